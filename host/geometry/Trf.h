@@ -25,6 +25,11 @@ struct Trf {
     static std::optional<Trf> minimalTransform(const XYZ& fromPoint, const XYZ& fromDirection, const XYZ& toPoint,
                                                const XYZ& toDirection);
 
+    void setToTranslation(const XYZ& offset) { *this = translation(offset); }
+    void setToRotation(const XYZ& axis, double angle) { *this = rotation(axis, angle); }
+    void setToRotationAtPoint(const XYZ& axis, double angle, const XYZ& pivot) { *this = rotation(axis, angle, pivot); }
+    void setToMirror(const XYZ& planeOrigin, const XYZ& planeNormal) { *this = mirror(planeOrigin, planeNormal); }
+
     constexpr const XYZ& getTransformedOrigin() const { return origin; }
     constexpr const XYZ& getTransformedBasisVector(int axis) const { return basis[axis]; }
     constexpr const std::array<XYZ, 3>& getVectors() const { return basis; }
