@@ -1,0 +1,260 @@
+// A project or a family: its elements and application records, and the machinery that keeps them consistent.
+// Everything but a few records changes only inside a `Transaction`. Several documents can be open at once.
+#pragma once
+
+#include <span>
+#include <typeindex>
+#include <utility>
+
+#include "database/AppInfoType.h"
+#include "database/Element.h"
+#include "foundation/GUIDvalue.h"
+
+namespace brelm {
+
+class AUnits;
+class AfterExecutionCallback;
+class AppInfo;
+class DocumentState;
+class ElementIndex;
+class ElementTable;
+class FailureLog;
+class FailureMessage;
+class Regenerator;
+class UndoMgr;
+
+enum class DocumentKind { project, family };
+
+class ADocument {
+public:
+    /// A document with the host's own records and no element. It gets a new GUID unless it is given one.
+    explicit ADocument(DocumentKind kind = DocumentKind::project, const GUIDvalue& guid = {});
+    ADocument(const ADocument&) = delete;
+    ADocument& operator=(const ADocument&) = delete;
+    /// Raises `DocumentClosing` while all can still be read.
+    ~ADocument();
+
+    /// In the order of their opening.
+    static std::span<ADocument* const> getOpenDocuments();
+    /// The earliest opened document with this GUID, or null.
+    static ADocument* findOpenDocument(const GUIDvalue& guid);
+
+    const GUIDvalue& getGuid() const { return m_guid; }
+    DocumentKind getKind() const { return m_kind; }
+    bool isFamilyOwned() const { return m_kind == DocumentKind::family; }
+    /// Whether elements may change now: inside a transaction, or while loading.
+    bool isModifiable() const;
+
+    // Finding elements. For more see "database/FilteredElementCollector.h". Lists ascend by id.
+
+    const Element* getElement(ElementId id) const;
+    Element* getElement(ElementId id);
+    bool isElementValid(ElementId id) const { return getElement(id) != nullptr; }
+    /// Null when there is no such element or it is of another class.
+    template <class T>
+    const T* get(ElementId id) const {
+        return dynamic_cast<const T*>(getElement(id));
+    }
+    template <class T>
+    T* get(ElementId id) {
+        return dynamic_cast<T*>(getElement(id));
+    }
+    /// For ids that a user gave: throws ArgumentException where `get` answers null.
+    template <class T = Element>
+    const T& require(ElementId id) const {
+        const T* element = get<T>(id);
+        if (!element) {
+            refuseId(id, T::kClass);
+        }
+        return *element;
+    }
+    template <class T = Element>
+    T& require(ElementId id) {
+        return const_cast<T&>(std::as_const(*this).require<T>(id));
+    }
+
+    std::size_t getElementCount() const;
+    Arr<ElementId> getAllElementIds() const;
+    /// The elements of the class and of those derived from it.
+    Arr<ElementId> getIdsOfClass(const ARuntimeClass& runtimeClass) const;
+    /// Instances and types alike.
+    Arr<ElementId> getIdsOfCategory(ElementId categoryId) const;
+    /// The model elements whose `getBoundingBox` meets or touches the box.
+    Arr<ElementId> getIdsIntersecting(const Outline& box) const;
+    /// The elements that name this one in either set of their deletion parents, trackers apart.
+    Arr<ElementId> getChildren(ElementId id) const;
+    bool hasChildren(ElementId id) const;
+    template <class T>
+    Arr<const T*> getAll() const {
+        return elementsAs<const T>(*this, getIdsOfClass(T::kClass));
+    }
+    template <class T>
+    Arr<T*> getAll() {
+        return elementsAs<T>(*this, getIdsOfClass(T::kClass));
+    }
+
+    // Adding and deleting. Neither is allowed inside a regeneration pass.
+
+    /// Gives the element a new id and tells the application records.
+    template <class T>
+    T& addElement(Owner<T> element) {
+        return static_cast<T&>(insertElement(std::move(element), Lifetime::permanent));
+    }
+    /// Adds an element that only serves the user at work, such as a control. It takes no id of the model, is never
+    /// saved, is no part of any undo step, and can be added, changed and deleted outside a transaction. Records and
+    /// trackers do not hear of it. It goes with its deletion parents, also when undo removes them.
+    template <class T>
+    T& addTemporaryElement(Owner<T> element) {
+        return static_cast<T&>(insertElement(std::move(element), Lifetime::temporary));
+    }
+    /// A copy that is not added yet. It lets go of the ids for which `isDropped` holds and keeps all others.
+    Owner<Element> copyElement(const Element& source, const IdPredicate& isDropped) const;
+
+    /// Deletes the elements and all that cannot live without them, and answers the ids of all. Unknown ids are passed
+    /// over. Called from inside another deletion it answers nothing, and deletes when that one is done.
+    IdSet deleteElements(const IdSet& ids);
+    IdSet deleteElementAndChildren(ElementId id) { return deleteElements({id}); }
+    /// Deletes after the next regeneration pass.
+    void deleteElementsDeferred(const IdSet& ids);
+    void deleteElementDeferred(ElementId id) { deleteElementsDeferred({id}); }
+
+    /// Does nothing for an unknown id.
+    void preTouchElement(ElementId id);
+
+    // Application records
+
+    const AppInfo* getAppInfo(AppInfoType type) const;
+    AppInfo* getAppInfo(AppInfoType type);
+    template <class T>
+    const T* getAppInfo() const {
+        return dynamic_cast<const T*>(getAppInfo(T::kInfoType));
+    }
+    template <class T>
+    T* getAppInfo() {
+        return dynamic_cast<T*>(getAppInfo(T::kInfoType));
+    }
+    /// Throws when the type is taken or not accessible. A record added outside a transaction is not undone.
+    template <class T>
+    T& addAppInfo(Owner<T> record) {
+        return static_cast<T&>(insertAppInfo(std::move(record)));
+    }
+    /// Adds a new record if there is none. Null only when the type is not accessible in this document.
+    template <class T>
+    T* getOrAddAppInfo() {
+        return canAddAppInfo(T::kInfoType) ? &addAppInfo(std::make_unique<T>()) : getAppInfo<T>();
+    }
+    /// By ascending type.
+    Arr<AppInfo*> getAppInfos() const;
+
+    // Regeneration
+
+    void markAtomTouched(const Atom& atom) const;
+    /// Runs passes and callbacks until nothing is left. Works in mid-transaction.
+    Err regenerate();
+    bool isInRegen() const;
+    /// Forgets the work that waits for regeneration.
+    void clearRegenSteps();
+    void postAfterExecutionCallback(Owner<AfterExecutionCallback> callback) const;
+    Regenerator& getRegenerator() const { return *m_regenerator; }
+    /// True while a commit regenerates.
+    bool isInDelayedPropagation() const { return m_inDelayedPropagation; }
+
+    // Failures
+
+    void postFailure(FailureMessage message) const;
+    FailureLog& getFailureLog() const { return *m_failureLog; }
+
+    // Undo ("database/Transaction.h")
+
+    const UndoMgr& getUndoMgr() const { return *m_undoMgr; }
+    UndoMgr& getUndoMgr() { return *m_undoMgr; }
+
+    // Units
+
+    const AUnits& getAUnits() const;
+
+    // State that is neither saved nor undone
+
+    /// The document's one object of a class derived from `DocumentState`, made on first request.
+    template <class T>
+    T& getState() const {
+        DocumentState* state = findState(typeid(T));
+        return static_cast<T&>(state ? *state
+                                     : addState(typeid(T), std::make_unique<T>(const_cast<ADocument&>(*this))));
+    }
+    ElementId getActiveViewId() const { return isElementValid(m_activeViewId) ? m_activeViewId : kInvalidId; }
+    void setActiveViewId(ElementId viewId) { m_activeViewId = viewId; }
+    bool inSketchMode() const { return isElementValid(m_editedSketchId); }
+    ElementId getEditedSketchId() const { return m_editedSketchId; }
+    void setEditedSketchId(ElementId sketchId) { m_editedSketchId = sketchId; }
+
+    // Loading. While it lasts, changes need no transaction and are not kept for undo.
+
+    bool isLoading() const { return m_loading; }
+    void beginLoading();
+    /// Takes an element under the id that it has, telling nobody. Throws ArgumentException for an id that is taken or
+    /// not below the next id.
+    Element& addLoadedElement(Owner<Element> element);
+    /// Replaces a record of the same type.
+    AppInfo& addLoadedAppInfo(Owner<AppInfo> record);
+    /// The id that the next element gets. A file stores it, so that ids are never used twice.
+    ElementId getNextElementId() const;
+    void setNextElementId(ElementId id);
+    void endLoading();
+
+private:
+    friend class AppInfo;
+    friend class ChangeSet;
+    friend class Deleter;
+    friend class Element;
+    friend class ElementCopier;
+    friend class Transaction;
+    friend class UndoMgr;
+
+    enum class Lifetime { permanent, temporary };
+
+    template <class T, class Document>
+    static Arr<T*> elementsAs(Document& doc, const Arr<ElementId>& ids) {
+        Arr<T*> elements;
+        elements.reserve(ids.size());
+        for (const ElementId id : ids) {
+            elements.push_back(static_cast<T*>(doc.getElement(id)));
+        }
+        return elements;
+    }
+
+    [[noreturn]] void refuseId(ElementId id, const ARuntimeClass& wanted) const;
+    void requireModifiable() const;
+    void requireOutsidePass(const char* action) const;
+
+    Element& insertElement(Owner<Element> element, Lifetime lifetime);
+    Element& placeElement(Owner<Element> element);
+    Element& enterElement(Owner<Element> element);
+    Owner<Element> extractElement(ElementId id);
+    void announceAddition(ElementId id);
+    void preTouch(Element& element);
+    void preTouch(AppInfo& record);
+    void noteChanged(ElementId id);
+    DocumentState* findState(std::type_index type) const;
+    DocumentState& addState(std::type_index type, Owner<DocumentState> state) const;
+    bool canAddAppInfo(AppInfoType type) const;
+    AppInfo& insertAppInfo(Owner<AppInfo> record);
+
+    GUIDvalue m_guid;
+    DocumentKind m_kind;
+    Owner<ElementTable> m_elements;
+    Owner<ElementIndex> m_index;
+    Map<AppInfoType, Owner<AppInfo>> m_appInfos;
+    mutable Arr<std::pair<std::type_index, Owner<DocumentState>>> m_states;
+    Owner<UndoMgr> m_undoMgr;
+    Owner<Regenerator> m_regenerator;
+    Owner<FailureLog> m_failureLog;
+    /// Set while a deletion runs: the ids that it is asked to delete next.
+    IdSet* m_nextDeletion = nullptr;
+    ElementId m_activeViewId;
+    ElementId m_editedSketchId;
+    bool m_loading = false;
+    bool m_inDelayedPropagation = false;
+};
+
+}  // namespace brelm

@@ -1,0 +1,61 @@
+// An application record: data that a document holds once, under a type number, and that hears of elements coming and
+// going. Undo keeps its fields as it keeps an element's. A record class names its number in a constant `kInfoType`, by
+// which `ADocument::getAppInfo` finds it.
+#pragma once
+
+#include "database/AppInfoType.h"
+#include "foundation/ElementId.h"
+#include "foundation/PersistentClass.h"
+
+namespace brelm {
+
+class ADocument;
+
+class AppInfo : public AObject {
+public:
+    static const PersistentClass<AppInfo, AObject> kClass;
+
+    /// False for the records of features that a family document does not have.
+    static bool isAppInfoTypeAccessible(const ADocument& doc, AppInfoType type);
+
+    virtual AppInfoType getInfoType() const = 0;
+
+    bool hasDocument() const { return m_document != nullptr; }
+    /// Throws InvalidOperationException until the record is added to a document.
+    ADocument& getDocument() const;
+    /// Call before any change; see `Element::preTouchElement`.
+    void preTouchAppInfo();
+
+    // Undo, redo and opening raise none of these four.
+
+    /// The record may add further elements from here.
+    virtual void onElementAddition(ElementId /*id*/) {}
+    /// The dying elements can still be read.
+    virtual void onElementDeletion(const Arr<ElementId>& /*ids*/) {}
+    /// Just before an element turns transient, and just after it turns permanent.
+    virtual void onElementSetTransient(ElementId /*id*/) {}
+    /// Just after an element has turned transient.
+    virtual void onElementTurnedTransient(ElementId /*id*/) {}
+
+    /// Around the regeneration of each commit.
+    virtual void onBeginDelayedPropagation() {}
+    virtual void onEndDelayedPropagation() {}
+
+    /// False for a record that undo does not keep because it rebuilds itself from the elements. Such a record may also
+    /// be written outside a transaction.
+    virtual bool copyAppInfoForUndo() const { return true; }
+    /// True for a kept record that must hear of every undo, because it caches something of the elements.
+    virtual bool forceRebuildAppInfoAfterUndo() const { return false; }
+    /// Called after undo, redo and rollback on the two kinds of record above.
+    virtual void rebuildAppInfoAfterUndo(const IdSet& /*restoredIds*/, const IdSet& /*removedIds*/) {}
+
+    /// Takes over what another document's record of this type holds about the given elements.
+    virtual void mergeIntoSelf(const AppInfo& /*other*/, const IdSet& /*ids*/) {}
+
+private:
+    friend class ADocument;
+
+    ADocument* m_document = nullptr;
+};
+
+}  // namespace brelm

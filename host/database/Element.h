@@ -1,0 +1,325 @@
+// The base of everything that a document holds under an id. It carries what all elements have (cells, stored
+// parameters, geometry steps, graphics, place in the project) and the operations by which the host edits any of them.
+//
+// All state that must survive undo, copying or saving is a field of the class's field table. Undo restores the fields
+// in place, so a pointer to an element stays good while the element is in its document; pointers to what it owns do
+// not.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+
+#include "database/parameters/ParameterSource.h"
+#include "foundation/ElementId.h"
+#include "foundation/Err.h"
+#include "foundation/PersistentClass.h"
+
+namespace brelm {
+
+class ADocument;
+class AnalyticalModel;
+class Cell;
+class ConnectorManager;
+class CurveDriver;
+class DBView;
+class FamilyHelper;
+class GRep;
+class GeomStepList;
+class GeomTable;
+class MoveHelper;
+class NamingHelper;
+class ParamSet;
+class PartitionHelper;
+class PasteHelper;
+class Pick;
+class RegenHelper;
+class RegenStep;
+class RegenStepRepository;
+class RejectedViewRules;
+class UpdateAfterPasteArgs;
+class UpdateForDeletionArgs;
+enum class AtomKind;
+enum class UniqueKey;
+struct Atom;
+struct DeletionParents;
+struct Outline;
+struct Trf;
+struct XYZ;
+
+class Element : public AObject {
+public:
+    static const PersistentClass<Element, AObject> kClass;
+
+    Element();
+    /// An element that can already look things up in the document to which it will be added.
+    explicit Element(ADocument& doc);
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+    ~Element() override;
+
+    // Identity
+
+    /// -1 until the element is added to a document.
+    ElementId getId() const { return m_id; }
+    /// Unique among all documents, and the same after saving and opening.
+    AString getUniqueId() const;
+    bool hasDocument() const { return m_document != nullptr; }
+    /// Throws InvalidOperationException without one.
+    ADocument& getDocument() const;
+    /// False before it is added, after it is deleted, and for a copy on its way to a document.
+    bool isInDocument() const { return m_inDocument; }
+    /// See `ADocument::addTemporaryElement`.
+    bool isTemporary() const;
+
+    virtual AString getName() const;
+    virtual ElementId getCategoryId() const;
+    /// False for temporary elements and for classes that only serve an edit mode: files leave them out.
+    virtual bool isSaved() const;
+    /// The key under which the document finds its one element of this class. By default that of the class's
+    /// `UniqueElementHelper`, if it has one.
+    virtual std::optional<UniqueKey> getUniqueElementKey() const;
+    virtual void dumpElem(std::ostream& out) const;
+
+    // Changing
+
+    /// Call before any change. Keeps the element as it is for undo, and throws InvalidOperationException outside a
+    /// transaction. Does nothing for an element that is not in a document. See also "database/Setter.h".
+    void preTouchElement();
+    /// Points what the element owns back at it. Runs whenever the fields were filled wholesale: after adding, opening,
+    /// copying and undo. Override it to bind further `ElementPart`s, and call the base.
+    virtual void bindParts();
+    /// Puts the members that are no fields back to how they are after opening. Runs after undo, redo and the rollback
+    /// of a whole transaction, for the restored elements and for every unique element.
+    virtual void resetUnstoredMembers();
+
+    // Type
+
+    virtual ElementId getTypeId() const;
+    bool isValidType(ElementId typeId) const;
+    /// The user's change of type. Throws ArgumentException when the element cannot take the type.
+    void changeTypeId(ElementId typeId);
+    /// Changes the type without the checks of `changeTypeId`.
+    Err changeTypeIdInternal(ElementId typeId);
+    /// Brings what the element derives from its type and placement up to date without waiting for regeneration.
+    virtual Err makeConsistent();
+
+    // Place in the project. Each is -1 where it does not apply.
+
+    virtual ElementId getAssocLevelId() const;
+    void setAssocLevelId(ElementId levelId);
+    void invalidateAssocLevelId() { setAssocLevelId(kInvalidId); }
+    ElementId getCreatedPhaseId() const { return m_createdPhaseId; }
+    void setCreatedPhaseId(ElementId phaseId);
+    ElementId getDemolishedPhaseId() const { return m_demolishedPhaseId; }
+    void setDemolishedPhaseId(ElementId phaseId);
+    ElementId getDesignOptionId() const { return m_designOptionId; }
+    void setDesignOptionId(ElementId optionId);
+    /// True for elements, such as trackers, that may refer to elements of any design option.
+    virtual bool canRefViolateDesignOptionRules() const;
+    ElementId getGroupId() const { return m_groupId; }
+    void setGroupId(ElementId groupId);
+    bool isGatherixMember() const { return m_groupId.isValid(); }
+    /// The family whose definition the element is part of; -1 for an element of the project itself.
+    ElementId getFamilyId() const { return m_familyId; }
+    void setFamilyId(ElementId familyId);
+    /// Whether it is part of a family loaded into a project, where the user cannot reach it.
+    bool isInUserInaccessibleFamily() const;
+    /// The element, such as a group type, that holds this one as a pattern outside the model.
+    ElementId getUnplacedOwnerId() const { return m_unplacedOwnerId; }
+    void setUnplacedOwnerId(ElementId ownerId);
+    bool isUnplaced() const { return m_unplacedOwnerId.isValid(); }
+    /// The one view that shows the element, and with which it is deleted.
+    ElementId getOwnerDBViewId() const { return m_ownerViewId; }
+    void setOwnerDBView(ElementId viewId);
+    bool isViewSpecific() const { return m_ownerViewId.isValid(); }
+    bool isElementViewSpecificToDBView(ElementId viewId) const { return isViewSpecific() && m_ownerViewId == viewId; }
+    virtual ElementId getHostId() const;
+
+    // States
+
+    /// A transient element previews a placement and is no part of the model yet.
+    bool isTransient() const { return m_transient; }
+    /// The application records hear of it: just before the element turns transient, and just after it turns permanent.
+    void setTransient(bool transient);
+    void makePermanent() { setTransient(false); }
+    /// A dummy stands in for another element, as the old host of something pasted does.
+    bool isDummy() const { return m_dummy; }
+    void setDummy(bool dummy);
+    /// A locked (pinned) element refuses the user's moves.
+    bool isLocked() const { return m_locked; }
+    bool isLockedByElement() const { return m_locked; }
+    void setLocked(bool locked);
+    /// Hears that the user pinned or unpinned the element.
+    virtual void notifyElementOnLock(bool locked);
+    virtual bool shouldPostWarningsAboutElementInMassiveOperations() const;
+
+    // Cells ("database/Cell.h")
+
+    const OwnerArr<Cell>& getCells() const { return m_cells; }
+    template <class T>
+    const T* getCell() const;
+    /// Pre-touches the element if it has the cell.
+    template <class T>
+    T* getCellForWrite();
+    /// Replaces a cell of the same unique class. The cell's steps run in the next regeneration.
+    template <class T>
+    T& addCell(Owner<T> cell);
+    void removeCell(const Cell& cell);
+    /// Takes the cell off the element; null if the element does not have it.
+    Owner<Cell> relinquishCell(const Cell& cell);
+
+    // Regeneration
+
+    void markAtomTouched(AtomKind kind, int index = -1) const;
+    void markAtomTouched(AtomKind kind, ElementId index) const;
+    void markParameterTouched(ElementId paramId) const;
+    /// Appends the element's steps. The base appends those of its cells and its geometry steps.
+    virtual void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const;
+    virtual void getAllAtoms(Arr<Atom>& atoms) const;
+    /// Called when one of the element's atoms changed; may add steps to the pass. True if it added any.
+    virtual bool propagateStep(const Atom& atom, RegenStepRepository& repository);
+    /// The elements to which `propagateStep` may add steps.
+    virtual void getNonDetermPropChildren(IdSet& children) const;
+    /// The atoms, besides its own, after whose change the element must be finished again.
+    virtual void getFinishParents(Arr<Atom>& parents) const;
+    /// Completes a changed element, usually by storing its graphics.
+    virtual Err finish();
+    /// Called after steps and callbacks for each changed element, with the ids of all that changed.
+    virtual void postRegenUpdateIfNeeded(const IdSet& changedIds);
+    /// An atomic element regenerates as a whole, in one step.
+    virtual bool isAtomic() const;
+    virtual Err regenAtomic();
+    virtual void getParentsAtomic(Arr<Atom>& parents) const;
+    virtual bool usePretouchAsStepDidNothingCriterionAtomic() const;
+    /// The atoms on which only the look of the element depends.
+    virtual void addAppearanceParents(Arr<Atom>& parents) const;
+    /// The atoms on which only its computed parameters depend.
+    virtual void addComputedDataParents(Arr<Atom>& parents) const;
+
+    const GeomStepList* getGeomSteps() const { return m_geomSteps.get(); }
+    /// Pre-touches, and makes the list if there is none.
+    GeomStepList& getGeomStepsForWrite();
+    const GeomTable* getGeomTable() const { return m_geomTable.get(); }
+    GeomTable& getGeomTableForWrite();
+
+    // Parameters
+
+    virtual void listParams(Arr<ElementId>& ids) const;
+    bool hasParameter(ElementId paramId) const;
+    ParameterValue getParameterValue(ElementId paramId) const;
+    Err setParameterValue(ElementId paramId, const ParameterValue& value);
+    bool isParameterModifiable(ElementId paramId) const;
+    virtual Err getParameterValueAtoms(ElementId paramId, Arr<Atom>& atoms) const;
+    const ParamSet* getStoredParams() const { return m_params.get(); }
+    /// Pre-touches, and makes the store if there is none.
+    ParamSet& getStoredParamsForWrite();
+
+    // Graphics
+
+    /// The model graphics that the element stored when it was last finished.
+    const GRep* getGRep() const { return m_gRep.get(); }
+    /// Replaces the stored graphics. They are not changed afterwards, so undo shares them and copies nothing.
+    void addGRep(std::shared_ptr<const GRep> gRep);
+    /// Empty graphics that name this element.
+    Owner<GRep> createBaseGRep() const;
+    /// The graphics for one view. The base makes none and sets `useModelGRep`: the view then shows the stored ones.
+    virtual Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const;
+    virtual RejectedViewRules getRejectedViewRules() const;
+    /// The box under which the document's spatial index files the element; empty for none. It must follow from the
+    /// element's own fields. By default that of the stored graphics.
+    virtual Outline getBoundingBox() const;
+
+    // Deletion ("database/deletion/DeletionArgs.h")
+
+    /// The base names the type, owner view, family and unplaced owner, and what the cells and geometry steps name.
+    virtual void addDeletionParents(DeletionParents& parents) const;
+    /// Lets go of the elements that are being deleted, or that a copy leaves behind. Call the base.
+    virtual void updateForDeletion(UpdateForDeletionArgs& args);
+    /// True for trackers: they get `updateForDeletion` for every deletion and are never asked for their parents.
+    virtual bool isToldOfEveryDeletion() const;
+    /// Whether the user may delete it. It still goes with its parents.
+    virtual bool canBeDeleted() const;
+
+    // Moving ("database/moving/Moving.h"). Given an atom list, these only list the atoms that they would touch.
+
+    /// By default a translation through the element's `MoveHelper`.
+    virtual Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr);
+    /// Moves the picked part of the element. By default the whole element.
+    virtual Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr);
+    /// Where every move, rotation and mirroring ends up unless the `MoveHelper` does it. The base answers
+    /// `Err::NotHandled`: the element has no place of its own.
+    virtual Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr);
+    /// Called before the user's move with the whole selection; not before a move that a step or callback makes.
+    virtual void preMoveUpdateIfNeeded(const IdSet& movedIds);
+
+    // Copying ("database/copying/Copying.h")
+
+    /// The elements that are always copied along with this one.
+    virtual void addCopyChildren(IdSet& children) const;
+    /// True for what a copy keeps referring to (types, levels, views, styles, materials). In another document such an
+    /// element is matched or copied.
+    virtual bool retainAsParentInCutting() const;
+    /// The elements, beyond its deletion parents, without which the element is incomplete in another document.
+    virtual void getAllPrimaryIds(IdSet& ids) const;
+    /// Called on each copy once all are in place. An error undoes the whole copying.
+    virtual Err updateAfterPasteInto(const UpdateAfterPasteArgs& args);
+
+    // Helpers ("database/helpers/ElementHelper.h"). They hold no state and are made on request; none is null.
+
+    Owner<MoveHelper> getMoveHelper() const;
+    Owner<PasteHelper> getPasteHelper() const;
+    Owner<RegenHelper> getRegenHelper() const;
+    Owner<NamingHelper> getNamingHelper() const;
+    Owner<FamilyHelper> getFamilyHelper() const;
+    Owner<PartitionHelper> getPartitionHelper() const;
+
+    // What the layers above add to some elements. The base has none of it.
+
+    virtual ElementId getAnalyticalModelId() const;
+    /// These two are defined in the analysis layer.
+    const AnalyticalModel* getAnalyticalModel() const;
+    AnalyticalModel* getAnalyticalModelForWrite();
+    virtual const CurveDriver* getCurveDriver() const;
+    virtual CurveDriver* getCurveDriverForWrite();
+    virtual const ConnectorManager* getConnectorManager() const;
+    virtual ConnectorManager* getConnectorManagerForWrite();
+
+protected:
+    virtual bool isValidTypeImpl(const Element& type) const;
+    /// Stores the new type and touches what follows from it. The base refuses.
+    virtual Err changeTypeIdImpl(ElementId typeId);
+
+    virtual ParameterValue getParameterValueImpl(ElementId paramId) const;
+    virtual Err setParameterValueImpl(ElementId paramId, const ParameterValue& value);
+    virtual bool isParameterModifiableImpl(ElementId paramId) const;
+    virtual bool isValidParameterValueImpl(ElementId paramId, const ParameterValue& value) const;
+
+private:
+    friend class ADocument;
+    friend class ElementCopier;
+
+    void attachCell(Owner<Cell> cell);
+
+    ADocument* m_document = nullptr;
+    ElementId m_id;
+    ElementId m_assocLevelId;
+    ElementId m_createdPhaseId;
+    ElementId m_demolishedPhaseId;
+    ElementId m_designOptionId;
+    ElementId m_groupId;
+    ElementId m_familyId;
+    ElementId m_unplacedOwnerId;
+    ElementId m_ownerViewId;
+    OwnerArr<Cell> m_cells;
+    Owner<ParamSet> m_params;
+    Owner<GeomStepList> m_geomSteps;
+    Owner<GeomTable> m_geomTable;
+    std::shared_ptr<const GRep> m_gRep;
+    bool m_transient = false;
+    bool m_dummy = false;
+    bool m_locked = false;
+    bool m_inDocument = false;
+};
+
+}  // namespace brelm

@@ -1,0 +1,53 @@
+// An element that other elements are instances of. It has a name within its family, and its instances go with it.
+#pragma once
+
+#include "database/Element.h"
+
+namespace brelm {
+
+class ElementType : public Element {
+public:
+    static const PersistentClass<ElementType, Element> kClass;
+
+    using Element::Element;
+
+    AString getName() const override { return m_name; }
+    /// Stores the name unchecked; the user's renaming goes through the `NamingHelper`.
+    void setName(const AString& name);
+    /// The name of the loaded or built-in family.
+    virtual AString getFamilyName() const;
+    /// "Family : Type", or the name alone without a family name.
+    AString getFullName() const;
+    /// The family element of a type that has one.
+    virtual ElementId getSymbolFamilyId() const;
+    /// True for a type that the host computed for some instances, and that the user never chooses.
+    virtual bool isSecondary() const;
+
+    /// Whether an instance of this type could take the other.
+    bool isSimilarType(const Element& other) const { return isSimilarTypeImpl(other); }
+    /// The primary types of the document that are similar, this one included, by ascending id.
+    Arr<ElementId> getSimilarTypes() const;
+    /// The similar types that have the same family name.
+    Arr<ElementId> getTypesOfFamily() const;
+    /// Adds a copy under a new name. Null when the type cannot be copied or the name is not free.
+    ElementType* duplicate(const AString& name) const;
+
+    virtual bool canBeCopied() const;
+    virtual bool canBeRenamed() const;
+    virtual bool allowToDeleteLastSymbolOfFamily() const;
+    bool canBeDeleted() const override;
+
+    bool retainAsParentInCutting() const override { return true; }
+    RejectedViewRules getRejectedViewRules() const override;
+    /// A type has no place in the model, whatever graphics it stores.
+    Outline getBoundingBox() const override;
+
+protected:
+    /// By default a type of the same class and category.
+    virtual bool isSimilarTypeImpl(const Element& other) const;
+
+private:
+    AString m_name;
+};
+
+}  // namespace brelm

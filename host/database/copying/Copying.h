@@ -1,0 +1,36 @@
+// Copies elements within a document or into another.
+//
+// The chosen elements take their copy children along, and references among all these are remapped. Of the other
+// references:
+// - one that the caller replaces goes to its replacement;
+// - one to an element that answers `retainAsParentInCutting` stays within a document; in another the element is
+//   matched (`PasteHelper::findMatch`) or copied;
+// - one that the element names in `addDummyParents` goes to a dummy, which is pasted along, offered for replacement
+//   and deleted;
+// - the rest are dropped, through `updateForDeletion` on the copy.
+#pragma once
+
+#include "database/helpers/PasteHelper.h"
+#include "geometry/Trf.h"
+
+namespace brelm {
+
+struct CopyOptions {
+    /// A rigid motion or mirroring of the copies. What is only brought along for reference stays where it is.
+    Trf trf;
+    /// Elements of the target to which the copies refer in place of these of the source.
+    IdMap replacements;
+    /// Within one document: drop nothing, so that the copies go on referring to what their sources refer to.
+    bool keepReferences = false;
+    /// Whether a copy that finds no new host may make a real element of its dummy parent.
+    bool canKeepDummyHost = false;
+};
+
+/// Answers, for the chosen elements and all that was copied with them, the id of the copy. Throws, and changes nothing,
+/// when a chosen element is unknown, cannot be copied, cannot live without what it leaves behind or finds no new host.
+IdMap copyElements(const ADocument& source, const IdSet& ids, ADocument& target, const CopyOptions& options = {});
+
+/// Copies on the spot. The copies are hosted by the replacements wherever their sources refer to the replaced.
+IdMap copyElementsInPlace(ADocument& doc, const IdSet& ids, const IdMap& hostReplacements);
+
+}  // namespace brelm

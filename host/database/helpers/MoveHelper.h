@@ -1,0 +1,59 @@
+// How an element is moved, rotated and mirrored. The base leaves it all to `Element::transform`.
+#pragma once
+
+#include "database/helpers/ElementHelper.h"
+#include "geometry/Trf.h"
+
+namespace brelm {
+
+enum class MoveType { translation = 1, rotation = 2, mirror = 3, general = 4 };
+
+/// A rigid motion or mirroring, with what else it applies to.
+struct TrfInfo {
+    /// Tells the type from the transform.
+    explicit TrfInfo(const Trf& transform, IdPredicate alsoMoved = {});
+
+    /// Whether another element undergoes the same motion.
+    bool movesToo(ElementId id) const { return m_alsoMoved && m_alsoMoved(id); }
+    /// The unit normal of the plane of a mirror.
+    XYZ getMirrorNormal() const;
+
+    Trf trf;
+    MoveType type;
+
+private:
+    IdPredicate m_alsoMoved;
+};
+
+class MoveHelper : public ElementHelper {
+public:
+    using ElementHelper::ElementHelper;
+
+    /// Transforms the element, unless `shouldSuppressGenTrf` holds. Given an atom list it only lists the atoms.
+    Err genericTrfOneElem(TrfInfo info, Arr<Atom>* atoms = nullptr);
+    Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) { return genericTrfOneElem(TrfInfo(trf), atoms); }
+
+    /// True when the element is to stay, because it will follow something that moves too. It may instead take out of
+    /// the transform the part that it will follow anyway.
+    virtual bool shouldSuppressGenTrf(TrfInfo& /*info*/) const { return false; }
+    /// Called when the user's move has moved every element.
+    virtual Err afterMoveUpdate() { return Err::Ok; }
+    /// False when the element must stay upright: the user may then only turn it about Z, or mirror it in a vertical
+    /// plane.
+    virtual bool allowMirrorOrRotateZ() const { return true; }
+    /// Takes out of the user's translation what the element cannot do.
+    virtual XYZ getActualMoveDir(const XYZ& delta) const { return delta; }
+    /// The one direction in which the view lets the element be dragged, if it is so bound.
+    virtual std::optional<XYZ> getSpecialAllowedDir(const DBView&) const { return std::nullopt; }
+    /// The frame that follows the element's moves, in which annotations keep their place.
+    virtual std::optional<Trf> getElementRefPointTrf() const { return std::nullopt; }
+
+    virtual bool canBePositionallyLocked() const { return true; }
+
+protected:
+    virtual Err genericTrfImpl(const TrfInfo& info, Arr<Atom>* atoms) {
+        return getElement().transform(info.trf, atoms);
+    }
+};
+
+}  // namespace brelm

@@ -1,0 +1,20 @@
+// Into which parts of a project an element may be put.
+#pragma once
+
+#include "database/helpers/ElementHelper.h"
+
+namespace brelm {
+
+struct FailureDefinitionId;
+
+class PartitionHelper : public ElementHelper {
+public:
+    using ElementHelper::ElementHelper;
+
+    /// True when the element must stay in the main model. `reason`, if given, may then receive the failure to post.
+    virtual bool elementNeverInDesignOption(FailureDefinitionId* /*reason*/) const {
+        return getElement().getUniqueElementKey().has_value();
+    }
+};
+
+}  // namespace brelm

@@ -1,0 +1,22 @@
+// The user's moves, rotations, mirrorings and pins. They only move the chosen elements: what is attached to those
+// follows through regeneration.
+#pragma once
+
+#include "foundation/ElementId.h"
+
+namespace brelm {
+
+class ADocument;
+struct Trf;
+struct XYZ;
+
+/// Applies a rigid motion or a mirroring. First every element hears of the whole selection (`preMoveUpdateIfNeeded`).
+/// Throws, and changes nothing, for an unknown id, a transform that is not rigid, and an element that is pinned, has no
+/// place of its own or refuses the motion.
+void transformElements(ADocument& doc, const IdSet& ids, const Trf& trf);
+void moveElements(ADocument& doc, const IdSet& ids, const XYZ& delta);
+
+/// Throws ArgumentException for an element that cannot be pinned.
+void setElementPinned(ADocument& doc, ElementId id, bool pinned);
+
+}  // namespace brelm

@@ -1,0 +1,72 @@
+// What a transaction, or part of one, did to a document: for each element and record that it touched, the state on the
+// other side of the change. Undo and redo are the same act, an exchange of the two states.
+#pragma once
+
+#include "database/AppInfoType.h"
+#include "foundation/ElementId.h"
+
+namespace brelm {
+
+class ADocument;
+class AObject;
+class AppInfo;
+class Element;
+class UndoItem;
+
+class ChangeSet {
+public:
+    enum class Direction { undo, redo };
+
+    /// Which elements an exchange affected.
+    struct Outcome {
+        IdSet restoredIds;
+        IdSet removedIds;
+    };
+
+    /// Starts from the document as it is.
+    explicit ChangeSet(const ADocument& doc);
+    ChangeSet(ChangeSet&&) noexcept;
+    ChangeSet& operator=(ChangeSet&&) noexcept;
+    ~ChangeSet();
+
+    /// Takes a snapshot unless the set has the element's first state already.
+    void keep(const Element& element);
+    void keep(const AppInfo& record);
+    void noteAdded(const Element& element);
+    void noteAdded(const AppInfo& record);
+    /// Holds on to the object itself, so that undo brings back the same one.
+    void noteDeleted(Owner<Element> element);
+    void addItem(Owner<UndoItem> item);
+
+    /// Makes this set reach to the end of the one that followed it.
+    void append(ChangeSet later);
+    /// Leaves out temporary elements, and those that came and went. Their objects go to `discarded`.
+    void prune(OwnerArr<AObject>& discarded);
+
+    bool empty() const { return m_elements.empty() && m_records.empty() && m_items.empty(); }
+    Arr<ElementId> getElementIds() const;
+
+    /// Exchanges the states of the elements and records.
+    Outcome exchange(ADocument& doc);
+    void replayItems(ADocument& doc, Direction direction);
+
+private:
+    template <class T>
+    struct Change {
+        /// Null when the fields are the same on both sides, or the object exists on one side only.
+        Owner<T> otherState;
+        /// The object while it is out of the document.
+        Owner<T> parked;
+        bool added = false;
+        bool deleted = false;
+    };
+
+    void exchangeRecords(ADocument& doc);
+
+    Map<ElementId, Change<Element>> m_elements;
+    Map<AppInfoType, Change<AppInfo>> m_records;
+    OwnerArr<UndoItem> m_items;
+    ElementId m_otherNextId;
+};
+
+}  // namespace brelm
