@@ -1,0 +1,55 @@
+// Events and their observers. An event is a struct with its arguments; an observer is registered while it lives:
+//
+//     const EventObserver<DocumentClosing> kDropSteelGeometry{"DropSteelGeometry", [](DocumentClosing& event) {...}};
+//     raiseEvent(DocumentClosing{doc});
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <typeinfo>
+
+#include "foundation/Containers.h"
+
+namespace brelm {
+
+class EventObserverBase {
+public:
+    EventObserverBase(const EventObserverBase&) = delete;
+    EventObserverBase& operator=(const EventObserverBase&) = delete;
+
+    const AString& name() const { return m_key.first; }
+
+    static void dispatch(const std::type_info& eventType, void* event);
+
+protected:
+    EventObserverBase(const std::type_info& eventType, AString name, std::function<void(void*)> handler);
+    ~EventObserverBase();
+
+private:
+    const std::type_info& m_eventType;
+    /// The name, and a serial number that tells observers of one name apart.
+    std::pair<AString, std::uint64_t> m_key;
+    std::function<void(void*)> m_handler;
+};
+
+template <class Event>
+class EventObserver : public EventObserverBase {
+public:
+    template <class Handler>
+    EventObserver(AString name, Handler handler)
+        : EventObserverBase(typeid(Event), std::move(name),
+                            [handler](void* event) mutable { handler(*static_cast<Event*>(event)); }) {}
+};
+
+/// Calls the observers in the order of their names, which does not depend on how libraries were linked. They may
+/// write answers into the event. An exception from one reaches the raiser, and the rest are not called.
+template <class Event>
+void raiseEvent(Event&& event) {
+    EventObserverBase::dispatch(typeid(std::remove_reference_t<Event>), &event);
+}
+
+/// Raised once, when the application and its modules are ready.
+struct NativeApplicationInitializedEventArgs {};
+
+}  // namespace brelm

@@ -1,0 +1,150 @@
+// The exceptions of the host and its modules, and the helper with which a public entry guards its body.
+#pragma once
+
+#include <source_location>
+#include <stdexcept>
+#include <string_view>
+
+#include "foundation/Containers.h"
+
+namespace brelm {
+
+/// The function in which an exception was raised. Parameters of this type default to the caller.
+class FunctionId {
+public:
+    FunctionId(std::source_location where = std::source_location::current()) : m_where(where) {}
+
+    /// The qualified name, without result and parameters. A lambda has the name of the function that it is in.
+    AString getName() const;
+    const char* getFile() const { return m_where.file_name(); }
+    int getLine() const { return static_cast<int>(m_where.line()); }
+
+    /// True for the entry itself, for its body (the same name with a trailing underscore), and for the helpers that are
+    /// local to its source file.
+    bool isImplementationOf(const FunctionId& entry) const;
+
+private:
+    std::source_location m_where;
+};
+
+class ApplicationException : public std::runtime_error {
+public:
+    explicit ApplicationException(const AString& message, FunctionId raiser = std::source_location::current())
+        : std::runtime_error(message), m_raiser(raiser) {}
+
+    AString getMessage() const { return what(); }
+    const FunctionId& getFunctionId() const { return m_raiser; }
+    void setFunctionId(const FunctionId& raiser) { m_raiser = raiser; }
+
+private:
+    FunctionId m_raiser;
+};
+
+class ArgumentException : public ApplicationException {
+public:
+    ArgumentException(AString argumentName, const AString& message, FunctionId raiser = std::source_location::current())
+        : ApplicationException(message, raiser), m_argumentName(std::move(argumentName)) {}
+
+    const AString& getArgumentName() const { return m_argumentName; }
+
+private:
+    AString m_argumentName;
+};
+
+class ArgumentNullException : public ArgumentException {
+public:
+    explicit ArgumentNullException(const AString& argumentName, FunctionId raiser = std::source_location::current());
+};
+
+class ArgumentOutOfRangeException : public ArgumentException {
+public:
+    ArgumentOutOfRangeException(AString argumentName, const AString& message,
+                                FunctionId raiser = std::source_location::current())
+        : ArgumentException(std::move(argumentName), message, raiser) {}
+};
+
+class ArgumentsInconsistentException : public ArgumentException {
+public:
+    ArgumentsInconsistentException(AString argumentName, const AString& message,
+                                   FunctionId raiser = std::source_location::current())
+        : ArgumentException(std::move(argumentName), message, raiser) {}
+};
+
+class InvalidOperationException : public ApplicationException {
+public:
+    explicit InvalidOperationException(const AString& message, FunctionId raiser = std::source_location::current())
+        : ApplicationException(message, raiser) {}
+
+    /// True for a fault of the outermost caller, however deep it is found. Public entries then let it through.
+    virtual bool shouldPassThrough() const { return false; }
+};
+
+/// A document was changed where that is not allowed: outside a transaction, say.
+class ModificationForbiddenException : public InvalidOperationException {
+public:
+    explicit ModificationForbiddenException(const AString& message, FunctionId raiser = std::source_location::current())
+        : InvalidOperationException(message, raiser) {}
+
+    bool shouldPassThrough() const override { return true; }
+};
+
+/// Something went wrong for which the caller is not to blame.
+class InternalException : public ApplicationException {
+public:
+    explicit InternalException(const AString& message, FunctionId raiser = std::source_location::current())
+        : ApplicationException(message, raiser) {}
+};
+
+/// A file cannot be read or written.
+class FileException : public ApplicationException {
+public:
+    explicit FileException(const AString& message, FunctionId raiser = std::source_location::current())
+        : ApplicationException(message, raiser) {}
+};
+
+/// Stored data is truncated or damaged.
+class CorruptDataException : public FileException {
+public:
+    explicit CorruptDataException(const AString& message, FunctionId raiser = std::source_location::current())
+        : FileException(message, raiser) {}
+};
+
+/// Stored data was written by a later version, or with a module that is not loaded.
+class NewerDataException : public FileException {
+public:
+    explicit NewerDataException(const AString& message, FunctionId raiser = std::source_location::current())
+        : FileException(message, raiser) {}
+};
+
+template <class T>
+T& requireNonNull(T* argument, const char* argumentName, FunctionId raiser = std::source_location::current()) {
+    if (!argument) {
+        throw ArgumentNullException(argumentName, raiser);
+    }
+    return *argument;
+}
+
+/// Throws `ArgumentOutOfRangeException` with "Please refer to <enumName>." unless the value has a name.
+void requireNamedValue(bool hasName, const char* argumentName, std::string_view enumName,
+                       FunctionId raiser = std::source_location::current());
+
+/// Rethrows the exception being handled, or the `InternalException` that replaces it. See `publicEntry`.
+[[noreturn]] void rethrowFromEntry(const FunctionId& entry);
+
+/// Runs the body of a public entry, after the entry has checked its arguments:
+///
+///     return publicEntry([&] { return getStructuralSection_(doc, id); });
+///
+/// An `ArgumentException` or `InvalidOperationException` that the entry's own implementation raised passes. One that
+/// another operation raised deeper down is about arguments that the caller never gave, and becomes an
+/// `InternalException` with the raiser's function id. All other exceptions pass.
+template <class Body>
+decltype(auto) publicEntry(Body&& body, FunctionId entry = std::source_location::current()) {
+    try {
+        return body();
+    } catch (const ApplicationException&) {
+        rethrowFromEntry(entry);
+    }
+}
+
+}  // namespace brelm

@@ -1,0 +1,77 @@
+// What the host knows of a class while it runs: its names, base and version, and its field table.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <typeinfo>
+
+#include "foundation/AObject.h"
+#include "foundation/Containers.h"
+
+namespace brelm {
+
+struct ClassDeclaration;
+struct ClassLayout;
+
+/// There is one record for each C++ type. It is made on first use and filled in by the type's `PersistentClass`, so
+/// static objects may hold on to it whichever file is initialised first.
+class ARuntimeClass {
+public:
+    template <class T>
+    static const ARuntimeClass& of() {
+        static const ARuntimeClass& record = of(typeid(T));
+        return record;
+    }
+    static const ARuntimeClass& of(const std::type_info& type);
+
+    /// The declared class with this name or persistent name, or null.
+    static const ARuntimeClass* find(std::string_view name);
+    /// Every declared class, by name.
+    static Arr<const ARuntimeClass*> all();
+
+    ARuntimeClass(const ARuntimeClass&) = delete;
+    ARuntimeClass& operator=(const ARuntimeClass&) = delete;
+    ~ARuntimeClass();
+
+    bool isDeclared() const { return m_declaration != nullptr; }
+    const AString& name() const { return m_name; }
+    /// The name in files: the class's older name if it has one.
+    const AString& persistentName() const { return m_persistentName; }
+    /// Null for a root class.
+    const ARuntimeClass* base() const { return m_base; }
+    int version() const;
+    /// A small number, for tables with a slot for each class. It differs between runs: never store it or order by it.
+    std::size_t index() const { return m_index; }
+
+    /// True for the class itself and its bases. Throws `InternalException` if a class on the way is not declared.
+    bool isKindOf(const ARuntimeClass& other) const;
+    template <class T>
+    bool isKindOf() const {
+        return isKindOf(of<T>());
+    }
+
+    /// A default-constructed object, or null if the class is abstract, has no default constructor or is no `AObject`.
+    Owner<AObject> createObject() const;
+
+    bool operator==(const ARuntimeClass& other) const { return this == &other; }
+
+    // For the code that walks field tables. Both throw `InternalException` for a class that is not declared.
+    const ClassDeclaration& declaration() const;
+    const ClassLayout& layout() const { return m_layout ? *m_layout : buildLayout(); }
+
+    static void declare(const std::type_info& type, ClassDeclaration declaration);
+
+private:
+    ARuntimeClass(const std::type_info& type, std::size_t index);
+    static ARuntimeClass& record(const std::type_info& type);
+    const ClassLayout& buildLayout() const;
+
+    AString m_name;
+    AString m_persistentName;
+    const ARuntimeClass* m_base = nullptr;
+    std::size_t m_index;
+    Owner<ClassDeclaration> m_declaration;
+    mutable Owner<ClassLayout> m_layout;
+};
+
+}  // namespace brelm

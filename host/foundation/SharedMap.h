@@ -1,0 +1,94 @@
+// An ordered map whose copies share their structure and their values: copying takes constant time, and an edit
+// logarithmic time. It is for the large containers of elements that are pre-touched at every edit.
+//
+// A value is copied, as a field would be, the first time that it is asked for writing while a copy of the map has it.
+// So never write through what a const operation gave (not even through an `Owner`), never keep a writable value across
+// a pre-touch, and ask again after writing. Any edit spoils the map's iterators; to edit while walking, walk a copy.
+#pragma once
+
+#include <initializer_list>
+#include <stdexcept>
+
+#include "foundation/SharedTree.h"
+#include "foundation/persistence/FieldKinds.h"
+
+namespace brelm {
+
+template <class Key, class Value, class Less = std::less<Key>>
+class SharedMap : public SharedOrdered<Key, std::pair<const Key, Value>, Less> {
+    using Entry = std::pair<const Key, Value>;
+
+public:
+    using mapped_type = Value;
+
+    SharedMap() = default;
+    SharedMap(std::initializer_list<Entry> entries) {
+        for (const auto& [key, value] : entries) {
+            insert(key, value);
+        }
+    }
+
+    /// The key's value, or null.
+    const Value* get(const Key& key) const {
+        const SharedTree::Place place = this->placeOf(key);
+        return this->holds(place, key) ? &static_cast<const Entry*>(place.entry())->second : nullptr;
+    }
+
+    const Value& at(const Key& key) const {
+        const Value* value = get(key);
+        return value ? *value : throw std::out_of_range("The map does not hold the key.");
+    }
+
+    /// The key's value, which no copy of the map has any more, or null.
+    Value* getForWrite(const Key& key) {
+        const SharedTree::Place place = this->placeOf(key);
+        return this->holds(place, key) ? &own(place) : nullptr;
+    }
+
+    /// As `getForWrite`, but adds a default value for a new key.
+    Value& operator[](const Key& key) {
+        const SharedTree::Place place = this->placeOf(key);
+        if (this->holds(place, key)) {
+            return own(place);
+        }
+        const std::shared_ptr<Entry> entry = newEntry(key);
+        this->m_tree.insert(place, entry);
+        return entry->second;
+    }
+
+    /// Answers whether the key is new. If it is not, its value stays.
+    bool insert(const Key& key, Value value) {
+        const SharedTree::Place place = this->placeOf(key);
+        if (this->holds(place, key)) {
+            return false;
+        }
+        this->m_tree.insert(place, std::make_shared<Entry>(key, std::move(value)));
+        return true;
+    }
+
+    /// Answers whether the key is new.
+    bool insert_or_assign(const Key& key, Value value) {
+        const SharedTree::Place place = this->placeOf(key);
+        const bool isNew = !this->holds(place, key);
+        auto entry = std::make_shared<Entry>(key, std::move(value));
+        isNew ? this->m_tree.insert(place, std::move(entry)) : this->m_tree.replace(place, std::move(entry));
+        return isNew;
+    }
+
+private:
+    static std::shared_ptr<Entry> newEntry(const Key& key) {
+        return std::make_shared<Entry>(std::piecewise_construct, std::tie(key), std::tuple<>());
+    }
+
+    Value& own(const SharedTree::Place& place) {
+        const auto copy = [](const void* shared) -> std::shared_ptr<void> {
+            const Entry& entry = *static_cast<const Entry*>(shared);
+            std::shared_ptr<Entry> copied = newEntry(entry.first);
+            fields::copyValue(copied->second, entry.second);
+            return copied;
+        };
+        return static_cast<Entry*>(this->m_tree.own(place, copy))->second;
+    }
+};
+
+}  // namespace brelm

@@ -1,0 +1,191 @@
+// The tree under SharedMap and SharedSet. It keeps entries in the order in which it is told to and knows nothing of
+// their type. Copies share their nodes, and an edit copies only the nodes on the way to its entry.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "foundation/Containers.h"
+
+namespace brelm {
+
+class SharedTree {
+public:
+    struct Slot {
+        /// An entry in a leaf, and a node elsewhere.
+        std::shared_ptr<void> target;
+        /// The first entry at or below this slot.
+        const void* first = nullptr;
+    };
+    using Node = Arr<Slot>;
+
+    /// Nodes split in half at 32 slots and merge below 8, so this many levels hold more than any memory does.
+    static constexpr int kMaxHeight = 12;
+
+    /// A place in the tree: a slot on each level, the leaf at 0. It is at the end when the leaf's index is past its
+    /// slots. Any edit of the tree spoils it.
+    struct Place {
+        std::array<const Node*, kMaxHeight> nodes;
+        std::array<std::uint8_t, kMaxHeight> indices;
+        int height = 0;
+
+        bool isAtEnd() const { return height == 0 || indices[0] == nodes[0]->size(); }
+        const void* entry() const { return isAtEnd() ? nullptr : (*nodes[0])[indices[0]].first; }
+        void advance() {
+            if (++indices[0] == nodes[0]->size()) {
+                enterNextLeaf();
+            }
+        }
+        void retreat();
+        /// From past the slots of a leaf, moves to the first of the next leaf if there is one.
+        void enterNextLeaf();
+    };
+
+    SharedTree() = default;
+    SharedTree(const SharedTree&) = default;
+    SharedTree& operator=(const SharedTree&) = default;
+    SharedTree(SharedTree&& other) noexcept { *this = std::move(other); }
+    SharedTree& operator=(SharedTree&& other) noexcept {
+        m_root = std::exchange(other.m_root, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_height = std::exchange(other.m_height, 0);
+        return *this;
+    }
+
+    std::size_t size() const { return m_size; }
+    bool isSameAs(const SharedTree& other) const { return m_root == other.m_root; }
+
+    Place begin() const;
+    Place end() const;
+
+    /// The place of the first entry for which `isBefore` is false.
+    template <class IsBefore>
+    Place partitionPoint(IsBefore isBefore) const {
+        Place place;
+        place.height = m_height;
+        const void* node = m_root.get();
+        for (int level = m_height - 1; level >= 0; --level) {
+            const Node& slots = *static_cast<const Node*>(node);
+            std::size_t low = 0;
+            for (std::size_t high = slots.size(); low < high;) {
+                const std::size_t middle = (low + high) / 2;
+                isBefore(slots[middle].first) ? low = middle + 1 : high = middle;
+            }
+            if (level > 0) {
+                low -= low > 0;
+                node = slots[low].target.get();
+            }
+            place.nodes[level] = &slots;
+            place.indices[level] = static_cast<std::uint8_t>(low);
+        }
+        if (m_height > 0 && place.isAtEnd()) {
+            place.enterNextLeaf();
+        }
+        return place;
+    }
+
+    void insert(const Place& before, std::shared_ptr<void> entry);
+    void erase(const Place& place);
+    void replace(const Place& place, std::shared_ptr<void> entry);
+    /// The entry, which no other tree has any more: if one had, this tree now has what `copy` made of it.
+    void* own(const Place& place, std::shared_ptr<void> (*copy)(const void* entry));
+
+private:
+    using Path = std::array<Node*, kMaxHeight>;
+
+    Path ownPath(const Place& place);
+    void repair(const Path& path, const Place& place);
+
+    std::shared_ptr<void> m_root;
+    std::size_t m_size = 0;
+    int m_height = 0;
+};
+
+/// What SharedMap and SharedSet have in common: the reading half of a standard ordered container, and erasing.
+template <class Key, class Entry, class Less>
+class SharedOrdered {
+public:
+    using key_type = Key;
+    using value_type = Entry;
+    using size_type = std::size_t;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Entry*;
+        using reference = const Entry&;
+
+        const_iterator() = default;
+        explicit const_iterator(const SharedTree::Place& place) : m_place(place) {}
+
+        const Entry& operator*() const { return *operator->(); }
+        const Entry* operator->() const { return static_cast<const Entry*>(m_place.entry()); }
+        const_iterator& operator++() { return m_place.advance(), *this; }
+        const_iterator& operator--() { return m_place.retreat(), *this; }
+        const_iterator operator++(int) { return std::exchange(*this, std::next(*this)); }
+        const_iterator operator--(int) { return std::exchange(*this, std::prev(*this)); }
+        bool operator==(const const_iterator& other) const { return m_place.entry() == other.m_place.entry(); }
+
+    private:
+        SharedTree::Place m_place{};
+    };
+    using iterator = const_iterator;
+
+    std::size_t size() const { return m_tree.size(); }
+    bool empty() const { return size() == 0; }
+
+    const_iterator begin() const { return const_iterator(m_tree.begin()); }
+    const_iterator end() const { return const_iterator(m_tree.end()); }
+    const_iterator lower_bound(const Key& key) const { return const_iterator(placeOf(key)); }
+    const_iterator upper_bound(const Key& key) const {
+        return const_iterator(m_tree.partitionPoint([&](const void* entry) { return !Less{}(key, keyOf(entry)); }));
+    }
+    const_iterator find(const Key& key) const {
+        const SharedTree::Place place = placeOf(key);
+        return holds(place, key) ? const_iterator(place) : end();
+    }
+    bool contains(const Key& key) const { return holds(placeOf(key), key); }
+    std::size_t count(const Key& key) const { return contains(key); }
+
+    /// Answers whether the key was there.
+    bool erase(const Key& key) {
+        const SharedTree::Place place = placeOf(key);
+        if (!holds(place, key)) {
+            return false;
+        }
+        m_tree.erase(place);
+        return true;
+    }
+    void clear() { m_tree = {}; }
+
+    /// True if one is an unedited copy of the other.
+    bool isSameAs(const SharedOrdered& other) const { return m_tree.isSameAs(other.m_tree); }
+    bool operator==(const SharedOrdered& other) const {
+        return isSameAs(other) || (size() == other.size() && std::equal(begin(), end(), other.begin()));
+    }
+
+protected:
+    static const Key& keyOf(const void* entry) {
+        if constexpr (std::is_same_v<Key, Entry>) {
+            return *static_cast<const Key*>(entry);
+        } else {
+            return static_cast<const Entry*>(entry)->first;
+        }
+    }
+    static bool holds(const SharedTree::Place& place, const Key& key) {
+        return !place.isAtEnd() && !Less{}(key, keyOf(place.entry()));
+    }
+    SharedTree::Place placeOf(const Key& key) const {
+        return m_tree.partitionPoint([&](const void* entry) { return Less{}(keyOf(entry), key); });
+    }
+
+    SharedTree m_tree;
+};
+
+}  // namespace brelm

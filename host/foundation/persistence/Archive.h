@@ -1,0 +1,128 @@
+// Writing values and objects to bytes and reading them back.
+//
+// An archive has three sections: the schemas (for each class that occurs, the names and versions of it and its bases,
+// and the names of their fields), the shared objects, and the values. Every value starts with a tag, so an archive can
+// be walked without knowing its classes. An object is the number of its schema, then a value for each field.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/Cloning.h"
+#include "foundation/Containers.h"
+#include "foundation/ElementId.h"
+#include "foundation/FunctionRef.h"
+#include "foundation/GUIDvalue.h"
+
+namespace brelm {
+
+class DocumentUpgradeContext;
+
+/// What the handlers of detached fields and the class upgrades are told.
+struct ClassUpgradeContext {
+    /// The version at which the class whose table has the handler was stored.
+    int storedVersion = 0;
+    /// The element or record that the object is part of. Of its fields, those before the object's have been read.
+    AObject* topLevelObject = nullptr;
+    /// The document being opened, whose elements are not there yet, and its upgrade. Both null outside an opening.
+    ADocument* document = nullptr;
+    const DocumentUpgradeContext* upgrade = nullptr;
+};
+
+enum class ValueTag : unsigned char { Null, False, True, Integer, Zero, Real, Text, Id, Guid, List, Object, Shared };
+
+/// One class of a stored object: its own or a base.
+struct StoredClass {
+    AString name;
+    int version = 0;
+    Arr<AString> fieldNames;
+
+    auto operator<=>(const StoredClass&) const = default;
+};
+
+/// The root class first.
+using Schema = Arr<StoredClass>;
+
+/// How deep objects may lie within one another.
+inline constexpr int kMaxArchiveDepth = 400;
+
+class ArchiveWriter {
+public:
+    ArchiveWriter();
+    ~ArchiveWriter();
+
+    void writeNull();
+    void writeBool(bool value);
+    void writeInteger(std::int64_t value);
+    void writeReal(double value);
+    void writeText(std::string_view text);
+    void writeId(ElementId id);
+    void writeGuid(const GUIDvalue& guid);
+    /// To be followed by that many values.
+    void beginList(std::size_t count);
+    /// To be followed by a value for each field of the schema.
+    void beginObject(const Schema& schema);
+    void writeObject(ErasedObject object);
+    /// `writeBody` writes one value, and is called only the first time that this object is met.
+    void writeShared(ErasedObject identity, FunctionRef<void()> writeBody);
+
+    /// Appends the archive to `bytes`.
+    void finish(AString& bytes) const;
+
+private:
+    struct State;
+    Owner<State> m_state;
+};
+
+/// Every operation throws `CorruptDataException` if the bytes do not hold what it reads, and `NewerDataException` for
+/// a class or a class version that this program does not have.
+class ArchiveReader {
+public:
+    struct SharedObject {
+        std::shared_ptr<const void> owner;
+        ErasedObject object;
+    };
+
+    /// The bytes must outlive the reader.
+    explicit ArchiveReader(std::string_view bytes);
+    ~ArchiveReader();
+
+    /// Sets what document pointers are bound to and what upgrade handlers are told.
+    void setDocument(ADocument* document, const DocumentUpgradeContext* upgrade);
+
+    ValueTag peekTag() const;
+    /// Reads a null if that is next.
+    bool readNull();
+    bool readBool();
+    std::int64_t readInteger(std::int64_t min = INT64_MIN, std::int64_t max = INT64_MAX);
+    double readReal();
+    std::string_view readText();
+    ElementId readId();
+    GUIDvalue readGuid();
+    /// Answers the number of values that follow.
+    std::size_t beginList();
+    void beginListOf(std::size_t count);
+    /// A value for each field of the schema follows.
+    const Schema& beginObject();
+    /// Fills an object of the stored class.
+    void readObject(ErasedObject object);
+    /// Makes an object of the stored class, which must be a kind of `base`, and answers that base of it.
+    void* readNewObject(const ARuntimeClass& base);
+    /// `readBody` reads one value, and is called only the first time that this object is met.
+    std::shared_ptr<const void> readShared(const ARuntimeClass& base, FunctionRef<SharedObject()> readBody);
+    void skipValue();
+    /// Checks that nothing is left.
+    void finish() const;
+
+    [[noreturn]] static void raiseCorruptDataException(std::string_view reason);
+
+private:
+    struct State;
+    Owner<State> m_state;
+};
+
+/// The archive of one object. Two objects have the same saved state exactly if these are equal.
+AString saveObject(const AObject& object);
+Owner<AObject> loadObject(std::string_view bytes);
+
+}  // namespace brelm

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include "foundation/Exceptions.h"
+#include "foundation/PersistentClass.h"
+#include "foundation/SharedMap.h"
+#include "foundation/SharedSet.h"
+
+namespace brelm {
+namespace {
+
+enum class Finish : unsigned char { Bare, Painted = 200 };
+
+struct Bearing {
+    ElementId support;
+    double length = 0;
+    auto operator<=>(const Bearing&) const = default;
+};
+const PersistentClass<Bearing> kBearingClass{"Bearing",
+                                             {field("support", &Bearing::support), field("length", &Bearing::length)}};
+
+struct Girder;
+
+struct Fitting : AObject {
+    virtual int holes() const = 0;
+    ElementId material;
+    const Girder* owner = nullptr;
+};
+const PersistentClass<Fitting, AObject> kFittingClass{"Fitting", {field("material", &Fitting::material)}};
+
+struct Labelled {
+    virtual ~Labelled() = default;
+    AString label;
+};
+
+/// Its persistent base does not lie at its start, and its default constructor is private.
+class Cleat : public Labelled, public Fitting {
+public:
+    explicit Cleat(int holes) : m_holes(holes) {}
+    int holes() const override { return m_holes; }
+    static const PersistentClass<Cleat, Fitting> kClass;
+
+private:
+    friend class PersistentClass<Cleat, Fitting>;
+    Cleat() = default;
+    int m_holes = 0;
+};
+const PersistentClass<Cleat, Fitting> Cleat::kClass{
+    "Cleat", OlderName{"Angle"}, Version{2}, {field("m_holes", &Cleat::m_holes), field("label", &Cleat::label)}};
+
+struct Girder : AObject {
+    void rebind(Rebind cause) override {
+        for (const Owner<Fitting>& fitting : fittings) {
+            fitting->owner = this;
+        }
+        lastRebind = cause;
+    }
+
+    bool primary = false;
+    Finish finish = Finish::Bare;
+    std::uint64_t mask = 0;
+    float camber = 0;
+    AString mark;
+    GUIDvalue guid;
+    Arr<unsigned char> blob;
+    Arr<bool> pins;
+    Arr<int> presets{1, 2, 3};
+    std::optional<Bearing> prop;
+    std::variant<std::monostate, int, ElementId> value;
+    std::array<Bearing, 2> ends;
+    std::pair<int, Owner<Fitting>> numbered[2];
+    Set<Bearing> bearings;
+    Map<ElementId, OwnerArr<Fitting>> byNeighbour;
+    OwnerArr<Fitting> fittings;
+    SharedMap<ElementId, Owner<Fitting>> tracked;
+    SharedIdSet watched;
+    std::shared_ptr<const Fitting> standard;
+    std::shared_ptr<const Cleat> standardCleat;
+    std::shared_ptr<const Arr<double>> stations;
+    ElementId linked;
+    ADocument* document = nullptr;
+    std::unordered_map<ElementId, int> index;
+    std::optional<Rebind> lastRebind;
+};
+const PersistentClass<Girder, AObject> kGirderClass{"Girder", Version{1}, {
+    field("primary", &Girder::primary), field("finish", &Girder::finish), field("mask", &Girder::mask),
+    field("camber", &Girder::camber), field("mark", &Girder::mark), field("guid", &Girder::guid),
+    field("blob", &Girder::blob), field("pins", &Girder::pins), field("presets", &Girder::presets),
+    field("prop", &Girder::prop), field("value", &Girder::value), field("ends", &Girder::ends),
+    field("numbered", &Girder::numbered), field("bearings", &Girder::bearings),
+    field("byNeighbour", &Girder::byNeighbour), field("fittings", &Girder::fittings),
+    field("tracked", &Girder::tracked), field("watched", &Girder::watched), field("standard", &Girder::standard),
+    field("standardCleat", &Girder::standardCleat), field("stations", &Girder::stations),
+    foreignField("linked", &Girder::linked), field("document", &Girder::document), unsavedField(&Girder::index),
+}};
+
+Owner<Cleat> cleat(int holes, int material = -1) {
+    auto made = std::make_unique<Cleat>(holes);
+    made->material = ElementId(material);
+    made->label = "L" + std::to_string(holes);
+    return made;
+}
+
+/// Holds the ids 1 to 12, and 99 of a linked document.
+Owner<Girder> fullGirder() {
+    auto g = std::make_unique<Girder>();
+    g->primary = true;
+    g->finish = Finish::Painted;
+    g->mask = ~std::uint64_t{0};
+    g->camber = -0.25f;
+    g->mark = "Träger";
+    g->guid = GUIDvalue("A471337B-8780-4BD7-ADAE-BED270034F3A");
+    g->blob = {0, 255};
+    g->pins = {true, false};
+    g->presets = {-70000};
+    g->prop = Bearing{ElementId(1), 0.5};
+    g->value = ElementId(2);
+    g->ends = {Bearing{ElementId(3), 1}, Bearing{ElementId(-2001320), 2}};
+    g->numbered[1] = {7, cleat(1, 4)};
+    g->bearings = {{ElementId(5), 1}, {ElementId(6), 2}};
+    g->byNeighbour[ElementId(7)].push_back(cleat(2));
+    g->fittings.push_back(cleat(3, 8));
+    g->tracked.insert(ElementId(9), cleat(4, 10));
+    g->watched = {ElementId(11)};
+    g->standard = g->standardCleat = cleat(5, 12);
+    g->stations = std::make_shared<Arr<double>>(2, 1.5);
+    g->linked = ElementId(99);
+    g->index[ElementId(1)] = 1;
+    return g;
+}
+
+Owner<Girder> reloaded(const Girder& girder) {
+    return Owner<Girder>(&dynamic_cast<Girder&>(*loadObject(saveObject(girder)).release()));
+}
+
+IdSet idsIn(const Girder& girder) {
+    IdSet ids;
+    forEachId(girder, [&](ElementId id) { ids.insert(id); });
+    return ids;
+}
+
+TEST(FieldTable, EveryKindOfFieldSurvivesSavingAndLoading) {
+    const Owner<Girder> original = fullGirder();
+    const Owner<Girder> g = reloaded(*original);
+
+    EXPECT_EQ(saveObject(*g), saveObject(*original));
+    EXPECT_EQ(std::tie(g->primary, g->finish, g->mask, g->camber, g->mark, g->guid, g->blob, g->pins, g->presets),
+              std::tie(original->primary, original->finish, original->mask, original->camber, original->mark,
+                       original->guid, original->blob, original->pins, original->presets));
+    EXPECT_EQ(std::tie(g->prop, g->value, g->ends, g->bearings, g->watched, *g->stations, g->linked),
+              std::tie(original->prop, original->value, original->ends, original->bearings, original->watched,
+                       *original->stations, original->linked));
+    EXPECT_EQ(g->numbered[0].second, nullptr);
+    EXPECT_EQ(dynamic_cast<Cleat&>(*g->numbered[1].second).label, "L1");
+    EXPECT_EQ(g->tracked.at(ElementId(9))->holes(), 4);
+    EXPECT_EQ(g->standard, g->standardCleat) << "what was shared is shared again";
+    EXPECT_EQ(g->fittings.at(0)->owner, g.get());
+    EXPECT_EQ(g->lastRebind, Rebind::Loaded);
+    EXPECT_TRUE(g->index.empty());
+}
+
+TEST(FieldTable, ACloneOwnsItsObjectsAndSharesWhatIsImmutable) {
+    const Owner<Girder> original = fullGirder();
+    const AString before = saveObject(*original);
+    const Owner<Girder> copy = cloneObject(*original);
+
+    EXPECT_EQ(saveObject(*copy), before);
+    EXPECT_EQ(copy->index, original->index);
+    EXPECT_EQ(copy->standard, original->standard);
+    EXPECT_TRUE(copy->tracked.isSameAs(original->tracked));
+    EXPECT_EQ(copy->fittings[0]->owner, copy.get());
+
+    copy->fittings[0]->material = copy->byNeighbour.begin()->second[0]->material = ElementId(50);
+    copy->tracked[ElementId(9)]->material = ElementId(50);
+    EXPECT_EQ(saveObject(*original), before);
+}
+
+TEST(FieldTable, SwappingRestoresAStateInPlace) {
+    const Owner<Girder> live = fullGirder();
+    Girder snapshot;
+    const AString full = saveObject(*live);
+    const AString empty = saveObject(snapshot);
+
+    swapFields(*live, snapshot);
+    EXPECT_EQ(saveObject(*live), empty);
+    EXPECT_EQ(saveObject(snapshot), full);
+    EXPECT_EQ(snapshot.fittings[0]->owner, &snapshot);
+    EXPECT_EQ(snapshot.index.size(), 1u);
+    EXPECT_EQ(live->lastRebind, Rebind::Restored);
+    EXPECT_THROW(swapFields<AObject>(snapshot, *cleat(1)), InternalException);
+}
+
+TEST(FieldTable, RemappingReachesEveryIdOfTheDocumentAndLeavesTheOriginalAlone) {
+    const Owner<Girder> original = fullGirder();
+    const Owner<Girder> copy = cloneObject(*original);
+    remapIds(*copy, [](ElementId id) { return ElementId(1000 - id.value()); });
+
+    IdSet before;
+    IdSet after;
+    for (int id = 1; id <= 12; ++id) {
+        before.emplace(id);
+        after.emplace(1000 - id);
+    }
+    EXPECT_EQ(idsIn(*original), before);
+    EXPECT_EQ(idsIn(*copy), after);
+    EXPECT_EQ(copy->bearings.begin()->length, 2) << "the set is in its new order";
+    EXPECT_EQ(copy->ends[1].support, ElementId(-2001320));
+    EXPECT_EQ(copy->linked, ElementId(99));
+    EXPECT_EQ(copy->stations, original->stations);
+    EXPECT_TRUE(copy->index.contains(ElementId(999)));
+}
+
+TEST(FieldTable, DamagedBytesAreRefusedOrReadButNeverTrusted) {
+    const AString bytes = saveObject(*fullGirder());
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        EXPECT_THROW(loadObject(std::string_view(bytes).substr(0, length)), CorruptDataException) << length;
+    }
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        for (const int damage : {0, 1, 9, 10, 11, 127, 255}) {
+            AString damaged = bytes;
+            damaged[at] = static_cast<char>(damage);
+            try {
+                loadObject(damaged);
+            } catch (const FileException&) {
+            }
+        }
+    }
+}
+
+TEST(RuntimeClass, IsFoundByTypeAndByEitherName) {
+    const ARuntimeClass& cleatClass = cleat(1)->getRuntimeClass();
+    EXPECT_EQ(ARuntimeClass::find("Cleat"), &cleatClass);
+    EXPECT_EQ(ARuntimeClass::find("Angle"), &cleatClass);
+    EXPECT_EQ(cleatClass.persistentName(), "Angle");
+    EXPECT_TRUE(cleatClass.isKindOf<AObject>());
+    EXPECT_FALSE(cleatClass.isKindOf<Girder>());
+    EXPECT_TRUE(cleatClass.createObject()->isKindOf(Cleat::kClass));
+    EXPECT_EQ(ARuntimeClass::of<Fitting>().createObject(), nullptr);
+}
+
+TEST(RuntimeClass, AnUndeclaredClassIsNamedRatherThanSavedAsItsBase) {
+    struct Haunched : Girder {};
+    EXPECT_THROW(saveObject(Haunched()), InternalException);
+    EXPECT_THROW(cloneObject<Girder>(Haunched()), InternalException);
+}
+
+}  // namespace
+}  // namespace brelm
