@@ -16,8 +16,8 @@ struct FormatArgument {
     enum class Kind { Integer, Real, Text };
 
     template <class T>
-        requires std::is_integral_v<T> || std::is_enum_v<T>
-    FormatArgument(T value) : kind(Kind::Integer), integer(static_cast<std::int64_t>(value)) {}
+    requires std::is_integral_v<T> || std::is_enum_v<T> FormatArgument(T value)
+        : kind(Kind::Integer), integer(static_cast<std::int64_t>(value)) {}
     FormatArgument(ElementId id) : kind(Kind::Integer), integer(id.value()) {}
     FormatArgument(double value) : kind(Kind::Real), real(value) {}
     FormatArgument(std::string_view value) : kind(Kind::Text), text(value) {}

@@ -13,8 +13,8 @@ template <class Result, class... Args>
 class FunctionRef<Result(Args...)> {
 public:
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<Result, F&, Args...>)
-    FunctionRef(F&& callable)
+    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<Result, F&, Args...>)
+        FunctionRef(F&& callable)
         : m_callable((void*)&callable), m_call([](void* target, Args... args) -> Result {
               return static_cast<Result>((*(std::remove_reference_t<F>*)target)(std::forward<Args>(args)...));
           }) {}

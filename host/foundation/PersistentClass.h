@@ -65,7 +65,8 @@ MemberRow<C> memberRow(ClassEntry::Kind kind, const char* name, Member C::*membe
 
 template <class Derived, class Base>
 std::ptrdiff_t baseOffset() {
-    static_assert(requires(Base* base) { static_cast<Derived*>(base); }, "The base must be public and not virtual.");
+    static_assert(
+        requires(Base * base) { static_cast<Derived*>(base); }, "The base must be public and not virtual.");
     constexpr std::uintptr_t anyAddress = 4096;
     return reinterpret_cast<std::uintptr_t>(static_cast<Base*>(reinterpret_cast<Derived*>(anyAddress))) - anyAddress;
 }

@@ -97,8 +97,10 @@ const ClassDeclaration& ARuntimeClass::declaration() const {
     return *m_declaration;
 }
 
-const ClassLayout& ARuntimeClass::buildLayout() const {
-    m_layout = std::make_unique<ClassLayout>(*this);
+const ClassLayout& ARuntimeClass::layout() const {
+    if (!m_layout) {
+        m_layout = std::make_unique<ClassLayout>(*this);
+    }
     return *m_layout;
 }
 

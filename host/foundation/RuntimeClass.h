@@ -57,14 +57,13 @@ public:
 
     // For the code that walks field tables. Both throw `InternalException` for a class that is not declared.
     const ClassDeclaration& declaration() const;
-    const ClassLayout& layout() const { return m_layout ? *m_layout : buildLayout(); }
+    const ClassLayout& layout() const;
 
     static void declare(const std::type_info& type, ClassDeclaration declaration);
 
 private:
     ARuntimeClass(const std::type_info& type, std::size_t index);
     static ARuntimeClass& record(const std::type_info& type);
-    const ClassLayout& buildLayout() const;
 
     AString m_name;
     AString m_persistentName;

@@ -27,8 +27,27 @@ inline constexpr bool kCopiedByAssignment = false;
 namespace fields {
 
 enum class Kind {
-    Bool, Integer, Real, Text, Bytes, Id, Guid, DocumentPointer, Pointer,
-    Optional, Variant, Tuple, Array, Sequence, Set, Map, SharedSet, SharedMap, Owned, Shared, Object
+    Bool,
+    Integer,
+    Real,
+    Text,
+    Bytes,
+    Id,
+    Guid,
+    DocumentPointer,
+    Pointer,
+    Optional,
+    Variant,
+    Tuple,
+    Array,
+    Sequence,
+    Set,
+    Map,
+    SharedSet,
+    SharedMap,
+    Owned,
+    Shared,
+    Object
 };
 
 template <class T, template <class...> class Template>
@@ -78,7 +97,8 @@ constexpr void forEachIndex(Action action) {
     if constexpr (!std::is_same_v<T, std::monostate>) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (action(std::integral_constant<std::size_t, I>{}), ...);
-        }(std::make_index_sequence<std::tuple_size_v<T>>{});
+        }
+        (std::make_index_sequence<std::tuple_size_v<T>>{});
     }
 }
 
@@ -87,7 +107,8 @@ template <class T, class Fill>
 void emplaceAlternative(T& variant, std::size_t index, Fill fill) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((index == I ? fill(variant.template emplace<I>()) : void()), ...);
-    }(std::make_index_sequence<std::variant_size_v<T>>{});
+    }
+    (std::make_index_sequence<std::variant_size_v<T>>{});
 }
 
 /// Appends an entry with a default value, which is then filled where it will stay.

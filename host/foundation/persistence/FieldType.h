@@ -14,8 +14,9 @@ namespace fields {
 template <class T>
 struct IntegerOf : std::type_identity<T> {};
 template <class T>
-    requires std::is_enum_v<T>
-struct IntegerOf<T> : std::underlying_type<T> {};
+requires std::is_enum_v<T>
+struct IntegerOf<T> : std::underlying_type<T> {
+};
 
 constexpr bool isMap(Kind kind) {
     return kind == Kind::Map || kind == Kind::SharedMap;
@@ -66,7 +67,8 @@ template <class T>
 void writeValue(ArchiveWriter& out, const T& value) {
     constexpr Kind kind = kKind<T>;
     static_assert(kind != Kind::Pointer && kind != Kind::DocumentPointer, "A pointer cannot be saved.");
-    static_assert(!requires { typename T::hasher; }, "A file must not depend on a hash order.");
+    static_assert(
+        !requires { typename T::hasher; }, "A file must not depend on a hash order.");
     if constexpr (kind == Kind::Bool) {
         out.writeBool(value);
     } else if constexpr (kind == Kind::Integer) {
@@ -147,7 +149,8 @@ void readValue(ArchiveReader& in, T& value) {
         value = in.readBool();
     } else if constexpr (kind == Kind::Integer) {
         // Unsigned 64-bit values are stored as the signed ones with the same bits.
-        using Limits = std::numeric_limits<std::conditional_t<sizeof(T) == 8, std::int64_t, typename IntegerOf<T>::type>>;
+        using Limits =
+            std::numeric_limits<std::conditional_t<sizeof(T) == 8, std::int64_t, typename IntegerOf<T>::type>>;
         value = static_cast<T>(in.readInteger(Limits::min(), Limits::max()));
     } else if constexpr (kind == Kind::Real) {
         value = static_cast<T>(in.readReal());

@@ -81,17 +81,34 @@ struct Girder : AObject {
     std::unordered_map<ElementId, int> index;
     std::optional<Rebind> lastRebind;
 };
-const PersistentClass<Girder, AObject> kGirderClass{"Girder", Version{1}, {
-    field("primary", &Girder::primary), field("finish", &Girder::finish), field("mask", &Girder::mask),
-    field("camber", &Girder::camber), field("mark", &Girder::mark), field("guid", &Girder::guid),
-    field("blob", &Girder::blob), field("pins", &Girder::pins), field("presets", &Girder::presets),
-    field("prop", &Girder::prop), field("value", &Girder::value), field("ends", &Girder::ends),
-    field("numbered", &Girder::numbered), field("bearings", &Girder::bearings),
-    field("byNeighbour", &Girder::byNeighbour), field("fittings", &Girder::fittings),
-    field("tracked", &Girder::tracked), field("watched", &Girder::watched), field("standard", &Girder::standard),
-    field("standardCleat", &Girder::standardCleat), field("stations", &Girder::stations),
-    foreignField("linked", &Girder::linked), field("document", &Girder::document), unsavedField(&Girder::index),
-}};
+const PersistentClass<Girder, AObject> kGirderClass{"Girder",
+                                                    Version{1},
+                                                    {
+                                                        field("primary", &Girder::primary),
+                                                        field("finish", &Girder::finish),
+                                                        field("mask", &Girder::mask),
+                                                        field("camber", &Girder::camber),
+                                                        field("mark", &Girder::mark),
+                                                        field("guid", &Girder::guid),
+                                                        field("blob", &Girder::blob),
+                                                        field("pins", &Girder::pins),
+                                                        field("presets", &Girder::presets),
+                                                        field("prop", &Girder::prop),
+                                                        field("value", &Girder::value),
+                                                        field("ends", &Girder::ends),
+                                                        field("numbered", &Girder::numbered),
+                                                        field("bearings", &Girder::bearings),
+                                                        field("byNeighbour", &Girder::byNeighbour),
+                                                        field("fittings", &Girder::fittings),
+                                                        field("tracked", &Girder::tracked),
+                                                        field("watched", &Girder::watched),
+                                                        field("standard", &Girder::standard),
+                                                        field("standardCleat", &Girder::standardCleat),
+                                                        field("stations", &Girder::stations),
+                                                        foreignField("linked", &Girder::linked),
+                                                        field("document", &Girder::document),
+                                                        unsavedField(&Girder::index),
+                                                    }};
 
 Owner<Cleat> cleat(int holes, int material = -1) {
     auto made = std::make_unique<Cleat>(holes);

@@ -32,7 +32,8 @@ TEST(SharedMap, BehavesAsAMapAndItsCopiesNeverChange) {
             default:
                 ASSERT_EQ(map.contains(key), expected.contains(key));
                 const auto next = expected.upper_bound(key);
-                ASSERT_TRUE(next == expected.end() ? map.upper_bound(key) == map.end() : *map.upper_bound(key) == *next);
+                ASSERT_TRUE(next == expected.end() ? map.upper_bound(key) == map.end()
+                                                   : *map.upper_bound(key) == *next);
         }
         if (step % 499 == 0) {
             snapshots.emplace_back(map, expected);
