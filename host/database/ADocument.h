@@ -15,6 +15,7 @@ namespace brelm {
 class AUnits;
 class AfterExecutionCallback;
 class AppInfo;
+class CategoryTable;
 class DocumentState;
 class ElementIndex;
 class ElementTable;
@@ -169,9 +170,13 @@ public:
     const UndoMgr& getUndoMgr() const { return *m_undoMgr; }
     UndoMgr& getUndoMgr() { return *m_undoMgr; }
 
-    // Units
+    // Units and styles
 
     const AUnits& getAUnits() const;
+    void setAUnits(const AUnits& units);
+    /// Empty until `createCategories` ("database/categories/CategoryTable.h") has run.
+    const CategoryTable& getCategoryTable() const;
+    CategoryTable& getCategoryTable();
 
     // State that is neither saved nor undone
 

@@ -18,11 +18,13 @@
 namespace brelm {
 
 class ADocument;
+class AUnits;
 class AnalyticalModel;
 class Cell;
 class ConnectorManager;
 class CurveDriver;
 class DBView;
+class FailureMessage;
 class FamilyHelper;
 class GRep;
 class GeomStepList;
@@ -203,17 +205,53 @@ public:
     const GeomTable* getGeomTable() const { return m_geomTable.get(); }
     GeomTable& getGeomTableForWrite();
 
-    // Parameters
+    // Parameters. The order of asking is told in parameters/ParameterSource.h.
 
-    virtual void listParams(Arr<ElementId>& ids) const;
+    /// The parameters that the element shows, each once.
+    Arr<ElementId> getParameterIds() const;
+    /// Whether it lists or answers the parameter, with or without a value.
     bool hasParameter(ElementId paramId) const;
-    ParameterValue getParameterValue(ElementId paramId) const;
+    ParameterValue getParameterValue(ElementId paramId) const { return getParameterValueImpl(paramId); }
+    std::optional<double> getDoubleParam(ElementId paramId) const { return getParameterValue(paramId).get<double>(); }
+    std::optional<int> getIntParam(ElementId paramId) const { return getParameterValue(paramId).get<int>(); }
+    std::optional<AString> getStringParam(ElementId paramId) const { return getParameterValue(paramId).get<AString>(); }
+    /// The invalid id where there is no such value.
+    ElementId getElementIdParam(ElementId paramId) const { return getParameterValue(paramId).asElementId(); }
+    /// The value as a user reads it, in the document's units.
+    AString getParameterText(ElementId paramId) const;
+
+    /// A write on the program's own behalf. Refuses only a value of the wrong kind or one that is not finite, and
+    /// answers `Err::NotMine` for a parameter that the element lacks. A change touches the parameter's atom.
     Err setParameterValue(ElementId paramId, const ParameterValue& value);
+
     bool isParameterModifiable(ElementId paramId) const;
-    virtual Err getParameterValueAtoms(ElementId paramId, Arr<Atom>& atoms) const;
-    const ParamSet* getStoredParams() const { return m_params.get(); }
-    /// Pre-touches, and makes the store if there is none.
-    ParamSet& getStoredParamsForWrite();
+    /// A user's edit, which is also held to modifiability, ranges, choice lists and the element's own test.
+    /// Throws `ArgumentException` with the reason. `{}` empties a stored parameter.
+    void editParameter(ElementId paramId, const ParameterValue& value);
+    void editParameterText(ElementId paramId, const AString& text);
+
+    /// The element's own store. Adding replaces, and touches the parameter's atom; `{}` adds a parameter without a
+    /// value.
+    const ParamSet& getStoredParams() const;
+    void addParam(ElementId paramId, const ParameterValue& value);
+    void removeParam(ElementId paramId);
+
+    // What a class overrides. The base versions ask the cells and then the store.
+    virtual void listParams(Arr<ElementId>& ids) const;
+    virtual void filterParams(Arr<ElementId>& ids) const;
+    virtual ParameterValue getParameterValueImpl(ElementId paramId) const;
+    virtual Err setParameterValueImpl(ElementId paramId, const ParameterValue& value);
+    virtual bool isParameterModifiableImpl(ElementId paramId) const;
+    virtual bool isValidParameterValueImpl(ElementId paramId, const ParameterValue& value,
+                                           Owner<FailureMessage>* failure) const;
+    /// Whether other parameters show the effect of an edit only after a regeneration.
+    virtual bool paramNeedsRegenToUpdateOtherParams(ElementId /*paramId*/) const { return false; }
+    /// Appends the atoms that a reader of the value depends on.
+    virtual void getParameterValueAtoms(ElementId paramId, Arr<Atom>& atoms) const;
+    /// Appends the further atoms that a change of the parameter touches.
+    virtual void getAtomsMappedToParameters(Map<ElementId, Arr<Atom>>& /*atoms*/) const {}
+
+    const AUnits& getAUnits() const;
 
     // Graphics
 
@@ -248,7 +286,7 @@ public:
     /// Moves the picked part of the element. By default the whole element.
     virtual Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr);
     /// Where every move, rotation and mirroring ends up unless the `MoveHelper` does it. The base answers
-    /// `Err::NotHandled`: the element has no place of its own.
+    /// `Err::NotMine`: the element has no place of its own.
     virtual Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr);
     /// Called before the user's move with the whole selection; not before a move that a step or callback makes.
     virtual void preMoveUpdateIfNeeded(const IdSet& movedIds);
@@ -290,16 +328,13 @@ protected:
     /// Stores the new type and touches what follows from it. The base refuses.
     virtual Err changeTypeIdImpl(ElementId typeId);
 
-    virtual ParameterValue getParameterValueImpl(ElementId paramId) const;
-    virtual Err setParameterValueImpl(ElementId paramId, const ParameterValue& value);
-    virtual bool isParameterModifiableImpl(ElementId paramId) const;
-    virtual bool isValidParameterValueImpl(ElementId paramId, const ParameterValue& value) const;
-
 private:
     friend class ADocument;
     friend class ElementCopier;
 
     void attachCell(Owner<Cell> cell);
+    void addStoredParamParents(DeletionParents& parents) const;
+    void updateStoredParamsForDeletion(const UpdateForDeletionArgs& args);
 
     ADocument* m_document = nullptr;
     ElementId m_id;

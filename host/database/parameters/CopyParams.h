@@ -1,0 +1,14 @@
+// Handing parameter values from a set or an element to another element.
+#pragma once
+
+namespace brelm {
+
+class Element;
+class ParamSet;
+
+/// Gives `to` each value of the set for which it has a parameter.
+void copyParams(const ParamSet& from, Element& to);
+/// Gives `to` the values of the parameters that both list and that a user could change on it.
+void copyParams(const Element& from, Element& to);
+
+}  // namespace brelm
