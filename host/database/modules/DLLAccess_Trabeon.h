@@ -1,0 +1,101 @@
+// What the host asks of the structural module. The module makes the one object that answers when its library loads.
+#pragma once
+
+#include "foundation/ElementId.h"
+#include "foundation/Err.h"
+
+namespace brelm {
+
+class ADocument;
+class Element;
+class FamInstUserData;
+class FamilyInstance;
+class FamilySymbol;
+class GNode;
+struct Atom;
+struct XYZ;
+enum class AtomKind;
+
+class DLLAccess_Trabeon {
+public:
+    /// The module's object. Throws InvalidOperationException when the module is not loaded.
+    static DLLAccess_Trabeon& getInstance();
+    static bool isLoaded();
+
+    DLLAccess_Trabeon(const DLLAccess_Trabeon&) = delete;
+    DLLAccess_Trabeon& operator=(const DLLAccess_Trabeon&) = delete;
+    virtual ~DLLAccess_Trabeon();
+
+    // The module and its settings
+    virtual void noOp() = 0;
+    /// Gives a new document the module's settings, records and trackers. Runs once, before anything reads them.
+    virtual void initializeDocument(ADocument& doc) = 0;
+    /// The symbolic-representation parameter of the family of a framing member, column or truss, or -1.
+    virtual int getFamilyIntParameterByCategory(const ADocument& doc, ElementId id) = 0;
+    virtual bool matchesStructuralMaterialKind(const ADocument& doc, ElementId id, int kind) = 0;
+    virtual ElementId getStructuralSettingsId(const ADocument& doc) = 0;
+    virtual bool getBoundarySetbackDisabledForSteelElements(const ADocument& doc) = 0;
+    virtual bool getColumnTagOnPlacement() = 0;
+    virtual bool setColumnTagOnPlacement(bool tag) = 0;
+
+    // Beams and braces
+    virtual bool isStructFramUserData(const FamInstUserData* data) = 0;
+    virtual bool isNewJoinInst(const FamilyInstance& instance) = 0;
+    virtual ElementId getSubCategoryId(const Element& element) = 0;
+    virtual void setGStyleIdForStructUsage(const FamilyInstance& instance, GNode& node) = 0;
+    virtual bool isExtendedAtEnd(const FamilyInstance& instance, int end, bool beamsOnly) = 0;
+    virtual void setExtendAtEnd(FamilyInstance& instance, int end, bool extend) = 0;
+    virtual void setDefaultExtensionStatus(FamilyInstance& instance, int end) = 0;
+    virtual Err adjustBeamExtensionStatus(FamilyInstance& beam, int end) = 0;
+    virtual void copyBeamExtensionStatus(const FamilyInstance& source, FamilyInstance& target) = 0;
+    virtual bool isBeamExtensionAtomType(const Element& element, AtomKind kind) = 0;
+    virtual void removeMiterGSteps(Element& beam, const IdPredicate& isPartner) = 0;
+    virtual bool isFadedElement(const Element& element) = 0;
+    virtual bool isInFadedElementsEditMode() = 0;
+
+    // Columns, foundations, floors and walls
+    virtual bool isStructColumnUserData(const FamInstUserData* data) = 0;
+    virtual void updateColumnTypeForAttachedEnds(FamilyInstance& column) = 0;
+    virtual Err hasUnattachedColumnEnd(const FamilyInstance& column, bool& result) = 0;
+    virtual Err addSlantedColumnEndGeometry(FamilyInstance& column) = 0;
+    virtual Err removeSlantedColumnEndGeometry(FamilyInstance& column) = 0;
+    virtual Err getSlantedColumnEndCutPlane(const FamilyInstance& column, int end, XYZ& normal, XYZ& point,
+                                            bool& atColumnEnd, bool& failed) = 0;
+    virtual Err setSlantedColumnEndUncut(FamilyInstance& column, int end, bool uncut, bool* unchanged) = 0;
+    virtual bool isSlantedColumnEndUncut(const FamilyInstance& column, int end) = 0;
+    virtual bool isStructFootingUserData(const FamInstUserData* data) = 0;
+
+    // Sections
+    virtual Err createStructuralSectionCell(FamilySymbol* symbol) = 0;
+
+    // Grids and attachments
+    virtual bool isGridAttachableCategory(const Element& element) = 0;
+    virtual bool canAttachInstanceToGrid(ADocument& doc, const Element& grid, ElementId instanceId) = 0;
+    virtual bool attachInstanceToGrids(ADocument& doc, ElementId instanceId, const IdSet& gridIds,
+                                       IdSet* affectedIds) = 0;
+    /// A negative end removes the attachment of the element as a whole; 0 and 1 that of a slanted column's end.
+    virtual void removeStructAttachment(Element& element, int end) = 0;
+    virtual void detachGroupMemberFromGrids(Element& instance, const IdSet& gridsToKeep) = 0;
+    /// How far the footing is from standing under the column; 1e30 when it cannot be attached.
+    virtual double getAttachToInstanceDistance(const Element& footing, const Element& column) = 0;
+    virtual void attachInstanceToInstance(Element& footing, Element& column) = 0;
+
+    // Beam systems
+    virtual void addDefaultJoistSystemType(ADocument& doc) = 0;
+    virtual bool isJoistSystem(const Element* element) = 0;
+    virtual bool isJoistSystemBase(const Element* element) = 0;
+    virtual bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* driven) = 0;
+    virtual bool isJoistSystemDrivenBeam(const FamilyInstance& beam) = 0;
+    virtual void setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) = 0;
+
+    // Trusses
+    virtual bool isTrussElement(const Element* element) = 0;
+    virtual void setTrussMemberLockedToSystem(Element& truss, ElementId memberId, bool locked) = 0;
+    virtual bool isReferencedByTrussEnd(const Element& element, ElementId trussId) = 0;
+    virtual void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) = 0;
+
+protected:
+    DLLAccess_Trabeon();
+};
+
+}  // namespace brelm

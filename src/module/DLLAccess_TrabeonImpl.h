@@ -1,0 +1,76 @@
+// The module's answers to the host. Each group of operations is defined in the folder that it concerns, in a file
+// named ...Interface.cpp.
+#pragma once
+
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "shared/Trabeon.h"
+
+namespace trabeon {
+
+class DLLAccess_TrabeonImpl final : public DLLAccess_Trabeon {
+public:
+    // The module and its settings
+    void noOp() override;
+    void initializeDocument(ADocument& doc) override;
+    int getFamilyIntParameterByCategory(const ADocument& doc, ElementId id) override;
+    bool matchesStructuralMaterialKind(const ADocument& doc, ElementId id, int kind) override;
+    ElementId getStructuralSettingsId(const ADocument& doc) override;
+    bool getBoundarySetbackDisabledForSteelElements(const ADocument& doc) override;
+    bool getColumnTagOnPlacement() override;
+    bool setColumnTagOnPlacement(bool tag) override;
+
+    // Beams and braces
+    bool isStructFramUserData(const FamInstUserData* data) override;
+    bool isNewJoinInst(const FamilyInstance& instance) override;
+    ElementId getSubCategoryId(const Element& element) override;
+    void setGStyleIdForStructUsage(const FamilyInstance& instance, GNode& node) override;
+    bool isExtendedAtEnd(const FamilyInstance& instance, int end, bool beamsOnly) override;
+    void setExtendAtEnd(FamilyInstance& instance, int end, bool extend) override;
+    void setDefaultExtensionStatus(FamilyInstance& instance, int end) override;
+    Err adjustBeamExtensionStatus(FamilyInstance& beam, int end) override;
+    void copyBeamExtensionStatus(const FamilyInstance& source, FamilyInstance& target) override;
+    bool isBeamExtensionAtomType(const Element& element, AtomKind kind) override;
+    void removeMiterGSteps(Element& beam, const IdPredicate& isPartner) override;
+    bool isFadedElement(const Element& element) override;
+    bool isInFadedElementsEditMode() override;
+
+    // Columns, foundations, floors and walls
+    bool isStructColumnUserData(const FamInstUserData* data) override;
+    void updateColumnTypeForAttachedEnds(FamilyInstance& column) override;
+    Err hasUnattachedColumnEnd(const FamilyInstance& column, bool& result) override;
+    Err addSlantedColumnEndGeometry(FamilyInstance& column) override;
+    Err removeSlantedColumnEndGeometry(FamilyInstance& column) override;
+    Err getSlantedColumnEndCutPlane(const FamilyInstance& column, int end, XYZ& normal, XYZ& point, bool& atColumnEnd,
+                                    bool& failed) override;
+    Err setSlantedColumnEndUncut(FamilyInstance& column, int end, bool uncut, bool* unchanged) override;
+    bool isSlantedColumnEndUncut(const FamilyInstance& column, int end) override;
+    bool isStructFootingUserData(const FamInstUserData* data) override;
+
+    // Sections
+    Err createStructuralSectionCell(FamilySymbol* symbol) override;
+
+    // Grids and attachments
+    bool isGridAttachableCategory(const Element& element) override;
+    bool canAttachInstanceToGrid(ADocument& doc, const Element& grid, ElementId instanceId) override;
+    bool attachInstanceToGrids(ADocument& doc, ElementId instanceId, const IdSet& gridIds, IdSet* affectedIds) override;
+    void removeStructAttachment(Element& element, int end) override;
+    void detachGroupMemberFromGrids(Element& instance, const IdSet& gridsToKeep) override;
+    double getAttachToInstanceDistance(const Element& footing, const Element& column) override;
+    void attachInstanceToInstance(Element& footing, Element& column) override;
+
+    // Beam systems
+    void addDefaultJoistSystemType(ADocument& doc) override;
+    bool isJoistSystem(const Element* element) override;
+    bool isJoistSystemBase(const Element* element) override;
+    bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* driven) override;
+    bool isJoistSystemDrivenBeam(const FamilyInstance& beam) override;
+    void setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) override;
+
+    // Trusses
+    bool isTrussElement(const Element* element) override;
+    void setTrussMemberLockedToSystem(Element& truss, ElementId memberId, bool locked) override;
+    bool isReferencedByTrussEnd(const Element& element, ElementId trussId) override;
+    void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) override;
+};
+
+}  // namespace trabeon
