@@ -1,0 +1,42 @@
+// What the user has selected in a document, and the controls that it shows in the active view. Selecting needs no
+// transaction and is no undo step.
+#pragma once
+
+#include "database/DocumentState.h"
+#include "graphics/CoreId.h"
+
+namespace brelm {
+
+class Element;
+
+class Selection : public DocumentState {
+public:
+    static Selection& of(ADocument& doc);
+
+    using DocumentState::DocumentState;
+
+    /// Without the elements that have been deleted since.
+    IdSet getIds() const;
+    bool contains(ElementId id) const { return m_ids.contains(id); }
+    /// Replaces the selection, which the active view may widen. Throws ArgumentException for an unknown id or a
+    /// control.
+    void select(const IdSet& ids);
+    void clear() { select({}); }
+
+    /// In the order of their making. They are made anew after undo and redo, and for another active view.
+    const Arr<ElementId>& getControlIds();
+    /// The commands that the control offers as it is drawn now; none while it is hidden.
+    Arr<CoreId> getCommands(ElementId controlId) const;
+    /// Has the controls made anew when they are next asked for.
+    void invalidateControls() { m_controlsAreStale = true; }
+
+private:
+    void makeControls();
+
+    IdSet m_ids;
+    Arr<ElementId> m_controlIds;
+    ElementId m_viewOfControls;
+    bool m_controlsAreStale = false;
+};
+
+}  // namespace brelm

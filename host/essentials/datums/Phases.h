@@ -1,0 +1,54 @@
+// The phases of a project, in the order of time. An element is built in one phase and may be demolished in a later.
+#pragma once
+
+#include "database/Element.h"
+
+namespace brelm {
+
+class ProjectPhase : public Element {
+public:
+    static const PersistentClass<ProjectPhase, Element> kClass;
+
+    ProjectPhase() = default;
+    ProjectPhase(ADocument& doc, AString name) : Element(doc), m_name(std::move(name)) {}
+
+    AString getName() const override { return m_name; }
+    ElementId getCategoryId() const override;
+    bool canBeDeleted() const override { return false; }
+    bool retainAsParentInCutting() const override { return true; }
+
+private:
+    AString m_name;
+};
+
+/// What an element is in a given phase.
+enum class PhaseStatus { Unphased, Past, Existing, Demolished, New, Temporary, Future };
+
+class AllProjectPhases : public Element {
+public:
+    static const PersistentClass<AllProjectPhases, Element> kClass;
+
+    /// Null in a family document.
+    static const AllProjectPhases* getAllProjectPhasesElement(const ADocument& doc);
+
+    using Element::Element;
+
+    /// The earliest first.
+    const Arr<ElementId>& getPhaseIds() const { return m_phaseIds; }
+    /// -1 for an id that is no phase of the project.
+    int getPhaseIndex(ElementId phaseId) const;
+    /// Adds a phase after all others. Throws ArgumentException for a name that is empty or taken.
+    ProjectPhase& addPhase(const AString& name);
+    PhaseStatus getStatus(const Element& element, ElementId phaseId) const;
+
+    AString getName() const override { return "Phases"; }
+    bool canBeDeleted() const override { return false; }
+
+private:
+    Arr<ElementId> m_phaseIds;
+};
+
+/// The phase of the active view, or else the last; -1 in a document without phases.
+ElementId getPhaseForNewElements(const ADocument& doc);
+
+}  // namespace brelm

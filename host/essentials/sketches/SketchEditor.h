@@ -1,0 +1,54 @@
+// Sketch mode: the user changes the curves of one element's sketch, and the element has its say through its
+// `SketchHelper`. It lives inside a transaction, which the caller rolls back when the sketch is not finished.
+#pragma once
+
+#include "foundation/Err.h"
+#include "graphics/Pick.h"
+
+namespace brelm {
+
+class ADocument;
+class CurveElem;
+class Element;
+class GCurve;
+class Sketch;
+class SketchHelper;
+class SketchPlane;
+
+class SketchEditor {
+public:
+    /// Throws ArgumentException for an element without a sketch, and InvalidOperationException in sketch mode.
+    explicit SketchEditor(Element& user, int index = 0);
+    SketchEditor(const SketchEditor&) = delete;
+    SketchEditor& operator=(const SketchEditor&) = delete;
+    ~SketchEditor();
+
+    Sketch& getSketch() const { return m_sketch; }
+
+    CurveElem& addCurve(const GCurve& curve);
+    // These throw ArgumentException for an id that is not one of the sketch's curves.
+    void setCurve(ElementId curveElemId, const GCurve& curve);
+    void removeCurve(ElementId curveElemId);
+    /// Lets what the sketch bounds rest on an element along the curve; -1 for none.
+    void setSupport(ElementId curveElemId, ElementId supportId);
+
+    /// Has the element check the sketch. A fault is posted as a failure and answered, and the mode goes on. Otherwise
+    /// the mode ends, and the sketch and the element may be gone.
+    Err finish();
+    /// What the user is to have selected after `finish`.
+    const Pick& getFinalSelection() const { return m_finalSelection; }
+
+private:
+    CurveElem& requireCurve(ElementId curveElemId) const;
+
+    ADocument& m_doc;
+    Owner<SketchHelper> m_helper;
+    Sketch& m_sketch;
+    Pick m_finalSelection;
+};
+
+/// Moves an element that has a `SketchHelper` to another work plane. Throws ArgumentException when it has no work
+/// plane, or the new one is not parallel to it or of a kind that it refuses.
+void setWorkPlane(Element& element, const SketchPlane& plane);
+
+}  // namespace brelm
