@@ -5,6 +5,8 @@
 namespace brelm {
 namespace {
 
+constexpr std::string_view kTagOnPlacementSection = "TagOnPlacement";
+
 using ProfileKey = std::pair<AString, AString>;
 
 Map<ProfileKey, int>& profileInts() {
@@ -21,6 +23,15 @@ int Options::getProfileInt(std::string_view section, std::string_view key, int d
 
 void Options::setProfileInt(std::string_view section, std::string_view key, int value) {
     profileInts()[ProfileKey(section, key)] = value;
+}
+
+bool Options::getTagOnPlacement(int key) {
+    return getProfileInt(kTagOnPlacementSection, std::to_string(key), 0) != 0;
+}
+
+bool Options::setTagOnPlacement(int key, bool on) {
+    setProfileInt(kTagOnPlacementSection, std::to_string(key), on);
+    return getTagOnPlacement(key) == on;
 }
 
 }  // namespace brelm

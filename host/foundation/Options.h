@@ -9,6 +9,11 @@ class Options {
 public:
     static int getProfileInt(std::string_view section, std::string_view key, int defaultValue);
     static void setProfileInt(std::string_view section, std::string_view key, int value);
+
+    /// Whether a newly placed element of the kind with this key is tagged at once. Off at first.
+    static bool getTagOnPlacement(int key);
+    /// Answers whether the option is now as asked.
+    static bool setTagOnPlacement(int key, bool on);
 };
 
 }  // namespace brelm
