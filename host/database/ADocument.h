@@ -65,7 +65,7 @@ public:
     const T& require(ElementId id) const {
         const T* element = get<T>(id);
         if (!element) {
-            refuseId(id, T::kClass);
+            refuseId(id, ARuntimeClass::of<T>());
         }
         return *element;
     }
@@ -76,6 +76,7 @@ public:
 
     std::size_t getElementCount() const;
     Arr<ElementId> getAllElementIds() const;
+    IdSet getTemporaryElementIds() const;
     /// The elements of the class and of those derived from it.
     Arr<ElementId> getIdsOfClass(const ARuntimeClass& runtimeClass) const;
     /// Instances and types alike.
@@ -87,11 +88,11 @@ public:
     bool hasChildren(ElementId id) const;
     template <class T>
     Arr<const T*> getAll() const {
-        return elementsAs<const T>(*this, getIdsOfClass(T::kClass));
+        return elementsAs<const T>(*this, getIdsOfClass(ARuntimeClass::of<T>()));
     }
     template <class T>
     Arr<T*> getAll() {
-        return elementsAs<T>(*this, getIdsOfClass(T::kClass));
+        return elementsAs<T>(*this, getIdsOfClass(ARuntimeClass::of<T>()));
     }
 
     // Adding and deleting. Neither is allowed inside a regeneration pass.
@@ -174,7 +175,7 @@ public:
 
     const AUnits& getAUnits() const;
     void setAUnits(const AUnits& units);
-    /// Empty until `createCategories` ("database/categories/CategoryTable.h") has run.
+    /// Empty until `createCategories`.
     const CategoryTable& getCategoryTable() const;
     CategoryTable& getCategoryTable();
 
@@ -213,6 +214,7 @@ private:
     friend class Deleter;
     friend class Element;
     friend class ElementCopier;
+    friend class SubTransaction;
     friend class Transaction;
     friend class UndoMgr;
 

@@ -30,12 +30,12 @@ public:
 
     /// The record may add further elements from here.
     virtual void onElementAddition(ElementId /*id*/) {}
-    /// The dying elements can still be read.
+    /// The ids ascend. The dying elements can still be read.
     virtual void onElementDeletion(const Arr<ElementId>& /*ids*/) {}
-    /// Just before an element turns transient, and just after it turns permanent.
+    /// A permanent element is about to turn transient.
+    virtual void onElementTurningTransient(ElementId /*id*/) {}
+    /// An element has turned transient or permanent.
     virtual void onElementSetTransient(ElementId /*id*/) {}
-    /// Just after an element has turned transient.
-    virtual void onElementTurnedTransient(ElementId /*id*/) {}
 
     /// Around the regeneration of each commit.
     virtual void onBeginDelayedPropagation() {}

@@ -20,6 +20,7 @@ namespace brelm {
 class ADocument;
 class AUnits;
 class AnalyticalModel;
+class Atom;
 class Cell;
 class ConnectorManager;
 class CurveDriver;
@@ -43,7 +44,6 @@ class UpdateAfterPasteArgs;
 class UpdateForDeletionArgs;
 enum class AtomKind;
 enum class UniqueKey;
-struct Atom;
 struct DeletionParents;
 struct Outline;
 struct Trf;
@@ -142,7 +142,7 @@ public:
 
     /// A transient element previews a placement and is no part of the model yet.
     bool isTransient() const { return m_transient; }
-    /// The application records hear of it: just before the element turns transient, and just after it turns permanent.
+    /// The application records hear of it.
     void setTransient(bool transient);
     void makePermanent() { setTransient(false); }
     /// A dummy stands in for another element, as the old host of something pasted does.

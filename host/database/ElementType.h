@@ -38,7 +38,6 @@ public:
     bool canBeDeleted() const override;
 
     bool retainAsParentInCutting() const override { return true; }
-    RejectedViewRules getRejectedViewRules() const override;
     /// A type has no place in the model, whatever graphics it stores.
     Outline getBoundingBox() const override;
 

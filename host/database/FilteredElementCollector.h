@@ -21,7 +21,7 @@ public:
     FilteredElementCollector& ofClass(const ARuntimeClass& runtimeClass);
     template <class T>
     FilteredElementCollector& ofClass() {
-        return ofClass(T::kClass);
+        return ofClass(ARuntimeClass::of<T>());
     }
     FilteredElementCollector& ofCategory(ElementId categoryId) { return ofCategoryIds({categoryId}); }
     /// Any of the categories.

@@ -37,8 +37,8 @@ private:
     void requireInnermost() const;
     bool settle();
     bool propagate();
-    bool runEndOfTransaction();
-    bool leaveEndOfTransaction(TransactionStatus status);
+    bool enterEndOfTransaction();
+    bool leaveEndOfTransaction(bool succeeded);
 
     ADocument& m_doc;
     AString m_undoText;
@@ -57,10 +57,10 @@ public:
     void rollBack();
 
 private:
-    void requireInnermost() const;
+    void end();
 
     ADocument& m_doc;
-    std::size_t m_depth;
+    std::size_t m_depth = 0;
     bool m_open = true;
 };
 

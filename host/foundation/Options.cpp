@@ -14,6 +14,13 @@ Map<ProfileKey, int>& profileInts() {
     return values;
 }
 
+/// These are asked for every regenerated member, too often for a search of the profile.
+struct {
+    bool dontUpdateAnalyticalSupportInfo = false;
+    bool hubHostingAllowed = true;
+    bool structuralEnabled = true;
+} analysisOptions;
+
 }  // namespace
 
 int Options::getProfileInt(std::string_view section, std::string_view key, int defaultValue) {
@@ -32,6 +39,30 @@ bool Options::getTagOnPlacement(int key) {
 bool Options::setTagOnPlacement(int key, bool on) {
     setProfileInt(kTagOnPlacementSection, std::to_string(key), on);
     return getTagOnPlacement(key) == on;
+}
+
+bool Options::getDontUpdateAnalyticalSupportInfo() {
+    return analysisOptions.dontUpdateAnalyticalSupportInfo;
+}
+
+void Options::setDontUpdateAnalyticalSupportInfo(bool dontUpdate) {
+    analysisOptions.dontUpdateAnalyticalSupportInfo = dontUpdate;
+}
+
+bool Options::isHubHostingAllowed() {
+    return analysisOptions.hubHostingAllowed;
+}
+
+void Options::setHubHostingAllowed(bool allowed) {
+    analysisOptions.hubHostingAllowed = allowed;
+}
+
+bool ManageProductDisciplines::structuralEnabled() {
+    return analysisOptions.structuralEnabled;
+}
+
+void ManageProductDisciplines::setStructuralEnabled(bool enabled) {
+    analysisOptions.structuralEnabled = enabled;
 }
 
 }  // namespace brelm

@@ -14,6 +14,22 @@ public:
     static bool getTagOnPlacement(int key);
     /// Answers whether the option is now as asked.
     static bool setTagOnPlacement(int key, bool on);
+
+    /// While it is on, analytical supports are only marked as out of date. Off at first.
+    static bool getDontUpdateAnalyticalSupportInfo();
+    static void setDontUpdateAnalyticalSupportInfo(bool dontUpdate);
+
+    /// Whether analytical nodes may be hosted on members. On at first.
+    static bool isHubHostingAllowed();
+    static void setHubHostingAllowed(bool allowed);
+};
+
+/// The trades whose features the application offers.
+class ManageProductDisciplines {
+public:
+    /// On at first.
+    static bool structuralEnabled();
+    static void setStructuralEnabled(bool enabled);
 };
 
 }  // namespace brelm

@@ -43,9 +43,10 @@ struct HelperFactory {
     static_assert(std::is_base_of_v<Kind, Helper>);
 
     HelperFactory() {
-        HelperRegistry::add(typeid(Kind), ElementClass::kClass, [](Element& element) -> Owner<ElementHelper> {
-            return std::make_unique<Helper>(static_cast<ElementClass&>(element));
-        });
+        HelperRegistry::add(typeid(Kind), ARuntimeClass::of<ElementClass>(),
+                            [](Element& element) -> Owner<ElementHelper> {
+                                return std::make_unique<Helper>(static_cast<ElementClass&>(element));
+                            });
     }
 };
 

@@ -1,11 +1,10 @@
 // Into which parts of a project an element may be put.
 #pragma once
 
+#include "database/failures/FailureDefinition.h"
 #include "database/helpers/ElementHelper.h"
 
 namespace brelm {
-
-struct FailureDefinitionId;
 
 class PartitionHelper : public ElementHelper {
 public:

@@ -4,6 +4,7 @@
 // next asked. A query therefore costs what has changed since the last one, plus its answer.
 #pragma once
 
+#include <array>
 #include <unordered_map>
 
 #include "foundation/ElementId.h"
@@ -47,7 +48,6 @@ private:
 
     void refresh(Aspect aspect);
     void fileByCategory(ElementId id, Entry& entry, ElementId categoryId);
-    void fileByBox(ElementId id, const Outline& outline);
     void fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds);
 
     const ElementTable& m_elements;

@@ -29,6 +29,7 @@ public:
     std::size_t size() const { return m_size; }
     /// Ascending.
     Arr<ElementId> getIds() const;
+    IdSet getTemporaryIds() const;
 
     ElementId takeId();
     ElementId takeTemporaryId();

@@ -1,0 +1,66 @@
+// The base of the records that run an edit mode: a stretch of work on one element, over many transactions, that ends
+// as one undo step or is cancelled whole.
+#pragma once
+
+#include <cstdint>
+
+#include "database/AppInfo.h"
+
+namespace brelm {
+
+class EditModeMgr;
+class Element;
+
+enum class EndEditMode { end = 0, cancel = 1 };
+enum class VisibilityByEditMode { hidden = 0, shown = 1, unchanged = 2 };
+
+struct OnStartEditingEvent {
+    EditModeMgr& manager;
+    ADocument& doc;
+    ElementId editedId;
+};
+
+struct OnEndOrCancelEditingEvent {
+    EditModeMgr& manager;
+    ADocument& doc;
+    ElementId editedId;
+    EndEditMode mode;
+};
+
+class EditModeMgr : public AppInfo {
+public:
+    static const PersistentClass<EditModeMgr, AppInfo> kClass;
+
+    /// The record whose mode is on, or null.
+    static const EditModeMgr* getActive(const ADocument& doc);
+
+    /// A mode is on while it has an edited element.
+    bool inEditMode() const { return m_editedElemId.isValid(); }
+    virtual ElementId getEditedElemId() const { return m_editedElemId; }
+    /// The element of `getEditedElemId`, or null.
+    Element* getEditedElem() const;
+
+    /// True for an element that takes no part in the mode: it cannot be selected, and is drawn faded.
+    virtual bool isOutOfModeElement(const Element& element) const;
+    virtual VisibilityByEditMode categoryVisibilityByActiveEditMode(ElementId categoryId) const;
+    /// True for an element that the mode draws in a style of its own.
+    virtual bool shouldOverrideGStyle(const Element& element) const;
+
+    /// The group includes the whole transaction in which it begins. Throws InvalidOperationException if it is open.
+    void startPersistentTransactionGroup(const AString& undoText = {});
+    bool isPersistentTransactionGroupOpen() const;
+    /// These two do nothing when the group is not open. Rolling back also restores the edited element id.
+    void commitPersistentTransactionGroup();
+    void rollbackPersistentTransactionGroup();
+
+protected:
+    void setEditedElemId(ElementId id);
+    /// Removes the controls and other temporary elements that the user had at work in the mode.
+    void endOrCancelEditingCleanup();
+
+private:
+    ElementId m_editedElemId;
+    std::uint64_t m_groupSerial = 0;
+};
+
+}  // namespace brelm

@@ -1,0 +1,44 @@
+// Makes a class one of which a document has a single element, found by key. One static object of a derived class
+// registers it. Adding such an element records it; opening a file that lacks a required one recovers it.
+#pragma once
+
+#include "database/ADocument.h"
+#include "database/records/UniqueKey.h"
+
+namespace brelm {
+
+class UniqueElementHelper {
+public:
+    /// -1, or null, when the document has none.
+    static ElementId getUniqueElementId(const ADocument& doc, UniqueKey key);
+    template <class T = Element, class Document>
+    static auto* getUniqueElement(Document& doc, UniqueKey key) {
+        return doc.template get<T>(getUniqueElementId(doc, key));
+    }
+
+    static const UniqueElementHelper* find(const ARuntimeClass& elementClass);
+    /// Sets up, by ascending key, the required elements that the document lacks. Runs on opening, after the upgrades.
+    /// Answers the display names of those of whose loss the user is to be told.
+    static Arr<AString> recoverMissingElements(ADocument& doc);
+
+    UniqueElementHelper(const UniqueElementHelper&) = delete;
+    UniqueElementHelper& operator=(const UniqueElementHelper&) = delete;
+    virtual ~UniqueElementHelper();
+
+    UniqueKey getKey() const { return m_key; }
+    virtual AString getDisplayName() const = 0;
+    /// Creates the missing element, adds it and fills it from the document.
+    virtual void setUp(ADocument& doc) const = 0;
+    virtual bool recoverSilently() const { return false; }
+    virtual bool isRequiredInProjects() const { return true; }
+    virtual bool isRequiredInFamilies() const { return false; }
+
+protected:
+    UniqueElementHelper(const ARuntimeClass& elementClass, UniqueKey key);
+
+private:
+    const ARuntimeClass* m_elementClass;
+    UniqueKey m_key;
+};
+
+}  // namespace brelm

@@ -1,0 +1,109 @@
+// A document's undo and redo lists, and the record of its open transaction. An undo step holds only what its
+// transaction touched, and undoing it runs no regeneration.
+#pragma once
+
+#include <cstdint>
+
+#include "database/regeneration/Regenerator.h"
+#include "database/transactions/ChangeSet.h"
+
+namespace brelm {
+
+class UndoMgr {
+public:
+    /// Whether a change is, by itself, worth a step in the undo list. One that is not joins the step before it.
+    enum class Need { undoStep, none };
+
+    explicit UndoMgr(ADocument& doc);
+    ~UndoMgr();
+
+    /// Never inside a transaction. Inside a group, only as far back as its beginning.
+    bool canUndo() const;
+    bool canRedo() const;
+    /// These throw InvalidOperationException when they cannot.
+    void undo();
+    void redo();
+    /// Oldest first.
+    Arr<AString> getUndoTexts() const;
+    /// Next first.
+    Arr<AString> getRedoTexts() const;
+    /// Forgets all steps. Throws inside a transaction or a group.
+    void clear();
+
+    /// Also true for a sub-transaction of loading.
+    bool inTransaction() const { return !m_levels.empty(); }
+    bool inGroup() const { return !m_groups.empty(); }
+
+    /// Adds the item to the open transaction. Without one there is nothing to undo, and the item is dropped.
+    void addUndoItem(Owner<UndoItem> item, Need need = Need::undoStep);
+
+    // Groups; see `TransactionGroup`. A group is known by its serial number. Ending one also ends those inside it.
+
+    std::uint64_t beginGroup(const AString& undoText);
+    bool isGroupOpen(std::uint64_t serial) const;
+    void commitGroup(std::uint64_t serial);
+    void rollBackGroup(std::uint64_t serial);
+    /// Rolls the group back if it is open. One that is abandoned inside the transaction in which it began is simply
+    /// forgotten: that transaction decides.
+    void abandonGroup(std::uint64_t serial);
+
+private:
+    friend class ADocument;
+    friend class Deleter;
+    friend class ExcludePretouchesFromUndoNecessityCheck;
+    friend class SubTransaction;
+    friend class Transaction;
+
+    /// The open transaction, or one of its sub-transactions.
+    struct Level {
+        ChangeSet changes;
+        Regenerator::Checkpoint pendingWork;
+        std::size_t failureCount = 0;
+        bool needsUndoStep = false;
+    };
+
+    struct Step {
+        AString text;
+        ChangeSet changes;
+    };
+
+    struct Group {
+        std::uint64_t serial = 0;
+        AString text;
+        std::size_t firstStep = 0;
+        /// The redo list of before the group, which is good again if the group leaves no step.
+        Arr<Step> formerRedo;
+    };
+
+    void keep(const Element& element);
+    void keep(const AppInfo& record);
+    void noteAdded(const Element& element);
+    void noteAdded(const AppInfo& record);
+    void noteDeleted(Owner<Element> element);
+
+    void beginLevel();
+    void commitSubTransaction();
+    void rollBackSubTransaction();
+    void commitTransaction(const AString& undoText);
+    void rollBackTransaction();
+
+    Level popLevel();
+    std::size_t getFirstUndoableStep() const { return m_groups.empty() ? 0 : m_groups.back().firstStep; }
+    Group closeGroup(std::uint64_t serial);
+    ChangeSet::Outcome restore(ChangeSet& changes, ChangeSet::Direction direction);
+    void restoreWhole(ChangeSet& changes, ChangeSet::Direction direction);
+    void updateTemporaryElements(const ChangeSet::Outcome& outcome);
+
+    ADocument& m_doc;
+    Arr<Level> m_levels;
+    Arr<Step> m_undo;
+    Arr<Step> m_redo;
+    Arr<Group> m_groups;
+    /// What has left the document for good. Its own code may still be running, so it lives until the next transaction.
+    OwnerArr<AObject> m_discardedObjects;
+    Arr<ChangeSet> m_discardedChanges;
+    std::uint64_t m_lastGroupSerial = 0;
+    int m_exclusionDepth = 0;
+};
+
+}  // namespace brelm
