@@ -2,9 +2,11 @@
 // otherwise.
 #pragma once
 
+#include <cstdint>
+
 namespace brelm {
 
-enum class AtomKind {
+enum class AtomKind : std::uint16_t {
     none = 0,
 
     // Any element

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "database/failures/FailureLog.h"
 #include "database/regeneration/Regenerator.h"
 #include "database/transactions/ChangeSet.h"
 
@@ -59,7 +58,7 @@ private:
     struct Level {
         ChangeSet changes;
         Regenerator::Checkpoint pendingWork;
-        FailureLog::Checkpoint failures;
+        std::size_t failureCount = 0;
         bool needsUndoStep = false;
     };
 
