@@ -1,5 +1,5 @@
 // The flat patches that hide what lies behind them. Everything here is in view space: x to the right, y up and z
-// towards the viewer, in model feet.
+// towards the viewer, in millimetres on paper.
 #pragma once
 
 #include "foundation/Containers.h"

@@ -12,10 +12,11 @@ namespace {
 /// Nothing smaller shows on paper.
 constexpr double kFinestDetail = 0.005;
 
-// The proportions of a plain sans-serif face.
+constexpr double kSheetMargin = 5;
+
+// The proportions that monospaced faces share.
 constexpr double kCapitalHeightPerEm = 0.72;
-constexpr double kLinePitchPerEm = 1.2;
-constexpr double kLetterWidthPerEm = 0.62;
+constexpr double kLetterWidthPerEm = 0.6;
 
 /// To a thousandth, in any locale, without trailing zeros or a negative zero.
 AString number(double value) {
@@ -87,26 +88,9 @@ AString penAttributes(const Pen& pen) {
            (dashes.empty() ? "" : attribute("stroke-dasharray", dashes));
 }
 
-AString fontAttributes(const Lettering& lettering, double em) {
-    const double across = lettering.alignment.u;
-    return attribute("font-size", number(em)) + attribute("fill", hexColor(lettering.color)) +
-           (across > 0.25 ? attribute("text-anchor", across < 0.75 ? "middle" : "end") : "") +
-           (lettering.font.empty() ? "" : attribute("font-family", lettering.font + ", sans-serif")) +
-           (lettering.bold ? attribute("font-weight", "bold") : "") +
-           (lettering.italic ? attribute("font-style", "italic") : "") +
-           (lettering.underlined ? attribute("text-decoration", "underline") : "");
-}
-
-Arr<AString> linesOf(std::string_view text) {
-    Arr<AString> lines(1);
-    for (char c : text) {
-        if (c == '\n') {
-            lines.emplace_back();
-        } else if (c != '\r') {
-            lines.back() += c;
-        }
-    }
-    return lines;
+AString rectangleAttributes(const Outline& box) {
+    return attribute("x", number(box.min.x)) + attribute("y", number(-box.max.y)) +
+           attribute("width", number(box.size().x)) + attribute("height", number(box.size().y));
 }
 
 constexpr bool isContinuationByte(char c) {
@@ -188,11 +172,10 @@ AString SvgCanvas::paintOf(const Brush& brush) {
     }
     const bool crossed = brush.pattern == Brush::Pattern::Crosshatch;
     const AString id = (crossed ? "crosshatch-" : "diagonal-") + hexColor(brush.color).substr(1);
-    m_patterns[id] =
-        "<pattern" + attribute("id", id) +
-        R"svg( width="1.5" height="1.5" patternUnits="userSpaceOnUse" patternTransform="rotate(-45)"><path)svg" +
-        attribute("d", crossed ? "M0 0.75H1.5M0.75 0V1.5" : "M0 0.75H1.5") +
-        penAttributes({.width = 0.13, .color = brush.color}) + "/></pattern>\n";
+    m_patterns[id] = "<pattern" + attribute("id", id) +
+                     R"svg( width="1.5" height="1.5" patternUnits="userSpaceOnUse" patternTransform="rotate(-45)"><path)svg" +
+                     attribute("d", crossed ? "M0 0.75H1.5M0.75 0V1.5" : "M0 0.75H1.5") +
+                     penAttributes({.width = 0.13, .color = brush.color}) + "/></pattern>\n";
     return "url(#" + id + ')';
 }
 
@@ -214,49 +197,46 @@ void SvgCanvas::fill(const Arr<Arr<EdgeCurve>>& loops, const Brush& brush) {
     }
 }
 
-void SvgCanvas::write(std::string_view text, const Lettering& lettering) {
-    if (text.empty() || !lettering.anchor.isFinite()) {
+void SvgCanvas::write(const Lettering& lettering) {
+    const XYZ start = lettering.start.withZ(0);
+    const XYZ along = lettering.along.withZ(0);
+    const XYZ up = lettering.up.withZ(0);
+    const auto letters = lettering.text.size() - std::ranges::count_if(lettering.text, isContinuationByte);
+    if (letters == 0 || !start.isFinite() || !(std::abs(vecCross2d(along, up)) > kFinestDetail)) {
         return;
     }
-    const Arr<AString> lines = linesOf(text);
-    const double em = lettering.height / kCapitalHeightPerEm;
-    const double pitch = em * kLinePitchPerEm;
-    const double blockHeight = lettering.height + pitch * (lines.size() - 1);
-    const Trf frame = Trf::translation(lettering.anchor.withZ(0)) * Trf::rotation(kZAxis, lettering.angle);
-    const AString turn = number(-radiansToDegrees(lettering.angle));
-
-    double baseline = (1 - lettering.alignment.v) * blockHeight - lettering.height;
-    for (const AString& line : lines) {
-        const XYZ at = frame.transformPoint({0, baseline, 0});
-        currentGroup().texts +=
-            "<text" + attribute("x", number(at.x)) + attribute("y", number(-at.y)) +
-            (turn == "0" ? "" : attribute("transform", "rotate(" + turn + ' ' + coordinates(at) + ')')) +
-            fontAttributes(lettering, em) + '>' + escapeXml(line) + "</text>\n";
-
-        const double width = em * kLetterWidthPerEm * (line.size() - std::ranges::count_if(line, isContinuationByte));
-        const double left = -lettering.alignment.u * width;
-        m_extent.add(Outline{{left, baseline, 0}, {left + width, baseline + lettering.height, 0}}.transformed(frame));
-        baseline -= pitch;
+    // The matrix narrows the letters to the width that the layout gave them.
+    const double em = up.length() / kCapitalHeightPerEm;
+    const AString matrix = coordinates(along / (letters * kLetterWidthPerEm * em)) + ' ' + coordinates(-up.unit()) +
+                           ' ' + coordinates(start);
+    currentGroup().texts += "<text" + attribute("transform", "matrix(" + matrix + ')') +
+                            attribute("font-size", number(em)) + attribute("fill", hexColor(lettering.color)) +
+                            (lettering.bold ? attribute("font-weight", "bold") : "") +
+                            (lettering.italic ? attribute("font-style", "italic") : "") +
+                            (lettering.underlined ? attribute("text-decoration", "underline") : "") + '>' +
+                            escapeXml(lettering.text) + "</text>\n";
+    for (const XYZ& corner : {start, start + along, start + up, start + along + up}) {
+        m_extent.addPoint(corner);
     }
 }
 
-AString SvgCanvas::toSvg(std::string_view title, double margin) const {
-    const Outline sheet = (m_extent.isEmpty() ? Outline{kOrigin, kOrigin} : m_extent).withMargin(margin);
+AString SvgCanvas::toSvg(std::string_view title, const Outline& crop) const {
+    const Outline drawn = (m_extent.isEmpty() ? Outline{kOrigin, kOrigin} : m_extent).withMargin(kSheetMargin);
+    const Outline& sheet = crop.isEmpty() ? drawn : crop;
     const AString width = number(sheet.size().x);
     const AString height = number(sheet.size().y);
 
     AString svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"" +
                   attribute("width", width + "mm") + attribute("height", height + "mm") +
                   attribute("viewBox", coordinates({sheet.min.x, sheet.max.y, 0}) + ' ' + width + ' ' + height) +
-                  R"( fill="none" stroke-linecap="round" stroke-linejoin="round" font-family="sans-serif">)" + '\n';
+                  R"( fill="none" stroke-linecap="round" stroke-linejoin="round" font-family="monospace" xml:space="preserve">)" + '\n';
     if (!title.empty()) {
         svg += "<title>" + escapeXml(title) + "</title>\n";
     }
     for (const auto& [id, pattern] : m_patterns) {
         svg += pattern;
     }
-    svg += "<rect" + attribute("x", number(sheet.min.x)) + attribute("y", number(-sheet.max.y)) +
-           attribute("width", width) + attribute("height", height) + " fill=\"#ffffff\"/>\n";
+    svg += "<rect" + rectangleAttributes(sheet) + " fill=\"#ffffff\"/>\n";
     if (!m_fills.empty()) {
         svg += "<g fill-rule=\"evenodd\">\n" + m_fills + "</g>\n";
     }

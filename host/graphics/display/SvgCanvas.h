@@ -10,15 +10,14 @@
 
 namespace brelm {
 
+/// One line of text. All its characters are equally wide.
 struct Lettering {
-    XYZ anchor;
-    /// Of a capital letter.
-    double height = 2.5;
-    double angle = 0;
-    /// Where the anchor lies in the block of text, from 0 (left, bottom) to 1 (right, top).
-    UV alignment;
+    AString text;
+    /// The left end of the baseline, the way from there to its right end, and the way up to the top of a capital.
+    XYZ start;
+    XYZ along;
+    XYZ up;
     Rgb color = 0x000000;
-    AString font;
     bool bold = false;
     bool italic = false;
     bool underlined = false;
@@ -33,10 +32,10 @@ public:
     void stroke(const EdgeCurve& curve, const Pen& pen);
     /// Fills the inside of closed loops, leaving their holes open. Fills lie under all strokes.
     void fill(const Arr<Arr<EdgeCurve>>& loops, const Brush& brush);
-    /// Line feeds start new lines.
-    void write(std::string_view text, const Lettering& lettering);
+    void write(const Lettering& lettering);
 
-    AString toSvg(std::string_view title, double margin) const;
+    /// With a crop the sheet shows just that box.
+    AString toSvg(std::string_view title, const Outline& crop = {}) const;
 
 private:
     struct Path {

@@ -1,0 +1,44 @@
+// All that a drawing will show, gathered in view space before hidden lines are removed: millimetres on paper, with x to
+// the right, y up and z towards the viewer.
+#pragma once
+
+#include "graphics/display/Occluders.h"
+#include "graphics/display/SvgCanvas.h"
+#include "graphics/display/SvgDrawing.h"
+
+namespace brelm {
+
+struct Stroke {
+    EdgeCurve curve;
+    /// Among the scene's pens.
+    int pen = 0;
+    bool canBeHidden = false;
+};
+
+struct FilledArea {
+    Arr<Arr<EdgeCurve>> loops;
+    Brush brush;
+};
+
+/// What one call of SvgDrawing::add brought.
+struct SceneItem {
+    AString name;
+    Arr<Stroke> strokes;
+    Arr<Lettering> texts;
+};
+
+struct Scene {
+    Trf modelToView;
+    DrawingStyles styles;
+    Outline crop;
+
+    Arr<Pen> pens;
+    Arr<SceneItem> items;
+    Arr<FilledArea> areas;
+    Occluders occluders;
+
+    /// Adds to the last item.
+    void addStroke(const EdgeCurve& curve, const Pen& pen, bool canBeHidden = false);
+};
+
+}  // namespace brelm
