@@ -2,11 +2,9 @@
 // otherwise.
 #pragma once
 
-#include <cstdint>
-
 namespace brelm {
 
-enum class AtomKind : std::uint16_t {
+enum class AtomKind {
     none = 0,
 
     // Any element

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "database/failures/FailureLog.h"
 #include "database/regeneration/Regenerator.h"
 #include "database/transactions/ChangeSet.h"
 
@@ -58,7 +59,7 @@ private:
     struct Level {
         ChangeSet changes;
         Regenerator::Checkpoint pendingWork;
-        std::size_t failureCount = 0;
+        FailureLog::Checkpoint failures;
         bool needsUndoStep = false;
     };
 

@@ -148,7 +148,7 @@ template <class T>
 void copyValue(T& to, const T& from);
 
 template <class T>
-T copyOf(const T& value) {
+T copyOfValue(const T& value) {
     T copy{};
     copyValue(copy, value);
     return copy;
@@ -183,12 +183,12 @@ void copyValue(T& to, const T& from) {
     } else if constexpr (kind == Kind::Set) {
         to.clear();
         for (const auto& item : from) {
-            to.insert(to.end(), copyOf(item));
+            to.insert(to.end(), copyOfValue(item));
         }
     } else if constexpr (kind == Kind::Map) {
         to.clear();
         for (const auto& [key, value] : from) {
-            copyValue(appendEntry(to, copyOf(key)), value);
+            copyValue(appendEntry(to, copyOfValue(key)), value);
         }
     } else {
         if constexpr (kind == Kind::Sequence) {

@@ -260,11 +260,11 @@ void remapKeyed(T& container, const Remapping& remapping) {
     if constexpr (kind == Kind::SharedSet || kind == Kind::SharedMap) {
         for (const auto& item : old) {
             if constexpr (kind == Kind::SharedSet) {
-                auto key = copyOf(item);
+                auto key = copyOfValue(item);
                 remapValue(key, remapping);
                 container.insert(std::move(key));
             } else {
-                auto key = copyOf(item.first);
+                auto key = copyOfValue(item.first);
                 remapValue(key, remapping);
                 if (!container.contains(key)) {
                     auto& value = container[key];

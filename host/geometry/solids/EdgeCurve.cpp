@@ -37,7 +37,8 @@ Arr<EdgeCurve> EdgeCurve::from(const GCurve& curve) {
         const Interval& angles = curve.getEndParams();
         const EdgeCurve whole = conic(curve.getEnd(0), curve.getEnd(1), round->getCenter(),
                                       curve.evaluateDerivatives(angles.low).first, angles.length());
-        return almostEqual(angles.length(), kTwoPi) ? Arr<EdgeCurve>{whole.part(0, 0.5), whole.part(0.5, 1)} : Arr<EdgeCurve>{whole};
+        return almostEqual(angles.length(), kTwoPi) ? Arr<EdgeCurve>{whole.part(0, 0.5), whole.part(0.5, 1)}
+                                                    : Arr<EdgeCurve>{whole};
     }
     const Arr<XYZ> corners = tessellateCurve(curve).points;
     Arr<EdgeCurve> chords;

@@ -9,7 +9,8 @@ namespace {
 
 /// Takes the loop that holds the use out of the list, and gives the rest of it, starting behind the use.
 Arr<EdgeUse> openLoopAt(Arr<EdgeLoop>& loops, const EdgeUse& use) {
-    const auto loop = std::ranges::find_if(loops, [&](const EdgeLoop& any) { return std::ranges::count(any, use) > 0; });
+    const auto loop =
+        std::ranges::find_if(loops, [&](const EdgeLoop& any) { return std::ranges::count(any, use) > 0; });
     const auto at = std::ranges::find(*loop, use);
     Arr<EdgeUse> rest(at + 1, loop->end());
     rest.insert(rest.end(), loop->begin(), at);

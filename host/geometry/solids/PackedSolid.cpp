@@ -11,13 +11,14 @@
 
 namespace brelm {
 
-const PersistentClass<PackedSolid, AObject> PackedSolid::kClass{"PackedSolid", {
-    field("m_numbers", &PackedSolid::m_numbers),
-    field("m_ids", &PackedSolid::m_ids),
-    field("m_structure", &PackedSolid::m_structure),
-    unsavedField(&PackedSolid::m_numFaces),
-    unsavedField(&PackedSolid::m_box),
-}};
+const PersistentClass<PackedSolid, AObject> PackedSolid::kClass{"PackedSolid",
+                                                                {
+                                                                    field("m_numbers", &PackedSolid::m_numbers),
+                                                                    field("m_ids", &PackedSolid::m_ids),
+                                                                    field("m_structure", &PackedSolid::m_structure),
+                                                                    unsavedField(&PackedSolid::m_numFaces),
+                                                                    unsavedField(&PackedSolid::m_box),
+                                                                }};
 
 // The structure is a run of unsigned integers, seven bits to a byte: the edges, then the faces, each list behind its
 // count. Writer and Reader mirror each other line by line.

@@ -89,7 +89,8 @@ void RimSlide::slideRail(Edge& edge, const XYZ& corner) {
     const auto known = std::ranges::find(m_rails, &edge, &Rail::edge);
     Interval& fractions = (known == m_rails.end() ? m_rails.emplace_back(Rail{&edge}) : *known).fractions;
     fractions[end] = *meeting;
-    m_possible &= fractions.length() * curve.length() > kOnPlaneTolerance && fractions.length() * curve.sweep() < kTwoPi;
+    m_possible &=
+        fractions.length() * curve.length() > kOnPlaneTolerance && fractions.length() * curve.sweep() < kTwoPi;
     noteMove(corner, curve.pointAt(*meeting));
 }
 
@@ -115,7 +116,8 @@ void RimSlide::noteMove(const XYZ& corner, const XYZ& target) {
 }
 
 const XYZ* RimSlide::findTarget(const XYZ& corner) const {
-    const auto move = std::ranges::find_if(m_moves, [&](const auto& known) { return vecAlmostEqual(known.first, corner); });
+    const auto move =
+        std::ranges::find_if(m_moves, [&](const auto& known) { return vecAlmostEqual(known.first, corner); });
     return move == m_moves.end() ? nullptr : &move->second;
 }
 
@@ -133,13 +135,15 @@ void RimSlide::layRimEdge(RimEdge& rim) {
 
 bool RimSlide::meetsOtherEdges() const {
     // The far end of a curved member may well lie beyond the plane.
-    const bool isStraight = std::ranges::all_of(m_rails, [](const Rail& rail) { return rail.edge->getCurve().isLine(); });
+    const bool isStraight =
+        std::ranges::all_of(m_rails, [](const Rail& rail) { return rail.edge->getCurve().isLine(); });
     const auto isMet = [&](const Edge* edge) {
         const Interval depths = edge->getCurve().depthsIn(m_kept);
         return depths.low < -kOnPlaneTolerance && (isStraight || depths.high > kOnPlaneTolerance) &&
                !bordersOnEnd(*edge) && std::ranges::find(m_rails, edge, &Rail::edge) == m_rails.end();
     };
-    return std::ranges::any_of(m_rim, [&](const RimEdge& rim) { return std::ranges::any_of(rim.side->getEdges(), isMet); });
+    return std::ranges::any_of(m_rim,
+                               [&](const RimEdge& rim) { return std::ranges::any_of(rim.side->getEdges(), isMet); });
 }
 
 Face* RimSlide::apply(Geometry& solid, const Plane& plane) {

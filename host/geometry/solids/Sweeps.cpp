@@ -180,8 +180,9 @@ Owner<Geometry> revolve(const Arr<const CurveLoop*>& profile, const XYZ& pivot, 
     const Plane plane = sweeper.getPlane();
     const HalfSpace clearOfAxis{pivot, plane.getNorm().cross(axis)};
     if (!vecsAreOrthogonal(plane.getNorm(), axis, kOnPlaneTolerance) ||
-        distPointToPlane(pivot, plane) > kVertexTolerance ||
-        !sweeper.allPieces([&](const EdgeCurve& piece) { return piece.depthsIn(clearOfAxis).low > kVertexTolerance; })) {
+        distPointToPlane(pivot, plane) > kVertexTolerance || !sweeper.allPieces([&](const EdgeCurve& piece) {
+            return piece.depthsIn(clearOfAxis).low > kVertexTolerance;
+        })) {
         return nullptr;
     }
 

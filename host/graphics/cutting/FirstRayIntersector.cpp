@@ -28,7 +28,8 @@ FirstRayIntersector::FirstRayIntersector(const GCurve& ray, RayOptions options)
     : GVisitor(options.filter), m_ray(ray), m_options(std::move(options)), m_reach(reachOf(ray)) {
     // Seen along itself a line would be a point.
     const std::optional<XYZ> direction = m_options.direction ? vecUnit(*m_options.direction) : std::nullopt;
-    const bool isEndOn = direction && ray.curveType() == CurveType::Line && vecsAreParallel(*direction, ray.getEndTangent(0));
+    const bool isEndOn =
+        direction && ray.curveType() == CurveType::Line && vecsAreParallel(*direction, ray.getEndTangent(0));
     m_options.direction = isEndOn ? std::nullopt : direction;
 }
 

@@ -29,7 +29,8 @@ OwnerArr<GNode> GRepCutVisitor::cutNode(const GNode& node, const GenericCutterBa
         kept.push_back(cutSolid(*solid, cutter));
     } else if (const auto* instance = dynamic_cast<const GInstance*>(&node)) {
         kept.push_back(cutInstance(*instance, cutter));
-    } else if (const auto* group = dynamic_cast<const GGroup*>(&node); group && !dynamic_cast<const GScreenPlacer*>(group)) {
+    } else if (const auto* group = dynamic_cast<const GGroup*>(&node);
+               group && !dynamic_cast<const GScreenPlacer*>(group)) {
         kept.push_back(cutGroup(*group, cutter));
     } else if (!cutter.outsideCutter(node)) {
         kept.push_back(node.copyNode());

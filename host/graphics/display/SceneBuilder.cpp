@@ -129,7 +129,8 @@ void SceneBuilder::drawFace(const Face& face, bool isSolid) {
         }
     }
 
-    const bool facesViewer = !isSolid || getTrf().transformVector(face.evaluateAtCenterOfEnvelope().normal).z > kEpsilon;
+    const bool facesViewer =
+        !isSolid || getTrf().transformVector(face.evaluateAtCenterOfEnvelope().normal).z > kEpsilon;
     if (face.isCutFace() && facesViewer) {
         const auto& sectionFill = m_scene.styles.sectionFill;
         m_scene.areas.push_back({boundaryInView(face, getTrf()),
@@ -143,7 +144,8 @@ void SceneBuilder::drawEdge(const Edge& edge) {
     const Face& first = *edge.getFace(edge.getFace(0) ? 0 : 1);
     const Face* second = edge.getOtherFace(first);
     const bool cut = first.isCutFace() || (second && second->isCutFace());
-    if (const std::optional<Pen> pen = penFor(edge.getGStyleId().isValid() ? edge.getGStyleId() : styleOf(first), cut)) {
+    if (const std::optional<Pen> pen =
+            penFor(edge.getGStyleId().isValid() ? edge.getGStyleId() : styleOf(first), cut)) {
         m_scene.addStroke(edge.getCurve().transformed(getTrf()), *pen, !pathHas(NodeFlag::OnTop));
     }
 }
@@ -211,8 +213,14 @@ void SceneBuilder::drawText(const GText& text, const Pen& pen) {
     const XYZ up = getTrf().transformVector(text.getUp()) * text.getModelSize();
     const bool isSeenFromBehind = vecCross2d(direction, up) < 0;
     for (const TextLine& line : text.layOut()) {
-        Lettering lettering{line.text, getTrf().transformPoint(line.start), direction * line.width, up,
-                            pen.color, format.bold, format.italic, format.underline};
+        Lettering lettering{line.text,
+                            getTrf().transformPoint(line.start),
+                            direction * line.width,
+                            up,
+                            pen.color,
+                            format.bold,
+                            format.italic,
+                            format.underline};
         if (isSeenFromBehind) {
             lettering.start += lettering.along;
             lettering.along = -lettering.along;
@@ -227,7 +235,8 @@ void SceneBuilder::drawArrow(const GFlipControl& arrow, const Pen& pen) {
     if (vecIsNull2d(direction)) {
         drawFigure(dotFigure(), place, pen);
     } else {
-        drawFigure(arrowFigure(arrow.getShape()), place * Trf::rotation(kZAxis, std::atan2(direction.y, direction.x)), pen);
+        drawFigure(arrowFigure(arrow.getShape()), place * Trf::rotation(kZAxis, std::atan2(direction.y, direction.x)),
+                   pen);
     }
 }
 

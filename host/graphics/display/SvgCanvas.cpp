@@ -172,10 +172,11 @@ AString SvgCanvas::paintOf(const Brush& brush) {
     }
     const bool crossed = brush.pattern == Brush::Pattern::Crosshatch;
     const AString id = (crossed ? "crosshatch-" : "diagonal-") + hexColor(brush.color).substr(1);
-    m_patterns[id] = "<pattern" + attribute("id", id) +
-                     R"svg( width="1.5" height="1.5" patternUnits="userSpaceOnUse" patternTransform="rotate(-45)"><path)svg" +
-                     attribute("d", crossed ? "M0 0.75H1.5M0.75 0V1.5" : "M0 0.75H1.5") +
-                     penAttributes({.width = 0.13, .color = brush.color}) + "/></pattern>\n";
+    m_patterns[id] =
+        "<pattern" + attribute("id", id) +
+        R"svg( width="1.5" height="1.5" patternUnits="userSpaceOnUse" patternTransform="rotate(-45)"><path)svg" +
+        attribute("d", crossed ? "M0 0.75H1.5M0.75 0V1.5" : "M0 0.75H1.5") +
+        penAttributes({.width = 0.13, .color = brush.color}) + "/></pattern>\n";
     return "url(#" + id + ')';
 }
 
@@ -226,10 +227,12 @@ AString SvgCanvas::toSvg(std::string_view title, const Outline& crop) const {
     const AString width = number(sheet.size().x);
     const AString height = number(sheet.size().y);
 
-    AString svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"" +
-                  attribute("width", width + "mm") + attribute("height", height + "mm") +
-                  attribute("viewBox", coordinates({sheet.min.x, sheet.max.y, 0}) + ' ' + width + ' ' + height) +
-                  R"( fill="none" stroke-linecap="round" stroke-linejoin="round" font-family="monospace" xml:space="preserve">)" + '\n';
+    AString svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"" +
+        attribute("width", width + "mm") + attribute("height", height + "mm") +
+        attribute("viewBox", coordinates({sheet.min.x, sheet.max.y, 0}) + ' ' + width + ' ' + height) +
+        R"( fill="none" stroke-linecap="round" stroke-linejoin="round" font-family="monospace" xml:space="preserve">)" +
+        '\n';
     if (!title.empty()) {
         svg += "<title>" + escapeXml(title) + "</title>\n";
     }

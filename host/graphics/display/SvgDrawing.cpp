@@ -62,7 +62,8 @@ AString SvgDrawing::toSvg(const AString& title) {
     for (const SceneItem& item : m_scene->items) {
         canvas.beginGroup(item.name);
         for (const auto& [curve, pen, canBeHidden] : item.strokes) {
-            for (const Interval& part : canBeHidden ? visibleFractions(curve, m_scene->occluders) : Arr<Interval>{{0, 1}}) {
+            for (const Interval& part :
+                 canBeHidden ? visibleFractions(curve, m_scene->occluders) : Arr<Interval>{{0, 1}}) {
                 canvas.stroke(curve.part(part.low, part.high), m_scene->pens[pen]);
             }
         }

@@ -70,7 +70,8 @@ Arr<EdgeCurve> arrowFigure(const GFlipControl::Shape& shape) {
     const double tail = shape.offset * kMillimetresPerPixel;
     const double tip = tail + shape.size * kMillimetresPerPixel;
     const auto head = [](double at, double back) { return polyline({{at - back, 0.6}, {at, 0}, {at - back, -0.6}}); };
-    return polyline({{tail, 0}, {tip, 0}}) + head(tip, 1) + (shape.style == ArrowStyle::Flip ? head(tail, -1) : Figure{});
+    return polyline({{tail, 0}, {tip, 0}}) + head(tip, 1) +
+           (shape.style == ArrowStyle::Flip ? head(tail, -1) : Figure{});
 }
 
 Arr<EdgeCurve> dotFigure() {

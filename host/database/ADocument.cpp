@@ -1,0 +1,306 @@
+#include "database/ADocument.h"
+
+#include <algorithm>
+
+#include "database/AppInfo.h"
+#include "database/DocumentState.h"
+#include "database/categories/CategoryTable.h"
+#include "database/events/DocumentEvents.h"
+#include "database/failures/FailureLog.h"
+#include "database/index/ElementIndex.h"
+#include "database/index/ElementTable.h"
+#include "database/records/ElementTracking.h"
+#include "database/records/UniqueElementsTracking.h"
+#include "database/regeneration/Regenerator.h"
+#include "database/transactions/UndoMgr.h"
+#include "foundation/Cloning.h"
+#include "foundation/Events.h"
+#include "foundation/Exceptions.h"
+
+namespace brelm {
+
+namespace {
+
+Arr<ADocument*>& openDocuments() {
+    static Arr<ADocument*> documents;
+    return documents;
+}
+
+AString idText(ElementId id) {
+    return std::to_string(id.value());
+}
+
+}  // namespace
+
+ADocument::ADocument(DocumentKind kind, const GUIDvalue& guid)
+    : m_guid(guid.isNull() ? GUIDvalue::generate() : guid),
+      m_kind(kind),
+      m_elements(std::make_unique<ElementTable>()),
+      m_index(std::make_unique<ElementIndex>(*m_elements)),
+      m_undoMgr(std::make_unique<UndoMgr>(*this)),
+      m_regenerator(std::make_unique<Regenerator>(*this)),
+      m_failureLog(std::make_unique<FailureLog>(*this)) {
+    addAppInfo(std::make_unique<CategoryTable>());
+    addAppInfo(std::make_unique<ElementTracking>());
+    addAppInfo(std::make_unique<UniqueElementsTracking>());
+    openDocuments().push_back(this);
+}
+
+ADocument::~ADocument() {
+    raiseEvent(DocumentClosing{*this});
+    std::erase(openDocuments(), this);
+    // A state may lean on one that was made before it, and on the rest of the document.
+    while (!m_states.empty()) {
+        const Owner<DocumentState> state = std::move(m_states.back().second);
+        m_states.pop_back();
+    }
+}
+
+std::span<ADocument* const> ADocument::getOpenDocuments() {
+    return openDocuments();
+}
+
+ADocument* ADocument::findOpenDocument(const GUIDvalue& guid) {
+    const auto found = std::ranges::find(openDocuments(), guid, &ADocument::getGuid);
+    return found == openDocuments().end() ? nullptr : *found;
+}
+
+bool ADocument::isModifiable() const {
+    return m_loading || m_undoMgr->inTransaction();
+}
+
+void ADocument::requireModifiable() const {
+    if (!isModifiable()) {
+        throw ModificationForbiddenException("The document cannot be changed outside a transaction.");
+    }
+}
+
+void ADocument::requireOutsidePass(const char* action) const {
+    if (isInRegen()) {
+        throw InvalidOperationException(AString("An element cannot be ") + action + " inside a regeneration pass.");
+    }
+}
+
+const Element* ADocument::getElement(ElementId id) const {
+    return m_elements->find(id);
+}
+
+Element* ADocument::getElement(ElementId id) {
+    return m_elements->find(id);
+}
+
+void ADocument::refuseId(ElementId id, const ARuntimeClass& wanted) const {
+    const Element* element = getElement(id);
+    if (!element) {
+        throw ArgumentException("id", "The document has no element with id " + idText(id) + ".");
+    }
+    throw ArgumentException("id", "Element " + idText(id) + " is of class " + element->getRuntimeClass().name() +
+                                      ", not " + wanted.name() + ".");
+}
+
+std::size_t ADocument::getElementCount() const {
+    return m_elements->size();
+}
+
+Arr<ElementId> ADocument::getAllElementIds() const {
+    return m_elements->getIds();
+}
+
+IdSet ADocument::getTemporaryElementIds() const {
+    return m_elements->getTemporaryIds();
+}
+
+Arr<ElementId> ADocument::getIdsOfClass(const ARuntimeClass& runtimeClass) const {
+    return m_index->getIdsOfClass(runtimeClass);
+}
+
+Arr<ElementId> ADocument::getIdsOfCategory(ElementId categoryId) const {
+    return m_index->getIdsOfCategory(categoryId);
+}
+
+Arr<ElementId> ADocument::getIdsIntersecting(const Outline& box) const {
+    return m_index->getIdsIntersecting(box);
+}
+
+Arr<ElementId> ADocument::getChildren(ElementId id) const {
+    const IdSet& children = m_index->getChildren(id);
+    return {children.begin(), children.end()};
+}
+
+bool ADocument::hasChildren(ElementId id) const {
+    return !m_index->getChildren(id).empty();
+}
+
+Element& ADocument::insertElement(Owner<Element> element, Lifetime lifetime) {
+    if (!element) {
+        throw ArgumentNullException("element");
+    }
+    requireOutsidePass("added");
+    if (lifetime == Lifetime::permanent) {
+        requireModifiable();
+    }
+    const ElementId id = lifetime == Lifetime::permanent ? m_elements->takeId() : m_elements->takeTemporaryId();
+    // A copy arrives under its source's id, which its parts may name as their own element.
+    if (const ElementId sourceId = element->m_id; sourceId.isValid()) {
+        remapIds(*element, [&](ElementId other) { return other == sourceId ? id : other; });
+    }
+    element->m_id = id;
+    Element& added = placeElement(std::move(element));
+    announceAddition(id);
+    return added;
+}
+
+Element& ADocument::placeElement(Owner<Element> element) {
+    Element& added = enterElement(std::move(element));
+    m_undoMgr->noteAdded(added);
+    m_regenerator->onElementAdded(added);
+    return added;
+}
+
+void ADocument::announceAddition(ElementId id) {
+    if (ElementTable::isTemporaryId(id)) {
+        return;
+    }
+    for (AppInfo* record : getAppInfos()) {
+        record->onElementAddition(id);
+    }
+}
+
+Element& ADocument::enterElement(Owner<Element> element) {
+    element->m_document = this;
+    element->bindParts();
+    m_index->add(*element);
+    element->m_inDocument = true;
+    Element& entered = m_elements->insert(std::move(element));
+    noteChanged(entered.getId());
+    return entered;
+}
+
+Owner<Element> ADocument::extractElement(ElementId id) {
+    Owner<Element> element = m_elements->extract(id);
+    element->m_inDocument = false;
+    m_index->remove(*element);
+    noteChanged(id);
+    return element;
+}
+
+void ADocument::preTouchElement(ElementId id) {
+    if (Element* element = getElement(id)) {
+        preTouch(*element);
+    }
+}
+
+void ADocument::preTouch(Element& element) {
+    if (!element.isTemporary()) {
+        requireModifiable();
+    }
+    m_undoMgr->keep(element);
+    noteChanged(element.getId());
+    m_regenerator->onElementPreTouched(element);
+}
+
+void ADocument::preTouch(AppInfo& record) {
+    if (record.copyAppInfoForUndo()) {
+        requireModifiable();
+        m_undoMgr->keep(record);
+    }
+    m_regenerator->onRecordPreTouched();
+}
+
+void ADocument::noteChanged(ElementId id) {
+    m_index->markStale(id);
+    for (const auto& [type, state] : m_states) {
+        state->onElementChanged(id);
+    }
+}
+
+const AppInfo* ADocument::getAppInfo(AppInfoType type) const {
+    const auto found = m_appInfos.find(type);
+    return found == m_appInfos.end() ? nullptr : found->second.get();
+}
+
+AppInfo* ADocument::getAppInfo(AppInfoType type) {
+    return const_cast<AppInfo*>(std::as_const(*this).getAppInfo(type));
+}
+
+Arr<AppInfo*> ADocument::getAppInfos() const {
+    Arr<AppInfo*> records;
+    records.reserve(m_appInfos.size());
+    for (const auto& [type, record] : m_appInfos) {
+        records.push_back(record.get());
+    }
+    return records;
+}
+
+bool ADocument::canAddAppInfo(AppInfoType type) const {
+    return !m_appInfos.contains(type) && AppInfo::isAppInfoTypeAccessible(*this, type);
+}
+
+AppInfo& ADocument::insertAppInfo(Owner<AppInfo> record) {
+    if (!record) {
+        throw ArgumentNullException("record");
+    }
+    const AppInfoType type = record->getInfoType();
+    if (!canAddAppInfo(type)) {
+        throw InvalidOperationException("The document cannot take another record of type " +
+                                        std::to_string(static_cast<int>(type)) + ".");
+    }
+    record->m_document = this;
+    m_undoMgr->noteAdded(*record);
+    return *(m_appInfos[type] = std::move(record));
+}
+
+DocumentState* ADocument::findState(std::type_index type) const {
+    const auto found = std::ranges::find(m_states, type, [](const auto& entry) { return entry.first; });
+    return found == m_states.end() ? nullptr : found->second.get();
+}
+
+DocumentState& ADocument::addState(std::type_index type, Owner<DocumentState> state) const {
+    return *m_states.emplace_back(type, std::move(state)).second;
+}
+
+void ADocument::beginLoading() {
+    if (isModifiable()) {
+        throw InvalidOperationException("Loading cannot begin inside a transaction or another loading.");
+    }
+    m_undoMgr->clear();
+    m_loading = true;
+    m_regenerator->onLoadingBegun();
+}
+
+Element& ADocument::addLoadedElement(Owner<Element> element) {
+    const ElementId id = element->getId();
+    if (id < ElementTable::kFirstId || id >= getNextElementId() || isElementValid(id)) {
+        throw ArgumentException("element", "The element id " + idText(id) + " is taken or out of range.");
+    }
+    return enterElement(std::move(element));
+}
+
+AppInfo& ADocument::addLoadedAppInfo(Owner<AppInfo> record) {
+    const AppInfoType type = record->getInfoType();
+    record->m_document = this;
+    return *(m_appInfos[type] = std::move(record));
+}
+
+ElementId ADocument::getNextElementId() const {
+    return m_elements->getNextId();
+}
+
+void ADocument::setNextElementId(ElementId id) {
+    if (id < getNextElementId() || ElementTable::isTemporaryId(id)) {
+        throw ArgumentException("id", "The next element id " + idText(id) + " is out of range.");
+    }
+    m_elements->setNextId(id);
+}
+
+void ADocument::endLoading() {
+    // Upgraders may write without a pre-touch.
+    for (const ElementId id : getAllElementIds()) {
+        noteChanged(id);
+    }
+    m_index->refresh();
+    m_regenerator->onLoadingEnded();
+    m_loading = false;
+}
+
+}  // namespace brelm

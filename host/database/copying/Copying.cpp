@@ -1,0 +1,331 @@
+#include "database/copying/Copying.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/Transaction.h"
+#include "database/deletion/DeletionArgs.h"
+#include "database/helpers/NamingHelper.h"
+#include "database/index/ElementTable.h"
+#include "database/moving/TransformOne.h"
+#include "foundation/Cloning.h"
+#include "foundation/Exceptions.h"
+
+namespace brelm {
+
+namespace {
+
+/// Every element that this one refers to, by a field or as a parent.
+IdSet collectReferences(const Element& element) {
+    DeletionParents parents{.forCopy = true};
+    if (!element.isToldOfEveryDeletion()) {
+        element.addDeletionParents(parents);
+    }
+    IdSet ids = std::move(parents.essential);
+    ids.merge(parents.watched);
+    element.getAllPrimaryIds(ids);
+    forEachId(element, [&ids](ElementId id) { ids.insert(id); });
+    std::erase_if(ids, [&](ElementId id) { return !id.isElement() || id == element.getId(); });
+    return ids;
+}
+
+[[noreturn]] void refuseCopy(const Element& element, const AString& reason) {
+    throw ArgumentException("ids", element.getNamingHelper()->getDistinguishingText() + " " + reason);
+}
+
+}  // namespace
+
+class ElementCopier {
+public:
+    ElementCopier(const ADocument& source, ADocument& target, const CopyOptions& options)
+        : m_source(source), m_target(target), m_options(options), m_oldToNew(options.replacements) {}
+
+    IdMap copy(const IdSet& ids);
+
+    /// A clone that has the source's id and document, and has let go of the dropped ids.
+    static Owner<Element> cloneWithout(const Element& source, const IdSet& droppedIds, Owner<AObject>* extraData);
+
+private:
+    enum class Role { chosen, child, dummy, reference };
+
+    struct Item {
+        Role role;
+        Owner<Element> clone;
+        Owner<AObject> extraData;
+    };
+
+    bool isWithinDocument() const { return &m_source == &m_target; }
+    bool canBeCopied(ElementId id);
+    void takeAlong(ElementId id, Role role);
+    void gatherChildren();
+    void gatherDummies();
+    void gatherReferences();
+    bool isDropped(ElementId id) const;
+    bool cloneItem(const Element& source, Item& item);
+    void cloneItems();
+    void addClones();
+    void transformCopies();
+    void updateAfterPaste();
+    void replaceDummies();
+    Element* findCopy(ElementId sourceId) const { return m_target.getElement(m_oldToNew.at(sourceId)); }
+
+    const ADocument& m_source;
+    ADocument& m_target;
+    const CopyOptions& m_options;
+    /// By source id, so the copies are numbered in the order of their sources.
+    Map<ElementId, Item> m_items;
+    /// The items in the order of their finding; the gathering walks it while it grows.
+    Arr<ElementId> m_found;
+    Map<ElementId, bool> m_copyable;
+    IdMap m_oldToNew;
+};
+
+IdMap ElementCopier::copy(const IdSet& ids) {
+    requireRigidMotion(m_options.trf);
+    for (const ElementId id : ids) {
+        const Element& element = m_source.require(id);
+        if (!canBeCopied(id)) {
+            refuseCopy(element, "cannot be copied.");
+        }
+        requireMotionAllowed(element, m_options.trf);
+        m_oldToNew.erase(id);
+        takeAlong(id, Role::chosen);
+    }
+    gatherChildren();
+    gatherDummies();
+    gatherReferences();
+    cloneItems();
+
+    SubTransaction paste(m_target);
+    addClones();
+    transformCopies();
+    updateAfterPaste();
+    replaceDummies();
+    paste.commit();
+
+    IdMap copies;
+    for (const auto& [id, item] : m_items) {
+        if (const Element* copy = findCopy(id)) {
+            copies[id] = copy->getId();
+        }
+    }
+    return copies;
+}
+
+bool ElementCopier::canBeCopied(ElementId id) {
+    // Elements that ask about each other are given the benefit of the doubt.
+    const auto [entry, isNew] = m_copyable.try_emplace(id, true);
+    if (isNew) {
+        const Element* element = m_source.getElement(id);
+        entry->second = element && element->getPasteHelper()->canCopyInternal(
+                                       [this](ElementId other) { return canBeCopied(other); });
+    }
+    return entry->second;
+}
+
+void ElementCopier::takeAlong(ElementId id, Role role) {
+    if (!m_items.contains(id) && !m_oldToNew.contains(id) && canBeCopied(id)) {
+        m_items[id].role = role;
+        m_found.push_back(id);
+    }
+}
+
+void ElementCopier::gatherChildren() {
+    for (std::size_t i = 0; i < m_found.size(); ++i) {
+        IdSet children;
+        m_source.require(m_found[i]).addCopyChildren(children);
+        for (const ElementId child : children) {
+            takeAlong(child, Role::child);
+        }
+    }
+}
+
+void ElementCopier::gatherDummies() {
+    if (m_options.keepReferences && isWithinDocument()) {
+        return;
+    }
+    for (std::size_t i = 0, copied = m_found.size(); i < copied; ++i) {
+        IdSet parents;
+        m_source.require(m_found[i]).getPasteHelper()->addDummyParents(parents);
+        for (const ElementId id : parents) {
+            if (const Element* parent = m_source.getElement(id); parent && !parent->retainAsParentInCutting()) {
+                takeAlong(id, Role::dummy);
+            }
+        }
+    }
+}
+
+void ElementCopier::gatherReferences() {
+    if (isWithinDocument()) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_found.size(); ++i) {
+        const Element& element = m_source.require(m_found[i]);
+        if (m_items.at(element.getId()).role == Role::reference) {
+            IdSet children;
+            element.addCopyChildren(children);
+            for (const ElementId child : children) {
+                takeAlong(child, Role::reference);
+            }
+        }
+        for (const ElementId id : collectReferences(element)) {
+            const Element* referred = m_source.getElement(id);
+            if (!referred || m_items.contains(id) || m_oldToNew.contains(id) ||
+                !(referred->retainAsParentInCutting() || referred->getUniqueElementKey())) {
+                continue;
+            }
+            if (const ElementId match = referred->getPasteHelper()->findMatch(m_target); match.isValid()) {
+                m_oldToNew[id] = match;
+            } else {
+                takeAlong(id, Role::reference);
+            }
+        }
+    }
+}
+
+bool ElementCopier::isDropped(ElementId id) const {
+    if (m_items.contains(id) || m_oldToNew.contains(id)) {
+        return false;
+    }
+    const Element* element = m_source.getElement(id);
+    if (!element || !isWithinDocument()) {
+        return true;
+    }
+    return !m_options.keepReferences && !element->retainAsParentInCutting() && !element->getUniqueElementKey();
+}
+
+Owner<Element> ElementCopier::cloneWithout(const Element& source, const IdSet& droppedIds, Owner<AObject>* extraData) {
+    Owner<Element> clone = cloneObject(source);
+    clone->m_document = source.m_document;
+    clone->m_gRep.reset();
+    clone->bindParts();
+    UpdateForDeletionArgs args(droppedIds, UpdateForDeletionArgs::Reason::copy);
+    clone->updateForDeletion(args);
+    if (extraData) {
+        *extraData = args.releaseExtraData();
+    }
+    return clone;
+}
+
+/// False when the copy could not live without what it leaves behind.
+bool ElementCopier::cloneItem(const Element& source, Item& item) {
+    IdSet droppedIds = collectReferences(source);
+    std::erase_if(droppedIds, [this](ElementId id) { return !isDropped(id); });
+    item.clone = cloneWithout(source, droppedIds, &item.extraData);
+
+    DeletionParents parents;
+    item.clone->addDeletionParents(parents);
+    return std::ranges::none_of(parents.essential, [&](ElementId id) { return droppedIds.contains(id); });
+}
+
+void ElementCopier::cloneItems() {
+    // An item that has to stay behind is one more dropped reference for the others, so they are cloned again.
+    for (std::size_t count = 0; count != m_items.size();) {
+        count = m_items.size();
+        for (auto entry = m_items.begin(); entry != m_items.end();) {
+            const Element& source = m_source.require(entry->first);
+            if (cloneItem(source, entry->second)) {
+                ++entry;
+            } else if (entry->second.role == Role::chosen) {
+                refuseCopy(source, "cannot be copied without the elements that it depends on.");
+            } else {
+                entry = m_items.erase(entry);
+            }
+        }
+    }
+}
+
+void ElementCopier::addClones() {
+    m_target.requireOutsidePass("added");
+    for (const auto& [id, item] : m_items) {
+        m_oldToNew[id] = m_target.m_elements->takeId();
+    }
+    const auto translate = [this](ElementId id) {
+        if (const auto found = m_oldToNew.find(id); found != m_oldToNew.end()) {
+            return found->second;
+        }
+        return id.isElement() && !isWithinDocument() ? kInvalidId : id;
+    };
+    for (auto& [id, item] : m_items) {
+        remapIds(*item.clone, translate, &m_target);
+        item.clone->m_dummy = item.role == Role::dummy;
+        m_target.placeElement(std::move(item.clone));
+    }
+    // The records hear of the copies only when each can find the others.
+    for (const auto& [id, item] : m_items) {
+        m_target.announceAddition(m_oldToNew.at(id));
+    }
+}
+
+void ElementCopier::transformCopies() {
+    if (m_options.trf.isIdentity()) {
+        return;
+    }
+    IdSet movedIds;
+    for (const auto& [id, item] : m_items) {
+        if (item.role != Role::reference) {
+            movedIds.insert(m_oldToNew.at(id));
+        }
+    }
+    const TrfInfo info(m_options.trf, [&movedIds](ElementId id) { return movedIds.contains(id); });
+    for (const ElementId id : movedIds) {
+        Element& copy = m_target.require(id);
+        if (const Err err = transformOne(copy, info); err != Err::Ok && err != Err::NotMine) {
+            refuseCopy(copy, "cannot be pasted at this place.");
+        }
+    }
+}
+
+void ElementCopier::updateAfterPaste() {
+    for (const auto& [id, item] : m_items) {
+        const UpdateAfterPasteArgs args{m_source, id, m_oldToNew, item.extraData.get()};
+        if (Element* copy = findCopy(id); copy && copy->getPasteHelper()->updateAfterPasteInto(args) != Err::Ok) {
+            refuseCopy(m_source.require(id), "cannot be pasted at this place.");
+        }
+    }
+}
+
+void ElementCopier::replaceDummies() {
+    IdSet dummyIds;
+    for (const auto& [id, item] : m_items) {
+        if (item.role == Role::dummy) {
+            dummyIds.insert(m_oldToNew.at(id));
+        }
+    }
+    // New hosts are found by comparing outlines, which the dummies and copies get from regeneration.
+    if (!dummyIds.empty() && m_target.regenerate() != Err::Ok) {
+        throw InvalidOperationException("The pasted elements could not be regenerated.");
+    }
+    FindNewHostArgs args(m_oldToNew, dummyIds, m_options.canKeepDummyHost);
+    for (const auto& [id, item] : m_items) {
+        Element* copy = item.role == Role::chosen || item.role == Role::child ? findCopy(id) : nullptr;
+        if (copy && copy->getPasteHelper()->replaceDummyParents(dummyIds, args) != Err::Ok) {
+            refuseCopy(m_source.require(id), "finds no host at the new place.");
+        }
+    }
+
+    std::erase_if(dummyIds,
+                  [this](ElementId id) { return !m_target.getElement(id) || !m_target.require(id).isDummy(); });
+    m_target.deleteElements(dummyIds);
+    for (const auto& [id, item] : m_items) {
+        if (item.role == Role::chosen && !findCopy(id)) {
+            refuseCopy(m_source.require(id), "finds no host at the new place.");
+        }
+    }
+}
+
+IdMap copyElements(const ADocument& source, const IdSet& ids, ADocument& target, const CopyOptions& options) {
+    return ElementCopier(source, target, options).copy(ids);
+}
+
+IdMap copyElementsInPlace(ADocument& doc, const IdSet& ids, const IdMap& hostReplacements) {
+    return copyElements(doc, ids, doc, {.replacements = hostReplacements, .keepReferences = true});
+}
+
+Owner<Element> ADocument::copyElement(const Element& source, const IdPredicate& isDropped) const {
+    IdSet droppedIds = collectReferences(source);
+    std::erase_if(droppedIds, std::not_fn(isDropped));
+    return ElementCopier::cloneWithout(source, droppedIds, nullptr);
+}
+
+}  // namespace brelm

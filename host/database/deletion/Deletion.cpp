@@ -1,0 +1,208 @@
+#include "database/deletion/Deletion.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/AppInfo.h"
+#include "database/Transaction.h"
+#include "database/deletion/DeletionArgs.h"
+#include "database/helpers/NamingHelper.h"
+#include "database/index/ElementIndex.h"
+#include "database/index/ElementTable.h"
+#include "database/regeneration/AfterExecutionCallback.h"
+#include "database/regeneration/Regenerator.h"
+#include "database/transactions/UndoMgr.h"
+#include "foundation/Exceptions.h"
+#include "foundation/ScopeGuard.h"
+
+namespace brelm {
+
+/// One deletion. Whether a dependant goes too is known only once it has been updated, so the dependants that may go are
+/// updated first, parents before children. Those that only watch, and the trackers, then see the whole deleted set.
+class Deleter {
+public:
+    Deleter(ADocument& doc, const IdSet& ids) : m_doc(doc), m_index(*doc.m_index) {
+        for (const ElementId id : ids) {
+            if (doc.isElementValid(id)) {
+                doom(id);
+            }
+        }
+    }
+
+    IdSet run() && {
+        while (!m_toUpdate.empty()) {
+            updateEndangered();
+            updateWatchers();
+        }
+        tellTrackersAndRecords();
+        removeDoomed();
+        return std::move(m_doomed);
+    }
+
+private:
+    IdSet askEssentialParents(ElementId id) const {
+        DeletionParents parents;
+        m_doc.require(id).addDeletionParents(parents);
+        return std::move(parents.essential);
+    }
+
+    bool needsAnyOf(ElementId id, const IdSet& ids) const {
+        return std::ranges::any_of(askEssentialParents(id), [&](ElementId parent) { return ids.contains(parent); });
+    }
+
+    void doom(ElementId id) {
+        m_doomed.insert(id);
+        m_toUpdate.erase(id);
+        for (const ElementId child : m_index.getChildren(id)) {
+            if (!m_doomed.contains(child)) {
+                m_toUpdate.insert(child);
+            }
+        }
+    }
+
+    /// The elements that would go if none of them let go of an essential parent.
+    IdSet findEndangered() const {
+        IdSet endangered;
+        Arr<ElementId> unexplored;
+        for (const ElementId id : m_toUpdate) {
+            if (needsAnyOf(id, m_doomed)) {
+                endangered.insert(id);
+                unexplored.push_back(id);
+            }
+        }
+        while (!unexplored.empty()) {
+            const ElementId parent = unexplored.back();
+            unexplored.pop_back();
+            for (const ElementId child : m_doc.getChildren(parent)) {
+                if (!m_doomed.contains(child) && !endangered.contains(child) &&
+                    askEssentialParents(child).contains(parent)) {
+                    endangered.insert(child);
+                    unexplored.push_back(child);
+                }
+            }
+        }
+        return endangered;
+    }
+
+    /// Depth first, with a stack of its own: a row of joined beams can be as long as the model is large.
+    Arr<ElementId> sortParentsFirst(IdSet unsorted) const {
+        Arr<ElementId> sorted;
+        Arr<std::pair<ElementId, std::size_t>> path;
+        while (!unsorted.empty()) {
+            path.emplace_back(unsorted.extract(unsorted.begin()).value(), 0);
+            while (!path.empty()) {
+                auto& [id, next] = path.back();
+                const Arr<ElementId>& parents = m_index.getParents(id);
+                if (next == parents.size()) {
+                    sorted.push_back(id);
+                    path.pop_back();
+                } else if (const ElementId parent = parents[next++]; unsorted.erase(parent)) {
+                    path.emplace_back(parent, 0);
+                }
+            }
+        }
+        return sorted;
+    }
+
+    /// Where elements refer to each other in a ring, one may be updated before a parent is doomed, and then again.
+    void updateEndangered() {
+        for (IdSet endangered = findEndangered(); !endangered.empty(); endangered = findEndangered()) {
+            for (const ElementId id : sortParentsFirst(std::move(endangered))) {
+                if (m_toUpdate.contains(id)) {
+                    update(id);
+                }
+            }
+        }
+    }
+
+    void updateWatchers() {
+        for (const ElementId id : IdSet(m_toUpdate)) {
+            update(id);
+        }
+    }
+
+    void update(ElementId id) {
+        m_toUpdate.erase(id);
+        UpdateForDeletionArgs args(m_doomed);
+        m_doc.require(id).updateForDeletion(args);
+        if (needsAnyOf(id, m_doomed)) {
+            doom(id);
+        }
+    }
+
+    void tellTrackersAndRecords() {
+        const IdSet ofModel(m_doomed.begin(), m_doomed.lower_bound(ElementTable::kFirstTemporaryId));
+        if (ofModel.empty()) {
+            return;
+        }
+        for (const ElementId trackerId : IdSet(m_index.getTrackerIds())) {
+            if (!ofModel.contains(trackerId)) {
+                UpdateForDeletionArgs args(ofModel);
+                m_doc.require(trackerId).updateForDeletion(args);
+            }
+        }
+        const Arr<ElementId> ids(ofModel.begin(), ofModel.end());
+        for (AppInfo* record : m_doc.getAppInfos()) {
+            record->onElementDeletion(ids);
+        }
+    }
+
+    void removeDoomed() {
+        for (const ElementId id : m_doomed) {
+            m_doc.getRegenerator().onElementDeleting(m_doc.require(id));
+        }
+        for (const ElementId id : m_doomed) {
+            m_doc.getUndoMgr().noteDeleted(m_doc.extractElement(id));
+        }
+    }
+
+    ADocument& m_doc;
+    ElementIndex& m_index;
+    IdSet m_doomed;
+    /// The living elements that have not yet heard of a doomed parent.
+    IdSet m_toUpdate;
+};
+
+IdSet ADocument::deleteElements(const IdSet& ids) {
+    if (ids.empty()) {
+        return {};
+    }
+    requireOutsidePass("deleted");
+    if (!ElementTable::isTemporaryId(*ids.begin())) {
+        requireModifiable();
+    }
+    if (m_nextDeletion) {
+        m_nextDeletion->insert(ids.begin(), ids.end());
+        return {};
+    }
+
+    IdSet next = ids;
+    const ScopedValue running(m_nextDeletion, &next);
+    IdSet deleted;
+    while (!next.empty()) {
+        deleted.merge(Deleter(*this, std::exchange(next, {})).run());
+    }
+    return deleted;
+}
+
+void ADocument::deleteElementsDeferred(const IdSet& ids) {
+    requireModifiable();
+    postAfterExecutionCallback(std::make_unique<FunctionCallback>([ids](ADocument& doc) {
+        doc.deleteElements(ids);
+        return Err::Ok;
+    }));
+}
+
+IdSet deleteSelection(ADocument& doc, const IdSet& ids) {
+    for (const ElementId id : ids) {
+        if (const Element& element = doc.require(id); !element.canBeDeleted()) {
+            throw ArgumentException("ids", element.getNamingHelper()->getDistinguishingText() + " cannot be deleted.");
+        }
+    }
+    SubTransaction deletion(doc);
+    IdSet deleted = doc.deleteElements(ids);
+    deletion.commit();
+    return deleted;
+}
+
+}  // namespace brelm

@@ -1,0 +1,73 @@
+#include "database/records/EditModeMgr.h"
+
+#include "database/ADocument.h"
+#include "database/Setter.h"
+#include "database/transactions/UndoMgr.h"
+#include "foundation/Exceptions.h"
+
+namespace brelm {
+
+const PersistentClass<EditModeMgr, AppInfo> EditModeMgr::kClass{"EditModeMgr",
+                                                                Version{1},
+                                                                {
+                                                                    unsavedField(&EditModeMgr::m_editedElemId),
+                                                                }};
+
+const EditModeMgr* EditModeMgr::getActive(const ADocument& doc) {
+    for (const AppInfo* record : doc.getAppInfos()) {
+        if (const auto* manager = dynamic_cast<const EditModeMgr*>(record); manager && manager->inEditMode()) {
+            return manager;
+        }
+    }
+    return nullptr;
+}
+
+Element* EditModeMgr::getEditedElem() const {
+    return getDocument().getElement(getEditedElemId());
+}
+
+bool EditModeMgr::isOutOfModeElement(const Element& element) const {
+    return inEditMode() && element.getId() != getEditedElemId();
+}
+
+VisibilityByEditMode EditModeMgr::categoryVisibilityByActiveEditMode(ElementId) const {
+    return VisibilityByEditMode::unchanged;
+}
+
+bool EditModeMgr::shouldOverrideGStyle(const Element&) const {
+    return false;
+}
+
+void EditModeMgr::startPersistentTransactionGroup(const AString& undoText) {
+    if (isPersistentTransactionGroupOpen()) {
+        throw InvalidOperationException("The edit mode has already started.");
+    }
+    m_groupSerial = getDocument().getUndoMgr().beginGroup(undoText);
+}
+
+bool EditModeMgr::isPersistentTransactionGroupOpen() const {
+    return getDocument().getUndoMgr().isGroupOpen(m_groupSerial);
+}
+
+void EditModeMgr::commitPersistentTransactionGroup() {
+    if (isPersistentTransactionGroupOpen()) {
+        getDocument().getUndoMgr().commitGroup(m_groupSerial);
+    }
+}
+
+void EditModeMgr::rollbackPersistentTransactionGroup() {
+    if (isPersistentTransactionGroupOpen()) {
+        getDocument().getUndoMgr().rollBackGroup(m_groupSerial);
+    }
+}
+
+void EditModeMgr::setEditedElemId(ElementId id) {
+    setField(*this, m_editedElemId, id);
+}
+
+void EditModeMgr::endOrCancelEditingCleanup() {
+    ADocument& doc = getDocument();
+    doc.deleteElements(doc.getTemporaryElementIds());
+}
+
+}  // namespace brelm

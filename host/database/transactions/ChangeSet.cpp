@@ -1,0 +1,145 @@
+#include "database/transactions/ChangeSet.h"
+
+#include <ranges>
+
+#include "database/ADocument.h"
+#include "database/AppInfo.h"
+#include "database/index/ElementTable.h"
+#include "database/transactions/UndoItem.h"
+#include "foundation/Cloning.h"
+
+namespace brelm {
+
+namespace {
+
+template <class Changes, class Key, class T>
+void keepFirstState(Changes& changes, Key key, const T& object) {
+    if (!changes.contains(key)) {
+        // The snapshot comes first, so that no entry is left without one if taking it throws.
+        Owner<T> snapshot = cloneObject(object);
+        changes[key].otherState = std::move(snapshot);
+    }
+}
+
+template <class Changes>
+void appendChanges(Changes& earlier, Changes& later) {
+    earlier.merge(later);
+    // What is left was touched by both: the earlier set has its first state.
+    for (auto& [key, change] : later) {
+        if (change.deleted) {
+            auto& first = earlier.at(key);
+            first.deleted = true;
+            first.parked = std::move(change.parked);
+        }
+    }
+}
+
+}  // namespace
+
+ChangeSet::ChangeSet(const ADocument& doc) : m_otherNextId(doc.getNextElementId()) {}
+ChangeSet::ChangeSet(ChangeSet&&) noexcept = default;
+ChangeSet& ChangeSet::operator=(ChangeSet&&) noexcept = default;
+ChangeSet::~ChangeSet() = default;
+
+void ChangeSet::keep(const Element& element) {
+    keepFirstState(m_elements, element.getId(), element);
+}
+
+void ChangeSet::keep(const AppInfo& record) {
+    keepFirstState(m_records, record.getInfoType(), record);
+}
+
+void ChangeSet::noteAdded(const Element& element) {
+    m_elements[element.getId()].added = true;
+}
+
+void ChangeSet::noteAdded(const AppInfo& record) {
+    m_records[record.getInfoType()].added = true;
+}
+
+void ChangeSet::noteDeleted(Owner<Element> element) {
+    Change<Element>& change = m_elements[element->getId()];
+    change.deleted = true;
+    change.parked = std::move(element);
+}
+
+void ChangeSet::addItem(Owner<UndoItem> item) {
+    m_items.push_back(std::move(item));
+}
+
+void ChangeSet::append(ChangeSet later) {
+    appendChanges(m_elements, later.m_elements);
+    appendChanges(m_records, later.m_records);
+    std::ranges::move(later.m_items, std::back_inserter(m_items));
+}
+
+void ChangeSet::prune(OwnerArr<AObject>& discarded) {
+    for (auto entry = m_elements.begin(); entry != m_elements.end();) {
+        auto& [id, change] = *entry;
+        if (ElementTable::isTemporaryId(id) || (change.added && change.deleted)) {
+            if (change.parked) {
+                discarded.push_back(std::move(change.parked));
+            }
+            entry = m_elements.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+Arr<ElementId> ChangeSet::getElementIds() const {
+    const auto ids = std::views::keys(m_elements);
+    return {ids.begin(), ids.end()};
+}
+
+ChangeSet::Outcome ChangeSet::exchange(ADocument& doc) {
+    Outcome outcome;
+    for (auto& [id, change] : m_elements) {
+        Element& element = change.parked ? *change.parked : *doc.getElement(id);
+        if (change.otherState) {
+            swapFields(element, *change.otherState);
+            element.bindParts();
+        }
+        if (change.added != change.deleted) {
+            if (change.parked) {
+                doc.enterElement(std::move(change.parked));
+            } else {
+                change.parked = doc.extractElement(id);
+            }
+        }
+        IdSet& ids = change.parked ? outcome.removedIds : outcome.restoredIds;
+        ids.insert(ids.end(), id);
+        doc.noteChanged(id);
+    }
+    exchangeRecords(doc);
+
+    const ElementId nextId = doc.getNextElementId();
+    doc.m_elements->setNextId(std::exchange(m_otherNextId, nextId));
+    return outcome;
+}
+
+void ChangeSet::exchangeRecords(ADocument& doc) {
+    for (auto& [type, change] : m_records) {
+        if (change.otherState) {
+            swapFields(*doc.getAppInfo(type), *change.otherState);
+        } else if (change.parked) {
+            doc.m_appInfos[type] = std::move(change.parked);
+        } else {
+            change.parked = std::move(doc.m_appInfos.extract(type).mapped());
+        }
+    }
+}
+
+void ChangeSet::replayItems(ADocument& doc, Direction direction) {
+    if (direction == Direction::redo) {
+        for (const Owner<UndoItem>& item : m_items) {
+            item->redo(doc);
+        }
+    } else {
+        for (const Owner<UndoItem>& item : std::views::reverse(m_items)) {
+            item->undo(doc);
+        }
+    }
+}
+
+}  // namespace brelm

@@ -1,0 +1,289 @@
+#include "database/transactions/UndoMgr.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "database/ADocument.h"
+#include "database/AppInfo.h"
+#include "database/events/DocumentEvents.h"
+#include "database/failures/FailureLog.h"
+#include "database/index/ElementIndex.h"
+#include "database/index/ElementTable.h"
+#include "database/records/UniqueElementsTracking.h"
+#include "database/transactions/UndoItem.h"
+#include "foundation/Events.h"
+#include "foundation/Exceptions.h"
+
+namespace brelm {
+
+using Direction = ChangeSet::Direction;
+
+UndoMgr::UndoMgr(ADocument& doc) : m_doc(doc) {}
+UndoMgr::~UndoMgr() = default;
+
+bool UndoMgr::canUndo() const {
+    return !inTransaction() && m_undo.size() > getFirstUndoableStep();
+}
+
+bool UndoMgr::canRedo() const {
+    return !inTransaction() && !m_redo.empty();
+}
+
+void UndoMgr::undo() {
+    if (!canUndo()) {
+        throw InvalidOperationException(inTransaction() ? "Cannot undo inside a transaction."
+                                                        : "There is nothing to undo.");
+    }
+    m_redo.push_back(std::move(m_undo.back()));
+    m_undo.pop_back();
+    restoreWhole(m_redo.back().changes, Direction::undo);
+}
+
+void UndoMgr::redo() {
+    if (!canRedo()) {
+        throw InvalidOperationException(inTransaction() ? "Cannot redo inside a transaction."
+                                                        : "There is nothing to redo.");
+    }
+    m_undo.push_back(std::move(m_redo.back()));
+    m_redo.pop_back();
+    restoreWhole(m_undo.back().changes, Direction::redo);
+}
+
+Arr<AString> UndoMgr::getUndoTexts() const {
+    const auto texts = std::views::transform(m_undo, &Step::text);
+    return {texts.begin(), texts.end()};
+}
+
+Arr<AString> UndoMgr::getRedoTexts() const {
+    const auto texts = m_redo | std::views::reverse | std::views::transform(&Step::text);
+    return {texts.begin(), texts.end()};
+}
+
+void UndoMgr::clear() {
+    if (inTransaction() || inGroup()) {
+        throw InvalidOperationException("The undo list cannot be cleared inside a transaction or a group.");
+    }
+    m_undo.clear();
+    m_redo.clear();
+}
+
+void UndoMgr::addUndoItem(Owner<UndoItem> item, Need need) {
+    if (inTransaction()) {
+        m_levels.back().changes.addItem(std::move(item));
+        m_levels.back().needsUndoStep |= need == Need::undoStep;
+    }
+}
+
+void UndoMgr::keep(const Element& element) {
+    if (inTransaction()) {
+        m_levels.back().changes.keep(element);
+        m_levels.back().needsUndoStep |= m_exclusionDepth == 0 && !element.isTemporary();
+    }
+}
+
+void UndoMgr::keep(const AppInfo& record) {
+    if (inTransaction()) {
+        m_levels.back().changes.keep(record);
+        m_levels.back().needsUndoStep |= m_exclusionDepth == 0;
+    }
+}
+
+void UndoMgr::noteAdded(const Element& element) {
+    if (inTransaction()) {
+        m_levels.back().changes.noteAdded(element);
+        m_levels.back().needsUndoStep |= !element.isTemporary();
+    }
+}
+
+void UndoMgr::noteAdded(const AppInfo& record) {
+    if (inTransaction()) {
+        m_levels.back().changes.noteAdded(record);
+        m_levels.back().needsUndoStep = true;
+    }
+}
+
+void UndoMgr::noteDeleted(Owner<Element> element) {
+    if (inTransaction()) {
+        m_levels.back().needsUndoStep |= !element->isTemporary();
+        m_levels.back().changes.noteDeleted(std::move(element));
+    } else {
+        m_discardedObjects.push_back(std::move(element));
+    }
+}
+
+void UndoMgr::beginLevel() {
+    if (m_levels.empty() && !m_doc.isLoading()) {
+        m_discardedObjects.clear();
+        m_discardedChanges.clear();
+    }
+    m_levels.push_back({ChangeSet(m_doc), m_doc.getRegenerator().checkpoint(), m_doc.getFailureLog().checkpoint()});
+}
+
+UndoMgr::Level UndoMgr::popLevel() {
+    Level level = std::move(m_levels.back());
+    m_levels.pop_back();
+    return level;
+}
+
+void UndoMgr::commitSubTransaction() {
+    Level level = popLevel();
+    if (m_levels.empty()) {
+        m_discardedChanges.push_back(std::move(level.changes));
+        return;
+    }
+    m_levels.back().changes.append(std::move(level.changes));
+    m_levels.back().needsUndoStep |= level.needsUndoStep;
+}
+
+void UndoMgr::rollBackSubTransaction() {
+    Level level = popLevel();
+    m_doc.getRegenerator().rollBackTo(level.pendingWork);
+    m_doc.getFailureLog().rollBackTo(level.failures);
+    restore(level.changes, Direction::undo);
+    m_discardedChanges.push_back(std::move(level.changes));
+}
+
+void UndoMgr::commitTransaction(const AString& undoText) {
+    // An element may have been indexed between its pre-touch and its change.
+    for (const ElementId id : m_levels.back().changes.getElementIds()) {
+        m_doc.noteChanged(id);
+    }
+    m_doc.m_index->refresh();
+
+    if (Owner<UndoItem> dependencies = m_doc.getRegenerator().endTransaction()) {
+        addUndoItem(std::move(dependencies), Need::none);
+    }
+    Level level = popLevel();
+    level.changes.prune(m_discardedObjects);
+    if (level.changes.empty()) {
+        m_doc.m_elements->setNextId(level.changes.getOtherNextId());
+    } else if (level.needsUndoStep || (inGroup() && !canUndo())) {
+        m_redo.clear();
+        m_undo.push_back({undoText, std::move(level.changes)});
+    } else if (canUndo()) {
+        m_undo.back().changes.append(std::move(level.changes));
+    }
+}
+
+void UndoMgr::rollBackTransaction() {
+    Level level = popLevel();
+    m_doc.getRegenerator().rollBackTo(level.pendingWork);
+    m_doc.getRegenerator().endTransaction();
+    restoreWhole(level.changes, Direction::undo);
+    m_discardedChanges.push_back(std::move(level.changes));
+}
+
+std::uint64_t UndoMgr::beginGroup(const AString& undoText) {
+    m_groups.push_back({++m_lastGroupSerial, undoText, m_undo.size(), std::exchange(m_redo, {})});
+    return m_lastGroupSerial;
+}
+
+bool UndoMgr::isGroupOpen(std::uint64_t serial) const {
+    return std::ranges::find(m_groups, serial, &Group::serial) != m_groups.end();
+}
+
+UndoMgr::Group UndoMgr::closeGroup(std::uint64_t serial) {
+    if (inTransaction()) {
+        throw InvalidOperationException("A transaction group cannot end inside a transaction.");
+    }
+    const auto found = std::ranges::find(m_groups, serial, &Group::serial);
+    if (found == m_groups.end()) {
+        throw InvalidOperationException("The transaction group has already ended.");
+    }
+    Group group = std::move(*found);
+    m_groups.erase(found, m_groups.end());
+    return group;
+}
+
+void UndoMgr::commitGroup(std::uint64_t serial) {
+    Group group = closeGroup(serial);
+    m_redo.clear();
+    if (m_undo.size() == group.firstStep) {
+        m_redo = std::move(group.formerRedo);
+        return;
+    }
+    const auto first = m_undo.begin() + static_cast<std::ptrdiff_t>(group.firstStep);
+    for (Step& step : std::ranges::subrange(first + 1, m_undo.end())) {
+        first->changes.append(std::move(step.changes));
+    }
+    first->changes.prune(m_discardedObjects);
+    if (!group.text.empty()) {
+        first->text = group.text;
+    }
+    m_undo.erase(first + 1, m_undo.end());
+}
+
+void UndoMgr::rollBackGroup(std::uint64_t serial) {
+    Group group = closeGroup(serial);
+    m_redo = std::move(group.formerRedo);
+    while (m_undo.size() > group.firstStep) {
+        ChangeSet changes = std::move(m_undo.back().changes);
+        m_undo.pop_back();
+        restoreWhole(changes, Direction::undo);
+        m_discardedChanges.push_back(std::move(changes));
+    }
+}
+
+void UndoMgr::abandonGroup(std::uint64_t serial) {
+    const auto found = std::ranges::find(m_groups, serial, &Group::serial);
+    if (found == m_groups.end()) {
+        return;
+    }
+    if (!inTransaction()) {
+        rollBackGroup(serial);
+        return;
+    }
+    if (m_undo.size() == found->firstStep) {
+        m_redo = std::move(found->formerRedo);
+    }
+    m_groups.erase(found, m_groups.end());
+}
+
+ChangeSet::Outcome UndoMgr::restore(ChangeSet& changes, Direction direction) {
+    const ChangeSet::Outcome outcome = changes.exchange(m_doc);
+    changes.replayItems(m_doc, direction);
+    for (AppInfo* record : m_doc.getAppInfos()) {
+        if (!record->copyAppInfoForUndo() || record->forceRebuildAppInfoAfterUndo()) {
+            record->rebuildAppInfoAfterUndo(outcome.restoredIds, outcome.removedIds);
+        }
+    }
+    raiseEvent(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds});
+    return outcome;
+}
+
+void UndoMgr::restoreWhole(ChangeSet& changes, Direction direction) {
+    const ChangeSet::Outcome outcome = restore(changes, direction);
+
+    // A tracker changes its unstored members without a pre-touch, so it may be missing from the restored.
+    IdSet idsToReset = outcome.restoredIds;
+    if (const auto* uniqueElements = m_doc.getAppInfo<UniqueElementsTracking>()) {
+        idsToReset.merge(uniqueElements->getElementIds());
+    }
+    for (const ElementId id : idsToReset) {
+        if (Element* element = m_doc.getElement(id)) {
+            element->resetUnstoredMembers();
+        }
+    }
+    updateTemporaryElements(outcome);
+    m_doc.m_index->refresh();
+}
+
+/// Temporary elements are in no undo step, so they are brought in line with their parents afterwards.
+void UndoMgr::updateTemporaryElements(const ChangeSet::Outcome& outcome) {
+    const auto temporaryChildrenOf = [this](const IdSet& parentIds) {
+        IdSet ids;
+        for (const ElementId parentId : parentIds) {
+            const IdSet& children = m_doc.m_index->getChildren(parentId);
+            ids.insert(children.lower_bound(ElementTable::kFirstTemporaryId), children.end());
+        }
+        return ids;
+    };
+    m_doc.deleteElements(temporaryChildrenOf(outcome.removedIds));
+    for (const ElementId id : temporaryChildrenOf(outcome.restoredIds)) {
+        if (Element& element = m_doc.require(id); element.isAtomic()) {
+            element.regenAtomic();
+        }
+    }
+}
+
+}  // namespace brelm
