@@ -153,16 +153,23 @@ public:
     void markAtomTouched(const Atom& atom) const;
     /// Runs passes and callbacks until nothing is left. Works in mid-transaction.
     Err regenerate();
+    /// True inside a pass; not in the callbacks that follow it.
     bool isInRegen() const;
+    /// Null outside a pass.
+    RegenStepRepository* getRegenStepRepository() const;
     /// Forgets the work that waits for regeneration.
     void clearRegenSteps();
     void postAfterExecutionCallback(Owner<AfterExecutionCallback> callback) const;
+    /// The message is shown only if the callback fails.
+    void postAfterExecutionCallback(Owner<AfterExecutionCallback> callback, FailureMessage messageOnFailure) const;
     Regenerator& getRegenerator() const { return *m_regenerator; }
     /// True while a commit regenerates.
     bool isInDelayedPropagation() const { return m_inDelayedPropagation; }
 
     // Failures
 
+    /// Its definition's severity decides whether it blocks the commit. For posted warnings see
+    /// "database/failures/PostedWarnings.h".
     void postFailure(FailureMessage message) const;
     FailureLog& getFailureLog() const { return *m_failureLog; }
 

@@ -179,7 +179,9 @@ public:
     /// Appends the element's steps. The base appends those of its cells and its geometry steps.
     virtual void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const;
     virtual void getAllAtoms(Arr<Atom>& atoms) const;
-    /// Called when one of the element's atoms changed; may add steps to the pass. True if it added any.
+    /// Called when one of the element's atoms, or a parent of one of its steps, may change. It may add steps to the
+    /// pass
+    /// ("database/regeneration/RegenStepRepository.h"). True if it added any.
     virtual bool propagateStep(const Atom& atom, RegenStepRepository& repository);
     /// The elements to which `propagateStep` may add steps.
     virtual void getNonDetermPropChildren(IdSet& children) const;
@@ -189,7 +191,7 @@ public:
     virtual Err finish();
     /// Called after steps and callbacks for each changed element, with the ids of all that changed.
     virtual void postRegenUpdateIfNeeded(const IdSet& changedIds);
-    /// An atomic element regenerates as a whole, in one step.
+    /// An atomic element regenerates as a whole, in the one step of its `AtomKind::content`.
     virtual bool isAtomic() const;
     virtual Err regenAtomic();
     virtual void getParentsAtomic(Arr<Atom>& parents) const;
@@ -198,12 +200,16 @@ public:
     virtual void addAppearanceParents(Arr<Atom>& parents) const;
     /// The atoms on which only its computed parameters depend.
     virtual void addComputedDataParents(Arr<Atom>& parents) const;
+    /// A dummy has no steps unless this is true.
+    virtual bool regenerateEvenIfIsDummy() const;
 
     const GeomStepList* getGeomSteps() const { return m_geomSteps.get(); }
     /// Pre-touches, and makes the list if there is none.
     GeomStepList& getGeomStepsForWrite();
     const GeomTable* getGeomTable() const { return m_geomTable.get(); }
     GeomTable& getGeomTableForWrite();
+    /// The id of the geometry step that made the curve or face with this tag; -1 for none.
+    int getGeomGeneratorIdFromId(int tag) const;
 
     // Parameters. The order of asking is told in parameters/ParameterSource.h.
 

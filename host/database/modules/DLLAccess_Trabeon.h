@@ -12,7 +12,7 @@ class FamInstUserData;
 class FamilyInstance;
 class FamilySymbol;
 class GNode;
-struct Atom;
+class Atom;
 struct XYZ;
 enum class AtomKind;
 

@@ -1,0 +1,245 @@
+#include "database/failures/PostedWarnings.h"
+
+#include "database/ADocument.h"
+#include "database/failures/FailureLog.h"
+#include "foundation/Cloning.h"
+#include "foundation/Exceptions.h"
+
+namespace brelm {
+namespace {
+
+/// The keys under which an equal warning must be filed.
+IdSet deletionKeysOf(const PostedWarning& warning) {
+    IdSet ids;
+    warning.addDeletionParents(ids);
+    std::erase_if(ids, [](ElementId id) { return !id.isElement(); });
+    return ids.empty() ? IdSet{kInvalidId} : ids;
+}
+
+template <class Key>
+Arr<std::int64_t> serialsUnder(const SharedSet<std::pair<Key, std::int64_t>>& index, Key key) {
+    Arr<std::int64_t> serials;
+    for (auto it = index.lower_bound({key, 0}); it != index.end() && it->first == key; ++it) {
+        serials.push_back(it->second);
+    }
+    return serials;
+}
+
+}  // namespace
+
+const PersistentClass<PostedWarnings::Entry> PostedWarnings::Entry::kClass{
+    "PostedWarningEntry",
+    {
+        field("warning", &Entry::warning),
+        field("elements", &Entry::elements),
+        field("definition", &Entry::definition),
+        field("strings", &Entry::strings),
+        field("failingElements", &Entry::failingElements),
+        field("refsToShow", &Entry::refsToShow),
+    }};
+
+const PersistentClass<PostedWarnings, AppInfo> PostedWarnings::kClass{
+    "PostedWarnings",
+    {
+        field("m_entries", &PostedWarnings::m_entries),
+        field("m_nextSerial", &PostedWarnings::m_nextSerial),
+        unsavedField(&PostedWarnings::m_byType),
+        unsavedField(&PostedWarnings::m_byElement),
+    }};
+
+const PostedWarnings& PostedWarnings::of(const ADocument& doc) {
+    static const PostedWarnings kNone;
+    const auto* record = doc.getAppInfo<PostedWarnings>();
+    return record ? *record : kNone;
+}
+
+Arr<const PostedWarning*> PostedWarnings::getAll() const {
+    Arr<const PostedWarning*> warnings;
+    for (const auto& [serial, entry] : m_entries) {
+        warnings.push_back(entry.warning.get());
+    }
+    return warnings;
+}
+
+Arr<const PostedWarning*> PostedWarnings::getOfType(WarningType type) const {
+    Arr<const PostedWarning*> warnings;
+    for (const Serial serial : serialsOf(type)) {
+        warnings.push_back(&warningAt(serial));
+    }
+    return warnings;
+}
+
+Arr<const PostedWarning*> PostedWarnings::getOfElement(ElementId id) const {
+    Arr<const PostedWarning*> warnings;
+    for (const Serial serial : serialsOf(id)) {
+        IdSet listedUnder;
+        warningAt(serial).elemsPosted(listedUnder);
+        if (listedUnder.contains(id)) {
+            warnings.push_back(&warningAt(serial));
+        }
+    }
+    return warnings;
+}
+
+Arr<FailureMessage> PostedWarnings::getMessages() const {
+    Arr<FailureMessage> messages;
+    for (const auto& [serial, entry] : m_entries) {
+        if (const FailureDefinition* definition = FailureDefinition::find(entry.definition)) {
+            messages.emplace_back(*definition, entry.failingElements)
+                .setRefsToShow(entry.refsToShow)
+                .setMessageStrings(entry.strings);
+        }
+    }
+    return messages;
+}
+
+void PostedWarnings::post(const PostedWarning& warning) {
+    if (contains(warning)) {
+        return;
+    }
+    ADocument& doc = getDocument();
+    preTouchAppInfo();
+    const Serial serial = m_nextSerial++;
+
+    IdSet elements;
+    warning.elemsPosted(elements);
+    warning.addValidityParents(doc, elements);
+    std::erase_if(elements, [](ElementId id) { return !id.isElement(); });
+    const IdSet keys = deletionKeysOf(warning);
+    elements.insert(keys.begin(), keys.end());
+
+    Entry entry;
+    entry.warning = cloneObject(warning);
+    entry.elements.assign(elements.begin(), elements.end());
+    std::optional<FailureMessage> message = warning.createBasicFailureMessage(doc);
+    if (message) {
+        entry.definition = message->getFailureDefinitionId();
+        entry.strings = message->getMessageStrings();
+        entry.failingElements = message->getFailingElements();
+        entry.refsToShow = message->getRefsToShow();
+    }
+    index(serial, entry);
+    m_entries.insert(serial, std::move(entry));
+
+    doc.getFailureLog().noteChangedElement(*keys.begin());
+    if (message) {
+        message->setValidator([serial](const ADocument& document, const FailureMessage&) {
+            return of(document).m_entries.contains(serial);
+        });
+        doc.postFailure(std::move(*message));
+    }
+}
+
+void PostedWarnings::withdraw(const PostedWarning& warning) {
+    if (const std::optional<Serial> serial = find(warning)) {
+        remove(*serial);
+    }
+}
+
+void PostedWarnings::clear(WarningType type, const PostedWarningPredicate& predicate) {
+    for (const Serial serial : serialsOf(type)) {
+        if (!predicate || predicate(warningAt(serial))) {
+            remove(serial);
+        }
+    }
+}
+
+void PostedWarnings::clear(const PostedWarningPredicate& predicate) {
+    for (const auto entries = m_entries; const auto& [serial, entry] : entries) {
+        if (predicate(*entry.warning)) {
+            remove(serial);
+        }
+    }
+}
+
+bool PostedWarnings::concerns(ElementId id) const {
+    const auto first = m_byElement.lower_bound({id, 0});
+    return first != m_byElement.end() && first->first == id;
+}
+
+void PostedWarnings::retest(const IdSet& changedIds) {
+    Set<Serial> serials;
+    const auto addSerialsOf = [&](ElementId id) {
+        const Arr<Serial> found = serialsOf(id);
+        serials.insert(found.begin(), found.end());
+    };
+    addSerialsOf(kInvalidId);
+    for (const ElementId id : changedIds) {
+        addSerialsOf(id);
+    }
+    for (const Serial serial : serials) {
+        if (!warningAt(serial).isStillValid(getDocument())) {
+            remove(serial);
+        }
+    }
+}
+
+void PostedWarnings::onElementDeletion(const Arr<ElementId>& ids) {
+    for (const ElementId id : ids) {
+        for (const Serial serial : serialsOf(id)) {
+            if (deletionKeysOf(warningAt(serial)).contains(id)) {
+                remove(serial);
+            } else {
+                getDocument().getFailureLog().noteChangedElement(id);
+            }
+        }
+    }
+}
+
+void PostedWarnings::rebind(Rebind cause) {
+    if (cause != Rebind::Loaded && cause != Rebind::Remapped) {
+        return;
+    }
+    m_byType.clear();
+    m_byElement.clear();
+    for (const auto& [serial, entry] : m_entries) {
+        if (!entry.warning || serial < 0 || serial >= m_nextSerial) {
+            throw CorruptDataException("A stored warning is damaged.");
+        }
+        index(serial, entry);
+    }
+}
+
+// Not every class's comparison is a strict order, so equal warnings are found through their elements and not by it.
+std::optional<PostedWarnings::Serial> PostedWarnings::find(const PostedWarning& warning) const {
+    if (m_entries.empty()) {
+        return std::nullopt;
+    }
+    for (const ElementId id : deletionKeysOf(warning)) {
+        for (const Serial serial : serialsOf(id)) {
+            const PostedWarning& stored = warningAt(serial);
+            if (stored.getWarningType() == warning.getWarningType() && typeid(stored) == typeid(warning) &&
+                stored.internalCompare(warning) == 0) {
+                return serial;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+Arr<PostedWarnings::Serial> PostedWarnings::serialsOf(ElementId id) const {
+    return serialsUnder(m_byElement, id);
+}
+
+Arr<PostedWarnings::Serial> PostedWarnings::serialsOf(WarningType type) const {
+    return serialsUnder(m_byType, type);
+}
+
+void PostedWarnings::index(Serial serial, const Entry& entry) {
+    m_byType.insert({entry.warning->getWarningType(), serial});
+    for (const ElementId id : entry.elements) {
+        m_byElement.insert({id, serial});
+    }
+}
+
+void PostedWarnings::remove(Serial serial) {
+    preTouchAppInfo();
+    const Entry& entry = m_entries.at(serial);
+    m_byType.erase({entry.warning->getWarningType(), serial});
+    for (const ElementId id : entry.elements) {
+        m_byElement.erase({id, serial});
+    }
+    m_entries.erase(serial);
+}
+
+}  // namespace brelm

@@ -1,0 +1,69 @@
+// A regeneration step computes one atom from its parent atoms. Elements make their steps afresh for every pass, so a
+// step keeps nothing between passes.
+//
+// A step runs at most once in a pass: when its atom was touched, a parent changed, it is new, or its parents are not
+// the ones it named before. It then wakes its children, unless it did nothing.
+#pragma once
+
+#include "database/regeneration/Atom.h"
+#include "foundation/Err.h"
+
+namespace brelm {
+
+class ADocument;
+class RegenStepRepository;
+
+class RegenStep {
+public:
+    explicit RegenStep(const Atom& atom) : m_atom(atom) {}
+    RegenStep(AtomKind kind, ElementId id, int index = Atom::kNoIndex) : m_atom(kind, id, index) {}
+    virtual ~RegenStep() = default;
+
+    const Atom& getAtom() const { return m_atom; }
+    ElementId getElementId() const { return m_atom.getElementId(); }
+
+    /// The atoms whose change makes the step run. Wildcards are allowed, except in a propagated step.
+    virtual void getParents(const ADocument& /*doc*/, Arr<Atom>& /*parents*/) const {}
+    /// The atoms that must be settled before the step runs, but never make it run.
+    virtual void getOrderOnlyParents(const ADocument& /*doc*/, Arr<Atom>& /*parents*/) const {}
+    /// Whether an atom that matches one of the step's wildcards counts.
+    virtual bool wildcardDependencyIsValid(const ADocument& /*doc*/, const Atom& /*atom*/) const { return true; }
+
+    /// True skips the step.
+    virtual bool isAboutToDoNothing(const ADocument& /*doc*/) const { return false; }
+    /// May change elements and touch atoms; creating and deleting elements is for an `AfterExecutionCallback`. An error
+    /// blocks the commit: with the failure that the step posted, or else with a general one.
+    virtual Err execute(ADocument& doc) = 0;
+
+    /// While true, a step that pre-touched nothing and did not touch its own atom did nothing.
+    virtual bool usePretouchAsStepDidNothingCriterion() const { return !m_alwaysNonConstant; }
+    /// Opts one step out of that rule.
+    void setStepAlwaysNonConstant() { m_alwaysNonConstant = true; }
+    /// Outweighs a pre-touch and a touch of the step's own atom, and undoes neither.
+    void setStepDidNothing(bool didNothing = true) { m_didNothing = didNothing; }
+    bool getStepDidNothing() const { return m_didNothing; }
+
+    /// An ambiguous step is dropped where it would close a cycle.
+    void setAmbiguous(bool ambiguous = true) { m_ambiguous = ambiguous; }
+    bool isAmbiguous() const { return m_ambiguous; }
+
+    /// True adds the step's element to the failing elements of the errors that the step posts.
+    virtual bool isFaultyStepForPostError() const { return false; }
+
+protected:
+    // For `isAboutToDoNothing` and `execute`.
+
+    /// The atoms that have changed so far in this pass, in ascending order. What the step touches joins them after it.
+    static const Arr<Atom>& getNonConstantRegeneratingAtoms(const ADocument& doc);
+    static bool hasChanged(const ADocument& doc, const Atom& atom);
+
+private:
+    Atom m_atom;
+    bool m_alwaysNonConstant = false;
+    bool m_didNothing = false;
+    bool m_ambiguous = false;
+};
+
+using RegenSteps = OwnerArr<RegenStep>;
+
+}  // namespace brelm

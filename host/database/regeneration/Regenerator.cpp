@@ -1,0 +1,405 @@
+#include "database/regeneration/Regenerator.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/failures/FailureLog.h"
+#include "database/failures/HostFailures.h"
+#include "database/helpers/RegenHelper.h"
+#include "database/regeneration/RegenObserver.h"
+#include "database/regeneration/RegenPreparation.h"
+#include "database/regeneration/engine/DeclaredStep.h"
+#include "database/regeneration/engine/DependencyIndex.h"
+#include "database/regeneration/engine/RegenPass.h"
+#include "database/transactions/UndoItem.h"
+#include "foundation/Exceptions.h"
+#include "foundation/ScopeGuard.h"
+
+namespace brelm {
+namespace {
+
+using RequestKind = RegenRequest::Kind;
+
+class DependencyUndoItem : public UndoItem {
+public:
+    DependencyUndoItem(DependencyIndex& index, DependencyIndex::Journal journal)
+        : m_index(index), m_journal(std::move(journal)) {}
+
+    void undo(ADocument& /*doc*/) override { m_index.revert(m_journal); }
+    void redo(ADocument& /*doc*/) override { m_index.revert(m_journal); }
+
+private:
+    DependencyIndex& m_index;
+    DependencyIndex::Journal m_journal;
+};
+
+/// A message that names the atoms, as far as a user can take them in, and fails their elements.
+FailureMessage failureOfAtoms(const FailureDefinition& definition, const Arr<Atom>& atoms, const char* separator) {
+    constexpr std::size_t kMostNamed = 20;
+    FailureMessage message{definition};
+    AString names;
+    for (const Atom& atom : std::span{atoms}.first(std::min(atoms.size(), kMostNamed))) {
+        names += (names.empty() ? "" : separator) + toString(atom);
+        message.addFailingElement(atom.getElementId());
+    }
+    return message.setMessageString(atoms.size() > kMostNamed ? names + separator + "..." : names);
+}
+
+void sortUnique(Arr<Atom>& atoms) {
+    std::sort(atoms.begin(), atoms.end());
+    atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+}
+
+template <class T>
+void truncateLog(Arr<T>& log, std::size_t size) {
+    log.erase(log.begin() + static_cast<std::ptrdiff_t>(std::min(size, log.size())), log.end());
+}
+
+template <class T>
+void dropTaken(Arr<T>& log, std::size_t& taken) {
+    const auto waiting = log.begin() + static_cast<std::ptrdiff_t>(std::exchange(taken, 0));
+    log = Arr<T>(std::make_move_iterator(waiting), std::make_move_iterator(log.end()));
+}
+
+}  // namespace
+
+void addDetermStepsToRegen(const Element& element) {
+    if (element.isInDocument()) {
+        element.getDocument().getRegenerator().runAllSteps(element.getId());
+    }
+}
+
+Regenerator::Regenerator(ADocument& doc) : m_doc(doc), m_index(std::make_unique<DependencyIndex>()) {}
+
+Regenerator::~Regenerator() = default;
+
+// Collecting work
+
+void Regenerator::markAtomTouched(const Atom& atom) {
+    if (!atom.getElementId().isElement()) {
+        return;
+    }
+    if (m_pass) {
+        m_pass->noteTouch(atom);
+    } else {
+        request(RequestKind::touch, atom);
+    }
+}
+
+void Regenerator::runAllSteps(ElementId id) {
+    request(RequestKind::runAll, Atom::element(id));
+}
+
+void Regenerator::request(RequestKind kind, const Atom& atom) {
+    // Setters come in runs on one element, each with its own pre-touch.
+    constexpr std::size_t kLookBack = 4;
+    const std::size_t waiting = m_requests.size() - m_takenRequests;
+    const std::span recent = std::span{m_requests}.last(std::min(waiting, kLookBack));
+    const auto surveysIt = [&](const RegenRequest& other) { return other.kind == kind && other.atom == atom; };
+    if (kind != RequestKind::survey || std::ranges::none_of(recent, surveysIt)) {
+        m_requests.push_back({kind, atom});
+    }
+}
+
+void Regenerator::postCallback(Owner<AfterExecutionCallback> callback, Owner<FailureMessage> messageOnFailure) {
+    requireNonNull(callback.get(), "callback");
+    m_callbacks.push_back({std::move(callback), std::move(messageOnFailure)});
+}
+
+bool Regenerator::hasWork() const {
+    return hasRequests() || hasCallbacks();
+}
+
+void Regenerator::dropWork() {
+    m_takenRequests = m_requests.size();
+    m_takenCallbacks = m_callbacks.size();
+    m_carriedSteps.clear();
+}
+
+void Regenerator::onElementAdded(const Element& element) {
+    request(RequestKind::added, Atom::element(element.getId()));
+}
+
+void Regenerator::onElementPreTouched(const Element& element) {
+    if (m_stepsBeforeUpgrade && !m_stepsBeforeUpgrade->contains(element.getId())) {
+        Set<Atom>& atoms = (*m_stepsBeforeUpgrade)[element.getId()];
+        for (const Owner<RegenStep>& step : collectSteps(element)) {
+            atoms.insert(step->getAtom());
+        }
+    }
+    request(RequestKind::survey, Atom::element(element.getId()));
+    onRecordPreTouched();
+}
+
+void Regenerator::onRecordPreTouched() {
+    if (m_pass) {
+        m_pass->notePreTouch();
+    }
+}
+
+void Regenerator::onElementDeleting(const Element& element) {
+    IdSet children;
+    m_index->addChildren(element.getId(), children);
+    for (const ElementId child : children) {
+        request(RequestKind::orphaned, Atom::element(child));
+    }
+    for (const Watch& watch : WildcardMatcher{}.selectWatchers(m_index->getAllWatches(), element)) {
+        request(RequestKind::wake, watch.step);
+    }
+    m_index->remove(element.getId());
+}
+
+IdSet Regenerator::getDependants(ElementId id) const {
+    IdSet dependants;
+    m_index->addChildren(id, dependants);
+    if (const Element* element = m_doc.getElement(id)) {
+        element->getNonDetermPropChildren(dependants);
+    }
+    std::erase_if(dependants, [&](ElementId other) { return other == id || !m_doc.isElementValid(other); });
+    return dependants;
+}
+
+// Doing it
+
+Err Regenerator::regenerate() {
+    if (m_pass) {
+        return Err::Ok;
+    }
+    if (m_isRegenerating) {
+        return runNestedPasses();
+    }
+    indexLoadedElements();
+
+    const Checkpoint start = checkpoint();
+    const ScopedValue regenerating{m_isRegenerating, true};
+    const ScopeGuard forgetRun{[this] { m_run = {}; }};
+    // After a throw the work waits again, in case the caller goes on without a rollback.
+    ScopeGuard retry{[&] {
+        m_takenRequests = start.takenRequests;
+        m_index->rollBackTo(start.journal);
+        m_carriedSteps.clear();
+    }};
+    const Err result = runRounds();
+    retry.dismiss();
+
+    // What arose and was done in here is of no use to any rollback.
+    truncateLog(m_requests, start.requests);
+    truncateLog(m_callbacks, start.callbacks);
+    dropWork();
+    m_unverified.clear();
+    return result;
+}
+
+Err Regenerator::runRounds() {
+    for (int round = 0; round < kMaxRounds; ++round) {
+        prepare();
+        if (!hasWork() && m_run.changedElements.empty()) {
+            return m_run.result;
+        }
+        if (!hasWork()) {
+            runPostRegenUpdates();
+            continue;
+        }
+        runPass();
+        if (failed(m_run.result)) {
+            return m_run.result;
+        }
+        runCallbacks();
+    }
+    return failToSettle();
+}
+
+Err Regenerator::runNestedPasses() {
+    for (int round = 0; round < kMaxRounds; ++round) {
+        prepare();
+        if (!hasRequests() || failed(m_run.result)) {
+            return m_run.result;
+        }
+        runPass();
+    }
+    return failToSettle();
+}
+
+void Regenerator::prepare() {
+    Arr<Atom> atoms = std::exchange(m_run.lastChanges, {});
+    for (const RegenRequest& waiting : std::span{m_requests}.subspan(m_takenRequests)) {
+        if (waiting.kind == RequestKind::touch || waiting.kind == RequestKind::added) {
+            atoms.push_back(waiting.atom);
+        }
+    }
+    if (!atoms.empty() && !m_run.isPreparing) {
+        const ScopedValue preparing{m_run.isPreparing, true};
+        sortUnique(atoms);
+        RegenPreparation::runAll(m_doc, atoms);
+    }
+}
+
+void Regenerator::runPass() {
+    if (!hasRequests()) {
+        return;
+    }
+    // A copy, because steps add to the log.
+    const Arr<RegenRequest> requests(m_requests.begin() + static_cast<std::ptrdiff_t>(m_takenRequests),
+                                     m_requests.end());
+    m_takenRequests = m_requests.size();
+    FailureLog& failures = m_doc.getFailureLog();
+    for (const RegenRequest& taken : requests) {
+        if (taken.kind == RequestKind::survey) {
+            failures.noteChangedElement(taken.atom.getElementId());
+        } else if (taken.kind == RequestKind::touch && !m_observers.empty()) {
+            verifyTouch(taken.atom);
+        }
+    }
+    std::ranges::for_each(m_observers, &RegenObserver::onPassBegun);
+
+    RegenPass pass{m_doc, *this, *m_index};
+    const ScopedValue running{m_pass, &pass};
+    if (const Arr<Atom> cycle = pass.run(requests, std::exchange(m_carriedSteps, {})); !cycle.empty()) {
+        failures.post(failureOfAtoms(RegenerationFailures::CircularDependency, cycle, " -> "));
+        m_run.result = Err::Cycle;
+        return;
+    }
+
+    m_run.lastChanges = pass.getChangedAtoms();
+    for (const Atom& atom : m_run.lastChanges) {
+        if (atom.getKind() == AtomKind::element) {
+            m_run.changedElements.insert(m_run.changedElements.end(), atom.getElementId());
+            failures.noteChangedElement(atom.getElementId());
+        }
+    }
+    RegenPass::Remainder remainder = pass.takeRemainder();
+    m_requests.insert(m_requests.end(), remainder.requests.begin(), remainder.requests.end());
+    m_carriedSteps = std::move(remainder.steps);
+}
+
+// Callbacks that these post wait for the next round, so that endless posting meets the bound too.
+void Regenerator::runCallbacks() {
+    for (const std::size_t end = m_callbacks.size(); m_takenCallbacks < end;) {
+        const PostedCallback& posted = m_callbacks[m_takenCallbacks++];
+        const FailureMessage* message = posted.messageOnFailure.get();
+        if (failed((*posted.callback)(m_doc)) && message) {
+            m_doc.postFailure(*message);
+        }
+    }
+}
+
+void Regenerator::runPostRegenUpdates() {
+    const IdSet changedIds = std::exchange(m_run.changedElements, {});
+    for (const ElementId id : changedIds) {
+        if (const Element* element = m_doc.getElement(id)) {
+            element->getRegenHelper()->postRegenUpdate(changedIds);
+        }
+    }
+}
+
+Err Regenerator::failToSettle() {
+    Arr<Atom> atoms = m_run.lastChanges;
+    for (const RegenRequest& waiting : std::span{m_requests}.subspan(m_takenRequests)) {
+        atoms.push_back(waiting.atom);
+    }
+    sortUnique(atoms);
+    m_doc.postFailure(failureOfAtoms(RegenerationFailures::DoesNotSettle, atoms, ", "));
+    return m_run.result = Err::Failed;
+}
+
+RegenStepRepository* Regenerator::getRepository() const {
+    return m_pass;
+}
+
+void Regenerator::announceRegeneration(Element& element) {
+    if (m_run.announced.insert(element.getId()).second) {
+        element.getRegenHelper()->preRegenUpdate();
+    }
+}
+
+// Loading
+
+void Regenerator::onLoadingBegun() {
+    m_stepsBeforeUpgrade.emplace();
+}
+
+void Regenerator::onLoadingEnded() {
+    indexLoadedElements();
+    endTransaction();
+}
+
+// The file holds the results of all steps but those that an upgrader has brought in.
+void Regenerator::indexLoadedElements() {
+    if (!m_stepsBeforeUpgrade) {
+        return;
+    }
+    const Map<ElementId, Set<Atom>> stepsBefore = *std::exchange(m_stepsBeforeUpgrade, std::nullopt);
+    for (const ElementId id : m_doc.getAllElementIds()) {
+        const Arr<DeclaredStep> steps = declareSteps(*m_doc.getElement(id));
+        m_index->storeLoaded(id, DependencyRecord{id, steps});
+        if (const auto before = stepsBefore.find(id); before != stepsBefore.end()) {
+            for (const DeclaredStep& declared : steps) {
+                if (!before->second.contains(declared.step->getAtom())) {
+                    request(RequestKind::wake, declared.step->getAtom());
+                }
+            }
+        }
+    }
+}
+
+// Transactions
+
+Regenerator::Checkpoint Regenerator::checkpoint() const {
+    return {m_requests.size(), m_takenRequests, m_callbacks.size(), m_takenCallbacks, m_index->getJournalSize()};
+}
+
+void Regenerator::rollBackTo(const Checkpoint& checkpoint) {
+    truncateLog(m_requests, checkpoint.requests);
+    truncateLog(m_callbacks, checkpoint.callbacks);
+    m_takenRequests = checkpoint.takenRequests;
+    m_takenCallbacks = checkpoint.takenCallbacks;
+    m_index->rollBackTo(checkpoint.journal);
+}
+
+Owner<UndoItem> Regenerator::endTransaction() {
+    dropTaken(m_requests, m_takenRequests);
+    dropTaken(m_callbacks, m_takenCallbacks);
+    DependencyIndex::Journal journal = m_index->takeJournal();
+    return journal.empty() ? nullptr : std::make_unique<DependencyUndoItem>(*m_index, std::move(journal));
+}
+
+// Observers
+
+void Regenerator::reportStep(const RegenStep& step, bool changed) const {
+    for (RegenObserver* observer : m_observers) {
+        observer->onStepExecuted(step, changed);
+    }
+}
+
+void Regenerator::suspendVerification(const Atom& atom) {
+    if (!m_observers.empty()) {
+        m_unverified.insert(atom);
+    }
+}
+
+Set<Atom> Regenerator::getAtomsTouchedSince(std::size_t request) const {
+    Set<Atom> atoms;
+    for (std::size_t i = request; i < m_requests.size(); ++i) {
+        if (m_requests[i].kind == RequestKind::touch) {
+            atoms.insert(m_requests[i].atom);
+        }
+    }
+    return atoms;
+}
+
+void Regenerator::verifyTouch(const Atom& atom) const {
+    const Element* element = m_doc.getElement(atom.getElementId());
+    if (!element || m_unverified.contains(atom) || m_unverified.contains({AtomKind::none, element->getId()})) {
+        return;
+    }
+    Arr<Atom> declared;
+    element->getAllAtoms(declared);
+    const bool isDeclared = atom.getKind() == AtomKind::parameter || std::ranges::count(declared, atom) != 0;
+    if (!isDeclared || (element->isGatherixMember() && !element->getRegenHelper()->allowAtomToBeTouched(atom))) {
+        for (RegenObserver* observer : m_observers) {
+            observer->onUnexpectedTouch(atom);
+        }
+    }
+}
+
+}  // namespace brelm

@@ -1,0 +1,147 @@
+// Keeps a document consistent: collects what edits touch, and on `regenerate` runs passes of steps, and the callbacks
+// that they post, until nothing is left. Its cost is that of what changed; it never walks the document.
+//
+// Most code needs only `ADocument::markAtomTouched`, `postAfterExecutionCallback` and `regenerate`.
+#pragma once
+
+#include <optional>
+#include <unordered_set>
+
+#include "database/regeneration/AfterExecutionCallback.h"
+#include "database/regeneration/RegenStep.h"
+#include "database/regeneration/engine/RegenRequest.h"
+
+namespace brelm {
+
+class DependencyIndex;
+class Element;
+class FailureMessage;
+class RegenObserver;
+class RegenPass;
+class UndoItem;
+
+/// Has all of the element's steps run in the next pass. Adding an element does that by itself.
+void addDetermStepsToRegen(const Element& element);
+
+class Regenerator {
+public:
+    /// A regeneration that needs more rounds of passes and callbacks than this does not settle.
+    static constexpr int kMaxRounds = 200;
+
+    struct Checkpoint {
+        std::size_t requests = 0;
+        std::size_t takenRequests = 0;
+        std::size_t callbacks = 0;
+        std::size_t takenCallbacks = 0;
+        std::size_t journal = 0;
+    };
+
+    explicit Regenerator(ADocument& doc);
+    ~Regenerator();
+
+    void markAtomTouched(const Atom& atom);
+    void runAllSteps(ElementId id);
+    void postCallback(Owner<AfterExecutionCallback> callback, Owner<FailureMessage> messageOnFailure);
+    bool hasWork() const;
+    /// Forgets the requests and callbacks that wait.
+    void dropWork();
+
+    /// An error means a cycle or a regeneration that does not settle; a failure that blocks the commit then says which.
+    /// From a callback it runs passes only, and from a step nothing: the regeneration under way does the rest.
+    Err regenerate();
+    bool isInPass() const { return m_pass != nullptr; }
+    /// Null outside a pass.
+    RegenStepRepository* getRepository() const;
+
+    /// The other elements whose steps name an atom of this one, or that it may propagate steps to.
+    IdSet getDependants(ElementId id) const;
+
+    // The document reports every change.
+
+    void onElementAdded(const Element& element);
+    void onElementPreTouched(const Element& element);
+    void onRecordPreTouched();
+    /// While the element can still be read.
+    void onElementDeleting(const Element& element);
+    /// Loaded elements are not asked for their parents until their upgrades are done or one of those regenerates.
+    void onLoadingBegun();
+    void onLoadingEnded();
+
+    // Transactions
+
+    Checkpoint checkpoint() const;
+    /// Restores the waiting work and the dependencies as they were.
+    void rollBackTo(const Checkpoint& checkpoint);
+    /// Ends a transaction, and with it the life of its checkpoints. Answers what keeps the dependencies true through
+    /// its undo and redo; null when they did not change.
+    Owner<UndoItem> endTransaction();
+
+    // Observers
+
+    void addObserver(RegenObserver& observer) { m_observers.push_back(&observer); }
+    void removeObserver(RegenObserver& observer) { std::erase(m_observers, &observer); }
+    /// An atom of no kind stands for all atoms of its element.
+    void suspendVerification(const Atom& atom);
+    Set<Atom> getAtomsTouchedSince(std::size_t request) const;
+
+private:
+    friend class RegenPass;
+
+    /// What lasts for one call of `regenerate`.
+    struct Run {
+        Err result = Err::Ok;
+        /// What the last pass changed, until the preparations have heard of it.
+        Arr<Atom> lastChanges;
+        /// The elements that wait for their `postRegenUpdate`.
+        IdSet changedElements;
+        /// Those that have had their `preRegenUpdate`.
+        std::unordered_set<ElementId> announced;
+        bool isPreparing = false;
+    };
+
+    struct PostedCallback {
+        Owner<AfterExecutionCallback> callback;
+        Owner<FailureMessage> messageOnFailure;
+    };
+
+    void request(RegenRequest::Kind kind, const Atom& atom);
+    bool hasRequests() const { return m_takenRequests < m_requests.size() || !m_carriedSteps.empty(); }
+    bool hasCallbacks() const { return m_takenCallbacks < m_callbacks.size(); }
+
+    Err runRounds();
+    Err runNestedPasses();
+    void prepare();
+    void runPass();
+    void runCallbacks();
+    void runPostRegenUpdates();
+    Err failToSettle();
+    void indexLoadedElements();
+
+    void announceRegeneration(Element& element);
+    void reportStep(const RegenStep& step, bool changed) const;
+    void verifyTouch(const Atom& atom) const;
+
+    ADocument& m_doc;
+    Owner<DependencyIndex> m_index;
+
+    // Work stays in these two logs after it is taken, so that rolling back a sub-transaction can make it wait again.
+    Arr<RegenRequest> m_requests;
+    std::size_t m_takenRequests = 0;
+    Arr<PostedCallback> m_callbacks;
+    std::size_t m_takenCallbacks = 0;
+
+    /// Propagated steps that were woken again after they had run.
+    RegenSteps m_carriedSteps;
+
+    bool m_isRegenerating = false;
+    Run m_run;
+    RegenPass* m_pass = nullptr;
+
+    /// Set while loaded elements are not indexed: the atoms of the steps that each had before an upgrader changed it.
+    std::optional<Map<ElementId, Set<Atom>>> m_stepsBeforeUpgrade;
+
+    Arr<RegenObserver*> m_observers;
+    Set<Atom> m_unverified;
+};
+
+}  // namespace brelm

@@ -1,0 +1,96 @@
+#include "database/regeneration/engine/DeclaredStep.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/regeneration/DoNothingStep.h"
+
+namespace brelm {
+namespace {
+
+/// The step of an element's element atom. The pass orders it after every other atom of the element.
+class FinishStep : public RegenStep {
+public:
+    explicit FinishStep(ElementId id) : RegenStep(Atom::element(id)) { setStepAlwaysNonConstant(); }
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
+        const Element& element = *doc.getElement(getElementId());
+        element.getFinishParents(parents);
+        element.addComputedDataParents(parents);
+    }
+
+    Err execute(ADocument& doc) override { return doc.getElement(getElementId())->finish(); }
+};
+
+void addAppearanceStep(const Element& element, RegenSteps& steps) {
+    Arr<Atom> parents;
+    element.addAppearanceParents(parents);
+    // A changed element is drawn anew in any case, and its element atom comes after its appearance.
+    std::erase(parents, Atom::element(element.getId()));
+    if (!parents.empty()) {
+        steps.push_back(
+            std::make_unique<DoNothingStep>(Atom{AtomKind::appearance, element.getId()}, std::move(parents)));
+    }
+}
+
+constexpr std::uint64_t scramble(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111eb;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t hashOf(const Atom& atom) {
+    std::uint64_t hash = scramble(static_cast<std::uint64_t>(atom.getKind()));
+    hash = scramble(hash + static_cast<std::uint64_t>(atom.getElementId().value()));
+    hash = scramble(hash + static_cast<std::uint64_t>(atom.getOtherElementId().value()));
+    return hash + reinterpret_cast<std::uintptr_t>(atom.getWildcardClass());
+}
+
+}  // namespace
+
+DeclaredStep::DeclaredStep(const ADocument& doc, Owner<RegenStep> ownedStep) : step(std::move(ownedStep)) {
+    step->getParents(doc, parents);
+    step->getOrderOnlyParents(doc, orderOnlyParents);
+
+    const auto isIdle = [this](const Atom& parent) {
+        return parent == step->getAtom() || (!parent.isWildcard() && !parent.getElementId().isElement());
+    };
+    std::erase_if(parents, isIdle);
+    std::erase_if(orderOnlyParents, isIdle);
+}
+
+std::uint64_t DeclaredStep::fingerprint() const {
+    std::uint64_t sum = scramble(hashOf(step->getAtom()));
+    for (const Atom& parent : parents) {
+        sum += hashOf(parent);
+    }
+    return sum;
+}
+
+bool DeclaredStep::hasWildcardParent() const {
+    return std::ranges::any_of(parents, &Atom::isWildcard) || std::ranges::any_of(orderOnlyParents, &Atom::isWildcard);
+}
+
+RegenSteps collectSteps(const Element& element) {
+    RegenSteps steps;
+    if (element.isDummy() && !element.regenerateEvenIfIsDummy()) {
+        return steps;
+    }
+    steps.push_back(std::make_unique<FinishStep>(element.getId()));
+    element.getDetermRegenSteps(steps);
+    addAppearanceStep(element, steps);
+    std::erase(steps, nullptr);
+    return steps;
+}
+
+Arr<DeclaredStep> declareSteps(const Element& element) {
+    RegenSteps steps = collectSteps(element);
+    Arr<DeclaredStep> declared;
+    declared.reserve(steps.size());
+    for (Owner<RegenStep>& step : steps) {
+        declared.emplace_back(element.getDocument(), std::move(step));
+    }
+    return declared;
+}
+
+}  // namespace brelm

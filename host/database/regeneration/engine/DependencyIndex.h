@@ -1,0 +1,93 @@
+// Who depends on whom, as last declared. It is all that regeneration keeps between passes, and it is kept small: it
+// only says which elements have a step that names some atom of one kind on another element. A pass asks those elements
+// for the details.
+//
+// It is not saved but collected on opening. Every change is journalled, so that undo and rollback restore it exactly.
+#pragma once
+
+#include <span>
+#include <unordered_map>
+#include <utility>
+
+#include "database/regeneration/Atom.h"
+
+namespace brelm {
+
+struct DeclaredStep;
+
+/// A wildcard parent of a step.
+struct Watch {
+    ElementId ownerId;
+    Atom step;
+    Atom pattern;
+    bool orderOnly = false;
+
+    bool operator==(const Watch&) const = default;
+};
+
+/// What is kept of one element's steps.
+class DependencyRecord {
+public:
+    using Source = std::pair<ElementId, AtomKind>;
+
+    DependencyRecord(ElementId id, std::span<const DeclaredStep> steps);
+
+    /// Whether the element had this step, with these parents.
+    bool knows(const DeclaredStep& step) const;
+    const Arr<Source>& getSources() const { return m_sources; }
+    const Arr<Watch>& getWatches() const { return m_watches; }
+
+    bool operator==(const DependencyRecord&) const = default;
+
+private:
+    Arr<std::uint64_t> m_fingerprints;
+    Arr<Source> m_sources;
+    Arr<Watch> m_watches;
+};
+
+class DependencyIndex {
+public:
+    using RecordPtr = std::shared_ptr<const DependencyRecord>;
+    /// Each entry holds the record that an element had before a change; null for none.
+    using Journal = Arr<std::pair<ElementId, RecordPtr>>;
+
+    const DependencyRecord* find(ElementId id) const;
+    /// The other elements that may name this atom as a parent.
+    const IdSet& getChildren(const Atom& atom) const;
+    /// The other elements that name any atom of this one.
+    void addChildren(ElementId id, IdSet& children) const;
+    /// By ascending owner.
+    std::span<const Watch> getWatches(AtomKind kind) const;
+    Arr<Watch> getAllWatches() const;
+
+    /// A temporary element is no part of any undo step, so its record is not journalled.
+    void store(ElementId id, DependencyRecord record);
+    void remove(ElementId id);
+    /// Not journalled: no rollback goes back before loading.
+    void storeLoaded(ElementId id, DependencyRecord record);
+
+    std::size_t getJournalSize() const { return m_journal.size(); }
+    void rollBackTo(std::size_t journalSize);
+    Journal takeJournal() { return std::exchange(m_journal, {}); }
+    /// Undoes the journal's changes, and turns it into the journal that undoes this.
+    void revert(Journal& journal);
+
+private:
+    struct Fan {
+        AtomKind kind;
+        IdSet children;
+    };
+
+    RecordPtr exchange(ElementId id, RecordPtr record);
+    void change(ElementId id, RecordPtr record);
+    void addChild(const DependencyRecord::Source& source, ElementId child);
+    void removeChild(const DependencyRecord::Source& source, ElementId child);
+    void exchangeWatches(ElementId id, std::span<const Watch> before, std::span<const Watch> after);
+
+    std::unordered_map<ElementId, RecordPtr> m_records;
+    std::unordered_map<ElementId, Arr<Fan>> m_fans;
+    Map<AtomKind, Arr<Watch>> m_watches;
+    Journal m_journal;
+};
+
+}  // namespace brelm

@@ -1,0 +1,246 @@
+// Taking a pass's requests, and settling its atoms.
+#include "database/regeneration/engine/RegenPass.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/failures/FailureLog.h"
+#include "database/failures/HostFailures.h"
+#include "database/regeneration/Regenerator.h"
+#include "database/regeneration/engine/DependencyIndex.h"
+
+namespace brelm {
+
+Arr<Atom> RegenPass::run(std::span<const RegenRequest> requests, RegenSteps steps) {
+    takeRequests(requests);
+    addSteps(std::move(steps));
+
+    for (plan(); m_graph.hasOpenNodes(); plan()) {
+        if (const std::optional<NodeId> next = takeNext()) {
+            settle(*next);
+        } else if (const Arr<NodeId> cycle = m_graph.findCycle(); !breakCycle(cycle)) {
+            Arr<Atom> atoms;
+            for (const NodeId id : cycle) {
+                atoms.push_back(m_graph[id].atom);
+            }
+            return atoms;
+        }
+    }
+    return {};
+}
+
+RegenPass::Remainder RegenPass::takeRemainder() {
+    using Kind = RegenRequest::Kind;
+    Remainder remainder;
+    for (const Atom& atom : m_lateTouches) {
+        remainder.requests.push_back({Kind::touch, atom});
+    }
+    for (const NodeId id : m_lateWakes) {
+        Node& node = m_graph[id];
+        if (node.propagated) {
+            node.step->setStepDidNothing(false);
+            remainder.steps.push_back(std::move(node.step));
+        } else {
+            remainder.requests.push_back({Kind::wake, node.atom});
+        }
+    }
+    // A step that gathers changes learns of an element through one atom, and then looks for its others.
+    for (const ElementId element : m_lateElements) {
+        for (const NodeId id : m_graph.getNodesOf(element)) {
+            if (m_graph[id].changed) {
+                remainder.requests.push_back({Kind::recall, m_graph[id].atom});
+            }
+        }
+    }
+    return remainder;
+}
+
+// An element is enrolled once, so the requests that run the most of its steps go first.
+void RegenPass::takeRequests(std::span<const RegenRequest> requests) {
+    using Kind = RegenRequest::Kind;
+    const auto forEach = [&](Kind kind, const auto& action) {
+        for (const RegenRequest& request : requests) {
+            if (request.kind == kind) {
+                action(request.atom);
+            }
+        }
+    };
+    forEach(Kind::added, [&](const Atom& atom) { enrol(atom.getElementId(), Rerun::all); });
+    forEach(Kind::runAll, [&](const Atom& atom) { enrol(atom.getElementId(), Rerun::all); });
+    forEach(Kind::orphaned, [&](const Atom& atom) { enrol(atom.getElementId(), Rerun::orphans); });
+    forEach(Kind::touch, [&](const Atom& atom) { touch(atom); });
+    forEach(Kind::wake, [&](const Atom& atom) { wake(m_graph.nodeOf(atom)); });
+    forEach(Kind::recall, [&](const Atom& atom) { markChanged(m_graph[m_graph.nodeOf(atom)]); });
+
+    IdSet surveyed;
+    forEach(Kind::survey, [&](const Atom& atom) {
+        if (!m_enrolled.contains(atom.getElementId()) && surveyed.insert(atom.getElementId()).second) {
+            resurvey(atom.getElementId());
+        }
+    });
+    forEach(Kind::added, [&](const Atom& atom) { wakeWatchersOfNew(atom.getElementId()); });
+}
+
+void RegenPass::touch(const Atom& atom) {
+    const NodeId id = m_graph.nodeOf(atom);
+    Node& node = m_graph[id];
+    if (node.ran) {
+        m_lateTouches.insert(atom);
+        return;
+    }
+    node.touched = true;
+    node.mustChange = true;
+    markChanged(node);
+    wake(id);
+}
+
+void RegenPass::wake(NodeId id) {
+    if (m_graph[id].ran) {
+        m_lateWakes.insert(id);
+        return;
+    }
+    m_graph[id].woken = true;
+    open(id);
+}
+
+void RegenPass::wakeWatchersOfNew(ElementId id) {
+    if (const Element* element = m_doc.getElement(id)) {
+        for (const Watch& watch : m_wildcards.selectWatchers(m_index.getAllWatches(), *element)) {
+            enrol(watch.ownerId);
+            m_graph.link(m_graph.nodeOf(Atom::element(id)), m_graph.nodeOf(watch.step), Link::yielding);
+        }
+    }
+}
+
+// While an atom is held back, only it and its ancestors are safe to settle: anything else may lie below it.
+std::optional<RegenPass::NodeId> RegenPass::takeNext() {
+    if (m_heldBack) {
+        m_graph.prefer(*m_heldBack);
+        if (const std::optional<NodeId> next = m_graph.takePreferred()) {
+            return next;
+        }
+        explore(*std::exchange(m_heldBack, std::nullopt));
+        plan();
+        return takeNext();
+    }
+    return m_graph.takeReady();
+}
+
+void RegenPass::settle(NodeId id) {
+    Node& node = m_graph[id];
+    const bool stepChanged = node.woken && node.step && !node.step->isAboutToDoNothing(m_doc) && execute(node);
+    const bool changed = stepChanged || node.mustChange;
+    node.woken = false;
+    node.mustChange = false;
+
+    if (m_heldBack == id) {
+        m_heldBack.reset();
+        if (changed) {
+            explore(id);
+        }
+    }
+    if (changed) {
+        passChangeOn(id);
+    }
+    m_graph.close(id);
+}
+
+bool RegenPass::execute(Node& node) {
+    RegenStep& step = *node.step;
+    FailureLog& failures = m_doc.getFailureLog();
+    node.ran = true;
+    m_stepPreTouched = false;
+
+    failures.beginStep(node.atom);
+    const FailureLog::Checkpoint start = failures.checkpoint();
+    const Err result = step.execute(m_doc);
+    const bool postedError = failures.endStep(node.atom, start, step.isFaultyStepForPostError());
+    if (result != Err::Ok && !postedError) {
+        failures.post(FailureMessage{RegenerationFailures::StepFailed, step.getElementId()}
+                          .setMessageString(toString(node.atom))
+                          .addDeleteResolution());
+        failures.endStep(node.atom, start, false);
+    }
+
+    const bool touchedOwnAtom = std::erase(m_touches, node.atom) != 0;
+    const bool changed = !step.getStepDidNothing() &&
+                         (m_stepPreTouched || touchedOwnAtom || !step.usePretouchAsStepDidNothingCriterion());
+    m_regenerator.reportStep(step, changed);
+    return changed;
+}
+
+void RegenPass::passChangeOn(NodeId id) {
+    Node& node = m_graph[id];
+    markChanged(node);
+    // A watcher that refused the element during planning may accept what it has become.
+    linkWatchers(id);
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+        const StepGraph::Edge edge = node.children[i];
+        if (edge.link != Link::orderOnly) {
+            if (m_graph[edge.child].ran) {
+                m_lateElements.insert(node.atom.getElementId());
+            }
+            wake(edge.child);
+        }
+    }
+}
+
+void RegenPass::markChanged(Node& node) {
+    if (!node.changed) {
+        node.changed = true;
+        m_changes.push_back(node.atom);
+    }
+}
+
+bool RegenPass::breakCycle(const Arr<NodeId>& cycle) {
+    for (std::size_t i = 0; i < cycle.size(); ++i) {
+        const NodeId parent = cycle[i];
+        const NodeId child = cycle[(i + 1) % cycle.size()];
+        if (!m_graph.isLinked(parent, child, Link::trigger) && !m_graph.isLinked(parent, child, Link::orderOnly)) {
+            m_graph.unlink(parent, child);
+            wake(child);
+            return true;
+        }
+    }
+    for (const NodeId id : cycle) {
+        Node& node = m_graph[id];
+        if (node.step && node.step->isAmbiguous()) {
+            node.step.reset();
+            while (!node.parents.empty()) {
+                m_graph.unlink(node.parents.back(), id);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+const RegenStep* RegenPass::findStep(const Atom& atom) const {
+    const Node* node = m_graph.find(atom);
+    return node && (node->open || node->ran) ? node->step.get() : nullptr;
+}
+
+bool RegenPass::isScheduled(const Atom& atom) const {
+    const Node* node = m_graph.find(atom);
+    return node && (node->open || node->changed);
+}
+
+bool RegenPass::isTouched(const Atom& atom) const {
+    const Node* node = m_graph.find(atom);
+    return node && node->touched;
+}
+
+bool RegenPass::hasChanged(const Atom& atom) const {
+    const Node* node = m_graph.find(atom);
+    return node && node->changed;
+}
+
+const Arr<Atom>& RegenPass::getChangedAtoms() {
+    const auto fresh = m_changes.begin() + static_cast<std::ptrdiff_t>(m_sortedChanges);
+    std::sort(fresh, m_changes.end());
+    std::inplace_merge(m_changes.begin(), fresh, m_changes.end());
+    m_sortedChanges = m_changes.size();
+    return m_changes;
+}
+
+}  // namespace brelm

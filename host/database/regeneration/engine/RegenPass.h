@@ -1,0 +1,113 @@
+// One pass of regeneration: every step that the waiting requests reach runs at most once, in dependency order.
+//
+// The pass alternates between two things. Planning opens the atoms that may change: it starts from those requested,
+// asks the elements that the index names for their steps, and lets them propagate more. Settling takes an atom whose
+// parents are all closed, runs its step if it was woken, and wakes its children if it changed. What a step touches is
+// planned before the next atom is settled. Work for a step that has already run is left for the next pass.
+#pragma once
+
+#include <unordered_set>
+
+#include "database/regeneration/RegenStepRepository.h"
+#include "database/regeneration/engine/RegenRequest.h"
+#include "database/regeneration/engine/StepGraph.h"
+#include "database/regeneration/engine/WildcardMatcher.h"
+
+namespace brelm {
+
+class DependencyIndex;
+class Regenerator;
+struct DeclaredStep;
+
+class RegenPass final : public RegenStepRepository {
+public:
+    /// What a pass leaves for the next.
+    struct Remainder {
+        Arr<RegenRequest> requests;
+        /// Propagated steps that must run again.
+        RegenSteps steps;
+    };
+
+    RegenPass(ADocument& doc, Regenerator& regenerator, DependencyIndex& index)
+        : m_doc(doc), m_regenerator(regenerator), m_index(index) {}
+
+    /// Answers the atoms of a cycle that stopped the pass, each a parent of the next; nothing when all went well.
+    Arr<Atom> run(std::span<const RegenRequest> requests, RegenSteps steps);
+    Remainder takeRemainder();
+
+    // What the running step does
+    void noteTouch(const Atom& atom) { m_touches.push_back(atom); }
+    void notePreTouch() { m_stepPreTouched = true; }
+
+    bool addStep(Owner<RegenStep> step) override;
+    const RegenStep* findStep(const Atom& atom) const override;
+    bool isScheduled(const Atom& atom) const override;
+    bool isTouched(const Atom& atom) const override;
+    bool hasChanged(const Atom& atom) const override;
+    const Arr<Atom>& getChangedAtoms() override;
+
+private:
+    using NodeId = StepGraph::NodeId;
+    using Node = StepGraph::Node;
+    using Link = StepGraph::Link;
+
+    /// Which of an element's steps run even though the index knows them.
+    enum class Rerun { none, orphans, all };
+
+    // Taking requests (RegenPass.cpp)
+    void takeRequests(std::span<const RegenRequest> requests);
+    void touch(const Atom& atom);
+    void wake(NodeId id);
+    void wakeWatchersOfNew(ElementId id);
+
+    // Planning (RegenPassPlanning.cpp)
+    void enrol(ElementId id, Rerun rerun = Rerun::none);
+    void resurvey(ElementId id);
+    void enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun);
+    bool namesDeletedElement(const DeclaredStep& declared) const;
+    NodeId install(DeclaredStep declared);
+    void open(NodeId id);
+    void plan();
+    bool shouldHoldBack(NodeId id) const;
+    void explore(NodeId id);
+    void linkChildren(NodeId id);
+    void linkWatchers(NodeId id);
+    void propagate(NodeId id);
+
+    // Settling (RegenPass.cpp)
+    std::optional<NodeId> takeNext();
+    void settle(NodeId id);
+    bool execute(Node& node);
+    void passChangeOn(NodeId id);
+    void markChanged(Node& node);
+    bool breakCycle(const Arr<NodeId>& cycle);
+
+    ADocument& m_doc;
+    Regenerator& m_regenerator;
+    DependencyIndex& m_index;
+    StepGraph m_graph;
+    WildcardMatcher m_wildcards;
+
+    /// The elements whose steps are in the graph.
+    std::unordered_set<ElementId> m_enrolled;
+    /// Open nodes whose children are not open yet.
+    std::deque<NodeId> m_frontier;
+    /// An atom with very many children, which are left alone until it is known to change.
+    std::optional<NodeId> m_heldBack;
+    /// The atom that is being offered to `propagateStep`.
+    std::optional<NodeId> m_cause;
+
+    Arr<Atom> m_touches;
+    bool m_stepPreTouched = false;
+
+    /// Sorted up to `m_sortedChanges`.
+    Arr<Atom> m_changes;
+    std::size_t m_sortedChanges = 0;
+
+    // What came too late for a step that had run.
+    Set<NodeId> m_lateWakes;
+    Set<Atom> m_lateTouches;
+    IdSet m_lateElements;
+};
+
+}  // namespace brelm

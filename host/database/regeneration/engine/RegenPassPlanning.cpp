@@ -1,0 +1,224 @@
+// Finding the atoms that may change in a pass, with their steps and their order.
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/regeneration/DoNothingStep.h"
+#include "database/regeneration/Regenerator.h"
+#include "database/regeneration/engine/DeclaredStep.h"
+#include "database/regeneration/engine/DependencyIndex.h"
+#include "database/regeneration/engine/RegenPass.h"
+#include "foundation/Diagnostics.h"
+
+namespace brelm {
+namespace {
+
+/// With more dependent elements than this, an atom is worth settling before they are asked for their steps.
+constexpr std::size_t kManyChildren = 64;
+
+StepGraph::Stage stageOf(const DeclaredStep& declared) {
+    if (declared.hasWildcardParent()) {
+        return StepGraph::Stage::watching;
+    }
+    switch (declared.step->getAtom().getKind()) {
+        case AtomKind::geomStep: return StepGraph::Stage::geometry;
+        case AtomKind::element: return StepGraph::Stage::finishing;
+        default: return StepGraph::Stage::ordinary;
+    }
+}
+
+}  // namespace
+
+void RegenPass::enrol(ElementId id, Rerun rerun) {
+    if (m_enrolled.insert(id).second) {
+        if (Element* element = m_doc.getElement(id)) {
+            enrolSteps(*element, declareSteps(*element), rerun);
+        } else {
+            m_index.remove(id);
+        }
+    }
+}
+
+// Most pre-touched elements declare what they did before, and need no place in the graph.
+void RegenPass::resurvey(ElementId id) {
+    if (Element* element = m_doc.getElement(id)) {
+        Arr<DeclaredStep> steps = declareSteps(*element);
+        const DependencyRecord* known = m_index.find(id);
+        if (!known || *known != DependencyRecord{id, steps}) {
+            m_enrolled.insert(id);
+            enrolSteps(*element, std::move(steps), Rerun::none);
+        }
+    }
+}
+
+void RegenPass::enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun) {
+    m_regenerator.announceRegeneration(element);
+    DependencyRecord record{element.getId(), steps};
+    const DependencyRecord* known = m_index.find(element.getId());
+
+    Arr<NodeId> toRun;
+    for (DeclaredStep& declared : steps) {
+        const bool mustRun = rerun == Rerun::all || !known || !known->knows(declared) ||
+                             (rerun == Rerun::orphans && namesDeletedElement(declared));
+        const NodeId id = install(std::move(declared));
+        if (mustRun) {
+            toRun.push_back(id);
+        }
+    }
+    m_index.store(element.getId(), std::move(record));
+    for (const NodeId id : toRun) {
+        wake(id);
+    }
+}
+
+bool RegenPass::namesDeletedElement(const DeclaredStep& declared) const {
+    return std::ranges::any_of(declared.parents, [this](const Atom& parent) {
+        return !parent.isWildcard() && !m_doc.isElementValid(parent.getElementId());
+    });
+}
+
+RegenPass::NodeId RegenPass::install(DeclaredStep declared) {
+    const NodeId id = m_graph.nodeOf(declared.step->getAtom());
+    Node& node = m_graph[id];
+    const auto linkFrom = [&](const Arr<Atom>& parents, Link link) {
+        for (const Atom& parent : parents) {
+            if (!parent.isWildcard()) {
+                m_graph.link(m_graph.nodeOf(parent), id, link);
+            }
+        }
+    };
+    node.parents.reserve(declared.parents.size() + declared.orderOnlyParents.size());
+    // Two elements may well be drawn each after the other.
+    linkFrom(declared.parents, node.atom.getKind() == AtomKind::appearance ? Link::yielding : Link::trigger);
+    linkFrom(declared.orderOnlyParents, Link::orderOnly);
+
+    if (!node.step) {
+        node.stage = stageOf(declared);
+        node.step = std::move(declared.step);
+    } else if (typeid(*declared.step) != typeid(DoNothingStep)) {
+        dbgWarn("Two regeneration steps compute the atom " + toString(node.atom));
+    }
+    return id;
+}
+
+void RegenPass::open(NodeId id) {
+    enrol(m_graph[id].atom.getElementId());
+    if (!m_graph[id].open && !m_graph[id].ran) {
+        m_graph.open(id);
+        m_frontier.push_back(id);
+    }
+}
+
+void RegenPass::plan() {
+    while (!m_touches.empty() || !m_frontier.empty()) {
+        for (const Atom& atom : std::exchange(m_touches, {})) {
+            touch(atom);
+        }
+        while (!m_frontier.empty()) {
+            const NodeId id = m_frontier.front();
+            m_frontier.pop_front();
+            if (shouldHoldBack(id)) {
+                m_heldBack = id;
+            } else {
+                explore(id);
+            }
+        }
+    }
+}
+
+// Only one atom at a time: of two that are both unexplored, either may lie below the other.
+bool RegenPass::shouldHoldBack(NodeId id) const {
+    const Node& node = m_graph[id];
+    return !m_heldBack && node.step && !node.mustChange && m_index.getChildren(node.atom).size() > kManyChildren;
+}
+
+void RegenPass::explore(NodeId id) {
+    Node& node = m_graph[id];
+    if (!node.linked) {
+        node.linked = true;
+        linkChildren(id);
+        linkWatchers(id);
+    }
+    propagate(id);
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+        if (const StepGraph::Edge edge = node.children[i]; edge.link != Link::orderOnly) {
+            open(edge.child);
+        }
+    }
+}
+
+void RegenPass::linkChildren(NodeId id) {
+    const Atom atom = m_graph[id].atom;
+    if (atom.getKind() != AtomKind::element) {
+        m_graph.link(id, m_graph.nodeOf(Atom::element(atom.getElementId())), Link::trigger);
+    }
+    // Enrolling links a child's steps to their parents, and may change the set that is walked.
+    const IdSet& children = m_index.getChildren(atom);
+    for (const ElementId child : Arr<ElementId>(children.begin(), children.end())) {
+        enrol(child);
+    }
+}
+
+void RegenPass::linkWatchers(NodeId id) {
+    const Atom atom = m_graph[id].atom;
+    const std::span<const Watch> watches = m_index.getWatches(atom.getKind());
+    const Element* element = watches.empty() ? nullptr : m_doc.getElement(atom.getElementId());
+    if (!element) {
+        return;
+    }
+    IdSet owners;
+    for (const Watch& watch : watches) {
+        const Link link = watch.orderOnly ? Link::orderOnly : Link::trigger;
+        const NodeId watcher = m_graph.nodeOf(watch.step);
+        if (!m_graph.isLinked(id, watcher, link) && m_wildcards.accepts(watch, *element, atom)) {
+            m_graph.link(id, watcher, link);
+            if (!watch.orderOnly && !m_enrolled.contains(watch.ownerId)) {
+                owners.insert(watch.ownerId);
+            }
+        }
+    }
+    for (const ElementId owner : owners) {
+        enrol(owner);
+    }
+}
+
+void RegenPass::propagate(NodeId id) {
+    const Node& node = m_graph[id];
+    Arr<ElementId> elements{node.atom.getElementId()};
+    for (const StepGraph::Edge& edge : node.children) {
+        const Node& child = m_graph[edge.child];
+        const ElementId childElement = child.atom.getElementId();
+        // An element's steps are linked one after the other.
+        if (edge.link == Link::trigger && !child.propagated && child.stage != StepGraph::Stage::watching &&
+            childElement != elements.front() && childElement != elements.back()) {
+            elements.push_back(childElement);
+        }
+    }
+
+    m_cause = id;
+    for (const ElementId elementId : elements) {
+        if (Element* element = m_doc.getElement(elementId)) {
+            element->propagateStep(node.atom, *this);
+        }
+    }
+    m_cause.reset();
+}
+
+bool RegenPass::addStep(Owner<RegenStep> step) {
+    enrol(step->getElementId());
+    const NodeId id = m_graph.nodeOf(step->getAtom());
+    const bool isTaken = !m_graph[id].step;
+    if (isTaken) {
+        install({m_doc, std::move(step)});
+        m_graph[id].propagated = true;
+    }
+
+    if (!m_cause || *m_cause == id) {
+        wake(id);
+    } else {
+        m_graph.link(*m_cause, id, Link::yielding);
+        open(id);
+    }
+    return isTaken;
+}
+
+}  // namespace brelm

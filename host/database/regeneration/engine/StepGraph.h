@@ -1,0 +1,97 @@
+// The order of one regeneration pass: a node for each atom that the pass has met, and links from parents to children.
+//
+// A node is open while its atom may still change. It is ready when it is open and none of its parents is. The graph
+// grows while the pass runs, and a closed node can be opened again.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <span>
+#include <unordered_map>
+
+#include "database/regeneration/RegenStep.h"
+
+namespace brelm {
+
+class StepGraph {
+public:
+    using NodeId = std::uint32_t;
+
+    enum class Link : std::uint8_t {
+        trigger,   ///< Orders, and wakes the child when the parent changes.
+        yielding,  ///< The same, but gives way in a cycle; the child then runs whatever the parent does.
+        orderOnly,
+    };
+
+    /// Among ready nodes, those of an earlier stage go first. Steps that gather the results of others thus come as late
+    /// as they can, and seldom have to run again for an atom that was touched after them.
+    enum class Stage : std::uint8_t { ordinary, geometry, finishing, watching };
+
+    struct Edge {
+        NodeId child;
+        Link link;
+    };
+
+    struct Node {
+        Atom atom;
+        Owner<RegenStep> step;
+        Arr<Edge> children;
+        Arr<NodeId> parents;
+        std::uint32_t openParents = 0;
+        Stage stage = Stage::ordinary;
+        bool open : 1 = false;
+        bool preferred : 1 = false;
+
+        // The pass's own marks
+        bool linked : 1 = false;      ///< Its children have been looked up.
+        bool propagated : 1 = false;  ///< Its step was added by `propagateStep`.
+        bool woken : 1 = false;       ///< Its step is to run.
+        bool touched : 1 = false;
+        bool mustChange : 1 = false;  ///< It was touched since it was last settled.
+        bool ran : 1 = false;
+        bool changed : 1 = false;
+    };
+
+    Node& operator[](NodeId id) { return m_nodes[id]; }
+    const Node& operator[](NodeId id) const { return m_nodes[id]; }
+    /// Makes a closed node if the atom has none.
+    NodeId nodeOf(const Atom& atom);
+    const Node* find(const Atom& atom) const;
+    std::span<const NodeId> getNodesOf(ElementId id) const;
+
+    void link(NodeId parent, NodeId child, Link link);
+    bool isLinked(NodeId parent, NodeId child, Link link) const;
+    void unlink(NodeId parent, NodeId child);
+
+    void open(NodeId id);
+    void close(NodeId id);
+    bool hasOpenNodes() const { return m_openCount != 0; }
+    /// Nothing when all is closed, or what is open waits in a cycle.
+    std::optional<NodeId> takeReady();
+
+    /// Marks the node and its open ancestors, for `takePreferred`.
+    void prefer(NodeId id);
+    /// The next ready node among the marked ones.
+    std::optional<NodeId> takePreferred();
+
+    /// Open nodes of which each is a parent of the next, and the last of the first. For when none is ready.
+    Arr<NodeId> findCycle();
+
+private:
+    bool isReady(NodeId id) const { return m_nodes[id].open && m_nodes[id].openParents == 0; }
+    void enqueueIfReady(NodeId id);
+    std::optional<NodeId> takeFrom(std::deque<NodeId>& queue);
+    std::span<const NodeId>::iterator lowerBound(std::span<const NodeId> nodes, const Atom& atom) const;
+
+    std::deque<Node> m_nodes;
+    /// Each element's nodes, in the order of their atoms.
+    std::unordered_map<ElementId, Arr<NodeId>> m_nodesByElement;
+    // A queued node may have stopped being ready; it is queued again when it is.
+    std::array<std::deque<NodeId>, 4> m_ready;
+    std::deque<NodeId> m_preferredReady;
+    std::deque<NodeId> m_opened;
+    std::size_t m_openCount = 0;
+};
+
+}  // namespace brelm
