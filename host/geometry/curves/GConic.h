@@ -33,6 +33,7 @@ protected:
 
     void setFrame(const XYZ& center, const XYZ& xVec, const XYZ& yVec);
     void transformFrame(const Trf& trf);
+    Interval getNaturalParams() const override { return {0, kTwoPi}; }
 
 private:
     XYZ m_center;

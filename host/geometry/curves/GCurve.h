@@ -152,6 +152,8 @@ Tessellation tessellateCurve(const GCurve& curve, const TessellationTols& tols =
 /// Whether two curves are of one kind and run through the same points in the same direction.
 bool curvesAreAlmostEqual(const GCurve& a, const GCurve& b, double tolerance = kEpsilon);
 
+AffineSpan findAffineSpanOf(const Arr<XYZ>& points, double tolerance = kEpsilon);
+
 OwnerArr<GCurve> copyCurves(const OwnerArr<GCurve>& curves);
 
 }  // namespace brelm

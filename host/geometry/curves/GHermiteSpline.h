@@ -19,6 +19,9 @@ public:
     /// An open spline with a given derivative at each point and rising parameters.
     GHermiteSpline(Arr<double> knots, Arr<XYZ> points, Arr<XYZ> derivatives);
 
+    /// Follows a smooth path closely, passing through it at the given parameters, which it keeps.
+    static GHermiteSpline following(const Arr<double>& params, const std::function<XYZ(double)>& path);
+
     const Arr<XYZ>& getPoints() const { return m_points; }
 
     CurveType curveType() const override { return CurveType::HermiteSpline; }
