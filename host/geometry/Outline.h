@@ -12,6 +12,7 @@ struct Outline {
     XYZ min{kHuge, kHuge, kHuge};
     XYZ max{-kHuge, -kHuge, -kHuge};
 
+    static constexpr Outline at(const XYZ& point) { return {point, point}; }
     /// The box between two opposite corners in any order.
     static Outline around(const XYZ& a, const XYZ& b);
 

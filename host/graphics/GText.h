@@ -49,12 +49,12 @@ public:
           const XYZ& up = kYAxis);
 
     const AString& getText() const { return m_text; }
-    TextFormat getFormat() const;
+    const TextFormat& getFormat() const { return m_format; }
     const XYZ& getDirection() const { return m_direction; }
     const XYZ& getUp() const { return m_up; }
 
     // Lengths in the model
-    double getModelSize() const { return m_size / m_viewScale; }
+    double getModelSize() const { return m_format.size / m_viewScale; }
     /// Of the longest line.
     double getModelWidth() const;
     /// From the top of the first line's capitals to the last baseline; 0 without text.
@@ -70,22 +70,14 @@ public:
 
 private:
     Arr<AString> breakLines() const;
-    double getCharacterWidth() const { return getModelSize() * kCharacterWidth * m_widthFactor; }
-    double getBoxWidth() const { return m_boxWidth > 0 ? m_boxWidth / m_viewScale : getModelWidth(); }
+    double getCharacterWidth() const { return getModelSize() * kCharacterWidth * m_format.widthFactor; }
+    double getBoxWidth() const { return m_format.boxWidth > 0 ? m_format.boxWidth / m_viewScale : getModelWidth(); }
 
     AString m_text;
     XYZ m_direction;
     XYZ m_up;
     double m_viewScale;
-    double m_size;
-    double m_widthFactor;
-    double m_boxWidth;
-    TextAlign m_align;
-    TextJustify m_justify;
-    bool m_bold;
-    bool m_italic;
-    bool m_underline;
-    bool m_fixedScreenSize;
+    TextFormat m_format;
 };
 
 }  // namespace brelm

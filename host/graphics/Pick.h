@@ -1,8 +1,6 @@
 // What a click names: a path from an element, through its instances and links, down to one piece of geometry.
 #pragma once
 
-#include <optional>
-
 #include "foundation/AObject.h"
 #include "foundation/ElementId.h"
 #include "geometry/GNode.h"
@@ -32,7 +30,7 @@ public:
 
     explicit ElemPick(ElementId elementId = {}) : m_elementId(elementId) {}
 
-    ElementId getElementId() const { return m_elementId; }
+    ElementId getElementId() const { return m_elementId.isValid() ? m_elementId : m_linkedElementId; }
     PickKind getKind() const { return m_kind; }
     const Arr<int>& getTags() const { return m_tags; }
     int numTags() const { return static_cast<int>(m_tags.size()); }
@@ -54,6 +52,8 @@ private:
     PickKind m_kind = PickKind::Element;
     int m_end = -1;
     ElementId m_linkTypeId;
+    /// Takes the place of the id beyond a link, where copying must not remap it.
+    ElementId m_linkedElementId;
 };
 
 class Pick final : public AObject {
@@ -82,7 +82,7 @@ public:
     Pick getLinkedPick() const;
 
     void clear() { m_entries.clear(); }
-    void pushElementId(ElementId id) { m_entries.emplace_back(id); }
+    void pushElementId(ElementId id);
     void popElementId();
     /// Points the pick at the same geometry of another element.
     void setElementId(ElementId id);

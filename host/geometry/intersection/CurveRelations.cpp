@@ -86,11 +86,7 @@ bool curvesOverlap(const GCurve& a, const GCurve& b, double tolerance) {
     const Arr<double> params = findPartingParams(a, b);
     for (std::size_t i = 1; i < params.size(); ++i) {
         const Interval stretch{params[i - 1], params[i]};
-        // Curves that merely cross or touch stay within the tolerance for a short way, but do not run together.
-        const XYZ middle = a.evaluate(stretch.middle());
-        if (a.segmentLength(stretch) > tolerance && stretchLiesOn(a, stretch, b, Extent::Bounded, tolerance) &&
-            b.closestPointWithinBounds(a.evaluate(stretch.low)).param !=
-                b.closestPointWithinBounds(middle).param) {
+        if (a.segmentLength(stretch) > tolerance && stretchLiesOn(a, stretch, b, Extent::Bounded, tolerance)) {
             return true;
         }
     }
