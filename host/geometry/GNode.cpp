@@ -10,11 +10,13 @@ constexpr std::uint32_t kVisibleTypeMask = 0xfu << kVisibleTypeShift;
 
 }  // namespace
 
-const PersistentClass<GNode, AObject> GNode::kClass{"GNode", Version{1}, {
-    field("m_tag", &GNode::m_tag),
-    field("m_flags", &GNode::m_flags),
-    field("m_gStyleId", &GNode::m_gStyleId),
-}};
+const PersistentClass<GNode, AObject> GNode::kClass{"GNode",
+                                                    Version{1},
+                                                    {
+                                                        field("m_tag", &GNode::m_tag),
+                                                        field("m_flags", &GNode::m_flags),
+                                                        field("m_gStyleId", &GNode::m_gStyleId),
+                                                    }};
 
 void GNode::setFlag(NodeFlag flag, bool on) {
     const auto bit = static_cast<std::uint32_t>(flag);

@@ -5,7 +5,9 @@
 namespace brelm {
 namespace {
 
-const UV& nextCorner(std::span<const UV> polygon, std::size_t index) { return polygon[(index + 1) % polygon.size()]; }
+const UV& nextCorner(std::span<const UV> polygon, std::size_t index) {
+    return polygon[(index + 1) % polygon.size()];
+}
 
 }  // namespace
 

@@ -5,10 +5,12 @@
 
 namespace brelm {
 
-const PersistentClass<GBitmap, GMarker> GBitmap::kClass{"GBitmap", Version{1}, {
-    field("m_type", &GBitmap::m_type),
-    field("m_screenOffset", &GBitmap::m_screenOffset),
-}};
+const PersistentClass<GBitmap, GMarker> GBitmap::kClass{"GBitmap",
+                                                        Version{1},
+                                                        {
+                                                            field("m_type", &GBitmap::m_type),
+                                                            field("m_screenOffset", &GBitmap::m_screenOffset),
+                                                        }};
 
 Owner<GRep> generateControlGRep(BitmapType type, const XYZ& position, CoreId command, const UV& screenOffset) {
     auto graphics = std::make_unique<GRep>(kInvalidId, GObjectType::Annotation);

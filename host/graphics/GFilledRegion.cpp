@@ -4,7 +4,8 @@
 
 namespace brelm {
 
-const PersistentClass<GFilledRegion, GNode> GFilledRegion::kClass{"GFilledRegion", Version{1}, {field("m_loops", &GFilledRegion::m_loops)}};
+const PersistentClass<GFilledRegion, GNode> GFilledRegion::kClass{
+    "GFilledRegion", Version{1}, {field("m_loops", &GFilledRegion::m_loops)}};
 
 void GFilledRegion::transform(const Trf& trf) {
     for (const Owner<CurveLoop>& loop : m_loops) {

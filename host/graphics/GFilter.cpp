@@ -6,13 +6,17 @@
 
 namespace brelm {
 
-const PersistentClass<GConditionInt, AObject> GConditionInt::kClass{"GConditionInt", Version{1}, {
-    field("m_subject", &GConditionInt::m_subject),
-    field("m_comparison", &GConditionInt::m_comparison),
-    field("m_value", &GConditionInt::m_value),
-}};
+const PersistentClass<GConditionInt, AObject> GConditionInt::kClass{
+    "GConditionInt",
+    Version{1},
+    {
+        field("m_subject", &GConditionInt::m_subject),
+        field("m_comparison", &GConditionInt::m_comparison),
+        field("m_value", &GConditionInt::m_value),
+    }};
 
-const PersistentClass<GFilter, GGroup> GFilter::kClass{"GFilter", Version{1}, {field("m_conditions", &GFilter::m_conditions)}};
+const PersistentClass<GFilter, GGroup> GFilter::kClass{
+    "GFilter", Version{1}, {field("m_conditions", &GFilter::m_conditions)}};
 
 bool GConditionInt::passes(const GFilterTestData& data) const {
     const bool onViewType = m_subject == Subject::ViewType;

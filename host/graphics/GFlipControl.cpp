@@ -4,12 +4,15 @@
 
 namespace brelm {
 
-const PersistentClass<GFlipControl, GMarker> GFlipControl::kClass{"GFlipControl", Version{1}, {
-    field("m_direction", &GFlipControl::m_direction),
-    field("m_arrowStyle", &GFlipControl::m_arrowStyle),
-    field("m_size", &GFlipControl::m_size),
-    field("m_offset", &GFlipControl::m_offset),
-}};
+const PersistentClass<GFlipControl, GMarker> GFlipControl::kClass{
+    "GFlipControl",
+    Version{1},
+    {
+        field("m_direction", &GFlipControl::m_direction),
+        field("m_arrowStyle", &GFlipControl::m_arrowStyle),
+        field("m_size", &GFlipControl::m_size),
+        field("m_offset", &GFlipControl::m_offset),
+    }};
 
 GFlipControl::GFlipControl(const XYZ& position, const XYZ& direction, ElementId gStyleId, CoreId command,
                            const Shape& shape)

@@ -4,10 +4,12 @@
 
 namespace brelm {
 
-const PersistentClass<GGroup, GNode> GGroup::kClass{"GGroup", Version{1}, {
-    field("m_subNodes", &GGroup::m_subNodes),
-    field("m_controlCommand", &GGroup::m_controlCommand),
-}};
+const PersistentClass<GGroup, GNode> GGroup::kClass{"GGroup",
+                                                    Version{1},
+                                                    {
+                                                        field("m_subNodes", &GGroup::m_subNodes),
+                                                        field("m_controlCommand", &GGroup::m_controlCommand),
+                                                    }};
 
 GGroup::GGroup(const GGroup& other) : GNode(other), m_controlCommand(other.m_controlCommand) {
     m_subNodes.reserve(other.m_subNodes.size());
@@ -28,7 +30,9 @@ Owner<GNode> GGroup::detachSubNode(int index) {
     return node;
 }
 
-Owner<GGroup> GGroup::copyWithoutSubNodes() const { return withMyAttributes(std::make_unique<GGroup>()); }
+Owner<GGroup> GGroup::copyWithoutSubNodes() const {
+    return withMyAttributes(std::make_unique<GGroup>());
+}
 
 Owner<GGroup> GGroup::withMyAttributes(Owner<GGroup> empty) const {
     empty->copyAttributesFrom(*this);

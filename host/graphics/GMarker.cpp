@@ -18,12 +18,16 @@ CoreId controlCommandOf(const GNode& node) {
 
 }  // namespace
 
-const PersistentClass<GMarker, GNode> GMarker::kClass{"GMarker", Version{1}, {
-    field("m_position", &GMarker::m_position),
-    field("m_controlCommand", &GMarker::m_controlCommand),
-}};
+const PersistentClass<GMarker, GNode> GMarker::kClass{"GMarker",
+                                                      Version{1},
+                                                      {
+                                                          field("m_position", &GMarker::m_position),
+                                                          field("m_controlCommand", &GMarker::m_controlCommand),
+                                                      }};
 
-Outline GMarker::computeOutline(const Trf& trf) const { return Outline::at(trf.transformPoint(m_position)); }
+Outline GMarker::computeOutline(const Trf& trf) const {
+    return Outline::at(trf.transformPoint(m_position));
+}
 
 Arr<CoreId> findControlCommands(const GNode& root) {
     Arr<CoreId> commands;

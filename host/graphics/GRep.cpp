@@ -4,11 +4,13 @@
 
 namespace brelm {
 
-const PersistentClass<GRep, GGroup> GRep::kClass{"GRep", Version{1}, {
-    field("m_elementId", &GRep::m_elementId),
-    field("m_objectType", &GRep::m_objectType),
-    field("m_bBox", &GRep::m_bBox),
-}};
+const PersistentClass<GRep, GGroup> GRep::kClass{"GRep",
+                                                 Version{1},
+                                                 {
+                                                     field("m_elementId", &GRep::m_elementId),
+                                                     field("m_objectType", &GRep::m_objectType),
+                                                     field("m_bBox", &GRep::m_bBox),
+                                                 }};
 
 Owner<GGroup> GRep::copyWithoutSubNodes() const {
     return withMyAttributes(std::make_unique<GRep>(m_elementId, m_objectType));

@@ -8,9 +8,13 @@
 namespace brelm {
 namespace {
 
-bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) != 0x80; }
+bool startsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+}
 
-std::size_t countCharacters(std::string_view utf8) { return std::ranges::count_if(utf8, startsCharacter); }
+std::size_t countCharacters(std::string_view utf8) {
+    return std::ranges::count_if(utf8, startsCharacter);
+}
 
 std::size_t bytesOfFirstCharacters(std::string_view utf8, std::size_t count) {
     std::size_t bytes = 0;
@@ -23,7 +27,8 @@ std::size_t bytesOfFirstCharacters(std::string_view utf8, std::size_t count) {
 void wrapParagraph(std::string_view paragraph, std::size_t columns, Arr<AString>& lines) {
     do {
         std::size_t cut = bytesOfFirstCharacters(paragraph, columns);
-        if (const std::size_t space = paragraph.rfind(' ', cut); cut < paragraph.size() && space != paragraph.npos && space > 0) {
+        if (const std::size_t space = paragraph.rfind(' ', cut);
+            cut < paragraph.size() && space != paragraph.npos && space > 0) {
             cut = space;
         }
         const std::string_view line = paragraph.substr(0, cut);
@@ -47,25 +52,28 @@ UV anchorInBox(TextAlign align) {
 
 }  // namespace
 
-const PersistentClass<GText, GMarker> GText::kClass{"GText", Version{1}, {
-    field("m_text", &GText::m_text),
-    field("m_direction", &GText::m_direction),
-    field("m_up", &GText::m_up),
-    field("m_viewScale", &GText::m_viewScale),
-    field("m_format", &GText::m_format),
-}};
+const PersistentClass<GText, GMarker> GText::kClass{"GText",
+                                                    Version{1},
+                                                    {
+                                                        field("m_text", &GText::m_text),
+                                                        field("m_direction", &GText::m_direction),
+                                                        field("m_up", &GText::m_up),
+                                                        field("m_viewScale", &GText::m_viewScale),
+                                                        field("m_format", &GText::m_format),
+                                                    }};
 
-const PersistentClass<TextFormat> kTextFormatClass{"TextFormat", {
-    field("size", &TextFormat::size),
-    field("widthFactor", &TextFormat::widthFactor),
-    field("boxWidth", &TextFormat::boxWidth),
-    field("align", &TextFormat::align),
-    field("justify", &TextFormat::justify),
-    field("bold", &TextFormat::bold),
-    field("italic", &TextFormat::italic),
-    field("underline", &TextFormat::underline),
-    field("fixedScreenSize", &TextFormat::fixedScreenSize),
-}};
+const PersistentClass<TextFormat> kTextFormatClass{"TextFormat",
+                                                   {
+                                                       field("size", &TextFormat::size),
+                                                       field("widthFactor", &TextFormat::widthFactor),
+                                                       field("boxWidth", &TextFormat::boxWidth),
+                                                       field("align", &TextFormat::align),
+                                                       field("justify", &TextFormat::justify),
+                                                       field("bold", &TextFormat::bold),
+                                                       field("italic", &TextFormat::italic),
+                                                       field("underline", &TextFormat::underline),
+                                                       field("fixedScreenSize", &TextFormat::fixedScreenSize),
+                                                   }};
 
 GText::GText(AString text, const XYZ& position, const TextFormat& format, double viewScale, const XYZ& direction,
              const XYZ& up)

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "geometry/solids/Geometry.h"
 #include "graphics/GInstance.h"
 #include "graphics/GRep.h"
 #include "graphics/Pick.h"
@@ -83,6 +84,10 @@ Pick GVisitor::makePick() const {
 void walkGNodes(const GNode& root, const std::function<Walk(const GNode&, const GVisitor&)>& visit,
                 const GFilterTestData& filter, const Trf& trf) {
     CallbackVisitor(visit, filter, trf).traverse(root);
+}
+
+Arr<PlacedNode<Geometry>> parseForGeometry(const GNode& root, const GFilterTestData& filter) {
+    return parseForGNodes<Geometry>(root, filter);
 }
 
 }  // namespace brelm

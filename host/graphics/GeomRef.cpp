@@ -4,13 +4,15 @@
 
 namespace brelm {
 
-const PersistentClass<GeomRef, AObject> GeomRef::kClass{"GeomRef", Version{1}, {
-    field("m_elementId", &GeomRef::m_elementId),
-    field("m_tag", &GeomRef::m_tag),
-    field("m_point", &GeomRef::m_point),
-    field("m_inSymbol", &GeomRef::m_inSymbol),
-    field("m_intermediateTags", &GeomRef::m_intermediateTags),
-}};
+const PersistentClass<GeomRef, AObject> GeomRef::kClass{"GeomRef",
+                                                        Version{1},
+                                                        {
+                                                            field("m_elementId", &GeomRef::m_elementId),
+                                                            field("m_tag", &GeomRef::m_tag),
+                                                            field("m_point", &GeomRef::m_point),
+                                                            field("m_inSymbol", &GeomRef::m_inSymbol),
+                                                            field("m_intermediateTags", &GeomRef::m_intermediateTags),
+                                                        }};
 
 GeomRef::GeomRef(const Pick& pick) : GeomRef(pick.getElementId(), kNoTag, pick.last().getEnd()) {
     m_inSymbol = pick.first().getKind() == PickKind::Instance && pick.size() > 1;

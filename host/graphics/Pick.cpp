@@ -27,18 +27,23 @@ std::optional<int> countOmittedTags(const Arr<const GNode*>& path, const Arr<int
 
 }  // namespace
 
-const PersistentClass<ElemPick, AObject> ElemPick::kClass{"ElemPick", Version{1}, {
-    field("m_elementId", &ElemPick::m_elementId),
-    field("m_tags", &ElemPick::m_tags),
-    field("m_kind", &ElemPick::m_kind),
-    field("m_end", &ElemPick::m_end),
-    field("m_linkTypeId", &ElemPick::m_linkTypeId),
-    foreignField("m_linkedElementId", &ElemPick::m_linkedElementId),
-}};
+const PersistentClass<ElemPick, AObject> ElemPick::kClass{
+    "ElemPick",
+    Version{1},
+    {
+        field("m_elementId", &ElemPick::m_elementId),
+        field("m_tags", &ElemPick::m_tags),
+        field("m_kind", &ElemPick::m_kind),
+        field("m_end", &ElemPick::m_end),
+        field("m_linkTypeId", &ElemPick::m_linkTypeId),
+        foreignField("m_linkedElementId", &ElemPick::m_linkedElementId),
+    }};
 
 const PersistentClass<Pick, AObject> Pick::kClass{"Pick", Version{1}, {field("m_entries", &Pick::m_entries)}};
 
-int ElemPick::getTag(int position) const { return position >= 0 && position < numTags() ? m_tags[position] : kNoTag; }
+int ElemPick::getTag(int position) const {
+    return position >= 0 && position < numTags() ? m_tags[position] : kNoTag;
+}
 
 bool ElemPick::operator==(const ElemPick& other) const {
     return getElementId() == other.getElementId() && m_tags == other.m_tags && m_kind == other.m_kind &&
@@ -65,7 +70,8 @@ Pick Pick::getLinkedPick() const {
 }
 
 void Pick::pushElementId(ElementId id) {
-    const bool inLink = std::ranges::any_of(m_entries, [](const ElemPick& entry) { return entry.m_kind == PickKind::Link; });
+    const bool inLink =
+        std::ranges::any_of(m_entries, [](const ElemPick& entry) { return entry.m_kind == PickKind::Link; });
     ElemPick& entry = m_entries.emplace_back();
     (inLink ? entry.m_linkedElementId : entry.m_elementId) = id;
 }

@@ -39,7 +39,8 @@ void GArc::flip() {
     }
     const double cosine = std::cos(getEndParam(1));
     const double sine = std::sin(getEndParam(1));
-    setFrame(getCenter(), vecLinCom(cosine, getXVec(), sine, getYVec()), vecLinCom(sine, getXVec(), -cosine, getYVec()));
+    setFrame(getCenter(), vecLinCom(cosine, getXVec(), sine, getYVec()),
+             vecLinCom(sine, getXVec(), -cosine, getYVec()));
     setParams({0, getEndParams().length()});
 }
 

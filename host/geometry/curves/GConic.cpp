@@ -24,11 +24,13 @@ Owner<GCurve> flattenedConic(const GConic& conic, const Trf& trf, const XYZ& dir
 
 }  // namespace
 
-const PersistentClass<GConic, GCurve> GConic::kClass{"GConic", Version{1}, {
-    field("m_center", &GConic::m_center),
-    field("m_xVec", &GConic::m_xVec),
-    field("m_yVec", &GConic::m_yVec),
-}};
+const PersistentClass<GConic, GCurve> GConic::kClass{"GConic",
+                                                     Version{1},
+                                                     {
+                                                         field("m_center", &GConic::m_center),
+                                                         field("m_xVec", &GConic::m_xVec),
+                                                         field("m_yVec", &GConic::m_yVec),
+                                                     }};
 
 GConic::GConic(const XYZ& center, const XYZ& xVec, const XYZ& yVec, int tag) : GCurve(tag) {
     setFrame(center, xVec, yVec);

@@ -68,7 +68,9 @@ void GCurve::makeUnbound() {
     setFlag(NodeFlag::Bound, false);
 }
 
-Interval GCurve::getNaturalParams() const { return Interval::everything(); }
+Interval GCurve::getNaturalParams() const {
+    return Interval::everything();
+}
 
 void GCurve::setParams(const Interval& params) {
     m_params = params;
@@ -156,7 +158,9 @@ Outline GCurve::computeOutline(const Trf& trf) const {
     return box;
 }
 
-AffineSpan GCurve::findAffineSpan() const { return findAffineSpanOf(getSearchPoints(*this)); }
+AffineSpan GCurve::findAffineSpan() const {
+    return findAffineSpanOf(getSearchPoints(*this));
+}
 
 int GCurve::getNumTessPnts(const TessellationTols& tols) const {
     return getGeomParamRange() ? static_cast<int>(getTessParams(m_params, tols).size()) : 0;

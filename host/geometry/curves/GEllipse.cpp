@@ -4,10 +4,12 @@
 
 namespace brelm {
 
-const PersistentClass<GEllipse, GConic> GEllipse::kClass{"GEllipse", Version{1}, {
-    field("m_radiusX", &GEllipse::m_radiusX),
-    field("m_radiusY", &GEllipse::m_radiusY),
-}};
+const PersistentClass<GEllipse, GConic> GEllipse::kClass{"GEllipse",
+                                                         Version{1},
+                                                         {
+                                                             field("m_radiusX", &GEllipse::m_radiusX),
+                                                             field("m_radiusY", &GEllipse::m_radiusY),
+                                                         }};
 
 GEllipse::GEllipse(const XYZ& center, double radiusX, double radiusY, const XYZ& xVec, const XYZ& yVec, int tag)
     : GConic(center, xVec, yVec, tag), m_radiusX(radiusX), m_radiusY(radiusY) {}

@@ -32,12 +32,15 @@ Arr<XYZ> parabolicDerivatives(const Arr<double>& knots, const Arr<XYZ>& points, 
 
 }  // namespace
 
-const PersistentClass<GHermiteSpline, GCurve> GHermiteSpline::kClass{"GHermiteSpline", Version{1}, {
-    field("m_knots", &GHermiteSpline::m_knots),
-    field("m_points", &GHermiteSpline::m_points),
-    field("m_derivatives", &GHermiteSpline::m_derivatives),
-    field("m_periodic", &GHermiteSpline::m_periodic),
-}};
+const PersistentClass<GHermiteSpline, GCurve> GHermiteSpline::kClass{
+    "GHermiteSpline",
+    Version{1},
+    {
+        field("m_knots", &GHermiteSpline::m_knots),
+        field("m_points", &GHermiteSpline::m_points),
+        field("m_derivatives", &GHermiteSpline::m_derivatives),
+        field("m_periodic", &GHermiteSpline::m_periodic),
+    }};
 
 GHermiteSpline::GHermiteSpline(const Arr<XYZ>& points, Closure closure, int tag)
     : GCurve(tag), m_periodic(closure == Closure::Periodic) {

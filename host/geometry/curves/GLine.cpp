@@ -4,12 +4,16 @@
 
 namespace brelm {
 
-const PersistentClass<GLine, GCurve> GLine::kClass{"GLine", Version{1}, {
-    field("m_origin", &GLine::m_origin),
-    field("m_dirVec", &GLine::m_dirVec),
-}};
+const PersistentClass<GLine, GCurve> GLine::kClass{"GLine",
+                                                   Version{1},
+                                                   {
+                                                       field("m_origin", &GLine::m_origin),
+                                                       field("m_dirVec", &GLine::m_dirVec),
+                                                   }};
 
-GLine::GLine(const XYZ& start, const XYZ& end, int tag) : GCurve(tag) { setEnds(start, end); }
+GLine::GLine(const XYZ& start, const XYZ& end, int tag) : GCurve(tag) {
+    setEnds(start, end);
+}
 
 GLine GLine::unbound(const XYZ& origin, const XYZ& direction, int tag) {
     GLine line(origin, origin, tag);

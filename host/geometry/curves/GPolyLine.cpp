@@ -7,12 +7,16 @@
 
 namespace brelm {
 
-const PersistentClass<GPolyLine, GCurve> GPolyLine::kClass{"GPolyLine", Version{1}, {
-    field("m_points", &GPolyLine::m_points),
-    field("m_lengths", &GPolyLine::m_lengths),
-}};
+const PersistentClass<GPolyLine, GCurve> GPolyLine::kClass{"GPolyLine",
+                                                           Version{1},
+                                                           {
+                                                               field("m_points", &GPolyLine::m_points),
+                                                               field("m_lengths", &GPolyLine::m_lengths),
+                                                           }};
 
-GPolyLine::GPolyLine(const Arr<XYZ>& points, int tag) : GCurve(tag) { setPoints(points); }
+GPolyLine::GPolyLine(const Arr<XYZ>& points, int tag) : GCurve(tag) {
+    setPoints(points);
+}
 
 void GPolyLine::setPoints(const Arr<XYZ>& points) {
     Arr<XYZ> vertices;
@@ -108,7 +112,9 @@ Owner<GCurve> GPolyLine::createTransformed(const Trf& trf) const {
 Owner<GCurve> GPolyLine::offset(double distance, const XYZ& normal) const {
     const Arr<XYZ> points = getPoints();
     const std::size_t last = points.size() - 1;
-    const auto sideOf = [&](std::size_t segment) { return (points[segment + 1] - points[segment]).cross(normal).unit(); };
+    const auto sideOf = [&](std::size_t segment) {
+        return (points[segment + 1] - points[segment]).cross(normal).unit();
+    };
     Arr<XYZ> moved;
     for (std::size_t i = 0; i <= last; ++i) {
         const XYZ before = sideOf(i == 0 ? 0 : i - 1);

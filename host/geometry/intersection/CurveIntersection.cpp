@@ -48,7 +48,9 @@ CurvePointPair swapped(const CurvePointPair& pair) {
 }
 
 void addIfApart(Arr<CurvePointPair>& pairs, const CurvePointPair& pair, double apart) {
-    const auto same = [&](const CurvePointPair& known) { return vecAlmostEqual(known.firstPoint, pair.firstPoint, apart); };
+    const auto same = [&](const CurvePointPair& known) {
+        return vecAlmostEqual(known.firstPoint, pair.firstPoint, apart);
+    };
     if (std::ranges::none_of(pairs, same)) {
         pairs.push_back(pair);
     }
@@ -77,8 +79,9 @@ std::optional<double> paramNearestToLine(const GLine& line, const GLine& other) 
 }
 
 Arr<double> paramsInPlane(const GConic& conic, const XYZ& origin, const XYZ& normal, double tolerance) {
-    return solveCosSin(conic.getXVec().dot(normal) * conic.getRadiusX(), conic.getYVec().dot(normal) * conic.getRadiusY(),
-                       (origin - conic.getCenter()).dot(normal), tolerance);
+    return solveCosSin(conic.getXVec().dot(normal) * conic.getRadiusX(),
+                       conic.getYVec().dot(normal) * conic.getRadiusY(), (origin - conic.getCenter()).dot(normal),
+                       tolerance);
 }
 
 Arr<double> concatenated(Arr<double> params, const Arr<double>& more) {
@@ -212,10 +215,10 @@ ClosestPoints::Status compareForClosestPoints(const Operand& first, const Operan
     if (first.as<GConic>() && second.as<GConic>() && curvesAreCoincident(first.curve, second.curve)) {
         return Status::Collinear;
     }
-    if (const GLine *a = first.as<GLine>(), *b = second.as<GLine>(); a && b && !paramNearestToLine(*a, *b)) {
+    if (const GLine* a = first.as<GLine>(), *b = second.as<GLine>(); a && b && !paramNearestToLine(*a, *b)) {
         return a->pntLineDist(b->getOrigin()) <= kEpsilon ? Status::Collinear : Status::Parallel;
     }
-    if (const GArc *a = first.as<GArc>(), *b = second.as<GArc>(); a && b) {
+    if (const GArc* a = first.as<GArc>(), *b = second.as<GArc>(); a && b) {
         const bool oneAxis = vecsAreParallel(a->getPlaneNormal(), b->getPlaneNormal()) &&
                              vecIsNull(a->getPlaneNormal().cross(b->getCenter() - a->getCenter()));
         return oneAxis ? Status::Parallel : Status::Found;
@@ -235,7 +238,8 @@ CurvePointPair closestPairOfLines(const Operand& first, const Operand& second) {
 void sortNearestFirst(Arr<CurvePointPair>& pairs, const GCurve& first, const GCurve& second) {
     std::ranges::stable_sort(pairs, {}, &CurvePointPair::distance);
     const double least = pairs.front().distance();
-    const auto further = std::ranges::find_if(pairs, [&](const auto& pair) { return pair.distance() > least + kEpsilon; });
+    const auto further =
+        std::ranges::find_if(pairs, [&](const auto& pair) { return pair.distance() > least + kEpsilon; });
     std::ranges::stable_sort(pairs.begin(), further, {}, [&](const CurvePointPair& pair) {
         return !first.isParamWithin(pair.firstParam) + !second.isParamWithin(pair.secondParam);
     });

@@ -61,7 +61,8 @@ SurfaceHits searchForHits(const GCurve& curve, const Surface& surface, bool boun
     const auto distance = [&](double param) { return surface.signedDistance(curve.evaluate(param)); };
     const Arr<double> samples = getSearchParams(curve, bounded ? Extent::Bounded : Extent::Unbounded);
     const double firstDistance = distance(samples.front());
-    if (std::ranges::all_of(samples, [&](double param) { return almostEqual(distance(param), firstDistance, tolerance); })) {
+    if (std::ranges::all_of(samples,
+                            [&](double param) { return almostEqual(distance(param), firstDistance, tolerance); })) {
         return atConstantDistance(firstDistance, tolerance);
     }
     Arr<double> extremes{samples.front(), samples.back()};
@@ -130,10 +131,13 @@ SurfaceIntersection intersectPlaneWithCylinder(const Plane& plane, const CylSurf
         return rulingsInSurface(cylinder, plane);
     }
     const XYZ slide = cylinder.getAxis() / cylinder.getAxis().dot(normal);
-    const auto diameter = [&](const XYZ& radial) { return (radial - slide * radial.dot(normal)) * cylinder.getRadius(); };
+    const auto diameter = [&](const XYZ& radial) {
+        return (radial - slide * radial.dot(normal)) * cylinder.getRadius();
+    };
     const XYZ center = cylinder.getCenter() - slide * plane.signedDistance(cylinder.getCenter());
     SurfaceIntersection found{SetComparisonResult::Crossing, {}};
-    found.curves.push_back(conicFromDiameters(center, diameter(cylinder.getXVec()), diameter(cylinder.getYVec())).curve);
+    found.curves.push_back(
+        conicFromDiameters(center, diameter(cylinder.getXVec()), diameter(cylinder.getYVec())).curve);
     return found;
 }
 
@@ -160,7 +164,8 @@ SurfaceCurveIntersection intersectSurfWithCurve(const Surface& surface, const GC
     return found;
 }
 
-SurfaceCurveIntersection intersectPlaneWithLine(const Plane& plane, const GLine& line, Extent extent, double tolerance) {
+SurfaceCurveIntersection intersectPlaneWithLine(const Plane& plane, const GLine& line, Extent extent,
+                                                double tolerance) {
     return intersectSurfWithCurve(plane, line, extent, tolerance);
 }
 

@@ -56,7 +56,8 @@ double gapToNearerEnd(const XYZ& point, const GCurve& curve) {
 
 }  // namespace
 
-const PersistentClass<CurveLoop, AObject> CurveLoop::kClass{"CurveLoop", Version{1}, {field("m_curves", &CurveLoop::m_curves)}};
+const PersistentClass<CurveLoop, AObject> CurveLoop::kClass{
+    "CurveLoop", Version{1}, {field("m_curves", &CurveLoop::m_curves)}};
 
 CurveLoop CurveLoop::polygon(const Arr<XYZ>& corners) {
     CurveLoop loop;
@@ -83,9 +84,13 @@ Owner<GCurve> CurveLoop::remove(int index) {
     return curve;
 }
 
-void CurveLoop::startAt(int index) { std::ranges::rotate(m_curves, m_curves.begin() + index); }
+void CurveLoop::startAt(int index) {
+    std::ranges::rotate(m_curves, m_curves.begin() + index);
+}
 
-bool CurveLoop::isOpen() const { return isEmpty() || !vecAlmostEqual(getEnd(0), getEnd(1), kVertexTolerance); }
+bool CurveLoop::isOpen() const {
+    return isEmpty() || !vecAlmostEqual(getEnd(0), getEnd(1), kVertexTolerance);
+}
 
 bool CurveLoop::isContinuous() const {
     const auto apart = [](const Owner<GCurve>& curve, const Owner<GCurve>& next) {

@@ -52,7 +52,8 @@ private:
             return nullptr;
         }
         const auto touches = [&](const XYZ& point) { return vecAlmostEqual(point, corner, m_tolerance); };
-        const auto loose = std::ranges::find_if(m_curves, [&](const Loose& l) { return std::ranges::any_of(l.ends, touches); });
+        const auto loose =
+            std::ranges::find_if(m_curves, [&](const Loose& l) { return std::ranges::any_of(l.ends, touches); });
         if (loose == m_curves.end()) {
             return nullptr;
         }
@@ -89,7 +90,7 @@ Err findConflict(const CurveInLoop& a, const CurveInLoop& b, double tolerance) {
     const auto isCorner = [&](const CurveCrossing& crossing) {
         return a.leadsTo(b, crossing.point, 2 * tolerance) || b.leadsTo(a, crossing.point, 2 * tolerance);
     };
-    return std::ranges::all_of(meeting.points, isCorner) ? Err{} : Err::LoopsIntersect;
+    return std::ranges::all_of(meeting.points, isCorner) ? Err::Ok : Err::LoopsIntersect;
 }
 
 // Sweeps along x, so that only curves whose boxes meet are intersected.
@@ -104,8 +105,8 @@ CurveLoopCheck findCurveConflicts(const OwnerArr<CurveLoop>& loops, double toler
     CurveLoopCheck check;
     for (auto a = curves.begin(); a != curves.end() && check.error != Err::LinesOverlap; ++a) {
         for (auto b = a + 1; b != curves.end() && b->box.min.x <= a->box.max.x + kEpsilon; ++b) {
-            const Err conflict = a->box.intersects(b->box) ? findConflict(*a, *b, tolerance) : Err{};
-            if (conflict != Err{} && conflict != check.error && check.error != Err::LinesOverlap) {
+            const Err conflict = a->box.intersects(b->box) ? findConflict(*a, *b, tolerance) : Err::Ok;
+            if (conflict != Err::Ok && conflict != check.error && check.error != Err::LinesOverlap) {
                 check = {conflict, 0, {a->curve().getTag(), b->curve().getTag()}};
                 std::ranges::sort(check.offendingTags);
             }
@@ -127,7 +128,8 @@ Arr<int> findTagsAtGap(const CurveLoop& loop, double tolerance) {
 
 bool loopEncloses(const CurveLoop& outer, const CurveLoop& inner, const XYZ& normal) {
     for (const GCurve& curve : inner) {
-        if (const Containment where = outer.classifyPoint(curve.getMidpoint(), normal); where != Containment::OnBoundary) {
+        if (const Containment where = outer.classifyPoint(curve.getMidpoint(), normal);
+            where != Containment::OnBoundary) {
             return where == Containment::Inside;
         }
     }
@@ -153,7 +155,7 @@ OwnerArr<CurveLoop> getCurveLoopsFromCurvesOLD(const OwnerArr<GCurve>& curves, d
 CurveLoopCheck checkAndFlipCurveLoops(OwnerArr<CurveLoop>& loops, const XYZ& normal,
                                       const CheckAndFlipCurveLoopsOptions& options) {
     CurveLoopCheck check = findCurveConflicts(loops, options.tolerance);
-    if (check.error != Err{}) {
+    if (check.error != Err::Ok) {
         return check;
     }
     for (const Owner<CurveLoop>& loop : loops) {

@@ -20,7 +20,7 @@ struct CheckAndFlipCurveLoopsOptions {
 
 struct CurveLoopCheck {
     /// Overlapping curves (15) are reported before crossing or touching ones (14), and those before an open loop (20).
-    Err error{};
+    Err error = Err::Ok;
     /// The closed loops that are no holes.
     int outerLoopCount = 0;
     /// The tags of the curves at fault.

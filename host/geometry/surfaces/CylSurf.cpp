@@ -5,13 +5,15 @@
 
 namespace brelm {
 
-const PersistentClass<CylSurf, Surface> CylSurf::kClass{"CylSurf", Version{1}, {
-    field("m_center", &CylSurf::m_center),
-    field("m_xVec", &CylSurf::m_xVec),
-    field("m_yVec", &CylSurf::m_yVec),
-    field("m_axis", &CylSurf::m_axis),
-    field("m_radius", &CylSurf::m_radius),
-}};
+const PersistentClass<CylSurf, Surface> CylSurf::kClass{"CylSurf",
+                                                        Version{1},
+                                                        {
+                                                            field("m_center", &CylSurf::m_center),
+                                                            field("m_xVec", &CylSurf::m_xVec),
+                                                            field("m_yVec", &CylSurf::m_yVec),
+                                                            field("m_axis", &CylSurf::m_axis),
+                                                            field("m_radius", &CylSurf::m_radius),
+                                                        }};
 
 CylSurf::CylSurf(const XYZ& center, const XYZ& xVec, const XYZ& yVec, const XYZ& axis, double radius)
     : m_center(center), m_xVec(xVec.unit()), m_yVec(yVec.unit()), m_axis(axis.unit()), m_radius(radius) {}

@@ -64,11 +64,13 @@ std::optional<XYZ> uprightNormalThrough(const Arr<XYZ>& offsets) {
 
 }  // namespace
 
-const PersistentClass<Plane, Surface> Plane::kClass{"Plane", Version{1}, {
-    field("m_origin", &Plane::m_origin),
-    field("m_xVec", &Plane::m_xVec),
-    field("m_yVec", &Plane::m_yVec),
-}};
+const PersistentClass<Plane, Surface> Plane::kClass{"Plane",
+                                                    Version{1},
+                                                    {
+                                                        field("m_origin", &Plane::m_origin),
+                                                        field("m_xVec", &Plane::m_xVec),
+                                                        field("m_yVec", &Plane::m_yVec),
+                                                    }};
 
 Plane Plane::fromAxes(const XYZ& origin, const XYZ& xVec, const XYZ& yVec) {
     Plane plane;
@@ -85,14 +87,17 @@ void Plane::setArbitraryPlane(const XYZ& normal, const XYZ& origin) {
     m_yVec = unit.cross(m_xVec);
 }
 
-Owner<GCurve> Plane::projectCurve(const GCurve& curve) const { return projectCurveOnToPlane(curve, *this); }
+Owner<GCurve> Plane::projectCurve(const GCurve& curve) const {
+    return projectCurveOnToPlane(curve, *this);
+}
 
 SurfaceProjection Plane::projectPntToSurf(const XYZ& point) const {
     return {projectPntToPlane(point), toUV(point), distPointToPlane(point, *this)};
 }
 
 void Plane::transform(const Trf& trf) {
-    const Plane image = fromAxes(trf.transformPoint(m_origin), trf.transformVector(m_xVec), trf.transformVector(m_yVec));
+    const Plane image =
+        fromAxes(trf.transformPoint(m_origin), trf.transformVector(m_xVec), trf.transformVector(m_yVec));
     m_origin = image.m_origin;
     m_xVec = image.m_xVec;
     m_yVec = image.m_yVec;

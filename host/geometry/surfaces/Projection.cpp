@@ -140,7 +140,8 @@ Owner<GCurve> projectCurveOntoSurface(const Surface& surface, const GCurve& curv
 }
 
 Owner<CurveLoop> projectCurveLoopOntoSurface(const Surface& surface, const CurveLoop& loop, const XYZ& direction) {
-    // All curves go to the same side of a cylinder, or they would no longer join. An envelope tells which side is meant.
+    // All curves go to the same side of a cylinder, or they would no longer join. An envelope tells which side is
+    // meant.
     const XYZ reference =
         surface.isEnvelopeSet() ? surface.evaluate(surface.getEnvelope().center()) : loop.getOutline().center();
     auto images = std::make_unique<CurveLoop>();

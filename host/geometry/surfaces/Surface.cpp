@@ -8,7 +8,8 @@
 
 namespace brelm {
 
-const PersistentClass<Surface, AObject> Surface::kClass{"Surface", Version{1}, {field("m_envelope", &Surface::m_envelope)}};
+const PersistentClass<Surface, AObject> Surface::kClass{
+    "Surface", Version{1}, {field("m_envelope", &Surface::m_envelope)}};
 
 Arr<ProjectedCurvePoint> Surface::projectCurve(const GCurve& curve, const Interval& params) const {
     Arr<ProjectedCurvePoint> feet;
