@@ -1,0 +1,160 @@
+#include "graphics/display/SvgDrawing.h"
+
+#include <sstream>
+
+#include "foundation/Exceptions.h"
+#include "graphics/GBitmap.h"
+#include "graphics/GInstance.h"
+#include "graphics/GScreenPlacer.h"
+#include "graphics/GText.h"
+#include "graphics/display/SvgCanvas.h"
+#include "host/geometry/solids/SampleSolids.h"
+
+namespace brelm::samples {
+namespace {
+
+// At this scale a foot is a millimetre.
+constexpr double kFootToMillimetre = 1 / kMillimetresPerFoot;
+constexpr Camera kPlan{.scale = kFootToMillimetre};
+constexpr Camera kFromSouth{.up = kZAxis, .scale = kFootToMillimetre};
+constexpr Camera kIsometric{.right = {1, 1, 0}, .up = {-1, 1, 2}, .scale = kFootToMillimetre};
+
+struct Ink {
+    double straight = 0;
+    int arcs = 0;
+};
+
+/// What the stroked paths of a drawing hold.
+Ink inkOf(const AString& svg) {
+    Ink ink;
+    for (size_t at = svg.find("<path stroke"); at != AString::npos; at = svg.find("<path stroke", at + 1)) {
+        std::istringstream data(svg.substr(svg.find(" d=\"", at) + 4));
+        XYZ position;
+        for (char command; data >> command && command != '"';) {
+            XYZ next;
+            for (int number = 0; number < (command == 'A' ? 6 : 1); ++number) {
+                data >> next.x;
+            }
+            data >> next.y;
+            ink.straight += command == 'L' ? vecDist(position, next) : 0;
+            ink.arcs += command == 'A';
+            position = next;
+        }
+    }
+    return ink;
+}
+
+AString draw(const Camera& camera, const GNode& graphics, const DrawOptions& options = {}) {
+    SvgDrawing drawing(camera);
+    drawing.add(graphics, options);
+    return drawing.toSvg();
+}
+
+template <class... Nodes>
+Owner<GGroup> together(Owner<Nodes>... nodes) {
+    auto group = std::make_unique<GGroup>();
+    (group->attachSubNode(std::move(nodes)), ...);
+    return group;
+}
+
+bool holds(const AString& svg, std::string_view text) {
+    return svg.find(text) != AString::npos;
+}
+
+TEST(SvgDrawing, DrawsJustTheLinesThatCanBeSeen) {
+    const double foreshortening = std::sqrt(2. / 3);
+    const Camera fromSouthEast{.right = {1, 1, 0}, .up = kZAxis, .scale = kFootToMillimetre};
+    const struct {
+        const char* name;
+        Camera camera;
+        Owner<GNode> graphics;
+        double straight;
+        int arcs;
+    } cases[] = {
+        {"nine edges of a block", kIsometric, block(), 3 * 16 * foreshortening, 0},
+        {"a flange hides the web", kFromSouth, iColumn(), 24, 0},
+        {"a pipe from above", kPlan, pipe(), 0, 8},
+        {"a pipe whose seams are its silhouettes", kFromSouth, pipe(), 28, 0},
+        {"a pipe whose seams are not", fromSouthEast, pipe(), 28, 0},
+        {"a beam passing under a slab", kPlan,
+         together(createBox({{0, 0, 1}, {4, 4, 2}}), createBox({{-2, 1, 0}, {6, 2, 1}})), 16 + 2 * 5, 0},
+        {"a beam under the joint of two slabs", kPlan,
+         together(createBox({{0, 0, 1}, {4, 4, 2}}), createBox({{4, 0, 1}, {8, 4, 2}}), createBox({{3, 1, 0}, {4, 3, 1}})), 28, 0},
+        {"a plate behind a pipe", kFromSouth, together(pipe(), createBox({{-5, 3, 4}, {5, 4, 6}})), 28 + 2 * 8, 0},
+        {"a beam seen through a hole", kPlan, together(tube(), createBox({{-1.5, -0.5, -2}, {1.5, 0.5, -1}})), 24 + 4, 0},
+    };
+    for (const auto& [name, camera, graphics, straight, arcs] : cases) {
+        SCOPED_TRACE(name);
+        const AString svg = draw(camera, *graphics);
+        EXPECT_NEAR(inkOf(svg).straight, straight, 0.02) << svg;
+        EXPECT_EQ(inkOf(svg).arcs, arcs);
+        EXPECT_EQ(draw(camera, *graphics->copyNode()), svg);
+    }
+}
+
+TEST(SvgDrawing, HidesCurvesOnlyWhenAsked) {
+    const Owner<GGroup> graphics = together(block(), std::make_unique<GLine>(XYZ{-5, 0, 5}, XYZ{5, 0, 5}));
+    EXPECT_NEAR(inkOf(draw(kPlan, *graphics)).straight, 12 + 10, 0.01);
+    EXPECT_NEAR(inkOf(draw(kPlan, *graphics, {.solidsHideCurves = true})).straight, 12 + 8, 0.01);
+}
+
+TEST(SvgDrawing, DrawsToScaleWithTheStylesPens) {
+    GGroup graphics;
+    graphics.setGStyleId(ElementId(1));
+    graphics.add<GArc>(XYZ{8, 0, 0}, 8, 0, kHalfPi);
+    graphics.add<GLine>(kOrigin, XYZ{100, 0, 0}).setGStyleId(ElementId(2));
+    graphics.add<GLine>(kOrigin, XYZ{0, 100, 0}).setVisibleType(VisibleType::WhenSelected);
+    const auto lineStyle = [](ElementId style, bool) {
+        return style == ElementId(1) ? std::optional(GStyle{4, 0xc00000, LinePattern::Dashed}) : std::nullopt;
+    };
+    SvgDrawing drawing({.origin = {8, 0, 0}, .scale = 1.0 / 96}, {lineStyle});
+    drawing.add(graphics, {.name = "Beam <1>"});
+
+    const AString svg = drawing.toSvg();
+    EXPECT_TRUE(holds(svg, R"(width="35.4mm" height="35.4mm" viewBox="-5 -30.4 35.4 35.4")")) << svg;
+    EXPECT_TRUE(holds(svg, R"(<g data-name="Beam &lt;1&gt;">)"));
+    EXPECT_TRUE(holds(svg, R"(stroke="#c00000" stroke-width="0.5" stroke-dasharray="3 1.5" d="M25.4 0A25.4 25.4 0 0 0 0 -25.4")"));
+    EXPECT_NEAR(inkOf(draw(kPlan, graphics, {.selected = true})).straight, 200, 0.01);
+
+    drawing.setCrop({{0, 0, 0}, {16, 8, 0}});
+    EXPECT_TRUE(holds(drawing.toSvg(), R"(viewBox="0 -25.4 50.8 25.4")"));
+    EXPECT_THROW(SvgDrawing({.up = kXAxis}), ArgumentException);
+    EXPECT_THROW(SvgDrawing({.scale = 0}), ArgumentException);
+}
+
+TEST(SvgDrawing, FillsSectionsAndDrawsThemHeavy) {
+    const PlaneCut cut = tube()->cutWithPlane(Plane(-kZAxis, {0, 0, 4}), {.section = true});
+    const AString svg = draw(kPlan, *cut.piece);
+    EXPECT_TRUE(holds(svg, R"(<path fill="#c8c8c8")") && holds(svg, R"(fill-rule="evenodd")"));
+    EXPECT_EQ(std::ranges::count(svg, 'Z'), 2) << "the hole stays open";
+    EXPECT_TRUE(holds(svg, R"(stroke-width="0.35")"));
+    EXPECT_FALSE(holds(svg, R"(stroke-width="0.18")"));
+    EXPECT_FALSE(holds(draw({.up = -kYAxis}, *cut.piece), "#c8c8c8")) << "seen from below";
+}
+
+TEST(SvgDrawing, KeepsControlsAtTheirSizeOnPaper) {
+    GGroup controls;
+    controls.add<GBitmap>(BitmapType::Locked, XYZ{3, 4, 0});
+    controls.add<GScreenPlacer>(XYZ{3, 4, 0}).add<GLine>(kOrigin, XYZ{0.1, 0, 0});
+    const double ink = inkOf(draw(kPlan, controls)).straight;
+    EXPECT_GT(ink, 30.48);
+    EXPECT_NEAR(inkOf(draw(kIsometric, GInstance(controls.copyNode(), Trf::scaling(9)))).straight, ink, 0.01);
+}
+
+TEST(SvgDrawing, EscapesText) {
+    const std::pair<AString, AString> cases[] = {
+        {"<a href=\"x\">&", "&lt;a href=&quot;x&quot;&gt;&amp;"},
+        {"Ø 20 – 柱", "Ø 20 – 柱"},
+        {"bell\a", "bell\uFFFD"},
+        {"cut \xe2\x80", "cut \uFFFD\uFFFD"},
+        {"\xc0\xbc\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const auto& [text, escaped] : cases) {
+        EXPECT_EQ(escapeXml(text), escaped);
+    }
+    const AString svg = draw({}, GText("W12 <A>\nS355", kOrigin, {}, 1.0 / 96));
+    EXPECT_TRUE(holds(svg, ">W12 &lt;A&gt;</text>") && holds(svg, ">S355</text>")) << svg;
+}
+
+}  // namespace
+}  // namespace brelm::samples
