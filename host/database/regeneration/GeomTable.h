@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "database/ElementPart.h"
+#include "geometry/solids/History.h"
 
 namespace brelm {
 
@@ -26,7 +27,7 @@ public:
     static const PersistentClass<GeomTable, ElementPart> kClass;
 
     /// The tags below this are left to the element's first solid step, for the faces and edges that it makes.
-    static constexpr int kFirstId = 4096;
+    static constexpr int kFirstId = kFirstElementTag;
 
     /// A tag that belongs to no geometry step.
     int reserveId();

@@ -196,13 +196,15 @@ void Geometry::tagUntagged() {
     // Parts that are gone count too, so that a reference to one never finds a newcomer.
     SolidParts& all = m_shape.partsForWrite();
     int highest = kNoTag;
-    const auto note = [&highest](const auto& node) { highest = std::max(highest, node->getTag()); };
+    const auto note = [&highest](const auto& node) {
+        highest = node->getTag() < kFirstElementTag ? std::max(highest, node->getTag()) : highest;
+    };
     std::ranges::for_each(all.faces, note);
     std::ranges::for_each(all.removedFaces, note);
     std::ranges::for_each(all.edges, note);
 
     const auto tag = [&highest](GNode* node) {
-        if (node->getTag() == kNoTag) {
+        if (node->getTag() == kNoTag && node->getVisibleType() != VisibleType::Seam && highest + 1 < kFirstElementTag) {
             node->setTag(++highest);
         }
     };

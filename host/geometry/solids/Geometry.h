@@ -76,7 +76,7 @@ public:
     Edge& splitEdge(Edge& edge, double fraction);
     /// Its edges stay with their other faces. The object lives on, inactive and without loops.
     void removeFace(Face& face);
-    /// Gives each face, then each edge, that has no tag the next one that the geometry does not use.
+    /// Gives each face, then each edge that is no seam, the next unused tag below kFirstElementTag if it has none.
     void tagUntagged();
     /// Turns all faces over.
     void flip();

@@ -6,6 +6,9 @@
 
 namespace brelm {
 
+/// A geometry tags its own faces and edges below this. The tags from here on are its element's to give.
+inline constexpr int kFirstElementTag = 4096;
+
 enum class FaceOrigin {
     Unknown = -1,
     StartCap = 1,  ///< the profile itself, as the underside of a floor

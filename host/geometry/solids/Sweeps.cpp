@@ -57,6 +57,7 @@ private:
     /// The profile where it now is, counter-clockwise about the direction of travel.
     Arr<EdgeLoop> m_rim;
     Plane m_plane;
+    int m_nextTag = kEndCapTag + 1;
     /// The indices of the profile curves that became chords.
     Set<int> m_faceted;
 };
@@ -113,6 +114,8 @@ void Sweeper::addSide(const EdgeUse& near, const EdgeUse& far, Edge& firstRail, 
     Face& side = m_solid->addFace(*sweptSurface(piece, rail), {FaceOrigin::Side, near.edge().getHistory().index});
     const XYZ outward = piece.derivativeAt(0).cross(rail.derivativeAt(0));
     side.setFaceFlag(FaceFlag::Reversed, side.normalAt(piece.start()).dot(outward) < 0);
+    const Face* before = near.edge().getFace(1 - near.side());
+    side.setTag(before == m_startCap ? m_nextTag++ : before->getTag());
     side.setLoops({EdgeLoop({near, {lastRail, 0}, far.opposite(), {firstRail, 1}})});
 }
 
@@ -153,8 +156,8 @@ void Sweeper::advance(const Trf& motion, const Rail& rail) {
 Owner<Geometry> Sweeper::finish() {
     Face& endCap = m_solid->addFace(m_plane, {FaceOrigin::EndCap});
     endCap.setLoops(std::move(m_rim));
-    m_startCap->setTag(0);
-    endCap.setTag(1);
+    m_startCap->setTag(kStartCapTag);
+    endCap.setTag(kEndCapTag);
     m_solid->tagUntagged();
     m_solid->compact();
     return std::move(m_solid);

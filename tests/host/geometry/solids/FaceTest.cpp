@@ -14,9 +14,9 @@ TEST(Face, LocatesPointsWithinATolerance) {
 
     using enum FacePosition;
     const std::pair<XYZ, FacePosition> cases[] = {
-        {{2, 2}, Inside},      {{5, 5}, Outside},      {{4, 2}, Inside},       {{6, 8}, Inside},
-        {{5.95, 5}, OnEdge},   {{5.85, 5}, Outside},   {{10.05, 3}, OnEdge},   {{10.15, 3}, Outside},
-        {{0, -1}, Outside},    {{10, 11}, Outside},    {{2, 2, 0.05}, Inside}, {{2, 2, 0.15}, Outside},
+        {{2, 2}, Inside},          {{5, 5}, Outside},    {{4, 2}, Inside},       {{6, 8}, Inside},
+        {{5.95, 5}, OnEdge},       {{5.85, 5}, Outside}, {{10.05, 3}, OnEdge},   {{10.15, 3}, Outside},
+        {{0, -1}, Outside},        {{10, 11}, Outside},  {{2, 2, 0.05}, Inside}, {{2, 2, 0.15}, Outside},
         {{10.08, 10.08}, Outside},
     };
     for (const auto& [point, expected] : cases) {
@@ -45,7 +45,8 @@ TEST(Face, OnACylinderMayStraddleTheZeroAngle) {
     };
     const auto at = [](double angle, double z) { return XYZ{2 * std::cos(angle), 2 * std::sin(angle), z}; };
     Geometry sheet;
-    const Face& wall = *sheet.addFace(profile(patch(-2, 2, 0, 10), patch(0.5, 1, 3, 7)), CylSurf(GArc::circle(kOrigin, 2)));
+    const Face& wall =
+        *sheet.addFace(profile(patch(-2, 2, 0, 10), patch(0.5, 1, 3, 7)), CylSurf(GArc::circle(kOrigin, 2)));
 
     EXPECT_NEAR(wall.area(), 80 - 4, 1e-12);
     EXPECT_NEAR(wall.getEnvelope().span(0).length(), 4, 1e-12);

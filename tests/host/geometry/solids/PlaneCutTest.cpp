@@ -8,7 +8,8 @@ namespace {
 
 /// A block with a V groove along its top whose bottom is at y = 1, and a keel whose tip is at y = -1.
 Owner<Geometry> groovedKeel() {
-    return createExtrusion(CurveLoop::polygon({{0, -1}, {2, 0}, {2, 2}, {1, 2}, {0, 1}, {-1, 2}, {-2, 2}, {-2, 0}}), {0, 0, 10});
+    return createExtrusion(CurveLoop::polygon({{0, -1}, {2, 0}, {2, 2}, {1, 2}, {0, 1}, {-1, 2}, {-2, 2}, {-2, 0}}),
+                           {0, 0, 10});
 }
 
 TEST(PlaneCut, KeepsTheFrontAndClosesIt) {
@@ -35,7 +36,13 @@ TEST(PlaneCut, KeepsTheFrontAndClosesIt) {
         {"pipe, between its seams", pipe(), kXAxis, kOrigin, 15 * kPi, 20, 2},
         {"pipe, grazing the bore", pipe(), kYAxis, kYAxis, 10 * segment, 20 * std::sqrt(3.), 1},
         {"pipe, grazing the bore at a seam", pipe(), -kXAxis, kXAxis, 30 * kPi - 10 * segment, 20 * std::sqrt(3.), 1},
-        {"hoof", createExtrusion(CurveLoop::circle(kOrigin, 1), {0, 0, 10}), {0, 1, -1}, kOrigin, 2. / 3, kHalfPi * root2, 1},
+        {"hoof",
+         createExtrusion(CurveLoop::circle(kOrigin, 1), {0, 0, 10}),
+         {0, 1, -1},
+         kOrigin,
+         2. / 3,
+         kHalfPi * root2,
+         1},
         {"below a groove's bottom", groovedKeel(), -kYAxis, kYAxis, 60, 40, 1},
         {"curved beam, lengthwise", curvedBeam(iShape(), 10, kPi), kZAxis, kOrigin, 17.5 * kPi, 5 * kPi, 1},
     };
@@ -111,7 +118,8 @@ Plane randomPlaneThrough(const Geometry& solid, std::mt19937& random) {
 }
 
 TEST(PlaneCut, HalvesAddUpHoweverOftenASolidIsCut) {
-    const Owner<Geometry> solids[] = {iColumn(), tube(), pipe(), angleBar(), groovedKeel(), curvedBeam(iShape(), 6, 4.5)};
+    const Owner<Geometry> solids[] = {iColumn(),  tube(),        pipe(),
+                                      angleBar(), groovedKeel(), curvedBeam(iShape(), 6, 4.5)};
     for (unsigned seed = 0; seed < 600 && !HasFailure(); ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
@@ -138,7 +146,9 @@ TEST(PlaneCut, HalvesAddUpHoweverOftenASolidIsCut) {
                 const Interval depths = face->computeOutline(plane.getVecs().inverse()).span(2);
                 areaInPlane += std::max(-depths.low, depths.high) < 1e-8 ? face->area() : 0;
             }
-            const auto uncutArea = [](const PlaneCut& cut) { return cut.piece->area() - (cut.cutFace ? cut.cutFace->area() : 0); };
+            const auto uncutArea = [](const PlaneCut& cut) {
+                return cut.piece->area() - (cut.cutFace ? cut.cutFace->area() : 0);
+            };
             EXPECT_NEAR(uncutArea(front) + uncutArea(behind) + areaInPlane, solid->area(), 1e-6);
             solid = std::move(front.piece->volume() > behind.piece->volume() ? front.piece : behind.piece);
         }

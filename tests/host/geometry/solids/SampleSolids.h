@@ -23,8 +23,18 @@ inline CurveLoop rectangle(double x0, double y0, double x1, double y1) {
 
 /// 2 wide and 4 deep about the origin, with web and flanges 0.5 thick: an area of 3.5.
 inline CurveLoop iShape() {
-    return CurveLoop::polygon({{-1, -2}, {1, -2}, {1, -1.5}, {0.25, -1.5}, {0.25, 1.5}, {1, 1.5},
-                               {1, 2}, {-1, 2}, {-1, 1.5}, {-0.25, 1.5}, {-0.25, -1.5}, {-1, -1.5}});
+    return CurveLoop::polygon({{-1, -2},
+                               {1, -2},
+                               {1, -1.5},
+                               {0.25, -1.5},
+                               {0.25, 1.5},
+                               {1, 1.5},
+                               {1, 2},
+                               {-1, 2},
+                               {-1, 1.5},
+                               {-0.25, 1.5},
+                               {-0.25, -1.5},
+                               {-1, -1.5}});
 }
 
 /// Legs of 3 by 1 with a root fillet of radius 1: an area of 6 - π/4.
@@ -61,12 +71,13 @@ inline Owner<Geometry> curvedBeam(CurveLoop section, double radius, double angle
     return createSweep(profile(section), GArc(kOrigin, radius, 0, angle));
 }
 
-/// Closed, with closed loops whose edges lie on their faces and within their envelopes, and no tag used twice.
+/// Closed, with closed loops whose edges lie on their faces and within their envelopes, and one history to a tag.
 inline void expectSound(const Geometry& solid) {
     EXPECT_TRUE(solid.isSolid());
-    Set<int> tags;
+    Map<int, FaceHist> histories;
     for (const Face* face : solid.getFaces()) {
-        EXPECT_TRUE(face->getTag() != kNoTag && tags.insert(face->getTag()).second);
+        EXPECT_TRUE(face->getTag() != kNoTag);
+        EXPECT_EQ(histories.try_emplace(face->getTag(), face->getHistory()).first->second, face->getHistory());
         EXPECT_GT(face->area(), 0) << "face " << face->getTag();
         for (const EdgeLoop& loop : face->getLoops()) {
             for (int i = 0; i < loop.size(); ++i) {

@@ -24,7 +24,11 @@ TEST(SewShell, TrimsAndLengthens) {
         {"fillet", angleBar(), kZAxis, {0, 0, 20}, 120 - 5 * kPi},
         // The wedge is 12 high at y = 2 and runs out on the base at y = -1.
         {"into the other end", block(), {0, -4, 1}, {0, -1, 0}, 36},
-        {"into the other end between the seams", createExtrusion(CurveLoop::circle(kOrigin, 1), kZAxis), {0, -3, 1}, kOrigin, 2},
+        {"into the other end between the seams",
+         createExtrusion(CurveLoop::circle(kOrigin, 1), kZAxis),
+         {0, -3, 1},
+         kOrigin,
+         2},
     };
     for (const auto& [name, solid, normal, origin, volume] : cases) {
         SCOPED_TRACE(name);

@@ -11,7 +11,8 @@ TEST(Sweeps, HaveExactMeasuresWhereverTheyStand) {
     clockwise.flip();
     CurveLoop wholeCircle;
     wholeCircle.append(GArc::circle(kOrigin, 1));
-    const auto nested = profile(rectangle(2, 2, 3, 3), rectangle(0, 0, 5, 5), rectangle(1, 1, 4, 4), rectangle(6, 0, 7, 1));
+    const auto nested =
+        profile(rectangle(2, 2, 3, 3), rectangle(0, 0, 5, 5), rectangle(1, 1, 4, 4), rectangle(6, 0, 7, 1));
     const struct {
         const char* name;
         Owner<Geometry> solid;
@@ -135,7 +136,8 @@ TEST(StoredSolids, AreRefusedOrUsableWhenDamaged) {
         AString damaged = bytes;
         damaged[i] ^= char(1 << i % 8);
         try {
-            if (const Owner<AObject> loaded = loadObject(damaged); auto* solid = dynamic_cast<Geometry*>(loaded.get())) {
+            if (const Owner<AObject> loaded = loadObject(damaged);
+                auto* solid = dynamic_cast<Geometry*>(loaded.get())) {
                 solid->trimWithPlane(Plane({1, 1, 1}, {1, 1, 5}));
             }
         } catch (const FileException&) {

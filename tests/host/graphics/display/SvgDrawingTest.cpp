@@ -79,9 +79,12 @@ TEST(SvgDrawing, DrawsJustTheLinesThatCanBeSeen) {
         {"a beam passing under a slab", kPlan,
          together(createBox({{0, 0, 1}, {4, 4, 2}}), createBox({{-2, 1, 0}, {6, 2, 1}})), 16 + 2 * 5, 0},
         {"a beam under the joint of two slabs", kPlan,
-         together(createBox({{0, 0, 1}, {4, 4, 2}}), createBox({{4, 0, 1}, {8, 4, 2}}), createBox({{3, 1, 0}, {4, 3, 1}})), 28, 0},
+         together(createBox({{0, 0, 1}, {4, 4, 2}}), createBox({{4, 0, 1}, {8, 4, 2}}),
+                  createBox({{3, 1, 0}, {4, 3, 1}})),
+         28, 0},
         {"a plate behind a pipe", kFromSouth, together(pipe(), createBox({{-5, 3, 4}, {5, 4, 6}})), 28 + 2 * 8, 0},
-        {"a beam seen through a hole", kPlan, together(tube(), createBox({{-1.5, -0.5, -2}, {1.5, 0.5, -1}})), 24 + 4, 0},
+        {"a beam seen through a hole", kPlan, together(tube(), createBox({{-1.5, -0.5, -2}, {1.5, 0.5, -1}})), 24 + 4,
+         0},
     };
     for (const auto& [name, camera, graphics, straight, arcs] : cases) {
         SCOPED_TRACE(name);
@@ -113,7 +116,8 @@ TEST(SvgDrawing, DrawsToScaleWithTheStylesPens) {
     const AString svg = drawing.toSvg();
     EXPECT_TRUE(holds(svg, R"(width="35.4mm" height="35.4mm" viewBox="-5 -30.4 35.4 35.4")")) << svg;
     EXPECT_TRUE(holds(svg, R"(<g data-name="Beam &lt;1&gt;">)"));
-    EXPECT_TRUE(holds(svg, R"(stroke="#c00000" stroke-width="0.5" stroke-dasharray="3 1.5" d="M25.4 0A25.4 25.4 0 0 0 0 -25.4")"));
+    EXPECT_TRUE(holds(
+        svg, R"(stroke="#c00000" stroke-width="0.5" stroke-dasharray="3 1.5" d="M25.4 0A25.4 25.4 0 0 0 0 -25.4")"));
     EXPECT_NEAR(inkOf(draw(kPlan, graphics, {.selected = true})).straight, 200, 0.01);
 
     drawing.setCrop({{0, 0, 0}, {16, 8, 0}});
