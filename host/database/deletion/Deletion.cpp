@@ -70,12 +70,20 @@ private:
                 unexplored.push_back(id);
             }
         }
+        // An element that watches thousands of the endangered is asked once, not once for each.
+        Map<ElementId, IdSet> essentialParents;
+        const auto needs = [&](ElementId child, ElementId parent) {
+            const auto [entry, isNew] = essentialParents.try_emplace(child);
+            if (isNew) {
+                entry->second = askEssentialParents(child);
+            }
+            return entry->second.contains(parent);
+        };
         while (!unexplored.empty()) {
             const ElementId parent = unexplored.back();
             unexplored.pop_back();
             for (const ElementId child : m_doc.getChildren(parent)) {
-                if (!m_doomed.contains(child) && !endangered.contains(child) &&
-                    askEssentialParents(child).contains(parent)) {
+                if (!m_doomed.contains(child) && !endangered.contains(child) && needs(child, parent)) {
                     endangered.insert(child);
                     unexplored.push_back(child);
                 }

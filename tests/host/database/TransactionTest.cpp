@@ -1,0 +1,345 @@
+#include "BlockFixture.h"
+#include "database/Setter.h"
+#include "database/events/DocumentEvents.h"
+#include "database/failures/FailureLog.h"
+#include "database/records/EditModeMgr.h"
+#include "database/regeneration/AfterExecutionCallback.h"
+#include "database/transactions/UndoItem.h"
+#include "foundation/Events.h"
+
+namespace brelm::blocks {
+namespace {
+
+using Transactions = BlockFixture;
+using Texts = Arr<AString>;
+
+TEST_F(Transactions, NothingChangesOutsideOne) {
+    Block& block = add({1, 0, 0});
+    auto& record = *edit([&] { return doc.getOrAddAppInfo<LogRecord>(); });
+
+    EXPECT_THROW(block.setPosition({2, 0, 0}), InvalidOperationException);
+    EXPECT_THROW(doc.addElement(std::make_unique<Block>()), InvalidOperationException);
+    EXPECT_THROW(doc.deleteElementAndChildren(block.getId()), InvalidOperationException);
+    EXPECT_THROW(record.preTouchAppInfo(), InvalidOperationException);
+    EXPECT_THROW(SubTransaction{doc}, InvalidOperationException);
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+    EXPECT_EQ(doc.getElementCount(), 2u);
+}
+
+TEST_F(Transactions, UndoRestoresTheFirstPreTouchInTheSameObjects) {
+    Block& moved = add({1, 0, 0});
+    Block& deleted = add({5, 0, 0});
+    const ElementId deletedId = deleted.getId();
+    edit([&] { moved.addCell(std::make_unique<NoteCell>("first")); });
+
+    const ElementId addedId = edit([&] {
+        moved.setPosition({2, 0, 0});
+        moved.setPosition({3, 0, 0});
+        moved.getCellForWrite<NoteCell>()->setText("second");
+        deleted.setPosition({6, 0, 0});
+        doc.deleteElementAndChildren(deletedId);
+        return add().getId();
+    });
+
+    undoMgr().undo();
+    EXPECT_EQ(moved.position, (XYZ{1, 0, 0}));
+    EXPECT_EQ(moved.getCell<NoteCell>()->getText(), "first");
+    EXPECT_EQ(moved.getCell<NoteCell>()->getElement(), &moved);
+    EXPECT_EQ(doc.getElement(deletedId), &deleted);
+    EXPECT_EQ(deleted.position, (XYZ{5, 0, 0}));
+    EXPECT_FALSE(doc.isElementValid(addedId));
+
+    undoMgr().redo();
+    EXPECT_EQ(moved.position, (XYZ{3, 0, 0}));
+    EXPECT_FALSE(doc.isElementValid(deletedId));
+    EXPECT_TRUE(doc.isElementValid(addedId));
+}
+
+TEST_F(Transactions, OnlyARealChangeIsAnUndoStepAndEndsRedo) {
+    Block& block = add({1, 0, 0});
+    edit([&] { block.setPosition({2, 0, 0}); });
+    undoMgr().undo();
+
+    edit([&] { block.setPosition({1, 0, 0}); });
+    EXPECT_TRUE(undoMgr().canRedo());
+
+    Transaction transaction(doc, "Mover_1", "Move block");
+    EXPECT_THROW(Transaction(doc, "Second"), InvalidOperationException);
+    EXPECT_THROW(undoMgr().undo(), InvalidOperationException);
+    block.setPosition({7, 0, 0});
+    transaction.commit();
+    EXPECT_THROW(transaction.commit(), InvalidOperationException);
+    EXPECT_EQ(undoMgr().getUndoTexts(), (Texts{"Edit", "Move block"}));
+    EXPECT_THROW(undoMgr().redo(), InvalidOperationException);
+}
+
+TEST_F(Transactions, ExcludedPreTouchesMakeNoStepButAreRestored) {
+    Block& block = add({1, 0, 0});
+    edit([&] { block.setPosition({2, 0, 0}); });
+    edit([&] {
+        const ExcludePretouchesFromUndoNecessityCheck excluded(doc);
+        block.setPosition({3, 0, 0});
+    });
+    EXPECT_EQ(undoMgr().getUndoTexts().size(), 2u);
+    undoMgr().undo();
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+}
+
+TEST_F(Transactions, AnExceptionLeavesTheDocumentAsItWas) {
+    Block& block = add({1, 0, 0});
+    const AString before = stateOf(doc);
+    const auto change = [&] {
+        block.setPosition({2, 0, 0});
+        add();
+        doc.getOrAddAppInfo<LogRecord>();
+    };
+    const auto failNow = [&] {
+        change();
+        throw std::runtime_error("now");
+    };
+    const auto failInCommit = [&] {
+        change();
+        doc.postAfterExecutionCallback(
+            std::make_unique<FunctionCallback>([](ADocument&) -> Err { throw std::runtime_error("later"); }));
+    };
+
+    EXPECT_THROW(edit(failNow), std::runtime_error);
+    EXPECT_TRUE(stateOf(doc) == before);
+    EXPECT_THROW(edit(failInCommit), std::runtime_error);
+    EXPECT_TRUE(stateOf(doc) == before);
+    edit(change);
+}
+
+TEST_F(Transactions, ACommitEntersAndLeavesItsEndAlsoWhenItFails) {
+    Block& block = add();
+    Texts heard;
+    Err answer = Err::Ok;
+    const EventObserver<EndOfTransactionEnterLeave> observer{"Test", [&](EndOfTransactionEnterLeave& event) {
+        if (event.entering) {
+            heard.push_back("enter");
+            event.error = answer;
+            doc.postAfterExecutionCallback(std::make_unique<FunctionCallback>([&](ADocument&) {
+                heard.push_back("late work");
+                return Err::Ok;
+            }));
+        } else {
+            heard.push_back(event.status == TransactionStatus::committed ? "leave" : "leave failed");
+        }
+    }};
+
+    edit([&] { block.setPosition({1, 0, 0}); });
+    EXPECT_EQ(std::exchange(heard, {}), (Texts{"enter", "late work", "leave"}));
+
+    answer = Err::Failed;
+    Transaction refused(doc, "Refused");
+    block.setPosition({2, 0, 0});
+    EXPECT_EQ(refused.commit(), TransactionStatus::rolledBack);
+    EXPECT_EQ(std::exchange(heard, {}), (Texts{"enter", "leave failed"}));
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+
+    Transaction throwing(doc, "Throwing");
+    doc.postAfterExecutionCallback(
+        std::make_unique<FunctionCallback>([](ADocument&) -> Err { throw std::runtime_error("step"); }));
+    EXPECT_THROW(throwing.commit(), std::runtime_error);
+    EXPECT_EQ(heard, (Texts{"leave failed"}));
+}
+
+TEST_F(Transactions, ASubTransactionRollsBackAlone) {
+    Block& block = add({1, 0, 0});
+    const ElementId id = block.getId();
+    edit([&] {
+        block.setPosition({2, 0, 0});
+        const ElementId keptId = add().getId();
+        const AString before = stateOf(doc);
+
+        SubTransaction outer(doc);
+        block.setPosition({3, 0, 0});
+        SubTransaction inner(doc);
+        add();
+        doc.deleteElements({id, keptId});
+        EXPECT_THROW(outer.commit(), InvalidOperationException);
+        inner.commit();
+        outer.rollBack();
+        EXPECT_TRUE(stateOf(doc) == before);
+
+        SubTransaction kept(doc);
+        block.setPosition({4, 0, 0});
+        doc.deleteElementAndChildren(keptId);
+        kept.commit();
+    });
+    EXPECT_EQ(block.position, (XYZ{4, 0, 0}));
+    undoMgr().undo();
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+}
+
+TEST_F(Transactions, AGroupEndsAsOneStep) {
+    Block& block = add({1, 0, 0});
+    TransactionGroup group(doc, "Rearrange");
+    EXPECT_FALSE(undoMgr().canUndo());
+    edit([&] { block.setPosition({2, 0, 0}); });
+    const ElementId passingId = add().getId();
+    edit([&] { doc.deleteElements({passingId, block.getId()}); });
+    add();
+    undoMgr().undo();
+    group.commit();
+
+    EXPECT_EQ(undoMgr().getUndoTexts(), (Texts{"Edit", "Rearrange"}));
+    EXPECT_FALSE(undoMgr().canRedo());
+    undoMgr().undo();
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+    EXPECT_EQ(doc.getElementCount(), 2u);
+}
+
+TEST_F(Transactions, AGroupThatIsLeftRollsBackWholeAndKeepsBothLists) {
+    Block& block = add({1, 0, 0});
+    edit([&] { block.setPosition({9, 0, 0}); });
+    undoMgr().undo();
+    const AString before = stateOf(doc);
+    {
+        const TransactionGroup group(doc);
+        edit([&] { block.setPosition({2, 0, 0}); });
+        add();
+    }
+    EXPECT_TRUE(stateOf(doc) == before);
+    undoMgr().redo();
+    EXPECT_EQ(block.position, (XYZ{9, 0, 0}));
+}
+
+class BlockEditMode : public EditModeMgr {
+public:
+    static const PersistentClass<BlockEditMode, EditModeMgr> kClass;
+    static constexpr AppInfoType kInfoType{901};
+
+    AppInfoType getInfoType() const override { return kInfoType; }
+    using EditModeMgr::setEditedElemId;
+};
+
+const PersistentClass<BlockEditMode, EditModeMgr> BlockEditMode::kClass{"BlockEditMode", Version{1}, {}};
+
+TEST_F(Transactions, AnEditModeIncludesTheTransactionInWhichItBegins) {
+    Block& block = add({1, 0, 0});
+    auto& mode = *edit([&] { return doc.getOrAddAppInfo<BlockEditMode>(); });
+    const Texts before = undoMgr().getUndoTexts();
+
+    edit([&] {
+        block.setPosition({2, 0, 0});
+        mode.startPersistentTransactionGroup();
+        mode.setEditedElemId(block.getId());
+    });
+    add();
+    EXPECT_EQ(EditModeMgr::getActive(doc), &mode);
+    EXPECT_EQ(mode.getEditedElem(), &block);
+    EXPECT_THROW(mode.startPersistentTransactionGroup(), InvalidOperationException);
+
+    mode.rollbackPersistentTransactionGroup();
+    mode.commitPersistentTransactionGroup();
+    EXPECT_FALSE(mode.inEditMode());
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+    EXPECT_EQ(undoMgr().getUndoTexts(), before);
+}
+
+TEST_F(Transactions, RecordsAreUndoneAndHearNothingOfIt) {
+    auto& record = *edit([&] { return doc.getOrAddAppInfo<LogRecord>(); });
+    edit([&] {
+        setField(record, record.counter, 5);
+        Block& block = add();
+        block.setTransient(true);
+        block.makePermanent();
+    });
+    undoMgr().undo();
+    EXPECT_EQ(record.counter, 0);
+    undoMgr().redo();
+    EXPECT_EQ(record.counter, 5);
+    EXPECT_EQ(record.log, (Texts{"added 2", "turning 2", "turned 2 transient", "turned 2"}));
+}
+
+class LiveIdsRecord : public AppInfo {
+public:
+    static const PersistentClass<LiveIdsRecord, AppInfo> kClass;
+    static constexpr AppInfoType kInfoType{902};
+
+    AppInfoType getInfoType() const override { return kInfoType; }
+    bool copyAppInfoForUndo() const override { return false; }
+    void rebuildAppInfoAfterUndo(const IdSet& restoredIds, const IdSet& removedIds) override {
+        preTouchAppInfo();
+        restored = restoredIds;
+        removed = removedIds;
+    }
+
+    IdSet restored;
+    IdSet removed;
+};
+
+const PersistentClass<LiveIdsRecord, AppInfo> LiveIdsRecord::kClass{"LiveIdsRecord", Version{1}, {}};
+
+class SwitchItem : public UndoItem {
+public:
+    explicit SwitchItem(bool& on) : m_on(on) { m_on = true; }
+    void undo(ADocument&) override { m_on = false; }
+    void redo(ADocument&) override { m_on = true; }
+
+private:
+    bool& m_on;
+};
+
+TEST_F(Transactions, WhatUndoDoesNotKeepIsToldToFollow) {
+    static bool on = false;
+    const auto& record = *edit([&] { return doc.getOrAddAppInfo<LiveIdsRecord>(); });
+    Block& block = add();
+    const ElementId addedId = edit([&] {
+        block.setPosition({1, 0, 0});
+        return add().getId();
+    });
+    edit([&] { undoMgr().addUndoItem(std::make_unique<SwitchItem>(on)); });
+
+    undoMgr().undo();
+    EXPECT_FALSE(on);
+    undoMgr().undo();
+    EXPECT_EQ(record.restored, IdSet{block.getId()});
+    EXPECT_EQ(record.removed, IdSet{addedId});
+
+    Transaction abandoned(doc, "Abandoned");
+    undoMgr().addUndoItem(std::make_unique<SwitchItem>(on));
+    abandoned.rollBack();
+    EXPECT_FALSE(on);
+}
+
+TEST_F(Transactions, ARollbackResetsTheUnstoredMembersOfATrackerThatItDidNotTouch) {
+    auto& tracker = *edit([&] { return &doc.addElement(std::make_unique<WeightTracker>()); });
+    const ElementId id = add().getId();
+    Transaction transaction(doc, "Delete");
+    doc.deleteElementAndChildren(id);
+    EXPECT_EQ(tracker.deletionCount, 1);
+    transaction.rollBack();
+    EXPECT_EQ(tracker.deletionCount, 0);
+}
+
+TEST_F(Transactions, TemporaryElementsAreInNoStepAndGoWithTheirParents) {
+    const auto& record = *edit([&] { return doc.getOrAddAppInfo<LogRecord>(); });
+    const ElementId blockId = add().getId();
+    const AString before = stateOf(doc);
+    const auto addControl = [&] {
+        auto control = std::make_unique<Block>();
+        control->hostId = blockId;
+        return doc.addTemporaryElement(std::move(control)).getId();
+    };
+
+    const ElementId outside = addControl();
+    const ElementId inside = edit(addControl);
+    doc.require<Block>(outside).setPosition({1, 0, 0});
+    doc.deleteElementAndChildren(inside);
+    EXPECT_TRUE(stateOf(doc) == before);
+    EXPECT_EQ(undoMgr().getUndoTexts().size(), 2u);
+
+    edit([&] { doc.deleteElementAndChildren(blockId); });
+    undoMgr().undo();
+    EXPECT_FALSE(doc.isElementValid(outside));
+
+    const ElementId orphan = addControl();
+    undoMgr().undo();
+    EXPECT_FALSE(doc.isElementValid(orphan));
+    EXPECT_EQ(record.log, (Texts{"added 2", "deleted 2"}));
+}
+
+}  // namespace
+}  // namespace brelm::blocks
