@@ -108,6 +108,9 @@ void Element::bindParts() {
     if (m_geomSteps) {
         m_geomSteps->bindTo(*this);
     }
+    if (m_geomTable) {
+        m_geomTable->bindTo(*this);
+    }
 }
 
 void Element::resetUnstoredMembers() {}

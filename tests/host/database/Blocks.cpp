@@ -11,28 +11,36 @@ namespace brelm::blocks {
 
 const PersistentClass<BlockType, ElementType> BlockType::kClass{"BlockType", Version{1}, {}};
 
-const PersistentClass<Block, Element> Block::kClass{"Block", Version{1}, {
-    field("position", &Block::position),
-    field("typeId", &Block::typeId),
-    field("categoryId", &Block::categoryId),
-    field("hostId", &Block::hostId),
-    field("supportIds", &Block::supportIds),
-    field("neighbourIds", &Block::neighbourIds),
-    field("ownedIds", &Block::ownedIds),
-}};
+const PersistentClass<Block, Element> Block::kClass{"Block",
+                                                    Version{1},
+                                                    {
+                                                        field("position", &Block::position),
+                                                        field("typeId", &Block::typeId),
+                                                        field("categoryId", &Block::categoryId),
+                                                        field("hostId", &Block::hostId),
+                                                        field("supportIds", &Block::supportIds),
+                                                        field("neighbourIds", &Block::neighbourIds),
+                                                        field("ownedIds", &Block::ownedIds),
+                                                    }};
 
-const PersistentClass<NoteCell, Cell> NoteCell::kClass{"NoteCell", Version{1}, {
-    field("m_text", &NoteCell::m_text),
-    field("m_aboutId", &NoteCell::m_aboutId),
-}};
+const PersistentClass<NoteCell, Cell> NoteCell::kClass{"NoteCell",
+                                                       Version{1},
+                                                       {
+                                                           field("m_text", &NoteCell::m_text),
+                                                           field("m_aboutId", &NoteCell::m_aboutId),
+                                                       }};
 
-const PersistentClass<WeightTracker, Element> WeightTracker::kClass{"WeightTracker", Version{1}, {
-    field("m_weights", &WeightTracker::m_weights),
-}};
+const PersistentClass<WeightTracker, Element> WeightTracker::kClass{"WeightTracker",
+                                                                    Version{1},
+                                                                    {
+                                                                        field("m_weights", &WeightTracker::m_weights),
+                                                                    }};
 
-const PersistentClass<LogRecord, AppInfo> LogRecord::kClass{"LogRecord", Version{1}, {
-    field("counter", &LogRecord::counter),
-}};
+const PersistentClass<LogRecord, AppInfo> LogRecord::kClass{"LogRecord",
+                                                            Version{1},
+                                                            {
+                                                                field("counter", &LogRecord::counter),
+                                                            }};
 
 namespace {
 

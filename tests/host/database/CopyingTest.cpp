@@ -67,7 +67,9 @@ TEST_F(Copying, InPlaceKeepsReferencesButForTheReplacedHost) {
     Block& hosted = addHostedBy(original);
     edit([&] { setField(hosted, hosted.neighbourIds, {neighbourId}); });
 
-    const IdMap copies = edit([&] { return copyElementsInPlace(doc, {hosted.getId()}, {{original.getId(), piece.getId()}}); });
+    const IdMap copies = edit([&] {
+        return copyElementsInPlace(doc, {hosted.getId()}, {{original.getId(), piece.getId()}});
+    });
     EXPECT_EQ(copies.size(), 1u);
     EXPECT_EQ(copyOf(copies, hosted).hostId, piece.getId());
     EXPECT_EQ(copyOf(copies, hosted).neighbourIds, IdSet{neighbourId});
@@ -169,7 +171,8 @@ TEST_F(Copying, ADummyParentShowsWhereToLookForANewHost) {
     // Where there is no host, the attempt leaves nothing behind in the open transaction.
     edit([&] {
         const AString before = stateOf(doc);
-        EXPECT_THROW(copyElements(doc, {hanger.getId()}, doc, {.trf = Trf::translation({20, 0, 0})}), ArgumentException);
+        EXPECT_THROW(copyElements(doc, {hanger.getId()}, doc, {.trf = Trf::translation({20, 0, 0})}),
+                     ArgumentException);
         EXPECT_TRUE(stateOf(doc) == before);
     });
 

@@ -83,7 +83,8 @@ TEST_F(Documents, LoadedElementsAreIndexedAndMissingUniqueOnesRecovered) {
 TEST_F(Documents, ACollectorCombinesItsFilters) {
     const ElementId beam = add({0, 0, 0}).getId();
     const ElementId farBeam = add({20, 0, 0}).getId();
-    const ElementId column = add<Block>({}, [](Block& block) { block.categoryId = CategoryId::structuralColumns; }).getId();
+    const ElementId column =
+        add<Block>({}, [](Block& block) { block.categoryId = CategoryId::structuralColumns; }).getId();
     const ElementId unplaced = add<Block>({}, [&](Block& block) { block.setUnplacedOwnerId(typeId); }).getId();
     const ElementId inView = add<Block>({}, [&](Block& block) { block.setOwnerDBView(beam); }).getId();
     const auto all = [&] { return FilteredElementCollector(doc); };
@@ -91,9 +92,13 @@ TEST_F(Documents, ACollectorCombinesItsFilters) {
     EXPECT_EQ(all().ofClass<Block>().toElementIds(), (Ids{beam, farBeam, column, inView}));
     EXPECT_EQ(all().whereElementIsElementType().toElementIds(), Ids{typeId});
     EXPECT_EQ(all().intersecting(near(0)).toElementIds(), (Ids{beam, column}));
-    EXPECT_EQ(all().intersecting(near(0)).ofCategory(CategoryId::structuralFraming).allowUnplacedElements().toElementIds(),
-              (Ids{beam, unplaced}));
-    EXPECT_EQ(all().ofCategoryIds({CategoryId::structuralFraming, CategoryId::structuralColumns}).excluding({beam}).toElementIds(),
+    EXPECT_EQ(
+        all().intersecting(near(0)).ofCategory(CategoryId::structuralFraming).allowUnplacedElements().toElementIds(),
+        (Ids{beam, unplaced}));
+    EXPECT_EQ(all()
+                  .ofCategoryIds({CategoryId::structuralFraming, CategoryId::structuralColumns})
+                  .excluding({beam})
+                  .toElementIds(),
               (Ids{farBeam, column, inView}));
     EXPECT_EQ(all().ownedByView(beam).toElementIds(), Ids{inView});
 }
@@ -188,7 +193,8 @@ public:
     GUIDvalue linkedGuid;
 };
 
-const PersistentClass<LinkBlock, Block> LinkBlock::kClass{"LinkBlock", Version{1}, {field("linkedGuid", &LinkBlock::linkedGuid)}};
+const PersistentClass<LinkBlock, Block> LinkBlock::kClass{
+    "LinkBlock", Version{1}, {field("linkedGuid", &LinkBlock::linkedGuid)}};
 
 TEST_F(Documents, AReferenceIntoAnotherDocumentStopsResolvingWhenThatCloses) {
     auto other = std::make_unique<ADocument>();
@@ -199,9 +205,8 @@ TEST_F(Documents, AReferenceIntoAnotherDocumentStopsResolvingWhenThatCloses) {
     EXPECT_NE(linked->getUniqueId(), doc.require(linked->getId()).getUniqueId());
 
     std::size_t elementsAtClosing = 0;
-    const EventObserver<DocumentClosing> observer{"Test", [&](DocumentClosing& event) {
-        elementsAtClosing = event.doc.getElementCount();
-    }};
+    const EventObserver<DocumentClosing> observer{
+        "Test", [&](DocumentClosing& event) { elementsAtClosing = event.doc.getElementCount(); }};
     other.reset();
     EXPECT_EQ(elementsAtClosing, 1u);
     EXPECT_EQ(getElementFromCorrectDocument(doc, reference), nullptr);

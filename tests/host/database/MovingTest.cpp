@@ -52,7 +52,8 @@ TEST_F(Moving, AHelperRestrictsOrSuppressesTheMotion) {
     EXPECT_EQ(rider.position, (XYZ{2, 0, 0}));
     edit([&] { transformElements(doc, {rider.getId()}, Trf::rotation(kZAxis, std::numbers::pi / 2)); });
     EXPECT_EQ(rider.position, (XYZ{0, 2, 0}));
-    EXPECT_THROW(edit([&] { transformElements(doc, {rider.getId()}, Trf::mirror(kOrigin, kZAxis)); }), ArgumentException);
+    EXPECT_THROW(edit([&] { transformElements(doc, {rider.getId()}, Trf::mirror(kOrigin, kZAxis)); }),
+                 ArgumentException);
 }
 
 TEST_F(Moving, ARefusedMoveMovesNothing) {

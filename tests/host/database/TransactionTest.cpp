@@ -114,18 +114,19 @@ TEST_F(Transactions, ACommitEntersAndLeavesItsEndAlsoWhenItFails) {
     Block& block = add();
     Texts heard;
     Err answer = Err::Ok;
-    const EventObserver<EndOfTransactionEnterLeave> observer{"Test", [&](EndOfTransactionEnterLeave& event) {
-        if (event.entering) {
-            heard.push_back("enter");
-            event.error = answer;
-            doc.postAfterExecutionCallback(std::make_unique<FunctionCallback>([&](ADocument&) {
-                heard.push_back("late work");
-                return Err::Ok;
-            }));
-        } else {
-            heard.push_back(event.status == TransactionStatus::committed ? "leave" : "leave failed");
-        }
-    }};
+    const EventObserver<EndOfTransactionEnterLeave> observer{
+        "Test", [&](EndOfTransactionEnterLeave& event) {
+            if (event.entering) {
+                heard.push_back("enter");
+                event.error = answer;
+                doc.postAfterExecutionCallback(std::make_unique<FunctionCallback>([&](ADocument&) {
+                    heard.push_back("late work");
+                    return Err::Ok;
+                }));
+            } else {
+                heard.push_back(event.status == TransactionStatus::committed ? "leave" : "leave failed");
+            }
+        }};
 
     edit([&] { block.setPosition({1, 0, 0}); });
     EXPECT_EQ(std::exchange(heard, {}), (Texts{"enter", "late work", "leave"}));
