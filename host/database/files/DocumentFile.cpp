@@ -1,0 +1,125 @@
+#include "database/files/DocumentFile.h"
+
+#include "database/ADocument.h"
+#include "database/AppInfo.h"
+#include "database/Transaction.h"
+#include "database/failures/FailureLog.h"
+#include "database/files/FileFormat.h"
+#include "database/files/FileSystem.h"
+#include "database/records/UniqueElementHelper.h"
+#include "database/regeneration/Regenerator.h"
+#include "database/transactions/UndoMgr.h"
+#include "database/upgrades/DocumentUpgrader.h"
+#include "database/upgrades/Upgrading.h"
+#include "foundation/Events.h"
+#include "foundation/Exceptions.h"
+#include "foundation/persistence/FieldType.h"
+
+namespace brelm {
+namespace {
+
+template <class Objects>
+void writeObjects(ArchiveWriter& out, const Objects& objects) {
+    out.beginList(objects.size());
+    for (const auto* object : objects) {
+        out.writeObject(ErasedObject::of(*object));
+    }
+}
+
+Arr<const Element*> savedElements(const ADocument& doc) {
+    Arr<const Element*> elements;
+    for (const ElementId id : doc.getAllElementIds()) {
+        if (const Element* element = doc.getElement(id); element->isSaved()) {
+            elements.push_back(element);
+        }
+    }
+    return elements;
+}
+
+DocumentHeader readHeader(ArchiveReader& in) {
+    DocumentHeader header;
+    fields::readValue(in, header);
+    if (header.guid.isNull() || (header.kind != DocumentKind::project && header.kind != DocumentKind::family)) {
+        ArchiveReader::raiseCorruptDataException("its header is not valid");
+    }
+    header.upgrades.requireKnown();
+    return header;
+}
+
+void readRecords(ArchiveReader& in, ADocument& doc) {
+    Set<AppInfoType> types;
+    for (std::size_t count = in.beginList(); count > 0; --count) {
+        Owner<AppInfo> record = fields::readPointee<AppInfo>(in);
+        if (!types.insert(record->getInfoType()).second) {
+            ArchiveReader::raiseCorruptDataException("it holds two records of one type");
+        }
+        doc.addLoadedAppInfo(std::move(record));
+    }
+}
+
+void readElements(ArchiveReader& in, ADocument& doc, ElementId nextElementId) {
+    try {
+        doc.setNextElementId(nextElementId);
+        for (std::size_t count = in.beginList(); count > 0; --count) {
+            doc.addLoadedElement(fields::readPointee<Element>(in));
+        }
+    } catch (const ArgumentException& refusal) {
+        throw CorruptDataException("The file is damaged. " + refusal.getMessage());
+    }
+}
+
+/// What upgraders have left to do goes through a commit like any edit, so that the trackers hear of it too.
+void settleUpgrades(ADocument& doc) {
+    Transaction transaction(doc, "Upgrade");
+    if (transaction.commit() != TransactionStatus::committed) {
+        throw FileException("The file cannot be brought up to date. " + doc.getFailureLog().describeErrors());
+    }
+    doc.getUndoMgr().clear();
+}
+
+}  // namespace
+
+AString saveDocumentToBytes(const ADocument& doc) {
+    ArchiveWriter out;
+    fields::writeValue(out,
+                       DocumentHeader{doc.getGuid(), doc.getKind(), doc.getNextElementId(), AppliedUpgrades::of(doc)});
+    writeObjects(out, doc.getAppInfos());
+    writeObjects(out, savedElements(doc));
+    return packFile(out);
+}
+
+void saveDocument(const ADocument& doc, const std::filesystem::path& path) {
+    if (doc.isModifiable()) {
+        throw InvalidOperationException("A document cannot be saved inside a transaction.");
+    }
+    replaceFile(path, saveDocumentToBytes(doc));
+}
+
+Owner<ADocument> openDocumentFromBytes(std::string_view bytes) {
+    ArchiveReader in(unpackFile(bytes));
+    const DocumentHeader header = readHeader(in);
+    auto doc = std::make_unique<ADocument>(header.kind, header.guid);
+    doc->beginLoading();
+    raiseEvent(DocumentOpening{*doc});
+
+    const DocumentUpgradeContext upgrade(*doc, header.upgrades.number);
+    in.setDocument(doc.get(), &upgrade);
+    readRecords(in, *doc);
+    readElements(in, *doc, header.nextElementId);
+    in.finish();
+
+    const bool upgraded = upgradeOpenedDocument(upgrade, header.upgrades);
+    UniqueElementHelper::recoverMissingElements(*doc);
+    doc->endLoading();
+    if (upgraded || doc->getRegenerator().hasWork()) {
+        settleUpgrades(*doc);
+    }
+    raiseEvent(DocumentOpened{*doc});
+    return doc;
+}
+
+Owner<ADocument> openDocument(const std::filesystem::path& path) {
+    return openDocumentFromBytes(readFile(path));
+}
+
+}  // namespace brelm

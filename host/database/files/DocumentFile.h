@@ -1,0 +1,35 @@
+// Saving a document and opening it again. Opening brings an older document forward; otherwise it changes nothing and
+// runs no regeneration step.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "foundation/Containers.h"
+
+namespace brelm {
+
+class ADocument;
+
+/// A save that fails throws FileException and leaves an earlier file at that path whole. Inside a transaction, where
+/// the document is not regenerated, it throws InvalidOperationException.
+void saveDocument(const ADocument& doc, const std::filesystem::path& path);
+
+/// Throws FileException, or the CorruptDataException or NewerDataException derived from it.
+Owner<ADocument> openDocument(const std::filesystem::path& path);
+
+/// What the file would hold. The same state gives the same bytes.
+AString saveDocumentToBytes(const ADocument& doc);
+Owner<ADocument> openDocumentFromBytes(std::string_view bytes);
+
+/// Raised before the first object of a file is read. Whoever collects detached fields outside an upgrader starts afresh.
+struct DocumentOpening {
+    ADocument& doc;
+};
+
+/// Raised when the document is upgraded, regenerated and ready for use.
+struct DocumentOpened {
+    ADocument& doc;
+};
+
+}  // namespace brelm

@@ -1,0 +1,119 @@
+#include "database/files/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "foundation/Exceptions.h"
+#include "foundation/Format.h"
+#include "foundation/GUIDvalue.h"
+#include "foundation/ScopeGuard.h"
+
+namespace brelm {
+namespace {
+
+class FileDescriptor {
+public:
+    FileDescriptor(const std::filesystem::path& path, int flags) : m_number(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { close(); }
+
+    bool isOpen() const { return m_number >= 0; }
+    int number() const { return m_number; }
+    bool close() { return isOpen() && ::close(std::exchange(m_number, -1)) == 0; }
+
+private:
+    int m_number;
+};
+
+/// Turns the failure of a system call into an exception that names the user's file.
+struct FileAccess {
+    void check(bool succeeded) const {
+        if (!succeeded) {
+            fail(std::strerror(errno));
+        }
+    }
+    void checkIsRegular(const struct stat& status) const {
+        if (!S_ISREG(status.st_mode)) {
+            fail("It is not a regular file");
+        }
+    }
+    [[noreturn]] void fail(const char* reason) const {
+        throw FileException(formatString("Cannot %s \"%s\": %s.", verb, path.string(), reason));
+    }
+
+    const char* verb;
+    const std::filesystem::path& path;
+};
+
+bool writeAll(const FileDescriptor& file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file.number(), bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) {
+            return false;
+        }
+        bytes.remove_prefix(std::max<ssize_t>(written, 0));
+    }
+    return true;
+}
+
+/// Makes a rename last through a loss of power. Not every file system can, and the file is in place either way.
+void syncDirectory(const std::filesystem::path& directory) {
+    if (const FileDescriptor handle(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY); handle.isOpen()) {
+        ::fsync(handle.number());
+    }
+}
+
+}  // namespace
+
+AString readFile(const std::filesystem::path& path) {
+    const FileAccess reading{"read", path};
+    // Opening a pipe would otherwise wait for a writer.
+    const FileDescriptor file(path, O_RDONLY | O_NONBLOCK);
+    struct stat status {};
+    reading.check(file.isOpen() && ::fstat(file.number(), &status) == 0);
+    reading.checkIsRegular(status);
+
+    AString bytes(status.st_size, '\0');
+    for (std::size_t size = 0; size < bytes.size();) {
+        const ssize_t count = ::read(file.number(), bytes.data() + size, bytes.size() - size);
+        reading.check(count >= 0 || errno == EINTR);
+        if (count == 0) {
+            bytes.resize(size);
+        }
+        size += std::max<ssize_t>(count, 0);
+    }
+    return bytes;
+}
+
+void replaceFile(const std::filesystem::path& path, std::string_view bytes) {
+    const FileAccess writing{"write", path};
+    std::error_code unresolved;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, unresolved);
+    if (unresolved) {
+        writing.fail(unresolved.message().c_str());
+    }
+    struct stat old {};
+    const bool replaces = ::stat(target.c_str(), &old) == 0;
+    if (replaces) {
+        writing.checkIsRegular(old);
+        // A rename would succeed even over a file that its owner has protected.
+        writing.check(::access(target.c_str(), W_OK) == 0);
+    }
+
+    const std::filesystem::path draft = target.parent_path() / ("." + GUIDvalue::generate().asAString() + ".tmp");
+    FileDescriptor file(draft, O_WRONLY | O_CREAT | O_EXCL);
+    writing.check(file.isOpen());
+    ScopeGuard removeDraft([&] { ::unlink(draft.c_str()); });
+    writing.check(!replaces || ::fchmod(file.number(), old.st_mode & 0777) == 0);
+    writing.check(writeAll(file, bytes) && ::fsync(file.number()) == 0 && file.close());
+    writing.check(::rename(draft.c_str(), target.c_str()) == 0);
+    removeDraft.dismiss();
+    syncDirectory(target.parent_path());
+}
+
+}  // namespace brelm
