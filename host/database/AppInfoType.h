@@ -5,7 +5,6 @@ namespace brelm {
 
 enum class AppInfoType {
     postedWarnings = 1,
-    appliedUpgrades = 2,
     styleSettings = 3,
     defaultTypes = 4,
     viewTracking = 5,

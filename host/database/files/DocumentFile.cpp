@@ -6,6 +6,7 @@
 #include "database/failures/FailureLog.h"
 #include "database/files/FileFormat.h"
 #include "database/files/FileSystem.h"
+#include "database/records/EditModeMgr.h"
 #include "database/records/UniqueElementHelper.h"
 #include "database/regeneration/Regenerator.h"
 #include "database/transactions/UndoMgr.h"
@@ -13,10 +14,18 @@
 #include "database/upgrades/Upgrading.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
+#include "foundation/Resources.h"
 #include "foundation/persistence/FieldType.h"
 
 namespace brelm {
 namespace {
+
+const ResourceTable kFileTexts{
+    {"IDS_UNIQUE_ELEMENT_RECOVERED", "The file lacked its %s. A new one has been set up."},
+};
+
+const FailureDefinition kUniqueElementRecovered{"5E0B6C71-93D4-4A28-B1F7-2C8A40D9E613", FailureSeverity::warning,
+                                                "IDS_UNIQUE_ELEMENT_RECOVERED"};
 
 template <class Objects>
 void writeObjects(ArchiveWriter& out, const Objects& objects) {
@@ -69,8 +78,15 @@ void readElements(ArchiveReader& in, ADocument& doc, ElementId nextElementId) {
 }
 
 /// What upgraders have left to do goes through a commit like any edit, so that the trackers hear of it too.
-void settleUpgrades(ADocument& doc) {
+void settleUpgrades(ADocument& doc, const Arr<AString>& recoveredNames) {
+    const Arr<FailureMessage> postedByUpgraders = doc.getFailureLog().getMessages();
     Transaction transaction(doc, "Upgrade");
+    for (const FailureMessage& message : postedByUpgraders) {
+        doc.postFailure(message);
+    }
+    for (const AString& name : recoveredNames) {
+        doc.postFailure(FailureMessage{kUniqueElementRecovered}.setMessageString(name));
+    }
     if (transaction.commit() != TransactionStatus::committed) {
         throw FileException("The file cannot be brought up to date. " + doc.getFailureLog().describeErrors());
     }
@@ -92,6 +108,9 @@ void saveDocument(const ADocument& doc, const std::filesystem::path& path) {
     if (doc.isModifiable()) {
         throw InvalidOperationException("A document cannot be saved inside a transaction.");
     }
+    if (EditModeMgr::getActive(doc)) {
+        throw InvalidOperationException("A document cannot be saved in an edit mode.");
+    }
     replaceFile(path, saveDocumentToBytes(doc));
 }
 
@@ -109,10 +128,10 @@ Owner<ADocument> openDocumentFromBytes(std::string_view bytes) {
     in.finish();
 
     const bool upgraded = upgradeOpenedDocument(upgrade, header.upgrades);
-    UniqueElementHelper::recoverMissingElements(*doc);
+    const Arr<AString> recoveredNames = UniqueElementHelper::recoverMissingElements(*doc);
     doc->endLoading();
-    if (upgraded || doc->getRegenerator().hasWork()) {
-        settleUpgrades(*doc);
+    if (upgraded || !recoveredNames.empty() || doc->getRegenerator().hasWork()) {
+        settleUpgrades(*doc, recoveredNames);
     }
     raiseEvent(DocumentOpened{*doc});
     return doc;

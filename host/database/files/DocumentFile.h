@@ -11,18 +11,20 @@ namespace brelm {
 
 class ADocument;
 
-/// A save that fails throws FileException and leaves an earlier file at that path whole. Inside a transaction, where
-/// the document is not regenerated, it throws InvalidOperationException.
+/// A save that fails throws FileException and leaves an earlier file at that path whole. Inside a transaction or an
+/// edit mode, where the document is not settled, it throws InvalidOperationException.
 void saveDocument(const ADocument& doc, const std::filesystem::path& path);
 
-/// Throws FileException, or the CorruptDataException or NewerDataException derived from it.
+/// Throws FileException, or the CorruptDataException or NewerDataException derived from it. The document's
+/// `FailureLog` then holds the warnings of its upgrade.
 Owner<ADocument> openDocument(const std::filesystem::path& path);
 
 /// What the file would hold. The same state gives the same bytes.
 AString saveDocumentToBytes(const ADocument& doc);
 Owner<ADocument> openDocumentFromBytes(std::string_view bytes);
 
-/// Raised before the first object of a file is read. Whoever collects detached fields outside an upgrader starts afresh.
+/// Raised before the first object of a file is read. Whoever collects detached fields outside an upgrader starts
+/// afresh.
 struct DocumentOpening {
     ADocument& doc;
 };

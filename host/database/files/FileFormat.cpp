@@ -13,12 +13,14 @@ namespace {
 const PersistentClass<AppliedUpgrades> kAppliedUpgradesClass{
     "AppliedUpgrades", {field("number", &AppliedUpgrades::number), field("guids", &AppliedUpgrades::guids)}};
 
-const PersistentClass<DocumentHeader> kDocumentHeaderClass{"DocumentHeader", Version{1}, {
-    field("guid", &DocumentHeader::guid),
-    field("kind", &DocumentHeader::kind),
-    field("nextElementId", &DocumentHeader::nextElementId),
-    field("upgrades", &DocumentHeader::upgrades),
-}};
+const PersistentClass<DocumentHeader> kDocumentHeaderClass{"DocumentHeader",
+                                                           Version{1},
+                                                           {
+                                                               field("guid", &DocumentHeader::guid),
+                                                               field("kind", &DocumentHeader::kind),
+                                                               field("nextElementId", &DocumentHeader::nextElementId),
+                                                               field("upgrades", &DocumentHeader::upgrades),
+                                                           }};
 
 constexpr std::string_view kFileSignature = "BrelmDoc";
 constexpr std::size_t kChecksumAt = 8;

@@ -17,7 +17,8 @@ namespace {
 
 class FileDescriptor {
 public:
-    FileDescriptor(const std::filesystem::path& path, int flags) : m_number(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    FileDescriptor(const std::filesystem::path& path, int flags)
+        : m_number(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() { close(); }

@@ -73,7 +73,8 @@ const DocumentUpgradeContext& getRunningUpgrade(const ClassUpgradeContext& conte
 /// The one upgrader of this class for the document being opened, made on first request. Throws as the above does.
 template <class Upgrader>
 Upgrader& getDocumentUpgrader(const ClassUpgradeContext& context) {
-    return static_cast<Upgrader&>(getRunningUpgrade(context).getOrCreateUpgrader(DocumentUpgradeKeeper::of<Upgrader>()));
+    return static_cast<Upgrader&>(
+        getRunningUpgrade(context).getOrCreateUpgrader(DocumentUpgradeKeeper::of<Upgrader>()));
 }
 
 /// The element being read, which has its id but no document yet. Null inside an application record.

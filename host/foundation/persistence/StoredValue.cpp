@@ -22,7 +22,8 @@ bool declaresField(const StoredLevel& level, std::string_view field) {
 }
 
 /// Looks at the most derived class first.
-StoredLevel& levelWith(StoredObject& object, std::string_view field, bool (*has)(const StoredLevel&, std::string_view)) {
+StoredLevel& levelWith(StoredObject& object, std::string_view field,
+                       bool (*has)(const StoredLevel&, std::string_view)) {
     for (StoredLevel& level : object.levels | std::views::reverse) {
         if (has(level, field)) {
             return level;
@@ -168,8 +169,7 @@ void StoredValue::removeAll(const ARuntimeClass& runtimeClass) {
 }
 
 void StoredValue::removeAll(ElementId id) {
-    // A pair cannot be told from a list of two ids. It is taken for an entry of a map unless it is the second half of
-    // one, where the first half is no list.
+    // A list of two is taken for an entry of a map only among other lists, since it could also be an entry's value.
     if (List* list = std::get_if<List>(&target().m_value)) {
         const bool isListOfLists = !list->empty() && std::holds_alternative<List>(list->front().m_value);
         std::erase_if(*list, [&](const StoredValue& item) {

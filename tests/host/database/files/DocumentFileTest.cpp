@@ -1,0 +1,146 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "Posts.h"
+#include "database/files/FileSystem.h"
+#include "database/files/StoredDocument.h"
+#include "database/regeneration/AtomKind.h"
+#include "foundation/Exceptions.h"
+
+namespace brelm::posts {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DocumentFileTest : public PostsTest {
+protected:
+    DocumentFileTest() { fs::create_directory(folder); }
+    ~DocumentFileTest() override { fs::remove_all(folder); }
+
+    std::ptrdiff_t fileCount() const { return std::distance(fs::directory_iterator(folder), {}); }
+
+    const fs::path folder = fs::temp_directory_path() / GUIDvalue::generate().asAString();
+    const fs::path path = folder / "frame.brelm";
+};
+
+TEST_F(DocumentFileTest, OpensAsItWasSavedAndRunsNoStep) {
+    saveDocument(doc, path);
+    const Owner<ADocument> opened = openDocument(path);
+
+    EXPECT_TRUE(history.empty());
+    EXPECT_EQ(saveDocumentToBytes(*opened), readFile(path));
+    EXPECT_EQ(opened->getGuid(), doc.getGuid());
+    EXPECT_EQ(opened->require<Post>(second).top, 11);
+    EXPECT_EQ(opened->require<Post>(second).owner, opened.get());
+    EXPECT_EQ(opened->require<Post>(second).profile, opened->require<Post>(first).profile);
+    EXPECT_EQ(opened->require<Mast>(mast).getCell<Footing>()->depth, 6);
+    EXPECT_EQ(opened->getAppInfo<Survey>()->surveyed, IdSet{first});
+
+    Transaction edit(*opened, "Raise");
+    opened->require<Post>(first).preTouchElement();
+    opened->require<Post>(first).height = 9;
+    opened->require<Post>(first).markAtomTouched(AtomKind::definition);
+    edit.commit();
+    EXPECT_EQ(opened->require<Post>(first).top, 10);
+}
+
+TEST_F(DocumentFileTest, KeepsItsKindUsesNoIdTwiceAndLeavesTemporaryElementsOut) {
+    Transaction deletion(doc, "Delete");
+    doc.deleteElements({mast});
+    deletion.commit();
+    doc.addTemporaryElement(std::make_unique<Post>());
+
+    const Owner<ADocument> opened = openDocumentFromBytes(saveDocumentToBytes(doc));
+    EXPECT_EQ(opened->getAllElementIds(), (Arr<ElementId>{first, second}));
+    EXPECT_GT(opened->getNextElementId(), mast);
+    EXPECT_TRUE(openDocumentFromBytes(saveDocumentToBytes(ADocument(DocumentKind::family)))->isFamilyOwned());
+}
+
+TEST_F(DocumentFileTest, AMissingTruncatedOrDamagedFileIsRefused) {
+    EXPECT_THROW(openDocument(path), FileException);
+    EXPECT_THROW(openDocument(folder), FileException);
+
+    const AString bytes = saveDocumentToBytes(doc);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        AString damaged = bytes;
+        damaged[at] ^= 0x10;
+        EXPECT_THROW(openDocumentFromBytes(damaged), CorruptDataException) << at;
+        EXPECT_THROW(openDocumentFromBytes(bytes.substr(0, at)), CorruptDataException) << at;
+    }
+    EXPECT_THROW(openDocumentFromBytes(bytes + '\0'), CorruptDataException);
+    EXPECT_EQ(ADocument::getOpenDocuments().size(), 1u);
+}
+
+TEST_F(DocumentFileTest, AGoodChecksumDoesNotMakeNonsenseTrusted) {
+    const std::pair<const char*, std::function<void(StoredDocument&)>> faults[] = {
+        {"id twice", [&](StoredDocument& file) { file.element(second).set("m_id", first); }},
+        {"id not given out", [&](StoredDocument& file) { file.header().nextElementId = mast; }},
+        {"no id", [&](StoredDocument& file) { file.element(second).set("m_id", kInvalidId); }},
+        {"record twice", [](StoredDocument& file) { file.addRecord(Survey()); }},
+        {"element as record", [](StoredDocument& file) { file.addRecord(Post()); }},
+        {"record as cell", [&](StoredDocument& file) { file.element(mast)["m_cells"][0] = Survey(); }},
+        {"null cell", [&](StoredDocument& file) { file.element(mast)["m_cells"][0] = nullptr; }},
+        {"abstract class", [](StoredDocument& file) { file.record<Survey>().setClass(AppInfo::kClass); }},
+        {"wrong type", [&](StoredDocument& file) { file.element(first).set("height", "tall"); }},
+        {"unknown field", [&](StoredDocument& file) { file.element(first).rename("height", "length"); }},
+        {"unknown kind", [](StoredDocument& file) { file.header().kind = static_cast<DocumentKind>(7); }},
+    };
+    for (const auto& [name, spoil] : faults) {
+        StoredDocument file(doc);
+        spoil(file);
+        EXPECT_THROW(file.open(), CorruptDataException) << name;
+    }
+}
+
+TEST_F(DocumentFileTest, AFileOfALaterVersionIsRefused) {
+    const std::pair<const char*, std::function<void(StoredDocument&)>> novelties[] = {
+        {"upgrade number", [](StoredDocument& file) { ++file.header().upgrades.number; }},
+        {"upgrade", [](StoredDocument& file) { file.recordUpgrade("00000000-0000-0000-0000-000000000077"); }},
+        {"class version", [&](StoredDocument& file) { file.element(mast).setVersion(Post::kClass, 4); }},
+        {"class", [&](StoredDocument& file) { file.element(mast).levels.back().className = "Pylon"; }},
+    };
+    for (const auto& [name, advance] : novelties) {
+        StoredDocument file(doc);
+        advance(file);
+        EXPECT_THROW(file.open(), NewerDataException) << name;
+    }
+    EXPECT_THROW(openDocumentFromBytes(packFile(ArchiveWriter(), kFileFormatVersion + 1)), NewerDataException);
+}
+
+TEST_F(DocumentFileTest, AFailedSaveLeavesTheOldFileAndNothingElse) {
+    replaceFile(path, "old");
+    EXPECT_THROW(saveDocument(doc, folder / "missing" / "frame.brelm"), FileException);
+    EXPECT_THROW(saveDocument(doc, folder), FileException);
+    {
+        const Transaction unfinished(doc, "Edit");
+        EXPECT_THROW(saveDocument(doc, path), InvalidOperationException);
+    }
+
+    // The disk fills up part of the way through.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tight{100, before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tight);
+    EXPECT_THROW(saveDocument(doc, path), FileException);
+    setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(fileCount(), 1);
+}
+
+TEST_F(DocumentFileTest, SavingKeepsPermissionsAndWritesThroughALink) {
+    constexpr fs::perms privateFile = fs::perms::owner_read | fs::perms::owner_write;
+    replaceFile(path, "old");
+    fs::permissions(path, privateFile);
+    fs::create_symlink(path, folder / "link");
+
+    saveDocument(doc, folder / "link");
+    EXPECT_EQ(readFile(path), saveDocumentToBytes(doc));
+    EXPECT_EQ(fs::status(path).permissions(), privateFile);
+    EXPECT_EQ(fileCount(), 2);
+}
+
+}  // namespace
+}  // namespace brelm::posts
