@@ -93,7 +93,9 @@ void Block::addDeletionParents(DeletionParents& parents) const {
 }
 
 void Block::updateForDeletion(UpdateForDeletionArgs& args) {
-    updates.push_back(args.getDeletedIds());
+    if (!args.isDeleted(hostId) && !args.isDeleted(typeId)) {
+        updates.push_back(args.getDeletedIds());
+    }
     if (IdSet left = without(supportIds, args.getDeletionTest()); !left.empty()) {
         setField(*this, supportIds, std::move(left));
     }

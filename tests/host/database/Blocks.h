@@ -52,7 +52,7 @@ public:
     /// Copied along.
     IdSet ownedIds;
 
-    /// The deleted ids of each `updateForDeletion`.
+    /// The deleted ids of each `updateForDeletion`, unless the block goes with its host or type.
     Arr<IdSet> updates;
 
 protected:
