@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <sstream>
 
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
@@ -178,6 +179,37 @@ void StoredValue::removeAll(ElementId id) {
         });
     }
     forEachChild([&](StoredValue& child) { child.removeAll(id); });
+}
+
+Map<AString, AString> StoredValue::flatten() {
+    Map<AString, AString> values;
+    flattenInto(values, "");
+    return values;
+}
+
+void StoredValue::flattenInto(Map<AString, AString>& values, const AString& path) {
+    std::visit(
+        [&]<class T>(T& value) {
+            if constexpr (std::is_same_v<T, StoredObject>) {
+                for (StoredObject::Level& level : value.levels) {
+                    for (auto& [name, field] : level.fields) {
+                        field.flattenInto(values, path + "." + name);
+                    }
+                }
+            } else if constexpr (std::is_same_v<T, List>) {
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    value[i].flattenInto(values, path + "[" + std::to_string(i) + "]");
+                }
+            } else if constexpr (std::is_same_v<T, Shared>) {
+                value->flattenInto(values, path);
+            } else if constexpr (!std::is_same_v<T, std::monostate>) {
+                std::ostringstream text;
+                text.precision(17);
+                text << value;
+                values[path] = text.str();
+            }
+        },
+        m_value);
 }
 
 StoredValue StoredValue::read(ArchiveReader& in, int depth) {

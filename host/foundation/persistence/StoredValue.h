@@ -77,6 +77,9 @@ public:
     /// Takes the id out of the lists inside this value, and the entries with it as key or value out of the maps.
     void removeAll(ElementId id);
 
+    /// The plain values inside this one as text, each by its path: ".m_ends[1].x".
+    Map<AString, AString> flatten();
+
     static StoredValue read(ArchiveReader& in, int depth = 0);
     void write(ArchiveWriter& out) const;
 
@@ -87,6 +90,7 @@ private:
     void readBack(FunctionRef<void(ArchiveReader&)> readOne) const;
     /// The value itself, or the shared one that it refers to.
     StoredValue& target();
+    void flattenInto(Map<AString, AString>& values, const AString& path);
     bool isObjectOf(const ARuntimeClass& runtimeClass);
     void forEachChild(FunctionRef<void(StoredValue&)> visit);
 

@@ -1,0 +1,64 @@
+#include "support/DocumentSnapshot.h"
+
+#include <algorithm>
+
+#include "database/AppInfo.h"
+#include "foundation/persistence/Archive.h"
+#include "foundation/persistence/StoredValue.h"
+
+namespace trabeon {
+namespace {
+
+AString classNameOf(const AObject& object) {
+    return AString(ARuntimeClass::of(typeid(object)).name());
+}
+
+Map<AString, AString> fieldsOf(const AString& archive) {
+    ArchiveReader reader(archive);
+    return StoredValue::read(reader).flatten();
+}
+
+/// The first field that differs.
+AString describeChange(const AString& before, const AString& after) {
+    const Map<AString, AString> was = fieldsOf(before);
+    const Map<AString, AString> is = fieldsOf(after);
+    const auto [first, second] = std::ranges::mismatch(was, is);
+    const auto describe = [](auto field, auto end) {
+        return field == end ? "nothing" : field->first + " = " + field->second;
+    };
+    return " had " + describe(first, was.end()) + ", has " + describe(second, is.end());
+}
+
+}  // namespace
+
+DocumentSnapshot::DocumentSnapshot(const ADocument& doc) {
+    for (const ElementId id : doc.getAllElementIds()) {
+        if (const Element& element = doc.require(id); element.isSaved()) {
+            m_archives[classNameOf(element) + " " + std::to_string(id.value())] = saveObject(element);
+        }
+    }
+    for (const AppInfo* record : doc.getAppInfos()) {
+        if (record->copyAppInfoForUndo()) {
+            m_archives[classNameOf(*record)] = saveObject(*record);
+        }
+    }
+}
+
+testing::AssertionResult DocumentSnapshot::matches(const ADocument& doc) const {
+    Map<AString, AString> present = DocumentSnapshot(doc).m_archives;
+    AString differences;
+    for (const auto& [name, archive] : m_archives) {
+        const auto counterpart = present.extract(name);
+        if (!counterpart) {
+            differences += "\n  missing: " + name;
+        } else if (counterpart.mapped() != archive) {
+            differences += "\n  changed: " + name + describeChange(archive, counterpart.mapped());
+        }
+    }
+    for (const auto& [name, archive] : present) {
+        differences += "\n  extra: " + name;
+    }
+    return differences.empty() ? testing::AssertionSuccess() : testing::AssertionFailure() << differences;
+}
+
+}  // namespace trabeon

@@ -1,0 +1,77 @@
+// The one fixture: a new imperial project. When a test ends, it checks what must always hold:
+//
+// 1. no debug warning was raised that the test did not expect;
+// 2. saving, opening and saving again gives the same bytes;
+// 3. undoing every command gives the first state back, and redoing them the last.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/Application.h"
+#include "database/failures/FailureMessage.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/Exceptions.h"
+#include "support/DocumentSnapshot.h"
+#include "support/Expectations.h"
+
+namespace trabeon {
+
+class ModelTest : public testing::Test {
+protected:
+    enum class Check { debugWarnings, saveAndOpen, undoAndRedo };
+
+    ModelTest();
+    ~ModelTest() override;
+    void TearDown() override;
+
+    ADocument& doc() { return project.document(); }
+
+    /// Checks the present project, and goes on with another: a metric one, say, or one opened from an old file.
+    void continueWith(Project next);
+    void continueWith(Owner<ADocument> next) { continueWith(Project(std::move(next))); }
+    /// Goes on with the project as it is after saving and opening.
+    void reopen();
+
+    /// Switches one of the closing checks off for this test.
+    void waive(Check check, std::string_view why);
+    /// A debug warning that holds the text must be raised before the test ends, or have been raised.
+    void expectDebugWarning(const AString& text) { m_expectedWarnings.insert(text); }
+    void allowDebugWarning(const AString& text) { m_allowedWarnings.insert(text); }
+    const Arr<JournalEntry>& journal() const { return m_journal; }
+
+    /// The messages of this kind that the last transaction reported.
+    Arr<FailureMessage> reported(const FailureDefinition& definition) const;
+    /// Whether an error of this kind blocks the commands.
+    testing::AssertionResult failsWith(const FailureDefinition& definition, const std::function<void()>& commands);
+    /// Whether the commands throw an exception of this class, and leave the document as it was.
+    template <class Exception>
+    testing::AssertionResult refuses(const std::function<void()>& commands, std::string_view text = {}) {
+        const DocumentSnapshot before(doc());
+        const testing::AssertionResult thrown = throws<Exception>(commands, text);
+        return thrown ? before.matches(doc()) : thrown;
+    }
+
+private:
+    // Before the project, so that what its making reports is heard.
+    Arr<DebugWarning> m_warnings;
+    Arr<JournalEntry> m_journal;
+    DebugWarningSink m_formerWarningSink;
+    JournalSink m_formerJournalSink;
+
+protected:
+    Application app;
+    Project project;
+
+private:
+    void checkProject();
+    void checkDebugWarnings() const;
+    void checkSaveAndOpen();
+    void checkUndoAndRedo();
+
+    DocumentSnapshot m_firstState;
+    Set<Check> m_waived;
+    Set<AString> m_expectedWarnings;
+    Set<AString> m_allowedWarnings;
+};
+
+}  // namespace trabeon
