@@ -21,6 +21,7 @@
 #include "database/regeneration/GeomStepList.h"
 #include "database/regeneration/GeomTable.h"
 #include "foundation/Exceptions.h"
+#include "foundation/persistence/Archive.h"
 #include "graphics/GRep.h"
 
 namespace brelm {
@@ -103,6 +104,9 @@ void Element::preTouchElement() {
 
 void Element::bindParts() {
     for (const Owner<Cell>& cell : m_cells) {
+        if (!cell) {
+            ArchiveReader::raiseCorruptDataException("an element has an empty place among its cells");
+        }
         cell->bindTo(*this);
     }
     if (m_geomSteps) {
