@@ -221,13 +221,16 @@ Err Regenerator::runNestedPasses() {
 }
 
 void Regenerator::prepare() {
+    if (m_run.isPreparing) {
+        return;
+    }
     Arr<Atom> atoms = std::exchange(m_run.lastChanges, {});
     for (const RegenRequest& waiting : std::span{m_requests}.subspan(m_takenRequests)) {
         if (waiting.kind == RequestKind::touch || waiting.kind == RequestKind::added) {
             atoms.push_back(waiting.atom);
         }
     }
-    if (!atoms.empty() && !m_run.isPreparing) {
+    if (!atoms.empty()) {
         const ScopedValue preparing{m_run.isPreparing, true};
         sortUnique(atoms);
         RegenPreparation::runAll(m_doc, atoms);
@@ -260,8 +263,8 @@ void Regenerator::runPass() {
         return;
     }
 
-    m_run.lastChanges = pass.getChangedAtoms();
-    for (const Atom& atom : m_run.lastChanges) {
+    for (const Atom& atom : pass.getChangedAtoms()) {
+        m_run.lastChanges.push_back(atom);
         if (atom.getKind() == AtomKind::element) {
             m_run.changedElements.insert(m_run.changedElements.end(), atom.getElementId());
             failures.noteChangedElement(atom.getElementId());

@@ -78,7 +78,8 @@ void RegenPass::takeRequests(std::span<const RegenRequest> requests) {
             resurvey(atom.getElementId());
         }
     });
-    forEach(Kind::added, [&](const Atom& atom) { wakeWatchersOfNew(atom.getElementId()); });
+    const Arr<Watch> watches = m_index.getAllWatches();
+    forEach(Kind::added, [&](const Atom& atom) { linkWatchersOfNew(atom.getElementId(), watches); });
 }
 
 void RegenPass::touch(const Atom& atom) {
@@ -103,9 +104,9 @@ void RegenPass::wake(NodeId id) {
     open(id);
 }
 
-void RegenPass::wakeWatchersOfNew(ElementId id) {
+void RegenPass::linkWatchersOfNew(ElementId id, const Arr<Watch>& watches) {
     if (const Element* element = m_doc.getElement(id)) {
-        for (const Watch& watch : m_wildcards.selectWatchers(m_index.getAllWatches(), *element)) {
+        for (const Watch& watch : m_wildcards.selectWatchers(watches, *element)) {
             enrol(watch.ownerId);
             m_graph.link(m_graph.nodeOf(Atom::element(id)), m_graph.nodeOf(watch.step), Link::yielding);
         }

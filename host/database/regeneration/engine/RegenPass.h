@@ -58,7 +58,7 @@ private:
     void takeRequests(std::span<const RegenRequest> requests);
     void touch(const Atom& atom);
     void wake(NodeId id);
-    void wakeWatchersOfNew(ElementId id);
+    void linkWatchersOfNew(ElementId id, const Arr<Watch>& watches);
 
     // Planning (RegenPassPlanning.cpp)
     void enrol(ElementId id, Rerun rerun = Rerun::none);

@@ -120,7 +120,11 @@ void StepGraph::prefer(NodeId id) {
 }
 
 std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
-    return takeFrom(m_preferredReady);
+    std::optional<NodeId> id = takeFrom(m_preferredReady);
+    while (id && !m_nodes[*id].preferred) {
+        id = takeFrom(m_preferredReady);
+    }
+    return id;
 }
 
 Arr<StepGraph::NodeId> StepGraph::findCycle() {
