@@ -83,7 +83,9 @@ TEST_F(Failures, AResolutionActsAndIsFollowedByRegeneration) {
 
 TEST_F(Failures, AResolutionThatDoesNotHelpEndsInARollback) {
     resolveAll();
-    EXPECT_EQ(tryEdit([&] { source.set(1, 10), sum.define(0, {source.slot(0), source.slot(1)}); }),
+    EXPECT_EQ(tryEdit([&] {
+                  source.set(1, 10), sum.define(0, {source.slot(0), source.slot(1)});
+              }),
               TransactionStatus::rolledBack);
     EXPECT_TRUE(doc.getFailureLog().has(kTooLarge));
 }
