@@ -36,6 +36,27 @@ std::pair<bool, double> placeAlongSection(const Face& face, const HalfSpace& kep
     return {false, vecVolume(cylinder->getXVec(), cylinder->getYVec(), sectionTurnAxis(face, kept)) * uv.u};
 }
 
+/// Where two parts of a solid touched along a line in the plane, each leaves an edge there. Their faces are joined to
+/// each other, since the cap would have no width between them.
+void closeSlits(Arr<EdgeUse>& rim) {
+    for (size_t i = 0; i < rim.size();) {
+        EdgeUse use = rim[i];
+        const auto twin = std::find_if(rim.begin() + i + 1, rim.end(), [&](const EdgeUse& other) {
+            return vecAlmostEqual(other.start(), use.end()) && vecAlmostEqual(other.end(), use.start()) &&
+                   vecAlmostEqual(other.edge().evalxyz(0.5), use.edge().evalxyz(0.5));
+        });
+        if (twin == rim.end()) {
+            ++i;
+            continue;
+        }
+        Face& face = *twin->edge().getFace(1 - twin->side());
+        use.edge().insertAfter(twin->edge(), face, use.side());
+        twin->edge().removeFromLoop(face);
+        rim.erase(twin);
+        rim.erase(rim.begin() + i);
+    }
+}
+
 /// Links edge uses end to start until each loop is back where it began.
 Arr<EdgeLoop> chainUses(Arr<EdgeUse> uses) {
     Arr<EdgeLoop> loops;
@@ -103,35 +124,38 @@ PlaneClipper::Place PlaneClipper::placeOf(const Edge& edge) const {
 void PlaneClipper::confineTo(const Arr<Face*>& faces) {
     Set<const Edge*> exposed;
     Arr<const Edge*> pending;
-    const auto isInside = [this](const EdgeUse& use) { return placeOf(use.edge()) == Place::Inside; };
-    const auto reach = [&](const EdgeUse& use) {
-        if (!isInside(use) && exposed.insert(&use.edge()).second) {
-            pending.push_back(&use.edge());
-        }
-    };
-    const auto spreadOver = [&](const Face& face, const Edge* from) {
-        for (const EdgeLoop& loop : face.getLoops()) {
-            const bool goesWhole = !from || std::ranges::none_of(loop, isInside);
-            for (int i = 0; i < loop.size(); ++i) {
-                const EdgeUse& before = loop[(i + loop.size() - 1) % loop.size()];
-                const EdgeUse& after = loop[(i + 1) % loop.size()];
-                if (goesWhole || &before.edge() == from || &after.edge() == from) {
-                    reach(loop[i]);
-                }
+    const auto expose = [&](const EdgeLoop& loop) {
+        for (const EdgeUse& use : loop) {
+            if (placeOf(use.edge()) != Place::Inside && exposed.insert(&use.edge()).second) {
+                pending.push_back(&use.edge());
             }
         }
     };
-
     for (const Face* face : faces) {
-        spreadOver(*face, nullptr);
+        std::ranges::for_each(face->getLoops(), expose);
     }
+
+    // Edges hang together when they bound the same piece of what would be cut off a face. Holes go along.
+    PlaneClipper offcuts(m_geometry, m_kept.opposite());
+    Map<const Face*, Arr<EdgeLoop>> unreached;
     while (!pending.empty()) {
         const Edge* edge = pending.back();
         pending.pop_back();
-        for (int side : {0, 1}) {
-            if (const Face* face = edge->getFace(side)) {
-                spreadOver(*face, edge);
+        for (const Face* face : {edge->getFace(0), edge->getFace(1)}) {
+            if (!face) {
+                continue;
             }
+            if (!unreached.contains(face)) {
+                unreached[face] = offcuts.clip(*face);
+            }
+            std::erase_if(unreached[face], [&](const EdgeLoop& loop) {
+                const auto isThatEdge = [edge](const EdgeUse& use) { return &use.edge() == edge; };
+                const bool isReached = std::ranges::any_of(loop, isThatEdge) || !face->isOuterLoop(loop);
+                if (isReached) {
+                    expose(loop);
+                }
+                return isReached;
+            });
         }
     }
     m_exposed = std::move(exposed);
@@ -253,6 +277,7 @@ Face* capOpening(Geometry& geometry, const Plane& plane, const HalfSpace& kept) 
             }
         }
     }
+    closeSlits(rim);
     if (rim.empty()) {
         return nullptr;
     }

@@ -69,6 +69,15 @@ TEST(PlaneCut, DoesNotCutWhatItOnlyTouches) {
     EXPECT_TRUE(solid->geomIsEmpty());
 }
 
+TEST(PlaneCut, LeavesNoSliverWhereTwoPartsTouched) {
+    // The first cut thins the tube's wall to nothing at a corner of the hole, and the second passes through there.
+    const Owner<Geometry> pinched = tube();
+    pinched->trimWithPlane(Plane({0.1, -1, 0}, {-1, 1, 0}));
+    const PlaneCut cut = pinched->cutWithPlane(Plane(kXAxis, {-1, 0, 0}));
+    expectSound(*cut.piece);
+    EXPECT_EQ(cut.cutFace->getLoops().size(), 1u);
+}
+
 TEST(PlaneCut, KeepsTagsAndGivesTheCapThePlanesParameters) {
     const Owner<Geometry> solid = block();
     const Plane plane = Plane::fromAxes({0, 0, 4}, -kYAxis, kXAxis);

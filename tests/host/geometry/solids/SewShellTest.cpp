@@ -1,5 +1,7 @@
 #include "geometry/solids/SewShell.h"
 
+#include <random>
+
 #include "host/geometry/solids/SampleSolids.h"
 
 namespace brelm::samples {
@@ -38,6 +40,29 @@ TEST(SewShell, TrimsAndLengthens) {
         EXPECT_NEAR(solid->volume(), volume, 1e-9);
         EXPECT_LE(solid->numSubNodes(), faces);
         EXPECT_TRUE(surfacesAreCoincident(solid->findFace(1)->getSurface(), Plane(normal, origin)));
+    }
+}
+
+TEST(SewShell, GivesWhatCuttingALongerMemberGives) {
+    const OwnerArr<CurveLoop> sections[] = {profile(iShape()), profile(filletedAngle()),
+                                            profile(CurveLoop::circle(kOrigin, 1), CurveLoop::circle(kOrigin, 2))};
+    for (unsigned seed = 0; seed < 150 && !HasFailure(); ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto within = [&](double bound) { return bound * (2. * random() / random.max() - 1); };
+        const Owner<Geometry> member = createExtrusion(sections[seed % 3], {0, 0, 4});
+        const Owner<Geometry> longer = createExtrusion(sections[seed % 3], {0, 0, 60});
+        longer->move({0, 0, -30});
+
+        // So short a member often has its two end planes meet within it.
+        const Plane start({within(0.8), within(0.8), 1}, {0, 0, within(0.7)});
+        const Plane end({within(1.5), within(1.5), -1}, {0, 0, 4 + within(1)});
+        ASSERT_EQ(SewShell(*member, start, {member->findFace(kStartCapTag)}), Err::Ok);
+        longer->trimWithPlane(start);
+        ASSERT_EQ(SewShell(*member, end, {member->findFace(kEndCapTag)}), Err::Ok);
+        longer->trimWithPlane(end);
+        expectSound(*member);
+        EXPECT_NEAR(member->volume(), longer->volume(), 1e-8);
     }
 }
 
