@@ -269,6 +269,24 @@ TEST_F(Ordering, APropagatedStepTakesItsPlaceInTheOrderForOnePass) {
     EXPECT_EQ(slotSteps(), Atoms{reader.slot(0)});
 }
 
+TEST_F(Ordering, APropagatedStepThatIsAskedForAgainAfterItRanRunsInTheNextPass) {
+    Sheet& a = add();
+    Sheet& b = add();
+    edit([&] { a.define(2, {a.slot(1)}); });
+    script.onPropagate = [&](Sheet& sheet, const Atom& atom, RegenStepRepository& repository) {
+        return atom == sheet.slot(0) && repository.addStep(std::make_unique<DoNothingStep>(a.slot(1)));
+    };
+    script.onExecute[a.slot(2)] = [&](RegenStep&) {
+        if (b.get(0) == 0) {
+            b.set(0, 1);
+        }
+        return Err::Ok;
+    };
+
+    edit([&] { a.set(0, 1); });
+    EXPECT_EQ(slotSteps(), (Atoms{a.slot(1), a.slot(2), a.slot(1), a.slot(2)}));
+}
+
 TEST_F(Ordering, AnAtomIsOfferedToItsElementAndItsChildrenWhoCanQueryThePass) {
     Sheet& source = add();
     Sheet& child = addSum({source.slot(0)});

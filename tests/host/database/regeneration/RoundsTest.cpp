@@ -2,8 +2,10 @@
 #include <random>
 
 #include "Sheets.h"
+#include "database/Setter.h"
 #include "database/failures/HostFailures.h"
 #include "database/files/DocumentFile.h"
+#include "database/helpers/RegenHelper.h"
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/RegenPreparation.h"
 #include "database/regeneration/Regenerator.h"
@@ -20,6 +22,35 @@ const RegenPreparation kScriptedPreparation{"Test", [](ADocument&, const Arr<Ato
                                                     g_prepare(atoms);
                                                 }
                                             }};
+
+/// Shows slot 0 of one sheet, and is finished again when slot 1 changes.
+class Gauge : public Element {
+public:
+    static const PersistentClass<Gauge, Element> kClass;
+
+    bool isAtomic() const override { return true; }
+    void getParentsAtomic(Arr<Atom>& parents) const override { parents.emplace_back(AtomKind::position, sheetId, 0); }
+    Err regenAtomic() override {
+        setField(*this, shown, getDocument().require<Sheet>(sheetId).get(0));
+        return shown < 0 ? Err::Failed : Err::Ok;
+    }
+    void getFinishParents(Arr<Atom>& parents) const override { parents.emplace_back(AtomKind::position, sheetId, 1); }
+    Err finish() override { return ++finishings, Err::Ok; }
+
+    ElementId sheetId;
+    int shown = 0;
+    int finishings = 0;
+    int announcements = 0;
+};
+
+struct GaugeRegenHelper : RegenHelper {
+    using RegenHelper::RegenHelper;
+    void preRegenUpdate() override { ++getElement<Gauge>().announcements; }
+};
+
+const PersistentClass<Gauge, Element> Gauge::kClass{"TestGauge",
+                                                    {field("sheetId", &Gauge::sheetId), field("shown", &Gauge::shown)}};
+const HelperFactory<RegenHelper, Gauge, GaugeRegenHelper> kGaugeRegenHelper;
 
 class Rounds : public SheetFixture {
 protected:
@@ -78,6 +109,25 @@ TEST_F(Rounds, APreparationHearsOfTouchesAndChangesOutsideThePass) {
 
     const Arr<Atom> changed{Atom::element(source.getId()), source.slot(0), Atom::element(sum.getId()), sum.slot(0)};
     EXPECT_EQ(heard, (Arr<Arr<Atom>>{{source.slot(0)}, changed}));
+}
+
+TEST_F(Rounds, AControlRegeneratesAsAWholeAndItsFailureIsSilent) {
+    edit([&] { source.set(0, 2); });
+    auto made = std::make_unique<Gauge>();
+    made->sheetId = source.getId();
+    const Gauge& gauge = doc.addTemporaryElement(std::move(made));
+    doc.regenerate();
+    EXPECT_EQ(gauge.shown, 2);
+
+    edit([&] { source.set(0, 2); });
+    EXPECT_EQ(gauge.finishings, 1);
+    edit([&] { source.set(1, 5); });
+    EXPECT_EQ(gauge.finishings, 2);
+
+    doc.getUndoMgr().undo();
+    edit([&] { source.set(0, -1); });
+    EXPECT_EQ(gauge.shown, -1);
+    EXPECT_EQ(gauge.announcements, 4);
 }
 
 TEST_F(Rounds, NoElementComesOrGoesInsideAPass) {

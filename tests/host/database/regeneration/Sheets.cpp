@@ -15,8 +15,9 @@ public:
 
     void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
         parents = doc.require<Sheet>(getElementId()).getTerms(getAtom().getOtherData());
-        const Arr<Atom>& wildcards = g_script->wildcards[getAtom()];
-        parents.insert(parents.end(), wildcards.begin(), wildcards.end());
+        if (const auto found = g_script->wildcards.find(getAtom()); found != g_script->wildcards.end()) {
+            parents.insert(parents.end(), found->second.begin(), found->second.end());
+        }
     }
 
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
