@@ -3,11 +3,11 @@
 #include "app/CommandFailed.h"
 #include "database/Transaction.h"
 #include "database/copying/Copying.h"
+#include "database/deletion/Deletion.h"
 #include "database/failures/FailureLog.h"
 #include "database/files/DocumentFile.h"
 #include "database/moving/Moving.h"
 #include "database/transactions/UndoMgr.h"
-#include "foundation/Format.h"
 #include "foundation/ScopeGuard.h"
 
 namespace trabeon {
@@ -87,12 +87,7 @@ Map<ElementId, ElementId> Project::paste(const Project& source, const IdSet& ids
 }
 
 IdSet Project::remove(const IdSet& ids) {
-    for (const ElementId id : ids) {
-        if (!get(id).canBeDeleted()) {
-            throw ArgumentException("ids", formatString("Element %d cannot be deleted.", id.value()));
-        }
-    }
-    return edit("Delete", [&] { return document().deleteElements(ids); });
+    return edit("Delete", [&] { return deleteSelection(document(), ids); });
 }
 
 bool Project::canUndo() const {

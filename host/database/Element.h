@@ -289,7 +289,7 @@ public:
 
     /// By default a translation through the element's `MoveHelper`.
     virtual Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr);
-    /// Moves the picked part of the element. By default the whole element.
+    /// Moves the picked part of the element. By default the whole element, or a sub-element through the `MoveHelper`.
     virtual Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr);
     /// Where every move, rotation and mirroring ends up unless the `MoveHelper` does it. The base answers
     /// `Err::NotMine`: the element has no place of its own.

@@ -9,6 +9,7 @@
 #include "database/index/ElementTable.h"
 #include "database/moving/TransformOne.h"
 #include "foundation/Cloning.h"
+#include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 
 namespace brelm {
@@ -67,6 +68,7 @@ private:
     void transformCopies();
     void updateAfterPaste();
     void replaceDummies();
+    IdMap getCopies() const;
     Element* findCopy(ElementId sourceId) const { return m_target.getElement(m_oldToNew.at(sourceId)); }
 
     const ADocument& m_source;
@@ -98,11 +100,15 @@ IdMap ElementCopier::copy(const IdSet& ids) {
 
     SubTransaction paste(m_target);
     addClones();
+    raiseEvent(ElementsPasted{m_source, m_target, getCopies()});
     transformCopies();
     updateAfterPaste();
     replaceDummies();
     paste.commit();
+    return getCopies();
+}
 
+IdMap ElementCopier::getCopies() const {
     IdMap copies;
     for (const auto& [id, item] : m_items) {
         if (const Element* copy = findCopy(id)) {

@@ -26,6 +26,15 @@ struct CopyOptions {
     bool canKeepDummyHost = false;
 };
 
+/// Raised when the copies and dummies are in the target, before they are transformed. Whoever keeps a counterpart of an
+/// element outside the document copies it now.
+struct ElementsPasted {
+    const ADocument& sourceDoc;
+    ADocument& doc;
+    /// From each source to its copy or dummy.
+    const IdMap& copies;
+};
+
 /// Answers, for the chosen elements and all that was copied with them, the id of the copy. Throws, and changes nothing,
 /// when a chosen element is unknown, cannot be copied, cannot live without what it leaves behind or finds no new host.
 IdMap copyElements(const ADocument& source, const IdSet& ids, ADocument& target, const CopyOptions& options = {});

@@ -6,6 +6,8 @@
 
 namespace brelm {
 
+class ElemTrfRegenStep;
+
 enum class MoveType { translation = 1, rotation = 2, mirror = 3, general = 4 };
 
 /// A rigid motion or mirroring, with what else it applies to.
@@ -33,6 +35,9 @@ public:
     Err genericTrfOneElem(TrfInfo info, Arr<Atom>* atoms = nullptr);
     Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) { return genericTrfOneElem(TrfInfo(trf), atoms); }
 
+    /// Transforms the picked part through the element's transform step. `Err::NotMine` when there is none for the pick.
+    Err transformByStep(const Pick* pick, const Trf& trf, Arr<Atom>* atoms);
+
     /// True when the element is to stay, because it will follow something that moves too. It may instead take out of
     /// the transform the part that it will follow anyway.
     virtual bool shouldSuppressGenTrf(TrfInfo& /*info*/) const { return false; }
@@ -50,10 +55,14 @@ public:
 
     virtual bool canBePositionallyLocked() const { return true; }
 
+    // An element that answers both of these is moved by the step, whose atom then counts as changed. A null pick is
+    // the whole element.
+    virtual std::optional<Trf> getCurrentPosition(const Pick*) const { return std::nullopt; }
+    virtual Owner<ElemTrfRegenStep> getElemTrfRegenStep(const Pick*) const;
+
 protected:
-    virtual Err genericTrfImpl(const TrfInfo& info, Arr<Atom>* atoms) {
-        return getElement().transform(info.trf, atoms);
-    }
+    /// The base uses the element's transform step, or else `Element::transform`.
+    virtual Err genericTrfImpl(const TrfInfo& info, Arr<Atom>* atoms);
 };
 
 }  // namespace brelm

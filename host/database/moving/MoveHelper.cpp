@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "database/ADocument.h"
+#include "database/moving/ElemTrfRegenStep.h"
+
 namespace brelm {
 
 namespace {
@@ -33,11 +36,41 @@ Err MoveHelper::genericTrfOneElem(TrfInfo info, Arr<Atom>* atoms) {
     return shouldSuppressGenTrf(info) ? Err::Ok : genericTrfImpl(info, atoms);
 }
 
+Err MoveHelper::transformByStep(const Pick* pick, const Trf& trf, Arr<Atom>* atoms) {
+    const std::optional<Trf> current = getCurrentPosition(pick);
+    const Owner<ElemTrfRegenStep> step = current ? getElemTrfRegenStep(pick) : nullptr;
+    if (!step) {
+        return Err::NotMine;
+    }
+    if (atoms) {
+        atoms->push_back(step->getAtom());
+        return Err::Ok;
+    }
+    // The step has no parents, so it can run at once; moves then apply in their order, and roll back like any edit.
+    ADocument& doc = getElement().getDocument();
+    step->addDesiredPosition({pick ? std::optional(*pick) : std::nullopt, trf * *current});
+    const Err err = step->execute(doc);
+    doc.markAtomTouched(step->getAtom());
+    return err;
+}
+
+Owner<ElemTrfRegenStep> MoveHelper::getElemTrfRegenStep(const Pick*) const {
+    return nullptr;
+}
+
+Err MoveHelper::genericTrfImpl(const TrfInfo& info, Arr<Atom>* atoms) {
+    const Err err = transformByStep(nullptr, info.trf, atoms);
+    return err == Err::NotMine ? getElement().transform(info.trf, atoms) : err;
+}
+
 Err Element::move(const XYZ& delta, Arr<Atom>* atoms) {
     return getMoveHelper()->transform(Trf::translation(delta), atoms);
 }
 
-Err Element::movePick(const XYZ& delta, const Pick&, Arr<Atom>* atoms) {
+Err Element::movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms) {
+    if (pick.isSubelement()) {
+        return getMoveHelper()->transformByStep(&pick, Trf::translation(delta), atoms);
+    }
     return move(delta, atoms);
 }
 

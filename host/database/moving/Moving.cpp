@@ -8,6 +8,7 @@
 #include "database/helpers/NamingHelper.h"
 #include "database/moving/TransformOne.h"
 #include "foundation/Exceptions.h"
+#include "graphics/Pick.h"
 
 namespace brelm {
 
@@ -15,6 +16,12 @@ namespace {
 
 [[noreturn]] void refuseMotion(const Element& element, const AString& reason) {
     throw ArgumentException("ids", element.getNamingHelper()->getDistinguishingText() + " " + reason);
+}
+
+void requireUnpinned(const Element& element) {
+    if (element.isLocked()) {
+        refuseMotion(element, "is pinned and cannot be moved.");
+    }
 }
 
 }  // namespace
@@ -45,9 +52,7 @@ void transformElements(ADocument& doc, const IdSet& ids, const Trf& trf) {
     requireRigidMotion(trf);
     for (const ElementId id : ids) {
         const Element& element = doc.require(id);
-        if (element.isLocked()) {
-            refuseMotion(element, "is pinned and cannot be moved.");
-        }
+        requireUnpinned(element);
         requireMotionAllowed(element, trf);
     }
 
@@ -75,6 +80,24 @@ void transformElements(ADocument& doc, const IdSet& ids, const Trf& trf) {
 
 void moveElements(ADocument& doc, const IdSet& ids, const XYZ& delta) {
     transformElements(doc, ids, Trf::translation(delta));
+}
+
+void dragPick(ADocument& doc, const Pick& pick, const XYZ& delta, const DBView* view) {
+    requireRigidMotion(Trf::translation(delta));
+    Element& element = doc.require(pick.getElementId());
+    requireUnpinned(element);
+    const Owner<MoveHelper> helper = element.getMoveHelper();
+    XYZ allowed = helper->getActualMoveDir(delta);
+    if (const std::optional<XYZ> direction = view ? helper->getSpecialAllowedDir(*view) : std::nullopt) {
+        allowed = direction->unit() * allowed.dot(direction->unit());
+    }
+
+    SubTransaction motion(doc);
+    element.preMoveUpdateIfNeeded({element.getId()});
+    if (element.movePick(allowed, pick) != Err::Ok || helper->afterMoveUpdate() != Err::Ok) {
+        refuseMotion(element, "cannot be moved in this way.");
+    }
+    motion.commit();
 }
 
 void setElementPinned(ADocument& doc, ElementId id, bool pinned) {

@@ -7,6 +7,8 @@
 namespace brelm {
 
 class ADocument;
+class DBView;
+class Pick;
 struct Trf;
 struct XYZ;
 
@@ -15,6 +17,8 @@ struct XYZ;
 /// place of its own or refuses the motion.
 void transformElements(ADocument& doc, const IdSet& ids, const Trf& trf);
 void moveElements(ADocument& doc, const IdSet& ids, const XYZ& delta);
+/// Drags the picked element, or part of it, as far as the view lets it go. Refuses what `transformElements` refuses.
+void dragPick(ADocument& doc, const Pick& pick, const XYZ& delta, const DBView* view = nullptr);
 
 /// Throws ArgumentException for an element that cannot be pinned.
 void setElementPinned(ADocument& doc, ElementId id, bool pinned);

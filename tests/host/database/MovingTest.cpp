@@ -4,6 +4,7 @@
 
 #include "BlockFixture.h"
 #include "database/helpers/MoveHelper.h"
+#include "database/moving/ElemTrfRegenStep.h"
 
 namespace brelm::blocks {
 namespace {
@@ -70,6 +71,56 @@ TEST_F(Moving, ARefusedMoveMovesNothing) {
         EXPECT_THROW(transformElements(doc, {id}, Trf::scaling(2)), ArgumentException);
         EXPECT_TRUE(stateOf(doc) == before);
     });
+}
+
+/// Its place is set by a step, which knows nothing of the block's sub-elements.
+class Stepped : public Block {
+public:
+    static const PersistentClass<Stepped, Block> kClass;
+    using Block::Block;
+    Err transform(const Trf&, Arr<Atom>*) override { return Err::Failed; }
+};
+
+const PersistentClass<Stepped, Block> Stepped::kClass{"Stepped", Version{1}, {}};
+
+class PlaceBlockStep : public ElemTrfRegenStep {
+public:
+    using ElemTrfRegenStep::ElemTrfRegenStep;
+    Err execute(ADocument& doc) override {
+        doc.require<Block>(getElementId()).setPosition(getDesiredPositions().at(0).position.origin);
+        return Err::Ok;
+    }
+};
+
+class SteppedMoveHelper : public MoveHelper {
+public:
+    using MoveHelper::MoveHelper;
+
+    std::optional<Trf> getCurrentPosition(const Pick*) const override {
+        return Trf::translation(getElement<Stepped>().position);
+    }
+    Owner<ElemTrfRegenStep> getElemTrfRegenStep(const Pick* pick) const override {
+        return pick ? nullptr : std::make_unique<PlaceBlockStep>(AtomKind::steelTransform, getElement().getId());
+    }
+};
+
+const HelperFactory<MoveHelper, Stepped, SteppedMoveHelper> kSteppedMoveHelper;
+
+TEST_F(Moving, ATransformStepGetsTheDesiredPosition) {
+    auto& block = add<Stepped>({1, 0, 0});
+    Arr<Atom> atoms;
+    block.move(kXAxis, &atoms);
+    EXPECT_EQ(atoms, Arr<Atom>{Atom(AtomKind::steelTransform, block.getId())});
+
+    edit([&] {
+        transformElements(doc, {block.getId()}, Trf::rotation(kZAxis, std::numbers::pi / 2));
+        dragPick(doc, Pick(block.getId()), {0, 0, 3});
+    });
+    EXPECT_EQ(block.position, (XYZ{0, 1, 3}));
+
+    Pick part(block.getId());
+    part.setSubelement();
+    EXPECT_THROW(edit([&] { dragPick(doc, part, kXAxis); }), ArgumentException);
 }
 
 TEST(TrfInfo, TellsTheKindsOfMotionApart) {
