@@ -1,13 +1,34 @@
 // What the module adds to a new document, in the order in which the later things need the earlier.
 
+#include "database/ADocument.h"
+#include "database/ids/CategoryId.h"
+#include "database/records/ElementTracking.h"
 #include "module/DLLAccess_TrabeonImpl.h"
+#include "settings/StructMgr.h"
+#include "settings/StructuralSettings.h"
 
 namespace trabeon {
 
-void DLLAccess_TrabeonImpl::initializeDocument([[maybe_unused]] ADocument& doc) {
-    // Not yet available: the legacy structural manager
-    // Not yet available: the tracking of span symbols, columns and trusses
-    // Not yet available: the structural settings
+namespace {
+
+void trackStructuralCategories(ADocument& doc) {
+    auto* tracking = doc.getAppInfo<ElementTracking>();
+    if (!tracking)
+        return;
+    for (const ElemOrSymbol kind : {ElemOrSymbol::symbol, ElemOrSymbol::element}) {
+        tracking->trackElementType(CategoryId::spanDirectionSymbols, kind);
+        tracking->setInitUniqueValues(CategoryId::spanDirectionSymbols, kind, false);
+    }
+    tracking->trackElementType(CategoryId::structuralColumns, ElemOrSymbol::element);
+    // Not yet available: the tracking of trusses
+}
+
+}  // namespace
+
+void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
+    doc.getOrAddAppInfo<StructMgr>();
+    trackStructuralCategories(doc);
+    StructuralSettings::createStructuralSettings(doc);
     // Not yet available: the tracking of structural elements
     // Not yet available: the column schedule's element tracking
     // Not yet available: the reactions element

@@ -1,8 +1,11 @@
 // Whether a newly placed member is tagged at once. The choices belong to the application, not to a document.
 #pragma once
 
-#include "families/StructuralEnums.h"
 #include "shared/Trabeon.h"
+
+namespace brelm {
+enum class StructuralType;
+}
 
 namespace trabeon {
 

@@ -7,6 +7,7 @@
 #include "database/Setter.h"
 #include "database/Transaction.h"
 #include "database/categories/MaterialElem.h"
+#include "database/copying/Copying.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/CopyParams.h"
@@ -236,6 +237,24 @@ TEST_F(Parameters, AProjectParameterComesAndGoesWithItsElement) {
     EXPECT_EQ(rack->getIntParam(id), 1);
     edit([&] { doc.deleteElementAndChildren(id); });
     EXPECT_FALSE(rack->hasParameter(id));
+}
+
+TEST_F(Parameters, AMaterialAndAProjectParameterTravelToAnotherDocument) {
+    edit([&] {
+        doc.addElement(std::make_unique<MaterialElem>("Oak"));
+        const ElementId finish =
+            doc.addElement(std::make_unique<ParamElemProject>(ParamDescription{"Finish", ParamKind::Text},
+                                                              IdSet{CategoryId::fixtures}))
+                .getId();
+        rack->editParameterText(ParamId::structuralMaterial, "Oak");
+        rack->editParameter(finish, "Oiled");
+    });
+    ADocument other;
+    Transaction paste(other, "Paste");
+    const ElementId theirOak = other.addElement(std::make_unique<MaterialElem>("Oak")).getId();
+    const Element& copy = other.require(copyElements(doc, {rack->getId()}, other).at(rack->getId()));
+    EXPECT_EQ(copy.getElementIdParam(ParamId::structuralMaterial), theirOak);
+    EXPECT_EQ(copy.getStringParam(findParamByName(copy, "Finish")), "Oiled");
 }
 
 TEST_F(Parameters, CopyingPassesOverWhatTheTargetLacksOrHides) {
