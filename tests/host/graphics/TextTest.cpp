@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "graphics/GText.h"
+#include "support/Expectations.h"
+
+namespace brelm {
+namespace {
+
+// At 1:100 its capitals are one foot tall in the model.
+GText label(const AString& text, double columns, TextAlign align = TextAlign::TopLeft) {
+    const TextFormat format{.size = 0.01, .boxWidth = 0.01 * GText::kCharacterWidth * columns, .align = align,
+                            .justify = TextJustify::Center};
+    return GText(text, {10, 0, 20}, format, 0.01, kXAxis, kZAxis);
+}
+
+TEST(Text, WrapsBetweenWordsAndSplitsOnlyWhatCannotFit) {
+    const struct {
+        const char* text;
+        double columns;
+        Arr<AString> lines;
+    } cases[] = {{"Column Locations", 0, {"Column Locations"}},
+                 {"Column Locations", 16, {"Column Locations"}},
+                 {"Column Locations", 15, {"Column", "Locations"}},
+                 {"Column Locations", 6, {"Column", "Locati", "ons"}},
+                 {"A-1\r\n\r\nB-2", 0, {"A-1", "", "B-2"}},
+                 {"Stützenfuß", 5, {"Stütz", "enfuß"}},
+                 {"ab", 0.1, {"a", "b"}},
+                 {"", 5, {}}};
+    for (const auto& c : cases) {
+        Arr<AString> lines;
+        for (const TextLine& line : label(c.text, c.columns).layOut()) {
+            lines.push_back(line.text);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+TEST(Text, StandsAroundItsPositionAsAligned) {
+    const GText title = label("Roof plan", 6, TextAlign::BottomCenter);
+    EXPECT_NEAR(title.getModelWidth(), 2.8, 1e-12);
+    EXPECT_NEAR(title.getModelMultiLineHeight(), 2.5, 1e-12);
+    EXPECT_TRUE(title.getOutline().isAlmostEqual({{7.9, 0, 20}, {12.1, 0, 22.5}}));
+    EXPECT_TRUE(isNear(title.layOut().at(0).start, {8.6, 0, 21.5}));
+    EXPECT_TRUE(isNear(title.layOut().at(1).start, {8.6, 0, 20}));
+    EXPECT_TRUE(label("Roof", 0).getOutline().isAlmostEqual({{10, 0, 19}, {12.8, 0, 20}}));
+}
+
+}  // namespace
+}  // namespace brelm
