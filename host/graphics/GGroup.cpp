@@ -1,6 +1,9 @@
 #include "graphics/GGroup.h"
 
+#include <algorithm>
+
 #include "foundation/PersistentClass.h"
+#include "foundation/persistence/Archive.h"
 
 namespace brelm {
 
@@ -38,6 +41,12 @@ Owner<GGroup> GGroup::withMyAttributes(Owner<GGroup> empty) const {
     empty->copyAttributesFrom(*this);
     empty->m_controlCommand = m_controlCommand;
     return empty;
+}
+
+void GGroup::rebind(Rebind cause) {
+    if (cause == Rebind::Loaded && std::ranges::any_of(m_subNodes, std::logical_not())) {
+        ArchiveReader::raiseCorruptDataException("a group of graphics lacks a node");
+    }
 }
 
 void GGroup::transform(const Trf& trf) {

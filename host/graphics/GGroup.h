@@ -44,6 +44,7 @@ public:
     /// A node of the same class and attributes with nothing in it.
     virtual Owner<GGroup> copyWithoutSubNodes() const;
     Owner<GNode> copyNode() const override { return std::make_unique<GGroup>(*this); }
+    void rebind(Rebind cause) override;
     void transform(const Trf& trf) override;
     Outline computeOutline(const Trf& trf) const override;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/PersistentClass.h"
+#include "foundation/persistence/Archive.h"
 #include "geometry/curves/Sampling.h"
 
 namespace brelm {
@@ -147,6 +148,13 @@ Arr<double> GHermiteSpline::getTessParams(const Interval& params, const Tessella
         }
     }
     return samples;
+}
+
+void GHermiteSpline::rebind(Rebind cause) {
+    if (cause == Rebind::Loaded &&
+        (m_knots.size() < 2 || m_points.size() != m_knots.size() || m_derivatives.size() != m_knots.size())) {
+        ArchiveReader::raiseCorruptDataException("a curve's points do not match its parameters");
+    }
 }
 
 void GHermiteSpline::flip() {

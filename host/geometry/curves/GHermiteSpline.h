@@ -30,6 +30,7 @@ public:
     CurveDerivatives evaluateDerivatives(double param) const override;
     Interval spanAlong(const XYZ& direction, const Interval& params) const override;
     Arr<double> getTessParams(const Interval& params, const TessellationTols& tols) const override;
+    void rebind(Rebind cause) override;
     void flip() override;
     void transform(const Trf& trf) override;
 

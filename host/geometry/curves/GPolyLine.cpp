@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/PersistentClass.h"
+#include "foundation/persistence/Archive.h"
 
 namespace brelm {
 
@@ -69,6 +70,12 @@ Arr<double> GPolyLine::getTessParams(const Interval& params, const TessellationT
                  [&](double length) { return params.contains(length, -kEpsilon); });
     breaks.push_back(params.high);
     return breaks;
+}
+
+void GPolyLine::rebind(Rebind cause) {
+    if (cause == Rebind::Loaded && (m_points.size() < 2 || m_lengths.size() != m_points.size())) {
+        ArchiveReader::raiseCorruptDataException("a curve's points do not match its parameters");
+    }
 }
 
 void GPolyLine::flip() {

@@ -25,6 +25,7 @@ public:
     double findNextParamGivenDist(double param, double distance) const override { return param + distance; }
     Interval spanAlong(const XYZ& direction, const Interval& params) const override;
     Arr<double> getTessParams(const Interval& params, const TessellationTols& tols) const override;
+    void rebind(Rebind cause) override;
     void flip() override;
     void transform(const Trf& trf) override;
     Owner<GCurve> createTransformed(const Trf& trf) const override;

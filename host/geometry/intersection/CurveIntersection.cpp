@@ -49,7 +49,8 @@ CurvePointPair swapped(const CurvePointPair& pair) {
 
 void addIfApart(Arr<CurvePointPair>& pairs, const CurvePointPair& pair, double apart) {
     const auto same = [&](const CurvePointPair& known) {
-        return vecAlmostEqual(known.firstPoint, pair.firstPoint, apart);
+        return vecAlmostEqual(known.firstPoint, pair.firstPoint, apart) &&
+               vecAlmostEqual(known.secondPoint, pair.secondPoint, apart);
     };
     if (std::ranges::none_of(pairs, same)) {
         pairs.push_back(pair);
@@ -107,13 +108,24 @@ Arr<double> paramsNearCircle(const GArc& arc, const GArc& circle, double toleran
     return concatenated(onSphere, paramsInPlane(arc, circle.getCenter(), circle.getPlaneNormal(), tolerance));
 }
 
-Arr<double> paramsOfLeastDistance(const Operand& lead, const Operand& other) {
+Arr<double> searchAlong(const Operand& lead, const Operand& other) {
     const auto slope = [&](double param) {
         const CurveDerivatives at = lead.curve.evaluateDerivatives(param);
         return (at.point - other.foot(at.point).point).dot(at.first);
     };
     const Extent extent = lead.hasEnds() ? Extent::Bounded : Extent::Unbounded;
     return findLocalMinima(slope, getSearchParams(lead.curve, extent), lead.hasEnds() || !lead.curve.isPeriodic());
+}
+
+// Where the other curve doubles back, the foot on it jumps and can hide a minimum that a search along it finds.
+Arr<double> paramsOfLeastDistance(const Operand& lead, const Operand& other) {
+    Arr<double> params = searchAlong(lead, other);
+    if (!other.as<GLine>()) {
+        for (const double param : searchAlong(other, lead)) {
+            params.push_back(lead.foot(other.curve.evaluate(param)).param);
+        }
+    }
+    return params;
 }
 
 // Parameters of `lead` among which are all at which it crosses the other curve.
@@ -228,15 +240,49 @@ ClosestPoints::Status compareForClosestPoints(const Operand& first, const Operan
 
 // The distance between two lines has one minimum: where they pass each other, or else at an end.
 CurvePointPair closestPairOfLines(const Operand& first, const Operand& second) {
-    CurvePointPair best = pairAt(first, *paramNearestToLine(*first.as<GLine>(), *second.as<GLine>()), second);
+    CurvePointPair best =
+        pairAt(first, paramNearestToLine(*first.as<GLine>(), *second.as<GLine>()).value_or(0), second);
     for (const CurvePointPair& pair : pairsAtEnds(first, second)) {
         best = pair.distance() < best.distance() - kEpsilon ? pair : best;
     }
     return best;
 }
 
-void sortNearestFirst(Arr<CurvePointPair>& pairs, const GCurve& first, const GCurve& second) {
-    std::ranges::stable_sort(pairs, {}, &CurvePointPair::distance);
+// Nearest first, and never empty. A polyline gives the nearest pairs of each of its segments.
+Arr<CurvePointPair> findClosestPairs(const Operand& first, const Operand& second) {
+    if (first.as<GLine>() && second.as<GLine>()) {
+        return {closestPairOfLines(first, second)};
+    }
+    const bool alongFirst = searchesAlongFirst(first, second);
+    const Operand& lead = alongFirst ? first : second;
+    const Operand& other = alongFirst ? second : first;
+    Arr<CurvePointPair> candidates;
+    if (lead.as<GPolyLine>()) {
+        for (const GLine& segment : segmentsOf(lead)) {
+            std::ranges::copy(findClosestPairs({segment, Extent::Bounded}, other), std::back_inserter(candidates));
+        }
+    } else {
+        // Crossings come first, since their formulas place a point of tangency better than a search can.
+        for (const CurveCrossing& crossing : intersectOperands(lead, other, kEpsilon).points) {
+            candidates.push_back({crossing.point, crossing.point, crossing.firstParam, crossing.secondParam});
+        }
+        for (const double param : paramsOfLeastDistance(lead, other)) {
+            candidates.push_back(pairAt(lead, param, other));
+        }
+    }
+    if (candidates.empty()) {
+        candidates.push_back(
+            pairAt(lead, lead.curve.getEndParam(0), other));  // a circle about a line: any point will do
+    }
+    std::ranges::stable_sort(candidates, {}, &CurvePointPair::distance);
+    Arr<CurvePointPair> pairs;
+    for (const CurvePointPair& pair : candidates) {
+        addIfApart(pairs, alongFirst ? pair : swapped(pair), kShortCurveTolerance);
+    }
+    return pairs;
+}
+
+void preferPairsWithinBounds(Arr<CurvePointPair>& pairs, const GCurve& first, const GCurve& second) {
     const double least = pairs.front().distance();
     const auto further =
         std::ranges::find_if(pairs, [&](const auto& pair) { return pair.distance() > least + kEpsilon; });
@@ -271,26 +317,8 @@ ClosestPoints closestPointsOnCurves(const GCurve& first, const GCurve& second, E
     if (closest.status != ClosestPoints::Status::Found) {
         return closest;
     }
-    if (a.as<GLine>() && b.as<GLine>()) {
-        closest.pairs.push_back(closestPairOfLines(a, b));
-        return closest;
-    }
-    // Crossings come first, since their formulas place a point of tangency better than a search can.
-    for (const CurveCrossing& crossing : intersectOperands(a, b, kEpsilon).points) {
-        closest.pairs.push_back({crossing.point, crossing.point, crossing.firstParam, crossing.secondParam});
-    }
-    const bool alongFirst = searchesAlongFirst(a, b);
-    const Operand& lead = alongFirst ? a : b;
-    const Operand& other = alongFirst ? b : a;
-    Arr<double> params = paramsOfLeastDistance(lead, other);
-    if (params.empty()) {
-        params.push_back(lead.curve.getEndParam(0));  // a circle about the other curve: any point will do
-    }
-    for (const double param : params) {
-        const CurvePointPair pair = pairAt(lead, param, other);
-        addIfApart(closest.pairs, alongFirst ? pair : swapped(pair), kShortCurveTolerance);
-    }
-    sortNearestFirst(closest.pairs, first, second);
+    closest.pairs = findClosestPairs(a, b);
+    preferPairsWithinBounds(closest.pairs, first, second);
     return closest;
 }
 

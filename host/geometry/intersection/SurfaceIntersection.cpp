@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geometry/curves/GArc.h"
+#include "geometry/curves/GPolyLine.h"
 #include "geometry/curves/Sampling.h"
 #include "geometry/surfaces/CylSurf.h"
 
@@ -84,7 +85,23 @@ SurfaceHits searchForHits(const GCurve& curve, const Surface& surface, bool boun
     return hits;
 }
 
+SurfaceHits findHits(const Surface& surface, const GCurve& curve, bool bounded, double tolerance);
+
+SurfaceHits hitsOfSegments(const GPolyLine& polyline, const Surface& surface, double tolerance) {
+    Set<std::optional<SetComparisonResult>> verdicts;
+    Arr<double> params = getSearchParams(polyline);
+    for (const GLine& segment : polyline.getSegments()) {
+        const SurfaceHits hits = findHits(surface, segment, true, tolerance);
+        verdicts.insert(hits.verdict);
+        std::ranges::copy(hits.params, std::back_inserter(params));
+    }
+    return verdicts.size() == 1 && *verdicts.begin() ? SurfaceHits{*verdicts.begin(), {}} : SurfaceHits{{}, params};
+}
+
 SurfaceHits findHits(const Surface& surface, const GCurve& curve, bool bounded, double tolerance) {
+    if (const auto* polyline = dynamic_cast<const GPolyLine*>(&curve)) {
+        return hitsOfSegments(*polyline, surface, tolerance);
+    }
     const auto* plane = dynamic_cast<const Plane*>(&surface);
     if (const auto* line = dynamic_cast<const GLine*>(&curve)) {
         return plane ? lineHitsPlane(*line, *plane, bounded, tolerance)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/PersistentClass.h"
+#include "foundation/persistence/Archive.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/curves/Sampling.h"
@@ -177,6 +178,12 @@ bool CurveLoop::isCurveLoopRectangular(const Plane& plane) const {
         before = along;
     }
     return std::min(leftTurns, rightTurns) == 0 && std::max(leftTurns, rightTurns) == 4;
+}
+
+void CurveLoop::rebind(Rebind cause) {
+    if (cause == Rebind::Loaded && std::ranges::any_of(m_curves, std::logical_not())) {
+        ArchiveReader::raiseCorruptDataException("a loop lacks a curve");
+    }
 }
 
 void CurveLoop::flip() {

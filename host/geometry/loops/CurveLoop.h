@@ -106,6 +106,8 @@ public:
     /// False, changing nothing, when neighbours do not meet or the loop would turn inside out.
     bool trimCurvesToNbrs(const TrimCurvesOptions& options = {});
 
+    void rebind(Rebind cause) override;
+
 private:
     OwnerArr<GCurve> m_curves;
 };

@@ -110,7 +110,8 @@ TEST(CurveLoops, TheCheckTurnsOuterLoopsOneWayAndHolesTheOther) {
 }
 
 TEST(CurveLoops, ARectangleMayHaveASplitSide) {
-    EXPECT_TRUE(CurveLoop::polygon({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {1, 3, 0}, {-1, 1, 0}}).isCurveLoopRectangular({}));
+    EXPECT_TRUE(
+        CurveLoop::polygon({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {1, 3, 0}, {-1, 1, 0}}).isCurveLoopRectangular({}));
     EXPECT_FALSE(CurveLoop::polygon({{0, 0, 0}, {4, 0, 0}, {5, 2, 0}, {1, 2, 0}}).isCurveLoopRectangular({}));
     EXPECT_FALSE(CurveLoop::polygon({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}})
                      .isCurveLoopRectangular({}));
@@ -135,7 +136,11 @@ TEST(CurveLoops, TrimmingClosesALoopWhoseCurvesWereOffset) {
         {"a step", splitSide, {1, 0, 0, 0, 0}, {0, 100, 1, 2, 3, 4}, 105},
         {"a chamfer vanishes", chamfered, {-2, 0, -2, 0, 0}, {0, 2, 3, 4}, 64},
         {"half a disc grows", {arc({}, 5, 0, 180), arc({}, 5, 180, 360)}, {1, 0}, {-1, 100, -1, 101}, 30.5 * kPi},
-        {"a chord moves in", {arc({}, 5, 0, 180), line({-5, 0, 0}, {5, 0, 0}, 1)}, {0, -3}, {-1, 1}, 25 * std::acos(0.6) - 12},
+        {"a chord moves in",
+         {arc({}, 5, 0, 180), line({-5, 0, 0}, {5, 0, 0}, 1)},
+         {0, -3},
+         {-1, 1},
+         25 * std::acos(0.6) - 12},
         {"an edge passes its opposite", square(0, 10), {0, -12, 0, 0}, {}},
         {"all pass each other", square(0, 10), {-6, -6, -6, -6}, {}},
     };

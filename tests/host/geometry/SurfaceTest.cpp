@@ -11,7 +11,9 @@
 namespace brelm::samples {
 namespace {
 
-CylSurf upright(const XYZ& center, double radius) { return CylSurf(GArc::circle(center, radius)); }
+CylSurf upright(const XYZ& center, double radius) {
+    return CylSurf(GArc::circle(center, radius));
+}
 
 TEST(Surfaces, MeetCurvesAtPointsOrSayWhyNot) {
     using enum SetComparisonResult;
@@ -38,6 +40,7 @@ TEST(Surfaces, MeetCurvesAtPointsOrSayWhyNot) {
         {"polyline touches", wall, polyline({{0, 0, 0}, {3, 1, 0}, {1, 4, 1}}), Crossing, {{3, 1, 0}}},
         {"secant", silo, line({-8, 3, 0}, {8, 3, 4}), Crossing, {{-4, 3, 1}, {4, 3, 3}}},
         {"tangent", silo, line({-8, 5, 0}, {8, 5, 4}), Crossing, {{0, 5, 2}}},
+        {"polyline", silo, polyline({{-8, 3, 0}, {8, 3, 0}, {6, 4, 0}}), Crossing, {{-4, 3, 0}, {4, 3, 0}}},
         {"passing", silo, line({-8, 6, 0}, {8, 6, 4}), Failure},
         {"ruling", silo, line({3, 4, 0}, {3, 4, 9}), Contained},
         {"ring", silo, arc({0, 0, 2}, 5, 0, 90), Contained},
@@ -94,7 +97,8 @@ TEST(Projection, OntoAPlaneKeepsNormalisedParametersAndTheTag) {
         curve->setTag(7);
         const Owner<GCurve> image = projectCurveOnToPlane(*curve, slope);
         const double fraction = curve->curveType() == CurveType::PolyLine ? 1 : 0.3;
-        EXPECT_TRUE(isNear(image->evaluateNormalized(fraction), slope.projectPntToPlane(curve->evaluateNormalized(fraction))));
+        EXPECT_TRUE(
+            isNear(image->evaluateNormalized(fraction), slope.projectPntToPlane(curve->evaluateNormalized(fraction))));
         EXPECT_TRUE(curveLiesInPlane(*image, slope));
         EXPECT_EQ(image->getTag(), 7);
     }

@@ -13,7 +13,7 @@ TEST(Vectors, AnglesAreUnsignedUnlessTakenAboutAnAxis) {
         XYZ to;
         double plain;
         double aboutZ;
-    } cases[] = {{{2, 0, 0}, 0, 0},     {{0, 3, 0}, 90, 90}, {{-1, 0, 0}, 180, 180}, {{0, -1, 0}, 90, 270},
+    } cases[] = {{{2, 0, 0}, 0, 0},      {{0, 3, 0}, 90, 90}, {{-1, 0, 0}, 180, 180}, {{0, -1, 0}, 90, 270},
                  {{1, -1e-15, 0}, 0, 0}, {{1, 0, 1}, 45, 0},  {{0, -1, 5}, 90, 270},  {{0, 0, 1}, 90, 0}};
     for (const auto& c : cases) {
         EXPECT_NEAR(radiansToDegrees(vecAngle(kXAxis, c.to)), c.plain, 1e-9) << c.to;

@@ -107,7 +107,8 @@ TEST(Picks, CopyingRemapsTheLinkButNotWhatLiesInIt) {
 TEST(GraphicsTree, ControlsTakeUpOnlyTheirPositionAndSurviveAFile) {
     GRep controls;
     controls.add<GBitmap>(BitmapType::Locked, XYZ{1, 0, 0}, CoreId::ToggleMiterLock);
-    controls.add<GFlipControl>(XYZ{2, 0, 0}, kYAxis, kStickStyle, CoreId::FlipEnds, GFlipControl::Shape{ArrowStyle::Flip, 16, -8});
+    controls.add<GFlipControl>(XYZ{2, 0, 0}, kYAxis, kStickStyle, CoreId::FlipEnds,
+                               GFlipControl::Shape{ArrowStyle::Flip, 16, -8});
     auto& tablet = controls.add<GScreenPlacer>(XYZ{3, 0, 0});
     tablet.setControlCommand(CoreId::MakeMemberFirst);
     tablet.add<GArc>(GArc::circle({}, 50));
@@ -121,7 +122,8 @@ TEST(GraphicsTree, ControlsTakeUpOnlyTheirPositionAndSurviveAFile) {
     const auto& again = dynamic_cast<const GRep&>(*loaded);
     EXPECT_EQ(saveObject(*copyOf(again)), saveObject(controls));
     EXPECT_EQ(GOutliner::computeOutline(again), (Outline{{1, 0, 0}, {3, 1, 0}}));
-    EXPECT_EQ(findControlCommands(again), (Arr<CoreId>{CoreId::ToggleMiterLock, CoreId::FlipEnds, CoreId::MakeMemberFirst}));
+    EXPECT_EQ(findControlCommands(again),
+              (Arr<CoreId>{CoreId::ToggleMiterLock, CoreId::FlipEnds, CoreId::MakeMemberFirst}));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@ namespace {
 
 // At 1:100 its capitals are one foot tall in the model.
 GText label(const AString& text, double columns, TextAlign align = TextAlign::TopLeft) {
-    const TextFormat format{.size = 0.01, .boxWidth = 0.01 * GText::kCharacterWidth * columns, .align = align,
+    const TextFormat format{.size = 0.01,
+                            .boxWidth = 0.01 * GText::kCharacterWidth * columns,
+                            .align = align,
                             .justify = TextJustify::Center};
     return GText(text, {10, 0, 20}, format, 0.01, kXAxis, kZAxis);
 }
