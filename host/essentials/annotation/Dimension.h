@@ -44,7 +44,8 @@ protected:
 
     void addWitnessRef(Owner<CurveSegInPlaneRef> ref);
     virtual int getLeastWitnessCount() const { return 2; }
-    void touchReferences() const;
+    /// Has its step run.
+    virtual void onReferencesChanged();
 
 private:
     void dropReferences(const IdPredicate& isGone);

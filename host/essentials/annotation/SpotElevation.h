@@ -55,14 +55,18 @@ public:
 
 protected:
     int getLeastWitnessCount() const override { return 1; }
+    void onReferencesChanged() override;
 
 private:
     void followCurve(const GCurve& curve, double fraction);
+    void followFace(const Surface& surface);
 
     XYZ m_measurePt;
     /// For a point on a curve: from its foot to it. Nothing until the point has been tied to the curve.
     std::optional<XYZ> m_offsetFromCurve;
     bool m_fromFarEnd = false;
+    /// For a point on a face, likewise.
+    std::optional<UV> m_placeOnFace;
 };
 
 }  // namespace brelm

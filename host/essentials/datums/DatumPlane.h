@@ -44,6 +44,9 @@ protected:
     DatumPlane() = default;
     DatumPlane(ADocument& doc, AString text) : Element(doc), m_text(std::move(text)) {}
 
+    /// Throws ArgumentException when its name is empty or taken.
+    void requireFreeName() const;
+
 private:
     AString m_text;
 };

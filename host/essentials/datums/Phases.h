@@ -13,9 +13,10 @@ public:
     ProjectPhase(ADocument& doc, AString name) : Element(doc), m_name(std::move(name)) {}
 
     AString getName() const override { return m_name; }
-    ElementId getCategoryId() const override;
     bool canBeDeleted() const override { return false; }
     bool retainAsParentInCutting() const override { return true; }
+    /// One that comes along from another project becomes the last.
+    Err updateAfterPasteInto(const UpdateAfterPasteArgs& args) override;
 
 private:
     AString m_name;
@@ -45,6 +46,10 @@ public:
     bool canBeDeleted() const override { return false; }
 
 private:
+    friend class ProjectPhase;
+
+    void listPhase(ElementId phaseId);
+
     Arr<ElementId> m_phaseIds;
 };
 

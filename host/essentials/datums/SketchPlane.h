@@ -61,18 +61,21 @@ public:
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     /// Only a fixed plane moves.
     Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
+    void resetUnstoredMembers() override;
     void addDeletionParents(DeletionParents& parents) const override;
     bool canBeDeleted() const override;
     bool retainAsParentInCutting() const override;
 
 private:
-    void moveTo(const Trf& frame);
     bool isPlaneOfLevel() const;
 
     Trf m_frame;
-    Trf m_lastMotion;
     Owner<PlaneRef> m_ref;
     ElementId m_ownerId;
+
+    // Only of use until the pass is over, so neither saved nor undone.
+    std::optional<Trf> m_frameBeforeMove;
+    Trf m_lastMotion;
 };
 
 /// Adds a plane without an owner that lies where the given one does and follows what it follows.

@@ -75,11 +75,11 @@ public:
     void setEndAlignment(int end, ElementId alignmentId);
     /// The step of its `curve` atom: catches up with its plane and its alignments.
     void followConstraints();
-    void getConstraintParents(Arr<Atom>& parents) const;
 
     ElementId getCategoryId() const override;
     Err makeConsistent() override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    void getAllAtoms(Arr<Atom>& atoms) const override;
     Err finish() override;
     /// The curves of a sketch show only while it is edited.
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
@@ -87,6 +87,8 @@ public:
     Outline getBoundingBox() const override;
     /// Takes the part of the motion that lies in its plane, and refuses one that would tilt it.
     Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
+    /// A pick of an end moves that end alone.
+    Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr) override;
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
 

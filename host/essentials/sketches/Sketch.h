@@ -1,8 +1,8 @@
 // A sketch: curve elements on a plane of its own, from which its user (a floor, a beam system, a truss) is built. Each
 // curve has a tag that stays through every edit, and that the curves of the sketch's loops carry.
 //
-// The user names the sketch among its deletion parents and its copy children, and its steps take
-// `getAbsorbedCurvesAtom` as a parent.
+// The user names the sketch among its deletion parents and its copy children, and moves it from its own `transform`.
+// Its steps take `getAbsorbedCurvesAtom` as a parent.
 #pragma once
 
 #include "database/Element.h"
@@ -16,6 +16,7 @@ class PlaneRef;
 class RefPlane;
 class SketchPlane;
 class UserElemCurveData;
+struct TrfInfo;
 
 class Sketch : public Element {
 public:
@@ -119,5 +120,8 @@ public:
 /// Adds an empty sketch with a plane of its own, which lies where the given one does and follows what it follows.
 Sketch& createSketch(ADocument& doc, const SketchPlane& plane);
 Sketch& createSketch(ADocument& doc, Owner<PlaneRef> ref);
+
+/// Whether the sketch or its user takes part in a motion, and so moves all that belongs to the sketch.
+bool isMovedWithSketch(const ADocument& doc, ElementId sketchId, const TrfInfo& info);
 
 }  // namespace brelm

@@ -1,0 +1,80 @@
+#include "essentials/matching/UpdateElementsRelations.h"
+
+#include <utility>
+
+#include "database/ADocument.h"
+#include "database/DocumentState.h"
+#include "database/events/DocumentEvents.h"
+#include "database/regeneration/RegenPreparation.h"
+#include "essentials/matching/MatchMaker.h"
+#include "essentials/views/ExclusionMgr.h"
+#include "foundation/Events.h"
+
+namespace brelm {
+
+namespace {
+
+/// The elements that regeneration has changed since the host's last run.
+class UnmatchedElements : public DocumentState {
+public:
+    using DocumentState::DocumentState;
+
+    IdSet ids;
+};
+
+const RegenPreparation kNoteUnmatchedElements{"NoteUnmatchedElements", [](ADocument& doc, const Arr<Atom>& atoms) {
+    IdSet& ids = doc.getState<UnmatchedElements>().ids;
+    for (const Atom& atom : atoms) {
+        if (atom.getKind() == AtomKind::element) {
+            ids.insert(ids.end(), atom.getElementId());
+        }
+    }
+}};
+
+/// A member counts as changed when only its analytical model has.
+IdSet withMembersOfModels(const ADocument& doc, const IdSet& changedIds) {
+    IdSet ids = changedIds;
+    for (const ElementId id : changedIds) {
+        const Element* element = doc.getElement(id);
+        if (!element || getCategoryClass(element->getCategoryId()) != CategoryClass::Analytical) {
+            continue;
+        }
+        for (const ElementId childId : doc.getChildren(id)) {
+            if (doc.require(childId).getAnalyticalModelId() == id) {
+                ids.insert(childId);
+            }
+        }
+    }
+    return ids;
+}
+
+// The run waits until all is quiet, so that it never judges geometry that is still to move.
+const EventObserver<EndOfTransactionEnterLeave> kMatchAfterRegeneration{"MatchAfterRegeneration", [](EndOfTransactionEnterLeave& event) {
+    if (event.entering) {
+        return;
+    }
+    const IdSet changedIds = std::exchange(event.doc.getState<UnmatchedElements>().ids, {});
+    if (event.status == TransactionStatus::committed && !changedIds.empty()) {
+        if (const Err error = UpdateElementsRelations::execute({event.doc, withMembersOfModels(event.doc, changedIds)}); failed(error)) {
+            event.error = error;
+        }
+    }
+}};
+
+}  // namespace
+
+Err UpdateElementsRelations::execute(const UpdateElementsRelationsContext& context) {
+    ADocument& doc = context.getDocument();
+    for (const MatchMakerFactoryBase* factory : MatchMakerFactoryBase::getFactories()) {
+        const Owner<MatchMaker> matchMaker = factory->createMatchMaker(context);
+        if (!matchMaker || (doc.isLoading() && !matchMaker->runOnOptimizedLoad())) {
+            continue;
+        }
+        if (const Err error = matchMaker->run(doc, context.getChangedIds()); failed(error)) {
+            return error;
+        }
+    }
+    return Err::Ok;
+}
+
+}  // namespace brelm

@@ -1,0 +1,103 @@
+#include "essentials/sketches/SketchEditor.h"
+
+#include "database/ADocument.h"
+#include "database/failures/FailureMessage.h"
+#include "essentials/datums/SketchPlane.h"
+#include "essentials/sketches/CurveElem.h"
+#include "essentials/sketches/Sketch.h"
+#include "essentials/sketches/SketchHelper.h"
+#include "foundation/Exceptions.h"
+
+namespace brelm {
+
+namespace {
+
+Sketch& requireSketchToEdit(const ADocument& doc, const SketchHelper* helper, int index) {
+    if (doc.inSketchMode()) {
+        throw InvalidOperationException("Another sketch is being edited.");
+    }
+    Sketch* sketch = helper && index >= 0 && index < helper->getNumSketches() ? helper->getSketch(index) : nullptr;
+    if (!sketch) {
+        throw ArgumentException("id", "The element has no sketch.");
+    }
+    return *sketch;
+}
+
+}  // namespace
+
+SketchEditor::SketchEditor(Element& user, int index)
+    : m_doc(user.getDocument()), m_helper(createHelper<SketchHelper>(user)), m_sketch(requireSketchToEdit(m_doc, m_helper.get(), index)) {
+    m_doc.setEditedSketchId(m_sketch.getId());
+}
+
+SketchEditor::~SketchEditor() {
+    m_doc.setEditedSketchId(kInvalidId);
+}
+
+CurveElem& SketchEditor::requireCurve(ElementId curveElemId) const {
+    CurveElem* curveElem = m_sketch.getCurveElem(curveElemId);
+    if (!curveElem) {
+        throw ArgumentException("curveElemId", "The element is not a curve of this sketch.");
+    }
+    return *curveElem;
+}
+
+CurveElem& SketchEditor::addCurve(const GCurve& curve) {
+    CurveElem& curveElem = m_sketch.addCurve(curve);
+    m_helper->updateForAddedCurve(curveElem.getId());
+    return curveElem;
+}
+
+void SketchEditor::setCurve(ElementId curveElemId, const GCurve& curve) {
+    requireCurve(curveElemId).setGeomCurve(curve);
+}
+
+void SketchEditor::removeCurve(ElementId curveElemId) {
+    m_doc.deleteElementAndChildren(requireCurve(curveElemId).getId());
+}
+
+void SketchEditor::setSupport(ElementId curveElemId, ElementId supportId) {
+    CurveElem& curveElem = requireCurve(curveElemId);
+    if (!supportId.isValid()) {
+        curveElem.setCurveAssocProp(nullptr);
+    } else if (m_helper->allowConstraintReference(m_doc.require(supportId).getId())) {
+        curveElem.setCurveAssocProp(std::make_unique<CurveSupportAssocProp>(supportId));
+    } else {
+        throw ArgumentException("supportId", "A sketch cannot rest on what is made from it.");
+    }
+}
+
+Err SketchEditor::finish() {
+    m_sketch.makeConsistent();
+    SketchFault fault;
+    if (const Err error = m_helper->updateForChangedSketch(m_sketch, &fault); failed(error)) {
+        FailureMessage message(fault.failure ? *fault.failure : getSketchFailure(error), m_sketch.getUserId());
+        for (const GeomRef& ref : fault.offending) {
+            message.addFailingElement(ref.getElementId());
+        }
+        m_doc.postFailure(std::move(message));
+        return error;
+    }
+    m_helper->endEditingUpdate();
+    m_finalSelection = m_helper->getSelectionPickOnEndOrCancelSketchEditing();
+    m_doc.setEditedSketchId(kInvalidId);
+    m_helper->possiblyDeleteSketchAfterEditing();
+    return Err::Ok;
+}
+
+void setWorkPlane(Element& element, const SketchPlane& plane) {
+    const Owner<SketchHelper> helper = createHelper<SketchHelper>(element);
+    const std::optional<Plane> present = helper ? helper->hasOrCanHaveWorkPlaneParam() : std::nullopt;
+    if (!present) {
+        throw ArgumentException("id", "The element has no work plane.");
+    }
+    if (!getTrfBetweenParallelPlanes(*present, plane.getPlane())) {
+        throw ArgumentException("planeId", "The new work plane must be parallel to the present one.");
+    }
+    if (!acceptsPlane(helper->allowSketchPlane(SketchPlaneUse::WorkPlane, helper->getSketch()), plane.getPlane()) ||
+        failed(helper->setWorkPlaneParam(plane)) || failed(helper->updateForNewSketchPlane())) {
+        throw ArgumentException("planeId", "The " + helper->getSketchBasedElementName() + " cannot lie on that plane.");
+    }
+}
+
+}  // namespace brelm
