@@ -23,6 +23,12 @@ struct DeletionParents {
     void addWatched(ElementId id) { add(watched, id); }
     /// For what a copy needs and a deletion only clears, such as a material or a symbol.
     void addEssentialForCopy(ElementId id) { add(forCopy ? essential : watched, id); }
+    /// For an element that lives as long as one of these does. See `UpdateForDeletionArgs::survivorsOrLast`.
+    void addAnyOf(const IdSet& ids) {
+        for (const ElementId id : ids) {
+            add(ids.size() == 1 ? essential : watched, id);
+        }
+    }
 
 private:
     static void add(IdSet& ids, ElementId id) {
@@ -45,6 +51,12 @@ public:
     }
     /// A tracker walks these, and not its own contents, so that a deletion costs what it deletes.
     const IdSet& getDeletedIds() const { return m_deletedIds; }
+    /// The ids that are not deleted. If all are, one of them, with which the element that keeps it then goes.
+    IdSet survivorsOrLast(const IdSet& ids) const {
+        IdSet left = ids;
+        std::erase_if(left, getDeletionTest());
+        return left.empty() && !ids.empty() ? IdSet{*ids.rbegin()} : left;
+    }
 
     /// True when the element is a copy that leaves the "deleted" elements behind. It still has its source's id and
     /// document, but is not in that document, and must change nothing but itself.

@@ -48,7 +48,8 @@ protected:
     virtual void onReferencesChanged();
 
 private:
-    void dropReferences(const IdPredicate& isGone);
+    /// False, dropping none, when too few would be left.
+    bool dropReferences(const IdPredicate& isGone);
 
     OwnerArr<CurveSegInPlaneRef> m_refs;
 };
@@ -103,7 +104,6 @@ public:
     Arr<double> getValues() const override;
     void regenerateReferences() override;
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
-    void addDeletionParents(DeletionParents& parents) const override;
 
 private:
     Owner<GCurve> getMeasuredArc() const;

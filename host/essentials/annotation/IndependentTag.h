@@ -42,6 +42,9 @@ class IndependentTag : public Element, public ReferenceSource {
 public:
     static const PersistentClass<IndependentTag, Element> kClass;
 
+    /// The tag of the nodes that draw its symbol and labels.
+    static constexpr int kSymbolTag = 1;
+
     /// The ids of the tags of a view, ascending.
     static Arr<ElementId> traverseDBViewForElements(const ADocument& doc, ElementId viewId);
 
@@ -68,7 +71,7 @@ public:
     /// The head stays where it is. False when the tag does not tag `oldHost`.
     bool setNewHost(const TaggedRef& newHost, const TaggedRef& oldHost);
     void removeTaggedElement(const TaggedRef& host);
-    /// What its labels read, one to a line; "?" when they are all empty.
+    /// What its labels read, one to a line; "?" for one without a value.
     AString getTagText() const;
 
     // Its place
@@ -92,6 +95,7 @@ public:
     void setHasLeader(bool hasLeader);
     bool isLeaderVisible(const TaggedRef& host) const { return m_hasLeader && isTagged(host); }
     LeaderEndCondition getLeaderEndCondition() const { return m_leaderEndCondition; }
+    void setLeaderEndCondition(LeaderEndCondition condition);
     /// Where the leader to that element ends. Nothing without such a leader.
     std::optional<XYZ> getLeaderEnd(const TaggedRef& host) const;
     /// Gives the tag a leader with a free end there.
@@ -131,7 +135,6 @@ public:
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void addCopyChildren(IdSet& children) const override;
-    Err updateAfterPasteInto(const UpdateAfterPasteArgs& args) override;
 
 protected:
     bool isValidTypeImpl(const Element& type) const override;

@@ -27,6 +27,9 @@ class TagNote : public Element {
 public:
     static const PersistentClass<TagNote, Element> kClass;
 
+    /// In the place of a parameter: the name of the tagged element's type.
+    static constexpr ElementId kTypeNameParam{-1900100};
+
     /// The labels of a family, by ascending id.
     static Arr<const TagNote*> findLabels(const ADocument& doc, ElementId familyId);
 
@@ -34,7 +37,7 @@ public:
     /// `position` is on paper, from the tag's head.
     TagNote(ADocument& doc, ElementId familyId, Arr<ParamFormatting> params, const UV& position = {});
 
-    const Arr<ParamFormatting>& getParamFormattingArr() const { return m_params; }
+    const Arr<ParamFormatting>& getParamFormattingArr() const { return m_formatting; }
     void setParamFormattingArr(Arr<ParamFormatting> params);
     const UV& getPosition() const { return m_position; }
     /// The values of the element or else of its type, apart by spaces. A parameter without a value is left out.
@@ -43,7 +46,7 @@ public:
     RejectedViewRules getRejectedViewRules() const override;
 
 private:
-    Arr<ParamFormatting> m_params;
+    Arr<ParamFormatting> m_formatting;
     UV m_position;
 };
 

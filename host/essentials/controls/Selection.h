@@ -27,6 +27,7 @@ public:
     const Arr<ElementId>& getControlIds();
     /// The commands that the control offers as it is drawn now; none while it is hidden.
     Arr<CoreId> getCommands(ElementId controlId) const;
+    bool isControl(ElementId id) const;
     /// Has the controls made anew when they are next asked for.
     void invalidateControls() { m_controlsAreStale = true; }
 

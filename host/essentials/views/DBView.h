@@ -133,10 +133,12 @@ public:
     /// Whether the view draws anything of it.
     bool isElementVisible(ElementId id) const { return getGRep(id) != nullptr; }
     /// What the view draws of an element: its graphics for this view, cut and put in their place. Null for nothing.
+    /// They are good until the element changes.
     std::shared_ptr<const GRep> getGRep(ElementId id) const;
     using Element::getGRep;
-    /// What is left of graphics behind the cut plane, with faces on the cuts. Null for nothing.
-    std::shared_ptr<const GRep> cutGRep(const Element& element, std::shared_ptr<const GRep> gRep) const;
+    /// What is left of an element's graphics between the cut plane and the far plane, with faces on the cuts. Null for
+    /// nothing.
+    Owner<GRep> cutGRep(const Element& element, const GRep& gRep) const;
     /// The elements that may show, by ascending id. Controls are not among them.
     Arr<ElementId> getCandidateIds() const;
     /// The box of all that it draws, or of what `accepts` accepts of that.
@@ -189,6 +191,7 @@ private:
     void makeNameUnique();
     bool isOwnerShown(const Element& element) const;
     bool isWithinDepth(const Outline& box) const;
+    std::shared_ptr<const GRep> getUnplacedGRep(const Element& element) const;
 
     AString m_name;
     ElementId m_typeId;

@@ -1,0 +1,150 @@
+#include "essentials/annotation/CurveSegInPlaneRef.h"
+
+#include "database/ADocument.h"
+#include "database/regeneration/Atom.h"
+#include "essentials/datums/DatumPlane.h"
+#include "essentials/drivers/CurveDriver.h"
+#include "essentials/sketches/CurveElem.h"
+#include "foundation/Cloning.h"
+#include "geometry/curves/GArc.h"
+#include "geometry/intersection/SurfaceIntersection.h"
+#include "geometry/solids/Edge.h"
+#include "geometry/solids/Face.h"
+#include "geometry/surfaces/CylSurf.h"
+#include "geometry/surfaces/Projection.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
+
+namespace brelm {
+
+const PersistentClass<CurveSegInPlaneRef, AObject> CurveSegInPlaneRef::kClass{"CurveSegInPlaneRef", {
+    field("m_geomRef", &CurveSegInPlaneRef::m_geomRef),
+}};
+const PersistentClass<GeomSegInPlaneRef, CurveSegInPlaneRef> GeomSegInPlaneRef::kClass{"GeomSegInPlaneRef"};
+const PersistentClass<ArcRef, CurveSegInPlaneRef> ArcRef::kClass{"ArcRef"};
+
+namespace {
+
+PlacedNode<GNode> findReferencedNode(const Element& element, const GeomRef& ref) {
+    const GRep* gRep = ref.isWholeElement() ? nullptr : element.getGRep();
+    return gRep ? findPickedNode(*gRep, ref.toPick(), {}) : PlacedNode<GNode>{};
+}
+
+/// As it lies in space.
+Owner<GCurve> getReferencedCurve(const Element& element, const GeomRef& ref) {
+    // A curve element is its curve, also before it has been finished.
+    if (ref.isWholeElement() || element.isKindOf(CurveElem::kClass)) {
+        const GCurve* location = getLocationCurve(element);
+        return location ? location->copy() : nullptr;
+    }
+    const PlacedNode<GNode> placed = findReferencedNode(element, ref);
+    if (const auto* edge = dynamic_cast<const Edge*>(placed.node)) {
+        return edge->convertToCrv()->createTransformed(placed.trf);
+    }
+    const auto* curve = dynamic_cast<const GCurve*>(placed.node);
+    return curve ? curve->createTransformed(placed.trf) : nullptr;
+}
+
+Owner<GCurve> traceSurface(const Surface& surface, const Plane& plane) {
+    if (const auto* flat = dynamic_cast<const Plane*>(&surface); flat && !vecsAreParallel(flat->getNorm(), plane.getNorm())) {
+        // The trace of a grid runs the way that the grid does.
+        Owner<GCurve> line = std::move(intersectSurfaces(*flat, plane).curves.front());
+        if (line->getTangent(0).dot(flat->getXVec()) < 0) {
+            line->flip();
+        }
+        return line;
+    }
+    if (const auto* cylinder = dynamic_cast<const CylSurf*>(&surface); cylinder && vecsAreParallel(cylinder->getAxis(), plane.getNorm())) {
+        return GArc::circle(plane.projectPntToPlane(cylinder->getCenter()), cylinder->getRadius(), cylinder->getXVec(), cylinder->getYVec()).copy();
+    }
+    return nullptr;
+}
+
+Owner<GCurve> keepIfOfType(Owner<GCurve> curve, CurveType type) {
+    return curve && curve->curveType() == type ? std::move(curve) : nullptr;
+}
+
+}  // namespace
+
+const GCurve* getLocationCurve(const Element& element) {
+    if (const auto* curveElem = dynamic_cast<const CurveElem*>(&element)) {
+        return &curveElem->getGeomCurve();
+    }
+    const CurveDriver* driver = element.getCurveDriver();
+    return driver ? driver->getDriveCurve() : nullptr;
+}
+
+Owner<Surface> getReferencedSurface(const ADocument& doc, const GeomRef& ref) {
+    const Element* element = doc.getElement(ref.getElementId());
+    if (const auto* datum = dynamic_cast<const DatumPlane*>(element)) {
+        return datum->getSurface();
+    }
+    if (const auto* source = dynamic_cast<const ReferenceSource*>(element)) {
+        if (Owner<Surface> own = source->getReferencedSurface(ref)) {
+            return own;
+        }
+    }
+    const PlacedNode<GNode> placed = element ? findReferencedNode(*element, ref) : PlacedNode<GNode>{};
+    const auto* face = dynamic_cast<const Face*>(placed.node);
+    if (!face) {
+        return nullptr;
+    }
+    Owner<Surface> surface = face->getSurface().copy();
+    surface->transform(placed.trf);
+    const auto* plane = dynamic_cast<const Plane*>(surface.get());
+    return plane && face->isReversed() != placed.trf.hasReflection() ? plane->reversed().copy() : std::move(surface);
+}
+
+Owner<GCurve> getEffectiveSegInPlane(const ADocument& doc, const GeomRef& ref, const Plane* plane, ElementId viewId) {
+    const Element* element = doc.getElement(ref.getElementId());
+    if (!element) {
+        return nullptr;
+    }
+    if (const auto* source = dynamic_cast<const ReferenceSource*>(element)) {
+        if (Owner<GCurve> own = source->getEffectiveSegInPlane(ref, plane, viewId)) {
+            return own;
+        }
+    }
+    if (const Owner<Surface> surface = getReferencedSurface(doc, ref)) {
+        return plane ? traceSurface(*surface, *plane) : nullptr;
+    }
+    Owner<GCurve> curve = getReferencedCurve(*element, ref);
+    return curve && plane ? projectCurveOnToPlane(*curve, *plane) : std::move(curve);
+}
+
+std::optional<XYZ> getReferencedPoint(const ADocument& doc, const GeomRef& ref) {
+    const Element* element = doc.getElement(ref.getElementId());
+    if (!element) {
+        return std::nullopt;
+    }
+    if (ref.getPoint() >= 0) {
+        const Owner<GCurve> curve = ref.getPoint() <= 1 ? getReferencedCurve(*element, ref) : nullptr;
+        return curve ? std::optional(curve->getEnd(ref.getPoint())) : std::nullopt;
+    }
+    const PlacedNode<GNode> placed = findReferencedNode(*element, ref);
+    const Outline box = placed.node ? placed.node->computeOutline(placed.trf) : ref.isWholeElement() ? element->getBoundingBox() : Outline{};
+    return box.isEmpty() ? std::nullopt : std::optional(box.center());
+}
+
+Owner<CurveSegInPlaneRef> CurveSegInPlaneRef::copyRef() const {
+    return cloneObject(*this);
+}
+
+Owner<GCurve> CurveSegInPlaneRef::getCurveSeg(const ADocument& doc, const Plane& plane, ElementId viewId) const {
+    return getEffectiveSegInPlane(doc, m_geomRef, &plane, viewId);
+}
+
+Atom CurveSegInPlaneRef::getParentAtom(const ADocument& doc) const {
+    const auto* datum = doc.get<DatumPlane>(getElementId());
+    return datum ? datum->getPlaneAtom() : Atom::element(getElementId());
+}
+
+Owner<GCurve> GeomSegInPlaneRef::getCurveSeg(const ADocument& doc, const Plane& plane, ElementId viewId) const {
+    return keepIfOfType(CurveSegInPlaneRef::getCurveSeg(doc, plane, viewId), CurveType::Line);
+}
+
+Owner<GCurve> ArcRef::getCurveSeg(const ADocument& doc, const Plane& plane, ElementId viewId) const {
+    return keepIfOfType(CurveSegInPlaneRef::getCurveSeg(doc, plane, viewId), CurveType::Arc);
+}
+
+}  // namespace brelm

@@ -1,0 +1,92 @@
+#include "essentials/controls/Selection.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/events/DocumentEvents.h"
+#include "essentials/controls/ViewControl.h"
+#include "essentials/views/DBView.h"
+#include "essentials/views/GView.h"
+#include "foundation/Events.h"
+#include "foundation/Exceptions.h"
+#include "graphics/GMarker.h"
+#include "graphics/GRep.h"
+
+namespace brelm {
+
+namespace {
+
+// Undo runs no steps, so what the controls have worked out would be out of date.
+const EventObserver<DocumentRestored> kRenewControls{"RenewControls", [](DocumentRestored& event) { Selection::of(event.doc).invalidateControls(); }};
+
+}  // namespace
+
+Selection& Selection::of(ADocument& doc) {
+    return doc.getState<Selection>();
+}
+
+IdSet Selection::getIds() const {
+    IdSet ids = m_ids;
+    std::erase_if(ids, [this](ElementId id) { return !getDocument().isElementValid(id); });
+    return ids;
+}
+
+void Selection::select(const IdSet& ids) {
+    for (const ElementId id : ids) {
+        if (isControl(getDocument().require(id).getId())) {
+            throw ArgumentException("ids", "A control cannot be selected.");
+        }
+    }
+    m_ids = ids;
+    if (const DBView* view = getActiveView(getDocument())) {
+        IdSet toSelect;
+        IdSet toDeselect;
+        view->expandGroupSimilar(ids, toSelect, toDeselect);
+        m_ids.merge(toSelect);
+        std::erase_if(m_ids, [&toDeselect](ElementId id) { return toDeselect.contains(id); });
+    }
+    makeControls();
+}
+
+void Selection::makeControls() {
+    ADocument& doc = getDocument();
+    doc.deleteElements({m_controlIds.begin(), m_controlIds.end()});
+    m_controlIds.clear();
+    m_viewOfControls = doc.getActiveViewId();
+    m_controlsAreStale = false;
+    const GView* window = GView::getActive(doc);
+    if (!window) {
+        return;
+    }
+    for (const ElementId id : getIds()) {
+        for (Owner<Element>& made : ControlProvider::createControls(doc.require(id), *window)) {
+            Element& control = doc.addTemporaryElement(std::move(made));
+            m_controlIds.push_back(control.getId());
+            // No regeneration follows a selection, so a new control is brought up to date here.
+            if (control.isAtomic()) {
+                control.regenAtomic();
+            }
+            control.finish();
+        }
+    }
+}
+
+const Arr<ElementId>& Selection::getControlIds() {
+    if (m_controlsAreStale || m_viewOfControls != getDocument().getActiveViewId()) {
+        makeControls();
+    }
+    std::erase_if(m_controlIds, [this](ElementId id) { return !getDocument().isElementValid(id); });
+    return m_controlIds;
+}
+
+Arr<CoreId> Selection::getCommands(ElementId controlId) const {
+    const DBView* view = getActiveView(getDocument());
+    const std::shared_ptr<const GRep> gRep = view ? view->getGRep(controlId) : nullptr;
+    return gRep ? findControlCommands(*gRep) : Arr<CoreId>{};
+}
+
+bool Selection::isControl(ElementId id) const {
+    return std::ranges::binary_search(m_controlIds, id);
+}
+
+}  // namespace brelm
