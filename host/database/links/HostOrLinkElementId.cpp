@@ -23,4 +23,9 @@ const Element* getElementFromCorrectDocument(const ADocument& doc, const HostOrL
     return linked ? linked->getElement(id.getForeignElemRef().id()) : nullptr;
 }
 
+Trf getLinkTrf(const ADocument& doc, const HostOrLinkElementId& id) {
+    const auto* link = dynamic_cast<const LinkedDocumentSource*>(doc.getElement(id.getLinkInstanceId()));
+    return link ? link->getLinkTrf() : Trf{};
+}
+
 }  // namespace brelm

@@ -6,6 +6,7 @@
 namespace brelm {
 
 class ADocument;
+class HostOrLinkElementId;
 
 class LinkedDocumentSource {
 public:
@@ -17,5 +18,8 @@ public:
 protected:
     ~LinkedDocumentSource() = default;
 };
+
+/// From the coordinates of the document that holds the element to those of `doc`; the identity for one of its own.
+Trf getLinkTrf(const ADocument& doc, const HostOrLinkElementId& id);
 
 }  // namespace brelm

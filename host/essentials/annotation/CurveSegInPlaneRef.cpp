@@ -3,7 +3,6 @@
 #include "database/ADocument.h"
 #include "database/regeneration/Atom.h"
 #include "essentials/datums/DatumPlane.h"
-#include "essentials/drivers/CurveDriver.h"
 #include "essentials/sketches/CurveElem.h"
 #include "foundation/Cloning.h"
 #include "geometry/curves/GArc.h"
@@ -17,9 +16,11 @@
 
 namespace brelm {
 
-const PersistentClass<CurveSegInPlaneRef, AObject> CurveSegInPlaneRef::kClass{"CurveSegInPlaneRef", {
-    field("m_geomRef", &CurveSegInPlaneRef::m_geomRef),
-}};
+const PersistentClass<CurveSegInPlaneRef, AObject> CurveSegInPlaneRef::kClass{
+    "CurveSegInPlaneRef",
+    {
+        field("m_geomRef", &CurveSegInPlaneRef::m_geomRef),
+    }};
 const PersistentClass<GeomSegInPlaneRef, CurveSegInPlaneRef> GeomSegInPlaneRef::kClass{"GeomSegInPlaneRef"};
 const PersistentClass<ArcRef, CurveSegInPlaneRef> ArcRef::kClass{"ArcRef"};
 
@@ -46,7 +47,8 @@ Owner<GCurve> getReferencedCurve(const Element& element, const GeomRef& ref) {
 }
 
 Owner<GCurve> traceSurface(const Surface& surface, const Plane& plane) {
-    if (const auto* flat = dynamic_cast<const Plane*>(&surface); flat && !vecsAreParallel(flat->getNorm(), plane.getNorm())) {
+    if (const auto* flat = dynamic_cast<const Plane*>(&surface);
+        flat && !vecsAreParallel(flat->getNorm(), plane.getNorm())) {
         // The trace of a grid runs the way that the grid does.
         Owner<GCurve> line = std::move(intersectSurfaces(*flat, plane).curves.front());
         if (line->getTangent(0).dot(flat->getXVec()) < 0) {
@@ -54,8 +56,11 @@ Owner<GCurve> traceSurface(const Surface& surface, const Plane& plane) {
         }
         return line;
     }
-    if (const auto* cylinder = dynamic_cast<const CylSurf*>(&surface); cylinder && vecsAreParallel(cylinder->getAxis(), plane.getNorm())) {
-        return GArc::circle(plane.projectPntToPlane(cylinder->getCenter()), cylinder->getRadius(), cylinder->getXVec(), cylinder->getYVec()).copy();
+    if (const auto* cylinder = dynamic_cast<const CylSurf*>(&surface);
+        cylinder && vecsAreParallel(cylinder->getAxis(), plane.getNorm())) {
+        return GArc::circle(plane.projectPntToPlane(cylinder->getCenter()), cylinder->getRadius(), cylinder->getXVec(),
+                            cylinder->getYVec())
+            .copy();
     }
     return nullptr;
 }
@@ -70,8 +75,8 @@ const GCurve* getLocationCurve(const Element& element) {
     if (const auto* curveElem = dynamic_cast<const CurveElem*>(&element)) {
         return &curveElem->getGeomCurve();
     }
-    const CurveDriver* driver = element.getCurveDriver();
-    return driver ? driver->getDriveCurve() : nullptr;
+    // Not yet available: the drive curve of the element's curve driver.
+    return nullptr;
 }
 
 Owner<Surface> getReferencedSurface(const ADocument& doc, const GeomRef& ref) {
@@ -122,7 +127,9 @@ std::optional<XYZ> getReferencedPoint(const ADocument& doc, const GeomRef& ref) 
         return curve ? std::optional(curve->getEnd(ref.getPoint())) : std::nullopt;
     }
     const PlacedNode<GNode> placed = findReferencedNode(*element, ref);
-    const Outline box = placed.node ? placed.node->computeOutline(placed.trf) : ref.isWholeElement() ? element->getBoundingBox() : Outline{};
+    const Outline box = placed.node            ? placed.node->computeOutline(placed.trf)
+                        : ref.isWholeElement() ? element->getBoundingBox()
+                                               : Outline{};
     return box.isEmpty() ? std::nullopt : std::optional(box.center());
 }
 

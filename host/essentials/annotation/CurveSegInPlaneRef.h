@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "geometry/curves/GCurve.h"
+#include "geometry/surfaces/Surface.h"
 #include "graphics/GeomRef.h"
 
 namespace brelm {
@@ -13,7 +14,6 @@ class ADocument;
 class Atom;
 class Element;
 class Plane;
-class Surface;
 
 /// For elements that have geometry to refer to which their stored graphics do not hold, such as reference faces.
 class ReferenceSource {

@@ -138,7 +138,8 @@ ElementId Alignment::getDatumId() const {
 
 Arr<double> Alignment::getValues() const {
     const auto* datum = getDocument().get<DatumPlane>(getDatumId());
-    const std::optional<XYZ> end = datum ? getReferencedPoint(getDocument(), getWitnessRef(0)->getGeomRef()) : std::nullopt;
+    const std::optional<XYZ> end =
+        datum ? getReferencedPoint(getDocument(), getWitnessRef(0)->getGeomRef()) : std::nullopt;
     return end ? Arr<double>{std::abs(datum->getSurface()->signedDistance(*end))} : Arr<double>{};
 }
 

@@ -14,22 +14,25 @@
 
 namespace brelm {
 
-const PersistentClass<TaggedRef, AObject> TaggedRef::kClass{"TaggedRef", {
-    field("element", &TaggedRef::element),
-    field("subelementKey", &TaggedRef::subelementKey),
-    field("leaderOffset", &TaggedRef::leaderOffset),
-}};
+const PersistentClass<TaggedRef, AObject> TaggedRef::kClass{"TaggedRef",
+                                                            {
+                                                                field("element", &TaggedRef::element),
+                                                                field("subelementKey", &TaggedRef::subelementKey),
+                                                                field("leaderOffset", &TaggedRef::leaderOffset),
+                                                            }};
 
-const PersistentClass<IndependentTag, Element> IndependentTag::kClass{"IndependentTag", {
-    field("m_refs", &IndependentTag::m_refs),
-    field("m_typeId", &IndependentTag::m_typeId),
-    field("m_headPos", &IndependentTag::m_headPos),
-    field("m_relPos", &IndependentTag::m_relPos),
-    field("m_relPosValid", &IndependentTag::m_relPosValid),
-    field("m_orientation", &IndependentTag::m_orientation),
-    field("m_hasLeader", &IndependentTag::m_hasLeader),
-    field("m_leaderEndCondition", &IndependentTag::m_leaderEndCondition),
-}};
+const PersistentClass<IndependentTag, Element> IndependentTag::kClass{
+    "IndependentTag",
+    {
+        field("m_refs", &IndependentTag::m_refs),
+        field("m_typeId", &IndependentTag::m_typeId),
+        field("m_headPos", &IndependentTag::m_headPos),
+        field("m_relPos", &IndependentTag::m_relPos),
+        field("m_relPosValid", &IndependentTag::m_relPosValid),
+        field("m_orientation", &IndependentTag::m_orientation),
+        field("m_hasLeader", &IndependentTag::m_hasLeader),
+        field("m_leaderEndCondition", &IndependentTag::m_leaderEndCondition),
+    }};
 
 namespace {
 
@@ -60,11 +63,14 @@ std::optional<Trf> findTagHostFrame(const Element& host) {
 
 Arr<ElementId> IndependentTag::traverseDBViewForElements(const ADocument& doc, ElementId viewId) {
     Arr<ElementId> ids = doc.getChildren(viewId);
-    std::erase_if(ids, [&](ElementId id) { return !doc.get<IndependentTag>(id) || doc.require(id).getOwnerDBViewId() != viewId; });
+    std::erase_if(ids, [&](ElementId id) {
+        return !doc.get<IndependentTag>(id) || doc.require(id).getOwnerDBViewId() != viewId;
+    });
     return ids;
 }
 
-IndependentTag::IndependentTag(ADocument& doc, ElementId viewId, const TaggedRef& host, const XYZ& headPos, ElementId typeId)
+IndependentTag::IndependentTag(ADocument& doc, ElementId viewId, const TaggedRef& host, const XYZ& headPos,
+                               ElementId typeId)
     : Element(doc), m_typeId(typeId), m_headPos(headPos) {
     setOwnerDBView(viewId);
     if (host.element.isValid()) {
@@ -148,7 +154,8 @@ std::optional<Trf> IndependentTag::getHostFrame() const {
     }
     Trf place = getFirstTaggedElemLinkTrf();
     const DBView* view = getOwnerDBView(*this);
-    if (!frame || (view && view->hasElementSpecificTrf() && failed(view->getElementSpecificTrf(host->getId(), place)))) {
+    if (!frame ||
+        (view && view->hasElementSpecificTrf() && failed(view->getElementSpecificTrf(host->getId(), place)))) {
         return std::nullopt;
     }
     return place * *frame;
@@ -250,7 +257,8 @@ void IndependentTag::getDetermRegenSteps(RegenSteps& steps) const {
             parents.push_back(Atom::element(view->getId()));
         }
     }
-    steps.push_back(makeMemberStep({AtomKind::tagPosition, getId()}, std::move(parents), &IndependentTag::regeneratePosition));
+    steps.push_back(
+        makeMemberStep({AtomKind::tagPosition, getId()}, std::move(parents), &IndependentTag::regeneratePosition));
     Element::getDetermRegenSteps(steps);
 }
 

@@ -67,7 +67,8 @@ void IndependentTag::setHasLeader(bool hasLeader) {
 }
 
 std::optional<XYZ> IndependentTag::getLeaderEnd(const TaggedRef& host) const {
-    const Element* element = isLeaderVisible(host) ? getElementFromCorrectDocument(getDocument(), host.element) : nullptr;
+    const Element* element =
+        isLeaderVisible(host) ? getElementFromCorrectDocument(getDocument(), host.element) : nullptr;
     if (!element) {
         return std::nullopt;
     }
@@ -108,8 +109,10 @@ double IndependentTag::getRotationAngle(const DBView& view) const {
     }
     // The tag of a member runs along it.
     const Element* host = getConstFirstTaggedElement();
-    const GCurve* curve = host && host->getCategoryId() == CategoryId::structuralFraming ? getLocationCurve(*host) : nullptr;
-    const XYZ along = curve ? getFirstTaggedElemLinkTrf().transformVector(curve->getTangent(curve->getEndParams().middle())) : XYZ{};
+    const GCurve* curve =
+        host && host->getCategoryId() == CategoryId::structuralFraming ? getLocationCurve(*host) : nullptr;
+    const XYZ along =
+        curve ? getFirstTaggedElemLinkTrf().transformVector(curve->getTangent(curve->getEndParams().middle())) : XYZ{};
     return vecIsNull(along.cross(view.getViewDirection())) ? 0 : getReadableAngle(view, along);
 }
 
@@ -162,14 +165,16 @@ ParameterValue IndependentTag::getParameterValueImpl(ElementId paramId) const {
     if (paramId == ParamId::tagOrientation) {
         return m_orientation;
     }
-    return paramId == ParamId::tagLeaderType ? ParameterValue(m_leaderEndCondition) : Element::getParameterValueImpl(paramId);
+    return paramId == ParamId::tagLeaderType ? ParameterValue(m_leaderEndCondition)
+                                             : Element::getParameterValueImpl(paramId);
 }
 
 Err IndependentTag::setParameterValueImpl(ElementId paramId, const ParameterValue& value) {
     if (paramId == ParamId::tagHasLeader) {
         setHasLeader(value.asBool());
     } else if (paramId == ParamId::tagOrientation) {
-        setField(*this, m_orientation, value.asBool() ? TagOrientation::Vertical : TagOrientation::Horizontal, AtomKind::tagOrientation);
+        setField(*this, m_orientation, value.asBool() ? TagOrientation::Vertical : TagOrientation::Horizontal,
+                 AtomKind::tagOrientation);
     } else if (paramId == ParamId::tagLeaderType) {
         setLeaderEndCondition(value.asBool() ? LeaderEndCondition::Free : LeaderEndCondition::Attached);
     } else {
@@ -188,11 +193,21 @@ bool IndependentTag::isParameterModifiableImpl(ElementId paramId) const {
 ElementId getTagCategoryId(ElementId categoryId) {
     using namespace CategoryId;
     static const Map<ElementId, ElementId> tagCategories{
-        {structuralFraming, framingTags}, {structuralColumns, columnTags}, {structuralFoundations, foundationTags},
-        {floors, floorTags}, {walls, wallTags}, {trusses, trussTags}, {beamSystems, beamSystemTags},
-        {structuralConnections, connectionTags}, {steelPlates, steelPlateTags}, {steelBolts, steelBoltTags},
-        {steelAnchors, steelAnchorTags}, {steelShearStuds, steelShearStudTags}, {steelJoiningParts, steelJoiningPartTags},
-        {steelHoles, steelHoleTags}, {steelProfiles, steelProfileTags},
+        {structuralFraming, framingTags},
+        {structuralColumns, columnTags},
+        {structuralFoundations, foundationTags},
+        {floors, floorTags},
+        {walls, wallTags},
+        {trusses, trussTags},
+        {beamSystems, beamSystemTags},
+        {structuralConnections, connectionTags},
+        {steelPlates, steelPlateTags},
+        {steelBolts, steelBoltTags},
+        {steelAnchors, steelAnchorTags},
+        {steelShearStuds, steelShearStudTags},
+        {steelJoiningParts, steelJoiningPartTags},
+        {steelHoles, steelHoleTags},
+        {steelProfiles, steelProfileTags},
     };
     const auto found = tagCategories.find(categoryId);
     return found == tagCategories.end() ? kInvalidId : found->second;
@@ -215,7 +230,8 @@ XYZ getDefHeadPosForStructuralFramingTag(const DBView& view, const GCurve& locat
     const XYZ along = locationCurve.getTangent(locationCurve.getEndParams().middle());
     const double angle = vecsAreParallel(along, view.getViewDirection()) ? 0 : getReadableAngle(view, along);
     const XYZ up = (view.getViewFrame() * Trf::rotation(kZAxis, angle)).basis[1];
-    return locationCurve.getMidpoint() + up * (annotationSetting(AnnotationSetting::TickLength, view.getAUnits()) / view.getViewScale());
+    return locationCurve.getMidpoint() +
+           up * (annotationSetting(AnnotationSetting::TickLength, view.getAUnits()) / view.getViewScale());
 }
 
 XYZ getDefaultTagHeadPos(const DBView& view, const Element& element) {
@@ -225,7 +241,9 @@ XYZ getDefaultTagHeadPos(const DBView& view, const Element& element) {
     }
     const GCurve* curve = getLocationCurve(element);
     const Outline box = element.getBoundingBox();
-    return place.transformPoint(curve ? getDefHeadPosForStructuralFramingTag(view, *curve) : box.isEmpty() ? kOrigin : box.center());
+    return place.transformPoint(curve           ? getDefHeadPosForStructuralFramingTag(view, *curve)
+                                : box.isEmpty() ? kOrigin
+                                                : box.center());
 }
 
 }  // namespace brelm

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "database/ADocument.h"
-#include "database/regeneration/Atom.h"
 #include "database/Setter.h"
+#include "database/regeneration/Atom.h"
 #include "database/units/Formatting.h"
 #include "essentials/annotation/Dimension.h"
 #include "essentials/views/AnnotationGraphics.h"
@@ -16,8 +16,10 @@
 
 namespace brelm {
 
-const PersistentClass<LinearDim, Dimension> LinearDim::kClass{"LinearDim", {field("m_linePoint", &LinearDim::m_linePoint)}};
-const PersistentClass<ArcLengthDim, Dimension> ArcLengthDim::kClass{"ArcLengthDim", {field("m_arcRef", &ArcLengthDim::m_arcRef)}};
+const PersistentClass<LinearDim, Dimension> LinearDim::kClass{"LinearDim",
+                                                              {field("m_linePoint", &LinearDim::m_linePoint)}};
+const PersistentClass<ArcLengthDim, Dimension> ArcLengthDim::kClass{"ArcLengthDim",
+                                                                    {field("m_arcRef", &ArcLengthDim::m_arcRef)}};
 
 namespace {
 
@@ -44,7 +46,8 @@ double getDimensionLength(const DBView& view, AnnotationSetting setting) {
 
 /// The slanted stroke where a dimension line ends.
 void addTick(GGroup& group, const DBView& view, const XYZ& point, const XYZ& along) {
-    const XYZ half = (along + view.getViewDirection().cross(along)).unit() * (getDimensionLength(view, AnnotationSetting::TickLength) / 2);
+    const XYZ half = (along + view.getViewDirection().cross(along)).unit() *
+                     (getDimensionLength(view, AnnotationSetting::TickLength) / 2);
     group.add<GLine>(point - half, point + half);
 }
 
@@ -63,7 +66,8 @@ LinearDim& LinearDim::create(ADocument& doc, const DBView& view, const Arr<GeomR
         dimension->addWitnessRef(std::make_unique<GeomSegInPlaneRef>(ref));
     }
     if (!linePoint.isFinite() || !dimension->layOut()) {
-        throw ArgumentException("refs", "A dimension needs two references at least that show in the view, apart from each other.");
+        throw ArgumentException(
+            "refs", "A dimension needs two references at least that show in the view, apart from each other.");
     }
     return doc.addElement(std::move(dimension));
 }
@@ -89,7 +93,8 @@ std::optional<LinearDim::Layout> LinearDim::layOut() const {
         layout.direction = (witnesses[1].point - witnesses[0].point).unit();
     }
     for (const Witness& witness : witnesses) {
-        layout.points.push_back(witness.direction ? projectOnLine(m_linePoint, witness.point, *witness.direction) : witness.point);
+        layout.points.push_back(witness.direction ? projectOnLine(m_linePoint, witness.point, *witness.direction)
+                                                  : witness.point);
     }
     return vecIsNull(layout.direction) ? std::nullopt : std::optional(layout);
 }
@@ -137,7 +142,8 @@ Err LinearDim::transform(const Trf& trf, Arr<Atom>* atoms) {
     return Err::Ok;
 }
 
-ArcLengthDim& ArcLengthDim::create(ADocument& doc, const DBView& view, const GeomRef& arc, const GeomRef& from, const GeomRef& to) {
+ArcLengthDim& ArcLengthDim::create(ADocument& doc, const DBView& view, const GeomRef& arc, const GeomRef& from,
+                                   const GeomRef& to) {
     auto dimension = std::make_unique<ArcLengthDim>(doc, view.getId(), arc);
     dimension->addWitnessRef(std::make_unique<GeomSegInPlaneRef>(from));
     dimension->addWitnessRef(std::make_unique<GeomSegInPlaneRef>(to));
@@ -174,10 +180,14 @@ Owner<GCurve> ArcLengthDim::getMeasuredArc() const {
             return nullptr;
         }
         const std::optional<CurveCrossing> crossing =
-            witness->direction ? intersectCurvesNearPnt(*arc, GLine::unbound(witness->point, *witness->direction), middle) : std::nullopt;
+            witness->direction
+                ? intersectCurvesNearPnt(*arc, GLine::unbound(witness->point, *witness->direction), middle)
+                : std::nullopt;
         params[end] = crossing ? crossing->firstParam : arc->projectPoint(witness->point).param;
     }
-    return arc->boundCurve(params.low, params.low + normalizeAngle(params.length())) && !arc->isTooShort() ? std::move(arc) : nullptr;
+    return arc->boundCurve(params.low, params.low + normalizeAngle(params.length())) && !arc->isTooShort()
+               ? std::move(arc)
+               : nullptr;
 }
 
 Arr<double> ArcLengthDim::getValues() const {
@@ -201,7 +211,8 @@ Owner<GRep> ArcLengthDim::generateGRep(const DBView& view, bool& useModelGRep) c
     Owner<GRep> gRep = createAnnotationGRep(*this);
     const auto& arc = static_cast<const GArc&>(*measured);
     const double radius = arc.getRadius() + getDimensionLength(view, AnnotationSetting::DimensionOffset);
-    const GArc& line = gRep->add<GArc>(arc.getCenter(), radius, arc.getEndParam(0), arc.getEndParam(1), arc.getXVec(), arc.getYVec());
+    const GArc& line =
+        gRep->add<GArc>(arc.getCenter(), radius, arc.getEndParam(0), arc.getEndParam(1), arc.getXVec(), arc.getYVec());
     for (const int end : {0, 1}) {
         gRep->add<GLine>(arc.getEnd(end), line.getEnd(end));
         addTick(*gRep, view, line.getEnd(end), line.getEndTangent(end));

@@ -15,17 +15,20 @@
 
 namespace brelm {
 
-const PersistentClass<SpotElevRef, CurveSegInPlaneRef> SpotElevRef::kClass{"SpotElevRef", {
-    field("m_param", &SpotElevRef::m_param),
-    field("m_type", &SpotElevRef::m_type),
-}};
+const PersistentClass<SpotElevRef, CurveSegInPlaneRef> SpotElevRef::kClass{"SpotElevRef",
+                                                                           {
+                                                                               field("m_param", &SpotElevRef::m_param),
+                                                                               field("m_type", &SpotElevRef::m_type),
+                                                                           }};
 
-const PersistentClass<SpotElevation, Dimension> SpotElevation::kClass{"SpotElevation", {
-    field("m_measurePt", &SpotElevation::m_measurePt),
-    field("m_offsetFromCurve", &SpotElevation::m_offsetFromCurve),
-    field("m_fromFarEnd", &SpotElevation::m_fromFarEnd),
-    field("m_placeOnFace", &SpotElevation::m_placeOnFace),
-}};
+const PersistentClass<SpotElevation, Dimension> SpotElevation::kClass{
+    "SpotElevation",
+    {
+        field("m_measurePt", &SpotElevation::m_measurePt),
+        field("m_offsetFromCurve", &SpotElevation::m_offsetFromCurve),
+        field("m_fromFarEnd", &SpotElevation::m_fromFarEnd),
+        field("m_placeOnFace", &SpotElevation::m_placeOnFace),
+    }};
 
 SpotElevation& SpotElevation::create(ADocument& doc, const DBView& view, const GeomRef& ref, const XYZ& point) {
     const Element& element = doc.require(ref.getElementId());
@@ -40,7 +43,8 @@ SpotElevation& SpotElevation::create(ADocument& doc, const DBView& view, const G
         throw ArgumentException("ref", "A spot elevation needs a face, an end, or an element with a location curve.");
     }
     const CurveProjection foot = curve->closestPointWithinBounds(point);
-    return create(doc, view, SpotElevRef(ref, curve->normalizeParam(foot.param), SpotElevRef::Type::OnCurve), foot.point);
+    return create(doc, view, SpotElevRef(ref, curve->normalizeParam(foot.param), SpotElevRef::Type::OnCurve),
+                  foot.point);
 }
 
 SpotElevation& SpotElevation::create(ADocument& doc, const DBView& view, const SpotElevRef& ref, const XYZ& point) {
@@ -69,15 +73,18 @@ void SpotElevation::onReferencesChanged() {
 }
 
 std::optional<XYZ> SpotElevation::regenMeasurePtOnFaceOrSiteSurface(const XYZ& point) const {
-    const Owner<Surface> surface = getWitnessRef(0) ? getReferencedSurface(getDocument(), getWitnessRef(0)->getGeomRef()) : nullptr;
+    const Owner<Surface> surface =
+        getWitnessRef(0) ? getReferencedSurface(getDocument(), getWitnessRef(0)->getGeomRef()) : nullptr;
     if (!surface) {
         return std::nullopt;
     }
-    const Arr<SurfaceCrossing> crossings = intersectSurfWithCurve(*surface, GLine::unbound(point, kZAxis), Extent::Unbounded).points;
+    const Arr<SurfaceCrossing> crossings =
+        intersectSurfWithCurve(*surface, GLine::unbound(point, kZAxis), Extent::Unbounded).points;
     if (crossings.empty()) {
         return std::nullopt;
     }
-    return std::ranges::min(crossings, {}, [](const SurfaceCrossing& crossing) { return std::abs(crossing.param); }).point;
+    return std::ranges::min(crossings, {}, [](const SurfaceCrossing& crossing) { return std::abs(crossing.param); })
+        .point;
 }
 
 void SpotElevation::followCurve(const GCurve& curve, double fraction) {
@@ -144,7 +151,8 @@ Owner<GRep> SpotElevation::generateGRep(const DBView& view, bool& useModelGRep) 
     gRep->add<GLine>(point, top - half);
     gRep->add<GLine>(top - half, top + half);
     gRep->add<GLine>(top + half, point);
-    addAnnotationText(*gRep, view, formatLength(getAUnits(), getValues().front()), top + directions.up * (size / 3), TextAlign::BottomCenter);
+    addAnnotationText(*gRep, view, formatLength(getAUnits(), getValues().front()), top + directions.up * (size / 3),
+                      TextAlign::BottomCenter);
     return gRep;
 }
 

@@ -7,16 +7,18 @@
 
 namespace brelm {
 
-const PersistentClass<ParamFormatting, AObject> ParamFormatting::kClass{"ParamFormatting", {
-    field("paramId", &ParamFormatting::paramId),
-    field("prefix", &ParamFormatting::prefix),
-    field("suffix", &ParamFormatting::suffix),
-}};
+const PersistentClass<ParamFormatting, AObject> ParamFormatting::kClass{"ParamFormatting",
+                                                                        {
+                                                                            field("paramId", &ParamFormatting::paramId),
+                                                                            field("prefix", &ParamFormatting::prefix),
+                                                                            field("suffix", &ParamFormatting::suffix),
+                                                                        }};
 
-const PersistentClass<TagNote, Element> TagNote::kClass{"TagNote", {
-    field("m_formatting", &TagNote::m_formatting),
-    field("m_position", &TagNote::m_position),
-}};
+const PersistentClass<TagNote, Element> TagNote::kClass{"TagNote",
+                                                        {
+                                                            field("m_formatting", &TagNote::m_formatting),
+                                                            field("m_position", &TagNote::m_position),
+                                                        }};
 
 Arr<const TagNote*> TagNote::findLabels(const ADocument& doc, ElementId familyId) {
     Arr<const TagNote*> labels = doc.getAll<TagNote>();
@@ -37,7 +39,8 @@ AString TagNote::getTextFor(const Element& element) const {
     const Element* type = element.getDocument().getElement(element.getTypeId());
     AString text;
     for (const ParamFormatting& param : m_formatting) {
-        AString value = param.paramId == kTypeNameParam && type ? type->getName() : element.getParameterText(param.paramId);
+        AString value =
+            param.paramId == kTypeNameParam && type ? type->getName() : element.getParameterText(param.paramId);
         if (value.empty() && type) {
             value = type->getParameterText(param.paramId);
         }

@@ -9,21 +9,26 @@
 
 namespace brelm {
 
-const PersistentClass<CurveElemEndControl, ViewControl> CurveElemEndControl::kClass{"CurveElemEndControl", {
-    field("m_end", &CurveElemEndControl::m_end),
-}};
+const PersistentClass<CurveElemEndControl, ViewControl> CurveElemEndControl::kClass{
+    "CurveElemEndControl",
+    {
+        field("m_end", &CurveElemEndControl::m_end),
+    }};
 
 namespace {
 
-const ControlProvider kCurveEndControls{"CurveElemEnds", [](const Element& selected, const GView&, OwnerArr<Element>& controls) {
-    if (selected.isKindOf(CurveElem::kClass)) {
-        for (const int end : {0, 1}) {
-            controls.push_back(std::make_unique<CurveElemEndControl>(selected.getDocument(), selected.getId(), end));
+const ControlProvider kCurveEndControls{
+    "CurveElemEnds", [](const Element& selected, const GView&, OwnerArr<Element>& controls) {
+        if (selected.isKindOf(CurveElem::kClass)) {
+            for (const int end : {0, 1}) {
+                controls.push_back(
+                    std::make_unique<CurveElemEndControl>(selected.getDocument(), selected.getId(), end));
+            }
         }
-    }
-}};
+    }};
 
-const ControlCommand kDragCurveEnd{CoreId::DragEnd, "Drag end",
+const ControlCommand kDragCurveEnd{
+    CoreId::DragEnd, "Drag end",
     [](Element& control, const ControlInput& input) {
         if (failed(static_cast<CurveElemEndControl&>(control).dragTo(input.requirePoint()))) {
             throw ArgumentException("point", "The end cannot be dragged there.");
@@ -52,7 +57,8 @@ Err CurveElemEndControl::dragTo(const XYZ& point) {
 Owner<GRep> CurveElemEndControl::generateGRep(const DBView& view, bool& useModelGRep) const {
     useModelGRep = false;
     const GCurve* curve = getCurve();
-    return curve && isVisible(view) ? generateControlGRep(BitmapType::DragPoint, curve->getEnd(m_end), CoreId::DragEnd) : nullptr;
+    return curve && isVisible(view) ? generateControlGRep(BitmapType::DragPoint, curve->getEnd(m_end), CoreId::DragEnd)
+                                    : nullptr;
 }
 
 }  // namespace brelm

@@ -17,7 +17,8 @@ namespace brelm {
 namespace {
 
 // Undo runs no steps, so what the controls have worked out would be out of date.
-const EventObserver<DocumentRestored> kRenewControls{"RenewControls", [](DocumentRestored& event) { Selection::of(event.doc).invalidateControls(); }};
+const EventObserver<DocumentRestored> kRenewControls{
+    "RenewControls", [](DocumentRestored& event) { Selection::of(event.doc).invalidateControls(); }};
 
 }  // namespace
 

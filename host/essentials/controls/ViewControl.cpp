@@ -9,10 +9,11 @@
 
 namespace brelm {
 
-const PersistentClass<ViewControl, Element> ViewControl::kClass{"ViewControl", {
-    field("m_targetId", &ViewControl::m_targetId),
-    field("m_viewId", &ViewControl::m_viewId),
-}};
+const PersistentClass<ViewControl, Element> ViewControl::kClass{"ViewControl",
+                                                                {
+                                                                    field("m_targetId", &ViewControl::m_targetId),
+                                                                    field("m_viewId", &ViewControl::m_viewId),
+                                                                }};
 
 namespace {
 

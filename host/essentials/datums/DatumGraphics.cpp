@@ -25,7 +25,8 @@ constexpr double kLoneLevelReach = 20;
 Outline measureModel(const DBView& view) {
     const ADocument& doc = view.getDocument();
     Outline model;
-    for (const ElementId id : doc.getIdsIntersecting(Outline::around({-kHuge, -kHuge, -kHuge}, {kHuge, kHuge, kHuge}))) {
+    for (const ElementId id :
+         doc.getIdsIntersecting(Outline::around({-kHuge, -kHuge, -kHuge}, {kHuge, kHuge, kHuge}))) {
         const Element& element = doc.require(id);
         const auto* grid = dynamic_cast<const Grid*>(&element);
         model.add(grid ? grid->getCurve().getOutline() : element.getBoundingBox());
@@ -55,7 +56,8 @@ void addBubble(GGroup& group, const DBView& view, const AString& name, const XYZ
 Arr<XYZ> findGridInSection(const Grid& grid, const DBView& view) {
     const GCurve& curve = grid.getCurve();
     if (!grid.isCurved()) {
-        return vecsAreParallel(curve.getEndTangent(0), view.getViewDirection()) ? Arr<XYZ>{curve.getMidpoint()} : Arr<XYZ>{};
+        return vecsAreParallel(curve.getEndTangent(0), view.getViewDirection()) ? Arr<XYZ>{curve.getMidpoint()}
+                                                                                : Arr<XYZ>{};
     }
     Arr<XYZ> points;
     for (const SurfaceCrossing& crossing : intersectSurfWithCurve(view.getProjectionPlane(), curve).points) {

@@ -9,7 +9,8 @@
 
 namespace brelm {
 
-const PersistentClass<GeoLocation, Element> GeoLocation::kClass{"GeoLocation", {field("m_heights", &GeoLocation::m_heights)}};
+const PersistentClass<GeoLocation, Element> GeoLocation::kClass{"GeoLocation",
+                                                                {field("m_heights", &GeoLocation::m_heights)}};
 
 const GeoLocation* GeoLocation::get(const ADocument& doc) {
     const Arr<const GeoLocation*> all = doc.getAll<GeoLocation>();
@@ -33,7 +34,8 @@ void GeoLocation::setReferenceHeight(BaseElevationType type, double height) {
     if (!std::isfinite(height)) {
         throw ArgumentException("height", "The height must be a finite number.");
     }
-    setField(*this, m_heights[static_cast<std::size_t>(type)], height, AtomKind::sharedCoordinates, static_cast<int>(type));
+    setField(*this, m_heights[static_cast<std::size_t>(type)], height, AtomKind::sharedCoordinates,
+             static_cast<int>(type));
 }
 
 }  // namespace brelm

@@ -12,11 +12,12 @@
 
 namespace brelm {
 
-const PersistentClass<Grid, DatumPlane> Grid::kClass{"Grid", {
-    field("m_curve", &Grid::m_curve),
-    field("m_heights", &Grid::m_heights),
-    field("m_chainId", &Grid::m_chainId),
-}};
+const PersistentClass<Grid, DatumPlane> Grid::kClass{"Grid",
+                                                     {
+                                                         field("m_curve", &Grid::m_curve),
+                                                         field("m_heights", &Grid::m_heights),
+                                                         field("m_chainId", &Grid::m_chainId),
+                                                     }};
 
 const PersistentClass<GridChain, Element> GridChain::kClass{"GridChain", {field("m_gridIds", &GridChain::m_gridIds)}};
 
@@ -28,8 +29,8 @@ void dropToPlan(GCurve& curve) {
 
 Owner<GCurve> makeGridCurve(const GCurve& curve) {
     const bool lineOrArc = curve.curveType() == CurveType::Line || curve.curveType() == CurveType::Arc;
-    if (!lineOrArc || !curve.isBound() || !curve.getEnd(0).isFinite() || !curve.getEnd(1).isFinite() || curve.isTooShort() ||
-        curve.spanAlong(kZAxis, curve.getEndParams()).length() > kEpsilon) {
+    if (!lineOrArc || !curve.isBound() || !curve.getEnd(0).isFinite() || !curve.getEnd(1).isFinite() ||
+        curve.isTooShort() || curve.spanAlong(kZAxis, curve.getEndParams()).length() > kEpsilon) {
         throw ArgumentException("curve", "A grid must be a level line or arc of some length.");
     }
     Owner<GCurve> inPlan = curve.copy();

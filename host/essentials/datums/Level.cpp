@@ -16,11 +16,12 @@ namespace brelm {
 
 const PersistentClass<LevelType, ElementType> LevelType::kClass{"LevelType"};
 
-const PersistentClass<Level, DatumPlane> Level::kClass{"Level", {
-    field("m_elevation", &Level::m_elevation),
-    field("m_typeId", &Level::m_typeId),
-    field("m_sketchPlaneId", &Level::m_sketchPlaneId),
-}};
+const PersistentClass<Level, DatumPlane> Level::kClass{"Level",
+                                                       {
+                                                           field("m_elevation", &Level::m_elevation),
+                                                           field("m_typeId", &Level::m_typeId),
+                                                           field("m_sketchPlaneId", &Level::m_sketchPlaneId),
+                                                       }};
 
 LevelType::LevelType(ADocument& doc, const AString& name) : ElementType(doc) {
     setName(name);
@@ -28,7 +29,8 @@ LevelType::LevelType(ADocument& doc, const AString& name) : ElementType(doc) {
 }
 
 BaseElevationType LevelType::getBaseElevationType() const {
-    return getParameterValue(ParamId::levelElevationBase).asBool() ? BaseElevationType::Shared : BaseElevationType::Project;
+    return getParameterValue(ParamId::levelElevationBase).asBool() ? BaseElevationType::Shared
+                                                                   : BaseElevationType::Project;
 }
 
 ElementId LevelType::getCategoryId() const {
@@ -63,7 +65,8 @@ void Level::setElevation(double elevation) {
 
 double Level::getReferenceHeight() const {
     const auto* type = getDocument().get<LevelType>(m_typeId);
-    return getReferenceHeightForRelativeElevation(getDocument(), type ? type->getBaseElevationType() : BaseElevationType::Project);
+    return getReferenceHeightForRelativeElevation(getDocument(),
+                                                  type ? type->getBaseElevationType() : BaseElevationType::Project);
 }
 
 double Level::getRelativeElevation() const {
@@ -101,7 +104,8 @@ void Level::listParams(Arr<ElementId>& ids) const {
 }
 
 ParameterValue Level::getParameterValueImpl(ElementId paramId) const {
-    return paramId == ParamId::levelElevation ? ParameterValue(getRelativeElevation()) : DatumPlane::getParameterValueImpl(paramId);
+    return paramId == ParamId::levelElevation ? ParameterValue(getRelativeElevation())
+                                              : DatumPlane::getParameterValueImpl(paramId);
 }
 
 Err Level::setParameterValueImpl(ElementId paramId, const ParameterValue& value) {
@@ -149,7 +153,9 @@ Err Level::changeTypeIdImpl(ElementId typeId) {
 
 Arr<const Level*> findAllLevels(const ADocument& doc) {
     Arr<const Level*> levels = doc.getAll<Level>();
-    std::erase_if(levels, [](const Level* level) { return level->isDummy() || level->isUnplaced() || level->getFamilyId().isValid(); });
+    std::erase_if(levels, [](const Level* level) {
+        return level->isDummy() || level->isUnplaced() || level->getFamilyId().isValid();
+    });
     std::ranges::stable_sort(levels, {}, &Level::getElevation);
     return levels;
 }

@@ -8,10 +8,13 @@
 
 namespace brelm {
 
-const PersistentClass<ProjectPhase, Element> ProjectPhase::kClass{"ProjectPhase", {field("m_name", &ProjectPhase::m_name)}};
-const PersistentClass<AllProjectPhases, Element> AllProjectPhases::kClass{"AllProjectPhases", {
-    field("m_phaseIds", &AllProjectPhases::m_phaseIds),
-}};
+const PersistentClass<ProjectPhase, Element> ProjectPhase::kClass{"ProjectPhase",
+                                                                  {field("m_name", &ProjectPhase::m_name)}};
+const PersistentClass<AllProjectPhases, Element> AllProjectPhases::kClass{
+    "AllProjectPhases",
+    {
+        field("m_phaseIds", &AllProjectPhases::m_phaseIds),
+    }};
 
 const AllProjectPhases* AllProjectPhases::getAllProjectPhasesElement(const ADocument& doc) {
     const Arr<const AllProjectPhases*> all = doc.getAll<AllProjectPhases>();
@@ -25,7 +28,8 @@ int AllProjectPhases::getPhaseIndex(ElementId phaseId) const {
 
 ProjectPhase& AllProjectPhases::addPhase(const AString& name) {
     ADocument& doc = getDocument();
-    if (name.empty() || std::ranges::any_of(m_phaseIds, [&](ElementId id) { return doc.require(id).getName() == name; })) {
+    if (name.empty() ||
+        std::ranges::any_of(m_phaseIds, [&](ElementId id) { return doc.require(id).getName() == name; })) {
         throw ArgumentException("name", "A phase needs a name of its own.");
     }
     ProjectPhase& phase = doc.addElement(std::make_unique<ProjectPhase>(doc, name));

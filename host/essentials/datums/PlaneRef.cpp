@@ -8,15 +8,21 @@
 namespace brelm {
 
 const PersistentClass<PlaneRef, AObject> PlaneRef::kClass{"PlaneRef"};
-const PersistentClass<DatumPlaneRef, PlaneRef> DatumPlaneRef::kClass{"DatumPlaneRef", {field("m_datumId", &DatumPlaneRef::m_datumId)}};
-const PersistentClass<FacePlaneRef, PlaneRef> FacePlaneRef::kClass{"FacePlaneRef", {field("m_face", &FacePlaneRef::m_face)}};
-const PersistentClass<DummyCurveDriverPlaneRef, PlaneRef> DummyCurveDriverPlaneRef::kClass{"DummyCurveDriverPlaneRef", {
-    field("m_elementId", &DummyCurveDriverPlaneRef::m_elementId),
-}};
-const PersistentClass<OffsetCurveDriverPlaneRef, DummyCurveDriverPlaneRef> OffsetCurveDriverPlaneRef::kClass{"OffsetCurveDriverPlaneRef", {
-    field("m_fraction", &OffsetCurveDriverPlaneRef::m_fraction),
-    field("m_offset", &OffsetCurveDriverPlaneRef::m_offset),
-}};
+const PersistentClass<DatumPlaneRef, PlaneRef> DatumPlaneRef::kClass{"DatumPlaneRef",
+                                                                     {field("m_datumId", &DatumPlaneRef::m_datumId)}};
+const PersistentClass<FacePlaneRef, PlaneRef> FacePlaneRef::kClass{"FacePlaneRef",
+                                                                   {field("m_face", &FacePlaneRef::m_face)}};
+const PersistentClass<DummyCurveDriverPlaneRef, PlaneRef> DummyCurveDriverPlaneRef::kClass{
+    "DummyCurveDriverPlaneRef",
+    {
+        field("m_elementId", &DummyCurveDriverPlaneRef::m_elementId),
+    }};
+const PersistentClass<OffsetCurveDriverPlaneRef, DummyCurveDriverPlaneRef> OffsetCurveDriverPlaneRef::kClass{
+    "OffsetCurveDriverPlaneRef",
+    {
+        field("m_fraction", &OffsetCurveDriverPlaneRef::m_fraction),
+        field("m_offset", &OffsetCurveDriverPlaneRef::m_offset),
+    }};
 
 namespace {
 

@@ -45,7 +45,7 @@ class FacePlaneRef : public PlaneRef {
 public:
     static const PersistentClass<FacePlaneRef, PlaneRef> kClass;
 
-    explicit FacePlaneRef(GeomRef face = {}) : m_face(std::move(face)) {}
+    explicit FacePlaneRef(GeomRef face = GeomRef{}) : m_face(std::move(face)) {}
 
     const GeomRef& getFace() const { return m_face; }
 

@@ -11,15 +11,17 @@
 
 namespace brelm {
 
-const PersistentClass<RefPlane, DatumPlane> RefPlane::kClass{"RefPlane", {
-    field("m_cutVector", &RefPlane::m_cutVector),
-    field("m_bubbleEnd", &RefPlane::m_bubbleEnd),
-    field("m_freeEnd", &RefPlane::m_freeEnd),
-    field("m_sketchId", &RefPlane::m_sketchId),
-    field("m_parentRef", &RefPlane::m_parentRef),
-    field("m_parentFrame", &RefPlane::m_parentFrame),
-    field("m_deletionByUserAllowed", &RefPlane::m_deletionByUserAllowed),
-}};
+const PersistentClass<RefPlane, DatumPlane> RefPlane::kClass{
+    "RefPlane",
+    {
+        field("m_cutVector", &RefPlane::m_cutVector),
+        field("m_bubbleEnd", &RefPlane::m_bubbleEnd),
+        field("m_freeEnd", &RefPlane::m_freeEnd),
+        field("m_sketchId", &RefPlane::m_sketchId),
+        field("m_parentRef", &RefPlane::m_parentRef),
+        field("m_parentFrame", &RefPlane::m_parentFrame),
+        field("m_deletionByUserAllowed", &RefPlane::m_deletionByUserAllowed),
+    }};
 
 namespace {
 

@@ -14,11 +14,12 @@
 
 namespace brelm {
 
-const PersistentClass<SketchPlane, Element> SketchPlane::kClass{"SketchPlane", {
-    field("m_frame", &SketchPlane::m_frame),
-    field("m_ref", &SketchPlane::m_ref),
-    field("m_ownerId", &SketchPlane::m_ownerId),
-}};
+const PersistentClass<SketchPlane, Element> SketchPlane::kClass{"SketchPlane",
+                                                                {
+                                                                    field("m_frame", &SketchPlane::m_frame),
+                                                                    field("m_ref", &SketchPlane::m_ref),
+                                                                    field("m_ownerId", &SketchPlane::m_ownerId),
+                                                                }};
 
 namespace {
 
@@ -57,7 +58,8 @@ SketchPlane& SketchPlane::create(ADocument& doc, Owner<PlaneRef> ref) {
 }
 
 SketchPlane::SketchPlane() = default;
-SketchPlane::SketchPlane(ADocument& doc, const Trf& frame, Owner<PlaneRef> ref) : Element(doc), m_frame(frame), m_ref(std::move(ref)) {}
+SketchPlane::SketchPlane(ADocument& doc, const Trf& frame, Owner<PlaneRef> ref)
+    : Element(doc), m_frame(frame), m_ref(std::move(ref)) {}
 SketchPlane::~SketchPlane() = default;
 
 Trf SketchPlane::getFrameFromPlaneRef() const {

@@ -15,12 +15,14 @@ Map<AString, const MatchMakerFactoryBase*>& matchMakerFactories() {
 }  // namespace
 
 bool MatchMakerElemData::isEligible() const {
-    return !m_element.isUnplaced() && !m_element.isTransient() && !m_element.isDummy() && !m_element.getFamilyId().isValid();
+    return !m_element.isUnplaced() && !m_element.isTransient() && !m_element.isDummy() &&
+           !m_element.getFamilyId().isValid();
 }
 
 bool MatchMaker::isOnList(int list, const MatchMakerElemData& candidate) const {
     const Element& element = candidate.getElement();
-    if (const ARuntimeClass* wanted = list == 1 ? getClassDir1() : getClassDir2(); wanted && !element.isKindOf(*wanted)) {
+    if (const ARuntimeClass* wanted = list == 1 ? getClassDir1() : getClassDir2();
+        wanted && !element.isKindOf(*wanted)) {
         return false;
     }
     if (list == 2 && mustBeCurveDrivenDir2() && !element.getCurveDriver()) {
@@ -46,7 +48,8 @@ Err MatchMaker::runDirection(ADocument& doc, const IdSet& changedIds) {
         for (const ElementId otherId : doc.getIdsIntersecting(element->getBoundingBox().withMargin(m_tolerance))) {
             // Two changed elements meet once: in direction 1, and on one list when the earlier has its turn.
             const bool otherChanged = changedIds.contains(otherId);
-            const bool met = otherChanged && (m_direction == 2 || (m_behavior == MatchMakerBehavior::OneList && otherId < id));
+            const bool met =
+                otherChanged && (m_direction == 2 || (m_behavior == MatchMakerBehavior::OneList && otherId < id));
             const MatchMakerElemData other(doc.require(otherId), otherChanged);
             if (otherId == id || met || !isOnList(otherList, other)) {
                 continue;

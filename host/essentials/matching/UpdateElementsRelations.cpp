@@ -23,13 +23,13 @@ public:
 };
 
 const RegenPreparation kNoteUnmatchedElements{"NoteUnmatchedElements", [](ADocument& doc, const Arr<Atom>& atoms) {
-    IdSet& ids = doc.getState<UnmatchedElements>().ids;
-    for (const Atom& atom : atoms) {
-        if (atom.getKind() == AtomKind::element) {
-            ids.insert(ids.end(), atom.getElementId());
-        }
-    }
-}};
+                                                  IdSet& ids = doc.getState<UnmatchedElements>().ids;
+                                                  for (const Atom& atom : atoms) {
+                                                      if (atom.getKind() == AtomKind::element) {
+                                                          ids.insert(ids.end(), atom.getElementId());
+                                                      }
+                                                  }
+                                              }};
 
 /// A member counts as changed when only its analytical model has.
 IdSet withMembersOfModels(const ADocument& doc, const IdSet& changedIds) {
@@ -49,17 +49,20 @@ IdSet withMembersOfModels(const ADocument& doc, const IdSet& changedIds) {
 }
 
 // The run waits until all is quiet, so that it never judges geometry that is still to move.
-const EventObserver<EndOfTransactionEnterLeave> kMatchAfterRegeneration{"MatchAfterRegeneration", [](EndOfTransactionEnterLeave& event) {
-    if (event.entering) {
-        return;
-    }
-    const IdSet changedIds = std::exchange(event.doc.getState<UnmatchedElements>().ids, {});
-    if (event.status == TransactionStatus::committed && !changedIds.empty()) {
-        if (const Err error = UpdateElementsRelations::execute({event.doc, withMembersOfModels(event.doc, changedIds)}); failed(error)) {
-            event.error = error;
+const EventObserver<EndOfTransactionEnterLeave> kMatchAfterRegeneration{
+    "MatchAfterRegeneration", [](EndOfTransactionEnterLeave& event) {
+        if (event.entering) {
+            return;
         }
-    }
-}};
+        const IdSet changedIds = std::exchange(event.doc.getState<UnmatchedElements>().ids, {});
+        if (event.status == TransactionStatus::committed && !changedIds.empty()) {
+            if (const Err error =
+                    UpdateElementsRelations::execute({event.doc, withMembersOfModels(event.doc, changedIds)});
+                failed(error)) {
+                event.error = error;
+            }
+        }
+    }};
 
 }  // namespace
 

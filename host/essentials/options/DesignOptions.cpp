@@ -8,14 +8,17 @@
 
 namespace brelm {
 
-const PersistentClass<DesignOption, Element> DesignOption::kClass{"DesignOption", {
-    field("m_name", &DesignOption::m_name),
-    field("m_primary", &DesignOption::m_primary),
-}};
+const PersistentClass<DesignOption, Element> DesignOption::kClass{"DesignOption",
+                                                                  {
+                                                                      field("m_name", &DesignOption::m_name),
+                                                                      field("m_primary", &DesignOption::m_primary),
+                                                                  }};
 
-const PersistentClass<DesignOptionMgr, AppInfo> DesignOptionMgr::kClass{"DesignOptionMgr", {
-    field("m_activeOptionId", &DesignOptionMgr::m_activeOptionId),
-}};
+const PersistentClass<DesignOptionMgr, AppInfo> DesignOptionMgr::kClass{
+    "DesignOptionMgr",
+    {
+        field("m_activeOptionId", &DesignOptionMgr::m_activeOptionId),
+    }};
 
 DesignOption& DesignOption::create(ADocument& doc, const AString& name, bool primary) {
     if (name.empty()) {
@@ -62,7 +65,8 @@ bool canReferenceOneWayGivenDesignOptionRules(const ADocument& doc, ElementId fr
 
 bool canReferenceOneWayGivenDesignOptionRules(const Element& from, const Element& to) {
     return from.canRefViolateDesignOptionRules() ||
-           canReferenceOneWayGivenDesignOptionRules(from.getDocument(), from.getDesignOptionId(), to.getDesignOptionId());
+           canReferenceOneWayGivenDesignOptionRules(from.getDocument(), from.getDesignOptionId(),
+                                                    to.getDesignOptionId());
 }
 
 }  // namespace brelm

@@ -10,10 +10,11 @@
 
 namespace brelm {
 
-const PersistentClass<ElementGroup, Element> ElementGroup::kClass{"ElementGroup", {
-    field("m_name", &ElementGroup::m_name),
-    field("m_memberIds", &ElementGroup::m_memberIds),
-}};
+const PersistentClass<ElementGroup, Element> ElementGroup::kClass{"ElementGroup",
+                                                                  {
+                                                                      field("m_name", &ElementGroup::m_name),
+                                                                      field("m_memberIds", &ElementGroup::m_memberIds),
+                                                                  }};
 
 ElementGroup& ElementGroup::create(ADocument& doc, const AString& name, const IdSet& memberIds) {
     if (memberIds.empty()) {
@@ -22,7 +23,8 @@ ElementGroup& ElementGroup::create(ADocument& doc, const AString& name, const Id
     for (const ElementId id : memberIds) {
         const Element& member = doc.require(id);
         if (member.isGatherixMember() || !member.getPasteHelper()->canGroupElement()) {
-            throw ArgumentException("memberIds", member.getNamingHelper()->getDistinguishingText() + " cannot be grouped.");
+            throw ArgumentException("memberIds",
+                                    member.getNamingHelper()->getDistinguishingText() + " cannot be grouped.");
         }
     }
     auto made = std::make_unique<ElementGroup>(doc);

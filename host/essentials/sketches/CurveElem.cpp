@@ -19,20 +19,23 @@
 
 namespace brelm {
 
-const PersistentClass<CurveAssocProp, AObject> CurveAssocProp::kClass{"CurveAssocProp", {
-    field("m_elementId", &CurveAssocProp::m_elementId),
-}};
+const PersistentClass<CurveAssocProp, AObject> CurveAssocProp::kClass{
+    "CurveAssocProp",
+    {
+        field("m_elementId", &CurveAssocProp::m_elementId),
+    }};
 const PersistentClass<CurveSupportAssocProp, CurveAssocProp> CurveSupportAssocProp::kClass{"CurveSupportAssocProp"};
 
-const PersistentClass<CurveElem, Element> CurveElem::kClass{"CurveElem", {
-    field("m_curve", &CurveElem::m_curve),
-    field("m_sketchPlaneId", &CurveElem::m_sketchPlaneId),
-    field("m_planeFrame", &CurveElem::m_planeFrame),
-    field("m_sketchId", &CurveElem::m_sketchId),
-    field("m_assocProp", &CurveElem::m_assocProp),
-    field("m_gStyleId", &CurveElem::m_gStyleId),
-    field("m_alignmentIds", &CurveElem::m_alignmentIds),
-}};
+const PersistentClass<CurveElem, Element> CurveElem::kClass{"CurveElem",
+                                                            {
+                                                                field("m_curve", &CurveElem::m_curve),
+                                                                field("m_sketchPlaneId", &CurveElem::m_sketchPlaneId),
+                                                                field("m_planeFrame", &CurveElem::m_planeFrame),
+                                                                field("m_sketchId", &CurveElem::m_sketchId),
+                                                                field("m_assocProp", &CurveElem::m_assocProp),
+                                                                field("m_gStyleId", &CurveElem::m_gStyleId),
+                                                                field("m_alignmentIds", &CurveElem::m_alignmentIds),
+                                                            }};
 
 namespace {
 
@@ -180,7 +183,8 @@ void CurveElem::followConstraints() {
     Interval params = line->getEndParams();
     for (const int end : {0, 1}) {
         if (const DatumPlane* datum = findAlignedDatum(getDocument(), m_alignmentIds[end])) {
-            const SurfaceCurveIntersection meeting = intersectSurfWithCurve(*datum->getSurface(), *line, Extent::Unbounded);
+            const SurfaceCurveIntersection meeting =
+                intersectSurfWithCurve(*datum->getSurface(), *line, Extent::Unbounded);
             params[end] = meeting.crosses() ? meeting.points.front().param : params[end];
         }
     }

@@ -16,14 +16,15 @@
 
 namespace brelm {
 
-const PersistentClass<Sketch, Element> Sketch::kClass{"Sketch", {
-    field("m_sketchPlaneId", &Sketch::m_sketchPlaneId),
-    field("m_userId", &Sketch::m_userId),
-    field("m_curveIds", &Sketch::m_curveIds),
-    field("m_datumIds", &Sketch::m_datumIds),
-    field("m_dimIds", &Sketch::m_dimIds),
-    field("m_nextTag", &Sketch::m_nextTag),
-}};
+const PersistentClass<Sketch, Element> Sketch::kClass{"Sketch",
+                                                      {
+                                                          field("m_sketchPlaneId", &Sketch::m_sketchPlaneId),
+                                                          field("m_userId", &Sketch::m_userId),
+                                                          field("m_curveIds", &Sketch::m_curveIds),
+                                                          field("m_datumIds", &Sketch::m_datumIds),
+                                                          field("m_dimIds", &Sketch::m_dimIds),
+                                                          field("m_nextTag", &Sketch::m_nextTag),
+                                                      }};
 
 const PersistentClass<VarSketch, Sketch> VarSketch::kClass{"VarSketch"};
 
@@ -187,7 +188,8 @@ const UserElemCurveData* Sketch::getUserDataForCurveId(int tag) const {
 }
 
 OwnerArr<CurveLoop> Sketch::chainCurves() const {
-    return chainCurves([](const CurveElem& curve) { return !curve.getUserData() || curve.getUserData()->takesPartInLoops(); });
+    return chainCurves(
+        [](const CurveElem& curve) { return !curve.getUserData() || curve.getUserData()->takesPartInLoops(); });
 }
 
 OwnerArr<CurveLoop> Sketch::chainCurves(const std::function<bool(const CurveElem&)>& takesPart) const {

@@ -26,7 +26,9 @@ Sketch& requireSketchToEdit(const ADocument& doc, const SketchHelper* helper, in
 }  // namespace
 
 SketchEditor::SketchEditor(Element& user, int index)
-    : m_doc(user.getDocument()), m_helper(createHelper<SketchHelper>(user)), m_sketch(requireSketchToEdit(m_doc, m_helper.get(), index)) {
+    : m_doc(user.getDocument()),
+      m_helper(createHelper<SketchHelper>(user)),
+      m_sketch(requireSketchToEdit(m_doc, m_helper.get(), index)) {
     m_doc.setEditedSketchId(m_sketch.getId());
 }
 

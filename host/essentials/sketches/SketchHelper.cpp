@@ -10,7 +10,8 @@ namespace brelm {
 
 bool acceptsPlane(PlaneValidator validator, const Plane& plane) {
     const bool vertical = almostZero(plane.getNorm().z);
-    return validator == PlaneValidator::Any || validator == (vertical ? PlaneValidator::Vertical : PlaneValidator::NonVertical);
+    return validator == PlaneValidator::Any ||
+           validator == (vertical ? PlaneValidator::Vertical : PlaneValidator::NonVertical);
 }
 
 const FailureDefinition& getSketchFailure(Err error) {

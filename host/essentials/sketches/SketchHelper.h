@@ -71,7 +71,7 @@ public:
     virtual std::optional<ElementId> getWorkPlaneParam() const { return std::nullopt; }
     /// The plane to which another work plane must be parallel. The base gives that of the parameter.
     virtual std::optional<Plane> hasOrCanHaveWorkPlaneParam() const;
-    virtual Err setWorkPlaneParam(const SketchPlane&) { return Err::NotHandled; }
+    virtual Err setWorkPlaneParam(const SketchPlane&) { return Err::NotMine; }
     virtual Err updateForNewSketchPlane() { return Err::Ok; }
 };
 

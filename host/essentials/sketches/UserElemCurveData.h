@@ -35,7 +35,7 @@ public:
     /// Called just before the curve loses its association.
     virtual void onAssocPropDeletion(CurveElem&, const CurveAssocProp&) {}
 
-    const ARuntimeClass* getUniqueCellClassVirtual() const override { return &kClass; }
+    const ARuntimeClass* getUniqueCellClassVirtual() const override { return &ARuntimeClass::of<UserElemCurveData>(); }
 };
 
 }  // namespace brelm

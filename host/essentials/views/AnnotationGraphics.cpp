@@ -13,7 +13,8 @@ Owner<GRep> createAnnotationGRep(const Element& element) {
     return gRep;
 }
 
-GText& addAnnotationText(GGroup& group, const DBView& view, const AString& text, const XYZ& position, TextAlign align, double angle) {
+GText& addAnnotationText(GGroup& group, const DBView& view, const AString& text, const XYZ& position, TextAlign align,
+                         double angle) {
     const Trf turned = view.getViewFrame() * Trf::rotation(kZAxis, angle);
     const TextFormat format{.size = annotationSetting(AnnotationSetting::TextSize, view.getAUnits()), .align = align};
     return group.add<GText>(text, position, format, view.getViewScale(), turned.basis[0], turned.basis[1]);

@@ -20,23 +20,25 @@
 
 namespace brelm {
 
-const PersistentClass<DBView, Element> DBView::kClass{"DBView", {
-    field("m_name", &DBView::m_name),
-    field("m_typeId", &DBView::m_typeId),
-    field("m_viewerId", &DBView::m_viewerId),
-    field("m_primaryViewId", &DBView::m_primaryViewId),
-    field("m_phaseId", &DBView::m_phaseId),
-    field("m_frame", &DBView::m_frame),
-    field("m_cropBox", &DBView::m_cropBox),
-    field("m_scale", &DBView::m_scale),
-    field("m_detailLevel", &DBView::m_detailLevel),
-    field("m_categoryDetailLevels", &DBView::m_categoryDetailLevels),
-    field("m_displayStyle", &DBView::m_displayStyle),
-    field("m_discipline", &DBView::m_discipline),
-    field("m_exclusions", &DBView::m_exclusions),
-    field("m_hiddenClasses", &DBView::m_hiddenClasses),
-    field("m_isTemplate", &DBView::m_isTemplate),
-}};
+const PersistentClass<DBView, Element> DBView::kClass{
+    "DBView",
+    {
+        field("m_name", &DBView::m_name),
+        field("m_typeId", &DBView::m_typeId),
+        field("m_viewerId", &DBView::m_viewerId),
+        field("m_primaryViewId", &DBView::m_primaryViewId),
+        field("m_phaseId", &DBView::m_phaseId),
+        field("m_frame", &DBView::m_frame),
+        field("m_cropBox", &DBView::m_cropBox),
+        field("m_scale", &DBView::m_scale),
+        field("m_detailLevel", &DBView::m_detailLevel),
+        field("m_categoryDetailLevels", &DBView::m_categoryDetailLevels),
+        field("m_displayStyle", &DBView::m_displayStyle),
+        field("m_discipline", &DBView::m_discipline),
+        field("m_exclusions", &DBView::m_exclusions),
+        field("m_hiddenClasses", &DBView::m_hiddenClasses),
+        field("m_isTemplate", &DBView::m_isTemplate),
+    }};
 
 namespace {
 
@@ -113,7 +115,8 @@ void DBView::makeNameUnique() {
 AString DBView::getTitle() const {
     const auto startsCharacter = [](char byte) { return (byte & 0xC0) != 0x80; };
     std::size_t characters = 0;
-    const auto end = std::ranges::find_if(m_name, [&](char byte) { return startsCharacter(byte) && ++characters > kTitleLength; });
+    const auto end =
+        std::ranges::find_if(m_name, [&](char byte) { return startsCharacter(byte) && ++characters > kTitleLength; });
     return {m_name.begin(), end};
 }
 
@@ -171,7 +174,8 @@ void DBView::setCropBox(const Outline& box) {
 }
 
 bool DBView::isInCropRegion(const XYZ& point) const {
-    return m_cropBox.isEmpty() || m_cropBox.contains(getViewFrame().inverse().transformPoint(point).withZ(m_cropBox.min.z));
+    return m_cropBox.isEmpty() ||
+           m_cropBox.contains(getViewFrame().inverse().transformPoint(point).withZ(m_cropBox.min.z));
 }
 
 DetailLevel DBView::getViewDetailLevel(ElementId categoryId) const {

@@ -10,12 +10,13 @@
 
 namespace brelm {
 
-const PersistentClass<DBViewPlan, DBView> DBViewPlan::kClass{"DBViewPlan", {
-    field("m_levelId", &DBViewPlan::m_levelId),
-    field("m_looksUp", &DBViewPlan::m_looksUp),
-    field("m_cutOffset", &DBViewPlan::m_cutOffset),
-    field("m_depthOffset", &DBViewPlan::m_depthOffset),
-}};
+const PersistentClass<DBViewPlan, DBView> DBViewPlan::kClass{"DBViewPlan",
+                                                             {
+                                                                 field("m_levelId", &DBViewPlan::m_levelId),
+                                                                 field("m_looksUp", &DBViewPlan::m_looksUp),
+                                                                 field("m_cutOffset", &DBViewPlan::m_cutOffset),
+                                                                 field("m_depthOffset", &DBViewPlan::m_depthOffset),
+                                                             }};
 
 namespace {
 
@@ -41,7 +42,8 @@ const DBViewPlan* DBViewPlan::findPlanOfLevel(const ADocument& doc, ElementId le
 }
 
 DBViewPlan::DBViewPlan(ADocument& doc, ElementId typeId, const Level& level)
-    : DBView(doc, typeId), m_levelId(level.getId()),
+    : DBView(doc, typeId),
+      m_levelId(level.getId()),
       m_looksUp(doc.require<DBViewType>(typeId).getPlanViewDirection() == PlanViewDirection::Up) {
     setName(level.getText());
     if (m_looksUp) {

@@ -6,9 +6,11 @@
 
 namespace brelm {
 
-const PersistentClass<DBViewSection, DBView> DBViewSection::kClass{"DBViewSection", {field("m_depth", &DBViewSection::m_depth)}};
+const PersistentClass<DBViewSection, DBView> DBViewSection::kClass{"DBViewSection",
+                                                                   {field("m_depth", &DBViewSection::m_depth)}};
 
-DBViewSection& DBViewSection::create(ADocument& doc, const AString& name, const XYZ& point, const XYZ& lookDirection, double depth) {
+DBViewSection& DBViewSection::create(ADocument& doc, const AString& name, const XYZ& point, const XYZ& lookDirection,
+                                     double depth) {
     if (vecIsNull2d(lookDirection) || !almostZero(lookDirection.z)) {
         throw ArgumentException("lookDirection", "A section must look horizontally.");
     }

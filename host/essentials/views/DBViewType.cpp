@@ -7,20 +7,19 @@
 
 namespace brelm {
 
-const PersistentClass<DBViewType, ElementType> DBViewType::kClass{"DBViewType", {
-    field("m_family", &DBViewType::m_family),
-    field("m_defaultTemplateId", &DBViewType::m_defaultTemplateId),
-}};
+const PersistentClass<DBViewType, ElementType> DBViewType::kClass{
+    "DBViewType",
+    {
+        field("m_family", &DBViewType::m_family),
+        field("m_defaultTemplateId", &DBViewType::m_defaultTemplateId),
+    }};
 
 namespace {
 
 constexpr std::pair<ViewFamily, const char*> kViewFamilyNames[] = {
-    {ViewFamily::FloorPlan, "Floor Plan"},
-    {ViewFamily::CeilingPlan, "Ceiling Plan"},
-    {ViewFamily::Section, "Section"},
-    {ViewFamily::ThreeD, "3D View"},
-    {ViewFamily::Sheet, "Sheet"},
-    {ViewFamily::ColumnSchedule, "Graphical Column Schedule"},
+    {ViewFamily::FloorPlan, "Floor Plan"}, {ViewFamily::CeilingPlan, "Ceiling Plan"},
+    {ViewFamily::Section, "Section"},      {ViewFamily::ThreeD, "3D View"},
+    {ViewFamily::Sheet, "Sheet"},          {ViewFamily::ColumnSchedule, "Graphical Column Schedule"},
 };
 
 }  // namespace

@@ -60,7 +60,8 @@ PhaseStatus PhasingViewSettings::getOverriddenStatus(const Element& element) con
 }
 
 std::optional<PhasingViewSettings> DBView::getPhasingViewSettings() const {
-    const AllProjectPhases* phases = m_phaseId.isValid() ? AllProjectPhases::getAllProjectPhasesElement(getDocument()) : nullptr;
+    const AllProjectPhases* phases =
+        m_phaseId.isValid() ? AllProjectPhases::getAllProjectPhasesElement(getDocument()) : nullptr;
     return phases ? std::optional(PhasingViewSettings(*phases, m_phaseId)) : std::nullopt;
 }
 
@@ -76,8 +77,10 @@ bool DBView::isCategoryHidden(ElementId categoryId) const {
     if (!categoryId.isValid()) {
         return false;
     }
-    const bool excluded = tempVisibilityDisabled > 0 ? m_exclusions.excluded.contains(categoryId) : m_exclusions.isExcluded(categoryId);
-    return excluded || isCategoryClassHidden(getCategoryClass(categoryId)) || isCategoryHidden(getParentCategoryId(categoryId));
+    const bool excluded =
+        tempVisibilityDisabled > 0 ? m_exclusions.excluded.contains(categoryId) : m_exclusions.isExcluded(categoryId);
+    return excluded || isCategoryClassHidden(getCategoryClass(categoryId)) ||
+           isCategoryHidden(getParentCategoryId(categoryId));
 }
 
 bool DBView::canCategoryBeHiddenInHouse(ElementId categoryId) const {
@@ -109,7 +112,8 @@ void DBView::setCategoryClassHidden(CategoryClass categoryClass, bool hidden) {
 }
 
 bool DBView::isOwnerShown(const Element& element) const {
-    return !element.isViewSpecific() || element.getOwnerDBViewId() == getId() || element.getOwnerDBViewId() == m_primaryViewId;
+    return !element.isViewSpecific() || element.getOwnerDBViewId() == getId() ||
+           element.getOwnerDBViewId() == m_primaryViewId;
 }
 
 bool DBView::maybeVisibleInView(const Element& element) const {
@@ -120,7 +124,8 @@ bool DBView::maybeVisibleInView(const Element& element) const {
     // An option that is being worked in stands in for the primary ones.
     const ElementId optionId = element.getDesignOptionId();
     const ElementId activeId = getActiveDesignOption(getDocument());
-    if (isOptionNotMainModel(optionId) && (isMainModel(activeId) ? !isMainModelOrPrimaryOption(getDocument(), optionId) : optionId != activeId)) {
+    if (isOptionNotMainModel(optionId) &&
+        (isMainModel(activeId) ? !isMainModelOrPrimaryOption(getDocument(), optionId) : optionId != activeId)) {
         return false;
     }
     const std::optional<PhasingViewSettings> phasing = getPhasingViewSettings();
@@ -156,7 +161,8 @@ Owner<GRep> DBView::cutGRep(const Element& element, const GRep& gRep) const {
 }
 
 std::shared_ptr<const GRep> DBView::getUnplacedGRep(const Element& element) const {
-    const bool isModel = !element.isViewSpecific() && getCategoryClass(element.getCategoryId()) != CategoryClass::Annotation;
+    const bool isModel =
+        !element.isViewSpecific() && getCategoryClass(element.getCategoryId()) != CategoryClass::Annotation;
     if (isModel && !isWithinDepth(element.getBoundingBox())) {
         return nullptr;
     }
@@ -165,7 +171,8 @@ std::shared_ptr<const GRep> DBView::getUnplacedGRep(const Element& element) cons
         return own;
     }
     const GRep* stored = useModelGRep ? element.getGRep() : nullptr;
-    if (!stored || !isModel || (liesBefore(stored->getBBox(), getCutPlane()) && liesBefore(stored->getBBox(), getFarPlane()))) {
+    if (!stored || !isModel ||
+        (liesBefore(stored->getBBox(), getCutPlane()) && liesBefore(stored->getBBox(), getFarPlane()))) {
         return borrowGRep(stored);
     }
     return cutGRep(element, *stored);
@@ -195,7 +202,9 @@ std::shared_ptr<const GRep> DBView::getGRep(ElementId id) const {
 Arr<ElementId> DBView::getCandidateIds() const {
     const ADocument& doc = getDocument();
     Arr<ElementId> ids = doc.getAllElementIds();
-    std::erase_if(ids, [&](ElementId id) { return doc.getState<Selection>().isControl(id) || !maybeVisibleInView(doc.require(id)); });
+    std::erase_if(ids, [&](ElementId id) {
+        return doc.getState<Selection>().isControl(id) || !maybeVisibleInView(doc.require(id));
+    });
     return ids;
 }
 
@@ -206,7 +215,8 @@ Outline DBView::getModelOutline(const IdPredicate& accepts) const {
             continue;
         }
         if (const std::shared_ptr<const GRep> gRep = getGRep(id)) {
-            outline.add(GOutliner::computeOutline(*gRep, initGFilterTestData(getDocument().require(id).getCategoryId())));
+            outline.add(
+                GOutliner::computeOutline(*gRep, initGFilterTestData(getDocument().require(id).getCategoryId())));
         }
     }
     return outline;

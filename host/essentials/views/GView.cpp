@@ -45,7 +45,8 @@ const GView::Window& GView::getWindow() const {
         const Outline model = view.getModelOutline();
         const Outline shown = model.isEmpty() ? Outline::around(kOrigin, kOrigin) : model;
         const XYZ size = shown.transformed(view.getViewFrame().inverse()).size();
-        const double scale = std::min(kWindowPixels.u / std::max(size.x, kLeastFittedSize), kWindowPixels.v / std::max(size.y, kLeastFittedSize));
+        const double scale = std::min(kWindowPixels.u / std::max(size.x, kLeastFittedSize),
+                                      kWindowPixels.v / std::max(size.y, kLeastFittedSize));
         m_window = {shown.center(), kFitFraction * scale};
     }
     return *m_window;
@@ -54,7 +55,8 @@ const GView::Window& GView::getWindow() const {
 bool GView::isModelPointInsideDisplay(const XYZ& point) const {
     const ViewDirections directions = getDBView().getViewDirections();
     const XYZ pixels = (point - getWindow().center) * getPixelScale();
-    return std::abs(pixels.dot(directions.right)) <= kWindowPixels.u / 2 && std::abs(pixels.dot(directions.up)) <= kWindowPixels.v / 2;
+    return std::abs(pixels.dot(directions.right)) <= kWindowPixels.u / 2 &&
+           std::abs(pixels.dot(directions.up)) <= kWindowPixels.v / 2;
 }
 
 void GView::zoomTo(const XYZ& center, double pixelScale) {

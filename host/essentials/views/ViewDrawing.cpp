@@ -3,6 +3,7 @@
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
+#include "database/categories/MaterialElem.h"
 #include "database/helpers/NamingHelper.h"
 #include "essentials/controls/Selection.h"
 #include "essentials/views/DBView.h"
@@ -22,8 +23,14 @@ std::optional<GStyle> findLineStyle(const DBView& view, ElementId styleId, bool 
     if (view.isCategoryHidden(style->getStyledCategoryId())) {
         return std::nullopt;
     }
-    const GStyleElem* cutStyle = cut ? doc.getCategoryTable().getGStyleElem(style->getStyledCategoryId(), GStyleType::Cut) : nullptr;
+    const GStyleElem* cutStyle =
+        cut ? doc.getCategoryTable().getGStyleElem(style->getStyledCategoryId(), GStyleType::Cut) : nullptr;
     return (cutStyle ? cutStyle : style)->getGStyle();
+}
+
+Brush findSectionFill(const ADocument& doc, ElementId materialId) {
+    const auto* material = doc.get<MaterialElem>(materialId);
+    return material ? Brush{material->getCutPattern(), material->getColor()} : Brush{};
 }
 
 void drawElement(SvgDrawing& drawing, const DBView& view, ElementId id, bool selected) {
@@ -46,6 +53,9 @@ AString drawViewAsSvg(const DBView& view) {
     const Trf frame = view.getViewFrame();
     DrawingStyles styles;
     styles.lineStyle = [&view](ElementId styleId, bool cut) { return findLineStyle(view, styleId, cut); };
+    styles.sectionFill = [&view](ElementId materialId, ElementId) {
+        return findSectionFill(view.getDocument(), materialId);
+    };
     SvgDrawing drawing({frame.origin, frame.basis[0], frame.basis[1], view.getViewScale()}, std::move(styles));
     if (!view.getCropBox().isEmpty()) {
         drawing.setCrop(view.getCropBox());
