@@ -5,6 +5,7 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/Atom.h"
+#include "essentials/options/DesignOptions.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
@@ -51,6 +52,7 @@ const Interval& requireRisingHeights(const Interval& heights) {
 Grid& Grid::create(ADocument& doc, const AString& name, const GCurve& curve, const Interval& heights) {
     auto grid = std::make_unique<Grid>(doc, name, curve, heights);
     grid->requireFreeName();
+    grid->setDesignOptionId(getActiveDesignOption(doc));
     return doc.addElement(std::move(grid));
 }
 

@@ -1,0 +1,89 @@
+#include "app/Annotations.h"
+
+#include "database/ElementType.h"
+#include "database/links/LinkedDocumentSource.h"
+#include "essentials/annotation/SpotElevation.h"
+#include "essentials/views/DBView.h"
+#include "foundation/Exceptions.h"
+
+namespace trabeon {
+
+namespace {
+
+const Element& requireTagged(const ADocument& doc, const TaggedRef& host) {
+    const Element* element = getElementFromCorrectDocument(doc, host.element);
+    if (!element || element->isKindOf(ElementType::kClass) || element->isViewSpecific()) {
+        throw ArgumentException("host", "There is no such element in the model.");
+    }
+    return *element;
+}
+
+/// What is put into a dependent view belongs to its primary view.
+const DBView& requireAnnotatedView(const Project& project, ElementId viewId) {
+    const DBView& view = project.get<DBView>(viewId);
+    if (view.isTemplate()) {
+        throw ArgumentException("viewId", "A view template holds no annotations.");
+    }
+    return view.getPrimaryViewId().isValid() ? project.get<DBView>(view.getPrimaryViewId()) : view;
+}
+
+}  // namespace
+
+ElementId addTag(Project& project, ElementId viewId, const TaggedRef& host, const std::optional<XYZ>& head,
+                 ElementId typeId) {
+    ADocument& doc = project.document();
+    const DBView& view = requireAnnotatedView(project, viewId);
+    const Element& element = requireTagged(doc, host);
+    const ElementId chosenId = typeId.isValid() ? typeId : getFamTagId(doc, element.getCategoryId());
+    if (!chosenId.isValid()) {
+        throw InvalidOperationException("No tag is loaded for elements of this category.");
+    }
+    if (getCategoryClass(project.get<ElementType>(chosenId).getCategoryId()) != CategoryClass::Annotation) {
+        throw ArgumentException("typeId", "The type is not that of a tag.");
+    }
+    const XYZ position =
+        head ? *head : getLinkTrf(doc, host.element).transformPoint(getDefaultTagHeadPos(view, element));
+    if (!position.isFinite()) {
+        throw ArgumentException("head", "The point must be given by finite numbers.");
+    }
+    return project.edit("Tag", [&] {
+        return doc.addElement(std::make_unique<IndependentTag>(doc, view.getId(), host, position, chosenId)).getId();
+    });
+}
+
+void addToTag(Project& project, ElementId tagId, const TaggedRef& host) {
+    requireTagged(project.document(), host);
+    project.edit("Add to tag", [&] { project.document().require<IndependentTag>(tagId).addTaggedElement(host); });
+}
+
+void setTagLeaderEnd(Project& project, ElementId tagId, const XYZ& point) {
+    project.edit("Drag leader", [&] {
+        IndependentTag& tag = project.document().require<IndependentTag>(tagId);
+        tag.setLeaderEnd(tag.getReferenceIdKeys().empty() ? TaggedRef() : tag.getReferenceIdKeys().front(), point);
+    });
+}
+
+ElementId addDimension(Project& project, ElementId viewId, const Arr<GeomRef>& refs, const XYZ& linePoint) {
+    const DBView& view = requireAnnotatedView(project, viewId);
+    return project.edit("Dimension",
+                        [&] { return LinearDim::create(project.document(), view, refs, linePoint).getId(); });
+}
+
+ElementId addArcLengthDimension(Project& project, ElementId viewId, const GeomRef& arc, const GeomRef& from,
+                                const GeomRef& to) {
+    const DBView& view = requireAnnotatedView(project, viewId);
+    return project.edit("Dimension",
+                        [&] { return ArcLengthDim::create(project.document(), view, arc, from, to).getId(); });
+}
+
+ElementId addSpotElevation(Project& project, ElementId viewId, const GeomRef& ref, const XYZ& point) {
+    const DBView& view = requireAnnotatedView(project, viewId);
+    return project.edit("Spot elevation",
+                        [&] { return SpotElevation::create(project.document(), view, ref, point).getId(); });
+}
+
+Arr<double> measure(const Project& project, ElementId dimensionId) {
+    return project.get<Dimension>(dimensionId).getValues();
+}
+
+}  // namespace trabeon

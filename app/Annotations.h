@@ -1,0 +1,30 @@
+// Commands that put tags, dimensions and spot elevations into a view.
+#pragma once
+
+#include "app/Project.h"
+#include "essentials/annotation/IndependentTag.h"
+
+namespace trabeon {
+
+/// Without a head the tag stands at its usual place, and without a type it takes the first for the element's category.
+ElementId addTag(Project& project, ElementId viewId, const TaggedRef& host, const std::optional<XYZ>& head = {},
+                 ElementId typeId = {});
+inline ElementId addTag(Project& project, ElementId viewId, ElementId hostId, const std::optional<XYZ>& head = {},
+                        ElementId typeId = {}) {
+    return addTag(project, viewId, TaggedRef(hostId), head, typeId);
+}
+/// Lets the tag stand for one more element.
+void addToTag(Project& project, ElementId tagId, const TaggedRef& host);
+/// Gives the tag a leader that ends freely at the point, for the first element that it tags.
+void setTagLeaderEnd(Project& project, ElementId tagId, const XYZ& point);
+
+/// A reference is `GeomRef(id)` for a grid or a member's line, `GeomRef(id, kNoTag, end)` for an end, or names a face.
+ElementId addDimension(Project& project, ElementId viewId, const Arr<GeomRef>& refs, const XYZ& linePoint);
+ElementId addArcLengthDimension(Project& project, ElementId viewId, const GeomRef& arc, const GeomRef& from,
+                                const GeomRef& to);
+/// On a face, at an end, or at the point of a member's line that is nearest to the given one.
+ElementId addSpotElevation(Project& project, ElementId viewId, const GeomRef& ref, const XYZ& point);
+/// What a dimension or spot elevation reads, in feet.
+Arr<double> measure(const Project& project, ElementId dimensionId);
+
+}  // namespace trabeon

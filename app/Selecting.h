@@ -1,0 +1,37 @@
+// Selecting elements, and working the controls that they then show in the active view (see `activateView`).
+// Selecting is no undo step; a click is one.
+#pragma once
+
+#include "app/Project.h"
+#include "essentials/controls/ViewControl.h"
+
+namespace trabeon {
+
+void select(Project& project, const IdSet& ids);
+inline void select(Project& project, ElementId id) {
+    select(project, IdSet{id});
+}
+void clearSelection(Project& project);
+IdSet selection(Project& project);
+
+/// All controls of the selection, shown or not, in the order of their making. Undo and redo give them new ids.
+Arr<ElementId> controls(Project& project);
+/// Those that show now and offer the command.
+Arr<ElementId> controls(Project& project, CoreId command);
+template <class Control>
+Arr<const Control*> controlsOfClass(Project& project) {
+    Arr<const Control*> found;
+    for (const ElementId id : controls(project)) {
+        if (const auto* control = project.document().get<Control>(id)) {
+            found.push_back(control);
+        }
+    }
+    return found;
+}
+
+/// Runs a command that the control shows, or its first. Throws ArgumentException for one that it does not show.
+void click(Project& project, ElementId controlId, CoreId command = CoreId::None, const ControlInput& input = {});
+void drag(Project& project, ElementId controlId, const XYZ& to);
+void typeInto(Project& project, ElementId controlId, const AString& text);
+
+}  // namespace trabeon

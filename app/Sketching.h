@@ -1,0 +1,20 @@
+// Commands that draw lines and edit the sketch of a floor, a beam system or a truss.
+#pragma once
+
+#include "app/Project.h"
+#include "essentials/sketches/SketchEditor.h"
+
+namespace trabeon {
+
+/// A line or arc of its own, on a sketch plane or a level.
+ElementId addModelCurve(Project& project, ElementId planeOrLevelId, const GCurve& curve);
+
+/// The curve elements of the element's sketch, in the order in which they were drawn.
+Arr<ElementId> sketchCurves(const Project& project, ElementId id);
+/// Opens the element's sketch, makes the changes and finishes it, as one command. A sketch that the element finds fault
+/// with blocks the command.
+void editSketch(Project& project, ElementId id, const std::function<void(SketchEditor&)>& changes);
+/// Moves a sketched element to a parallel sketch plane or level.
+void setWorkPlane(Project& project, ElementId id, ElementId planeOrLevelId);
+
+}  // namespace trabeon
