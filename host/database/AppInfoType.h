@@ -10,6 +10,7 @@ enum class AppInfoType {
     viewTracking = 5,
     steelModel = 6,
     worksharing = 7,
+    computedSymbolTracking = 8,
     elementTracking = 14,
     unitsTracking = 61,
     uniqueElementsTracking = 72,

@@ -263,6 +263,8 @@ public:
 
     /// The model graphics that the element stored when it was last finished.
     const GRep* getGRep() const { return m_gRep.get(); }
+    /// The same, for other graphics to show.
+    const std::shared_ptr<const GRep>& getSharedGRep() const { return m_gRep; }
     /// Replaces the stored graphics. They are not changed afterwards, so undo shares them and copies nothing.
     void addGRep(std::shared_ptr<const GRep> gRep);
     /// Empty graphics that name this element.

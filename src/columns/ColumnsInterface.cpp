@@ -1,10 +1,15 @@
 // What the host asks about the structural data and the cut ends of columns.
 
+#include "families/instances/FamInstUserData.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 
 namespace trabeon {
 
 // Not yet available: the structural data and the cut ends of columns
+
+Owner<FamInstUserData> DLLAccess_TrabeonImpl::createStructColumnUserData(FamilyInstance&) {
+    return nullptr;
+}
 
 bool DLLAccess_TrabeonImpl::isStructColumnUserData(const FamInstUserData*) {
     return false;

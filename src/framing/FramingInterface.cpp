@@ -1,10 +1,15 @@
 // What the host asks about the structural data of beams and braces.
 
+#include "families/instances/FamInstUserData.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 
 namespace trabeon {
 
 // Not yet available: the structural data of beams and braces
+
+Owner<FamInstUserData> DLLAccess_TrabeonImpl::createStructFramUserData(FamilyInstance&) {
+    return nullptr;
+}
 
 bool DLLAccess_TrabeonImpl::isStructFramUserData(const FamInstUserData*) {
     return false;

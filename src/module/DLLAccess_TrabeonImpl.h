@@ -20,6 +20,7 @@ public:
     bool setColumnTagOnPlacement(bool tag) override;
 
     // Beams and braces
+    Owner<FamInstUserData> createStructFramUserData(FamilyInstance& instance) override;
     bool isStructFramUserData(const FamInstUserData* data) override;
     bool isNewJoinInst(const FamilyInstance& instance) override;
     ElementId getSubCategoryId(const Element& element) override;
@@ -35,6 +36,7 @@ public:
     bool isInFadedElementsEditMode() override;
 
     // Columns, foundations, floors and walls
+    Owner<FamInstUserData> createStructColumnUserData(FamilyInstance& instance) override;
     bool isStructColumnUserData(const FamInstUserData* data) override;
     void updateColumnTypeForAttachedEnds(FamilyInstance& column) override;
     Err hasUnattachedColumnEnd(const FamilyInstance& column, bool& result) override;
@@ -44,6 +46,7 @@ public:
                                     bool& failed) override;
     Err setSlantedColumnEndUncut(FamilyInstance& column, int end, bool uncut, bool* unchanged) override;
     bool isSlantedColumnEndUncut(const FamilyInstance& column, int end) override;
+    Owner<FamInstUserData> createStructFootingUserData(FamilyInstance& instance) override;
     bool isStructFootingUserData(const FamInstUserData* data) override;
 
     // Sections

@@ -39,6 +39,8 @@ public:
     virtual bool setColumnTagOnPlacement(bool tag) = 0;
 
     // Beams and braces
+    /// Null for an instance of another kind.
+    virtual Owner<FamInstUserData> createStructFramUserData(FamilyInstance& instance) = 0;
     virtual bool isStructFramUserData(const FamInstUserData* data) = 0;
     virtual bool isNewJoinInst(const FamilyInstance& instance) = 0;
     virtual ElementId getSubCategoryId(const Element& element) = 0;
@@ -54,6 +56,8 @@ public:
     virtual bool isInFadedElementsEditMode() = 0;
 
     // Columns, foundations, floors and walls
+    /// Null for an instance of another kind.
+    virtual Owner<FamInstUserData> createStructColumnUserData(FamilyInstance& instance) = 0;
     virtual bool isStructColumnUserData(const FamInstUserData* data) = 0;
     virtual void updateColumnTypeForAttachedEnds(FamilyInstance& column) = 0;
     virtual Err hasUnattachedColumnEnd(const FamilyInstance& column, bool& result) = 0;
@@ -63,6 +67,8 @@ public:
                                             bool& atColumnEnd, bool& failed) = 0;
     virtual Err setSlantedColumnEndUncut(FamilyInstance& column, int end, bool uncut, bool* unchanged) = 0;
     virtual bool isSlantedColumnEndUncut(const FamilyInstance& column, int end) = 0;
+    /// Null for an instance of another kind.
+    virtual Owner<FamInstUserData> createStructFootingUserData(FamilyInstance& instance) = 0;
     virtual bool isStructFootingUserData(const FamInstUserData* data) = 0;
 
     // Sections

@@ -73,7 +73,6 @@ const ParamTableInit kMembers{[](ParamTable& table) {
                            SpecTypeId::Length);
     table.add<ParamDefValue>(crossSectionRotation, SpecTypeId::Angle);
     addEach<ParamDefValue>(table, {startAttachmentRatio, endAttachmentRatio}, SpecTypeId::Number);
-    addEach<ParamDefInt>(table, {startAttachmentType, endAttachmentType});
     addEach<ParamDefInt>(table, {startAttachmentMeasuringEnd, endAttachmentMeasuringEnd}, 0, 1);
     addEach<ParamDefLevel>(table, {referenceLevel, baseLevel, topLevel});
     addEach<ParamDefYesNo>(

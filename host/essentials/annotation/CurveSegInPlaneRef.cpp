@@ -3,6 +3,7 @@
 #include "database/ADocument.h"
 #include "database/regeneration/Atom.h"
 #include "essentials/datums/DatumPlane.h"
+#include "essentials/drivers/CurveDriver.h"
 #include "essentials/sketches/CurveElem.h"
 #include "foundation/Cloning.h"
 #include "geometry/curves/GArc.h"
@@ -75,8 +76,7 @@ const GCurve* getLocationCurve(const Element& element) {
     if (const auto* curveElem = dynamic_cast<const CurveElem*>(&element)) {
         return &curveElem->getGeomCurve();
     }
-    // Not yet available: the drive curve of the element's curve driver.
-    return nullptr;
+    return element.getCurveDriver() ? element.getCurveDriver()->getDriveCurve() : nullptr;
 }
 
 Owner<Surface> getReferencedSurface(const ADocument& doc, const GeomRef& ref) {

@@ -1,0 +1,45 @@
+// One member's share in a join, and the join as the list of those shares.
+#pragma once
+
+#include <iosfwd>
+
+#include "foundation/ElementId.h"
+#include "foundation/PersistentClass.h"
+
+namespace brelm {
+
+/// Whether the number names an end of a curve: 0 its start, 1 its end.
+constexpr bool isEndIndex(int end) {
+    return end == 0 || end == 1;
+}
+
+// In the place of an end, for a member that is met on its side, seen from above in the member's direction.
+inline constexpr int kLeftSide = 2;
+inline constexpr int kRightSide = 3;
+
+struct EndInfo {
+    static const PersistentClass<EndInfo> kClass;
+
+    ElementId id;
+    int end = 0;
+
+    bool isAtSide() const { return !isEndIndex(end); }
+    auto operator<=>(const EndInfo&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const EndInfo& info);
+
+/// All that meet at one point, in ascending order; empty at a free end.
+class CDJoinInfo {
+public:
+    CDJoinInfo() = default;
+    explicit CDJoinInfo(Arr<EndInfo> elems) : m_elems(std::move(elems)) {}
+
+    int numElemsAtJoin() const { return static_cast<int>(m_elems.size()); }
+    const Arr<EndInfo>& getElems() const { return m_elems; }
+
+private:
+    Arr<EndInfo> m_elems;
+};
+
+}  // namespace brelm

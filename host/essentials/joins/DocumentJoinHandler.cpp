@@ -1,0 +1,213 @@
+#include "essentials/joins/DocumentJoinHandler.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/regeneration/RegenPreparation.h"
+#include "essentials/drivers/CurveDriver.h"
+#include "essentials/joins/AutoJoinDependencyFilter.h"
+
+namespace brelm {
+
+namespace {
+
+bool takesPartInJoins(const Element& element) {
+    return !element.isTransient() && !element.isDummy() && !element.isUnplaced() && !element.isViewSpecific();
+}
+
+/// Without pre-touching the element: most ends that are examined stay as they are.
+CurveDriver* joinableDriver(const Element* element) {
+    const CurveDriver* driver = element ? element->getCurveDriver() : nullptr;
+    const bool joinable = driver && driver->getDriveCurve() && driver->getJoinRole() != JoinRole::None;
+    return joinable ? const_cast<CurveDriver*>(driver) : nullptr;
+}
+
+int sideOfCurve(const GCurve& curve, const XYZ& point, const XYZ& leaving) {
+    const XYZ tangent = curve.getTangent(curve.projectPoint(point).param);
+    return vecCross2d(tangent, leaving) >= -kEpsilon ? kLeftSide : kRightSide;
+}
+
+/// The share that `other` has in the join at an end of `driver`.
+std::optional<int> findJoinEnd(const CurveDriver& driver, int end, const CurveDriver& other) {
+    const XYZ point = driver.getControlPnt(end);
+    if (driver.getJoinRole() == other.getJoinRole()) {
+        for (const int otherEnd : {0, 1}) {
+            if (vecAlmostEqual(other.getControlPnt(otherEnd), point, kVertexTolerance)) {
+                return other.doNotJoinAtEnd(otherEnd) ? std::nullopt : std::optional(otherEnd);
+            }
+        }
+    } else if (driver.getJoinRole() == JoinRole::Wall) {
+        return std::nullopt;
+    }
+    if (!other.isMetAt(point, driver.getJoinRole())) {
+        return std::nullopt;
+    }
+    return sideOfCurve(*other.getDriveCurve(), point, driver.getTangAtEnd(end) * (end == 0 ? 1 : -1));
+}
+
+Arr<const Element*> elementsAround(const Element& element, const XYZ& point) {
+    const ADocument& doc = element.getDocument();
+    Arr<const Element*> nearby;
+    for (const ElementId id : doc.getIdsIntersecting(Outline{point, point}.withMargin(kVertexTolerance))) {
+        const Element* other = doc.getElement(id);
+        if (other != &element && DocumentJoinHandler::mayJoin(element, *other)) {
+            nearby.push_back(other);
+        }
+    }
+    return nearby;
+}
+
+/// Gathers the ends whose joins may have changed with some elements.
+class AffectedEnds {
+public:
+    AffectedEnds(const ADocument& doc, const IdSet& changedIds) : m_doc(doc) {
+        for (const ElementId id : changedIds) {
+            if (const Element* element = doc.getElement(id)) {
+                addEndsThatMet(*element);
+                addEndsThatMayMeet(*element);
+            }
+        }
+        std::ranges::sort(m_ends);
+        m_ends.erase(std::ranges::unique(m_ends).begin(), m_ends.end());
+    }
+
+    const Arr<EndInfo>& get() const { return m_ends; }
+
+private:
+    void addEndsThatMet(const Element& element) {
+        const CurveDriver* driver = joinableDriver(&element);
+        if (driver) {
+            for (const int end : {0, 1}) {
+                m_ends.push_back({element.getId(), end});
+                addNeighbours(driver->getElemsAtControlJoin(end));
+            }
+            addNeighbours(driver->getSideJoins());
+        }
+        for (const ElementId childId : m_doc.getChildren(element.getId())) {
+            addEndsOf(childId,
+                      [&](const CurveDriver& child, int end) { return child.isEndSupportedBy(end, element.getId()); });
+        }
+    }
+
+    void addEndsThatMayMeet(const Element& element) {
+        const CurveDriver* driver = joinableDriver(&element);
+        const Outline box = driver ? driver->getJoinBox() : element.getBoundingBox();
+        for (const ElementId id : m_doc.getIdsIntersecting(box)) {
+            addEndsOf(id, [&](const CurveDriver& other, int end) {
+                return box.contains(other.getControlPnt(end), kVertexTolerance);
+            });
+        }
+    }
+
+    void addNeighbours(const Arr<EndInfo>& elems) {
+        for (const EndInfo& elem : elems) {
+            addEndsOf(elem.id, [&](const CurveDriver&, int end) { return end == elem.end; });
+        }
+    }
+
+    template <class Test>
+    void addEndsOf(ElementId id, const Test& isAffected) {
+        const CurveDriver* driver = joinableDriver(m_doc.getElement(id));
+        for (const int end : {0, 1}) {
+            const bool follows = driver && driver->followsJoinedElements() && driver->isJoinedAtEnd(end);
+            if (driver && !follows && isAffected(*driver, end)) {
+                m_ends.push_back({id, end});
+            }
+        }
+    }
+
+    const ADocument& m_doc;
+    Arr<EndInfo> m_ends;
+};
+
+class CurveEndDependencies : public AutoJoinDependencyFilter {
+public:
+    CurveEndDependencies() {
+        addAutoJoinDependency(AutoJoinId::curveEnds, AtomKind::curve);
+        addAutoJoinDependency(AutoJoinId::curveEnds, AtomKind::curveEnd);
+    }
+
+    bool accepts(const Element& element) const override { return joinableDriver(&element) != nullptr; }
+    const ARuntimeClass& getElementClass() const override { return Element::kClass; }
+};
+
+const CurveEndDependencies kCurveEndDependencies;
+
+const RegenPreparation kSettleJoins{
+    "joins", [](ADocument& doc, const Arr<Atom>& atoms) {
+        IdSet ids;
+        for (const Atom& atom : atoms) {
+            if (!ids.contains(atom.getElementId()) && AutoJoinDependencyFilter::needsAutoJoin(doc, atom)) {
+                ids.insert(ids.end(), atom.getElementId());
+            }
+        }
+        DocumentJoinHandler::forceAutojoin(doc, ids);
+    }};
+
+}  // namespace
+
+bool DocumentJoinHandler::mayJoin(const Element& element, const Element& other) {
+    const ElementId option = element.getDesignOptionId();
+    const ElementId otherOption = other.getDesignOptionId();
+    return takesPartInJoins(element) && takesPartInJoins(other) &&
+           (option == otherOption || !option.isValid() || !otherOption.isValid());
+}
+
+void DocumentJoinHandler::forceAutojoin(ADocument& doc, const IdSet& ids) {
+    const AffectedEnds ends(doc, ids);
+    for (const EndInfo& end : ends.get()) {
+        joinEnd(doc, end);
+    }
+}
+
+void DocumentJoinHandler::joinEnd(ADocument& doc, const EndInfo& end) {
+    const Element* element = doc.getElement(end.id);
+    CurveDriver* driver = joinableDriver(element);
+    if (!driver || end.isAtSide()) {
+        return;
+    }
+    Arr<const Element*> nearby;
+    if (!driver->doNotJoinAtEnd(end.end)) {
+        nearby = elementsAround(*element, driver->getControlPnt(end.end));
+    }
+    Arr<EndInfo> elems;
+    for (const Element* other : nearby) {
+        const CurveDriver* otherDriver = joinableDriver(other);
+        if (const auto joinEnd = otherDriver ? findJoinEnd(*driver, end.end, *otherDriver) : std::nullopt) {
+            elems.push_back({other->getId(), *joinEnd});
+        }
+    }
+    if (!elems.empty()) {
+        elems.insert(std::ranges::upper_bound(elems, end), end);
+    }
+    driver->setJoinAtEnd(end.end, std::move(elems));
+    driver->updateSupportsAtEnd(end.end, nearby);
+}
+
+void detachEntEnd(Element& element, int end) {
+    CurveDriver* driver = joinableDriver(&element);
+    if (!driver || !isEndIndex(end)) {
+        return;
+    }
+    const EndInfo leaving{element.getId(), end};
+    for (const EndInfo& elem : Arr<EndInfo>(driver->getElemsAtControlJoin(end))) {
+        CurveDriver* other = joinableDriver(element.getDocument().getElement(elem.id));
+        if (other && !elem.isAtSide() && elem != leaving) {
+            Arr<EndInfo> remaining = other->getElemsAtControlJoin(elem.end);
+            std::erase(remaining, leaving);
+            other->setJoinAtEnd(elem.end, remaining.size() < 2 ? Arr<EndInfo>() : std::move(remaining));
+        }
+    }
+    driver->setJoinAtEnd(end, {});
+    driver->structDetachEnd(end);
+    element.markAtomTouched(AtomKind::curveEnd, end);
+}
+
+void detachAll(Element& element) {
+    if (CurveDriver* driver = joinableDriver(&element)) {
+        driver->structDetachEnd(0);
+        driver->structDetachEnd(1);
+    }
+}
+
+}  // namespace brelm

@@ -1,0 +1,29 @@
+// Where the square end of a beam or brace stops at its join. Members count by the boxes of their sections.
+#pragma once
+
+#include "foundation/ElementId.h"
+
+namespace brelm {
+
+class Atom;
+class Element;
+class FamInstCurveDriver;
+class FamilyInstance;
+
+struct JoinSetback {
+    /// Back from the end of the insertion curve.
+    double distance = 0;
+    bool stopsAtFace = false;
+};
+
+JoinSetback computeJoinSetback(const FamInstCurveDriver& driver, int end);
+
+/// The elements that the end stops at or runs across: its supports, or else the beams that end where it does.
+Arr<ElementId> findSetbackNeighbours(const FamInstCurveDriver& driver, int end);
+/// The atoms that say where a neighbour's faces lie. None has a step that could wait for the member in turn.
+void addSetbackParentsOf(const Element& neighbour, Arr<Atom>& parents);
+
+/// What the structural module says; false without it.
+bool isBeamEndExtended(const FamilyInstance& beam, int end);
+
+}  // namespace brelm

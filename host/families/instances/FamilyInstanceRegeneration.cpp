@@ -1,0 +1,273 @@
+// The steps of an instance. In order: it follows its type, then its levels; the steps of its structural data settle its
+// ends; it takes its shape; its geometry steps cut that; and it is finished.
+
+#include "database/ADocument.h"
+#include "database/failures/FailureMessage.h"
+#include "database/regeneration/AfterExecutionCallback.h"
+#include "database/regeneration/DoNothingStep.h"
+#include "essentials/datums/SketchPlane.h"
+#include "essentials/joins/AutoJoinDependencyFilter.h"
+#include "families/FamilyFailures.h"
+#include "families/columns/ColumnAttachment.h"
+#include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamInstUserData.h"
+#include "families/instances/FamilyInstance.h"
+#include "families/solids/CopyGeomToInstGStep.h"
+#include "families/types/FamilySymbol.h"
+
+namespace brelm {
+
+namespace {
+
+class InstanceStep : public RegenStep {
+public:
+    InstanceStep(AtomKind kind, const FamilyInstance& instance) : RegenStep(kind, instance.getId()) {}
+
+protected:
+    FamilyInstance& instanceIn(const ADocument& doc) const {
+        return *static_cast<FamilyInstance*>(const_cast<Element*>(doc.getElement(getElementId())));
+    }
+};
+
+/// Passes on that the type has been resized.
+class FollowTypeStep : public InstanceStep {
+public:
+    explicit FollowTypeStep(const FamilyInstance& instance) : InstanceStep(AtomKind::instanceType, instance) {
+        setStepAlwaysNonConstant();
+    }
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
+        parents.push_back(instanceIn(doc).getComputedSymbol().getLastGStepAtom());
+    }
+
+    Err execute(ADocument& doc) override {
+        FamilyInstance& instance = instanceIn(doc);
+        // Taking another computed symbol changes the step's parent, and is no change of type.
+        if (!hasChanged(doc, instance.getPrimaryFamilySymbol().getLastGStepAtom())) {
+            setStepDidNothing();
+            return Err::Ok;
+        }
+        instance.updateForType();
+        instance.updatePlacement();
+        return Err::Ok;
+    }
+};
+
+AtomKind referenceStepKind(const FamilyInstance& instance) {
+    return instance.isCurveDrivenFramer() ? AtomKind::workPlane : AtomKind::verticalPosition;
+}
+
+class FollowReferencesStep : public InstanceStep {
+public:
+    explicit FollowReferencesStep(const FamilyInstance& instance)
+        : InstanceStep(referenceStepKind(instance), instance) {}
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
+        const FamilyInstance& instance = instanceIn(doc);
+        for (const int end : {0, 1}) {
+            if (instance.getRefId(end).isElement() && (end == 0 || instance.getRefId(1) != instance.getRefId(0))) {
+                parents.emplace_back(AtomKind::datumPlane, instance.getRefId(end));
+            }
+            if (const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(instance, end)) {
+                attachment->getTargetParents(parents);
+                parents.insert(parents.end(),
+                               {{AtomKind::origin, getElementId()}, {AtomKind::instanceType, getElementId()}});
+            }
+        }
+        if (const auto* plane = doc.get<SketchPlane>(instance.getAssocSketchPlaneId())) {
+            parents.push_back(plane->atom());
+        }
+    }
+
+    Err execute(ADocument& doc) override {
+        FamilyInstance& instance = instanceIn(doc);
+        dropMissedColumnAttachments(instance);
+        const Err err = instance.followReferences();
+        if (failed(err)) {
+            const bool isColumn = instance.getStructType() == StructType::Column;
+            const FailureDefinition& failure =
+                isColumn ? FamilyFailures::ColumnTooShort : FamilyFailures::CannotMakeMember;
+            doc.postFailure(FailureMessage{failure, instance.getId()}.addDeleteResolution());
+        }
+        return err;
+    }
+};
+
+/// Works out the length of the solid and finds the computed symbol for it.
+class TakeShapeStep : public InstanceStep {
+public:
+    explicit TakeShapeStep(const FamilyInstance& instance) : InstanceStep(AtomKind::computedSymbol, instance) {}
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
+        const FamilyInstance& instance = instanceIn(doc);
+        for (const AtomKind kind :
+             {AtomKind::instanceType, AtomKind::origin, AtomKind::definition, referenceStepKind(instance)}) {
+            parents.emplace_back(kind, getElementId());
+        }
+        for (const FamilyParam& param : instance.getPrimaryFamilySymbol().getParams().listFamParams()) {
+            if (param.isInstance) {
+                parents.push_back(Atom::parameter(getElementId(), param.id));
+                parents.emplace_back(AtomKind::instanceParameter, getElementId(), param.id);
+            }
+        }
+        if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
+            driver->getSetbackParents(parents);
+        } else {
+            parents.emplace_back(AtomKind::orientation, getElementId());
+        }
+        if (const FamInstUserData* data = instance.getFamInstUserData()) {
+            data->getComputeTrfParents(parents);
+        }
+    }
+
+    Err execute(ADocument& doc) override {
+        FamilyInstance& instance = instanceIn(doc);
+        if (hasChanged(doc, {AtomKind::instanceType, getElementId()})) {
+            setStepAlwaysNonConstant();
+        }
+        if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
+            // It pre-touches only if a setback changes; most that a neighbour wakes do not.
+            const_cast<FamInstCurveDriver*>(driver)->updateSetbacks();
+        }
+        instance.updatePlacement();
+        updateCopyStep(instance);
+        const bool hasSymbol = instance.updateComputedSymbol();
+        if (!hasSymbol || !instance.getFamily().getGeometry().nested.empty() ||
+            !instance.getSubComponentIds().empty()) {
+            doc.postAfterExecutionCallback(
+                std::make_unique<CompleteShapeCallback>(getElementId(), instance.getSolidLength()));
+        }
+        return Err::Ok;
+    }
+
+private:
+    /// Makes what a pass cannot: a new computed symbol, and nested instances.
+    class CompleteShapeCallback : public AfterExecutionCallback {
+    public:
+        CompleteShapeCallback(ElementId id, double length) : m_id(id), m_length(length) {}
+
+        Err operator()(ADocument& doc) override {
+            // An instance whose length has changed again is about to run its step again.
+            if (auto* instance = doc.get<FamilyInstance>(m_id); instance && instance->getSolidLength() == m_length) {
+                instance->updateComputedSymbol();
+                instance->updateSubComponents();
+            }
+            return Err::Ok;
+        }
+
+    private:
+        ElementId m_id;
+        double m_length;
+    };
+};
+
+/// A new or moved member, and a column that changes its size, may meet others.
+class InstanceJoinDependencies : public AutoJoinDependencyFilter {
+public:
+    InstanceJoinDependencies() {
+        addAutoJoinDependency(AutoJoinId::structural, AtomKind::origin);
+        addAutoJoinDependency(AutoJoinId::structural, AtomKind::instanceType);
+    }
+
+    bool accepts(const Element& element) const override {
+        return element.getCurveDriver() ||
+               static_cast<const FamilyInstance&>(element).getStructType() == StructType::Column;
+    }
+    const ARuntimeClass& getElementClass() const override { return FamilyInstance::kClass; }
+};
+
+class SectionTurnDependencies : public AutoJoinDependencyFilter {
+public:
+    SectionTurnDependencies() { addAutoJoinDependency(AutoJoinId::structural, AtomKind::orientation); }
+
+    bool accepts(const Element& element) const override {
+        const auto& instance = static_cast<const FamilyInstance&>(element);
+        const FamInstUserData* data = instance.getFamInstUserData();
+        return instance.getStructType() == StructType::Column &&
+               (!data || data->shouldUseRegenDependenciesForAutoJoin());
+    }
+    const ARuntimeClass& getElementClass() const override { return FamilyInstance::kClass; }
+};
+
+const InstanceJoinDependencies kInstanceJoinDependencies;
+const SectionTurnDependencies kSectionTurnDependencies;
+
+}  // namespace
+
+void FamilyInstance::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    steps.push_back(std::make_unique<FollowTypeStep>(*this));
+    steps.push_back(std::make_unique<FollowReferencesStep>(*this));
+    if (m_curveDriver) {
+        const Arr<Atom> parents{{AtomKind::instanceType, getId()},
+                                {AtomKind::insertionCurve, getId()},
+                                {referenceStepKind(*this), getId()}};
+        steps.push_back(std::make_unique<DoNothingStep>(Atom{AtomKind::definition, getId()}, parents));
+    }
+    steps.push_back(std::make_unique<TakeShapeStep>(*this));
+    if (m_userData) {
+        m_userData->getDetermRegenSteps(steps);
+    }
+    Element::getDetermRegenSteps(steps);
+}
+
+void FamilyInstance::getAllAtoms(Arr<Atom>& atoms) const {
+    Element::getAllAtoms(atoms);
+    for (const AtomKind kind :
+         {AtomKind::origin, AtomKind::position, AtomKind::orientation, AtomKind::definition, AtomKind::instanceType,
+          AtomKind::placement, AtomKind::computedSymbol, AtomKind::referencePointHeight, AtomKind::referencePointPlace,
+          referenceStepKind(*this)}) {
+        atoms.emplace_back(kind, getId());
+    }
+    if (m_curveDriver) {
+        m_curveDriver->getAllAtoms(atoms);
+    }
+    if (m_userData) {
+        m_userData->getAllAtoms(atoms);
+    }
+}
+
+bool FamilyInstance::propagateStep(const Atom& atom, RegenStepRepository& repository) {
+    const bool added = m_userData && m_userData->propagateStep(atom, repository);
+    return Element::propagateStep(atom, repository) || added;
+}
+
+void FamilyInstance::getNonDetermPropChildren(IdSet& children) const {
+    Element::getNonDetermPropChildren(children);
+    if (m_userData) {
+        m_userData->getNonDetermPropChildren(children);
+    }
+}
+
+void FamilyInstance::getFinishParents(Arr<Atom>& parents) const {
+    Element::getFinishParents(parents);
+    if (m_userData) {
+        m_userData->getParents(parents);
+    }
+}
+
+void FamilyInstance::postRegenUpdateIfNeeded(const IdSet& changedIds) {
+    Element::postRegenUpdateIfNeeded(changedIds);
+    if (m_userData) {
+        m_userData->postRegenUpdateIfNeeded(changedIds);
+    }
+}
+
+bool FamilyInstance::regenerateEvenIfIsDummy() const {
+    return m_userData && m_userData->regenerateEvenIfIsDummy();
+}
+
+void FamilyInstance::addAppearanceParents(Arr<Atom>& parents) const {
+    Element::addAppearanceParents(parents);
+    if (m_userData) {
+        m_userData->addAppearanceParents(parents);
+    }
+}
+
+void FamilyInstance::addComputedDataParents(Arr<Atom>& parents) const {
+    Element::addComputedDataParents(parents);
+    if (m_userData) {
+        m_userData->addComputedDataParents(parents);
+    }
+}
+
+}  // namespace brelm
