@@ -1,0 +1,162 @@
+// The structural data of a beam or brace: what its instance does not know about framing. It keeps the state of both
+// ends at their joins, their connection types, the tags of the member's symbolic graphics and its analytical model.
+#pragma once
+
+#include <array>
+
+#include "analytical/AnalyticalEnums.h"
+#include "families/instances/FamInstUserData.h"
+#include "shared/MemberParameters.h"
+#include "shared/Trabeon.h"
+
+namespace trabeon {
+
+/// The line of the section along which the stick symbol is drawn.
+enum class StickSymbolLocation { Center = 0, Top = 1, Bottom = 2, LocationLine = 3 };
+
+/// Ends are 0, the start, and 1.
+class StructFramUserData : public FamInstUserData {
+public:
+    static const PersistentClass<StructFramUserData, FamInstUserData> kClass;
+
+    /// What a file's data starts from.
+    StructFramUserData() = default;
+    /// For a new member. A beam starts with both ends extended.
+    explicit StructFramUserData(FamilyInstance& instance);
+
+    // The ends at their joins. For a number that is no end the getters answer false, and the setters warn. Only
+    // `JoinStatusUtil` keeps the flags and the end's miter step together.
+
+    bool isExtendedAtEnd(int end) const;
+    bool isSymbolicExtendedAtEnd(int end) const;
+    bool isMiterAtEnd(int end) const;
+    bool isMiterLockedAtEnd(int end) const;
+    /// Retracting leaves the miter flags as they are.
+    void setExtendAtEnd(int end, bool extended);
+    void setSymbolicExtendedAtEnd(int end, bool extended);
+    /// A retracted end refuses a miter.
+    void setMiterAtEnd(int end, bool miter);
+    /// Only an extended, mitered end takes a lock.
+    void setMiterLockedAtEnd(int end, bool locked);
+    /// False for members of documents from before the present joins.
+    bool isNewJoinInst() const { return m_bNewJoinInst; }
+    void setNewJoinInst(bool isNew);
+
+    ElementId getConnectionType(int end) const { return m_connectionType[end]; }
+    void setConnectionType(int end, ElementId typeId);
+
+    StickSymbolLocation getStickSymbolLocation() const { return m_stickSymbolLocation; }
+    bool fromProjectSettings() const override;
+    /// The family's parameter of that name; the invalid id when it has none.
+    ElementId getUserDefinedParamId(const AString& name) const;
+
+    // Analysis. The analytical model holds the analyze-as value that counts; older documents kept it here.
+
+    AnalyticalEnums::AnalyzesAsType_e getAnalyzeAsForBeam() const { return m_beamAnalyzesAs; }
+    AnalyticalEnums::AnalyzesAsType_e getAnalyzeAsForBrace() const { return m_braceAnalyzesAs; }
+    void setAnalyzeAsForBeam(AnalyticalEnums::AnalyzesAsType_e value);
+    void setAnalyzeAsForBrace(AnalyticalEnums::AnalyzesAsType_e value);
+    ElementId getAnalyticalModelId() const override { return m_analyticalModelId; }
+    void setAnalyticalModelId(ElementId modelId) override;
+
+    // Tags that members of older documents lack. Each does nothing where the tag is there.
+
+    void reserveLocationLineTag();
+    void reserveShapeHandleTags();
+
+    // Parameters
+
+    void listParams(Arr<ElementId>& ids) const override;
+    void filterParams(Arr<ElementId>& ids) const override;
+    ParameterValue getParameterValue(ElementId paramId) const override;
+    Err setParameterValue(ElementId paramId, const ParameterValue& value) override;
+    bool isParameterModifiable(ElementId paramId) const override;
+    Err getParameterValueAtoms(ElementId paramId, Arr<Atom>& atoms) const override;
+    void getAtomsMappedToParameters(Map<ElementId, Arr<Atom>>& atoms) const override;
+
+    // Regeneration and deletion
+
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    void getAllAtoms(Arr<Atom>& atoms) const override;
+    void getParents(Arr<Atom>& parents) const override;
+    void addAppearanceParents(Arr<Atom>& parents) const override;
+    void addComputedDataParents(Arr<Atom>& parents) const override;
+    bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
+    void getNonDetermPropChildren(IdSet& children) const override;
+    OwnerArr<GGroup> onFinish() override;
+    bool regenerateEvenIfIsDummy() const override { return m_regenerateEvenIfIsDummy; }
+    void setRegenerateEvenIfIsDummy(bool regenerate) override;
+    bool shouldUseRegenDependenciesForAutoJoin() const override { return true; }
+    void addDeletionParents(DeletionParents& parents) const override;
+    void updateForDeletionIfNeeded(UpdateForDeletionArgs& args) override;
+    void add2AllPrimaryIds(IdSet& ids) const override;
+
+    // Symbolic graphics
+
+private:
+    /// Data of the first version also finishes an untagged copy of its symbolic group.
+    static constexpr int kFirstVersion = 1;
+    static constexpr int kCurrentVersion = 2;
+    /// The family parameter by which older families place their stick.
+    static constexpr char kStickViewOnTop[] = "Stick View On Top";
+
+    /// The heights of a type's origin, and of the bottom and the top of its box.
+    using TypeHeights = std::array<double, 3>;
+
+    /// For a new member: all of them.
+    void reserveTagsIfNecessary();
+    /// For a member that is being finished: those of the snapping line and, if it is curved, of the reference curve.
+    void reserveTags();
+    void reserveTag(int& tag);
+
+    void setStickSymbolLocation(StickSymbolLocation location, ElementId paramId);
+    TypeHeights getTypeHeights() const;
+    void followChangeOfTypeHeights();
+    void fillSymbolicGroup(GGroup& group);
+
+    /// Reading it stores the default, see `readCopingDistance`.
+    mutable double m_copingDistance = kUnsetCopingDistance;
+    std::array<ElementId, 2> m_connectionType;
+    ElementId m_analyticalModelId;
+
+    // The defaults are the fixed tags of the oldest documents; -1 is a tag that has not been reserved.
+    int m_tagGroup = 8395870;
+    int m_tagLine = 8395871;
+    int m_tagEnd0 = 8395873;
+    int m_tagEnd1 = 8395874;
+    int m_tag3DSnapLine = -1;
+    int m_tagRefCurve = -1;
+    int m_tagLocationLine = -1;
+    std::array<int, 2> m_tagShapeHandle{-1, -1};
+
+    int m_version = kFirstVersion;
+    AnalyticalEnums::AnalyzesAsType_e m_beamAnalyzesAs = AnalyticalEnums::AnalyzesAsType_e::Gravity;
+    AnalyticalEnums::AnalyzesAsType_e m_braceAnalyzesAs = AnalyticalEnums::AnalyzesAsType_e::Lateral;
+    StickSymbolLocation m_stickSymbolLocation = StickSymbolLocation::Center;
+
+    std::array<bool, 2> m_extended{};
+    std::array<bool, 2> m_symbolicExtended{};
+    std::array<bool, 2> m_endMiterLocked{};
+    std::array<bool, 2> m_endMiter{};
+    bool m_bNewJoinInst = true;
+
+    bool m_regenerateEvenIfIsDummy = false;
+    /// Set from a change of type until the member is next finished.
+    std::optional<TypeHeights> m_heightsBeforeTypeChange;
+};
+
+// The flags of an instance's ends; false for an instance without framing data.
+
+bool isBeamExtendedAtEnd(const FamilyInstance& instance, int end);
+bool isBeamSymbolicExtendedAtEnd(const FamilyInstance& instance, int end);
+bool isBeamMiterAtEnd(const FamilyInstance& instance, int end);
+bool isBeamMiterLockedAtEnd(const FamilyInstance& instance, int end);
+
+// These warn, and change nothing, for an instance without framing data.
+
+void setBeamExtendAtEnd(FamilyInstance& instance, int end, bool extended);
+void setBeamSymbolicExtendedAtEnd(FamilyInstance& instance, int end, bool extended);
+void setBeamMiterAtEnd(FamilyInstance& instance, int end, bool miter);
+void setBeamMiterLockedAtEnd(FamilyInstance& instance, int end, bool locked);
+
+}  // namespace trabeon
