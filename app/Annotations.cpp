@@ -38,7 +38,8 @@ ElementId addTag(Project& project, ElementId viewId, const TaggedRef& host, cons
     if (!chosenId.isValid()) {
         throw InvalidOperationException("No tag is loaded for elements of this category.");
     }
-    if (getCategoryClass(project.get<ElementType>(chosenId).getCategoryId()) != CategoryClass::Annotation) {
+    if (const ElementType& type = project.get<ElementType>(chosenId);
+        getCategoryClass(type.getCategoryId()) != CategoryClass::Annotation || !type.getSymbolFamilyId().isValid()) {
         throw ArgumentException("typeId", "The type is not that of a tag.");
     }
     const XYZ position =

@@ -7,6 +7,7 @@
 #include "database/Cell.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/failures/FailureMessage.h"
+#include "database/ids/ParamId.h"
 #include "database/parameters/ParamElem.h"
 #include "database/parameters/ParamSet.h"
 #include "database/parameters/ParamTable.h"
@@ -80,6 +81,8 @@ bool Element::hasParameter(ElementId paramId) const {
 }
 
 ParameterValue Element::getParameterValueImpl(ElementId paramId) const {
+    if (m_createdPhaseId.isValid() && (paramId == ParamId::phaseCreated || paramId == ParamId::phaseDemolished))
+        return paramId == ParamId::phaseCreated ? m_createdPhaseId : m_demolishedPhaseId;
     for (const Owner<Cell>& cell : m_cells) {
         if (ParameterValue value = cell->getParameterValue(paramId); value.isHandled())
             return value;

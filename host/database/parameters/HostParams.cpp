@@ -52,7 +52,9 @@ void addReadOnlyLengths(ParamTable& table, std::initializer_list<ElementId> ids)
 const ParamTableInit kGeneral{[](ParamTable& table) {
     addEach<ParamDefString>(table, {mark, datumName, viewerName, textFont});
     table.add<ParamDefElement>(structuralMaterial, CategoryId::materials, "IDS_NONE");
-    addEach<ParamDefReference>(table, {phaseCreated, phaseDemolished, viewPhase});
+    table.add<ParamDefReference>(phaseCreated).setReadOnly();
+    table.add<ParamDefReference>(phaseDemolished).setReadOnly();
+    table.add<ParamDefReference>(viewPhase);
     table.add<ParamDefValue>(volume, SpecTypeId::Volume).setReadOnly();
     table.add<ParamDefString>(hostName).setReadOnly();
     table.add<ParamDefValue>(levelElevation, SpecTypeId::Length);

@@ -115,14 +115,15 @@ Alignment* Alignment::create(CurveElem& line, int end, const DatumPlane& datum) 
     if (curve.curveType() != CurveType::Line || !plane || vecsAreOrthogonal(plane->getNorm(), curve.getEndTangent(0))) {
         return nullptr;
     }
-    const Owner<SketchHelper> helper = line.getUser() ? createHelper<SketchHelper>(*line.getUser()) : nullptr;
-    if (helper && !helper->allowConstraintReference(datum.getId())) {
-        return nullptr;
-    }
     ADocument& doc = line.getDocument();
     auto made = std::make_unique<Alignment>(doc);
     made->addWitnessRef(std::make_unique<GeomSegInPlaneRef>(line.createRefForEnd(end)));
     made->addWitnessRef(std::make_unique<GeomSegInPlaneRef>(GeomRef(datum.getId())));
+    const Owner<SketchHelper> helper = line.getUser() ? createHelper<SketchHelper>(*line.getUser()) : nullptr;
+    if (helper &&
+        (!helper->allowConstraintReference(datum.getId()) || helper->shouldNonContrDimNotBeContrInVarSketch(*made))) {
+        return nullptr;
+    }
     Alignment& alignment = doc.addElement(std::move(made));
     line.setEndAlignment(end, alignment.getId());
     if (auto* sketch = doc.get<Sketch>(line.getSketchId())) {

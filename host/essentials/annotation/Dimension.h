@@ -60,7 +60,8 @@ public:
     static const PersistentClass<LinearDim, Dimension> kClass;
 
     /// Adds a dimension whose line runs through the point: across the first straight reference, or else from the first
-    /// point to the second. Throws ArgumentException for fewer than two references or one that does not resolve.
+    /// point to the second. Throws ArgumentException for fewer than two references or one that does not resolve,
+    /// and for lines that are not parallel.
     static LinearDim& create(ADocument& doc, const DBView& view, const Arr<GeomRef>& refs, const XYZ& linePoint);
 
     LinearDim() = default;

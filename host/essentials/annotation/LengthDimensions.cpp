@@ -66,8 +66,7 @@ LinearDim& LinearDim::create(ADocument& doc, const DBView& view, const Arr<GeomR
         dimension->addWitnessRef(std::make_unique<GeomSegInPlaneRef>(ref));
     }
     if (!linePoint.isFinite() || !dimension->layOut()) {
-        throw ArgumentException(
-            "refs", "A dimension needs two references at least that show in the view, apart from each other.");
+        throw ArgumentException("refs", "A dimension needs two or more points or parallel lines of the view.");
     }
     return doc.addElement(std::move(dimension));
 }
@@ -86,6 +85,9 @@ std::optional<LinearDim::Layout> LinearDim::layOut() const {
         }
         if (witness->direction && vecIsNull(layout.direction)) {
             layout.direction = witness->direction->cross(view->getViewDirection());
+        }
+        if (witness->direction && !vecsAreOrthogonal(*witness->direction, layout.direction, kAngleTolerance)) {
+            return std::nullopt;
         }
         witnesses.push_back(*witness);
     }

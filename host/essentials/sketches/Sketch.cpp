@@ -45,8 +45,12 @@ Sketch& addSketchOn(ADocument& doc, SketchPlane& ownPlane) {
     return sketch;
 }
 
+Owner<SketchHelper> findSketchHelper(const Element* user) {
+    return user ? createHelper<SketchHelper>(*user) : nullptr;
+}
+
 void giveCurveItsData(const Element* user, CurveElem& curve) {
-    if (const Owner<SketchHelper> helper = user ? createHelper<SketchHelper>(*user) : nullptr) {
+    if (const Owner<SketchHelper> helper = findSketchHelper(user)) {
         helper->updateCurveAuxData(curve);
     }
 }
@@ -256,12 +260,14 @@ ElementId Sketch::getAssocLevelId() const {
 }
 
 void Sketch::getDetermRegenSteps(RegenSteps& steps) const {
-    auto absorb = std::make_unique<DoNothingStep>(getAbsorbedCurvesAtom(getId()));
-    absorb->addParent({AtomKind::sketchPlanePosition, m_sketchPlaneId});
-    for (const ElementId id : m_curveIds) {
-        absorb->addParent({AtomKind::sketchCurve, id});
+    Arr<Atom> parents{{AtomKind::sketchPlanePosition, m_sketchPlaneId}};
+    if (const Owner<SketchHelper> helper = findSketchHelper(getUser())) {
+        helper->getParents(parents);
     }
-    steps.push_back(std::move(absorb));
+    for (const ElementId id : m_curveIds) {
+        parents.emplace_back(AtomKind::sketchCurve, id);
+    }
+    steps.push_back(std::make_unique<DoNothingStep>(getAbsorbedCurvesAtom(getId()), std::move(parents)));
     Element::getDetermRegenSteps(steps);
 }
 

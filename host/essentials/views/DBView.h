@@ -25,7 +25,7 @@ struct ViewDirections {
 };
 
 enum class ViewDiscipline { Architectural = 1, Structural = 2, Coordination = 3 };
-enum class DisplayStyle { Wireframe = 1, HiddenLine = 2 };
+enum class DisplayStyle { HiddenLine = 2 };
 
 /// Which elements a view's phase lets it show.
 class PhasingViewSettings {

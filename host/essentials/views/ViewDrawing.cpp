@@ -1,11 +1,15 @@
 #include "essentials/views/ViewDrawing.h"
 
+#include <algorithm>
+
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
 #include "database/categories/MaterialElem.h"
 #include "database/helpers/NamingHelper.h"
 #include "essentials/controls/Selection.h"
+#include "essentials/sketches/Sketch.h"
+#include "essentials/sketches/SketchHelper.h"
 #include "essentials/views/DBView.h"
 #include "graphics/GRep.h"
 #include "graphics/display/SvgDrawing.h"
@@ -33,6 +37,16 @@ Brush findSectionFill(const ADocument& doc, ElementId materialId) {
     return material ? Brush{material->getCutPattern(), material->getColor()} : Brush{};
 }
 
+/// While a sketch is edited, its element says what fades into the background.
+bool isFaint(const Element& element) {
+    const ADocument& doc = element.getDocument();
+    const auto* sketch = doc.get<Sketch>(doc.getEditedSketchId());
+    const Owner<SketchHelper> helper =
+        sketch && sketch->getUser() ? createHelper<SketchHelper>(*sketch->getUser()) : nullptr;
+    return helper && std::ranges::count(sketch->getElems(), element.getId()) == 0 &&
+           helper->faintNonSketchElementWhileEditing(element);
+}
+
 void drawElement(SvgDrawing& drawing, const DBView& view, ElementId id, bool selected) {
     const std::shared_ptr<const GRep> gRep = view.getGRep(id);
     if (!gRep) {
@@ -44,6 +58,7 @@ void drawElement(SvgDrawing& drawing, const DBView& view, ElementId id, bool sel
     options.name = element.getNamingHelper()->getDistinguishingText();
     options.style = view.getDocument().getCategoryTable().getGStyleId(element.getCategoryId());
     options.selected = selected;
+    options.faint = isFaint(element);
     drawing.add(*gRep, options);
 }
 

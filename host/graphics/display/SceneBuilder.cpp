@@ -14,6 +14,7 @@ namespace brelm {
 namespace {
 
 constexpr Rgb kSelectionColor = 0x1565d8;
+constexpr Rgb kFaintColor = 0xb0b0b0;
 constexpr GStyle kPlainLine{.lineWeight = 1};
 constexpr GStyle kPlainCutLine{.lineWeight = 3};
 
@@ -95,6 +96,8 @@ std::optional<Pen> SceneBuilder::penFor(ElementId style, bool cut) const {
     Pen pen = penOfStyle(*line);
     if (m_options.selected || pathHas(NodeFlag::Highlighted)) {
         pen.color = kSelectionColor;
+    } else if (m_options.faint) {
+        pen.color = kFaintColor;
     }
     return pen;
 }

@@ -1,6 +1,7 @@
 #include "Pad.h"
 #include "app/Annotations.h"
 #include "app/Datums.h"
+#include "app/Selecting.h"
 #include "app/Sketching.h"
 #include "app/Views.h"
 #include "database/ElementType.h"
@@ -10,6 +11,9 @@
 #include "essentials/annotation/TagNote.h"
 #include "essentials/sketches/CurveElem.h"
 #include "geometry/curves/GLine.h"
+#include "geometry/solids/Face.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -49,7 +53,9 @@ TEST_F(Annotation, ATagKeepsItsPlaceBesideItsHost) {
     EXPECT_TRUE(isNear(tag(id).getHeadPos(), {-1, 7, 10}));
     project.move({line, id}, {5, 0, 0});
     EXPECT_TRUE(isNear(tag(id).getHeadPos(), {4, 7, 10}));
-    project.move(id, {-2, 0, 0});
+    activateView(project, plan);
+    select(project, id);
+    drag(project, controls(project).at(0), {2, 7, 55});
     reopen();
     project.move(level, {0, 0, 1});
     EXPECT_TRUE(isNear(tag(id).getHeadPos(), {2, 7, 11}));
@@ -103,7 +109,19 @@ TEST_F(Annotation, PlaceholdersLastUntilTheNextRegeneration) {
 TEST_F(Annotation, ADimensionMeasuresWhatItRefersToAndGoesWithTheLastButOne) {
     const ElementId grid = addGrid(project, "1", {-5, 0, 0}, {-5, 9, 0});
     const ElementId pad = Pad::add(project, level, rectangle(12, 0, 16, 4));
-    const GeomRef eastFace(pad, 3);
+    const Arr<PlacedNode<Face>> faces = parseForGNodes<Face>(*project.get(pad).getGRep());
+    const auto facing = [&](const XYZ& normal) {
+        const auto faceAt = [&](const PlacedNode<Face>& face) {
+            return vecAlmostEqual(face.node->evaluateNormal(), normal);
+        };
+        return GeomRef(pad, std::ranges::find_if(faces, faceAt)->node->getTag());
+    };
+    const GeomRef eastFace = facing(kXAxis);
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] {
+            addDimension(project, plan, {eastFace, facing(kYAxis)}, {});
+        },
+        "parallel"));
     const ElementId id = addDimension(project, plan, {GeomRef(grid), GeomRef(line, kNoTag, 1), eastFace}, {0, 8, 10});
     EXPECT_EQ(measure(project, id), (Arr<double>{15, 6}));
     project.move(line, {1, 3, 0});
@@ -146,10 +164,14 @@ TEST_F(Annotation, BadInputIsRefusedAndChangesNothing) {
     const std::function<void()> commands[] = {
         [&] { addTag(project, plan, ElementId{987654}); },
         [&] { addTag(project, level, line, {}, tagType); },
-        [&] { addTag(project, plan, line, XYZ{NAN, 0, 0}, tagType); },
+        [&] {
+            addTag(project, plan, line, XYZ{NAN, 0, 0}, tagType);
+        },
         [&] { addTag(project, plan, line, {}, project.get(level).getTypeId()); },
         [&] { addDimension(project, plan, {GeomRef(line)}, {}); },
-        [&] { addDimension(project, plan, {GeomRef(line), GeomRef(level)}, {}); },
+        [&] {
+            addDimension(project, plan, {GeomRef(line), GeomRef(level)}, {});
+        },
         [&] { addSpotElevation(project, plan, GeomRef(plan), {}); },
     };
     for (const auto& command : commands) {

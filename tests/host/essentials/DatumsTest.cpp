@@ -15,7 +15,8 @@ namespace trabeon {
 namespace {
 
 Set<Atom> reportedAtoms;
-const RegenPreparation kNoteReportedAtoms{"NoteReportedAtoms", [](ADocument&, const Arr<Atom>& atoms) { reportedAtoms.insert(atoms.begin(), atoms.end()); }};
+const RegenPreparation kNoteReportedAtoms{
+    "NoteReportedAtoms", [](ADocument&, const Arr<Atom>& atoms) { reportedAtoms.insert(atoms.begin(), atoms.end()); }};
 
 class Datums : public ModelTest {
 protected:
@@ -25,7 +26,8 @@ protected:
         command();
         Arr<AtomKind> kinds;
         for (const Atom& atom : reportedAtoms) {
-            if (atom.getElementId() == gridId && atom.getKind() != AtomKind::element && atom.getKind() != AtomKind::appearance) {
+            if (atom.getElementId() == gridId && atom.getKind() != AtomKind::element &&
+                atom.getKind() != AtomKind::appearance) {
                 kinds.push_back(atom.getKind());
             }
         }
@@ -35,7 +37,9 @@ protected:
 
 TEST_F(Datums, ALevelCarriesItsSketchPlaneThroughMovesCopiesAndDeletion) {
     const ElementId level = addLevel(project, "Level 9", 10);
-    const auto planeHeight = [&](ElementId id) { return project.get<SketchPlane>(project.get<Level>(id).getSketchPlaneId()).getOrigin().z; };
+    const auto planeHeight = [&](ElementId id) {
+        return project.get<SketchPlane>(project.get<Level>(id).getSketchPlaneId()).getOrigin().z;
+    };
 
     project.move(level, {3, 4, 2});
     EXPECT_EQ(planeHeight(level), 12);
@@ -92,7 +96,9 @@ TEST_F(Datums, EachEditOfAGridTouchesItsOwnAtoms) {
 
 TEST_F(Datums, TheAnglesOfAnArcGridTurnWithItAndStayWhenItsEndsChange) {
     const ElementId grid = addArcGrid(project, "R", {0, 0, 0}, 10, 0, kHalfPi, {0, 30});
-    const auto pointAtEighthTurn = [&] { return ArcRef(GeomRef(grid)).getCurveSeg(doc(), Plane(kZAxis, {0, 0, 3}))->evaluate(kPi / 4); };
+    const auto pointAtEighthTurn = [&] {
+        return ArcRef(GeomRef(grid)).getCurveSeg(doc(), Plane(kZAxis, {0, 0, 3}))->evaluate(kPi / 4);
+    };
     const double side = 10 / std::sqrt(2.0);
 
     setGridEnd(project, grid, 0, {0, -99, 0});
@@ -138,7 +144,11 @@ TEST_F(Datums, OptionsAndGroupsLimitWhatMayBeReferredTo) {
     const ElementId main;
     const ElementId primary = addDesignOption(project, "Steel", true);
     const ElementId other = addDesignOption(project, "Concrete");
-    for (const auto& [from, to, allowed] : {std::tuple{other, main, true}, {other, other, true}, {main, primary, true}, {main, other, false}, {other, primary, false}}) {
+    for (const auto& [from, to, allowed] : {std::tuple{other, main, true},
+                                            {other, other, true},
+                                            {main, primary, true},
+                                            {main, other, false},
+                                            {other, primary, false}}) {
         EXPECT_EQ(canReferenceOneWayGivenDesignOptionRules(doc(), from, to), allowed) << from << " to " << to;
     }
     setActiveDesignOption(project, other);
@@ -163,16 +173,30 @@ TEST_F(Datums, BadInputIsRefusedAndChangesNothing) {
         [&] { addLevel(project, "Ground", 5); },
         [&] { addLevel(project, "", 5); },
         [&] { addLevel(project, "Roof", NAN); },
-        [&] { addGrid(project, "A", {0, 9, 0}, {10, 9, 0}); },
-        [&] { addGrid(project, "C", {1, 1, 0}, {1, 1, 8}); },
-        [&] { addGrid(project, "C", {NAN, 1, 0}, {1, 1, 0}); },
-        [&] { addGrid(project, "C", {0, 1, 0}, {9, 1, 0}, {5, 5}); },
+        [&] {
+            addGrid(project, "A", {0, 9, 0}, {10, 9, 0});
+        },
+        [&] {
+            addGrid(project, "C", {1, 1, 0}, {1, 1, 8});
+        },
+        [&] {
+            addGrid(project, "C", {NAN, 1, 0}, {1, 1, 0});
+        },
+        [&] {
+            addGrid(project, "C", {0, 1, 0}, {9, 1, 0}, {5, 5});
+        },
         [&] { addArcGrid(project, "C", {}, 0, 0, 1); },
         [&] { addArcGrid(project, "C", {}, 5, 1, 0); },
-        [&] { setGridEnd(project, grid, 1, {-4, 0, 0}); },
-        [&] { setGridEnd(project, level, 1, {4, 0, 0}); },
+        [&] {
+            setGridEnd(project, grid, 1, {-4, 0, 0});
+        },
+        [&] {
+            setGridEnd(project, level, 1, {4, 0, 0});
+        },
         [&] { project.set(grid, ParamId::datumName, "B"); },
-        [&] { project.mirror({grid}, {}, {0, 1, 1}); },
+        [&] {
+            project.mirror({grid}, {}, {0, 1, 1});
+        },
         [&] { project.remove(project.get<Level>(level).getSketchPlaneId()); },
         [&] { addSketchPlane(project, GeomRef(ElementId{987654})); },
         [&] { setPhases(project, grid, phases(project)[1], phases(project)[0]); },

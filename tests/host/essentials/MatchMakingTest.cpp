@@ -16,9 +16,12 @@ using Pairs = Arr<std::tuple<int, ElementId, ElementId>>;
 /// Pairs pads with lines, or lines among themselves.
 class PairLister : public MatchMaker {
 public:
-    PairLister(MatchMakerBehavior behavior, Pairs& pairs) : MatchMaker(behavior, 1), m_oneList(behavior == MatchMakerBehavior::OneList), m_pairs(pairs) {}
+    PairLister(MatchMakerBehavior behavior, Pairs& pairs)
+        : MatchMaker(behavior, 1), m_oneList(behavior == MatchMakerBehavior::OneList), m_pairs(pairs) {}
 
-    const ARuntimeClass* getClassDir1() const override { return m_oneList ? getClassDir2() : &ARuntimeClass::of<Pad>(); }
+    const ARuntimeClass* getClassDir1() const override {
+        return m_oneList ? getClassDir2() : &ARuntimeClass::of<Pad>();
+    }
     const ARuntimeClass* getClassDir2() const override { return &ARuntimeClass::of<CurveElem>(); }
     Err makeMatch(ADocument&, const MatchMakerElemData& changed, const MatchMakerElemData& other) override {
         m_pairs.emplace_back(getCurrentDirection(), changed.getElement().getId(), other.getElement().getId());
@@ -32,7 +35,8 @@ private:
 
 class PairListerFactory : public MatchMakerFactoryBase {
 public:
-    explicit PairListerFactory(MatchMakerBehavior behavior) : MatchMakerFactoryBase("PairLister"), m_behavior(behavior) {}
+    explicit PairListerFactory(MatchMakerBehavior behavior)
+        : MatchMakerFactoryBase("PairLister"), m_behavior(behavior) {}
 
     Owner<MatchMaker> createMatchMaker(const UpdateElementsRelationsContext& context) const override {
         return context.getRegenStep() ? nullptr : std::make_unique<PairLister>(m_behavior, m_pairs);

@@ -36,7 +36,8 @@ ElementId Pad::add(Project& project, ElementId planeOrLevelId, const CurveLoop& 
     return project.edit("Add pad", [&] {
         ADocument& doc = project.document();
         const auto* level = doc.get<Level>(planeOrLevelId);
-        Sketch& sketch = createSketch(doc, doc.require<SketchPlane>(level ? level->getSketchPlaneId() : planeOrLevelId));
+        Sketch& sketch =
+            createSketch(doc, doc.require<SketchPlane>(level ? level->getSketchPlaneId() : planeOrLevelId));
         for (const GCurve& curve : outline) {
             sketch.addCurve(curve);
         }

@@ -6,6 +6,8 @@
 #include "database/failures/HostFailures.h"
 #include "database/files/DocumentFile.h"
 #include "essentials/annotation/Dimension.h"
+#include "essentials/datums/PlaneRef.h"
+#include "essentials/datums/RefPlane.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/sketches/CurveElem.h"
 #include "geometry/curves/GLine.h"
@@ -47,19 +49,23 @@ TEST_F(Sketches, CurvesKeepTheirTagsAndHolesRunClockwise) {
 
 TEST_F(Sketches, AFaultySketchCannotBeFinished) {
     const Arr<ElementId> sides = sketchCurves(project, pad);
-    const auto edit = [&](std::function<void(SketchEditor&)> changes) { return [=, this] { editSketch(project, pad, changes); }; };
+    const auto edit = [&](std::function<void(SketchEditor&)> changes) {
+        return [=, this] { editSketch(project, pad, changes); };
+    };
     EXPECT_TRUE(failsWith(SketchFailures::OpenLoop, edit([&](SketchEditor& editor) { editor.removeCurve(sides[1]); })));
     EXPECT_TRUE(failsWith(SketchFailures::LoopIntersect, edit([](SketchEditor& editor) {
-        for (const GCurve& curve : rectangle(18, 2, 24, 5)) {
-            editor.addCurve(curve);
-        }
-    })));
+                              for (const GCurve& curve : rectangle(18, 2, 24, 5)) {
+                                  editor.addCurve(curve);
+                              }
+                          })));
     EXPECT_TRUE(failsWith(SketchFailures::NoLoops, edit([&](SketchEditor& editor) {
-        for (const ElementId side : sides) {
-            editor.removeCurve(side);
-        }
+                              for (const ElementId side : sides) {
+                                  editor.removeCurve(side);
+                              }
+                          })));
+    EXPECT_TRUE(refuses<ArgumentException>(edit([](SketchEditor& editor) {
+        editor.addCurve(GLine({0, 0, 0}, {5, 0, 1}));
     })));
-    EXPECT_TRUE(refuses<ArgumentException>(edit([](SketchEditor& editor) { editor.addCurve(GLine({0, 0, 0}, {5, 0, 1})); })));
     EXPECT_TRUE(refuses<ArgumentException>(edit([&](SketchEditor& editor) { editor.removeCurve(level); })));
     EXPECT_FALSE(doc().inSketchMode());
     EXPECT_EQ(sketchCurves(project, pad), sides);
@@ -81,7 +87,8 @@ TEST_F(Sketches, OnALevelASketchRisesWithTheLevelAndNotByItself) {
 }
 
 TEST_F(Sketches, ACopyHasASketchOfItsOwnThatIsMovedOnce) {
-    const ElementId onFixedPlane = Pad::add(project, addSketchPlane(project, {0, 0, 3}, kZAxis), rectangle(0, 0, 20, 10));
+    const ElementId onFixedPlane =
+        Pad::add(project, addSketchPlane(project, {0, 0, 3}, kZAxis), rectangle(0, 0, 20, 10));
     for (const auto& [source, top] : {std::pair{pad, 10.0}, {onFixedPlane, 7.0}}) {
         const Outline before = boxOf(source);
         const std::size_t count = doc().getElementCount();
@@ -113,6 +120,41 @@ TEST_F(Sketches, AnAlignedEndStaysOnItsDatumUntilThatIsDeleted) {
     project.remove(grid);
     project.move(line, {1, 0, 0});
     EXPECT_TRUE(isNear(end(), {15, 7, 10}));
+}
+
+TEST_F(Sketches, ASketchOnAnElementsLineGoesAlongAndStretchesBetweenItsEndPlanes) {
+    const ElementId base = addModelCurve(project, level, GLine({0, 0, 0}, {10, 0, 0}));
+    const ElementId chord = project.edit("Sketch", [&] {
+        Sketch& sketch = createSketch(doc(), std::make_unique<DummyCurveDriverPlaneRef>(base));
+        CurveElem& line = sketch.addCurve(GLine({0, 0, 14}, {10, 0, 14}));
+        for (const int end : {0, 1}) {
+            const XYZ foot{10.0 * end, 0, 10};
+            RefPlane& plane =
+                doc().addElement(std::make_unique<RefPlane>(doc(), kYAxis, foot, foot + kZAxis, sketch.getId()));
+            plane.setParentRef(std::make_unique<OffsetCurveDriverPlaneRef>(base, end));
+            sketch.addCustomDatumPlane(plane);
+            Alignment::create(line, end, plane);
+        }
+        return line.getId();
+    });
+    project.edit("Turn and stretch", [&] {
+        doc().require<CurveElem>(base).setGeomCurve(GLine({3, 1, 0}, {3, 26, 0}));
+    });
+    EXPECT_TRUE(isNear(project.get<CurveElem>(chord).getGeomCurve().getEnd(0), {3, 1, 14}));
+    EXPECT_TRUE(isNear(project.get<CurveElem>(chord).getGeomCurve().getEnd(1), {3, 26, 14}));
+    EXPECT_TRUE(project.remove(base).contains(chord));
+}
+
+TEST_F(Sketches, ItsCurvesShowOnlyWhileItIsEditedAndTheModelThenFades) {
+    const ElementId plan = addPlan(project, level);
+    const ElementId side = sketchCurves(project, pad)[0];
+    constexpr const char* kGrey = "#b0b0b0";
+    EXPECT_FALSE(project.get<DBView>(plan).isElementVisible(side));
+    EXPECT_EQ(drawSvg(project, plan).find(kGrey), AString::npos);
+    editSketch(project, pad, [&](SketchEditor&) {
+        EXPECT_TRUE(project.get<DBView>(plan).isElementVisible(side));
+        EXPECT_NE(drawSvg(project, plan).find(kGrey), AString::npos);
+    });
 }
 
 TEST_F(Sketches, ACurveLosesItsSupportWhenThatIsDeleted) {

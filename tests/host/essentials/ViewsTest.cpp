@@ -177,14 +177,18 @@ TEST_F(Views, BadInputIsRefusedAndChangesNothing) {
     const std::function<void()> commands[] = {
         [&] { addPlan(project, slab); },
         [&] { addSection(project, "S", {}, kZAxis); },
-        [&] { addSection(project, "S", {NAN, 0, 0}, kXAxis); },
+        [&] {
+            addSection(project, "S", {NAN, 0, 0}, kXAxis);
+        },
         [&] { addSection(project, "S", {}, kXAxis, 0); },
         [&] { add3dView(project, "3D", {}); },
         [&] { setViewScale(project, plan, 0); },
         [&] { project.set(plan, ParamId::viewDetailLevel, 4); },
         [&] { project.set(plan, ParamId::viewPhase, slab); },
         [&] { setViewRange(project, plan, {.cut = 1, .depth = 2}); },
-        [&] { cropView(project, plan, {0, 0, 0}, {5, 0, 5}); },
+        [&] {
+            cropView(project, plan, {0, 0, 0}, {5, 0, 5});
+        },
         [&] { applyViewTemplate(project, plan, plan); },
         [&] { activateView(project, slab); },
         [&] { select(project, ElementId{987654}); },
