@@ -1,5 +1,6 @@
 #include "app/Members.h"
 
+#include "app/Annotations.h"
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/Grid.h"
@@ -19,6 +20,7 @@
 #include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
+#include "settings/TagOnPlacementMap.h"
 
 namespace trabeon {
 
@@ -105,16 +107,32 @@ void attachStandingInstance(FamilyInstance& instance) {
     }
 }
 
+/// In the active view, where the user has asked for that and a tag for the member's category is loaded.
+void tagOnPlacement(Project& project, const FamilyInstance& member) {
+    if (!TagOnPlacementMap::instance().getTagOnPlacement(member.getStructType())) {
+        return;
+    }
+    const ADocument& doc = project.document();
+    const auto* view = doc.get<DBView>(doc.getActiveViewId());
+    if (view && view->getViewType() != ViewType::ThreeD && getFamTagId(doc, member.getCategoryId()).isValid()) {
+        // A column has no graphics yet, beside which its tag could stand.
+        const bool isColumn = member.getStructType() == StructType::Column;
+        addTag(project, view->getId(), member.getId(),
+               isColumn ? std::optional(member.getInstanceOrigin()) : std::nullopt);
+    }
+}
+
 /// What every placing ends with. The structural data comes first, so that whoever hears of the addition finds it.
-ElementId addInstance(ADocument& doc, Owner<FamilyInstance> created) {
+ElementId addInstance(Project& project, Owner<FamilyInstance> created) {
     if (failed(created->makeConsistent())) {
         throw ArgumentException("span", "The top of a column must lie above its base.");
     }
     createFamInstUserData(*created);
-    FamilyInstance& instance = doc.addElement(std::move(created));
+    FamilyInstance& instance = project.document().addElement(std::move(created));
     instance.makeConsistent();
     instance.createAnalyticalModelElement();
     attachStandingInstance(instance);
+    tagOnPlacement(project, instance);
     return instance.getId();
 }
 
@@ -138,7 +156,7 @@ ElementId placeAlongCurve(Project& project, const AString& command, ElementId ty
         if (kind == StructType::Column) {
             member->getStructColumnCurveDriverForWrite()->initColumnType(columnType);
         }
-        return addInstance(doc, std::move(member));
+        return addInstance(project, std::move(member));
     });
 }
 
@@ -203,7 +221,7 @@ ElementId placeColumn(Project& project, ElementId typeId, const XYZ& point, cons
         Owner<FamilyInstance> column = FamilyInstance::create(project.document(), point, typeId);
         column->setRefElevation(kBaseEnd, span.baseLevelId, span.baseOffset);
         column->setRefElevation(kTopEnd, span.topLevelId, span.topOffset);
-        return addInstance(project.document(), std::move(column));
+        return addInstance(project, std::move(column));
     });
 }
 
@@ -250,7 +268,7 @@ ElementId placeInstance(Project& project, ElementId typeId, const XYZ& point, El
         } else {
             instance->setRefLevel(0, nearestLevelId(project.document(), point.z));
         }
-        return addInstance(project.document(), std::move(instance));
+        return addInstance(project, std::move(instance));
     });
 }
 
@@ -259,7 +277,7 @@ ElementId placeSymbol(Project& project, ElementId typeId, ElementId viewId, cons
         Owner<FamilyInstance> symbol = createAtPoint(project, typeId, point);
         symbol->adjustRefDirForView(project.get<DBView>(viewId));
         symbol->setOwnerDBView(viewId);
-        return addInstance(project.document(), std::move(symbol));
+        return addInstance(project, std::move(symbol));
     });
 }
 

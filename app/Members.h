@@ -2,6 +2,7 @@
 //
 // Unless it is given levels, each end is measured from the nearest level, and follows it. Members that meet are joined.
 // A column or footing is attached to the grids that it stands on, and a footing to the column above it.
+// A member whose kind `TagOnPlacementMap` names is tagged in the active view.
 #pragma once
 
 #include "app/Project.h"

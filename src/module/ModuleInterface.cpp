@@ -1,5 +1,10 @@
 // What the host asks about the module as a whole.
 
+#include "database/ADocument.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "families/instances/FamilyInstance.h"
+#include "families/types/Family.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 
 namespace trabeon {
@@ -8,17 +13,35 @@ namespace {
 
 DLLAccess_TrabeonImpl interfaceObject;
 
+/// The instance itself, or the chord that stands for a truss.
+const FamilyInstance* findRepresentativeInstance(const ADocument& doc, ElementId id) {
+    // Not yet available: the stick chord of a truss
+    return doc.get<FamilyInstance>(id);
+}
+
 }  // namespace
 
 void DLLAccess_TrabeonImpl::noOp() {}
 
-// Not yet available: the family of a member or truss
-int DLLAccess_TrabeonImpl::getFamilyIntParameterByCategory(const ADocument&, ElementId) {
-    return -1;
+int DLLAccess_TrabeonImpl::getFamilyIntParameterByCategory(const ADocument& doc, ElementId id) {
+    constexpr int kNone = -1;
+    const FamilyInstance* instance = findRepresentativeInstance(doc, id);
+    const ElementId categoryId = instance ? instance->getCategoryId() : kInvalidId;
+    if (categoryId == CategoryId::structuralFraming) {
+        return instance->getFamily().getIntParam(ParamId::framingFamilyDisplayOption).value_or(kNone);
+    }
+    if (categoryId == CategoryId::structuralColumns) {
+        return instance->getFamily().getIntParam(ParamId::columnFamilyDisplayOption).value_or(kNone);
+    }
+    return kNone;
 }
 
-bool DLLAccess_TrabeonImpl::matchesStructuralMaterialKind(const ADocument&, ElementId, int) {
-    return false;
+bool DLLAccess_TrabeonImpl::matchesStructuralMaterialKind(const ADocument& doc, ElementId id, int kind) {
+    constexpr int kSteelOrWood = 1;
+    const FamilyInstance* instance = findRepresentativeInstance(doc, id);
+    return instance && kind == kSteelOrWood &&
+           (instance->structMaterial() == StructuralMaterialType::Steel ||
+            instance->structMaterial() == StructuralMaterialType::Wood);
 }
 
 }  // namespace trabeon

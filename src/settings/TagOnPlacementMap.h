@@ -4,7 +4,7 @@
 #include "shared/Trabeon.h"
 
 namespace brelm {
-enum class StructuralType;
+enum class StructType;
 }
 
 namespace trabeon {
@@ -18,10 +18,10 @@ class TagOnPlacementMap {
 public:
     static TagOnPlacementMap& instance();
 
-    static TagOnPlacementKey structTypeToTagOnPlacementKey(StructuralType type);
+    static TagOnPlacementKey structTypeToTagOnPlacementKey(StructType type);
 
     /// False for all but beams, braces and columns.
-    bool getTagOnPlacement(StructuralType type) const;
+    bool getTagOnPlacement(StructType type) const;
     bool getTagOnPlacement(TagOnPlacementKey key) const;
     void setTagOnPlacement(TagOnPlacementKey key, bool on);
 

@@ -1,0 +1,61 @@
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/Views.h"
+#include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/annotation/IndependentTag.h"
+#include "settings/TagOnPlacementMap.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+namespace {
+
+class TagOnPlacement : public ModelTest {
+protected:
+    TagOnPlacementMap& choices = TagOnPlacementMap::instance();
+};
+
+TEST_F(TagOnPlacement, ABeamSystemTagsItselfOrItsBeams) {
+    constexpr TagOnPlacementKey kSystems = TagOnPlacementKey::BeamSystems;
+    EXPECT_FALSE(choices.isTagOnSystem(kSystems) || choices.isTagOnFraming(kSystems));
+
+    choices.setTagOnPlacement(kSystems, true);
+    expectDebugWarning("Only beam system supported.");
+    choices.setTagOnPlacementType(TagOnPlacementKey::Beams, TagOnPlacementType::Framing);
+    EXPECT_TRUE(choices.isTagOnSystem(kSystems) && !choices.isTagOnFraming(kSystems));
+
+    choices.setTagOnPlacementType(kSystems, TagOnPlacementType::Framing);
+    EXPECT_TRUE(!choices.isTagOnSystem(kSystems) && choices.isTagOnFraming(kSystems));
+}
+
+TEST_F(TagOnPlacement, OnlyTheKindsThatAreSwitchedOnAreTagged) {
+    const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    const ElementId beamType = addRectangularType(project, MemberKind::Framing, 1, 1);
+    const auto tags = [&] { return doc().getAll<IndependentTag>(); };
+    activateView(project, addPlan(project, addLevel(project, "Deck", 3)));
+
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    EXPECT_FALSE(module.getColumnTagOnPlacement());
+    EXPECT_TRUE(module.setColumnTagOnPlacement(true));
+    placeColumn(project, columnType, {-9, 0, 0}, 10);
+    EXPECT_TRUE(tags().empty()) << "no tag is loaded";
+
+    addType(project, {"Column tag", CategoryId::columnTags});
+    addType(project, {"Framing tag", CategoryId::framingTags});
+    const ElementId column = placeColumn(project, columnType, {4, 5, 0}, 10);
+    placeBeam(project, beamType, {0, 0, 3}, {20, 0, 3});
+    ASSERT_EQ(tags().size(), 1u);
+    EXPECT_EQ(tags()[0]->getFirstTaggedLocalElementId(), column);
+    EXPECT_TRUE(isNear(tags()[0]->getHeadPos().withZ(0), {4, 5, 0}));
+
+    choices.setTagOnPlacement(TagOnPlacementKey::Beams, true);
+    placeBeam(project, beamType, {0, 9, 3}, {20, 9, 3});
+    placeBrace(project, beamType, {0, 20, 0}, {20, 20, 9});
+    activateView(project, add3dView(project));
+    placeColumn(project, columnType, {30, 0, 0}, 10);
+    EXPECT_EQ(tags().size(), 2u);
+}
+
+}  // namespace
+}  // namespace trabeon
