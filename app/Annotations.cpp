@@ -1,5 +1,6 @@
 #include "app/Annotations.h"
 
+#include "app/Families.h"
 #include "database/ElementType.h"
 #include "database/links/LinkedDocumentSource.h"
 #include "essentials/annotation/SpotElevation.h"
@@ -28,6 +29,22 @@ const DBView& requireAnnotatedView(const Project& project, ElementId viewId) {
 }
 
 }  // namespace
+
+ElementId addTagType(Project& project, ElementId taggedCategoryId, const AString& familyName,
+                     const Arr<ParamFormatting>& label) {
+    FamilyDefinition definition;
+    definition.name = familyName;
+    definition.categoryId = getTagCategoryId(taggedCategoryId);
+    if (!definition.categoryId.isValid()) {
+        throw ArgumentException("taggedCategoryId", "Elements of this category have no tags.");
+    }
+    return project.edit("Add tag family", [&] {
+        ADocument& doc = project.document();
+        const ElementId familyId = addFamily(project, std::move(definition));
+        doc.addElement(std::make_unique<TagNote>(doc, familyId, label));
+        return addType(project, familyId, "Standard");
+    });
+}
 
 ElementId addTag(Project& project, ElementId viewId, const TaggedRef& host, const std::optional<XYZ>& head,
                  ElementId typeId) {

@@ -3,8 +3,13 @@
 
 #include "app/Project.h"
 #include "essentials/annotation/IndependentTag.h"
+#include "essentials/annotation/TagNote.h"
 
 namespace trabeon {
+
+/// Adds a family of tags for elements of the category, with one label and one type, and answers the type.
+ElementId addTagType(Project& project, ElementId taggedCategoryId, const AString& familyName,
+                     const Arr<ParamFormatting>& label = {ParamFormatting(TagNote::kTypeNameParam)});
 
 /// Without a head the tag stands at its usual place, and without a type it takes the first for the element's category.
 ElementId addTag(Project& project, ElementId viewId, const TaggedRef& host, const std::optional<XYZ>& head = {},

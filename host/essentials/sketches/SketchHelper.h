@@ -39,7 +39,7 @@ public:
     virtual ElementId getSketchId(int index = 0) const = 0;
     virtual int getNumSketches() const { return getSketch() ? 1 : 0; }
     Sketch* getSketch(int index = 0) const;
-    /// What the user is told that he is sketching.
+    /// What messages call the element.
     virtual AString getSketchBasedElementName() const;
     /// The atoms that the element's own plane depends on.
     virtual void getParents(Arr<Atom>& /*parents*/) const {}

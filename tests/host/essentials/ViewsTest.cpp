@@ -106,7 +106,7 @@ TEST_F(Views, DatumsShowWhereTheyAreSeenEdgeOnWithinTheirHeights) {
 TEST_F(Views, CategoriesPhasesAndOptionsHideElements) {
     setCategoryHidden(project, plan, CategoryId::floors, true);
     EXPECT_FALSE(shows(plan, slab));
-    project.edit("Show for now", [&] {
+    project.edit("Show temporarily", [&] {
         ExclusionMgr exclusions = view(plan).getExclusionMgr();
         exclusions.tempVisible.insert(CategoryId::floors);
         doc().require<DBView>(plan).setExclusionMgr(exclusions);

@@ -1,0 +1,79 @@
+// Views and annotations on real members: a beam between two columns on grids.
+#include "app/Annotations.h"
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/Views.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/annotation/SpotElevation.h"
+#include "essentials/datums/SketchPlane.h"
+#include "geometry/solids/Geometry.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+namespace {
+
+class AnnotatedFrame : public ModelTest {
+protected:
+    double shownVolume(ElementId viewId, ElementId id) {
+        const DBView& view = project.get<DBView>(viewId);
+        const std::shared_ptr<const GRep> gRep = view.getGRep(id);
+        double volume = 0;
+        for (const auto& solid :
+             gRep ? parseForGeometry(*gRep, view.initGFilterTestData()) : Arr<PlacedNode<Geometry>>{}) {
+            volume += solid.node->volume();
+        }
+        return volume;
+    }
+
+    const ElementId ground = addLevel(project, "Ground", 0);
+    const ElementId roof = addLevel(project, "Roof", 12);
+    const ElementId grid = addGrid(project, "1", {-6, -5, 0}, {-6, 5, 0});
+    const ElementId column =
+        placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 2), {0, 0, 0}, {ground, roof});
+    const ElementId beamType = addIShapedType(project, MemberKind::Framing, "I 12", {0.5, 1, 0.1, 0.05});
+    const ElementId beam = placeBeam(project, beamType, {10, 0, 12}, {30, 0, 12});
+    const ElementId plan = addPlan(project, roof);
+};
+
+TEST_F(AnnotatedFrame, ViewsCutMembersWhereTheirPlanesLie) {
+    const ElementId lower = addPlan(project, ground);
+    const ElementId section = addSection(project, "Across", {25, 0, 0}, kXAxis);
+    setDetailLevel(project, lower, DetailLevel::Medium);
+    setDetailLevel(project, section, DetailLevel::Medium);
+    EXPECT_NEAR(shownVolume(lower, column), 1 * 2 * 4, 1e-9);
+    EXPECT_EQ(shownVolume(lower, beam), 0);
+    // Two flanges of 0.5 by 0.1 and a web of 0.8 by 0.05, over the 5 feet behind the cut.
+    EXPECT_NEAR(shownVolume(section, beam), 0.14 * 5, 1e-9);
+}
+
+TEST_F(AnnotatedFrame, AnnotationsFollowTheMembers) {
+    addTagType(project, CategoryId::structuralFraming, "Beam tag");
+    const ElementId tag = addTag(project, plan, beam);
+    const ElementId spot = addSpotElevation(project, plan, GeomRef(beam), {25, 0, 12});
+    const GeomRef eastFace(pickFace(project, column, kXAxis));
+    const ElementId dimension =
+        addDimension(project, plan, {GeomRef(grid), eastFace, GeomRef(beam, kNoTag, 1)}, {0, 4, 12});
+    const ElementId onFace = addSketchPlane(project, eastFace);
+    EXPECT_NE(drawSvg(project, plan).find(">I 12<"), AString::npos);
+
+    moveEnd(project, beam, 1, {50, 0, 12});
+    project.move(column, {2, 0, 0});
+    project.move(roof, {0, 0, 3});
+    reopen();
+    // The tag stands 1/8" beside the middle on paper, which is a foot at 1/96.
+    EXPECT_TRUE(isNear(project.get<IndependentTag>(tag).getHeadPos(), {30, 1, 15}));
+    EXPECT_TRUE(isNear(project.get<SpotElevation>(spot).getMeasurePt(), {40, 0, 15}));
+    EXPECT_NEAR(measure(project, dimension).at(0), 8.5, 1e-9);
+    EXPECT_NEAR(measure(project, dimension).at(1), 47.5, 1e-9);
+    EXPECT_NEAR(project.get<SketchPlane>(onFace).getOrigin().x, 2.5, 1e-9);
+    EXPECT_TRUE(isNear(project.get<SketchPlane>(onFace).getZVector(), kXAxis));
+
+    const IdSet removed = project.remove(beam);
+    EXPECT_TRUE(removed.contains(tag) && removed.contains(spot) && !removed.contains(dimension));
+}
+
+}  // namespace
+}  // namespace trabeon
