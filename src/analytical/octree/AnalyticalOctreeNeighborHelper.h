@@ -1,0 +1,88 @@
+// Finds the analytical elements that lie near given ones. It searches when it is made, in the leaves of those elements
+// only, and must not outlive a change of the octree.
+//
+//     const AnalyticalOctreeNeighborHelper search(tracker, AnalyticalOctreeNeighborOptions().setTolerance(0.5), id);
+#pragma once
+
+#include "analytical/octree/OctreePath.h"
+#include "foundation/Err.h"
+#include "geometry/Tolerances.h"
+
+namespace brelm {
+class ADocument;
+class Element;
+}  // namespace brelm
+
+namespace trabeon {
+
+class AnalyticalOctreeContainer;
+class AnalyticalOctreeTracker;
+
+struct AnalyticalOctreeNeighborOptions {
+    double m_tolerance = 1.0;
+    /// Keeps only neighbours whose box comes within the tolerance of the element's.
+    bool m_bUseOutlines = true;
+    /// The search finds the same either way.
+    bool m_bTraverseOnce = false;
+    /// Drops the element itself, and what lies in a family, another unplaced group or a secondary design option.
+    bool m_bDoFilter = true;
+    /// Tests an element that has changed in this transaction by where it was as well as by where it is.
+    bool m_bUseAnalyticalOutline = false;
+    /// With the filter, keeps only what may follow the element in autofix: in plan (`m_bXY`) or in height.
+    bool m_bUseOnlyFollowers = false;
+    bool m_bXY = false;
+    /// A stacked wall and its members are not each other's neighbours.
+    bool m_bFilterStacked = false;
+
+    auto& setTolerance(double tolerance) { return m_tolerance = tolerance + kEpsilon, *this; }
+    auto& setUseOutlines(bool on) { return m_bUseOutlines = on, *this; }
+    auto& setTraverseOnce(bool on) { return m_bTraverseOnce = on, *this; }
+    auto& setDoFilter(bool on) { return m_bDoFilter = on, *this; }
+    auto& useAnalyticalOutline(bool on) { return m_bUseAnalyticalOutline = on, *this; }
+    auto& useOnlyFollowers(bool on) { return m_bUseOnlyFollowers = on, *this; }
+    auto& setXYFlag(bool on) { return m_bXY = on, *this; }
+    auto& filterStacked(bool on) { return m_bFilterStacked = on, *this; }
+};
+
+class AnalyticalOctreeNeighborHelper {
+public:
+    using NeighborMap = Map<ElementId, IdSet>;
+
+    /// Passes over the elements that the octree does not hold.
+    AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
+                                   const AnalyticalOctreeNeighborOptions& options, const IdSet& ids);
+    AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
+                                   const AnalyticalOctreeNeighborOptions& options, ElementId id);
+
+    /// `Err::Failed` without a tracker or container, or for an id of no element; `Err::NotFound` when the octree does
+    /// not hold the one given element.
+    Err getCreationErr() const { return m_creationErr; }
+    /// An element whose neighbours were all filtered out keeps an empty entry.
+    const NeighborMap& getNeighborMap() const { return m_neighborMap; }
+    IdSet extractAllKeyIds() const;
+    IdSet extractAllNeighborIds() const;
+
+    /// Drops the neighbours whose box is farther away than the tolerance. Sketch curves have a box here too.
+    void filterByOutline(const ADocument& doc, double tolerance);
+    /// Gives the sketch curves of each slab the slab's neighbours, and puts in place of each neighbouring slab those of
+    /// its sketch curves that lie near.
+    Err convertFloorsToCurveElems(bool* converted = nullptr);
+
+private:
+    AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
+                                   const AnalyticalOctreeNeighborOptions& options);
+
+    Err addNeighborsOf(ElementId id);
+    IdSet getCandidates(ElementId id, OctreePaths cells, bool testsOutlines) const;
+    void filterNeighbors(const Element& element, IdSet& neighbors) const;
+    IdSet getEdgesOfKey(ElementId id) const;
+    bool replaceSlabsByEdges(ElementId id, IdSet& neighbors) const;
+
+    const AnalyticalOctreeTracker* m_pTracker;
+    const AnalyticalOctreeContainer* m_pContainer;
+    NeighborMap m_neighborMap;
+    AnalyticalOctreeNeighborOptions m_options;
+    Err m_creationErr;
+};
+
+}  // namespace trabeon
