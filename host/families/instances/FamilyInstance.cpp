@@ -277,6 +277,7 @@ bool FamilyInstance::updateComputedSymbol() {
     const ElementId oldId = m_computedSymbolId;
     if (setField(*this, m_computedSymbolId, symbolId, AtomKind::computedSymbol)) {
         ComputedSymbols::release(doc, oldId);
+        m_graphicsArePlaced = false;
         updatePlacement();
     }
     return true;

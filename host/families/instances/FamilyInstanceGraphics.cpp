@@ -65,7 +65,8 @@ Owner<GNode> FamilyInstance::makeFamilyGeometryNode() const {
 
 Err FamilyInstance::finish() {
     preTouchElement();
-    m_graphicsArePlaced = true;
+    // While its computed symbol is yet to be made, the instance shows one of another length.
+    m_graphicsArePlaced = m_solidLength == 0 || almostEqual(m_solidLength, getComputedSymbol().getMemberLength());
     if (m_invisible) {
         addGRep(nullptr);
         return Element::finish();

@@ -125,11 +125,11 @@ TEST_F(Families, NestedInstancesFollowTheirOwner) {
 }
 
 TEST_F(Families, APastedMemberBringsItsFamilyAlong) {
-    const ElementId type = addIShapedType(project, MemberKind::Framing, "W", {0.5, 1, 0.1, 0.05});
-    const ElementId beam = placeBeam(project, type, {0, 0, 12}, {20, 0, 12});
-    Project other = app.newProject();
-    const ElementId copy = other.paste(project, {beam}, {0, 3, 0}).at(beam);
-    continueWith(std::move(other));
+    Project source = app.newProject();
+    addLevel(source, "Upper", 11);
+    const ElementId type = addIShapedType(source, MemberKind::Framing, "W", {0.5, 1, 0.1, 0.05});
+    const ElementId beam = placeBeam(source, type, {0, 0, 12}, {20, 0, 12});
+    const ElementId copy = project.paste(source, {beam}, {0, 3, 0}).at(beam);
 
     EXPECT_TRUE(fills(copy, {0, 2.75, 11.5}, {20, 3.25, 12.5}));
     project.set(instance(copy).getTypeId(), familyParameter(project, copy, "h"), 2.0);
