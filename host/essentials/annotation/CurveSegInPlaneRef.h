@@ -12,6 +12,7 @@ namespace brelm {
 
 class ADocument;
 class Atom;
+class DBView;
 class Element;
 class Plane;
 
@@ -23,6 +24,8 @@ public:
         return nullptr;
     }
     virtual Owner<Surface> getReferencedSurface(const GeomRef&) const { return nullptr; }
+    /// The curve that the leader of a tag with this head ends on. Null leaves that to the location curve or the box.
+    virtual Owner<GCurve> getLeaderCurve(const DBView&, const XYZ& /*head*/) const { return nullptr; }
 
 protected:
     ~ReferenceSource() = default;

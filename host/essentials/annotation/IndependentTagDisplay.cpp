@@ -40,8 +40,10 @@ AString readLabel(const TagNote& label, const IndependentTag& tag) {
 }
 
 /// The point of the element that an attached leader from the head points at.
-XYZ findLeaderTarget(const Element& element, const XYZ& head) {
-    const GCurve* curve = getLocationCurve(element);
+XYZ findLeaderTarget(const Element& element, const DBView* view, const XYZ& head) {
+    const auto* source = dynamic_cast<const ReferenceSource*>(&element);
+    const Owner<GCurve> offered = source && view ? source->getLeaderCurve(*view, head) : nullptr;
+    const GCurve* curve = offered ? offered.get() : getLocationCurve(element);
     if (curve) {
         return curve->closestPointWithinBounds(head).point;
     }
@@ -80,7 +82,7 @@ std::optional<XYZ> IndependentTag::getLeaderEnd(const TaggedRef& host) const {
     if (view && view->hasElementSpecificTrf() && failed(view->getElementSpecificTrf(element->getId(), place))) {
         return std::nullopt;
     }
-    return place.transformPoint(findLeaderTarget(*element, place.inverse().transformPoint(m_headPos)));
+    return place.transformPoint(findLeaderTarget(*element, view, place.inverse().transformPoint(m_headPos)));
 }
 
 void IndependentTag::setLeaderEnd(const TaggedRef& host, const XYZ& point) {

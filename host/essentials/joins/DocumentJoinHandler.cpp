@@ -6,6 +6,7 @@
 #include "database/regeneration/RegenPreparation.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/joins/AutoJoinDependencyFilter.h"
+#include "essentials/options/DesignOptions.h"
 
 namespace brelm {
 
@@ -147,10 +148,10 @@ const RegenPreparation kSettleJoins{
 }  // namespace
 
 bool DocumentJoinHandler::mayJoin(const Element& element, const Element& other) {
-    const ElementId option = element.getDesignOptionId();
-    const ElementId otherOption = other.getDesignOptionId();
-    return takesPartInJoins(element) && takesPartInJoins(other) &&
-           (option == otherOption || !option.isValid() || !otherOption.isValid());
+    return takesPartInJoins(element) && takesPartInJoins(other) && element.getHostId() != other.getId() &&
+           other.getHostId() != element.getId() &&
+           (canReferenceOneWayGivenDesignOptionRules(element, other) ||
+            canReferenceOneWayGivenDesignOptionRules(other, element));
 }
 
 void DocumentJoinHandler::forceAutojoin(ADocument& doc, const IdSet& ids) {

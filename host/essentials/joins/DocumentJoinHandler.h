@@ -16,7 +16,8 @@ public:
     static void forceAutojoin(ADocument& doc, const IdSet& ids);
     /// Examines one end and no other.
     static void joinEnd(ADocument& doc, const EndInfo& end);
-    /// False for previews, stand-ins and patterns, and between design options that exclude each other.
+    /// False for previews, stand-ins and patterns, for a member and its own host, and between design options that
+    /// exclude each other.
     static bool mayJoin(const Element& element, const Element& other);
 };
 

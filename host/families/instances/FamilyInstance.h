@@ -252,6 +252,7 @@ public:
     RejectedViewRules getRejectedViewRules() const override;
     Outline getBoundingBox() const override;
     Owner<Surface> getReferencedSurface(const GeomRef& ref) const override;
+    Owner<GCurve> getLeaderCurve(const DBView& view, const XYZ& head) const override;
 
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
@@ -276,6 +277,7 @@ private:
     bool isPointColumn() const;
     /// Without a curve: a move of the origin, and of the top of a column.
     void placeAt(const XYZ& origin, double height);
+    void updateWorkPlane();
     std::array<XYZ, 2> getEndsFromReferences() const;
     void releaseDeletedReferences(const UpdateForDeletionArgs& args);
 

@@ -146,6 +146,10 @@ Owner<Surface> FamilyInstance::getReferencedSurface(const GeomRef& ref) const {
     return plane ? plane->copy() : nullptr;
 }
 
+Owner<GCurve> FamilyInstance::getLeaderCurve(const DBView& view, const XYZ& head) const {
+    return m_userData ? m_userData->getCurveForLeaderHelper(view, head, true) : nullptr;
+}
+
 Pick FamilyInstance::makeFacePick(int faceTag) const {
     Pick pick = convertGeomRefToPick(GeomRef::inSymbol(getId(), faceTag));
     pick.setSurface();

@@ -142,7 +142,18 @@ void FamilyInstance::updateForNewCurve(const std::array<XYZ, 2>& oldEnds) {
     markAtomTouched(AtomKind::origin);
     markAtomTouched(AtomKind::insertionCurve);
     markAtomTouched(AtomKind::placement);
-    measureOffsets();
+    const std::array<XYZ, 2> ends = getEnds();
+    if (vecAlmostEqual(ends[0], oldEnds[1]) && vecAlmostEqual(ends[1], oldEnds[0])) {
+        // Each end of a flipped member keeps its level.
+        std::swap(m_refIds[0], m_refIds[1]);
+        std::swap(m_refOffsets[0], m_refOffsets[1]);
+    }
+    // A move in plan keeps the offsets, also while a level that has just moved is yet to be followed.
+    if (almostEqual(ends[0].z, oldEnds[0].z) && almostEqual(ends[1].z, oldEnds[1].z)) {
+        updateWorkPlane();
+    } else {
+        measureOffsets();
+    }
     updatePlacement();
     carryEndsAfterPass(*this, oldEnds);
 }
@@ -157,9 +168,14 @@ void FamilyInstance::measureOffsets() {
             setRefElevation(end, m_refIds[end], ends[end].z - elevationOfLevel(doc, m_refIds[end]));
         }
     }
+    updateWorkPlane();
+}
+
+void FamilyInstance::updateWorkPlane() {
     if (!isCurveDrivenFramer()) {
         return;
     }
+    const ADocument& doc = getDocument();
     // A hosted member gets its work plane from its host.
     const Level* level = m_hostId.isValid() || m_structType != StructType::Beam ? nullptr : getAssocLevel();
     const auto* plane = doc.get<SketchPlane>(m_sketchPlaneId);
@@ -419,8 +435,11 @@ Err FamilyInstance::transform(const Trf& trf, Arr<Atom>* atoms) {
         setField(*this, m_refDir, trf.transformVector(m_refDir).unit());
         setField(*this, m_normal, trf.transformVector(m_normal).unit());
     }
+    const double oldElevation = m_origin.z;
     placeAt(trf.transformPoint(m_origin), m_height);
-    measureOffsets();
+    if (!almostEqual(m_origin.z, oldElevation)) {
+        measureOffsets();
+    }
     return Err::Ok;
 }
 

@@ -107,7 +107,8 @@ TEST_F(Families, AnAnnotationFlexesWithItsInstanceParameterAndKeepsItsSizeOnPape
 TEST_F(Families, NestedInstancesFollowTheirOwner) {
     FamilyDefinition cap = rectangularFootingFamily();
     cap.name = "Pile Cap";
-    cap.geometry.nested = {{addFootingType(project, 1, 1, 19), {Formula::parameter("Width") / 4, 0, -Formula::parameter("Thickness")}}};
+    cap.geometry.nested = {
+        {addFootingType(project, 1, 1, 19), {Formula::parameter("Width") / 4, 0, -Formula::parameter("Thickness")}}};
     const ElementId capType = addType(project, cap);
     const ElementId footing = placeFooting(project, capType, {10, 0, 0});
     const ElementId pile = instance(footing).getSubComponentIds().at(0);
@@ -138,7 +139,9 @@ TEST_F(Families, APastedMemberBringsItsFamilyAlong) {
 
 TEST_F(Families, BadDefinitionsAreRefused) {
     const ElementId family = familyOf(project, beamType);
-    const auto add = [&](const Profile& profile) { addType(project, profileFamily(MemberKind::Framing, "Bad", profile)); };
+    const auto add = [&](const Profile& profile) {
+        addType(project, profileFamily(MemberKind::Framing, "Bad", profile));
+    };
     const std::function<void()> commands[] = {
         [&] { add({rectangleLoop(Formula::parameter("unknown"), 1)}); },
         [&] { add({rectangleLoop(std::nan(""), 1)}); },
@@ -146,8 +149,12 @@ TEST_F(Families, BadDefinitionsAreRefused) {
         [&] { add({}); },
         [&] { addFamily(project, rectangularFamily(MemberKind::Framing)); },
         [&] { addType(project, family, "1 x 1"); },
-        [&] { addType(project, family, "Odd", {{"depth", 2.0}}); },
-        [&] { addType(project, family, "Odd", {{"b", "wide"}}); },
+        [&] {
+            addType(project, family, "Odd", {{"depth", 2.0}});
+        },
+        [&] {
+            addType(project, family, "Odd", {{"b", "wide"}});
+        },
         [&] { addType(project, beamType, "Odd"); },
         [&] { addRectangularType(project, MemberKind::Column, -1, 1); },
     };

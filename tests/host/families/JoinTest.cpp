@@ -122,7 +122,8 @@ TEST_F(Joins, AnEndReferenceCutsBackFromTheChosenFace) {
     EXPECT_FALSE(FamInstCurveDriver::isEndReferencePickValid(instance(beam), farSide, 1));
     ASSERT_TRUE(FamInstCurveDriver::isEndReferencePickValid(instance(beam), farSide, 0));
 
-    project.edit("Refer", [&] { doc().require<FamilyInstance>(beam).getFamInstCurveDriverForWrite()->setEndRef(0, farSide); });
+    project.edit("Refer",
+                 [&] { doc().require<FamilyInstance>(beam).getFamInstCurveDriverForWrite()->setEndRef(0, farSide); });
     moveEnd(project, girder, 1, {25, 0, 0});
     project.changeType(girder, addRectangularType(project, MemberKind::Framing, 3, 1));
     EXPECT_NEAR(volume(beam), 9.5, kExact);
@@ -137,26 +138,34 @@ public:
     static const PersistentClass<FollowPlaneCell, Cell> kClass;
     ElementId planeId;
 
-    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override { steps.push_back(std::make_unique<Step>(*this)); }
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override {
+        steps.push_back(std::make_unique<Step>(*this));
+    }
 
 private:
     struct Step : RegenStep {
-        explicit Step(const FollowPlaneCell& cell) : RegenStep(AtomKind::attachment, cell.getElementId(), 7), planeId(cell.planeId) {}
-        void getParents(const ADocument&, Arr<Atom>& parents) const override { parents.emplace_back(AtomKind::datumPlane, planeId); }
+        explicit Step(const FollowPlaneCell& cell)
+            : RegenStep(AtomKind::attachment, cell.getElementId(), 7), planeId(cell.planeId) {}
+        void getParents(const ADocument&, Arr<Atom>& parents) const override {
+            parents.emplace_back(AtomKind::datumPlane, planeId);
+        }
         Err execute(ADocument& doc) override {
             FamilyInstance& column = doc.require<FamilyInstance>(getElementId());
-            return column.move({doc.require<DatumPlane>(planeId).getPlane()->getOrigin().x - column.getInstanceOrigin().x, 0, 0});
+            return column.move(
+                {doc.require<DatumPlane>(planeId).getPlane()->getOrigin().x - column.getInstanceOrigin().x, 0, 0});
         }
         ElementId planeId;
     };
 };
-const PersistentClass<FollowPlaneCell, Cell> FollowPlaneCell::kClass{"FollowPlaneCell", {field("planeId", &FollowPlaneCell::planeId)}};
+const PersistentClass<FollowPlaneCell, Cell> FollowPlaneCell::kClass{"FollowPlaneCell",
+                                                                     {field("planeId", &FollowPlaneCell::planeId)}};
 
 TEST_F(Joins, AFrameFollowsColumnsThatTheModelMoves) {
     const ElementId plane = addReferencePlane(project, {20, -5, 0}, {20, 30, 0});
     for (const double y : {0, 20}) {
         const ElementId column = placeColumn(project, columnType, {20, y, 0}, 12);
-        project.edit("Tie", [&] { doc().require(column).addCell(std::make_unique<FollowPlaneCell>()).planeId = plane; });
+        project.edit("Tie",
+                     [&] { doc().require(column).addCell(std::make_unique<FollowPlaneCell>()).planeId = plane; });
     }
     const ElementId girder = placeBeam(project, beamType, {20, 0, 12}, {20, 20, 12});
     const ElementId joist = placeBeam(project, beamType, {0, 8, 12}, {20, 8, 12});

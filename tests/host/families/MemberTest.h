@@ -8,9 +8,9 @@
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
+#include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
-#include "geometry/solids/Geometry.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {

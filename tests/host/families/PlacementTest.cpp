@@ -1,6 +1,7 @@
 #include "MemberTest.h"
 #include "app/Views.h"
 #include "essentials/datums/Level.h"
+#include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"
 #include "families/FamilyFailures.h"
 #include "families/drivers/StructColumnCurveDriver.h"
@@ -34,8 +35,26 @@ TEST_F(Placement, ALevelBeamLiesOnItsLevelAndASlopedOneHasItsOwnPlane) {
     EXPECT_TRUE(isNear(endOf(beam, 1), {12, 0, 24}));
 }
 
+TEST_F(Placement, MembersKeepTheirLevelsThroughAFlipAndAMoveInPlan) {
+    const ElementId brace = placeBrace(project, beamType, {0, 0, 0}, {9, 0, 12});
+    const ElementId beam = placeBeam(project, beamType, {0, 5, 12}, {9, 5, 12});
+    const ElementId column = placeColumn(project, columnType, {0, 10, 0}, 12);
+    project.edit("Flip",
+                 [&] { CDUtil::setElemCurve(doc().require(brace), driver(brace).getDriveCurve()->createReversed()); });
+    project.edit("Raise and shift", [&] {
+        project.move(roof, {0, 0, 3});
+        project.move({brace, beam, column}, {1, 0, 0});
+    });
+    EXPECT_TRUE(isNear(endOf(brace, 0), {10, 0, 15}));
+    EXPECT_TRUE(isNear(endOf(brace, 1), {1, 0, 0}));
+    EXPECT_TRUE(isNear(endOf(beam, 0), {1, 5, 15}));
+    EXPECT_FALSE(instance(beam).hasComputedSketchPlane());
+    EXPECT_TRUE(isNear(endOf(column, kTopEnd), {1, 10, 15}));
+}
+
 TEST_F(Placement, JustificationOffsetsAndRotationPlaceTheSection) {
-    const ElementId beam = placeBeam(project, addRectangularType(project, MemberKind::Framing, 1, 2), {0, 0, 0}, {10, 0, 0});
+    const ElementId beam =
+        placeBeam(project, addRectangularType(project, MemberKind::Framing, 1, 2), {0, 0, 0}, {10, 0, 0});
     project.set(beam, ParamId::zJustification, ZJustification::Top);
     project.set(beam, ParamId::yJustification, YJustification::Left);
     project.set(beam, ParamId::zOffset, -0.25);
@@ -44,7 +63,10 @@ TEST_F(Placement, JustificationOffsetsAndRotationPlaceTheSection) {
     EXPECT_TRUE(isNear(endOf(beam, 0), kOrigin));
     EXPECT_NEAR(number(beam, ParamId::cutLength), 11.5, kExact);
     const Owner<GCurve> extended = GeomPosUtil::computeExtendedInsertionCurve(instance(beam));
-    EXPECT_TRUE(isNear(GeomPosUtil::getCurveShifted(instance(beam), *extended, OffsetYReferenceType::Right, OffsetZReferenceType::Top)->getEnd(0), {-1.5, -1, -0.25}));
+    EXPECT_TRUE(isNear(
+        GeomPosUtil::getCurveShifted(instance(beam), *extended, OffsetYReferenceType::Right, OffsetZReferenceType::Top)
+            ->getEnd(0),
+        {-1.5, -1, -0.25}));
 
     project.mirror({beam}, kOrigin, kYAxis);
     EXPECT_TRUE(fills(beam, {-1.5, 0, -2.25}, {10, 1, -0.25}));
@@ -136,9 +158,8 @@ TEST_P(Columns, MeetASlopedTargetAsTheyAreJustified) {
     const ElementId column = placeColumn(project, columnType, kOrigin, 5);
     // Its underside passes through z = 10 - 0.625 on the axis, and rises by 0.75 in one foot.
     const ElementId rafter = placeBeam(project, beamType, {-4, 0, 7}, {4, 0, 13});
-    const std::pair<ColumnJustification, double> tops[] = {{ColumnJustification::Minimum, 9},
-                                                           {ColumnJustification::Midline, 9.375},
-                                                           {ColumnJustification::Maximum, 9.75}};
+    const std::pair<ColumnJustification, double> tops[] = {
+        {ColumnJustification::Minimum, 9}, {ColumnJustification::Midline, 9.375}, {ColumnJustification::Maximum, 9.75}};
     for (const auto& [justification, top] : tops) {
         attachColumn(project, column, kTopEnd, rafter, {.justification = justification});
         EXPECT_NEAR(volume(column), top, kExact);
@@ -182,7 +203,8 @@ TEST_F(Placement, AnInstanceOnAFaceFollowsItsHostAndGoesWithIt) {
 }
 
 TEST_F(Placement, MembersAreDrawn) {
-    const ElementId column = placeColumn(project, addIShapedType(project, MemberKind::Column, "W", {1, 1, 0.1, 0.1}), kOrigin, 12);
+    const ElementId column =
+        placeColumn(project, addIShapedType(project, MemberKind::Column, "W", {1, 1, 0.1, 0.1}), kOrigin, 12);
     const ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {20, 0, 12});
     const ElementId plan = addPlan(project, ground);
     const ElementId view = add3dView(project);
@@ -200,17 +222,27 @@ TEST_F(Placement, BadInputIsRefused) {
     const ElementId column = placeColumn(project, columnType, {0, 20, 0}, 12);
     const double nan = std::nan("");
     const std::function<void()> commands[] = {
-        [&] { placeBeam(project, beamType, {1, 1, 1}, {1, 1, 1}); },
-        [&] { placeBeam(project, beamType, kOrigin, {nan, 0, 0}); },
+        [&] {
+            placeBeam(project, beamType, {1, 1, 1}, {1, 1, 1});
+        },
+        [&] {
+            placeBeam(project, beamType, kOrigin, {nan, 0, 0});
+        },
         [&] { placeBeam(project, columnType, kOrigin, kXAxis); },
         [&] { placeBeam(project, ground, kOrigin, kXAxis); },
         [&] { placeBeam(project, ElementId(987654), kOrigin, kXAxis); },
         [&] { placeBeam(project, instance(beam).getComputedSymbol().getId(), kOrigin, kXAxis); },
         [&] { placeArcBeam(project, beamType, kOrigin, kXAxis, kXAxis * 2); },
-        [&] { placeColumn(project, columnType, kOrigin, {roof, ground}); },
-        [&] { placeColumn(project, columnType, kOrigin, {ground, beam}); },
+        [&] {
+            placeColumn(project, columnType, kOrigin, {roof, ground});
+        },
+        [&] {
+            placeColumn(project, columnType, kOrigin, {ground, beam});
+        },
         [&] { placeColumn(project, columnType, kOrigin, nan); },
-        [&] { placeSlantedColumn(project, columnType, kOrigin, {3, 0, 0}); },
+        [&] {
+            placeSlantedColumn(project, columnType, kOrigin, {3, 0, 0});
+        },
         [&] { placeFooting(project, beamType, kOrigin); },
         [&] { moveEnd(project, beam, 1, kOrigin); },
         [&] { moveEnd(project, beam, 2, kYAxis); },

@@ -18,7 +18,9 @@ public:
     static const PersistentClass<PlumbLineData, FamInstUserData> kClass;
 
     void listParams(Arr<ElementId>& ids) const override { ids.push_back(ParamId::topLevel); }
-    ParameterValue getParameterValue(ElementId id) const override { return id == ParamId::topLevel ? ParameterValue(m_levelId) : Err::NotMine; }
+    ParameterValue getParameterValue(ElementId id) const override {
+        return id == ParamId::topLevel ? ParameterValue(m_levelId) : Err::NotMine;
+    }
     Err setParameterValue(ElementId id, const ParameterValue& value) override {
         return id == ParamId::topLevel ? (setField(*this, m_levelId, value.asElementId()), Err::Ok) : Err::NotMine;
     }
@@ -56,16 +58,19 @@ private:
     AString m_formerTypeName;
 };
 
-const PersistentClass<PlumbLineData, FamInstUserData> PlumbLineData::kClass{"PlumbLineData", {
-    field("m_levelId", &PlumbLineData::m_levelId),
-    field("m_formerTypeName", &PlumbLineData::m_formerTypeName),
-}};
+const PersistentClass<PlumbLineData, FamInstUserData> PlumbLineData::kClass{
+    "PlumbLineData",
+    {
+        field("m_levelId", &PlumbLineData::m_levelId),
+        field("m_formerTypeName", &PlumbLineData::m_formerTypeName),
+    }};
 
 using UserData = MemberTest;
 
 TEST_F(UserData, TakesPartInParametersFinishingViewsTypeChangesAndDeletion) {
     const ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {20, 0, 12});
-    project.edit("Hang", [&] { doc().require<FamilyInstance>(beam).setFamInstUserData(std::make_unique<PlumbLineData>()); });
+    project.edit("Hang",
+                 [&] { doc().require<FamilyInstance>(beam).setFamInstUserData(std::make_unique<PlumbLineData>()); });
     const auto lowest = [&] { return instance(beam).getGRep()->getBBox().min.z; };
     project.set(beam, ParamId::topLevel, ground);
     EXPECT_NEAR(lowest(), 0, kExact);
