@@ -1,0 +1,61 @@
+// The support state of one analytical member: what it rests on, what rests on it, its neighbours, and whether it
+// counts as supported. The support tracker keeps one for each member, and pre-touches itself when it hands one out for
+// writing.
+#pragma once
+
+#include "analytical/supports/AnalyticalSupportInfo.h"
+
+namespace trabeon {
+
+class AnalyticalSupportData {
+public:
+    static const PersistentClass<AnalyticalSupportData> kClass;
+
+    AnalyticalSupportData() = default;
+    /// A copy owns its records, and keeps those of old files too, which `AnalyticalSupportInfo::copy` would lose.
+    AnalyticalSupportData(const AnalyticalSupportData& other);
+    AnalyticalSupportData& operator=(const AnalyticalSupportData& other) {
+        return *this = AnalyticalSupportData(other);
+    }
+    AnalyticalSupportData(AnalyticalSupportData&&) = default;
+    AnalyticalSupportData& operator=(AnalyticalSupportData&&) = default;
+
+    const SupportInfos& getSupportInfos() const { return m_oInfoArray; }
+    IdSet getSupportingElements() const;
+    /// Keeps copies, in the order given.
+    void setSupportInfos(const SupportInfos& infos);
+    /// The new records of a supporter take the place of all its old ones. Then all are sorted by priority, and those
+    /// without one are dropped.
+    void mergeSupportInfos(const SupportInfos& infos);
+    /// Drops every record that names one of the supporters. False when there was none.
+    bool removeSupportInfos(const IdSet& supporters);
+
+    const IdSet& getElementsSupported() const { return m_elementsSupported; }
+    /// Ignores the invalid id.
+    void addElementSupported(ElementId id);
+    void removeElementSupported(ElementId id) { m_elementsSupported.erase(id); }
+    void removeElementsSupported(const IdSet& ids);
+    void clearElementsSupported() { m_elementsSupported.clear(); }
+
+    const IdSet& getNeighbors() const { return m_neighbors; }
+    void setNeighbors(IdSet ids) { m_neighbors = std::move(ids); }
+    void removeNeighbors(const IdSet& ids);
+
+    /// As of the member's last support test; true before the first.
+    bool isSupported() const { return m_supported; }
+    void setSupported(bool supported) { m_supported = supported; }
+
+    /// Makes point and curve records of those that are older than these classes. It reads only the old fields, so it
+    /// must not meet newer records.
+    void upgradeSupportDataForSubclass();
+    /// Names analytical models in place of physical elements. `modelIds` remembers the answers.
+    void upgradePhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& modelIds);
+
+private:
+    SupportInfos m_oInfoArray;
+    IdSet m_elementsSupported;
+    IdSet m_neighbors;
+    bool m_supported = true;
+};
+
+}  // namespace trabeon
