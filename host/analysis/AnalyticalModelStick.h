@@ -1,0 +1,134 @@
+// The analytical models of beams, braces and columns: one curve, whose two ends are each aligned, offset and released
+// on their own. A column's line starts at its foot.
+#pragma once
+
+#include <array>
+
+#include "analysis/AnalyticalModel.h"
+
+namespace brelm {
+
+class FamilyInstance;
+
+enum class ReleaseType { Fixed = 0, Pinned = 1, BendingMoment = 2, UserDefined = 3 };
+
+/// Which forces and moments an end does not pass on, along and about the member's own axes.
+struct EndRelease {
+    enum Component { Fx, Fy, Fz, Mx, My, Mz, kComponents };
+
+    ReleaseType type = ReleaseType::Fixed;
+    std::array<bool, kComponents> released{};
+
+    bool operator==(const EndRelease&) const = default;
+};
+
+/// How one end is placed, in plan or in height.
+struct EndAlignment {
+    AnalyticalAlignmentMethod method = AnalyticalAlignmentMethod::Autodetect;
+    AnalyticalProjection projection{AnalyticalProjectionType::Default};
+
+    bool operator==(const EndAlignment&) const = default;
+};
+
+class AnalyticalModelStick : public AnalyticalModel {
+public:
+    static const PersistentClass<AnalyticalModelStick, AnalyticalModel> kClass;
+
+    const FamilyInstance* getInstance() const;
+
+    /// Pinned at first.
+    const EndRelease& getRelease(int end) const { return m_releases[end]; }
+    /// Takes the type and the flags as they are.
+    void setRelease(int end, const EndRelease& release);
+    /// Also sets the flags that the type stands for.
+    void setReleaseType(int end, ReleaseType type);
+    /// After the member's curve was reversed: what each end had goes to the other.
+    void flipEnds();
+
+    /// Under the scheme in use.
+    bool autodetects(int end, bool xy) const;
+    /// The projection that places the end: the default one while it autodetects.
+    AnalyticalProjection getEffectiveProjection(int end, bool xy) const;
+
+    using AnalyticalModel::getAlignmentMethod;
+    using AnalyticalModel::setAlignmentMethod;
+    AnalyticalAlignmentMethod getAlignmentMethod(AnalyticalElementSelector, AnalyticalDirection) const override;
+    bool setAlignmentMethod(AnalyticalElementSelector, AnalyticalDirection, AnalyticalAlignmentMethod) override;
+    AnalyticalProjection getAnalyticalProjection(AnalyticalElementSelector, AnalyticalDirection) const override;
+    bool setAnalyticalProjection(AnalyticalElementSelector, AnalyticalDirection, const AnalyticalProjection&) override;
+    bool isAutofixEnabled(bool xy) const override { return autodetects(0, xy) || autodetects(1, xy); }
+    XYZ getOffset(AnalyticalElementSelector = AnalyticalElementSelector::Whole) const override;
+    void setOffset(AnalyticalElementSelector selector, const XYZ& offset) override;
+    bool isLocallyUnstable() const override;
+
+    Owner<GeomStep> createMainGStep() const override;
+    void getProjectionParents(Arr<Atom>& parents) const override;
+    void getAdjustmentParents(Arr<Atom>& parents) const override;
+    void adjust(AnalyticalShape& shape) const override;
+
+    void listParams(Arr<ElementId>& ids) const override;
+    ParameterValue getParameterValueImpl(ElementId paramId) const override;
+    Err setParameterValueImpl(ElementId paramId, const ParameterValue& value) override;
+    bool isParameterModifiableImpl(ElementId paramId) const override;
+    void addDeletionParents(DeletionParents& parents) const override;
+    void updateForDeletion(UpdateForDeletionArgs& args) override;
+
+protected:
+    AnalyticalModelStick() = default;
+    AnalyticalModelStick(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs);
+
+private:
+    bool isColumn() const;
+    /// Null when the model has no such end and direction.
+    const EndAlignment* findAlignment(AnalyticalElementSelector selector, AnalyticalDirection direction) const;
+    /// The projection that the cell keeps for the end, if the old scheme is in use and it keeps one.
+    std::optional<AnalyticalProjection> findOldProjection(int end, bool xy) const;
+    void setAlignment(int end, bool xy, const EndAlignment& alignment);
+
+    std::array<EndAlignment, 2> m_planAlignments;
+    std::array<EndAlignment, 2> m_heightAlignments;
+    std::array<XYZ, 2> m_endOffsets;
+    std::array<EndRelease, 2> m_releases;
+};
+
+/// Of a beam or a brace. Only a beam has a cell, and so autofix, an approximation and rigid links.
+class AnalyticalModelFraming : public AnalyticalModelStick {
+public:
+    static const PersistentClass<AnalyticalModelFraming, AnalyticalModelStick> kClass;
+
+    AnalyticalModelFraming() = default;
+    explicit AnalyticalModelFraming(const FamilyInstance& member);
+
+    /// The polyline of an approximated beam, or null.
+    const GCurve* getApproximation() const;
+
+    void updateRigidLinks(const IdSet& columnIds) override;
+    void getAdjustmentParents(Arr<Atom>& parents) const override;
+    void adjust(AnalyticalShape& shape) const override;
+
+private:
+    /// The models of the columns that the end rests on or follows.
+    Arr<const AnalyticalModel*> getColumnsAtEnd(int end) const;
+    Owner<GCurve> makeRigidLink(int end, const XYZ& point) const;
+};
+
+class AnalyticalModelColumn : public AnalyticalModelStick {
+public:
+    static const PersistentClass<AnalyticalModelColumn, AnalyticalModelStick> kClass;
+
+    AnalyticalModelColumn() = default;
+    explicit AnalyticalModelColumn(const FamilyInstance& member);
+
+    /// Whether the beams that rest on it and stop short of its line get a link to that line.
+    bool hasRigidLinks() const { return m_rigidLinks; }
+    void setRigidLinks(bool on);
+
+    void listParams(Arr<ElementId>& ids) const override;
+    ParameterValue getParameterValueImpl(ElementId paramId) const override;
+    Err setParameterValueImpl(ElementId paramId, const ParameterValue& value) override;
+
+private:
+    bool m_rigidLinks = false;
+};
+
+}  // namespace brelm

@@ -1,0 +1,56 @@
+// The geometry of an analytical model at one stage: curves, or loops on a surface. It does not change once a step has
+// stored it, so undo shares it.
+#pragma once
+
+#include <array>
+
+#include "geometry/loops/CurveLoop.h"
+
+namespace brelm {
+
+class Face;
+class Geometry;
+
+class AnalyticalShape {
+public:
+    static const PersistentClass<AnalyticalShape> kClass;
+
+    AnalyticalShape();
+    AnalyticalShape(AnalyticalShape&&) noexcept;
+    AnalyticalShape& operator=(AnalyticalShape&&) noexcept;
+    ~AnalyticalShape();
+    AnalyticalShape copy() const;
+
+    /// The curves, then those of the loops.
+    Arr<const GCurve*> getMainCurves() const;
+    Arr<GCurve*> getMainCurvesForWrite();
+    /// Exact. Empty for a shape that has nothing.
+    Outline getOutline() const;
+    /// The part of the surface within the loops, made on first request. Null without a surface.
+    const Face* getFace() const;
+    void move(const XYZ& offset);
+
+    /// The flags of `AnalyticalOutline` for the way from the other shape to this one; 0 when both lie alike.
+    int getChangesFrom(const AnalyticalShape& other) const;
+    /// Also in their tags and their approximations.
+    bool isSameAs(const AnalyticalShape& other) const;
+
+    OwnerArr<GCurve> curves;
+    /// The outer loop first.
+    OwnerArr<CurveLoop> loops;
+    Owner<Surface> surface;
+    /// A beam's link to its start and its link from its end.
+    std::array<Owner<GCurve>, 2> rigidLinks;
+    /// The polyline that stands for a curved beam.
+    Owner<GCurve> approximation;
+    /// The box of a foundation that is modelled in place, whose own faces stand for it.
+    std::optional<Outline> body;
+
+private:
+    mutable Owner<Geometry> m_sheet;
+};
+
+/// The line or arc between other ends, with the curve's tag. Null when it would be too short.
+Owner<GCurve> curveWithEnds(const GCurve& curve, const XYZ& start, const XYZ& end);
+
+}  // namespace brelm
