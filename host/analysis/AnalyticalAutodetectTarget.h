@@ -13,7 +13,9 @@ class AnalyticalAutodetectTarget {
 public:
     /// End 1 is also the top of a column or a wall.
     static AnalyticalAutodetectTarget inPlan(int end = 0, double tolerance = kHuge) { return {true, end, tolerance}; }
-    static AnalyticalAutodetectTarget inHeight(int end = 0, double tolerance = kHuge) { return {false, end, tolerance}; }
+    static AnalyticalAutodetectTarget inHeight(int end = 0, double tolerance = kHuge) {
+        return {false, end, tolerance};
+    }
 
     bool isXY() const { return m_xy; }
     int getEnd() const { return m_end; }

@@ -33,7 +33,8 @@ protected:
 class AnalyticalCellInterface {
 public:
     virtual bool isValidDirectionForProjection(AnalyticalDirection direction) const = 0;
-    virtual bool isValidSelectorAndDirection(AnalyticalElementSelector selector, AnalyticalDirection direction) const = 0;
+    virtual bool isValidSelectorAndDirection(AnalyticalElementSelector selector,
+                                             AnalyticalDirection direction) const = 0;
 
     // The setters change only directions that have an entry, and answer whether they did.
     virtual AnalyticalProjectionType getAnalyticalProjectionType(AnalyticalDirection direction) const = 0;

@@ -1,6 +1,7 @@
 // The terms in which an analytical model is placed and analysed. Files and parameters store the numbers.
 #pragma once
 
+#include "building/AnalyzesAsType.h"
 #include "foundation/ElementId.h"
 
 namespace brelm {
@@ -78,19 +79,6 @@ enum class AnalyzeAs {
     NotApplicable = 8,
     SlabTwoWay = 9,
     GravityLateral = 10,
-};
-
-/// The same as the analyze-as parameters number it.
-enum class AnalyzesAsType {
-    Hanger = 0,
-    Gravity = 1,
-    Lateral = 2,
-    SlabOneWay = 3,
-    Mat = 4,
-    SlabOnGrade = 5,
-    NotForAnalysis = 6,
-    SlabTwoWay = 7,
-    GravityLateral = 8,
 };
 
 AnalyzesAsType convertAnalyzeAs(AnalyzeAs value);

@@ -2,6 +2,7 @@
 // given the model that it should have, or loses the one that it should not.
 #pragma once
 
+#include "foundation/Containers.h"
 #include "foundation/ElementId.h"
 
 namespace brelm {
@@ -26,7 +27,7 @@ struct AnalyticalModelCreated {
 /// members in the place of models converts the ids now, sharing the cache.
 struct DocumentConvertedToAnalyticalModels {
     ADocument& doc;
-    IdMap& cache;
+    Map<ElementId, ElementId>& cache;
 };
 
 }  // namespace brelm

@@ -43,9 +43,11 @@ public:
     static const AnalyticalModel* getAnalyticalModelFromElement(const Element* element);
     static AnalyticalModel* getAnalyticalModelFromElement(Element* element);
     /// The invalid id for an element without a model. The cache spares a second look at the same id.
-    static ElementId determineAnalyticalIdFromPhysical(const ADocument& doc, ElementId id, IdMap* cache = nullptr);
+    static ElementId determineAnalyticalIdFromPhysical(const ADocument& doc, ElementId id,
+                                                       Map<ElementId, ElementId>* cache = nullptr);
     /// Without those that have no model.
-    static IdSet determineAnalyticalIdsFromPhysical(const ADocument& doc, const IdSet& ids, IdMap* cache = nullptr);
+    static IdSet determineAnalyticalIdsFromPhysical(const ADocument& doc, const IdSet& ids,
+                                                    Map<ElementId, ElementId>* cache = nullptr);
     /// Whether the analytical geometry is made on a model, and so is known by that model's id.
     static bool geomStepOnAnalyticalModel(const AnalyticalModel* model) { return model != nullptr; }
     static bool useNewProjectionParameters() { return !DebugModes::UseOldAnalyticalProjectionParameters; }
@@ -113,7 +115,8 @@ public:
     /// Between a projection and the value of its parameter. A value that means nothing gives the type `None`, and a
     /// projection that has no value the invalid id.
     AnalyticalProjection translateAnalyticalProjection(AnalyticalDirection direction, ElementId value) const;
-    ElementId translateAnalyticalProjection(AnalyticalDirection direction, const AnalyticalProjection& projection) const;
+    ElementId translateAnalyticalProjection(AnalyticalDirection direction,
+                                            const AnalyticalProjection& projection) const;
     /// The value of the parameter of the direction's present projection.
     ElementId getProjectionParameterValue(AnalyticalDirection direction) const;
 

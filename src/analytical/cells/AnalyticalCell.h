@@ -109,7 +109,8 @@ public:
     /// The projection that a parameter value stands for, by the table of the cell's kind.
     AnalyticalProjection translateAnalyticalProjection(AnalyticalDirection direction, ElementId value) const;
     /// The invalid id unless the cell's element is a model.
-    ElementId translateAnalyticalProjection(AnalyticalDirection direction, const AnalyticalProjection& projection) const;
+    ElementId translateAnalyticalProjection(AnalyticalDirection direction,
+                                            const AnalyticalProjection& projection) const;
     /// Sets the kind's default projections; the base has none. It does not pre-touch.
     virtual void initializeProjectionMap(Element* element);
     virtual void upgradeProjectionMapForProjectionParams() {}
