@@ -1,0 +1,135 @@
+// What building, editing, saving and opening a frame cost at 1,000, 10,000 and 100,000 members.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include "SteelFrame.h"
+#include "app/Application.h"
+
+namespace trabeon {
+namespace {
+
+using benchmark::Counter;
+using benchmark::State;
+
+constexpr std::pair<int, int> kBaysAndStoreys[] = {{6, 8}, {12, 21}, {28, 41}};
+
+SteelFrame& frameOf(const State& state) {
+    return SteelFrame::shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+std::size_t heapInUse() {
+    const auto heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+void reportTimeForEach(State& state, const char* name, int count) {
+    state.counters[name] = Counter(count, Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
+
+void check(State& state, bool holds, const char* otherwise) {
+    if (!holds) {
+        state.SkipWithError(otherwise);
+    }
+}
+
+template <class Work>
+void untimed(State& state, Work work) {
+    state.PauseTiming();
+    work();
+    state.ResumeTiming();
+}
+
+std::filesystem::path scratchFile() {
+    return std::filesystem::temp_directory_path() / ("trabeon_bench_" + std::to_string(getpid()) + ".brelm");
+}
+
+void build(State& state) {
+    std::optional<SteelFrame> frame;
+    const std::size_t heapBefore = heapInUse();
+    for (auto _ : state) {
+        frame.emplace(state.range(0), state.range(1));
+    }
+    reportTimeForEach(state, "per_member", frame->memberCount());
+    state.counters["bytes_per_member"] = static_cast<double>(heapInUse() - heapBefore) / frame->memberCount();
+}
+
+/// Times the edit, and takes it back after each round.
+template <class Edit>
+void timeEdit(State& state, Edit edit) {
+    SteelFrame& frame = frameOf(state);
+    for (auto _ : state) {
+        edit(frame);
+        untimed(state, [&] { frame.project().undo(); });
+    }
+}
+
+void shiftBeam(SteelFrame& frame) {
+    frame.project().move(frame.middleBeam(), {0, 5, 0});
+}
+
+void moveBeam(State& state) {
+    timeEdit(state, shiftBeam);
+}
+
+void moveColumn(State& state) {
+    timeEdit(state, [](SteelFrame& frame) { frame.project().move(frame.middleColumn(), {0.25, 0, 0}); });
+}
+
+void deleteColumn(State& state) {
+    timeEdit(state, [](SteelFrame& frame) { frame.project().remove(frame.middleColumn()); });
+}
+
+void undo(State& state) {
+    SteelFrame& frame = frameOf(state);
+    for (auto _ : state) {
+        untimed(state, [&] { shiftBeam(frame); });
+        frame.project().undo();
+    }
+}
+
+void save(State& state) {
+    SteelFrame& frame = frameOf(state);
+    for (auto _ : state) {
+        frame.project().save(scratchFile());
+    }
+    reportTimeForEach(state, "per_member", frame.memberCount());
+    state.counters["file_bytes_per_member"] = static_cast<double>(file_size(scratchFile())) / frame.memberCount();
+    remove(scratchFile());
+}
+
+/// The first edit counts as well: an opened model must be ready for it.
+void open(State& state) {
+    SteelFrame& frame = frameOf(state);
+    frame.project().save(scratchFile());
+    for (auto _ : state) {
+        std::optional opened = Application().open(scratchFile());
+        const bool isWhole = opened->document().getElementCount() == frame.project().document().getElementCount();
+        opened->move(frame.middleBeam(), {0, 5, 0});
+        untimed(state, [&] { opened.reset(); });
+        check(state, isWhole, "The opened model has other elements than the saved one.");
+    }
+    reportTimeForEach(state, "per_member", frame.memberCount());
+    remove(scratchFile());
+}
+
+/// Size by size, so that each shared frame is built once.
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const auto& [bays, storeys] : kBaysAndStoreys) {
+        const auto add = [&](const char* name, void (*function)(State&)) {
+            return benchmark::RegisterBenchmark(name, function)->Args({bays, storeys})->Unit(benchmark::kMillisecond);
+        };
+        add("Build", build)->Iterations(1);
+        add("MoveBeam", moveBeam);
+        add("MoveColumn", moveColumn);
+        add("DeleteColumn", deleteColumn);
+        add("Undo", undo);
+        add("Save", save)->UseRealTime();
+        add("Open", open)->UseRealTime();
+    }
+    return true;
+}();
+
+}  // namespace
+}  // namespace trabeon
