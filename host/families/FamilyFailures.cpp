@@ -8,7 +8,7 @@ namespace {
 
 const ResourceTable kFamilyFailureTexts{
     {"IDS_CANNOT_MAKE_TYPE", "The dimensions of type \"%s\" make no solid."},
-    {"IDS_CANNOT_MAKE_MEMBER", "The member's section cannot follow its curve."},
+    {"IDS_CANNOT_MAKE_MEMBER", "The member has no length or is bent too tightly."},
     {"IDS_COLUMN_TOO_SHORT", "The top of the column must lie above its base."},
     {"IDS_COLUMN_MISSES_TARGET", "The column no longer meets what it was attached to, and has been detached."},
     {"IDS_END_REFERENCE_REMOVED", "The member's end can no longer be cut back from the face that it referred to."},
