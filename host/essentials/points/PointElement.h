@@ -1,0 +1,63 @@
+// Elements that are a point with a frame, such as the nodes of the analytical model.
+#pragma once
+
+#include "database/Cell.h"
+#include "database/Element.h"
+#include "geometry/Trf.h"
+
+namespace brelm {
+
+/// The cell of a point that stands on other elements.
+class PointElementReference : public Cell {
+public:
+    static const PersistentClass<PointElementReference, Cell> kClass;
+
+    /// Whether those elements decide where the point is.
+    virtual bool isHostDriven() const = 0;
+
+    const ARuntimeClass* getUniqueCellClassVirtual() const override;
+};
+
+class PointElement : public Element {
+public:
+    static const PersistentClass<PointElement, Element> kClass;
+
+    /// Changes when the point moves.
+    static Atom getPointAtom(ElementId pointId);
+
+    const XYZ& getPosition() const { return m_trf.origin; }
+    const Trf& getTrf() const { return m_trf; }
+    bool isHostDriven() const;
+
+    ElementId getCategoryId() const override { return m_categoryId; }
+    Outline getBoundingBox() const override;
+    void getAllAtoms(Arr<Atom>& atoms) const override;
+    Err finish() override;
+    Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
+
+protected:
+    PointElement() = default;
+    PointElement(ADocument& doc, const XYZ& position, ElementId categoryId)
+        : Element(doc), m_trf(Trf::translation(position)), m_categoryId(categoryId) {}
+
+private:
+    Trf m_trf;
+    ElementId m_categoryId;
+};
+
+class ReferencePoint : public PointElement {
+public:
+    static const PersistentClass<ReferencePoint, PointElement> kClass;
+
+    /// An analytical node with its grid tracker cell, which is not added yet. Throws ArgumentException for a position
+    /// that is not finite.
+    static Owner<ReferencePoint> createAnalyticalNode(ADocument& doc, const XYZ& position);
+
+    ReferencePoint() = default;
+    ReferencePoint(ADocument& doc, const XYZ& position, ElementId categoryId)
+        : PointElement(doc, position, categoryId) {}
+
+    void listParams(Arr<ElementId>& ids) const override;
+};
+
+}  // namespace brelm
