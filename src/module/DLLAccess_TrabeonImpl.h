@@ -48,6 +48,11 @@ public:
     bool isSlantedColumnEndUncut(const FamilyInstance& column, int end) override;
     Owner<FamInstUserData> createStructFootingUserData(FamilyInstance& instance) override;
     bool isStructFootingUserData(const FamInstUserData* data) override;
+    Owner<HostObjStructUserData> createStructContFootingUserData() override;
+    Err getWallFoundationAnalyticalCurves(const WallFoundation& foundation, OwnerArr<GCurve>& curves) override;
+    Owner<HostObjStructUserData> createStructFloorUserData() override;
+    Err applySketchCantilevers(const Sketch& sketch, OwnerArr<CurveLoop>& loops) override;
+    Owner<HostObjStructUserData> createStructVWallUserData() override;
 
     // Sections
     Err createStructuralSectionCell(FamilySymbol* symbol) override;

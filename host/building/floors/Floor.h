@@ -65,7 +65,7 @@ public:
 
     // Structure
 
-    bool getIsFooting() const;
+    bool getIsFooting() const { return m_isFooting; }
     bool isStructural() const override { return m_structural; }
     bool isStructuralFloor() const { return m_structural; }
     /// The angle from X, about Z. It turns with the floor.
@@ -84,7 +84,6 @@ public:
     ElementId getAssocLevelId() const override { return m_levelId; }
 
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
-    void getAllAtoms(Arr<Atom>& atoms) const override;
 
     void listParams(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValueImpl(ElementId paramId) const override;
@@ -102,6 +101,8 @@ protected:
 
 private:
     Err setLevel(ElementId levelId);
+    /// The analytical model, if there is one, may refuse the value.
+    Err requestAnalyzesAs(AnalyzesAsType value);
 
     ElementId m_levelId;
     ElementId m_sketchId;
@@ -110,6 +111,7 @@ private:
     Trf m_referenceFrame;
     XYZ m_pivot;
     XYZ m_gradient;
+    bool m_isFooting = false;
     bool m_structural = false;
     double m_spanAngle = 0;
     AnalyzesAsType m_analyzesAs = AnalyzesAsType::OneWaySlab;

@@ -29,6 +29,8 @@ public:
     bool isStructural() const override;
     /// How far it reaches beyond an end of the wall.
     double getExtension(int end) const { return m_extensions.at(end); }
+    /// Of all segments, with the extensions.
+    double getLength() const;
 
     const ContFootingGStep* getContFootingGStep() const;
     const ContFootingJoinGStep* getContFootingJoinGStep() const;

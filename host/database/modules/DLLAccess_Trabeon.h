@@ -12,6 +12,11 @@ class FamInstUserData;
 class FamilyInstance;
 class FamilySymbol;
 class GNode;
+class CurveLoop;
+class GCurve;
+class HostObjStructUserData;
+class Sketch;
+class WallFoundation;
 class Atom;
 struct XYZ;
 enum class AtomKind;
@@ -70,6 +75,13 @@ public:
     /// Null for an instance of another kind.
     virtual Owner<FamInstUserData> createStructFootingUserData(FamilyInstance& instance) = 0;
     virtual bool isStructFootingUserData(const FamInstUserData* data) = 0;
+    virtual Owner<HostObjStructUserData> createStructContFootingUserData() = 0;
+    /// Replaces the curves by copies. `Err::NothingToDo` for a foundation without an analytical step.
+    virtual Err getWallFoundationAnalyticalCurves(const WallFoundation& foundation, OwnerArr<GCurve>& curves) = 0;
+    virtual Owner<HostObjStructUserData> createStructFloorUserData() = 0;
+    /// Appends the loops of a floor's slab. There are none when a cantilever is too big; a failure is then posted.
+    virtual Err applySketchCantilevers(const Sketch& sketch, OwnerArr<CurveLoop>& loops) = 0;
+    virtual Owner<HostObjStructUserData> createStructVWallUserData() = 0;
 
     // Sections
     virtual Err createStructuralSectionCell(FamilySymbol* symbol) = 0;

@@ -1,0 +1,66 @@
+#include "walls/StructVWallUserData.h"
+
+#include <algorithm>
+
+#include "analytical/geometry/CurveComparison.h"
+#include "analytical/supports/SupportLookup.h"
+#include "building/walls/VWall.h"
+#include "database/regeneration/Atom.h"
+#include "shared/AnalyticalModelLink.h"
+
+namespace trabeon {
+
+const PersistentClass<StructVWallUserData, HostObjStructUserData> StructVWallUserData::kClass{
+    "StructVWallUserData",
+    Version{3},
+    {
+        field("m_analyticalModelId", &StructVWallUserData::m_analyticalModelId),
+        field("m_savedAM", &StructVWallUserData::m_savedAM),
+    }};
+
+void StructVWallUserData::setAnalyticalModelId(ElementId modelId) {
+    setField(*this, m_analyticalModelId, modelId);
+}
+
+bool StructVWallUserData::checkForChangedAM(const OwnerArr<GCurve>& curves) const {
+    return !std::ranges::equal(curves, m_savedAM, [](const Owner<GCurve>& given, const Owner<GCurve>& saved) {
+        return !given || !saved || AnalyticalUtil::analyticalModelCurvesEqual(given.get(), saved.get());
+    });
+}
+
+void StructVWallUserData::saveAM(const OwnerArr<GCurve>& curves) {
+    preTouchElement();
+    m_savedAM.clear();
+    for (const Owner<GCurve>& curve : curves) {
+        if (curve) {
+            m_savedAM.push_back(curve->copy());
+        }
+    }
+}
+
+void StructVWallUserData::getAllAtoms(Arr<Atom>& atoms) const {
+    atoms.emplace_back(AtomKind::analyticalGeometry, getElementId());
+}
+
+bool StructVWallUserData::propagateStep(const Atom& atom, RegenStepRepository& repository) {
+    const auto* wall = dynamic_cast<const VWall*>(getElement());
+    if (!wall) {
+        return false;
+    }
+    // Not yet available: the step that marks the reactions out of date, forced but for the wall's flag and usage
+    return AnalyticalUtil::propagateStepsForSupport(*wall, atom, repository);
+}
+
+void StructVWallUserData::getNonDetermPropChildren(IdSet&) const {
+    // Not yet available: the element that knows whether the reactions are up to date
+}
+
+void StructVWallUserData::addDeletionParentsToUserData(DeletionParents& parents) const {
+    addAnalyticalModelParent(parents, m_analyticalModelId);
+}
+
+void StructVWallUserData::updateForDeletionIfNeeded(UpdateForDeletionArgs& args) {
+    dropDeletedAnalyticalModel(*this, m_analyticalModelId, args);
+}
+
+}  // namespace trabeon
