@@ -51,12 +51,6 @@ void requireFinitePoint(const XYZ& point) {
     }
 }
 
-void requireEndIndex(int end) {
-    if (!isEndIndex(end)) {
-        throw ArgumentOutOfRangeException("end", "end must be 0 or 1.");
-    }
-}
-
 ElementId nearestLevelId(const ADocument& doc, double height) {
     return findBestMatchingLevel(doc, height).value_or(LevelAndOffset{}).levelId;
 }

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "analytical/AnalyticalEnums.h"
+#include "building/AnalyzesAsType.h"
 #include "families/instances/FamInstUserData.h"
 #include "shared/MemberParameters.h"
 #include "shared/Trabeon.h"
@@ -52,10 +52,10 @@ public:
 
     // Analysis. The analytical model holds the analyze-as value that counts; older documents kept it here.
 
-    AnalyticalEnums::AnalyzesAsType_e getAnalyzeAsForBeam() const { return m_beamAnalyzesAs; }
-    AnalyticalEnums::AnalyzesAsType_e getAnalyzeAsForBrace() const { return m_braceAnalyzesAs; }
-    void setAnalyzeAsForBeam(AnalyticalEnums::AnalyzesAsType_e value);
-    void setAnalyzeAsForBrace(AnalyticalEnums::AnalyzesAsType_e value);
+    AnalyzesAsType getAnalyzeAsForBeam() const { return m_beamAnalyzesAs; }
+    AnalyzesAsType getAnalyzeAsForBrace() const { return m_braceAnalyzesAs; }
+    void setAnalyzeAsForBeam(AnalyzesAsType value);
+    void setAnalyzeAsForBrace(AnalyzesAsType value);
     ElementId getAnalyticalModelId() const override { return m_analyticalModelId; }
     void setAnalyticalModelId(ElementId modelId) override;
 
@@ -83,6 +83,7 @@ public:
     void addComputedDataParents(Arr<Atom>& parents) const override;
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void getNonDetermPropChildren(IdSet& children) const override;
+    void preGoodSymbol() override;
     OwnerArr<GGroup> onFinish() override;
     bool regenerateEvenIfIsDummy() const override { return m_regenerateEvenIfIsDummy; }
     void setRegenerateEvenIfIsDummy(bool regenerate) override;
@@ -130,8 +131,8 @@ private:
     std::array<int, 2> m_tagShapeHandle{-1, -1};
 
     int m_version = kFirstVersion;
-    AnalyticalEnums::AnalyzesAsType_e m_beamAnalyzesAs = AnalyticalEnums::AnalyzesAsType_e::Gravity;
-    AnalyticalEnums::AnalyzesAsType_e m_braceAnalyzesAs = AnalyticalEnums::AnalyzesAsType_e::Lateral;
+    AnalyzesAsType m_beamAnalyzesAs = AnalyzesAsType::Gravity;
+    AnalyzesAsType m_braceAnalyzesAs = AnalyzesAsType::Lateral;
     StickSymbolLocation m_stickSymbolLocation = StickSymbolLocation::Center;
 
     std::array<bool, 2> m_extended{};

@@ -31,6 +31,8 @@ public:
     Err adjustBeamExtensionStatus(FamilyInstance& beam, int end) override;
     void copyBeamExtensionStatus(const FamilyInstance& source, FamilyInstance& target) override;
     bool isBeamExtensionAtomType(const Element& element, AtomKind kind) override;
+    Err getBeamMiterLine(const FamilyInstance& beam, int end, const FamilyInstance& other, int otherEnd,
+                         std::array<XYZ, 2>& line) override;
     void removeMiterGSteps(Element& beam, const IdPredicate& isPartner) override;
     bool isFadedElement(const Element& element) override;
     bool isInFadedElementsEditMode() override;

@@ -22,6 +22,9 @@ void listSteelQuantityParams(Arr<ElementId>& ids);
 ParameterValue getSteelMemberParameter(const FamilyInstance& member, ElementId paramId,
                                        std::optional<double> weighedLength);
 
+/// `Err::NothingToDo` when no analytical element is associated with the member.
+ParameterValue getAssociatedElementParameter(const FamilyInstance& member, ElementId paramId);
+
 inline constexpr double kUnsetCopingDistance = -1;
 
 bool isCoped(const FamilyInstance& member);

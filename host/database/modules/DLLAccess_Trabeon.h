@@ -1,6 +1,8 @@
 // What the host asks of the structural module. The module makes the one object that answers when its library loads.
 #pragma once
 
+#include <array>
+
 #include "foundation/ElementId.h"
 #include "foundation/Err.h"
 
@@ -56,6 +58,9 @@ public:
     virtual Err adjustBeamExtensionStatus(FamilyInstance& beam, int end) = 0;
     virtual void copyBeamExtensionStatus(const FamilyInstance& source, FamilyInstance& target) = 0;
     virtual bool isBeamExtensionAtomType(const Element& element, AtomKind kind) = 0;
+    /// The two points at which the side edges of two beam ends cross; `Err::Parallel` for beams in one line.
+    virtual Err getBeamMiterLine(const FamilyInstance& beam, int end, const FamilyInstance& other, int otherEnd,
+                                 std::array<XYZ, 2>& line) = 0;
     virtual void removeMiterGSteps(Element& beam, const IdPredicate& isPartner) = 0;
     virtual bool isFadedElement(const Element& element) = 0;
     virtual bool isInFadedElementsEditMode() = 0;

@@ -28,6 +28,12 @@ const PersistentClass<CurveDriver, ElementPart> CurveDriver::kClass{"CurveDriver
                                                                         field("m_noJoin", &CurveDriver::m_noJoin),
                                                                     }};
 
+void requireEndIndex(int end, FunctionId raiser) {
+    if (!isEndIndex(end)) {
+        throw ArgumentOutOfRangeException("end", "end must be 0 or 1.", raiser);
+    }
+}
+
 std::ostream& operator<<(std::ostream& out, const EndInfo& info) {
     return out << info.id << ':' << info.end;
 }

@@ -4,6 +4,7 @@
 #include <iosfwd>
 
 #include "foundation/ElementId.h"
+#include "foundation/Exceptions.h"
 #include "foundation/PersistentClass.h"
 
 namespace brelm {
@@ -12,6 +13,9 @@ namespace brelm {
 constexpr bool isEndIndex(int end) {
     return end == 0 || end == 1;
 }
+
+/// Throws ArgumentOutOfRangeException for any other number.
+void requireEndIndex(int end, FunctionId raiser = std::source_location::current());
 
 // In the place of an end, for a member that is met on its side, seen from above in the member's direction.
 inline constexpr int kLeftSide = 2;

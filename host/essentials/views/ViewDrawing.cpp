@@ -1,4 +1,5 @@
 #include "essentials/views/ViewDrawing.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 
 #include <algorithm>
 
@@ -47,6 +48,11 @@ bool isFaint(const Element& element) {
            helper->faintNonSketchElementWhileEditing(element);
 }
 
+bool isFadedByStructuralEdit(const Element& element) {
+    return DLLAccess_Trabeon::isLoaded() && DLLAccess_Trabeon::getInstance().isInFadedElementsEditMode() &&
+           DLLAccess_Trabeon::getInstance().isFadedElement(element);
+}
+
 void drawElement(SvgDrawing& drawing, const DBView& view, ElementId id, bool selected) {
     const std::shared_ptr<const GRep> gRep = view.getGRep(id);
     if (!gRep) {
@@ -58,7 +64,7 @@ void drawElement(SvgDrawing& drawing, const DBView& view, ElementId id, bool sel
     options.name = element.getNamingHelper()->getDistinguishingText();
     options.style = view.getDocument().getCategoryTable().getGStyleId(element.getCategoryId());
     options.selected = selected;
-    options.faint = isFaint(element);
+    options.faint = isFaint(element) || isFadedByStructuralEdit(element);
     drawing.add(*gRep, options);
 }
 

@@ -96,6 +96,10 @@ void FamInstCurveDriver::updateSetbacks() {
 
 void FamInstCurveDriver::getSetbackParents(Arr<Atom>& parents) const {
     for (const int end : {0, 1}) {
+        // So the parents change, and the setbacks are worked out anew, when such a step comes or goes.
+        if (hasEndFittingStep(getInstance(), end)) {
+            continue;
+        }
         for (const AtomKind kind : {AtomKind::endJoin, AtomKind::endExtended, AtomKind::endExtensionStep}) {
             parents.emplace_back(kind, getElementId(), end);
         }
@@ -109,7 +113,7 @@ std::array<double, 2> FamInstCurveDriver::getSolidShortenings() const {
     std::array<double, 2> shortenings = m_setback;
     if (const auto* cell = getInstance().getCell<GeomPositioningCell>()) {
         for (const int end : {0, 1}) {
-            shortenings[end] += cell->getShortening(end, m_addCutback[end]);
+            shortenings[end] += hasEndFittingStep(getInstance(), end) ? 0 : cell->getShortening(end, m_addCutback[end]);
         }
     }
     return shortenings;

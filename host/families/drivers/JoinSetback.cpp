@@ -5,6 +5,7 @@
 #include "database/ADocument.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/Atom.h"
+#include "database/regeneration/GeomStepList.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/surfaces/Plane.h"
@@ -86,6 +87,12 @@ std::optional<double> setbackToPlane(const MemberSection& section, const XYZ& ou
 
 }  // namespace
 
+bool hasEndFittingStep(const Element& member, int end) {
+    const GeomStepList* steps = member.getGeomSteps();
+    return steps && std::ranges::any_of(steps->findAll<EndFittingStep>(),
+                                        [end](const EndFittingStep* step) { return step->getEnd() == end; });
+}
+
 bool isBeamEndExtended(const FamilyInstance& beam, int end) {
     return DLLAccess_Trabeon::isLoaded() && DLLAccess_Trabeon::getInstance().isExtendedAtEnd(beam, end, true);
 }
@@ -120,6 +127,9 @@ void addSetbackParentsOf(const Element& neighbour, Arr<Atom>& parents) {
 }
 
 JoinSetback computeJoinSetback(const FamInstCurveDriver& driver, int end) {
+    if (hasEndFittingStep(driver.getInstance(), end)) {
+        return {};
+    }
     const MemberSection section = driver.getSection(end);
     const XYZ outward = section.frame.basis[0] * (end == 0 ? -1 : 1);
     if (const std::optional<double> distance = setbackToPlane(section, outward, driver.getEndRefPlane(end))) {

@@ -16,6 +16,18 @@ struct JoinSetback {
     bool stopsAtFace = false;
 };
 
+/// A geometry step that brings an end to a plane of its own, as a miter does. It starts from a square end at the very
+/// end of the insertion curve, so such an end takes no setback, extension or cutback.
+class EndFittingStep {
+public:
+    virtual int getEnd() const = 0;
+
+protected:
+    ~EndFittingStep() = default;
+};
+
+bool hasEndFittingStep(const Element& member, int end);
+
 JoinSetback computeJoinSetback(const FamInstCurveDriver& driver, int end);
 
 /// The elements that the end stops at or runs across: its supports, or else the beams that end where it does.

@@ -316,9 +316,20 @@ void FamilyInstance::updateSubComponents() {
 }
 
 void FamilyInstance::setStructType(StructType type) {
-    if (isFramingType(type) && isFramingType(m_structType) &&
-        setField(*this, m_structType, type, AtomKind::definition)) {
-        markAtomTouched(AtomKind::curve);
+    if (!isFramingType(type) || !isFramingType(m_structType) || type == m_structType) {
+        return;
+    }
+    // Only the ends of a beam are extended, and they start so.
+    DLLAccess_Trabeon* module = m_userData && m_curveDriver ? &DLLAccess_Trabeon::getInstance() : nullptr;
+    if (module && type == StructType::Brace) {
+        module->setDefaultExtensionStatus(*this, 0);
+        module->setDefaultExtensionStatus(*this, 1);
+    }
+    setField(*this, m_structType, type, AtomKind::definition);
+    markAtomTouched(AtomKind::curve);
+    if (module && type == StructType::Beam) {
+        module->setExtendAtEnd(*this, 0, true);
+        module->setExtendAtEnd(*this, 1, true);
     }
 }
 

@@ -10,7 +10,7 @@ JoinAngle getJoinAngle(const CurveDriver& first, int firstEnd, const CurveDriver
     const std::array<bool, 2> reversed{firstEnd == 0, secondEnd == 1};
     const XYZ in = first.getTangAtEnd(firstEnd) * (reversed[0] ? -1 : 1);
     const XYZ out = second.getTangAtEnd(secondEnd) * (reversed[1] ? -1 : 1);
-    return {std::atan2(vecCross2d(in, out), in.withZ(0).dot(out)), vecsAreParallel(in, out) != 0, reversed};
+    return {std::atan2(vecCross2d(in, out), in.withZ(0).dot(out)), almostZero(vecCross2d(in, out)), reversed};
 }
 
 std::optional<std::array<const GCurve*, 2>> AdjustEndGStep::getCurvesForJoin(const OwnerArr<GCurve>& edges,

@@ -13,7 +13,7 @@ class CurveDriver;
 struct JoinAngle {
     /// In plan, from the way into the join along the first member to the way out along the second; left is positive.
     double angle = 0;
-    /// The two run in one line, so the angle says nothing.
+    /// Seen from above the two run in one line, so the angle says nothing.
     bool collinear = false;
     /// For each member: its tangent must be reversed to run that way.
     std::array<bool, 2> reversed{};

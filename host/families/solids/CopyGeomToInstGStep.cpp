@@ -4,6 +4,7 @@
 #include "database/Setter.h"
 #include "database/failures/FailureMessage.h"
 #include "database/ids/ParamId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/GeomStepList.h"
 #include "families/FamilyFailures.h"
@@ -61,6 +62,11 @@ void CopyGeomToInstGStep::getParents(Arr<Atom>& parents) const {
         parents.emplace_back(kind, getElementId());
     }
     parents.push_back(Atom::parameter(getElementId(), ParamId::structuralMaterial));
+    if (DLLAccess_Trabeon::isLoaded() && FamInstUtil::isStructuralSteelElement(*getElement())) {
+        // That setting switches the miters of steel members off.
+        parents.emplace_back(AtomKind::boundarySetback,
+                             DLLAccess_Trabeon::getInstance().getStructuralSettingsId(getDocument()));
+    }
 }
 
 Err CopyGeomToInstGStep::regen(Element& element) {

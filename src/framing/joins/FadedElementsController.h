@@ -14,7 +14,7 @@ public:
     static bool isInEditMode() { return !sNotFadedElems.empty(); }
 
 private:
-    static IdSet sNotFadedElems;
+    static inline IdSet sNotFadedElems;
 };
 
 }  // namespace trabeon

@@ -61,8 +61,8 @@ bool hasSlantedColumnAtJoin(const FamilyInstance& instance, int end);
 ExtensionSupport isJoinSupportExtension(const FamilyInstance& instance, int end);
 /// True at a free end.
 bool isOnlyOneBeamAtEnd(const FamilyInstance& instance, int end);
-/// True when the end lies outside all regions of a divided view, or the view draws no beam or slanted column of the
-/// join.
+/// True when the end lies outside the region that the view is cropped to, or the view draws no beam or slanted column
+/// of the join.
 bool isJoinHiddenInSpecificView(const FamilyInstance& instance, int end, const DBView& view);
 
 BeamEndStatus getBeamExtensionStatus(const FamilyInstance& instance, int end);

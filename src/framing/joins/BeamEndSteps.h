@@ -1,0 +1,28 @@
+// The two regeneration steps of each end of a beam.
+#pragma once
+
+#include "database/regeneration/RegenStep.h"
+#include "shared/Trabeon.h"
+
+namespace trabeon {
+
+/// Judges an extended end again when its join changes, or a beam in it does.
+class BeamExtensionAdjustRegenStep : public RegenStep {
+public:
+    BeamExtensionAdjustRegenStep(ElementId beamId, int end) : RegenStep(AtomKind::endExtensionStep, beamId, end) {}
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
+    bool isAboutToDoNothing(const ADocument& doc) const override;
+    Err execute(ADocument& doc) override;
+};
+
+/// Has the stick of an end follow its extension, unless the end's miter is locked.
+class BeamMiterLockRegenStep : public RegenStep {
+public:
+    BeamMiterLockRegenStep(ElementId beamId, int end) : RegenStep(AtomKind::endMiterLockStep, beamId, end) {}
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
+    Err execute(ADocument& doc) override;
+};
+
+}  // namespace trabeon

@@ -1,0 +1,168 @@
+// Which ends are extended where beams meet, and what a request to extend one does to the others.
+
+#include "FramingTest.h"
+#include "app/Views.h"
+#include "families/FamilyFailures.h"
+#include "framing/StructuralFramingUtils.h"
+#include "framing/joins/BeamFilterData.h"
+
+namespace trabeon {
+
+class BeamJoins : public FramingTest {};
+
+TEST_F(BeamJoins, AtALevelCornerTheShorterBeamRunsOn) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    EXPECT_EQ(status(a, 1), kExtendedEnd);
+    const ElementId b = beam({10, 0, 0}, {10, 8, 0});
+    EXPECT_EQ(status(a, 1), kRetractedEnd);
+    EXPECT_EQ(status(b, 0), kExtendedEnd);
+    EXPECT_NEAR(volume(a), 9.5, kExact);
+    EXPECT_NEAR(volume(b), 8.5, kExact);
+    EXPECT_EQ(project.parameter(b, ParamId::instanceLength), 8.0);
+
+    project.remove(b);
+    EXPECT_EQ(status(a, 1), kRetractedEnd);
+    EXPECT_NEAR(volume(a), 10, kExact);
+}
+
+TEST_F(BeamJoins, OfEqualBeamsTheLaterRunsOn) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId b = beam({10, 10, 0}, {10, 0, 0});
+    EXPECT_EQ(status(a, 1), kRetractedEnd);
+    EXPECT_EQ(status(b, 1), kExtendedEnd);
+}
+
+TEST_F(BeamJoins, AnEndAtAGirderOrAVerticalColumnCannotBeExtended) {
+    const ElementId girder = beam({10, -5, 0}, {10, 5, 0});
+    placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {0, 0, -10}, 0);
+    const ElementId joist = beam({0, 0, 0}, {10, 0, 0});
+    for (const int end : {0, 1}) {
+        setEndExtended(project, joist, end, true);
+        EXPECT_EQ(status(joist, end), kRetractedEnd);
+        EXPECT_EQ(status(girder, end), kExtendedEnd);
+    }
+    EXPECT_NEAR(volume(joist), 9, kExact);
+}
+
+TEST_F(BeamJoins, BesideConcreteOnlyConcreteIsExtended) {
+    const ElementId concrete = addRectangularType(project, MemberKind::Framing, 1, 1, StructuralMaterialType::Concrete);
+    const ElementId a = placeBeam(project, concrete, {0, 0, 0}, {10, 0, 5});
+    const ElementId b = placeBeam(project, concrete, {10, 0, 5}, {20, 0, 0});
+    const ElementId shortSteel = beam({10, 0, 5}, {10, 3, 5});
+    EXPECT_EQ(status(a, 1), kExtendedEnd);
+    EXPECT_EQ(status(b, 0), kExtendedEnd);
+    EXPECT_FALSE(miter(a, 1) || miter(b, 0));
+    EXPECT_EQ(status(shortSteel, 0), kRetractedEnd);
+    EXPECT_TRUE(BeamFilterData::getInstance().isBeamFiltered(StructuralMaterialType::Concrete));
+    EXPECT_FALSE(BeamFilterData::getInstance().isBeamFiltered(StructuralMaterialType::Steel));
+}
+
+TEST_F(BeamJoins, ExtendingBesideAnotherTypeTakesItsPlace) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId b =
+        placeBeam(project, addRectangularType(project, MemberKind::Framing, 2, 1), {10, 0, 0}, {10, 8, 0});
+    setEndExtended(project, a, 1, true);
+    EXPECT_EQ(status(a, 1), kMiteredEnd);
+    EXPECT_FALSE(miter(a, 1));
+    EXPECT_EQ(status(b, 0), kRetractedEnd);
+    EXPECT_NEAR(volume(a), 11, kExact);
+    EXPECT_NEAR(volume(b), 15, kExact);
+}
+
+TEST_F(BeamJoins, AThirdBeamLeavesAMiterAlone) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId b = beam({10, 0, 0}, {10, 8, 0});
+    setEndExtended(project, a, 1, true);
+    const ElementId c = beam({10, 0, 0}, {12, -2, 0});
+    setEndExtended(project, c, 0, true);
+    EXPECT_EQ(status(c, 0), kRetractedEnd);
+    EXPECT_TRUE(areMitered({a, 1}, {b, 0}));
+}
+
+TEST_F(BeamJoins, OfThreeNewBeamsTheOnePairInAVerticalPlaneIsMitered) {
+    const auto [a, b, ridge] = project.edit("Roof", [&] {
+        return std::array{beam({0, 0, 0}, {10, 0, 5}), beam({10, 0, 5}, {20, 0, 0}), beam({10, 0, 5}, {10, 2, 5})};
+    });
+    EXPECT_TRUE(areMitered({a, 1}, {b, 0}));
+    EXPECT_EQ(status(ridge, 0), kRetractedEnd);
+}
+
+TEST_F(BeamJoins, ABeamThatLiesOnAnotherTakesNoPartInItsJoin) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId twin = beam({0, 0, 0}, {10, 0, 0});
+    EXPECT_EQ(status(a, 1), kExtendedEnd);
+    EXPECT_EQ(status(twin, 1), kExtendedEnd);
+}
+
+TEST_F(BeamJoins, ExtendingDropsAReferenceToTheOtherBeam) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId b = beam({10, 0, 0}, {10, 8, 0});
+    setEndReference(project, a, 1, pickFace(project, b, -kXAxis));
+    setEndExtended(project, a, 1, true);
+    EXPECT_EQ(reported(FamilyFailures::EndReferenceRemovedWarning).size(), 1u);
+    EXPECT_FALSE(StructuralFramingUtils::getEndReference(&instance(a), 1));
+    EXPECT_TRUE(areMitered({a, 1}, {b, 0}));
+}
+
+TEST_F(BeamJoins, MatchedEndsAreJudgedAtTheirOwnJoins) {
+    const ElementId free = beam({0, 20, 0}, {10, 20, 0});
+    const ElementId longer = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId shorter = beam({10, 0, 0}, {10, 8, 0});
+    setEndExtended(project, free, 0, false);
+    setEndExtended(project, shorter, 0, false);
+    setEndExtended(project, longer, 1, true);
+
+    matchBeamEnds(project, free, shorter);
+    EXPECT_EQ(status(shorter, 0), kRetractedEnd);
+    setEndExtended(project, free, 0, true);
+    matchBeamEnds(project, free, shorter);
+    EXPECT_EQ(status(shorter, 0), kExtendedEnd);
+    EXPECT_EQ(status(longer, 1), kRetractedEnd);
+}
+
+TEST_F(BeamJoins, ABraceHasNoExtensionsOrMiters) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 5});
+    const ElementId b = beam({10, 0, 5}, {20, 0, 0});
+    setFramingKind(project, b, StructType::Brace);
+    EXPECT_EQ(status(b, 0), kRetractedEnd);
+    EXPECT_FALSE(miter(a, 1) || miter(b, 0));
+    setFramingKind(project, b, StructType::Beam);
+    EXPECT_EQ(status(b, 0), kExtendedEnd);
+    EXPECT_EQ(status(placeBrace(project, steel, {0, 9, 0}, {9, 9, 9}), 0), kRetractedEnd);
+}
+
+TEST_F(BeamJoins, AJoinIsHiddenOutsideTheCropAndWhereNoneOfItsBeamsShows) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId high = beam({0, 0, 50}, {10, 0, 50});
+    const ElementId plan = addPlan(project, ground);
+    setDetailLevel(project, plan, DetailLevel::Medium);
+    cropView(project, plan, {-1, -1, 0}, {5, 5, 0});
+    const auto isHidden = [&](ElementId id, int end) {
+        return JoinStatusUtil::isJoinHiddenInSpecificView(instance(id), end, project.get<DBView>(plan));
+    };
+    EXPECT_FALSE(isHidden(a, 0));
+    EXPECT_TRUE(isHidden(a, 1));
+    EXPECT_TRUE(isHidden(high, 0));
+}
+
+TEST_F(BeamJoins, FadingChangesOnlyHowTheOthersAreDrawn) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId view = add3dView(project);
+    const IdSet all = [&] {
+        const Arr<ElementId> ids = doc().getAllElementIds();
+        return IdSet(ids.begin(), ids.end());
+    }();
+    const AString plain = drawSvg(project, view);
+    fadeAllBut(all);
+    EXPECT_EQ(drawSvg(project, view), plain);
+    fadeAllBut([&] {
+        IdSet others = all;
+        others.erase(a);
+        return others;
+    }());
+    EXPECT_NE(drawSvg(project, view), plain);
+    fadeAllBut({});
+    EXPECT_EQ(drawSvg(project, view), plain);
+}
+
+}  // namespace trabeon

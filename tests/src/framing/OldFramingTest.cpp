@@ -1,0 +1,105 @@
+// Beams, braces and their families in the files of older versions.
+
+#include "FramingTest.h"
+#include "database/files/StoredDocument.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "database/regeneration/GeomStepList.h"
+#include "families/solids/CopyGeomToInstGStep.h"
+#include "families/types/FamilySymbol.h"
+
+namespace trabeon {
+
+class OldFraming : public FramingTest {
+protected:
+    StoredValue storedField(ElementId id, std::string_view name) {
+        return StoredDocument(doc()).objectIn<StructFramUserData>(id)[name];
+    }
+
+    ElementId old = beam({0, 0, 0}, {10, 0, 0});
+};
+
+TEST_F(OldFraming, DataWithoutVersionOrTagsKeepsTheFixedTagsAndGetsTheNewOnes) {
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1600);
+    StoredObject& stored = file.objectIn<StructFramUserData>(old).setVersion(4).set("m_stickSymbolOnTop", true);
+    for (const char* name : {"m_version", "m_stickSymbolLocation", "m_tagGroup", "m_tagLine", "m_tagEnd0", "m_tagEnd1",
+                             "m_tag3DSnapLine", "m_tagRefCurve", "m_tagLocationLine", "m_tagShapeHandle"}) {
+        stored.remove(name);
+    }
+    continueWith(file.open());
+
+    EXPECT_EQ(data(old).getStickSymbolLocation(), StickSymbolLocation::Top);
+    EXPECT_FALSE(data(old).isNewJoinInst());
+    const auto handles = storedField(old, "m_tagShapeHandle").as<std::array<int, 2>>();
+    const Set<int> newTags{storedField(old, "m_tagLocationLine").as<int>(),
+                           storedField(old, "m_tag3DSnapLine").as<int>(), handles[0], handles[1]};
+    EXPECT_EQ(newTags.size(), 4u);
+    EXPECT_FALSE(newTags.contains(kNoTag));
+    EXPECT_EQ(storedField(old, "m_tagRefCurve").as<int>(), kNoTag);
+    // After the family's geometry.
+    const GRep& graphics = *instance(old).getGRep();
+    EXPECT_EQ(graphics.getSubNode(1)->getTag(), kNoTag);
+    EXPECT_EQ(graphics.getSubNode(2)->getTag(), 8395870);
+}
+
+TEST_F(OldFraming, TheOnTopFlagEndsAtVersionFiveAndTheOldJoinsAtSix) {
+    for (const int version : {5, 6}) {
+        StoredDocument file(doc());
+        file.objectIn<StructFramUserData>(old).setVersion(version).set("m_stickSymbolOnTop", true);
+        const Owner<ADocument> opened = file.open();
+        const auto& read = *opened->require<FamilyInstance>(old).getUserData<StructFramUserData>();
+        EXPECT_EQ(read.getStickSymbolLocation(), StickSymbolLocation::Center);
+        EXPECT_EQ(read.isNewJoinInst(), version == 6);
+    }
+}
+
+TEST_F(OldFraming, AMiteredBeamCopiesAllLevelsOfDetail) {
+    const ElementId type = addIShapedType(project, MemberKind::Framing, "Filleted", {1, 2, 0.25, 0.5, 0.1});
+    const ElementId a = placeBeam(project, type, {0, 20, 0}, {10, 20, 5});
+    placeBeam(project, type, {10, 20, 5}, {20, 20, 0});
+    project.edit("As it was", [&] {
+        doc().require(a).getGeomStepsForWrite().findForWrite<CopyGeomToInstGStep>()->setCopiesAllDetailLevels(false);
+    });
+    ASSERT_EQ(volumeOf(project, a, DetailLevel::Medium), 0);
+
+    continueWith(StoredDocument(doc()).setRelease(ReleaseVersion{4}).open());
+    EXPECT_TRUE(CopyGeomToInstGStep::getCopyStep(instance(a))->copiesAllDetailLevels());
+    EXPECT_NEAR(volumeOf(project, a, DetailLevel::Medium), 1.25 * std::sqrt(125.0), kExact);
+}
+
+TEST_F(OldFraming, AMiterStepWithoutAPartnerFindsItInTheJoin) {
+    const ElementId other = beam({10, 0, 0}, {10, 8, 0});
+    setEndExtended(project, old, 1, true);
+    StoredDocument file(doc());
+    file.objectIn<BeamMiterGStep>(old).remove("m_otherInfoAtMiter");
+    continueWith(file.open());
+    project.move({old, other}, {0, 0, 1});
+    EXPECT_TRUE(areMitered({old, 1}, {other, 0}));
+}
+
+TEST_F(OldFraming, MembersGetTheDataOfTheirCategory) {
+    const ElementId column =
+        placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {50, 0, 0}, 10);
+    StoredDocument file(doc());
+    file.setUpgradeNumber(999);
+    file.element(column).set("m_userData", file.element(old)["m_userData"]);
+    file.element(column)["m_userData"].object().remove("m_analyticalModelId");
+    file.element(old).set("m_userData", nullptr);
+    continueWith(file.open());
+    EXPECT_EQ(status(old, 0), kExtendedEnd);
+    EXPECT_FALSE(DLLAccess_Trabeon::getInstance().isStructFramUserData(instance(column).getFamInstUserData()));
+}
+
+TEST_F(OldFraming, TheMaterialTypeMovesFromTheTypeToItsFamily) {
+    project.edit("As it was",
+                 [&] { doc().require(steel).addParam(ParamId::structuralMaterialType, StructuralMaterialType::Wood); });
+    // The older upgrade first resets the type's value to one that says nothing.
+    for (const auto& [number, expected] :
+         {std::pair{1100, StructuralMaterialType::Wood}, std::pair{1050, StructuralMaterialType::Steel}}) {
+        const Owner<ADocument> opened = StoredDocument(doc()).setUpgradeNumber(number).open();
+        EXPECT_EQ(opened->require<FamilyInstance>(old).structMaterial(), expected);
+        EXPECT_FALSE(opened->require(steel).getStoredParams().has(ParamId::structuralMaterialType));
+    }
+}
+
+}  // namespace trabeon

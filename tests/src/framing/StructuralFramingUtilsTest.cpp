@@ -1,0 +1,63 @@
+#include "framing/StructuralFramingUtils.h"
+
+#include "FramingTest.h"
+#include "essentials/drivers/CurveDriver.h"
+
+namespace trabeon {
+
+class FramingUtils : public FramingTest {
+protected:
+    using Utils = StructuralFramingUtils;
+
+    FamilyInstance* member(ElementId id) { return doc().get<FamilyInstance>(id); }
+
+    ElementId girder = beam({10, -5, 0}, {10, 5, 0});
+    ElementId joist = beam({0, 0, 0}, {10, 0, 0});
+};
+
+TEST_F(FramingUtils, AnEndLeavesItsJoinAndComesBack) {
+    project.edit("Disallow", [&] { Utils::disallowJoinAtEnd(member(joist), 1); });
+    EXPECT_FALSE(Utils::isJoinAllowedAtEnd(member(joist), 1));
+    EXPECT_FALSE(instance(joist).getCurveDriver()->isJoinedAtEnd(1));
+    EXPECT_NEAR(volume(joist), 10, kExact);
+
+    project.edit("Allow", [&] { Utils::allowJoinAtEnd(member(joist), 1); });
+    EXPECT_TRUE(instance(joist).getCurveDriver()->isAttachedAtEndTo(1, girder));
+    EXPECT_NEAR(volume(joist), 9.5, kExact);
+}
+
+TEST_F(FramingUtils, AnEndIsCutBackFromItsReferenceAndARefusedPickLeavesThat) {
+    EXPECT_FALSE(Utils::getEndReference(member(joist), 1));
+    const Pick farFace = pickFace(project, girder, kXAxis);
+    setEndReference(project, joist, 1, farFace);
+    EXPECT_NEAR(volume(joist), 10.5, kExact);
+
+    EXPECT_TRUE(refuses<ArgumentsInconsistentException>(
+        [&] { setEndReference(project, joist, 1, pickFace(project, girder, kZAxis)); },
+        "The input pick cannot be set as the end reference"));
+    EXPECT_EQ(*Utils::getEndReference(member(joist), 1), farFace);
+    removeEndReference(project, joist, 1);
+    EXPECT_NEAR(volume(joist), 9.5, kExact);
+}
+
+TEST_F(FramingUtils, BadArgumentsAreNamed) {
+    const ElementId column =
+        placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {50, 0, 0}, 10);
+    const ElementId concrete =
+        placeBeam(project, addRectangularType(project, MemberKind::Framing, 1, 1, StructuralMaterialType::Concrete),
+                  {0, 50, 0}, {9, 50, 0});
+    for (const int end : {-1, 2}) {
+        EXPECT_TRUE(throws<ArgumentOutOfRangeException>([&] { Utils::allowJoinAtEnd(member(column), end); },
+                                                        "end must be 0 or 1."));
+    }
+    EXPECT_TRUE(throws<ArgumentNullException>([] { Utils::getPerimeter(nullptr); }));
+    EXPECT_TRUE(throws<ArgumentsInconsistentException>([&] { Utils::flipEnds(member(column)); },
+                                                       "is not of a structural framing category."));
+    EXPECT_TRUE(throws<ArgumentsInconsistentException>([&] { Utils::getEndReference(member(joist), 0); },
+                                                       "is not joined at given end"));
+    EXPECT_TRUE(throws<ArgumentException>([&] { Utils::flipEnds(member(concrete)); },
+                                          "is concrete or is not a line, arc or ellipse element."));
+    EXPECT_EQ(Utils::getPerimeter(member(concrete)), 0);
+}
+
+}  // namespace trabeon
