@@ -1,18 +1,11 @@
 // What the host asks about the structural data and the cut ends of columns.
 
-#include "columns/ColumnExtension.h"
 #include "families/instances/FamInstUserData.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 
 namespace trabeon {
 
 // Not yet available: the structural data and the cut ends of columns
-
-bool isColumnExtendedAtEnd(const FamilyInstance&, int) {
-    return false;
-}
-
-void setColumnExtendAtEnd(FamilyInstance&, int, bool) {}
 
 Owner<FamInstUserData> DLLAccess_TrabeonImpl::createStructColumnUserData(FamilyInstance&) {
     return nullptr;
