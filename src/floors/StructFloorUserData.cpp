@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analytical/geometry/CurveComparison.h"
+#include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/supports/SupportLookup.h"
 #include "building/floors/Floor.h"
 #include "database/ids/ParamId.h"
@@ -56,12 +57,14 @@ bool StructFloorUserData::propagateStep(const Atom& atom, RegenStepRepository& r
     if (!floor) {
         return false;
     }
-    // Not yet available: the step that marks the reactions out of date, forced but for the floor's structural flag
-    return AnalyticalUtil::propagateStepsForSupport(*floor, atom, repository);
+    // A change of the structural flag counts only when it leaves the floor structural.
+    const bool forced = atom != Atom::parameter(floor->getId(), ParamId::floorIsStructural);
+    return AnalyticalUtil::propagateStepsForSupport(*floor, atom, repository) ||
+           SignificantStructuralParamsRegenStep::propagateThisStep(*floor, repository, forced);
 }
 
-void StructFloorUserData::getNonDetermPropChildren(IdSet&) const {
-    // Not yet available: the element that knows whether the reactions are up to date
+void StructFloorUserData::getNonDetermPropChildren(IdSet& children) const {
+    SignificantStructuralParamsRegenStep::getNonDetermPropChildren(getHostObj().getDocument(), children);
 }
 
 void StructFloorUserData::addDeletionParentsToUserData(DeletionParents& parents) const {

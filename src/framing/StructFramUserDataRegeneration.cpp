@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/supports/SupportLookup.h"
 #include "database/ADocument.h"
 #include "database/failures/FailureMessage.h"
@@ -148,12 +149,11 @@ bool StructFramUserData::propagateStep(const Atom& atom, RegenStepRepository& re
         !ManageProductDisciplines::structuralEnabled()) {
         return false;
     }
-    // Not yet available: the step that marks the reactions as out of date.
-    return AnalyticalUtil::propagateStepsForSupport(instance, atom, repository);
+    return AnalyticalUtil::propagateStepsForSupport(instance, atom, repository) || SignificantStructuralParamsRegenStep::propagateThisStep(instance, repository);
 }
 
-void StructFramUserData::getNonDetermPropChildren(IdSet& /*children*/) const {
-    // Not yet available: the element that says whether the reactions are up to date.
+void StructFramUserData::getNonDetermPropChildren(IdSet& children) const {
+    SignificantStructuralParamsRegenStep::getNonDetermPropChildren(getInstance().getDocument(), children);
 }
 
 void StructFramUserData::addDeletionParents(DeletionParents& parents) const {

@@ -1,5 +1,7 @@
 // What the module adds to a new document, in the order in which the later things need the earlier.
 
+#include "analytical/reactions/ReactionsUpToDateElem.h"
+#include "analytical/reactions/StructuralElemSetTracking.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/ElementTracking.h"
@@ -29,9 +31,9 @@ void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
     doc.getOrAddAppInfo<StructMgr>();
     trackStructuralCategories(doc);
     StructuralSettings::createStructuralSettings(doc);
-    // Not yet available: the tracking of structural elements
+    doc.getOrAddAppInfo<StructuralElemSetTracking>();
     // Not yet available: the column schedule's element tracking
-    // Not yet available: the reactions element
+    initReactionsAreUpToDateElement(doc);
     // Not yet available: the grid tracker
     // Not yet available: the analytical trackers
     // Not yet available: the copy-and-monitor manager

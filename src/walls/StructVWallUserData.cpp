@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "analytical/geometry/CurveComparison.h"
+#include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/supports/SupportLookup.h"
 #include "building/walls/VWall.h"
+#include "database/ids/ParamId.h"
 #include "database/regeneration/Atom.h"
 #include "shared/AnalyticalModelLink.h"
 
@@ -47,12 +49,15 @@ bool StructVWallUserData::propagateStep(const Atom& atom, RegenStepRepository& r
     if (!wall) {
         return false;
     }
-    // Not yet available: the step that marks the reactions out of date, forced but for the wall's flag and usage
-    return AnalyticalUtil::propagateStepsForSupport(*wall, atom, repository);
+    // A change of the structural flag or usage counts only when it leaves the wall structural.
+    const bool forced = atom != Atom::parameter(wall->getId(), ParamId::wallStructuralUsage) &&
+                        atom != Atom::parameter(wall->getId(), ParamId::wallIsStructural);
+    return AnalyticalUtil::propagateStepsForSupport(*wall, atom, repository) ||
+           SignificantStructuralParamsRegenStep::propagateThisStep(*wall, repository, forced);
 }
 
-void StructVWallUserData::getNonDetermPropChildren(IdSet&) const {
-    // Not yet available: the element that knows whether the reactions are up to date
+void StructVWallUserData::getNonDetermPropChildren(IdSet& children) const {
+    SignificantStructuralParamsRegenStep::getNonDetermPropChildren(getHostObj().getDocument(), children);
 }
 
 void StructVWallUserData::addDeletionParentsToUserData(DeletionParents& parents) const {

@@ -39,6 +39,7 @@ public:
 
     const IdSet& getNeighbors() const { return m_neighbors; }
     void setNeighbors(IdSet ids) { m_neighbors = std::move(ids); }
+    void addNeighbor(ElementId id) { m_neighbors.insert(id); }
     void removeNeighbors(const IdSet& ids);
 
     /// As of the member's last support test; true before the first.

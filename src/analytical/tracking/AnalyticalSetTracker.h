@@ -46,6 +46,8 @@ public:
     const SharedIdSet& getWallsBraces() const { return m_wallOrBraceIds; }
     void addElementToWallsBraces(ElementId id) { add(AnalyticalSet_WallsBraces, id); }
     void removeElementFromWallsBraces(ElementId id) { remove(AnalyticalSet_WallsBraces, id); }
+    /// Whether the structure has pinned members, and neither wall nor brace to keep them from swaying.
+    bool isGloballyUnstable() const { return m_wallOrBraceIds.empty() && !m_pinnedElemIds.empty(); }
 
     const SharedIdSet& getChangedElements() const { return m_changedElements; }
     void addElementToChangedElements(ElementId id) { add(AnalyticalSet_Changed, id); }

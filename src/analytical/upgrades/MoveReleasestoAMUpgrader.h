@@ -1,7 +1,9 @@
-// Moves the end releases that older documents kept with beams, braces and columns to their analytical models.
+// Old documents kept the end releases of beams, braces and columns in their structural data. While such a document is
+// read they wait here, by the member's id, until the member gets its analytical model. The store is emptied before each
+// document is read.
 #pragma once
 
-#include "foundation/PersistentClass.h"
+#include "foundation/ElementId.h"
 #include "shared/Trabeon.h"
 
 namespace trabeon {
@@ -10,10 +12,16 @@ class StructRelease;
 
 class MoveReleasestoAMUpgrader {
 public:
-    /// Keeps those that are not null until the member's model is upgraded.
-    // Not yet available: the upgrade that takes the releases
-    static void detachStickElementReleases(const ClassUpgradeContext&, ElementId /*memberId*/,
-                                           const StructRelease* /*start*/, const StructRelease* /*end*/) {}
+    /// Null leaves that end as it was recorded, or else pinned.
+    static void detachStickElementReleases(ElementId id, const StructRelease* startOrBottom,
+                                           const StructRelease* endOrTop);
+
+    /// Both are null for a member of which neither end was recorded.
+    static const StructRelease* getStickElementReleasesStartBottom(ElementId id);
+    static const StructRelease* getStickElementReleasesEndTop(ElementId id);
+
+    /// Copies the type and the six flags as they are. A null source changes nothing.
+    static void setReleaseData(const StructRelease* source, StructRelease& target);
 };
 
 }  // namespace trabeon

@@ -1,5 +1,6 @@
 #include "foundations/wall/StructContFootingUserData.h"
 
+#include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/supports/SupportLookup.h"
 #include "building/foundations/WallFoundation.h"
 #include "building/types/HostObjTypes.h"
@@ -90,12 +91,12 @@ bool StructContFootingUserData::propagateStep(const Atom& atom, RegenStepReposit
     if (!foundation) {
         return false;
     }
-    // Not yet available: the step that marks the reactions out of date, never forced
-    return AnalyticalUtil::propagateStepsForSupport(*foundation, atom, repository);
+    return AnalyticalUtil::propagateStepsForSupport(*foundation, atom, repository) ||
+           SignificantStructuralParamsRegenStep::propagateThisStep(*foundation, repository);
 }
 
-void StructContFootingUserData::getNonDetermPropChildren(IdSet&) const {
-    // Not yet available: the element that knows whether the reactions are up to date
+void StructContFootingUserData::getNonDetermPropChildren(IdSet& children) const {
+    SignificantStructuralParamsRegenStep::getNonDetermPropChildren(getHostObj().getDocument(), children);
 }
 
 void StructContFootingUserData::addDeletionParentsToUserData(DeletionParents& parents) const {

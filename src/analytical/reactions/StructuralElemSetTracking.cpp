@@ -1,0 +1,129 @@
+#include "analytical/reactions/StructuralElemSetTracking.h"
+
+#include <algorithm>
+
+#include "analysis/StructuralLoad.h"
+#include "analytical/reactions/ReactionsUpToDateElem.h"
+#include "building/floors/Floor.h"
+#include "building/foundations/WallFoundation.h"
+#include "building/walls/VWall.h"
+#include "database/ADocument.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "families/instances/FamilyInstance.h"
+
+namespace trabeon {
+
+const PersistentClass<StructuralElemSetTracking, ElemSetTracking> StructuralElemSetTracking::kClass{
+    "StructuralElemSetTracking", Version{1}, {field("m_loadIdSet", &StructuralElemSetTracking::m_loadIdSet)}};
+
+StructuralRelevance getStructuralRelevance(const Element* element) {
+    using enum StructuralRelevance;
+    if (!element || element->isTransient()) {
+        return none;
+    }
+    if (dynamic_cast<const ReactionsUpToDateElem*>(element)) {
+        return reactionsElement;
+    }
+    const ElementId category = element->getCategoryId();
+    if (isLoadCategory(category)) {
+        return element->getIntParam(ParamId::loadIsReaction).value_or(0) != 0 ? reaction : otherLoad;
+    }
+    if (const auto* instance = dynamic_cast<const FamilyInstance*>(element)) {
+        const bool isBuildingPart = category == CategoryId::floors || category == CategoryId::walls ||
+                                    category == CategoryId::structuralFoundations;
+        return isBuildingPart || instance->getStructType() != StructType::NonStructural ? familyInstance : none;
+    }
+    if (const auto* floor = dynamic_cast<const Floor*>(element)) {
+        return floor->isStructuralFloor() ? structuralFloor : plainFloor;
+    }
+    if (const auto* wall = dynamic_cast<const VWall*>(element)) {
+        return wall->isStructural() ? structuralWall : plainWall;
+    }
+    return dynamic_cast<const WallFoundation*>(element) ? wallFoundation : none;
+}
+
+StructuralRelevance StructuralElemSetTracking::getRelevance(ElementId id) const {
+    return getStructuralRelevance(getDocument().getElement(id));
+}
+
+bool StructuralElemSetTracking::isInSet(ElementId id) const {
+    const StructuralRelevance relevance = getRelevance(id);
+    return relevance != StructuralRelevance::none && relevance != StructuralRelevance::reactionsElement;
+}
+
+bool StructuralElemSetTracking::hasReactions() const {
+    return std::any_of(m_loadIdSet.begin(), m_loadIdSet.end(),
+                       [this](ElementId id) { return getRelevance(id) == StructuralRelevance::reaction; });
+}
+
+void StructuralElemSetTracking::listIfLoad(ElementId id) {
+    const StructuralRelevance relevance = getRelevance(id);
+    if (relevance == StructuralRelevance::reaction || relevance == StructuralRelevance::otherLoad) {
+        listLoad(id);
+    }
+}
+
+void StructuralElemSetTracking::listLoad(ElementId id) {
+    if (!m_loadIdSet.contains(id)) {
+        preTouchAppInfo();
+        m_loadIdSet.insert(id);
+    }
+}
+
+void StructuralElemSetTracking::collectLoads() {
+    for (const ElementId id : getElemSet()) {
+        listIfLoad(id);
+    }
+}
+
+void StructuralElemSetTracking::onElementAddition(ElementId id) {
+    ElemSetTracking::onElementAddition(id);
+    listIfLoad(id);
+}
+
+void StructuralElemSetTracking::onElementSetTransient(ElementId id) {
+    ElemSetTracking::onElementSetTransient(id);
+    listIfLoad(id);
+}
+
+void StructuralElemSetTracking::onElementDeletion(const Arr<ElementId>& ids) {
+    bool reactionDeleted = false;
+    bool otherDeleted = false;
+    for (const ElementId id : ids) {
+        if (isTracked(id)) {
+            (getRelevance(id) == StructuralRelevance::reaction ? reactionDeleted : otherDeleted) = true;
+            stopTracking(id);
+        }
+    }
+
+    const ElementId reactionsId = getReactionsAreUpToDateElementId(getDocument());
+    if (!reactionsId.isValid() || !(reactionDeleted || otherDeleted)) {
+        return;
+    }
+    const bool reactionsRemain = hasReactions();
+    if (reactionsRemain && otherDeleted) {
+        getDocument().markAtomTouched({AtomKind::significantParametersRequest, reactionsId});
+    } else if (!reactionsRemain && reactionDeleted) {
+        getDocument().markAtomTouched({AtomKind::reactionsRequest, reactionsId});
+    }
+}
+
+void StructuralElemSetTracking::mergeIntoSelf(const AppInfo& other, const IdSet& ids) {
+    // What the other record says of these elements takes the place of what this one said.
+    for (const ElementId id : ids) {
+        stopTracking(id);
+    }
+    const auto* tracking = dynamic_cast<const StructuralElemSetTracking*>(&other);
+    if (!tracking) {
+        return;
+    }
+    ElemSetTracking::mergeIntoSelf(other, ids);
+    for (const ElementId id : ids) {
+        if (tracking->m_loadIdSet.contains(id)) {
+            listLoad(id);
+        }
+    }
+}
+
+}  // namespace trabeon

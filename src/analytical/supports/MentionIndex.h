@@ -1,0 +1,27 @@
+// For each id, the entries of a tracker's map that may mention it, so that a deletion visits only those. An entry that
+// has stopped mentioning an id may still be listed. Copying takes constant time.
+#pragma once
+
+#include "foundation/ElementId.h"
+#include "foundation/PersistentClass.h"
+#include "foundation/SharedMap.h"
+#include "shared/Trabeon.h"
+
+namespace trabeon {
+
+class MentionIndex {
+public:
+    static const PersistentClass<MentionIndex> kClass;
+
+    void add(ElementId entry, const IdSet& mentioned);
+    void remove(ElementId entry, const IdSet& mentioned);
+    bool contains(ElementId mentioned) const { return m_entries.contains(mentioned); }
+    /// The entries that may mention the id, which the index then forgets.
+    Arr<ElementId> extract(ElementId mentioned);
+
+private:
+    /// Each list ascends.
+    SharedMap<ElementId, Arr<ElementId>> m_entries;
+};
+
+}  // namespace trabeon
