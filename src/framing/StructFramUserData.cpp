@@ -31,7 +31,8 @@ template <int End>
 void handOnOldRelease(StructFramUserData&, Owner<StructRelease> release, const ClassUpgradeContext& context) {
     const auto* instance = dynamic_cast<const FamilyInstance*>(getTopLevelObjectAsElement(context));
     if (release && instance && instance->getId().isElement()) {
-        MoveReleasestoAMUpgrader::detachStickElementReleases(instance->getId(), End == 0 ? release.get() : nullptr, End == 1 ? release.get() : nullptr);
+        MoveReleasestoAMUpgrader::detachStickElementReleases(instance->getId(), End == 0 ? release.get() : nullptr,
+                                                             End == 1 ? release.get() : nullptr);
     }
 }
 

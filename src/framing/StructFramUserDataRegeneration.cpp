@@ -149,7 +149,8 @@ bool StructFramUserData::propagateStep(const Atom& atom, RegenStepRepository& re
         !ManageProductDisciplines::structuralEnabled()) {
         return false;
     }
-    return AnalyticalUtil::propagateStepsForSupport(instance, atom, repository) || SignificantStructuralParamsRegenStep::propagateThisStep(instance, repository);
+    return AnalyticalUtil::propagateStepsForSupport(instance, atom, repository) ||
+           SignificantStructuralParamsRegenStep::propagateThisStep(instance, repository);
 }
 
 void StructFramUserData::getNonDetermPropChildren(IdSet& children) const {

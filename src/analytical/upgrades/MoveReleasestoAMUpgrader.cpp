@@ -20,7 +20,8 @@ const StoredReleases* findStoredReleases(ElementId id) {
     return found != s_storedReleases.end() ? &found->second : nullptr;
 }
 
-const EventObserver<DocumentOpening> kForgetReleasesBeforeReading{"ForgetOldReleases", [](const auto&) { s_storedReleases.clear(); }};
+const EventObserver<DocumentOpening> kForgetReleasesBeforeReading{"ForgetOldReleases",
+                                                                  [](const auto&) { s_storedReleases.clear(); }};
 
 }  // namespace
 
