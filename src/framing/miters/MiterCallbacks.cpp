@@ -30,6 +30,11 @@ void RemoveMiterGStepCallback::run(FamilyInstance& beam, int end, const EndInfo&
 }
 
 void MiterErrorCallback::run(FamilyInstance& beam, int end, const EndInfo& other) const {
+    // An end that was moved into another join may have a new miter by now, which the failure is not about.
+    const BeamMiterGStep* step = BeamMiterGStep::getBeamMiterGStep(beam, end);
+    if (step && step->getOtherInfoAtMiter() != other) {
+        return;
+    }
     if (getP1Beam(beam.getDocument(), {{beam.getId(), end}, other}) == beam.getId()) {
         BeamMiterGStep::removeBeamMiterGStep(beam, end, StepChange::atOnce);
     } else {

@@ -1,7 +1,9 @@
 // Which ends are extended where beams meet, and what a request to extend one does to the others.
 
 #include "FramingTest.h"
+#include "app/Building.h"
 #include "app/Views.h"
+#include "database/regeneration/RegenObserver.h"
 #include "families/FamilyFailures.h"
 #include "framing/StructuralFramingUtils.h"
 #include "framing/joins/BeamFilterData.h"
@@ -42,6 +44,45 @@ TEST_F(BeamJoins, AnEndAtAGirderOrAVerticalColumnCannotBeExtended) {
         EXPECT_EQ(status(girder, end), kExtendedEnd);
     }
     EXPECT_NEAR(volume(joist), 9, kExact);
+}
+
+TEST_F(BeamJoins, AnEndOnAWallKeepsItsFlagsAndLosesItsMiter) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 5});
+    const ElementId b = beam({10, 0, 5}, {20, 0, 0});
+    placeWall(project, addWallType(project, "Thick", 1), {10, -5, 0}, {10, 5, 0}, 5);
+    setEndExtended(project, a, 1, false);
+    EXPECT_EQ(status(a, 1), kExtendedEnd);
+    EXPECT_EQ(status(b, 0), kExtendedEnd);
+    EXPECT_FALSE(miter(a, 1) || miter(b, 0));
+}
+
+TEST_F(BeamJoins, OverASlantedColumnOneBeamRunsOnAndNoneIsMitered) {
+    placeSlantedColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {14, 0, -10}, {10, 0, 0});
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId b = beam({10, 0, 0}, {10, 8, 0});
+    const double retracted = volume(a);
+    setEndExtended(project, a, 1, true);
+    EXPECT_TRUE(status(a, 1).extended);
+    EXPECT_FALSE(miter(a, 1));
+    EXPECT_EQ(status(b, 0), kRetractedEnd);
+    EXPECT_GT(volume(a), retracted);
+}
+
+TEST_F(BeamJoins, AChangeOfCurveTypeOffsetOrRotationHasTheNeighboursEndJudgedAgain) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    const ElementId b = beam({10, 0, 0}, {10, 8, 0});
+    const ElementId deeper = addRectangularType(project, MemberKind::Framing, 1, 2);
+    const std::function<void()> edits[] = {
+        [&] {
+            moveEnd(project, a, 0, {-1, 0, 0});
+        },
+        [&] { project.changeType(a, deeper); }, [&] { project.set(a, ParamId::startLevelOffset, 1.0); },
+        [&] { project.set(a, ParamId::zOffset, 0.25); }, [&] { project.set(a, ParamId::crossSectionRotation, 0.1); }};
+    for (const auto& edit : edits) {
+        const StepTrace trace(doc());
+        edit();
+        EXPECT_GT(trace.countRuns({AtomKind::endExtensionStep, b, 0}), 0) << &edit - edits;
+    }
 }
 
 TEST_F(BeamJoins, BesideConcreteOnlyConcreteIsExtended) {

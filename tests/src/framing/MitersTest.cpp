@@ -1,5 +1,7 @@
 // The solids of mitered beams, and how miters come and go with the edits around them.
 
+#include <random>
+
 #include "FramingTest.h"
 #include "app/Settings.h"
 #include "database/regeneration/RegenObserver.h"
@@ -45,6 +47,21 @@ TEST_F(MiteredCorner, FollowsAMoveOfThePartnersFarEndAndASwollenSection) {
     EXPECT_TRUE(hasCorner(a, {10 + shift, -0.5, 0.5}) && hasCorner(b, {10 + shift, -0.5, 0.5}));
     project.set(steel, familyParameter(project, steel, "b"), 2.0);
     EXPECT_TRUE(hasCorner(a, {10 + 2 * shift, -1, 0.5}) && hasCorner(b, {10 + 2 * shift, -1, 0.5}));
+}
+
+TEST_F(MiteredCorner, FollowsTheJustificationOfEitherBeam) {
+    project.set(b, ParamId::yOffset, 0.25);
+    for (const XYZ& corner : {XYZ{10.25, -0.5, 0.5}, XYZ{9.25, 0.5, 0.5}}) {
+        EXPECT_TRUE(hasCorner(a, corner) && hasCorner(b, corner)) << corner;
+    }
+}
+
+TEST_F(MiteredCorner, APlaneCutsWhatTheMiterLeaves) {
+    cutWithPlane(project, a, addLevel(project, "Through the beam", 0.25));
+    EXPECT_NEAR(volume(a), 7.5, kExact);
+    setEndExtended(project, a, 1, false);
+    setEndExtended(project, a, 1, true);
+    EXPECT_TRUE(hasCorner(a, {10.5, -0.5, 0.25}));
 }
 
 TEST_F(MiteredCorner, OnlyALockedEndKeepsItsStickApartFromItsExtension) {
@@ -179,6 +196,53 @@ TEST_F(Miters, TheFamilysLinesAreTrimmedAndLengthenedToThePlane) {
     EXPECT_TRUE(isNear(lines[1].node->getEnd(1), {10.25, -0.25, 0}));
 }
 
+TEST_F(Miters, WhateverTheEditsEveryMiterHasTwoSidesThatMeet) {
+    const ElementId types[] = {
+        steel, steel, steel, addIShapedType(project, MemberKind::Framing, "I", {1, 2, 0.25, 0.5}),
+        addRectangularType(project, MemberKind::Framing, 1, 1, StructuralMaterialType::Concrete)};
+    const XYZ nodes[] = {{0, 0, 0}, {20, 0, 10}, {40, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}, {20, 20, 10}};
+    std::mt19937 random(1);
+    const auto any = [&](const auto& items) { return items[random() % std::size(items)]; };
+    Arr<ElementId> beams;
+    // No beam may lie on another: the later one would copy the miter of the earlier.
+    const auto anyNodeBut = [&](const XYZ& from) {
+        for (;;) {
+            const XYZ node = any(nodes);
+            if (!vecAlmostEqual(node, from) && std::ranges::none_of(beams, [&](ElementId id) {
+                    return vecAlmostEqual(instance(id).getEnds()[0] + instance(id).getEnds()[1], from + node);
+                })) {
+                return node;
+            }
+        }
+    };
+    for (int round = 0; round < 150; ++round) {
+        const int end = random() % 2;
+        const ElementId id = beams.empty() ? kInvalidId : any(beams);
+        switch (beams.size() < 5 ? 0 : 1 + random() % 7) {
+            case 0: {
+                const XYZ start = any(nodes);
+                beams.push_back(placeBeam(project, any(types), start, anyNodeBut(start)));
+                break;
+            }
+            case 1: project.remove(id), std::erase(beams, id); break;
+            case 2: project.changeType(id, any(types)); break;
+            case 3: moveEnd(project, id, end, anyNodeBut(instance(id).getEnds()[1 - end])); break;
+            case 4: setJoinAllowed(project, id, end, random() % 4 != 0); break;
+            default: setEndExtended(project, id, end, random() % 4 != 0);
+        }
+        for (const ElementId each : beams) {
+            for (const int side : {0, 1}) {
+                if (const BeamMiterGStep* step = miter(each, side)) {
+                    const EndInfo other = step->getOtherInfoAtMiter();
+                    ASSERT_TRUE(areMitered({each, side}, other)) << "round " << round;
+                    ASSERT_TRUE(isNear(instance(each).getEnds()[side], instance(other.id).getEnds()[other.end]))
+                        << "round " << round;
+                }
+            }
+        }
+    }
+}
+
 class Gable : public FramingTest {
 protected:
     /// Half the depth of the section, measured along the vertical.
@@ -222,6 +286,13 @@ TEST_F(Gable, LosesItsMiterWithItsPartnerAndDisturbsNoDistantBeam) {
         EXPECT_TRUE(areMitered({a, 1}, {b, 0}));
         EXPECT_TRUE(isCutOnTheRidgePlane(a) && isCutOnTheRidgePlane(b));
     }
+}
+
+TEST_F(Gable, AnEndMovedToAnotherRafterIsMiteredWithThat) {
+    const ElementId next = beam({5, 9, 4}, {15, 27, 0});
+    moveEnd(project, a, 1, {5, 9, 4});
+    EXPECT_TRUE(areMitered({a, 1}, {next, 0}));
+    EXPECT_FALSE(miter(b, 0));
 }
 
 TEST_F(Gable, AnotherTypeEndsTheMiterSilently) {
