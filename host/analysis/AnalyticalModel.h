@@ -73,10 +73,13 @@ public:
     const Surface* getSurface() const;
     const Face* getFace() const;
     const Face* getMainFace() const { return getFace(); }
-    /// The point that the tag names: the start of that curve.
+    /// The one point that the curve with this tag stands for: a footing's support point. Nothing for other models.
     std::optional<XYZ> getHostPoint(int tag) const;
     /// The curve elements of a floor's sketch whose edges meet the outline; all of them without one.
     virtual IdSet retrieveIntersectingCurveElements(double /*tolerance*/, const AnalyticalOutline*) const { return {}; }
+
+    /// The index of the atom `analyticalGeometry` that is touched when the adjusted geometry changes.
+    static constexpr int kAdjustedGeometryIndex = 1;
 
     // Geometry steps. An id is -1 where the step is null.
 
@@ -148,7 +151,7 @@ public:
 
     /// Whether its releases let it move or spin without any load.
     virtual bool isLocallyUnstable() const { return false; }
-    /// False when the member is of a material without a density.
+    /// Whether the member, or its structural layer, is of a material that has a density.
     bool isValidStructuralMaterialAsset() const;
     /// The models of the members that frame into this one's, or that it frames into.
     IdSet getStructuralJoinedElems() const;

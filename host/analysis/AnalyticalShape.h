@@ -34,6 +34,8 @@ public:
     int getChangesFrom(const AnalyticalShape& other) const;
     /// Also in their tags and their approximations.
     bool isSameAs(const AnalyticalShape& other) const;
+    /// Throws CorruptDataException for a null curve or loop, which only a damaged file holds.
+    void requireWhole() const;
 
     OwnerArr<GCurve> curves;
     /// The outer loop first.
@@ -50,7 +52,10 @@ private:
     mutable Owner<Geometry> m_sheet;
 };
 
-/// The line or arc between other ends, with the curve's tag. Null when it would be too short.
+/// The line or arc through other points, with the curve's tag; a line passes over `middle`. Null when it would be too
+/// short, and for any other curve unless all three points move alike.
+Owner<GCurve> curveThrough(const GCurve& curve, const XYZ& start, const XYZ& middle, const XYZ& end);
+/// The same, with the middle moved by the mean of the ends' moves.
 Owner<GCurve> curveWithEnds(const GCurve& curve, const XYZ& start, const XYZ& end);
 
 }  // namespace brelm

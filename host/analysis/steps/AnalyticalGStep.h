@@ -18,8 +18,10 @@ public:
 
     /// Empty until the step has run.
     const AnalyticalShape& getShape() const;
+    bool hasShape() const { return m_shape != nullptr; }
     void clearAnalyticalCurves();
 
+    void rebind(Rebind cause) override;
     GStepType getGStepType() const override { return GStepType::curves; }
     void getNonBRepGeomPtrs(Arr<const GNode*>& nodes) const override;
 

@@ -1,0 +1,377 @@
+#include "analysis/AnalyticalModel.h"
+
+#include <algorithm>
+
+#include "analysis/AnalyticalCellInterface.h"
+#include "analysis/AnalyticalMembers.h"
+#include "analysis/steps/AnalyticalGStep.h"
+#include "database/ADocument.h"
+#include "database/Cell.h"
+#include "database/Setter.h"
+#include "database/categories/BuiltInCategories.h"
+#include "database/categories/CategoryTable.h"
+#include "database/deletion/DeletionArgs.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "database/regeneration/DoNothingStep.h"
+#include "database/regeneration/GeomStepList.h"
+#include "foundation/Exceptions.h"
+#include "graphics/GRep.h"
+
+namespace brelm {
+namespace {
+
+Arr<AnalyzeAs> analyzeAsChoices(ElementId categoryId) {
+    using enum AnalyzeAs;
+    static const Map<ElementId, Arr<AnalyzeAs>> choices{
+        {CategoryId::analyticalBeams, {Gravity, Lateral}},
+        {CategoryId::analyticalBraces, {Lateral}},
+        {CategoryId::analyticalColumns, {Hanger, Gravity, Lateral}},
+        {CategoryId::analyticalWalls, {GravityLateral, Gravity, Lateral}},
+        {CategoryId::analyticalFloors, {SlabOneWay, SlabTwoWay}},
+        {CategoryId::analyticalFoundationSlabs, {Mat, SlabOnGrade}},
+    };
+    const auto found = choices.find(categoryId);
+    return found == choices.end() ? Arr<AnalyzeAs>{Mat} : found->second;
+}
+
+const AnalyticalShape& emptyAnalyticalShape() {
+    static const AnalyticalShape empty;
+    return empty;
+}
+
+}  // namespace
+
+const PersistentClass<AnalyticalModel, Element> AnalyticalModel::kClass{
+    "AnalyticalModel",
+    {
+        field("m_memberId", &AnalyticalModel::m_memberId),
+        field("m_categoryId", &AnalyticalModel::m_categoryId),
+        field("m_analyzeAs", &AnalyticalModel::m_analyzeAs),
+        field("m_offset", &AnalyticalModel::m_offset),
+    }};
+
+AnalyticalModel::AnalyticalModel(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs)
+    : Element(member.getDocument()), m_memberId(member.getId()), m_categoryId(categoryId), m_analyzeAs(analyzeAs) {}
+
+// Members and their models
+
+const AnalyticalModel* Element::getAnalyticalModel() const {
+    return hasDocument() ? getDocument().get<AnalyticalModel>(getAnalyticalModelId()) : nullptr;
+}
+
+AnalyticalModel* Element::getAnalyticalModelForWrite() {
+    return const_cast<AnalyticalModel*>(getAnalyticalModel());
+}
+
+const Element* AnalyticalModel::getAnalyticalModelParent(const Element* element) {
+    const auto* model = dynamic_cast<const AnalyticalModel*>(element);
+    return model ? model->getMember() : element;
+}
+
+Element* AnalyticalModel::getAnalyticalModelParent(Element* element) {
+    return const_cast<Element*>(getAnalyticalModelParent(static_cast<const Element*>(element)));
+}
+
+const AnalyticalModel* AnalyticalModel::getAnalyticalModelFromElement(const Element* element) {
+    const auto* model = dynamic_cast<const AnalyticalModel*>(element);
+    return model || !element ? model : element->getAnalyticalModel();
+}
+
+AnalyticalModel* AnalyticalModel::getAnalyticalModelFromElement(Element* element) {
+    return const_cast<AnalyticalModel*>(getAnalyticalModelFromElement(static_cast<const Element*>(element)));
+}
+
+ElementId AnalyticalModel::determineAnalyticalIdFromPhysical(const ADocument& doc, ElementId id,
+                                                             Map<ElementId, ElementId>* cache) {
+    if (cache && cache->contains(id)) {
+        return cache->at(id);
+    }
+    const AnalyticalModel* model = getAnalyticalModelFromElement(doc.getElement(id));
+    const ElementId modelId = model ? model->getId() : kInvalidId;
+    if (cache) {
+        cache->emplace(id, modelId);
+    }
+    return modelId;
+}
+
+IdSet AnalyticalModel::determineAnalyticalIdsFromPhysical(const ADocument& doc, const IdSet& ids,
+                                                          Map<ElementId, ElementId>* cache) {
+    IdSet modelIds;
+    for (const ElementId id : ids) {
+        if (const ElementId modelId = determineAnalyticalIdFromPhysical(doc, id, cache); modelId.isElement()) {
+            modelIds.insert(modelId);
+        }
+    }
+    return modelIds;
+}
+
+const Element* AnalyticalModel::getMember() const {
+    return hasDocument() ? getDocument().getElement(m_memberId) : nullptr;
+}
+
+AString AnalyticalModel::getName() const {
+    const Element* member = getMember();
+    return member ? member->getName() : AString();
+}
+
+ElementId AnalyticalModel::getAssocLevelId() const {
+    const Element* member = getMember();
+    return member ? member->getAssocLevelId() : kInvalidId;
+}
+
+bool AnalyticalModel::shouldTrack() const {
+    const Element* member = getMember();
+    return member && !member->isTransient() && !member->isDummy() && takesPartInAnalysis(*member);
+}
+
+void AnalyticalModel::followMember(const Element& member) {
+    const auto stateOf = [](const Element& element) {
+        return std::tuple(element.getCreatedPhaseId(), element.getDemolishedPhaseId(), element.getDesignOptionId(),
+                          element.getUnplacedOwnerId(), element.isTransient(), element.isDummy());
+    };
+    if (stateOf(*this) == stateOf(member)) {
+        return;
+    }
+    setCreatedPhaseId(member.getCreatedPhaseId());
+    setDemolishedPhaseId(member.getDemolishedPhaseId());
+    setDesignOptionId(member.getDesignOptionId());
+    setUnplacedOwnerId(member.getUnplacedOwnerId());
+    setTransient(member.isTransient());
+    setDummy(member.isDummy());
+    // All of these decide what can support the member, and what it can support.
+    markAtomTouched(AtomKind::analyticalBehaviour);
+}
+
+const AnalyticalCellInterface* AnalyticalModel::getCellInterface() const {
+    return getCell<AnalyticalCellInterface>();
+}
+
+// Geometry
+
+const AnalyticalAdjustGStep* AnalyticalModel::findAdjustStep() const {
+    const GeomStepList* list = getGeomSteps();
+    if (!list || list->getSteps().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<const AnalyticalAdjustGStep*>(list->getSteps().back().get());
+}
+
+const GeomStep* AnalyticalModel::getAdjustGeomStep() const {
+    return findAdjustStep();
+}
+
+const GeomStep* AnalyticalModel::getMainGeomStep() const {
+    const GeomStepList* list = getGeomSteps();
+    const GeomStep* first = list && !list->getSteps().empty() ? list->getSteps().front().get() : nullptr;
+    return first != findAdjustStep() ? first : nullptr;
+}
+
+int AnalyticalModel::getMainGeomStepId() const {
+    const GeomStep* step = getMainGeomStep();
+    return step ? step->getId() : GeomStep::kNoId;
+}
+
+int AnalyticalModel::getAdjustGeomStepId() const {
+    const GeomStep* step = getAdjustGeomStep();
+    return step ? step->getId() : GeomStep::kNoId;
+}
+
+Owner<GeomStep> AnalyticalModel::createMainGStep() const {
+    return nullptr;
+}
+
+const AnalyticalShape& AnalyticalModel::getBaseShape() const {
+    const auto* step = dynamic_cast<const AnalyticalGStep*>(getMainGeomStep());
+    return step ? step->getShape() : emptyAnalyticalShape();
+}
+
+const AnalyticalShape& AnalyticalModel::getShape() const {
+    const AnalyticalAdjustGStep* step = findAdjustStep();
+    return step && step->hasShape() && !step->isRunning() ? step->getShape() : getBaseShape();
+}
+
+Arr<const GCurve*> AnalyticalModel::getCurves(AnalyticalCurveType type) const {
+    const AnalyticalShape& shape = getShape();
+    Arr<const GCurve*> curves = shape.getMainCurves();
+    if (type != AnalyticalCurveType::Main && m_categoryId == CategoryId::analyticalBeams && !curves.empty()) {
+        curves.resize(1);
+        curves.insert(curves.end(), {shape.rigidLinks[1].get(), shape.rigidLinks[0].get()});
+    }
+    if (type == AnalyticalCurveType::Active) {
+        std::erase(curves, nullptr);
+    }
+    return curves;
+}
+
+OwnerArr<GCurve> AnalyticalModel::copyCurves(AnalyticalCurveType type) const {
+    OwnerArr<GCurve> copies;
+    for (const GCurve* curve : getCurves(type)) {
+        copies.push_back(curve ? curve->copy() : nullptr);
+    }
+    return copies;
+}
+
+const GCurve* AnalyticalModel::getCurve() const {
+    const AnalyticalShape& shape = getShape();
+    if (!shape.curves.empty()) {
+        return shape.curves.front().get();
+    }
+    return shape.loops.empty() ? nullptr : shape.loops.front()->first();
+}
+
+const OwnerArr<CurveLoop>& AnalyticalModel::getLoops() const {
+    return getShape().loops;
+}
+
+const Surface* AnalyticalModel::getSurface() const {
+    return getShape().surface.get();
+}
+
+const Face* AnalyticalModel::getFace() const {
+    return getShape().getFace();
+}
+
+std::optional<XYZ> AnalyticalModel::getHostPoint(int tag) const {
+    const Arr<const GCurve*> curves = getCurves();
+    const auto found = std::ranges::find(curves, tag, &GCurve::getTag);
+    const bool standsOnPoint = m_categoryId == CategoryId::analyticalIsolatedFoundations;
+    return standsOnPoint && found != curves.end() ? std::optional((*found)->getEnd(0)) : std::nullopt;
+}
+
+ElementId AnalyticalModel::getMainGStyleId() const {
+    return getDocument().getCategoryTable().getGStyleId(m_categoryId);
+}
+
+void AnalyticalModel::noteGeometryChange(const Outline& before, const Outline& after, int changeFlags) {
+    if (!m_outline) {
+        m_outline = std::make_unique<AnalyticalOutline>();
+    }
+    m_outline->addSubOutline(before);
+    m_outline->addSubOutline(after);
+    m_outline->addChangeFlags(changeFlags);
+    markAtomTouched(AtomKind::analyticalGeometry, kAdjustedGeometryIndex);
+}
+
+void AnalyticalModel::touchAdjustment() const {
+    if (const GeomStep* step = getAdjustGeomStep()) {
+        markAtomTouched(AtomKind::geomStep, step->getId());
+    }
+}
+
+void AnalyticalModel::adjust(AnalyticalShape& shape) const {
+    shape.move(getOffset());
+}
+
+XYZ AnalyticalModel::getOffset(AnalyticalElementSelector) const {
+    return m_offset.value_or(XYZ{});
+}
+
+void AnalyticalModel::setOffset(AnalyticalElementSelector, const XYZ& offset) {
+    if (setField(*this, m_offset, offset == XYZ{} ? std::nullopt : std::optional(offset))) {
+        touchAdjustment();
+    }
+}
+
+// Analysis
+
+bool AnalyticalModel::isAnalyzeAsValid(AnalyzeAs value) const {
+    return value == AnalyzeAs::NotForAnalysis || std::ranges::count(analyzeAsChoices(m_categoryId), value) > 0;
+}
+
+void AnalyticalModel::setAnalyzeAs(AnalyzeAs value) {
+    if (!isAnalyzeAsValid(value)) {
+        throw ArgumentException("The member cannot be analysed in that way.", "value");
+    }
+    if (setParameterField(*this, m_analyzeAs, value, getAnalyzeAsParamId())) {
+        markAtomTouched(AtomKind::analyticalBehaviour);
+        if (auto* cell = getCellForWrite<AnalyticalCellInterface>()) {
+            cell->onAnalyzeAsChanged(convertAnalyzeAs(value));
+        }
+    }
+}
+
+ElementId AnalyticalModel::getAnalyzeAsParamId() const {
+    return ParamId::analyzeAs;
+}
+
+// Element
+
+void AnalyticalModel::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    Element::getDetermRegenSteps(steps);
+    if (const GeomStep* main = getMainGeomStep()) {
+        const Atom baseGeometry{AtomKind::analyticalGeometry, getId()};
+        steps.push_back(std::make_unique<DoNothingStep>(baseGeometry, Arr<Atom>{main->getAtom()}));
+    }
+}
+
+void AnalyticalModel::getAllAtoms(Arr<Atom>& atoms) const {
+    Element::getAllAtoms(atoms);
+    atoms.insert(atoms.end(), {{AtomKind::analyticalGeometry, getId()},
+                               {AtomKind::analyticalGeometry, getId(), kAdjustedGeometryIndex},
+                               {AtomKind::analyticalBehaviour, getId()}});
+}
+
+Err AnalyticalModel::finish() {
+    Owner<GRep> graphics = createBaseGRep();
+    graphics->setGStyleId(getMainGStyleId());
+    for (Owner<GCurve>& curve : copyCurves(AnalyticalCurveType::Active)) {
+        curve->setFlag(NodeFlag::Referenceable);
+        curve->setFlag(NodeFlag::Snappable);
+        graphics->addGNode(std::move(curve));
+    }
+    if (const Owner<GCurve>& polyline = getShape().approximation) {
+        Owner<GCurve> drawn = polyline->copy();
+        drawn->setVisibleType(VisibleType::Secondary);
+        graphics->addGNode(std::move(drawn));
+    }
+    graphics->setBBox(getBoundingBox());
+    addGRep(std::move(graphics));
+    return Err::Ok;
+}
+
+Outline AnalyticalModel::getBoundingBox() const {
+    return getShape().getOutline();
+}
+
+void AnalyticalModel::listParams(Arr<ElementId>& ids) const {
+    ids.push_back(getAnalyzeAsParamId());
+    Element::listParams(ids);
+}
+
+ParameterValue AnalyticalModel::getParameterValueImpl(ElementId paramId) const {
+    if (paramId == ParamId::analyzeAs || paramId == getAnalyzeAsParamId()) {
+        return convertAnalyzeAs(m_analyzeAs);
+    }
+    return Element::getParameterValueImpl(paramId);
+}
+
+Err AnalyticalModel::setParameterValueImpl(ElementId paramId, const ParameterValue& value) {
+    // A cell may have rules of its own for the value.
+    const Err result = Element::setParameterValueImpl(paramId, value);
+    if (result != Err::NotMine || (paramId != ParamId::analyzeAs && paramId != getAnalyzeAsParamId())) {
+        return result;
+    }
+    const AnalyzeAs analyzeAs = convertAnalyzeAs(value.asEnum<AnalyzesAsType>());
+    if (!value.isInteger() || !isAnalyzeAsValid(analyzeAs)) {
+        return Err::Failed;
+    }
+    setAnalyzeAs(analyzeAs);
+    return Err::Ok;
+}
+
+void AnalyticalModel::addDeletionParents(DeletionParents& parents) const {
+    Element::addDeletionParents(parents);
+    parents.addEssential(m_memberId);
+}
+
+Err AnalyticalModel::updateAfterPasteInto(const UpdateAfterPasteArgs& args) {
+    // A copy is a new model, and never lay where its source does.
+    GeomStepList& list = getGeomStepsForWrite();
+    for (const AnalyticalGStep* step : list.findAll<AnalyticalGStep>()) {
+        static_cast<AnalyticalGStep*>(list.findGStepForWrite(step->getId()))->clearAnalyticalCurves();
+    }
+    return Element::updateAfterPasteInto(args);
+}
+
+}  // namespace brelm

@@ -1,0 +1,231 @@
+// The tests that a model answers itself: whom it is joined to, what it touches, and whether it keeps to its member.
+#include <algorithm>
+
+#include "analysis/AnalyticalModel.h"
+#include "analysis/AnalyticalModelStick.h"
+#include "analysis/AnalyticalShape.h"
+#include "analysis/FloorEdges.h"
+#include "analysis/steps/AnalyticalGStep.h"
+#include "building/floors/Floor.h"
+#include "building/types/CompoundStructure.h"
+#include "building/walls/VWall.h"
+#include "database/ADocument.h"
+#include "database/categories/MaterialElem.h"
+#include "database/deletion/DeletionArgs.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/sketches/CurveElem.h"
+#include "essentials/sketches/Sketch.h"
+#include "families/columns/ColumnAttachment.h"
+#include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamInstUserData.h"
+#include "families/instances/FamInstUtil.h"
+#include "families/instances/FamilyInstance.h"
+#include "geometry/intersection/CurveIntersection.h"
+#include "geometry/intersection/SurfaceIntersection.h"
+#include "geometry/solids/Face.h"
+
+namespace brelm {
+namespace {
+
+// Joins
+
+void addWallJoins(const CurveDriver& driver, IdSet& ids) {
+    for (const Arr<EndInfo>* join : {&driver.getElemsAtControlJoin(0), &driver.getElemsAtControlJoin(1), &driver.getSideJoins()}) {
+        for (const EndInfo& end : *join) {
+            ids.insert(end.elemId);
+        }
+    }
+}
+
+/// A footing's structural data names the column that it is attached to.
+void addColumnsOnFooting(const FamilyInstance& footing, IdSet& ids) {
+    DeletionParents parents;
+    if (const FamInstUserData* data = footing.getFamInstUserData()) {
+        data->addDeletionParents(parents);
+    }
+    parents.watched.merge(parents.essential);
+    for (const ElementId id : parents.watched) {
+        const auto* other = footing.getDocument().get<FamilyInstance>(id);
+        if (other && other->getStructType() == StructType::Column) {
+            ids.insert(id);
+        }
+    }
+}
+
+void addInstanceJoins(const FamilyInstance& instance, IdSet& ids) {
+    for (const int end : {0, 1}) {
+        if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
+            const Arr<ElementId> referenced = driver->getReferencedElements(end);
+            ids.insert(referenced.begin(), referenced.end());
+        }
+        const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(instance, end);
+        if (attachment && instance.getDocument().get<FamilyInstance>(attachment->getTargetId())) {
+            ids.insert(attachment->getTargetId());
+        }
+    }
+    if (instance.getStructType() == StructType::Footing) {
+        addColumnsOnFooting(instance, ids);
+    }
+}
+
+/// The members that this one frames into, stands on or was traced from.
+IdSet getJoinsFromMember(const Element& member) {
+    IdSet ids;
+    if (const auto* instance = dynamic_cast<const FamilyInstance*>(&member)) {
+        addInstanceJoins(*instance, ids);
+    } else if (const auto* floor = dynamic_cast<const Floor*>(&member)) {
+        for (const CurveElem* edge : getEdgeElements(floor)) {
+            if (const CurveAssocProp* traced = edge->getCurveAssocProp()) {
+                ids.insert(traced->getElementId());
+            }
+        }
+    } else if (const CurveDriver* driver = member.getCurveDriver()) {
+        addWallJoins(*driver, ids);
+    }
+    ids.erase(member.getId());
+    return ids;
+}
+
+// Nearness
+
+bool curvesComeWithin(const GCurve& a, const GCurve& b, double reach) {
+    const auto endsReach = [&](const GCurve& from, const GCurve& to) {
+        return to.distanceTo(from.getEnd(0)) <= reach || to.distanceTo(from.getEnd(1)) <= reach;
+    };
+    if (!a.getOutline().intersects(b.getOutline(), reach)) {
+        return false;
+    }
+    if (endsReach(a, b) || endsReach(b, a)) {
+        return true;
+    }
+    const ClosestPoints closest = closestPointsOnCurves(a, b);
+    return !closest.pairs.empty() && closest.pairs.front().distance() <= reach;
+}
+
+/// Away from the face's edges, which are tested as curves.
+bool curveReachesFace(const GCurve& curve, const Face& face, double reach) {
+    const auto reaches = [&](const XYZ& point) {
+        const SurfaceProjection foot = face.projectPntToSurf(point);
+        return foot.distance <= reach && face.isPntWithinFace(foot.uv).isWithin();
+    };
+    return std::ranges::any_of(tessellateCurve(curve).points, reaches) ||
+           std::ranges::any_of(intersectSurfWithCurve(face.getSurface(), curve).points, reaches, &SurfaceCrossing::point);
+}
+
+bool curvesReachBodyOf(const Arr<const GCurve*>& curves, const AnalyticalModel& model, double reach) {
+    const Face* face = model.getFace();
+    const std::optional<Outline>& body = model.getShape().body;
+    return std::ranges::any_of(curves, [&](const GCurve* curve) {
+        return (face && curveReachesFace(*curve, *face, reach)) || (body && body->intersects(curve->getOutline(), reach));
+    });
+}
+
+bool modelsComeWithin(const AnalyticalModel& a, const AnalyticalModel& b, double tolerance) {
+    const double reach = tolerance + kEpsilon;
+    const Arr<const GCurve*> curvesA = a.getCurves(AnalyticalCurveType::Active);
+    const Arr<const GCurve*> curvesB = b.getCurves(AnalyticalCurveType::Active);
+    for (const GCurve* curveA : curvesA) {
+        if (std::ranges::any_of(curvesB, [&](const GCurve* curveB) { return curvesComeWithin(*curveA, *curveB, reach); })) {
+            return true;
+        }
+    }
+    return curvesReachBodyOf(curvesA, b, reach) || curvesReachBodyOf(curvesB, a, reach);
+}
+
+// Discrepancy
+
+bool isNearInstance(const FamilyInstance& instance, const XYZ& point, double reach) {
+    const Owner<GCurve> location = AnalyticalStickGStep::getLocationCurve(instance);
+    if (location && location->distanceTo(point) <= reach) {
+        return true;
+    }
+    const StructCurveDriverBase* driver = instance.getStructCurveDriverBase();
+    if (!driver || !driver->isCurvedBeam()) {
+        return instance.getLocalBox().contains(instance.getTrf().inverse().transformPoint(point), reach);
+    }
+    const MemberSection section = driver->getSection(location->projectPoint(point).nearerEnd);
+    const Outline end{{0, section.across.low, section.up.low}, {0, section.across.high, section.up.high}};
+    return end.contains(section.frame.inverse().transformPoint(point), reach);
+}
+
+bool isNearMember(const Element& member, const XYZ& point, double reach) {
+    if (const auto* instance = dynamic_cast<const FamilyInstance*>(&member)) {
+        return isNearInstance(*instance, point, reach);
+    }
+    if (const auto* floor = dynamic_cast<const Floor*>(&member)) {
+        const double aboveTop = floor->getPlane(FloorSide::Top).signedDistance(point);
+        return aboveTop <= reach && -aboveTop <= floor->getDefaultThickness() + reach;
+    }
+    if (const auto* wall = dynamic_cast<const VWall*>(&member)) {
+        Outline extent = wall->getBoundingBox();
+        extent.add(wall->getPathCurveAtBaseHeight()->getOutline());
+        return extent.contains(point, reach) &&
+               wall->getCenterSurface()->projectPntToSurf(point).distance <= wall->getWidth() / 2 + reach;
+    }
+    return true;
+}
+
+}  // namespace
+
+IdSet AnalyticalModel::getStructuralJoinedElems() const {
+    const Element* member = getMember();
+    if (!member) {
+        return {};
+    }
+    const ADocument& doc = getDocument();
+    IdSet members = getJoinsFromMember(*member);
+    for (const ElementId childId : doc.getChildren(m_memberId)) {
+        const Element* child = doc.getElement(childId);
+        if (const auto* edge = dynamic_cast<const CurveElem*>(child); edge && edge->getSketch()) {
+            child = edge->getSketch()->getUser();
+        }
+        if (child && child->getAnalyticalModel() && getJoinsFromMember(*child).contains(m_memberId)) {
+            members.insert(child->getId());
+        }
+    }
+    return determineAnalyticalIdsFromPhysical(doc, members);
+}
+
+bool AnalyticalModel::hasStructuralJoinTo(const AnalyticalModel& other) const {
+    return getMember() && other.getMember() &&
+           (getJoinsFromMember(*getMember()).contains(other.m_memberId) ||
+            getJoinsFromMember(*other.getMember()).contains(m_memberId));
+}
+
+bool AnalyticalModel::checkStickIntersection(const AnalyticalModel& other, double tolerance) const {
+    return dynamic_cast<const AnalyticalModelStick*>(&other) && modelsComeWithin(*this, other, tolerance);
+}
+
+bool AnalyticalModel::checkVPlaneIntersection(const AnalyticalModel& other, double tolerance) const {
+    return other.m_categoryId == CategoryId::analyticalWalls && modelsComeWithin(*this, other, tolerance);
+}
+
+bool AnalyticalModel::checkHPlaneIntersection(const AnalyticalModel& other, double tolerance) const {
+    return other.isSurface() && other.m_categoryId != CategoryId::analyticalWalls && modelsComeWithin(*this, other, tolerance);
+}
+
+bool AnalyticalModel::checkIsoFoundIntersection(const AnalyticalModel& other, double tolerance) const {
+    return other.m_categoryId == CategoryId::analyticalIsolatedFoundations && modelsComeWithin(*this, other, tolerance);
+}
+
+bool AnalyticalModel::checkAnalyticalPhysicalDiscrepancy(double tolerance) const {
+    const Element* member = getMember();
+    const auto strays = [&](const GCurve* curve) {
+        return !isNearMember(*member, curve->getEnd(0), tolerance + kEpsilon) ||
+               !isNearMember(*member, curve->getEnd(1), tolerance + kEpsilon);
+    };
+    return member && std::ranges::any_of(getCurves(), strays);
+}
+
+bool AnalyticalModel::isValidStructuralMaterialAsset() const {
+    ElementId materialId;
+    if (const auto* instance = dynamic_cast<const FamilyInstance*>(getMember())) {
+        materialId = FamInstUtil::getMaterialId(*instance);
+    } else if (const auto* built = dynamic_cast<const HostObj*>(getMember()); built && built->getCompoundStructure()) {
+        materialId = STRUCTMAT;
+    }
+    const auto* material = getDocument().get<MaterialElem>(materialId);
+    return material && material->getDensity() > 0;
+}
+
+}  // namespace brelm

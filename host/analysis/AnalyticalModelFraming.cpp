@@ -1,0 +1,143 @@
+// What the model of a beam has beyond any stick: rigid links to its columns, and the polyline of a curved beam.
+#include <algorithm>
+
+#include "analysis/AnalyticalCellInterface.h"
+#include "analysis/AnalyticalModelStick.h"
+#include "analysis/AnalyticalShape.h"
+#include "database/ADocument.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "database/regeneration/Atom.h"
+#include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GPolyLine.h"
+
+namespace brelm {
+namespace {
+
+Owner<GCurve> approximateCurve(const GCurve& curve, const AnalyticalTessellationSettings& settings) {
+    const Interval range = curve.getEndParams();
+    Arr<double> vertices{range.low};
+    if (settings.getHardPointsFlag()) {
+        for (const double param : settings.getHardPointsParams()) {
+            if (param > vertices.back() + kEpsilon && param < range.high - kEpsilon) {
+                vertices.push_back(param);
+            }
+        }
+    }
+    vertices.push_back(range.high);
+
+    Arr<XYZ> points;
+    const TessellationTols tolerances{.maxSag = settings.getMaxDeviation(), .maxTurn = kPi};
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        for (const double param : curve.getTessParams({vertices[i - 1], vertices[i]}, tolerances)) {
+            points.push_back(curve.evaluate(param));
+        }
+    }
+    return std::make_unique<GPolyLine>(points);
+}
+
+bool isBrace(const FamilyInstance& member) {
+    return member.getStructType() == StructType::Brace;
+}
+
+}  // namespace
+
+const PersistentClass<AnalyticalModelFraming, AnalyticalModelStick> AnalyticalModelFraming::kClass{"AnalyticalModelFraming"};
+
+AnalyticalModelFraming::AnalyticalModelFraming(const FamilyInstance& member)
+    : AnalyticalModelStick(member, isBrace(member) ? CategoryId::analyticalBraces : CategoryId::analyticalBeams,
+                           isBrace(member) ? AnalyzeAs::Lateral : AnalyzeAs::Gravity) {}
+
+const GCurve* AnalyticalModelFraming::getApproximation() const {
+    return getShape().approximation.get();
+}
+
+Arr<const AnalyticalModel*> AnalyticalModelFraming::getColumnsAtEnd(int end) const {
+    const AnalyticalCellInterface* cell = getCellInterface();
+    const FamilyInstance* instance = getInstance();
+    if (!cell || !instance) {
+        return {};
+    }
+    IdSet ids = cell->getElementsAutodetectingTo(end == 0 ? AnalyticalDirection::Start : AnalyticalDirection::End);
+    if (const FamInstCurveDriver* driver = instance->getFamInstCurveDriver()) {
+        const Arr<ElementId> referenced = driver->getReferencedElements(end);
+        ids.insert(referenced.begin(), referenced.end());
+    }
+    Arr<const AnalyticalModel*> columns;
+    for (const ElementId id : ids) {
+        const AnalyticalModel* model = getAnalyticalModelFromElement(getDocument().getElement(id));
+        if (dynamic_cast<const AnalyticalModelColumn*>(model)) {
+            columns.push_back(model);
+        }
+    }
+    return columns;
+}
+
+Owner<GCurve> AnalyticalModelFraming::makeRigidLink(int end, const XYZ& point) const {
+    std::optional<CurveProjection> nearest;
+    for (const AnalyticalModel* column : getColumnsAtEnd(end)) {
+        const GCurve* line = column->getCurve();
+        if (line && static_cast<const AnalyticalModelColumn*>(column)->hasRigidLinks()) {
+            const CurveProjection foot = line->closestPointWithinBounds(point);
+            nearest = nearest && nearest->distance <= foot.distance ? nearest : foot;
+        }
+    }
+    if (!nearest || nearest->distance < kShortCurveTolerance) {
+        return nullptr;
+    }
+    return end == 0 ? std::make_unique<GLine>(nearest->point, point) : std::make_unique<GLine>(point, nearest->point);
+}
+
+void AnalyticalModelFraming::updateRigidLinks(const IdSet& columnIds) {
+    const auto isAmongThem = [&](const AnalyticalModel* column) {
+        return columnIds.contains(column->getId()) || columnIds.contains(column->getElementId());
+    };
+    for (const int end : {0, 1}) {
+        if (getShape().rigidLinks[end] || std::ranges::any_of(getColumnsAtEnd(end), isAmongThem)) {
+            markAtomTouched(AtomKind::analyticalRigidLink);
+        }
+    }
+}
+
+void AnalyticalModelFraming::getAdjustmentParents(Arr<Atom>& parents) const {
+    AnalyticalModelStick::getAdjustmentParents(parents);
+    if (!getCellInterface()) {
+        return;
+    }
+    parents.emplace_back(AtomKind::analyticalRigidLink, getId());
+    for (const int end : {0, 1}) {
+        // Its joins, which its curve may outlast, say which columns it rests on.
+        parents.emplace_back(AtomKind::endJoin, getElementId(), end);
+        for (const AnalyticalModel* column : getColumnsAtEnd(end)) {
+            parents.push_back(Atom::parameter(column->getId(), ParamId::columnRigidLinks));
+            if (static_cast<const AnalyticalModelColumn*>(column)->hasRigidLinks()) {
+                parents.emplace_back(AtomKind::analyticalGeometry, column->getId(), kAdjustedGeometryIndex);
+            }
+        }
+    }
+    if (canApproximate()) {
+        for (const ElementId paramId : {ParamId::tessellateCurve, ParamId::tessellationTolerance, ParamId::useHardPoints}) {
+            parents.push_back(Atom::parameter(getId(), paramId));
+        }
+        for (const AtomKind kind : {AtomKind::hardPointsParameter, AtomKind::analyticalTessellation}) {
+            parents.emplace_back(kind, getId());
+        }
+    }
+}
+
+void AnalyticalModelFraming::adjust(AnalyticalShape& shape) const {
+    AnalyticalModelStick::adjust(shape);
+    if (shape.curves.empty()) {
+        return;
+    }
+    const GCurve& curve = *shape.curves.front();
+    for (const int end : {0, 1}) {
+        shape.rigidLinks[end] = makeRigidLink(end, curve.getEnd(end));
+    }
+    if (isApproximated() && curve.curveType() != CurveType::Line) {
+        shape.approximation = approximateCurve(curve, *getTessellationSettings());
+    }
+}
+
+}  // namespace brelm
