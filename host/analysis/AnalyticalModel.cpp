@@ -318,12 +318,12 @@ Err AnalyticalModel::finish() {
     for (Owner<GCurve>& curve : copyCurves(AnalyticalCurveType::Active)) {
         curve->setFlag(NodeFlag::Referenceable);
         curve->setFlag(NodeFlag::Snappable);
-        graphics->addGNode(std::move(curve));
+        graphics->addSubNode(std::move(curve));
     }
     if (const Owner<GCurve>& polyline = getShape().approximation) {
         Owner<GCurve> drawn = polyline->copy();
         drawn->setVisibleType(VisibleType::Secondary);
-        graphics->addGNode(std::move(drawn));
+        graphics->addSubNode(std::move(drawn));
     }
     graphics->setBBox(getBoundingBox());
     addGRep(std::move(graphics));

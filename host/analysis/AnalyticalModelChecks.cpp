@@ -32,7 +32,7 @@ namespace {
 void addWallJoins(const CurveDriver& driver, IdSet& ids) {
     for (const Arr<EndInfo>* join : {&driver.getElemsAtControlJoin(0), &driver.getElemsAtControlJoin(1), &driver.getSideJoins()}) {
         for (const EndInfo& end : *join) {
-            ids.insert(end.elemId);
+            ids.insert(end.id);
         }
     }
 }
@@ -222,7 +222,7 @@ bool AnalyticalModel::isValidStructuralMaterialAsset() const {
     if (const auto* instance = dynamic_cast<const FamilyInstance*>(getMember())) {
         materialId = FamInstUtil::getMaterialId(*instance);
     } else if (const auto* built = dynamic_cast<const HostObj*>(getMember()); built && built->getCompoundStructure()) {
-        materialId = STRUCTMAT;
+        materialId = built->getCompoundStructure()->getStructuralMaterialId();
     }
     const auto* material = getDocument().get<MaterialElem>(materialId);
     return material && material->getDensity() > 0;

@@ -190,6 +190,10 @@ void HostObj::addDeletionParents(DeletionParents& parents) const {
 }
 
 void HostObj::updateForDeletion(UpdateForDeletionArgs& args) {
+    // Whoever deletes the analytical model wants none.
+    if (args.isDeleted(getAnalyticalModelId()) && !args.isForCopy()) {
+        setAnalyticalModelEnabled(false);
+    }
     if (m_structData) {
         m_structData->updateForDeletionIfNeeded(args);
     }

@@ -68,6 +68,13 @@ public:
     double getAttachToInstanceDistance(const Element& footing, const Element& column) override;
     void attachInstanceToInstance(Element& footing, Element& column) override;
 
+    // Analytical cells
+    Cell* getOrCreateAnalyticalCell(Element* element) override;
+    AutofixTolerances getAutofixTolerances(const Element* element) override;
+    Err getAnalyticalSurface(const Element* element, Owner<Surface>& surface) override;
+    Err checkSketchCurveAgainstLeaders(const CurveElem& curve, AnalyticalAutodetectTarget& target,
+                                       const Plane* sketchPlane, const GCurve* geometry) override;
+
     // Beam systems
     void addDefaultJoistSystemType(ADocument& doc) override;
     bool isJoistSystem(const Element* element) override;

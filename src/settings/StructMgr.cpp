@@ -1,5 +1,9 @@
 #include "settings/StructMgr.h"
 
+#include "building/walls/VWall.h"
+#include "database/ADocument.h"
+#include "database/modules/DLLAccess_LoadwiseDB.h"
+#include "families/instances/FamilyInstance.h"
 #include "connections/upgrades/StructConnectionTypeUpgrade.h"
 #include "database/ADocument.h"
 #include "settings/upgrades/DetachAll.h"
@@ -64,8 +68,14 @@ const PersistentClass<StructMgr, AppInfo> StructMgr::kClass{
     }};
 
 void StructMgr::onElementTurningTransient(ElementId id) {
-    // Not yet available: the analysis module, which is told of a family instance that has a structural type
-    // Not yet available: the analytical curves of a structural wall, which are cleared
+    auto* instance = getDocument().get<FamilyInstance>(id);
+    if (instance && instance->getStructType() != StructType::NonStructural && DLLAccess_LoadwiseDB::isLoaded()) {
+        DLLAccess_LoadwiseDB::getInstance().onInstanceTurningTransient(*instance);
+    }
+    auto* wall = getDocument().get<VWall>(id);
+    if (wall && wall->isStructural() && wall->getHostObjStructUserData()) {
+        wall->getHostObjStructUserDataForWrite()->clearAnalyticalCurves();
+    }
     AppInfo::onElementTurningTransient(id);
 }
 

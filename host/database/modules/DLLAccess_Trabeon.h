@@ -9,10 +9,15 @@
 namespace brelm {
 
 class ADocument;
+class AnalyticalAutodetectTarget;
+class Cell;
+class CurveElem;
 class Element;
 class FamInstUserData;
 class FamilyInstance;
 class FamilySymbol;
+class Plane;
+class Surface;
 class GNode;
 class CurveLoop;
 class GCurve;
@@ -22,6 +27,12 @@ class WallFoundation;
 class Atom;
 struct XYZ;
 enum class AtomKind;
+
+/// How far autofix may move analytical geometry, in plan and in height.
+struct AutofixTolerances {
+    double xy = 1.0;
+    double z = 1.0;
+};
 
 class DLLAccess_Trabeon {
 public:
@@ -102,6 +113,17 @@ public:
     /// How far the footing is from standing under the column; 1e30 when it cannot be attached.
     virtual double getAttachToInstanceDistance(const Element& footing, const Element& column) = 0;
     virtual void attachInstanceToInstance(Element& footing, Element& column) = 0;
+
+    // Analytical cells
+    /// Null for an element of a kind that has none.
+    virtual Cell* getOrCreateAnalyticalCell(Element* element) = 0;
+    /// Both are 1 for an element without an analytical cell.
+    virtual AutofixTolerances getAutofixTolerances(const Element* element) = 0;
+    /// The surface that a beam, wall or floor offers to those that follow it.
+    virtual Err getAnalyticalSurface(const Element* element, Owner<Surface>& surface) = 0;
+    /// Gives the target the surface of the leaders of a floor's edge, if the edge lies near them.
+    virtual Err checkSketchCurveAgainstLeaders(const CurveElem& curve, AnalyticalAutodetectTarget& target,
+                                               const Plane* sketchPlane, const GCurve* geometry) = 0;
 
     // Beam systems
     virtual void addDefaultJoistSystemType(ADocument& doc) = 0;

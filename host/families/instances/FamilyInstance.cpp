@@ -9,6 +9,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/ids/SpecialIds.h"
+#include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/Regenerator.h"
 #include "essentials/datums/Phases.h"
@@ -455,7 +456,9 @@ ElementId FamilyInstance::getAnalyticalModelId() const {
 }
 
 void FamilyInstance::createAnalyticalModelElement() {
-    // Not yet available: analytical model elements
+    if (DLLAccess_LoadwiseDB::isLoaded()) {
+        DLLAccess_LoadwiseDB::getInstance().createAnalyticalModel(*this);
+    }
 }
 
 void FamilyInstance::setRigidLinks(bool rigidLinks) {
@@ -500,6 +503,10 @@ void FamilyInstance::updateForDeletion(UpdateForDeletionArgs& args) {
     // A miter step goes with its partner, before the steps themselves are told.
     if (instanceHasOwnGeometry(*this) && DLLAccess_Trabeon::isLoaded()) {
         DLLAccess_Trabeon::getInstance().removeMiterGSteps(*this, args.getDeletionTest());
+    }
+    // Whoever deletes the analytical model wants none.
+    if (args.isDeleted(getAnalyticalModelId()) && !args.isForCopy()) {
+        addParam(ParamId::enableAnalyticalModel, false);
     }
     Element::updateForDeletion(args);
     releaseDeletedReferences(args);

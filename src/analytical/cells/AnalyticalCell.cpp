@@ -1,0 +1,337 @@
+#include "analytical/cells/AnalyticalCell.h"
+
+#include <algorithm>
+
+#include "analysis/AnalyticalAutodetectTarget.h"
+#include "analysis/AnalyticalHelper.h"
+#include "analysis/AnalyticalModel.h"
+#include "analysis/ProjectionValues.h"
+#include "analytical/chains/AnalyticalChainRef.h"
+#include "building/floors/Floor.h"
+#include "building/walls/VWall.h"
+#include "database/ADocument.h"
+#include "database/Setter.h"
+#include "database/deletion/DeletionArgs.h"
+#include "database/ids/CategoryId.h"
+#include "families/instances/FamilyInstance.h"
+#include "foundation/Diagnostics.h"
+#include "settings/StructuralSettings.h"
+
+namespace trabeon {
+namespace {
+
+bool isTopOrBottom(AnalyticalDirection direction) {
+    return direction == AnalyticalDirection::Top || direction == AnalyticalDirection::Bottom;
+}
+
+ProjectedMemberKind projectedKindOfRank(const AutofixRank& rank) {
+    switch (rank.chainType) {
+        case AnalyticalChainType::Wall:
+            return ProjectedMemberKind::Wall;
+        case AnalyticalChainType::Slab:
+            return ProjectedMemberKind::Floor;
+        case AnalyticalChainType::Column:
+            return ProjectedMemberKind::Column;
+        default:
+            return rank.xyPriority == kFramingRank.xyPriority ? ProjectedMemberKind::Framing : ProjectedMemberKind::None;
+    }
+}
+
+}  // namespace
+
+const PersistentClass<AnalyticalCell, Cell> AnalyticalCell::kClass{
+    "AnalyticalCell",
+    Version{11},
+    {
+        field("m_alignmentMethodMap", &AnalyticalCell::m_alignmentMethodMap),
+        field("m_projectionMap", &AnalyticalCell::m_projectionMap),
+        field("m_oAnalyticalChainRef", &AnalyticalCell::m_oAnalyticalChainRef),
+        field("m_oaCurvesEAM", &AnalyticalCell::m_oaCurvesEAM),
+        unsavedField(&AnalyticalCell::m_chainIndex),
+        classUpgrade(7, [](AnalyticalCell& cell) { cell.initializeProjectionMap(nullptr); }),
+        classUpgrade(10,
+                     [](AnalyticalCell& cell) {
+                         if (AnalyticalModel::useNewProjectionParameters()) {
+                             cell.upgradeProjectionMapForProjectionParams();
+                         }
+                     }),
+    }};
+
+AnalyticalCell::AnalyticalCell() = default;
+AnalyticalCell::~AnalyticalCell() = default;
+
+// Finding cells
+
+const AnalyticalCell* AnalyticalCell::getCell(const Element* element) {
+    const AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(element);
+    return model ? model->getCell<AnalyticalCell>() : nullptr;
+}
+
+const AnalyticalCell* AnalyticalCell::getCell(const ADocument& doc, ElementId id) {
+    return getCell(doc.getElement(id));
+}
+
+AnalyticalCell* AnalyticalCell::getCellFW(Element* element) {
+    AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(element);
+    return model ? model->getCellForWrite<AnalyticalCell>() : nullptr;
+}
+
+const AnalyticalCell* AnalyticalCell::getOtherCell(ElementId id) const {
+    return getElement() && getElement()->hasDocument() ? getCell(getDocument(), id) : nullptr;
+}
+
+const Element* AnalyticalCell::getHostElement() const {
+    return AnalyticalModel::getAnalyticalModelParent(getElement());
+}
+
+const AnalyticalModel* AnalyticalCell::getAnalyticalModel() const {
+    return AnalyticalModel::getAnalyticalModelFromElement(getElement());
+}
+
+double AnalyticalCell::getTolerance(bool xy) const {
+    const bool hasDocument = getElement() && getElement()->hasDocument();
+    const StructuralSettings* settings = hasDocument ? StructuralSettings::getStructuralSettingsEvenIfInFamily(getDocument()) : nullptr;
+    return !settings ? kEpsilon : xy ? settings->getToleranceAutofixXY() : settings->getToleranceAutofixZ();
+}
+
+// Projections and alignment methods
+
+bool AnalyticalCell::isValidDirectionForProjection(AnalyticalDirection direction) const {
+    if (getChainType() == AnalyticalChainType::Slab) {
+        return direction == AnalyticalDirection::Vertical;
+    }
+    return isChainable() && (isTopOrBottom(direction) || direction == AnalyticalDirection::Horizontal);
+}
+
+bool AnalyticalCell::isValidSelectorAndDirection(AnalyticalElementSelector selector, AnalyticalDirection direction) const {
+    using enum AnalyticalDirection;
+    if (getChainType() == AnalyticalChainType::Column) {
+        return selector != AnalyticalElementSelector::Whole && (direction == ColumnEndZ || direction == EndXY || direction == EndZ);
+    }
+    return selector == AnalyticalElementSelector::Whole && isValidDirectionForProjection(direction);
+}
+
+const AnalyticalProjection* AnalyticalCell::getAnalyticalProjection(AnalyticalDirection direction) const {
+    const auto found = m_projectionMap.find(direction);
+    return found != m_projectionMap.end() && isValidDirectionForProjection(direction) ? &found->second : nullptr;
+}
+
+AnalyticalProjectionType AnalyticalCell::getAnalyticalProjectionType(AnalyticalDirection direction) const {
+    const AnalyticalProjection* projection = getAnalyticalProjection(direction);
+    return projection ? projection->type : AnalyticalProjectionType::None;
+}
+
+ElementId AnalyticalCell::getAnalyticalProjectionDatumPlane(AnalyticalDirection direction) const {
+    const AnalyticalProjection* projection = getAnalyticalProjection(direction);
+    return projection ? projection->datumId : kInvalidId;
+}
+
+bool AnalyticalCell::setAnalyticalProjection(AnalyticalDirection direction, const AnalyticalProjection& projection) {
+    const AnalyticalProjection* stored = getAnalyticalProjection(direction);
+    if (!stored || *stored == projection) {
+        return false;
+    }
+    if (isTopOrBottom(direction) && projection.type == AnalyticalProjectionType::Varies) {
+        dbgWarn("Analytical Model: Invalid value assigned to direction of analytical model. Fix code that is assigning such value");
+    }
+    setField(*this, m_projectionMap[direction], projection);
+    markAnalyticalProjectionAtom(direction);
+    return true;
+}
+
+bool AnalyticalCell::hasAlignmentMethod(AnalyticalDirection direction) const {
+    return m_alignmentMethodMap.contains(direction) && isValidDirectionForProjection(direction);
+}
+
+AnalyticalAlignmentMethod AnalyticalCell::getAlignmentMethod(AnalyticalDirection direction) const {
+    if (hasAlignmentMethod(direction)) {
+        return m_alignmentMethodMap.at(direction);
+    }
+    if (isValidDirectionForProjection(direction)) {
+        dbgWarn("Alignment method is not set", DebugSeverity::Low);
+    } else {
+        dbgWarn("Unexpected direction");
+    }
+    return AnalyticalAlignmentMethod::Autodetect;
+}
+
+bool AnalyticalCell::setAlignmentMethod(AnalyticalDirection direction, AnalyticalAlignmentMethod method) {
+    if (!hasAlignmentMethod(direction) || m_alignmentMethodMap.at(direction) == method) {
+        return false;
+    }
+    if (isTopOrBottom(direction) && method == AnalyticalAlignmentMethod::Varies) {
+        dbgWarn("Analytical Model: Invalid value assigned to direction of analytical model aligment. Fix code that is assigning such value");
+    }
+    setField(*this, m_alignmentMethodMap[direction], method);
+    markAlignmentMethodAtom(direction);
+    return true;
+}
+
+void AnalyticalCell::insertToProjectionMap(AnalyticalDirection direction, const AnalyticalProjection& projection,
+                                           std::optional<AnalyticalAlignmentMethod> method) {
+    m_projectionMap[direction] = projection;
+    if (method) {
+        m_alignmentMethodMap[direction] = *method;
+    }
+}
+
+void AnalyticalCell::readOldAutodetectXY(bool autodetect) {
+    insertToProjectionMap(AnalyticalDirection::Horizontal,
+                          {autodetect ? AnalyticalProjectionType::Autodetect : AnalyticalProjectionType::Default});
+}
+
+void AnalyticalCell::clearProjectionMap() {
+    preTouchElement();
+    m_projectionMap.clear();
+}
+
+void AnalyticalCell::initializeProjectionMap(Element*) {
+    m_projectionMap.clear();
+}
+
+AnalyticalProjection AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction, ElementId value) const {
+    const ProjectedMemberKind kind = projectedKindOfRank(getRank());
+    const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
+    if (kind == ProjectedMemberKind::None && model) {
+        return model->translateAnalyticalProjection(direction, value);
+    }
+    return projectionOfValue(kind, direction, value);
+}
+
+ElementId AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction, const AnalyticalProjection& projection) const {
+    const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
+    return model ? model->translateAnalyticalProjection(direction, projection) : kInvalidId;
+}
+
+// Chains
+
+bool AnalyticalCell::setChainRef(Owner<AnalyticalChainRef> chainRef) {
+    preTouchElement();
+    m_oAnalyticalChainRef = std::move(chainRef);
+    return true;
+}
+
+bool AnalyticalCell::clearChainRef() {
+    return m_oAnalyticalChainRef && setChainRef(nullptr);
+}
+
+int AnalyticalCell::setChainIndex(int index) {
+    return isChainable() ? std::exchange(m_chainIndex, index) : -1;
+}
+
+bool AnalyticalCell::isOfChainType(const ADocument& doc, ElementId id, AnalyticalChainType type) {
+    const Element* element = doc.getElement(id);
+    if (!element) {
+        return false;
+    }
+    const ElementId categoryId = element->getCategoryId();
+    switch (type) {
+        case AnalyticalChainType::Wall:
+            return categoryId == CategoryId::analyticalWalls || dynamic_cast<const VWall*>(element);
+        case AnalyticalChainType::Slab:
+            return categoryId == CategoryId::analyticalFloors || categoryId == CategoryId::analyticalFoundationSlabs ||
+                   dynamic_cast<const Floor*>(element);
+        case AnalyticalChainType::Column: {
+            const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(element));
+            return (categoryId == CategoryId::analyticalColumns || instance == element) && !(instance && instance->isSlantedColumn());
+        }
+        default:
+            return false;
+    }
+}
+
+Err AnalyticalCell::filterCurrentElements(const IdSet& ids, IdSet& out, bool byChainType) const {
+    if (ids.empty() || !getElement()) {
+        return Err::BadArguments;
+    }
+    IdSet kept = ids;
+    std::erase_if(kept, [&](ElementId id) {
+        return !id.isValid() || (byChainType && !isOfChainType(getDocument(), id, getChainType()));
+    });
+    out = std::move(kept);
+    return Err::Ok;
+}
+
+ElementId AnalyticalCell::determineChainLeaderId(const IdSet& members) const {
+    const auto leader = std::ranges::find_if(members, [this](ElementId id) { return getOtherCell(id) != nullptr; });
+    return leader == members.end() ? kInvalidId : *leader;
+}
+
+ElementId AnalyticalCell::compareForChainLeader(const AnalyticalCell* other) const {
+    if (!getElement()) {
+        return kInvalidId;
+    }
+    return other && other->getElement() ? std::min(getElementId(), other->getElementId()) : getElementId();
+}
+
+void AnalyticalCell::upgradeChainTagToChainRef(ADocument& /*doc*/) {
+    getAndResetChainTagOnUpgrade();
+    // Not yet available: the autofix tracker, whose chain with that tag gives the record
+}
+
+// Autofix
+
+Err AnalyticalCell::processAutofix(bool /*xy*/, Element& /*element*/) {
+    // Not yet available: the autofix tracker, with which processAutofixXY or processAutofixZ runs
+    return Err::Failed;
+}
+
+Err AnalyticalCell::validateAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const {
+    const std::optional<Outline> box = getElement() ? helper.getAnalyticalBBox() : std::nullopt;
+    if (!box) {
+        return Err::Failed;
+    }
+    const bool isNear = !target.getOutline() || box->intersects(*target.getOutline(), getTolerance(target.isXY()));
+    return isNear ? Err::Ok : Err::NothingToDo;
+}
+
+Err AnalyticalCell::findAutodetectTarget(const AnalyticalHelper& /*helper*/, AnalyticalAutodetectTarget& /*target*/) const {
+    // Not yet available: AnalyticalUtil::getAutodetectTarget
+    return Err::NothingToDo;
+}
+
+void AnalyticalCell::dumpAutofix(ADumpContext& dc) const {
+    if (m_oAnalyticalChainRef) {
+        m_oAnalyticalChainRef->dump(dc);
+    } else {
+        dc.print("Not in Analytical Chain\n");
+    }
+}
+
+// Deletion and copying
+
+void AnalyticalCell::addDeletionParents(DeletionParents& parents) const {
+    if (m_oAnalyticalChainRef) {
+        parents.addWatched(m_oAnalyticalChainRef->getChainLeaderId());
+        for (const ElementId id : m_oAnalyticalChainRef->getChainMembers()) {
+            parents.addWatched(id);
+        }
+    }
+}
+
+void AnalyticalCell::updateForDeletion(UpdateForDeletionArgs& args) {
+    const AnalyticalChainRef* chainRef = getChainRef();
+    if (!chainRef) {
+        return;
+    }
+    const auto isInChain = [&](ElementId id) { return chainRef->getChainMembers().contains(id); };
+    if (args.isDeleted(chainRef->getChainLeaderId()) || std::ranges::any_of(args.getDeletedIds(), isInChain)) {
+        clearChainRef();
+        markBaseAnalyticalGStep();
+    }
+}
+
+void AnalyticalCell::releaseDeletedDatum(const UpdateForDeletionArgs& args, AnalyticalDirection direction,
+                                         AnalyticalProjectionType replacement) {
+    const ElementId datumId = getAnalyticalProjectionDatumPlane(direction);
+    if (datumId.isElement() && args.isDeleted(datumId)) {
+        setAnalyticalProjection(direction, {replacement});
+    }
+}
+
+Err AnalyticalCell::updateAfterPasteInto(const UpdateAfterPasteArgs&) {
+    clearChainRef();
+    return Err::Ok;
+}
+
+}  // namespace trabeon
