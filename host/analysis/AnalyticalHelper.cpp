@@ -23,7 +23,9 @@ HelperFactories& analyticalHelperFactories() {
 }
 
 Owner<GCurve> projectCurveToCylinder(const GCurve& curve, const CylSurf& cylinder) {
-    const auto foot = [&](double fraction) { return cylinder.projectPntToSurf(curve.evaluateNormalized(fraction)).point; };
+    const auto foot = [&](double fraction) {
+        return cylinder.projectPntToSurf(curve.evaluateNormalized(fraction)).point;
+    };
     const XYZ start = foot(0);
     const XYZ end = foot(1);
     Owner<GCurve> image;

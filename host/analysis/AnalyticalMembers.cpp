@@ -29,16 +29,11 @@ ElementId modelCategoryOfInstance(const FamilyInstance& instance) {
         return kInvalidId;
     }
     switch (instance.getStructType()) {
-        case StructType::Beam:
-            return CategoryId::analyticalBeams;
-        case StructType::Brace:
-            return CategoryId::analyticalBraces;
-        case StructType::Column:
-            return CategoryId::analyticalColumns;
-        case StructType::Footing:
-            return CategoryId::analyticalIsolatedFoundations;
-        default:
-            return kInvalidId;
+        case StructType::Beam: return CategoryId::analyticalBeams;
+        case StructType::Brace: return CategoryId::analyticalBraces;
+        case StructType::Column: return CategoryId::analyticalColumns;
+        case StructType::Footing: return CategoryId::analyticalIsolatedFoundations;
+        default: return kInvalidId;
     }
 }
 
@@ -60,12 +55,9 @@ ElementId modelCategoryOf(const Element& member) {
 Owner<AnalyticalModel> newModelOf(const Element& member) {
     if (const auto* instance = dynamic_cast<const FamilyInstance*>(&member)) {
         switch (instance->getStructType()) {
-            case StructType::Column:
-                return std::make_unique<AnalyticalModelColumn>(*instance);
-            case StructType::Footing:
-                return std::make_unique<AnalyticalModelIsolatedFoundation>(member);
-            default:
-                return std::make_unique<AnalyticalModelFraming>(*instance);
+            case StructType::Column: return std::make_unique<AnalyticalModelColumn>(*instance);
+            case StructType::Footing: return std::make_unique<AnalyticalModelIsolatedFoundation>(member);
+            default: return std::make_unique<AnalyticalModelFraming>(*instance);
         }
     }
     if (const auto* floor = dynamic_cast<const Floor*>(&member)) {
@@ -168,15 +160,17 @@ void followFloorAnalyzeAs(AnalyticalModel& model, const Element& member) {
     }
 }
 
-const RegenPreparation kUpdateAnalyticalModels{"AnalyticalModels", [](ADocument& doc, const Arr<Atom>& atoms) {
-    ElementId last;
-    for (const Atom& atom : atoms) {
-        Element* element = std::exchange(last, atom.getElementId()) != atom.getElementId() ? doc.getElement(last) : nullptr;
-        if (element) {
-            updateAnalyticalModel(*element);
+const RegenPreparation kUpdateAnalyticalModels{
+    "AnalyticalModels", [](ADocument& doc, const Arr<Atom>& atoms) {
+        ElementId last;
+        for (const Atom& atom : atoms) {
+            Element* element =
+                std::exchange(last, atom.getElementId()) != atom.getElementId() ? doc.getElement(last) : nullptr;
+            if (element) {
+                updateAnalyticalModel(*element);
+            }
         }
-    }
-}};
+    }};
 
 void convertToAnalyticalModels(ADocument& doc) {
     const ElementId firstNewId = doc.getNextElementId();

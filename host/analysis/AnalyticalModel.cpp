@@ -318,12 +318,12 @@ Err AnalyticalModel::finish() {
     for (Owner<GCurve>& curve : copyCurves(AnalyticalCurveType::Active)) {
         curve->setFlag(NodeFlag::Referenceable);
         curve->setFlag(NodeFlag::Snappable);
-        graphics->addSubNode(std::move(curve));
+        graphics->attachSubNode(std::move(curve));
     }
     if (const Owner<GCurve>& polyline = getShape().approximation) {
         Owner<GCurve> drawn = polyline->copy();
         drawn->setVisibleType(VisibleType::Secondary);
-        graphics->addSubNode(std::move(drawn));
+        graphics->attachSubNode(std::move(drawn));
     }
     graphics->setBBox(getBoundingBox());
     addGRep(std::move(graphics));

@@ -30,7 +30,8 @@ namespace {
 // Joins
 
 void addWallJoins(const CurveDriver& driver, IdSet& ids) {
-    for (const Arr<EndInfo>* join : {&driver.getElemsAtControlJoin(0), &driver.getElemsAtControlJoin(1), &driver.getSideJoins()}) {
+    for (const Arr<EndInfo>* join :
+         {&driver.getElemsAtControlJoin(0), &driver.getElemsAtControlJoin(1), &driver.getSideJoins()}) {
         for (const EndInfo& end : *join) {
             ids.insert(end.id);
         }
@@ -109,14 +110,16 @@ bool curveReachesFace(const GCurve& curve, const Face& face, double reach) {
         return foot.distance <= reach && face.isPntWithinFace(foot.uv).isWithin();
     };
     return std::ranges::any_of(tessellateCurve(curve).points, reaches) ||
-           std::ranges::any_of(intersectSurfWithCurve(face.getSurface(), curve).points, reaches, &SurfaceCrossing::point);
+           std::ranges::any_of(intersectSurfWithCurve(face.getSurface(), curve).points, reaches,
+                               &SurfaceCrossing::point);
 }
 
 bool curvesReachBodyOf(const Arr<const GCurve*>& curves, const AnalyticalModel& model, double reach) {
     const Face* face = model.getFace();
     const std::optional<Outline>& body = model.getShape().body;
     return std::ranges::any_of(curves, [&](const GCurve* curve) {
-        return (face && curveReachesFace(*curve, *face, reach)) || (body && body->intersects(curve->getOutline(), reach));
+        return (face && curveReachesFace(*curve, *face, reach)) ||
+               (body && body->intersects(curve->getOutline(), reach));
     });
 }
 
@@ -125,7 +128,8 @@ bool modelsComeWithin(const AnalyticalModel& a, const AnalyticalModel& b, double
     const Arr<const GCurve*> curvesA = a.getCurves(AnalyticalCurveType::Active);
     const Arr<const GCurve*> curvesB = b.getCurves(AnalyticalCurveType::Active);
     for (const GCurve* curveA : curvesA) {
-        if (std::ranges::any_of(curvesB, [&](const GCurve* curveB) { return curvesComeWithin(*curveA, *curveB, reach); })) {
+        if (std::ranges::any_of(curvesB,
+                                [&](const GCurve* curveB) { return curvesComeWithin(*curveA, *curveB, reach); })) {
             return true;
         }
     }
@@ -201,7 +205,8 @@ bool AnalyticalModel::checkVPlaneIntersection(const AnalyticalModel& other, doub
 }
 
 bool AnalyticalModel::checkHPlaneIntersection(const AnalyticalModel& other, double tolerance) const {
-    return other.isSurface() && other.m_categoryId != CategoryId::analyticalWalls && modelsComeWithin(*this, other, tolerance);
+    return other.isSurface() && other.m_categoryId != CategoryId::analyticalWalls &&
+           modelsComeWithin(*this, other, tolerance);
 }
 
 bool AnalyticalModel::checkIsoFoundIntersection(const AnalyticalModel& other, double tolerance) const {

@@ -43,7 +43,8 @@ bool isBrace(const FamilyInstance& member) {
 
 }  // namespace
 
-const PersistentClass<AnalyticalModelFraming, AnalyticalModelStick> AnalyticalModelFraming::kClass{"AnalyticalModelFraming"};
+const PersistentClass<AnalyticalModelFraming, AnalyticalModelStick> AnalyticalModelFraming::kClass{
+    "AnalyticalModelFraming"};
 
 AnalyticalModelFraming::AnalyticalModelFraming(const FamilyInstance& member)
     : AnalyticalModelStick(member, isBrace(member) ? CategoryId::analyticalBraces : CategoryId::analyticalBeams,
@@ -117,7 +118,8 @@ void AnalyticalModelFraming::getAdjustmentParents(Arr<Atom>& parents) const {
         }
     }
     if (canApproximate()) {
-        for (const ElementId paramId : {ParamId::tessellateCurve, ParamId::tessellationTolerance, ParamId::useHardPoints}) {
+        for (const ElementId paramId :
+             {ParamId::tessellateCurve, ParamId::tessellationTolerance, ParamId::useHardPoints}) {
             parents.push_back(Atom::parameter(getId(), paramId));
         }
         for (const AtomKind kind : {AtomKind::hardPointsParameter, AtomKind::analyticalTessellation}) {

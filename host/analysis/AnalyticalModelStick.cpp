@@ -31,14 +31,22 @@ struct StickEndParams {
 const StickEndParams& stickEndParams(bool isColumn, int end) {
     using namespace ParamId;
     static constexpr StickEndParams framing[] = {
-        {beamStartAlignmentMethod, beamStartZProjection, startReleaseType,
+        {beamStartAlignmentMethod,
+         beamStartZProjection,
+         startReleaseType,
          {startReleaseFx, startReleaseFy, startReleaseFz, startReleaseMx, startReleaseMy, startReleaseMz}},
-        {beamEndAlignmentMethod, beamEndZProjection, endReleaseType,
+        {beamEndAlignmentMethod,
+         beamEndZProjection,
+         endReleaseType,
          {endReleaseFx, endReleaseFy, endReleaseFz, endReleaseMx, endReleaseMy, endReleaseMz}}};
     static constexpr StickEndParams column[] = {
-        {columnBaseAlignmentMethod, columnBottomProjection, baseReleaseType,
+        {columnBaseAlignmentMethod,
+         columnBottomProjection,
+         baseReleaseType,
          {baseReleaseFx, baseReleaseFy, baseReleaseFz, baseReleaseMx, baseReleaseMy, baseReleaseMz}},
-        {columnTopAlignmentMethod, columnTopProjection, topReleaseType,
+        {columnTopAlignmentMethod,
+         columnTopProjection,
+         topReleaseType,
          {topReleaseFx, topReleaseFy, topReleaseFz, topReleaseMx, topReleaseMy, topReleaseMz}}};
     return (isColumn ? column : framing)[end];
 }
@@ -48,7 +56,9 @@ AnalyticalDirection wholeDirectionOfEnd(bool isColumn, int end, bool xy) {
     if (xy) {
         return AnalyticalDirection::Horizontal;
     }
-    return !isColumn ? AnalyticalDirection::Vertical : end == kTopEnd ? AnalyticalDirection::Top : AnalyticalDirection::Bottom;
+    return !isColumn        ? AnalyticalDirection::Vertical
+           : end == kTopEnd ? AnalyticalDirection::Top
+                            : AnalyticalDirection::Bottom;
 }
 
 /// A member that is pinned at both ends must not spin, so only one of them lets go of the twist.
@@ -72,7 +82,8 @@ const PersistentClass<AnalyticalModelStick, AnalyticalModel> AnalyticalModelStic
 
 AnalyticalModelStick::AnalyticalModelStick(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs)
     : AnalyticalModel(member, categoryId, analyzeAs),
-      m_releases{releaseOfType(ReleaseType::Pinned, isColumn(), 0), releaseOfType(ReleaseType::Pinned, isColumn(), 1)} {}
+      m_releases{releaseOfType(ReleaseType::Pinned, isColumn(), 0), releaseOfType(ReleaseType::Pinned, isColumn(), 1)} {
+}
 
 const FamilyInstance* AnalyticalModelStick::getInstance() const {
     return dynamic_cast<const FamilyInstance*>(getMember());
@@ -103,8 +114,12 @@ void AnalyticalModelStick::setReleaseType(int end, ReleaseType type) {
 
 bool AnalyticalModelStick::isLocallyUnstable() const {
     using enum EndRelease::Component;
-    const auto atBoth = [&](int component) { return m_releases[0].released[component] && m_releases[1].released[component]; };
-    const auto atEither = [&](int component) { return m_releases[0].released[component] || m_releases[1].released[component]; };
+    const auto atBoth = [&](int component) {
+        return m_releases[0].released[component] && m_releases[1].released[component];
+    };
+    const auto atEither = [&](int component) {
+        return m_releases[0].released[component] || m_releases[1].released[component];
+    };
     const bool slides = atBoth(Fx) || atBoth(Fy) || atBoth(Fz);
     const bool swings = (atEither(Fy) && atBoth(Mz)) || (atEither(Fz) && atBoth(My));
     return slides || swings || atBoth(Mx);
@@ -136,7 +151,8 @@ const EndAlignment* AnalyticalModelStick::findAlignment(AnalyticalElementSelecto
     if (direction == AnalyticalDirection::EndXY) {
         return &m_planAlignments[end];
     }
-    const bool inHeight = direction == AnalyticalDirection::EndZ || (direction == AnalyticalDirection::ColumnEndZ && isColumn());
+    const bool inHeight =
+        direction == AnalyticalDirection::EndZ || (direction == AnalyticalDirection::ColumnEndZ && isColumn());
     return inHeight ? &m_heightAlignments[end] : nullptr;
 }
 
@@ -164,7 +180,8 @@ bool AnalyticalModelStick::setAlignmentMethod(AnalyticalElementSelector selector
                                               AnalyticalAlignmentMethod method) {
     const EndAlignment* alignment = findAlignment(selector, direction);
     if (alignment) {
-        setAlignment(static_cast<int>(selector), direction == AnalyticalDirection::EndXY, {method, alignment->projection});
+        setAlignment(static_cast<int>(selector), direction == AnalyticalDirection::EndXY,
+                     {method, alignment->projection});
     }
     return alignment != nullptr;
 }
@@ -217,7 +234,8 @@ XYZ AnalyticalModelStick::getOffset(AnalyticalElementSelector selector) const {
 void AnalyticalModelStick::setOffset(AnalyticalElementSelector selector, const XYZ& offset) {
     for (const int end : {0, 1}) {
         const bool isMeant = selector == AnalyticalElementSelector::Whole || selector == selectorOfEnd(end);
-        if (isMeant && setParameterField(*this, m_endOffsets[end], offset, stickEndParams(isColumn(), end).alignmentMethod)) {
+        if (isMeant &&
+            setParameterField(*this, m_endOffsets[end], offset, stickEndParams(isColumn(), end).alignmentMethod)) {
             // An end of a column that is offset has no leader in height.
             markAtomTouched(AtomKind::autofixRequest, 1);
         }
@@ -244,8 +262,9 @@ void AnalyticalModelStick::getProjectionParents(Arr<Atom>& parents) const {
     }
     AnalyticalModel::getProjectionParents(parents);
     using namespace ParamId;
-    const Arr<ElementId> oldParams = isColumn() ? Arr<ElementId>{columnHorizontalProjection, columnTopProjection, columnBottomProjection}
-                                                : Arr<ElementId>{beamHorizontalProjection, beamVerticalProjection};
+    const Arr<ElementId> oldParams =
+        isColumn() ? Arr<ElementId>{columnHorizontalProjection, columnTopProjection, columnBottomProjection}
+                   : Arr<ElementId>{beamHorizontalProjection, beamVerticalProjection};
     for (const ElementId paramId : oldParams) {
         parents.push_back(Atom::parameter(getId(), paramId));
     }
@@ -310,8 +329,9 @@ ParameterValue AnalyticalModelStick::getParameterValueImpl(ElementId paramId) co
             return autodetect ? AnalyticalAlignmentMethod::Autodetect : m_heightAlignments[end].method;
         }
         if (paramId == params.heightProjection) {
-            return translateAnalyticalProjection(wholeDirectionOfEnd(isColumn(), end, false),
-                                                 findOldProjection(end, false).value_or(m_heightAlignments[end].projection));
+            return translateAnalyticalProjection(
+                wholeDirectionOfEnd(isColumn(), end, false),
+                findOldProjection(end, false).value_or(m_heightAlignments[end].projection));
         }
         if (paramId == params.releaseType) {
             return m_releases[end].type;
@@ -396,7 +416,8 @@ const PersistentClass<AnalyticalModelColumn, AnalyticalModelStick> AnalyticalMod
     "AnalyticalModelColumn", {field("m_rigidLinks", &AnalyticalModelColumn::m_rigidLinks)}};
 
 AnalyticalModelColumn::AnalyticalModelColumn(const FamilyInstance& member)
-    : AnalyticalModelStick(member, CategoryId::analyticalColumns, AnalyzeAs::Gravity), m_rigidLinks(member.getRigidLinks()) {}
+    : AnalyticalModelStick(member, CategoryId::analyticalColumns, AnalyzeAs::Gravity),
+      m_rigidLinks(member.getRigidLinks()) {}
 
 void AnalyticalModelColumn::setRigidLinks(bool on) {
     setParameterField(*this, m_rigidLinks, on, ParamId::columnRigidLinks);

@@ -34,7 +34,8 @@ void AnalyticalModelSurface::getProjectionParents(Arr<Atom>& parents) const {
     AnalyticalModel::getProjectionParents(parents);
     for (const DirectionParams& params : getDirectionParams()) {
         parents.push_back(Atom::parameter(getId(), params.alignmentMethod));
-        parents.push_back(Atom::parameter(getId(), useNewProjectionParameters() ? params.projection : params.oldProjection));
+        parents.push_back(
+            Atom::parameter(getId(), useNewProjectionParameters() ? params.projection : params.oldProjection));
     }
 }
 
@@ -51,7 +52,8 @@ void AnalyticalModelSurface::listParams(Arr<ElementId>& ids) const {
 
 ParameterValue AnalyticalModelSurface::getParameterValueImpl(ElementId paramId) const {
     const ParameterValue ofCell = AnalyticalModel::getParameterValueImpl(paramId);
-    for (const DirectionParams& params : ofCell.isHandled() ? std::span<const DirectionParams>() : getDirectionParams()) {
+    for (const DirectionParams& params :
+         ofCell.isHandled() ? std::span<const DirectionParams>() : getDirectionParams()) {
         if (paramId == params.alignmentMethod) {
             return getAlignmentMethod(params.direction);
         }
@@ -68,14 +70,18 @@ Err AnalyticalModelSurface::setParameterValueImpl(ElementId paramId, const Param
     }
     for (const DirectionParams& params : getDirectionParams()) {
         if (paramId == params.alignmentMethod) {
-            return setAlignmentMethod(params.direction, value.asEnum<AnalyticalAlignmentMethod>()) ? Err::Ok : Err::Failed;
+            return setAlignmentMethod(params.direction, value.asEnum<AnalyticalAlignmentMethod>()) ? Err::Ok
+                                                                                                   : Err::Failed;
         }
         if (paramId == params.projection || paramId == params.oldProjection) {
-            const AnalyticalProjection projection = translateAnalyticalProjection(params.direction, value.asElementId());
+            const AnalyticalProjection projection =
+                translateAnalyticalProjection(params.direction, value.asElementId());
             if (projection.type == AnalyticalProjectionType::None) {
                 return Err::BadArguments;
             }
-            return setAnalyticalProjection(AnalyticalElementSelector::Whole, params.direction, projection) ? Err::Ok : Err::Failed;
+            return setAnalyticalProjection(AnalyticalElementSelector::Whole, params.direction, projection)
+                       ? Err::Ok
+                       : Err::Failed;
         }
     }
     return Err::NotMine;
@@ -91,7 +97,8 @@ AnalyticalModelWall::AnalyticalModelWall(const VWall& member)
 std::span<const AnalyticalModelSurface::DirectionParams> AnalyticalModelWall::getDirectionParams() const {
     using namespace ParamId;
     static constexpr DirectionParams params[] = {
-        {AnalyticalDirection::Horizontal, wallHorizontalAlignmentMethod, wallHorizontalAlignmentProjection, wallHorizontalProjection},
+        {AnalyticalDirection::Horizontal, wallHorizontalAlignmentMethod, wallHorizontalAlignmentProjection,
+         wallHorizontalProjection},
         {AnalyticalDirection::Top, wallTopAlignmentMethod, wallTopAlignmentProjection, wallTopProjection},
         {AnalyticalDirection::Bottom, wallBottomAlignmentMethod, wallBottomAlignmentProjection, wallBottomProjection},
     };
@@ -118,11 +125,13 @@ void AnalyticalModelWall::adjust(AnalyticalShape& shape) const {
 
 // Floors
 
-const PersistentClass<AnalyticalModelFloor, AnalyticalModelSurface> AnalyticalModelFloor::kClass{"AnalyticalModelFloor"};
+const PersistentClass<AnalyticalModelFloor, AnalyticalModelSurface> AnalyticalModelFloor::kClass{
+    "AnalyticalModelFloor"};
 
 AnalyticalModelFloor::AnalyticalModelFloor(const Floor& member)
-    : AnalyticalModelSurface(member, member.getIsFooting() ? CategoryId::analyticalFoundationSlabs : CategoryId::analyticalFloors,
-                             convertAnalyzeAs(member.getAnalyzesAs())) {}
+    : AnalyticalModelSurface(
+          member, member.getIsFooting() ? CategoryId::analyticalFoundationSlabs : CategoryId::analyticalFloors,
+          convertAnalyzeAs(member.getAnalyzesAs())) {}
 
 const Floor* AnalyticalModelFloor::getFloor() const {
     return dynamic_cast<const Floor*>(getMember());
@@ -155,11 +164,13 @@ ElementId AnalyticalModelFloor::getCurveElementId(const GCurve& baseEdge) const 
 
 const GCurve* AnalyticalModelFloor::findBaseEdge(ElementId curveElementId) const {
     const Arr<const GCurve*> edges = getBaseShape().getMainCurves();
-    const auto found = std::ranges::find_if(edges, [&](const GCurve* edge) { return getCurveElementId(*edge) == curveElementId; });
+    const auto found =
+        std::ranges::find_if(edges, [&](const GCurve* edge) { return getCurveElementId(*edge) == curveElementId; });
     return found == edges.end() ? nullptr : *found;
 }
 
-IdSet AnalyticalModelFloor::retrieveIntersectingCurveElements(double tolerance, const AnalyticalOutline* outline) const {
+IdSet AnalyticalModelFloor::retrieveIntersectingCurveElements(double tolerance,
+                                                              const AnalyticalOutline* outline) const {
     IdSet ids;
     for (const GCurve* edge : getBaseShape().getMainCurves()) {
         if (!outline || outline->outlinesIntersect(edge->getOutline(), tolerance)) {

@@ -135,7 +135,8 @@ void AnalyticalShape::move(const XYZ& offset) {
 int AnalyticalShape::getChangesFrom(const AnalyticalShape& other) const {
     const Arr<const GCurve*> mine = getMainCurves();
     const Arr<const GCurve*> theirs = other.getMainCurves();
-    if (mine.size() != theirs.size() || loops.size() != other.loops.size() || body.has_value() != other.body.has_value()) {
+    if (mine.size() != theirs.size() || loops.size() != other.loops.size() ||
+        body.has_value() != other.body.has_value()) {
         return kChangedBothWays;
     }
     int changes = body ? changesBetween(body->min, other.body->min) | changesBetween(body->max, other.body->max) : 0;
@@ -168,7 +169,8 @@ Owner<GCurve> curveThrough(const GCurve& curve, const XYZ& start, const XYZ& mid
     const XYZ shift = start - curve.getEnd(0);
     const bool isLine = curve.curveType() == CurveType::Line;
     Owner<GCurve> result;
-    if (vecAlmostEqual(end - curve.getEnd(1), shift) && (isLine || vecAlmostEqual(middle - curve.getMidpoint(), shift))) {
+    if (vecAlmostEqual(end - curve.getEnd(1), shift) &&
+        (isLine || vecAlmostEqual(middle - curve.getMidpoint(), shift))) {
         // A plain move keeps the parameters, which hard points go by.
         result = curve.copy();
         if (shift != XYZ{}) {

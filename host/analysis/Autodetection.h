@@ -23,6 +23,7 @@ private:
 };
 
 /// The surface of a datum as a target without a limit. Nothing for an id that names no datum.
-std::optional<AnalyticalAutodetectTarget> findDatumTarget(const ADocument& doc, ElementId datumId, bool xy, int end = 0);
+std::optional<AnalyticalAutodetectTarget> findDatumTarget(const ADocument& doc, ElementId datumId, bool xy,
+                                                          int end = 0);
 
 }  // namespace brelm

@@ -79,7 +79,8 @@ public:
         return model ? model->retrieveIntersectingCurveElements(0, nullptr) : IdSet();
     }
 
-    IdSet getFloorCurveElementsInOutline(const AnalyticalOutline& outline, const Floor& floor, double tolerance) override {
+    IdSet getFloorCurveElementsInOutline(const AnalyticalOutline& outline, const Floor& floor,
+                                         double tolerance) override {
         const AnalyticalModel* model = floor.getAnalyticalModel();
         return model ? model->retrieveIntersectingCurveElements(tolerance, &outline) : IdSet();
     }

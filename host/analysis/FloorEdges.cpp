@@ -69,7 +69,8 @@ EdgeLeaders chooseEdgeColumns(const GCurve& edge, const Arr<const AnalyticalMode
     }
     std::ranges::sort(beside);
     // Columns at one place, such as those above and below the floor, give the edge no direction.
-    if (edge.curveType() != CurveType::Line || beside.empty() || beside.back().first - beside.front().first <= tolerance) {
+    if (edge.curveType() != CurveType::Line || beside.empty() ||
+        beside.back().first - beside.front().first <= tolerance) {
         return {};
     }
     return {beside.front().second, beside.back().second};
@@ -154,7 +155,8 @@ void projectFloorEdges(const Floor& floor, AnalyticalShape& shape) {
     const ADocument& doc = floor.getDocument();
     const Sketch* sketch = floor.getSketch();
     moveFloorEdges(shape, [&](const GCurve& edge) -> Owner<GCurve> {
-        const SlopeOffsetCurveData* data = findEdgeData(doc.get<CurveElem>(sketch->getCurveElementIdFromTag(edge.getTag())));
+        const SlopeOffsetCurveData* data =
+            findEdgeData(doc.get<CurveElem>(sketch->getCurveElementIdFromTag(edge.getTag())));
         if (!data || !data->isAutodetectDisabled()) {
             return nullptr;
         }

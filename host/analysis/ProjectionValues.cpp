@@ -40,14 +40,10 @@ std::span<const ProjectionValue> findProjectionValues(ProjectedMemberKind kind, 
     switch (kind) {
         case ProjectedMemberKind::Framing:
             return inPlan ? Values(framingPlan) : direction == AnalyticalDirection::Vertical ? framingHeight : Values();
-        case ProjectedMemberKind::Column:
-            return inPlan ? Values(columnPlan) : atEdge ? columnHeight : Values();
-        case ProjectedMemberKind::Wall:
-            return inPlan ? Values(wallPlan) : atEdge ? wallHeight : Values();
-        case ProjectedMemberKind::Floor:
-            return floorHeight;
-        default:
-            return {};
+        case ProjectedMemberKind::Column: return inPlan ? Values(columnPlan) : atEdge ? columnHeight : Values();
+        case ProjectedMemberKind::Wall: return inPlan ? Values(wallPlan) : atEdge ? wallHeight : Values();
+        case ProjectedMemberKind::Floor: return floorHeight;
+        default: return {};
     }
 }
 

@@ -4,6 +4,7 @@
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/categories/CategoryTable.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/GeomStepList.h"
 #include "essentials/datums/Phases.h"

@@ -1,11 +1,10 @@
 #include "settings/StructMgr.h"
 
 #include "building/walls/VWall.h"
+#include "connections/upgrades/StructConnectionTypeUpgrade.h"
 #include "database/ADocument.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "families/instances/FamilyInstance.h"
-#include "connections/upgrades/StructConnectionTypeUpgrade.h"
-#include "database/ADocument.h"
 #include "settings/upgrades/DetachAll.h"
 
 namespace trabeon {

@@ -25,7 +25,8 @@ void handShapeToMember(const AnalyticalModel& model, const AnalyticalShape& shap
 
 }  // namespace
 
-const PersistentClass<AnalyticalGStep, GeomStep> AnalyticalGStep::kClass{"AnalyticalGStep", {field("m_shape", &AnalyticalGStep::m_shape)}};
+const PersistentClass<AnalyticalGStep, GeomStep> AnalyticalGStep::kClass{"AnalyticalGStep",
+                                                                         {field("m_shape", &AnalyticalGStep::m_shape)}};
 
 const AnalyticalShape& AnalyticalGStep::getShape() const {
     static const AnalyticalShape empty;
@@ -84,7 +85,8 @@ void AnalyticalMainGStep::getParents(Arr<Atom>& parents) const {
 
 Err AnalyticalMainGStep::regen(Element& element) {
     const Element* member = AnalyticalModel::getAnalyticalModelParent(&element);
-    AnalyticalShape shape = member ? computeShape(*member, dynamic_cast<const AnalyticalModel*>(&element)) : AnalyticalShape();
+    AnalyticalShape shape =
+        member ? computeShape(*member, dynamic_cast<const AnalyticalModel*>(&element)) : AnalyticalShape();
     tagCurves(shape, AnalyticalModel::getMainCurveHistKey());
     if (m_shape && shape.isSameAs(*m_shape)) {
         setStepDidNothing();

@@ -11,7 +11,8 @@ namespace {
 
 /// Where a projection onto a line of a beam's section puts an end. A column has no such lines: its ends are its top and
 /// its bottom, and its axis is its centre.
-XYZ projectEndOntoSection(const FamilyInstance& member, int end, bool xy, AnalyticalProjectionType type, const XYZ& point) {
+XYZ projectEndOntoSection(const FamilyInstance& member, int end, bool xy, AnalyticalProjectionType type,
+                          const XYZ& point) {
     using enum AnalyticalProjectionType;
     if (!member.isCurveDrivenFramer() || (type != Center && (xy || (type != Top && type != Bottom)))) {
         return point;
@@ -63,11 +64,13 @@ AnalyticalShape AnalyticalStickGStep::computeShape(const Element& member, const 
     return shape;
 }
 
-const PersistentClass<AnalyticalIsolatedFoundationGStep, AnalyticalStickGStep> AnalyticalIsolatedFoundationGStep::kClass{
-    "AnalyticalIsolatedFoundationGStep",
-    {field("m_noLongerTransient", &AnalyticalIsolatedFoundationGStep::m_noLongerTransient)}};
+const PersistentClass<AnalyticalIsolatedFoundationGStep, AnalyticalStickGStep>
+    AnalyticalIsolatedFoundationGStep::kClass{
+        "AnalyticalIsolatedFoundationGStep",
+        {field("m_noLongerTransient", &AnalyticalIsolatedFoundationGStep::m_noLongerTransient)}};
 
-AnalyticalShape AnalyticalIsolatedFoundationGStep::computeShape(const Element& member, const AnalyticalModel* model) const {
+AnalyticalShape AnalyticalIsolatedFoundationGStep::computeShape(const Element& member,
+                                                                const AnalyticalModel* model) const {
     const auto* instance = dynamic_cast<const FamilyInstance*>(&member);
     if (!instance || instance->getStructType() != StructType::Footing) {
         return AnalyticalStickGStep::computeShape(member, model);

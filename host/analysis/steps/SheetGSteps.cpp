@@ -16,7 +16,8 @@ namespace brelm {
 namespace {
 
 void putOuterLoopFirst(OwnerArr<CurveLoop>& loops) {
-    std::ranges::stable_sort(loops, std::greater{}, [](const Owner<CurveLoop>& loop) { return loop->getAreaVector().length(); });
+    std::ranges::stable_sort(loops, std::greater{},
+                             [](const Owner<CurveLoop>& loop) { return loop->getAreaVector().length(); });
 }
 
 /// Unless the wall is flipped, its first side is to the right of a straight path, and inside a curved one.
@@ -105,7 +106,8 @@ AnalyticalShape AnalyticalFloorGStep::computeShape(const Element& member, const 
         return shape;
     }
     const auto* sheet = dynamic_cast<const AnalyticalModelSurface*>(model);
-    const auto [type, datumId] = sheet ? sheet->getEffectiveProjection(AnalyticalDirection::Vertical) : AnalyticalProjection();
+    const auto [type, datumId] =
+        sheet ? sheet->getEffectiveProjection(AnalyticalDirection::Vertical) : AnalyticalProjection();
     Owner<Plane> plane = DLLAccess_LoadwiseDB::getInstance().getFloorProjectionPlane(*floor, type);
     if (!plane) {
         plane = std::make_unique<Plane>(floor->getPlane(FloorSide::Top));

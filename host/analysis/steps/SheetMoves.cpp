@@ -48,7 +48,8 @@ void moveWallInPlan(AnalyticalShape& shape, const AnalyticalAutodetectTarget& ta
     if (const Plane* plane = target.getPlane()) {
         // The wall keeps its own sides, whichever way its leader was drawn.
         const bool alike = plane->getNorm().dot(shape.surface->evaluateNormal({})) > 0;
-        shape.surface = std::make_unique<Plane>(alike ? plane->getNorm() : -plane->getNorm(), shape.loops.front()->getEnd(0));
+        shape.surface =
+            std::make_unique<Plane>(alike ? plane->getNorm() : -plane->getNorm(), shape.loops.front()->getEnd(0));
     } else {
         shape.surface = surface.copy();
         shape.surface->unsetEnvelope();
@@ -105,7 +106,8 @@ void moveFloorOnto(AnalyticalShape& shape, const AnalyticalAutodetectTarget& tar
         return;
     }
     if (replaceLoops(shape, [&](const CurveLoop& loop) { return projectCurveLoopOntoSurface(*plane, loop, kZAxis); })) {
-        shape.surface = std::make_unique<Plane>(plane->getNorm().z > 0 ? plane->getNorm() : -plane->getNorm(), plane->getOrigin());
+        shape.surface =
+            std::make_unique<Plane>(plane->getNorm().z > 0 ? plane->getNorm() : -plane->getNorm(), plane->getOrigin());
     }
 }
 

@@ -26,14 +26,12 @@ bool isTopOrBottom(AnalyticalDirection direction) {
 
 ProjectedMemberKind projectedKindOfRank(const AutofixRank& rank) {
     switch (rank.chainType) {
-        case AnalyticalChainType::Wall:
-            return ProjectedMemberKind::Wall;
-        case AnalyticalChainType::Slab:
-            return ProjectedMemberKind::Floor;
-        case AnalyticalChainType::Column:
-            return ProjectedMemberKind::Column;
+        case AnalyticalChainType::Wall: return ProjectedMemberKind::Wall;
+        case AnalyticalChainType::Slab: return ProjectedMemberKind::Floor;
+        case AnalyticalChainType::Column: return ProjectedMemberKind::Column;
         default:
-            return rank.xyPriority == kFramingRank.xyPriority ? ProjectedMemberKind::Framing : ProjectedMemberKind::None;
+            return rank.xyPriority == kFramingRank.xyPriority ? ProjectedMemberKind::Framing
+                                                              : ProjectedMemberKind::None;
     }
 }
 
@@ -90,7 +88,8 @@ const AnalyticalModel* AnalyticalCell::getAnalyticalModel() const {
 
 double AnalyticalCell::getTolerance(bool xy) const {
     const bool hasDocument = getElement() && getElement()->hasDocument();
-    const StructuralSettings* settings = hasDocument ? StructuralSettings::getStructuralSettingsEvenIfInFamily(getDocument()) : nullptr;
+    const StructuralSettings* settings =
+        hasDocument ? StructuralSettings::getStructuralSettingsEvenIfInFamily(getDocument()) : nullptr;
     return !settings ? kEpsilon : xy ? settings->getToleranceAutofixXY() : settings->getToleranceAutofixZ();
 }
 
@@ -103,10 +102,12 @@ bool AnalyticalCell::isValidDirectionForProjection(AnalyticalDirection direction
     return isChainable() && (isTopOrBottom(direction) || direction == AnalyticalDirection::Horizontal);
 }
 
-bool AnalyticalCell::isValidSelectorAndDirection(AnalyticalElementSelector selector, AnalyticalDirection direction) const {
+bool AnalyticalCell::isValidSelectorAndDirection(AnalyticalElementSelector selector,
+                                                 AnalyticalDirection direction) const {
     using enum AnalyticalDirection;
     if (getChainType() == AnalyticalChainType::Column) {
-        return selector != AnalyticalElementSelector::Whole && (direction == ColumnEndZ || direction == EndXY || direction == EndZ);
+        return selector != AnalyticalElementSelector::Whole &&
+               (direction == ColumnEndZ || direction == EndXY || direction == EndZ);
     }
     return selector == AnalyticalElementSelector::Whole && isValidDirectionForProjection(direction);
 }
@@ -132,7 +133,9 @@ bool AnalyticalCell::setAnalyticalProjection(AnalyticalDirection direction, cons
         return false;
     }
     if (isTopOrBottom(direction) && projection.type == AnalyticalProjectionType::Varies) {
-        dbgWarn("Analytical Model: Invalid value assigned to direction of analytical model. Fix code that is assigning such value");
+        dbgWarn(
+            "Analytical Model: Invalid value assigned to direction of analytical model. Fix code that is assigning "
+            "such value");
     }
     setField(*this, m_projectionMap[direction], projection);
     markAnalyticalProjectionAtom(direction);
@@ -160,7 +163,9 @@ bool AnalyticalCell::setAlignmentMethod(AnalyticalDirection direction, Analytica
         return false;
     }
     if (isTopOrBottom(direction) && method == AnalyticalAlignmentMethod::Varies) {
-        dbgWarn("Analytical Model: Invalid value assigned to direction of analytical model aligment. Fix code that is assigning such value");
+        dbgWarn(
+            "Analytical Model: Invalid value assigned to direction of analytical model aligment. Fix code that is "
+            "assigning such value");
     }
     setField(*this, m_alignmentMethodMap[direction], method);
     markAlignmentMethodAtom(direction);
@@ -189,7 +194,8 @@ void AnalyticalCell::initializeProjectionMap(Element*) {
     m_projectionMap.clear();
 }
 
-AnalyticalProjection AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction, ElementId value) const {
+AnalyticalProjection AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction,
+                                                                   ElementId value) const {
     const ProjectedMemberKind kind = projectedKindOfRank(getRank());
     const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
     if (kind == ProjectedMemberKind::None && model) {
@@ -198,7 +204,8 @@ AnalyticalProjection AnalyticalCell::translateAnalyticalProjection(AnalyticalDir
     return projectionOfValue(kind, direction, value);
 }
 
-ElementId AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction, const AnalyticalProjection& projection) const {
+ElementId AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction,
+                                                        const AnalyticalProjection& projection) const {
     const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
     return model ? model->translateAnalyticalProjection(direction, projection) : kInvalidId;
 }
@@ -232,11 +239,12 @@ bool AnalyticalCell::isOfChainType(const ADocument& doc, ElementId id, Analytica
             return categoryId == CategoryId::analyticalFloors || categoryId == CategoryId::analyticalFoundationSlabs ||
                    dynamic_cast<const Floor*>(element);
         case AnalyticalChainType::Column: {
-            const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(element));
-            return (categoryId == CategoryId::analyticalColumns || instance == element) && !(instance && instance->isSlantedColumn());
+            const auto* instance =
+                dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(element));
+            return (categoryId == CategoryId::analyticalColumns || instance == element) &&
+                   !(instance && instance->isSlantedColumn());
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -285,7 +293,8 @@ Err AnalyticalCell::validateAutodetectTarget(const AnalyticalHelper& helper, Ana
     return isNear ? Err::Ok : Err::NothingToDo;
 }
 
-Err AnalyticalCell::findAutodetectTarget(const AnalyticalHelper& /*helper*/, AnalyticalAutodetectTarget& /*target*/) const {
+Err AnalyticalCell::findAutodetectTarget(const AnalyticalHelper& /*helper*/,
+                                         AnalyticalAutodetectTarget& /*target*/) const {
     // Not yet available: AnalyticalUtil::getAutodetectTarget
     return Err::NothingToDo;
 }

@@ -24,7 +24,8 @@ AutofixRank rankOfElement(const Element* element) {
     if (categoryId == CategoryId::analyticalBeams) {
         return kFramingRank;
     }
-    const bool isSlab = categoryId == CategoryId::analyticalFloors || categoryId == CategoryId::analyticalFoundationSlabs;
+    const bool isSlab =
+        categoryId == CategoryId::analyticalFloors || categoryId == CategoryId::analyticalFoundationSlabs;
     return isSlab || dynamic_cast<const CurveElem*>(element) ? kFloorRank : AutofixRank{};
 }
 
@@ -86,7 +87,8 @@ int AnalyticalCell::getAutodetectPriorityZ(const ADocument& doc, ElementId id, A
 Arr<IdSet> AnalyticalCell::sortLeaders(bool xy, const IdSet& candidates) const {
     Arr<IdSet> buckets((xy ? kFloorRank.xyPriority : kColumnRank.zPriority) + 1);
     for (const ElementId id : candidates) {
-        const int priority = xy ? getAutodetectPriorityXY(getDocument(), id) : getAutodetectPriorityZ(getDocument(), id);
+        const int priority =
+            xy ? getAutodetectPriorityXY(getDocument(), id) : getAutodetectPriorityZ(getDocument(), id);
         if (priority != AutofixRank::kNone) {
             buckets[priority].insert(id);
         }

@@ -8,10 +8,10 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/ids/SpecialIds.h"
+#include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "database/regeneration/Atom.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
-#include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Options.h"
 
@@ -43,12 +43,14 @@ std::optional<AnalyticalDirection> directionOfBeamProjection(ElementId paramId) 
 }
 
 bool isTessellationParam(ElementId paramId) {
-    return paramId == ParamId::tessellateCurve || paramId == ParamId::tessellationTolerance || paramId == ParamId::useHardPoints;
+    return paramId == ParamId::tessellateCurve || paramId == ParamId::tessellationTolerance ||
+           paramId == ParamId::useHardPoints;
 }
 
 bool isTrussChordBeam(const Element* element) {
     const auto* instance = dynamic_cast<const FamilyInstance*>(element);
-    return instance && instance->getStructType() == StructType::Beam && instance->getStructUsage() == StructuralInstanceUsage::TrussChord;
+    return instance && instance->getStructType() == StructType::Beam &&
+           instance->getStructUsage() == StructuralInstanceUsage::TrussChord;
 }
 
 /// Removes the first of the ids that is being deleted.
@@ -77,7 +79,8 @@ const PersistentClass<AnalyticalFramingCell, AnalyticalCell> AnalyticalFramingCe
         field("m_zLeader", &AnalyticalFramingCell::m_zLeader),
         field("m_bHardPoints", &AnalyticalFramingCell::m_bHardPoints),
         field("m_bTesselate", &AnalyticalFramingCell::m_bTesselate),
-        detachedField<bool>("m_autodetectXY", [](AnalyticalFramingCell& cell, bool on) { cell.readOldAutodetectXY(on); }),
+        detachedField<bool>("m_autodetectXY",
+                            [](AnalyticalFramingCell& cell, bool on) { cell.readOldAutodetectXY(on); }),
     }};
 
 const AnalyticalFramingCell* AnalyticalFramingCell::getFramingCell(const Element* element) {
@@ -89,11 +92,12 @@ const FamilyInstance* AnalyticalFramingCell::getInstance() const {
 }
 
 bool AnalyticalFramingCell::isValidDirectionForProjection(AnalyticalDirection direction) const {
-    return (direction == AnalyticalDirection::Vertical || direction == AnalyticalDirection::Horizontal) && getElement() &&
-           getElement()->getCategoryId() == CategoryId::analyticalBeams;
+    return (direction == AnalyticalDirection::Vertical || direction == AnalyticalDirection::Horizontal) &&
+           getElement() && getElement()->getCategoryId() == CategoryId::analyticalBeams;
 }
 
-bool AnalyticalFramingCell::isValidSelectorAndDirection(AnalyticalElementSelector selector, AnalyticalDirection direction) const {
+bool AnalyticalFramingCell::isValidSelectorAndDirection(AnalyticalElementSelector selector,
+                                                        AnalyticalDirection direction) const {
     return selector != AnalyticalElementSelector::Whole &&
            (direction == AnalyticalDirection::EndXY || direction == AnalyticalDirection::EndZ);
 }
@@ -114,19 +118,16 @@ void AnalyticalFramingCell::setLeaderZ(ElementId leaderId) {
 
 void AnalyticalFramingCell::setAutodetectXY(bool autodetect) {
     const ElementId value = autodetect ? AnalyticalPlaneId::autodetect : AnalyticalPlaneId::defaultHorizontal;
-    setAnalyticalProjection(AnalyticalDirection::Horizontal, translateAnalyticalProjection(AnalyticalDirection::Horizontal, value));
+    setAnalyticalProjection(AnalyticalDirection::Horizontal,
+                            translateAnalyticalProjection(AnalyticalDirection::Horizontal, value));
 }
 
 IdSet AnalyticalFramingCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
     switch (direction) {
-        case AnalyticalDirection::Vertical:
-            return {m_zLeader};
-        case AnalyticalDirection::Start:
-            return {m_ep0Leader};
-        case AnalyticalDirection::End:
-            return {m_ep1Leader};
-        default:
-            return {};
+        case AnalyticalDirection::Vertical: return {m_zLeader};
+        case AnalyticalDirection::Start: return {m_ep0Leader};
+        case AnalyticalDirection::End: return {m_ep1Leader};
+        default: return {};
     }
 }
 
@@ -264,7 +265,8 @@ void AnalyticalFramingCell::listParams(Arr<ElementId>& ids) const {
         ids.push_back(ParamId::beamHorizontalProjection);
     }
     const FamilyInstance* instance = getInstance();
-    const FamInstCurveDriver* driver = instance && instance->getStructType() == StructType::Beam ? instance->getFamInstCurveDriver() : nullptr;
+    const FamInstCurveDriver* driver =
+        instance && instance->getStructType() == StructType::Beam ? instance->getFamInstCurveDriver() : nullptr;
     if (driver && driver->isCurvedBeam() && DLLAccess_LoadwiseDB::getInstance().getElementAnalysisFlag(*instance)) {
         ids.insert(ids.end(), {ParamId::tessellateCurve, ParamId::tessellationTolerance, ParamId::useHardPoints});
     }
@@ -279,7 +281,8 @@ bool AnalyticalFramingCell::isParameterModifiable(ElementId paramId) const {
 
 ParameterValue AnalyticalFramingCell::getParameterValue(ElementId paramId) const {
     const std::optional<AnalyticalDirection> direction = directionOfBeamProjection(paramId);
-    const AnalyticalModel* model = (direction || isTessellationParam(paramId)) && getInstance() ? getAnalyticalModel() : nullptr;
+    const AnalyticalModel* model =
+        (direction || isTessellationParam(paramId)) && getInstance() ? getAnalyticalModel() : nullptr;
     if (!model) {
         return Err::NotMine;
     }
@@ -336,8 +339,9 @@ Err AnalyticalFramingCell::setTessellationParameter(ElementId paramId, const Par
 
 void AnalyticalFramingCell::addDeletionParents(DeletionParents& parents) const {
     AnalyticalCell::addDeletionParents(parents);
-    for (const ElementId id : {m_ep0Leader, m_ep1Leader, m_zLeader, getAnalyticalProjectionDatumPlane(AnalyticalDirection::Vertical),
-                               getAnalyticalProjectionDatumPlane(AnalyticalDirection::Horizontal)}) {
+    for (const ElementId id :
+         {m_ep0Leader, m_ep1Leader, m_zLeader, getAnalyticalProjectionDatumPlane(AnalyticalDirection::Vertical),
+          getAnalyticalProjectionDatumPlane(AnalyticalDirection::Horizontal)}) {
         parents.addWatched(id);
     }
     parents.watched.insert(m_rigidLinkMidLeaders.begin(), m_rigidLinkMidLeaders.end());

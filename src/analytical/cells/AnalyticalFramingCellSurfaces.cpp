@@ -45,7 +45,8 @@ std::optional<Plane> planeOfElement(const Element* element) {
 
 }  // namespace
 
-Err AnalyticalFramingCell::determineDefiningSurfaces(Owner<Plane>& plane, OwnerArr<Surface>& surfaces, bool trueCurve) const {
+Err AnalyticalFramingCell::determineDefiningSurfaces(Owner<Plane>& plane, OwnerArr<Surface>& surfaces,
+                                                     bool trueCurve) const {
     const FamilyInstance* instance = getInstance();
     const AnalyticalModel* model = instance ? instance->getAnalyticalModel() : nullptr;
     if (!model) {
@@ -90,9 +91,10 @@ Err AnalyticalFramingCell::getJoinedTrussChordAnalyticalProjectionPlane(Owner<Pl
         return Err::NothingToDo;
     }
     const ElementId planeId = chord->getTopAnalyticalPlane();
-    const AnalyticalProjectionType type = planeId == AnalyticalPlaneId::keptInCell
-                                              ? getAnalyticalProjectionType(AnalyticalDirection::Vertical)
-                                              : translateAnalyticalProjection(AnalyticalDirection::Vertical, planeId).type;
+    const AnalyticalProjectionType type =
+        planeId == AnalyticalPlaneId::keptInCell
+            ? getAnalyticalProjectionType(AnalyticalDirection::Vertical)
+            : translateAnalyticalProjection(AnalyticalDirection::Vertical, planeId).type;
     using enum AnalyticalProjectionType;
     if (type == Top || type == Center || type == Autodetect) {
         return findChordOwnPlane(*chord, plane);

@@ -23,7 +23,8 @@ Err DLLAccess_TrabeonImpl::getAnalyticalSurface(const Element* element, Owner<Su
         return Err::NothingToDo;
     }
     const auto* instance = dynamic_cast<const FamilyInstance*>(element);
-    const FamInstCurveDriver* driver = instance && instance->getStructType() == StructType::Beam ? instance->getFamInstCurveDriver() : nullptr;
+    const FamInstCurveDriver* driver =
+        instance && instance->getStructType() == StructType::Beam ? instance->getFamInstCurveDriver() : nullptr;
     const auto* framing = dynamic_cast<const AnalyticalFramingCell*>(cell);
     if (!framing || !driver || !driver->isVerticalCurvedBeam()) {
         return cell->getAnalyticalSurface(surface);

@@ -53,13 +53,13 @@ public:
     }
 };
 
-const NamedUpgrade kFindHardPointConnections{
-    {"upgradeAnalyticalFramingCellHardPointConections", ReleaseVersion{6}, "E03C0F2A-EC49-4325-95EB-7856CC46FD6E", RunOn::oldDocuments},
-    forEachElement<AnalyticalModel>([](AnalyticalModel& model) {
-        if (keepsHardPoints(model.getCell<AnalyticalFramingCell>())) {
-            model.markParameterTouched(ParamId::useHardPoints);
-        }
-    })};
+const NamedUpgrade kFindHardPointConnections{{"upgradeAnalyticalFramingCellHardPointConections", ReleaseVersion{6},
+                                              "E03C0F2A-EC49-4325-95EB-7856CC46FD6E", RunOn::oldDocuments},
+                                             forEachElement<AnalyticalModel>([](AnalyticalModel& model) {
+                                                 if (keepsHardPoints(model.getCell<AnalyticalFramingCell>())) {
+                                                     model.markParameterTouched(ParamId::useHardPoints);
+                                                 }
+                                             })};
 
 }  // namespace
 
@@ -113,7 +113,8 @@ Err AnalyticalFramingCell::getRealHardPointsParams(Set<double>& params, IdSet& /
     return Err::BadArguments;
 }
 
-Err AnalyticalFramingCell::filterHardPointsParams(const IdSet& neighbors, Set<double>& params, IdSet& connections) const {
+Err AnalyticalFramingCell::filterHardPointsParams(const IdSet& neighbors, Set<double>& params,
+                                                  IdSet& connections) const {
     if (!getElement()) {
         return Err::BadArguments;
     }

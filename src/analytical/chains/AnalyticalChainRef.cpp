@@ -25,7 +25,9 @@ const PersistentClass<AnalyticalChainRef, AObject> AnalyticalChainRef::kClass{
         field("m_chainTagId", &AnalyticalChainRef::m_chainTagId),
         field("m_leaderId", &AnalyticalChainRef::m_leaderId),
         field("m_chainMembers", &AnalyticalChainRef::m_chainMembers),
-        detachedField<ElementId>("m_chainTag", [](AnalyticalChainRef& self, ElementId tag) { self.m_chainTagId = static_cast<int>(tag.value()); }),
+        detachedField<ElementId>(
+            "m_chainTag",
+            [](AnalyticalChainRef& self, ElementId tag) { self.m_chainTagId = static_cast<int>(tag.value()); }),
     }};
 
 bool AnalyticalChainRef::compareForChange(const AnalyticalChainRef* before, const AnalyticalChainRef* after,
@@ -37,7 +39,8 @@ bool AnalyticalChainRef::compareForChange(const AnalyticalChainRef* before, cons
 }
 
 bool AnalyticalChainRef::operator==(const AnalyticalChainRef& other) const {
-    return m_chainTagId == other.m_chainTagId && m_leaderId == other.m_leaderId && m_chainMembers == other.m_chainMembers;
+    return m_chainTagId == other.m_chainTagId && m_leaderId == other.m_leaderId &&
+           m_chainMembers == other.m_chainMembers;
 }
 
 void AnalyticalChainRef::setChainTag(const AnalyticalCell& cell, int tag) {
