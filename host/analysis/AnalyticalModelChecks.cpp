@@ -4,20 +4,17 @@
 #include "analysis/AnalyticalModel.h"
 #include "analysis/AnalyticalModelStick.h"
 #include "analysis/AnalyticalShape.h"
-#include "analysis/FloorEdges.h"
 #include "analysis/steps/AnalyticalGStep.h"
 #include "building/floors/Floor.h"
 #include "building/types/CompoundStructure.h"
 #include "building/walls/VWall.h"
 #include "database/ADocument.h"
 #include "database/categories/MaterialElem.h"
-#include "database/deletion/DeletionArgs.h"
 #include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
-#include "families/columns/ColumnAttachment.h"
 #include "families/drivers/FamInstCurveDriver.h"
-#include "families/instances/FamInstUserData.h"
 #include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/intersection/CurveIntersection.h"
@@ -29,62 +26,9 @@ namespace {
 
 // Joins
 
-void addWallJoins(const CurveDriver& driver, IdSet& ids) {
-    for (const Arr<EndInfo>* join :
-         {&driver.getElemsAtControlJoin(0), &driver.getElemsAtControlJoin(1), &driver.getSideJoins()}) {
-        for (const EndInfo& end : *join) {
-            ids.insert(end.id);
-        }
-    }
-}
-
-/// A footing's structural data names the column that it is attached to.
-void addColumnsOnFooting(const FamilyInstance& footing, IdSet& ids) {
-    DeletionParents parents;
-    if (const FamInstUserData* data = footing.getFamInstUserData()) {
-        data->addDeletionParents(parents);
-    }
-    parents.watched.merge(parents.essential);
-    for (const ElementId id : parents.watched) {
-        const auto* other = footing.getDocument().get<FamilyInstance>(id);
-        if (other && other->getStructType() == StructType::Column) {
-            ids.insert(id);
-        }
-    }
-}
-
-void addInstanceJoins(const FamilyInstance& instance, IdSet& ids) {
-    for (const int end : {0, 1}) {
-        if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
-            const Arr<ElementId> referenced = driver->getReferencedElements(end);
-            ids.insert(referenced.begin(), referenced.end());
-        }
-        const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(instance, end);
-        if (attachment && instance.getDocument().get<FamilyInstance>(attachment->getTargetId())) {
-            ids.insert(attachment->getTargetId());
-        }
-    }
-    if (instance.getStructType() == StructType::Footing) {
-        addColumnsOnFooting(instance, ids);
-    }
-}
-
-/// The members that this one frames into, stands on or was traced from.
+/// The members that this one frames into, stands on or was traced from. Only the structural module knows them all.
 IdSet getJoinsFromMember(const Element& member) {
-    IdSet ids;
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(&member)) {
-        addInstanceJoins(*instance, ids);
-    } else if (const auto* floor = dynamic_cast<const Floor*>(&member)) {
-        for (const CurveElem* edge : getEdgeElements(floor)) {
-            if (const CurveAssocProp* traced = edge->getCurveAssocProp()) {
-                ids.insert(traced->getElementId());
-            }
-        }
-    } else if (const CurveDriver* driver = member.getCurveDriver()) {
-        addWallJoins(*driver, ids);
-    }
-    ids.erase(member.getId());
-    return ids;
+    return DLLAccess_Trabeon::getInstance().analyticalGetStructuralJoinsFromParent(member);
 }
 
 // Nearness

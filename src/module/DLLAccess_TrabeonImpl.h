@@ -75,6 +75,9 @@ public:
     Err checkSketchCurveAgainstLeaders(const CurveElem& curve, AnalyticalAutodetectTarget& target,
                                        const Plane* sketchPlane, const GCurve* geometry) override;
 
+    // Analytical supports
+    IdSet analyticalGetStructuralJoinsFromParent(const Element& element) override;
+
     // Beam systems
     void addDefaultJoistSystemType(ADocument& doc) override;
     bool isJoistSystem(const Element* element) override;

@@ -125,6 +125,10 @@ public:
     virtual Err checkSketchCurveAgainstLeaders(const CurveElem& curve, AnalyticalAutodetectTarget& target,
                                                const Plane* sketchPlane, const GCurve* geometry) = 0;
 
+    // Analytical supports
+    /// The physical elements that a member, or the member of a model, is framed into.
+    virtual IdSet analyticalGetStructuralJoinsFromParent(const Element& element) = 0;
+
     // Beam systems
     virtual void addDefaultJoistSystemType(ADocument& doc) = 0;
     virtual bool isJoistSystem(const Element* element) = 0;

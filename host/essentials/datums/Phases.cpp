@@ -70,6 +70,20 @@ PhaseStatus AllProjectPhases::getStatus(const Element& element, ElementId phaseI
     return demolished == now ? PhaseStatus::Demolished : PhaseStatus::Existing;
 }
 
+bool elemsCoexist(const Element& first, const Element& second) {
+    const AllProjectPhases* phases = AllProjectPhases::getAllProjectPhasesElement(first.getDocument());
+    if (!phases || phases->getPhaseIds().empty()) {
+        return true;
+    }
+    const auto standsIn = [phases](const Element& element, ElementId phaseId) {
+        const PhaseStatus status = phases->getStatus(element, phaseId);
+        return status != PhaseStatus::Past && status != PhaseStatus::Future;
+    };
+    return std::ranges::any_of(phases->getPhaseIds(), [&](ElementId phaseId) {
+        return standsIn(first, phaseId) && standsIn(second, phaseId);
+    });
+}
+
 ElementId getPhaseForNewElements(const ADocument& doc) {
     if (const DBView* view = getActiveView(doc); view && view->getPhaseId().isValid()) {
         return view->getPhaseId();

@@ -53,6 +53,9 @@ private:
     Arr<ElementId> m_phaseIds;
 };
 
+/// Whether there is a phase in which both stand, if only to be demolished in it. True in a document without phases.
+bool elemsCoexist(const Element& first, const Element& second);
+
 /// The phase of the active view, or else the last; -1 in a document without phases.
 ElementId getPhaseForNewElements(const ADocument& doc);
 

@@ -1,5 +1,6 @@
 #include "analytical/supports/AnalyticalSupportData.h"
 
+#include "analysis/AnalyticalModel.h"
 #include "foundation/Cloning.h"
 #include "foundation/PersistentClass.h"
 
@@ -115,6 +116,16 @@ void AnalyticalSupportData::upgradeSupportDataForSubclass() {
         }
     }
     m_oInfoArray = std::move(upgraded);
+}
+
+void AnalyticalSupportData::upgradePhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& modelIds) {
+    for (const Owner<AnalyticalSupportInfo>& info : m_oInfoArray) {
+        if (info) {
+            info->upgradePhysicalToAnalytical(doc, modelIds);
+        }
+    }
+    m_elementsSupported = AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, m_elementsSupported, &modelIds);
+    m_neighbors = AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, m_neighbors, &modelIds);
 }
 
 }  // namespace trabeon

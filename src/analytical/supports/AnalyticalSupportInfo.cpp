@@ -1,5 +1,6 @@
 #include "analytical/supports/AnalyticalSupportInfo.h"
 
+#include "analysis/AnalyticalModel.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/PersistentClass.h"
 
@@ -58,6 +59,10 @@ void AnalyticalSupportInfo::dumpSupportInfo(ADumpContext& dc, int level) const {
     dc.printf(level == 0 ? ":(%I64d:" : ":%I64d:", m_supportingElement);
     dc.print(getPriorityName(m_supportPriority));
     dc.print(level == 0 ? "):" : ":");
+}
+
+void AnalyticalSupportInfo::upgradePhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& modelIds) {
+    m_supportingElement = AnalyticalModel::determineAnalyticalIdFromPhysical(doc, m_supportingElement, &modelIds);
 }
 
 Owner<AnalyticalSupportInfo> AnalyticalSupportPoint::copy() const {

@@ -1,0 +1,223 @@
+#include "analytical/checks/ElementIntersection.h"
+
+#include <algorithm>
+
+#include "analysis/AnalyticalModel.h"
+#include "analysis/steps/AnalyticalGStep.h"
+#include "analytical/checks/CheckSettings.h"
+#include "analytical/geometry/CurveLimiting.h"
+#include "analytical/geometry/HorizontalFaces.h"
+#include "analytical/geometry/WallGeometry.h"
+#include "analytical/supports/AnalyticalSupportHelper.h"
+#include "building/floors/Floor.h"
+#include "building/walls/VWall.h"
+#include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_LoadwiseDB.h"
+#include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/intersection/SurfaceIntersection.h"
+#include "geometry/loops/CurveLoop.h"
+#include "geometry/surfaces/Plane.h"
+
+namespace trabeon::AnalyticalUtil {
+namespace {
+
+Arr<const GLine*> linesOfModel(const AnalyticalModel& model) {
+    Arr<const GLine*> lines;
+    for (const GCurve* curve : model.getCurves(AnalyticalCurveType::Active)) {
+        if (const auto* line = dynamic_cast<const GLine*>(curve)) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+bool columnStandsOnInPlaceFooting(const AnalyticalModel& column, const AnalyticalModel& foundation, double tol) {
+    const auto* line = dynamic_cast<const GLine*>(column.getCurve());
+    const auto* footing = dynamic_cast<const FamilyInstance*>(foundation.getMember());
+    const std::optional<OwnerArr<CurveLoop>> tops = line && footing ? getActiveCurveLoops(*footing) : std::nullopt;
+    return tops && intersectAnalyticalLineAndPlane(*line, *tops, tol).found;
+}
+
+// Physical members, each of which has a model
+
+/// Such a footing has no analytical line: its faces stand for it.
+bool isColumnOverBareFooting(const FamilyInstance& column, const FamilyInstance& footing) {
+    return column.getStructType() == StructType::Column && footing.getStructType() == StructType::Footing &&
+           footing.isInPlace() && !footing.getAnalyticalModel()->getCurve();
+}
+
+bool instanceMeetsInstance(const FamilyInstance& a, const FamilyInstance& b, double tol) {
+    const AnalyticalModel& modelA = *a.getAnalyticalModel();
+    const AnalyticalModel& modelB = *b.getAnalyticalModel();
+    if (isColumnOverBareFooting(a, b)) {
+        return columnStandsOnInPlaceFooting(modelA, modelB, tol);
+    }
+    if (isColumnOverBareFooting(b, a)) {
+        return columnStandsOnInPlaceFooting(modelB, modelA, tol);
+    }
+    const Arr<const GLine*> linesB = linesOfModel(modelB);
+    return std::ranges::any_of(linesOfModel(modelA), [&](const GLine* lineA) {
+        return std::ranges::any_of(linesB,
+                                   [&](const GLine* lineB) { return analyticalLinesMeet(*lineA, *lineB, tol); });
+    });
+}
+
+/// The floor counts as going on beyond its outline.
+std::optional<bool> instanceMeetsFloor(const FamilyInstance& instance, const Floor& floor, double tol) {
+    if (instance.getStructType() == StructType::Footing) {
+        return false;
+    }
+    AnalyticalSupportHelperCache cache(floor.getDocument());
+    const AnalyticalSupportHelper* slab = cache.getHelper(floor.getAnalyticalModelId());
+    if (!slab) {
+        return std::nullopt;
+    }
+    return std::ranges::any_of(instance.getAnalyticalModel()->getCurves(AnalyticalCurveType::Active),
+                               [&](const GCurve* curve) {
+                                   return !analyticalIntersectCurveWithinFace(*curve, *slab->getFace(), tol).empty();
+                               });
+}
+
+/// For a line that keeps its distance from the plane, or lies in it.
+bool lineAlongWallCrossesOutline(const GLine& line, const Plane& plane, const OwnerArr<GCurve>& outline, double tol) {
+    const auto [start, end] = line.getEnds();
+    if (distPointToPlane(start, plane) > tol || distPointToPlane(end, plane) > tol) {
+        return false;
+    }
+    const GLine projected(plane.projectPntToPlane(start), plane.projectPntToPlane(end));
+    return intersectAnalyticalLineAndCurveArray(projected, outline, tol).found();
+}
+
+bool instanceMeetsWall(const FamilyInstance& instance, const VWall& wall, double tol) {
+    const Owner<Surface> surface = getWallAnalyticalSurface(wall);
+    if (!surface) {
+        return false;
+    }
+    const auto* plane = dynamic_cast<const Plane*>(surface.get());
+    const OwnerArr<GCurve> outline = wall.getAnalyticalModel()->copyCurves();
+    Arr<XYZ> crossings;
+    for (const GLine* line : linesOfModel(*instance.getAnalyticalModel())) {
+        const SurfaceCurveIntersection meeting = intersectSurfWithCurve(*surface, *line, Extent::Unbounded);
+        for (const SurfaceCrossing& crossing : meeting.points) {
+            if (line->getEndParams().contains(crossing.param, tol)) {
+                crossings.push_back(crossing.point);
+            }
+        }
+        const bool runsAlong = !meeting.crosses() && meeting.result != SetComparisonResult::Failure;
+        if (plane && runsAlong && lineAlongWallCrossesOutline(*line, *plane, outline, tol)) {
+            return true;
+        }
+    }
+    const std::optional<Arr<WallPlacement>> placements = determinePlacementOfPoints(*surface, outline, tol, crossings);
+    return placements && std::ranges::any_of(*placements, &WallPlacement::isOnWall);
+}
+
+/// They meet when the support rules find that one could rest on the other.
+std::optional<bool> wallMeetsWallOrFloor(const VWall& wall, const HostObj& other, double /*tol*/) {
+    AnalyticalSupportHelperCache cache(wall.getDocument());
+    AnalyticalSupportHelper* wallHelper = cache.getHelper(wall.getAnalyticalModelId());
+    AnalyticalSupportHelper* otherHelper = cache.getHelper(other.getAnalyticalModelId());
+    if (!wallHelper || !otherHelper) {
+        return std::nullopt;
+    }
+    // Not yet available: testWallSupportWithWall; for a floor, testWallSupportWithSlab or testFloorSupportWithWall
+    return std::nullopt;
+}
+
+/// The order in which the tests take their members.
+enum class MemberKindOrder { Instance, Wall, Floor, Untested };
+
+MemberKindOrder kindOrderOf(const Element& member) {
+    const AnalyticalModel* model = member.getAnalyticalModel();
+    if (model && dynamic_cast<const FamilyInstance*>(&member)) {
+        return MemberKindOrder::Instance;
+    }
+    if (!model || !model->getCurve()) {
+        return MemberKindOrder::Untested;
+    }
+    return dynamic_cast<const VWall*>(&member)   ? MemberKindOrder::Wall
+           : dynamic_cast<const Floor*>(&member) ? MemberKindOrder::Floor
+                                                 : MemberKindOrder::Untested;
+}
+
+// Models
+
+/// The order in which the models' own tests take them: the earlier is asked about the later.
+enum class ModelKindOrder { Stick, VerticalPlane, HorizontalPlane, IsolatedFoundation, Untested };
+
+ModelKindOrder kindOrderOfModel(const AnalyticalModel& model) {
+    static const Map<ElementId, ModelKindOrder> kKinds{
+        {CategoryId::analyticalBeams, ModelKindOrder::Stick},
+        {CategoryId::analyticalBraces, ModelKindOrder::Stick},
+        {CategoryId::analyticalColumns, ModelKindOrder::Stick},
+        {CategoryId::analyticalWalls, ModelKindOrder::VerticalPlane},
+        {CategoryId::analyticalFloors, ModelKindOrder::HorizontalPlane},
+        {CategoryId::analyticalFoundationSlabs, ModelKindOrder::HorizontalPlane},
+        {CategoryId::analyticalIsolatedFoundations, ModelKindOrder::IsolatedFoundation},
+    };
+    const auto found = kKinds.find(model.getCategoryId());
+    return found == kKinds.end() ? ModelKindOrder::Untested : found->second;
+}
+
+const GLine* findFoundationLine(const AnalyticalModel& model) {
+    const auto* step = dynamic_cast<const AnalyticalIsolatedFoundationGStep*>(model.getMainGeomStep());
+    return step ? step->getAnalyticalLine() : nullptr;
+}
+
+bool modelMeetsIsolatedFoundation(const AnalyticalModel& model, const AnalyticalModel& foundation, double tol) {
+    DLLAccess_LoadwiseDB& analysis = DLLAccess_LoadwiseDB::getInstance();
+    const bool inPlace = analysis.isInPlaceModel(foundation);
+    if (inPlace && model.getCategoryId() == CategoryId::analyticalColumns) {
+        return columnStandsOnInPlaceFooting(model, foundation, tol);
+    }
+    if (kindOrderOfModel(model) != ModelKindOrder::IsolatedFoundation) {
+        return model.checkIsoFoundIntersection(foundation, tol);
+    }
+    const GLine* first = findFoundationLine(model);
+    const GLine* second = findFoundationLine(foundation);
+    return !(inPlace && analysis.isInPlaceModel(model)) && first && second &&
+           vecDist(first->getMidpoint(), second->getMidpoint()) < tol;
+}
+
+}  // namespace
+
+std::optional<bool> checkAnalyticalIntersection(const Element& a, const Element& b) {
+    const MemberKindOrder kindA = kindOrderOf(a);
+    const MemberKindOrder kindB = kindOrderOf(b);
+    if (kindB < kindA) {
+        return checkAnalyticalIntersection(b, a);
+    }
+    if (kindB == MemberKindOrder::Untested || kindA == MemberKindOrder::Floor) {
+        return false;
+    }
+    const double tol = getAnalyticalSupportTolerance(a.getDocument());
+    if (kindA == MemberKindOrder::Wall) {
+        return wallMeetsWallOrFloor(static_cast<const VWall&>(a), static_cast<const HostObj&>(b), tol);
+    }
+    const auto& instance = static_cast<const FamilyInstance&>(a);
+    switch (kindB) {
+        case MemberKindOrder::Instance:
+            return instanceMeetsInstance(instance, static_cast<const FamilyInstance&>(b), tol);
+        case MemberKindOrder::Wall: return instanceMeetsWall(instance, static_cast<const VWall&>(b), tol);
+        default: return instanceMeetsFloor(instance, static_cast<const Floor&>(b), tol);
+    }
+}
+
+bool checkAnalyticalIntersection(const AnalyticalModel& a, const AnalyticalModel& b, double tol) {
+    const ModelKindOrder kindA = kindOrderOfModel(a);
+    const ModelKindOrder kindB = kindOrderOfModel(b);
+    if (kindB < kindA) {
+        return checkAnalyticalIntersection(b, a, tol);
+    }
+    switch (kindB) {
+        case ModelKindOrder::Stick: return a.checkStickIntersection(b, tol);
+        case ModelKindOrder::VerticalPlane: return a.checkVPlaneIntersection(b, tol);
+        case ModelKindOrder::HorizontalPlane: return kindA != kindB && a.checkHPlaneIntersection(b, tol);
+        case ModelKindOrder::IsolatedFoundation: return modelMeetsIsolatedFoundation(a, b, tol);
+        case ModelKindOrder::Untested: break;
+    }
+    return false;
+}
+
+}  // namespace trabeon::AnalyticalUtil

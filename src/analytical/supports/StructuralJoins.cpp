@@ -1,0 +1,193 @@
+#include "analytical/supports/StructuralJoins.h"
+
+#include "analysis/AnalyticalModel.h"
+#include "analytical/checks/ElementFilters.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "building/floors/Floor.h"
+#include "building/foundations/WallFoundation.h"
+#include "building/walls/VWall.h"
+#include "database/ADocument.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/sketches/CurveElem.h"
+#include "essentials/sketches/Sketch.h"
+#include "families/columns/ColumnAttachment.h"
+#include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamilyInstance.h"
+#include "geometry/loops/CurveLoop.h"
+#include "grids/attachment/AttachmentData.h"
+#include "module/DLLAccess_TrabeonImpl.h"
+
+namespace trabeon {
+namespace AnalyticalUtil {
+namespace {
+
+/// In the place of its analytical plane, keeps a structural floor out of the analysis.
+constexpr ElementId kFloorWithoutAnalyticalPlane{-11};
+
+StructType structTypeOf(const Element* element) {
+    const auto* instance = dynamic_cast<const FamilyInstance*>(element);
+    return instance ? instance->getStructType() : StructType::NonStructural;
+}
+
+bool isStructuralWall(const Element* element) {
+    const auto* wall = dynamic_cast<const VWall*>(element);
+    return wall && wall->isStructural();
+}
+
+void addWallJoins(const CurveDriver& driver, IdSet& joined) {
+    const auto addMembersAt = [&joined](const CDJoinInfo& join) {
+        if (join.numElemsAtJoin() >= 2) {
+            for (const EndInfo& member : join.getElems()) {
+                joined.insert(member.id);
+            }
+        }
+    };
+    for (const int end : CurveDriver::getControlJoinIds()) {
+        addMembersAt(driver.getControlJoinInfo(end));
+    }
+    for (int side = 0; side < driver.getNumSideJoins(); ++side) {
+        addMembersAt(driver.getSideJoinInfo(side));
+    }
+}
+
+void addPickedWallsAndBeams(const Sketch& sketch, IdSet& joined) {
+    for (const Owner<CurveLoop>& loop : sketch.chainCurves()) {
+        for (const GCurve& curve : *loop) {
+            const CurveElem* curveElem = sketch.getCurveElem(sketch.getCurveElementIdFromTag(curve.getTag()));
+            const CurveAssocProp* picked = curveElem ? curveElem->getCurveAssocProp() : nullptr;
+            const Element* source = picked ? sketch.getDocument().getElement(picked->getElementId()) : nullptr;
+            if (isStructuralWall(source) || structTypeOf(source) == StructType::Beam) {
+                joined.insert(source->getId());
+            }
+        }
+    }
+}
+
+void addFramingEndJoins(const FamilyInstance& member, IdSet& joined) {
+    if (const FamInstCurveDriver* driver = member.getFamInstCurveDriver()) {
+        for (const int end : {0, 1}) {
+            const Arr<ElementId> referenced = driver->getReferencedElements(end);
+            joined.insert(referenced.begin(), referenced.end());
+        }
+    }
+}
+
+void addColumnAttachments(const FamilyInstance& column, IdSet& joined) {
+    for (const int end : {kBaseEnd, kTopEnd}) {
+        const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(column, end);
+        if (attachment && structTypeOf(attachment->getOtherElement()) != StructType::NonStructural) {
+            joined.insert(attachment->getTargetId());
+        }
+    }
+}
+
+void addFootingAttachment(const FamilyInstance& footing, IdSet& joined) {
+    const AttachmentData* attachments = getStructAttData(footing);
+    const StructAttachInfo* toColumn = attachments ? attachments->findAtt(StructAttachInfo::JoinType::Column) : nullptr;
+    if (toColumn && toColumn->getNumRefs() > 0) {
+        joined.insert(toColumn->getRefOwnerId(0));
+    }
+}
+
+void addInstanceJoins(const FamilyInstance& instance, IdSet& joined) {
+    switch (instance.getStructType()) {
+        case StructType::Beam:
+        case StructType::Brace: addFramingEndJoins(instance, joined); break;
+        case StructType::Column: addColumnAttachments(instance, joined); break;
+        case StructType::Footing: addFootingAttachment(instance, joined); break;
+        default: break;
+    }
+}
+
+bool isJoinableInstance(const Element& element, bool hasGeometry) {
+    switch (structTypeOf(&element)) {
+        case StructType::Beam:
+        case StructType::Brace:
+        case StructType::Column:
+        case StructType::Footing: return hasGeometry || checkValidInplace(static_cast<const FamilyInstance&>(element));
+        default: return false;
+    }
+}
+
+bool isJoinableFloor(const Element& element) {
+    const auto* floor = dynamic_cast<const Floor*>(&element);
+    return floor && floor->isStructuralFloor() && floor->getAnalyticalPlane() != kFloorWithoutAnalyticalPlane;
+}
+
+bool isJoinableKind(const Element& element, bool hasGeometry) {
+    const ElementId category = element.getCategoryId();
+    if (category == CategoryId::structuralFraming || category == CategoryId::structuralColumns) {
+        return isJoinableInstance(element, hasGeometry);
+    }
+    if (!hasGeometry) {
+        return false;
+    }
+    if (category == CategoryId::structuralFoundations) {
+        return dynamic_cast<const WallFoundation*>(&element) || isJoinableInstance(element, hasGeometry) ||
+               isJoinableFloor(element);
+    }
+    return category == CategoryId::walls ? isStructuralWall(&element)
+                                         : category == CategoryId::floors && isJoinableFloor(element);
+}
+
+}  // namespace
+
+IdSet analyticalGetStructuralJoinsFromParent(const Element& element) {
+    const Element* member = AnalyticalModel::getAnalyticalModelParent(&element);
+    if (!member) {
+        return {};
+    }
+    IdSet joined;
+    if (const auto* wall = dynamic_cast<const VWall*>(member)) {
+        addWallJoins(*wall->getCurveDriver(), joined);
+    } else if (const auto* floor = dynamic_cast<const Floor*>(member); floor && floor->getSketch()) {
+        addPickedWallsAndBeams(*floor->getSketch(), joined);
+    } else if (const auto* instance = dynamic_cast<const FamilyInstance*>(member)) {
+        addInstanceJoins(*instance, joined);
+    }
+    joined.erase(kInvalidId);
+    joined.erase(member->getId());
+    return joined;
+}
+
+IdSet analyticalGetStructuralJoinsToParent(const Element& element, ElementId childId, const Element* owner) {
+    const Element* member = AnalyticalModel::getAnalyticalModelParent(&element);
+    if (!member) {
+        return {};
+    }
+    const ADocument& doc = element.getDocument();
+    const ElementId memberId = member->getId();
+    Arr<ElementId> candidates = childId.isValid() ? Arr<ElementId>{childId} : doc.getChildren(memberId);
+    IdSet joined;
+    for (const ElementId id : candidates) {
+        if (id != memberId && childOkForJoin(doc, id, owner) &&
+            analyticalGetStructuralJoinsFromParent(*doc.getElement(id)).contains(memberId)) {
+            joined.insert(id);
+        }
+    }
+    return joined;
+}
+
+IdSet getJoinedElements(const Element& element, ElementId childId, const Element* owner) {
+    IdSet joined = analyticalGetStructuralJoinsFromParent(element);
+    joined.merge(analyticalGetStructuralJoinsToParent(element, childId, owner));
+    return joined;
+}
+
+bool childOkForJoin(const ADocument& doc, ElementId id, const Element* owner) {
+    owner = owner ? owner : doc.getElement(AnalyticalTrackUtil::getAnalyticalSupportTrackerId(doc));
+    const Element* element = doc.getElement(id);
+    if (!element || !isPlacedInModel(*element, owner ? owner->getUnplacedOwnerId() : kInvalidId)) {
+        return false;
+    }
+    const AnalyticalModel* model = element->getAnalyticalModel();
+    return model && isJoinableKind(*element, model->getMainGeomStep() != nullptr);
+}
+
+}  // namespace AnalyticalUtil
+
+IdSet DLLAccess_TrabeonImpl::analyticalGetStructuralJoinsFromParent(const Element& element) {
+    return AnalyticalUtil::analyticalGetStructuralJoinsFromParent(element);
+}
+
+}  // namespace trabeon
