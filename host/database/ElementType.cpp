@@ -1,6 +1,7 @@
 #include "database/ElementType.h"
 
 #include "database/ADocument.h"
+#include "database/RejectedViewRules.h"
 #include "database/Setter.h"
 #include "database/copying/Copying.h"
 #include "database/helpers/NamingHelper.h"
@@ -83,6 +84,10 @@ bool ElementType::allowToDeleteLastSymbolOfFamily() const {
 
 bool ElementType::canBeDeleted() const {
     return Element::canBeDeleted() && (allowToDeleteLastSymbolOfFamily() || getTypesOfFamily().size() > 1);
+}
+
+RejectedViewRules ElementType::getRejectedViewRules() const {
+    return RejectedViewRules::rejectAllViewTypes();
 }
 
 Outline ElementType::getBoundingBox() const {

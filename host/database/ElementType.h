@@ -40,6 +40,7 @@ public:
     bool retainAsParentInCutting() const override { return true; }
     /// A type has no place in the model, whatever graphics it stores.
     Outline getBoundingBox() const override;
+    RejectedViewRules getRejectedViewRules() const override;
 
 protected:
     /// By default a type of the same class and category.
