@@ -66,6 +66,9 @@ void Project::rotate(const IdSet& ids, const XYZ& center, double angle) {
 }
 
 void Project::mirror(const IdSet& ids, const XYZ& pointOnPlane, const XYZ& normal) {
+    if (normal.length() < kEpsilon) {
+        throw ArgumentException("normal", "The normal of the mirror plane has no length.");
+    }
     edit("Mirror", [&] { transformElements(document(), ids, Trf::mirror(pointOnPlane, normal)); });
 }
 

@@ -37,8 +37,9 @@ struct Office {
 
 /// Catalogues give sections in inches.
 ElementId addWideFlange(Project& project, MemberKind kind, const AString& name, const IShape& inches) {
-    return addIShapedType(project, kind, name,
-                          {inches.width / 12, inches.height / 12, inches.flangeThickness / 12, inches.webThickness / 12});
+    return addIShapedType(
+        project, kind, name,
+        {inches.width / 12, inches.height / 12, inches.flangeThickness / 12, inches.webThickness / 12});
 }
 
 AString letter(std::size_t row) {
@@ -71,7 +72,8 @@ void placeColumns(Office& office) {
     for (std::size_t i = 0; i < std::size(kGridX); ++i) {
         for (std::size_t j = 0; j < std::size(kGridY); ++j) {
             const XYZ foot{kGridX[i], kGridY[j], 0};
-            office.columns[letter(j) + "-" + number(i)] = placeColumn(project, column, foot, {office.ground, office.roof});
+            office.columns[letter(j) + "-" + number(i)] =
+                placeColumn(project, column, foot, {office.ground, office.roof});
             placeFooting(project, pad, foot);
         }
     }
@@ -86,17 +88,17 @@ void placeFraming(Project& project) {
     const ElementId girder = addWideFlange(project, MemberKind::Framing, "W24x55", {7.01, 23.6, 0.505, 0.395});
     const ElementId beam = addWideFlange(project, MemberKind::Framing, "W16x26", {5.5, 15.7, 0.345, 0.25});
     for (const double height : {kFloorHeight, kRoofHeight}) {
-    for (const double y : kGridY) {
-        for (std::size_t i = 1; i < std::size(kGridX); ++i) {
-            placeFlushBeam(project, girder, {kGridX[i - 1], y, height}, {kGridX[i], y, height});
+        for (const double y : kGridY) {
+            for (std::size_t i = 1; i < std::size(kGridX); ++i) {
+                placeFlushBeam(project, girder, {kGridX[i - 1], y, height}, {kGridX[i], y, height});
+            }
+        }
+        for (double x = 0; x <= kEast; x += 10) {
+            for (std::size_t j = 1; j < std::size(kGridY); ++j) {
+                placeFlushBeam(project, beam, {x, kGridY[j - 1], height}, {x, kGridY[j], height});
+            }
         }
     }
-    for (double x = 0; x <= kEast; x += 10) {
-        for (std::size_t j = 1; j < std::size(kGridY); ++j) {
-            placeFlushBeam(project, beam, {x, kGridY[j - 1], height}, {x, kGridY[j], height});
-        }
-    }
-}
 }
 
 /// Chevrons in the middle bay of the two long sides.
@@ -141,9 +143,9 @@ void draw(Office& office, const std::filesystem::path& folder) {
     const ElementId elevation = addSection(project, "South", {0, -10, 0}, kYAxis, 14);
     setDetailLevel(project, elevation, DetailLevel::Medium);
 
-    for (const auto& [name, view] : {std::pair{"framing-plan.svg", addPlan(project, office.roof)},
-                                     std::pair{"elevation.svg", elevation},
-                                     std::pair{"isometric.svg", add3dView(project)}}) {
+    for (const auto& [name, view] :
+         {std::pair{"framing-plan.svg", addPlan(project, office.roof)}, std::pair{"elevation.svg", elevation},
+          std::pair{"isometric.svg", add3dView(project)}}) {
         saveSvg(project, view, folder / name);
         std::cout << "Drew " << (folder / name).string() << ".\n";
     }

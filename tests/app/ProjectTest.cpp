@@ -40,14 +40,10 @@ TEST_F(ProjectTest, BadInputIsRefusedAndChangesNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
     const std::function<void()> commands[] = {
-        [&] { project.move(deleted, {1, 0, 0}); },
-        [&] { project.copy(ElementId(987654), {1, 0, 0}); },
-        [&] { project.remove({beam, deleted}); },
-        [&] { project.changeType(beam, level); },
-        [&] { project.move(beam, {nan, 0, 0}); },
-        [&] { project.copy(beam, {nan, 0, 0}); },
-        [&] { project.rotate({beam}, {}, nan); },
-        [&] { project.mirror({beam}, {}, {0, 0, 0}); },
+        [&] { project.move(deleted, {1, 0, 0}); }, [&] { project.copy(ElementId(987654), {1, 0, 0}); },
+        [&] { project.remove({beam, deleted}); },  [&] { project.changeType(beam, level); },
+        [&] { project.move(beam, {nan, 0, 0}); },  [&] { project.copy(beam, {nan, 0, 0}); },
+        [&] { project.rotate({beam}, {}, nan); },  [&] { project.mirror({beam}, {}, {0, 0, 0}); },
     };
     for (const auto& command : commands) {
         EXPECT_TRUE(refuses<ArgumentException>(command)) << "command " << &command - commands;
