@@ -78,6 +78,9 @@ public:
     // Analytical supports
     IdSet analyticalGetStructuralJoinsFromParent(const Element& element) override;
 
+    // The analytical octree
+    bool checkAnalyticalOctree(ADocument& doc) override;
+
     // Beam systems
     void addDefaultJoistSystemType(ADocument& doc) override;
     bool isJoistSystem(const Element* element) override;

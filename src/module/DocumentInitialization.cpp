@@ -2,6 +2,7 @@
 
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/ElementTracking.h"
@@ -35,7 +36,7 @@ void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
     // Not yet available: the column schedule's element tracking
     initReactionsAreUpToDateElement(doc);
     // Not yet available: the grid tracker
-    // Not yet available: the analytical trackers
+    AnalyticalTrackUtil::createAnalyticalTrackers(doc);
     // Not yet available: the copy-and-monitor manager
     // Not yet available: the standard connection types
     // Not yet available: the hubs tracker

@@ -129,6 +129,11 @@ public:
     /// The physical elements that a member, or the member of a model, is framed into.
     virtual IdSet analyticalGetStructuralJoinsFromParent(const Element& element) = 0;
 
+    // The analytical octree
+    /// Writes a journal comment for each place where the octree differs from one built afresh. It may have to grow the
+    /// octree, and so needs a transaction. The answer tells nothing of what it found.
+    virtual bool checkAnalyticalOctree(ADocument& doc) = 0;
+
     // Beam systems
     virtual void addDefaultJoistSystemType(ADocument& doc) = 0;
     virtual bool isJoistSystem(const Element* element) = 0;

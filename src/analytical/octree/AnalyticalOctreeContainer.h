@@ -86,12 +86,13 @@ public:
     void shrinkOctree(const ADocument& doc);
 
     /// Puts the analytical model of each member in its place, and drops the members that have none.
-    void upgradePhysicalToAnalytical(const ADocument& doc, const Map<ElementId, ElementId>& physicalToAnalytical);
+    void upgradePhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& physicalToAnalytical);
     void dumpOctreeContainer(ADumpContext& dc, bool lineBreaks) const;
 
 private:
     Owner<AnalyticalOctreeInternal> createInitializedInternalNode(const Outline& box, OctreePath path,
                                                                   const Arr<ElementId>& ids = {}) const;
+    Arr<Outline> getAllOutlines(const Arr<ElementId>& ids) const;
     AnalyticalOctreeLeaf* getLeafFW(OctreePath path);
     Err divideOctant(AnalyticalOctreeLeaf& leaf);
     Err remapAfterDivide(const AnalyticalOctreeInternal& node, const Arr<ElementId>& ids);

@@ -31,7 +31,7 @@ struct AnalyticalOctreeNeighborOptions {
     /// With the filter, keeps only what may follow the element in autofix: in plan (`m_bXY`) or in height.
     bool m_bUseOnlyFollowers = false;
     bool m_bXY = false;
-    /// A stacked wall and its members are not each other's neighbours.
+    /// Keeps the parts of a stacked wall apart. Every wall of this host is of one piece, so it drops nothing.
     bool m_bFilterStacked = false;
 
     auto& setTolerance(double tolerance) { return m_tolerance = tolerance + kEpsilon, *this; }

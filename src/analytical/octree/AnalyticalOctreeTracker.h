@@ -52,7 +52,7 @@ public:
     void updateOutline(ElementId id, const Outline& box);
     void removeElementsFromOctree(const IdPredicate& isRemoved);
 
-    void upgradePhysicalToAnalytical(const Map<ElementId, ElementId>& physicalToAnalytical);
+    void upgradePhysicalToAnalytical(Map<ElementId, ElementId>& physicalToAnalytical);
     void dumpOctreeTracker(ADumpContext& dc, bool lineBreaks) const;
 
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;

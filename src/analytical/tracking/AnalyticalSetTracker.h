@@ -34,10 +34,11 @@ public:
         }
     }
     void clearSet(AnalyticalSet_e set);
+    /// Adds to the changed list and to all that wait for the octree, supports, consistency or autofix.
+    void addElementsToAllStages(const IdSet& ids);
     /// Takes the id off the changed list and off all that wait for the octree, supports, consistency or autofix in
     /// plan. Touches no atom.
     void removeElementFromAllSets(ElementId id);
-    void removeElementFromHardPoints(ElementId id);
 
     const SharedIdSet& getPinnedElements() const { return m_pinnedElemIds; }
     void addPinnedElement(ElementId id) { add(AnalyticalSet_Pinned, id); }
@@ -87,6 +88,7 @@ public:
     const SharedIdSet& getHardPointsElements() const { return m_hardPointsElements; }
     void addElementToHardPointsElements(ElementId id) { add(AnalyticalSet_HardPoints, id); }
     void addElementsToHardPointsElements(const auto& ids) { addAll(AnalyticalSet_HardPoints, ids); }
+    void removeElementFromHardPointsElements(ElementId id) { remove(AnalyticalSet_HardPoints, id); }
     void clearHardPointsElements() { clear(AnalyticalSet_HardPoints); }
 
     /// For setting a tracker up: these add, and neither pre-touch nor touch an atom.
@@ -178,6 +180,9 @@ private:
 
     static constexpr bool feedsStage(AnalyticalSet_e set) {
         return set >= AnalyticalSet_OctreeUpdate && set <= AnalyticalSet_HardPoints;
+    }
+    static constexpr bool isReachedByNumber(AnalyticalSet_e set) {
+        return set == AnalyticalSet_Pinned || set == AnalyticalSet_WallsBraces || feedsStage(set);
     }
 
     SharedIdSet& list(AnalyticalSet_e set);

@@ -1,0 +1,218 @@
+#include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
+
+#include "analysis/AnalyticalModel.h"
+#include "analytical/cells/AnalyticalCell.h"
+#include "analytical/octree/AnalyticalOctreeTracker.h"
+#include "building/floors/Floor.h"
+#include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_LoadwiseDB.h"
+#include "essentials/options/DesignOptions.h"
+
+namespace trabeon {
+
+namespace {
+
+/// Null unless it is the analytical model of a floor or a foundation slab.
+const AnalyticalModel* findAnalyticalSlab(const ADocument& doc, ElementId id) {
+    const auto* model = doc.get<AnalyticalModel>(id);
+    const ElementId category = model ? model->getCategoryId() : kInvalidId;
+    return category == CategoryId::analyticalFloors || category == CategoryId::analyticalFoundationSlabs ? model
+                                                                                                         : nullptr;
+}
+
+std::optional<AnalyticalOutline> storedOutline(const AnalyticalOctreeContainer& container, ElementId id) {
+    const Outline* box = container.getOutline(id);
+    return box ? std::optional(AnalyticalOutline(*box)) : std::nullopt;
+}
+
+/// Where the element has changed. A file does not say, so while one is being opened that is the whole element.
+std::optional<AnalyticalOutline> changeOutline(const AnalyticalOctreeTracker& tracker, ElementId id) {
+    if (const AnalyticalOutline* outline = tracker.getAnalyticalOutline(id)) {
+        return *outline;
+    }
+    return tracker.getDocument().isLoading() ? storedOutline(*tracker.getOctreeContainer(), id) : std::nullopt;
+}
+
+}  // namespace
+
+AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
+                                                               const AnalyticalOctreeNeighborOptions& options)
+    : m_pTracker(tracker),
+      m_pContainer(tracker ? tracker->getOctreeContainer() : nullptr),
+      m_options(options),
+      m_creationErr(m_pContainer ? Err::Ok : Err::Failed) {}
+
+AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
+                                                               const AnalyticalOctreeNeighborOptions& options,
+                                                               const IdSet& ids)
+    : AnalyticalOctreeNeighborHelper(tracker, options) {
+    if (m_pContainer) {
+        for (const ElementId id : ids) {
+            addNeighborsOf(id);
+        }
+    }
+}
+
+AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
+                                                               const AnalyticalOctreeNeighborOptions& options,
+                                                               ElementId id)
+    : AnalyticalOctreeNeighborHelper(tracker, options) {
+    m_creationErr = m_pContainer && id.isElement() ? addNeighborsOf(id) : Err::Failed;
+}
+
+// The search
+
+Err AnalyticalOctreeNeighborHelper::addNeighborsOf(ElementId id) {
+    OctreePaths cells;
+    if (const Err err = m_pContainer->getCellsForElementId(id, cells); failed(err)) {
+        return err;
+    }
+    const AnalyticalOutline* change =
+        m_options.m_bUseAnalyticalOutline ? m_pTracker->getAnalyticalOutline(id) : nullptr;
+    const Outline* ownBox = m_options.m_bUseOutlines ? m_pContainer->getOutline(id) : nullptr;
+    const bool testsOutlines = change || ownBox;
+
+    IdSet neighbors = getCandidates(id, std::move(cells), testsOutlines);
+    if (testsOutlines) {
+        std::erase_if(neighbors, [&](ElementId candidate) {
+            const Outline* box = m_pContainer->getOutline(candidate);
+            return !box || !(change ? change->outlinesIntersect(*box, m_options.m_tolerance)
+                                    : ownBox->intersects(*box, m_options.m_tolerance));
+        });
+    }
+    if (neighbors.empty()) {
+        return Err::Ok;
+    }
+    if (const Element* element = m_pTracker->getDocument().getElement(id); element && m_options.m_bDoFilter) {
+        filterNeighbors(*element, neighbors);
+    }
+    m_neighborMap.emplace(id, std::move(neighbors));
+    return Err::Ok;
+}
+
+IdSet AnalyticalOctreeNeighborHelper::getCandidates(ElementId id, OctreePaths cells, bool testsOutlines) const {
+    // Each box is filed with the container's tolerance, so two boxes are sure to share a leaf only up to twice that.
+    const Outline* box = m_pContainer->getOutline(id);
+    if (testsOutlines && box && m_options.m_tolerance > 2 * m_pContainer->getOctreeTolerance()) {
+        m_pContainer->getMidCells(*box, m_options.m_tolerance, cells);
+    }
+    IdSet candidates;
+    for (const OctreePath path : cells) {
+        if (const AnalyticalOctreeLeaf* leaf = asLeaf(m_pContainer->getNodeFromPath(path))) {
+            candidates.insert(leaf->getElementsInCell().begin(), leaf->getElementsInCell().end());
+        }
+    }
+    return candidates;
+}
+
+void AnalyticalOctreeNeighborHelper::filterNeighbors(const Element& element, IdSet& neighbors) const {
+    const ADocument& doc = element.getDocument();
+    std::erase_if(neighbors, [&](ElementId id) {
+        const Element* neighbor = doc.getElement(id);
+        return !neighbor || neighbor == &element || neighbor->getFamilyId().isValid() ||
+               neighbor->getUnplacedOwnerId() != element.getUnplacedOwnerId() ||
+               !isMainModelOrPrimaryOption(doc, neighbor->getDesignOptionId());
+    });
+    if (m_options.m_bUseOnlyFollowers) {
+        const auto priorityOf = [&](ElementId id) {
+            return m_options.m_bXY ? AnalyticalCell::getAutodetectPriorityXY(doc, id)
+                                   : AnalyticalCell::getAutodetectPriorityZ(doc, id);
+        };
+        std::erase_if(neighbors,
+                      [&, own = priorityOf(element.getId())](ElementId id) { return priorityOf(id) <= own; });
+    }
+}
+
+// The result
+
+IdSet AnalyticalOctreeNeighborHelper::extractAllKeyIds() const {
+    IdSet ids;
+    for (const auto& [id, neighbors] : m_neighborMap) {
+        ids.insert(ids.end(), id);
+    }
+    return ids;
+}
+
+IdSet AnalyticalOctreeNeighborHelper::extractAllNeighborIds() const {
+    IdSet ids;
+    for (const auto& [id, neighbors] : m_neighborMap) {
+        ids.insert(neighbors.begin(), neighbors.end());
+    }
+    return ids;
+}
+
+void AnalyticalOctreeNeighborHelper::filterByOutline(const ADocument& doc, double tolerance) {
+    const auto boxOf = [&](ElementId id) {
+        const Outline* box = m_pContainer->getOutline(id);
+        return box ? *box : AnalyticalOctreeContainer::getOutlineForCurveElem(doc, id);
+    };
+    for (auto& [id, neighbors] : m_neighborMap) {
+        const Outline ownBox = boxOf(id);
+        std::erase_if(neighbors, [&](ElementId neighbor) {
+            const Outline box = boxOf(neighbor);
+            return !ownBox.isEmpty() && !box.isEmpty() && !ownBox.intersects(box, tolerance);
+        });
+    }
+}
+
+// Slabs and their edges
+
+Err AnalyticalOctreeNeighborHelper::convertFloorsToCurveElems(bool* converted) {
+    if (!m_pContainer) {
+        return Err::Failed;
+    }
+    NeighborMap edgeEntries;
+    for (const auto& [id, neighbors] : m_neighborMap) {
+        for (const ElementId edgeId : getEdgesOfKey(id)) {
+            edgeEntries.emplace(edgeId, neighbors);
+        }
+    }
+    bool anyConverted = !edgeEntries.empty();
+    m_neighborMap.merge(edgeEntries);
+
+    for (auto& [id, neighbors] : m_neighborMap) {
+        anyConverted |= replaceSlabsByEdges(id, neighbors);
+    }
+    if (converted) {
+        *converted = anyConverted;
+    }
+    return Err::Ok;
+}
+
+IdSet AnalyticalOctreeNeighborHelper::getEdgesOfKey(ElementId id) const {
+    const ADocument& doc = m_pTracker->getDocument();
+    if (const AnalyticalModel* slab = findAnalyticalSlab(doc, id)) {
+        return slab->retrieveIntersectingCurveElements(m_options.m_tolerance, nullptr);
+    }
+    // The octree of an old document names the floors themselves.
+    const auto* floor = doc.get<Floor>(id);
+    if (!floor) {
+        return {};
+    }
+    DLLAccess_LoadwiseDB& analysis = DLLAccess_LoadwiseDB::getInstance();
+    if (!m_options.m_bUseAnalyticalOutline) {
+        return analysis.getFloorCurveElements(*floor);
+    }
+    const std::optional<AnalyticalOutline> change = changeOutline(*m_pTracker, id);
+    return change ? analysis.getFloorCurveElementsInOutline(*change, *floor, m_options.m_tolerance) : IdSet{};
+}
+
+bool AnalyticalOctreeNeighborHelper::replaceSlabsByEdges(ElementId id, IdSet& neighbors) const {
+    const std::optional<AnalyticalOutline> reach =
+        m_options.m_bUseAnalyticalOutline ? changeOutline(*m_pTracker, id) : storedOutline(*m_pContainer, id);
+    if (!reach && m_options.m_bUseAnalyticalOutline) {
+        return false;
+    }
+    IdSet edges;
+    const auto numSlabs = std::erase_if(neighbors, [&](ElementId neighbor) {
+        const AnalyticalModel* slab = findAnalyticalSlab(m_pTracker->getDocument(), neighbor);
+        if (slab) {
+            edges.merge(slab->retrieveIntersectingCurveElements(m_options.m_tolerance, reach ? &*reach : nullptr));
+        }
+        return slab != nullptr;
+    });
+    neighbors.merge(edges);
+    return numSlabs > 0;
+}
+
+}  // namespace trabeon

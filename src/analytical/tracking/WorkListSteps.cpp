@@ -1,0 +1,113 @@
+// The steps that empty the work lists, and those that hand the support tracker's follow-up work back to them.
+
+#include "analytical/tracking/AnalyticalSetTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "analytical/tracking/TrackingSteps.h"
+
+namespace trabeon {
+
+namespace {
+
+/// The atom of the step that works the list off; nothing for a list without one, and when its tracker is missing.
+std::optional<Atom> stageOf(const ADocument& doc, AnalyticalSet_e list) {
+    struct Stage {
+        AnalyticalSet_e list;
+        AtomKind kind;
+        UniqueKey tracker;
+    };
+    static constexpr Stage kStages[] = {
+        {AnalyticalSet_OctreeUpdate, AtomKind::octreeUpdate, UniqueKey::analyticalOctreeTracker},
+        {AnalyticalSet_FindSupportNeighbor, AtomKind::supportNeighbors, UniqueKey::analyticalSupportTracker},
+        {AnalyticalSet_SupportUpdate, AtomKind::supportUpdate, UniqueKey::analyticalSupportTracker},
+        {AnalyticalSet_SupportCheck, AtomKind::supportCheck, UniqueKey::analyticalSupportTracker},
+        {AnalyticalSet_ConsistencyUpdate, AtomKind::consistencyUpdate, UniqueKey::analyticalSupportTracker},
+        {AnalyticalSet_Autofix, AtomKind::autofixLeaders, UniqueKey::analyticalAutofixTracker},
+    };
+    for (const Stage& stage : kStages) {
+        if (stage.list == list) {
+            const ElementId trackerId = UniqueElementHelper::getUniqueElementId(doc, stage.tracker);
+            return trackerId.isValid() ? std::optional(Atom(stage.kind, trackerId)) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isKeptForCheckOnDemand(const ADocument& doc, AnalyticalSet_e list) {
+    const auto automatic = AnalyticalTrackUtil::getAutoSupportAndConsistencyOptions(doc);
+    if (list == AnalyticalSet_ConsistencyUpdate) {
+        return !automatic.consistency;
+    }
+    return list >= AnalyticalSet_FindSupportNeighbor && list <= AnalyticalSet_SupportCheck && !automatic.support;
+}
+
+// Not yet available: the support tracker
+bool hasSupplementalWork(const ADocument&, AnalyticalSet_e) {
+    return false;
+}
+
+}  // namespace
+
+// Clearing a work list
+
+void AnalyticalTrackingSetClearRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
+    if (const std::optional<Atom> stage = stageOf(doc, getList())) {
+        parents.push_back(*stage);
+    }
+}
+
+bool AnalyticalTrackingSetClearRegenStep::isAboutToDoNothing(const ADocument& doc) const {
+    // The step also runs when its tracker is new or an upgrade has refilled the list, and must lose no work then.
+    const std::optional<Atom> stage = stageOf(doc, getList());
+    return !stage || !hasChanged(doc, *stage) || !AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() ||
+           isKeptForCheckOnDemand(doc, getList()) ||
+           doc.require<AnalyticalSetTracker>(getElementId()).getElemIds(getList()).empty();
+}
+
+Err AnalyticalTrackingSetClearRegenStep::execute(ADocument& doc) {
+    doc.require<AnalyticalSetTracker>(getElementId()).clearSet(getList());
+    return Err::Ok;
+}
+
+// Handing a supplemental set on
+
+void AnalyticalSupplementalSetSetRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
+    const ElementId supportTrackerId = AnalyticalTrackUtil::getAnalyticalSupportTrackerId(doc);
+    if (!supportTrackerId.isValid()) {
+        return;
+    }
+    parents.emplace_back(AtomKind::supportNeighbors, supportTrackerId);
+    if (getList() != AnalyticalSet_SupportUpdate) {
+        parents.emplace_back(AtomKind::supportUpdate, supportTrackerId);
+    }
+    parents.push_back(getAtom().of(supportTrackerId));
+}
+
+bool AnalyticalSupplementalSetSetRegenStep::isAboutToDoNothing(const ADocument& doc) const {
+    return !hasSupplementalWork(doc, getList());
+}
+
+Err AnalyticalSupplementalSetSetRegenStep::execute(ADocument&) {
+    // Not yet available: the support tracker, whose supplemental set is added to the list
+    // The set is to be emptied also when the list had all of its ids already.
+    setStepAlwaysNonConstant();
+    return Err::Ok;
+}
+
+// Clearing it
+
+void AnalyticalSupplementalSetClearRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
+    if (const ElementId setTrackerId = AnalyticalTrackUtil::getAnalyticalSetTrackerId(doc); setTrackerId.isValid()) {
+        parents.emplace_back(AtomKind::supplementalSet, setTrackerId, getList());
+    }
+}
+
+bool AnalyticalSupplementalSetClearRegenStep::isAboutToDoNothing(const ADocument& doc) const {
+    return !hasSupplementalWork(doc, getList());
+}
+
+Err AnalyticalSupplementalSetClearRegenStep::execute(ADocument&) {
+    // Not yet available: the support tracker, whose supplemental set is emptied
+    return Err::Ok;
+}
+
+}  // namespace trabeon
