@@ -67,6 +67,20 @@ TEST_F(FramingParameters, ACopedBeamReadsTheDefaultDistanceOfItsUnits) {
     EXPECT_EQ(project.parameter(brace, ParamId::copingDistance), 0.25);
 }
 
+TEST_F(FramingParameters, AnalyzeAsFallsBackToWhatTheMemberCanBe) {
+    using enum AnalyzesAsType;
+    const std::tuple<ElementId, AnalyzesAsType, AnalyzesAsType> cases[] = {{girder, Lateral, Lateral},
+                                                                           {girder, SlabOnGrade, Gravity},
+                                                                           {brace, Gravity, Lateral},
+                                                                           {brace, NotForAnalysis, NotForAnalysis}};
+    for (const auto& [id, asked, expected] : cases) {
+        project.edit("Analyze as",
+                     [&] { EXPECT_EQ(doc().require(id).setParameterValue(ParamId::analyzeAs, asked), Err::Ok); });
+        EXPECT_EQ(project.parameter(id, ParamId::analyzeAs), ParameterValue(expected));
+        EXPECT_EQ(convertAnalyzeAs(instance(id).getAnalyticalModel()->getAnalyzeAs()), expected);
+    }
+}
+
 TEST_F(FramingParameters, ASteelMemberHasASurfaceAndAWeight) {
     project.set(steel, ParamId::sectionPerimeter, 4.0);
     project.set(steel, ParamId::structuralMaterial, addMaterial(project, "Heavy", 200));
