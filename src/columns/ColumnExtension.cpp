@@ -1,13 +1,22 @@
 #include "columns/ColumnExtension.h"
 
+#include "columns/StructColumnUserData.h"
+#include "families/instances/FamilyInstance.h"
+#include "foundation/Diagnostics.h"
+
 namespace trabeon {
 
-// Not yet available: the structural data of columns
-
-bool isColumnExtendedAtEnd(const FamilyInstance&, int /*end*/) {
-    return false;
+bool isColumnExtendedAtEnd(const FamilyInstance& column, int end) {
+    const auto* data = column.getUserData<StructColumnUserData>();
+    return data && data->isExtendedAtEnd(end);
 }
 
-void setColumnExtendAtEnd(FamilyInstance&, int /*end*/, bool /*extend*/) {}
+void setColumnExtendAtEnd(FamilyInstance& column, int end, bool extend) {
+    if (auto* data = column.getUserData<StructColumnUserData>()) {
+        data->setExtendAtEnd(end, extend);
+    } else {
+        dbgWarn("Bad arguments");
+    }
+}
 
 }  // namespace trabeon

@@ -1,44 +1,73 @@
-// What the host asks about the structural data and the cut ends of columns.
+// What the host asks about the structural data of columns and about what holds their ends.
 
-#include "families/instances/FamInstUserData.h"
+#include <algorithm>
+
+#include "columns/StructColumnUserData.h"
+#include "families/columns/ColumnAttachment.h"
+#include "families/drivers/StructColumnCurveDriver.h"
+#include "families/instances/FamilyInstance.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 
 namespace trabeon {
 
-// Not yet available: the structural data and the cut ends of columns
+namespace {
 
-Owner<FamInstUserData> DLLAccess_TrabeonImpl::createStructColumnUserData(FamilyInstance&) {
-    return nullptr;
+/// What keeps one end of a column where it is.
+struct ColumnEndHold {
+    /// It is attached to, or rests on, another element.
+    bool isDirect = false;
+    /// Otherwise, the owners of the references of its grid attachment.
+    IdSet ownerIds;
+};
+
+ColumnEndHold findColumnEndHold(const FamilyInstance& column, int end) {
+    if (ColumnAttachment::getColumnAttachment(column, end)) {
+        return {true, {}};
+    }
+    const StructColumnCurveDriver* driver = column.getStructColumnCurveDriver();
+    if (!driver) {
+        return {};
+    }
+    if (driver->isAttachedToColumn(end) || driver->isDrivenByBeam(end) || driver->isAttachedToWall(end)) {
+        return {true, {}};
+    }
+    // Not yet available: the attachment data
+    return {};
 }
 
-bool DLLAccess_TrabeonImpl::isStructColumnUserData(const FamInstUserData*) {
-    return false;
+bool areBothEndsHeld(const ColumnEndHold& base, const ColumnEndHold& top) {
+    if (base.isDirect || top.isDirect) {
+        return (base.isDirect || !base.ownerIds.empty()) && (top.isDirect || !top.ownerIds.empty());
+    }
+    // An end whose grids all hold the other end too moves with that end, and is not held by itself.
+    return !std::ranges::includes(base.ownerIds, top.ownerIds) && !std::ranges::includes(top.ownerIds, base.ownerIds);
 }
 
-void DLLAccess_TrabeonImpl::updateColumnTypeForAttachedEnds(FamilyInstance&) {}
+}  // namespace
 
-Err DLLAccess_TrabeonImpl::hasUnattachedColumnEnd(const FamilyInstance&, bool&) {
-    return Err::Failed;
+Owner<FamInstUserData> DLLAccess_TrabeonImpl::createStructColumnUserData(FamilyInstance& instance) {
+    if (instance.getStructType() != StructType::Column) {
+        return nullptr;
+    }
+    // Not yet available: the column's cell for the grid tracker
+    return std::make_unique<StructColumnUserData>(instance);
 }
 
-Err DLLAccess_TrabeonImpl::addSlantedColumnEndGeometry(FamilyInstance&) {
+bool DLLAccess_TrabeonImpl::isStructColumnUserData(const FamInstUserData* data) {
+    return dynamic_cast<const StructColumnUserData*>(data) != nullptr;
+}
+
+void DLLAccess_TrabeonImpl::updateColumnTypeForAttachedEnds(FamilyInstance& column) {
+    StructColumnUserData::updateCurveDrivenColumnType(column);
+}
+
+Err DLLAccess_TrabeonImpl::hasUnattachedColumnEnd(const FamilyInstance& column, bool& result) {
+    result = false;
+    if (!column.getUserData<StructColumnUserData>()) {
+        return Err::Failed;
+    }
+    result = !areBothEndsHeld(findColumnEndHold(column, kBaseEnd), findColumnEndHold(column, kTopEnd));
     return Err::Ok;
-}
-
-Err DLLAccess_TrabeonImpl::removeSlantedColumnEndGeometry(FamilyInstance&) {
-    return Err::Ok;
-}
-
-Err DLLAccess_TrabeonImpl::getSlantedColumnEndCutPlane(const FamilyInstance&, int, XYZ&, XYZ&, bool&, bool&) {
-    return Err::Failed;
-}
-
-Err DLLAccess_TrabeonImpl::setSlantedColumnEndUncut(FamilyInstance&, int, bool, bool*) {
-    return Err::NotMine;
-}
-
-bool DLLAccess_TrabeonImpl::isSlantedColumnEndUncut(const FamilyInstance&, int) {
-    return true;
 }
 
 }  // namespace trabeon

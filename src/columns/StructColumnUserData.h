@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "analytical/AnalyticalEnums.h"
+#include "building/AnalyzesAsType.h"
 #include "families/instances/FamInstUserData.h"
 #include "shared/MemberParameters.h"
 #include "shared/Trabeon.h"
@@ -109,8 +109,8 @@ public:
     ElementId getAnalyticalModelId() const override { return m_analyticalModelId; }
     void setAnalyticalModelId(ElementId modelId) override;
     /// What older documents kept. The analytical model holds the value that counts.
-    AnalyticalEnums::AnalyzesAsType_e getAnalyzesAs() const { return m_analyzesAs; }
-    void setAnalyzesAs(AnalyticalEnums::AnalyzesAsType_e value);
+    AnalyzesAsType getAnalyzesAs() const { return m_analyzesAs; }
+    void setAnalyzesAs(AnalyzesAsType value);
     /// By the analytical model, or without one by the stored value.
     bool isHanger() const;
     void determineInitialAnalyticalConstraints() override;
@@ -156,7 +156,7 @@ private:
 
     int m_assignToGrid = 0;
     int m_version = kFirstVersion;
-    AnalyticalEnums::AnalyzesAsType_e m_analyzesAs = AnalyticalEnums::AnalyzesAsType_e::Gravity;
+    AnalyzesAsType m_analyzesAs = AnalyzesAsType::Gravity;
     std::array<bool, 2> m_attachToGrid{};
     std::array<bool, 2> m_extended{true, true};
 };

@@ -2,7 +2,7 @@
 // model. Its elevations are measured on its graphics whenever they are asked for.
 #pragma once
 
-#include "analytical/AnalyticalEnums.h"
+#include "building/AnalyzesAsType.h"
 #include "families/instances/FamInstUserData.h"
 #include "shared/Trabeon.h"
 
@@ -32,12 +32,15 @@ public:
 
     // Elevations. Each fails with `Err::NotFound` for an element without graphics.
 
+    /// The graphics hold nothing to measure.
+    static constexpr Err kNoExtent{92};
+
     /// Above the reference height: the top of the box of the foundation and the instances nested in it.
     Err getTopElevation(double& elevation, BaseElevationType type) const;
     /// Above the reference height: the lowest level face that looks down, nested instances included. A family may ask
     /// for its own highest face that looks up instead. `Err::NoValue` without such a face.
     Err getBottomElevation(double& elevation, BaseElevationType type) const;
-    /// In the model: the highest face that looks up, or the lowest that looks down. `Err::NoExtent` without one.
+    /// In the model: the highest face that looks up, or the lowest that looks down. `kNoExtent` without one.
     static Err getTheMostTopBottomElevation(const Element& element, double& elevation, bool top);
     /// In the model: the one height of all faces that look up, or down. `Err::NoValue` for none and for several.
     static Err getTopOrBottomElevation(const Element& element, double& elevation, bool top);
@@ -65,8 +68,8 @@ public:
 
     ElementId getAnalyticalModelId() const override { return m_analyticalModelId; }
     void setAnalyticalModelId(ElementId modelId) override;
-    AnalyticalEnums::AnalyzesAsType_e getAnalyzesAs() const { return m_analyzesAs; }
-    void setAnalyzesAs(AnalyticalEnums::AnalyzesAsType_e value);
+    AnalyzesAsType getAnalyzesAs() const { return m_analyzesAs; }
+    void setAnalyzesAs(AnalyzesAsType value);
     void clearAnalyticalCurves() override;
     /// A foundation rests on the ground, so it is always supported.
     bool updateAnalyticalSupport(ADocument& doc, ElementId modelId) const override;
@@ -74,7 +77,7 @@ public:
 
 private:
     ElementId m_analyticalModelId;
-    AnalyticalEnums::AnalyzesAsType_e m_analyzesAs = AnalyticalEnums::AnalyzesAsType_e::Mat;
+    AnalyzesAsType m_analyzesAs = AnalyzesAsType::Mat;
 };
 
 }  // namespace trabeon

@@ -5,8 +5,6 @@
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/supports/SupportLookup.h"
 #include "database/ADocument.h"
-#include "database/failures/FailureMessage.h"
-#include "database/failures/HostFailures.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
@@ -24,6 +22,7 @@
 #include "graphics/GGroup.h"
 #include "settings/StructuralSettings.h"
 #include "shared/AnalyticalModelLink.h"
+#include "shared/CategoryCheck.h"
 #include "shared/ScalarCompare.h"
 #include "trusses/TrussElement.h"
 
@@ -220,10 +219,7 @@ void StructFramUserData::fillSymbolicGroup(GGroup& group) {
 
 OwnerArr<GGroup> StructFramUserData::onFinish() {
     followChangeOfTypeHeights();
-    if (getInstance().getCategoryId() != CategoryId::structuralFraming) {
-        getDocument().postFailure(
-            FailureMessage{FamilyFailures::CannotChangeCategory, getElementId()}.addDeleteResolution());
-    }
+    postIfCategoryChanged(getInstance(), CategoryId::structuralFraming);
     OwnerArr<GGroup> groups;
     if (m_version < kCurrentVersion) {
         // References made in those documents name the stick without its group.

@@ -3,6 +3,7 @@
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "connections/upgrades/StructConnectionTypeUpgrade.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/ElementTracking.h"
@@ -38,7 +39,7 @@ void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
     // Not yet available: the grid tracker
     AnalyticalTrackUtil::createAnalyticalTrackers(doc);
     // Not yet available: the copy-and-monitor manager
-    // Not yet available: the standard connection types
+    StructConnectionTypeUpgrade::createStandardStructConnectionTypes(doc);
     // Not yet available: the hubs tracker
 }
 

@@ -57,6 +57,10 @@ std::optional<Plane> SlantedColumnUtil::getTopOrBottomPntForAttachColumnToBeam(c
     return Plane(isAlongBeam ? up : driver->getTangAtEnd(end), hits.points.front().point);
 }
 
+bool SlantedColumnUtil::wasEndSquareAtBeam(const FamilyInstance& beam) {
+    return beam.structMaterial() == StructuralMaterialType::Concrete;
+}
+
 void StructColumnJoinOrderUtils::updateGeomStepsForSlantedColumnJoin(const ADocument& doc, const CDJoinInfo& join) {
     for (const EndInfo& elem : join.getElems()) {
         const auto* member = doc.get<FamilyInstance>(elem.id);

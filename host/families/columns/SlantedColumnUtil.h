@@ -21,6 +21,8 @@ std::optional<Plane> getOffsetEndCutPlane(const FamilyInstance& column, int end)
 /// The plane of the beam that the end is aligned with, through the point where the column's axis meets it. Unless the
 /// end is cut along the beam, the plane is square to the column there. Nothing when the axis runs along that plane.
 std::optional<Plane> getTopOrBottomPntForAttachColumnToBeam(const FamilyInstance& column, int end, const Element& beam);
+/// Whether a column ended square in this beam before its ends had cuts of their own: it did in concrete.
+bool wasEndSquareAtBeam(const FamilyInstance& beam);
 
 }  // namespace SlantedColumnUtil
 

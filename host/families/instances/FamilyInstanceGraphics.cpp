@@ -112,6 +112,9 @@ Owner<GRep> FamilyInstance::generateGRep(const DBView& view, bool& useModelGRep)
     Owner<GGroup> group = generateViewGroup(*m_userData, view);
     const auto* plan = dynamic_cast<const DBViewPlan*>(&view);
     if (!plan) {
+        for (int i = 1; !group && i < getGRep()->numSubNodes(); ++i) {
+            graphics->attachSubNode(getGRep()->getSubNode(i)->copyNode());
+        }
         graphics->attachSubNode(std::move(group));
         return view.cutGRep(*this, *graphics);
     }

@@ -75,6 +75,11 @@ void FamilyInstance::listParams(Arr<ElementId>& ids) const {
             ids.push_back(id);
         }
     }
+    if (isSlantedColumn() && m_userData) {
+        // The structural module answers these.
+        ids.insert(ids.end(), {ParamId::baseCutStyle, ParamId::topCutStyle, ParamId::baseCutExtension,
+                               ParamId::topCutExtension, ParamId::baseMovesWithGrids, ParamId::topMovesWithGrids});
+    }
     if (isStructuralMember(*this)) {
         ids.push_back(ParamId::volume);
     }

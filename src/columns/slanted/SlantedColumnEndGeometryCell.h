@@ -29,8 +29,7 @@ public:
     void setCutExtension(int end, double extension);
     /// True for a number that is no end.
     bool isEndUncut(int end) const;
-    /// True when that changed anything.
-    bool setEndUncut(int end, bool uncut);
+    void setEndUncut(int end, bool uncut);
 
     /// True for a column that a beam drove before its ends had cuts of their own.
     bool keepsOldBeamCuts() const { return m_version == kOldBeamCutsVersion; }
@@ -38,7 +37,6 @@ public:
 
     const ARuntimeClass* getUniqueCellClassVirtual() const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
-    void listParams(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValue(ElementId paramId) const override;
     Err setParameterValue(ElementId paramId, const ParameterValue& value) override;
     bool isParameterModifiable(ElementId paramId) const override;

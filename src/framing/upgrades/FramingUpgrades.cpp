@@ -1,5 +1,6 @@
 // Brings the beams, braces and framing families of older documents up to date.
 
+#include "columns/StructColumnUserData.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
@@ -10,6 +11,7 @@
 #include "families/solids/CopyGeomToInstGStep.h"
 #include "families/types/FamilySymbol.h"
 #include "foundation/Diagnostics.h"
+#include "foundations/StructFootingUserData.h"
 #include "framing/FramingSwitches.h"
 #include "framing/StructFramUserData.h"
 #include "framing/miters/BeamMiterGStep.h"
@@ -45,7 +47,12 @@ Owner<FamInstUserData> makeDataForCategory(FamilyInstance& instance) {
     if (instance.getCategoryId() == CategoryId::structuralFraming) {
         return std::make_unique<StructFramUserData>(instance);
     }
-    // Not yet available: the structural data of columns and of foundations, made whatever the structural type.
+    if (instance.getCategoryId() == CategoryId::structuralColumns) {
+        return std::make_unique<StructColumnUserData>(instance);
+    }
+    if (instance.getCategoryId() == CategoryId::structuralFoundations) {
+        return std::make_unique<StructFootingUserData>(instance);
+    }
     return nullptr;
 }
 

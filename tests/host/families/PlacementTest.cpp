@@ -210,7 +210,7 @@ TEST_F(Placement, MembersAreDrawn) {
     const ElementId view = add3dView(project);
     setDetailLevel(project, view, DetailLevel::Medium);
 
-    EXPECT_LT(project.get<DBView>(plan).getGRep(column)->getOutline().max.z, 12);
+    EXPECT_LT(project.get<DBView>(plan).getGRep(column)->getSubNode(0)->getOutline().max.z, 12);
     EXPECT_FALSE(project.get<DBView>(plan).isElementVisible(beam));
     const std::size_t withBeam = drawSvg(project, view).size();
     project.remove(beam);

@@ -82,7 +82,7 @@ TEST_F(UserData, TakesPartInParametersFinishingViewsTypeChangesAndDeletion) {
     EXPECT_NEAR(section.getGRep(beam)->getOutline().min.z, -3, kExact);
     const DBView& view3d = project.get<DBView>(add3dView(project));
     setDetailLevel(project, view3d.getId(), DetailLevel::Fine);
-    EXPECT_NEAR(view3d.getGRep(beam)->getOutline().min.z, 11.5, kExact);
+    EXPECT_NEAR(view3d.getGRep(beam)->getOutline().min.z, -3, kExact) << "the finished group stands in";
 
     project.changeType(beam, addRectangularType(project, MemberKind::Framing, 1, 2));
     EXPECT_EQ(instance(beam).getUserData<PlumbLineData>()->getFormerTypeName(), "1 x 1");

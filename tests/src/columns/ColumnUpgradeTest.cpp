@@ -1,0 +1,74 @@
+#include "app/Building.h"
+#include "columns/slanted/SlantedColumnEndGeometryCell.h"
+#include "database/files/StoredDocument.h"
+#include "database/ids/SpecialIds.h"
+#include "families/solids/CutStructureWithPlaneGStep.h"
+#include "graphics/GRep.h"
+#include "src/columns/ColumnTest.h"
+
+namespace trabeon {
+namespace {
+
+class OldColumns : public ColumnTest {
+protected:
+    /// As it was written before slanted ends had cuts of their own, and columns a location line.
+    StoredDocument oldFile() {
+        StoredDocument file(doc());
+        file.setUpgradeNumber(1800);
+        file.removeObjects<SlantedColumnEndGeometryCell>().removeObjects<CutStructureWithPlaneGStep>();
+        for (StoredObject* stored : file.objects<StructColumnUserData>()) {
+            stored->remove("m_tagLocationLine");
+        }
+        return file;
+    }
+
+    int locationLineTag(ElementId id) {
+        return StoredDocument(doc()).objectIn<StructColumnUserData>(id)["m_tagLocationLine"].as<int>();
+    }
+};
+
+TEST_F(OldColumns, AnAttachmentWithAnOffsetBecomesACutExtension) {
+    const ElementId floor = placeFloor(project, addFloorType(project, "Slab", 0.5), XYZ{-5, -5, 12}, XYZ{50, 5, 12});
+    const ElementId apart = placeSlantedColumn(project, columnType, {0, 0, 0}, {3, 0, 4});
+    const ElementId touching = placeSlantedColumn(project, columnType, {20, 0, 0}, {23, 0, 4});
+    const ElementId upright = column({40, 0, 0});
+    attachColumn(project, apart, kTopEnd, floor, {.offset = 0.25});
+    attachColumn(project, touching, kTopEnd, floor);
+    continueWith(oldFile().open());
+
+    EXPECT_FALSE(instance(apart).topIsAttachedAndActive());
+    EXPECT_EQ(number(apart, ParamId::topCutExtension), -0.25);
+    EXPECT_EQ(ColumnAttachment::getColumnAttachment(instance(touching), kTopEnd)->getJustification(),
+              ColumnJustification::Midline);
+    for (const ElementId cutterId : {CutterId::columnBase, CutterId::columnTop}) {
+        EXPECT_TRUE(CutStructureWithPlaneGStep::find(instance(apart), cutterId)->getPlane());
+    }
+    EXPECT_NE(locationLineTag(apart), kNoTag);
+    EXPECT_EQ(locationLineTag(upright), kNoTag);
+}
+
+TEST_F(OldColumns, OnlyInstancesGetTheirDataAnew) {
+    const ElementId id = column();
+    project.remove(data(id).getAnalyticalModelId());
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1082).element(id).remove("m_userData");
+    continueWith(file.open());
+    EXPECT_TRUE(data(id).isExtendedAtEnd(kTopEnd));
+    EXPECT_EQ(instance(id).getGRep()->numSubNodes(), 2);
+}
+
+TEST_F(OldColumns, DataWithoutAVersionAlsoDrawsAnUntaggedGroup) {
+    const ElementId id = column();
+    StoredDocument file(doc());
+    file.objectIn<StructColumnUserData>(id).remove("m_version");
+    continueWith(file.open());
+    project.move(id, {1, 0, 0});
+
+    const GRep& graphics = *instance(id).getGRep();
+    ASSERT_EQ(graphics.numSubNodes(), 3);
+    EXPECT_EQ(graphics.getSubNode(1)->getTag(), kNoTag);
+    EXPECT_TRUE(data(id).usesTag(graphics.getSubNode(2)->getTag()));
+}
+
+}  // namespace
+}  // namespace trabeon

@@ -1,0 +1,130 @@
+#include "app/Building.h"
+#include "columns/slanted/MakeSCEndPerpendicular.h"
+#include "columns/slanted/SlantedColumnEndGeometryCell.h"
+#include "database/failures/PostedWarnings.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "families/drivers/StructColumnCurveDriver.h"
+#include "families/solids/CopyGeomToInstGStep.h"
+#include "geometry/solids/Geometry.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
+#include "module/TrabeonFailures.h"
+#include "src/columns/ColumnTest.h"
+
+namespace trabeon {
+namespace {
+
+class SlantedColumn : public ColumnTest {
+protected:
+    static constexpr XYZ kAxis{0.6, 0, 0.8};
+
+    /// Of the faces that look this way and whose plane holds the point.
+    double areaOfFace(const XYZ& normal, const XYZ& point) const {
+        double area = 0;
+        for (const auto& placed :
+             parseForGeometry(*instance(id).getGRep(), GFilterTestData::model(DetailLevel::Fine))) {
+            const Owner<Geometry> solid = placed.copyInPlace();
+            for (const Face* face : solid->getFaces()) {
+                if (isNear(face->evaluateNormal(), normal) && distPointToPlane(point, *face->getPlane()) < 1e-6) {
+                    area += face->area();
+                }
+            }
+        }
+        return area;
+    }
+
+    void cutLevelAndPlumb() {
+        project.set(id, ParamId::baseCutStyle, SlantedColumnCutStyle::Horizontal);
+        project.set(id, ParamId::topCutStyle, SlantedColumnCutStyle::Vertical);
+    }
+
+    const ElementId id = placeSlantedColumn(project, columnType, {0, 0, 0}, {3, 0, 4});
+};
+
+TEST_F(SlantedColumn, EachEndIsCutByItsStyleAndExtension) {
+    EXPECT_NEAR(areaOfFace(-kAxis, {0, 0, 0}), kSectionArea, 1e-9);
+    EXPECT_NEAR(areaOfFace(kAxis, {3, 0, 4}), kSectionArea, 1e-9);
+
+    cutLevelAndPlumb();
+    EXPECT_NEAR(areaOfFace(-kZAxis, {0, 0, 0}), kSectionArea / 0.8, 1e-9);
+    EXPECT_NEAR(areaOfFace(kXAxis, {3, 0, 4}), kSectionArea / 0.6, 1e-9);
+
+    project.set(id, ParamId::baseCutExtension, 1.0);
+    EXPECT_NEAR(areaOfFace(-kZAxis, {0, 0, -0.8}), kSectionArea / 0.8, 1e-9);
+    EXPECT_NEAR(volumeOf(project, id), 6 * kSectionArea, 1e-9);
+}
+
+TEST_F(SlantedColumn, AnUprightAxisCannotBeCutPlumb) {
+    cutLevelAndPlumb();
+    const auto standUp = [&] { moveEnd(project, id, kTopEnd, {0, 0, 4}); };
+    EXPECT_TRUE(failsWith(SlantedColumnFailures::CannotCutParallelToLocationCurve, standUp));
+    EXPECT_EQ(reported(SlantedColumnFailures::CannotCutParallelToLocationCurve).at(0).getFailingElements(), IdSet{id});
+    EXPECT_NEAR(areaOfFace(kXAxis, {3, 0, 4}), kSectionArea / 0.6, 1e-9);
+
+    project.editResolving("Stand up", standUp);
+    EXPECT_EQ(project.parameter(id, ParamId::topCutStyle), ParameterValue(SlantedColumnCutStyle::Perpendicular));
+    EXPECT_EQ(project.parameter(id, ParamId::baseCutStyle), ParameterValue(SlantedColumnCutStyle::Horizontal));
+    EXPECT_NEAR(areaOfFace(kZAxis, {0, 0, 4}), kSectionArea, 1e-9);
+}
+
+TEST_F(SlantedColumn, AnAttachedEndGoesByItsAttachment) {
+    const ElementId floor = placeFloor(project, addFloorType(project, "Slab", 0.5), XYZ{-5, -5, 8.5}, XYZ{15, 5, 8.5});
+    attachColumn(project, id, kTopEnd, floor, {.justification = ColumnJustification::Tangent});
+    EXPECT_NEAR(areaOfFace(kZAxis, {6, 0, 8}), kSectionArea / 0.8, 1e-9);
+    for (const ElementId paramId : {ParamId::topCutStyle, ParamId::topCutExtension}) {
+        EXPECT_FALSE(instance(id).isParameterModifiable(paramId));
+    }
+    for (const ElementId paramId : {ParamId::baseCutStyle, ParamId::baseCutExtension}) {
+        EXPECT_TRUE(instance(id).isParameterModifiable(paramId));
+    }
+
+    attachColumn(project, id, kTopEnd, floor, {.justification = ColumnJustification::Midline});
+    EXPECT_NEAR(areaOfFace(kAxis, {6, 0, 8}), kSectionArea, 1e-9);
+}
+
+TEST_F(SlantedColumn, ABeamCutsTheEndThatItDrives) {
+    const ElementId girder = beam({3, -5, 4}, {3, 5, 4});
+    const double underside = instance(girder).getBoundingBox().min.z;
+    EXPECT_NEAR(areaOfFace(kZAxis, {0, 0, underside}), kSectionArea / 0.8, 1e-9);
+
+    project.remove(girder);
+    EXPECT_NEAR(areaOfFace(kAxis, {3, 0, 4}), kSectionArea, 1e-9);
+}
+
+TEST_F(SlantedColumn, AnUncutEndStaysSquare) {
+    cutLevelAndPlumb();
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    for (const bool isSecondTime : {false, true}) {
+        bool unchanged = !isSecondTime;
+        project.edit("Leave uncut", [&] {
+            module.setSlantedColumnEndUncut(doc().require<FamilyInstance>(id), kTopEnd, true, &unchanged);
+        });
+        EXPECT_EQ(unchanged, isSecondTime);
+    }
+    EXPECT_NEAR(areaOfFace(kAxis, {3, 0, 4}), kSectionArea, 1e-9);
+    EXPECT_FALSE(module.isSlantedColumnEndUncut(instance(id), kBaseEnd));
+    EXPECT_EQ(module.setSlantedColumnEndUncut(doc().require<FamilyInstance>(id), 2, true, nullptr), Err::NotFound);
+}
+
+TEST_F(SlantedColumn, AWarningStandsWhileAnEndCannotBeCut) {
+    project.set(id, ParamId::topCutExtension, -9.0);
+    EXPECT_EQ(reported(SlantedColumnFailures::SlantedColumnCannotCutEndWarn).size(), 1u);
+    EXPECT_EQ(PostedWarnings::of(doc()).size(), 1u);
+    project.set(id, ParamId::topCutExtension, 0.0);
+    EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
+}
+
+TEST_F(SlantedColumn, TheCutsComeAndGoWithTheColumnType) {
+    cutLevelAndPlumb();
+    project.set(id, ParamId::columnStyle, SlantedOrVericalColumnType::Vertical);
+    EXPECT_FALSE(instance(id).getCell<SlantedColumnEndGeometryCell>());
+    EXPECT_FALSE(instanceHasOwnGeometry(instance(id)));
+    EXPECT_FALSE(lists(id, ParamId::topCutStyle));
+
+    project.set(id, ParamId::columnStyle, SlantedOrVericalColumnType::SlantedByEnds);
+    EXPECT_TRUE(lists(id, ParamId::topCutStyle));
+    EXPECT_EQ(project.parameter(id, ParamId::topCutStyle), ParameterValue(SlantedColumnCutStyle::Perpendicular));
+}
+
+}  // namespace
+}  // namespace trabeon
