@@ -13,8 +13,10 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/DoNothingStep.h"
 #include "database/regeneration/GeomStepList.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 #include "graphics/GRep.h"
 
@@ -310,6 +312,13 @@ void AnalyticalModel::getAllAtoms(Arr<Atom>& atoms) const {
     atoms.insert(atoms.end(), {{AtomKind::analyticalGeometry, getId()},
                                {AtomKind::analyticalGeometry, getId(), kAdjustedGeometryIndex},
                                {AtomKind::analyticalBehaviour, getId()}});
+}
+
+void AnalyticalModel::dump(ADumpContext& dc) const {
+    dc.printf("Analytical model %I64d of member %I64d\n", getId(), m_memberId);
+    if (isInDocument()) {
+        DLLAccess_Trabeon::getInstance().dumpSupportAndAutofixInfo(dc, *this, true, true);
+    }
 }
 
 Err AnalyticalModel::finish() {

@@ -183,6 +183,8 @@ public:
 
     // Element
 
+    /// With its supports and its autofix data.
+    void dump(ADumpContext& dc) const override;
     void resetUnstoredMembers() override { m_outline.reset(); }
     ElementId getAssocLevelId() const override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;

@@ -20,14 +20,14 @@ bool isLoadCategory(ElementId categoryId) {
     return std::ranges::count(kLoads, categoryId) > 0;
 }
 
-StructuralLoad& StructuralLoad::create(ADocument& doc, ElementId categoryId, bool isReaction) {
+StructuralLoad& StructuralLoad::create(ADocument& doc, ElementId categoryId) {
     if (!isLoadCategory(categoryId)) {
         throw ArgumentException("categoryId", "The category is not one of loads.");
     }
     auto load = std::make_unique<StructuralLoad>();
     load->m_categoryId = categoryId;
     StructuralLoad& added = doc.addElement(std::move(load));
-    added.addParam(ParamId::loadIsReaction, isReaction);
+    added.addParam(ParamId::loadIsReaction, false);
     return added;
 }
 

@@ -14,7 +14,7 @@ public:
     static const PersistentClass<StructuralLoad, Element> kClass;
 
     /// Throws ArgumentException for a category that is not one of loads.
-    static StructuralLoad& create(ADocument& doc, ElementId categoryId, bool isReaction);
+    static StructuralLoad& create(ADocument& doc, ElementId categoryId);
 
     ElementId getCategoryId() const override { return m_categoryId; }
 

@@ -77,6 +77,9 @@ public:
 
     // Analytical supports
     IdSet analyticalGetStructuralJoinsFromParent(const Element& element) override;
+    double getAnalyticalModelSupportDistanceTolerance(const ADocument& doc) override;
+    void dumpSupportAndAutofixInfo(ADumpContext& dc, const Element& element, bool support, bool autofix) override;
+    bool isInAnalyticalUpdateCycle(const ADocument& doc, ElementId a, ElementId b) override;
 
     // The analytical octree
     bool checkAnalyticalOctree(ADocument& doc) override;

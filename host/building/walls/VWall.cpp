@@ -169,7 +169,18 @@ Atom VWall::getFoundationAtom(ElementId wallId) {
     return {AtomKind::attachment, wallId};
 }
 
-void VWall::setAnalyticalProjectionSurfaceId(ElementId id) {
+void VWall::setAnalyticalTopPlane(ElementId id) {
+    setField(*this, m_analyticalTopPlane, id);
+}
+
+void VWall::setAnalyticalBottomPlane(ElementId id) {
+    setField(*this, m_analyticalBottomPlane, id);
+}
+
+void VWall::setAnalyticalProjectionSurfaceId(ElementId id, bool swapSides) {
+    if (swapSides && (id == AnalyticalPlaneId::top || id == AnalyticalPlaneId::bottom)) {
+        id = id == AnalyticalPlaneId::top ? AnalyticalPlaneId::bottom : AnalyticalPlaneId::top;
+    }
     setField(*this, m_analyticalSurface, id);
 }
 

@@ -105,7 +105,10 @@ public:
     ElementId getAnalyticalTopPlane() const { return m_analyticalTopPlane; }
     ElementId getAnalyticalBottomPlane() const { return m_analyticalBottomPlane; }
     ElementId getAnalyticalProjectionSurfaceId() const { return m_analyticalSurface; }
-    void setAnalyticalProjectionSurfaceId(ElementId id);
+    void setAnalyticalTopPlane(ElementId id);
+    void setAnalyticalBottomPlane(ElementId id);
+    /// With `swapSides`, an id that names one face of the wall stands for the other.
+    void setAnalyticalProjectionSurfaceId(ElementId id, bool swapSides = false);
     void setAnalyticalProjectionsMigrated();
     /// The analytical step that a wall without a model element holds itself, or null.
     const GeomStep* getAnalyticalGStep() const;

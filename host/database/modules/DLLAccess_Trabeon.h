@@ -12,6 +12,7 @@ class ADocument;
 class AnalyticalAutodetectTarget;
 class Cell;
 class CurveElem;
+class ADumpContext;
 class Element;
 class FamInstUserData;
 class FamilyInstance;
@@ -128,6 +129,12 @@ public:
     // Analytical supports
     /// The physical elements that a member, or the member of a model, is framed into.
     virtual IdSet analyticalGetStructuralJoinsFromParent(const Element& element) = 0;
+    /// As stored, also in a family; next to zero without structural settings.
+    virtual double getAnalyticalModelSupportDistanceTolerance(const ADocument& doc) = 0;
+    /// With `support`, nothing at all is printed for an element whose supports have never been looked for.
+    virtual void dumpSupportAndAutofixInfo(ADumpContext& dc, const Element& element, bool support, bool autofix) = 0;
+    /// Whether the octree or autofix has dealt with either of the two in this transaction.
+    virtual bool isInAnalyticalUpdateCycle(const ADocument& doc, ElementId a, ElementId b) = 0;
 
     // The analytical octree
     /// Writes a journal comment for each place where the octree differs from one built afresh. It may have to grow the

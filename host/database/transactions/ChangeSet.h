@@ -45,6 +45,7 @@ public:
 
     bool empty() const { return m_elements.empty() && m_records.empty() && m_items.empty(); }
     Arr<ElementId> getElementIds() const;
+    bool contains(ElementId id) const { return m_elements.contains(id); }
     ElementId getOtherNextId() const { return m_otherNextId; }
 
     /// Exchanges the states of the elements and records.

@@ -59,6 +59,14 @@ Arr<AString> UndoMgr::getRedoTexts() const {
     return {texts.begin(), texts.end()};
 }
 
+int UndoMgr::getElemLastTransactionNumber(ElementId id) const {
+    int number = static_cast<int>(m_undo.size());
+    while (number > 0 && !m_undo[number - 1].changes.contains(id)) {
+        --number;
+    }
+    return number;
+}
+
 void UndoMgr::clear() {
     if (inTransaction() || inGroup()) {
         throw InvalidOperationException("The undo list cannot be cleared inside a transaction or a group.");

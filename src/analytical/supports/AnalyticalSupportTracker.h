@@ -128,6 +128,8 @@ public:
 
     // Handing the data of old documents on
 
+    /// Makes the other three trackers, and gives each its share. Nothing happens in a family.
+    void splitIntoFourTrackers();
     void migrate(AnalyticalSetTracker& setTracker);
     void migrateAutofixMap(AnalyticalAutofixTracker& autofixTracker);
     void migrateAutofixChains(AnalyticalAutofixTracker& autofixTracker);
@@ -193,6 +195,7 @@ private:
     void eraseSupportData(ElementId id);
     /// Brings the index up to date with the records that were handed out for writing.
     void indexMentions();
+    void indexAllMentions();
     /// False when the record mentions none of them.
     bool forgetElements(ElementId id, const IdSet& removedIds);
 

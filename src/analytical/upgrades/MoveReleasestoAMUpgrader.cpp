@@ -1,5 +1,8 @@
 #include "analytical/upgrades/MoveReleasestoAMUpgrader.h"
 
+#include "analysis/AnalyticalMembers.h"
+#include "analysis/AnalyticalModelStick.h"
+#include "database/ADocument.h"
 #include "database/files/DocumentFile.h"
 #include "foundation/Events.h"
 #include "framing/StructRelease.h"
@@ -20,8 +23,25 @@ const StoredReleases* findStoredReleases(ElementId id) {
     return found != s_storedReleases.end() ? &found->second : nullptr;
 }
 
+EndRelease toEndRelease(const StructRelease& old) {
+    return {static_cast<ReleaseType>(old.release()), {old.fx(), old.fy(), old.fz(), old.mx(), old.my(), old.mz()}};
+}
+
+void handOverReleases(const AnalyticalModelCreated& event) {
+    auto* stick = dynamic_cast<AnalyticalModelStick*>(&event.model);
+    // What a file that failed to open has left here is nothing to the members of the other open documents.
+    if (!stick || !stick->getDocument().isLoading()) {
+        return;
+    }
+    if (const StoredReleases* stored = findStoredReleases(stick->getElementId())) {
+        stick->setRelease(0, toEndRelease(stored->startOrBottom));
+        stick->setRelease(1, toEndRelease(stored->endOrTop));
+    }
+}
+
 const EventObserver<DocumentOpening> kForgetReleasesBeforeReading{"ForgetOldReleases",
                                                                   [](const auto&) { s_storedReleases.clear(); }};
+const EventObserver<AnalyticalModelCreated> kHandOverReleases{"HandOverOldReleases", handOverReleases};
 
 }  // namespace
 

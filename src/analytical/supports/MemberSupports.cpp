@@ -1,0 +1,63 @@
+#include "analytical/supports/MemberSupports.h"
+
+#include "analysis/AnalyticalModel.h"
+#include "building/floors/Floor.h"
+#include "building/walls/VWall.h"
+#include "database/ADocument.h"
+#include "database/ids/CategoryId.h"
+#include "families/instances/FamInstUserData.h"
+#include "families/instances/FamilyInstance.h"
+
+namespace trabeon {
+
+namespace {
+
+/// Calls `ask` with the structural data of the element or of its member, if that has any.
+template <class Ask>
+void askStructuralData(const Element* element, Ask ask) {
+    const Element* member = AnalyticalModel::getAnalyticalModelParent(element);
+    if (const auto* instance = dynamic_cast<const FamilyInstance*>(member);
+        instance && instance->getFamInstUserData()) {
+        ask(*instance->getFamInstUserData());
+    } else if (const auto* host = dynamic_cast<const HostObj*>(member); host && host->getHostObjStructUserData()) {
+        ask(*host->getHostObjStructUserData());
+    }
+}
+
+}  // namespace
+
+bool restsOnGround(const Element& model) {
+    const ElementId category = model.getCategoryId();
+    return category == CategoryId::analyticalIsolatedFoundations || category == CategoryId::analyticalFoundationSlabs;
+}
+
+Err runSupportRules(const Element& model, const AnalyticalSupportHelper&, const IdSet&, AnalyticalSupportHelperCache&,
+                    SupportInfos&) {
+    const Element* member = AnalyticalModel::getAnalyticalModelParent(&model);
+    if (const auto* instance = dynamic_cast<const FamilyInstance*>(member)) {
+        // Not yet available: the rules of columns, beams and braces
+        return instance->getFamInstUserData() ? Err::Ok : Err::BadArguments;
+    }
+    if (dynamic_cast<const VWall*>(member) || dynamic_cast<const Floor*>(member)) {
+        // Not yet available: the rules of walls and floors
+        return static_cast<const HostObj*>(member)->getHostObjStructUserData() ? Err::Ok : Err::BadArguments;
+    }
+    return Err::Ok;
+}
+
+bool runSupportTest(ADocument& doc, ElementId id) {
+    const Element* element = doc.getElement(id);
+    bool changed = false;
+    if (element && !restsOnGround(*element)) {
+        askStructuralData(element, [&](const auto& data) { changed = data.updateAnalyticalSupport(doc, id); });
+    }
+    return changed;
+}
+
+IdSet getBestSupporters(const ADocument& doc, ElementId id) {
+    IdSet ids;
+    askStructuralData(doc.getElement(id), [&](const auto& data) { data.getBestSupportingElements(doc, id, ids); });
+    return ids;
+}
+
+}  // namespace trabeon
