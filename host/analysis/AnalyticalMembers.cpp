@@ -1,5 +1,6 @@
 #include "analysis/AnalyticalMembers.h"
 
+#include "analysis/AnalyticalCellInterface.h"
 #include "analysis/AnalyticalHelper.h"
 #include "analysis/AnalyticalModelFoundation.h"
 #include "analysis/AnalyticalModelStick.h"
@@ -12,6 +13,7 @@
 #include "database/Cell.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/ids/SpecialIds.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/parameters/ParamSet.h"
 #include "database/regeneration/GeomStepList.h"
@@ -92,10 +94,24 @@ void removeOwnAnalyticalSteps(Element& member) {
     if (member.getGeomSteps() && !member.getGeomSteps()->getGList(GStepType::curves).empty()) {
         const bool isWallFoundation = dynamic_cast<const WallFoundation*>(&member) != nullptr;
         for (const GeomStep* step : member.getGeomSteps()->getGList(GStepType::curves)) {
-            if (isWallFoundation || dynamic_cast<const AnalyticalGStep*>(step)) {
+            const bool isOfModule = isWallFoundation && !dynamic_cast<const ContFootingGStep*>(step);
+            if (isOfModule || dynamic_cast<const AnalyticalGStep*>(step)) {
                 member.getGeomStepsForWrite().removeGStep(step->getId());
             }
         }
+    }
+}
+
+/// The projections that a wall or floor handed to the cell of an earlier model have gone with that model.
+void takeBackProjections(Element& member) {
+    if (member.getCell<AnalyticalCellInterface>()) {
+        return;
+    }
+    if (auto* wall = dynamic_cast<VWall*>(&member)) {
+        wall->resetMigratedAnalyticalProjections();
+    } else if (auto* floor = dynamic_cast<Floor*>(&member);
+               floor && floor->getAnalyticalPlane() == AnalyticalPlaneId::keptInCell) {
+        floor->setAnalyticalPlane(AnalyticalPlaneId::autodetect);
     }
 }
 
@@ -119,6 +135,7 @@ void addStepsAndCells(AnalyticalModel& model, Element& member) {
     }
     const ElementId categoryId = model.getCategoryId();
     if (model.isSurface() || categoryId == CategoryId::analyticalBeams || categoryId == CategoryId::analyticalColumns) {
+        takeBackProjections(member);
         DLLAccess_Trabeon::getInstance().getOrCreateAnalyticalCell(&model);
     }
 }

@@ -10,6 +10,7 @@
 #include "building/floors/SlopeOffsetCurveData.h"
 #include "building/walls/VWall.h"
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/sketches/CurveElem.h"
@@ -89,7 +90,8 @@ Err AnalyticalModelSurface::setParameterValueImpl(ElementId paramId, const Param
 
 // Walls
 
-const PersistentClass<AnalyticalModelWall, AnalyticalModelSurface> AnalyticalModelWall::kClass{"AnalyticalModelWall"};
+const PersistentClass<AnalyticalModelWall, AnalyticalModelSurface> AnalyticalModelWall::kClass{
+    "AnalyticalModelWall", {field("m_endAdjustments", &AnalyticalModelWall::m_endAdjustments)}};
 
 AnalyticalModelWall::AnalyticalModelWall(const VWall& member)
     : AnalyticalModelSurface(member, CategoryId::analyticalWalls, AnalyzeAs::GravityLateral) {}
@@ -120,7 +122,25 @@ void AnalyticalModelWall::adjust(AnalyticalShape& shape) const {
             moveWallOnto(shape, *target);
         }
     }
+    adjustEnds(shape);
     AnalyticalModel::adjust(shape);
+}
+
+void AnalyticalModelWall::setEndAdjustment(int end, const XYZ& adjustment) {
+    if (setField(*this, m_endAdjustments.at(end), adjustment.withZ(0))) {
+        touchAdjustment();
+    }
+}
+
+void AnalyticalModelWall::adjustEnds(AnalyticalShape& shape) const {
+    const auto* step = dynamic_cast<const AnalyticalWallProjectionGStep*>(getMainGeomStep());
+    for (const int end : {0, 1}) {
+        if (const auto driver =
+                step && !vecIsNull(m_endAdjustments[end]) ? step->getAnalyticalDriverCurve() : nullptr) {
+            moveWallEnd(shape, driver->getEnd(end), driver->getEnd(1 - end),
+                        driver->getEnd(end) + m_endAdjustments[end]);
+        }
+    }
 }
 
 // Floors

@@ -44,11 +44,19 @@ public:
     AnalyticalModelWall() = default;
     explicit AnalyticalModelWall(const VWall& member);
 
+    /// Puts an end that far, in plan, from the end of the base geometry's driver curve.
+    void setEndAdjustment(int end, const XYZ& adjustment);
+
     Owner<GeomStep> createMainGStep() const override;
     void adjust(AnalyticalShape& shape) const override;
 
 protected:
     std::span<const DirectionParams> getDirectionParams() const override;
+
+private:
+    void adjustEnds(AnalyticalShape& shape) const;
+
+    std::array<XYZ, 2> m_endAdjustments{};
 };
 
 /// Of a floor or a foundation slab. In plan each edge follows leaders of its own; see "analysis/FloorEdges.h".

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "analysis/steps/AnalyticalGStep.h"
 #include "analytical/geometry/CurveComparison.h"
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/supports/SupportLookup.h"
 #include "building/walls/VWall.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/Atom.h"
+#include "database/regeneration/GeomStepList.h"
 #include "shared/AnalyticalModelLink.h"
 
 namespace trabeon {
@@ -40,6 +42,12 @@ void StructVWallUserData::saveAM(const OwnerArr<GCurve>& curves) {
     }
 }
 
+void StructVWallUserData::clearAnalyticalCurves() {
+    if (auto* step = getHostObj().getGeomStepsForWrite().findForWrite<AnalyticalWallProjectionGStep>()) {
+        step->clearAnalyticalCurves();
+    }
+}
+
 void StructVWallUserData::getAllAtoms(Arr<Atom>& atoms) const {
     atoms.emplace_back(AtomKind::analyticalGeometry, getElementId());
 }
@@ -49,11 +57,16 @@ bool StructVWallUserData::propagateStep(const Atom& atom, RegenStepRepository& r
     if (!wall) {
         return false;
     }
+    if (AnalyticalUtil::propagateStepsForSupport(*wall, atom, repository)) {
+        return true;
+    }
+    if (wall->isTransient() || wall->isUnplaced() || wall->isDummy()) {
+        return false;
+    }
     // A change of the structural flag or usage counts only when it leaves the wall structural.
     const bool forced = atom != Atom::parameter(wall->getId(), ParamId::wallStructuralUsage) &&
                         atom != Atom::parameter(wall->getId(), ParamId::wallIsStructural);
-    return AnalyticalUtil::propagateStepsForSupport(*wall, atom, repository) ||
-           SignificantStructuralParamsRegenStep::propagateThisStep(*wall, repository, forced);
+    return SignificantStructuralParamsRegenStep::propagateThisStep(*wall, repository, forced);
 }
 
 void StructVWallUserData::getNonDetermPropChildren(IdSet& children) const {

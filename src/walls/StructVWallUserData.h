@@ -20,6 +20,12 @@ public:
     bool checkForChangedAM(const OwnerArr<GCurve>& curves) const override;
     /// Leaves out null curves.
     void saveAM(const OwnerArr<GCurve>& curves) override;
+    /// Those of the analytical step that the wall holds itself, not the saved ones.
+    void clearAnalyticalCurves() override;
+
+    /// From the end of the wall's analytical driver curve. The move is level, but to a reference plane or to the one
+    /// crossing with another wall. Whatever fails after the end has been accepted leaves it zero.
+    Err determineNewAdjustments(const Pick& pick, int end, XYZ& adjustment) const override;
 
     void getAllAtoms(Arr<Atom>& atoms) const override;
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;

@@ -2,7 +2,7 @@
 
 #include "analysis/AnalyticalCellInterface.h"
 #include "analysis/AnalyticalModel.h"
-#include "building/HostObj.h"
+#include "building/floors/Floor.h"
 #include "database/ADocument.h"
 #include "foundation/ScopeGuard.h"
 
@@ -18,8 +18,14 @@ void handShapeToMember(const AnalyticalModel& model, const AnalyticalShape& shap
             member->getHostObjStructUserDataForWrite()->saveAM(geometry);
         }
     };
-    if (data) {
-        model.isSurface() ? handOver(shape.loops) : handOver(shape.curves);
+    if (data && dynamic_cast<const Floor*>(member)) {
+        handOver(shape.loops);
+    } else if (data) {
+        OwnerArr<GCurve> curves;
+        for (const GCurve* curve : shape.getMainCurves()) {
+            curves.push_back(curve->copy());
+        }
+        handOver(curves);
     }
 }
 

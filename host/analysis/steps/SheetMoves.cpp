@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geometry/curves/GLine.h"
 #include "geometry/surfaces/Projection.h"
 
 namespace brelm {
@@ -80,6 +81,11 @@ void moveWallEdge(AnalyticalShape& shape, const AnalyticalAutodetectTarget& targ
     });
 }
 
+XYZ nearestCornerInPlan(const AnalyticalShape& shape, const XYZ& point) {
+    const auto distance = [&point](const GCurve* edge) { return vecDist2d(edge->getEnd(0), point); };
+    return std::ranges::min(shape.getMainCurves(), {}, distance)->getEnd(0).withZ(0);
+}
+
 /// Keeps clear of the tags that edges have.
 class EdgeGapTags : public GapTagHelper {
 public:
@@ -96,6 +102,25 @@ void moveWallOnto(AnalyticalShape& shape, const AnalyticalAutodetectTarget& targ
         return;
     }
     target.isXY() ? moveWallInPlan(shape, target) : moveWallEdge(shape, target);
+}
+
+void moveWallEnd(AnalyticalShape& shape, const XYZ& pathEnd, const XYZ& otherPathEnd, const XYZ& point) {
+    if (shape.loops.empty() || !shape.surface) {
+        return;
+    }
+    const XYZ corner = nearestCornerInPlan(shape, pathEnd);
+    const GLine path(nearestCornerInPlan(shape, otherPathEnd), point.withZ(0));
+    const bool isFlat = shape.surface->surfaceType() == SurfaceType::Plane;
+    const auto follow = [&](const XYZ& from) -> std::optional<XYZ> {
+        if (vecAlmostEqual2d(from, corner, kVertexTolerance)) {
+            return point.withZ(from.z);
+        }
+        return isFlat ? projectOnLine(from, path.getOrigin(), path.getDirVec()).withZ(from.z) : from;
+    };
+    if (path.isTooShort() || !replaceLoops(shape, [&](const CurveLoop& loop) { return mapLoop(loop, follow); })) {
+        return;
+    }
+    shape.surface = shape.loops.front()->makeSurface();
 }
 
 void moveFloorOnto(AnalyticalShape& shape, const AnalyticalAutodetectTarget& target) {

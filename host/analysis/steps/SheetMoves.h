@@ -11,6 +11,9 @@ namespace brelm {
 /// In plan the whole wall moves; in height its top or its base, as the target says.
 void moveWallOnto(AnalyticalShape& shape, const AnalyticalAutodetectTarget& target);
 
+/// Takes the corners that lie nearest to one end of the wall's path, in plan, to the point. The wall turns with them.
+void moveWallEnd(AnalyticalShape& shape, const XYZ& pathEnd, const XYZ& otherPathEnd, const XYZ& point);
+
 /// Up or down onto the target's plane.
 void moveFloorOnto(AnalyticalShape& shape, const AnalyticalAutodetectTarget& target);
 

@@ -10,6 +10,7 @@
 #include "building/walls/VWall.h"
 #include "building/walls/WallGStep.h"
 #include "database/ADocument.h"
+#include "database/ids/ParamId.h"
 #include "database/regeneration/GeomStepList.h"
 #include "geometry/solids/Geometry.h"
 #include "geometry/solids/Sweeps.h"
@@ -152,6 +153,8 @@ void ContFootingGStep::getParents(Arr<Atom>& parents) const {
     parents.emplace_back(AtomKind::definition, getElementId());
     parents.emplace_back(AtomKind::content, getElement()->getTypeId());
     parents.emplace_back(AtomKind::curve, getElement()->getHostId());
+    // The foundation gains and loses its analytical model with the wall's structural flag.
+    parents.push_back(Atom::parameter(getElement()->getHostId(), ParamId::wallIsStructural));
 }
 
 Err ContFootingGStep::regen(Element& element) {

@@ -190,6 +190,17 @@ void VWall::setAnalyticalProjectionsMigrated() {
     setAnalyticalProjectionSurfaceId(kSurfaceKeptInCell);
 }
 
+void VWall::resetMigratedAnalyticalProjections() {
+    for (ElementId* plane : {&m_analyticalTopPlane, &m_analyticalBottomPlane}) {
+        if (*plane == AnalyticalPlaneId::keptInCell) {
+            setField(*this, *plane, AnalyticalPlaneId::autodetect);
+        }
+    }
+    if (m_analyticalSurface == kSurfaceKeptInCell) {
+        setAnalyticalProjectionSurfaceId(AnalyticalPlaneId::autodetect);
+    }
+}
+
 const GeomStep* VWall::getAnalyticalGStep() const {
     const Arr<const GeomStep*> steps =
         getGeomSteps() ? getGeomSteps()->getGList(GStepType::curves) : Arr<const GeomStep*>();

@@ -110,6 +110,8 @@ public:
     /// With `swapSides`, an id that names one face of the wall stands for the other.
     void setAnalyticalProjectionSurfaceId(ElementId id, bool swapSides = false);
     void setAnalyticalProjectionsMigrated();
+    /// For a wall whose cell is gone: what was handed over is -1 again.
+    void resetMigratedAnalyticalProjections();
     /// The analytical step that a wall without a model element holds itself, or null.
     const GeomStep* getAnalyticalGStep() const;
     GeomStep* getAnalyticalGStepForWrite();

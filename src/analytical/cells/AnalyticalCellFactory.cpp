@@ -2,6 +2,7 @@
 #include "analysis/AnalyticalModel.h"
 #include "analytical/cells/AnalyticalCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/cells/AnalyticalWallCell.h"
 #include "building/floors/Floor.h"
 #include "building/walls/VWall.h"
 #include "database/ADocument.h"
@@ -44,8 +45,11 @@ Owner<AnalyticalCell> AnalyticalCell::createAndInitCorrectAnalyticalCell(Element
     if (type == StructType::Beam) {
         return std::make_unique<AnalyticalFramingCell>();
     }
-    if (type == StructType::Column || dynamic_cast<const VWall*>(member) || dynamic_cast<const Floor*>(member)) {
-        // Not yet available: the column, wall and floor cells, each made from `element`
+    if (dynamic_cast<const VWall*>(member)) {
+        return std::make_unique<AnalyticalWallCell>(element);
+    }
+    if (type == StructType::Column || dynamic_cast<const Floor*>(member)) {
+        // Not yet available: the column and floor cells, each made from `element`
         return nullptr;
     }
     dbgWarn("Attempting to create and unsupported Analytical Cell");

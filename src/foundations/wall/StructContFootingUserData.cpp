@@ -1,5 +1,6 @@
 #include "foundations/wall/StructContFootingUserData.h"
 
+#include "analysis/AnalyticalModel.h"
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/supports/SupportLookup.h"
 #include "building/foundations/WallFoundation.h"
@@ -7,6 +8,7 @@
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Level.h"
 #include "foundation/Diagnostics.h"
+#include "foundations/wall/AnalyticalWallFoundationGStep.h"
 #include "shared/AnalyticalModelLink.h"
 
 namespace trabeon {
@@ -68,6 +70,12 @@ ParameterValue calculateTopOrBottomElevation(const Element* element, FootingFace
 
 void StructContFootingUserData::setAnalyticalModelId(ElementId modelId) {
     setField(*this, m_analyticalModelId, modelId);
+}
+
+const AnalyticalWallFoundationGStep* StructContFootingUserData::getAnalyticalGStep(const WallFoundation& foundation) {
+    const AnalyticalModel* model = foundation.getAnalyticalModel();
+    return model ? dynamic_cast<const AnalyticalWallFoundationGStep*>(model->getMainGeomStep())
+                 : AnalyticalWallFoundationGStep::getAnalyticalGStep(foundation);
 }
 
 ParameterValue StructContFootingUserData::getParameterValue(ElementId paramId) const {

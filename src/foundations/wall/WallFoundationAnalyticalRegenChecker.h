@@ -1,0 +1,26 @@
+// Lives while the analytical step of a wall foundation regenerates. When it goes, it records in the step where the
+// curves have changed, or that they have not.
+#pragma once
+
+#include "analysis/AnalyticalHelper.h"
+#include "analysis/AnalyticalOutline.h"
+#include "shared/Trabeon.h"
+
+namespace trabeon {
+
+class AnalyticalWallFoundationGStep;
+
+class WallFoundationAnalyticalRegenChecker : public AnalyticalRegenHelper {
+public:
+    explicit WallFoundationAnalyticalRegenChecker(AnalyticalWallFoundationGStep& step);
+    ~WallFoundationAnalyticalRegenChecker() override;
+
+    void setOutline(const Outline& outline) override;
+
+private:
+    AnalyticalWallFoundationGStep& m_step;
+    OwnerArr<GCurve> m_previousCurves;
+    Owner<AnalyticalOutline> m_outline;
+};
+
+}  // namespace trabeon
