@@ -1,5 +1,7 @@
 // Brings the beams, braces and framing families of older documents up to date.
 
+#include "analysis/steps/AnalyticalGStep.h"
+#include "analytical/upgrades/AnalyticalModelUpgradeUtil.h"
 #include "columns/StructColumnUserData.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -108,8 +110,9 @@ bool isJoinedAtItsSide(const CurveDriver& driver) {
 
 void upgradeBeamBeamConnection(FamilyInstance& instance) {
     const FamInstCurveDriver* driver = instance.getFamInstCurveDriver();
-    if (instance.getStructType() == StructType::Beam && driver && isJoinedAtItsSide(*driver)) {
-        // Not yet available: the old analytical geometry step of an instance, whose atom is touched here.
+    const GeomStep* step = AnalyticalModelUpgradeUtil::getFaminstAnalyticalGStepForUpgrade(instance);
+    if (instance.getStructType() == StructType::Beam && step && driver && isJoinedAtItsSide(*driver)) {
+        instance.markAtomTouched(AtomKind::geomStep, step->getId());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "FramingTest.h"
 #include "app/Building.h"
 #include "app/Views.h"
+#include "columns/ColumnExtension.h"
 #include "database/regeneration/RegenObserver.h"
 #include "families/FamilyFailures.h"
 #include "framing/StructuralFramingUtils.h"
@@ -57,11 +58,15 @@ TEST_F(BeamJoins, AnEndOnAWallKeepsItsFlagsAndLosesItsMiter) {
 }
 
 TEST_F(BeamJoins, OverASlantedColumnOneBeamRunsOnAndNoneIsMitered) {
-    placeSlantedColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {14, 0, -10}, {10, 0, 0});
+    const ElementId column =
+        placeSlantedColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {14, 0, -10}, {10, 0, 0});
     const ElementId a = beam({0, 0, 0}, {10, 0, 0});
     const ElementId b = beam({10, 0, 0}, {10, 8, 0});
+    setEndExtended(project, column, kTopEnd, true);
+    ASSERT_TRUE(isColumnExtendedAtEnd(instance(column), kTopEnd));
     const double retracted = volume(a);
     setEndExtended(project, a, 1, true);
+    EXPECT_FALSE(isColumnExtendedAtEnd(instance(column), kTopEnd));
     EXPECT_TRUE(status(a, 1).extended);
     EXPECT_FALSE(miter(a, 1));
     EXPECT_EQ(status(b, 0), kRetractedEnd);

@@ -87,7 +87,7 @@ TEST_F(OldFraming, MembersGetTheDataOfTheirCategory) {
     file.element(old).set("m_userData", nullptr);
     continueWith(file.open());
     EXPECT_EQ(status(old, 0), kExtendedEnd);
-    EXPECT_FALSE(DLLAccess_Trabeon::getInstance().isStructFramUserData(instance(column).getFamInstUserData()));
+    EXPECT_TRUE(DLLAccess_Trabeon::getInstance().isStructColumnUserData(instance(column).getFamInstUserData()));
 }
 
 TEST_F(OldFraming, TheMaterialTypeMovesFromTheTypeToItsFamily) {
