@@ -10,6 +10,7 @@
 #include "essentials/sketches/CurveElem.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Options.h"
+#include "families/instances/FamInstUserData.h"
 
 namespace brelm {
 namespace {
@@ -26,6 +27,9 @@ public:
     void onInstanceTurningTransient(FamilyInstance& instance) override {
         if (AnalyticalModel* model = instance.getAnalyticalModelForWrite()) {
             model->setTransient(true);
+        }
+        if (instance.getFamInstUserData()) {
+            instance.getFamInstUserDataForWrite()->clearAnalyticalCurves();
         }
     }
 

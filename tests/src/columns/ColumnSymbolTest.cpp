@@ -5,7 +5,7 @@
 #include "graphics/GPoint.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
-#include "graphics/GeomRef.h"
+#include "app/Snapping.h"
 #include "settings/StructuralSettings.h"
 #include "src/columns/ColumnTest.h"
 
@@ -129,8 +129,8 @@ TEST_F(ColumnSymbol, AnEndCutShortensTheStick) {
 
 TEST_F(ColumnSymbol, ReferencesToTheAxisSurviveSavingAndOpening) {
     const ElementId id = column();
-    Arr<GeomRef> refs;
-    data(id).getGeomRefsFor3DSnapping(refs);
+    EXPECT_TRUE(isNear(snapInSpace(project, {0.1, 0, 5}, 0.5).value().point, {0, 0, 5}));
+    const GeomRef topRef = snapInSpace(project, {0.1, 0, 11.8}, 0.5).value().ref;
     const auto tagsInFile = [&] {
         StoredDocument file(doc());
         Arr<int> tags;
@@ -147,7 +147,7 @@ TEST_F(ColumnSymbol, ReferencesToTheAxisSurviveSavingAndOpening) {
     project.move(id, {5, 0, 0});
     EXPECT_EQ(tagsInFile(), tags);
     const auto* top =
-        dynamic_cast<const GPoint*>(findPickedNode(*instance(id).getGRep(), refs.at(1).toPick(), {}).node);
+        dynamic_cast<const GPoint*>(findPickedNode(*instance(id).getGRep(), topRef.toPick(), {}).node);
     ASSERT_TRUE(top);
     EXPECT_TRUE(isNear(top->getPoint(), {5, 0, 12}));
 }

@@ -5,6 +5,8 @@
 #include "families/solids/CutStructureWithPlaneGStep.h"
 #include "graphics/GRep.h"
 #include "src/columns/ColumnTest.h"
+#include "analysis/AnalyticalModelStick.h"
+#include "framing/StructRelease.h"
 
 namespace trabeon {
 namespace {
@@ -68,6 +70,21 @@ TEST_F(OldColumns, DataWithoutAVersionAlsoDrawsAnUntaggedGroup) {
     ASSERT_EQ(graphics.numSubNodes(), 3);
     EXPECT_EQ(graphics.getSubNode(1)->getTag(), kNoTag);
     EXPECT_TRUE(data(id).usesTag(graphics.getSubNode(2)->getTag()));
+}
+
+TEST_F(OldColumns, ReleasesGoToTheAnalyticalModel) {
+    const ElementId id = column();
+    project.remove(data(id).getAnalyticalModelId());
+    StoredDocument file(doc());
+    StoredValue release = StructRelease(true);
+    release.object().set("m_releaseType", StructReleaseType::Fixed);
+    file.objectIn<StructColumnUserData>(id).set("m_topRelease", release);
+    continueWith(file.open());
+
+    project.set(id, ParamId::enableAnalyticalModel, true);
+    const auto& model = project.get<AnalyticalModelStick>(data(id).getAnalyticalModelId());
+    EXPECT_EQ(model.getRelease(kTopEnd).type, ReleaseType::Fixed);
+    EXPECT_EQ(model.getRelease(kBaseEnd).type, ReleaseType::Pinned);
 }
 
 }  // namespace

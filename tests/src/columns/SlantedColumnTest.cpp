@@ -10,6 +10,9 @@
 #include "graphics/GVisitor.h"
 #include "module/TrabeonFailures.h"
 #include "src/columns/ColumnTest.h"
+#include "app/Columns.h"
+#include "app/BeamEnds.h"
+#include "framing/joins/JoinStatusUtil.h"
 
 namespace trabeon {
 namespace {
@@ -93,17 +96,28 @@ TEST_F(SlantedColumn, ABeamCutsTheEndThatItDrives) {
 
 TEST_F(SlantedColumn, AnUncutEndStaysSquare) {
     cutLevelAndPlumb();
-    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
-    for (const bool isSecondTime : {false, true}) {
-        bool unchanged = !isSecondTime;
-        project.edit("Leave uncut", [&] {
-            module.setSlantedColumnEndUncut(doc().require<FamilyInstance>(id), kTopEnd, true, &unchanged);
-        });
-        EXPECT_EQ(unchanged, isSecondTime);
-    }
+    setColumnEndUncut(project, id, kTopEnd, true);
     EXPECT_NEAR(areaOfFace(kAxis, {3, 0, 4}), kSectionArea, 1e-9);
-    EXPECT_FALSE(module.isSlantedColumnEndUncut(instance(id), kBaseEnd));
+    EXPECT_TRUE(isColumnEndUncut(project, id, kTopEnd));
+    EXPECT_FALSE(isColumnEndUncut(project, id, kBaseEnd));
+
+    // Neither of these touches the column, so they need no transaction.
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    bool unchanged = false;
+    EXPECT_EQ(module.setSlantedColumnEndUncut(doc().require<FamilyInstance>(id), kTopEnd, true, &unchanged), Err::Ok);
+    EXPECT_TRUE(unchanged);
     EXPECT_EQ(module.setSlantedColumnEndUncut(doc().require<FamilyInstance>(id), 2, true, nullptr), Err::NotFound);
+}
+
+TEST_F(SlantedColumn, ItGivesWayToABeamThatIsExtendedOverIt) {
+    const ElementId girder = beam({3, 0, 4}, {13, 0, 4});
+    setEndExtended(project, girder, 0, false);
+    setEndExtended(project, id, kTopEnd, true);
+    EXPECT_EQ(JoinStatusUtil::getExtendedColumnsAtJoin(instance(girder), 0).size(), 1u);
+
+    setEndExtended(project, girder, 0, true);
+    EXPECT_FALSE(data(id).isExtendedAtEnd(kTopEnd));
+    EXPECT_TRUE(data(id).isExtendedAtEnd(kBaseEnd));
 }
 
 TEST_F(SlantedColumn, AWarningStandsWhileAnEndCannotBeCut) {

@@ -4,6 +4,8 @@
 #include "foundations/StructFootingUserData.h"
 #include "geometry/curves/GArc.h"
 #include "src/columns/ColumnTest.h"
+#include "analysis/steps/AnalyticalGStep.h"
+#include "database/regeneration/GeomStepList.h"
 
 namespace trabeon {
 namespace {
@@ -78,6 +80,17 @@ TEST_F(IsolatedFoundation, ItOutlivesItsAnalyticalModelButNotItsCategory) {
 
     EXPECT_TRUE(failsWith(FamilyFailures::CannotChangeCategory,
                           [&] { setFamilyCategory(project, familyOf(project, id), CategoryId::structuralFraming); }));
+}
+
+TEST_F(IsolatedFoundation, ItKeepsItsAnalyticalLineWhenItTurnsTransient) {
+    const ElementId id = pad({2, 3, 0});
+    project.edit("Preview", [&] {
+        doc().require(id).setTransient(true);
+        doc().require(id).makePermanent();
+    });
+    const AnalyticalModel& model = *instance(id).getAnalyticalModel();
+    EXPECT_TRUE(model.getGeomSteps()->find<AnalyticalIsolatedFoundationGStep>()->isNoLongerTransient());
+    EXPECT_TRUE(isNear(model.getCurve()->getEnd(0), {2, 3, 0}));
 }
 
 TEST_F(IsolatedFoundation, AnAnalyticalEndMovesOntoWhatIsPicked) {
