@@ -31,7 +31,8 @@ void setColumnEndUncut(Project& project, ElementId columnId, int end, bool uncut
 }
 
 bool isColumnEndUncut(const Project& project, ElementId columnId, int end) {
-    return DLLAccess_Trabeon::getInstance().isSlantedColumnEndUncut(requireSlantedColumnEnd(project, columnId, end), end);
+    return DLLAccess_Trabeon::getInstance().isSlantedColumnEndUncut(requireSlantedColumnEnd(project, columnId, end),
+                                                                    end);
 }
 
 }  // namespace trabeon

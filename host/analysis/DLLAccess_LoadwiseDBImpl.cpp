@@ -8,9 +8,9 @@
 #include "database/ADocument.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "essentials/sketches/CurveElem.h"
+#include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Options.h"
-#include "families/instances/FamInstUserData.h"
 
 namespace brelm {
 namespace {

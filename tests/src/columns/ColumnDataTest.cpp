@@ -1,5 +1,8 @@
+#include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "app/Building.h"
+#include "app/EndAdjustment.h"
 #include "app/Settings.h"
+#include "app/Supports.h"
 #include "columns/ColumnExtension.h"
 #include "database/failures/HostFailures.h"
 #include "database/modules/DLLAccess_Trabeon.h"
@@ -120,6 +123,20 @@ TEST_F(ColumnData, TheColumnOutlivesItsAnalyticalModel) {
     EXPECT_EQ(project.parameter(id, ParamId::analyzeAs), ParameterValue(AnalyzesAsType::NotForAnalysis));
 }
 
+TEST_F(ColumnData, AChangedColumnOrFootingPutsTheReactionsOutOfDate) {
+    const ElementId members[] = {column(), placeFooting(project, addFootingType(project, 4, 4, 1), {20, 0, 0})};
+    project.set(placeLoad(project), ParamId::loadIsReaction, true);
+    project.edit("Analyse", [&] {
+        doc().require<ReactionsUpToDateElem>(getReactionsAreUpToDateElementId(doc())).setUpToDate(true);
+    });
+    for (const ElementId id : members) {
+        EXPECT_TRUE(reactionsAreUpToDate(project));
+        project.move(id, {1, 0, 0});
+        EXPECT_FALSE(reactionsAreUpToDate(project));
+        project.undo();
+    }
+}
+
 TEST_F(ColumnData, AnAnalyticalEndMovesLevelOntoWhatIsPicked) {
     addLevel(project, "Ten", 10);
     const ElementId id = placeColumn(project, columnType, {0, 1, 0}, 10.0);
@@ -139,6 +156,9 @@ TEST_F(ColumnData, AnAnalyticalEndMovesLevelOntoWhatIsPicked) {
     EXPECT_EQ(data(id).determineNewAdjustments(pickAnalytical(level, 2), 0, unused), Err::BadArguments);
     EXPECT_EQ(data(id).determineNewAdjustments(Pick(), 0, unused), Err::Failed);
     EXPECT_EQ(data(id).determineNewAdjustments(pickAnalytical(floor), 0, unused), Err::NothingToDo);
+
+    adjustAnalyticalEnd(project, id, kTopEnd, pickAnalytical(level));
+    EXPECT_TRUE(isNear(instance(id).getAnalyticalModel()->getCurve()->getEnd(kTopEnd), {4, 1, 10}));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "app/Settings.h"
+#include "app/Snapping.h"
 #include "app/Views.h"
 #include "database/files/StoredDocument.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GPoint.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
-#include "app/Snapping.h"
 #include "settings/StructuralSettings.h"
 #include "src/columns/ColumnTest.h"
 
@@ -146,8 +146,7 @@ TEST_F(ColumnSymbol, ReferencesToTheAxisSurviveSavingAndOpening) {
     reopen();
     project.move(id, {5, 0, 0});
     EXPECT_EQ(tagsInFile(), tags);
-    const auto* top =
-        dynamic_cast<const GPoint*>(findPickedNode(*instance(id).getGRep(), topRef.toPick(), {}).node);
+    const auto* top = dynamic_cast<const GPoint*>(findPickedNode(*instance(id).getGRep(), topRef.toPick(), {}).node);
     ASSERT_TRUE(top);
     EXPECT_TRUE(isNear(top->getPoint(), {5, 0, 12}));
 }

@@ -1,12 +1,12 @@
+#include "analysis/AnalyticalModelStick.h"
 #include "app/Building.h"
 #include "columns/slanted/SlantedColumnEndGeometryCell.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/SpecialIds.h"
 #include "families/solids/CutStructureWithPlaneGStep.h"
+#include "framing/StructRelease.h"
 #include "graphics/GRep.h"
 #include "src/columns/ColumnTest.h"
-#include "analysis/AnalyticalModelStick.h"
-#include "framing/StructRelease.h"
 
 namespace trabeon {
 namespace {
@@ -76,12 +76,12 @@ TEST_F(OldColumns, ReleasesGoToTheAnalyticalModel) {
     const ElementId id = column();
     project.remove(data(id).getAnalyticalModelId());
     StoredDocument file(doc());
+    file.dropUpgrade("ConvertToAnalyticalModels").element(id).remove("m_params");
     StoredValue release = StructRelease(true);
     release.object().set("m_releaseType", StructReleaseType::Fixed);
     file.objectIn<StructColumnUserData>(id).set("m_topRelease", release);
     continueWith(file.open());
 
-    project.set(id, ParamId::enableAnalyticalModel, true);
     const auto& model = project.get<AnalyticalModelStick>(data(id).getAnalyticalModelId());
     EXPECT_EQ(model.getRelease(kTopEnd).type, ReleaseType::Fixed);
     EXPECT_EQ(model.getRelease(kBaseEnd).type, ReleaseType::Pinned);

@@ -1,18 +1,18 @@
+#include "app/BeamEnds.h"
 #include "app/Building.h"
+#include "app/Columns.h"
 #include "columns/slanted/MakeSCEndPerpendicular.h"
 #include "columns/slanted/SlantedColumnEndGeometryCell.h"
 #include "database/failures/PostedWarnings.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/solids/CopyGeomToInstGStep.h"
+#include "framing/joins/JoinStatusUtil.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
 #include "module/TrabeonFailures.h"
 #include "src/columns/ColumnTest.h"
-#include "app/Columns.h"
-#include "app/BeamEnds.h"
-#include "framing/joins/JoinStatusUtil.h"
 
 namespace trabeon {
 namespace {

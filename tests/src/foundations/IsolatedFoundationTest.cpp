@@ -1,11 +1,11 @@
+#include "analysis/steps/AnalyticalGStep.h"
 #include "app/Building.h"
 #include "database/failures/HostFailures.h"
 #include "database/files/StoredDocument.h"
+#include "database/regeneration/GeomStepList.h"
 #include "foundations/StructFootingUserData.h"
 #include "geometry/curves/GArc.h"
 #include "src/columns/ColumnTest.h"
-#include "analysis/steps/AnalyticalGStep.h"
-#include "database/regeneration/GeomStepList.h"
 
 namespace trabeon {
 namespace {
