@@ -18,6 +18,26 @@ bool runCheck(Project& project, const AString& name, const std::function<bool(AD
 
 }  // namespace
 
+bool checkMemberSupports(Project& project) {
+    return runCheck(project, "Check member supports", [](ADocument& doc) {
+        const bool ran = AnalyticalSupportChecking::checkMemberSupports(&doc, "Checking member supports");
+        if (ran) {
+            AnalyticalSupportChecking::JrnDataWarningTypeCountFromSupportsCheck(&doc);
+        }
+        return ran;
+    });
+}
+
+bool checkAnalyticalConsistency(Project& project) {
+    return runCheck(project, "Check analytical consistency", [](ADocument& doc) {
+        const bool ran = AnalyticalConsistencyChecking::checkAnalyticalConsistency(&doc);
+        if (ran) {
+            AnalyticalConsistencyChecking::JrnDataWarningTypeCountFromConsistencyCheck(&doc);
+        }
+        return ran;
+    });
+}
+
 void checkAnalyticalOctree(Project& project) {
     runCheck(project, "Check analytical octree",
              [](ADocument& doc) { return DLLAccess_Trabeon::getInstance().checkAnalyticalOctree(doc); });

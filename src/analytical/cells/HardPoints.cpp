@@ -4,6 +4,8 @@
 #include "analysis/AnalyticalModel.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/geometry/Intersections.h"
+#include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -107,10 +109,20 @@ bool AnalyticalFramingCell::hardPointsDiffer(const Set<double>& params, const Id
            !std::ranges::equal(params, m_hardPointsParams, [](double a, double b) { return scalarAlmostEqual(a, b); });
 }
 
-Err AnalyticalFramingCell::getRealHardPointsParams(Set<double>& params, IdSet& /*connections*/) const {
+Err AnalyticalFramingCell::getRealHardPointsParams(Set<double>& params, IdSet& connections) const {
     params.clear();
-    // Not yet available: the octree tracker, whose neighbours of the beam are filtered
-    return Err::BadArguments;
+    const AnalyticalOctreeTracker* octree =
+        getElement() ? AnalyticalTrackUtil::getAnalyticalOctreeTracker(getDocument()) : nullptr;
+    if (!octree) {
+        return Err::BadArguments;
+    }
+    const auto options = AnalyticalOctreeNeighborOptions().setTolerance(m_maxDeviation);
+    const IdSet neighbors =
+        AnalyticalOctreeNeighborHelper(octree, options, getElement()->getId()).extractAllNeighborIds();
+    if (neighbors.empty()) {
+        return Err::NothingToDo;
+    }
+    return succeeded(filterHardPointsParams(neighbors, params, connections)) ? Err::Ok : Err::Failed;
 }
 
 Err AnalyticalFramingCell::filterHardPointsParams(const IdSet& neighbors, Set<double>& params,

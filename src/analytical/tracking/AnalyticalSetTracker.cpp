@@ -8,6 +8,7 @@
 #include "analytical/tracking/AnalyticalTrackerHelper.h"
 #include "analytical/tracking/HardPointsSteps.h"
 #include "analytical/tracking/TrackingSteps.h"
+#include "building/foundations/WallFoundation.h"
 #include "building/walls/VWall.h"
 #include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
@@ -17,6 +18,7 @@
 #include "essentials/options/DesignOptions.h"
 #include "foundation/Events.h"
 #include "foundation/Resources.h"
+#include "foundations/wall/AnalyticalWallFoundationGStep.h"
 
 namespace trabeon {
 
@@ -83,8 +85,11 @@ void clearAnalyticalOutlineOf(const Element& element) {
         if (const AnalyticalWallProjectionGStep* step = AnalyticalWallProjectionGStep::getOwnStep(*wall)) {
             step->setAnalyticalOutline(nullptr);
         }
+    } else if (const auto* foundation = dynamic_cast<const WallFoundation*>(&element)) {
+        if (const auto* step = AnalyticalWallFoundationGStep::getAnalyticalGStep(*foundation)) {
+            step->setAnalyticalOutline(nullptr);
+        }
     }
-    // Not yet available: the analytical step of a wall foundation
 }
 
 Arr<AnalyticalSet_e> listsBetween(AnalyticalSet_e first, AnalyticalSet_e last) {

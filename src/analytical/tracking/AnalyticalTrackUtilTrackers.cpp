@@ -2,6 +2,7 @@
 
 #include "analysis/AnalyticalModel.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "foundation/DebugModes.h"
@@ -27,6 +28,12 @@ IdSet fillOctree(const ADocument& doc, AnalyticalOctreeTracker& octree) {
     return ids;
 }
 
+void findSupports(AnalyticalSupportTracker& supports, const AnalyticalSetTracker& sets) {
+    supports.processElemIdsForSupportNeighbor(&sets);
+    supports.processElemIdsForSupportUpdate(&sets, true);
+    supports.processElemIdsForSupportCheck(&sets);
+}
+
 }  // namespace
 
 ElementId getAnalyticalSupportTrackerId(const ADocument& doc) {
@@ -45,9 +52,8 @@ ElementId getAnalyticalOctreeTrackerId(const ADocument& doc) {
     return UniqueElementHelper::getUniqueElementId(doc, UniqueKey::analyticalOctreeTracker);
 }
 
-// Not yet available: the support tracker
-AnalyticalSupportTracker* getAnalyticalSupportTracker(const ADocument&) {
-    return nullptr;
+AnalyticalSupportTracker* getAnalyticalSupportTracker(const ADocument& doc) {
+    return findTracker<AnalyticalSupportTracker>(doc, getAnalyticalSupportTrackerId(doc));
 }
 
 AnalyticalSetTracker* getAnalyticalSetTracker(const ADocument& doc) {
@@ -63,8 +69,9 @@ AnalyticalOctreeTracker* getAnalyticalOctreeTracker(const ADocument& doc) {
     return findTracker<AnalyticalOctreeTracker>(doc, getAnalyticalOctreeTrackerId(doc));
 }
 
-// Not yet available: the support tracker
-void createAnalyticalSupportTracker(ADocument&) {}
+void createAnalyticalSupportTracker(ADocument& doc) {
+    UniqueTracker::createIfMissing<AnalyticalSupportTracker>(doc, UniqueKey::analyticalSupportTracker);
+}
 
 void createAnalyticalSetTracker(ADocument& doc) {
     UniqueTracker::createIfMissing<AnalyticalSetTracker>(doc, UniqueKey::analyticalSetTracker);
@@ -77,19 +84,27 @@ void createAnalyticalOctreeTracker(ADocument& doc) {
     UniqueTracker::createIfMissing<AnalyticalOctreeTracker>(doc, UniqueKey::analyticalOctreeTracker);
 }
 
-void migrateToSetTracker(ADocument& doc, AnalyticalSupportTracker&) {
+void migrateToSetTracker(ADocument& doc, AnalyticalSupportTracker& oldTracker) {
     createAnalyticalSetTracker(doc);
-    // Not yet available: the support tracker
+    if (AnalyticalSetTracker* sets = getAnalyticalSetTracker(doc)) {
+        oldTracker.migrate(*sets);
+    }
 }
 
-void migrateToAutofixTracker(ADocument& doc, AnalyticalSupportTracker&) {
+void migrateToAutofixTracker(ADocument& doc, AnalyticalSupportTracker& oldTracker) {
     createAnalyticalAutofixTracker(doc);
-    // Not yet available: the support tracker
+    if (AnalyticalAutofixTracker* autofix = getAnalyticalAutofixTracker(doc)) {
+        oldTracker.migrateAutofixMap(*autofix);
+        oldTracker.migrateAutofixChains(*autofix);
+        oldTracker.migrateChainIdMap(*autofix);
+    }
 }
 
-void migrateToOctreeTracker(ADocument& doc, AnalyticalSupportTracker&) {
+void migrateToOctreeTracker(ADocument& doc, AnalyticalSupportTracker& oldTracker) {
     createAnalyticalOctreeTracker(doc);
-    // Not yet available: the support tracker
+    if (AnalyticalOctreeTracker* octree = getAnalyticalOctreeTracker(doc)) {
+        oldTracker.migrateOctreeContainer(*octree);
+    }
 }
 
 void createAnalyticalTrackers(ADocument& doc) {
@@ -97,10 +112,11 @@ void createAnalyticalTrackers(ADocument& doc) {
         return;
     }
     createAnalyticalSupportTracker(doc);
-    // Not yet available: the support tracker, from which the other three are migrated
-    createAnalyticalSetTracker(doc);
-    createAnalyticalAutofixTracker(doc);
-    createAnalyticalOctreeTracker(doc);
+    if (AnalyticalSupportTracker* supports = getAnalyticalSupportTracker(doc)) {
+        migrateToSetTracker(doc, *supports);
+        migrateToAutofixTracker(doc, *supports);
+        migrateToOctreeTracker(doc, *supports);
+    }
 }
 
 void initAnalyticalTrackers(ADocument& doc) {
@@ -123,10 +139,13 @@ void initAnalyticalTrackers(ADocument& doc) {
     sets->addElementsToElemIdsForConsistencyUpdate(ids);
 
     createAnalyticalAutofixTracker(doc);
-    // Not yet available: the autofix tracker
+    // Not yet available: the autofix tracker, which is updated for these ids
 
     createAnalyticalSupportTracker(doc);
-    // Not yet available: the support tracker
+    AnalyticalSupportTracker* supports = getAnalyticalSupportTracker(doc);
+    if (supports && getAutoSupportAndConsistencyOptions(doc).support) {
+        findSupports(*supports, *sets);
+    }
 }
 
 }  // namespace trabeon::AnalyticalTrackUtil

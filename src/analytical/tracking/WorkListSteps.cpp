@@ -1,5 +1,6 @@
 // The steps that empty the work lists, and those that hand the support tracker's follow-up work back to them.
 
+#include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "analytical/tracking/TrackingSteps.h"
@@ -40,9 +41,10 @@ bool isKeptForCheckOnDemand(const ADocument& doc, AnalyticalSet_e list) {
     return list >= AnalyticalSet_FindSupportNeighbor && list <= AnalyticalSet_SupportCheck && !automatic.support;
 }
 
-// Not yet available: the support tracker
-bool hasSupplementalWork(const ADocument&, AnalyticalSet_e) {
-    return false;
+bool hasSupplementalWork(const ADocument& doc, AnalyticalSet_e list) {
+    const AnalyticalSupportTracker* supports = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
+    return supports && !supports->getSupplementalElemIds(list).empty() &&
+           AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled();
 }
 
 }  // namespace
@@ -71,23 +73,25 @@ Err AnalyticalTrackingSetClearRegenStep::execute(ADocument& doc) {
 // Handing a supplemental set on
 
 void AnalyticalSupplementalSetSetRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const ElementId supportTrackerId = AnalyticalTrackUtil::getAnalyticalSupportTrackerId(doc);
-    if (!supportTrackerId.isValid()) {
+    const AnalyticalSupportTracker* supports = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
+    if (!supports) {
         return;
     }
-    parents.emplace_back(AtomKind::supportNeighbors, supportTrackerId);
+    parents.push_back(supports->getSupportNeighborsAtom());
     if (getList() != AnalyticalSet_SupportUpdate) {
-        parents.emplace_back(AtomKind::supportUpdate, supportTrackerId);
+        parents.push_back(supports->getSupportUpdateAtom());
     }
-    parents.push_back(getAtom().of(supportTrackerId));
+    parents.push_back(getAtom().of(supports->getId()));
 }
 
 bool AnalyticalSupplementalSetSetRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     return !hasSupplementalWork(doc, getList());
 }
 
-Err AnalyticalSupplementalSetSetRegenStep::execute(ADocument&) {
-    // Not yet available: the support tracker, whose supplemental set is added to the list
+Err AnalyticalSupplementalSetSetRegenStep::execute(ADocument& doc) {
+    const AnalyticalSupportTracker& supports = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
+    doc.require<AnalyticalSetTracker>(getElementId())
+        .addElements(getList(), supports.getSupplementalElemIds(getList()));
     // The set is to be emptied also when the list had all of its ids already.
     setStepAlwaysNonConstant();
     return Err::Ok;
@@ -105,8 +109,8 @@ bool AnalyticalSupplementalSetClearRegenStep::isAboutToDoNothing(const ADocument
     return !hasSupplementalWork(doc, getList());
 }
 
-Err AnalyticalSupplementalSetClearRegenStep::execute(ADocument&) {
-    // Not yet available: the support tracker, whose supplemental set is emptied
+Err AnalyticalSupplementalSetClearRegenStep::execute(ADocument& doc) {
+    doc.require<AnalyticalSupportTracker>(getElementId()).clearSupplementalElemIds(getList());
     return Err::Ok;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analytical/octree/AnalyticalOctreeTracker.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/upgrades/Upgrades.h"
@@ -55,11 +56,13 @@ private:
         if (AnalyticalSetTracker* sets = getAnalyticalSetTracker(doc)) {
             purgeWorkLists(*sets, isStale);
         }
-        // Not yet available: the autofix tracker
+        // Not yet available: the autofix tracker, which drops the stale ids as keys, partners and chain members
         if (AnalyticalOctreeTracker* octree = getAnalyticalOctreeTracker(doc)) {
             octree->removeElementsFromOctree(isStale);
         }
-        // Not yet available: the support tracker
+        if (AnalyticalSupportTracker* supports = getAnalyticalSupportTracker(doc)) {
+            supports->removeElementsFromTracking(isStale);
+        }
     }
 };
 

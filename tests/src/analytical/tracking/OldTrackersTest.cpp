@@ -1,0 +1,94 @@
+// Which documents have the analytical trackers, and what opening makes of missing and stale ones.
+
+#include "database/files/StoredDocument.h"
+#include "foundation/DebugModes.h"
+#include "src/analytical/TrackerTest.h"
+
+namespace trabeon {
+namespace {
+
+using namespace AnalyticalTrackUtil;
+
+constexpr char kUpgrade[] = "RemoveFamiliesFromAnalyticalTrackers";
+
+IdSet trackerIds(const ADocument& doc) {
+    IdSet ids{getAnalyticalSupportTrackerId(doc), getAnalyticalSetTrackerId(doc), getAnalyticalAutofixTrackerId(doc),
+              getAnalyticalOctreeTrackerId(doc)};
+    ids.erase(kInvalidId);
+    return ids;
+}
+
+using OldTrackers = TrackerTest;
+
+TEST_F(OldTrackers, MissingOnesAreRecoveredFromTheModel) {
+    const IdSet ids{column(10, 10), beam({10, 10, 10}, {300, 10, 10})};
+    StoredDocument file(doc());
+    const std::size_t numTrackers = trackerIds(doc()).size();
+    for (const ElementId id : trackerIds(doc())) {
+        file.removeElement(id);
+    }
+    {
+        const ScopedDebugMode newModel(DebugModes::EnableOldAnalyticalModel, false);
+        EXPECT_EQ(trackerIds(*file.open()), IdSet{});
+    }
+    continueWith(file.open());
+    EXPECT_EQ(trackerIds(doc()).size(), numTrackers);
+    EXPECT_EQ(octree().getElements(), ids);
+    EXPECT_EQ(list(AnalyticalSet_SupportCheck), ids);
+    EXPECT_EQ(list(AnalyticalSet_OctreeUpdate), IdSet{});
+
+    const ElementId added = column(50, 50);
+    EXPECT_TRUE(octreeTracker().isElementInOctree(added));
+}
+
+TEST_F(OldTrackers, StaleIdsLeaveAllButTheChangedList) {
+    const ElementId ordinary = column(10, 10);
+    const ElementId inFamily = beam({10, 10, 10}, {30, 10, 10});
+    const ElementId missing = column(10, 10, 10, 20);
+    const ElementId onlyChanged{90000};
+    project.edit("Age", [&] {
+        sets().addElementToChangedElements(onlyChanged);
+        for (const auto set : {AnalyticalSet_Pinned, AnalyticalSet_WallsBraces, AnalyticalSet_HardPoints}) {
+            sets().addElement(set, inFamily);
+            sets().addElement(set, missing);
+        }
+    });
+    StoredDocument file(doc());
+    file.dropUpgrade(kUpgrade).removeElement(memberOf(missing)).removeElement(missing);
+    file.element(inFamily).set("m_familyId", project.get(beamType).getId());
+    continueWith(file.open());
+
+    EXPECT_EQ(octree().getElements(), IdSet{ordinary});
+    for (int set = AnalyticalSet_Pinned; set <= AnalyticalSet_HardPoints; ++set) {
+        const IdSet ids = list(AnalyticalSet_e(set));
+        EXPECT_FALSE(ids.contains(inFamily) || ids.contains(missing)) << set;
+    }
+    EXPECT_EQ(list(AnalyticalSet_Changed), (IdSet{ordinary, onlyChanged}));
+    EXPECT_TRUE(list(AnalyticalSet_SupportUpdate).contains(ordinary));
+}
+
+TEST_F(OldTrackers, AFamilyLosesItsTrackers) {
+    continueWith(app.newProject());
+    StoredDocument file(doc());
+    file.dropUpgrade(kUpgrade).header().kind = DocumentKind::family;
+    const Owner<ADocument> family = file.open();
+    EXPECT_EQ(trackerIds(*family), IdSet{});
+    for (const ElementId id : trackerIds(doc())) {
+        EXPECT_FALSE(family->isElementValid(id));
+    }
+}
+
+TEST(NewAnalyticalModel, NeedsNoTrackers) {
+    const ScopedDebugMode newModel(DebugModes::EnableOldAnalyticalModel, false);
+    Application app;
+    Project project = app.newProject();
+    addLevel(project, "Ground", 0);
+    const ElementId id = placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {0, 0, 0}, 10);
+    project.move(id, {5, 0, 0});
+    changeStructuralSettings(project, [](auto& settings) { settings.setAnalyticalModelHorizontalAutofixTolerance(3); });
+    project.remove(id);
+    EXPECT_EQ(trackerIds(project.document()), IdSet{});
+}
+
+}  // namespace
+}  // namespace trabeon
