@@ -12,6 +12,7 @@
 #include "geometry/curves/GLine.h"
 #include "geometry/intersection/SurfaceIntersection.h"
 #include "graphics/Pick.h"
+#include "shared/AnalyticalPick.h"
 #include "walls/StructVWallUserData.h"
 
 namespace trabeon {
@@ -34,7 +35,7 @@ public:
 
     const XYZ& getPoint() const { return m_point; }
 
-    EndTarget findTarget(const Element* picked, const ElemPick& pick) const {
+    EndTarget findTarget(const Element* picked, const Pick& pick) const {
         const auto* refPlane = DebugModes::AMEnableToNewWorkflow ? dynamic_cast<const RefPlane*>(picked) : nullptr;
         if (refPlane && m_driver.curveType() == CurveType::Line) {
             return refPlane->getPlane()->projectPntToPlane(m_point);
@@ -44,13 +45,15 @@ public:
         if (!member || !model) {
             return Err::BadArguments;
         }
-        if (const std::optional<XYZ> hostPoint = model->getHostPoint(pick.getTag())) {
+        const int tag = pick.first().getTag();
+        if (const std::optional<XYZ> hostPoint = model->getHostPoint(tag)) {
             return level(*hostPoint);
         }
-        const GCurve* edge = findCurve(*model, pick.getTag());
-        edge = edge ? edge : findCurve(*member, pick.getTag());
-        if (const auto* instance = dynamic_cast<const FamilyInstance*>(member); instance && edge) {
-            return targetOnInstance(*instance, *edge, pick.getEnd());
+        const AnalyticalPick decoded = decodeAnalyticalPick(picked->getDocument(), pick);
+        const GCurve* edge = findCurve(*model, tag);
+        edge = edge ? edge : decoded.curve;
+        if (edge && dynamic_cast<const FamilyInstance*>(member)) {
+            return targetOnInstance(decoded, *edge);
         }
         const auto* wall = dynamic_cast<const VWall*>(member);
         return wall && edge ? targetOnWall(*wall, *edge) : Err::Failed;
@@ -63,22 +66,21 @@ private:
 
     XYZ level(const XYZ& point) const { return point.withZ(m_point.z); }
 
-    EndTarget targetOnInstance(const FamilyInstance& instance, const GCurve& edge, int pickedEnd) const {
+    EndTarget targetOnInstance(const AnalyticalPick& pick, const GCurve& edge) const {
         const auto* line = dynamic_cast<const GLine*>(&edge);
         if (!line) {
             return Err::NotFound;
         }
-        switch (instance.getStructType()) {
-            case StructType::Column:
-            case StructType::Footing: return level(line->getEnd(0));
-            case StructType::Beam:
-            case StructType::Brace: return targetOnFraming(*line, pickedEnd);
+        switch (pick.kind) {
+            case AnalyticalPick::Kind::Column:
+            case AnalyticalPick::Kind::Footing: return level(line->getEnd(0));
+            case AnalyticalPick::Kind::Framing: return targetOnFraming(*line, pick.end);
             default: return Err::Ok;
         }
     }
 
     EndTarget targetOnFraming(const GLine& line, int pickedEnd) const {
-        if (pickedEnd != -1) {
+        if (pickedEnd != AnalyticalPick::kNoEnd) {
             return isEndIndex(pickedEnd) ? EndTarget(level(line.getEnd(pickedEnd))) : Err::Failed;
         }
         const Owner<Surface> upright = createSurfaceFromCurves(line, GLine::unbound(line.getOrigin(), kZAxis));
@@ -146,7 +148,7 @@ Err StructVWallUserData::determineNewAdjustments(const Pick& pick, int end, XYZ&
         return Err::BadArguments;
     }
     const WallEnd wallEnd(*driver, end);
-    const EndTarget target = wallEnd.findTarget(getDocument().getElement(pick.getElementId()), pick.first());
+    const EndTarget target = wallEnd.findTarget(getDocument().getElement(pick.getElementId()), pick);
     if (target.point && isWithinModelSpace(*target.point - wallEnd.getPoint())) {
         adjustment = *target.point - wallEnd.getPoint();
     }

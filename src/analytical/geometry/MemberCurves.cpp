@@ -7,6 +7,8 @@
 #include "database/regeneration/GeomStep.h"
 #include "database/regeneration/GeomTable.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundations/wall/AnalyticalWallFoundationGStep.h"
+#include "foundations/wall/StructContFootingUserData.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
 #include "geometry/surfaces/Plane.h"
@@ -15,8 +17,10 @@ namespace trabeon::AnalyticalUtil {
 namespace {
 
 const GeomStep* findAnalyticalStepOf(const WallFoundation& foundation) {
-    // Not yet available: the analytical step of StructContFootingUserData, which comes first
-    return foundation.getContFootingGStep();
+    const bool hasOwnData =
+        dynamic_cast<const StructContFootingUserData*>(foundation.getHostObjStructUserData()) != nullptr;
+    const GeomStep* step = hasOwnData ? StructContFootingUserData::getAnalyticalGStep(foundation) : nullptr;
+    return step ? step : foundation.getContFootingGStep();
 }
 
 /// The history of a segment names its curve first, and then its own place along that curve.

@@ -6,6 +6,7 @@
 
 #include "analysis/AnalyticalModel.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/cells/AnalyticalWallCell.h"
 #include "analytical/checks/ElementFilters.h"
 #include "analytical/geometry/MemberCurves.h"
 #include "analytical/supports/AnalyticalSupportTracker.h"
@@ -128,8 +129,11 @@ ElementId screenLeader(const Element& member, ElementId leaderId) {
     return acceptable ? leaderId : kInvalidId;
 }
 
-void screenWallLeaders(VWall&) {
-    // Not yet available: the cell of a wall, with its top and bottom leaders
+void screenWallLeaders(VWall& wall) {
+    if (auto* cell = dynamic_cast<AnalyticalWallCell*>(AnalyticalCell::getCellFW(&wall))) {
+        cell->setTopLeader(screenLeader(wall, cell->getTopLeader()));
+        cell->setBottomLeader(screenLeader(wall, cell->getBottomLeader()));
+    }
 }
 
 void screenInstanceLeaders(FamilyInstance& instance) {

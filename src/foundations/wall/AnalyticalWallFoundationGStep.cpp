@@ -42,10 +42,6 @@ const AnalyticalWallFoundationGStep* AnalyticalWallFoundationGStep::getAnalytica
     return steps ? steps->find<AnalyticalWallFoundationGStep>() : nullptr;
 }
 
-AnalyticalWallFoundationGStep* AnalyticalWallFoundationGStep::getAnalyticalGStepForWrite(WallFoundation& foundation) {
-    return foundation.getGeomStepsForWrite().findForWrite<AnalyticalWallFoundationGStep>();
-}
-
 void AnalyticalWallFoundationGStep::clearAnalyticalCurves() {
     if (getElement()) {
         preTouchElement();

@@ -8,7 +8,6 @@
 #include "shared/Trabeon.h"
 
 namespace brelm {
-class AnalyticalHelper;
 class AnalyticalModel;
 class WallFoundation;
 }  // namespace brelm
@@ -25,7 +24,6 @@ public:
 
     /// The step that the foundation holds itself, or null.
     static const AnalyticalWallFoundationGStep* getAnalyticalGStep(const WallFoundation& foundation);
-    static AnalyticalWallFoundationGStep* getAnalyticalGStepForWrite(WallFoundation& foundation);
 
     /// Entries may be null.
     const OwnerArr<GCurve>& getAnalyticalCurves() const { return m_oaCurves; }

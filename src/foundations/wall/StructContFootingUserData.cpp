@@ -2,7 +2,9 @@
 
 #include "analysis/AnalyticalModel.h"
 #include "analytical/reactions/ReactionsUpToDateElem.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/supports/SupportLookup.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "building/foundations/WallFoundation.h"
 #include "building/types/HostObjTypes.h"
 #include "database/ids/ParamId.h"
@@ -89,9 +91,9 @@ ParameterValue StructContFootingUserData::getParameterValue(ElementId paramId) c
                                          isShared ? BaseElevationType::Shared : BaseElevationType::Project);
 }
 
-bool StructContFootingUserData::updateAnalyticalSupport(ADocument&, ElementId) const {
-    // Not yet available: the support tracker, whose record of the model is marked as supported
-    return false;
+bool StructContFootingUserData::updateAnalyticalSupport(ADocument& doc, ElementId modelId) const {
+    AnalyticalSupportTracker* tracker = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
+    return tracker && tracker->getAnalyticalSupportData(modelId) && tracker->setSupported(modelId, true);
 }
 
 bool StructContFootingUserData::propagateStep(const Atom& atom, RegenStepRepository& repository) {

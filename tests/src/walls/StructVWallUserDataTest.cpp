@@ -52,6 +52,10 @@ TEST_F(WallData, EndGoesToThePickedMember) {
     EXPECT_TRUE(
         adjusts(id, pickOf(placeArcBeam(project, beamType, {30, 0, 10}, {35, 3, 10}, {40, 0, 10})), {}, Err::NotFound));
 
+    const ElementId column =
+        placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {10, 12, -3}, 12);
+    EXPECT_TRUE(adjusts(id, pickOf(column), {7, 10, 0}));
+
     const ElementId other = wall({50, 10, 0}, {50, 30, 0});
     EXPECT_TRUE(adjusts(id, pickOf(other), {47, 0, 0}));
     EXPECT_TRUE(adjusts(id, pickOf(other, 1), {47, 28, 0}));
@@ -69,6 +73,11 @@ TEST_F(WallData, CommandMovesTheEndOfTheModelAndLeavesTheWall) {
     EXPECT_NEAR(project.get(id).getAnalyticalModel()->getFace()->area(), 40, 1e-9);
     EXPECT_NEAR(volume(id), 24, 1e-9);
     EXPECT_TRUE(refuses<ArgumentException>([&] { adjustAnalyticalEnd(project, id, 1, Pick(ground)); }));
+
+    const ElementId column =
+        placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {-5, 1, 0}, 10);
+    adjustAnalyticalEnd(project, column, 1, pickOf(across));
+    EXPECT_TRUE(isNear(project.get(column).getAnalyticalModel()->getCurve()->getEnd(1), {4, 1, 10}));
 }
 
 TEST_F(WallData, OfTwoCrossingsOneOnThePickedWallWinsThenTheNearer) {

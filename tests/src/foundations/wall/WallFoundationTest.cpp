@@ -1,7 +1,10 @@
 #include "building/foundations/WallFoundation.h"
 
 #include "analysis/AnalyticalModel.h"
+#include "app/Settings.h"
+#include "app/Supports.h"
 #include "database/files/StoredDocument.h"
+#include "database/regeneration/GeomStepList.h"
 #include "foundations/wall/AnalyticalWallFoundationGStep.h"
 #include "foundations/wall/StructContFootingUserData.h"
 #include "geometry/curves/GArc.h"
@@ -117,6 +120,26 @@ TEST_F(WallFooting, StepTellsWhereItsLineChanged) {
     EXPECT_TRUE(step()->getAnalyticalOutline()->getSubOutlines().empty());
     reopen();
     EXPECT_EQ(step()->getAnalyticalOutline(), nullptr);
+}
+
+TEST_F(WallFooting, NeedsNothingToCarryIt) {
+    changeStructuralSettings(
+        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
+    EXPECT_TRUE(isSupported(project, found(wall({0, 0, 0}, {20, 0, 0}))));
+}
+
+TEST_F(WallFooting, HandsItsOwnStepOnToItsNewModel) {
+    const ElementId id = found(wall({0, 0, 0}, {20, 0, 0}));
+    project.set(id, ParamId::enableAnalyticalModel, false);
+    project.edit("Hold the step", [&] {
+        doc().require(id).getGeomStepsForWrite().addGStep(std::make_unique<AnalyticalWallFoundationGStep>());
+    });
+    project.set(id, ParamId::enableAnalyticalModel, true);
+
+    const auto& foundation = project.get<WallFoundation>(id);
+    EXPECT_EQ(AnalyticalWallFoundationGStep::getAnalyticalGStep(foundation), nullptr);
+    EXPECT_EQ(StructContFootingUserData::getAnalyticalGStep(foundation)->getVersion(), 0);
+    EXPECT_TRUE(runs(id, {0, 0, 0}, {20, 0, 0}));
 }
 
 TEST_F(WallFooting, OfAnOldDocumentGetsItsData) {
