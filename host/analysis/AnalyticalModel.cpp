@@ -283,7 +283,7 @@ bool AnalyticalModel::isAnalyzeAsValid(AnalyzeAs value) const {
 
 void AnalyticalModel::setAnalyzeAs(AnalyzeAs value) {
     if (!isAnalyzeAsValid(value)) {
-        throw ArgumentException("The member cannot be analysed in that way.", "value");
+        throw ArgumentException("value", "The member cannot be analysed in that way.");
     }
     if (setParameterField(*this, m_analyzeAs, value, getAnalyzeAsParamId())) {
         markAtomTouched(AtomKind::analyticalBehaviour);

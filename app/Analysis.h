@@ -1,0 +1,39 @@
+// Commands on analytical models and loads. Each takes the id of a member or that of its model, and throws
+// ArgumentException for an element that has no model. What they set is also a parameter of the model.
+#pragma once
+
+#include "analysis/AnalyticalModelStick.h"
+#include "analysis/loads/Load.h"
+#include "app/Project.h"
+
+namespace trabeon {
+
+const AnalyticalModel& analyticalModel(const Project& project, ElementId id);
+/// A member that has none loses all that was set on its model.
+void setAnalyticalModelEnabled(Project& project, ElementId memberId, bool enabled);
+
+/// Lets every end and edge follow its neighbours, as they do at first, or keeps them all to their projections.
+void setAutofix(Project& project, ElementId id, bool on);
+/// An end of a stick takes the directions `EndXY` and `EndZ`. With the selector `Whole` a wall takes `Horizontal`,
+/// `Top` and `Bottom`, and a floor `Vertical`.
+void setAlignment(Project& project, ElementId id, AnalyticalElementSelector selector, AnalyticalDirection direction,
+                  AnalyticalAlignmentMethod method);
+/// Keeps the end or edge to the projection: it no longer autodetects in that direction.
+void setProjection(Project& project, ElementId id, AnalyticalElementSelector selector, AnalyticalDirection direction,
+                   const AnalyticalProjection& projection);
+/// Moves the model, or one end of a stick, off the place that it would have.
+void setAnalyticalOffset(Project& project, ElementId id, const XYZ& offset,
+                         AnalyticalElementSelector selector = AnalyticalElementSelector::Whole);
+/// Adds to the offset what takes an end of the model onto the picked analytical curve. A wall moves as a whole.
+void alignAnalyticalEnd(Project& project, ElementId id, int end, const Pick& target);
+
+/// End 0 of a column is its foot.
+void setRelease(Project& project, ElementId id, int end, ReleaseType type);
+void setRelease(Project& project, ElementId id, int end, const EndRelease& release);
+void setAnalyzeAs(Project& project, ElementId id, AnalyzeAs value);
+
+/// See `Load` for what the points and the force mean.
+ElementId placeLoad(Project& project, const Arr<XYZ>& points, const XYZ& force, LoadOrigin origin = LoadOrigin::Applied);
+ElementId placeReaction(Project& project, const Arr<XYZ>& points, const XYZ& force);
+
+}  // namespace trabeon
