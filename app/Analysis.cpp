@@ -7,7 +7,6 @@
 #include "building/floors/SlopeOffsetCurveData.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/DatumPlane.h"
-#include "essentials/datums/Phases.h"
 #include "essentials/sketches/CurveElem.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
@@ -59,11 +58,6 @@ Err findAdjustment(const Element& member, const Pick& target, int end, XYZ& adju
         return instance->getFamInstUserData()->determineNewAdjustments(target, end, adjustment);
     }
     return dynamic_cast<const HostObj&>(member).getHostObjStructUserData()->determineNewAdjustments(target, end, adjustment);
-}
-
-ElementId addLoad(Project& project, Owner<Load> load) {
-    load->setCreatedPhaseId(getPhaseForNewElements(project.document()));
-    return project.edit("Place load", [&] { return project.document().addElement(std::move(load)).getId(); });
 }
 
 }  // namespace
@@ -144,16 +138,6 @@ void setRelease(Project& project, ElementId id, int end, const EndRelease& relea
 
 void setAnalyzeAs(Project& project, ElementId id, AnalyzeAs value) {
     project.edit("Set analyze-as", [&] { modelToEdit(project, id).setAnalyzeAs(value); });
-}
-
-ElementId placeLoad(Project& project, const Arr<XYZ>& points, const XYZ& force, LoadOrigin origin) {
-    return addLoad(project, std::make_unique<Load>(project.document(), points, force, origin));
-}
-
-ElementId placeReaction(Project& project, const Arr<XYZ>& points, const XYZ& force) {
-    auto load = std::make_unique<Load>(project.document(), points, force);
-    load->addParam(ParamId::loadIsReaction, true);
-    return addLoad(project, std::move(load));
 }
 
 }  // namespace trabeon

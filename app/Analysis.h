@@ -1,15 +1,14 @@
-// Commands on analytical models and loads. Each takes the id of a member or that of its model, and throws
+// Commands on analytical models. Each takes the id of a member or that of its model, and throws
 // ArgumentException for an element that has no model. What they set is also a parameter of the model.
 #pragma once
 
 #include "analysis/AnalyticalModelStick.h"
-#include "analysis/loads/Load.h"
 #include "app/Project.h"
 
 namespace trabeon {
 
 const AnalyticalModel& analyticalModel(const Project& project, ElementId id);
-/// A member that has none loses all that was set on its model.
+/// Switching it off deletes the model, with all that was set on it.
 void setAnalyticalModelEnabled(Project& project, ElementId memberId, bool enabled);
 
 /// Lets every end and edge follow its neighbours, as they do at first, or keeps them all to their projections.
@@ -31,9 +30,5 @@ void alignAnalyticalEnd(Project& project, ElementId id, int end, const Pick& tar
 void setRelease(Project& project, ElementId id, int end, ReleaseType type);
 void setRelease(Project& project, ElementId id, int end, const EndRelease& release);
 void setAnalyzeAs(Project& project, ElementId id, AnalyzeAs value);
-
-/// See `Load` for what the points and the force mean.
-ElementId placeLoad(Project& project, const Arr<XYZ>& points, const XYZ& force, LoadOrigin origin = LoadOrigin::Applied);
-ElementId placeReaction(Project& project, const Arr<XYZ>& points, const XYZ& force);
 
 }  // namespace trabeon

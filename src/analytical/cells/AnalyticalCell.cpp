@@ -7,6 +7,8 @@
 #include "analysis/AnalyticalModel.h"
 #include "analysis/ProjectionValues.h"
 #include "analytical/chains/AnalyticalChainRef.h"
+#include "analytical/geometry/AutodetectTarget.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "building/floors/Floor.h"
 #include "building/walls/VWall.h"
 #include "database/ADocument.h"
@@ -279,9 +281,12 @@ void AnalyticalCell::upgradeChainTagToChainRef(ADocument& /*doc*/) {
 
 // Autofix
 
-Err AnalyticalCell::processAutofix(bool /*xy*/, Element& /*element*/) {
-    // Not yet available: the autofix tracker, with which processAutofixXY or processAutofixZ runs
-    return Err::Failed;
+Err AnalyticalCell::processAutofix(bool xy, Element& element) {
+    AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(element.getDocument());
+    if (!tracker) {
+        return Err::Failed;
+    }
+    return xy ? processAutofixXY(element, *tracker) : processAutofixZ(element, *tracker);
 }
 
 Err AnalyticalCell::validateAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const {
@@ -293,10 +298,8 @@ Err AnalyticalCell::validateAutodetectTarget(const AnalyticalHelper& helper, Ana
     return isNear ? Err::Ok : Err::NothingToDo;
 }
 
-Err AnalyticalCell::findAutodetectTarget(const AnalyticalHelper& /*helper*/,
-                                         AnalyticalAutodetectTarget& /*target*/) const {
-    // Not yet available: AnalyticalUtil::getAutodetectTarget
-    return Err::NothingToDo;
+Err AnalyticalCell::findAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const {
+    return AnalyticalUtil::getAutodetectTarget(helper, target);
 }
 
 void AnalyticalCell::dumpAutofix(ADumpContext& dc) const {

@@ -4,6 +4,7 @@
 #include "analysis/AnalyticalModel.h"
 #include "analytical/cells/AnalyticalCell.h"
 #include "analytical/chains/AnalyticalChainRef.h"
+#include "analytical/geometry/MemberCurves.h"
 #include "database/ADocument.h"
 #include "database/regeneration/RegenStepRepository.h"
 #include "families/instances/FamilyInstance.h"
@@ -64,9 +65,10 @@ void AnalyticalCell::requestAutofix(bool xy) const {
 }
 
 void AnalyticalCell::markBaseAnalyticalGStep() const {
-    // Not yet available: AnalyticalUtil::getAnalyticalGStepId
-    const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
-    const int stepId = model ? model->getMainGeomStepId() : -1;
+    if (!getElement() || !getElement()->isInDocument()) {
+        return;
+    }
+    const int stepId = AnalyticalUtil::getAnalyticalGStepId(getDocument(), getElementId());
     markAtomTouched(stepId < 0 ? AtomKind::element : AtomKind::geomStep, stepId);
 }
 

@@ -30,7 +30,7 @@ TEST_F(Joins, FollowFromGeometryAfterEveryEdit) {
     EXPECT_EQ(joinAt(b, 0), (Ends{{a, kLeftSide}, {b, 0}}));
     EXPECT_EQ(driver(a).getSideJoins(), (Ends{{b, 0}}));
     EXPECT_TRUE(driver(b).isAttachedToBeam(0));
-    EXPECT_EQ(doc().getChildren(a), Arr<ElementId>{b});
+    EXPECT_EQ(doc().getChildren(a), (Arr<ElementId>{instance(a).getAnalyticalModelId(), b}));
     EXPECT_NEAR(volume(a), 10, kExact);
     EXPECT_NEAR(volume(b), 7.5, kExact);
 

@@ -1,0 +1,185 @@
+// What all analytical cells share, the cell of a beam, and the analyze-as parameter.
+#include "analysis/FloorEdges.h"
+#include "analysis/ProjectionValues.h"
+#include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/cells/AnalyticalRigidLinks.h"
+#include "app/Settings.h"
+#include "app/Sketching.h"
+#include "database/files/StoredDocument.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "database/parameters/ParamTable.h"
+#include "database/records/SymbolIdMgr.h"
+#include "essentials/sketches/CurveElem.h"
+#include "geometry/curves/GArc.h"
+#include "geometry/curves/GPolyLine.h"
+#include "support/AnalysisTest.h"
+
+namespace trabeon {
+namespace {
+
+using Direction = AnalyticalDirection;
+using Type = AnalyticalProjectionType;
+
+class Cells : public AnalysisTest {
+protected:
+    const AnalyticalFramingCell& cell(ElementId id) const { return *AnalyticalFramingCell::getFramingCell(&project.get(id)); }
+    ElementId quarterCircle() { return placeBeam(project, beamType, GArc({0, 0, 10}, 10, 0, kPi / 2)); }
+};
+
+TEST_F(Cells, CandidatesAreRankedByTheirKind) {
+    const ElementId girder = modelId(beam({0, 0, 10}, {20, 0, 10}));
+    const ElementId post = modelId(column(40, 0));
+    const ElementId bearing = modelId(wall({0, 20, 0}, {20, 20, 0}));
+    const ElementId deck = slab({0, 40, 10}, {20, 50, 10});
+    const ElementId edge = sketchCurves(project, deck).front();
+    const IdSet all{girder, post, bearing, modelId(deck), edge, deck, modelId(brace({0, 60, 0}, {9, 60, 9})), kInvalidId};
+    EXPECT_EQ(cell(girder).sortLeaders(true, all), (Arr<IdSet>{{bearing}, {post}, {girder}, {modelId(deck), edge}}));
+    EXPECT_EQ(cell(girder).sortLeaders(false, all), (Arr<IdSet>{{modelId(deck), edge}, {bearing, girder}, {post}}));
+
+    EXPECT_TRUE(AnalyticalCell::isOfChainType(doc(), post, AnalyticalChainType::Column));
+    const ElementId slanted = placeSlantedColumn(project, columnType, {60, 0, 0}, {62, 0, 10});
+    EXPECT_FALSE(AnalyticalCell::isOfChainType(doc(), modelId(slanted), AnalyticalChainType::Column));
+}
+
+TEST_F(Cells, ABraceHasNoneAndSoTheDefaultTolerances) {
+    changeStructuralSettings(project, [](StructuralSettings& settings) { settings.setAnalyticalModelHorizontalAutofixTolerance(3); });
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const ElementId strut = brace({0, 20, 0}, {9, 20, 9});
+    EXPECT_DOUBLE_EQ(module.getAutofixTolerances(&project.get(beam({0, 0, 10}, {20, 0, 10}))).xy, 3 + 1e-9);
+    EXPECT_DOUBLE_EQ(module.getAutofixTolerances(&project.get(strut)).xy, 1);
+    expectDebugWarning("Attempting to create and unsupported Analytical Cell");
+    project.edit("Ask", [&] { EXPECT_EQ(module.getOrCreateAnalyticalCell(doc().getElement(modelId(strut))), nullptr); });
+}
+
+TEST_F(Cells, ProjectionValuesDependOnKindAndDirection) {
+    using enum ProjectedMemberKind;
+    const struct {
+        ProjectedMemberKind kind;
+        Direction direction;
+        int value;
+        Type type;
+    } rows[] = {
+        {Framing, Direction::Vertical, -14, Type::LocationLine}, {Framing, Direction::Vertical, -7, Type::None},
+        {Framing, Direction::Horizontal, -2, Type::None},        {Framing, Direction::Vertical, 0, Type::DatumPlane},
+        {Framing, Direction::Top, 42, Type::None},               {Column, Direction::Bottom, -8, Type::Default},
+        {Column, Direction::Horizontal, -1, Type::Autodetect},   {Floor, Direction::Vertical, -1, Type::Default},
+        {Wall, Direction::Top, -3, Type::None},                  {Wall, Direction::Horizontal, -2, Type::SideOne},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(projectionOfValue(row.kind, row.direction, ElementId{row.value}).type, row.type) << &row - rows;
+    }
+    const ScopedDebugMode oldScheme(DebugModes::UseOldAnalyticalProjectionParameters, true);
+    EXPECT_EQ(projectionOfValue(Wall, Direction::Horizontal, kInvalidId).type, Type::Autodetect);
+}
+
+TEST_F(Cells, OnlyAStoredCellHasOldProjectionsToChange) {
+    const ScopedDebugMode oldScheme(DebugModes::UseOldAnalyticalProjectionParameters, true);
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const ElementId grid = addGrid(project, "A", {-5, 2, 0}, {25, 2, 0});
+    project.set(modelId(girder), ParamId::beamHorizontalProjection, grid);
+    EXPECT_TRUE(runs(girder, {0, 0, 10}, {20, 0, 10}));
+
+    StoredDocument file(doc());
+    file.objectIn<AnalyticalFramingCell>(modelId(girder)).set("m_autodetectXY", true);
+    continueWith(file.open());
+    EXPECT_EQ(cell(girder).getAnalyticalProjectionType(Direction::Horizontal), Type::Autodetect);
+    EXPECT_TRUE(cell(girder).getAutodetectXY());
+    project.set(modelId(girder), ParamId::beamHorizontalProjection, grid);
+    EXPECT_TRUE(runs(girder, {0, 2, 10}, {20, 2, 10}));
+    project.remove(grid);
+    EXPECT_EQ(cell(girder).getAnalyticalProjectionType(Direction::Horizontal), Type::Default);
+    EXPECT_TRUE(runs(girder, {0, 0, 10}, {20, 0, 10}));
+}
+
+TEST_F(Cells, TheOldAutodetectSwitchOfNewMembersBecomesAProjection) {
+    const ParamSetKey beams{.categoryId = CategoryId::structuralFraming, .variant = ParamSetKey::kBeam};
+    project.edit("Remember", [&] {
+        ParamSet params;
+        params.setParameterValue(ParamId::beamAutodetectHorizontal, 0);
+        doc().getOrAddAppInfo<SymbolIdMgr>()->setParamSet(beams, params);
+    });
+    continueWith(StoredDocument(doc()).setUpgradeNumber(2348).open());
+    const ParamSet& params = *doc().getAppInfo<SymbolIdMgr>()->getParamSet(beams);
+    EXPECT_EQ(params.getParameterValue(ParamId::beamHorizontalProjection), ParameterValue(ElementId{-7}));
+    EXPECT_FALSE(params.has(ParamId::beamAutodetectHorizontal));
+}
+
+TEST_F(Cells, AColumnUnderACurvedBeamIsAVertexOfItsApproximation) {
+    const ElementId arch = quarterCircle();
+    const XYZ top{10 * std::cos(kPi / 6), 5, 10};
+    const ElementId post = column(top.x, top.y);
+    const auto vertices = [&] { return dynamic_cast<const GPolyLine&>(*project.get<AnalyticalModelFraming>(modelId(arch)).getApproximation()).getPoints(); };
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(modelId(arch), ParamId::useHardPoints, true); }));
+    project.set(modelId(arch), ParamId::tessellateCurve, true);
+    EXPECT_EQ(vertices().size(), 3u);
+    EXPECT_TRUE(cell(arch).hasMultipleProjectionSurfaces());
+
+    project.set(modelId(arch), ParamId::useHardPoints, true);
+    EXPECT_EQ(cell(arch).getHardPointConnections(), IdSet{modelId(post)});
+    ADumpContext dump;
+    cell(arch).dumpTessellate(dump);
+    EXPECT_TRUE(dump.text().ends_with("Tessellation parameters:\n0.524;\n")) << dump.text();
+    EXPECT_TRUE(isNear(vertices()[1], top));
+    EXPECT_EQ(model(arch).getCurve()->curveType(), CurveType::Arc);
+
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(modelId(arch), ParamId::tessellationTolerance, 0.0005); }));
+    EXPECT_EQ(model(arch).getApproximationDeviation(), 1);
+
+    project.remove(post);
+    EXPECT_TRUE(cell(arch).getHardPointConnections().empty());
+    EXPECT_TRUE(cell(arch).getHardPointsParams().empty());
+    EXPECT_EQ(vertices().size(), 3u);
+}
+
+TEST_F(Cells, ABeamOffersTheSurfaceThatItsCurveSweeps) {
+    const auto surfaceOf = [&](ElementId id) {
+        Owner<Surface> surface;
+        EXPECT_EQ(DLLAccess_Trabeon::getInstance().getAnalyticalSurface(&project.get(id), surface), Err::Ok);
+        return surface;
+    };
+    EXPECT_TRUE(surfacesAreCoincident(*surfaceOf(beam({0, 30, 10}, {20, 30, 14})), Plane(kYAxis, {0, 30, 0})));
+    EXPECT_EQ(surfaceOf(quarterCircle())->surfaceType(), SurfaceType::Cylinder);
+    const ElementId upright = placeArcBeam(project, beamType, {0, 60, 0}, {10, 60, 5}, {20, 60, 0});
+    EXPECT_TRUE(surfacesAreCoincident(*surfaceOf(upright), Plane(kYAxis, {0, 60, 0})));
+}
+
+TEST_F(Cells, AFloorEdgeTakesTheLeadersAlongItAndNotThoseAcrossIt) {
+    const ElementId deck = slab({0, 0.5, 10}, {20, 10, 10});
+    const IdSet beams{modelId(beam({10, -5, 10}, {10, 5, 10})), modelId(beam({21, 0, 10}, {40, 0, 10}))};
+    const ElementId along = modelId(beam({2, 0, 10}, {8, 0, 10}));
+    const ElementId first = modelId(column(0, 0));
+    const ElementId second = modelId(column(19, 0));
+    const auto& south = project.get<CurveElem>(sketchCurves(project, deck).front());
+    EXPECT_EQ(chooseEdgeLeaders(south, {{}, {first}, beams}), EdgeLeaders{});
+    EXPECT_EQ(chooseEdgeLeaders(south, {{}, {first}, {*beams.begin(), along}}), (EdgeLeaders{along, {}}));
+    EXPECT_EQ(chooseEdgeLeaders(south, {{}, {first, second}, {along}}), (EdgeLeaders{first, second}));
+}
+
+TEST_F(Cells, AnalyzeAsOffersWhatTheSelectionHasInCommon) {
+    const auto& def = dynamic_cast<const ParamDefCombo&>(*getParamDef(doc(), ParamId::analyzeAs));
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const ElementId post = column(40, 0);
+    const ElementId strut = brace({0, 60, 0}, {9, 60, 9});
+    const ElementId bearing = wall({0, 20, 0}, {20, 20, 0});
+    const std::pair<Arr<ElementId>, ComboChoiceList> rows[] = {
+        {{modelId(post)}, {0, 1, 2}}, {{girder, post}, {1, 2}},   {{girder, post, strut}, {2}},
+        {{bearing}, {8, 1, 2}},       {{girder, bearing}, {}},    {{girder, ground}, {}},
+        {{slab({0, 40, 10}, {20, 50, 10})}, {3, 7}}, {{}, {}},
+    };
+    for (const auto& [selection, choices] : rows) {
+        EXPECT_EQ(def.getChoiceList(doc(), selection), choices);
+    }
+    EXPECT_EQ(def.getChoiceListForFilter(doc()), (ComboChoiceList{3, 7, 4, 5, 0, 1, 2, 6, 8}));
+    EXPECT_EQ(def.getChoiceText(doc(), 9), "None");
+}
+
+TEST_F(Cells, RigidLinksKeepOnlyMembersThatHaveModels) {
+    const ElementId post = column(0, 0);
+    AnalyticalRigidLinks links({post, modelId(post), ground}, false);
+    links.upgradePhysicalToAnalytical(doc(), nullptr);
+    EXPECT_FALSE(links.updateElemIds({modelId(post)}));
+    EXPECT_TRUE(links.isColumnToBeamMap());
+}
+
+}  // namespace
+}  // namespace trabeon
