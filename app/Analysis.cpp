@@ -3,13 +3,9 @@
 #include "analysis/AnalyticalMembers.h"
 #include "analysis/AnalyticalModelSurface.h"
 #include "analysis/FloorEdges.h"
-#include "building/HostObj.h"
-#include "building/floors/SlopeOffsetCurveData.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/DatumPlane.h"
 #include "essentials/sketches/CurveElem.h"
-#include "families/instances/FamInstUserData.h"
-#include "families/instances/FamilyInstance.h"
 #include "foundation/Exceptions.h"
 
 namespace trabeon {
@@ -42,22 +38,17 @@ void setSurfaceAutofix(AnalyticalModel& model, bool on) {
     using enum AnalyticalDirection;
     for (const AnalyticalDirection direction : {Vertical, Horizontal, Top, Bottom}) {
         if (AnalyticalModel::useNewProjectionParameters()) {
-            model.setAlignmentMethod(direction, on ? AnalyticalAlignmentMethod::Autodetect : AnalyticalAlignmentMethod::Projection);
+            model.setAlignmentMethod(
+                direction, on ? AnalyticalAlignmentMethod::Autodetect : AnalyticalAlignmentMethod::Projection);
         } else if (on != (model.getProjectionType(direction) == AnalyticalProjectionType::Autodetect)) {
-            model.setProjectionType(direction, on ? AnalyticalProjectionType::Autodetect : AnalyticalProjectionType::Default);
+            model.setProjectionType(direction,
+                                    on ? AnalyticalProjectionType::Autodetect : AnalyticalProjectionType::Default);
         }
     }
     const auto* slab = dynamic_cast<const AnalyticalModelFloor*>(&model);
     for (const CurveElem* edge : getEdgeElements(slab ? slab->getFloor() : nullptr)) {
         model.getDocument().require(edge->getId()).setParameterValue(ParamId::floorEdgeAlignmentMethod, !on);
     }
-}
-
-Err findAdjustment(const Element& member, const Pick& target, int end, XYZ& adjustment) {
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(&member)) {
-        return instance->getFamInstUserData()->determineNewAdjustments(target, end, adjustment);
-    }
-    return dynamic_cast<const HostObj&>(member).getHostObjStructUserData()->determineNewAdjustments(target, end, adjustment);
 }
 
 }  // namespace
@@ -83,7 +74,9 @@ void setAutofix(Project& project, ElementId id, bool on) {
         }
         for (const int end : {0, 1}) {
             for (const AnalyticalDirection direction : {AnalyticalDirection::EndXY, AnalyticalDirection::EndZ}) {
-                model.setAlignmentMethod(selectorOfEnd(end), direction, on ? AnalyticalAlignmentMethod::Autodetect : AnalyticalAlignmentMethod::Projection);
+                model.setAlignmentMethod(
+                    selectorOfEnd(end), direction,
+                    on ? AnalyticalAlignmentMethod::Autodetect : AnalyticalAlignmentMethod::Projection);
             }
         }
     });
@@ -94,7 +87,8 @@ void setAlignment(Project& project, ElementId id, AnalyticalElementSelector sele
     if (method != AnalyticalAlignmentMethod::Autodetect && method != AnalyticalAlignmentMethod::Projection) {
         throw ArgumentException("method", "An end autodetects or keeps to its projection.");
     }
-    project.edit("Set alignment", [&] { requireAlignable(modelToEdit(project, id).setAlignmentMethod(selector, direction, method)); });
+    project.edit("Set alignment",
+                 [&] { requireAlignable(modelToEdit(project, id).setAlignmentMethod(selector, direction, method)); });
 }
 
 void setProjection(Project& project, ElementId id, AnalyticalElementSelector selector, AnalyticalDirection direction,
@@ -102,7 +96,8 @@ void setProjection(Project& project, ElementId id, AnalyticalElementSelector sel
     using enum AnalyticalProjectionType;
     if (projection.type == DatumPlane) {
         project.get<brelm::DatumPlane>(projection.datumId);
-    } else if (projection.type == None || projection.type == Varies || projection.type == Autodetect || projection.datumId.isValid()) {
+    } else if (projection.type == None || projection.type == Varies || projection.type == Autodetect ||
+               projection.datumId.isValid()) {
         throw ArgumentException("projection", "A projection names a line of the member, or a datum.");
     }
     project.edit("Set projection", [&] {
@@ -117,15 +112,6 @@ void setAnalyticalOffset(Project& project, ElementId id, const XYZ& offset, Anal
         throw ArgumentException("offset", "The offset must be finite.");
     }
     project.edit("Set analytical offset", [&] { modelToEdit(project, id).setOffset(selector, offset); });
-}
-
-void alignAnalyticalEnd(Project& project, ElementId id, int end, const Pick& target) {
-    const AnalyticalModel& model = analyticalModel(project, id);
-    XYZ adjustment;
-    if (findAdjustment(*model.getMember(), target, end, adjustment) != Err::Ok) {
-        throw ArgumentException("target", "The end cannot be aligned with what is picked.");
-    }
-    setAnalyticalOffset(project, id, model.getOffset(selectorOfEnd(end)) + adjustment, selectorOfEnd(end));
 }
 
 void setRelease(Project& project, ElementId id, int end, ReleaseType type) {

@@ -23,8 +23,6 @@ void setProjection(Project& project, ElementId id, AnalyticalElementSelector sel
 /// Moves the model, or one end of a stick, off the place that it would have.
 void setAnalyticalOffset(Project& project, ElementId id, const XYZ& offset,
                          AnalyticalElementSelector selector = AnalyticalElementSelector::Whole);
-/// Adds to the offset what takes an end of the model onto the picked analytical curve. A wall moves as a whole.
-void alignAnalyticalEnd(Project& project, ElementId id, int end, const Pick& target);
 
 /// End 0 of a column is its foot.
 void setRelease(Project& project, ElementId id, int end, ReleaseType type);

@@ -10,12 +10,13 @@
 #include "database/regeneration/Atom.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GArc.h"
 #include "geometry/curves/GPolyLine.h"
 
 namespace brelm {
 namespace {
 
-Owner<GCurve> approximateCurve(const GCurve& curve, const AnalyticalTessellationSettings& settings) {
+Owner<GCurve> approximateArc(const GArc& curve, const AnalyticalTessellationSettings& settings) {
     const Interval range = curve.getEndParams();
     Arr<double> vertices{range.low};
     if (settings.getHardPointsFlag()) {
@@ -27,11 +28,14 @@ Owner<GCurve> approximateCurve(const GCurve& curve, const AnalyticalTessellation
     }
     vertices.push_back(range.high);
 
-    Arr<XYZ> points;
-    const TessellationTols tolerances{.maxSag = settings.getMaxDeviation(), .maxTurn = kPi};
+    // The fewest equal chords between two vertices that stray from the arc by no more than the deviation.
+    const double widestAngle = 2 * std::acos(1 - std::min(settings.getMaxDeviation() / curve.getRadius(), 1.0));
+    Arr<XYZ> points{curve.getEnd(0)};
     for (std::size_t i = 1; i < vertices.size(); ++i) {
-        for (const double param : curve.getTessParams({vertices[i - 1], vertices[i]}, tolerances)) {
-            points.push_back(curve.evaluate(param));
+        const Interval stretch{vertices[i - 1], vertices[i]};
+        const int chords = std::max(1, static_cast<int>(std::ceil(stretch.length() / widestAngle - kEpsilon)));
+        for (int chord = 1; chord <= chords; ++chord) {
+            points.push_back(curve.evaluate(stretch.at(1.0 * chord / chords)));
         }
     }
     return std::make_unique<GPolyLine>(points);
@@ -137,8 +141,9 @@ void AnalyticalModelFraming::adjust(AnalyticalShape& shape) const {
     for (const int end : {0, 1}) {
         shape.rigidLinks[end] = makeRigidLink(end, curve.getEnd(end));
     }
-    if (isApproximated() && curve.curveType() != CurveType::Line) {
-        shape.approximation = approximateCurve(curve, *getTessellationSettings());
+    if (const auto* arc = dynamic_cast<const GArc*>(&curve);
+        arc && isApproximated() && getApproximationDeviation() > 0) {
+        shape.approximation = approximateArc(*arc, *getTessellationSettings());
     }
 }
 

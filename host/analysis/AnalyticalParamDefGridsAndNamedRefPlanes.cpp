@@ -15,10 +15,8 @@ namespace brelm {
 namespace {
 
 const ResourceTable kPlanProjectionTexts{
-    {"IDS_ANALYTICAL_INTERIOR_FACE", "Interior Face"},
-    {"IDS_ANALYTICAL_EXTERIOR_FACE", "Exterior Face"},
-    {"IDS_ANALYTICAL_CENTER_OF_CORE", "Center of Core"},
-    {"IDS_ANALYTICAL_LOCATION_LINE", "Location Line"},
+    {"IDS_ANALYTICAL_INTERIOR_FACE", "Interior Face"},   {"IDS_ANALYTICAL_EXTERIOR_FACE", "Exterior Face"},
+    {"IDS_ANALYTICAL_CENTER_OF_CORE", "Center of Core"}, {"IDS_ANALYTICAL_LOCATION_LINE", "Location Line"},
     {"IDS_ANALYTICAL_SKETCH_LINE", "Sketch Line"},
 };
 
@@ -38,7 +36,8 @@ Arr<std::pair<ElementId, const char*>> planProjectionValues(ElementId paramId) {
                                                                                     : ProjectedMemberKind::Column;
     Arr<std::pair<ElementId, const char*>> values{{AnalyticalPlaneId::autodetect, "IDS_ANALYTICAL_AUTODETECT"}};
     for (const auto& [type, text] : kPlanProjections) {
-        if (const ElementId value = valueOfProjection(kind, AnalyticalDirection::Horizontal, {type}); value != kInvalidId) {
+        if (const ElementId value = valueOfProjection(kind, AnalyticalDirection::Horizontal, {type});
+            value != kInvalidId) {
             values.emplace_back(value, text);
         }
     }
@@ -47,10 +46,11 @@ Arr<std::pair<ElementId, const char*>> planProjectionValues(ElementId paramId) {
 
 }  // namespace
 
-const PersistentClass<AnalyticalParamDefGridsAndNamedRefPlanes, ParamDefCombo> AnalyticalParamDefGridsAndNamedRefPlanes::kClass{
-    "AnalyticalParamDefGridsAndNamedRefPlanes"};
+const PersistentClass<AnalyticalParamDefGridsAndNamedRefPlanes, ParamDefCombo>
+    AnalyticalParamDefGridsAndNamedRefPlanes::kClass{"AnalyticalParamDefGridsAndNamedRefPlanes"};
 
-ComboChoiceList AnalyticalParamDefGridsAndNamedRefPlanes::getChoiceList(const ADocument& doc, const Arr<ElementId>&) const {
+ComboChoiceList AnalyticalParamDefGridsAndNamedRefPlanes::getChoiceList(const ADocument& doc,
+                                                                        const Arr<ElementId>&) const {
     ComboChoiceList choices;
     if (m_type == AnalyticalParameterType::FloorEdge) {
         choices.push_back(kInvalidId);
@@ -70,7 +70,8 @@ ComboChoiceList AnalyticalParamDefGridsAndNamedRefPlanes::getChoiceList(const AD
     return choices;
 }
 
-std::optional<AString> AnalyticalParamDefGridsAndNamedRefPlanes::getChoiceText(const ADocument& doc, const ParameterValue& value) const {
+std::optional<AString> AnalyticalParamDefGridsAndNamedRefPlanes::getChoiceText(const ADocument& doc,
+                                                                               const ParameterValue& value) const {
     if (const Element* datum = doc.getElement(value.asElementId())) {
         return datum->getName();
     }

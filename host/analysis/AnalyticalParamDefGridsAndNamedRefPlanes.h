@@ -12,7 +12,8 @@ public:
 
     enum class AnalyticalParameterType { Member = 0, FloorEdge = 3 };
 
-    AnalyticalParamDefGridsAndNamedRefPlanes(ElementId id, AnalyticalParameterType type) : ParamDefCombo(id), m_type(type) {}
+    AnalyticalParamDefGridsAndNamedRefPlanes(ElementId id, AnalyticalParameterType type)
+        : ParamDefCombo(id), m_type(type) {}
 
     StorageType getStorageType() const override { return StorageType::ElementId; }
     ComboChoiceList getChoiceList(const ADocument& doc, const Arr<ElementId>& elementIds) const override;

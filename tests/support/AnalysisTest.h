@@ -21,7 +21,9 @@ protected:
     ElementId column(double x, double y, double base = 0, double top = 10) {
         return placeColumn(project, columnType, XYZ{x, y, base}, top);
     }
-    ElementId wall(const XYZ& start, const XYZ& end, double top = 10) { return placeWall(project, wallType, start, end, top); }
+    ElementId wall(const XYZ& start, const XYZ& end, double top = 10) {
+        return placeWall(project, wallType, start, end, top);
+    }
     /// With its top at the height of the first corner.
     ElementId slab(const XYZ& corner, const XYZ& opposite) { return placeFloor(project, floorType, corner, opposite); }
 

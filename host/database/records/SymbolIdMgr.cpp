@@ -5,11 +5,13 @@ namespace {
 
 const PersistentClass<ParamSetKey> kParamSetKeyClass{
     "ParamSetKey",
-    {field("kind", &ParamSetKey::kind), field("categoryId", &ParamSetKey::categoryId), field("variant", &ParamSetKey::variant)}};
+    {field("kind", &ParamSetKey::kind), field("categoryId", &ParamSetKey::categoryId),
+     field("variant", &ParamSetKey::variant)}};
 
 }  // namespace
 
-const PersistentClass<SymbolIdMgr, AppInfo> SymbolIdMgr::kClass{"SymbolIdMgr", {field("m_paramSets", &SymbolIdMgr::m_paramSets)}};
+const PersistentClass<SymbolIdMgr, AppInfo> SymbolIdMgr::kClass{"SymbolIdMgr",
+                                                                {field("m_paramSets", &SymbolIdMgr::m_paramSets)}};
 
 const ParamSet* SymbolIdMgr::getParamSet(const ParamSetKey& key) const {
     const auto found = m_paramSets.find(key);

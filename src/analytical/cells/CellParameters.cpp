@@ -10,7 +10,8 @@ namespace {
 
 const ParamTableInit kPlanProjectionParams{[](ParamTable& table) {
     using Def = AnalyticalParamDefGridsAndNamedRefPlanes;
-    for (const ElementId id : {ParamId::wallHorizontalProjection, ParamId::beamHorizontalProjection, ParamId::columnHorizontalProjection}) {
+    for (const ElementId id :
+         {ParamId::wallHorizontalProjection, ParamId::beamHorizontalProjection, ParamId::columnHorizontalProjection}) {
         table.add<Def>(id, Def::AnalyticalParameterType::Member);
     }
     table.add<Def>(ParamId::floorEdgeProjection, Def::AnalyticalParameterType::FloorEdge);

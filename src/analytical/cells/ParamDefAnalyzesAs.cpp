@@ -36,7 +36,16 @@ constexpr std::pair<AnalyzesAsType, const char*> kAnalyzesAsValues[] = {
     {AnalyzesAsType::GravityAndLateral, "String_Structural_AnalyzesAsGravityLateral"},
 };
 
-enum SelectedKind { kSlab = 1, kFoundationSlab = 2, kColumn = 4, kBeam = 8, kBrace = 16, kFooting = 32, kWall = 64, kOther = 128 };
+enum SelectedKind {
+    kSlab = 1,
+    kFoundationSlab = 2,
+    kColumn = 4,
+    kBeam = 8,
+    kBrace = 16,
+    kFooting = 32,
+    kWall = 64,
+    kOther = 128
+};
 
 SelectedKind selectedKindOf(const Element* element) {
     const Element* member = AnalyticalModel::getAnalyticalModelParent(element);
@@ -45,7 +54,11 @@ SelectedKind selectedKindOf(const Element* element) {
     }
     if (const auto* instance = dynamic_cast<const FamilyInstance*>(member)) {
         const StructType type = instance->getStructType();
-        return type == StructType::Column ? kColumn : type == StructType::Beam ? kBeam : type == StructType::Brace ? kBrace : type == StructType::Footing ? kFooting : kOther;
+        return type == StructType::Column    ? kColumn
+               : type == StructType::Beam    ? kBeam
+               : type == StructType::Brace   ? kBrace
+               : type == StructType::Footing ? kFooting
+                                             : kOther;
     }
     return dynamic_cast<const WallFoundation*>(member) ? kFooting : dynamic_cast<const VWall*>(member) ? kWall : kOther;
 }
@@ -61,27 +74,19 @@ ComboChoiceList ParamDefAnalyzesAs::getChoiceList(const ADocument& doc, const Ar
     }
     using enum AnalyzesAsType;
     switch (kinds) {
-        case kSlab:
-            return {OneWaySlab, TwoWaySlab};
-        case kFoundationSlab:
-            return {Mat, SlabOnGrade};
+        case kSlab: return {OneWaySlab, TwoWaySlab};
+        case kFoundationSlab: return {Mat, SlabOnGrade};
         case kFooting:
-        case kFooting | kFoundationSlab:
-            return {Mat};
-        case kColumn:
-            return {Hanger, Gravity, Lateral};
+        case kFooting | kFoundationSlab: return {Mat};
+        case kColumn: return {Hanger, Gravity, Lateral};
         case kBeam:
-        case kBeam | kColumn:
-            return {Gravity, Lateral};
+        case kBeam | kColumn: return {Gravity, Lateral};
         case kBrace:
         case kBrace | kColumn:
         case kBrace | kBeam:
-        case kBrace | kBeam | kColumn:
-            return {Lateral};
-        case kWall:
-            return {GravityAndLateral, Gravity, Lateral};
-        default:
-            return {};
+        case kBrace | kBeam | kColumn: return {Lateral};
+        case kWall: return {GravityAndLateral, Gravity, Lateral};
+        default: return {};
     }
 }
 

@@ -28,10 +28,26 @@ TEST_F(AnalyticalModels, EachKindOfMemberGetsItsOwn) {
         {beam({0, 0, 10}, {20, 0, 10}), CategoryId::analyticalBeams, AnalyzeAs::Gravity, {0, 0, 10}, {20, 0, 10}},
         {brace({0, 20, 0}, {8, 20, 6}), CategoryId::analyticalBraces, AnalyzeAs::Lateral, {0, 20, 0}, {8, 20, 6}},
         {column(40, 0), CategoryId::analyticalColumns, AnalyzeAs::Gravity, {40, 0, 0}, {40, 0, 10}},
-        {placeFooting(project, footingType, {60, 0, 0}), CategoryId::analyticalIsolatedFoundations, AnalyzeAs::Mat, {60, 0, -2}, {60, 0, 0}},
-        {wall({0, 40, 0}, {20, 40, 0}), CategoryId::analyticalWalls, AnalyzeAs::GravityLateral, {0, 40, 0}, {20, 40, 10}},
-        {slab({0, 60, 10}, {20, 70, 10}), CategoryId::analyticalFloors, AnalyzeAs::SlabOneWay, {0, 60, 10}, {20, 70, 10}},
-        {placeFloor(project, matType, XYZ{0, 80, 0}, XYZ{20, 90, 0}), CategoryId::analyticalFoundationSlabs, AnalyzeAs::Mat, {0, 80, 0}, {20, 90, 0}},
+        {placeFooting(project, footingType, {60, 0, 0}),
+         CategoryId::analyticalIsolatedFoundations,
+         AnalyzeAs::Mat,
+         {60, 0, -2},
+         {60, 0, 0}},
+        {wall({0, 40, 0}, {20, 40, 0}),
+         CategoryId::analyticalWalls,
+         AnalyzeAs::GravityLateral,
+         {0, 40, 0},
+         {20, 40, 10}},
+        {slab({0, 60, 10}, {20, 70, 10}),
+         CategoryId::analyticalFloors,
+         AnalyzeAs::SlabOneWay,
+         {0, 60, 10},
+         {20, 70, 10}},
+        {placeFloor(project, matType, XYZ{0, 80, 0}, XYZ{20, 90, 0}),
+         CategoryId::analyticalFoundationSlabs,
+         AnalyzeAs::Mat,
+         {0, 80, 0},
+         {20, 90, 0}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.category.value());
@@ -44,7 +60,9 @@ TEST_F(AnalyticalModels, EachKindOfMemberGetsItsOwn) {
     EXPECT_TRUE(runs(rows[3].member, {60, 0, 0}, {60, 0, -2}));
     EXPECT_EQ(model(rows[0].member).getCurves(AnalyticalCurveType::Slots).size(), 3u);
     EXPECT_EQ(model(rows[1].member).getCellInterface(), nullptr);
-    EXPECT_EQ(project.get(placeWall(project, wallType, XYZ{0, 99, 0}, XYZ{9, 99, 0}, 10, Use::architectural)).getAnalyticalModel(), nullptr);
+    EXPECT_EQ(project.get(placeWall(project, wallType, XYZ{0, 99, 0}, XYZ{9, 99, 0}, 10, Use::architectural))
+                  .getAnalyticalModel(),
+              nullptr);
 }
 
 TEST_F(AnalyticalModels, FollowTheirMembersThroughEveryEdit) {
@@ -112,7 +130,8 @@ TEST_F(AnalyticalModels, TheOutlineTellsOnlyWhatHasChanged) {
         return flags;
     };
     EXPECT_EQ(flagsAfter([&] { project.move(girder, {0, 0, 1}); }), AnalyticalOutline::kChangedInHeight);
-    EXPECT_EQ(flagsAfter([&] { project.changeType(girder, addRectangularType(project, MemberKind::Framing, 1, 2)); }), 0);
+    EXPECT_EQ(flagsAfter([&] { project.changeType(girder, addRectangularType(project, MemberKind::Framing, 1, 2)); }),
+              0);
     EXPECT_EQ(flagsAfter([&] { setAutofix(project, girder, false); }), 0);
     EXPECT_EQ(flagsAfter([&] { project.move(girder, {0, 50, 0}); }), AnalyticalOutline::kChangedInPlan);
 

@@ -2,6 +2,7 @@
 #include "app/Sketching.h"
 #include "building/floors/Floor.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
+#include "families/instances/FamilyInstance.h"
 #include "support/AnalysisTest.h"
 
 namespace trabeon {
@@ -23,7 +24,9 @@ TEST_F(ModelSettings, ProjectionsPlaceEachEndAndOffsetsComeLast) {
     setAnalyticalOffset(project, girder, {-1, 0, 0}, Selector::Start);
     EXPECT_TRUE(runs(girder, {-1, 0, solid.min.z}, {20, 2, 7}));
     EXPECT_EQ(project.parameter(modelId(girder), ParamId::beamEndZProjection), ParameterValue(level));
-    EXPECT_TRUE(isNear(DLLAccess_LoadwiseDB::getInstance().getInstanceAnalyticalCurve(project.get<FamilyInstance>(girder))->getEnd(0), {0, 0, solid.min.z}));
+    EXPECT_TRUE(isNear(
+        DLLAccess_LoadwiseDB::getInstance().getInstanceAnalyticalCurve(project.get<FamilyInstance>(girder))->getEnd(0),
+        {0, 0, solid.min.z}));
 
     project.move(level, {0, 0, 1});
     project.remove(grid);
@@ -32,9 +35,25 @@ TEST_F(ModelSettings, ProjectionsPlaceEachEndAndOffsetsComeLast) {
     project.set(modelId(girder), ParamId::beamEndAlignmentMethod, AnalyticalAlignmentMethod::Autodetect);
     EXPECT_TRUE(runs(girder, {-1, 0, solid.min.z}, {20, 0, 10}));
     EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(modelId(girder), ParamId::beamEndZProjection, ground); }));
-    EXPECT_TRUE(refuses<ArgumentException>([&] { setProjection(project, girder, Selector::Start, Direction::Top, {Type::Top}); }));
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] { setProjection(project, girder, Selector::Start, Direction::Top, {Type::Top}); }));
     EXPECT_TRUE(refuses<ArgumentException>([&] { setAnalyticalOffset(project, girder, {NAN, 0, 0}); }));
     EXPECT_TRUE(refuses<ArgumentException>([&] { setAutofix(project, ground, false); }));
+}
+
+TEST_F(ModelSettings, AWallKeepsToAFaceOrADatumAndItsFoundationFollows) {
+    const ElementId bearing = wall({0, 0, 0}, {20, 0, 0});
+    const ElementId strip = placeWallFoundation(project, addWallFoundationType(project, "Strip", 3, 1), bearing);
+    EXPECT_TRUE(runs(strip, {0, 0, 0}, {20, 0, 0}));
+    setProjection(project, bearing, Selector::Whole, Direction::Horizontal, {Type::SideOne});
+    project.set(modelId(bearing), ParamId::wallTopAlignmentMethod, AnalyticalAlignmentMethod::Projection);
+    project.set(modelId(bearing), ParamId::wallTopAlignmentProjection, addLevel(project, "Roof", 14));
+    EXPECT_TRUE(spans(bearing, {0, -0.5, 0}, {20, -0.5, 14}));
+    EXPECT_TRUE(runs(strip, {0, -0.5, 0}, {20, -0.5, 0}));
+    flipWall(project, bearing);
+    setAnalyticalOffset(project, bearing, {0, 1, 0});
+    EXPECT_TRUE(spans(bearing, {0, 1.5, 0}, {20, 1.5, 14}));
+    EXPECT_TRUE(runs(strip, {0, 1.5, 0}, {20, 1.5, 0}));
 }
 
 TEST_F(ModelSettings, AFloorEdgeKeepsToAGridOrAnOffsetAndItsNeighboursFollow) {
@@ -54,7 +73,8 @@ TEST_F(ModelSettings, ReleasesDecideWhetherAMemberIsStable) {
     const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
     EXPECT_EQ(project.parameter(modelId(girder), ParamId::endReleaseType), ParameterValue(ReleaseType::Pinned));
     EXPECT_FALSE(model(girder).isLocallyUnstable());
-    for (const auto& [paramId, unstable] : {std::pair{ParamId::startReleaseFx, false}, {ParamId::startReleaseMx, true}, {ParamId::endReleaseFz, true}}) {
+    for (const auto& [paramId, unstable] :
+         {std::pair{ParamId::startReleaseFx, false}, {ParamId::startReleaseMx, true}, {ParamId::endReleaseFz, true}}) {
         project.set(modelId(girder), paramId, true);
         EXPECT_EQ(model(girder).isLocallyUnstable(), unstable) << paramId.value();
         project.undo();
@@ -67,7 +87,9 @@ TEST_F(ModelSettings, FlippingHandsEachEndsSettingsToTheOther) {
     const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
     setRelease(project, girder, 0, ReleaseType::Fixed);
     setAnalyticalOffset(project, girder, {0, 0, 1}, Selector::Start);
-    project.edit("Flip", [&] { DLLAccess_LoadwiseDB::getInstance().flipAnalyticalModel(doc().require<AnalyticalModel>(modelId(girder))); });
+    project.edit("Flip", [&] {
+        DLLAccess_LoadwiseDB::getInstance().flipAnalyticalModel(doc().require<AnalyticalModel>(modelId(girder)));
+    });
     EXPECT_EQ(project.parameter(modelId(girder), ParamId::endReleaseType), ParameterValue(ReleaseType::Fixed));
     EXPECT_TRUE(runs(girder, {0, 0, 10}, {20, 0, 11}));
 }

@@ -22,7 +22,9 @@ using Type = AnalyticalProjectionType;
 
 class Cells : public AnalysisTest {
 protected:
-    const AnalyticalFramingCell& cell(ElementId id) const { return *AnalyticalFramingCell::getFramingCell(&project.get(id)); }
+    const AnalyticalFramingCell& cell(ElementId id) const {
+        return *AnalyticalFramingCell::getFramingCell(&project.get(id));
+    }
     ElementId quarterCircle() { return placeBeam(project, beamType, GArc({0, 0, 10}, 10, 0, kPi / 2)); }
 };
 
@@ -32,7 +34,8 @@ TEST_F(Cells, CandidatesAreRankedByTheirKind) {
     const ElementId bearing = modelId(wall({0, 20, 0}, {20, 20, 0}));
     const ElementId deck = slab({0, 40, 10}, {20, 50, 10});
     const ElementId edge = sketchCurves(project, deck).front();
-    const IdSet all{girder, post, bearing, modelId(deck), edge, deck, modelId(brace({0, 60, 0}, {9, 60, 9})), kInvalidId};
+    const IdSet all{girder,    post, bearing, modelId(deck), edge, deck, modelId(brace({0, 60, 0}, {9, 60, 9})),
+                    kInvalidId};
     EXPECT_EQ(cell(girder).sortLeaders(true, all), (Arr<IdSet>{{bearing}, {post}, {girder}, {modelId(deck), edge}}));
     EXPECT_EQ(cell(girder).sortLeaders(false, all), (Arr<IdSet>{{modelId(deck), edge}, {bearing, girder}, {post}}));
 
@@ -42,13 +45,15 @@ TEST_F(Cells, CandidatesAreRankedByTheirKind) {
 }
 
 TEST_F(Cells, ABraceHasNoneAndSoTheDefaultTolerances) {
-    changeStructuralSettings(project, [](StructuralSettings& settings) { settings.setAnalyticalModelHorizontalAutofixTolerance(3); });
+    changeStructuralSettings(
+        project, [](StructuralSettings& settings) { settings.setAnalyticalModelHorizontalAutofixTolerance(3); });
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
     const ElementId strut = brace({0, 20, 0}, {9, 20, 9});
     EXPECT_DOUBLE_EQ(module.getAutofixTolerances(&project.get(beam({0, 0, 10}, {20, 0, 10}))).xy, 3 + 1e-9);
     EXPECT_DOUBLE_EQ(module.getAutofixTolerances(&project.get(strut)).xy, 1);
     expectDebugWarning("Attempting to create and unsupported Analytical Cell");
-    project.edit("Ask", [&] { EXPECT_EQ(module.getOrCreateAnalyticalCell(doc().getElement(modelId(strut))), nullptr); });
+    project.edit("Ask",
+                 [&] { EXPECT_EQ(module.getOrCreateAnalyticalCell(doc().getElement(modelId(strut))), nullptr); });
 }
 
 TEST_F(Cells, ProjectionValuesDependOnKindAndDirection) {
@@ -59,11 +64,16 @@ TEST_F(Cells, ProjectionValuesDependOnKindAndDirection) {
         int value;
         Type type;
     } rows[] = {
-        {Framing, Direction::Vertical, -14, Type::LocationLine}, {Framing, Direction::Vertical, -7, Type::None},
-        {Framing, Direction::Horizontal, -2, Type::None},        {Framing, Direction::Vertical, 0, Type::DatumPlane},
-        {Framing, Direction::Top, 42, Type::None},               {Column, Direction::Bottom, -8, Type::Default},
-        {Column, Direction::Horizontal, -1, Type::Autodetect},   {Floor, Direction::Vertical, -1, Type::Default},
-        {Wall, Direction::Top, -3, Type::None},                  {Wall, Direction::Horizontal, -2, Type::SideOne},
+        {Framing, Direction::Vertical, -14, Type::LocationLine},
+        {Framing, Direction::Vertical, -7, Type::None},
+        {Framing, Direction::Horizontal, -2, Type::None},
+        {Framing, Direction::Vertical, 0, Type::DatumPlane},
+        {Framing, Direction::Top, 42, Type::None},
+        {Column, Direction::Bottom, -8, Type::Default},
+        {Column, Direction::Horizontal, -1, Type::Autodetect},
+        {Floor, Direction::Vertical, -1, Type::Default},
+        {Wall, Direction::Top, -3, Type::None},
+        {Wall, Direction::Horizontal, -2, Type::SideOne},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(projectionOfValue(row.kind, row.direction, ElementId{row.value}).type, row.type) << &row - rows;
@@ -108,7 +118,10 @@ TEST_F(Cells, AColumnUnderACurvedBeamIsAVertexOfItsApproximation) {
     const ElementId arch = quarterCircle();
     const XYZ top{10 * std::cos(kPi / 6), 5, 10};
     const ElementId post = column(top.x, top.y);
-    const auto vertices = [&] { return dynamic_cast<const GPolyLine&>(*project.get<AnalyticalModelFraming>(modelId(arch)).getApproximation()).getPoints(); };
+    const auto vertices = [&] {
+        return dynamic_cast<const GPolyLine&>(*project.get<AnalyticalModelFraming>(modelId(arch)).getApproximation())
+            .getPoints();
+    };
     EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(modelId(arch), ParamId::useHardPoints, true); }));
     project.set(modelId(arch), ParamId::tessellateCurve, true);
     EXPECT_EQ(vertices().size(), 3u);
@@ -122,7 +135,8 @@ TEST_F(Cells, AColumnUnderACurvedBeamIsAVertexOfItsApproximation) {
     EXPECT_TRUE(isNear(vertices()[1], top));
     EXPECT_EQ(model(arch).getCurve()->curveType(), CurveType::Arc);
 
-    EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(modelId(arch), ParamId::tessellationTolerance, 0.0005); }));
+    EXPECT_TRUE(
+        refuses<ArgumentException>([&] { project.set(modelId(arch), ParamId::tessellationTolerance, 0.0005); }));
     EXPECT_EQ(model(arch).getApproximationDeviation(), 1);
 
     project.remove(post);
@@ -162,9 +176,14 @@ TEST_F(Cells, AnalyzeAsOffersWhatTheSelectionHasInCommon) {
     const ElementId strut = brace({0, 60, 0}, {9, 60, 9});
     const ElementId bearing = wall({0, 20, 0}, {20, 20, 0});
     const std::pair<Arr<ElementId>, ComboChoiceList> rows[] = {
-        {{modelId(post)}, {0, 1, 2}}, {{girder, post}, {1, 2}},   {{girder, post, strut}, {2}},
-        {{bearing}, {8, 1, 2}},       {{girder, bearing}, {}},    {{girder, ground}, {}},
-        {{slab({0, 40, 10}, {20, 50, 10})}, {3, 7}}, {{}, {}},
+        {{modelId(post)}, {0, 1, 2}},
+        {{girder, post}, {1, 2}},
+        {{girder, post, strut}, {2}},
+        {{bearing}, {8, 1, 2}},
+        {{girder, bearing}, {}},
+        {{girder, ground}, {}},
+        {{slab({0, 40, 10}, {20, 50, 10})}, {3, 7}},
+        {{}, {}},
     };
     for (const auto& [selection, choices] : rows) {
         EXPECT_EQ(def.getChoiceList(doc(), selection), choices);
