@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Diagnostics.h"
 #include "foundation/PersistentClass.h"
 #include "geometry/curves/GHermiteSpline.h"
 #include "geometry/curves/Sampling.h"
@@ -188,6 +189,15 @@ Owner<GCurve> GCurve::offset(double distance, const XYZ& normal) const {
     };
     moved->copyAttributesFrom(*this);
     return std::ranges::any_of(samples, foldsBack) ? nullptr : std::move(moved);
+}
+
+void GCurve::dump(ADumpContext& dc) const {
+    GNode::dump(dc);
+    if (isBound()) {
+        const auto [start, end] = getEnds();
+        dc.printf(" from (%.3f, %.3f, %.3f) to (%.3f, %.3f, %.3f)", start.x, start.y, start.z, end.x, end.y, end.z);
+    }
+    dc.print("\n");
 }
 
 Tessellation tessellateCurve(const GCurve& curve, const TessellationTols& tols) {

@@ -126,6 +126,9 @@ public:
     /// when the curve runs along the normal, or its radius would fall to 0 or below.
     virtual Owner<GCurve> offset(double distance, const XYZ& normal = kZAxis) const;
 
+    /// One line, with the ends if it has any.
+    void dump(ADumpContext& dc) const override;
+
 protected:
     explicit GCurve(int tag = kNoTag) : GNode(tag) {}
 

@@ -1,5 +1,6 @@
 #include "geometry/surfaces/Surface.h"
 
+#include "foundation/Diagnostics.h"
 #include "foundation/PersistentClass.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
@@ -26,6 +27,13 @@ void Surface::scaleEnvelope(const UV& factors) {
             m_envelope.max[axis] *= factors[axis];
         }
     }
+}
+
+void Surface::dump(ADumpContext& dc) const {
+    AObject::dump(dc);
+    const XYZ point = evaluate({});
+    const XYZ normal = evaluateNormal({});
+    dc.printf(" through (%.3f, %.3f, %.3f) with normal (%.3f, %.3f, %.3f)\n", point.x, point.y, point.z, normal.x, normal.y, normal.z);
 }
 
 Owner<Surface> createSurfaceFromCurves(const GCurve& profile, const GLine& ruling) {

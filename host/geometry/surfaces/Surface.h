@@ -53,6 +53,9 @@ public:
     void setEnvelope(const Envelope& envelope) { m_envelope = envelope; }
     void unsetEnvelope() { m_envelope = {}; }
 
+    /// One line, with the point and the normal at (0, 0).
+    void dump(ADumpContext& dc) const override;
+
 protected:
     Surface() = default;
     Surface(const Surface&) = default;

@@ -50,6 +50,9 @@ TEST(SupportRecord, DumpsItsGeometryOnlyAboveLevelZero) {
     const AnalyticalSupportPoint point({1, 2.5, -3}, P2, ElementId{42});
     EXPECT_EQ(dumpOf(point, 0), ":(42:P2):");
     EXPECT_EQ(dumpOf(point, 1), ":42:P2:\n  Point = (1.000, 2.500, -3.000)\n");
+    const GLine line(kOrigin, {5, 0, 0});
+    EXPECT_EQ(dumpOf(AnalyticalSupportCurve(&line, P1, ElementId{7}), 1),
+              ":7:P1:\n  GLine from (0.000, 0.000, 0.000) to (5.000, 0.000, 0.000)\n");
     EXPECT_EQ(dumpOf(AnalyticalSupportInfo(), 0), ":(-1:UNKNOWN PRIORITY):");
     EXPECT_EQ(dumpOf(AnalyticalSupportCurve(nullptr, P1, ElementId{7}), 1),
               ":7:P1:CURVE Support -- BUT No Curve set! (may be OK)\n");
