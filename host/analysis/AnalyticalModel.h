@@ -153,6 +153,8 @@ public:
     virtual bool isLocallyUnstable() const { return false; }
     /// Whether the member, or its structural layer, is of a material that has a density.
     bool isValidStructuralMaterialAsset() const;
+    /// Of an instance, or of the layer that bears a wall's or floor's load; -1 for none.
+    ElementId getStructuralMaterialId() const;
     /// The models of the members that frame into this one's, or that it frames into.
     IdSet getStructuralJoinedElems() const;
     bool hasStructuralJoinTo(const AnalyticalModel& other) const;

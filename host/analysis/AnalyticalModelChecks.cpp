@@ -166,14 +166,17 @@ bool AnalyticalModel::checkAnalyticalPhysicalDiscrepancy(double tolerance) const
     return member && std::ranges::any_of(getCurves(), strays);
 }
 
-bool AnalyticalModel::isValidStructuralMaterialAsset() const {
-    ElementId materialId;
+ElementId AnalyticalModel::getStructuralMaterialId() const {
     if (const auto* instance = dynamic_cast<const FamilyInstance*>(getMember())) {
-        materialId = FamInstUtil::getMaterialId(*instance);
-    } else if (const auto* built = dynamic_cast<const HostObj*>(getMember()); built && built->getCompoundStructure()) {
-        materialId = built->getCompoundStructure()->getStructuralMaterialId();
+        return FamInstUtil::getMaterialId(*instance);
     }
-    const auto* material = getDocument().get<MaterialElem>(materialId);
+    const auto* built = dynamic_cast<const HostObj*>(getMember());
+    return built && built->getCompoundStructure() ? built->getCompoundStructure()->getStructuralMaterialId()
+                                                  : kInvalidId;
+}
+
+bool AnalyticalModel::isValidStructuralMaterialAsset() const {
+    const auto* material = getDocument().get<MaterialElem>(getStructuralMaterialId());
     return material && material->getDensity() > 0;
 }
 

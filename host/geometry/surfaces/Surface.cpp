@@ -33,7 +33,8 @@ void Surface::dump(ADumpContext& dc) const {
     AObject::dump(dc);
     const XYZ point = evaluate({});
     const XYZ normal = evaluateNormal({});
-    dc.printf(" through (%.3f, %.3f, %.3f) with normal (%.3f, %.3f, %.3f)\n", point.x, point.y, point.z, normal.x, normal.y, normal.z);
+    dc.printf(" through (%.3f, %.3f, %.3f) with normal (%.3f, %.3f, %.3f)\n", point.x, point.y, point.z, normal.x,
+              normal.y, normal.z);
 }
 
 Owner<Surface> createSurfaceFromCurves(const GCurve& profile, const GLine& ruling) {

@@ -184,6 +184,10 @@ bool AnalyticalModelWarning::isStillValid(const ADocument& doc) const {
 
 void AnalyticalModelWarning::addValidityParents(const ADocument& doc, IdSet& parents) const {
     addMemberOfModel(doc, m_elemId, parents);
+    const auto* model = doc.get<AnalyticalModel>(m_elemId);
+    if (m_type == WarningType::invalidStructuralMaterialAsset && model && model->getMember()) {
+        parents.insert({model->getMember()->getTypeId(), model->getStructuralMaterialId()});
+    }
 }
 
 // Support cycle
