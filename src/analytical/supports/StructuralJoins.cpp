@@ -13,6 +13,7 @@
 #include "families/columns/ColumnAttachment.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundations/StructFootingUserData.h"
 #include "geometry/loops/CurveLoop.h"
 #include "grids/attachment/AttachmentData.h"
 #include "module/DLLAccess_TrabeonImpl.h"
@@ -82,7 +83,8 @@ void addColumnAttachments(const FamilyInstance& column, IdSet& joined) {
 }
 
 void addFootingAttachment(const FamilyInstance& footing, IdSet& joined) {
-    const AttachmentData* attachments = getStructAttData(footing);
+    const auto* data = footing.getUserData<StructFootingUserData>();
+    const AttachmentData* attachments = data && data->getAttachmentData() ? getStructAttData(footing) : nullptr;
     const StructAttachInfo* toColumn = attachments ? attachments->findAtt(StructAttachInfo::JoinType::Column) : nullptr;
     if (toColumn && toColumn->getNumRefs() > 0) {
         joined.insert(toColumn->getRefOwnerId(0));
