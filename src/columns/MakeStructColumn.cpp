@@ -3,6 +3,8 @@
 #include "database/ADocument.h"
 #include "database/Transaction.h"
 #include "database/ids/ParamId.h"
+#include "database/parameters/CopyParams.h"
+#include "database/records/SymbolIdMgr.h"
 #include "database/regeneration/AtomKind.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/datums/Level.h"
@@ -103,6 +105,10 @@ ElementId makeStructuralColumnLow(ADocument& doc, ElementId symbolId, const XYZ&
     }
     createFamInstUserData(column);
     column.createAnalyticalModelElement();
+    const SymbolIdMgr* defaults = doc.getAppInfo<SymbolIdMgr>();
+    if (const ParamSet* params = defaults ? defaults->getParamSet({.categoryId = column.getCategoryId()}) : nullptr) {
+        copyParams(*params, column);
+    }
     tagNewColumn(column, viewId);
     return hasEnds ? column.getId() : kInvalidId;
 }
