@@ -1,5 +1,6 @@
 // What the module adds to a new document, in the order in which the later things need the earlier.
 
+#include "analytical/hubs/HubsTracker.h"
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
@@ -40,7 +41,7 @@ void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
     AnalyticalTrackUtil::createAnalyticalTrackers(doc);
     // Not yet available: the copy-and-monitor manager
     StructConnectionTypeUpgrade::createStandardStructConnectionTypes(doc);
-    // Not yet available: the hubs tracker
+    HubsTracker::createHubsTracker(doc);
 }
 
 }  // namespace trabeon

@@ -1,0 +1,328 @@
+#include "analytical/hubs/Hub.h"
+
+#include "database/ADocument.h"
+#include "database/RejectedViewRules.h"
+#include "database/Setter.h"
+#include "database/categories/CategoryTable.h"
+#include "database/helpers/RegenHelper.h"
+#include "database/regeneration/AfterExecutionCallback.h"
+#include "database/regeneration/DoNothingStep.h"
+#include "database/regeneration/RegenStepRepository.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/Exceptions.h"
+#include "graphics/GRep.h"
+
+namespace trabeon {
+
+const PersistentClass<Hub, Element> Hub::kClass{"Hub",
+                                                {
+                                                    field("m_finished", &Hub::m_finished),
+                                                    field("m_suppressDisconnect", &Hub::m_suppressDisconnect),
+                                                }};
+
+namespace {
+
+/// The step that tells the identity that the hub's host has moved is keyed by the hub's origin.
+constexpr AtomKind kHostMovedKind = AtomKind::origin;
+
+Atom positionAtom(ElementId hubId) {
+    return {AtomKind::position, hubId};
+}
+
+const HubIdentityCell* identityOrWarn(const Hub& hub) {
+    const HubIdentityCell* cell = hub.getIdentityCell();
+    if (!cell) {
+        dbgWarn("NULL HubIdentityCell pointer");
+    }
+    return cell;
+}
+
+const HubHostingCell* hostingOrWarn(const Hub& hub) {
+    const HubHostingCell* cell = hub.getHostingCell();
+    if (!cell) {
+        dbgWarn("NULL HubHostingCell pointer");
+    }
+    return cell;
+}
+
+HubHostingCell* hostingForWrite(Hub& hub, bool warn = true) {
+    if (!hub.getHostingCell()) {
+        if (warn) {
+            dbgWarn("NULL HubHostingCell pointer");
+        }
+        return nullptr;
+    }
+    return hub.getCellForWrite<HubHostingCell>();
+}
+
+/// Once a finished hub has moved, its identity hears of it.
+class OnHostMoveStep final : public RegenStep {
+public:
+    explicit OnHostMoveStep(ElementId hubId) : RegenStep(kHostMovedKind, hubId) {}
+
+    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
+        parents.push_back(positionAtom(getElementId()));
+    }
+
+    Err execute(ADocument& doc) override {
+        Hub* hub = doc.get<Hub>(getElementId());
+        if (hub && hub->getIdentityCell()) {
+            hub->getCellForWrite<HubIdentityCell>()->onHostMoved_();
+        }
+        return Err::Ok;
+    }
+};
+
+/// An explicit host that the hub's identity no longer wants goes after the regeneration that shows it.
+class HubRegenHelper final : public RegenHelper {
+public:
+    explicit HubRegenHelper(Hub& hub) : RegenHelper(hub) {}
+
+    void preRegenUpdate() override { hub().setSuppressDisconnect(false); }
+
+    void postRegenUpdate(const IdSet& changedIds) override {
+        const HubIdentityCell* identity = hub().getIdentityCell();
+        if (hub().isHostedExplicitly() && identity && (identity->isHosted_() || !identity->needsHost_())) {
+            const ElementId hubId = hub().getId();
+            hub().getDocument().postAfterExecutionCallback(std::make_unique<FunctionCallback>([hubId](ADocument& doc) {
+                if (Hub* found = doc.get<Hub>(hubId)) {
+                    found->setHost(&doc, nullptr, nullptr);
+                }
+                return Err::Ok;
+            }));
+        }
+        RegenHelper::postRegenUpdate(changedIds);
+    }
+
+private:
+    Hub& hub() const { return static_cast<Hub&>(getElement()); }
+};
+
+const HelperFactory<RegenHelper, Hub, HubRegenHelper> kHubRegenHelper;
+
+}  // namespace
+
+Hub& Hub::create(ADocument* doc, Owner<HubIdentityCell> identity) {
+    if (!doc) {
+        throw ArgumentNullException("ADoc");
+    }
+    if (!identity) {
+        throw ArgumentNullException("pHubIdentityCell");
+    }
+    auto hub = std::make_unique<Hub>(*doc);
+    hub->addCell(std::move(identity));
+    return doc->addElement(std::move(hub));
+}
+
+// The identity
+
+ElementId Hub::getCategoryId(PointCatIdType type) const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity ? identity->getCategoryId_(type) : kInvalidId;
+}
+
+AString Hub::getHubFamilyName() const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity ? identity->getFamilyName_() : AString{};
+}
+
+bool Hub::isVisible(ElementId viewId) const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && identity->isVisible_(viewId);
+}
+
+Owner<Trf> Hub::getAMTrf() const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity ? identity->getTrf() : std::make_unique<Trf>();
+}
+
+bool Hub::canMoveHub() const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && identity->canMoveHub_();
+}
+
+bool Hub::canHubPointBeGrouped() const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return !identity || identity->canPointBeGrouped_();
+}
+
+bool Hub::isValidHost(const Element* candidate) const {
+    if (!candidate) {
+        throw ArgumentNullException("candidate");
+    }
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && identity->isValidHost_(candidate);
+}
+
+bool Hub::isBetterHostCandidate(const Pick* current, const Pick* alternative) const {
+    if (!current) {
+        throw ArgumentNullException("current");
+    }
+    if (!alternative) {
+        throw ArgumentNullException("alternative");
+    }
+    if (!isValidHost(current)) {
+        throw ArgumentException("current", "current is not a valid host for this Hub");
+    }
+    if (!isValidHost(alternative)) {
+        throw ArgumentException("alternative", "alternative is not a valid host for this Hub");
+    }
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && identity->isBetterHostCandidate(current, alternative);
+}
+
+// The hosting
+
+bool Hub::hasOrigin() const {
+    const HubHostingCell* hosting = hostingOrWarn(*this);
+    return hosting && hosting->hasOrigin_();
+}
+
+XYZ Hub::getOrigin() const {
+    if (!hasOrigin()) {
+        throw InvalidOperationException("Hub does not have an Origin.");
+    }
+    return getHostingCell()->getOrigin_();
+}
+
+Owner<Trf> Hub::getTrf() const {
+    const HubHostingCell* hosting = hostingOrWarn(*this);
+    return hosting ? hosting->getTrf_() : nullptr;
+}
+
+void Hub::getPositionAtoms(Arr<Atom>* atoms) const {
+    if (!atoms) {
+        throw ArgumentNullException("Atoms");
+    }
+    if (const HubHostingCell* hosting = hostingOrWarn(*this)) {
+        hosting->getPositionAtoms_(*atoms);
+    }
+}
+
+void Hub::getHostIds(Arr<ElementId>& ids) const {
+    if (const HubHostingCell* hosting = hostingOrWarn(*this)) {
+        hosting->getHostIds_(ids);
+    }
+}
+
+bool Hub::isHostedExplicitly() const {
+    const HubHostingCell* hosting = hostingOrWarn(*this);
+    return hosting && hosting->isHosted_();
+}
+
+void Hub::setHost(ADocument* doc, const Pick* host, Arr<Atom>* atoms) {
+    if (!doc) {
+        throw ArgumentNullException("pADoc");
+    }
+    if (!isValidHost(host)) {
+        throw ArgumentException("host", "host is not a valid host for this Hub");
+    }
+    if (HubHostingCell* hosting = hostingForWrite(*this)) {
+        hosting->setHost_(*doc, host, atoms);
+    }
+}
+
+Err Hub::move(const XYZ& delta, Arr<Atom>* atoms) {
+    if (HubHostingCell* hosting = hostingForWrite(*this, false)) {
+        hosting->move_(delta, atoms);
+    }
+    return Err::Ok;
+}
+
+Err Hub::movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms) {
+    if (HubHostingCell* hosting = hostingForWrite(*this)) {
+        hosting->movePick_(delta, pick, atoms);
+    }
+    return Err::Ok;
+}
+
+Err Hub::transform(const Trf& trf, Arr<Atom>* atoms) {
+    if (HubHostingCell* hosting = hostingForWrite(*this)) {
+        hosting->transform_(trf, atoms);
+    }
+    return Err::Ok;
+}
+
+// Its own
+
+bool Hub::isHosted() const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && (identity->isHosted_() || isHostedExplicitly());
+}
+
+bool Hub::needsHost() const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && identity->needsHost_() && !isHosted();
+}
+
+bool Hub::isValidHost(const Pick* pick) const {
+    if (!pick || !getDocument().getElement(pick->first().getElementId())) {
+        return true;
+    }
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    if (!identity || !identity->isValidHost_(pick)) {
+        return false;
+    }
+    const HubHostingCell* hosting = hostingOrWarn(*this);
+    return hosting && hosting->isValidHost_(pick);
+}
+
+void Hub::setSuppressDisconnect(bool suppress) {
+    setField(*this, m_suppressDisconnect, suppress);
+}
+
+void Hub::setFinished(bool finished) {
+    setField(*this, m_finished, finished);
+}
+
+RejectedViewRules Hub::getRejectedViewRules() const {
+    return RejectedViewRules::rejectAllViewTypes();
+}
+
+void Hub::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    auto position = std::make_unique<DoNothingStep>(positionAtom(getId()));
+    const HubHostingCell* hosting = hostingOrWarn(*this);
+    if (!hosting) {
+        steps.push_back(std::move(position));
+        return;
+    }
+    Arr<Atom> positionParents;
+    hosting->getPositionAtoms_(positionParents);
+    position->setParents(positionParents);
+    steps.push_back(std::move(position));
+
+    Arr<Atom> hostingParents{positionAtom(getId())};
+    hosting->getHostingAtoms_(hostingParents);
+    steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::hubHosting, getId()), hostingParents));
+    Element::getDetermRegenSteps(steps);
+}
+
+void Hub::getAllAtoms(Arr<Atom>& atoms) const {
+    atoms.insert(atoms.end(), {positionAtom(getId()), Atom(kHostMovedKind, getId()),
+                               Atom(AtomKind::hubHosting, getId()), Atom(AtomKind::hubModification, getId())});
+    Element::getAllAtoms(atoms);
+}
+
+bool Hub::propagateStep(const Atom& atom, RegenStepRepository& repository) {
+    const bool propagated = Element::propagateStep(atom, repository);
+    if (m_finished && atom.getKind() == AtomKind::position) {
+        return repository.addStep(std::make_unique<OnHostMoveStep>(getId())) || propagated;
+    }
+    return propagated;
+}
+
+Err Hub::finish() {
+    const HubHostingCell* hosting = hostingOrWarn(*this);
+    if (!hosting) {
+        return Err::Failed;
+    }
+    Owner<GRep> graphics = createBaseGRep();
+    graphics->setGStyleId(getDocument().getCategoryTable().getGStyleId(getCategoryId(), GStyleType::Projection));
+    hosting->updateGRep_(*graphics);
+    graphics->setBBox();
+    addGRep(std::move(graphics));
+    setFinished(true);
+    return Element::finish();
+}
+
+}  // namespace trabeon

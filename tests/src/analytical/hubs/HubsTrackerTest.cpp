@@ -1,0 +1,48 @@
+// Which documents have a hubs tracker, and what opening makes of a missing or misplaced one.
+
+#include "analytical/hubs/HubsTracker.h"
+#include "database/files/StoredDocument.h"
+#include "src/analytical/TrackerTest.h"
+
+namespace trabeon {
+namespace {
+
+using HubsTrackers = TrackerTest;
+
+Arr<const HubsTracker*> hubsTrackers(const ADocument& doc) {
+    return doc.getAll<HubsTracker>();
+}
+
+TEST_F(HubsTrackers, AProjectHasOneUnderItsKey) {
+    ASSERT_EQ(hubsTrackers(doc()).size(), 1u);
+    EXPECT_EQ(HubsTracker::getHubsTracker(doc()), hubsTrackers(doc()).front());
+    EXPECT_EQ(UniqueElementHelper::getUniqueElementId(doc(), UniqueKey::hubsTracker), hubsTrackers(doc())[0]->getId());
+    EXPECT_TRUE(HubsTracker::getHubsTracker(doc())->isRegistered());
+}
+
+TEST_F(HubsTrackers, AProjectWithoutOneGetsOneOnOpening) {
+    const IdSet models{column(10, 10), beam({10, 10, 10}, {30, 10, 10})};
+    StoredDocument file(doc());
+    file.removeElements<HubsTracker>();
+
+    // Recovered, it starts from the analytical models that are there.
+    continueWith(file.open());
+    ASSERT_EQ(hubsTrackers(doc()).size(), 1u);
+    EXPECT_EQ(HubsTracker::getHubsTracker(doc())->getTrackedElements().toSet(), models);
+
+    // Added by the upgrade, it starts empty.
+    StoredDocument older(doc());
+    older.removeElements<HubsTracker>().dropUpgrade("AddHubsTracker");
+    continueWith(older.open());
+    ASSERT_EQ(hubsTrackers(doc()).size(), 1u);
+    EXPECT_TRUE(HubsTracker::getHubsTracker(doc())->getTrackedElements().empty());
+}
+
+TEST_F(HubsTrackers, AFamilyLosesItsOwn) {
+    StoredDocument file(doc());
+    file.dropUpgrade("RemoveHubsTrackerFromFamilies").header().kind = DocumentKind::family;
+    EXPECT_TRUE(hubsTrackers(*file.open()).empty());
+}
+
+}  // namespace
+}  // namespace trabeon
