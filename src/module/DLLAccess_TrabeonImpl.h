@@ -19,6 +19,13 @@ public:
     bool getColumnTagOnPlacement() override;
     bool setColumnTagOnPlacement(bool tag) override;
 
+    // Splitting a member
+    bool beginElementSplit(ADocument* doc, const Element* original) override;
+    bool addSplitElement(ADocument* doc, const Element* element, ElementId pieceId) override;
+    bool finishElementSplit(const Map<ElementId, Plane>& endReferencePlanes) override;
+    bool cancelElementSplit() override;
+    bool containsSteelElements(const ADocument* doc, const Arr<ElementId>& ids) override;
+
     // Beams and braces
     Owner<FamInstUserData> createStructFramUserData(FamilyInstance& instance) override;
     bool isStructFramUserData(const FamInstUserData* data) override;

@@ -57,6 +57,15 @@ public:
     virtual bool getColumnTagOnPlacement() = 0;
     virtual bool setColumnTagOnPlacement(bool tag) = 0;
 
+    // Splitting a member. A split opens with `beginElementSplit`, hands over each piece once it exists and the original
+    // has been shortened to what it keeps, and ends with `finishElementSplit` or `cancelElementSplit`. The map of the
+    // finish gives, for each member whose end referred to a face of the original, the plane of that face.
+    virtual bool beginElementSplit(ADocument* doc, const Element* original) = 0;
+    virtual bool addSplitElement(ADocument* doc, const Element* element, ElementId pieceId) = 0;
+    virtual bool finishElementSplit(const Map<ElementId, Plane>& endReferencePlanes) = 0;
+    virtual bool cancelElementSplit() = 0;
+    virtual bool containsSteelElements(const ADocument* doc, const Arr<ElementId>& ids) = 0;
+
     // Beams and braces
     /// Null for an instance of another kind.
     virtual Owner<FamInstUserData> createStructFramUserData(FamilyInstance& instance) = 0;

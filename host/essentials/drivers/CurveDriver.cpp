@@ -186,6 +186,14 @@ bool CurveDriver::isMetAt(const XYZ& point, JoinRole) const {
     return m_curve && m_curve->distanceTo(point) <= kVertexTolerance;
 }
 
+void CurveDriver::forgetJoins() {
+    preTouchElement();
+    m_endJoins = {};
+    m_sideJoins.clear();
+    markAtomTouched(AtomKind::endJoin, 0);
+    markAtomTouched(AtomKind::endJoin, 1);
+}
+
 void CurveDriver::setJoinAtEnd(int end, Arr<EndInfo> elems) {
     if (m_endJoins[end] == elems) {
         return;

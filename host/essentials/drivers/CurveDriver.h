@@ -120,6 +120,8 @@ public:
     virtual Outline getJoinBox() const;
     /// Whether the end of a member with that role meets this one at the point. By default it must lie on the curve.
     virtual bool isMetAt(const XYZ& point, JoinRole byRole) const;
+    /// For a copy, which starts with no joins of its own: drops what it holds of them and tells nobody.
+    void forgetJoins();
     /// Stores the join of one end, and keeps the side joins of those in the old and the new list true.
     void setJoinAtEnd(int end, Arr<EndInfo> elems);
     /// Finds what carries the end among the elements around it, once its join is known.

@@ -1,0 +1,73 @@
+// What the host asks while it splits a member, and whether a selection holds steel elements.
+
+#include "families/instances/FamilyInstance.h"
+#include "foundation/Diagnostics.h"
+#include "module/DLLAccess_TrabeonImpl.h"
+#include "splitter/ElementSplitter.h"
+
+namespace trabeon {
+
+bool DLLAccess_TrabeonImpl::beginElementSplit(ADocument* doc, const Element* original) {
+    if (!doc || !original) {
+        dbgWarn("Bad arguments");
+        return false;
+    }
+    if (ElementSplitter::current()) {
+        dbgWarn("Splitter Object is initialized");
+    }
+    recordBraceStructRefs(ElementSplitter::open(*doc, original->getId()));
+    return true;
+}
+
+bool DLLAccess_TrabeonImpl::addSplitElement(ADocument* doc, const Element* element, ElementId pieceId) {
+    if (!doc || !element) {
+        dbgWarn("Bad arguments");
+        return false;
+    }
+    ElementSplitter* splitter = ElementSplitter::current();
+    if (!splitter) {
+        dbgWarn("Splitter Object is not initialized");
+        return false;
+    }
+    if (!splitter->preparePiece(pieceId)) {
+        return false;
+    }
+    splitter->runPiecePasses();
+    return true;
+}
+
+bool DLLAccess_TrabeonImpl::finishElementSplit(const Map<ElementId, Plane>& endReferencePlanes) {
+    ElementSplitter* splitter = ElementSplitter::current();
+    if (!splitter) {
+        dbgWarn("Splitter Object is not initialized");
+        return false;
+    }
+    splitter->runFinishingPasses(endReferencePlanes);
+    ElementSplitter::close();
+    return true;
+}
+
+bool DLLAccess_TrabeonImpl::cancelElementSplit() {
+    if (!ElementSplitter::current()) {
+        dbgWarn("Splitter Object is not initialized");
+        return false;
+    }
+    ElementSplitter::close();
+    return true;
+}
+
+bool DLLAccess_TrabeonImpl::containsSteelElements(const ADocument* doc, const Arr<ElementId>& ids) {
+    if (!doc) {
+        return false;
+    }
+    for (const ElementId id : ids) {
+        if (!doc->getElement(id)) {
+            dbgWarn("Can't open Brelm Element");
+            continue;
+        }
+        // Not yet available: steel proxies, steel connection handlers and the steel properties of members.
+    }
+    return false;
+}
+
+}  // namespace trabeon

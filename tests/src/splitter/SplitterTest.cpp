@@ -1,0 +1,228 @@
+// Splitting beams and columns: what hangs on them ends up on the part where it lies, and nothing moves.
+#include "app/Annotations.h"
+#include "app/BeamEnds.h"
+#include "app/Datums.h"
+#include "app/EndConnections.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/Splitting.h"
+#include "app/Views.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/annotation/IndependentTag.h"
+#include "essentials/annotation/SpotElevation.h"
+#include "families/columns/ColumnAttachment.h"
+#include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamilyInstance.h"
+#include "framing/StructFramUserData.h"
+#include "geometry/curves/GLine.h"
+#include "splitter/ElementSplitter.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+namespace {
+
+class Splitting : public ModelTest {
+protected:
+    const FamilyInstance& member(ElementId id) const { return project.get<FamilyInstance>(id); }
+    const FamInstCurveDriver& driver(ElementId id) const { return *member(id).getFamInstCurveDriver(); }
+    std::array<ElementId, 2> connections(ElementId id) const {
+        const auto& data = *member(id).getUserData<StructFramUserData>();
+        return {data.getConnectionType(0), data.getConnectionType(1)};
+    }
+    double ratio(ElementId brace) const { return *project.parameter(brace, ParamId::endAttachmentRatio).get<double>(); }
+    const SpotElevRef& spotRef(ElementId id) const { return *project.get<SpotElevation>(id).getSpotElevRef(); }
+    bool tags(ElementId tagId, ElementId memberId) const {
+        return project.get<IndependentTag>(tagId).isTagged(TaggedRef(memberId));
+    }
+
+    /// Rests on the beam by a ratio, measured from the beam's start.
+    ElementId braceAt(double x) {
+        const ElementId brace = placeBrace(project, steel, {x, -6, 0}, {x, 0, 12});
+        project.set(brace, ParamId::endAttachmentType, static_cast<int>(StructAttachmentType::Ratio));
+        return brace;
+    }
+
+    const ElementId ground = addLevel(project, "Ground", 0);
+    const ElementId roof = addLevel(project, "Roof", 12);
+    const ElementId steel = addRectangularType(project, MemberKind::Framing, 1, 1);
+    const ElementId posts = addRectangularType(project, MemberKind::Column, 1, 1);
+    const ElementId plan = addPlan(project, roof);
+    const ElementId beam = placeBeam(project, steel, {0, 0, 12}, {20, 0, 12});
+};
+
+TEST_F(Splitting, GivesEachPartWhatLiesOnIt) {
+    const ElementId c0 = addEndConnectionType(project, StructuralConnectionApplyTo::BeamsAndBraces, "Clip");
+    const ElementId c1 = addEndConnectionType(project, StructuralConnectionApplyTo::BeamsAndBraces, "Seat");
+    project.set(beam, ParamId::startConnectionType, c0);
+    project.set(beam, ParamId::endConnectionType, c1);
+    const ElementId nearBrace = braceAt(5);
+    const ElementId farBrace = braceAt(17);
+    addTagType(project, CategoryId::structuralFraming, "Beam tag");
+    const ElementId nearTag = addTag(project, plan, beam, XYZ{3, 2, 12});
+    const ElementId farTag = addTag(project, plan, beam, XYZ{15, 2, 12});
+    // Far before the start: at a greater distance from it than the cut, but on the other side.
+    const ElementId tagBefore = addTag(project, plan, beam, XYZ{-30, 2, 12});
+    const ElementId spot = addSpotElevation(project, plan, GeomRef(beam), {15, 0, 12});
+    const ElementId spotAtCut = addSpotElevation(project, plan, GeomRef(beam), {8, 0, 12});
+    ASSERT_NEAR(spotRef(spot).getParam(), 0.75, 1e-9);
+    const ElementId joist = placeBeam(project, steel, {12, 10, 12}, {12, 0, 12});
+    setEndReference(project, joist, 1, pickFace(project, beam, kYAxis));
+    const Plane referencedFace = *driver(joist).getEndRefPlane(1);
+    const std::array<XYZ, 2> farBraceEnds = member(farBrace).getEnds();
+    const DocumentSnapshot before(doc());
+
+    const ElementId piece = splitMember(project, beam, {8, 0, 12});
+
+    EXPECT_TRUE(isNear(member(beam).getEnds()[1], {8, 0, 12}));
+    EXPECT_TRUE(isNear(member(piece).getEnds()[0], {8, 0, 12}));
+    EXPECT_TRUE(isNear(member(piece).getEnds()[1], {20, 0, 12}));
+    EXPECT_EQ(connections(beam), (std::array{c0, kInvalidId}));
+    EXPECT_EQ(connections(piece), (std::array{kInvalidId, c1}));
+
+    EXPECT_EQ(driver(nearBrace).getStructRef(1), beam);
+    EXPECT_NEAR(ratio(nearBrace), 0.625, 1e-9);
+    EXPECT_EQ(driver(farBrace).getStructRef(1), piece);
+    EXPECT_NEAR(ratio(farBrace), 0.75, 1e-9);
+    EXPECT_TRUE(isNear(member(farBrace).getEnds()[1], farBraceEnds[1]));
+
+    EXPECT_TRUE(tags(nearTag, beam) && !tags(nearTag, piece));
+    EXPECT_TRUE(tags(farTag, piece) && !tags(farTag, beam));
+    EXPECT_TRUE(tags(tagBefore, beam));
+    EXPECT_TRUE(isNear(project.get<IndependentTag>(farTag).getHeadPos(), {15, 2, 12}));
+
+    EXPECT_EQ(spotRef(spot).getElementId(), piece);
+    EXPECT_NEAR(spotRef(spot).getParam(), 7.0 / 12, 1e-9);
+    EXPECT_TRUE(isNear(project.get<SpotElevation>(spot).getMeasurePt(), {15, 0, 12}));
+    // At the cut the point ends the original's part, which its fraction must say.
+    EXPECT_EQ(spotRef(spotAtCut).getElementId(), beam);
+    EXPECT_NEAR(spotRef(spotAtCut).getParam(), 1, 1e-9);
+    EXPECT_TRUE(isNear(project.get<SpotElevation>(spotAtCut).getMeasurePt(), {8, 0, 12}));
+
+    const Pick* reference = driver(joist).getEndRef(1);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->getElementId(), piece);
+    const std::optional<Plane> plane = driver(joist).getEndRefPlane(1);
+    ASSERT_TRUE(plane);
+    EXPECT_NEAR(distPointToPlane(plane->getOrigin(), referencedFace), 0, 1e-9);
+    EXPECT_TRUE(vecsAreParallelApprox(plane->getNorm(), referencedFace.getNorm()) == 1);
+
+    project.undo();
+    EXPECT_TRUE(before.matches(doc()));
+}
+
+TEST_F(Splitting, AColumnGivesItsTopAndTheBeamsAboveTheCutToThePiece) {
+    const ElementId middle = addLevel(project, "Middle", 10);
+    const ElementId top = addLevel(project, "Top", 20);
+    const ElementId column = placeColumn(project, posts, {30, 0, 0}, ColumnSpan{ground, top});
+    const ElementId header = placeBeam(project, steel, {25, 0, 22}, {35, 0, 22});
+    const ColumnAttachmentOptions options{ColumnAttachmentCutStyle::CutColumn, ColumnJustification::Midline, 0.5};
+    attachColumn(project, column, kTopEnd, header, options);
+    const ElementId lower = placeBeam(project, steel, {30, 0, 10}, {40, 0, 10});
+    const ElementId upper = placeBeam(project, steel, {30, 0, 15}, {40, 0, 15});
+    ASSERT_EQ(driver(upper).getStructRef(0), column);
+
+    const ElementId piece = splitMember(project, column, {30, 0, 10});
+
+    EXPECT_EQ(member(column).getRefId(kTopEnd), middle);
+    EXPECT_EQ(member(piece).getRefId(kBaseEnd), middle);
+    EXPECT_FALSE(ColumnAttachment::getColumnAttachment(member(column), kTopEnd));
+    const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(member(piece), kTopEnd);
+    ASSERT_TRUE(attachment);
+    EXPECT_EQ(attachment->getTargetId(), header);
+    EXPECT_EQ(attachment->getCutStyle(), options.cutStyle);
+    EXPECT_EQ(attachment->getJustification(), options.justification);
+    EXPECT_EQ(attachment->getOffset(), options.offset);
+    EXPECT_EQ(driver(upper).getStructRef(0), piece);
+    EXPECT_EQ(driver(lower).getStructRef(0), column);
+}
+
+TEST_F(Splitting, AColumnOnTheBeamStandsOnThePartAboveIt) {
+    const ElementId post = placeColumn(project, posts, {15, 0, 0}, ColumnSpan{ground, ground, 0, 6});
+    const ElementId nearPost = placeColumn(project, posts, {3, 0, 0}, ColumnSpan{ground, ground, 0, 6});
+    attachColumn(project, post, kTopEnd, beam);
+    attachColumn(project, nearPost, kTopEnd, beam);
+
+    const ElementId piece = splitMember(project, beam, {8, 0, 12});
+
+    EXPECT_EQ(ColumnAttachment::getColumnAttachment(member(post), kTopEnd)->getTargetId(), piece);
+    EXPECT_EQ(ColumnAttachment::getColumnAttachment(member(nearPost), kTopEnd)->getTargetId(), beam);
+}
+
+TEST_F(Splitting, SeveralCutsMakeAPieceForEach) {
+    const ElementId brace = braceAt(17);
+    const Arr<ElementId> pieces = splitMember(project, beam, Arr<XYZ>{{5, 0, 12}, {10, 0, 12}});
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_TRUE(isNear(member(beam).getEnds()[1], {5, 0, 12}));
+    EXPECT_TRUE(isNear(member(pieces[0]).getEnds()[1], {10, 0, 12}));
+    EXPECT_TRUE(isNear(member(pieces[1]).getEnds()[1], {20, 0, 12}));
+    EXPECT_EQ(driver(brace).getStructRef(1), pieces[1]);
+    EXPECT_NEAR(ratio(brace), 0.7, 1e-9);
+}
+
+TEST_F(Splitting, IsRefusedAtAnEndOrBeyondTheMember) {
+    for (const XYZ& point : {XYZ{0, 0, 12}, XYZ{20, 0, 12}, XYZ{25, 0, 12}, XYZ{NAN, 0, 12}}) {
+        EXPECT_TRUE(refuses<ArgumentException>([&] { splitMember(project, beam, point); }));
+    }
+    EXPECT_TRUE(refuses<ArgumentException>([&] { splitMember(project, plan, {5, 0, 12}); }));
+    EXPECT_FALSE(ElementSplitter::current());
+}
+
+TEST_F(Splitting, TheHostMustOpenASplitFirst) {
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    for (const char* warning : {"Splitter Object is not initialized", "Bad arguments", "Splitter Object is initialized",
+                                "Could not get family instance"}) {
+        expectDebugWarning(warning);
+    }
+    EXPECT_FALSE(module.addSplitElement(&doc(), &member(beam), beam));
+    EXPECT_FALSE(module.finishElementSplit({}));
+    EXPECT_FALSE(module.cancelElementSplit());
+    EXPECT_FALSE(module.beginElementSplit(nullptr, &member(beam)));
+
+    EXPECT_TRUE(module.beginElementSplit(&doc(), &member(beam)));
+    EXPECT_TRUE(module.beginElementSplit(&doc(), &member(beam)));
+    // A piece that is no instance is refused, and the split stays open.
+    EXPECT_FALSE(module.addSplitElement(&doc(), &member(beam), plan));
+    EXPECT_EQ(ElementSplitter::current()->pieceId, plan);
+    EXPECT_TRUE(module.cancelElementSplit());
+    EXPECT_FALSE(ElementSplitter::current());
+    EXPECT_FALSE(module.containsSteelElements(&doc(), {beam}));
+}
+
+TEST(SplitSides, APointIsInsideOnlyClearOfTheEnds) {
+    const GLine line({0, 0, 0}, {10, 0, 0});
+    struct Case {
+        double x;
+        bool inside, before, after;
+    };
+    const Case cases[] = {
+        {5, true, false, false},         {1e-9, false, true, false}, {-3, false, true, false},
+        {10 - 1e-9, false, false, true}, {12, false, false, true},   {2e-9, true, false, false},
+    };
+    for (const Case& c : cases) {
+        bool before = false;
+        bool after = false;
+        EXPECT_EQ(classifyPointOnCurve({c.x, 1, 0}, line, &before, &after), c.inside) << c.x;
+        EXPECT_EQ(before, c.before) << c.x;
+        EXPECT_EQ(after, c.after) << c.x;
+    }
+}
+
+TEST(SplitSides, WhatSpansAPartLiesInsideIt) {
+    const GLine line({0, 0, 0}, {10, 0, 0});
+    bool before = true;
+    bool after = true;
+    EXPECT_TRUE(classifyPointsOnCurve({{-2, 0, 0}, {12, 0, 0}}, line, &before, &after));
+    EXPECT_FALSE(before || after);
+    EXPECT_FALSE(classifyPointsOnCurve({{12, 0, 0}, {14, 0, 0}}, line, &before, &after));
+    EXPECT_TRUE(after && !before);
+    EXPECT_TRUE(classifyPointsInRange({{0, 0, -1}, {0, 0, 30}}, 0, 10));
+    bool below = false;
+    bool above = false;
+    EXPECT_FALSE(classifyPointsInRange({{0, 0, -1}, {0, 0, -2}}, 0, 10, &below, &above));
+    EXPECT_TRUE(below && !above);
+}
+
+}  // namespace
+}  // namespace trabeon
