@@ -20,6 +20,12 @@ constexpr int kCutEnd = 1;
     throw ArgumentException("point", "A member can be split only between its ends.");
 }
 
+void regenerate(ADocument& doc) {
+    if (failed(doc.regenerate())) {
+        throw InvalidOperationException("The split members could not be regenerated.");
+    }
+}
+
 bool isVerticalColumn(const FamilyInstance& member) {
     return member.getStructType() == StructType::Column && !member.getCurveDriver();
 }
@@ -170,10 +176,10 @@ ElementId splitOnce(ADocument& doc, ElementId memberId, const XYZ& point) {
         if (!module.addSplitElement(&doc, &member, piece.getId())) {
             throw InvalidOperationException("This member cannot be split.");
         }
+        // The finish finds the faces of the piece as they are, and puts back in place what followed the piece there.
+        regenerate(doc);
         module.finishElementSplit(endReferencePlanes);
-        if (failed(doc.regenerate())) {
-            throw InvalidOperationException("The split members could not be regenerated.");
-        }
+        regenerate(doc);
         return piece.getId();
     } catch (...) {
         module.cancelElementSplit();

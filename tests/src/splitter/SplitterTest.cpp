@@ -150,6 +150,33 @@ TEST_F(Splitting, AColumnOnTheBeamStandsOnThePartAboveIt) {
     EXPECT_EQ(ColumnAttachment::getColumnAttachment(member(nearPost), kTopEnd)->getTargetId(), beam);
 }
 
+TEST_F(Splitting, AnInstanceOnTheFaceBeyondTheCutIsMadeAgainOnThePiece) {
+    const ElementId topFace = addSketchPlane(project, GeomRef(pickFace(project, beam, kZAxis)));
+    const ElementId pads = addFootingType(project, 1, 1, 0.1);
+    const ElementId nearPad = placeInstance(project, pads, {3, 0, 20}, topFace);
+    const ElementId farPad = placeInstance(project, pads, {15, 0, 20}, topFace);
+    const XYZ farOrigin = member(farPad).getInstanceOrigin();
+
+    const ElementId piece = splitMember(project, beam, {8, 0, 12});
+
+    EXPECT_EQ(member(nearPad).getHostId(), beam);
+    EXPECT_FALSE(project.contains(farPad));
+    const auto onPiece = [&] {
+        for (const ElementId id : doc().getChildren(piece)) {
+            const auto* pad = doc().get<FamilyInstance>(id);
+            if (pad && pad->getTypeId() == pads) {
+                return id;
+            }
+        }
+        return kInvalidId;
+    }();
+    ASSERT_TRUE(onPiece.isValid());
+    EXPECT_EQ(member(onPiece).getHostId(), piece);
+    EXPECT_TRUE(isNear(member(onPiece).getInstanceOrigin(), farOrigin));
+    // The piece's top face lies where the beam's did, so the copied plane does.
+    EXPECT_TRUE(project.contains(topFace));
+}
+
 TEST_F(Splitting, SeveralCutsMakeAPieceForEach) {
     const ElementId brace = braceAt(17);
     const Arr<ElementId> pieces = splitMember(project, beam, Arr<XYZ>{{5, 0, 12}, {10, 0, 12}});
