@@ -1,5 +1,6 @@
 // What the host asks about the structural data of beams and braces.
 
+#include "database/ids/CategoryId.h"
 #include "families/instances/FamilyInstance.h"
 #include "framing/StructFramUserData.h"
 #include "module/DLLAccess_TrabeonImpl.h"
@@ -22,12 +23,19 @@ bool DLLAccess_TrabeonImpl::isNewJoinInst(const FamilyInstance& instance) {
     return data && data->isNewJoinInst();
 }
 
-// Not yet available: the graphics of beams and braces
-
-ElementId DLLAccess_TrabeonImpl::getSubCategoryId(const Element&) {
+ElementId DLLAccess_TrabeonImpl::getSubCategoryId(const Element& element) {
+    if (const auto* instance = dynamic_cast<const FamilyInstance*>(&element);
+        instance && instance->getCategoryId() == CategoryId::structuralFraming) {
+        const FamInstUserData* data = instance->getFamInstUserData();
+        return data ? data->getSubCategoryId() : kInvalidId;
+    }
     return kInvalidId;
 }
 
-void DLLAccess_TrabeonImpl::setGStyleIdForStructUsage(const FamilyInstance&, GNode&) {}
+void DLLAccess_TrabeonImpl::setGStyleIdForStructUsage(const FamilyInstance& instance, GNode& node) {
+    if (const FamInstUserData* data = instance.getFamInstUserData()) {
+        data->setGStyleIdForStructUsage(node);
+    }
+}
 
 }  // namespace trabeon

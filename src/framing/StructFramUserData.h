@@ -45,7 +45,6 @@ public:
     ElementId getConnectionType(int end) const { return m_connectionType[end]; }
     void setConnectionType(int end, ElementId typeId);
 
-    StickSymbolLocation getStickSymbolLocation() const { return m_stickSymbolLocation; }
     bool fromProjectSettings() const override;
     /// The family's parameter of that name; the invalid id when it has none.
     ElementId getUserDefinedParamId(const AString& name) const;
@@ -92,7 +91,34 @@ public:
     void updateForDeletionIfNeeded(UpdateForDeletionArgs& args) override;
     void add2AllPrimaryIds(IdSet& ids) const override;
 
-    // Symbolic graphics
+    // Symbolic graphics. At coarse detail a member whose family takes its symbols from the project is drawn as a stick:
+    // its centre line, or a line along the top or bottom of its section, stopped short of what it frames into.
+
+    StickSymbolLocation getStickSymbolLocation() const { return m_stickSymbolLocation; }
+    /// The stick before anything cuts it. Null for a location that is none of the four, or a member without a curve.
+    Owner<GCurve> getStickSymbolCurve() const;
+    /// Cut by the member's planes, a brace's ends moved onto the sticks of the beams that carry it, and with a view,
+    /// cut back from what the ends meet.
+    Owner<GCurve> getCutStickSymbolCurve(const DBView* view) const override;
+    /// The stick cut back for the view, without the rest of what `getCutStickSymbolCurve` does.
+    Owner<GCurve> getSymbolicCurve(const DBView& view) const;
+    /// The ends of a brace moved onto the sticks of the beams that carry it; those of other members as they are.
+    std::optional<std::array<XYZ, 2>> getAdjustedBraceEnds() const;
+    bool addStickSymbolForBeamSetback(GGroup& group, const DBView* view) const override;
+    std::optional<double> useTopReference() const override;
+    bool usesTag(int tag) const override;
+    /// Stops the ends of the curve short of the graphics of what they are joined to, by the cutback of the settings.
+    void applySymbolicCutback(const DBView& view, GCurve& curve) const;
+
+    Owner<GGroup> generatePlanGRep(const DBViewPlan& view) const override;
+    /// None: a section shows the member as its family draws it.
+    Owner<GGroup> generateSectionGRep(const DBViewSection& view) const override;
+    Owner<GGroup> generateCutGRep(const DBView& view) const override;
+    Owner<GGroup> generate3dGRep(const DBView3d& view) const override;
+    /// That of the member's structural usage; none for a usage without one.
+    ElementId getSubCategoryId() const override;
+    void setGStyleIdForStructUsage(GNode& node) const override;
+    bool canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const override;
 
 private:
     /// Data of the first version also finishes an untagged copy of its symbolic group.
@@ -114,6 +140,24 @@ private:
     TypeHeights getTypeHeights() const;
     void followChangeOfTypeHeights();
     void fillSymbolicGroup(GGroup& group);
+
+    // The pieces of the symbolic graphics
+    ElementId getMemberGStyleId() const;
+    void addStickSymbol(GGroup& group, const DBView* view, bool forSetback) const;
+    void addMomentConnectionSymbols(GGroup& group, const DBView& view, GCurve& stick) const;
+    void addKickerBraceSymbol(GGroup& group, const DBView& view, ElementId symbolId,
+                              const std::array<XYZ, 2>& ends) const;
+    void addBracePlanSymbol(GGroup& group, const DBView& view, const std::array<XYZ, 2>& ends,
+                            double levelElevation) const;
+    void addLocationLine(GGroup& group, const DBView* view) const;
+    void add3DSnapCurve(GGroup& group) const;
+    void addReferenceCurve(GGroup& group, const DBView* view) const;
+    void generateSpecialGraphics(GGroup& group) const;
+    /// Zero for an end that is drawn extended, and thus gets no cutback.
+    std::optional<double> getSymbolicSetbackForExtend(int end) const;
+    /// The distance from the end to where it meets the graphics of the element, if it does.
+    std::optional<double> measureToNeighbour(const DBView& view, const GCurve& curve, int end, const Element& other,
+                                             double cutback) const;
 
     /// Reading it stores the default, see `readCopingDistance`.
     mutable double m_copingDistance = kUnsetCopingDistance;

@@ -207,14 +207,16 @@ void StructFramUserData::followChangeOfTypeHeights() {
 void StructFramUserData::fillSymbolicGroup(GGroup& group) {
     const FamilyInstance& instance = getInstance();
     if (fromProjectSettings() && isBeamOrBrace(instance)) {
-        // Not yet available: the stick symbol.
+        // The stick tags the group it joins, but the copy that older documents refer to stays untagged.
+        const int tag = group.getTag();
+        addStickSymbol(group, nullptr, false);
+        group.setTag(tag);
     }
     reserveTags();
-    // Not yet available: the 3D snapping curve, then the reference curve.
-    if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
-        group.attachSubNode(driver->generateGraphicsForControlData());
-    }
-    // Not yet available: the location line.
+    add3DSnapCurve(group);
+    addReferenceCurve(group, nullptr);
+    generateSpecialGraphics(group);
+    addLocationLine(group, nullptr);
 }
 
 OwnerArr<GGroup> StructFramUserData::onFinish() {
