@@ -4,9 +4,11 @@
 #include "app/EndConnections.h"
 #include "app/Settings.h"
 #include "app/Views.h"
+#include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/views/DBView.h"
 #include "geometry/curves/GLine.h"
+#include "graphics/GInstance.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
 
@@ -26,6 +28,15 @@ protected:
             }
         }
         return found;
+    }
+    ElementId stickStyle(ElementId id) const {
+        const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(id);
+        for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*graphics)) {
+            if (placed.node->isDrawn() && placed.node->getTag() == stickTag(id)) {
+                return placed.node->getGStyleId();
+            }
+        }
+        return {};
     }
     int stickTag(ElementId id) const { return data(id).getStickSymbolCurve()->getTag(); }
     bool hasLocationLine(ElementId id) const {
@@ -105,6 +116,83 @@ TEST_F(Sticks, OfABeamThatFramesIntoAnotherStopShortOfItsStick) {
     changeStructuralSettings(
         project, [](StructuralSettings& settings) { settings.setSymbolicCutbackForBeamAndTruss(1.0 / 96); });
     EXPECT_TRUE(isNear(stick(b).value()[0], {10, 1, 0}));
+}
+
+class BraceSymbols : public Sticks {
+protected:
+    BraceSymbols() {
+        changeStructuralSettings(project, [&](StructuralSettings& settings) {
+            settings.setShowBraceAbove(true);
+            settings.setBraceAboveSymbol(braceSymbol);
+        });
+    }
+
+    /// Where the symbol lies, how large it is drawn against its size on paper, and which of its axes are reversed.
+    struct Placed {
+        XYZ origin;
+        double angle = 0;
+        double scale = 0;
+        bool flipX = false;
+        bool flipY = false;
+    };
+    Arr<Placed> symbols(ElementId id) const {
+        Arr<Placed> found;
+        const DBView& view = project.get<DBView>(plan);
+        const std::shared_ptr<const GRep> graphics = view.getGRep(id);
+        for (const PlacedNode<GInstance>& placed : parseForGNodes<GInstance>(*graphics)) {
+            const Trf trf = placed.trf * placed.node->getTrf();
+            const double size = trf.basis[0].length() * view.getViewScale();
+            const XYZ x = trf.basis[0] / trf.basis[0].length();
+            const XYZ y = trf.basis[1] / trf.basis[1].length();
+            const bool flipX = x.x < -kEpsilon;
+            found.push_back({trf.origin, std::atan2(std::abs(x.y), std::abs(x.x)), size, flipX,
+                             (kZAxis.cross(x).dot(y) < 0) != flipX});
+        }
+        return found;
+    }
+    ElementId symbolOfDiagonal(const AString& name, double diagonal) {
+        FamilyDefinition family{name, CategoryId::braceSymbols};
+        family.geometry.curves = {{{0, 0, 0}, {diagonal, 0, 0}}};
+        return addType(project, family);
+    }
+
+    const ElementId braceSymbol = symbolOfDiagonal("Above", 0.25);
+};
+
+TEST_F(BraceSymbols, AFreeBraceShowsOnlyTheSymbolOfWhatLiesAbove) {
+    changeStructuralSettings(project, [](StructuralSettings& settings) { settings.setShowBraceAbove(false); });
+    const ElementId brace = placeBrace(project, steel, {0, 0, 0}, {12, 0, 9});
+    EXPECT_FALSE(stick(brace));
+    EXPECT_TRUE(symbols(brace).empty());
+
+    changeStructuralSettings(project, [](StructuralSettings& settings) { settings.setShowBraceAbove(true); });
+    ASSERT_EQ(symbols(brace).size(), 1u);
+    const Placed parallel = symbols(brace)[0];
+    EXPECT_TRUE(isNear(parallel.origin, {0, 1.0 / 3, 0}));
+    EXPECT_NEAR(parallel.angle, 0, kExact);
+    EXPECT_NEAR(parallel.scale, 0.5, kExact);
+    EXPECT_FALSE(parallel.flipX || parallel.flipY);
+    EXPECT_FALSE(stick(brace));
+
+    changeStructuralSettings(project, [](StructuralSettings& settings) {
+        settings.setBracePlanRepresentation(BracePlanRepresentation::LineWithAngle);
+    });
+    const Placed withAngle = symbols(brace).at(0);
+    EXPECT_TRUE(isNear(withAngle.origin, {0, 0, 0}));
+    EXPECT_NEAR(withAngle.scale, 1, kExact);
+}
+
+TEST_F(BraceSymbols, AKickerShowsItsStickAndItsSymbolAtItsUpperEnd) {
+    const ElementId kicker = symbolOfDiagonal("Kicker", 0.1);
+    changeStructuralSettings(project, [&](StructuralSettings& settings) { settings.setKickerBraceSymbol(kicker); });
+    const ElementId brace = placeBrace(project, steel, {0, 0, 0}, {12, 0, 9});
+    project.set(brace, ParamId::structuralUsage, static_cast<int>(StructuralInstanceUsage::KickerBracing));
+    EXPECT_TRUE(stick(brace));
+    EXPECT_EQ(stickStyle(brace), doc().getCategoryTable().getGStyleId(CategoryId::kickerBracing));
+    ASSERT_EQ(symbols(brace).size(), 1u);
+    const Placed placed = symbols(brace)[0];
+    EXPECT_TRUE(isNear(placed.origin, {12, 0, 9}));
+    EXPECT_TRUE(placed.flipX && placed.flipY);
 }
 
 }  // namespace
