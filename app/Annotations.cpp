@@ -2,6 +2,7 @@
 
 #include "app/Families.h"
 #include "database/ElementType.h"
+#include "database/copying/Copying.h"
 #include "database/links/LinkedDocumentSource.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/views/DBView.h"
@@ -72,6 +73,15 @@ ElementId addTag(Project& project, ElementId viewId, const TaggedRef& host, cons
 void addToTag(Project& project, ElementId tagId, const TaggedRef& host) {
     requireTagged(project.document(), host);
     project.edit("Add to tag", [&] { project.document().require<IndependentTag>(tagId).addTaggedElement(host); });
+}
+
+Map<ElementId, ElementId> copyToView(Project& project, const IdSet& ids, ElementId fromViewId, ElementId toViewId) {
+    requireAnnotatedView(project, fromViewId);
+    requireAnnotatedView(project, toViewId);
+    ADocument& doc = project.document();
+    return project.edit("Copy to view", [&] {
+        return copyElements(doc, ids, doc, {.replacements = {{fromViewId, toViewId}}, .keepReferences = true});
+    });
 }
 
 void setTagLeaderEnd(Project& project, ElementId tagId, const XYZ& point) {

@@ -20,6 +20,8 @@ inline ElementId addTag(Project& project, ElementId viewId, ElementId hostId, co
 }
 /// Lets the tag stand for one more element.
 void addToTag(Project& project, ElementId tagId, const TaggedRef& host);
+/// Copies annotations of one view into another, where they stand as they stood. Answers the copy of each.
+Map<ElementId, ElementId> copyToView(Project& project, const IdSet& ids, ElementId fromViewId, ElementId toViewId);
 /// Gives the tag a leader that ends freely at the point, for the first element that it tags.
 void setTagLeaderEnd(Project& project, ElementId tagId, const XYZ& point);
 

@@ -1,10 +1,13 @@
 #include "database/copying/Copying.h"
 
+#include "database/failures/FailureLog.h"
+
 #include <algorithm>
 
 #include "database/ADocument.h"
 #include "database/Transaction.h"
 #include "database/deletion/DeletionArgs.h"
+#include "database/failures/FailureLog.h"
 #include "database/helpers/NamingHelper.h"
 #include "database/index/ElementTable.h"
 #include "database/moving/TransformOne.h"
@@ -285,8 +288,12 @@ void ElementCopier::transformCopies() {
 void ElementCopier::updateAfterPaste() {
     for (const auto& [id, item] : m_items) {
         const UpdateAfterPasteArgs args{m_source, id, m_oldToNew, item.extraData.get()};
+        const bool hadErrors = m_target.getFailureLog().hasErrors();
         if (Element* copy = findCopy(id); copy && copy->getPasteHelper()->updateAfterPasteInto(args) != Err::Ok) {
-            refuseCopy(m_source.require(id), "cannot be pasted at this place.");
+            // A copy that posted an error of its own blocks the commit with that message.
+            if (hadErrors || !m_target.getFailureLog().hasErrors()) {
+                refuseCopy(m_source.require(id), "cannot be pasted at this place.");
+            }
         }
     }
 }

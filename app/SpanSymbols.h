@@ -1,0 +1,20 @@
+// Commands that show the span of floors in plans.
+#pragma once
+
+#include "app/Project.h"
+#include "geometry/XYZ.h"
+
+namespace trabeon {
+
+/// Adds a family of span direction symbols whose lines reach as far as the four extents say, and answers its type.
+ElementId addSpanSymbolType(Project& project, const AString& familyName = "Span Direction");
+
+/// Without a head the symbol stands at the middle of the floor's top. Throws ArgumentException for a view that is no
+/// plan, a host that is no floor and a type that is no span direction symbol.
+ElementId placeSpanSymbol(Project& project, ElementId viewId, ElementId floorId, ElementId typeId,
+                          const std::optional<XYZ>& head = {});
+/// Gives every floor that the view shows, and that has no symbol in it yet, one at the middle of its top. Answers the
+/// new symbols.
+Arr<ElementId> placeSpanSymbolsOnAllFloors(Project& project, ElementId viewId, ElementId typeId);
+
+}  // namespace trabeon

@@ -1,0 +1,130 @@
+#include "app/Annotations.h"
+#include "app/SpanSymbols.h"
+#include "app/Views.h"
+#include "building/floors/Floor.h"
+#include "database/ids/CategoryId.h"
+#include "families/instances/FamilyInstance.h"
+#include "host/building/BuildingTest.h"
+#include "module/TrabeonFailures.h"
+#include "span_symbols/SpanDirectionSymbol.h"
+
+namespace trabeon {
+namespace {
+
+class SpanSymbol : public BuildingTest {
+protected:
+    SpanSymbol() { setViewScale(project, plan, 0.01); }
+
+    /// -1014001 to -1014004: left and right of the span, then behind and ahead of the head.
+    Arr<double> extentsOf(ElementId id) const {
+        Arr<double> values;
+        for (const ElementId paramId : SpanDirectionSymbol::kExtentParams) {
+            values.push_back(project.parameter(id, paramId).asDouble());
+        }
+        return values;
+    }
+    const SpanDirectionSymbol& symbolOf(ElementId id) const { return project.get<SpanDirectionSymbol>(id); }
+    ElementId hiddenOf(ElementId id) const { return symbolOf(id).getDummyInstanceId(); }
+
+    testing::AssertionResult reads(ElementId id, const Arr<double>& expected) const {
+        for (const ElementId shown : {id, hiddenOf(id)}) {
+            const Arr<double> values = extentsOf(shown);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                if (std::abs(values.at(i) - expected[i]) > 1e-9) {
+                    return testing::AssertionFailure()
+                           << "element " << shown << " reads " << testing::PrintToString(values);
+                }
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    /// The box of the lines that the symbol draws, in the model.
+    Outline drawnBox(ElementId id) const {
+        bool useModel = false;
+        const Owner<GRep> graphics = symbolOf(id).generateGRep(project.get<DBView>(plan), useModel);
+        Outline box;
+        for (const Owner<GNode>& node : graphics->getSubNodes()) {
+            if (node->getTag() == IndependentTag::kSymbolTag) {
+                box.add(node->getOutline());
+            }
+        }
+        return box;
+    }
+
+    const ElementId plan = addPlan(project, ground);
+    const ElementId type = addSpanSymbolType(project);
+    const ElementId floor = rectangularFloor();
+};
+
+TEST_F(SpanSymbol, ReachesTheEdgesOfItsFloor) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    EXPECT_TRUE(reads(symbol, {0.06, 0.04, 0.05, 0.15}));
+    EXPECT_TRUE(drawnBox(symbol).isAlmostEqual({{0, 0, 0}, {20, 10, 0}}, 1e-6)) << drawnBox(symbol);
+    EXPECT_EQ(project.get(symbol).getCategoryId(), CategoryId::spanDirectionSymbols);
+}
+
+TEST_F(SpanSymbol, FollowsTheSpanTheScaleAndTheOutline) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+
+    project.set(floor, ParamId::floorSpanDirection, kHalfPi);
+    EXPECT_TRUE(reads(symbol, {0.05, 0.15, 0.04, 0.06}));
+    project.undo();
+
+    setViewScale(project, plan, 0.02);
+    EXPECT_TRUE(reads(symbol, {0.12, 0.08, 0.10, 0.30}));
+    project.undo();
+
+    reshapeFloor(project, floor, {CurveLoop::polygon({{0, 0, 0}, {20, 0, 0}, {0, 10, 0}})});
+    EXPECT_TRUE(reads(symbol, {0.035, 0.04, 0.05, 0.07}));
+    EXPECT_TRUE(drawnBox(symbol).isAlmostEqual({{0, 0, 0}, {12, 7.5, 0}}, 1e-6)) << drawnBox(symbol);
+    project.undo();
+    EXPECT_TRUE(reads(symbol, {0.06, 0.04, 0.05, 0.15}));
+}
+
+TEST_F(SpanSymbol, MovesWithItsFloor) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    project.move(floor, {7, 0, 0});
+    EXPECT_TRUE(reads(symbol, {0.06, 0.04, 0.05, 0.15}));
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(symbol).getHeadPos(), {12, 4, 0}));
+}
+
+TEST_F(SpanSymbol, TurningItTurnsTheFloorsSpan) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    project.rotate({symbol}, {5, 4, 0}, -kHalfPi);
+    EXPECT_NEAR(project.parameter(floor, ParamId::floorSpanDirection).asDouble(), -kHalfPi, 1e-9);
+    EXPECT_NEAR(symbolOf(symbol).getSpanDirectionAngle(), -kHalfPi, 1e-9);
+}
+
+TEST_F(SpanSymbol, StaysInPlans) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    const ElementId section = addSection(project, "Across", {10, -5, -1}, kYAxis);
+    EXPECT_TRUE(
+        failsWith(SpanDirectionSymbolFailures::NonPlanView, [&] { copyToView(project, {symbol}, plan, section); }));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { placeSpanSymbol(project, section, floor, type); }, "viewId"));
+}
+
+TEST_F(SpanSymbol, GoesWithItsHiddenInstance) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    const ElementId hidden = hiddenOf(symbol);
+    EXPECT_TRUE(project.get<FamilyInstance>(hidden).isInvisible());
+    EXPECT_TRUE(project.remove(symbol).contains(hidden));
+    project.undo();
+    EXPECT_TRUE(project.remove(floor).contains(symbol));
+}
+
+TEST_F(SpanSymbol, EveryFloorOfAPlanGetsOneOnce) {
+    const ElementId other = placeFloor(project, floorType, XYZ{30, 0, 0}, XYZ{40, 10, 0});
+    const ElementId first = placeSpanSymbol(project, plan, floor, type);
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(first).getHeadPos(), {10, 5, 0}));
+
+    const Arr<ElementId> placed = placeSpanSymbolsOnAllFloors(project, plan, type);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(symbolOf(placed[0]).getFirstTaggedLocalElementId(), other);
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(placed[0]).getHeadPos(), {35, 5, 0}));
+    EXPECT_TRUE(reads(placed[0], {0.05, 0.05, 0.05, 0.05}));
+    EXPECT_TRUE(placeSpanSymbolsOnAllFloors(project, plan, type).empty());
+}
+
+}  // namespace
+}  // namespace trabeon
