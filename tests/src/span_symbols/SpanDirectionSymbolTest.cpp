@@ -2,6 +2,7 @@
 #include "app/SpanSymbols.h"
 #include "app/Views.h"
 #include "building/floors/Floor.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "families/instances/FamilyInstance.h"
 #include "host/building/BuildingTest.h"
@@ -124,6 +125,27 @@ TEST_F(SpanSymbol, EveryFloorOfAPlanGetsOneOnce) {
     EXPECT_TRUE(vecAlmostEqual(symbolOf(placed[0]).getHeadPos(), {35, 5, 0}));
     EXPECT_TRUE(reads(placed[0], {0.05, 0.05, 0.05, 0.05}));
     EXPECT_TRUE(placeSpanSymbolsOnAllFloors(project, plan, type).empty());
+}
+
+TEST_F(SpanSymbol, OfAnOldDocumentLearnsItsFloorAndWhereItStood) {
+    const ElementId slab =
+        placeFloor(project, addFloorType(project, "Mat", 2, FloorKind::FoundationSlab), XYZ{30, 0, 0}, XYZ{40, 10, 0});
+    const ElementId onSlab = placeSpanSymbol(project, plan, slab, type, XYZ{32, 5, 0});
+    const ElementId onFloor = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    EXPECT_EQ(project.get(onSlab).getCategoryId(), CategoryId::foundationSpanDirectionSymbols);
+
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1800).dropNamedUpgrades();
+    for (const ElementId id : {onSlab, onFloor}) {
+        file.element(id).remove("m_isFooting").remove("m_refPointTrf");
+    }
+    continueWith(file.open());
+    EXPECT_EQ(project.get(onSlab).getCategoryId(), CategoryId::foundationSpanDirectionSymbols);
+    EXPECT_EQ(project.get(onFloor).getCategoryId(), CategoryId::spanDirectionSymbols);
+
+    project.move(floor, {7, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(onFloor).getHeadPos(), {12, 4, 0}));
+    EXPECT_TRUE(reads(onFloor, {0.06, 0.04, 0.05, 0.15}));
 }
 
 }  // namespace

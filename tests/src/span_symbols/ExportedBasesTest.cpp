@@ -1,0 +1,179 @@
+// The bases that other modules derive from, used as such a module would.
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/Views.h"
+#include "building/floors/Floor.h"
+#include "database/Setter.h"
+#include "database/ids/CategoryId.h"
+#include "families/instances/FamilyInstance.h"
+#include "families/types/FamilySymbol.h"
+#include "geometry/curves/GLine.h"
+#include "host/building/BuildingTest.h"
+#include "shared/DrivenInstance.h"
+#include "span_symbols/SpanSymbolBase.h"
+
+namespace trabeon {
+namespace {
+
+/// Tells how deep a floor is across Y, and how many edges it has.
+class FloorDepthMark : public SpanSymbolBase {
+public:
+    static const PersistentClass<FloorDepthMark, SpanSymbolBase> kClass;
+
+    FloorDepthMark() = default;
+    FloorDepthMark(ADocument& doc, ElementId viewId, ElementId floorId, const XYZ& head, ElementId typeId,
+                   ElementId depthParam, ElementId edgesParam)
+        : SpanSymbolBase(doc, viewId, floorId, head, typeId), m_depthParam(depthParam), m_edgesParam(edgesParam) {}
+
+    void listIntegerInstParams(Arr<ElementId>& ids) const override { ids.push_back(m_edgesParam); }
+    void listDoubleInstParams(Arr<ElementId>& ids) const override { ids.push_back(m_depthParam); }
+    int getDefaultIntegerInstParamValue(ElementId) const override { return 0; }
+    double getDefaultDoubleInstParamValue(ElementId) const override { return 1; }
+
+    Err fitInHostOrGetParents(bool* unchanged, Arr<Atom>* parents) override {
+        const auto* floor = dynamic_cast<const Floor*>(getFirstTaggedElementIfLocal());
+        if (parents) {
+            if (floor) {
+                parents->push_back(Atom::element(floor->getId()));
+            }
+            return Err::Ok;
+        }
+        OwnerArr<CurveLoop> loops;
+        if (!floor || failed(floor->getAnalyticalBoundary(false, floor->getPlane(FloorSide::Top), loops))) {
+            return Err::Failed;
+        }
+        Outline box;
+        int edges = 0;
+        for (const Owner<CurveLoop>& loop : loops) {
+            box.add(loop->getOutline());
+            edges += loop->numCurves();
+        }
+        const bool changes = getDoubleParam(m_depthParam) != box.span(1).length() || getIntParam(m_edgesParam) != edges;
+        if (changes) {
+            setParameterValue(m_depthParam, box.span(1).length());
+            setParameterValue(m_edgesParam, edges);
+        }
+        if (unchanged && changes) {
+            *unchanged = false;
+        }
+        return Err::Ok;
+    }
+    void addRegenParents(Arr<Atom>&, const DBView*) const override {}
+    Owner<GLine> getReferenceLine(int which, const DBView*) const override {
+        return which == kSpanLine ? std::make_unique<GLine>(getHeadPos(), getHeadPos() + kXAxis, which) : nullptr;
+    }
+    ElementId getCategoryId() const override { return CategoryId::spanDirectionSymbols; }
+    double getRotationAngle(const DBView&) const override { return 0; }
+
+private:
+    ElementId m_depthParam;
+    ElementId m_edgesParam;
+};
+
+const PersistentClass<FloorDepthMark, SpanSymbolBase> FloorDepthMark::kClass{
+    "FloorDepthMark",
+    {
+        field("m_depthParam", &FloorDepthMark::m_depthParam),
+        field("m_edgesParam", &FloorDepthMark::m_edgesParam),
+    }};
+
+/// A hidden instance that takes the type and the size of the instance that owns it.
+class FollowOwner : public SymbolHandlerFamInstUserData {
+public:
+    static const PersistentClass<FollowOwner, SymbolHandlerFamInstUserData> kClass;
+
+    FollowOwner() = default;
+    explicit FollowOwner(ElementId paramId) : SymbolHandlerFamInstUserData(paramId) {}
+
+    void getFamInstChangeSymbolRegenStepParents(const FamilyInstance& instance, Arr<Atom>& parents) const override {
+        parents.emplace_back(AtomKind::instanceType, instance.getOwnerElemId());
+    }
+    void getFamInstParamRegenStepParents(const FamilyInstance& instance, ElementId paramId,
+                                         Arr<Atom>& parents) const override {
+        parents.push_back(Atom::parameter(instance.getOwnerElemId(), paramId));
+        SymbolHandlerFamInstUserData::getFamInstParamRegenStepParents(instance, paramId, parents);
+    }
+    Err getNewParamValue(const Element& owner, ElementId paramId, ParameterValue& value) const override {
+        value = owner.getParameterValue(paramId);
+        return value.hasValue() ? Err::Ok : Err::Failed;
+    }
+    ElementId getTargetSymbolId(const Element& owner) const override { return owner.getTypeId(); }
+};
+
+const PersistentClass<FollowOwner, SymbolHandlerFamInstUserData> FollowOwner::kClass{"FollowOwner"};
+
+class ExportedBases : public BuildingTest {
+protected:
+    const ElementId plan = addPlan(project, ground);
+    const ElementId floor = rectangularFloor();
+};
+
+TEST_F(ExportedBases, ASpanSymbolCarriesItsFitToItsHiddenInstanceInTheSameCommit) {
+    FamilyDefinition family{"Depth Mark", CategoryId::spanDirectionSymbols};
+    family.parameters = {{"Depth", 1.0, true}, {"Edges", 0, true}};
+    family.geometry.curves = {{.start = {}, .end = {0, Formula::parameter("Depth") / 100}}};
+    const ElementId type = addType(project, family);
+    const ElementId depth = familyParameter(project, type, "Depth");
+    const ElementId edges = familyParameter(project, type, "Edges");
+    const ElementId mark = project.edit("Mark", [&] {
+        auto& added =
+            doc().addElement(std::make_unique<FloorDepthMark>(doc(), plan, floor, XYZ{5, 4, 0}, type, depth, edges));
+        added.finishNonDefaultConstructor(doc());
+        return added.getId();
+    });
+    const auto hidden = [&] { return project.get<SpanSymbolBase>(mark).getDummyInstanceId(); };
+    EXPECT_EQ(project.parameter(mark, depth), ParameterValue(10.0));
+    EXPECT_EQ(project.parameter(hidden(), depth), ParameterValue(10.0));
+    EXPECT_EQ(project.parameter(hidden(), edges), ParameterValue(4));
+
+    reshapeFloor(project, floor, {CurveLoop::polygon({{0, 0, 0}, {20, 0, 0}, {0, 15, 0}})});
+    EXPECT_EQ(project.parameter(hidden(), depth), ParameterValue(15.0));
+    EXPECT_EQ(project.parameter(hidden(), edges), ParameterValue(3));
+    const FamilyInstance& instance = project.get<FamilyInstance>(hidden());
+    EXPECT_NE(instance.getComputedSymbol().getId(), type);
+    EXPECT_EQ(project.get<SpanSymbolBase>(mark).getActualSymbolId(), instance.getComputedSymbol().getId());
+
+    project.undo();
+    EXPECT_EQ(project.parameter(hidden(), depth), ParameterValue(10.0));
+    const ElementId instanceId = hidden();
+    EXPECT_TRUE(project.remove(mark).contains(instanceId));
+}
+
+TEST_F(ExportedBases, AHiddenInstanceFollowsItsOwner) {
+    FamilyDefinition marker{"Marker", CategoryId::genericModels};
+    marker.parameters = {{"Size", 1.0, true}};
+    const Formula size = Formula::parameter("Size");
+    marker.geometry.curves = {{.start = {}, .end = {size}}};
+    const ElementId small = addType(project, marker, "Small");
+    const ElementId large = addType(project, marker, "Large");
+    const ElementId sizeId = familyParameter(project, small, "Size");
+    const ElementId owner = placeInstance(project, small, {0, 0, 0});
+    const ElementId hidden = project.edit("Hide", [&] {
+        return DummyInstance::createDummyInstance(doc(), project.get(owner), small, XYZ{},
+                                                  std::make_unique<FollowOwner>(sizeId))
+            ->getId();
+    });
+
+    project.changeType(owner, large);
+    EXPECT_EQ(project.get(hidden).getTypeId(), large);
+    project.set(owner, sizeId, 2.5);
+    EXPECT_EQ(project.parameter(hidden, sizeId), ParameterValue(2.5));
+    project.undo();
+    EXPECT_EQ(project.parameter(hidden, sizeId), ParameterValue(1.0));
+    project.undo();
+    EXPECT_EQ(project.get(hidden).getTypeId(), small);
+
+    EXPECT_TRUE(project.remove(owner).contains(hidden));
+}
+
+TEST_F(ExportedBases, AHiddenInstanceOfNoTypeIsNotMade) {
+    const ElementId owner = placeFloor(project, floorType, XYZ{30, 0, 0}, XYZ{40, 10, 0});
+    project.edit("Hide", [&] {
+        EXPECT_EQ(DummyInstance::createDummyInstance(doc(), project.get(owner), kInvalidId, std::nullopt,
+                                                     std::make_unique<FollowOwner>(kInvalidId)),
+                  nullptr);
+    });
+}
+
+}  // namespace
+}  // namespace trabeon
