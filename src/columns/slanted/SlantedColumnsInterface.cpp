@@ -136,7 +136,12 @@ Err DLLAccess_TrabeonImpl::getSlantedColumnEndCutPlane(const FamilyInstance& col
     Err err = Err::Ok;
     if (ElementId beamId; driver->isDrivenByBeam(end, &beamId)) {
         err = cutEndAtBeam(column, end, beamId, cut);
-    } else if (const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(column, end)) {
+    } else if (end == kBaseEnd ? column.bottomIsAttachedAndActive() : column.topIsAttachedAndActive()) {
+        const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(column, end);
+        if (!attachment) {
+            dbgWarn("Column is attached but does not have a column attachment cell");
+            return Err::Failed;
+        }
         err = cutEndAtAttachment(*attachment, cut);
     } else {
         err = cutEndByStyle(cell->getCutStyle(end), cut);
