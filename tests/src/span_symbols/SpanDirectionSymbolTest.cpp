@@ -114,6 +114,16 @@ TEST_F(SpanSymbol, GoesWithItsHiddenInstance) {
     EXPECT_TRUE(project.remove(floor).contains(symbol));
 }
 
+TEST_F(SpanSymbol, ACopyTakesAHiddenInstanceOfItsOwn) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    const ElementId copy = project.copy({floor, symbol}, {0, 20, 0}).at(symbol);
+    EXPECT_NE(hiddenOf(copy), hiddenOf(symbol));
+    EXPECT_EQ(project.get<FamilyInstance>(hiddenOf(copy)).getOwnerElemId(), copy);
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(copy).getHeadPos(), {5, 24, 0}));
+    EXPECT_TRUE(reads(copy, {0.06, 0.04, 0.05, 0.15}));
+    EXPECT_TRUE(project.remove(hiddenOf(copy)).contains(copy));
+}
+
 TEST_F(SpanSymbol, EveryFloorOfAPlanGetsOneOnce) {
     const ElementId other = placeFloor(project, floorType, XYZ{30, 0, 0}, XYZ{40, 10, 0});
     const ElementId first = placeSpanSymbol(project, plan, floor, type);
