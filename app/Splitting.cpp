@@ -8,6 +8,7 @@
 #include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/solids/CutPairGStep.h"
+#include "families/solids/InstanceVoidCut.h"
 #include "foundation/Exceptions.h"
 #include "geometry/Tolerances.h"
 
@@ -48,8 +49,8 @@ Map<ElementId, Plane> findEndReferencePlanes(const ADocument& doc, const FamilyI
     return planes;
 }
 
-/// A copy of the member that refers to all that it refers to, but has no joins, end references, attachments or cuts
-/// of its own yet. Until it regenerates it shows what the member showed.
+/// A copy of the member that refers to all that it refers to, but has no joins, end references, attachments, cuts or
+/// voids of its own yet. Until it regenerates it shows what the member showed.
 FamilyInstance& makePiece(ADocument& doc, const FamilyInstance& member) {
     const IdMap copies = copyElements(doc, {member.getId()}, doc, {.keepReferences = true});
     auto& piece = doc.require<FamilyInstance>(copies.at(member.getId()));
@@ -70,6 +71,9 @@ FamilyInstance& makePiece(ADocument& doc, const FamilyInstance& member) {
     }
     for (const ElementId id : cutWith) {
         CutPairGStep::removeCutPairStep(piece, id);
+    }
+    for (const ElementId id : InstanceVoidCutUtils::getCuttingVoidInstances(piece)) {
+        InstanceVoidCutUtils::removeInstanceVoidCut(doc, piece, doc.require(id));
     }
     return piece;
 }

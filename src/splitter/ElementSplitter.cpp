@@ -8,6 +8,7 @@
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/datums/SketchPlane.h"
+#include "essentials/sketches/Opening.h"
 #include "essentials/sketches/Sketch.h"
 #include "families/drivers/StructCurveDriverBase.h"
 #include "families/instances/FamInstUtil.h"
@@ -215,6 +216,8 @@ void classifyDependants(ElementSplitter& splitter) {
             }
         } else if (!child) {
             continue;
+        } else if (dynamic_cast<const Opening*>(child)) {
+            lists.openings.push_back(id);
         } else if (dynamic_cast<const SketchPlane*>(child)) {
             for (const ElementId hosted : planeHostedElements(doc, id)) {
                 lists.planeHostedInstances[hosted] = id;
@@ -230,7 +233,7 @@ void classifyDependants(ElementSplitter& splitter) {
         } else if (const auto* tag = dynamic_cast<const IndependentTag*>(child); tag && tag->isTagged(original)) {
             lists.tags.push_back(id);
         }
-        // Not yet available: openings and steel connection handlers, which the host does not have.
+        // Not yet available: steel connection handlers, which name the members that they join.
     }
     lists.allChildren = children;
     lists.allChildrenSet = IdSet(children.begin(), children.end());

@@ -29,6 +29,7 @@ struct DependantLists {
     /// The same, for "is one of them".
     IdSet allChildrenSet;
     Arr<ElementId> framingChildren;
+    Arr<ElementId> openings;
     Arr<ElementId> connectionHandlers;
     /// From each element hosted on a sketch plane of the original to that plane.
     Map<ElementId, ElementId> planeHostedInstances;
@@ -119,6 +120,9 @@ void transferOpenings(ElementSplitter& splitter);
 void transferFramingAttachments(ElementSplitter& splitter);
 void transferPlaneHostedInstances(ElementSplitter& splitter);
 void transferVoidCuts(ElementSplitter& splitter);
+/// The copies of instances that cut the original cut the piece.
+void restoreVoidCutsOfCopies(ElementSplitter& splitter, const Arr<ElementId>& deleted,
+                             const Map<ElementId, ElementId>& copies);
 void transferInPlaceElements(ElementSplitter& splitter);
 void transferGeometryJoins(ElementSplitter& splitter);
 void recordSpotElevations(ElementSplitter& splitter);

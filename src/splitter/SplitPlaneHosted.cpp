@@ -78,7 +78,7 @@ void transferPlaneHostedInstances(ElementSplitter& splitter) {
     const Map<ElementId, ElementId> copies = splitter.copyOntoPiece(toCopy);
     rekeyPositions(splitter.sketchPlaneOrigins, copies, false);
     rekeyPositions(splitter.instanceOrigins, copies, true);
-    // Not yet available: the void cuts that a copied instance made in the original, which the host does not have.
+    restoreVoidCutsOfCopies(splitter, toDelete, copies);
     splitter.deleteCopied(toDelete, copies);
 }
 

@@ -337,6 +337,10 @@ Sketch& createSketch(ADocument& doc, Owner<PlaneRef> ref) {
     return addSketchOn(doc, SketchPlane::create(doc, std::move(ref)));
 }
 
+Sketch& createSketch(ADocument& doc, const Plane& plane) {
+    return addSketchOn(doc, SketchPlane::create(doc, plane));
+}
+
 bool isMovedWithSketch(const ADocument& doc, ElementId sketchId, const TrfInfo& info) {
     const auto* sketch = doc.get<Sketch>(sketchId);
     return sketch && (info.movesToo(sketchId) || info.movesToo(sketch->getUserId()));

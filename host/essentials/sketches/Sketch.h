@@ -120,6 +120,8 @@ public:
 /// Adds an empty sketch with a plane of its own, which lies where the given one does and follows what it follows.
 Sketch& createSketch(ADocument& doc, const SketchPlane& plane);
 Sketch& createSketch(ADocument& doc, Owner<PlaneRef> ref);
+/// On a fixed plane of its own.
+Sketch& createSketch(ADocument& doc, const Plane& plane);
 
 /// Whether the sketch or its user takes part in a motion, and so moves all that belongs to the sketch.
 bool isMovedWithSketch(const ADocument& doc, ElementId sketchId, const TrfInfo& info);

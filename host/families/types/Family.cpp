@@ -27,6 +27,7 @@ const PersistentClass<FamilyTraits> FamilyTraits::kClass{
         field("m_bottomFromTopFaces", &FamilyTraits::bottomFromTopFaces),
         field("m_hasFlipYControl", &FamilyTraits::hasFlipYControl),
         field("m_inPlace", &FamilyTraits::inPlace),
+        field("m_cutsWithVoids", &FamilyTraits::cutsWithVoids),
     }};
 
 const PersistentClass<Family, Element> Family::kClass{"Family",

@@ -29,6 +29,8 @@ struct FamilyTraits {
     bool hasFlipYControl = false;
     /// Modelled where it stands, for one instance.
     bool inPlace = false;
+    /// Its geometry is a void, which cuts the members that it is made to cut.
+    bool cutsWithVoids = false;
 
     bool operator==(const FamilyTraits&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "app/EndConnections.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Openings.h"
 #include "app/Splitting.h"
 #include "app/Views.h"
 #include "database/ids/CategoryId.h"
@@ -12,9 +13,13 @@
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/SpotElevation.h"
+#include "essentials/sketches/Opening.h"
+#include "essentials/sketches/Sketch.h"
 #include "families/columns/ColumnAttachment.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/solids/InstanceVoidCut.h"
+#include "families/types/Family.h"
 #include "framing/StructFramUserData.h"
 #include "geometry/curves/GLine.h"
 #include "splitter/ElementSplitter.h"
@@ -148,6 +153,48 @@ TEST_F(Splitting, AColumnOnTheBeamStandsOnThePartAboveIt) {
 
     EXPECT_EQ(ColumnAttachment::getColumnAttachment(member(post), kTopEnd)->getTargetId(), piece);
     EXPECT_EQ(ColumnAttachment::getColumnAttachment(member(nearPost), kTopEnd)->getTargetId(), beam);
+}
+
+TEST_F(Splitting, OpeningsAndVoidsCutThePartsThatTheyReach) {
+    const GeomRef side(pickFace(project, beam, -kYAxis));
+    const auto opening = [&](double from, double to) {
+        return addOpening(project, beam, side, {{from, 0, 11.8}, {to, 0, 11.8}, {to, 0, 12.2}, {from, 0, 12.2}});
+    };
+    const ElementId first = opening(2, 3);
+    const ElementId across = opening(7, 9);
+    const ElementId beyond = opening(14, 15);
+    const ElementId voids = addFootingType(project, 1, 1, 1);
+    const ElementId wideVoids = addFootingType(project, 24, 24, 1);
+    FamilyTraits traits = project.get<Family>(familyOf(project, voids)).getTraits();
+    traits.cutsWithVoids = true;
+    setFamilyTraits(project, familyOf(project, voids), traits);
+    const ElementId shortVoid = placeInstance(project, voids, {16.5, 0, 12.5});
+    const ElementId longVoid = placeInstance(project, wideVoids, {10, 0, 12.5});
+    cutWithVoid(project, beam, shortVoid);
+    cutWithVoid(project, beam, longVoid);
+
+    const ElementId piece = splitMember(project, beam, {8, 0, 12});
+
+    const auto openingsOf = [&](ElementId memberId) {
+        Arr<Interval> spans;
+        for (const ElementId id : doc().getChildren(memberId)) {
+            if (const auto* hole = doc().get<Opening>(id)) {
+                Interval span = Interval::empty();
+                for (const GCurve* curve : hole->getSketch()->getAbsorbedCurves()) {
+                    span.add(curve->getEnd(0).x);
+                }
+                spans.push_back(span);
+            }
+        }
+        std::ranges::sort(spans, {}, &Interval::low);
+        return spans;
+    };
+    EXPECT_EQ(openingsOf(beam), (Arr<Interval>{{2, 3}, {7, 9}}));
+    EXPECT_EQ(openingsOf(piece), (Arr<Interval>{{7, 9}, {14, 15}}));
+    EXPECT_TRUE(project.contains(first) && project.contains(across));
+    EXPECT_FALSE(project.contains(beyond));
+    EXPECT_EQ(InstanceVoidCutUtils::getCuttingVoidInstances(member(beam)), Arr<ElementId>{longVoid});
+    EXPECT_EQ(InstanceVoidCutUtils::getCuttingVoidInstances(member(piece)), (Arr<ElementId>{shortVoid, longVoid}));
 }
 
 TEST_F(Splitting, AnInstanceOnTheFaceBeyondTheCutIsMadeAgainOnThePiece) {

@@ -1,0 +1,50 @@
+#include "app/Openings.h"
+
+#include "essentials/annotation/CurveSegInPlaneRef.h"
+#include "essentials/sketches/Opening.h"
+#include "families/solids/InstanceVoidCut.h"
+#include "foundation/Exceptions.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/surfaces/Plane.h"
+
+namespace trabeon {
+
+ElementId addOpening(Project& project, ElementId memberId, const GeomRef& face, const Arr<XYZ>& corners) {
+    const Owner<Surface> surface = getReferencedSurface(project.document(), face);
+    const auto* plane = dynamic_cast<const Plane*>(surface.get());
+    if (!plane) {
+        throw ArgumentException("face", "An opening is sketched on a flat face.");
+    }
+    if (corners.size() < 3 || std::ranges::any_of(corners, [](const XYZ& corner) { return !corner.isFinite(); })) {
+        throw ArgumentException("corners", "An outline needs at least three corners, given by finite numbers.");
+    }
+    OwnerArr<CurveLoop> outline;
+    outline.push_back(std::make_unique<CurveLoop>());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const XYZ from = plane->projectPntToPlane(corners[i]);
+        const XYZ to = plane->projectPntToPlane(corners[(i + 1) % corners.size()]);
+        outline.front()->append(std::make_unique<GLine>(from, to));
+    }
+    return project.edit("Add opening",
+                        [&] { return Opening::create(project.document(), memberId, face, outline).getId(); });
+}
+
+void cutWithVoid(Project& project, ElementId memberId, ElementId voidId) {
+    project.edit("Cut with void", [&] {
+        ADocument& doc = project.document();
+        if (failed(InstanceVoidCutUtils::addInstanceVoidCut(doc, doc.require(memberId), doc.require(voidId)))) {
+            throw ArgumentException("voidId", "Only a void instance can cut, and only a member with a solid.");
+        }
+    });
+}
+
+void uncutWithVoid(Project& project, ElementId memberId, ElementId voidId) {
+    project.edit("Uncut with void", [&] {
+        ADocument& doc = project.document();
+        if (failed(InstanceVoidCutUtils::removeInstanceVoidCut(doc, doc.require(memberId), doc.require(voidId)))) {
+            throw ArgumentException("voidId", "The void does not cut the member.");
+        }
+    });
+}
+
+}  // namespace trabeon

@@ -1,0 +1,15 @@
+// Commands that cut holes in members: openings sketched on a face, and void instances that cut them.
+#pragma once
+
+#include "app/Project.h"
+#include "graphics/GeomRef.h"
+
+namespace trabeon {
+
+/// The outline runs through the corners in order and closes; they are put into the plane of the face.
+ElementId addOpening(Project& project, ElementId memberId, const GeomRef& face, const Arr<XYZ>& corners);
+/// The void must be an instance of a family whose geometry cuts (`FamilyTraits::cutsWithVoids`).
+void cutWithVoid(Project& project, ElementId memberId, ElementId voidId);
+void uncutWithVoid(Project& project, ElementId memberId, ElementId voidId);
+
+}  // namespace trabeon
