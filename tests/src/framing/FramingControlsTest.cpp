@@ -1,0 +1,160 @@
+// The arrows, locks and flip arrows that a selected beam shows, and what their clicks do.
+
+#include "FramingTest.h"
+#include "app/Annotations.h"
+#include "app/EndConnections.h"
+#include "app/Selecting.h"
+#include "app/Views.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/views/DBView.h"
+#include "foundation/Exceptions.h"
+#include "framing/StructuralFramingUtils.h"
+#include "framing/controls/BeamExtensionArrowControl.h"
+#include "framing/controls/BeamMiterLockControl.h"
+#include "framing/controls/StructFramingFlipControl.h"
+#include "geometry/curves/GLine.h"
+#include "graphics/GBitmap.h"
+#include "graphics/GFlipControl.h"
+
+namespace trabeon {
+namespace {
+
+class FramingControls : public FramingTest {
+protected:
+    FramingControls() {
+        setDetailLevel(project, plan, DetailLevel::Medium);
+        activateView(project, plan);
+    }
+
+    template <class Control>
+    ElementId controlOf(ElementId memberId, int end = -1) {
+        for (const Control* control : controlsOfClass<Control>(project)) {
+            bool isAtEnd = end < 0;
+            if constexpr (requires { control->getEnd(); }) {
+                isAtEnd = isAtEnd || control->getEnd() == end;
+            }
+            if (control->getTargetId() == memberId && isAtEnd) {
+                return control->getId();
+            }
+        }
+        return {};
+    }
+    bool isShown(ElementId controlId) const { return project.get<DBView>(plan).getGRep(controlId) != nullptr; }
+    template <class Node>
+    Arr<const Node*> drawn(ElementId controlId, std::shared_ptr<const GRep>& graphics) const {
+        graphics = project.get<DBView>(plan).getGRep(controlId);
+        Arr<const Node*> nodes;
+        if (graphics) {
+            for (const PlacedNode<Node>& placed : parseForGNodes<Node>(*graphics)) {
+                nodes.push_back(placed.node);
+            }
+        }
+        return nodes;
+    }
+    BitmapType lockBitmap(ElementId lockId) const {
+        std::shared_ptr<const GRep> graphics;
+        const Arr<const GBitmap*> icons = drawn<GBitmap>(lockId, graphics);
+        return icons.empty() ? BitmapType::None : icons.front()->getBitmapType();
+    }
+
+    const ElementId plan = addPlan(project, ground);
+    ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    ElementId b = beam({10, 0, 0}, {10, 8, 0});
+};
+
+TEST_F(FramingControls, TheArrowMitersALevelCornerAndTheLockHoldsIt) {
+    EXPECT_EQ(status(b, 0), kExtendedEnd);
+    EXPECT_EQ(status(a, 1), kRetractedEnd);
+    EXPECT_NEAR(volume(a), 9.5, kExact);
+    EXPECT_NEAR(volume(b), 8.5, kExact);
+
+    select(project, a);
+    click(project, controlOf<BeamExtensionArrowControl>(a, 1), CoreId::ToggleEndExtension);
+    EXPECT_TRUE(areMitered({a, 1}, {b, 0}));
+    for (const DetailLevel level : {DetailLevel::Medium, DetailLevel::Fine}) {
+        EXPECT_NEAR(volumeOf(project, a, level), 10, kExact);
+        EXPECT_NEAR(volumeOf(project, b, level), 8, kExact);
+    }
+    EXPECT_TRUE(hasCorner(a, {10.5, -0.5, 0.5}) && hasCorner(b, {9.5, 0.5, -0.5}));
+
+    const ElementId lock = controlOf<BeamMiterLockControl>(a, 1);
+    EXPECT_EQ(lockBitmap(lock), BitmapType::Unlocked);
+    std::shared_ptr<const GRep> graphics;
+    const Arr<const GLine*> lines = drawn<GLine>(lock, graphics);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(isNear(lines[0]->getEnd(0), {10.75, -0.75, 0}));
+    EXPECT_TRUE(isNear(lines[0]->getEnd(1), {9.25, 0.75, 0}));
+
+    click(project, lock, CoreId::ToggleMiterLock);
+    EXPECT_EQ(lockBitmap(controlOf<BeamMiterLockControl>(a, 1)), BitmapType::Locked);
+    EXPECT_TRUE(isBeamMiterLockedAtEnd(instance(a), 1) && isBeamMiterLockedAtEnd(instance(b), 0));
+    EXPECT_FALSE(isShown(controlOf<BeamExtensionArrowControl>(a, 1)));
+
+    click(project, controlOf<BeamMiterLockControl>(a, 1), CoreId::ToggleMiterLock);
+    EXPECT_FALSE(isBeamMiterLockedAtEnd(instance(b), 0));
+    click(project, controlOf<BeamExtensionArrowControl>(a, 1), CoreId::ToggleEndExtension);
+    EXPECT_FALSE(miter(a, 1) || miter(b, 0));
+    EXPECT_EQ(status(b, 0), kExtendedEnd);
+    EXPECT_FALSE(isShown(controlOf<BeamMiterLockControl>(a, 1)));
+}
+
+TEST_F(FramingControls, TheArrowPointsIntoAnExtendedEndAndOutOfARetractedOne) {
+    select(project, a);
+    std::shared_ptr<const GRep> graphics;
+    const Arr<const GFlipControl*> retracted =
+        drawn<GFlipControl>(controlOf<BeamExtensionArrowControl>(a, 1), graphics);
+    ASSERT_EQ(retracted.size(), 1u);
+    EXPECT_TRUE(isNear(retracted[0]->getDirection(), {1, 0, 0}));
+    const Arr<const GFlipControl*> free = drawn<GFlipControl>(controlOf<BeamExtensionArrowControl>(a, 0), graphics);
+    ASSERT_EQ(free.size(), 1u);
+    EXPECT_TRUE(isNear(free[0]->getDirection(), {1, 0, 0}));
+    // Beside the side of the 1 x 1 section, and half its width into the beam.
+    EXPECT_TRUE(isNear(free[0]->getPosition(), {0.5, -0.7, 0}) || isNear(free[0]->getPosition(), {0.5, 0.7, 0}));
+}
+
+TEST_F(FramingControls, TheFlipTakesTheMiterLockTagAndConnectionToTheOtherEnd) {
+    setEndExtended(project, a, 1, true);
+    project.edit("Lock", [&] {
+        setBeamMiterLockedAtEnd(doc().require<FamilyInstance>(a), 1, true);
+        setBeamMiterLockedAtEnd(doc().require<FamilyInstance>(b), 0, true);
+    });
+    addTagType(project, CategoryId::structuralFraming, "Beam tag");
+    const ElementId tag = addTag(project, plan, a, XYZ{2, 2, 0});
+    const ElementId connection = addEndConnectionType(project, StructuralConnectionApplyTo::BeamsAndBraces, "Moment");
+    project.set(a, ParamId::startConnectionType, connection);
+
+    select(project, a);
+    const ElementId flip = controlOf<StructFramingFlipControl>(a);
+    std::shared_ptr<const GRep> graphics;
+    const Arr<const GFlipControl*> arrows = drawn<GFlipControl>(flip, graphics);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_TRUE(isNear(arrows[0]->getPosition(), {4, 1.5, 0}));
+
+    click(project, flip, CoreId::FlipEnds);
+    EXPECT_TRUE(isNear(instance(a).getEnds()[0], {10, 0, 0}));
+    EXPECT_TRUE(isNear(instance(a).getEnds()[1], {0, 0, 0}));
+    EXPECT_EQ(status(a, 0), (BeamEndStatus{true, true, true, true}));
+    // The free end, which was the start, stays extended as it was.
+    EXPECT_EQ(status(a, 1), kExtendedEnd);
+    EXPECT_TRUE(areMitered({a, 0}, {b, 0}));
+    EXPECT_FALSE(miter(a, 1));
+    EXPECT_EQ(data(a).getConnectionType(1), connection);
+    EXPECT_FALSE(data(a).getConnectionType(0).isValid());
+    EXPECT_NEAR(project.get<IndependentTag>(tag).getHeadPos().x, 8, kExact);
+    EXPECT_NEAR(volume(a), 10, kExact);
+    EXPECT_NEAR(volume(b), 8, kExact);
+    EXPECT_TRUE(hasCorner(a, {10.5, -0.5, 0.5}) && hasCorner(b, {10.5, -0.5, 0.5}));
+}
+
+TEST_F(FramingControls, ConcreteIsNeitherFlippedNorShownArrows) {
+    const ElementId concrete = addRectangularType(project, MemberKind::Framing, 1, 1, StructuralMaterialType::Concrete);
+    const ElementId c = placeBeam(project, concrete, {0, 20, 0}, {10, 20, 0});
+    FamilyInstance& member = doc().require<FamilyInstance>(c);
+    EXPECT_THROW(StructuralFramingUtils::flipEnds(&member), ArgumentException);
+    select(project, c);
+    EXPECT_FALSE(controlOf<StructFramingFlipControl>(c).isValid());
+    EXPECT_FALSE(isShown(controlOf<BeamExtensionArrowControl>(c, 0)));
+}
+
+}  // namespace
+}  // namespace trabeon
