@@ -104,23 +104,34 @@ const PersistentClass<FollowOwner, SymbolHandlerFamInstUserData> FollowOwner::kC
 
 class ExportedBases : public BuildingTest {
 protected:
+    ElementId depthParam() const { return familyParameter(project, markType, "Depth"); }
+    ElementId edgesParam() const { return familyParameter(project, markType, "Edges"); }
+
+    ElementId placeMark() {
+        return project.edit("Mark", [&] {
+            auto& added = doc().addElement(std::make_unique<FloorDepthMark>(doc(), plan, floor, XYZ{5, 4, 0}, markType,
+                                                                            depthParam(), edgesParam()));
+            added.finishNonDefaultConstructor(doc());
+            return added.getId();
+        });
+    }
+
+    static FamilyDefinition markFamily() {
+        FamilyDefinition family{"Depth Mark", CategoryId::spanDirectionSymbols};
+        family.parameters = {{"Depth", 1.0, true}, {"Edges", 0, true}};
+        family.geometry.curves = {{.start = {}, .end = {0, Formula::parameter("Depth") / 100}}};
+        return family;
+    }
+
     const ElementId plan = addPlan(project, ground);
     const ElementId floor = rectangularFloor();
+    const ElementId markType = addType(project, markFamily());
 };
 
 TEST_F(ExportedBases, ASpanSymbolCarriesItsFitToItsHiddenInstanceInTheSameCommit) {
-    FamilyDefinition family{"Depth Mark", CategoryId::spanDirectionSymbols};
-    family.parameters = {{"Depth", 1.0, true}, {"Edges", 0, true}};
-    family.geometry.curves = {{.start = {}, .end = {0, Formula::parameter("Depth") / 100}}};
-    const ElementId type = addType(project, family);
-    const ElementId depth = familyParameter(project, type, "Depth");
-    const ElementId edges = familyParameter(project, type, "Edges");
-    const ElementId mark = project.edit("Mark", [&] {
-        auto& added =
-            doc().addElement(std::make_unique<FloorDepthMark>(doc(), plan, floor, XYZ{5, 4, 0}, type, depth, edges));
-        added.finishNonDefaultConstructor(doc());
-        return added.getId();
-    });
+    const ElementId mark = placeMark();
+    const ElementId depth = depthParam();
+    const ElementId edges = edgesParam();
     const auto hidden = [&] { return project.get<SpanSymbolBase>(mark).getDummyInstanceId(); };
     EXPECT_EQ(project.parameter(mark, depth), ParameterValue(10.0));
     EXPECT_EQ(project.parameter(hidden(), depth), ParameterValue(10.0));
@@ -130,13 +141,22 @@ TEST_F(ExportedBases, ASpanSymbolCarriesItsFitToItsHiddenInstanceInTheSameCommit
     EXPECT_EQ(project.parameter(hidden(), depth), ParameterValue(15.0));
     EXPECT_EQ(project.parameter(hidden(), edges), ParameterValue(3));
     const FamilyInstance& instance = project.get<FamilyInstance>(hidden());
-    EXPECT_NE(instance.getComputedSymbol().getId(), type);
+    EXPECT_NE(instance.getComputedSymbol().getId(), markType);
     EXPECT_EQ(project.get<SpanSymbolBase>(mark).getActualSymbolId(), instance.getComputedSymbol().getId());
 
     project.undo();
     EXPECT_EQ(project.parameter(hidden(), depth), ParameterValue(10.0));
     const ElementId instanceId = hidden();
     EXPECT_TRUE(project.remove(mark).contains(instanceId));
+}
+
+TEST_F(ExportedBases, AParameterThatTheTagLacksLeavesTheHiddenInstanceAlone) {
+    const ElementId mark = placeMark();
+    const ElementId hidden = project.get<SpanSymbolBase>(mark).getDummyInstanceId();
+    project.edit("Drop", [&] { doc().require(mark).removeParam(depthParam()); });
+    reshapeFloor(project, floor, {CurveLoop::polygon({{0, 0, 0}, {20, 0, 0}, {0, 15, 0}})});
+    EXPECT_EQ(project.parameter(hidden, depthParam()), ParameterValue(10.0));
+    EXPECT_EQ(project.parameter(hidden, edgesParam()), ParameterValue(3));
 }
 
 TEST_F(ExportedBases, AHiddenInstanceFollowsItsOwner) {
