@@ -83,6 +83,14 @@ TEST_F(SpanSymbol, FollowsTheSpanTheScaleAndTheOutline) {
     EXPECT_TRUE(reads(symbol, {0.06, 0.04, 0.05, 0.15}));
 }
 
+TEST_F(SpanSymbol, ReachesPastAnOpeningToTheFarthestEdge) {
+    reshapeFloor(project, floor,
+                 {CurveLoop::polygon({{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}}),
+                  CurveLoop::polygon({{8, 2, 0}, {8, 6, 0}, {12, 6, 0}, {12, 2, 0}})});
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    EXPECT_TRUE(reads(symbol, {0.06, 0.04, 0.05, 0.15}));
+}
+
 TEST_F(SpanSymbol, MovesWithItsFloor) {
     const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
     project.move(floor, {7, 0, 0});
