@@ -21,6 +21,7 @@
 #include "families/solids/InstanceVoidCut.h"
 #include "families/types/Family.h"
 #include "framing/StructFramUserData.h"
+#include "framing/miters/BeamMiterGStep.h"
 #include "geometry/curves/GLine.h"
 #include "splitter/ElementSplitter.h"
 #include "support/ModelTest.h"
@@ -222,6 +223,25 @@ TEST_F(Splitting, AnInstanceOnTheFaceBeyondTheCutIsMadeAgainOnThePiece) {
     EXPECT_TRUE(isNear(member(onPiece).getInstanceOrigin(), farOrigin));
     // The piece's top face lies where the beam's did, so the copied plane does.
     EXPECT_TRUE(project.contains(topFace));
+}
+
+TEST_F(Splitting, TheFarEndKeepsItsMiterAndABraceItsSupport) {
+    const ElementId corner = placeBeam(project, steel, {20, 0, 12}, {20, 10, 12});
+    setEndExtended(project, beam, 1, true);
+    ASSERT_TRUE(BeamMiterGStep::getBeamMiterGStep(member(corner), 0));
+    const ElementId brace = placeBrace(project, steel, {0, -6, 0}, {5, 0, 12});
+    ASSERT_EQ(driver(brace).getStructRef(1), beam);
+
+    const ElementId piece = splitMember(project, beam, {8, 0, 12});
+    const ElementId lowerBrace = splitMember(project, brace, {2.5, -3, 6});
+
+    const BeamMiterGStep* cornerMiter = BeamMiterGStep::getBeamMiterGStep(member(corner), 0);
+    ASSERT_TRUE(cornerMiter);
+    EXPECT_EQ(cornerMiter->getOtherInfoAtMiter(), (EndInfo{piece, 1}));
+    EXPECT_FALSE(BeamMiterGStep::getBeamMiterGStep(member(beam), 1));
+    EXPECT_FALSE(BeamMiterGStep::getBeamMiterGStep(member(piece), 0));
+    EXPECT_EQ(driver(lowerBrace).getStructRef(1), beam);
+    EXPECT_FALSE(driver(brace).getStructRef(1).isValid());
 }
 
 TEST_F(Splitting, SeveralCutsMakeAPieceForEach) {
