@@ -2,6 +2,7 @@
 
 #include "essentials/annotation/CurveSegInPlaneRef.h"
 #include "essentials/sketches/Opening.h"
+#include "families/solids/CutPairGStep.h"
 #include "families/solids/InstanceVoidCut.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GLine.h"
@@ -44,6 +45,17 @@ void uncutWithVoid(Project& project, ElementId memberId, ElementId voidId) {
         if (failed(InstanceVoidCutUtils::removeInstanceVoidCut(doc, doc.require(memberId), doc.require(voidId)))) {
             throw ArgumentException("voidId", "The void does not cut the member.");
         }
+    });
+}
+
+void joinGeometry(Project& project, ElementId cutId, ElementId cutterId) {
+    if (cutId == cutterId) {
+        throw ArgumentException("cutterId", "An element cannot cut itself.");
+    }
+    project.edit("Join geometry", [&] {
+        ADocument& doc = project.document();
+        CutPairGStep::addCutPairStep(doc.require(cutId), cutterId, {.isCut = true});
+        CutPairGStep::addCutPairStep(doc.require(cutterId), cutId, {.isCut = false});
     });
 }
 

@@ -1,4 +1,4 @@
-// Commands that cut holes in members: openings sketched on a face, and void instances that cut them.
+// Commands that cut members: openings sketched on a face, void instances, and solids joined to them.
 #pragma once
 
 #include "app/Project.h"
@@ -11,5 +11,7 @@ ElementId addOpening(Project& project, ElementId memberId, const GeomRef& face, 
 /// The void must be an instance of a family whose geometry cuts (`FamilyTraits::cutsWithVoids`).
 void cutWithVoid(Project& project, ElementId memberId, ElementId voidId);
 void uncutWithVoid(Project& project, ElementId memberId, ElementId voidId);
+/// The two keep a cut step of each other, the first as the one that is cut.
+void joinGeometry(Project& project, ElementId cutId, ElementId cutterId);
 
 }  // namespace trabeon

@@ -189,30 +189,56 @@ void restoreVoidCutsOfCopies(ElementSplitter& splitter, const Arr<ElementId>& de
 }
 
 void transferGeometryJoins(ElementSplitter& splitter) {
-    const FamilyInstance* original = splitter.getOriginalInstance();
+    FamilyInstance* original = splitter.getOriginalInstance();
     FamilyInstance* piece = splitter.getPieceInstance();
     if (!original || !piece) {
         dbgWarn("Null pointer argument.");
         return;
     }
-    // Not yet available: the cleaning of join geometry, so no member asks for it, and the joining of solids, which
-    // the pairs below that do not split faces would need.
+    ADocument& doc = *splitter.document;
+    // Not yet available: the cleaning of join geometry, which no member asks for.
     const bool originalCleaned = false;
     Arr<std::pair<ElementId, CutPairFlags>> pairs;
     for (const CutPairGStep* step : CutPairGStep::getAllCutPairSteps(*original)) {
         pairs.emplace_back(step->getWithId(), step->getFlags());
     }
     for (const auto& [otherId, flags] : pairs) {
-        const Element* other = splitter.document->getElement(otherId);
+        Element* other = doc.getElement(otherId);
         if (!other || otherId == splitter.pieceId) {
             continue;
         }
+        // What the original hosts is handed over by its own pass. A cut pair makes each element a child of the other
+        // here, so only the host tells them apart.
         const bool otherCleaned = dynamic_cast<const FamilyInstance*>(other) == nullptr;
-        if ((!originalCleaned || otherCleaned) && splitter.dependants.allChildrenSet.contains(otherId)) {
+        const bool hosted =
+            splitter.dependants.allChildrenSet.contains(otherId) && other->getHostId() == splitter.originalId;
+        if ((!originalCleaned || otherCleaned) && hosted) {
             continue;
         }
         if (flags.splitsFaces) {
             CutPairGStep::addCutPairStep(*piece, otherId, flags);
+            continue;
+        }
+        if (!other->getGRep()) {
+            dbgWarn("Null Solid Element");
+            continue;
+        }
+        const Arr<XYZ> points = sampleGeometryPoints(*other);
+        if (!splitter.belongsToPiece(points)) {
+            continue;
+        }
+        // Solids here are joined by the pair of cut steps that the two keep of each other.
+        const bool keep = splitter.staysOnOriginal(points);
+        CutPairGStep::addCutPairStep(*piece, otherId, flags);
+        if (const CutPairGStep* mirror = CutPairGStep::getCutPairStep(*other, splitter.originalId)) {
+            const CutPairFlags otherFlags = mirror->getFlags();
+            CutPairGStep::addCutPairStep(*other, splitter.pieceId, otherFlags);
+            if (!keep) {
+                CutPairGStep::removeCutPairStep(*other, splitter.originalId);
+            }
+        }
+        if (!keep) {
+            CutPairGStep::removeCutPairStep(*original, otherId);
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "families/columns/ColumnAttachment.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/solids/CutPairGStep.h"
 #include "families/solids/InstanceVoidCut.h"
 #include "families/types/Family.h"
 #include "framing/StructFramUserData.h"
@@ -173,6 +174,11 @@ TEST_F(Splitting, OpeningsAndVoidsCutThePartsThatTheyReach) {
     const ElementId longVoid = placeInstance(project, wideVoids, {10, 0, 12.5});
     cutWithVoid(project, beam, shortVoid);
     cutWithVoid(project, beam, longVoid);
+    const ElementId solids = addFootingType(project, 0.5, 0.5, 2);
+    const ElementId farBlock = placeInstance(project, solids, {16, 0, 13});
+    const ElementId nearBlock = placeInstance(project, solids, {2, 0, 13});
+    joinGeometry(project, beam, farBlock);
+    joinGeometry(project, beam, nearBlock);
 
     const ElementId piece = splitMember(project, beam, {8, 0, 12});
 
@@ -196,6 +202,10 @@ TEST_F(Splitting, OpeningsAndVoidsCutThePartsThatTheyReach) {
     EXPECT_FALSE(project.contains(beyond));
     EXPECT_EQ(InstanceVoidCutUtils::getCuttingVoidInstances(member(beam)), Arr<ElementId>{longVoid});
     EXPECT_EQ(InstanceVoidCutUtils::getCuttingVoidInstances(member(piece)), (Arr<ElementId>{shortVoid, longVoid}));
+    const auto joined = [&](ElementId a, ElementId b) { return CutPairGStep::getCutPairStep(member(a), b) != nullptr; };
+    EXPECT_TRUE(joined(piece, farBlock) && joined(farBlock, piece));
+    EXPECT_FALSE(joined(beam, farBlock) || joined(farBlock, beam));
+    EXPECT_TRUE(joined(beam, nearBlock) && !joined(piece, nearBlock));
 }
 
 TEST_F(Splitting, AnInstanceOnTheFaceBeyondTheCutIsMadeAgainOnThePiece) {
