@@ -6,6 +6,8 @@
 #include "families/columns/ColumnAttachment.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
+#include "grids/attachment/AttachmentData.h"
+#include "grids/cells/StructuralColumnGridNetTrackerCell.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 
 namespace trabeon {
@@ -31,8 +33,10 @@ ColumnEndHold findColumnEndHold(const FamilyInstance& column, int end) {
     if (driver->isAttachedToColumn(end) || driver->isDrivenByBeam(end) || driver->isAttachedToWall(end)) {
         return {true, {}};
     }
-    // Not yet available: the attachment data
-    return {};
+    const auto* data =
+        dynamic_cast<const AttachmentData*>(column.getUserData<StructColumnUserData>()->getAttachmentData());
+    const StructAttachInfo* att = data ? data->findAtt(StructAttachInfo::joinTypeOfEnd(end)) : nullptr;
+    return {false, att ? att->getRefOwnerIds() : IdSet{}};
 }
 
 bool areBothEndsHeld(const ColumnEndHold& base, const ColumnEndHold& top) {
@@ -49,7 +53,7 @@ Owner<FamInstUserData> DLLAccess_TrabeonImpl::createStructColumnUserData(FamilyI
     if (instance.getStructType() != StructType::Column) {
         return nullptr;
     }
-    // Not yet available: the column's cell for the grid tracker
+    StructuralColumnGridNetTrackerCell::addIfMissing(instance);
     return std::make_unique<StructColumnUserData>(instance);
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/Diagnostics.h"
 #include "framing/StructRelease.h"
 #include "geometry/GNode.h"
+#include "grids/attachment/AttachmentData.h"
 
 namespace trabeon {
 
@@ -61,6 +62,7 @@ const PersistentClass<StructColumnUserData, FamInstUserData> StructColumnUserDat
         field("m_attachToGrid", &StructColumnUserData::m_attachToGrid),
         field("m_extended", &StructColumnUserData::m_extended),
         field("m_tagLocationLine", &StructColumnUserData::m_tagLocationLine),
+        field("m_oAttData", &StructColumnUserData::m_oAttData),
         detachedField<SCT>("m_weldSCT", [](StructColumnUserData& data,
                                            SCT kind) { data.setConnectionType(kTopEnd, encodeSCT(kind)); }),
         oldColumnConnectionFlag("m_weldConnection", kTopEnd, SCT::ColumnWeld),
@@ -69,16 +71,24 @@ const PersistentClass<StructColumnUserData, FamInstUserData> StructColumnUserDat
         oldColumnRelease("m_bottomRelease", kBaseEnd),
     }};
 
-StructColumnUserData::StructColumnUserData() = default;
+StructColumnUserData::StructColumnUserData() : m_oAttData(std::make_unique<AttachmentData>()) {}
 
 StructColumnUserData::StructColumnUserData(FamilyInstance& instance)
     : FamInstUserData(instance),
+      m_oAttData(std::make_unique<AttachmentData>()),
       m_version(kCurrentVersion),
       m_attachToGrid{instance.useOffsetPos(), instance.useOffsetPos()} {
     reserveTagsIfNecessary();
 }
 
 StructColumnUserData::~StructColumnUserData() = default;
+
+void StructColumnUserData::bindTo(Element& element) {
+    FamInstUserData::bindTo(element);
+    if (m_oAttData) {
+        m_oAttData->bindTo(element);
+    }
+}
 
 void StructColumnUserData::reserveTagsIfNecessary() {
     if (m_tagGroup == kNoTag) {

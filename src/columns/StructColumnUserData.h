@@ -29,9 +29,8 @@ public:
 
     // Grids and attachments
 
-    // Not yet available: the attachment data
-    const AttachmentDataInterface* getAttachmentData() const { return nullptr; }
-    AttachmentDataInterface* getAttachmentData() { return nullptr; }
+    const AttachmentDataInterface* getAttachmentData() const { return m_oAttData.get(); }
+    AttachmentDataInterface* getAttachmentData() { return m_oAttData.get(); }
 
     /// Which of the grid intersections that the grid tracker keeps for the column names its location.
     int getAssignToGrid() const { return m_assignToGrid; }
@@ -55,6 +54,7 @@ public:
 
     void preMoveUpdateIfNeeded(const IdSet& movedIds) override;
     void postRegenUpdateIfNeeded(const IdSet& changedIds) override;
+    void bindTo(Element& element) override;
 
     // The ends
 
@@ -138,6 +138,7 @@ private:
     void add3DSnapLine(GGroup& group) const;
     void addLocationLine(GGroup& group, const DBView* view) const;
 
+    Owner<AttachmentDataInterface> m_oAttData;
     /// Reading it stores the default, see `readCopingDistance`.
     mutable double m_copingDistance = kUnsetCopingDistance;
     std::array<ElementId, 2> m_userSelectedGrids;

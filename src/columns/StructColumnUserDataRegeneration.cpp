@@ -41,7 +41,9 @@ const StructColumnFilterAndRegisterAutoJoinDependencies kColumnJoinDependencies;
 }  // namespace
 
 void StructColumnUserData::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
-    // Not yet available: the attachment data
+    if (m_oAttData) {
+        m_oAttData->getDetermRegenSteps(steps);
+    }
     if (getDocument().isElementValid(m_analyticalModelId)) {
         const Atom ofModel = Atom::parameter(m_analyticalModelId, ParamId::analyzeAs);
         steps.push_back(std::make_unique<DoNothingStep>(ofModel.of(getElementId()), Arr<Atom>{ofModel}));
@@ -49,7 +51,9 @@ void StructColumnUserData::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const
 }
 
 void StructColumnUserData::getAllAtoms(Arr<Atom>& atoms) const {
-    // Not yet available: the attachment data
+    if (m_oAttData) {
+        m_oAttData->getAllAtoms(atoms);
+    }
     const ElementId id = getElementId();
     atoms.insert(atoms.end(), {{AtomKind::analyticalGeometry, id},
                                Atom::parameter(id, ParamId::analyzeAs),
@@ -76,8 +80,10 @@ void StructColumnUserData::getParents(Arr<Atom>& parents) const {
     }
 }
 
-void StructColumnUserData::getComputeTrfParents(Arr<Atom>& /*parents*/) const {
-    // Not yet available: the attachment data
+void StructColumnUserData::getComputeTrfParents(Arr<Atom>& parents) const {
+    if (m_oAttData) {
+        m_oAttData->getComputeTrfParents(parents);
+    }
 }
 
 void StructColumnUserData::addAppearanceParents(Arr<Atom>& /*parents*/) const {
@@ -107,7 +113,9 @@ void StructColumnUserData::getNonDetermPropChildren(IdSet& children) const {
 }
 
 void StructColumnUserData::addDeletionParents(DeletionParents& parents) const {
-    // Not yet available: the attachment data
+    if (m_oAttData) {
+        m_oAttData->addDeletionParents(parents);
+    }
     add2AllPrimaryIds(parents.watched);
     for (const int end : {kBaseEnd, kTopEnd}) {
         parents.addWatched(m_userSelectedGrids[end]);
@@ -117,7 +125,9 @@ void StructColumnUserData::addDeletionParents(DeletionParents& parents) const {
 }
 
 void StructColumnUserData::updateForDeletionIfNeeded(UpdateForDeletionArgs& args) {
-    // Not yet available: the attachment data
+    if (m_oAttData) {
+        m_oAttData->updateForDeletion(args);
+    }
     if (args.isDeleted(m_userSelectedGrids[0]) || args.isDeleted(m_userSelectedGrids[1])) {
         resetAssignToGrid();
     }

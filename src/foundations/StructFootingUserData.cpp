@@ -13,6 +13,8 @@
 #include "families/instances/FamilyInstance.h"
 #include "foundations/AnalyticalJoinRegenStep.h"
 #include "graphics/GGroup.h"
+#include "grids/attachment/AttachmentData.h"
+#include "grids/attachment/Detaching.h"
 #include "shared/AnalyticalModelLink.h"
 #include "shared/CategoryCheck.h"
 
@@ -24,13 +26,22 @@ const PersistentClass<StructFootingUserData, FamInstUserData> StructFootingUserD
     {
         field("m_analyticalModelId", &StructFootingUserData::m_analyticalModelId),
         field("m_analyzesAs", &StructFootingUserData::m_analyzesAs),
+        field("m_oAttData", &StructFootingUserData::m_oAttData),
     }};
 
-StructFootingUserData::StructFootingUserData() = default;
+StructFootingUserData::StructFootingUserData() : m_oAttData(std::make_unique<StructAttData>()) {}
 
-StructFootingUserData::StructFootingUserData(FamilyInstance& instance) : FamInstUserData(instance) {}
+StructFootingUserData::StructFootingUserData(FamilyInstance& instance)
+    : FamInstUserData(instance), m_oAttData(std::make_unique<StructAttData>()) {}
 
 StructFootingUserData::~StructFootingUserData() = default;
+
+void StructFootingUserData::bindTo(Element& element) {
+    FamInstUserData::bindTo(element);
+    if (m_oAttData) {
+        m_oAttData->bindTo(element);
+    }
+}
 
 void StructFootingUserData::setAnalyticalModelId(ElementId modelId) {
     setField(*this, m_analyticalModelId, modelId);
@@ -40,29 +51,39 @@ void StructFootingUserData::setAnalyzesAs(AnalyzesAsType value) {
     setField(*this, m_analyzesAs, value);
 }
 
-void StructFootingUserData::preMoveUpdateIfNeeded(const IdSet& /*movedIds*/) {
-    // Not yet available: the attachment data
+void StructFootingUserData::preMoveUpdateIfNeeded(const IdSet& movedIds) {
+    if (m_oAttData) {
+        m_oAttData->preMoveUpdateIfNeeded(movedIds);
+    }
 }
 
-void StructFootingUserData::checkAndDropAttachement(ElementId /*otherId*/) {
-    // Not yet available: the attachment data
+void StructFootingUserData::checkAndDropAttachement(ElementId otherId) {
+    if (m_oAttData) {
+        m_oAttData->removeRefsToElement(otherId);
+    }
 }
 
-void StructFootingUserData::postRegenUpdateIfNeeded(const IdSet& /*changedIds*/) {
-    // Not yet available: the attachment data
+void StructFootingUserData::postRegenUpdateIfNeeded(const IdSet& changedIds) {
+    detachMovedAttachments(getDocument(), getInstance(), changedIds);
 }
 
-void StructFootingUserData::getDetermRegenSteps(OwnerArr<RegenStep>& /*steps*/) const {
-    // Not yet available: the attachment data
+void StructFootingUserData::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    if (m_oAttData) {
+        m_oAttData->getDetermRegenSteps(steps);
+    }
 }
 
 void StructFootingUserData::getAllAtoms(Arr<Atom>& atoms) const {
-    // Not yet available: the attachment data
+    if (m_oAttData) {
+        m_oAttData->getAllAtoms(atoms);
+    }
     atoms.emplace_back(AtomKind::analyticalGeometry, getElementId());
 }
 
-void StructFootingUserData::getComputeTrfParents(Arr<Atom>& /*parents*/) const {
-    // Not yet available: the attachment data
+void StructFootingUserData::getComputeTrfParents(Arr<Atom>& parents) const {
+    if (m_oAttData) {
+        m_oAttData->getComputeTrfParents(parents);
+    }
 }
 
 void StructFootingUserData::addComputedDataParents(Arr<Atom>& parents) const {
@@ -95,12 +116,16 @@ OwnerArr<GGroup> StructFootingUserData::onFinish() {
 }
 
 void StructFootingUserData::addDeletionParents(DeletionParents& parents) const {
-    // Not yet available: the attachment data
+    if (m_oAttData) {
+        m_oAttData->addDeletionParents(parents);
+    }
     addAnalyticalModelParent(parents, m_analyticalModelId);
 }
 
 void StructFootingUserData::updateForDeletionIfNeeded(UpdateForDeletionArgs& args) {
-    // Not yet available: the attachment data
+    if (m_oAttData) {
+        m_oAttData->updateForDeletion(args);
+    }
     dropDeletedAnalyticalModel(*this, m_analyticalModelId, args);
 }
 

@@ -23,9 +23,9 @@ public:
 
     // Attachments
 
-    // Not yet available: the attachment data
-    const AttachmentDataInterface* getAttachmentData() const { return nullptr; }
-    AttachmentDataInterface* getAttachmentData() { return nullptr; }
+    const AttachmentDataInterface* getAttachmentData() const { return m_oAttData.get(); }
+    AttachmentDataInterface* getAttachmentData() { return m_oAttData.get(); }
+    void bindTo(Element& element) override;
     void preMoveUpdateIfNeeded(const IdSet& movedIds) override;
     void checkAndDropAttachement(ElementId otherId) override;
     void postRegenUpdateIfNeeded(const IdSet& changedIds) override;
@@ -76,6 +76,7 @@ public:
     Err determineNewAdjustments(const Pick& pick, int end, XYZ& adjustment) const override;
 
 private:
+    Owner<AttachmentDataInterface> m_oAttData;
     ElementId m_analyticalModelId;
     AnalyzesAsType m_analyzesAs = AnalyzesAsType::Mat;
 };

@@ -8,6 +8,7 @@
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/ElementTracking.h"
+#include "grids/tracker/GridNetTrackerProxy.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 #include "settings/StructMgr.h"
 #include "settings/StructuralSettings.h"
@@ -37,7 +38,7 @@ void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
     doc.getOrAddAppInfo<StructuralElemSetTracking>();
     // Not yet available: the column schedule's element tracking
     initReactionsAreUpToDateElement(doc);
-    // Not yet available: the grid tracker
+    GridNetTrackerProxy::createAndPopulateGridNetTracker(doc);
     AnalyticalTrackUtil::createAnalyticalTrackers(doc);
     // Not yet available: the copy-and-monitor manager
     StructConnectionTypeUpgrade::createStandardStructConnectionTypes(doc);

@@ -6,6 +6,7 @@
 
 #include "essentials/gridnet/GridIntRef.h"
 #include "foundation/Err.h"
+#include "geometry/Outline.h"
 #include "shared/Trabeon.h"
 
 namespace brelm {
@@ -31,6 +32,8 @@ double getGridNetTrackerTolerance(const ADocument& doc);
 inline constexpr double kLargestTolerance = 0.5;
 
 Map<ElementId, const Grid*> getAllGrids(const ADocument& doc);
+/// The boxes of those grids.
+Map<ElementId, Outline> getAllGridBoxes(const ADocument& doc);
 /// Empty without a tracker.
 IdSet getTrackedElements(const ADocument& doc);
 /// Whether the tracker may follow the element: a grid or what can be attached to one, and part of the model itself.

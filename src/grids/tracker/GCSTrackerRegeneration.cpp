@@ -1,0 +1,169 @@
+// The tracker's own steps, what it hands on to the elements whose references changed, and what it lets go of when
+// grids and elements are deleted.
+
+#include "database/deletion/DeletionArgs.h"
+#include "database/events/DocumentEvents.h"
+#include "database/helpers/RegenHelper.h"
+#include "database/regeneration/DoNothingStep.h"
+#include "database/regeneration/RegenStepRepository.h"
+#include "essentials/datums/Grid.h"
+#include "essentials/gridnet/GridAttachmentElementHelper.h"
+#include "families/instances/FamilyInstance.h"
+#include "foundation/Events.h"
+#include "grids/attachment/AttachmentData.h"
+#include "grids/attachment/StructAttRegen.h"
+#include "grids/tracker/GCSTracker.h"
+#include "grids/tracker/GridNetTrackerProxy.h"
+#include "grids/tracker/GridNetTrackerRegenSteps.h"
+
+namespace trabeon {
+
+namespace {
+
+class GCSTrackerRegenHelper final : public RegenHelper {
+public:
+    using RegenHelper::RegenHelper;
+
+    bool wildcardDependencyIsValid(const Element& changed) const override {
+        const ADocument& doc = changed.getDocument();
+        return GridNetTrackerProxy::checkTrackableElement(doc, getElement().getId(), changed.getId()) &&
+               (AttachmentData::isCategoryAttachable(doc, changed.getId()) || dynamic_cast<const Grid*>(&changed));
+    }
+};
+
+const HelperFactory<RegenHelper, GCSTracker, GCSTrackerRegenHelper> kTrackerRegenHelper;
+
+void onEndOfTransaction(EndOfTransactionEnterLeave& event) {
+    GCSTracker* tracker = GCSTracker::getGCSTracker(event.doc);
+    if (!tracker || failed(event.error)) {
+        return;
+    }
+    if (!event.entering) {
+        tracker->onLeavingEndOfTransaction();
+        return;
+    }
+    bool needsRegen = event.needsRegen;
+    event.error = tracker->onEnteringEndOfTransaction(event.outermost, &needsRegen);
+    event.needsRegen |= needsRegen;
+}
+
+const EventObserver<EndOfTransactionEnterLeave> kTrackerObserver{"EOTEventObserverFor##Tracker", onEndOfTransaction};
+
+/// A family instance takes part only as a column.
+bool mayGetElementSteps(const Element& element) {
+    const auto* instance = dynamic_cast<const FamilyInstance*>(&element);
+    return !instance || instance->getStructType() == StructType::Column;
+}
+
+bool hasGridAttachmentWithRefs(const GridAttachmentElementHelper& helper) {
+    const auto* data = dynamic_cast<const AttachmentData*>(helper.getAttachmentData());
+    const StructAttachInfo* info = data ? data->findAtt(JoinType::Grids) : nullptr;
+    return info && info->getNumRefs() > 0;
+}
+
+}  // namespace
+
+void GCSTracker::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    if (GridNetTrackerProxy::isGridNetTrackingEnabled()) {
+        const ElementId id = getId();
+        steps.push_back(std::make_unique<GridNetGridIntersectionRegenStep>(getTrackingGridAtom()));
+        steps.push_back(std::make_unique<GridNetTrackableElementRegenStep>(getTrackingElementAtom()));
+        steps.push_back(std::make_unique<GridNetTrackingSetSetRegenStep>(Atom{AtomKind::gridTrackingSet, id}));
+        for (int set = ChangedGrids; set <= AffectedGridIntersections; ++set) {
+            steps.push_back(std::make_unique<GridNetTrackingSetClearRegenStep>(getTrackingClearAtom(set)));
+        }
+        steps.push_back(std::make_unique<GridNetAllTrackableElementsRegenStep>(getRegenAllElementsAtom()));
+    }
+    UniqueTracker::getDetermRegenSteps(steps);
+}
+
+void GCSTracker::getAllAtoms(Arr<Atom>& atoms) const {
+    for (const int set : {-1, 1, 0, 2}) {
+        atoms.push_back(getTrackingSetAtom(set));
+    }
+    for (const int set : {-1, 1, 0, 2}) {
+        atoms.push_back(getTrackingClearAtom(set));
+    }
+    atoms.insert(atoms.end(), {getTrackingGridAtom(), getTrackingElementAtom(), getTrackableElementUpdateStartAtom(),
+                               getEndOfTransactionAtom(), getRegenAllElementsAtom()});
+    UniqueTracker::getAllAtoms(atoms);
+}
+
+bool GCSTracker::propagateStep(const Atom& atom, RegenStepRepository& repository) {
+    if (atom != getTrackableElementUpdateStartAtom() || m_session.toUpdate.empty()) {
+        return false;
+    }
+    ADocument& doc = getDocument();
+    bool added = false;
+    for (const ElementId id : m_session.toUpdate) {
+        const Element* element = doc.getElement(id);
+        const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(element);
+        if (!id.isValid() || !helper || !mayGetElementSteps(*element)) {
+            continue;
+        }
+        auto doNothing = std::make_unique<DoNothingStep>(Atom{AtomKind::appearance, id});
+        doNothing->setAmbiguous();
+        added |= repository.addStep(std::move(doNothing));
+        added |=
+            repository.addStep(std::make_unique<GridNetCheckUserSelectedGridsRegenStep>(getLocationMarkAtom(*element)));
+        if (hasGridAttachmentWithRefs(*helper)) {
+            added |= repository.addStep(createElementGridAttCheckStep(id));
+        }
+    }
+    m_session.toUpdate.clear();
+    return added;
+}
+
+void GCSTracker::getNonDetermPropChildren(IdSet& children) const {
+    children.insert(m_session.toUpdate.begin(), m_session.toUpdate.end());
+    UniqueTracker::getNonDetermPropChildren(children);
+}
+
+void GCSTracker::updateForDeletion(UpdateForDeletionArgs& args) {
+    removeDeletedGridNetEntities(args);
+    UniqueTracker::updateForDeletion(args);
+}
+
+void GCSTracker::removeDeletedGridNetEntities(const UpdateForDeletionArgs& args) {
+    const IdSet& deleted = args.getDeletedIds();
+    IdSet deletedGrids;
+    for (const GridIntersection& intersection : GridIntersectionSet(m_gridIntersections)) {
+        bool gone = false;
+        for (const ElementId gridId : intersection.getGridPair()) {
+            if (deleted.contains(gridId)) {
+                deletedGrids.insert(gridId);
+                gone = true;
+            }
+        }
+        if (gone) {
+            preTouchElement();
+            m_gridIntersections.erase(intersection);
+        }
+    }
+    for (const ElementId id : deleted) {
+        if (m_colGridMap.get(id)) {
+            preTouchElement();
+            m_colGridMap.erase(id);
+        }
+    }
+    if (!deletedGrids.empty()) {
+        for (const auto& [id, record] : ColumnGridMap(m_colGridMap)) {
+            const IdSet grids = record.getGrids();
+            if (std::ranges::any_of(deletedGrids, [&](ElementId gridId) { return grids.contains(gridId); })) {
+                preTouchElement();
+                m_colGridMap.getForWrite(id)->clear();
+                addChangedTrackableElement(id);
+            }
+        }
+    }
+    for (const ElementId id : deleted) {
+        for (SharedIdSet* set : {&m_gridsChanged, &m_columnsChanged}) {
+            if (set->contains(id)) {
+                preTouchElement();
+                set->erase(id);
+            }
+        }
+    }
+}
+
+}  // namespace trabeon

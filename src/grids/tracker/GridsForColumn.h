@@ -1,0 +1,59 @@
+// Where one tracked element stands in the net of grids: its references to grid intersections, in order, and their kind.
+// The position of a reference is the index by which the location marks name it; the one at 0 is the default location.
+#pragma once
+
+#include "essentials/gridnet/GridIntRef.h"
+#include "essentials/gridnet/GridNetUtils.h"
+#include "foundation/Err.h"
+#include "foundation/SharedSet.h"
+#include "shared/Trabeon.h"
+
+namespace brelm {
+class GridNetTrackerCell;
+}
+
+namespace trabeon {
+
+class GridNetTrackerPretouchHelper;
+
+/// The intersections of the tracker.
+using GridIntersectionSet = SharedSet<GridIntersection>;
+
+class GridsForColumn {
+public:
+    static const PersistentClass<GridsForColumn> kClass;
+
+    GridsForColumn() = default;
+    explicit GridsForColumn(GridIntRefType type) : m_gridIntRefType(type) {}
+
+    const Arr<GridIntRef>& getGridIntRefs() const { return m_gridIntRefArray; }
+    int getNumRefs() const { return static_cast<int>(m_gridIntRefArray.size()); }
+    GridIntRefType getType() const { return m_gridIntRefType; }
+    void setType(GridIntRefType type) { m_gridIntRefType = type; }
+
+    /// `Err::NothingToDo`, appending nothing, when the element may not refer to the reference's grids.
+    Err addGridIntRef(const ADocument& doc, ElementId elementId, const GridIntRef& ref);
+    /// Keeps the kind.
+    void clear() { m_gridIntRefArray.clear(); }
+    IdSet getGrids() const;
+    bool refersTo(const GridIntersection& intersection) const;
+
+    /// Drops the references to intersections that are gone, sorts the rest by kind and distance into the three maps,
+    /// and drops the near ones that a reference on or within the element, or a nearer one, outdoes. `seen` gets every
+    /// intersection that could be located. True when a reference was dropped because its intersection left, or lies out
+    /// of the element's heights.
+    bool purgeOutdatedGridIntersections(GridNetTrackerPretouchHelper& pretouch, const GridNetTrackerCell& cell,
+                                        const GridIntersectionSet& current, GridIntersectionsByDistance& nearMap,
+                                        GridIntersectionsByDistance& onMap, GridIntersectionsByDistance& withinMap,
+                                        Arr<GridIntersection>& seen);
+    /// Puts the reference to the two grids that the user chose, or else that the filter chooses, at index 0.
+    void moveSelectedGridIntRefToFront(const ADocument& doc, ElementId elementId);
+
+    void dump(ADumpContext& dc) const;
+
+private:
+    Arr<GridIntRef> m_gridIntRefArray;
+    GridIntRefType m_gridIntRefType = GridIntRefType::None;
+};
+
+}  // namespace trabeon
