@@ -8,6 +8,8 @@
 
 namespace trabeon {
 
+class AnalyticalPretouchHelper;
+
 class AnalyticalLeaderData final : public AObject {
 public:
     static const PersistentClass<AnalyticalLeaderData, AObject> kClass;
@@ -28,6 +30,24 @@ public:
     void addLeaders(bool xy, const IdSet& ids) { leaders(xy).insert(ids.begin(), ids.end()); }
     void removeLeader(bool xy, ElementId id) { leaders(xy).erase(id); }
     void clearLeaders(bool xy) { leaders(xy).clear(); }
+    void removeLeaders(bool xy, const IdSet& ids) {
+        for (const ElementId id : ids) {
+            leaders(xy).erase(id);
+        }
+    }
+
+    /// Whether any of the four sets holds the id, or one that the test accepts.
+    bool mentions(ElementId id) const;
+    bool mentionsAny(const IdPredicate& test) const;
+    /// Adds all four sets.
+    void appendRelated(IdSet& ids) const;
+    void removeEverywhere(ElementId id);
+    /// The helper announces the tracker before the first id goes.
+    void removeFollowersIf(const IdPredicate& test, AnalyticalPretouchHelper& pretouch);
+    void removeLeadersIf(const IdPredicate& test, AnalyticalPretouchHelper& pretouch);
+    /// From the ids of physical members to those of their models; the owner whatever it becomes, the others only
+    /// when they have one.
+    void convertPhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& cache);
 
 private:
     IdSet& followers(bool xy) { return xy ? m_xyFollowers : m_zFollowers; }

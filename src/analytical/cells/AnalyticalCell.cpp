@@ -6,6 +6,7 @@
 #include "analysis/AnalyticalHelper.h"
 #include "analysis/AnalyticalModel.h"
 #include "analysis/ProjectionValues.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/geometry/AutodetectTarget.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
@@ -274,9 +275,15 @@ ElementId AnalyticalCell::compareForChainLeader(const AnalyticalCell* other) con
     return other && other->getElement() ? std::min(getElementId(), other->getElementId()) : getElementId();
 }
 
-void AnalyticalCell::upgradeChainTagToChainRef(ADocument& /*doc*/) {
-    getAndResetChainTagOnUpgrade();
-    // Not yet available: the autofix tracker, whose chain with that tag gives the record
+void AnalyticalCell::upgradeChainTagToChainRef(ADocument& doc) {
+    const int tag = getAndResetChainTagOnUpgrade();
+    const AnalyticalAutofixTracker* tracker = tag >= 0 ? AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc) : nullptr;
+    const AnalyticalChain* chain = tracker ? tracker->getChain(tag) : nullptr;
+    const IdSet members = chain ? chain->getMemberIds() : IdSet{};
+    if (chain && chain->getLeaderId().isValid() && !members.empty()) {
+        setChainRef(std::make_unique<AnalyticalChainRef>(tag, chain->getLeaderId(),
+                                                         AnalyticalChainRef::Members(members.begin(), members.end())));
+    }
 }
 
 // Autofix

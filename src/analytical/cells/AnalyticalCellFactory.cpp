@@ -1,6 +1,8 @@
 // Makes the right kind of cell for a member, and ranks any element as a leader.
 #include "analysis/AnalyticalModel.h"
 #include "analytical/cells/AnalyticalCell.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
+#include "analytical/cells/AnalyticalFloorCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/cells/AnalyticalWallCell.h"
 #include "building/floors/Floor.h"
@@ -48,9 +50,11 @@ Owner<AnalyticalCell> AnalyticalCell::createAndInitCorrectAnalyticalCell(Element
     if (dynamic_cast<const VWall*>(member)) {
         return std::make_unique<AnalyticalWallCell>(element);
     }
-    if (type == StructType::Column || dynamic_cast<const Floor*>(member)) {
-        // Not yet available: the column and floor cells, each made from `element`
-        return nullptr;
+    if (type == StructType::Column) {
+        return std::make_unique<AnalyticalColumnCell>();
+    }
+    if (dynamic_cast<const Floor*>(member)) {
+        return std::make_unique<AnalyticalFloorCell>(element);
     }
     dbgWarn("Attempting to create and unsupported Analytical Cell");
     return nullptr;

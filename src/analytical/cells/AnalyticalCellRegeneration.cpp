@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AutofixSteps.h"
 #include "analytical/cells/AnalyticalCell.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/geometry/MemberCurves.h"
@@ -14,9 +15,10 @@
 namespace trabeon {
 namespace {
 
-bool addAutofixStep(RegenStepRepository& /*repository*/, const Atom& /*atom*/) {
-    // Not yet available: AnalyticalAutofixRegenStep, keyed by the atom
-    return false;
+bool addAutofixStep(RegenStepRepository& repository, const Atom& atom) {
+    RegenSteps steps;
+    steps.push_back(makeAutofixRegenStep(atom));
+    return repository.addSteps(std::move(steps));
 }
 
 }  // namespace

@@ -72,8 +72,10 @@ public:
     bool isValidSelectorAndDirection(AnalyticalElementSelector selector, AnalyticalDirection direction) const override;
     void upgradeChainTagToChainRef(ADocument&) override { clearChainRef(); }
 
-    // Not yet available: the overrides of processAutofixXY, processAutofixZ, getAutodetectTarget and
-    // validateAutodetectTarget
+    Err processAutofixXY(Element& element, AnalyticalAutofixTracker& tracker) override;
+    Err processAutofixZ(Element& element, AnalyticalAutofixTracker& tracker) override;
+    Err getAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;
+    Err validateAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;
     bool isAutofixEnabled(bool xy) const override;
     bool isAutofixEnabledForRigidLinks() const override;
     IdSet getElementsAutodetectingTo(AnalyticalDirection direction) const override;

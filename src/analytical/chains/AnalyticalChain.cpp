@@ -1,10 +1,53 @@
+// The records of a chain, their lookups and their dump.
 #include "analytical/chains/AnalyticalChain.h"
 
+#include <algorithm>
+
+#include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
+#include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "database/ADocument.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/Format.h"
 
 namespace trabeon {
+namespace {
+
+const char* chainTypeName(AnalyticalChainType type) {
+    switch (type) {
+        case AnalyticalChainType::Wall: return "Wall\n";
+        case AnalyticalChainType::Slab: return "Slab\n ";
+        case AnalyticalChainType::Column: return "Column\n";
+        default: return "Unknown\n";
+    }
+}
+
+void dumpBox(ADumpContext& dc, const char* format, const Outline& box) {
+    dc.printf(format, box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z);
+}
+
+// The first line holds seven ids, the others ten each.
+void dumpNeighbors(ADumpContext& dc, const IdSet& ids) {
+    AString line = ":Neighbors In Chain: ";
+    std::size_t onLine = 0;
+    std::size_t capacity = 7;
+    std::size_t written = 0;
+    for (const ElementId id : ids) {
+        line += formatString(++written == ids.size() ? "%I64d" : "%I64d, ", id.value());
+        if (++onLine == capacity && written != ids.size()) {
+            dc.printf("%s\n", line);
+            line.clear();
+            onLine = 0;
+            capacity = 10;
+        }
+    }
+    dc.printf("%s\n", line);
+}
+
+}  // namespace
 
 const PersistentClass<AnalyticalChainInfo, AObject> AnalyticalChainInfo::kClass{
     "AnalyticalChainInfo",
@@ -24,6 +67,87 @@ const PersistentClass<AnalyticalChain, AObject> AnalyticalChain::kClass{
         field("m_type", &AnalyticalChain::m_type),
     }};
 
+Owner<AnalyticalChainInfo> AnalyticalChainInfo::clone() const {
+    auto copy = std::make_unique<AnalyticalChainInfo>();
+    copy->m_oOutline = m_oOutline;
+    std::ranges::copy_if(m_neighborIds, std::inserter(copy->m_neighborIds, copy->m_neighborIds.end()),
+                         [](ElementId id) { return id.isElement(); });
+    return copy;
+}
+
+void AnalyticalChainInfo::upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<ElementId, ElementId>& cache) {
+    m_neighborIds = AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, m_neighborIds, &cache);
+}
+
+IdSet AnalyticalChain::getMemberIds() const {
+    IdSet ids;
+    for (const auto& [id, info] : m_chainMap) {
+        ids.insert(ids.end(), id);
+    }
+    return ids;
+}
+
+void AnalyticalChain::getNeighborIds(ElementId id, IdSet& out) const {
+    if (const AnalyticalChainInfo* info = getChainInfo(id)) {
+        out.insert(info->m_neighborIds.begin(), info->m_neighborIds.end());
+    }
+}
+
+void AnalyticalChain::setNeighborIds(ElementId id, const IdSet& ids) {
+    if (AnalyticalChainInfo* info = getChainInfoFW(id)) {
+        info->m_neighborIds.clear();
+        std::ranges::copy_if(ids, std::inserter(info->m_neighborIds, info->m_neighborIds.end()),
+                             [](ElementId neighbor) { return neighbor.isElement(); });
+    }
+}
+
+bool AnalyticalChain::getMembersNotIn(const SharedMap<ElementId, int>& known, IdSet* out) const {
+    if (!m_leaderId.isElement()) {
+        return false;
+    }
+    bool found = false;
+    for (const auto& [id, info] : m_chainMap) {
+        if (id.isElement() && !known.contains(id)) {
+            if (!out) {
+                return true;
+            }
+            out->insert(id);
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool AnalyticalChain::intersectsOtherMember(ElementId exclude, const Outline* box, double tolerance) const {
+    if (!box || !m_oOutline || !m_oOutline->intersects(*box, tolerance)) {
+        return false;
+    }
+    return std::ranges::any_of(m_chainMap, [&](const auto& entry) {
+        return entry.first != exclude && entry.second.m_oOutline && entry.second.m_oOutline->intersects(*box, tolerance);
+    });
+}
+
+void AnalyticalChain::clearChain(AnalyticalChainHelper& helper) {
+    if (AnalyticalAutofixTracker* tracker = helper.tracker) {
+        IdSet withRecord;
+        IdSet withoutRecord;
+        for (const auto& [id, info] : m_chainMap) {
+            if (const AnalyticalCell* cell = getMemberCell(helper, id)) {
+                (cell->getChainRef() ? withRecord : withoutRecord).insert(id);
+            }
+        }
+        for (const ElementId id : withoutRecord) {
+            tracker->removeAnalyticalChainStatusElement(id);
+        }
+        for (const ElementId id : withRecord) {
+            tracker->setAnalyticalChainStatus(id, ElementAnalyticalChainStatus::Left);
+        }
+    }
+    m_chainMap.clear();
+    m_oOutline = Outline{};
+    m_leaderId = kInvalidId;
+}
+
 void AnalyticalChain::clearChain(AnalyticalSupportTracker& tracker) {
     for (const auto& [id, info] : m_chainMap) {
         const AnalyticalCell* cell = AnalyticalTrackUtil::getAnalyticalCell(tracker.getDocument(), id);
@@ -36,6 +160,72 @@ void AnalyticalChain::clearChain(AnalyticalSupportTracker& tracker) {
     m_chainMap.clear();
     m_oOutline = Outline{};
     m_leaderId = kInvalidId;
+}
+
+void AnalyticalChain::removeDeletedElements(const IdPredicate& isDeleted) {
+    for (const ElementId id : getMemberIds()) {
+        if (!isDeleted(id)) {
+            const AnalyticalChainInfo* info = getChainInfo(id);
+            if (info && std::ranges::any_of(info->m_neighborIds, isDeleted)) {
+                std::erase_if(getChainInfoFW(id)->m_neighborIds, isDeleted);
+            }
+            continue;
+        }
+        if (id == m_leaderId) {
+            m_leaderId = kInvalidId;
+        }
+        m_chainMap.erase(id);
+        updateOutline();
+    }
+}
+
+void AnalyticalChain::upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<ElementId, ElementId>& cache) {
+    ChainMap converted;
+    for (const auto& [id, info] : m_chainMap) {
+        const ElementId modelId = AnalyticalModel::determineAnalyticalIdFromPhysical(doc, id, &cache);
+        if (modelId.isElement() && !converted.contains(modelId)) {
+            AnalyticalChainInfo copy = info;
+            copy.upgradePhysicalToAnalyticalIds(doc, cache);
+            converted.insert(modelId, std::move(copy));
+        }
+    }
+    m_chainMap = std::move(converted);
+    m_leaderId = AnalyticalModel::determineAnalyticalIdFromPhysical(doc, m_leaderId, &cache);
+}
+
+void AnalyticalChain::dumpChain(ADumpContext& dc, int detail) const {
+    dc.indent(2);
+    dc.print(chainTypeName(m_type));
+    dc.printf("Chain LeaderID: %I64d :\n", m_leaderId.value());
+    if (m_oOutline) {
+        dumpBox(dc, "Total Chain BBox: (%.3lf, %.3lf, %.3lf), (%.3lf, %.3lf, %.3lf)\n", *m_oOutline);
+    } else {
+        dc.print("NULL BBOX\n");
+    }
+    dc.print("Chain contents:\n");
+    dc.indent(2);
+    for (const auto& [id, info] : m_chainMap) {
+        dc.printf(":%I64d:\n", id.value());
+        if (detail > 0) {
+            dc.indent(2);
+            if (info.m_oOutline) {
+                dumpBox(dc, ":BBox=(%.3lf, %.3lf, %.3lf), (%.3lf, %.3lf, %.3lf):\n", *info.m_oOutline);
+            } else {
+                dc.print(":NO BBOX:\n");
+            }
+            if (!info.m_neighborIds.empty()) {
+                dumpNeighbors(dc, info.m_neighborIds);
+            }
+            dc.indent(-2);
+        }
+    }
+    dc.indent(-2);
+    if (detail != 0) {
+        dc.indent(-2);
+        return;
+    }
+    dc.print("\n");
+    dc.indent(-2);
 }
 
 }  // namespace trabeon

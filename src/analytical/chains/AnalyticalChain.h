@@ -1,10 +1,12 @@
 // A chain: analytical members that autofix treats as one body behind one leader, such as a stack of columns, a run of
-// walls or a field of slabs.
+// walls or a field of slabs. The chain knows each member's box and the members that it touches; the members' cells
+// decide who may join and who leads.
 #pragma once
 
 #include <optional>
 
 #include "analytical/chains/AnalyticalChainType.h"
+#include "foundation/Err.h"
 #include "foundation/PersistentClass.h"
 #include "foundation/SharedMap.h"
 #include "geometry/Outline.h"
@@ -12,11 +14,24 @@
 
 namespace trabeon {
 
+class AnalyticalCell;
 class AnalyticalSupportTracker;
+struct AnalyticalChainHelper;
 
 /// What a chain knows of one member: its box, and the other members that it touches.
 struct AnalyticalChainInfo final : AObject {
     static const PersistentClass<AnalyticalChainInfo, AObject> kClass;
+
+    /// The box, and the neighbours that are valid ids.
+    Owner<AnalyticalChainInfo> clone() const;
+    /// Null changes nothing.
+    void setOutline(const Outline* outline) {
+        if (outline) {
+            m_oOutline = *outline;
+        }
+    }
+    /// Drops the neighbours that have no model.
+    void upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<ElementId, ElementId>& cache);
 
     std::optional<Outline> m_oOutline;
     IdSet m_neighborIds;
@@ -28,14 +43,68 @@ public:
 
     using ChainMap = SharedMap<ElementId, AnalyticalChainInfo>;
 
+    /// For reading.
+    AnalyticalChain() = default;
+    /// Led by its first member, of the kind of chain that the member's cell forms.
+    AnalyticalChain(AnalyticalChainHelper& helper, ElementId first, const AnalyticalChainInfo* info);
+
     const ChainMap& getChainMap() const { return m_chainMap; }
     ElementId getLeaderId() const { return m_leaderId; }
     AnalyticalChainType getType() const { return m_type; }
+    const Outline* getOutline() const { return m_oOutline ? &*m_oOutline : nullptr; }
 
-    /// Empties a chain of an old document, and notes in the tracker which of the members still think they are in it.
+    // Members
+
+    const AnalyticalChainInfo* getChainInfo(ElementId id) const { return m_chainMap.get(id); }
+    AnalyticalChainInfo* getChainInfoFW(ElementId id) { return m_chainMap.getForWrite(id); }
+    bool isInChain(ElementId id) const { return m_chainMap.contains(id); }
+    IdSet getMemberIds() const;
+    /// Adds the member's neighbours to `out`.
+    void getNeighborIds(ElementId id, IdSet& out) const;
+    void setNeighborIds(ElementId id, const IdSet& ids);
+    /// The members that `known` lacks. A chain without leader has none.
+    bool getMembersNotIn(const SharedMap<ElementId, int>& known, IdSet* out) const;
+    /// Whether a member other than `exclude` comes within the tolerance of the box.
+    bool intersectsOtherMember(ElementId exclude, const Outline* box, double tolerance) const;
+    /// The members that the element touches and that its cell accepts beside it.
+    void getNeighborsInChain(const AnalyticalChainHelper& helper, ElementId id, IdSet& out) const;
+    /// Whether the member still passes its cell's test with its stored box.
+    bool testMembership(const AnalyticalChainHelper& helper, ElementId id) const;
+
+    // Changes. The two that add and remove answer whether the leader changed.
+
+    bool addElementToChain(AnalyticalChainHelper& helper, ElementId id, const AnalyticalChainInfo* info);
+    /// Grows the chain from one member through its neighbours in the octree that are in no chain yet. `touched` gains
+    /// the seed and those admitted.
+    Err addNeighborsToChain(AnalyticalChainHelper& helper, ElementId seed, IdSet& touched);
+    /// `removed` gets the member's box, without its neighbours. The others keep the id among theirs.
+    bool removeElementFromChain(AnalyticalChainHelper& helper, ElementId id, Owner<AnalyticalChainInfo>* removed);
+    /// The cell of the lowest member chooses among all members.
+    bool updateLeader(const AnalyticalChainHelper& helper);
+    /// The leader that the cell would choose if the present one were gone.
+    ElementId determineNextLeaderId(const AnalyticalCell& cell) const;
+    void updateOutline();
+    /// Releases every member and empties the chain, which keeps its type.
+    void clearChain(AnalyticalChainHelper& helper);
+    /// The same for a chain that an old document keeps in the support tracker.
     void clearChain(AnalyticalSupportTracker& tracker);
+    /// Drops the members that are deleted, and the deleted ones from the neighbours of the others. No new leader is
+    /// chosen.
+    void removeDeletedElements(const IdPredicate& isDeleted);
+    void upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<ElementId, ElementId>& cache);
+
+    void dumpChain(ADumpContext& dc, int detail) const;
+
+    // The cell and box of an element, as the chains see them.
+
+    static const AnalyticalCell* getMemberCell(const AnalyticalChainHelper& helper, ElementId id);
+    static std::optional<Outline> getElementOutline(const AnalyticalChainHelper& helper, ElementId id);
+    static bool isValidChainElement(const AnalyticalChainHelper& helper, AnalyticalChainType type, ElementId id);
 
 private:
+    /// Sets the member's status in the tracker, by whether its cell has a record.
+    static void noteJoined(const AnalyticalChainHelper& helper, const AnalyticalCell& cell, ElementId id);
+
     ChainMap m_chainMap;
     std::optional<Outline> m_oOutline;
     ElementId m_leaderId;

@@ -1,7 +1,9 @@
 #include "analytical/geometry/WallGeometry.h"
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "building/walls/VWall.h"
 #include "database/ADocument.h"
 #include "essentials/datums/DatumPlane.h"
@@ -30,9 +32,11 @@ AnalyticalProjection readPlanProjection(const AnalyticalCell& cell) {
 }
 
 /// Nothing for a wall that is in no chain.
-std::optional<ElementId> findChainLeaderId(const VWall&, const AnalyticalCell&) {
-    // Not yet available: the chains of the autofix tracker
-    return std::nullopt;
+std::optional<ElementId> findChainLeaderId(const VWall& wall, const AnalyticalCell& cell) {
+    const AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(wall.getDocument());
+    const ElementId id = cell.getElement() ? cell.getElementId() : wall.getId();
+    const AnalyticalChain* chain = tracker ? tracker->getChain(tracker->getChainId(id)) : nullptr;
+    return chain ? std::optional(chain->getLeaderId()) : std::nullopt;
 }
 
 Owner<Surface> getLeaderSurface(const Element* leader) {

@@ -1,5 +1,6 @@
 // The support tracker's dumps, and the helper that makes them.
 
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/supports/SupportTrackerDebugHelper.h"
@@ -59,7 +60,10 @@ void AnalyticalSupportTracker::dumpAnalyticalTracker(ADumpContext& dc, const Ana
     if (options.supportMap) {
         dumpAnalyticalSupportMap(dc, verbosity);
     }
-    // Not yet available: the autofix tracker's dump, for options.autofixLeaders or options.autofixChains
+    if (const auto* autofix = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
+        autofix && (options.autofixLeaders || options.autofixChains)) {
+        autofix->dumpAutofixTracker(dc, options.autofixChains);
+    }
     if (!options.label.empty()) {
         dc.print("--- End Analytical Support Tracker Dump\n\n");
     }

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalyticalModel.h"
 #include "analysis/steps/AnalyticalGStep.h"
+#include "analytical/autofix/AutofixSteps.h"
 #include "analytical/checks/AnalyticalWarnings.h"
 #include "analytical/checks/CheckSettings.h"
 #include "analytical/tracking/AnalyticalPretouchHelper.h"
@@ -307,7 +308,11 @@ void AnalyticalSetTracker::getAllAtoms(Arr<Atom>& atoms) const {
 bool AnalyticalSetTracker::propagateStep(const Atom& atom, RegenStepRepository& repository) {
     RegenSteps steps;
     if (atom == getAutofixPropagationAtom()) {
-        // Not yet available: the autofix steps
+        for (const bool xy : {true, false}) {
+            for (const ElementId id : getElemIdsForAutofix(xy)) {
+                steps.push_back(makeAutofixRegenStep({AtomKind::autofix, id, xy ? 0 : 1}));
+            }
+        }
     } else if (atom == getHardPointsRequestAtom()) {
         for (const ElementId id : m_session.hardPoints) {
             steps.push_back(std::make_unique<AnalyticalFindHardPointsRegenStep>(AtomKind::findHardPoints, id));

@@ -1,6 +1,7 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
 #include "analytical/checks/ElementFilters.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
@@ -46,11 +47,63 @@ IdSet getPrefilteredElemSetTrackingIds(const ADocument& doc) {
     return tracking ? AnalyticalUtil::prefilterElementIdsForTracking(doc, tracking->getElemSet().toSet()) : IdSet{};
 }
 
-// Not yet available: the autofix tracker
-void updateGeneratedAnalyticalLinks(ADocument&) {}
+void updateGeneratedAnalyticalLinks(ADocument& doc) {
+    const AnalyticalAutofixTracker* tracker = getAnalyticalAutofixTracker(doc);
+    if (!tracker || tracker->getAutofixMap().empty()) {
+        return;
+    }
+    IdSet beams;
+    IdSet columns;
+    for (const auto& [id, data] : tracker->getAutofixMap()) {
+        const Element* element = doc.getElement(id);
+        const ElementId category = element ? element->getCategoryId() : kInvalidId;
+        if (category == CategoryId::analyticalBeams) {
+            beams.insert(id);
+        } else if (category == CategoryId::analyticalColumns) {
+            columns.insert(id);
+        }
+    }
+    for (const ElementId id : beams) {
+        if (auto* model = doc.get<AnalyticalModel>(id)) {
+            model->updateRigidLinks(columns);
+        }
+    }
+}
 
-// Not yet available: the autofix tracker
-void onAutofixToleranceChanged(ADocument&, bool) {}
+void onAutofixToleranceChanged(ADocument& doc, bool horizontal) {
+    AnalyticalSetTracker* sets = getAnalyticalSetTracker(doc);
+    AnalyticalAutofixTracker* tracker = getAnalyticalAutofixTracker(doc);
+    if (!sets || !tracker || tracker->getAutofixMap().empty()) {
+        return;
+    }
+    IdSet collected;
+    for (const auto& [id, data] : tracker->getAutofixMap()) {
+        if (!id.isValid()) {
+            continue;
+        }
+        const Element* element = doc.getElement(id);
+        const AnalyticalCell* cell = AnalyticalModel::useNewProjectionParameters()
+                                         ? (dynamic_cast<const AnalyticalModel*>(element) ? AnalyticalCell::getCell(element)
+                                                                                          : nullptr)
+                                         : getAnalyticalCell(doc, id);
+        if (cell) {
+            if (cell->isAutofixEnabled(horizontal)) {
+                collected.insert(id);
+            }
+            continue;
+        }
+        const auto* curve = horizontal ? dynamic_cast<const CurveElem*>(element) : nullptr;
+        const auto* edge = curve ? dynamic_cast<const SlopeOffsetCurveData*>(curve->getUserData()) : nullptr;
+        if (edge && !edge->isAutodetectDisabled()) {
+            collected.insert(id);
+        }
+    }
+    if (!collected.empty()) {
+        sets->addElementsToAutofixElements(collected);
+        sets->addElementsToElemIdsForOctreeUpdate(collected);
+        tracker->setRedoCompletely(true);
+    }
+}
 
 bool isAnalyticalSupportUpdateEnabled() {
     return ManageProductDisciplines::structuralEnabled() && !Options::getDontUpdateAnalyticalSupportInfo();

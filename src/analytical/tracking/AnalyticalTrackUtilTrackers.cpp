@@ -1,6 +1,7 @@
 // Finding, creating and filling the four trackers.
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
@@ -60,9 +61,8 @@ AnalyticalSetTracker* getAnalyticalSetTracker(const ADocument& doc) {
     return findTracker<AnalyticalSetTracker>(doc, getAnalyticalSetTrackerId(doc));
 }
 
-// Not yet available: the autofix tracker
-AnalyticalAutofixTracker* getAnalyticalAutofixTracker(const ADocument&) {
-    return nullptr;
+AnalyticalAutofixTracker* getAnalyticalAutofixTracker(const ADocument& doc) {
+    return findTracker<AnalyticalAutofixTracker>(doc, getAnalyticalAutofixTrackerId(doc));
 }
 
 AnalyticalOctreeTracker* getAnalyticalOctreeTracker(const ADocument& doc) {
@@ -77,8 +77,9 @@ void createAnalyticalSetTracker(ADocument& doc) {
     UniqueTracker::createIfMissing<AnalyticalSetTracker>(doc, UniqueKey::analyticalSetTracker);
 }
 
-// Not yet available: the autofix tracker
-void createAnalyticalAutofixTracker(ADocument&) {}
+void createAnalyticalAutofixTracker(ADocument& doc) {
+    UniqueTracker::createIfMissing<AnalyticalAutofixTracker>(doc, UniqueKey::analyticalAutofixTracker);
+}
 
 void createAnalyticalOctreeTracker(ADocument& doc) {
     UniqueTracker::createIfMissing<AnalyticalOctreeTracker>(doc, UniqueKey::analyticalOctreeTracker);
@@ -139,7 +140,11 @@ void initAnalyticalTrackers(ADocument& doc) {
     sets->addElementsToElemIdsForConsistencyUpdate(ids);
 
     createAnalyticalAutofixTracker(doc);
-    // Not yet available: the autofix tracker, which is updated for these ids
+    if (AnalyticalAutofixTracker* autofix = getAnalyticalAutofixTracker(doc)) {
+        IdSet xy;
+        IdSet z;
+        autofix->updateTrackerForChangedelements(ids, xy, z);
+    }
 
     createAnalyticalSupportTracker(doc);
     AnalyticalSupportTracker* supports = getAnalyticalSupportTracker(doc);

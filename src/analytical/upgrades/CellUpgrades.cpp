@@ -5,6 +5,8 @@
 #include <array>
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/cells/AnalyticalWallCell.h"
 #include "analytical/checks/ElementFilters.h"
@@ -138,7 +140,19 @@ void screenWallLeaders(VWall& wall) {
 
 void screenInstanceLeaders(FamilyInstance& instance) {
     AnalyticalCell* cell = isAnalysedColumnOrBeam(instance) ? AnalyticalCell::getCellFW(&instance) : nullptr;
-    // Not yet available: the cell of a column, with its top and bottom leaders and its leaders in plan
+    if (auto* column = dynamic_cast<AnalyticalColumnCell*>(cell)) {
+        IdSet leaders;
+        for (const ElementId leader : column->getLeaders()) {
+            if (const ElementId kept = screenLeader(instance, leader); kept.isValid()) {
+                leaders.insert(kept);
+            }
+        }
+        column->setLeaders(leaders);
+        if (const ElementId top = screenLeader(instance, column->getTopLeader()); top != column->getTopLeader()) {
+            column->setTopLeader(top);
+        }
+        column->setBottomLeader(screenLeader(instance, column->getBottomLeader()));
+    }
     if (auto* beam = dynamic_cast<AnalyticalFramingCell*>(cell)) {
         for (const int end : {0, 1}) {
             beam->setLeaderXY(end, screenLeader(instance, beam->getLeaderXY(end)));
@@ -204,7 +218,9 @@ void addAnalyticalTrackers(ADocument& doc) {
     }
     AnalyticalTrackUtil::getAnalyticalSupportTracker(doc)->splitIntoFourTrackers();
     AnalyticalTrackUtil::getAnalyticalSetTracker(doc)->setOutOfDate(true);
-    // Not yet available: the autofix tracker, which is to redo completely
+    if (AnalyticalAutofixTracker* autofix = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc)) {
+        autofix->setRedoCompletely(true);
+    }
 }
 
 void completeInstanceCell(FamilyInstance& instance) {

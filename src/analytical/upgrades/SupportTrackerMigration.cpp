@@ -2,6 +2,7 @@
 // to the trackers that own them now, and brings the support graph up to date.
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/checks/ConsistencyChecks.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/supports/AnalyticalSupportTracker.h"
@@ -49,13 +50,39 @@ void AnalyticalSupportTracker::migrate(AnalyticalSetTracker& setTracker) {
     }
 }
 
-// Not yet available: the autofix tracker, which takes the leaders and the chains
+void AnalyticalSupportTracker::migrateAutofixMap(AnalyticalAutofixTracker& autofixTracker) {
+    if (m_autofixMap.empty()) {
+        return;
+    }
+    preTouchElement();
+    for (const auto& [id, data] : std::exchange(m_autofixMap, {})) {
+        if (id.isValid()) {
+            autofixTracker.addEntryToAutofixMap(id, data);
+        }
+    }
+}
 
-void AnalyticalSupportTracker::migrateAutofixMap(AnalyticalAutofixTracker&) {}
+void AnalyticalSupportTracker::migrateAutofixChains(AnalyticalAutofixTracker& autofixTracker) {
+    if (m_oaChains.empty()) {
+        return;
+    }
+    preTouchElement();
+    autofixTracker.preTouchElement();
+    OwnerArr<AnalyticalChain> chains = std::exchange(m_oaChains, {});
+    autofixTracker.setChainsSize(static_cast<int>(chains.size()));
+    for (std::size_t id = 0; id < chains.size(); ++id) {
+        autofixTracker.addChain(static_cast<int>(id), std::move(chains[id]));
+    }
+}
 
-void AnalyticalSupportTracker::migrateAutofixChains(AnalyticalAutofixTracker&) {}
-
-void AnalyticalSupportTracker::migrateChainIdMap(AnalyticalAutofixTracker&) {}
+void AnalyticalSupportTracker::migrateChainIdMap(AnalyticalAutofixTracker& autofixTracker) {
+    autofixTracker.preTouchElement();
+    autofixTracker.setupChainIdMap();
+    if (!m_chainIdMap.empty()) {
+        preTouchElement();
+        m_chainIdMap.clear();
+    }
+}
 
 void AnalyticalSupportTracker::migrateOctreeContainer(AnalyticalOctreeTracker& octreeTracker) {
     if (m_oOctreeContainer) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
@@ -56,7 +57,15 @@ private:
         if (AnalyticalSetTracker* sets = getAnalyticalSetTracker(doc)) {
             purgeWorkLists(*sets, isStale);
         }
-        // Not yet available: the autofix tracker, which drops the stale ids as keys, partners and chain members
+        if (AnalyticalAutofixTracker* autofix = getAnalyticalAutofixTracker(doc)) {
+            IdSet tracked;
+            autofix->appendTrackedElemIds(tracked);
+            for (const auto& [id, data] : autofix->getAutofixMap()) {
+                data.appendRelated(tracked);
+            }
+            std::erase_if(tracked, [&](ElementId id) { return !isStale(id); });
+            autofix->removeDeletedElementsFromTracker(tracked);
+        }
         if (AnalyticalOctreeTracker* octree = getAnalyticalOctreeTracker(doc)) {
             octree->removeElementsFromOctree(isStale);
         }

@@ -1,0 +1,462 @@
+// The autofix tracker's records: leader data, chains and the chain of each member, with their bookkeeping, their
+// deletion, their upgrade and their dump.
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+
+#include <algorithm>
+
+#include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AutofixSteps.h"
+#include "analytical/chains/AnalyticalChainHelper.h"
+#include "analytical/tracking/AnalyticalPretouchHelper.h"
+#include "analytical/tracking/AnalyticalTrackerHelper.h"
+#include "database/ADocument.h"
+#include "database/deletion/DeletionArgs.h"
+#include "database/ids/CategoryId.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/Resources.h"
+
+namespace trabeon {
+
+DebugModes::DebugMode DisableAnalyticalChains{"DisableAnalyticalChains", DebugModeCategory::Performance,
+                                              "Disables creation of Analytical Chains"};
+
+const PersistentClass<AnalyticalAutofixTracker, Element> AnalyticalAutofixTracker::kClass{
+    "AnalyticalAutofixTracker",
+    {
+        field("m_autofixMap", &AnalyticalAutofixTracker::m_autofixMap),
+        field("m_oaChains", &AnalyticalAutofixTracker::m_oaChains),
+        field("m_chainTagMap", &AnalyticalAutofixTracker::m_chainTagMap),
+        unsavedField(&AnalyticalAutofixTracker::m_chainStatusMap),
+        unsavedField(&AnalyticalAutofixTracker::m_updatedChainIds),
+        unsavedField(&AnalyticalAutofixTracker::m_bRedoCompletely),
+        detachedField<Map<ElementId, ElementId>>("m_chainIdMap",
+                                                 [](AnalyticalAutofixTracker& self, const Map<ElementId, ElementId>& ids) {
+                                                     self.m_chainTagMap.clear();
+                                                     for (const auto& [id, chainId] : ids) {
+                                                         self.m_chainTagMap.insert(
+                                                             id, static_cast<std::int32_t>(chainId.value()));
+                                                     }
+                                                 }),
+    }};
+
+namespace {
+
+const ResourceTable kAutofixTrackerTexts{
+    {"String_Structural_AnalyticalAutofixTrackerElem", "Analytical autofix tracker"}};
+
+const AnalyticalTrackerHelper kAutofixTrackerHelper{AnalyticalAutofixTracker::kClass,
+                                                    UniqueKey::analyticalAutofixTracker,
+                                                    "String_Structural_AnalyticalAutofixTrackerElem"};
+
+void dumpIds(ADumpContext& dc, const IdSet& ids, const char* title, const char* none) {
+    if (ids.empty()) {
+        dc.print(none);
+        return;
+    }
+    dc.print(title);
+    for (const ElementId id : ids) {
+        dc.printf("%I64d:", id.value());
+    }
+    dc.print("\n");
+}
+
+}  // namespace
+
+// Leader data
+
+AnalyticalAutofixTracker::AutofixMap& AnalyticalAutofixTracker::getAutofixMapFW(bool announce) {
+    if (announce) {
+        preTouchElement();
+    }
+    return m_autofixMap;
+}
+
+const AnalyticalLeaderData* AnalyticalAutofixTracker::getAnalyticalLeaderData(ElementId id) const {
+    return id.isValid() ? m_autofixMap.get(id) : nullptr;
+}
+
+AnalyticalLeaderData* AnalyticalAutofixTracker::getAnalyticalLeaderDataFW(ElementId id) {
+    return id.isValid() ? m_autofixMap.getForWrite(id) : nullptr;
+}
+
+AnalyticalLeaderData* AnalyticalAutofixTracker::createAnalyticalLeaderData(ElementId id) {
+    if (m_autofixMap.contains(id)) {
+        return nullptr;
+    }
+    preTouchElement();
+    m_autofixMap.insert(id, AnalyticalLeaderData(id));
+    return m_autofixMap.getForWrite(id);
+}
+
+AnalyticalLeaderData* AnalyticalAutofixTracker::getOrCreateAnalyticalLeaderData(ElementId id) {
+    if (!id.isElement()) {
+        return nullptr;
+    }
+    preTouchElement();
+    AnalyticalLeaderData* data = getAnalyticalLeaderDataFW(id);
+    return data ? data : createAnalyticalLeaderData(id);
+}
+
+void AnalyticalAutofixTracker::addEntryToAutofixMap(ElementId id, const AnalyticalLeaderData& data) {
+    preTouchElement();
+    m_autofixMap.insert_or_assign(id, data);
+}
+
+void AnalyticalAutofixTracker::removeEntryFromAutofixMap(ElementId id) {
+    if (m_autofixMap.contains(id)) {
+        preTouchElement();
+        m_autofixMap.erase(id);
+    }
+}
+
+void AnalyticalAutofixTracker::removeElementFromAllAutofixMapEntries(ElementId id) {
+    preTouchElement();
+    Arr<ElementId> owners;
+    for (const auto& [owner, data] : m_autofixMap) {
+        if (data.mentions(id)) {
+            owners.push_back(owner);
+        }
+    }
+    for (const ElementId owner : owners) {
+        m_autofixMap.getForWrite(owner)->removeEverywhere(id);
+    }
+}
+
+IdSet AnalyticalAutofixTracker::getAutofixColumnLeaderIds(ElementId id) const {
+    IdSet columns;
+    if (const AnalyticalLeaderData* data = getAnalyticalLeaderData(id)) {
+        for (const ElementId leader : data->getLeaders(true)) {
+            const Element* element = getDocument().getElement(leader);
+            const ElementId category = element ? element->getCategoryId() : kInvalidId;
+            if (category == CategoryId::structuralColumns || category == CategoryId::analyticalColumns) {
+                columns.insert(leader);
+            }
+        }
+    }
+    return columns;
+}
+
+// Chains
+
+OwnerArr<AnalyticalChain>& AnalyticalAutofixTracker::getChainsFW(bool announce) {
+    if (announce) {
+        preTouchElement();
+    }
+    return m_oaChains;
+}
+
+const AnalyticalChain* AnalyticalAutofixTracker::getChain(int id) const {
+    return id >= 0 && id < static_cast<int>(m_oaChains.size()) ? m_oaChains[id].get() : nullptr;
+}
+
+AnalyticalChain* AnalyticalAutofixTracker::getChainFW(int id) {
+    if (!getChain(id)) {
+        return nullptr;
+    }
+    // Whoever takes a chain for writing changes it next, and undo must have seen it before.
+    preTouchElement();
+    return m_oaChains[id].get();
+}
+
+int AnalyticalAutofixTracker::getChainIdOf(const AnalyticalChain* chain) const {
+    if (!chain) {
+        return -1;
+    }
+    const auto found = std::ranges::find_if(m_oaChains, [chain](const auto& held) { return held.get() == chain; });
+    return found == m_oaChains.end() ? -1 : static_cast<int>(found - m_oaChains.begin());
+}
+
+int AnalyticalAutofixTracker::addChain(Owner<AnalyticalChain> chain) {
+    preTouchElement();
+    const auto empty = std::ranges::find_if(m_oaChains, [](const auto& chain) { return !chain; });
+    if (empty != m_oaChains.end()) {
+        *empty = std::move(chain);
+        return static_cast<int>(empty - m_oaChains.begin());
+    }
+    m_oaChains.push_back(std::move(chain));
+    return static_cast<int>(m_oaChains.size()) - 1;
+}
+
+void AnalyticalAutofixTracker::addChain(int id, Owner<AnalyticalChain> chain) {
+    if (id < 0) {
+        return;
+    }
+    if (id >= static_cast<int>(m_oaChains.size())) {
+        m_oaChains.resize(id + 1);
+    }
+    m_oaChains[id] = std::move(chain);
+}
+
+void AnalyticalAutofixTracker::setChainsSize(int size) {
+    if (size >= 0) {
+        m_oaChains.resize(size);
+    }
+}
+
+Set<int> AnalyticalAutofixTracker::getChainsByType(AnalyticalChainType type) const {
+    Set<int> ids;
+    for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
+        if (m_oaChains[id] && m_oaChains[id]->getType() == type) {
+            ids.insert(id);
+        }
+    }
+    return ids;
+}
+
+void AnalyticalAutofixTracker::removeChainFromMap(int id, const AnalyticalChain& chain) {
+    // A chain that goes takes its id out of the map, so that no member waits for it or follows its successor.
+    for (const auto& [member, info] : chain.getChainMap()) {
+        if (getChainId(member) == id) {
+            m_chainTagMap.erase(member);
+        }
+    }
+}
+
+void AnalyticalAutofixTracker::releaseChain(AnalyticalChainHelper& helper, int id) {
+    preTouchElement();
+    AnalyticalChain& chain = *m_oaChains[id];
+    removeChainFromMap(id, chain);
+    chain.clearChain(helper);
+    m_oaChains[id].reset();
+}
+
+void AnalyticalAutofixTracker::removeChain(AnalyticalChainHelper& helper, int id) {
+    if (getChain(id)) {
+        releaseChain(helper, id);
+    }
+}
+
+void AnalyticalAutofixTracker::removeDeletedElementsFromChain(AnalyticalChainHelper& /*helper*/, int id,
+                                                              const IdPredicate& isDeleted) {
+    if (AnalyticalChain* chain = getChainFW(id)) {
+        chain->removeDeletedElements(isDeleted);
+        setRedoCompletely(true);
+    }
+}
+
+// The chain of each member
+
+int AnalyticalAutofixTracker::getChainId(ElementId id) const {
+    const int* chainId = m_chainTagMap.get(id);
+    return chainId ? *chainId : -1;
+}
+
+int AnalyticalAutofixTracker::updateChainId(ElementId id, int chainId) {
+    if (getChainId(id) == chainId) {
+        return chainId;
+    }
+    preTouchElement();
+    if (chainId < 0) {
+        m_chainTagMap.erase(id);
+    } else {
+        m_chainTagMap.insert_or_assign(id, chainId);
+    }
+    return chainId;
+}
+
+void AnalyticalAutofixTracker::removeElementFromChainIdMap(ElementId id) {
+    if (m_chainTagMap.contains(id)) {
+        preTouchElement();
+        m_chainTagMap.erase(id);
+    }
+}
+
+void AnalyticalAutofixTracker::setupChainIdMap() {
+    m_chainTagMap.clear();
+    for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
+        if (!m_oaChains[id]) {
+            continue;
+        }
+        for (const auto& [member, info] : m_oaChains[id]->getChainMap()) {
+            if (!member.isElement()) {
+                continue;
+            }
+            if (m_chainTagMap.contains(member)) {
+                dbgWarn("Element ID is already in analytical chain", DebugSeverity::Low);
+            } else {
+                m_chainTagMap.insert(member, id);
+            }
+        }
+    }
+}
+
+ElementAnalyticalChainStatus AnalyticalAutofixTracker::getAnalyticalChainStatus(ElementId id) const {
+    const auto found = m_chainStatusMap.find(id);
+    return found == m_chainStatusMap.end() ? ElementAnalyticalChainStatus::NoChange : found->second;
+}
+
+void AnalyticalAutofixTracker::setRedoCompletely(bool redo) {
+    if (redo != m_bRedoCompletely) {
+        m_bRedoCompletely = redo;
+        markAtomTouched(AtomKind::autofixRedoCompletely);
+    }
+}
+
+void AnalyticalAutofixTracker::appendTrackedElemIds(IdSet& out) const {
+    for (const auto& [id, data] : m_autofixMap) {
+        out.insert(id);
+    }
+    for (const auto& [id, chainId] : m_chainTagMap) {
+        out.insert(id);
+    }
+}
+
+// Deletion
+
+void AnalyticalAutofixTracker::removeDeletedElementsFromTracker(const IdSet& deletedIds) {
+    AnalyticalPretouchHelper pretouch(*this);
+    const IdPredicate isDeleted = [&](ElementId id) { return deletedIds.contains(id); };
+    // The relations go both ways, so the partners of the deleted elements are all the records that name them.
+    IdSet partners;
+    for (const ElementId id : deletedIds) {
+        if (const AnalyticalLeaderData* data = m_autofixMap.get(id)) {
+            data->appendRelated(partners);
+        }
+    }
+    for (const ElementId id : deletedIds) {
+        if (m_autofixMap.contains(id)) {
+            pretouch.pretouch();
+            m_autofixMap.erase(id);
+        }
+    }
+    for (const ElementId partner : partners) {
+        const AnalyticalLeaderData* data = m_autofixMap.get(partner);
+        if (data && data->mentionsAny(isDeleted)) {
+            AnalyticalLeaderData& writable = *m_autofixMap.getForWrite(partner);
+            writable.removeFollowersIf(isDeleted, pretouch);
+            writable.removeLeadersIf(isDeleted, pretouch);
+        }
+    }
+
+    Set<int> chainIds;
+    IdSet members;
+    for (const ElementId id : deletedIds) {
+        if (const int chainId = getChainId(id); chainId >= 0) {
+            chainIds.insert(chainId);
+            members.insert(id);
+        }
+    }
+    AnalyticalChainHelper helper(this, getDocument());
+    for (const int chainId : chainIds) {
+        pretouch.pretouch();
+        if (getChain(chainId)) {
+            removeDeletedElementsFromChain(helper, chainId, isDeleted);
+        }
+        m_updatedChainIds.insert(chainId);
+        markAtomTouched(AtomKind::chainsUpdated);
+    }
+    for (const ElementId id : members) {
+        m_chainTagMap.erase(id);
+    }
+}
+
+void AnalyticalAutofixTracker::addDeletionParents(DeletionParents& parents) const {
+    Element::addDeletionParents(parents);
+}
+
+void AnalyticalAutofixTracker::updateForDeletion(UpdateForDeletionArgs& args) {
+    if (!args.isForCopy()) {
+        removeDeletedElementsFromTracker(args.getDeletedIds());
+    }
+    Element::updateForDeletion(args);
+}
+
+void AnalyticalAutofixTracker::resetUnstoredMembers() {
+    m_chainStatusMap.clear();
+    m_updatedChainIds.clear();
+    m_bRedoCompletely = false;
+}
+
+// Regeneration
+
+void AnalyticalAutofixTracker::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    if (!getFamilyId().isValid()) {
+        steps.push_back(makeLeaderRegenStep(getAutofixAtom()));
+        steps.push_back(makeChainUpdateStep(getChainUpdateAtom()));
+    }
+    Element::getDetermRegenSteps(steps);
+}
+
+void AnalyticalAutofixTracker::getAllAtoms(Arr<Atom>& atoms) const {
+    atoms.insert(atoms.end(), {getAutofixAtom(), {AtomKind::autofixPropagation, getId()}, getRedoCompletelyAtom(),
+                               getRigidLinksAtom(), getChainUpdateAtom(), getChainsUpdatedAtom()});
+    Element::getAllAtoms(atoms);
+}
+
+// Old documents
+
+void AnalyticalAutofixTracker::upgradePhysicalToAnalytical(Map<ElementId, ElementId>& cache) {
+    upgradePhysicalToAnalyticalAutofixMap(getDocument(), cache);
+    upgradePhysicalToAnalyticalChains(getDocument(), cache);
+}
+
+void AnalyticalAutofixTracker::upgradePhysicalToAnalyticalAutofixMap(const ADocument& doc,
+                                                                     Map<ElementId, ElementId>& cache) {
+    AutofixMap converted;
+    for (const auto& [id, data] : m_autofixMap) {
+        const ElementId modelId = AnalyticalModel::determineAnalyticalIdFromPhysical(doc, id, &cache);
+        if (modelId.isElement() && !converted.contains(modelId)) {
+            AnalyticalLeaderData copy = data;
+            copy.convertPhysicalToAnalytical(doc, cache);
+            converted.insert(modelId, std::move(copy));
+        }
+    }
+    m_autofixMap = std::move(converted);
+}
+
+void AnalyticalAutofixTracker::upgradePhysicalToAnalyticalChains(const ADocument& doc,
+                                                                 Map<ElementId, ElementId>& cache) {
+    ChainTagMap converted;
+    for (const auto& [id, chainId] : m_chainTagMap) {
+        const ElementId modelId = AnalyticalModel::determineAnalyticalIdFromPhysical(doc, id, &cache);
+        if (modelId.isElement() && !converted.contains(modelId)) {
+            converted.insert(modelId, chainId);
+        }
+    }
+    m_chainTagMap = std::move(converted);
+    for (const Owner<AnalyticalChain>& chain : m_oaChains) {
+        if (chain) {
+            chain->upgradePhysicalToAnalyticalIds(doc, cache);
+        }
+    }
+}
+
+// Diagnostics
+
+void AnalyticalAutofixTracker::dumpAutofixTracker(ADumpContext& dc, bool detail) const {
+    dc.print("--- AnalyticalAutofixTracker ---\n");
+    if (m_autofixMap.empty()) {
+        dc.print("Autofix Map Empty\n");
+    } else {
+        dc.print("Autofix Map:\n");
+        for (const auto& [id, data] : m_autofixMap) {
+            dc.printf("Element ID:  %I64d\n", id.value());
+            dumpIds(dc, data.getLeaders(true), "XY Leaders:", "No XY Leaders\n");
+            dumpIds(dc, data.getFollowers(true), "XY Followers:", "No XY Followers\n");
+            dumpIds(dc, data.getLeaders(false), "Z Leaders:", "No Z Leaders\n");
+            dumpIds(dc, data.getFollowers(false), "Z Followers:", "No Z Followers\n");
+        }
+    }
+    if (m_chainTagMap.empty()) {
+        dc.print("Chain ID Map empty\n");
+    } else {
+        dc.print("Chain ID Map:\n");
+        for (const auto& [id, chainId] : m_chainTagMap) {
+            dc.printf("Element:  %I64d; Chain:  %d\n", id.value(), chainId);
+        }
+    }
+    if (m_oaChains.empty()) {
+        dc.print("No Analytical Chains\n");
+        return;
+    }
+    dc.printf("Number of Analytical Chains = %d\n", static_cast<int>(m_oaChains.size()));
+    for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
+        if (m_oaChains[id]) {
+            m_oaChains[id]->dumpChain(dc, detail ? 1 : 0);
+        } else {
+            dc.printf("No Chain at entry %d\n", id);
+        }
+    }
+}
+
+}  // namespace trabeon

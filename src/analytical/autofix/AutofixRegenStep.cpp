@@ -1,0 +1,105 @@
+// The autofix of one member in one direction: its cell chooses its leaders from what the tracker holds. The edge of a
+// floor's sketch chooses its own, in plan.
+#include "analysis/AnalyticalModel.h"
+#include "analysis/FloorEdges.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/autofix/AutofixSteps.h"
+#include "analytical/cells/AnalyticalCell.h"
+#include "analytical/tracking/AnalyticalSetTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "building/floors/Floor.h"
+#include "building/floors/SlopeOffsetCurveData.h"
+#include "database/ADocument.h"
+#include "database/modules/DLLAccess_LoadwiseDB.h"
+#include "essentials/sketches/CurveElem.h"
+
+namespace trabeon {
+namespace {
+
+const Floor* floorOfCurve(const CurveElem& curve) {
+    return dynamic_cast<const Floor*>(curve.getUser());
+}
+
+/// An edge of a floor's sketch takes the leaders in plan that the tracker gives it, sorted by the floor's cell.
+void autofixSketchCurve(ADocument& doc, CurveElem& curve) {
+    const AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
+    const AnalyticalLeaderData* data = tracker ? tracker->getAnalyticalLeaderData(curve.getId()) : nullptr;
+    const Floor* floor = floorOfCurve(curve);
+    const AnalyticalCell* floorCell = floor ? AnalyticalCell::getCell(floor) : nullptr;
+    if (!data || !floorCell) {
+        return;
+    }
+    const Arr<IdSet> groups = floorCell->sortLeaders(true, data->getLeaders(true));
+    const auto* edge = dynamic_cast<const SlopeOffsetCurveData*>(curve.getUserData());
+    const std::optional<EdgeLeaders> chosen = edge ? chooseEdgeLeaders(curve, groups) : std::nullopt;
+    if (!chosen || (chosen->primary == edge->getPrimaryLeader() && chosen->secondary == edge->getSecondaryLeader())) {
+        return;
+    }
+    auto& writable = static_cast<SlopeOffsetCurveData&>(*curve.getUserDataForWrite());
+    writable.setPrimaryLeader(chosen->primary);
+    writable.setSecondaryLeader(chosen->secondary);
+}
+
+class AnalyticalAutofixRegenStep final : public RegenStep {
+public:
+    using RegenStep::RegenStep;
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
+        const Element* element = doc.getElement(getElementId());
+        if (!element) {
+            return;
+        }
+        if (const AnalyticalCell* cell = element->getCell<AnalyticalCell>()) {
+            cell->addAutofixPropertyAtoms(parents);
+        }
+        if (const ElementId setTrackerId = AnalyticalTrackUtil::getAnalyticalSetTrackerId(doc); setTrackerId.isValid()) {
+            parents.emplace_back(AtomKind::autofixPropagation, setTrackerId);
+        }
+        parents.insert(parents.end(), {{AtomKind::autofixRequest, getElementId(), autofixIndex(true)},
+                                       {AtomKind::autofixRequest, getElementId(), autofixIndex(false)}});
+    }
+
+    // A leader can move while its id stays, so the step always wakes the model's adjustment.
+    bool usePretouchAsStepDidNothingCriterion() const override { return false; }
+
+    bool isAboutToDoNothing(const ADocument& doc) const override {
+        const Element* element = doc.getElement(getElementId());
+        if (!element) {
+            return false;
+        }
+        if (const auto* curve = dynamic_cast<const CurveElem*>(element)) {
+            const Floor* floor = curve->getSketch() ? floorOfCurve(*curve) : nullptr;
+            if (!floor) {
+                return false;
+            }
+            element = floor;
+        }
+        const Element* member = AnalyticalModel::getAnalyticalModelParent(element);
+        return !member || !DLLAccess_LoadwiseDB::getInstance().getElementAnalysisFlag(*member);
+    }
+
+    Err execute(ADocument& doc) override {
+        Element* element = doc.getElement(getElementId());
+        if (!element || element->isUnplaced()) {
+            return Err::Ok;
+        }
+        const int direction = getAtom().getOtherData();
+        if (auto* curve = dynamic_cast<CurveElem*>(element); curve && direction == autofixIndex(true)) {
+            autofixSketchCurve(doc, *curve);
+            return Err::Ok;
+        }
+        AnalyticalCell* cell = element->getCellForWrite<AnalyticalCell>();
+        if (cell && (direction == autofixIndex(true) || direction == autofixIndex(false))) {
+            cell->processAutofix(direction == autofixIndex(true), *element);
+        }
+        return Err::Ok;
+    }
+};
+
+}  // namespace
+
+Owner<RegenStep> makeAutofixRegenStep(const Atom& key) {
+    return std::make_unique<AnalyticalAutofixRegenStep>(key);
+}
+
+}  // namespace trabeon

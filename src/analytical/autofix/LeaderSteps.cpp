@@ -1,0 +1,249 @@
+// The autofix tracker's steps: the leader step, which at the end of a transaction finds the leaders of the members
+// that changed and has those that must move run their autofix again, and the chain update step, which drops the chains
+// that lost members. Also the search for what must follow in height because something moved in plan.
+#include <algorithm>
+
+#include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/autofix/AutofixSteps.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
+#include "analytical/chains/AnalyticalChainHelper.h"
+#include "analytical/checks/ElementFilters.h"
+#include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
+#include "analytical/octree/AnalyticalOctreeTracker.h"
+#include "analytical/tracking/AnalyticalSetTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "database/ADocument.h"
+#include "database/ids/CategoryId.h"
+#include "database/regeneration/AfterExecutionCallback.h"
+#include "foundation/Diagnostics.h"
+
+namespace trabeon {
+namespace {
+
+IdSet filterForAutofix(const ADocument& doc, ElementId setTrackerId, const IdSet& ids) {
+    IdSet kept;
+    std::ranges::copy_if(ids, std::inserter(kept, kept.end()), [&](ElementId id) {
+        return AnalyticalUtil::filterElementForAutofix(doc, setTrackerId, id);
+    });
+    return kept;
+}
+
+/// Queues the members again on the set tracker, as long as the transaction has not done so too often.
+class AnalyticalAutofixCallback final : public AfterExecutionCallback {
+public:
+    AnalyticalAutofixCallback(IdSet xyElements, IdSet zElements)
+        : m_xyElements(std::move(xyElements)), m_zElements(std::move(zElements)) {}
+
+    Err operator()(ADocument& doc) override {
+        if (m_xyElements.empty() && m_zElements.empty()) {
+            return Err::Ok;
+        }
+        AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+        if (!sets) {
+            return Err::Ok;
+        }
+        const IdSet xy = filterForAutofix(doc, sets->getId(), m_xyElements);
+        const IdSet z = filterForAutofix(doc, sets->getId(), m_zElements);
+        sets->clearElemIdsForAutofix(true);
+        sets->clearElemIdsForAutofix(false);
+        if (sets->tooManyPasses()) {
+            dbgWarn("Analytical Autofix Callback is oscillating between sets of elements", DebugSeverity::Low);
+            return Err::Ok;
+        }
+        sets->incrementPass();
+        sets->addElemIdsToElemIdsForAutofix(true, xy);
+        sets->addElemIdsToElemIdsForAutofix(false, z);
+        doc.markAtomTouched(sets->getAutofixPropagationAtom());
+        return Err::Ok;
+    }
+
+private:
+    IdSet m_xyElements;
+    IdSet m_zElements;
+};
+
+class AnalyticalLeaderRegenStep final : public RegenStep {
+public:
+    using RegenStep::RegenStep;
+
+    void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
+        if (const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc)) {
+            parents.push_back(octree->getOctreeUpdateAtom());
+        }
+    }
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
+        const auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId());
+        const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+        const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc);
+        if (!tracker || !sets || !octree) {
+            return;
+        }
+        parents.push_back(sets->getEndOfTransactionAtom(true));
+        for (const Atom& atom : {sets->getTrackerSetSetAtom(AnalyticalSet_Tracking),
+                                 sets->getTrackerSetSetAtom(AnalyticalSet_Autofix), octree->getOctreeUpdateAtom(),
+                                 tracker->getRedoCompletelyAtom()}) {
+            if (std::ranges::find(parents, atom) == parents.end()) {
+                parents.push_back(atom);
+            }
+        }
+    }
+
+    bool usePretouchAsStepDidNothingCriterion() const override { return false; }
+
+    bool isAboutToDoNothing(const ADocument& doc) const override {
+        const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+        if (!getElementId().isValid() || !sets ||
+            (!AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() && sets->getOutOfDate()) ||
+            !sets->getEndOfTransaction()) {
+            return true;
+        }
+        return sets->getAutofixElements().empty();
+    }
+
+    Err execute(ADocument& doc) override {
+        auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId());
+        AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+        if (!tracker || !sets || !AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc)) {
+            return Err::Ok;
+        }
+        if (!AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() || !sets->getEndOfTransaction() ||
+            sets->getAutofixElements().empty()) {
+            setStepDidNothing();
+            return Err::Ok;
+        }
+        IdSet xy;
+        IdSet z;
+        if (failed(tracker->updateTrackerForChangedelements(sets->getAutofixElements().toSet(), xy, z))) {
+            return Err::Ok;
+        }
+        if (!xy.empty() || !z.empty()) {
+            doc.postAfterExecutionCallback(std::make_unique<AnalyticalAutofixCallback>(std::move(xy), std::move(z)));
+        }
+        return Err::Ok;
+    }
+};
+
+/// Drops the chains that lost members by deletion. Their survivors lose their records too, or no chain would take
+/// them again, and are queued so that those which still touch form a chain anew.
+class AnalyticalChainUpdateStep final : public RegenStep {
+public:
+    using RegenStep::RegenStep;
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
+        if (const auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId())) {
+            parents.push_back(tracker->getChainsUpdatedAtom());
+        }
+    }
+
+    bool isAboutToDoNothing(const ADocument& doc) const override {
+        const auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId());
+        return !tracker || tracker->getUpdatedChainIds().empty();
+    }
+
+    Err execute(ADocument& doc) override {
+        auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId());
+        if (!tracker) {
+            return Err::Ok;
+        }
+        if (tracker->getUpdatedChainIds().empty()) {
+            setStepDidNothing();
+            return Err::Ok;
+        }
+        AnalyticalChainHelper helper(tracker, doc);
+        IdSet survivors;
+        for (const int id : Set<int>(tracker->getUpdatedChainIds())) {
+            if (const AnalyticalChain* chain = tracker->getChain(id)) {
+                const IdSet members = chain->getMemberIds();
+                survivors.insert(members.begin(), members.end());
+            }
+            tracker->removeChain(helper, id);
+        }
+        tracker->clearUpdatedChainIds();
+        for (const ElementId id : survivors) {
+            if (AnalyticalCell* cell = AnalyticalCell::getCellFW(doc.getElement(id))) {
+                cell->clearChainRef();
+            }
+        }
+        if (AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc)) {
+            sets->addElementsToAutofixElements(survivors);
+        }
+        return Err::Ok;
+    }
+};
+
+bool isFraming(ElementId categoryId) {
+    return categoryId == CategoryId::analyticalBeams || categoryId == CategoryId::analyticalBraces;
+}
+
+ElementId categoryOf(const ADocument& doc, ElementId id) {
+    const Element* element = doc.getElement(id);
+    return element ? element->getCategoryId() : kInvalidId;
+}
+
+IdSet without(const IdSet& a, const IdSet& b) {
+    IdSet rest;
+    std::ranges::set_difference(a, b, std::inserter(rest, rest.end()));
+    return rest;
+}
+
+}  // namespace
+
+Owner<RegenStep> makeLeaderRegenStep(const Atom& key) {
+    return std::make_unique<AnalyticalLeaderRegenStep>(key);
+}
+
+Owner<RegenStep> makeChainUpdateStep(const Atom& key) {
+    return std::make_unique<AnalyticalChainUpdateStep>(key);
+}
+
+IdSet collectElementsForZAutofix(const AnalyticalZAutofixContext& context, const ADocument& doc,
+                                 const AnalyticalOctreeNeighborHelper& neighbors) {
+    IdSet result;
+    if (context.xyElements.empty() || !context.tracker || failed(neighbors.getCreationErr()) ||
+        neighbors.getNeighborMap().empty()) {
+        return result;
+    }
+    for (const ElementId id : context.xyElements) {
+        const auto found = neighbors.getNeighborMap().find(id);
+        if (!doc.getElement(id) || found == neighbors.getNeighborMap().end()) {
+            continue;
+        }
+        const IdSet& near = found->second;
+        const AnalyticalLeaderData* data = context.tracker->getAnalyticalLeaderData(id);
+        const IdSet leadersZ = data ? data->getLeaders(false) : IdSet{};
+        const IdSet followersZ = data ? data->getFollowers(false) : IdSet{};
+        const IdSet lostFollowers = without(followersZ, near);
+        const IdSet lostLeaders = without(leadersZ, near);
+        const IdSet newNeighbors = without(near, leadersZ);
+        const ElementId category = categoryOf(doc, id);
+        if (isFraming(category)) {
+            result.insert(lostFollowers.begin(), lostFollowers.end());
+            for (const ElementId neighbor : near) {
+                if (!result.contains(neighbor) && categoryOf(doc, neighbor) == CategoryId::analyticalColumns) {
+                    result.insert(neighbor);
+                }
+            }
+        }
+        if (context.zElements.contains(id)) {
+            continue;
+        }
+        const auto isDecisive = [&](ElementId other) {
+            const ElementId otherCategory = categoryOf(doc, other);
+            return doc.getElement(other) &&
+                   (otherCategory == CategoryId::analyticalFloors ||
+                    (category == CategoryId::analyticalColumns && isFraming(otherCategory)));
+        };
+        const auto* column = dynamic_cast<const AnalyticalColumnCell*>(AnalyticalCell::getCell(doc.getElement(id)));
+        const bool looseColumn = lostLeaders.empty() && newNeighbors.empty() && !leadersZ.empty() && column &&
+                                 !column->getTopLeader().isValid() && !column->getBottomLeader().isValid();
+        if (std::ranges::any_of(lostLeaders, isDecisive) || looseColumn ||
+            std::ranges::any_of(newNeighbors, isDecisive)) {
+            result.insert(id);
+        }
+    }
+    return result;
+}
+
+}  // namespace trabeon

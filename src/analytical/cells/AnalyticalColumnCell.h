@@ -1,0 +1,90 @@
+// The analytical cell of a column: the walls whose corner or face its axis keeps to in plan, the floor or beam that its
+// top and its base follow in height, and its place in a stack of columns.
+#pragma once
+
+#include "analytical/cells/AnalyticalCell.h"
+
+namespace brelm {
+class FamilyInstance;
+}
+
+namespace trabeon {
+
+class AnalyticalColumnCell : public AnalyticalCell {
+public:
+    static const PersistentClass<AnalyticalColumnCell, AnalyticalCell> kClass;
+
+    AnalyticalColumnCell() = default;
+
+    /// The physical column, or null.
+    const FamilyInstance* getInstance() const;
+
+    /// When there are any, they decide the target in plan and the chain's leader does not.
+    const IdSet& getLeaders() const { return m_leaders; }
+    bool setLeaders(const IdSet& leaders);
+    ElementId getTopLeader() const { return m_topLeader; }
+    /// Pre-touches and answers true whatever it held.
+    bool setTopLeader(ElementId leaderId);
+    ElementId getBottomLeader() const { return m_bottomLeader; }
+    bool setBottomLeader(ElementId leaderId);
+    bool getAutodetectXY() const { return isAutofixEnabled(true); }
+    void setAutodetectXY(bool autodetect);
+    /// Chooses the top and bottom leaders again, as an old document is brought up to date.
+    bool upgradeVerticalLeadersForBeamAutodetect();
+
+    // AnalyticalCell
+
+    AutofixRank getRank() const override { return kColumnRank; }
+    bool isValidSelectorAndDirection(AnalyticalElementSelector selector, AnalyticalDirection direction) const override;
+    bool isAutofixEnabled(bool xy) const override;
+    IdSet getElementsAutodetectingTo(AnalyticalDirection direction) const override;
+
+    Err getAnalyticalLine(Owner<GLine>& line) const override;
+    Err getAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;
+    Err validateAutodetectTarget(const AnalyticalHelper&, AnalyticalAutodetectTarget&) const override {
+        return Err::Ok;
+    }
+    Err processAutofixXY(Element& element, AnalyticalAutofixTracker& tracker) override;
+    Err processAutofixZ(Element& element, AnalyticalAutofixTracker& tracker) override {
+        return processAutofixZImpl(element, &tracker, true);
+    }
+
+    ElementId determineOtherElementInChain(const IdSet& candidates) const override;
+    Err testForChainMembership(const AnalyticalAutofixTracker& tracker, const AnalyticalChain& chain, double tolerance,
+                               const Outline* box, bool& isMember) const override;
+
+    void addAutofixPropertyAtoms(Arr<Atom>& atoms) const override;
+    void addLeaderPropertyAtoms(Arr<Atom>& atoms) const override;
+    Err getAutofixXYProperties(IdSet& paramIds) const override;
+    Err getAutofixZProperties(IdSet& paramIds) const override;
+    Err getAutofixZAtoms(Arr<Atom>& atoms) const override;
+    void getAutodetectParents(Arr<Atom>& parents) const override;
+    void dumpAutofix(ADumpContext& dc) const override;
+
+    // Cell
+
+    void addDeletionParents(DeletionParents& parents) const override;
+    void updateForDeletion(UpdateForDeletionArgs& args) override;
+    Err setParameterValue(ElementId paramId, const ParameterValue& value) override;
+
+protected:
+    void markAnalyticalProjectionAtom(AnalyticalDirection direction) override;
+
+private:
+    /// Its two ends, the top first. Nothing when they cannot be had.
+    struct Ends {
+        XYZ top;
+        XYZ bottom;
+        /// The ends as the column's own end 0 and end 1.
+        XYZ end[2];
+    };
+    std::optional<Ends> getEnds() const;
+    Err processAutofixZImpl(Element& element, AnalyticalAutofixTracker* tracker, bool withWarning);
+    void addPlaneAtoms(const FamilyInstance& instance, Arr<Atom>& atoms) const;
+
+    IdSet m_leaders;
+    ElementId m_topLeader;
+    ElementId m_bottomLeader;
+};
+
+}  // namespace trabeon

@@ -1,0 +1,280 @@
+// How a chain is started, grown and shrunk, and how it chooses its leader. The members' cells decide who may join and
+// who leads; the chain keeps the boxes, the neighbours and the tracker's bookkeeping in step.
+#include <algorithm>
+
+#include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/cells/AnalyticalCell.h"
+#include "analytical/chains/AnalyticalChain.h"
+#include "analytical/chains/AnalyticalChainHelper.h"
+#include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "database/ADocument.h"
+#include "foundation/Diagnostics.h"
+
+namespace trabeon {
+namespace {
+
+bool passes(Err err, bool isMember) {
+    return err == Err::Ok && isMember;
+}
+
+}  // namespace
+
+const AnalyticalCell* AnalyticalChain::getMemberCell(const AnalyticalChainHelper& helper, ElementId id) {
+    return id.isElement() ? AnalyticalCell::getCell(helper.doc.getElement(id)) : nullptr;
+}
+
+std::optional<Outline> AnalyticalChain::getElementOutline(const AnalyticalChainHelper& helper, ElementId id) {
+    const Element* element = helper.doc.getElement(id);
+    if (!element) {
+        return std::nullopt;
+    }
+    const Outline box = element->getBoundingBox();
+    return box.isEmpty() ? std::nullopt : std::optional{box};
+}
+
+bool AnalyticalChain::isValidChainElement(const AnalyticalChainHelper& helper, AnalyticalChainType type,
+                                          ElementId id) {
+    return AnalyticalCell::isOfChainType(helper.doc, id, type);
+}
+
+AnalyticalChain::AnalyticalChain(AnalyticalChainHelper& helper, ElementId first, const AnalyticalChainInfo* info)
+    : m_oOutline(Outline{}) {
+    addElementToChain(helper, first, info);
+    if (const AnalyticalCell* cell = getMemberCell(helper, first)) {
+        m_type = cell->getChainType();
+    }
+}
+
+void AnalyticalChain::noteJoined(const AnalyticalChainHelper& helper, const AnalyticalCell& cell, ElementId id) {
+    helper.tracker->setAnalyticalChainStatus(id, cell.getChainRef() ? ElementAnalyticalChainStatus::JoinedWithRecord
+                                                                    : ElementAnalyticalChainStatus::JoinedWithoutRecord);
+}
+
+bool AnalyticalChain::addElementToChain(AnalyticalChainHelper& helper, ElementId id, const AnalyticalChainInfo* info) {
+    AnalyticalAutofixTracker* tracker = helper.tracker;
+    if (!id.isElement() || !tracker || isInChain(id)) {
+        return false;
+    }
+    const AnalyticalCell* cell = getMemberCell(helper, id);
+    if (cell) {
+        // A member that still has the record of a chain joins only once it has left that chain in this update.
+        const ElementAnalyticalChainStatus status = tracker->getAnalyticalChainStatus(id);
+        if (status == ElementAnalyticalChainStatus::JoinedWithoutRecord ||
+            status == ElementAnalyticalChainStatus::JoinedWithRecord ||
+            (cell->getChainRef() && status == ElementAnalyticalChainStatus::NoChange)) {
+            dbgWarn("Element is already in an Analytical Chain.  Skipping addElementToChain().", DebugSeverity::Low);
+            return false;
+        }
+    }
+    AnalyticalChainInfo member;
+    if (info) {
+        member = *info;
+    } else if (const std::optional<Outline> box = getElementOutline(helper, id)) {
+        member.m_oOutline = box;
+    } else {
+        return false;
+    }
+    const std::optional<Outline> box = member.m_oOutline;
+    m_chainMap.insert(id, std::move(member));
+    const bool leaderChanged = updateLeader(helper);
+    if (box) {
+        if (!m_oOutline) {
+            m_oOutline = Outline{};
+        }
+        m_oOutline->add(*box);
+    }
+    // The id of the chain that is joined: -1 while the tracker does not hold it yet.
+    tracker->updateChainId(id, tracker->getChainIdOf(this));
+    if (cell) {
+        noteJoined(helper, *cell, id);
+        IdSet touched;
+        getNeighborsInChain(helper, id, touched);
+        for (const ElementId other : touched) {
+            if (other.isElement()) {
+                getChainInfoFW(id)->m_neighborIds.insert(other);
+                getChainInfoFW(other)->m_neighborIds.insert(id);
+            }
+        }
+    }
+    return leaderChanged;
+}
+
+bool AnalyticalChain::updateLeader(const AnalyticalChainHelper& helper) {
+    if (m_chainMap.empty() || !m_chainMap.begin()->first.isElement()) {
+        return false;
+    }
+    const AnalyticalCell* cell = getMemberCell(helper, m_chainMap.begin()->first);
+    if (!cell || !cell->getElement()) {
+        return false;
+    }
+    const ElementId leaderId = cell->determineChainLeaderId(getMemberIds());
+    if (leaderId == m_leaderId) {
+        return false;
+    }
+    m_leaderId = leaderId;
+    return true;
+}
+
+ElementId AnalyticalChain::determineNextLeaderId(const AnalyticalCell& cell) const {
+    if (!m_leaderId.isElement()) {
+        return kInvalidId;
+    }
+    IdSet rest = getMemberIds();
+    rest.erase(m_leaderId);
+    return cell.determineChainLeaderId(rest);
+}
+
+void AnalyticalChain::getNeighborsInChain(const AnalyticalChainHelper& helper, ElementId id, IdSet& out) const {
+    const AnalyticalChainInfo* info = getChainInfo(id);
+    if (!info || !info->m_oOutline || !helper.tracker) {
+        return;
+    }
+    const AnalyticalCell* cell = AnalyticalTrackUtil::getAnalyticalCell(helper.doc, id);
+    if (!cell) {
+        dbgWarn("Invalid Analytical Cell in old Analytical Chain", DebugSeverity::Low);
+        return;
+    }
+    for (const auto& [other, otherInfo] : m_chainMap) {
+        if (other == id || !otherInfo.m_oOutline ||
+            !otherInfo.m_oOutline->intersects(*info->m_oOutline, helper.tolerance)) {
+            continue;
+        }
+        bool isMember = false;
+        const Err err = cell->testForChainMembership(*helper.tracker, *this, helper.tolerance,
+                                                     &*otherInfo.m_oOutline, isMember);
+        if (passes(err, isMember)) {
+            out.insert(other);
+        }
+    }
+}
+
+bool AnalyticalChain::testMembership(const AnalyticalChainHelper& helper, ElementId id) const {
+    const AnalyticalCell* cell = getMemberCell(helper, id);
+    const AnalyticalChainInfo* info = getChainInfo(id);
+    if (!cell || !info || !info->m_oOutline || !helper.tracker) {
+        return false;
+    }
+    bool isMember = false;
+    const Err err = cell->testForChainMembership(*helper.tracker, *this, helper.tolerance, &*info->m_oOutline, isMember);
+    return passes(err, isMember);
+}
+
+Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementId seed, IdSet& touched) {
+    AnalyticalAutofixTracker* tracker = helper.tracker;
+    const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(helper.doc);
+    if (!tracker || !octree) {
+        return Err::NothingToDo;
+    }
+    AnalyticalOctreeNeighborOptions options;
+    options.m_tolerance = helper.tolerance + kEpsilon;
+    options.setUseOutlines(true).setDoFilter(true).filterStacked(true).setTraverseOnce(true);
+    options.useAnalyticalOutline(true).useOnlyFollowers(true).setXYFlag(false);
+    const AnalyticalOctreeNeighborHelper search(octree, options, seed);
+    const auto found = search.getNeighborMap().find(seed);
+    if (found == search.getNeighborMap().end()) {
+        return Err::NothingToDo;
+    }
+    IdSet candidates;
+    std::ranges::copy_if(found->second, std::inserter(candidates, candidates.end()),
+                         [&](ElementId id) { return tracker->getChainId(id) == -1; });
+    if (candidates.empty()) {
+        return Err::NothingToDo;
+    }
+    const AnalyticalCell* seedCell = getMemberCell(helper, seed);
+    if (!seedCell) {
+        dbgWarn("Unable to get Analytical Cell from Analytical Chain Helper", DebugSeverity::Low);
+        return Err::NothingToDo;
+    }
+    IdSet filtered;
+    if (failed(seedCell->filterCurrentElements(candidates, filtered, true))) {
+        return Err::Failed;
+    }
+    IdSet picks;
+    while (!filtered.empty()) {
+        const ElementId pick = seedCell->determineOtherElementInChain(filtered);
+        if (!pick.isElement()) {
+            break;
+        }
+        filtered.erase(pick);
+        picks.insert(pick);
+    }
+    if (picks.empty()) {
+        return Err::NothingToDo;
+    }
+    IdSet admitted;
+    for (const ElementId pick : picks) {
+        const AnalyticalCell* pickCell = getMemberCell(helper, pick);
+        if (!pickCell) {
+            dbgWarn("Unable to get other Analytical Cell from Analytical Chain Helper", DebugSeverity::Low);
+            return Err::NothingToDo;
+        }
+        std::optional<Outline> box = getElementOutline(helper, pick);
+        if (!box) {
+            return Err::NotMine;
+        }
+        bool isMember = false;
+        if (seedCell->compareForChainLeader(pickCell) == pick) {
+            // The pick would lead the pair: the seed is tried against a chain of the pick alone. The trial leaves the
+            // pick's status as it found it, so that one which left a chain in this update may still join.
+            const ElementAnalyticalChainStatus before = tracker->getAnalyticalChainStatus(pick);
+            AnalyticalChain trial(helper, pick, nullptr);
+            tracker->setAnalyticalChainStatus(pick, before);
+            trial.updateLeader(helper);
+            box = getElementOutline(helper, pick);
+            if (box && passes(seedCell->testForChainMembership(*tracker, trial, helper.tolerance, &*box, isMember),
+                              isMember)) {
+                addElementToChain(helper, pick, nullptr);
+                admitted.insert(pick);
+                continue;
+            }
+        }
+        if (box && passes(pickCell->testForChainMembership(*tracker, *this, helper.tolerance, &*box, isMember),
+                          isMember)) {
+            addElementToChain(helper, pick, nullptr);
+            admitted.insert(pick);
+        }
+    }
+    touched.insert(seed);
+    touched.insert(admitted.begin(), admitted.end());
+    return Err::Ok;
+}
+
+bool AnalyticalChain::removeElementFromChain(AnalyticalChainHelper& helper, ElementId id,
+                                             Owner<AnalyticalChainInfo>* removed) {
+    if (!isInChain(id)) {
+        return false;
+    }
+    if (removed) {
+        AnalyticalChainInfo* info = getChainInfoFW(id);
+        info->m_neighborIds.clear();
+        *removed = info->clone();
+    }
+    m_chainMap.erase(id);
+    const bool leaderChanged = updateLeader(helper);
+    if (m_chainMap.empty()) {
+        m_leaderId = kInvalidId;
+    }
+    updateOutline();
+    if (const AnalyticalCell* cell = getMemberCell(helper, id); cell && helper.tracker) {
+        if (cell->getChainRef()) {
+            helper.tracker->setAnalyticalChainStatus(id, ElementAnalyticalChainStatus::Left);
+        } else {
+            helper.tracker->removeAnalyticalChainStatusElement(id);
+        }
+    }
+    return leaderChanged;
+}
+
+void AnalyticalChain::updateOutline() {
+    Outline total;
+    for (const auto& [id, info] : m_chainMap) {
+        if (info.m_oOutline) {
+            total.add(*info.m_oOutline);
+        }
+    }
+    m_oOutline = total;
+}
+
+}  // namespace trabeon
