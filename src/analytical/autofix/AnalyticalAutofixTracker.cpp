@@ -29,14 +29,14 @@ const PersistentClass<AnalyticalAutofixTracker, Element> AnalyticalAutofixTracke
         unsavedField(&AnalyticalAutofixTracker::m_chainStatusMap),
         unsavedField(&AnalyticalAutofixTracker::m_updatedChainIds),
         unsavedField(&AnalyticalAutofixTracker::m_bRedoCompletely),
-        detachedField<Map<ElementId, ElementId>>("m_chainIdMap",
-                                                 [](AnalyticalAutofixTracker& self, const Map<ElementId, ElementId>& ids) {
-                                                     self.m_chainTagMap.clear();
-                                                     for (const auto& [id, chainId] : ids) {
-                                                         self.m_chainTagMap.insert(
-                                                             id, static_cast<std::int32_t>(chainId.value()));
-                                                     }
-                                                 }),
+        detachedField<Map<ElementId, ElementId>>(
+            "m_chainIdMap",
+            [](AnalyticalAutofixTracker& self, const Map<ElementId, ElementId>& ids) {
+                self.m_chainTagMap.clear();
+                for (const auto& [id, chainId] : ids) {
+                    self.m_chainTagMap.insert(id, static_cast<std::int32_t>(chainId.value()));
+                }
+            }),
     }};
 
 namespace {
@@ -378,8 +378,12 @@ void AnalyticalAutofixTracker::getDetermRegenSteps(OwnerArr<RegenStep>& steps) c
 }
 
 void AnalyticalAutofixTracker::getAllAtoms(Arr<Atom>& atoms) const {
-    atoms.insert(atoms.end(), {getAutofixAtom(), {AtomKind::autofixPropagation, getId()}, getRedoCompletelyAtom(),
-                               getRigidLinksAtom(), getChainUpdateAtom(), getChainsUpdatedAtom()});
+    atoms.insert(atoms.end(), {getAutofixAtom(),
+                               {AtomKind::autofixPropagation, getId()},
+                               getRedoCompletelyAtom(),
+                               getRigidLinksAtom(),
+                               getChainUpdateAtom(),
+                               getChainsUpdatedAtom()});
     Element::getAllAtoms(atoms);
 }
 

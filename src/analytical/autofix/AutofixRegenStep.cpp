@@ -52,7 +52,8 @@ public:
         if (const AnalyticalCell* cell = element->getCell<AnalyticalCell>()) {
             cell->addAutofixPropertyAtoms(parents);
         }
-        if (const ElementId setTrackerId = AnalyticalTrackUtil::getAnalyticalSetTrackerId(doc); setTrackerId.isValid()) {
+        if (const ElementId setTrackerId = AnalyticalTrackUtil::getAnalyticalSetTrackerId(doc);
+            setTrackerId.isValid()) {
             parents.emplace_back(AtomKind::autofixPropagation, setTrackerId);
         }
         parents.insert(parents.end(), {{AtomKind::autofixRequest, getElementId(), autofixIndex(true)},

@@ -14,8 +14,8 @@
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "building/floors/Floor.h"
-#include "building/walls/VWall.h"
 #include "building/foundations/WallFoundation.h"
+#include "building/walls/VWall.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
@@ -113,7 +113,8 @@ Decision decide(const Element& element, const AnalyticalModel* model, bool redo,
         }
         const AnalyticalCell* cell = AnalyticalCell::getCell(own);
         const bool noProjection =
-            cell && cell->getAnalyticalProjectionType(AnalyticalDirection::Vertical) == AnalyticalProjectionType::None &&
+            cell &&
+            cell->getAnalyticalProjectionType(AnalyticalDirection::Vertical) == AnalyticalProjectionType::None &&
             (!AnalyticalModel::useNewProjectionParameters() ||
              cell->getAlignmentMethod(AnalyticalDirection::Vertical) != AnalyticalAlignmentMethod::Autodetect);
         if (!floor->isStructuralFloor() || !cell || noProjection || !own->getMainGeomStep()) {
@@ -451,8 +452,7 @@ void AnalyticalAutofixTracker::runPass(bool xy, bool redo, const IdSet& passSet,
         const AnalyticalCell* cell = AnalyticalTrackUtil::getAnalyticalCell(doc, id);
         if (!xy && hasEntry && !changed && dynamic_cast<const AnalyticalFloorCell*>(cell)) {
             const AnalyticalOutline* outline = octree.getAnalyticalOutline(id);
-            changed = outline && outline->getXYChange() &&
-                      std::ranges::any_of(neighbors, [&](ElementId neighbor) {
+            changed = outline && outline->getXYChange() && std::ranges::any_of(neighbors, [&](ElementId neighbor) {
                           return dynamic_cast<const AnalyticalFloorCell*>(
                                      AnalyticalTrackUtil::getAnalyticalCell(doc, neighbor)) != nullptr;
                       });

@@ -50,8 +50,7 @@ Err AnalyticalAutofixTracker::processAutofixChainEnter(AnalyticalChainHelper& he
         if (!chain->isInChain(id)) {
             return Err::NothingToDo;
         }
-        IdSet touched;
-        if (const Err err = chain->addNeighborsToChain(helper, id, touched); failed(err)) {
+        if (const Err err = chain->addNeighborsToChain(helper, id, reported); failed(err)) {
             chain->clearChain(helper);
             return err;
         }
@@ -74,8 +73,7 @@ Err AnalyticalAutofixTracker::processAutofixChainEnter(AnalyticalChainHelper& he
     } else {
         reported.insert(id);
     }
-    IdSet touched;
-    chain->addNeighborsToChain(helper, id, touched);
+    chain->addNeighborsToChain(helper, id, reported);
     updateChainId(id, chainId);
     return Err::Ok;
 }
@@ -254,9 +252,8 @@ Err AnalyticalAutofixTracker::processAutofixChain(AnalyticalChainHelper& helper,
             }
             changed |= err == Err::Ok;
             if (getChainId(id) == before && getChain(before)) {
-                IdSet touched;
                 AnalyticalChain& chain = *getChainFW(before);
-                chain.addNeighborsToChain(helper, id, touched);
+                chain.addNeighborsToChain(helper, id, reported);
                 chain.updateOutline();
             }
         } else {

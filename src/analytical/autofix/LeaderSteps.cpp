@@ -23,9 +23,8 @@ namespace {
 
 IdSet filterForAutofix(const ADocument& doc, ElementId setTrackerId, const IdSet& ids) {
     IdSet kept;
-    std::ranges::copy_if(ids, std::inserter(kept, kept.end()), [&](ElementId id) {
-        return AnalyticalUtil::filterElementForAutofix(doc, setTrackerId, id);
-    });
+    std::ranges::copy_if(ids, std::inserter(kept, kept.end()),
+                         [&](ElementId id) { return AnalyticalUtil::filterElementForAutofix(doc, setTrackerId, id); });
     return kept;
 }
 
@@ -81,9 +80,9 @@ public:
             return;
         }
         parents.push_back(sets->getEndOfTransactionAtom(true));
-        for (const Atom& atom : {sets->getTrackerSetSetAtom(AnalyticalSet_Tracking),
-                                 sets->getTrackerSetSetAtom(AnalyticalSet_Autofix), octree->getOctreeUpdateAtom(),
-                                 tracker->getRedoCompletelyAtom()}) {
+        for (const Atom& atom :
+             {sets->getTrackerSetSetAtom(AnalyticalSet_Tracking), sets->getTrackerSetSetAtom(AnalyticalSet_Autofix),
+              octree->getOctreeUpdateAtom(), tracker->getRedoCompletelyAtom()}) {
             if (std::ranges::find(parents, atom) == parents.end()) {
                 parents.push_back(atom);
             }
@@ -231,9 +230,8 @@ IdSet collectElementsForZAutofix(const AnalyticalZAutofixContext& context, const
         }
         const auto isDecisive = [&](ElementId other) {
             const ElementId otherCategory = categoryOf(doc, other);
-            return doc.getElement(other) &&
-                   (otherCategory == CategoryId::analyticalFloors ||
-                    (category == CategoryId::analyticalColumns && isFraming(otherCategory)));
+            return doc.getElement(other) && (otherCategory == CategoryId::analyticalFloors ||
+                                             (category == CategoryId::analyticalColumns && isFraming(otherCategory)));
         };
         const auto* column = dynamic_cast<const AnalyticalColumnCell*>(AnalyticalCell::getCell(doc.getElement(id)));
         const bool looseColumn = lostLeaders.empty() && newNeighbors.empty() && !leadersZ.empty() && column &&

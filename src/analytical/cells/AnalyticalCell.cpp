@@ -277,7 +277,8 @@ ElementId AnalyticalCell::compareForChainLeader(const AnalyticalCell* other) con
 
 void AnalyticalCell::upgradeChainTagToChainRef(ADocument& doc) {
     const int tag = getAndResetChainTagOnUpgrade();
-    const AnalyticalAutofixTracker* tracker = tag >= 0 ? AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc) : nullptr;
+    const AnalyticalAutofixTracker* tracker =
+        tag >= 0 ? AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc) : nullptr;
     const AnalyticalChain* chain = tracker ? tracker->getChain(tag) : nullptr;
     const IdSet members = chain ? chain->getMemberIds() : IdSet{};
     if (chain && chain->getLeaderId().isValid() && !members.empty()) {

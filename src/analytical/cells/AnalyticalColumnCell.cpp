@@ -136,7 +136,8 @@ bool AnalyticalColumnCell::isAutofixEnabled(bool xy) const {
     const AnalyticalDirection direction = xy ? AnalyticalDirection::EndXY : AnalyticalDirection::ColumnEndZ;
     return model->getAlignmentMethod(AnalyticalElementSelector::Start, direction) ==
                AnalyticalAlignmentMethod::Autodetect ||
-           model->getAlignmentMethod(AnalyticalElementSelector::End, direction) == AnalyticalAlignmentMethod::Autodetect;
+           model->getAlignmentMethod(AnalyticalElementSelector::End, direction) ==
+               AnalyticalAlignmentMethod::Autodetect;
 }
 
 IdSet AnalyticalColumnCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
@@ -204,7 +205,8 @@ std::optional<AnalyticalColumnCell::Ends> AnalyticalColumnCell::getEnds() const 
 
 // Autodetection
 
-Err AnalyticalColumnCell::getAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const {
+Err AnalyticalColumnCell::getAutodetectTarget(const AnalyticalHelper& helper,
+                                              AnalyticalAutodetectTarget& target) const {
     const ADocument& doc = getDocument();
     if (!getElement() || !getInstance() || !getAnalyticalModel()) {
         return Err::Failed;
@@ -399,8 +401,8 @@ Err AnalyticalColumnCell::processAutofixXY(Element& element, AnalyticalAutofixTr
     }
     bool leadersChanged = setLeaders(data->getLeaders(true));
     if (!leadersChanged && !m_leaders.empty()) {
-        leadersChanged = std::ranges::any_of(
-            m_leaders, [&](ElementId id) { return sets->getUpdateCycleElements().contains(id); });
+        leadersChanged =
+            std::ranges::any_of(m_leaders, [&](ElementId id) { return sets->getUpdateCycleElements().contains(id); });
     }
 
     const ElementId id = getElementId();
@@ -455,12 +457,11 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
     for (const int end : {0, 1}) {
         const auto selector = end == 0 ? AnalyticalElementSelector::Start : AnalyticalElementSelector::End;
         const XYZ offset = model->getOffset(selector);
-        autodetects[end] = std::abs(offset.x) < kEpsilon && std::abs(offset.y) < kEpsilon &&
-                           std::abs(offset.z) < kEpsilon &&
-                           model->getAlignmentMethod(selector, AnalyticalDirection::EndXY) ==
-                               AnalyticalAlignmentMethod::Autodetect &&
-                           model->getAlignmentMethod(selector, AnalyticalDirection::ColumnEndZ) ==
-                               AnalyticalAlignmentMethod::Autodetect;
+        autodetects[end] =
+            std::abs(offset.x) < kEpsilon && std::abs(offset.y) < kEpsilon && std::abs(offset.z) < kEpsilon &&
+            model->getAlignmentMethod(selector, AnalyticalDirection::EndXY) == AnalyticalAlignmentMethod::Autodetect &&
+            model->getAlignmentMethod(selector, AnalyticalDirection::ColumnEndZ) ==
+                AnalyticalAlignmentMethod::Autodetect;
     }
 
     ElementId candidate[2] = {kInvalidId, kInvalidId};
@@ -612,10 +613,11 @@ Err AnalyticalColumnCell::testForChainMembership(const AnalyticalAutofixTracker&
 // Atoms and parameters
 
 void AnalyticalColumnCell::addPlaneAtoms(const FamilyInstance& instance, Arr<Atom>& atoms) const {
-    for (const auto& [plane, direction] : {std::pair{instance.getTopAnalyticalPlane(), AnalyticalDirection::Top},
-                                           std::pair{instance.getBottomAnalyticalPlane(), AnalyticalDirection::Bottom}}) {
-        const ElementId datum = plane == AnalyticalPlaneId::keptInCell ? getAnalyticalProjectionDatumPlane(direction)
-                                                                        : plane;
+    for (const auto& [plane, direction] :
+         {std::pair{instance.getTopAnalyticalPlane(), AnalyticalDirection::Top},
+          std::pair{instance.getBottomAnalyticalPlane(), AnalyticalDirection::Bottom}}) {
+        const ElementId datum =
+            plane == AnalyticalPlaneId::keptInCell ? getAnalyticalProjectionDatumPlane(direction) : plane;
         if (datum.isElement()) {
             atoms.emplace_back(AtomKind::datumPlane, datum);
         }
@@ -628,7 +630,8 @@ void AnalyticalColumnCell::addAutofixPropertyAtoms(Arr<Atom>& atoms) const {
             atoms.push_back(Atom::parameter(model->getId(), row.projectionParam));
         }
     }
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(getElement()))) {
+    if (const auto* instance =
+            dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(getElement()))) {
         addPlaneAtoms(*instance, atoms);
     }
 }
@@ -687,7 +690,8 @@ void AnalyticalColumnCell::getAutodetectParents(Arr<Atom>& parents) const {
             }
         }
     }
-    if (method(End, AnalyticalDirection::ColumnEndZ) == AnalyticalAlignmentMethod::Autodetect && m_topLeader.isValid()) {
+    if (method(End, AnalyticalDirection::ColumnEndZ) == AnalyticalAlignmentMethod::Autodetect &&
+        m_topLeader.isValid()) {
         addLeader(m_topLeader);
     }
     if (method(Start, AnalyticalDirection::ColumnEndZ) == AnalyticalAlignmentMethod::Autodetect &&

@@ -165,15 +165,14 @@ ElementId AnalyticalFloorCell::determineChainLeaderId(const IdSet& members) cons
 }
 
 ElementId AnalyticalFloorCell::compareForChainLeader(const AnalyticalCell* other) const {
-    if (!other || !getElement() || !other->getElement() ||
-        !dynamic_cast<const AnalyticalModel*>(other->getElement())) {
+    if (!other || !getElement() || !other->getElement() || !dynamic_cast<const AnalyticalModel*>(other->getElement())) {
         return kInvalidId;
     }
     if (AnalyticalCell::compareForChainLeader(other) == other->getElementId()) {
         return other->getElementId();
     }
     return other->getAlignmentMethod(kHeight) != AnalyticalAlignmentMethod::Autodetect ? other->getElementId()
-                                                                                      : getElementId();
+                                                                                       : getElementId();
 }
 
 ElementId AnalyticalFloorCell::determineOtherElementInChain(const IdSet& candidates) const {
@@ -400,8 +399,8 @@ void AnalyticalFloorCell::addLeaderPropertyAtoms(Arr<Atom>& atoms) const {
         return;
     }
     for (const ElementId id : getSketchCurveIds()) {
-        for (const ElementId paramId : {ParamId::floorEdgeAlignmentMethod, ParamId::floorEdgeProjection,
-                                        ParamId::floorEdgeOffset}) {
+        for (const ElementId paramId :
+             {ParamId::floorEdgeAlignmentMethod, ParamId::floorEdgeProjection, ParamId::floorEdgeOffset}) {
             atoms.push_back(Atom::parameter(id, paramId));
         }
     }
@@ -525,10 +524,10 @@ Err AnalyticalFloorCell::setParameterValue(ElementId paramId, const ParameterVal
         const AnalyzeAs now = model->getAnalyzeAs();
         const AnalyzeAs wanted = convertAnalyzeAs(static_cast<AnalyzesAsType>(*number));
         const auto within = [](AnalyzeAs a, AnalyzeAs b, AnalyzeAs value) { return value == a || value == b; };
-        const bool refused =
-            (within(AnalyzeAs::SlabOneWay, AnalyzeAs::SlabTwoWay, now) &&
-             !within(AnalyzeAs::SlabOneWay, AnalyzeAs::SlabTwoWay, wanted)) ||
-            (within(AnalyzeAs::Mat, AnalyzeAs::SlabOnGrade, now) && !within(AnalyzeAs::Mat, AnalyzeAs::SlabOnGrade, wanted));
+        const bool refused = (within(AnalyzeAs::SlabOneWay, AnalyzeAs::SlabTwoWay, now) &&
+                              !within(AnalyzeAs::SlabOneWay, AnalyzeAs::SlabTwoWay, wanted)) ||
+                             (within(AnalyzeAs::Mat, AnalyzeAs::SlabOnGrade, now) &&
+                              !within(AnalyzeAs::Mat, AnalyzeAs::SlabOnGrade, wanted));
         if (refused || !model->isAnalyzeAsValid(wanted)) {
             return Err::Failed;
         }

@@ -19,9 +19,9 @@
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
+#include "geometry/Polygon.h"
 #include "geometry/intersection/SurfaceIntersection.h"
 #include "geometry/loops/CurveLoop.h"
-#include "geometry/Polygon.h"
 #include "geometry/solids/Face.h"
 #include "geometry/surfaces/Plane.h"
 
@@ -68,8 +68,8 @@ bool liesOver(const GCurve& curve, const CurveLoop& loop, const Plane& plane, do
 
 Err AnalyticalFramingCell::processAutofixXY(Element& element, AnalyticalAutofixTracker& tracker) {
     const AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(&element);
-    const bool on = AnalyticalModel::useNewProjectionParameters() && model ? model->isAutofixEnabled(true)
-                                                                           : isAutofixEnabled(true);
+    const bool on =
+        AnalyticalModel::useNewProjectionParameters() && model ? model->isAutofixEnabled(true) : isAutofixEnabled(true);
     if (!on) {
         for (const int end : {0, 1}) {
             if (getLeaderXY(end).isValid()) {
@@ -225,7 +225,8 @@ Err AnalyticalFramingCell::processAutofixZ(Element& element, AnalyticalAutofixTr
             continue;
         }
         const AnalyticalModel* floorModel = AnalyticalModel::getAnalyticalModelFromElement(floor->getElement());
-        if (!floorModel || floorModel->getLoops().empty() || !liesOver(*curve, *floorModel->getLoops().front(), *plane, tolZ)) {
+        if (!floorModel || floorModel->getLoops().empty() ||
+            !liesOver(*curve, *floorModel->getLoops().front(), *plane, tolZ)) {
             continue;
         }
         const ProjectionTest test = AnalyticalHelper::testProjectionOutOfTolerance(*curve, *plane, tolZ);

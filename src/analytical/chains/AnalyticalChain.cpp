@@ -123,7 +123,8 @@ bool AnalyticalChain::intersectsOtherMember(ElementId exclude, const Outline* bo
         return false;
     }
     return std::ranges::any_of(m_chainMap, [&](const auto& entry) {
-        return entry.first != exclude && entry.second.m_oOutline && entry.second.m_oOutline->intersects(*box, tolerance);
+        return entry.first != exclude && entry.second.m_oOutline &&
+               entry.second.m_oOutline->intersects(*box, tolerance);
     });
 }
 

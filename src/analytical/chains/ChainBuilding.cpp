@@ -15,8 +15,11 @@
 namespace trabeon {
 namespace {
 
-bool passes(Err err, bool isMember) {
-    return err == Err::Ok && isMember;
+/// Whether the cell takes the box as a member of the chain.
+bool accepts(const AnalyticalCell& cell, const AnalyticalChainHelper& helper, const AnalyticalChain& chain,
+             const Outline& box) {
+    bool isMember = false;
+    return cell.testForChainMembership(*helper.tracker, chain, helper.tolerance, &box, isMember) == Err::Ok && isMember;
 }
 
 }  // namespace
@@ -34,8 +37,7 @@ std::optional<Outline> AnalyticalChain::getElementOutline(const AnalyticalChainH
     return box.isEmpty() ? std::nullopt : std::optional{box};
 }
 
-bool AnalyticalChain::isValidChainElement(const AnalyticalChainHelper& helper, AnalyticalChainType type,
-                                          ElementId id) {
+bool AnalyticalChain::isValidChainElement(const AnalyticalChainHelper& helper, AnalyticalChainType type, ElementId id) {
     return AnalyticalCell::isOfChainType(helper.doc, id, type);
 }
 
@@ -48,8 +50,9 @@ AnalyticalChain::AnalyticalChain(AnalyticalChainHelper& helper, ElementId first,
 }
 
 void AnalyticalChain::noteJoined(const AnalyticalChainHelper& helper, const AnalyticalCell& cell, ElementId id) {
-    helper.tracker->setAnalyticalChainStatus(id, cell.getChainRef() ? ElementAnalyticalChainStatus::JoinedWithRecord
-                                                                    : ElementAnalyticalChainStatus::JoinedWithoutRecord);
+    helper.tracker->setAnalyticalChainStatus(id, cell.getChainRef()
+                                                     ? ElementAnalyticalChainStatus::JoinedWithRecord
+                                                     : ElementAnalyticalChainStatus::JoinedWithoutRecord);
 }
 
 bool AnalyticalChain::addElementToChain(AnalyticalChainHelper& helper, ElementId id, const AnalyticalChainInfo* info) {
@@ -141,10 +144,7 @@ void AnalyticalChain::getNeighborsInChain(const AnalyticalChainHelper& helper, E
             !otherInfo.m_oOutline->intersects(*info->m_oOutline, helper.tolerance)) {
             continue;
         }
-        bool isMember = false;
-        const Err err = cell->testForChainMembership(*helper.tracker, *this, helper.tolerance,
-                                                     &*otherInfo.m_oOutline, isMember);
-        if (passes(err, isMember)) {
+        if (accepts(*cell, helper, *this, *otherInfo.m_oOutline)) {
             out.insert(other);
         }
     }
@@ -156,9 +156,7 @@ bool AnalyticalChain::testMembership(const AnalyticalChainHelper& helper, Elemen
     if (!cell || !info || !info->m_oOutline || !helper.tracker) {
         return false;
     }
-    bool isMember = false;
-    const Err err = cell->testForChainMembership(*helper.tracker, *this, helper.tolerance, &*info->m_oOutline, isMember);
-    return passes(err, isMember);
+    return accepts(*cell, helper, *this, *info->m_oOutline);
 }
 
 Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementId seed, IdSet& touched) {
@@ -170,12 +168,14 @@ Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementI
     AnalyticalOctreeNeighborOptions options;
     options.m_tolerance = helper.tolerance + kEpsilon;
     options.setUseOutlines(true).setDoFilter(true).filterStacked(true).setTraverseOnce(true);
-    options.useAnalyticalOutline(true).useOnlyFollowers(true).setXYFlag(false);
+    // Only followers would keep none of the seed's own kind, which are the only ones that can join.
+    options.useAnalyticalOutline(true).useOnlyFollowers(false).setXYFlag(false);
     const AnalyticalOctreeNeighborHelper search(octree, options, seed);
     const auto found = search.getNeighborMap().find(seed);
     if (found == search.getNeighborMap().end()) {
         return Err::NothingToDo;
     }
+
     IdSet candidates;
     std::ranges::copy_if(found->second, std::inserter(candidates, candidates.end()),
                          [&](ElementId id) { return tracker->getChainId(id) == -1; });
@@ -214,7 +214,6 @@ Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementI
         if (!box) {
             return Err::NotMine;
         }
-        bool isMember = false;
         if (seedCell->compareForChainLeader(pickCell) == pick) {
             // The pick would lead the pair: the seed is tried against a chain of the pick alone. The trial leaves the
             // pick's status as it found it, so that one which left a chain in this update may still join.
@@ -223,15 +222,13 @@ Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementI
             tracker->setAnalyticalChainStatus(pick, before);
             trial.updateLeader(helper);
             box = getElementOutline(helper, pick);
-            if (box && passes(seedCell->testForChainMembership(*tracker, trial, helper.tolerance, &*box, isMember),
-                              isMember)) {
+            if (box && accepts(*seedCell, helper, trial, *box)) {
                 addElementToChain(helper, pick, nullptr);
                 admitted.insert(pick);
                 continue;
             }
         }
-        if (box && passes(pickCell->testForChainMembership(*tracker, *this, helper.tolerance, &*box, isMember),
-                          isMember)) {
+        if (box && accepts(*pickCell, helper, *this, *box)) {
             addElementToChain(helper, pick, nullptr);
             admitted.insert(pick);
         }

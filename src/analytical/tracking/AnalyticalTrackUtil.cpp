@@ -82,10 +82,10 @@ void onAutofixToleranceChanged(ADocument& doc, bool horizontal) {
             continue;
         }
         const Element* element = doc.getElement(id);
-        const AnalyticalCell* cell = AnalyticalModel::useNewProjectionParameters()
-                                         ? (dynamic_cast<const AnalyticalModel*>(element) ? AnalyticalCell::getCell(element)
-                                                                                          : nullptr)
-                                         : getAnalyticalCell(doc, id);
+        const AnalyticalCell* cell =
+            AnalyticalModel::useNewProjectionParameters()
+                ? (dynamic_cast<const AnalyticalModel*>(element) ? AnalyticalCell::getCell(element) : nullptr)
+                : getAnalyticalCell(doc, id);
         if (cell) {
             if (cell->isAutofixEnabled(horizontal)) {
                 collected.insert(id);

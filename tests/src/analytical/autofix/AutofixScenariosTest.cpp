@@ -1,0 +1,135 @@
+// What a user sees of autofix: members drawn slightly apart get analytical models that meet, and the physical members
+// stay where they were drawn.
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
+#include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "support/AnalysisTest.h"
+
+namespace trabeon {
+namespace {
+
+class Autofix : public AnalysisTest {
+protected:
+    /// A column's cell sees its chain change on an ordinary rerun too, and says so.
+    void allowChainStatusWarnings() {
+        allowDebugWarning("Chain has changed, but chain status reflects NO CHANGE");
+        allowDebugWarning("Chain has not changed, but chain status reflects something other than NO CHANGE");
+    }
+    const AnalyticalAutofixTracker& tracker() { return *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc()); }
+    const AnalyticalFramingCell& beamCell(ElementId id) {
+        return *AnalyticalFramingCell::getFramingCell(&project.get(id));
+    }
+    const AnalyticalColumnCell& columnCell(ElementId id) {
+        return dynamic_cast<const AnalyticalColumnCell&>(*AnalyticalCell::getCell(&project.get(id)));
+    }
+};
+
+TEST_F(Autofix, ABeamMeetsTheColumnsBetweenWhichItIsDrawn) {
+    const ElementId first = column(0, 0);
+    const ElementId second = column(20, 0);
+    const ElementId girder = beam({0.5, 0, 10.4}, {19.25, 0, 10.4});
+    EXPECT_TRUE(runs(girder, {0, 0, 10.4}, {20, 0, 10.4}));
+    EXPECT_EQ(beamCell(girder).getLeaderXY(0), modelId(first));
+    EXPECT_EQ(beamCell(girder).getLeaderXY(1), modelId(second));
+    for (const ElementId post : {first, second}) {
+        EXPECT_TRUE(
+            runs(post, {model(post).getCurve()->getEnd(0).x, 0, 0}, {model(post).getCurve()->getEnd(0).x, 0, 10.4}));
+        EXPECT_EQ(columnCell(post).getTopLeader(), modelId(girder));
+    }
+
+    project.move(second, {0.2, 0, 0});
+    EXPECT_TRUE(runs(girder, {0, 0, 10.4}, {20.2, 0, 10.4}));
+    project.move(second, {0.8, 0, 0});
+    EXPECT_TRUE(runs(girder, {0, 0, 10.4}, {19.25, 0, 10.4}));
+    EXPECT_EQ(beamCell(girder).getLeaderXY(1), modelId(second));
+    EXPECT_TRUE(runs(second, {21, 0, 0}, {21, 0, 10}));
+    EXPECT_EQ(columnCell(second).getTopLeader(), kInvalidId);
+}
+
+TEST_F(Autofix, AColumnNearACornerStandsInIt) {
+    const ElementId along = wall({0, 0, 0}, {20, 0, 0});
+    const ElementId across = wall({0, 0, 0}, {0, 20, 0});
+    const ElementId post = column(0.3, 0.4);
+    EXPECT_TRUE(runs(post, {0, 0, 0}, {0, 0, 10}));
+    EXPECT_EQ(columnCell(post).getLeaders(), (IdSet{modelId(along), modelId(across)}));
+    // The corner is 1.063 away, beyond the tolerance, but the first wall is near.
+    project.move(post, {0.5, 0.3, 0});
+    EXPECT_TRUE(runs(post, {0.8, 0, 0}, {0.8, 0, 10}));
+    const ElementId alongModel = modelId(along);
+    project.remove(along);
+    EXPECT_TRUE(runs(post, {0, 0.7, 0}, {0, 0.7, 10}));
+    IdSet tracked;
+    tracker().appendTrackedElemIds(tracked);
+    EXPECT_FALSE(tracked.contains(alongModel));
+    for (const auto& [id, data] : tracker().getAutofixMap()) {
+        EXPECT_FALSE(data.mentions(alongModel)) << id;
+    }
+}
+
+TEST_F(Autofix, AFollowerOfAFollowerFollowsInTheSameCommit) {
+    const ElementId deck = slab({0, 0, 10.3}, {10, 10, 10.3});
+    const ElementId girder = beam({5, 5, 10}, {25, 5, 10});
+    const ElementId post = column(25, 5);
+    EXPECT_TRUE(runs(girder, {5, 5, 10.3}, {25, 5, 10.3}));
+    EXPECT_TRUE(runs(post, {25, 5, 0}, {25, 5, 10.3}));
+    project.move(deck, {0, 0, 0.3});
+    EXPECT_TRUE(runs(girder, {5, 5, 10.6}, {25, 5, 10.6}));
+    EXPECT_TRUE(runs(post, {25, 5, 0}, {25, 5, 10.6}));
+    project.move(deck, {0, 0, 1.4});
+    EXPECT_TRUE(runs(girder, {5, 5, 10}, {25, 5, 10}));
+    EXPECT_TRUE(runs(post, {25, 5, 0}, {25, 5, 10}));
+    EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
+}
+
+TEST_F(Autofix, StackedColumnsLineUpBehindTheLowest) {
+    allowChainStatusWarnings();
+    const ElementId c1 = column(0, 0);
+    const ElementId c2 = column(0.3, 0, 10, 20);
+    const ElementId c3 = column(0.6, 0, 20, 30);
+    EXPECT_EQ(tracker().getChainsByType(AnalyticalChainType::Column), Set<int>{0});
+    EXPECT_EQ(tracker().getChain(0)->getLeaderId(), modelId(c1));
+    EXPECT_TRUE(runs(c2, {0, 0, 10}, {0, 0, 20}));
+    EXPECT_TRUE(runs(c3, {0, 0, 20}, {0, 0, 30}));
+
+    project.move(c3, {4.4, 0, 0});
+    EXPECT_TRUE(runs(c3, {5, 0, 20}, {5, 0, 30}));
+    EXPECT_EQ(tracker().getChainId(modelId(c3)), -1);
+    EXPECT_EQ(tracker().getChainId(modelId(c2)), tracker().getChainId(modelId(c1)));
+    EXPECT_NE(tracker().getChainId(modelId(c1)), -1);
+
+    project.undo();
+    project.remove(c3);
+    EXPECT_NE(tracker().getChainId(modelId(c2)), -1);
+    EXPECT_TRUE(runs(c2, {0, 0, 10}, {0, 0, 20}));
+
+    project.undo();
+    project.remove(c1);
+    const int chainId = tracker().getChainId(modelId(c2));
+    ASSERT_NE(chainId, -1);
+    EXPECT_EQ(tracker().getChain(chainId)->getLeaderId(), modelId(c2));
+    EXPECT_TRUE(runs(c3, {0.3, 0, 20}, {0.3, 0, 30}));
+}
+
+TEST_F(Autofix, ANewcomerCanLeadTheChainThatItJoins) {
+    allowChainStatusWarnings();
+    const ElementId a = column(50, 0, 20, 30);
+    const ElementId b = column(0, 0, 0, 10);
+    const ElementId c = column(0, 0, 10, 20);
+    const ElementId d = column(0.5, 0, 30, 40);
+    ADumpContext before;
+    tracker().dumpAutofixTracker(before, true);
+    project.move(a, {-49.8, 0, 0});
+    for (const ElementId post : {a, b, c, d}) {
+        EXPECT_EQ(tracker().getChainId(modelId(post)), 0);
+        EXPECT_NEAR(model(post).getCurve()->getEnd(0).x, 0.2, 1e-9);
+    }
+    EXPECT_EQ(tracker().getChain(0)->getLeaderId(), modelId(a));
+    project.undo();
+    ADumpContext after;
+    tracker().dumpAutofixTracker(after, true);
+    EXPECT_EQ(after.text(), before.text());
+}
+
+}  // namespace
+}  // namespace trabeon
