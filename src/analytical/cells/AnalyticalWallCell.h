@@ -33,6 +33,20 @@ public:
     bool isAutofixEnabled(bool xy) const override;
     IdSet getElementsAutodetectingTo(AnalyticalDirection direction) const override;
 
+    Err getAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;
+    Err validateAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;
+    Err processAutofixXY(Element& element, AnalyticalAutofixTracker& tracker) override;
+    Err processAutofixZ(Element& element, AnalyticalAutofixTracker& tracker) override;
+
+    /// A wall fixed by its projection leads; among those, and else among all, the lowest id.
+    ElementId determineChainLeaderId(const IdSet& members) const override;
+    ElementId compareForChainLeader(const AnalyticalCell* other) const override;
+    /// The first candidate that lies in this wall's plane.
+    ElementId determineOtherElementInChain(const IdSet& candidates) const override;
+    Err testForChainMembership(const AnalyticalAutofixTracker& tracker, const AnalyticalChain& chain, double tolerance,
+                               const Outline* box, bool& isMember) const override;
+    bool doAMPointsChainWithinTolerance(const AnalyticalAutodetectTarget& target) const override;
+
     /// `Err::NotMine` for a wall that takes no part in the analysis.
     Err getAnalyticalSurface(Owner<Surface>& surface) const override;
     /// The plane that the first two curves of the model which are not parallel span.

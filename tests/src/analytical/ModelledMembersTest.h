@@ -63,6 +63,12 @@ protected:
                 for (const AnalyticalDirection direction : {Vertical, Top, Bottom, Horizontal, Start, End}) {
                     model.setAlignmentMethod(direction, AnalyticalAlignmentMethod::Projection);
                 }
+                // A stick keeps a method for each of its ends.
+                for (const auto end : {AnalyticalElementSelector::Start, AnalyticalElementSelector::End}) {
+                    for (const AnalyticalDirection direction : {EndXY, EndZ, ColumnEndZ}) {
+                        model.setAlignmentMethod(end, direction, AnalyticalAlignmentMethod::Projection);
+                    }
+                }
             });
         }
         return memberId;

@@ -18,8 +18,10 @@ protected:
         const ElementId id =
             placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.2, 0.2), {2, 5, 0}, {18, 5, 0});
         project.edit("Fix height", [&] {
-            doc().require(id).getAnalyticalModelForWrite()->setAlignmentMethod(
-                AnalyticalElementSelector::Whole, AnalyticalDirection::EndZ, AnalyticalAlignmentMethod::Projection);
+            for (const auto end : {AnalyticalElementSelector::Start, AnalyticalElementSelector::End}) {
+                doc().require(id).getAnalyticalModelForWrite()->setAlignmentMethod(
+                    end, AnalyticalDirection::EndZ, AnalyticalAlignmentMethod::Projection);
+            }
         });
         project.move(id, {0, 0, -0.1});
         return id;
