@@ -45,7 +45,7 @@ ElementSplitter& ElementSplitter::open(ADocument& doc, ElementId originalId) {
     return *currentSplitter;
 }
 
-void ElementSplitter::close() {
+void ElementSplitter::destroySplitter() {
     currentSplitter.reset();
 }
 
@@ -186,6 +186,14 @@ bool ElementSplitter::staysOnOriginal(const Arr<XYZ>& points) const {
         return classifyPointsInRange(points, originalBase, originalTop, &short_, nullptr) || short_;
     }
     return originalCurve && (classifyPointsOnCurve(points, *originalCurve, &short_, nullptr) || short_);
+}
+
+bool ElementSplitter::elementBelongsToPiece(const Element& element) const {
+    return belongsToPiece(sampleGeometryPoints(element));
+}
+
+bool ElementSplitter::elementStaysOnOriginal(const Element& element) const {
+    return staysOnOriginal(sampleGeometryPoints(element));
 }
 
 bool ElementSplitter::pointBelongsToPiece(const XYZ& point) const {
@@ -368,6 +376,31 @@ Arr<XYZ> sampleGeometryPoints(const Element& element) {
         }
     }
     return points;
+}
+
+Arr<XYZ> sampleSketchPoints(const Sketch& sketch) {
+    Arr<XYZ> points;
+    const Arr<const GCurve*> curves = sketch.getAbsorbedCurves();
+    if (curves.empty()) {
+        dbgWarn("Empty absorbed curves collection in Sketch Element");
+    }
+    for (const GCurve* curve : curves) {
+        const Tessellation tessellation = tessellateCurve(*curve);
+        points.insert(points.end(), tessellation.points.begin(), tessellation.points.end());
+    }
+    return points;
+}
+
+bool classifyElementOnCurve(const Element& element, const GCurve& curve, bool* before, bool* after) {
+    return classifyPointsOnCurve(sampleGeometryPoints(element), curve, before, after);
+}
+
+bool classifyElementInRange(const Element& element, double low, double high, bool* below, bool* above) {
+    return classifyPointsInRange(sampleGeometryPoints(element), low, high, below, above);
+}
+
+bool classifySketchInRange(const Sketch& sketch, double low, double high, bool* below, bool* above) {
+    return classifyPointsInRange(sampleSketchPoints(sketch), low, high, below, above);
 }
 
 }  // namespace trabeon

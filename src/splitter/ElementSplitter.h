@@ -49,7 +49,8 @@ public:
     static ElementSplitter* current();
     /// Replaces the open split, which is dropped as it stands.
     static ElementSplitter& open(ADocument& doc, ElementId originalId);
-    static void close();
+    /// Ends the open split, if any, with no further pass.
+    static void destroySplitter();
 
     /// Takes the piece on, or refuses it when the split cannot tell its parts apart.
     bool preparePiece(ElementId newPieceId);
@@ -69,6 +70,9 @@ public:
     // The two rules by which everything with an extent is given out.
     bool belongsToPiece(const Arr<XYZ>& points) const;
     bool staysOnOriginal(const Arr<XYZ>& points) const;
+    /// The same for the points of an element's solids.
+    bool elementBelongsToPiece(const Element& element) const;
+    bool elementStaysOnOriginal(const Element& element) const;
     /// For a single point, such as an instance's origin.
     bool pointBelongsToPiece(const XYZ& point) const;
 
@@ -99,6 +103,12 @@ bool classifyPointsInRange(const Arr<XYZ>& points, double low, double high, bool
                            bool* above = nullptr);
 /// The points of every edge of the element's solids, at every detail level.
 Arr<XYZ> sampleGeometryPoints(const Element& element);
+/// The points of the sketch's curves.
+Arr<XYZ> sampleSketchPoints(const Sketch& sketch);
+bool classifyElementOnCurve(const Element& element, const GCurve& curve, bool* before = nullptr, bool* after = nullptr);
+bool classifyElementInRange(const Element& element, double low, double high, bool* below = nullptr,
+                            bool* above = nullptr);
+bool classifySketchInRange(const Sketch& sketch, double low, double high, bool* below = nullptr, bool* above = nullptr);
 
 /// The owner of a sketch plane, when it is an in-place instance; else -1.
 ElementId planeKing(const ADocument& doc, ElementId sketchPlaneId);

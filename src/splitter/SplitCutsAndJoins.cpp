@@ -72,19 +72,6 @@ void repointOpeningDimensions(const ElementSplitter& splitter, const Arr<Element
     }
 }
 
-Arr<XYZ> sampleSketchPoints(const Sketch& sketch) {
-    Arr<XYZ> points;
-    const Arr<const GCurve*> curves = sketch.getAbsorbedCurves();
-    if (curves.empty()) {
-        dbgWarn("Empty absorbed curves collection in Sketch Element");
-    }
-    for (const GCurve* curve : curves) {
-        const Tessellation tessellation = tessellateCurve(*curve);
-        points.insert(points.end(), tessellation.points.begin(), tessellation.points.end());
-    }
-    return points;
-}
-
 }  // namespace
 
 void transferOpenings(ElementSplitter& splitter) {
@@ -106,7 +93,7 @@ void transferOpenings(ElementSplitter& splitter) {
         const Arr<XYZ> points = sketch ? sampleSketchPoints(*sketch) : Arr<XYZ>{};
         bool inside = false;
         if (splitter.verticalColumnMode) {
-            inside = classifyPointsInRange(points, splitter.originalBase, splitter.originalTop);
+            inside = sketch && classifySketchInRange(*sketch, splitter.originalBase, splitter.originalTop);
         } else {
             inside = splitter.originalCurve && classifyPointsOnCurve(points, *splitter.originalCurve);
         }
@@ -142,11 +129,10 @@ void transferVoidCuts(ElementSplitter& splitter) {
             dbgWarn("Null void Element");
             continue;
         }
-        const Arr<XYZ> points = sampleGeometryPoints(*cutter);
-        if (!splitter.belongsToPiece(points)) {
+        if (!splitter.elementBelongsToPiece(*cutter)) {
             continue;
         }
-        const bool keep = splitter.staysOnOriginal(points);
+        const bool keep = splitter.elementStaysOnOriginal(*cutter);
         if (failed(InstanceVoidCutUtils::addInstanceVoidCut(doc, *piece, *cutter))) {
             dbgWarn("Error while adding cut void");
             continue;
@@ -223,12 +209,11 @@ void transferGeometryJoins(ElementSplitter& splitter) {
             dbgWarn("Null Solid Element");
             continue;
         }
-        const Arr<XYZ> points = sampleGeometryPoints(*other);
-        if (!splitter.belongsToPiece(points)) {
+        if (!splitter.elementBelongsToPiece(*other)) {
             continue;
         }
         // Solids here are joined by the pair of cut steps that the two keep of each other.
-        const bool keep = splitter.staysOnOriginal(points);
+        const bool keep = splitter.elementStaysOnOriginal(*other);
         CutPairGStep::addCutPairStep(*piece, otherId, flags);
         if (const CutPairGStep* mirror = CutPairGStep::getCutPairStep(*other, splitter.originalId)) {
             const CutPairFlags otherFlags = mirror->getFlags();

@@ -121,7 +121,7 @@ void transferInPlaceElements(ElementSplitter& splitter) {
         }
         const bool moves = splitter.verticalColumnMode
                                ? (king->getInstanceOrigin() + plane->getOrigin()).z > splitter.pieceBase + 1e-9
-                               : splitter.belongsToPiece(sampleGeometryPoints(*king));
+                               : splitter.elementBelongsToPiece(*king);
         if (moves) {
             toCopy.insert(toCopy.end(), {sketchId, planeId, kingId});
             toDelete.push_back(kingId);

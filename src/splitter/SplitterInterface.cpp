@@ -43,7 +43,7 @@ bool DLLAccess_TrabeonImpl::finishElementSplit(const Map<ElementId, Plane>& endR
         return false;
     }
     splitter->runFinishingPasses(endReferencePlanes);
-    ElementSplitter::close();
+    ElementSplitter::destroySplitter();
     return true;
 }
 
@@ -52,7 +52,7 @@ bool DLLAccess_TrabeonImpl::cancelElementSplit() {
         dbgWarn("Splitter Object is not initialized");
         return false;
     }
-    ElementSplitter::close();
+    ElementSplitter::destroySplitter();
     return true;
 }
 

@@ -71,6 +71,9 @@ TEST_F(Splitting, GivesEachPartWhatLiesOnIt) {
     const ElementId farTag = addTag(project, plan, beam, XYZ{15, 2, 12});
     // Far before the start: at a greater distance from it than the cut, but on the other side.
     const ElementId tagBefore = addTag(project, plan, beam, XYZ{-30, 2, 12});
+    // Its leader ends freely on the part beyond the cut, which is where it points.
+    const ElementId leaderTag = addTag(project, plan, beam, XYZ{6, 3, 12});
+    setTagLeaderEnd(project, leaderTag, {18, 0, 12});
     const ElementId spot = addSpotElevation(project, plan, GeomRef(beam), {15, 0, 12});
     const ElementId spotAtCut = addSpotElevation(project, plan, GeomRef(beam), {8, 0, 12});
     ASSERT_NEAR(spotRef(spot).getParam(), 0.75, 1e-9);
@@ -97,6 +100,9 @@ TEST_F(Splitting, GivesEachPartWhatLiesOnIt) {
     EXPECT_TRUE(tags(nearTag, beam) && !tags(nearTag, piece));
     EXPECT_TRUE(tags(farTag, piece) && !tags(farTag, beam));
     EXPECT_TRUE(tags(tagBefore, beam));
+    EXPECT_TRUE(tags(leaderTag, piece));
+    // Its place is measured anew from the piece, so the head stays where it was.
+    EXPECT_TRUE(isNear(project.get<IndependentTag>(leaderTag).getHeadPos(), {6, 3, 12}));
     EXPECT_TRUE(isNear(project.get<IndependentTag>(farTag).getHeadPos(), {15, 2, 12}));
 
     EXPECT_EQ(spotRef(spot).getElementId(), piece);
