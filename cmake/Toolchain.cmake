@@ -9,6 +9,8 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 # Option structs are filled by designated initialisers, and a folder's files are compiled through one that includes them.
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Wno-subobject-linkage)
+# At -O2, g++ 12 takes the moves of a std::variant that holds a string for reads of uninitialised memory.
+add_compile_options($<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
 add_compile_options(-fPIC -fno-semantic-interposition -fvisibility-inlines-hidden)
 
 # A library registers its classes when it loads, so it must load even if no symbol of it is named.
