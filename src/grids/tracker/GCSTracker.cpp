@@ -530,8 +530,7 @@ void GCSTracker::populateLocalizations() {
     IdSet columns;
     for (const ElementId id : doc.getIdsOfCategory(CategoryId::structuralColumns)) {
         const auto* column = doc.get<FamilyInstance>(id);
-        if (column && !column->isUnplaced() && !column->getFamily().isInPlace() &&
-            GridNetUtils::getTrackerCell(*column)) {
+        if (column && !column->isUnplaced() && !column->getFamily().isInPlace()) {
             columns.insert(id);
         }
     }

@@ -27,6 +27,7 @@ public:
     explicit GridsForColumn(GridIntRefType type) : m_gridIntRefType(type) {}
 
     const Arr<GridIntRef>& getGridIntRefs() const { return m_gridIntRefArray; }
+    Arr<GridIntRef>& getGridIntRefsForWrite() { return m_gridIntRefArray; }
     int getNumRefs() const { return static_cast<int>(m_gridIntRefArray.size()); }
     GridIntRefType getType() const { return m_gridIntRefType; }
     void setType(GridIntRefType type) { m_gridIntRefType = type; }

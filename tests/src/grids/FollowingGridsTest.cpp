@@ -1,3 +1,4 @@
+#include "app/Settings.h"
 #include "src/grids/GridTest.h"
 
 namespace trabeon {
@@ -28,6 +29,23 @@ TEST_F(FollowingGrids, AColumnOnACrossingFollowsItsGrids) {
     reopen();
     project.move(one, {1, 0, 0});
     EXPECT_TRUE(isNear(origin(id), {4, 0, 0}));
+}
+
+TEST_F(FollowingGrids, AColumnFollowsATurnedGridAndAnArc) {
+    addFourGrids();
+    const ElementId id = column({0, 0, 0});
+    // Turned about B/1 until it crosses A at x = 5.
+    project.rotate({one}, {0, 20, 0}, std::atan2(5.0, 20.0));
+    EXPECT_TRUE(isNear(origin(id), {5, 0, 0}));
+}
+
+TEST_F(FollowingGrids, OfTwoCrossingsWithAnArcTheColumnKeepsItsOwn) {
+    addArcGrid(project, "C", {0, 0, 0}, 5, 0, kPi, kHeights);
+    const ElementId line = grid("L", {-10, 3, 0}, {10, 3, 0});
+    const ElementId id = column({4, 3, 0});
+    EXPECT_EQ(attachedGrids(id).size(), 2u);
+    project.move(line, {0, 1, 0});
+    EXPECT_TRUE(isNear(origin(id), {3, 4, 0}));
 }
 
 }  // namespace

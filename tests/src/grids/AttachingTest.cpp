@@ -1,0 +1,102 @@
+#include "app/Selecting.h"
+#include "families/drivers/StructColumnCurveDriver.h"
+#include "module/TrabeonFailures.h"
+#include "src/grids/GridTest.h"
+
+namespace trabeon {
+namespace {
+
+using Attaching = GridTest;
+
+TEST_F(Attaching, AFootingFollowsItsColumnOnceTheColumnLeavesItsOutline) {
+    addFourGrids();
+    const ElementId col = column({0, 0, 0});
+    const ElementId footing = placeFooting(project, addFootingType(project, 4, 4, 1), {0.5, 0.5, 0});
+    const StructAttachInfo* link = attachments(footing)->findAtt(JoinType::Column);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->getRefOwnerIds(), IdSet{col});
+
+    project.move(one, {1, 0, 0});
+    EXPECT_TRUE(isNear(origin(col), {1, 0, 0}));
+    EXPECT_TRUE(isNear(origin(footing), {0.5, 0.5, 0}));
+
+    project.move(one, {4, 0, 0});
+    EXPECT_TRUE(isNear(origin(col), {5, 0, 0}));
+    EXPECT_TRUE(isNear(origin(footing), {5, 0, 0}));
+    EXPECT_TRUE(project.messages().empty());
+
+    project.set(col, ParamId::baseOffset, -1.0);
+    // The origin of a footing is its top.
+    EXPECT_NEAR(origin(footing).z, -1, 1e-9);
+    const Arr<FailureMessage> warnings = reported(JoinElementsFailures::FootingWillMoveToBottom);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].getFailingElements(), (IdSet{col, footing}));
+    EXPECT_EQ(project.messages().size(), 1u);
+
+    project.move(footing, {0, 10, 0});
+    EXPECT_FALSE(attachments(footing)->findAtt(JoinType::Column));
+    project.undo();
+    ASSERT_TRUE(attachments(footing)->findAtt(JoinType::Column));
+    project.remove(col);
+    EXPECT_TRUE(project.contains(footing));
+    EXPECT_EQ(attachments(footing)->getNumAtt(), 0);
+}
+
+TEST_F(Attaching, EachEndOfASlantedColumnFollowsItsOwnGrids) {
+    addFourGrids();
+    const ElementId id =
+        placeSlantedColumn(project, columnType, {0, 0, 0}, {30, 20, 10}, SlantedOrVericalColumnType::SlantedByAngle);
+    const AttachmentData& data = *attachments(id);
+    ASSERT_TRUE(data.findAtt(JoinType::BaseGrids));
+    ASSERT_TRUE(data.findAtt(JoinType::TopGrids));
+    EXPECT_EQ(data.findAtt(JoinType::BaseGrids)->getRefOwnerIds(), (IdSet{a, one}));
+    EXPECT_EQ(data.findAtt(JoinType::TopGrids)->getRefOwnerIds(), (IdSet{b, two}));
+    EXPECT_EQ(instance(id).getColumnType(), SlantedOrVericalColumnType::SlantedByEnds);
+    EXPECT_EQ(mark(id), "");
+    EXPECT_FALSE(project.get(id).isParameterModifiable(ParamId::columnLocationMark));
+
+    project.move(two, {2, 0, 0});
+    EXPECT_TRUE(isNear(instance(id).getEnds()[1], {32, 20, 10}));
+    EXPECT_TRUE(isNear(instance(id).getEnds()[0], {0, 0, 0}));
+
+    project.set(id, ParamId::topMovesWithGrids, false);
+    project.move(two, {2, 0, 0});
+    EXPECT_TRUE(isNear(instance(id).getEnds()[1], {32, 20, 10}));
+}
+
+TEST_F(Attaching, OfThreeGridsThroughAPointTheChosenMarkDecides) {
+    a = grid("A", {-10, 0, 0}, {40, 0, 0});
+    one = grid("1", {0, -10, 0}, {0, 30, 0});
+    const ElementId x = grid("X", {-10, -10, 0}, {20, 20, 0});
+    const ElementId id = column({0, 0, 0});
+    ASSERT_EQ(refs(id).getNumRefs(), 3);
+    for (const GridIntRef& ref : refs(id).getGridIntRefs()) {
+        EXPECT_EQ(ref.getType(), GridIntRefType::On);
+    }
+    EXPECT_EQ(attachedGrids(id), (IdSet{a, one}));
+
+    project.setText(id, ParamId::columnLocationMark, "A-X");
+    EXPECT_EQ(attachedGrids(id), IdSet{a});
+    project.move(one, {3, 0, 0});
+    EXPECT_TRUE(isNear(origin(id), {0, 0, 0}));
+    EXPECT_EQ(mark(id), "A-X");
+
+    project.remove(x);
+    const auto& data = *instance(id).getUserData<StructColumnUserData>();
+    EXPECT_EQ(data.getUserSelectedGrid(0), kInvalidId);
+    EXPECT_EQ(data.getUserSelectedGrid(1), kInvalidId);
+    EXPECT_EQ(data.getAssignToGrid(), 0);
+}
+
+TEST_F(Attaching, AGroupedColumnLetsGoOfTheGridsLeftOutside) {
+    addFourGrids();
+    const ElementId id = column({0, 0, 0});
+    group(project, {id});
+    EXPECT_TRUE(attachedGrids(id).empty());
+    const Arr<FailureMessage> warnings = reported(JoinElementsFailures::StructGroupMemberWillDetachFromGrid);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].getFailingElements(), (IdSet{a, one, id}));
+}
+
+}  // namespace
+}  // namespace trabeon

@@ -1,0 +1,53 @@
+// What opening makes of documents saved before the grid tracker, its kick record and the columns' tracker cells.
+
+#include "database/files/StoredDocument.h"
+#include "grids/cells/StructuralColumnGridNetTrackerCell.h"
+#include "grids/tracker/KickGCSTrackerAppInfo.h"
+#include "src/grids/GridTest.h"
+
+namespace trabeon {
+namespace {
+
+using OldDocuments = GridTest;
+
+TEST_F(OldDocuments, GetATrackerAndLetGoOfAttachmentsThatHoldNothing) {
+    addFourGrids();
+    const ElementId onB2 = column({30, 20, 0});
+    const ElementId onA1 = column({0, 0, 0});
+    const ElementId beside = column({0.01, 0, 0});
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1800);
+    file.removeElements<GCSTracker>().removeRecord<KickGCSTrackerAppInfo>();
+    file.removeObjects<StructuralColumnGridNetTrackerCell>();
+    // The column beside the crossing was attached to its grids, as an older version could leave it.
+    file.objectIn<StructColumnUserData>(beside).set("m_oAttData",
+                                                    file.objectIn<StructColumnUserData>(onA1)["m_oAttData"]);
+    file.removeElement(onA1);
+    continueWith(file.open());
+
+    ASSERT_EQ(doc().getAll<GCSTracker>().size(), 1u);
+    EXPECT_EQ(tracker().getGridIntersections().size(), 4u);
+    EXPECT_TRUE(doc().getAppInfo<KickGCSTrackerAppInfo>());
+    for (const ElementId id : {onB2, beside}) {
+        EXPECT_TRUE(project.get(id).getCell<StructuralColumnGridNetTrackerCell>());
+    }
+    ASSERT_EQ(refs(onB2).getNumRefs(), 1);
+    EXPECT_EQ(refs(onB2).getGridIntRefs()[0].getType(), GridIntRefType::On);
+    ASSERT_EQ(refs(beside).getNumRefs(), 1);
+    EXPECT_EQ(refs(beside).getGridIntRefs()[0].getType(), GridIntRefType::Within);
+    EXPECT_TRUE(isSameGridPair(refs(beside).getGridIntRefs()[0].getGrids(), {a, one}));
+    EXPECT_TRUE(isNear(origin(beside), {0.01, 0, 0}));
+
+    project.move(two, {1, 0, 0});
+    EXPECT_TRUE(isNear(origin(onB2), {31, 20, 0}));
+    project.move(one, {1, 0, 0});
+    EXPECT_TRUE(isNear(origin(beside), {0.01, 0, 0}));
+}
+
+TEST_F(OldDocuments, AFamilyHasNoTracker) {
+    continueWith(app.newFamilyDocument());
+    EXPECT_FALSE(GCSTracker::getGCSTracker(doc()));
+}
+
+}  // namespace
+}  // namespace trabeon
