@@ -104,6 +104,10 @@ public:
     void setTrussMemberLockedToSystem(Element& truss, ElementId memberId, bool locked) override;
     bool isReferencedByTrussEnd(const Element& element, ElementId trussId) override;
     void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) override;
+
+    // Graphical column schedule
+    void touchGraphSchedColumnViews(ADocument& doc) override;
+    bool isGraphSchedColumnTable(const Element* element) override;
 };
 
 }  // namespace trabeon

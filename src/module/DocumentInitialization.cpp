@@ -4,6 +4,7 @@
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "column_schedule/GCSElemTracking.h"
 #include "connections/upgrades/StructConnectionTypeUpgrade.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
@@ -26,6 +27,8 @@ void trackStructuralCategories(ADocument& doc) {
         tracking->setInitUniqueValues(CategoryId::spanDirectionSymbols, kind, false);
     }
     tracking->trackElementType(CategoryId::structuralColumns, ElemOrSymbol::element);
+    tracking->trackElementType(CategoryId::levels, ElemOrSymbol::element);
+    tracking->trackElementType(CategoryId::grids, ElemOrSymbol::element);
     // Not yet available: the tracking of trusses
 }
 
@@ -36,7 +39,7 @@ void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
     trackStructuralCategories(doc);
     StructuralSettings::createStructuralSettings(doc);
     doc.getOrAddAppInfo<StructuralElemSetTracking>();
-    // Not yet available: the column schedule's element tracking
+    doc.getOrAddAppInfo<GCSElemTracking>();
     initReactionsAreUpToDateElement(doc);
     GridNetTrackerProxy::createAndPopulateGridNetTracker(doc);
     AnalyticalTrackUtil::createAnalyticalTrackers(doc);

@@ -164,6 +164,11 @@ public:
     virtual bool isReferencedByTrussEnd(const Element& element, ElementId trussId) = 0;
     virtual void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) = 0;
 
+    // Graphical column schedule
+    /// Has every schedule of the document rebuild at the next regeneration.
+    virtual void touchGraphSchedColumnViews(ADocument& doc) = 0;
+    virtual bool isGraphSchedColumnTable(const Element* element) = 0;
+
 protected:
     DLLAccess_Trabeon();
 };

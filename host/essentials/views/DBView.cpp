@@ -14,6 +14,7 @@
 #include "database/regeneration/Atom.h"
 #include "database/units/AUnits.h"
 #include "essentials/datums/Phases.h"
+#include "essentials/sheets/Viewport.h"
 #include "essentials/views/DBViewType.h"
 #include "essentials/views/Viewer.h"
 #include "foundation/Exceptions.h"
@@ -216,6 +217,16 @@ void DBView::setPhaseId(ElementId phaseId) {
     if (setParameterField(*this, m_phaseId, phaseId, ParamId::viewPhase)) {
         markAtomTouched(AtomKind::viewPhasing);
     }
+}
+
+Viewport& DBView::newViewport(ElementId drawingId) {
+    return getDocument().addElement(std::make_unique<Viewport>(getDocument(), drawingId, getId()));
+}
+
+Arr<ElementId> DBView::getSheetViewportIds() const {
+    Arr<ElementId> ids = getDocument().getIdsOfClass(Viewport::kClass);
+    std::erase_if(ids, [&](ElementId id) { return getDocument().require<Viewport>(id).getDBViewId() != getId(); });
+    return ids;
 }
 
 void DBView::setIsTemplate(bool isTemplate) {

@@ -15,6 +15,7 @@ class AllProjectPhases;
 class DBViewType;
 class GenericCutterBase;
 class Viewer;
+class Viewport;
 enum class PhaseStatus;
 
 struct ViewDirections {
@@ -155,6 +156,14 @@ public:
     virtual void expandGroupSimilar(const IdSet& /*selection*/, IdSet& /*toSelect*/, IdSet& /*toDeselect*/) const {}
     /// The atoms on which the places of its tags depend.
     virtual void getTagPositionParents(Arr<Atom>& /*parents*/) const {}
+
+    // Sheets ("essentials/sheets/DBDrawing.h")
+
+    /// Makes and adds a viewport that places this view on the sheet. The base makes a plain `Viewport`.
+    virtual Viewport& newViewport(ElementId drawingId);
+    virtual bool isAllowedOnMultipleSheets() const { return false; }
+    /// The viewports that show the view, in the order of their making.
+    Arr<ElementId> getSheetViewportIds() const;
 
     // Templates
 

@@ -1,0 +1,137 @@
+// How a schedule view takes part in regeneration and deletion, and which elements it shows.
+#include <algorithm>
+
+#include "column_schedule/DBViewGraphSchedColumn.h"
+#include "column_schedule/GraphSchedColumnTable.h"
+#include "column_schedule/RegenGCSTrfStep.h"
+#include "database/ADocument.h"
+#include "database/deletion/DeletionArgs.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "database/regeneration/Atom.h"
+#include "essentials/annotation/IndependentTag.h"
+#include "essentials/annotation/SpotElevation.h"
+#include "essentials/datums/Grid.h"
+#include "essentials/datums/Level.h"
+#include "families/instances/FamilyInstance.h"
+
+namespace trabeon {
+
+void DBViewGraphSchedColumn::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    steps.push_back(std::make_unique<RegenGCSTrfStep>(getId()));
+    DBView::getDetermRegenSteps(steps);
+}
+
+void DBViewGraphSchedColumn::getAllAtoms(Arr<Atom>& atoms) const {
+    atoms.emplace_back(AtomKind::scheduleLayout, getId());
+    atoms.emplace_back(AtomKind::viewTextAttributes, getId());
+    DBView::getAllAtoms(atoms);
+}
+
+void DBViewGraphSchedColumn::getTagPositionParents(Arr<Atom>& parents) const {
+    parents.push_back(Atom::parameter(getId(), ParamId::scheduleColumnsPerRow));
+}
+
+void DBViewGraphSchedColumn::addDeletionParents(DeletionParents& parents) const {
+    DBView::addDeletionParents(parents);
+    for (const Owner<LineAndTextAttr>& attr : m_aoAttrs) {
+        if (attr) {
+            parents.addWatched(attr->getLineStyleId());
+            parents.addWatched(attr->getTextStyleId());
+        }
+    }
+    // The view lets go of all that it shows; none of it is needed to keep the view.
+    for (const ElementId id : m_hiddenLevelIds) {
+        parents.addWatched(id);
+    }
+    parents.addWatched(m_topLevelId);
+    parents.addWatched(m_bottomLevelId);
+    for (const ElementId id : m_visLevelIds) {
+        parents.addWatched(id);
+    }
+    for (const GridIntPnt& point : m_visGridIntPntArr) {
+        IdSet ids;
+        point.addDeletionParents(ids);
+        for (const ElementId id : ids) {
+            parents.addWatched(id);
+        }
+    }
+    for (const ElementId id : m_exceedsSet) {
+        parents.addWatched(id);
+    }
+}
+
+void DBViewGraphSchedColumn::updateForDeletion(UpdateForDeletionArgs& args) {
+    if (m_topLevelId.isValid() && args.isDeleted(m_topLevelId)) {
+        setParameterValue(ParamId::scheduleTopLevel, kInvalidId);
+    }
+    if (m_bottomLevelId.isValid() && args.isDeleted(m_bottomLevelId)) {
+        setParameterValue(ParamId::scheduleBottomLevel, kInvalidId);
+    }
+    const auto clearDeleted = [&](auto& ids) {
+        bool changed = false;
+        for (ElementId& id : ids) {
+            if (id.isValid() && args.isDeleted(id)) {
+                if (!changed) {
+                    preTouchElement();
+                    changed = true;
+                }
+                id = kInvalidId;
+            }
+        }
+        return changed;
+    };
+    for (const Owner<LineAndTextAttr>& attr : m_aoAttrs) {
+        if (attr && attr->getLineStyleId().isValid() && args.isDeleted(attr->getLineStyleId())) {
+            preTouchElement();
+            attr->setLineStyleId(kInvalidId);
+        }
+    }
+    if (std::ranges::any_of(m_hiddenLevelIds, args.getDeletionTest())) {
+        IdSet hidden = m_hiddenLevelIds;
+        std::erase_if(hidden, args.getDeletionTest());
+        setHiddenLevelIds(hidden);
+    }
+    if (std::ranges::any_of(m_exceedsSet, args.getDeletionTest())) {
+        IdSet exceeding = m_exceedsSet;
+        std::erase_if(exceeding, args.getDeletionTest());
+        setExceedsSet(exceeding);
+    }
+    clearDeleted(m_visLevelIds);
+    bool pointsChanged = false;
+    for (GridIntPnt& point : m_visGridIntPntArr) {
+        const GridPair& grids = point.getGrids();
+        const bool gridGone = args.isDeleted(grids[0]) || args.isDeleted(grids[1]);
+        const bool columnGone = std::ranges::any_of(point.getColumnIdArr(), args.getDeletionTest());
+        if (gridGone || columnGone) {
+            if (!pointsChanged) {
+                preTouchElement();
+                pointsChanged = true;
+            }
+            if (gridGone) {
+                point.clearGrids();
+            }
+            Arr<ElementId> columns = point.getColumnIdArr();
+            clearDeleted(columns);
+            point.setColumnIdArr(columns);
+        }
+    }
+    if (pointsChanged) {
+        m_squareOfColumn.reset();
+    }
+    DBView::updateForDeletion(args);
+}
+
+bool DBViewGraphSchedColumn::maybeVisibleInView(const Element& element) const {
+    const ElementId ownerId = element.getOwnerDBViewId();
+    const bool ownerShown = !ownerId.isValid() || ownerId == getId() || ownerId == getPrimaryViewId();
+    const bool isModel = (dynamic_cast<const FamilyInstance*>(&element) &&
+                          element.getCategoryId() == CategoryId::structuralColumns) ||
+                         dynamic_cast<const Grid*>(&element) || dynamic_cast<const Level*>(&element);
+    const bool isAnnotation = dynamic_cast<const GraphSchedColumnTable*>(&element) ||
+                              dynamic_cast<const IndependentTag*>(&element) ||
+                              dynamic_cast<const SpotElevation*>(&element);
+    return (isModel || (ownerShown && isAnnotation)) && DBView::maybeVisibleInView(element);
+}
+
+}  // namespace trabeon

@@ -1,0 +1,36 @@
+// How a schedule finds the square of a column: by the intersection that the grid tracker gives the column, or by the
+// two grids that the column is attached to; and how a location text, such as "A-1", is read.
+#pragma once
+
+#include <utility>
+
+#include "essentials/gridnet/GridIntPnt.h"
+#include "shared/Trabeon.h"
+
+namespace brelm {
+class FamilyInstance;
+}
+
+namespace trabeon {
+
+class StructAttachInfo;
+
+namespace GraphSchedColumn {
+
+/// From the tracker's intersection of the column, with the column's offsets from its two grids. While the tracker
+/// cannot tell, the column carries warning 81 and gets no square. The entry lasts until the array changes.
+GridIntPnt* getOrAppendTrackedGridIntPnt(ADocument& doc, Arr<GridIntPnt>& points, const FamilyInstance& column);
+/// From the first two grids of the attachment in the order of their names, with no offsets. Null for an attachment of
+/// fewer than two references.
+GridIntPnt* getOrAppendGridIntPnt(const ADocument& doc, Arr<GridIntPnt>& points, const StructAttachInfo& attachment);
+
+}  // namespace GraphSchedColumn
+
+/// Split at its last "-"; without one, all is the first name.
+std::pair<AString, AString> splitLocationText(const AString& text);
+
+/// Posts `NotGridName` on the view for each name of the text that no grid bears, the first name first. The text is
+/// kept all the same.
+void validateLocationGridNames(ADocument& doc, ElementId viewId, const AString& text);
+
+}  // namespace trabeon

@@ -1,0 +1,184 @@
+#include "database/failures/PostedWarnings.h"
+#include "database/regeneration/RegenObserver.h"
+#include "module/TrabeonFailures.h"
+#include "src/column_schedule/ScheduleTest.h"
+
+namespace trabeon {
+namespace {
+
+using ParamId::scheduleColumnsPerRow;
+
+// A title that fits on one line across three squares and needs two across one.
+const AString kLongTitle = "Columns of the whole building from the lowest level up to the roof";
+
+class ScheduleLayout : public ScheduleTest {};
+
+TEST_F(ScheduleLayout, ANewScheduleShowsEveryColumnInItsSquare) {
+    EXPECT_EQ(squares(), 7);
+    const double expectedX[] = {12, 0, -12, -24, 44, 32, 20};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        ASSERT_TRUE(moved(columns[i])) << i;
+        EXPECT_TRUE(isNear(*moved(columns[i]), {expectedX[i], 0, 0})) << i;
+        EXPECT_TRUE(view().isElementVisible(columns[i]));
+    }
+
+    const Drawn drawn = table();
+    Set<double> horizontals;
+    Set<double> verticals;
+    for (const auto& [start, end] : drawn.lines) {
+        if (almostEqual(start.z, end.z)) {
+            EXPECT_NEAR(start.x, 0, 1e-9);
+            EXPECT_NEAR(end.x, 72, 1e-9);
+            horizontals.insert(std::round(start.z * 10) / 10);
+        } else {
+            EXPECT_NEAR(start.z, -8, 1e-9);
+            EXPECT_NEAR(end.z, 24, 1e-9);
+            verticals.insert(std::round(start.x * 10) / 10);
+        }
+    }
+    EXPECT_EQ(horizontals, (Set<double>{-8, -4, 0, 10, 20, 24}));
+    EXPECT_EQ(verticals, (Set<double>{0, 7.8, 8, 16, 24, 32, 40, 48, 56, 64, 64.2, 72}));
+    const GText* a1Text = findText(drawn, "A-1");
+    ASSERT_TRUE(a1Text);
+    EXPECT_TRUE(isNear(a1Text->getPosition(), {12, 0, -6}));
+    EXPECT_EQ(locations(), (Arr<AString>{"A-1", "A-2", "A-3", "A-4", "B-1", "B-2", "B-3"}));
+
+    const ElementId beam = placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.5, 1), {0, 0, 10},
+                                     {20, 0, 10});
+    EXPECT_FALSE(view().isElementVisible(beam));
+    EXPECT_FALSE(view().isElementVisible(level10));
+
+    project.undo();
+    project.undo();
+    const ElementId table = view().getViewerId();
+    project.undo();
+    EXPECT_FALSE(project.contains(schedule));
+    EXPECT_FALSE(project.contains(table));
+}
+
+TEST_F(ScheduleLayout, RowsWrapAndALastShortRowHasATitleOfItsOwn) {
+    project.set(schedule, scheduleColumnsPerRow, 3);
+    EXPECT_TRUE(isNear(*moved(a4), {-48, 0, -36}));
+    EXPECT_TRUE(isNear(*moved(b3), {-28, 0, -72}));
+    Set<double> rowWidths;
+    for (const auto& [start, end] : table().lines) {
+        if (almostEqual(start.z, end.z)) {
+            rowWidths.insert(end.x);
+        }
+    }
+    EXPECT_EQ(rowWidths, (Set<double>{40, 24}));
+
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(schedule, scheduleColumnsPerRow, 0); }));
+    EXPECT_EQ(project.parameter(schedule, scheduleColumnsPerRow).asInteger(), 3);
+
+    project.set(schedule, ParamId::scheduleTitle, kLongTitle);
+    const double titleHeight = view().getTitleHeight();
+    const double titleHeightLast = view().getTitleHeightLast();
+    EXPECT_GT(titleHeight, 0);
+    EXPECT_GT(titleHeightLast, titleHeight);
+    EXPECT_TRUE(isNear(*moved(b3), {-28, 0, -72 - titleHeight - titleHeightLast}));
+    EXPECT_TRUE(isNear(*moved(a4), {-48, 0, -36 - titleHeight}));
+
+    GCSTextInfo larger = scheduleTextInfo(project, schedule, GCSTitleAttr);
+    const double size = larger.m_height;
+    larger.m_height *= 2;
+    setScheduleTextInfo(project, schedule, GCSTitleAttr, larger);
+    EXPECT_GT(view().getTitleHeight(), titleHeight);
+    project.undo();
+    EXPECT_EQ(scheduleTextInfo(project, schedule, GCSTitleAttr).m_height, size);
+    EXPECT_EQ(view().getTitleHeight(), titleHeight);
+    EXPECT_EQ(view().getTitleHeightLast(), titleHeightLast);
+}
+
+TEST_F(ScheduleLayout, SimilarColumnsShareASquareAndAreSelectedTogether) {
+    project.set(schedule, ParamId::scheduleGroupSimilar, 1);
+    EXPECT_EQ(squares(), 1);
+    EXPECT_EQ(locations(), (Arr<AString>{"A-1, A-2, A-3, A-4, B-1, B-2, B-3"}));
+
+    project.set(a2, ParamId::topOffset, 1.0);
+    EXPECT_EQ(squares(), 2);
+    EXPECT_EQ(locations(), (Arr<AString>{"A-1, A-3, A-4, B-1, B-2, B-3", "A-2"}));
+    EXPECT_TRUE(moved(a1));
+    EXPECT_FALSE(moved(a3));
+    EXPECT_TRUE(isNear(*moved(a2), {0, 0, 0}));
+
+    activateView(project, schedule);
+    select(project, a1);
+    EXPECT_EQ(selection(project), (IdSet{a1, a3, a4, b1, b2, b3}));
+}
+
+TEST_F(ScheduleLayout, ColumnsThatReachBeyondTheLevelsAreReported) {
+    const auto exceeding = [&] {
+        Arr<IdSet> named;
+        for (const FailureMessage& message : PostedWarnings::of(doc()).getMessages()) {
+            if (&message.getDefinition() == &ScheduleViewFailures::ColumnsExceedSegment) {
+                named.push_back(message.getFailingElements());
+            }
+        }
+        return named;
+    };
+    project.set(schedule, ParamId::scheduleTopLevel, level10);
+    EXPECT_EQ(exceeding(), (Arr<IdSet>{IdSet(columns.begin(), columns.end())}));
+    project.remove(level10);
+    EXPECT_EQ(project.parameter(schedule, ParamId::scheduleTopLevel).asElementId(), kInvalidId);
+    EXPECT_TRUE(exceeding().empty());
+
+    project.set(a1, ParamId::topOffset, 4.0);
+    EXPECT_TRUE(exceeding().empty());
+    project.set(a1, ParamId::topOffset, 4.5);
+    EXPECT_EQ(exceeding(), (Arr<IdSet>{{a1}}));
+    project.set(a2, ParamId::topOffset, 4.5);
+    EXPECT_EQ(exceeding(), (Arr<IdSet>{{a1, a2}}));
+}
+
+TEST_F(ScheduleLayout, ARangeOfLocationsLimitsTheSquares) {
+    project.set(schedule, ParamId::scheduleLowerLocation, "A-3");
+    project.set(schedule, ParamId::scheduleUpperLocation, "B-1");
+    EXPECT_EQ(locations(), (Arr<AString>{"A-3", "A-4", "B-1"}));
+
+    const auto hasNoIntersectionWarning = [&] {
+        return !PostedWarnings::of(doc()).getOfType(WarningType::scheduleHasNoGridIntersection).empty();
+    };
+    project.set(schedule, ParamId::scheduleLowerLocation, "Z-9");
+    Arr<AString> named;
+    for (const FailureMessage& message : reported(ScheduleViewFailures::NotGridName)) {
+        named.push_back(message.getMessageStrings().at(0));
+    }
+    EXPECT_EQ(named, (Arr<AString>{"Z", "9"}));
+    EXPECT_EQ(project.parameter(schedule, ParamId::scheduleLowerLocation).asString(), "Z-9");
+    EXPECT_EQ(squares(), 0);
+    EXPECT_TRUE(hasNoIntersectionWarning());
+
+    project.set(schedule, ParamId::scheduleLowerLocation, "");
+    project.set(schedule, ParamId::scheduleUpperLocation, "");
+    EXPECT_EQ(squares(), 7);
+    EXPECT_FALSE(hasNoIntersectionWarning());
+}
+
+TEST_F(ScheduleLayout, TheScheduleFollowsTheModel) {
+    const ElementId offGrid = placeColumn(project, columnType, {45, 30, 0}, {level0, level20});
+    EXPECT_TRUE(project.messages().empty());
+    EXPECT_EQ(squares(), 8);
+    EXPECT_EQ(locations().back().substr(0, 4), "B-3(");
+    EXPECT_TRUE(isNear(*moved(offGrid), {7.5 * 8 + 8 - 45, 0, 0}));
+
+    project.set(schedule, ParamId::scheduleOffGridColumns, 0);
+    EXPECT_EQ(squares(), 7);
+    EXPECT_FALSE(moved(offGrid));
+    project.remove(a4);
+    EXPECT_EQ(squares(), 6);
+
+    project.move(grid("2"), {5, 0, 0});
+    EXPECT_TRUE(isNear(*moved(a2), {-5, 0, 0}));
+
+    const ElementId beam = placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.5, 1), {0, 0, 10},
+                                     {20, 0, 10});
+    StepTrace trace(doc());
+    project.move(beam, {0, 1, 0});
+    EXPECT_EQ(trace.countRuns({AtomKind::scheduleLayout, schedule}), 0);
+    project.set(schedule, ParamId::scheduleGroupSimilar, 1);
+    EXPECT_EQ(trace.countRuns({AtomKind::scheduleLayout, schedule}), 1);
+}
+
+}  // namespace
+}  // namespace trabeon

@@ -1,0 +1,92 @@
+#include "column_schedule/GCSViewport.h"
+#include "database/regeneration/RegenObserver.h"
+#include "essentials/sheets/DBDrawing.h"
+#include "module/TrabeonFailures.h"
+#include "src/column_schedule/ScheduleTest.h"
+
+namespace trabeon {
+namespace {
+
+using ParamId::scheduleFirstRow;
+using ParamId::scheduleRowsShown;
+
+class ScheduleSheets : public ScheduleTest {
+protected:
+    std::pair<int, int> rows(ElementId viewportId) const {
+        return {project.parameter(viewportId, scheduleFirstRow).asInteger(),
+                project.parameter(viewportId, ParamId::scheduleRowsShown).asInteger()};
+    }
+
+    /// The columns whose graphics the viewport shows, by their place on the sheet.
+    Arr<ElementId> shownColumns(ElementId viewportId) {
+        const auto& viewport = project.get<GCSViewport>(viewportId);
+        Outline shown;
+        viewport.getShownModelOutline(shown);
+        Arr<ElementId> ids;
+        for (const ElementId id : columns) {
+            const std::shared_ptr<const GRep> gRep = view().getGRep(id);
+            if (gRep && shown.intersects(gRep->getBBox())) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    }
+
+    const ElementId sheet = addSheet(project, "S-101");
+};
+
+TEST_F(ScheduleSheets, ASheetShowsABandOfRowsAndTheNextViewportTheRowsAfterIt) {
+    project.set(schedule, ParamId::scheduleColumnsPerRow, 3);
+    const ElementId first = placeOnSheet(project, sheet, schedule);
+    EXPECT_EQ(rows(first), (std::pair{1, 9999}));
+    project.set(first, scheduleRowsShown, 1);
+    Arr<ElementId> next;
+    for (int i = 0; i < 3; ++i) {
+        next.push_back(placeOnSheet(project, sheet, schedule, {0, -1.0 * (i + 1), 0}));
+    }
+    EXPECT_EQ(rows(next[0]), (std::pair{2, 1}));
+    EXPECT_EQ(rows(next[1]), (std::pair{3, 1}));
+    EXPECT_EQ(rows(next[2]), (std::pair{1, 9999}));
+    EXPECT_EQ(viewportsOf(project, schedule), (Arr<ElementId>{first, next[0], next[1], next[2]}));
+    EXPECT_EQ(project.parameter(first, ParamId::scheduleTotalRows).asInteger(), 3);
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(first, scheduleRowsShown, 0); }));
+
+    EXPECT_EQ(shownColumns(next[0]), (Arr<ElementId>{a4, b1, b2}));
+    EXPECT_EQ(shownColumns(next[2]).size(), 7u);
+    const AString drawn = drawSvg(project, sheet);
+    reopen();
+    EXPECT_EQ(rows(next[0]), (std::pair{2, 1}));
+    EXPECT_EQ(shownColumns(next[0]), (Arr<ElementId>{a4, b1, b2}));
+    EXPECT_EQ(drawSvg(project, sheet), drawn);
+}
+
+TEST_F(ScheduleSheets, TheFirstRowMovesTheBandAndKeepsItsCount) {
+    const ElementId viewport = placeOnSheet(project, sheet, schedule);
+    project.set(viewport, scheduleFirstRow, 3);
+    project.set(viewport, scheduleRowsShown, 2);
+    EXPECT_EQ(rows(viewport), (std::pair{3, 2}));
+    project.set(viewport, scheduleFirstRow, 6);
+    EXPECT_EQ(rows(viewport), (std::pair{6, 2}));
+    project.set(viewport, scheduleRowsShown, 5);
+    EXPECT_EQ(project.get<GCSViewport>(viewport).getRowsThru(), 10);
+    // The last row is stored as the largest row number when the band would reach beyond it.
+    project.set(viewport, scheduleFirstRow, 2147483647);
+    EXPECT_EQ(project.get<GCSViewport>(viewport).getRowsThru(), 2147483647);
+}
+
+TEST_F(ScheduleSheets, OnlySchedulesOnOpenSheetsAreTouchedWhenColumnsComeAndGo) {
+    placeOnSheet(project, sheet, schedule);
+    const ElementId other = addColumnSchedule(project);
+    StepTrace trace(doc());
+    const ElementId beam = placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.5, 1), {0, 0, 10},
+                                     {20, 0, 10});
+    EXPECT_EQ(trace.countRuns({AtomKind::scheduleLayout, schedule}), 0);
+    trace.clear();
+    closeSheet(project, sheet);
+    project.remove(beam);
+    EXPECT_EQ(trace.countRuns({AtomKind::scheduleLayout, schedule}), 0);
+    EXPECT_EQ(project.get<DBViewGraphSchedColumn>(other).getNumberOfColumnSquares(), 7);
+}
+
+}  // namespace
+}  // namespace trabeon
