@@ -39,6 +39,17 @@ void DBViewType::createDefaultTypes(ADocument& doc) {
     }
 }
 
+void DBViewType::addDefaultType(ADocument& doc, ViewFamily family) {
+    if (getDefDBViewTypeId(doc, family).isValid()) {
+        return;
+    }
+    for (const auto& [kind, name] : kViewFamilyNames) {
+        if (kind == family) {
+            doc.addElement(std::make_unique<DBViewType>(doc, family, name));
+        }
+    }
+}
+
 DBViewType::DBViewType(ADocument& doc, ViewFamily family, const AString& name) : ElementType(doc), m_family(family) {
     setName(name);
 }

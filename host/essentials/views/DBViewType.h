@@ -16,6 +16,8 @@ public:
     static ElementId getDefDBViewTypeId(const ADocument& doc, ViewFamily family);
     /// Adds a type of each family.
     static void createDefaultTypes(ADocument& doc);
+    /// Adds the type of the family that a new project has, unless the document has one.
+    static void addDefaultType(ADocument& doc, ViewFamily family);
 
     DBViewType() = default;
     DBViewType(ADocument& doc, ViewFamily family, const AString& name);
