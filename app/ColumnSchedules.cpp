@@ -9,8 +9,7 @@ namespace {
 
 template <class Change>
 void changeSchedule(Project& project, ElementId viewId, const Change& change) {
-    project.edit("Change column schedule",
-                 [&] { change(project.document().require<DBViewGraphSchedColumn>(viewId)); });
+    project.edit("Change column schedule", [&] { change(project.document().require<DBViewGraphSchedColumn>(viewId)); });
 }
 
 }  // namespace

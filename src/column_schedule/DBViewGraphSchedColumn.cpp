@@ -176,7 +176,7 @@ void DBViewGraphSchedColumn::setHiddenLevelIds(const IdSet& levelIds) {
 
 void DBViewGraphSchedColumn::setFormatOptions(const FormatOptions& options) {
     preTouchElement();
-    *m_oFormatOptions = options;
+    m_oFormatOptions = std::make_unique<FormatOptions>(options);
     markParameterTouched(ParamId::scheduleFormatOptions);
 }
 

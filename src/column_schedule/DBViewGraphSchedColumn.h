@@ -89,7 +89,8 @@ public:
     void setMaterialEschew(const Arr<int>& materials);
     const IdSet& getHiddenLevelIds() const { return m_hiddenLevelIds; }
     void setHiddenLevelIds(const IdSet& levelIds);
-    const FormatOptions& getFormatOptions() const { return *m_oFormatOptions; }
+    /// Null only for a view of a damaged file.
+    const FormatOptions* getFormatOptions() const { return m_oFormatOptions.get(); }
     void setFormatOptions(const FormatOptions& options);
 
     // The text of each kind. An index outside the kinds throws ArgumentOutOfRangeException.

@@ -13,8 +13,8 @@
 #include "database/records/ElementTracking.h"
 #include "essentials/datums/Level.h"
 #include "families/drivers/FamInstCurveDriver.h"
-#include "families/types/Family.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/types/Family.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/curves/GLine.h"
 #include "grids/attachment/AttachmentData.h"
@@ -59,8 +59,7 @@ void DBViewGraphSchedColumn::gatherLevels(Arr<ElementId>& levelIds) const {
         }
     }
     std::ranges::sort(levels, [](const Level* a, const Level* b) {
-        return a->getElevation() != b->getElevation() ? a->getElevation() < b->getElevation()
-                                                       : a->getId() < b->getId();
+        return a->getElevation() != b->getElevation() ? a->getElevation() < b->getElevation() : a->getId() < b->getId();
     });
     levelIds.clear();
     for (const Level* level : levels) {
@@ -68,8 +67,7 @@ void DBViewGraphSchedColumn::gatherLevels(Arr<ElementId>& levelIds) const {
     }
 }
 
-void DBViewGraphSchedColumn::gatherColumns(Arr<GridIntPnt>& points, IdSet& exceeding, double low,
-                                           double high) const {
+void DBViewGraphSchedColumn::gatherColumns(Arr<GridIntPnt>& points, IdSet& exceeding, double low, double high) const {
     ADocument& doc = getDocument();
     const GCSRowLayout layout = getRowLayout();
     const std::optional<PhasingViewSettings> phasing = getPhasingViewSettings();
@@ -98,8 +96,7 @@ void DBViewGraphSchedColumn::gatherColumns(Arr<GridIntPnt>& points, IdSet& excee
             continue;
         }
         // Above the band the whole space above counts, below it half the space below.
-        if (z1 > high + layout.heightAbove + kBandTolerance ||
-            z0 < low - 0.5 * layout.heightBelow - kBandTolerance) {
+        if (z1 > high + layout.heightAbove + kBandTolerance || z0 < low - 0.5 * layout.heightBelow - kBandTolerance) {
             exceeding.insert(id);
         }
         GridIntPnt* point = attachment ? GraphSchedColumn::getOrAppendGridIntPnt(doc, points, *attachment)
@@ -159,7 +156,8 @@ void DBViewGraphSchedColumn::computeTitleHeights() {
     double titleHeightLast = 0;
     const std::int64_t squares = getNumberOfColumnSquares();
     double widthFactor = 1;
-    const LineAndTextAttr* attr = m_title.empty() || squares == 0 ? nullptr : getLineAndTextAttr(GCSTitleAttr, &widthFactor);
+    const LineAndTextAttr* attr =
+        m_title.empty() || squares == 0 ? nullptr : getLineAndTextAttr(GCSTitleAttr, &widthFactor);
     if (attr) {
         const GCSRowLayout layout = getRowLayout();
         const std::int64_t perRow = layout.perRow;

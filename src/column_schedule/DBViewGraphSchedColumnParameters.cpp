@@ -43,7 +43,7 @@ public:
     }
     const FormatOptions* getFormatOptions(const ADocument& doc, ElementId elementId) const override {
         const DBViewGraphSchedColumn* view = findScheduleView(doc, elementId);
-        return view ? &view->getFormatOptions() : nullptr;
+        return view ? view->getFormatOptions() : nullptr;
     }
     void setFormatOptions(ADocument& doc, ElementId elementId, const FormatOptions& options) const override {
         if (DBViewGraphSchedColumn* view = findScheduleViewForWrite(doc, elementId)) {
@@ -63,8 +63,9 @@ const ParamTableInit kScheduleLevelAndLocationParams{[](ParamTable& table) {
     table.add<ParamDefGCSFormatOptions>(scheduleFormatOptions).setAllowMultipleElems(false);
 }};
 
-const ParamTableInit kScheduleBaseElevationParam{
-    [](ParamTable& table) { table.addCombo(scheduleBaseElevation, {{0, "IDS_PROJECT"}, {1, "IDS_SHARED"}}); }};
+const ParamTableInit kScheduleBaseElevationParam{[](ParamTable& table) {
+    table.addCombo(scheduleBaseElevation, {{0, "IDS_PROJECT"}, {1, "IDS_SHARED"}});
+}};
 
 const ParamTableInit kScheduleParams{[](ParamTable& table) {
     table.add<ParamDefButton>(scheduleExcludedMaterials).setAllowMultipleElems(false);

@@ -125,9 +125,9 @@ void DBViewGraphSchedColumn::updateForDeletion(UpdateForDeletionArgs& args) {
 bool DBViewGraphSchedColumn::maybeVisibleInView(const Element& element) const {
     const ElementId ownerId = element.getOwnerDBViewId();
     const bool ownerShown = !ownerId.isValid() || ownerId == getId() || ownerId == getPrimaryViewId();
-    const bool isModel = (dynamic_cast<const FamilyInstance*>(&element) &&
-                          element.getCategoryId() == CategoryId::structuralColumns) ||
-                         dynamic_cast<const Grid*>(&element) || dynamic_cast<const Level*>(&element);
+    const bool isModel =
+        (dynamic_cast<const FamilyInstance*>(&element) && element.getCategoryId() == CategoryId::structuralColumns) ||
+        dynamic_cast<const Grid*>(&element) || dynamic_cast<const Level*>(&element);
     const bool isAnnotation = dynamic_cast<const GraphSchedColumnTable*>(&element) ||
                               dynamic_cast<const IndependentTag*>(&element) ||
                               dynamic_cast<const SpotElevation*>(&element);

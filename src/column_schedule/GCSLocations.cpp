@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "columns/StructColumnUserData.h"
 #include "database/ADocument.h"
 #include "database/failures/PostedWarning.h"
 #include "database/ids/CategoryId.h"
@@ -11,7 +12,6 @@
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
-#include "columns/StructColumnUserData.h"
 #include "grids/attachment/StructAttachInfo.h"
 #include "grids/tracker/GridNetTrackerProxy.h"
 #include "module/TrabeonFailures.h"
@@ -54,9 +54,9 @@ GridIntPnt* getOrAppendTrackedGridIntPnt(ADocument& doc, Arr<GridIntPnt>& points
         return nullptr;
     }
     const std::optional<XYZ> place = GridNetUtils::computeXyForElement(column);
-    const GridOffsets offsets =
-        place ? GridOffsets{GridNetUtils::computeOffset(*grids[0], *place), GridNetUtils::computeOffset(*grids[1], *place)}
-              : GridOffsets{};
+    const GridOffsets offsets = place ? GridOffsets{GridNetUtils::computeOffset(*grids[0], *place),
+                                                    GridNetUtils::computeOffset(*grids[1], *place)}
+                                      : GridOffsets{};
     GridIntPnt point(doc, info->grids, offsets);
     const auto same = std::ranges::find_if(points, [&](const GridIntPnt& other) {
         return isSameGridPair(other.getGrids(), point.getGrids()) && other.compare(point) == 0;
@@ -120,8 +120,7 @@ void validateLocationGridNames(ADocument& doc, ElementId viewId, const AString& 
     const AString* names[] = {&firstName, &secondName};
     for (int i = 0; i < 2; ++i) {
         if (!found[i] && !names[i]->empty()) {
-            doc.postFailure(
-                FailureMessage(ScheduleViewFailures::NotGridName, viewId).setMessageString(*names[i]));
+            doc.postFailure(FailureMessage(ScheduleViewFailures::NotGridName, viewId).setMessageString(*names[i]));
         }
     }
 }

@@ -15,8 +15,7 @@
 
 namespace trabeon {
 
-const PersistentClass<GraphSchedColumnTable, Viewer> GraphSchedColumnTable::kClass{"GraphSchedColumnTable",
-                                                                                   Version{1}};
+const PersistentClass<GraphSchedColumnTable, Viewer> GraphSchedColumnTable::kClass{"GraphSchedColumnTable", Version{1}};
 
 namespace {
 
@@ -31,10 +30,15 @@ struct TableTexts {
 AString squareText(const DBViewGraphSchedColumn& view, std::int64_t square) {
     const Arr<GridIntPnt>& points = view.getVisGridIntPntArr();
     const AUnits& units = view.getAUnits();
-    const auto textOf = [&](std::int64_t index) {
-        return index >= 0 && index < std::ssize(points)
-                   ? points[index].getTextWithOffsets(units, view.getFormatOptions())
-                   : AString();
+    const auto textOf = [&](std::int64_t index) -> AString {
+        if (index < 0 || index >= std::ssize(points)) {
+            return {};
+        }
+        if (!view.getFormatOptions()) {
+            dbgWarn("Missing FormatOptions");
+            return "???";
+        }
+        return points[index].getTextWithOffsets(units, *view.getFormatOptions());
     };
     if (view.getGroupSimilar() == 0) {
         return textOf(square);
@@ -43,9 +47,11 @@ AString squareText(const DBViewGraphSchedColumn& view, std::int64_t square) {
     if (square >= std::ssize(groups)) {
         return {};
     }
+    // A group of a damaged file may reach beyond the intersections: what is not there is left out.
     AString text;
-    for (int k = groups[square].first; k < groups[square].second; ++k) {
-        text += (text.empty() ? "" : ", ") + textOf(k);
+    const std::int64_t end = std::min<std::int64_t>(groups[square].second, std::ssize(points));
+    for (std::int64_t k = std::max(groups[square].first, 0); k < end; ++k) {
+        text += (k > groups[square].first && !text.empty() ? ", " : "") + textOf(k);
     }
     return text;
 }
@@ -100,8 +106,7 @@ private:
         m_gRep.attachSubNode(GraphSchedColumnTable::makeBoundaryLine(start, end, m_lineStyle));
     }
 
-    void label(int kind, const AString& text, const XYZ& position, double width, TextAlign align,
-               TextJustify justify) {
+    void label(int kind, const AString& text, const XYZ& position, double width, TextAlign align, TextJustify justify) {
         if (m_texts[kind].attr) {
             m_gRep.attachSubNode(GraphSchedColumnTable::makeLabel(text, position, *m_texts[kind].attr,
                                                                   m_texts[kind].widthFactor, m_view.getViewScale(),

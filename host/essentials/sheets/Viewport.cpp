@@ -11,12 +11,11 @@
 
 namespace brelm {
 
-const PersistentClass<Viewport, Element> Viewport::kClass{
-    "Viewport",
-    {
-        field("m_viewId", &Viewport::m_viewId),
-        field("m_offset", &Viewport::m_offset),
-    }};
+const PersistentClass<Viewport, Element> Viewport::kClass{"Viewport",
+                                                          {
+                                                              field("m_viewId", &Viewport::m_viewId),
+                                                              field("m_offset", &Viewport::m_offset),
+                                                          }};
 
 Viewport::Viewport(ADocument& doc, ElementId drawingId, ElementId viewId) : Element(doc), m_viewId(viewId) {
     setOwnerDBView(drawingId);

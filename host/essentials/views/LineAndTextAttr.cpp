@@ -60,8 +60,8 @@ Err LineAndTextAttr::setParameterValue(ElementId paramId, const ParameterValue& 
         m_size = value.asDouble();
         return Err::Ok;
     }
-    bool* flag = paramId == ParamId::textBold     ? &m_bold
-                 : paramId == ParamId::textItalic ? &m_italic
+    bool* flag = paramId == ParamId::textBold        ? &m_bold
+                 : paramId == ParamId::textItalic    ? &m_italic
                  : paramId == ParamId::textUnderline ? &m_underline
                                                      : nullptr;
     if (!flag) {

@@ -43,8 +43,8 @@ TEST_F(ScheduleLayout, ANewScheduleShowsEveryColumnInItsSquare) {
     EXPECT_TRUE(isNear(a1Text->getPosition(), {12, 0, -6}));
     EXPECT_EQ(locations(), (Arr<AString>{"A-1", "A-2", "A-3", "A-4", "B-1", "B-2", "B-3"}));
 
-    const ElementId beam = placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.5, 1), {0, 0, 10},
-                                     {20, 0, 10});
+    const ElementId beam =
+        placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.5, 1), {0, 0, 10}, {20, 0, 10});
     EXPECT_FALSE(view().isElementVisible(beam));
     EXPECT_FALSE(view().isElementVisible(level10));
 
@@ -171,8 +171,8 @@ TEST_F(ScheduleLayout, TheScheduleFollowsTheModel) {
     project.move(grid("2"), {5, 0, 0});
     EXPECT_TRUE(isNear(*moved(a2), {-5, 0, 0}));
 
-    const ElementId beam = placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.5, 1), {0, 0, 10},
-                                     {20, 0, 10});
+    const ElementId beam =
+        placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.5, 1), {0, 0, 10}, {20, 0, 10});
     StepTrace trace(doc());
     project.move(beam, {0, 1, 0});
     EXPECT_EQ(trace.countRuns({AtomKind::scheduleLayout, schedule}), 0);

@@ -78,8 +78,8 @@ TEST_F(ScheduleSheets, OnlySchedulesOnOpenSheetsAreTouchedWhenColumnsComeAndGo) 
     placeOnSheet(project, sheet, schedule);
     const ElementId other = addColumnSchedule(project);
     StepTrace trace(doc());
-    const ElementId beam = placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.5, 1), {0, 0, 10},
-                                     {20, 0, 10});
+    const ElementId beam =
+        placeBeam(project, addRectangularType(project, MemberKind::Framing, 0.5, 1), {0, 0, 10}, {20, 0, 10});
     EXPECT_EQ(trace.countRuns({AtomKind::scheduleLayout, schedule}), 0);
     trace.clear();
     closeSheet(project, sheet);

@@ -1,0 +1,50 @@
+#include "database/files/StoredDocument.h"
+#include "database/parameters/ParamSet.h"
+#include "settings/StructuralSettings.h"
+#include "src/column_schedule/ScheduleTest.h"
+
+namespace trabeon {
+namespace {
+
+class OldSchedules : public ScheduleTest {
+protected:
+    /// As a version before the dimensions were split wrote it: the mesh width stood for all five, the columns per row
+    /// were in the view's own store, and the structural settings hid the level at 10.
+    StoredDocument oldFile() {
+        project.edit("Old settings", [&] {
+            doc().require(schedule).addParam(ParamId::scheduleColumnsPerRow, 20);
+            StructuralSettings::getStructuralSettings(doc())->getHiddenLevelIdsForWrite().insert(level10);
+        });
+        StoredDocument file(doc());
+        file.setUpgradeNumber(1382);
+        StoredObject& stored = file.objectIn<DBViewGraphSchedColumn>(schedule);
+        stored.set("m_meshWidth", 0.1);
+        for (const char* field : {"m_columnsPerRow", "m_isLegacy", "m_aoAttrs", "m_widthScale", "m_hiddenLevelIds",
+                                  "m_sideWidth", "m_heightAbove", "m_heightBelow", "m_heightBetween"}) {
+            stored.remove(field);
+        }
+        return file;
+    }
+};
+
+TEST_F(OldSchedules, TheirDimensionsTextsAndHiddenLevelsAreTakenOver) {
+    continueWith(oldFile().open());
+    EXPECT_EQ(view().getNumberOfColumnsPerLine(), 20);
+    EXPECT_FALSE(view().getStoredParams().has(ParamId::scheduleColumnsPerRow));
+    EXPECT_EQ(view().getSideWidth(), 0.1);
+    EXPECT_EQ(view().getHeightAbove(), 0.05);
+    EXPECT_EQ(view().getHeightBelow(), 0.1);
+    EXPECT_EQ(view().getHeightBetween(), 0.05);
+    for (int kind = 0; kind < GCSAttrCount; ++kind) {
+        EXPECT_TRUE(view().getLineAndTextAttr(kind)) << kind;
+    }
+    EXPECT_TRUE(view().getIsLegacy());
+    EXPECT_EQ(view().getHiddenLevelIds(), IdSet{level10});
+    EXPECT_TRUE(StructuralSettings::getStructuralSettings(doc())->getHiddenLevelIds().empty());
+    for (const auto& [start, end] : table().lines) {
+        EXPECT_FALSE(almostEqual(start.z, 10) && almostEqual(end.z, 10));
+    }
+}
+
+}  // namespace
+}  // namespace trabeon
