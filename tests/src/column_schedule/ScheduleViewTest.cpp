@@ -1,0 +1,142 @@
+#include "column_schedule/GCSColumnsExceedSegmentWarning.h"
+#include "essentials/views/DBViewType.h"
+#include "families/instances/FamilyInstance.h"
+#include "src/column_schedule/ScheduleTest.h"
+
+namespace trabeon {
+namespace {
+
+using namespace ParamId;
+
+class ScheduleView : public ScheduleTest {
+protected:
+    bool lists(ElementId viewId, ElementId paramId) const {
+        return std::ranges::count(project.get(viewId).getParameterIds(), paramId) > 0;
+    }
+};
+
+TEST_F(ScheduleView, ANewViewTakesTheSizesOfItsUnitSystem) {
+    EXPECT_EQ(view().getViewScale(), 1.0 / 96);
+    EXPECT_EQ(view().getMeshWidth(), 1.0 / 12);
+    EXPECT_EQ(view().getBaseElevationType(), BaseElevationType::Shared);
+    EXPECT_EQ(view().getOffGrid(), 1);
+    EXPECT_FALSE(view().getIsLegacy());
+
+    continueWith(app.newProject(UnitSystem::Metric));
+    // Without levels there is no band to measure.
+    allowDebugWarning("getLevelElevation of non-existent level");
+    schedule = addColumnSchedule(project);
+    EXPECT_EQ(view().getViewScale(), 0.01);
+    EXPECT_EQ(view().getMeshWidth(), 0.09842519685039369);
+    EXPECT_EQ(view().getSideWidth(), view().getMeshWidth());
+    EXPECT_EQ(view().getHeightBelow(), view().getMeshWidth());
+    EXPECT_EQ(view().getHeightAbove(), view().getMeshWidth() * 0.5);
+    EXPECT_EQ(view().getHeightBetween(), view().getMeshWidth() * 0.5);
+    EXPECT_EQ(view().getNumberOfColumnSquares(), 0);
+}
+
+TEST_F(ScheduleView, ATemplateHandsOnItsLayoutAndClearsATitleThatItLacks) {
+    project.set(schedule, scheduleTitle, "Old title");
+    const ElementId viewTemplate = addViewTemplate(project, schedule, "Columns");
+    for (const ElementId paramId : {scheduleSquareCount, scheduleTextAttributes, scheduleDimensions,
+                                    scheduleHiddenLevels, scheduleExcludedMaterials, scheduleFormatOptions}) {
+        EXPECT_FALSE(lists(viewTemplate, paramId)) << paramId.value();
+        EXPECT_TRUE(lists(schedule, paramId)) << paramId.value();
+    }
+    project.edit("Template", [&] {
+        Element& templ = doc().require(viewTemplate);
+        templ.setParameterValue(scheduleColumnsPerRow, 2);
+        templ.setParameterValue(scheduleTitle, "");
+        templ.setParameterValue(scheduleTopLevel, level10);
+    });
+    applyViewTemplate(project, schedule, viewTemplate);
+    EXPECT_EQ(view().getNumberOfColumnsPerLine(), 2);
+    EXPECT_EQ(view().getTitle(), "");
+    EXPECT_EQ(view().getTopLevelId(), level10);
+    EXPECT_EQ(view().getNumberOfRows(), 4);
+}
+
+TEST_F(ScheduleView, TextSettingsAreKeptPerKind) {
+    GCSTextInfo info = scheduleTextInfo(project, schedule, GCSLevelAttr);
+    EXPECT_EQ(info.m_fontName, LineAndTextAttr::kStockFontName);
+    EXPECT_EQ(info.m_widthFactor, 1.0);
+    info.m_bold = true;
+    info.m_widthFactor = 0.8;
+    setScheduleTextInfo(project, schedule, GCSLevelAttr, info);
+    const GCSTextInfo stored = scheduleTextInfo(project, schedule, GCSLevelAttr);
+    EXPECT_TRUE(stored.m_bold);
+    EXPECT_EQ(stored.m_widthFactor, 0.8);
+    EXPECT_FALSE(scheduleTextInfo(project, schedule, GCSTitleAttr).m_bold);
+    const GText* name = findText(table(), "Level 10");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->getFormat().bold);
+    EXPECT_EQ(name->getFormat().widthFactor, 0.8);
+
+    expectDebugWarning("Index out of bounds");
+    EXPECT_EQ(scheduleTextInfo(project, schedule, GCSAttrCount).m_height, 0);
+    EXPECT_TRUE(throws<ArgumentOutOfRangeException>([&] { scheduleTextInfo(project, schedule, 4); },
+                                                    "Please refer to GCSAttrIdx."));
+}
+
+TEST_F(ScheduleView, HiddenLevelsAndExcludedMaterialsLeaveTheirPartOut) {
+    setScheduleHiddenLevels(project, schedule, {level10});
+    const Drawn drawn = table();
+    EXPECT_FALSE(findText(drawn, "Level 10"));
+    EXPECT_TRUE(findText(drawn, "Level 20"));
+    EXPECT_EQ(view().getVisLevelIds(), (Arr<ElementId>{level0, level10, level20}));
+
+    const StructuralMaterialType material = project.get<FamilyInstance>(a1).structMaterial();
+    setScheduleExcludedMaterials(project, schedule, Arr<StructuralMaterialType>{material});
+    EXPECT_EQ(squares(), 0);
+    setScheduleExcludedMaterials(project, schedule, {});
+    EXPECT_EQ(squares(), 7);
+
+    project.remove(level10);
+    EXPECT_TRUE(view().getHiddenLevelIds().empty());
+}
+
+TEST_F(ScheduleView, ADuplicateBuildsItsOwnContent) {
+    project.set(schedule, scheduleColumnsPerRow, 3);
+    const ElementId copy = duplicateColumnSchedule(project, schedule);
+    const auto& duplicate = project.get<DBViewGraphSchedColumn>(copy);
+    EXPECT_NE(duplicate.getViewerId(), view().getViewerId());
+    EXPECT_EQ(duplicate.getNumberOfColumnsPerLine(), 3);
+    EXPECT_EQ(duplicate.getNumberOfColumnSquares(), 7);
+    EXPECT_NE(duplicate.getName(), view().getName());
+}
+
+TEST_F(ScheduleView, AViewTypeOfAnotherFamilyIsRefusedQuietly) {
+    expectDebugWarning("invalid DBViewType id");
+    const ElementId typeId = view().getTypeId();
+    project.edit("Retype", [&] {
+        EXPECT_EQ(
+            doc().require(schedule).changeTypeIdInternal(DBViewType::getDefDBViewTypeId(doc(), ViewFamily::Section)),
+            Err::Ok);
+    });
+    EXPECT_EQ(view().getTypeId(), typeId);
+}
+
+TEST_F(ScheduleView, ExceedWarningsCompareByTheirColumns) {
+    const auto order = [](const IdSet& a, const IdSet& b) {
+        return GCSColumnsExceedSegmentWarning{ElementId{1}, a}.internalCompare(
+            GCSColumnsExceedSegmentWarning{ElementId{2}, b});
+    };
+    EXPECT_EQ(order({ElementId{3}, ElementId{7}}, {ElementId{3}, ElementId{9}}), -1);
+    EXPECT_EQ(order({ElementId{3}}, {ElementId{1}, ElementId{2}}), -1);
+    EXPECT_EQ(order({ElementId{3}}, {ElementId{3}}), 0);
+}
+
+TEST_F(ScheduleView, GroupsOfADamagedFileAreReadAsFarAsTheyGo) {
+    project.set(schedule, scheduleGroupSimilar, 1);
+    project.edit("Damage", [&] { doc().require<DBViewGraphSchedColumn>(schedule).setGroupInfoArr({{0, 3}, {3, 12}}); });
+    EXPECT_EQ(locations(), (Arr<AString>{"A-1, A-2, A-3", "A-4, B-1, B-2, B-3"}));
+    activateView(project, schedule);
+    select(project, a4);
+    EXPECT_EQ(selection(project), (IdSet{a4, b1, b2, b3}));
+    Err err = Err::Ok;
+    EXPECT_EQ(view().groupInfoColumn(4, err), 1);
+    EXPECT_EQ(err, static_cast<Err>(13));
+}
+
+}  // namespace
+}  // namespace trabeon
