@@ -285,17 +285,32 @@ void DBViewGraphSchedColumn::resetUnstoredMembers() {
     m_squareOfColumn.reset();
 }
 
-int DBViewGraphSchedColumn::findColumnSquare(ElementId columnId) const {
+const DBViewGraphSchedColumn::SquareIndex& DBViewGraphSchedColumn::getSquareIndex() const {
     if (!m_squareOfColumn) {
-        Map<ElementId, int>& index = m_squareOfColumn.emplace();
+        SquareIndex& index = m_squareOfColumn.emplace();
         for (int i = 0; i < std::ssize(m_visGridIntPntArr); ++i) {
             for (const ElementId id : m_visGridIntPntArr[i].getColumnIdArr()) {
-                index.try_emplace(id, i);
+                index.pointOfColumn.try_emplace(id, i);
+            }
+        }
+        index.groupOfPoint.assign(m_visGridIntPntArr.size(), -1);
+        for (int group = 0; group < std::ssize(m_groupInfoArr); ++group) {
+            const FirstSecondInt& range = m_groupInfoArr[group];
+            for (int i = std::max(range.first, 0); i < std::min<int>(range.second, std::ssize(m_visGridIntPntArr));
+                 ++i) {
+                if (index.groupOfPoint[i] < 0) {
+                    index.groupOfPoint[i] = group;
+                }
             }
         }
     }
-    const auto found = m_squareOfColumn->find(columnId);
-    return found == m_squareOfColumn->end() ? -1 : found->second;
+    return *m_squareOfColumn;
+}
+
+int DBViewGraphSchedColumn::findColumnSquare(ElementId columnId) const {
+    const SquareIndex& index = getSquareIndex();
+    const auto found = index.pointOfColumn.find(columnId);
+    return found == index.pointOfColumn.end() ? -1 : found->second;
 }
 
 const DBViewGraphSchedColumn* findScheduleView(const ADocument& doc, ElementId elementId) {

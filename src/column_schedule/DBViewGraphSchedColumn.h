@@ -214,9 +214,14 @@ private:
     Arr<FirstSecondInt> m_groupInfoArr;
     IdSet m_exceedsSet;
 
-    /// From a column to the first intersection that holds it; made on first use, dropped by every change of the
-    /// content, by undo and by deletion.
-    mutable std::optional<Map<ElementId, int>> m_squareOfColumn;
+    /// From a column to the first intersection that holds it, and from an intersection to its group; made on first
+    /// use, dropped by every change of the content, by undo and by deletion.
+    struct SquareIndex {
+        Map<ElementId, int> pointOfColumn;
+        Arr<int> groupOfPoint;
+    };
+    const SquareIndex& getSquareIndex() const;
+    mutable std::optional<SquareIndex> m_squareOfColumn;
 };
 
 /// The view that the element belongs to as its table or viewport, or the view itself; null for anything else.

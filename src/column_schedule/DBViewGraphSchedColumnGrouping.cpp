@@ -16,6 +16,9 @@ namespace trabeon {
 
 namespace {
 
+/// The answer for an intersection that is not the first of its group.
+constexpr Err kNotFirstOfGroup = static_cast<Err>(13);
+
 /// What tells two columns apart in the table, read once for each column.
 struct ColumnKey {
     bool present = false;
@@ -159,17 +162,16 @@ void DBViewGraphSchedColumn::groupSimilar(Arr<GridIntPnt>& points) {
 }
 
 int DBViewGraphSchedColumn::groupInfoColumn(int index, Err& err) const {
-    for (int group = 0; group < std::ssize(m_groupInfoArr); ++group) {
-        const FirstSecondInt& range = m_groupInfoArr[group];
-        if (range.first <= index && index < range.second) {
-            if (index > range.first) {
-                err = static_cast<Err>(13);
-            }
-            return group;
-        }
+    const Arr<int>& groupOfPoint = getSquareIndex().groupOfPoint;
+    const int group = index >= 0 && index < std::ssize(groupOfPoint) ? groupOfPoint[index] : -1;
+    if (group < 0) {
+        dbgWarn("Corrupt Group Similar information");
+        return 0;
     }
-    dbgWarn("Corrupt Group Similar information");
-    return 0;
+    if (index > m_groupInfoArr[group].first) {
+        err = kNotFirstOfGroup;
+    }
+    return group;
 }
 
 void DBViewGraphSchedColumn::expandGroupSimilar(const IdSet& selection, IdSet& toSelect, IdSet& toDeselect) const {

@@ -25,7 +25,7 @@ namespace {
 
 constexpr double kBandTolerance = 1e-9;
 /// The answer for a column whose square is not that of the first member of its group.
-constexpr Err kNotFirstOfGroup = static_cast<Err>(13);
+constexpr Err kNotFirstMemberOfGroup = static_cast<Err>(13);
 
 Arr<ElementId> openedElements(const ADocument& doc, ElementId categoryId) {
     const auto* tracking = doc.getAppInfo<ElementTracking>();
@@ -68,6 +68,7 @@ void DBViewGraphSchedColumn::gatherLevels(Arr<ElementId>& levelIds) const {
 }
 
 void DBViewGraphSchedColumn::gatherColumns(Arr<GridIntPnt>& points, IdSet& exceeding, double low, double high) const {
+    GraphSchedColumn::GridIntPntList list;
     ADocument& doc = getDocument();
     const GCSRowLayout layout = getRowLayout();
     const std::optional<PhasingViewSettings> phasing = getPhasingViewSettings();
@@ -99,12 +100,13 @@ void DBViewGraphSchedColumn::gatherColumns(Arr<GridIntPnt>& points, IdSet& excee
         if (z1 > high + layout.heightAbove + kBandTolerance || z0 < low - 0.5 * layout.heightBelow - kBandTolerance) {
             exceeding.insert(id);
         }
-        GridIntPnt* point = attachment ? GraphSchedColumn::getOrAppendGridIntPnt(doc, points, *attachment)
-                                       : GraphSchedColumn::getOrAppendTrackedGridIntPnt(doc, points, *column);
+        GridIntPnt* point = attachment ? GraphSchedColumn::getOrAppendGridIntPnt(doc, list, *attachment)
+                                       : GraphSchedColumn::getOrAppendTrackedGridIntPnt(doc, list, *column);
         if (point) {
             point->addColumn(id);
         }
     }
+    points = std::move(list.points);
 }
 
 void DBViewGraphSchedColumn::applyLocationRange(Arr<GridIntPnt>& points) const {
@@ -210,7 +212,7 @@ Err DBViewGraphSchedColumn::getElementSpecificTrf(ElementId id, Trf& trf) const 
         if (!line) {
             return Err::NotMine;
         }
-        if (err == kNotFirstOfGroup) {
+        if (err == kNotFirstMemberOfGroup) {
             return err;
         }
         x = line->getOrigin().x;

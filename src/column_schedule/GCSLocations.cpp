@@ -33,11 +33,15 @@ Arr<const Grid*> openedGrids(const ADocument& doc) {
     return grids;
 }
 
+GridPair unordered(const GridPair& grids) {
+    return grids[1] < grids[0] ? GridPair{grids[1], grids[0]} : grids;
+}
+
 }  // namespace
 
 namespace GraphSchedColumn {
 
-GridIntPnt* getOrAppendTrackedGridIntPnt(ADocument& doc, Arr<GridIntPnt>& points, const FamilyInstance& column) {
+GridIntPnt* getOrAppendTrackedGridIntPnt(ADocument& doc, GridIntPntList& list, const FamilyInstance& column) {
     const auto* data = column.getUserData<StructColumnUserData>();
     if (!data) {
         return nullptr;
@@ -58,16 +62,17 @@ GridIntPnt* getOrAppendTrackedGridIntPnt(ADocument& doc, Arr<GridIntPnt>& points
                                                     GridNetUtils::computeOffset(*grids[1], *place)}
                                       : GridOffsets{};
     GridIntPnt point(doc, info->grids, offsets);
-    const auto same = std::ranges::find_if(points, [&](const GridIntPnt& other) {
-        return isSameGridPair(other.getGrids(), point.getGrids()) && other.compare(point) == 0;
-    });
-    if (same != points.end()) {
-        return &*same;
+    Arr<std::size_t>& ofGrids = list.byGrids[unordered(point.getGrids())];
+    for (const std::size_t index : ofGrids) {
+        if (list.points[index].compare(point) == 0) {
+            return &list.points[index];
+        }
     }
-    return &points.emplace_back(std::move(point));
+    ofGrids.push_back(list.points.size());
+    return &list.points.emplace_back(std::move(point));
 }
 
-GridIntPnt* getOrAppendGridIntPnt(const ADocument& doc, Arr<GridIntPnt>& points, const StructAttachInfo& attachment) {
+GridIntPnt* getOrAppendGridIntPnt(const ADocument& doc, GridIntPntList& list, const StructAttachInfo& attachment) {
     if (attachment.getNumRefs() < 2) {
         return nullptr;
     }
@@ -87,14 +92,13 @@ GridIntPnt* getOrAppendGridIntPnt(const ADocument& doc, Arr<GridIntPnt>& points,
     std::ranges::stable_sort(grids, [](const OrderedGridId& a, const OrderedGridId& b) {
         return GridNetUtils::compareGridText(a.text, b.text) < 0;
     });
-    const ElementId first = grids[0].id;
-    const ElementId second = grids[1].id;
-    const auto same =
-        std::ranges::find_if(points, [&](const GridIntPnt& point) { return point.sameGridIntPnt(first, second); });
-    if (same != points.end()) {
-        return &*same;
+    const GridPair pair{grids[0].id, grids[1].id};
+    Arr<std::size_t>& ofGrids = list.byGrids[unordered(pair)];
+    if (!ofGrids.empty()) {
+        return &list.points[ofGrids.front()];
     }
-    return &points.emplace_back(doc, GridPair{first, second}, GridOffsets{0.0, 0.0});
+    ofGrids.push_back(list.points.size());
+    return &list.points.emplace_back(doc, pair, GridOffsets{0.0, 0.0});
 }
 
 }  // namespace GraphSchedColumn

@@ -17,12 +17,19 @@ class StructAttachInfo;
 
 namespace GraphSchedColumn {
 
+/// The points of a rebuild, with the positions of those of each pair of grids, so that finding one costs no search.
+struct GridIntPntList {
+    Arr<GridIntPnt> points;
+    /// By the pair's smaller id first.
+    Map<GridPair, Arr<std::size_t>> byGrids;
+};
+
 /// From the tracker's intersection of the column, with the column's offsets from its two grids. While the tracker
-/// cannot tell, the column carries warning 81 and gets no square. The entry lasts until the array changes.
-GridIntPnt* getOrAppendTrackedGridIntPnt(ADocument& doc, Arr<GridIntPnt>& points, const FamilyInstance& column);
+/// cannot tell, the column carries warning 81 and gets no square. The entry lasts until the list changes.
+GridIntPnt* getOrAppendTrackedGridIntPnt(ADocument& doc, GridIntPntList& list, const FamilyInstance& column);
 /// From the first two grids of the attachment in the order of their names, with no offsets. Null for an attachment of
 /// fewer than two references.
-GridIntPnt* getOrAppendGridIntPnt(const ADocument& doc, Arr<GridIntPnt>& points, const StructAttachInfo& attachment);
+GridIntPnt* getOrAppendGridIntPnt(const ADocument& doc, GridIntPntList& list, const StructAttachInfo& attachment);
 
 }  // namespace GraphSchedColumn
 
