@@ -23,6 +23,12 @@ GridIntPnt::GridIntPnt(const ADocument& doc, const GridPair& grids, const GridOf
             m_texts[i] = grid->getText();
         }
     }
+    // Letters first, as the location marks read.
+    if (GridNetUtils::compareGridText(m_texts[1], m_texts[0]) < 0) {
+        std::swap(m_grids[0], m_grids[1]);
+        std::swap(m_offsets[0], m_offsets[1]);
+        std::swap(m_texts[0], m_texts[1]);
+    }
 }
 
 AString GridIntPnt::getTextWithOffsets(const AUnits& units, const FormatOptions& format) const {
