@@ -120,6 +120,10 @@ public:
     void setGStyleIdForStructUsage(GNode& node) const override;
     bool canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const override;
 
+    // Controls of a selected member
+    /// The icons by which an end where joining is disallowed allows it again.
+    void createJoinControls(const GView& window, OwnerArr<Element>& controls) const override;
+
 private:
     /// Data of the first version also finishes an untagged copy of its symbolic group.
     static constexpr int kFirstVersion = 1;

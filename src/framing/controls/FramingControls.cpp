@@ -3,10 +3,13 @@
 #include "database/ADocument.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
+#include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
 #include "framing/controls/BeamExtensionArrowControl.h"
 #include "framing/controls/BeamMiterLockControl.h"
 #include "framing/controls/FlipEnds.h"
+#include "framing/controls/FramingEndControls.h"
 #include "framing/controls/StructFramingFlipControl.h"
 
 namespace trabeon {
@@ -32,6 +35,25 @@ const ControlProvider kFramingControls{
                     std::make_unique<BeamMiterLockControl>(doc, viewId, member->getId(), end, true, true));
             }
         }
+        for (const int end : {0, 1}) {
+            if (FamInstCurveDriver::canSetEndRef(*member, end)) {
+                controls.push_back(std::make_unique<BeamEndReferenceControl>(doc, member->getId(), end));
+            }
+            const CoreId offsetCommand = end == 0 ? CoreId::EditStartOffset : CoreId::EditEndOffset;
+            controls.push_back(std::make_unique<SlopedBeamOffsetControl>(doc, member->getId(), offsetCommand));
+            if (!member->getFamInstCurveDriver()) {
+                continue;
+            }
+            Arr<EndInfo> join{{member->getId(), end}};
+            for (const EndInfo& joined : FamInstUtil::getLogicalEndJoins(*member, end)) {
+                if (joined.id != member->getId()) {
+                    join.push_back(joined);
+                }
+            }
+            if (join.size() > 1) {
+                controls.push_back(BeamJoinElevationControl::create(doc, join));
+            }
+        }
         if (canFlipStructFramingEnds(*member)) {
             controls.push_back(std::make_unique<StructFramingFlipControl>(doc, member->getId(), kFlipArrowsOffset));
         }
@@ -54,6 +76,46 @@ const ControlCommand kFlipFraming{
         flipStructFramingEnds(control.getDocument().require(memberId));
     },
     [](const Element& control) { return control.isKindOf(StructFramingFlipControl::kClass); }};
+
+const ControlCommand kJoinPermission[]{
+    {CoreId::AllowJoin, "Allow join",
+     [](Element& control, const ControlInput&) { static_cast<StructFramJoinControl&>(control).toggle(); },
+     [](const Element& control) { return control.isKindOf(StructFramJoinControl::kClass); }},
+    {CoreId::DisallowJoin, "Disallow join",
+     [](Element& control, const ControlInput&) { static_cast<StructFramJoinControl&>(control).toggle(); },
+     [](const Element& control) { return control.isKindOf(StructFramJoinControl::kClass); }},
+};
+
+const ControlCommand kEndReference[]{
+    {CoreId::RemoveEndReference, "Remove end reference",
+     [](Element& control, const ControlInput&) { static_cast<BeamEndReferenceControl&>(control).invert(); },
+     [](const Element& control) { return control.isKindOf(BeamEndReferenceControl::kClass); }},
+    {CoreId::SetEndReference, "Restore end reference",
+     [](Element& control, const ControlInput&) { static_cast<BeamEndReferenceControl&>(control).invert(); },
+     [](const Element& control) { return control.isKindOf(BeamEndReferenceControl::kClass); }},
+};
+
+void editOffset(Element& control, const ControlInput& input) {
+    static_cast<SlopedBeamOffsetControl&>(control).setOffset(input.requireText());
+}
+
+bool isOffsetControl(const Element& control) {
+    return control.isKindOf(SlopedBeamOffsetControl::kClass);
+}
+
+const ControlCommand kEditOffset[]{
+    {CoreId::EditStartOffset, "Set start offset", editOffset, isOffsetControl},
+    {CoreId::EditEndOffset, "Set end offset", editOffset, isOffsetControl},
+    {CoreId::EditColumnTopOffset, "Set top offset", editOffset, isOffsetControl},
+    {CoreId::EditColumnBaseOffset, "Set base offset", editOffset, isOffsetControl},
+};
+
+const ControlCommand kEditJoinElevation{
+    BeamJoinElevationControl::getCommandId(), "Set join elevation",
+    [](Element& control, const ControlInput& input) {
+        static_cast<BeamJoinElevationControl&>(control).setElevation(input.requireText());
+    },
+    [](const Element& control) { return control.isKindOf(BeamJoinElevationControl::kClass); }};
 
 }  // namespace
 

@@ -7,14 +7,18 @@
 #include "app/Views.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/views/DBView.h"
+#include "essentials/views/GView.h"
+#include "families/drivers/FamInstCurveDriver.h"
 #include "foundation/Exceptions.h"
 #include "framing/StructuralFramingUtils.h"
 #include "framing/controls/BeamExtensionArrowControl.h"
 #include "framing/controls/BeamMiterLockControl.h"
+#include "framing/controls/FramingEndControls.h"
 #include "framing/controls/StructFramingFlipControl.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GFlipControl.h"
+#include "graphics/GText.h"
 
 namespace trabeon {
 namespace {
@@ -32,6 +36,8 @@ protected:
             bool isAtEnd = end < 0;
             if constexpr (requires { control->getEnd(); }) {
                 isAtEnd = isAtEnd || control->getEnd() == end;
+            } else if constexpr (requires { control->getEndIdx(); }) {
+                isAtEnd = isAtEnd || control->getEndIdx() == end;
             }
             if (control->getTargetId() == memberId && isAtEnd) {
                 return control->getId();
@@ -154,6 +160,62 @@ TEST_F(FramingControls, ConcreteIsNeitherFlippedNorShownArrows) {
     select(project, c);
     EXPECT_FALSE(controlOf<StructFramingFlipControl>(c).isValid());
     EXPECT_FALSE(isShown(controlOf<BeamExtensionArrowControl>(c, 0)));
+}
+
+TEST_F(FramingControls, AJoinIconAllowsWhatADisallowedEndLost) {
+    setEndExtended(project, a, 1, true);
+    ASSERT_TRUE(areMitered({a, 1}, {b, 0}));
+    setJoinAllowed(project, a, 1, false);
+    EXPECT_FALSE(miter(a, 1) || miter(b, 0));
+
+    select(project, a);
+    const ElementId join = controlOf<StructFramJoinControl>(a);
+    ASSERT_TRUE(join.isValid());
+    std::shared_ptr<const GRep> graphics;
+    ASSERT_EQ(drawn<GBitmap>(join, graphics).size(), 1u);
+    EXPECT_EQ(drawn<GBitmap>(join, graphics)[0]->getBitmapType(), BitmapType::JoinDisallowed);
+    click(project, join, CoreId::AllowJoin);
+    EXPECT_FALSE(instance(a).getCurveDriver()->noJoinAtEnd(1));
+    EXPECT_EQ(drawn<GBitmap>(join, graphics).at(0)->getBitmapType(), BitmapType::JoinAllowed);
+    // The join is back, but a level corner is mitered only on request.
+    EXPECT_TRUE(status(b, 0).extended);
+    EXPECT_FALSE(status(a, 1).extended);
+}
+
+TEST_F(FramingControls, TwoClicksOnTheEndReferenceRestoreTheSamePick) {
+    setEndReference(project, a, 1, pickFace(project, b, {-1, 0, 0}));
+    const Pick before = *instance(a).getFamInstCurveDriver()->getEndRef(1);
+    select(project, a);
+    const auto icon = [&] {
+        std::shared_ptr<const GRep> graphics;
+        const Arr<const GBitmap*> icons = drawn<GBitmap>(controlOf<BeamEndReferenceControl>(a, 1), graphics);
+        return icons.empty() ? BitmapType::None : icons[0]->getBitmapType();
+    };
+    EXPECT_EQ(icon(), BitmapType::EndReferenceSet);
+    click(project, controlOf<BeamEndReferenceControl>(a, 1), CoreId::RemoveEndReference);
+    EXPECT_EQ(icon(), BitmapType::EndReferenceUnset);
+    EXPECT_FALSE(instance(a).getFamInstCurveDriver()->getEndRef(1));
+    click(project, controlOf<BeamEndReferenceControl>(a, 1), CoreId::SetEndReference);
+    EXPECT_EQ(icon(), BitmapType::EndReferenceSet);
+    EXPECT_EQ(*instance(a).getFamInstCurveDriver()->getEndRef(1), before);
+}
+
+TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
+    GView::of(project.get<DBView>(plan)).zoomTo({5, 0, 0}, 100);
+    select(project, a);
+    ElementId start;
+    for (const SlopedBeamOffsetControl* control : controlsOfClass<SlopedBeamOffsetControl>(project)) {
+        if (control->getElemId() == a && control->getCommandId() == CoreId::EditStartOffset) {
+            start = control->getId();
+        }
+    }
+    std::shared_ptr<const GRep> graphics;
+    const Arr<const GText*> texts = drawn<GText>(start, graphics);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(isNear(texts[0]->getPosition(), {0, 0.55, 0}));
+    typeInto(project, start, "6\"");
+    EXPECT_NEAR(instance(a).getDoubleParam(ParamId::startLevelOffset).value(), 0.5, kExact);
+    EXPECT_TRUE(isNear(instance(a).getEnds()[0], {0, 0, 0.5}));
 }
 
 }  // namespace

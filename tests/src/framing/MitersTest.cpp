@@ -4,6 +4,7 @@
 
 #include "FramingTest.h"
 #include "app/Settings.h"
+#include "app/Splitting.h"
 #include "database/regeneration/RegenObserver.h"
 #include "families/solids/CopyGeomToInstGStep.h"
 #include "geometry/curves/GLine.h"
@@ -107,6 +108,16 @@ TEST_F(MiteredCorner, SurvivesMovingAndMirroringBothBeams) {
     project.mirror({a, b}, kOrigin, kYAxis);
     EXPECT_TRUE(areMitered({a, 1}, {b, 0}));
     EXPECT_TRUE(hasCorner(a, {15.5, 0.5, 0.5}) && hasCorner(b, {15.5, 0.5, 0.5}));
+}
+
+TEST_F(MiteredCorner, SplittingABeamHandsItsMiterToThePieceThatHoldsIt) {
+    const ElementId piece = splitMember(project, a, {4, 0, 0});
+    EXPECT_TRUE(areMitered({piece, 1}, {b, 0}));
+    EXPECT_TRUE(hasCorner(piece, {10.5, -0.5, 0.5}));
+    EXPECT_FALSE(miter(a, 1) || miter(piece, 0));
+    EXPECT_TRUE(isNear(instance(a).getEnds()[1], {4, 0, 0}));
+    EXPECT_TRUE(isBeamExtendedAtEnd(instance(a), 1));
+    EXPECT_FALSE(isBeamExtendedAtEnd(instance(piece), 0));
 }
 
 TEST_F(MiteredCorner, SteelIsNotCutWhileBoundarySetbacksAreOff) {
