@@ -8,6 +8,7 @@
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/SpanSymbols.h"
 #include "app/Views.h"
 #include "database/files/DocumentFile.h"
 #include "database/ids/ParamId.h"
@@ -143,9 +144,13 @@ void draw(Office& office, const std::filesystem::path& folder) {
     const ElementId elevation = addSection(project, "South", {0, -10, 0}, kYAxis, 14);
     setDetailLevel(project, elevation, DetailLevel::Medium);
 
+    const ElementId floorPlan = addPlan(project, office.floor);
+    const Arr<ElementId> spans = placeSpanSymbolsOnAllFloors(project, floorPlan, addSpanSymbolType(project));
+    std::cout << "Marked the span of " << spans.size() << (spans.size() == 1 ? " floor" : " floors") << ".\n";
+
     for (const auto& [name, view] :
-         {std::pair{"framing-plan.svg", addPlan(project, office.roof)}, std::pair{"elevation.svg", elevation},
-          std::pair{"isometric.svg", add3dView(project)}}) {
+         {std::pair{"framing-plan.svg", addPlan(project, office.roof)}, std::pair{"floor-plan.svg", floorPlan},
+          std::pair{"elevation.svg", elevation}, std::pair{"isometric.svg", add3dView(project)}}) {
         saveSvg(project, view, folder / name);
         std::cout << "Drew " << (folder / name).string() << ".\n";
     }
