@@ -1,6 +1,13 @@
 // What the host asks about analytical cells.
+#include "analysis/AnalyticalAutodetectTarget.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/geometry/AnalyticalBoxes.h"
+#include "building/floors/Floor.h"
+#include "building/floors/SlopeOffsetCurveData.h"
+#include "database/ADocument.h"
+#include "database/modules/DLLAccess_LoadwiseDB.h"
+#include "essentials/sketches/CurveElem.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/surfaces/Plane.h"
@@ -39,10 +46,79 @@ Err DLLAccess_TrabeonImpl::getAnalyticalSurface(const Element* element, Owner<Su
     return Err::Ok;
 }
 
-Err DLLAccess_TrabeonImpl::checkSketchCurveAgainstLeaders(const CurveElem&, AnalyticalAutodetectTarget&, const Plane*,
-                                                          const GCurve*) {
-    // Not yet available: the floor cell's sketch autofix, without which no edge has a leader
-    return Err::NothingToDo;
+namespace {
+
+/// The line of a leader's cell, failing when the cell answers none.
+Err lineOfLeader(const AnalyticalCell& cell, Owner<GLine>& line) {
+    const Err err = cell.getAnalyticalLine(line);
+    return failed(err) || !line ? Err::Failed : Err::Ok;
+}
+
+}  // namespace
+
+Err DLLAccess_TrabeonImpl::checkSketchCurveAgainstLeaders(const CurveElem& curve, AnalyticalAutodetectTarget& target,
+                                                          const Plane* sketchPlane, const GCurve* geometry) {
+    const auto* edge = dynamic_cast<const SlopeOffsetCurveData*>(curve.getUserData());
+    if (!edge || !edge->getPrimaryLeader().isElement()) {
+        return Err::NothingToDo;
+    }
+    const ADocument& doc = curve.getDocument();
+    const Element* primary = doc.getElement(edge->getPrimaryLeader());
+    if (!primary) {
+        return Err::Failed;
+    }
+    const AnalyticalCell* primaryCell = AnalyticalCell::getCell(primary);
+    if (!primaryCell) {
+        return Err::NothingToDo;
+    }
+    Owner<Surface> surface;
+    const bool betweenColumns = primaryCell->getXYPriority() == kColumnRank.xyPriority;
+    if (betweenColumns) {
+        // Two columns span a surface from the axis of the first towards the second.
+        Owner<GLine> first;
+        if (failed(lineOfLeader(*primaryCell, first))) {
+            return Err::Failed;
+        }
+        if (!edge->getSecondaryLeader().isElement()) {
+            return Err::NothingToDo;
+        }
+        const AnalyticalCell* secondCell = AnalyticalCell::getCell(doc.getElement(edge->getSecondaryLeader()));
+        Owner<GLine> second;
+        if (!secondCell || secondCell->getXYPriority() != kColumnRank.xyPriority ||
+            failed(lineOfLeader(*secondCell, second))) {
+            return Err::Failed;
+        }
+        surface = createSurfaceFromCurves(*first, GLine(first->getEnd(0), second->getEnd(0)));
+    } else if (failed(primaryCell->getAnalyticalSurface(surface)) || !surface) {
+        return Err::Failed;
+    }
+    if (sketchPlane) {
+        const auto* floor = dynamic_cast<const Floor*>(curve.getUser());
+        if (!floor) {
+            return Err::Failed;
+        }
+        if (!geometry) {
+            geometry = DLLAccess_LoadwiseDB::getInstance().getFloorSketchCurve(*floor, curve);
+        }
+        if (geometry) {
+            Outline box;
+            if (betweenColumns && surface->getEnvelope().isSet()) {
+                for (int corner = 0; corner < 4; ++corner) {
+                    box.addPoint(surface->evaluate(surface->getEnvelope().getCorner(corner)));
+                }
+            } else {
+                box = AnalyticalUtil::getAnalyticalBBoxOld(*primary).value_or(Outline{});
+            }
+            const Owner<GCurve> projected = sketchPlane->projectCurve(*geometry);
+            if (!projected ||
+                !projected->computeSegmentBBox(projected->getEndParams()).intersects(box, target.getTolerance())) {
+                return Err::NothingToDo;
+            }
+        }
+    }
+    target.setSurface(std::move(surface));
+    target.setTargetElementId(primary->getId());
+    return Err::Ok;
 }
 
 }  // namespace trabeon

@@ -1,0 +1,108 @@
+// The autofix tracker's records: their bookkeeping, their dump, and what opening an old document makes of them.
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
+#include "analytical/chains/AnalyticalChainHelper.h"
+#include "analytical/chains/AnalyticalChainRef.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "database/files/StoredDocument.h"
+#include "support/AnalysisTest.h"
+
+namespace trabeon {
+namespace {
+
+class Tracker : public AnalysisTest {
+protected:
+    AnalyticalAutofixTracker& tracker() { return *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc()); }
+    AString dump(bool detail = false) {
+        ADumpContext dc;
+        tracker().dumpAutofixTracker(dc, detail);
+        return dc.text();
+    }
+    void allowChainStatusWarnings() {
+        allowDebugWarning("Chain has changed, but chain status reflects NO CHANGE");
+        allowDebugWarning("Chain has not changed, but chain status reflects something other than NO CHANGE");
+    }
+};
+
+TEST_F(Tracker, AnEmptyOneSaysSo) {
+    EXPECT_EQ(dump(),
+              "--- AnalyticalAutofixTracker ---\nAutofix Map Empty\nChain ID Map empty\nNo Analytical Chains\n");
+}
+
+TEST_F(Tracker, DumpsEachRecordAndChain) {
+    project.edit("Record", [&] {
+        AnalyticalLeaderData data(ElementId{40});
+        data.addLeaders(true, {ElementId{12}, ElementId{15}});
+        tracker().addEntryToAutofixMap(ElementId{40}, data);
+        tracker().setChainsSize(2);
+        tracker().updateChainId(ElementId{40}, 1);
+    });
+    EXPECT_EQ(dump(),
+              "--- AnalyticalAutofixTracker ---\nAutofix Map:\nElement ID:  40\nXY Leaders:12:15:\n"
+              "No XY Followers\nNo Z Leaders\nNo Z Followers\nChain ID Map:\nElement:  40; Chain:  1\n"
+              "Number of Analytical Chains = 2\nNo Chain at entry 0\nNo Chain at entry 1\n");
+}
+
+TEST_F(Tracker, ChainsTakeTheLowestFreeEntry) {
+    project.edit("Chains", [&] {
+        AnalyticalAutofixTracker& chains = tracker();
+        EXPECT_EQ(chains.addChain(std::make_unique<AnalyticalChain>()), 0);
+        EXPECT_EQ(chains.addChain(std::make_unique<AnalyticalChain>()), 1);
+        AnalyticalChainHelper helper(&chains, doc());
+        chains.removeChain(helper, 0);
+        EXPECT_EQ(chains.getChain(0), nullptr);
+        EXPECT_EQ(chains.addChain(std::make_unique<AnalyticalChain>()), 0);
+        EXPECT_EQ(chains.addChain(std::make_unique<AnalyticalChain>()), 2);
+
+        chains.addChain(5, std::make_unique<AnalyticalChain>());
+        EXPECT_EQ(chains.getChains().size(), 6u);
+        EXPECT_EQ(chains.getChain(4), nullptr);
+        // A negative id or size is no instruction.
+        chains.addChain(-1, std::make_unique<AnalyticalChain>());
+        chains.setChainsSize(-3);
+        EXPECT_EQ(chains.getChains().size(), 6u);
+        EXPECT_EQ(chains.getChain(-1), nullptr);
+        EXPECT_EQ(chains.getChain(6), nullptr);
+
+        EXPECT_EQ(chains.updateChainId(ElementId{7}, 2), 2);
+        EXPECT_EQ(chains.getChainId(ElementId{7}), 2);
+        chains.updateChainId(ElementId{7}, -1);
+        EXPECT_FALSE(chains.getChainIdMap().contains(ElementId{7}));
+    });
+}
+
+TEST_F(Tracker, AChainThatGoesTakesItsIdFromItsMembers) {
+    allowChainStatusWarnings();
+    const ElementId lower = column(0, 0);
+    const ElementId upper = column(0.3, 0, 10, 20);
+    const int chainId = tracker().getChainId(modelId(lower));
+    ASSERT_GE(chainId, 0);
+    project.edit("Drop the chain", [&] {
+        AnalyticalChainHelper helper(&tracker(), doc());
+        tracker().removeChain(helper, chainId);
+    });
+    EXPECT_EQ(tracker().getChainId(modelId(lower)), -1);
+    EXPECT_EQ(tracker().getChainId(modelId(upper)), -1);
+}
+
+TEST_F(Tracker, OldDocumentsKeepTheirChainIdsAndTags) {
+    allowChainStatusWarnings();
+    const ElementId lower = column(0, 0);
+    const ElementId upper = column(0.3, 0, 10, 20);
+    const Map<ElementId, ElementId> ids{{modelId(lower), ElementId{0}}, {modelId(upper), ElementId{0}}};
+
+    StoredDocument file(doc());
+    file.element(AnalyticalTrackUtil::getAnalyticalAutofixTrackerId(doc()))
+        .remove("m_chainTagMap")
+        .set("m_chainIdMap", ids);
+    StoredObject& record = file.objectIn<AnalyticalColumnCell>(modelId(upper))["m_oAnalyticalChainRef"].object();
+    record.remove("m_chainTagId").set("m_chainTag", ElementId{7});
+    continueWith(file.open());
+
+    EXPECT_EQ(tracker().getChainId(modelId(lower)), 0);
+    EXPECT_EQ(tracker().getChainId(modelId(upper)), 0);
+    EXPECT_EQ(AnalyticalCell::getCell(&project.get(upper))->getChainRef()->getChainTag(), 7);
+}
+
+}  // namespace
+}  // namespace trabeon
