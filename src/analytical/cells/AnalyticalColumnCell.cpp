@@ -471,7 +471,9 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
         if (!ends) {
             return Err::NothingToDo;
         }
+        // A floor beats every beam at its end, so a floor is measured only against the other floors.
         double best[2] = {kHuge, kHuge};
+        double bestFloor[2] = {kHuge, kHuge};
         bool floorFound[2] = {false, false};
         const double tolZ = getToleranceZ();
         const GLine axis(ends->end[0], ends->end[1]);
@@ -487,9 +489,9 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
                         continue;
                     }
                     const double distance = plane->projectPntToSurf(ends->end[end]).distance;
-                    if (distance < tolZ && distance < best[end]) {
+                    if (distance < tolZ && distance < bestFloor[end]) {
                         candidate[end] = leaderId;
-                        best[end] = distance;
+                        bestFloor[end] = distance;
                         floorFound[end] = true;
                     }
                 }

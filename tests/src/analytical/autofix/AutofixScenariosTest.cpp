@@ -82,6 +82,14 @@ TEST_F(Autofix, AFollowerOfAFollowerFollowsInTheSameCommit) {
     EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
 }
 
+TEST_F(Autofix, AColumnTopTakesTheFloorOverANearerBeam) {
+    const ElementId girder = beam({-10, 0, 10.1}, {10, 0, 10.1});
+    const ElementId deck = slab({-5, -5, 10.5}, {5, 5, 10.5});
+    const ElementId post = column(0, 0);
+    EXPECT_EQ(columnCell(post).getTopLeader(), modelId(deck));
+    EXPECT_NE(modelId(girder), kInvalidId);
+}
+
 TEST_F(Autofix, StackedColumnsLineUpBehindTheLowest) {
     allowChainStatusWarnings();
     const ElementId c1 = column(0, 0);

@@ -9,7 +9,9 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Sketching.h"
 #include "building/floors/SlopeOffsetCurveData.h"
+#include "database/failures/PostedWarnings.h"
 #include "essentials/sketches/CurveElem.h"
+#include "foundation/DebugModes.h"
 #include "support/AnalysisTest.h"
 
 namespace trabeon {
@@ -34,7 +36,9 @@ TEST_F(Chains, AWallRunLinesUpBehindItsLeader) {
     const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
     const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
     const ElementId w3 = wall({20, 0.8, 0}, {30, 0.8, 0});
+    const ElementId footing = placeWallFoundation(project, addWallFoundationType(project, "Strip", 2, 1), w2);
     EXPECT_EQ(tracker().getChainsByType(AnalyticalChainType::Wall).size(), 1u);
+    EXPECT_NEAR(yOf(footing), 0, 1e-9);
     EXPECT_EQ(leaderOf(w2), modelId(w1));
     for (const ElementId w : {w1, w2, w3}) {
         EXPECT_NEAR(yOf(w), 0, 1e-9) << w;
@@ -106,6 +110,16 @@ TEST_F(Chains, TheEdgeOfAFloorKeepsToTheWallBesideIt) {
     project.remove(deck);
     EXPECT_NEAR(zOf(bearing), 10, 1e-9);
     EXPECT_EQ(wallCell(bearing).getTopLeader(), kInvalidId);
+}
+
+TEST_F(Chains, UnderTheOldSchemeAWallThatLosesItsFloorIsWarnedOf) {
+    const ScopedDebugMode oldScheme(DebugModes::UseOldAnalyticalProjectionParameters, true);
+    const ElementId bearing = wall({0, 0, 0}, {20, 0, 0});
+    const ElementId deck = slab({0, 0.5, 10.3}, {20, 10, 10.3});
+    EXPECT_EQ(wallCell(bearing).getTopLeader(), modelId(deck));
+    project.move(deck, {0, 0, 1.7});
+    EXPECT_EQ(wallCell(bearing).getTopLeader(), kInvalidId);
+    EXPECT_TRUE(PostedWarnings::of(doc()).contains(BasicWarning{modelId(bearing), WarningType::endNotAdjusted}));
 }
 
 }  // namespace
