@@ -129,10 +129,12 @@ void transferVoidCuts(ElementSplitter& splitter) {
             dbgWarn("Null void Element");
             continue;
         }
-        if (!splitter.elementBelongsToPiece(*cutter)) {
+        // Sampled once, and tested against both parts.
+        const Arr<XYZ> points = sampleGeometryPoints(*cutter);
+        if (!splitter.belongsToPiece(points)) {
             continue;
         }
-        const bool keep = splitter.elementStaysOnOriginal(*cutter);
+        const bool keep = splitter.staysOnOriginal(points);
         if (failed(InstanceVoidCutUtils::addInstanceVoidCut(doc, *piece, *cutter))) {
             dbgWarn("Error while adding cut void");
             continue;
@@ -209,11 +211,12 @@ void transferGeometryJoins(ElementSplitter& splitter) {
             dbgWarn("Null Solid Element");
             continue;
         }
-        if (!splitter.elementBelongsToPiece(*other)) {
+        const Arr<XYZ> points = sampleGeometryPoints(*other);
+        if (!splitter.belongsToPiece(points)) {
             continue;
         }
         // Solids here are joined by the pair of cut steps that the two keep of each other.
-        const bool keep = splitter.elementStaysOnOriginal(*other);
+        const bool keep = splitter.staysOnOriginal(points);
         CutPairGStep::addCutPairStep(*piece, otherId, flags);
         if (const CutPairGStep* mirror = CutPairGStep::getCutPairStep(*other, splitter.originalId)) {
             const CutPairFlags otherFlags = mirror->getFlags();

@@ -19,11 +19,21 @@ bool isNearlyZero(const XYZ& v) {
     return std::abs(v.x) < kPlaceTolerance && std::abs(v.y) < kPlaceTolerance && std::abs(v.z) < kPlaceTolerance;
 }
 
-void appendOnce(Arr<ElementId>& ids, ElementId id) {
-    if (std::ranges::find(ids, id) == ids.end()) {
-        ids.push_back(id);
+/// In the order of their finding, each once.
+class CopyList {
+public:
+    bool contains(ElementId id) const { return m_set.contains(id); }
+    void add(ElementId id) {
+        if (m_set.insert(id).second) {
+            m_ids.push_back(id);
+        }
     }
-}
+    const Arr<ElementId>& ids() const { return m_ids; }
+
+private:
+    Arr<ElementId> m_ids;
+    IdSet m_set;
+};
 
 /// The positions of the copies are those that their sources had.
 void rekeyPositions(Map<ElementId, XYZ>& positions, const Map<ElementId, ElementId>& oldToNew, bool erase) {
@@ -48,7 +58,7 @@ void transferPlaneHostedInstances(ElementSplitter& splitter) {
         return;
     }
     ADocument& doc = *splitter.document;
-    Arr<ElementId> toCopy;
+    CopyList toCopy;
     Arr<ElementId> toDelete;
     for (const auto& [hostedId, planeId] : splitter.dependants.planeHostedInstances) {
         const auto* instance = doc.get<FamilyInstance>(hostedId);
@@ -66,16 +76,16 @@ void transferPlaneHostedInstances(ElementSplitter& splitter) {
         } else {
             dbgWarn("Null SketchPlane.");
         }
-        if (splitter.pointBelongsToPiece(origin) && std::ranges::find(toCopy, hostedId) == toCopy.end()) {
-            toCopy.push_back(hostedId);
+        if (splitter.pointBelongsToPiece(origin) && !toCopy.contains(hostedId)) {
+            toCopy.add(hostedId);
             toDelete.push_back(hostedId);
-            appendOnce(toCopy, planeId);
+            toCopy.add(planeId);
         }
     }
-    if (toCopy.empty()) {
+    if (toCopy.ids().empty()) {
         return;
     }
-    const Map<ElementId, ElementId> copies = splitter.copyOntoPiece(toCopy);
+    const Map<ElementId, ElementId> copies = splitter.copyOntoPiece(toCopy.ids());
     rekeyPositions(splitter.sketchPlaneOrigins, copies, false);
     rekeyPositions(splitter.instanceOrigins, copies, true);
     restoreVoidCutsOfCopies(splitter, toDelete, copies);

@@ -15,6 +15,7 @@
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/sketches/Opening.h"
 #include "essentials/sketches/Sketch.h"
+#include "families/FamilyFailures.h"
 #include "families/columns/ColumnAttachment.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
@@ -22,6 +23,7 @@
 #include "families/solids/InstanceVoidCut.h"
 #include "families/types/Family.h"
 #include "framing/StructFramUserData.h"
+#include "framing/StructuralFramingUtils.h"
 #include "framing/miters/BeamMiterGStep.h"
 #include "geometry/curves/GLine.h"
 #include "splitter/ElementSplitter.h"
@@ -88,6 +90,8 @@ TEST_F(Splitting, GivesEachPartWhatLiesOnIt) {
     EXPECT_TRUE(isNear(member(beam).getEnds()[1], {8, 0, 12}));
     EXPECT_TRUE(isNear(member(piece).getEnds()[0], {8, 0, 12}));
     EXPECT_TRUE(isNear(member(piece).getEnds()[1], {20, 0, 12}));
+    EXPECT_TRUE(member(piece).getAnalyticalModelId().isValid());
+    EXPECT_NE(member(piece).getAnalyticalModelId(), member(beam).getAnalyticalModelId());
     EXPECT_EQ(connections(beam), (std::array{c0, kInvalidId}));
     EXPECT_EQ(connections(piece), (std::array{kInvalidId, c1}));
 
@@ -116,6 +120,10 @@ TEST_F(Splitting, GivesEachPartWhatLiesOnIt) {
     const Pick* reference = driver(joist).getEndRef(1);
     ASSERT_TRUE(reference);
     EXPECT_EQ(reference->getElementId(), piece);
+    EXPECT_TRUE(reported(FamilyFailures::EndReferenceRemovedWarning).empty());
+    // The form that names the face through the piece's family is as good.
+    const Pick throughFamily = member(piece).makeFacePick(reference->last().getTagFromEnd());
+    EXPECT_TRUE(StructuralFramingUtils::isEndReferenceValid(&member(joist), 1, throughFamily));
     const std::optional<Plane> plane = driver(joist).getEndRefPlane(1);
     ASSERT_TRUE(plane);
     EXPECT_NEAR(distPointToPlane(plane->getOrigin(), referencedFace), 0, 1e-9);
