@@ -8,11 +8,14 @@
 #include "app/Openings.h"
 #include "app/Splitting.h"
 #include "app/Views.h"
+#include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/SpotElevation.h"
+#include "essentials/datums/PlaneRef.h"
+#include "essentials/datums/SketchPlane.h"
 #include "essentials/sketches/Opening.h"
 #include "essentials/sketches/Sketch.h"
 #include "families/FamilyFailures.h"
@@ -247,6 +250,36 @@ TEST_F(Splitting, AnInstanceOnTheFaceBeyondTheCutIsMadeAgainOnThePiece) {
     EXPECT_TRUE(isNear(member(onPiece).getInstanceOrigin(), farOrigin));
     // The piece's top face lies where the beam's did, so the copied plane does.
     EXPECT_TRUE(project.contains(topFace));
+}
+
+/// A work plane that refuses to be copied, so that copying what stands on it fails.
+class UncopyablePlane : public SketchPlane {
+public:
+    static const PersistentClass<UncopyablePlane, SketchPlane> kClass;
+    using SketchPlane::SketchPlane;
+};
+const PersistentClass<UncopyablePlane, SketchPlane> UncopyablePlane::kClass{"UncopyablePlane"};
+
+class RefusingPasteHelper : public PasteHelper {
+public:
+    using PasteHelper::PasteHelper;
+    bool canCopyInternal(const IdPredicate&) const override { return false; }
+};
+const HelperFactory<PasteHelper, UncopyablePlane, RefusingPasteHelper> kRefusingPasteHelper;
+
+TEST_F(Splitting, WhatCannotBeCopiedOntoThePieceStaysOnTheOriginal) {
+    const GeomRef top(pickFace(project, beam, kZAxis));
+    const ElementId plane = project.edit("Add plane", [&] {
+        auto made = std::make_unique<UncopyablePlane>(doc(), Trf{}, std::make_unique<FacePlaneRef>(top));
+        return doc().addElement(std::move(made)).getId();
+    });
+    const ElementId pad = placeInstance(project, addFootingType(project, 1, 1, 0.1), {15, 0, 20}, plane);
+    expectDebugWarning("Copy openings failed");
+
+    splitMember(project, beam, {8, 0, 12});
+
+    EXPECT_TRUE(project.contains(pad));
+    EXPECT_EQ(member(pad).getHostId(), beam);
 }
 
 TEST_F(Splitting, TheFarEndKeepsItsMiterAndABraceItsSupport) {
