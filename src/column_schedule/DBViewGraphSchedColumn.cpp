@@ -313,6 +313,17 @@ int DBViewGraphSchedColumn::findColumnSquare(ElementId columnId) const {
     return found == index.pointOfColumn.end() ? -1 : found->second;
 }
 
+void renewScheduleGridNames(ADocument& doc) {
+    for (DBViewGraphSchedColumn* view : doc.getAll<DBViewGraphSchedColumn>()) {
+        Arr<GridIntPnt> points;
+        for (const GridIntPnt& point : view->getVisGridIntPntArr()) {
+            GridIntPnt& renewed = points.emplace_back(doc, point.getGrids(), point.getOffsets());
+            renewed.setColumnIdArr(point.getColumnIdArr());
+        }
+        view->setVisGridIntPntArr(points);
+    }
+}
+
 const DBViewGraphSchedColumn* findScheduleView(const ADocument& doc, ElementId elementId) {
     const Element* element = doc.getElement(elementId);
     if (const auto* view = dynamic_cast<const DBViewGraphSchedColumn*>(element)) {

@@ -224,6 +224,9 @@ private:
     mutable std::optional<SquareIndex> m_squareOfColumn;
 };
 
+/// Every schedule's points take the names that their grids have now.
+void renewScheduleGridNames(ADocument& doc);
+
 /// The view that the element belongs to as its table or viewport, or the view itself; null for anything else.
 const DBViewGraphSchedColumn* findScheduleView(const ADocument& doc, ElementId elementId);
 DBViewGraphSchedColumn* findScheduleViewForWrite(ADocument& doc, ElementId elementId);

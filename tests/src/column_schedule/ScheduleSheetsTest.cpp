@@ -60,6 +60,27 @@ TEST_F(ScheduleSheets, ASheetShowsABandOfRowsAndTheNextViewportTheRowsAfterIt) {
     EXPECT_EQ(drawSvg(project, sheet), drawn);
 }
 
+TEST_F(ScheduleSheets, AViewportFramesTheRowsThatItShows) {
+    project.set(schedule, ParamId::scheduleColumnsPerRow, 3);
+    const ElementId viewport = placeOnSheet(project, sheet, schedule, {1, 1, 0});
+    project.set(viewport, scheduleFirstRow, 3);
+    project.set(viewport, scheduleRowsShown, 1);
+    const std::shared_ptr<const GRep> drawn = project.get<DBView>(sheet).getGRep(viewport);
+    ASSERT_TRUE(drawn);
+    Map<int, std::pair<XYZ, XYZ>> frame;
+    for (const Owner<GNode>& node : drawn->getSubNodes()) {
+        if (const auto* line = dynamic_cast<const GLine*>(node.get()); line && line->getTag() >= 10000) {
+            frame[line->getTag()] = {line->getEnd(0), line->getEnd(1)};
+        }
+    }
+    // The last row holds one square: it is 24 wide in the model, a quarter of a foot on paper, and lies 72 lower.
+    ASSERT_EQ(frame.size(), 4u);
+    const auto& [left, right] = frame.at(40006);
+    EXPECT_TRUE(isNear(left, {1, 1 + (24 - 72.0) / 96, 0}));
+    EXPECT_TRUE(isNear(right, {1 + 24.0 / 96, 1 + (24 - 72.0) / 96, 0}));
+    EXPECT_TRUE(frame.contains(10006) && frame.contains(20006) && frame.contains(30006));
+}
+
 TEST_F(ScheduleSheets, TheFirstRowMovesTheBandAndKeepsItsCount) {
     const ElementId viewport = placeOnSheet(project, sheet, schedule);
     project.set(viewport, scheduleFirstRow, 3);

@@ -1,3 +1,4 @@
+#include "column_schedule/GCSElemTracking.h"
 #include "database/files/StoredDocument.h"
 #include "database/parameters/ParamSet.h"
 #include "settings/StructuralSettings.h"
@@ -44,6 +45,21 @@ TEST_F(OldSchedules, TheirDimensionsTextsAndHiddenLevelsAreTakenOver) {
     for (const auto& [start, end] : table().lines) {
         EXPECT_FALSE(almostEqual(start.z, 10) && almostEqual(end.z, 10));
     }
+}
+
+TEST_F(OldSchedules, TheirPointsTakeTheNamesOfTheirGridsWhenTheTrackerDoes) {
+    StoredDocument file(doc());
+    file.dropUpgrade("AddGridIntersectionGridsText");
+    file.element(grid("1")).set("m_text", "9");
+    continueWith(file.open());
+    EXPECT_EQ(locations().front(), "A-9");
+}
+
+TEST_F(OldSchedules, ADocumentWithoutTheRecordOfSchedulesGetsIt) {
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1352).removeRecord<GCSElemTracking>();
+    continueWith(file.open());
+    EXPECT_TRUE(doc().getAppInfo<GCSElemTracking>());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Bringing documents forward that lack the grid tracker, its kick record, the tracker cells of their columns, the
 // names of the grids in the references, or the grids of the chosen location marks.
 
+#include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/Atom.h"
@@ -52,7 +53,7 @@ void addGridTexts(ADocument& doc) {
             map.insert_or_assign(id, std::move(named));
         }
     }
-    // Not yet available: the column schedule views, whose visible grid intersection points are rebuilt here
+    renewScheduleGridNames(doc);
 }
 
 /// The cell notes the two grids of the chosen intersection.
