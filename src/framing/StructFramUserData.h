@@ -120,6 +120,19 @@ public:
     void setGStyleIdForStructUsage(GNode& node) const override;
     bool canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const override;
 
+    // What annotations and snapping refer to
+
+    /// At the top of the member for the location top, else at its bottom; vertically below a joined end.
+    std::optional<XYZ> getSpotElevation(SpotElevationLocation location, bool normalized, double param) const override;
+    /// The outline curve nearest the point, or the highest one, as the view shows the member; or its stick.
+    Owner<GCurve> getCurveForLeaderHelper(const DBView& view, const std::optional<XYZ>& near, bool cut) const override;
+    Owner<GCurve> getUpperOrLowerCurveForLeaderHelper(const DBView& view, bool upper, bool cut,
+                                                      bool* reversed) const override;
+    void getGeomRefsFor3DSnapping(Arr<GeomRef>& refs) const override;
+    /// Only a curved beam draws the curve that a dimension refers to.
+    Owner<GeomRef> getGeomRefForDim() const override;
+    void getGeomRefsForTempDim(Arr<GeomRef>& refs) const override;
+
     // Controls of a selected member
     /// The icons by which an end where joining is disallowed allows it again.
     void createJoinControls(const GView& window, OwnerArr<Element>& controls) const override;
@@ -159,6 +172,8 @@ private:
     void generateSpecialGraphics(GGroup& group) const;
     /// Zero for an end that is drawn extended, and thus gets no cutback.
     std::optional<double> getSymbolicSetbackForExtend(int end) const;
+    Owner<GCurve> getUpperOrLowerCurveInternal(const DBView& view, bool upper, const std::optional<XYZ>& near, bool cut,
+                                               bool* reversed) const;
     /// The distance from the end to where it meets the graphics of the element, if it does.
     std::optional<double> measureToNeighbour(const DBView& view, const GCurve& curve, int end, const Element& other,
                                              double cutback) const;

@@ -11,6 +11,7 @@
 #include "graphics/GInstance.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
+#include "graphics/GeomRef.h"
 
 namespace trabeon {
 namespace {
@@ -116,6 +117,44 @@ TEST_F(Sticks, OfABeamThatFramesIntoAnotherStopShortOfItsStick) {
     changeStructuralSettings(
         project, [](StructuralSettings& settings) { settings.setSymbolicCutbackForBeamAndTruss(1.0 / 96); });
     EXPECT_TRUE(isNear(stick(b).value()[0], {10, 1, 0}));
+}
+
+TEST_F(Sticks, ALeaderTakesTheHighestOutlineCurveOrElseTheStick) {
+    const ElementId b = beam({0, 0, 0}, {10, 0, 0});
+    const FamInstUserData& framing = data(b);
+    const DBView& view = project.get<DBView>(plan);
+    EXPECT_NEAR(framing.getCurveForLeaderHelper(view, std::nullopt, false)->getEnd(0).y, 0, kExact);
+
+    setDetailLevel(project, plan, DetailLevel::Medium);
+    EXPECT_NEAR(framing.getCurveForLeaderHelper(view, std::nullopt, false)->getEnd(0).y, 0.5, kExact);
+    bool reversed = true;
+    EXPECT_NEAR(framing.getUpperOrLowerCurveForLeaderHelper(view, false, false, &reversed)->getEnd(0).y, -0.5, kExact);
+    EXPECT_FALSE(reversed);
+    EXPECT_NEAR(framing.getCurveForLeaderHelper(view, XYZ{5, -3, 0}, false)->getEnd(0).y, -0.5, kExact);
+
+    // A view without a cut plane falls back on the stick.
+    const ElementId view3d = add3dView(project);
+    const Owner<GCurve> inSpace = framing.getCurveForLeaderHelper(project.get<DBView>(view3d), std::nullopt, false);
+    ASSERT_TRUE(inSpace);
+    EXPECT_TRUE(isNear(inSpace->getEnd(0), {0, 0, 0}));
+}
+
+TEST_F(Sticks, ASpotElevationTellsTheTopOrTheBottom) {
+    const ElementId b = beam({0, 0, 0}, {10, 0, 0});
+    EXPECT_NEAR(data(b).getSpotElevation(SpotElevationLocation::Top, true, 0.5).value().z, 0.5, kExact);
+    EXPECT_NEAR(data(b).getSpotElevation(SpotElevationLocation::Bottom, true, 0.5).value().z, -0.5, kExact);
+}
+
+TEST_F(Sticks, OnlyACurvedBeamIsDimensionedToItsReferenceCurve) {
+    const ElementId straight = beam({0, 0, 0}, {10, 0, 0});
+    EXPECT_FALSE(data(straight).getGeomRefForDim());
+    const ElementId arc = placeArcBeam(project, steel, {0, 10, 0}, {5, 12, 0}, {10, 10, 0});
+    const Owner<GeomRef> ref = data(arc).getGeomRefForDim();
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->getIntermediateTags(), Arr<int>{data(arc).getStickSymbolCurve()->getTag() - 1});
+    Arr<GeomRef> snapping;
+    data(arc).getGeomRefsFor3DSnapping(snapping);
+    EXPECT_EQ(snapping.size(), 5u);
 }
 
 class BraceSymbols : public Sticks {
