@@ -1,11 +1,14 @@
 // Beams, braces and their families in the files of older versions.
 
 #include "FramingTest.h"
+#include "app/Annotations.h"
 #include "database/files/StoredDocument.h"
+#include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/GeomStepList.h"
 #include "families/solids/CopyGeomToInstGStep.h"
 #include "families/types/FamilySymbol.h"
+#include "framing/BeamAnnotationsInfo.h"
 
 namespace trabeon {
 
@@ -100,6 +103,30 @@ TEST_F(OldFraming, TheMaterialTypeMovesFromTheTypeToItsFamily) {
         EXPECT_EQ(opened->require<FamilyInstance>(old).structMaterial(), expected);
         EXPECT_FALSE(opened->require(steel).getStoredParams().has(ParamId::structuralMaterialType));
     }
+}
+
+TEST_F(OldFraming, AProjectGetsItsRecordOfBeamAnnotations) {
+    const ElementId tagType = addTagType(project, CategoryId::structuralFraming, "Beam tag");
+    const ElementId otherType = addTagType(project, CategoryId::structuralFraming, "Other tag");
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1600);
+    continueWith(file.open());
+    const auto* record = doc().getAppInfo<BeamAnnotationsInfo>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->getPlacementData(), PlacementData{});
+    EXPECT_EQ(record->getPlacementData().vertOffset, 0.03125);
+    EXPECT_TRUE(record->getLevelBeamData().empty());
+
+    project.edit("Place on beams", [&] {
+        auto& writable = *doc().getAppInfo<BeamAnnotationsInfo>();
+        writable.setAnnotationPlacementArrs(
+            {{0.5, AnnotationType{2}, tagType, true}, {0.25, AnnotationType{1}, otherType}}, {});
+    });
+    project.remove(familyOf(project, tagType));
+    const Arr<AnnotationPlacementData>& entries = doc().getAppInfo<BeamAnnotationsInfo>()->getLevelBeamData();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (AnnotationPlacementData{0.5, AnnotationType::None, kInvalidId, true}));
+    EXPECT_EQ(entries[1].m_tagFamilyId, otherType);
 }
 
 }  // namespace trabeon

@@ -1,0 +1,113 @@
+#include "framing/BeamAnnotationsInfo.h"
+
+#include "database/ADocument.h"
+#include "database/upgrades/Upgrades.h"
+
+namespace trabeon {
+
+const PersistentClass<AnnotationPlacementData> AnnotationPlacementData::kClass{
+    "AnnotationPlacementData",
+    {
+        field("m_curveParam", &AnnotationPlacementData::m_curveParam),
+        field("m_annotationType", &AnnotationPlacementData::m_annotationType),
+        field("m_tagFamilyId", &AnnotationPlacementData::m_tagFamilyId),
+        field("m_aboveBeam", &AnnotationPlacementData::m_aboveBeam),
+    }};
+
+const PersistentClass<BeamAnnotationsInfo, AppInfo> BeamAnnotationsInfo::kClass{
+    "BeamAnnotationsInfo",
+    {
+        field("m_vertPlacementOffset", &BeamAnnotationsInfo::m_vertPlacementOffset),
+        field("m_horzPlacementOffset", &BeamAnnotationsInfo::m_horzPlacementOffset),
+        field("m_doNotPlaceValue", &BeamAnnotationsInfo::m_doNotPlaceValue),
+        field("m_spotElevFamId", &BeamAnnotationsInfo::m_spotElevFamId),
+        field("m_elevBase", &BeamAnnotationsInfo::m_elevBase),
+        field("m_displayElevation", &BeamAnnotationsInfo::m_displayElevation),
+        field("m_doNotPlaceForSpecificValue", &BeamAnnotationsInfo::m_doNotPlaceForSpecificValue),
+        field("m_removeExistingAnnotations", &BeamAnnotationsInfo::m_removeExistingAnnotations),
+        field("m_annotateLinks", &BeamAnnotationsInfo::m_annotateLinks),
+        field("m_useCustomVertOffset", &BeamAnnotationsInfo::m_useCustomVertOffset),
+        field("m_levelBeamData", &BeamAnnotationsInfo::m_levelBeamData),
+        field("m_slopedBeamData", &BeamAnnotationsInfo::m_slopedBeamData),
+    }};
+
+namespace {
+
+/// Pre-touches before the first change only.
+template <class Value>
+void setOne(BeamAnnotationsInfo& info, Value& field, const Value& value) {
+    if (!(field == value)) {
+        info.preTouchAppInfo();
+        field = value;
+    }
+}
+
+void addBeamAnnotationsInfo(ADocument& doc) {
+    if (!doc.isFamilyOwned() && !doc.getAppInfo<BeamAnnotationsInfo>()) {
+        doc.getOrAddAppInfo<BeamAnnotationsInfo>();
+    }
+}
+
+const NumberedUpgrade kAddBeamAnnotationsInfo{2071, onDocument(addBeamAnnotationsInfo)};
+
+}  // namespace
+
+PlacementData BeamAnnotationsInfo::getPlacementData() const {
+    return {m_removeExistingAnnotations, m_annotateLinks, m_useCustomVertOffset, m_vertPlacementOffset,
+            m_horzPlacementOffset};
+}
+
+void BeamAnnotationsInfo::setPlacementData(const PlacementData& data) {
+    setOne(*this, m_removeExistingAnnotations, data.removeExisting);
+    setOne(*this, m_annotateLinks, data.annotateLinks);
+    setOne(*this, m_useCustomVertOffset, data.useCustomVertOffset);
+    setOne(*this, m_vertPlacementOffset, data.vertOffset);
+    setOne(*this, m_horzPlacementOffset, data.horzOffset);
+}
+
+SpotElevData BeamAnnotationsInfo::getSpotElevData() const {
+    return {m_spotElevFamId, m_elevBase, m_doNotPlaceForSpecificValue, m_doNotPlaceValue, m_displayElevation};
+}
+
+void BeamAnnotationsInfo::setSpotElevData(const SpotElevData& data) {
+    setOne(*this, m_spotElevFamId, data.spotElevFamilyId);
+    setOne(*this, m_elevBase, data.elevBaseId);
+    setOne(*this, m_doNotPlaceForSpecificValue, data.doNotPlaceForSpecificValue);
+    setOne(*this, m_doNotPlaceValue, data.doNotPlaceValue);
+    setOne(*this, m_displayElevation, data.displayElevation);
+}
+
+void BeamAnnotationsInfo::setAnnotationPlacementArrs(const Arr<AnnotationPlacementData>& level,
+                                                     const Arr<AnnotationPlacementData>& sloped) {
+    preTouchAppInfo();
+    m_levelBeamData = level;
+    m_slopedBeamData = sloped;
+}
+
+void BeamAnnotationsInfo::dropReferences(const IdPredicate& isGone) {
+    for (ElementId* id : {&m_spotElevFamId, &m_elevBase}) {
+        if (id->isValid() && isGone(*id)) {
+            setOne(*this, *id, kInvalidId);
+        }
+    }
+    for (Arr<AnnotationPlacementData>* entries : {&m_levelBeamData, &m_slopedBeamData}) {
+        for (AnnotationPlacementData& entry : *entries) {
+            if (entry.m_tagFamilyId.isValid() && isGone(entry.m_tagFamilyId)) {
+                preTouchAppInfo();
+                entry.m_tagFamilyId = kInvalidId;
+                entry.m_annotationType = AnnotationType::None;
+            }
+        }
+    }
+}
+
+void BeamAnnotationsInfo::onElementDeletion(const Arr<ElementId>& ids) {
+    dropReferences([&ids](ElementId id) { return std::ranges::find(ids, id) != ids.end(); });
+    AppInfo::onElementDeletion(ids);
+}
+
+void BeamAnnotationsInfo::mergeIntoSelf(const AppInfo&, const IdSet& ids) {
+    dropReferences([&ids](ElementId id) { return ids.contains(id); });
+}
+
+}  // namespace trabeon
