@@ -78,11 +78,17 @@ const PersistentClass<AnalyticalModelStick, AnalyticalModel> AnalyticalModelStic
         field("m_heightAlignments", &AnalyticalModelStick::m_heightAlignments),
         field("m_endOffsets", &AnalyticalModelStick::m_endOffsets),
         field("m_releases", &AnalyticalModelStick::m_releases),
+        field("m_oConnectorManager", &AnalyticalModelStick::m_oConnectorManager),
     }};
 
 AnalyticalModelStick::AnalyticalModelStick(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs)
     : AnalyticalModel(member, categoryId, analyzeAs),
-      m_releases{releaseOfType(ReleaseType::Pinned, isColumn(), 0), releaseOfType(ReleaseType::Pinned, isColumn(), 1)} {
+      m_releases{releaseOfType(ReleaseType::Pinned, isColumn(), 0), releaseOfType(ReleaseType::Pinned, isColumn(), 1)},
+      m_oConnectorManager(std::make_unique<ConnectorManager>()) {
+    for ([[maybe_unused]] const int end : {0, 1}) {
+        m_oConnectorManager->addConnector(std::make_unique<Connector>(
+            ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::joinCoinciding));
+    }
 }
 
 const FamilyInstance* AnalyticalModelStick::getInstance() const {
@@ -396,6 +402,9 @@ void AnalyticalModelStick::addDeletionParents(DeletionParents& parents) const {
         parents.addWatched(m_planAlignments[end].projection.datumId);
         parents.addWatched(m_heightAlignments[end].projection.datumId);
     }
+    if (m_oConnectorManager) {
+        m_oConnectorManager->addConnectedOwners(parents);
+    }
 }
 
 void AnalyticalModelStick::updateForDeletion(UpdateForDeletionArgs& args) {
@@ -406,6 +415,10 @@ void AnalyticalModelStick::updateForDeletion(UpdateForDeletionArgs& args) {
                 setAlignment(end, xy, {alignment.method, {AnalyticalProjectionType::Default}});
             }
         }
+    }
+    if (m_oConnectorManager && m_oConnectorManager->hasConnectionsTo(args.getDeletedIds())) {
+        preTouchElement();
+        m_oConnectorManager->forgetConnectionsTo(args.getDeletedIds());
     }
     AnalyticalModel::updateForDeletion(args);
 }

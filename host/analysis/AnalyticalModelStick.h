@@ -5,6 +5,7 @@
 #include <array>
 
 #include "analysis/AnalyticalModel.h"
+#include "essentials/connectors/Connector.h"
 
 namespace brelm {
 
@@ -30,7 +31,7 @@ struct EndAlignment {
     bool operator==(const EndAlignment&) const = default;
 };
 
-class AnalyticalModelStick : public AnalyticalModel {
+class AnalyticalModelStick : public AnalyticalModel, public DraggableConnectors {
 public:
     static const PersistentClass<AnalyticalModelStick, AnalyticalModel> kClass;
 
@@ -73,6 +74,19 @@ public:
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
 
+    // Connectors, one at each end. They connect to analytical nodes.
+
+    const ConnectorManager* getConnectorManager() const override { return m_oConnectorManager.get(); }
+    /// Moves the end's analytical line by the end's offset.
+    void moveEnd(int end, const XYZ& delta);
+    void dragConnector(int index, const XYZ& delta) override { moveEnd(index, delta); }
+    /// After the line has been placed: each connector goes to its end, and what no longer lies there comes apart.
+    /// Answers whether any moved.
+    bool placeConnectors();
+    void bindParts() override;
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    void getAllAtoms(Arr<Atom>& atoms) const override;
+
 protected:
     AnalyticalModelStick() = default;
     AnalyticalModelStick(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs);
@@ -89,6 +103,7 @@ private:
     std::array<EndAlignment, 2> m_heightAlignments;
     std::array<XYZ, 2> m_endOffsets;
     std::array<EndRelease, 2> m_releases;
+    Owner<ConnectorManager> m_oConnectorManager;
 };
 
 /// Of a beam or a brace. Only a beam has a cell, and so autofix, an approximation and rigid links.

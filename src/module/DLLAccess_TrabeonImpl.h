@@ -90,6 +90,7 @@ public:
 
     // The analytical octree
     bool checkAnalyticalOctree(ADocument& doc) override;
+    ElementId getOwningHubId(const Element* point) override;
 
     // Beam systems
     void addDefaultJoistSystemType(ADocument& doc) override;

@@ -149,6 +149,8 @@ public:
     /// Writes a journal comment for each place where the octree differs from one built afresh. It may have to grow the
     /// octree, and so needs a transaction. The answer tells nothing of what it found.
     virtual bool checkAnalyticalOctree(ADocument& doc) = 0;
+    /// The analytical node whose point the element is; -1 for any other element, and for null.
+    virtual ElementId getOwningHubId(const Element* point) = 0;
 
     // Beam systems
     virtual void addDefaultJoistSystemType(ADocument& doc) = 0;

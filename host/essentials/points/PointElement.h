@@ -14,6 +14,7 @@ public:
 
     /// Whether those elements decide where the point is.
     virtual bool isHostDriven() const = 0;
+    virtual void getHosts(Arr<ElementId>& ids) const = 0;
 
     const ARuntimeClass* getUniqueCellClassVirtual() const override;
 };
@@ -28,11 +29,20 @@ public:
     const XYZ& getPosition() const { return m_trf.origin; }
     const Trf& getTrf() const { return m_trf; }
     bool isHostDriven() const;
+    /// Null makes the point free.
+    void setPointElementReference(Owner<PointElementReference> reference);
 
-    ElementId getCategoryId() const override { return m_categoryId; }
+    /// Throws ArgumentException for a position that is not finite.
+    void setPosition(const XYZ& position);
+
+    /// The owner's, for a point that belongs to another element.
+    ElementId getCategoryId() const override;
     Outline getBoundingBox() const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
     Err finish() override;
+    void preMoveUpdateIfNeeded(const IdSet& movedIds) override;
+    /// A point that belongs to another element may refuse to move, and drags what is connected to its owner.
+    Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr) override;
     Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
 
 protected:
@@ -41,6 +51,9 @@ protected:
         : Element(doc), m_trf(Trf::translation(position)), m_categoryId(categoryId) {}
 
 private:
+    bool isMoveSuppressed() const;
+    void dragOwnersPartners(const XYZ& delta);
+
     Trf m_trf;
     ElementId m_categoryId;
 };

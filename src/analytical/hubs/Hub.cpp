@@ -1,9 +1,12 @@
 #include "analytical/hubs/Hub.h"
 
+#include "analytical/hubs/HubByPointCell.h"
+
 #include "database/ADocument.h"
 #include "database/RejectedViewRules.h"
 #include "database/Setter.h"
 #include "database/categories/CategoryTable.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/helpers/RegenHelper.h"
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/DoNothingStep.h"
@@ -16,6 +19,7 @@ namespace trabeon {
 
 const PersistentClass<Hub, Element> Hub::kClass{"Hub",
                                                 {
+                                                    field("m_oConnectorManager", &Hub::m_oConnectorManager),
                                                     field("m_finished", &Hub::m_finished),
                                                     field("m_suppressDisconnect", &Hub::m_suppressDisconnect),
                                                 }};
@@ -111,7 +115,52 @@ Hub& Hub::create(ADocument* doc, Owner<HubIdentityCell> identity) {
     }
     auto hub = std::make_unique<Hub>(*doc);
     hub->addCell(std::move(identity));
-    return doc->addElement(std::move(hub));
+    Hub& added = doc->addElement(std::move(hub));
+    added.createDefaultConnectorManager();
+    return added;
+}
+
+ConnectorManager& Hub::createDefaultConnectorManager() {
+    preTouchElement();
+    m_oConnectorManager = std::make_unique<ConnectorManager>();
+    m_oConnectorManager->bindTo(getId());
+    return *m_oConnectorManager;
+}
+
+Arr<ElementId> Hub::getConnectedObjects() const {
+    Arr<ElementId> owners;
+    if (!m_oConnectorManager || failed(m_oConnectorManager->getConnectedObjects(kAllConnectorTypes, owners))) {
+        return {};
+    }
+    std::erase_if(owners, [&](ElementId id) {
+        const Element* owner = getDocument().getElement(id);
+        return !owner || owner->isTransient();
+    });
+    return owners;
+}
+
+void Hub::addDeletionParents(DeletionParents& parents) const {
+    Element::addDeletionParents(parents);
+    if (m_oConnectorManager) {
+        m_oConnectorManager->addConnectedOwners(parents);
+    }
+}
+
+/// A hub that has lost connections is matched again, which may remove it.
+void Hub::updateForDeletion(UpdateForDeletionArgs& args) {
+    if (m_oConnectorManager && m_oConnectorManager->hasConnectionsTo(args.getDeletedIds())) {
+        preTouchElement();
+        m_oConnectorManager->forgetConnectionsTo(args.getDeletedIds());
+        markAtomTouched(AtomKind::connectorsMoved);
+    }
+    Element::updateForDeletion(args);
+}
+
+void Hub::bindParts() {
+    Element::bindParts();
+    if (m_oConnectorManager) {
+        m_oConnectorManager->bindTo(getId());
+    }
 }
 
 // The identity
@@ -244,6 +293,11 @@ Err Hub::transform(const Trf& trf, Arr<Atom>* atoms) {
 }
 
 // Its own
+
+ElementId Hub::getPointId() const {
+    const auto* byPoint = dynamic_cast<const HubByPointCell*>(getHostingCell());
+    return byPoint ? byPoint->getPointId() : kInvalidId;
+}
 
 bool Hub::isHosted() const {
     const HubIdentityCell* identity = identityOrWarn(*this);

@@ -7,6 +7,7 @@
 #include "analytical/hubs/HubHostingCell.h"
 #include "analytical/hubs/HubIdentityCell.h"
 #include "database/Element.h"
+#include "essentials/connectors/Connector.h"
 
 namespace trabeon {
 
@@ -20,6 +21,13 @@ public:
     /// Adds a hub that owns the cell. The creator adds its hosting cell. Throws ArgumentNullException for a null
     /// document or cell.
     static Hub& create(ADocument* doc, Owner<HubIdentityCell> identity);
+
+    /// Replaces the hub's connector manager by an empty one.
+    ConnectorManager& createDefaultConnectorManager();
+    const ConnectorManager* getConnectorManager() const override { return m_oConnectorManager.get(); }
+    const ConnectorManager* getHubConnectorManager() const { return m_oConnectorManager.get(); }
+    /// The elements whose connectors are connected to the hub's, in the manager's order.
+    Arr<ElementId> getConnectedObjects() const;
 
     const HubIdentityCell* getIdentityCell() const { return getCell<HubIdentityCell>(); }
     const HubHostingCell* getHostingCell() const { return getCell<HubHostingCell>(); }
@@ -69,6 +77,10 @@ public:
     void setSuppressDisconnect(bool suppress);
     bool getFinished() const { return m_finished; }
 
+    void bindParts() override;
+    /// It hears of the deletion of the elements connected to it, and forgets their connectors.
+    void addDeletionParents(DeletionParents& parents) const override;
+    void updateForDeletion(UpdateForDeletionArgs& args) override;
     RejectedViewRules getRejectedViewRules() const override;
     bool shouldPostWarningsAboutElementInMassiveOperations() const override { return false; }
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
@@ -79,6 +91,7 @@ public:
 private:
     void setFinished(bool finished);
 
+    Owner<ConnectorManager> m_oConnectorManager;
     bool m_finished = false;
     bool m_suppressDisconnect = false;
 };

@@ -5,6 +5,7 @@
 #include "analysis/AnalyticalModel.h"
 #include "analytical/hubs/Hub.h"
 #include "analytical/hubs/HubHostRegistries.h"
+#include "analytical/hubs/HubMatchMakers.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/events/DocumentEvents.h"
@@ -278,7 +279,14 @@ Err HubsTracker::runUpdateElementRelations(const RegenStep& step) {
 
 /// Changed elements that had no neighbour still have their connectors, which may start a hub of their own.
 void HubsTracker::matchConnectorsAlone() {
-    // Not yet available: the connector matching of a changed element on its own
+    ADocument& doc = getDocument();
+    for (const ElementId id : m_elementsToUpdate) {
+        const Element* element = doc.getElement(id);
+        if (element && !element->isUnplaced() && !m_session.matchedInRun.contains(id) &&
+            !m_session.modifiedInTransaction.contains(id)) {
+            matchConnectors(doc, *element, nullptr);
+        }
+    }
 }
 
 void HubsTracker::finalizeClusters() {

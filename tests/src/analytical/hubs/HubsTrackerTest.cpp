@@ -1,5 +1,6 @@
 // Which documents have a hubs tracker, and what opening makes of a missing or misplaced one.
 
+#include "analytical/hubs/Hub.h"
 #include "analytical/hubs/HubsTracker.h"
 #include "database/files/StoredDocument.h"
 #include "src/analytical/TrackerTest.h"
@@ -21,14 +22,17 @@ TEST_F(HubsTrackers, AProjectHasOneUnderItsKey) {
 }
 
 TEST_F(HubsTrackers, AProjectWithoutOneGetsOneOnOpening) {
-    const IdSet models{column(10, 10), beam({10, 10, 10}, {30, 10, 10})};
+    // The beam starts on the column's top, and so a node joins them.
+    IdSet modelsAndHubs{column(10, 10), beam({10, 10, 10}, {30, 10, 10})};
+    ASSERT_EQ(doc().getAll<Hub>().size(), 1u);
+    modelsAndHubs.insert(doc().getAll<Hub>()[0]->getId());
     StoredDocument file(doc());
     file.removeElements<HubsTracker>();
 
-    // Recovered, it starts from the analytical models that are there.
+    // Recovered, it starts from the analytical models and hubs that are there.
     continueWith(file.open());
     ASSERT_EQ(hubsTrackers(doc()).size(), 1u);
-    EXPECT_EQ(HubsTracker::getHubsTracker(doc())->getTrackedElements().toSet(), models);
+    EXPECT_EQ(HubsTracker::getHubsTracker(doc())->getTrackedElements().toSet(), modelsAndHubs);
 
     // Added by the upgrade, it starts empty.
     StoredDocument older(doc());

@@ -1,0 +1,43 @@
+// Analytical nodes: where the ends of beams, braces and columns meet, the modeller puts one node that joins them. A
+// free node stands where the user puts it and may be hosted on a beam, which it then follows.
+#pragma once
+
+#include "analytical/hubs/HubIdentityCell.h"
+#include "app/Project.h"
+
+namespace trabeon {
+
+/// What kind of node it is. Only a free node, which the user placed, needs a host; beams may host one.
+class AnalyticalNodeIdentityCell final : public HubIdentityCell {
+public:
+    static const PersistentClass<AnalyticalNodeIdentityCell, HubIdentityCell> kClass;
+
+    AnalyticalNodeIdentityCell() = default;
+    explicit AnalyticalNodeIdentityCell(bool free) : m_free(free) {}
+
+    /// How often the node has followed a move of what it stands on.
+    int getMovesFollowed() const { return m_movesFollowed; }
+
+    ElementId getCategoryId_(PointCatIdType type) const override;
+    AString getName_() const override { return "Analytical Node"; }
+    AString getFamilyName_() const override { return "Analytical Nodes"; }
+    bool needsHost_() const override { return m_free; }
+    bool isValidHost_(const Pick* candidate) const override;
+    bool isValidHost_(const Element* candidate) const override;
+    bool isVisible_(ElementId /*viewId*/) const override { return true; }
+    void getAppearanceParents_(Arr<Atom>* /*atoms*/) const override {}
+    void onHostMoved_() override;
+    Owner<Trf> getTrf_() const override { return std::make_unique<Trf>(); }
+
+private:
+    bool m_free = false;
+    int m_movesFollowed = 0;
+};
+
+/// Answers the hub. A node that lies on a beam is hosted on it once the command is done.
+ElementId addFreeNode(Project& project, const XYZ& point);
+
+/// The hub of an analytical node point, or -1.
+ElementId getOwningHub(const Project& project, ElementId pointId);
+
+}  // namespace trabeon

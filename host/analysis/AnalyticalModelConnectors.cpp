@@ -1,0 +1,85 @@
+// The connectors at the ends of an analytical member: they follow its line, and tell match making when they are new
+// and when they have moved.
+
+#include "analysis/AnalyticalModelStick.h"
+#include "database/ADocument.h"
+#include "database/regeneration/DoNothingStep.h"
+#include "geometry/Tolerances.h"
+#include "geometry/curves/GCurve.h"
+
+namespace brelm {
+
+namespace {
+
+/// Ends that lie farther apart than this are no longer connected.
+constexpr double kConnectedDistance = 0.01;
+
+class ConnectorsFollowLineStep final : public RegenStep {
+public:
+    using RegenStep::RegenStep;
+
+    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
+        parents.push_back({AtomKind::analyticalGeometry, getElementId(), AnalyticalModel::kAdjustedGeometryIndex});
+    }
+
+    Err execute(ADocument& doc) override {
+        auto* model = doc.get<AnalyticalModelStick>(getElementId());
+        if (!model || !model->placeConnectors()) {
+            setStepDidNothing();
+        }
+        return Err::Ok;
+    }
+};
+
+}  // namespace
+
+void AnalyticalModelStick::moveEnd(int end, const XYZ& delta) {
+    setOffset(selectorOfEnd(end), getOffset(selectorOfEnd(end)) + delta);
+}
+
+bool AnalyticalModelStick::placeConnectors() {
+    const GCurve* line = getCurve();
+    if (!m_oConnectorManager || !line) {
+        return false;
+    }
+    bool moved = false;
+    for (const int end : {0, 1}) {
+        const Connector* connector = m_oConnectorManager->getConnector(end);
+        if (connector && vecDist(connector->getOrigin(getDocument()), line->getEnd(end)) > kEpsilon) {
+            preTouchElement();
+            m_oConnectorManager->getConnectorForWrite(end)->setOrigin(line->getEnd(end));
+            moved = true;
+        }
+    }
+    if (moved) {
+        for (const ElementId partner : m_oConnectorManager->disconnectMovedApart(getDocument(), kConnectedDistance)) {
+            getDocument().markAtomTouched({AtomKind::connectorsMoved, partner});
+        }
+    }
+    return moved;
+}
+
+void AnalyticalModelStick::bindParts() {
+    AnalyticalModel::bindParts();
+    if (m_oConnectorManager) {
+        m_oConnectorManager->bindTo(getId());
+    }
+}
+
+void AnalyticalModelStick::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    AnalyticalModel::getDetermRegenSteps(steps);
+    if (m_oConnectorManager) {
+        // Changes when the element is new, and only then.
+        steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::connectorsAdded, getId())));
+        steps.push_back(std::make_unique<ConnectorsFollowLineStep>(AtomKind::connectorsMoved, getId()));
+    }
+}
+
+void AnalyticalModelStick::getAllAtoms(Arr<Atom>& atoms) const {
+    AnalyticalModel::getAllAtoms(atoms);
+    if (m_oConnectorManager) {
+        atoms.insert(atoms.end(), {{AtomKind::connectorsAdded, getId()}, {AtomKind::connectorsMoved, getId()}});
+    }
+}
+
+}  // namespace brelm

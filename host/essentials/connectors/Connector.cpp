@@ -1,0 +1,218 @@
+#include "essentials/connectors/Connector.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/Element.h"
+#include "database/deletion/DeletionArgs.h"
+#include "geometry/XYZ.h"
+
+namespace brelm {
+
+const PersistentClass<AutoConnectData, AObject> AutoConnectData::kClass{
+    "AutoConnectData", {field("m_behavior", &AutoConnectData::m_behavior)}};
+const PersistentClass<ConnectorPositionModifier, AObject> ConnectorPositionModifier::kClass{
+    "ConnectorPositionModifier"};
+const PersistentClass<ConnectorConstraintModifier, AObject> ConnectorConstraintModifier::kClass{
+    "ConnectorConstraintModifier"};
+const PersistentClass<Connector, AObject> Connector::kClass{"Connector",
+                                                            {
+                                                                field("m_type", &Connector::m_type),
+                                                                field("m_domain", &Connector::m_domain),
+                                                                field("m_autoConnect", &Connector::m_autoConnect),
+                                                                field("m_origin", &Connector::m_origin),
+                                                                field("m_partnerIds", &Connector::m_partnerIds),
+                                                                field("m_partnerIndices", &Connector::m_partnerIndices),
+                                                                field("m_position", &Connector::m_position),
+                                                                field("m_constraint", &Connector::m_constraint),
+                                                            }};
+const PersistentClass<ConnectorManager, AObject> ConnectorManager::kClass{
+    "ConnectorManager", {field("m_connectors", &ConnectorManager::m_connectors)}};
+
+Connector::Connector(ConnectorType type, ConnectorDomain domain, AutoConnectBehavior behavior)
+    : m_type(static_cast<int>(type)),
+      m_domain(static_cast<int>(domain)),
+      m_autoConnect(std::make_unique<AutoConnectData>(behavior)) {}
+
+XYZ Connector::getOrigin(const ADocument& doc) const {
+    const Element* owner = doc.getElement(m_ownerId);
+    if (m_position && owner && m_position->specifiesOrigin_(*owner)) {
+        return m_position->getOrigin_(*owner);
+    }
+    return m_origin;
+}
+
+void Connector::setModifiers(Owner<ConnectorPositionModifier> position, Owner<ConnectorConstraintModifier> constraint) {
+    m_position = std::move(position);
+    m_constraint = std::move(constraint);
+}
+
+Arr<ConnectorRef> Connector::getConnections() const {
+    Arr<ConnectorRef> refs;
+    for (std::size_t i = 0; i < m_partnerIds.size() && i < m_partnerIndices.size(); ++i) {
+        refs.push_back({m_partnerIds[i], m_partnerIndices[i]});
+    }
+    return refs;
+}
+
+void ConnectorManager::bindTo(ElementId ownerId) {
+    m_ownerId = ownerId;
+    for (std::size_t i = 0; i < m_connectors.size(); ++i) {
+        m_connectors[i]->m_ownerId = ownerId;
+        m_connectors[i]->m_index = static_cast<int>(i);
+    }
+}
+
+Connector& ConnectorManager::addConnector(Owner<Connector> connector) {
+    connector->m_index = numConnectors();
+    connector->m_ownerId = m_ownerId;
+    m_connectors.push_back(std::move(connector));
+    return *m_connectors.back();
+}
+
+const Connector* ConnectorManager::getConnector(int index) const {
+    return index >= 0 && index < numConnectors() ? m_connectors[index].get() : nullptr;
+}
+
+Connector* ConnectorManager::getConnectorForWrite(int index) {
+    return const_cast<Connector*>(getConnector(index));
+}
+
+Arr<const Connector*> ConnectorManager::getConnectors(ConnectorType type) const {
+    Arr<const Connector*> found;
+    for (const Owner<Connector>& connector : m_connectors) {
+        if (connector->getConnectorType() == type) {
+            found.push_back(connector.get());
+        }
+    }
+    return found;
+}
+
+Err ConnectorManager::getConnectedConnectors(unsigned typeMask, Arr<ConnectorRef>& partners) const {
+    for (const Owner<Connector>& connector : m_connectors) {
+        if ((typeMask >> connector->m_type) & 1u) {
+            for (const ConnectorRef& partner : connector->getConnections()) {
+                partners.push_back(partner);
+            }
+        }
+    }
+    return Err::Ok;
+}
+
+Err ConnectorManager::getConnectedObjects(unsigned typeMask, Arr<ElementId>& ownerIds) const {
+    Arr<ConnectorRef> partners;
+    const Err err = getConnectedConnectors(typeMask, partners);
+    for (const ConnectorRef& partner : partners) {
+        if (std::ranges::find(ownerIds, partner.ownerId) == ownerIds.end()) {
+            ownerIds.push_back(partner.ownerId);
+        }
+    }
+    return err;
+}
+
+int ConnectorManager::numConnections() const {
+    int count = 0;
+    for (const Owner<Connector>& connector : m_connectors) {
+        count += static_cast<int>(connector->m_partnerIds.size());
+    }
+    return count;
+}
+
+const Connector* ConnectorManager::find(const ADocument& doc, const ConnectorRef& ref) {
+    const Element* owner = doc.getElement(ref.ownerId);
+    const ConnectorManager* manager = owner ? owner->getConnectorManager() : nullptr;
+    return manager ? manager->getConnector(ref.index) : nullptr;
+}
+
+void ConnectorManager::link(Connector& connector, const ConnectorRef& partner) {
+    const Arr<ConnectorRef> existing = connector.getConnections();
+    if (std::ranges::find(existing, partner) == existing.end()) {
+        connector.m_partnerIds.push_back(partner.ownerId);
+        connector.m_partnerIndices.push_back(partner.index);
+    }
+}
+
+void ConnectorManager::unlink(Connector& connector, const ConnectorRef& partner) {
+    const Arr<ConnectorRef> existing = connector.getConnections();
+    const auto found = std::ranges::find(existing, partner);
+    if (found != existing.end()) {
+        const auto position = found - existing.begin();
+        connector.m_partnerIds.erase(connector.m_partnerIds.begin() + position);
+        connector.m_partnerIndices.erase(connector.m_partnerIndices.begin() + position);
+    }
+}
+
+bool ConnectorManager::connect(ADocument& doc, const ConnectorRef& first, const ConnectorRef& second) {
+    Element* firstOwner = doc.getElement(first.ownerId);
+    Element* secondOwner = doc.getElement(second.ownerId);
+    if (!find(doc, first) || !find(doc, second)) {
+        return false;
+    }
+    link(*firstOwner->getConnectorManagerForWrite()->getConnectorForWrite(first.index), second);
+    link(*secondOwner->getConnectorManagerForWrite()->getConnectorForWrite(second.index), first);
+    return true;
+}
+
+void ConnectorManager::disconnect(ADocument& doc, const ConnectorRef& first, const ConnectorRef& second) {
+    for (const auto& [self, partner] : {std::pair{first, second}, std::pair{second, first}}) {
+        if (find(doc, self)) {
+            unlink(*doc.getElement(self.ownerId)->getConnectorManagerForWrite()->getConnectorForWrite(self.index),
+                   partner);
+        }
+    }
+}
+
+IdSet ConnectorManager::disconnectMovedApart(ADocument& doc, double tolerance) {
+    IdSet partners;
+    for (const Owner<Connector>& connector : m_connectors) {
+        for (const ConnectorRef& partnerRef : connector->getConnections()) {
+            const Connector* partner = find(doc, partnerRef);
+            const Element* partnerOwner = doc.getElement(partnerRef.ownerId);
+            if (partner && partnerOwner && partner->getConstraintModifier() &&
+                partner->getConstraintModifier()->suppressDisconnect_(*partnerOwner)) {
+                continue;
+            }
+            if (!partner || vecDist(partner->getOrigin(doc), connector->getOrigin(doc)) > tolerance) {
+                disconnect(doc, connector->getRef(), partnerRef);
+                partners.insert(partnerRef.ownerId);
+            }
+        }
+    }
+    return partners;
+}
+
+void ConnectorManager::dragPartners(ADocument& doc, const XYZ& delta) const {
+    Arr<ConnectorRef> partners;
+    getConnectedConnectors(kAllConnectorTypes, partners);
+    for (const ConnectorRef& partner : partners) {
+        if (auto* draggable = dynamic_cast<DraggableConnectors*>(doc.getElement(partner.ownerId))) {
+            draggable->dragConnector(partner.index, delta);
+        }
+    }
+}
+
+void ConnectorManager::addConnectedOwners(DeletionParents& parents) const {
+    Arr<ElementId> owners;
+    getConnectedObjects(kAllConnectorTypes, owners);
+    for (const ElementId id : owners) {
+        parents.addWatched(id);
+    }
+}
+
+bool ConnectorManager::hasConnectionsTo(const IdSet& deletedIds) const {
+    Arr<ElementId> owners;
+    getConnectedObjects(kAllConnectorTypes, owners);
+    return std::ranges::any_of(owners, [&](ElementId id) { return deletedIds.contains(id); });
+}
+
+void ConnectorManager::forgetConnectionsTo(const IdSet& deletedIds) {
+    for (const Owner<Connector>& connector : m_connectors) {
+        for (const ConnectorRef& partner : connector->getConnections()) {
+            if (deletedIds.contains(partner.ownerId)) {
+                unlink(*connector, partner);
+            }
+        }
+    }
+}
+
+}  // namespace brelm

@@ -1,0 +1,173 @@
+// Connectors are the points at which elements connect: the ends of an analytical member, the ports of an analytical
+// node. An element that has them owns a connector manager. A connection is kept on both sides, each connector naming
+// its partner by element and index.
+#pragma once
+
+#include "database/regeneration/Atom.h"
+#include "foundation/PersistentClass.h"
+#include "geometry/XYZ.h"
+
+namespace brelm {
+
+class ADocument;
+class Connector;
+class Element;
+struct DeletionParents;
+
+/// What a connector is for. A mask of types has bit n set for type n.
+enum class ConnectorType { analyticalEnd = 19 };
+inline constexpr unsigned kAllConnectorTypes = 0xffffff;
+
+enum class ConnectorDomain { analytical = 1 };
+
+/// How a connector takes part in automatic connection.
+enum class AutoConnectBehavior {
+    never = 0,
+    /// It joins connectors that coincide with it.
+    joinCoinciding = 1,
+    /// The same, and when nothing coincides it may stand alone.
+    joinOrStandAlone = 2,
+    keepAsIs = 4,
+};
+
+class AutoConnectData : public AObject {
+public:
+    static const PersistentClass<AutoConnectData, AObject> kClass;
+
+    AutoConnectData() = default;
+    explicit AutoConnectData(AutoConnectBehavior behavior) : m_behavior(static_cast<int>(behavior)) {}
+
+    AutoConnectBehavior getAutomaticConnectionBehaviorType() const { return AutoConnectBehavior(m_behavior); }
+
+private:
+    int m_behavior = 0;
+};
+
+/// Lets a connector's element decide where the connector is, and what moving it does.
+class ConnectorPositionModifier : public AObject {
+public:
+    static const PersistentClass<ConnectorPositionModifier, AObject> kClass;
+
+    /// While false the connector keeps its own origin.
+    virtual bool specifiesOrigin_(const Element& element) const = 0;
+    virtual XYZ getOrigin_(const Element& element) const = 0;
+    virtual void setOrigin_(Element& element, const XYZ& origin) = 0;
+    virtual void getPositionAtoms_(const Element& element, Arr<Atom>& atoms) const = 0;
+};
+
+/// Lets a connector's element follow its partner, or keep a connection that has come apart.
+class ConnectorConstraintModifier : public AObject {
+public:
+    static const PersistentClass<ConnectorConstraintModifier, AObject> kClass;
+
+    virtual void move_(Element& element, const XYZ& delta) = 0;
+    virtual bool suppressDisconnect_(const Element& element) const = 0;
+};
+
+/// An element whose connectors those connected to them can drag.
+class DraggableConnectors {
+public:
+    virtual void dragConnector(int index, const XYZ& delta) = 0;
+
+protected:
+    ~DraggableConnectors() = default;
+};
+
+struct ConnectorRef {
+    ElementId ownerId;
+    int index = 0;
+
+    auto operator<=>(const ConnectorRef&) const = default;
+};
+
+class Connector : public AObject {
+public:
+    static const PersistentClass<Connector, AObject> kClass;
+
+    Connector() = default;
+    Connector(ConnectorType type, ConnectorDomain domain, AutoConnectBehavior behavior);
+
+    ElementId getOwnerId() const { return m_ownerId; }
+    int getIndex() const { return m_index; }
+    ConnectorRef getRef() const { return {m_ownerId, m_index}; }
+    ConnectorType getConnectorType() const { return ConnectorType(m_type); }
+    ConnectorDomain getDomainType() const { return ConnectorDomain(m_domain); }
+    /// Null for a connector that takes no part in automatic connection.
+    const AutoConnectData* getAutoConnectData() const { return m_autoConnect.get(); }
+
+    /// That of its position modifier when it has one that specifies it.
+    XYZ getOrigin(const ADocument& doc) const;
+    /// The owner sets it; no pre-touch.
+    void setOrigin(const XYZ& origin) { m_origin = origin; }
+    void setModifiers(Owner<ConnectorPositionModifier> position, Owner<ConnectorConstraintModifier> constraint);
+    const ConnectorPositionModifier* getPositionModifier() const { return m_position.get(); }
+    const ConnectorConstraintModifier* getConstraintModifier() const { return m_constraint.get(); }
+
+    Arr<ConnectorRef> getConnections() const;
+    bool isConnected() const { return !m_partnerIds.empty(); }
+
+private:
+    friend class ConnectorManager;
+
+    int m_type = 0;
+    int m_domain = 0;
+    Owner<AutoConnectData> m_autoConnect;
+    XYZ m_origin;
+    Arr<ElementId> m_partnerIds;
+    Arr<int> m_partnerIndices;
+    Owner<ConnectorPositionModifier> m_position;
+    Owner<ConnectorConstraintModifier> m_constraint;
+    ElementId m_ownerId;
+    int m_index = 0;
+};
+
+class ConnectorManager : public AObject {
+public:
+    static const PersistentClass<ConnectorManager, AObject> kClass;
+
+    ConnectorManager() = default;
+
+    /// The owner calls this when it takes the manager and after loading or copying it.
+    void bindTo(ElementId ownerId);
+    ElementId getOwnerId() const { return m_ownerId; }
+
+    Connector& addConnector(Owner<Connector> connector);
+    int numConnectors() const { return static_cast<int>(m_connectors.size()); }
+    const Connector* getConnector(int index) const;
+    Connector* getConnectorForWrite(int index);
+    Arr<const Connector*> getConnectors(ConnectorType type) const;
+
+    /// The owners of the connectors connected to its connectors of the types in the mask, in the order of its
+    /// connectors and their connections, each once.
+    Err getConnectedObjects(unsigned typeMask, Arr<ElementId>& ownerIds) const;
+    /// The connectors connected to its connectors of the types in the mask, in the same order.
+    Err getConnectedConnectors(unsigned typeMask, Arr<ConnectorRef>& partners) const;
+    int numConnections() const;
+
+    /// Connects the two on both sides, pre-touching both owners. False when either is missing.
+    static bool connect(ADocument& doc, const ConnectorRef& first, const ConnectorRef& second);
+    static void disconnect(ADocument& doc, const ConnectorRef& first, const ConnectorRef& second);
+    static const Connector* find(const ADocument& doc, const ConnectorRef& ref);
+
+    /// After the owner's connectors have moved: connections whose ends no longer coincide, within the tolerance, come
+    /// apart unless the partner keeps them. Answers the owners of the former partners.
+    IdSet disconnectMovedApart(ADocument& doc, double tolerance);
+    /// Drags the connectors connected to its own, where their elements let them.
+    void dragPartners(ADocument& doc, const XYZ& delta) const;
+
+    // The owner's deletion: it hears of the deletion of its partners, and forgets their connectors.
+
+    void addConnectedOwners(DeletionParents& parents) const;
+    /// Answers whether it has lost connections. The owner pre-touches first.
+    bool hasConnectionsTo(const IdSet& deletedIds) const;
+    void forgetConnectionsTo(const IdSet& deletedIds);
+
+private:
+    static void link(Connector& connector, const ConnectorRef& partner);
+    static void unlink(Connector& connector, const ConnectorRef& partner);
+
+    OwnerArr<Connector> m_connectors;
+    ElementId m_ownerId;
+};
+
+}  // namespace brelm

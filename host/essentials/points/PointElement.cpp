@@ -1,0 +1,159 @@
+#include "essentials/points/PointElement.h"
+
+#include <cmath>
+
+#include "database/ADocument.h"
+#include "database/Setter.h"
+#include "database/ids/CategoryId.h"
+#include "database/regeneration/RegenStep.h"
+#include "essentials/connectors/Connector.h"
+#include "essentials/points/OwnedPointCell.h"
+#include "foundation/Exceptions.h"
+#include "geometry/Outline.h"
+#include "graphics/GPoint.h"
+#include "graphics/GRep.h"
+
+namespace brelm {
+
+const PersistentClass<PointElementReference, Cell> PointElementReference::kClass{"PointElementReference"};
+const PersistentClass<PointElement, Element> PointElement::kClass{
+    "PointElement",
+    {
+        field("m_trf", &PointElement::m_trf),
+        field("m_categoryId", &PointElement::m_categoryId),
+    }};
+const PersistentClass<ReferencePoint, PointElement> ReferencePoint::kClass{"ReferencePoint"};
+const PersistentClass<OwnedPointCell, Cell> OwnedPointCell::kClass{"OwnedPointCell",
+                                                                   {field("m_ownerId", &OwnedPointCell::m_ownerId)}};
+
+const ARuntimeClass* PointElementReference::getUniqueCellClassVirtual() const {
+    return &ARuntimeClass::of<PointElementReference>();
+}
+
+void OwnedPointCell::setOwnerId(ElementId ownerId) {
+    setField(*this, m_ownerId, ownerId);
+}
+
+Atom PointElement::getPointAtom(ElementId pointId) {
+    return {AtomKind::referencePointPlace, pointId};
+}
+
+bool PointElement::isHostDriven() const {
+    const PointElementReference* reference = getCell<PointElementReference>();
+    return reference && reference->isHostDriven();
+}
+
+void PointElement::setPointElementReference(Owner<PointElementReference> reference) {
+    if (!reference && !getCell<PointElementReference>()) {
+        return;
+    }
+    preTouchElement();
+    if (const PointElementReference* old = getCell<PointElementReference>()) {
+        removeCell(*old);
+    }
+    if (reference) {
+        addCell(std::move(reference));
+    }
+    markAtomTouched(AtomKind::pointHost);
+}
+
+ElementId PointElement::getCategoryId() const {
+    const OwnedPointCell* owned = getCell<OwnedPointCell>();
+    const ElementId ownersCategory = owned ? owned->getPointCategoryId_() : kInvalidId;
+    return ownersCategory.isValid() ? ownersCategory : m_categoryId;
+}
+
+Outline PointElement::getBoundingBox() const {
+    return {getPosition(), getPosition()};
+}
+
+void PointElement::getAllAtoms(Arr<Atom>& atoms) const {
+    Element::getAllAtoms(atoms);
+    atoms.insert(atoms.end(), {getPointAtom(getId()), {AtomKind::pointHost, getId()}});
+}
+
+Err PointElement::finish() {
+    Owner<GRep> graphics = createBaseGRep();
+    graphics->add<GPoint>(getPosition());
+    graphics->setBBox();
+    addGRep(std::move(graphics));
+    return Err::Ok;
+}
+
+void PointElement::preMoveUpdateIfNeeded(const IdSet& movedIds) {
+    Element::preMoveUpdateIfNeeded(movedIds);
+    if (getCell<OwnedPointCell>() && !isMoveSuppressed()) {
+        getCellForWrite<OwnedPointCell>()->preMoveUpdateForPoint_(getDocument());
+    }
+}
+
+bool PointElement::isMoveSuppressed() const {
+    const OwnedPointCell* owned = getCell<OwnedPointCell>();
+    return owned && owned->shouldSuppressMove_();
+}
+
+Err PointElement::move(const XYZ& delta, Arr<Atom>* atoms) {
+    if (atoms) {
+        atoms->push_back(getPointAtom(getId()));
+        return Err::Ok;
+    }
+    if (isMoveSuppressed()) {
+        return Err::Ok;
+    }
+    setPosition(getPosition() + delta);
+    dragOwnersPartners(delta);
+    return Err::Ok;
+}
+
+Err PointElement::transform(const Trf& trf, Arr<Atom>* atoms) {
+    if (atoms) {
+        atoms->push_back(getPointAtom(getId()));
+        return Err::Ok;
+    }
+    if (isMoveSuppressed()) {
+        return Err::Ok;
+    }
+    const XYZ before = getPosition();
+    Trf moved = trf * m_trf;
+    if (moved != m_trf) {
+        preTouchElement();
+        m_trf = moved;
+        markAtomTouched(AtomKind::referencePointPlace);
+    }
+    dragOwnersPartners(getPosition() - before);
+    return Err::Ok;
+}
+
+void PointElement::setPosition(const XYZ& position) {
+    if (!position.isFinite()) {
+        throw ArgumentException("position", "A point must lie at a finite place.");
+    }
+    if (position != m_trf.origin) {
+        preTouchElement();
+        m_trf.origin = position;
+        markAtomTouched(AtomKind::referencePointPlace);
+    }
+}
+
+/// The elements connected to the point's owner move their ends with it.
+void PointElement::dragOwnersPartners(const XYZ& delta) {
+    const OwnedPointCell* owned = getCell<OwnedPointCell>();
+    const Element* owner = owned ? getDocument().getElement(owned->getOwnerId()) : nullptr;
+    const ConnectorManager* connectors = owner ? owner->getConnectorManager() : nullptr;
+    if (connectors && !vecIsNull(delta)) {
+        connectors->dragPartners(getDocument(), delta);
+    }
+}
+
+Owner<ReferencePoint> ReferencePoint::createAnalyticalNode(ADocument& doc, const XYZ& position) {
+    if (!position.isFinite()) {
+        throw ArgumentException("position", "A point must lie at a finite place.");
+    }
+    return std::make_unique<ReferencePoint>(doc, position, CategoryId::analyticalNodes);
+}
+
+void ReferencePoint::listParams(Arr<ElementId>& ids) const {
+    Element::listParams(ids);
+}
+
+}  // namespace brelm

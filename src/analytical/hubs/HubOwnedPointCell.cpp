@@ -1,0 +1,153 @@
+#include "analytical/hubs/HubOwnedPointCell.h"
+
+#include "analytical/hubs/Hub.h"
+#include "database/ADocument.h"
+#include "database/Setter.h"
+#include "database/ids/ParamId.h"
+#include "foundation/DebugModes.h"
+#include "foundation/Diagnostics.h"
+#include "module/DLLAccess_TrabeonImpl.h"
+#include "settings/StructuralSettings.h"
+
+namespace trabeon {
+
+const PersistentClass<HubOwnedPointCell, OwnedPointCell> HubOwnedPointCell::kClass{
+    "HubOwnedPointCell", {field("m_analyticalMark", &HubOwnedPointCell::m_analyticalMark)}};
+const PersistentClass<HubConnectorPosition, ConnectorPositionModifier> HubConnectorPosition::kClass{
+    "HubConnectorPosition"};
+const PersistentClass<HubConnectorConstraint, ConnectorConstraintModifier> HubConnectorConstraint::kClass{
+    "HubConnectorConstraint"};
+
+namespace {
+
+const Hub* hubOrWarn(const HubOwnedPointCell& cell) {
+    const Hub* hub = cell.getHub();
+    if (!hub) {
+        dbgWarn("No Hub");
+    }
+    return hub;
+}
+
+bool analyticalNodesShown(const ADocument& doc) {
+    const StructuralSettings* settings = StructuralSettings::getStructuralSettings(doc);
+    return settings && settings->getShowAnalyticalNodes();
+}
+
+}  // namespace
+
+const Hub* HubOwnedPointCell::getHub() const {
+    return getElement() ? getDocument().get<Hub>(getOwnerId()) : nullptr;
+}
+
+void HubOwnedPointCell::setAnalyticalMark(int mark) {
+    setField(*this, m_analyticalMark, mark, AtomKind::parameter, ParamId::analyticalMark);
+}
+
+ElementId HubOwnedPointCell::getPointCategoryId_() const {
+    const Hub* hub = hubOrWarn(*this);
+    return hub ? hub->getCategoryId() : kInvalidId;
+}
+
+bool HubOwnedPointCell::shouldSuppressMove_() const {
+    if (DebugModes::EnableOldAnalyticalModel && !analyticalNodesShown(getDocument())) {
+        return true;
+    }
+    const Hub* hub = getHub();
+    const HubIdentityCell* identity = hub ? hub->getIdentityCell() : nullptr;
+    if (!identity) {
+        dbgWarn("NULL pHubIdentityCell pointer");
+        return false;
+    }
+    return !identity->canMoveHub_();
+}
+
+void HubOwnedPointCell::preMoveUpdateForPoint_(ADocument& doc) {
+    const Hub* hub = getHub();
+    if (!hub) {
+        return;
+    }
+    const ConnectorManager* connectors = hub->getConnectorManager();
+    if (!connectors) {
+        dbgWarn("Invalid context");
+        return;
+    }
+    Arr<ElementId> owners;
+    if (failed(connectors->getConnectedObjects(kAllConnectorTypes, owners))) {
+        dbgWarn("Unexpected error");
+        return;
+    }
+    for (const ElementId id : owners) {
+        if (const Element* owner = doc.getElement(id); owner && !owner->isLocked()) {
+            doc.preTouchElement(id);
+        }
+    }
+}
+
+void HubOwnedPointCell::listParams(Arr<ElementId>& ids) const {
+    ids.push_back(ParamId::analyticalMark);
+}
+
+ParameterValue HubOwnedPointCell::getParameterValue(ElementId paramId) const {
+    if (paramId == ParamId::analyticalMark) {
+        return m_analyticalMark;
+    }
+    return Err::NotMine;
+}
+
+Err HubOwnedPointCell::setParameterValue(ElementId paramId, const ParameterValue& value) {
+    if (paramId != ParamId::analyticalMark) {
+        return Err::NotMine;
+    }
+    if (!value.isInteger()) {
+        return Err::BadArguments;
+    }
+    setAnalyticalMark(value.asInteger());
+    return Err::Ok;
+}
+
+bool HubOwnedPointCell::isParameterModifiable(ElementId paramId) const {
+    return paramId != ParamId::pointShowPlanes;
+}
+
+ElementId DLLAccess_TrabeonImpl::getOwningHubId(const Element* point) {
+    const auto* cell = point ? dynamic_cast<const HubOwnedPointCell*>(point->getCell<OwnedPointCell>()) : nullptr;
+    const Hub* hub = cell ? cell->getHub() : nullptr;
+    return hub ? hub->getId() : kInvalidId;
+}
+
+// Connector modifiers
+
+bool HubConnectorPosition::specifiesOrigin_(const Element& element) const {
+    const auto* hub = dynamic_cast<const Hub*>(&element);
+    return hub && hub->hasOrigin();
+}
+
+XYZ HubConnectorPosition::getOrigin_(const Element& element) const {
+    const auto* hub = dynamic_cast<const Hub*>(&element);
+    return hub ? hub->getOrigin() : XYZ{};
+}
+
+void HubConnectorPosition::setOrigin_(Element& element, const XYZ& origin) {
+    if (auto* hub = dynamic_cast<Hub*>(&element); hub && hub->hasOrigin()) {
+        hub->move(origin - hub->getOrigin());
+    }
+}
+
+void HubConnectorPosition::getPositionAtoms_(const Element& element, Arr<Atom>& atoms) const {
+    if (dynamic_cast<const Hub*>(&element)) {
+        atoms.push_back({AtomKind::position, element.getId()});
+    }
+}
+
+void HubConnectorConstraint::move_(Element& element, const XYZ& delta) {
+    if (auto* hub = dynamic_cast<Hub*>(&element)) {
+        hub->transform(Trf::translation(delta));
+    }
+}
+
+bool HubConnectorConstraint::suppressDisconnect_(const Element& element) const {
+    const auto* hub = dynamic_cast<const Hub*>(&element);
+    return hub && hub->getSuppressDisconnect();
+}
+
+}  // namespace trabeon

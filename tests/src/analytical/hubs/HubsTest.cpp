@@ -1,0 +1,93 @@
+// Analytical nodes as the modeller makes them where member ends meet, and as they follow and leave their members.
+
+#include "analytical/hubs/Hub.h"
+#include "analytical/hubs/HubsTracker.h"
+#include "app/AnalyticalNodes.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "src/analytical/TrackerTest.h"
+
+namespace trabeon {
+namespace {
+
+class Hubs : public TrackerTest {
+protected:
+    Arr<Hub*> hubs() { return doc().getAll<Hub>(); }
+    static IdSet connected(const Hub& hub) {
+        const Arr<ElementId> ids = hub.getConnectedObjects();
+        return {ids.begin(), ids.end()};
+    }
+    const HubsTracker& tracker() { return *HubsTracker::getHubsTracker(doc()); }
+    XYZ endOf(ElementId model, int end) { return project.get<AnalyticalModel>(model).getCurve()->getEnd(end); }
+    IdSet everythingTracked() {
+        IdSet ids;
+        for (const SharedIdSet* set : {&tracker().getElementsToUpdate(), &tracker().getTrackedElements(),
+                                       &tracker().getHubsToHost(), &tracker().getTentativeHubHosts()}) {
+            ids.insert(set->begin(), set->end());
+        }
+        return ids;
+    }
+};
+
+TEST_F(Hubs, CoincidingEndsShareOneThatFollowsItsPoint) {
+    const ElementId first = beam({0, 0, 10}, {10, 0, 10});
+    EXPECT_TRUE(hubs().empty());
+    const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId hubId = hubs()[0]->getId();
+    const ElementId pointId = hubs()[0]->getPointId();
+    EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), {10, 0, 10}));
+    EXPECT_EQ(connected(*hubs()[0]), (IdSet{first, second}));
+    EXPECT_EQ(getOwningHub(project, pointId), hubId);
+    EXPECT_EQ(getOwningHub(project, first), kInvalidId);
+    EXPECT_TRUE(tracker().getElementsToUpdate().empty());
+    EXPECT_TRUE(tracker().getHubsToHost().empty());
+    EXPECT_TRUE(tracker().getTentativeHubHosts().empty());
+
+    project.set(pointId, ParamId::analyticalMark, 7);
+    reopen();
+    EXPECT_EQ(project.parameter(pointId, ParamId::analyticalMark).asInteger(), 7);
+
+    // While nodes are hidden, their points stay where they are.
+    project.move(pointId, {0, 0, 0.5});
+    EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {10, 0, 10}));
+    switchOn(&StructuralSettings::setShowAnalyticalNodes);
+    project.move(pointId, {0, 0, 0.5});
+    EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {10, 0, 10.5}));
+    EXPECT_TRUE(isNear(endOf(first, 1), {10, 0, 10.5}));
+    EXPECT_TRUE(isNear(endOf(second, 0), {10, 0, 10.5}));
+    const auto& identity = static_cast<const AnalyticalNodeIdentityCell&>(*project.get<Hub>(hubId).getIdentityCell());
+    EXPECT_GT(identity.getMovesFollowed(), 0);
+    EXPECT_EQ(connected(project.get<Hub>(hubId)), (IdSet{first, second}));
+
+    project.remove(memberOf(second));
+    EXPECT_TRUE(hubs().empty());
+    EXPECT_FALSE(doc().isElementValid(pointId));
+    for (const ElementId gone : {second, hubId, pointId}) {
+        EXPECT_FALSE(everythingTracked().contains(gone)) << gone;
+    }
+}
+
+TEST_F(Hubs, AnEndThatMovesAwayLeavesItsHub) {
+    const ElementId first = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+    const ElementId third = beam({10, 0, 10}, {20, 0, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    EXPECT_EQ(hubs()[0]->getConnectedObjects().size(), 3u);
+
+    project.move(memberOf(third), {0, 0, 5});
+    ASSERT_EQ(hubs().size(), 1u);
+    EXPECT_EQ(connected(*hubs()[0]), (IdSet{first, second}));
+    project.move(memberOf(second), {0, 0, 5});
+    // The two moved beams now meet elsewhere, and the node they left has only one end.
+    ASSERT_EQ(hubs().size(), 1u);
+    EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), {10, 0, 15}));
+    EXPECT_EQ(connected(*hubs()[0]), (IdSet{second, third}));
+}
+
+TEST_F(Hubs, TheDocumentInterfaceFindsNoHubOfNothing) {
+    EXPECT_EQ(DLLAccess_Trabeon::getInstance().getOwningHubId(nullptr), kInvalidId);
+}
+
+}  // namespace
+}  // namespace trabeon
