@@ -55,8 +55,10 @@ FamilyInstance& makePiece(ADocument& doc, const FamilyInstance& member) {
     const IdMap copies = copyElements(doc, {member.getId()}, doc, {.keepReferences = true});
     auto& piece = doc.require<FamilyInstance>(copies.at(member.getId()));
     piece.addGRep(member.getSharedGRep());
-    if (FamInstCurveDriver* driver = piece.getFamInstCurveDriverForWrite()) {
+    if (CurveDriver* driver = piece.getCurveDriverForWrite()) {
         driver->forgetJoins();
+    }
+    if (FamInstCurveDriver* driver = piece.getFamInstCurveDriverForWrite()) {
         driver->removeEndRef(0);
         driver->removeEndRef(1);
     }
@@ -87,7 +89,7 @@ void replaceInJoin(CurveDriver& driver, int end, const EndInfo& from, const EndI
 
 /// The join at the far end goes to the piece, and so do the beams that meet the member on its side beyond the cut.
 /// Braces stay where they are: they are given out by where they rest.
-void handOverJoins(ADocument& doc, FamInstCurveDriver& original, FamInstCurveDriver& piece, double cutParam) {
+void handOverJoins(ADocument& doc, StructCurveDriverBase& original, StructCurveDriverBase& piece, double cutParam) {
     const ElementId originalId = original.getElementId();
     const ElementId pieceId = piece.getElementId();
     const Arr<EndInfo> farJoin = original.getElemsAtControlJoin(kCutEnd);
@@ -122,8 +124,8 @@ void handOverJoins(ADocument& doc, FamInstCurveDriver& original, FamInstCurveDri
 
 /// Shortens a beam or brace to the cut, and makes the piece run from the cut to its former end.
 void shortenAlongCurve(ADocument& doc, FamilyInstance& member, FamilyInstance& piece, const XYZ& point) {
-    FamInstCurveDriver& original = *member.getFamInstCurveDriverForWrite();
-    FamInstCurveDriver& copy = *piece.getFamInstCurveDriverForWrite();
+    StructCurveDriverBase& original = *member.getStructCurveDriverBaseForWrite();
+    StructCurveDriverBase& copy = *piece.getStructCurveDriverBaseForWrite();
     const double cutParam = original.getDriveCurve()->projectPoint(point).param;
     handOverJoins(doc, original, copy, cutParam);
     if (failed(original.setCurveEndParam(kCutEnd, cutParam)) || failed(copy.setCurveEndParam(0, cutParam))) {

@@ -8,6 +8,7 @@
 #include "app/Openings.h"
 #include "app/Splitting.h"
 #include "app/Views.h"
+#include "columns/slanted/SlantedColumnEndGeometryCell.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -47,6 +48,14 @@ protected:
     const SpotElevRef& spotRef(ElementId id) const { return *project.get<SpotElevation>(id).getSpotElevRef(); }
     bool tags(ElementId tagId, ElementId memberId) const {
         return project.get<IndependentTag>(tagId).isTagged(TaggedRef(memberId));
+    }
+
+    void changeColumnEnds(ElementId column, SlantedColumnCutStyle base, SlantedColumnCutStyle top) {
+        project.set(column, ParamId::baseCutStyle, static_cast<int>(base));
+        project.set(column, ParamId::topCutStyle, static_cast<int>(top));
+    }
+    SlantedColumnCutStyle cutStyle(ElementId column, int end) const {
+        return member(column).getCell<SlantedColumnEndGeometryCell>()->getCutStyle(end);
     }
 
     /// Rests on the beam by a ratio, measured from the beam's start.
@@ -299,6 +308,22 @@ TEST_F(Splitting, TheFarEndKeepsItsMiterAndABraceItsSupport) {
     EXPECT_FALSE(BeamMiterGStep::getBeamMiterGStep(member(piece), 0));
     EXPECT_EQ(driver(lowerBrace).getStructRef(1), beam);
     EXPECT_FALSE(driver(brace).getStructRef(1).isValid());
+}
+
+TEST_F(Splitting, ASlantedColumnIsCutAtTheSplitAsAtItsEnds) {
+    const ElementId column = placeSlantedColumn(project, posts, {40, 0, 0}, {46, 0, 12});
+    changeColumnEnds(column, SlantedColumnCutStyle::Horizontal, SlantedColumnCutStyle::Horizontal);
+    const ElementId piece = splitMember(project, column, {43, 0, 6});
+    EXPECT_TRUE(isNear(member(column).getEnds()[1], {43, 0, 6}));
+    EXPECT_TRUE(isNear(member(piece).getEnds()[1], {46, 0, 12}));
+    EXPECT_EQ(cutStyle(column, 1), SlantedColumnCutStyle::Horizontal);
+    EXPECT_EQ(cutStyle(piece, 0), SlantedColumnCutStyle::Horizontal);
+
+    changeColumnEnds(piece, SlantedColumnCutStyle::Horizontal, SlantedColumnCutStyle::Vertical);
+    const ElementId upper = splitMember(project, piece, {44.5, 0, 9});
+    EXPECT_EQ(cutStyle(piece, 1), SlantedColumnCutStyle::Perpendicular);
+    EXPECT_EQ(cutStyle(upper, 0), SlantedColumnCutStyle::Perpendicular);
+    EXPECT_EQ(cutStyle(upper, 1), SlantedColumnCutStyle::Vertical);
 }
 
 TEST_F(Splitting, SeveralCutsMakeAPieceForEach) {
