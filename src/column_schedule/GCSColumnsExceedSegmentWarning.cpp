@@ -1,5 +1,7 @@
 #include "column_schedule/GCSColumnsExceedSegmentWarning.h"
 
+#include <algorithm>
+
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/ADocument.h"
 #include "database/failures/PostedWarnings.h"
@@ -20,9 +22,15 @@ void GCSColumnsExceedSegmentWarning::withdrawOthers(ADocument& doc, ElementId vi
     if (!warnings) {
         return;
     }
+    // Another view that finds the same columns shares the warning, and still needs it.
+    const auto isSharedWithOtherView = [&](const IdSet& ids) {
+        return std::ranges::any_of(doc.getAll<DBViewGraphSchedColumn>(), [&](const DBViewGraphSchedColumn* view) {
+            return view->getId() != viewId && view->getExceedsSet() == ids;
+        });
+    };
     warnings->clear(WarningType::columnsExceedSegment, [&](const PostedWarning& warning) {
         const auto* exceeding = dynamic_cast<const GCSColumnsExceedSegmentWarning*>(&warning);
-        return exceeding && exceeding->m_dbViewId == viewId && exceeding->m_columnIds != columnIds;
+        return exceeding && exceeding->m_columnIds != columnIds && !isSharedWithOtherView(exceeding->m_columnIds);
     });
 }
 

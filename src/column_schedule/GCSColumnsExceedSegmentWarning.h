@@ -11,7 +11,7 @@ class GCSColumnsExceedSegmentWarning : public PostedWarning {
 public:
     static const PersistentClass<GCSColumnsExceedSegmentWarning, PostedWarning> kClass;
 
-    /// Withdraws the view's warning when it names other columns.
+    /// Withdraws the warnings that name other columns than the view's, unless another view still finds those.
     static void withdrawOthers(ADocument& doc, ElementId viewId, const IdSet& columnIds);
 
     GCSColumnsExceedSegmentWarning() = default;

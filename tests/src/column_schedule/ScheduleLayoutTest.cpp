@@ -131,6 +131,19 @@ TEST_F(ScheduleLayout, ColumnsThatReachBeyondTheLevelsAreReported) {
     EXPECT_EQ(exceeding(), (Arr<IdSet>{{a1, a2}}));
 }
 
+TEST_F(ScheduleLayout, TwoSchedulesThatFindTheSameColumnsShareTheirWarning) {
+    const ElementId other = addColumnSchedule(project);
+    for (const ElementId id : {schedule, other}) {
+        project.set(id, ParamId::scheduleTopLevel, level10);
+    }
+    EXPECT_EQ(PostedWarnings::of(doc()).getOfType(WarningType::columnsExceedSegment).size(), 1u);
+    for (const ElementId id : {schedule, other}) {
+        project.set(id, ParamId::scheduleTopLevel, kInvalidId);
+        EXPECT_EQ(PostedWarnings::of(doc()).getOfType(WarningType::columnsExceedSegment).size(),
+                  id == schedule ? 1u : 0u);
+    }
+}
+
 TEST_F(ScheduleLayout, ARangeOfLocationsLimitsTheSquares) {
     project.set(schedule, ParamId::scheduleLowerLocation, "A-3");
     project.set(schedule, ParamId::scheduleUpperLocation, "B-1");
