@@ -5,9 +5,11 @@
 
 #include "app/Application.h"
 #include "app/Building.h"
+#include "app/ColumnSchedules.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Sheets.h"
 #include "app/SpanSymbols.h"
 #include "app/Views.h"
 #include "database/files/DocumentFile.h"
@@ -148,9 +150,17 @@ void draw(Office& office, const std::filesystem::path& folder) {
     const Arr<ElementId> spans = placeSpanSymbolsOnAllFloors(project, floorPlan, addSpanSymbolType(project));
     std::cout << "Marked the span of " << spans.size() << (spans.size() == 1 ? " floor" : " floors") << ".\n";
 
+    const ElementId schedule = addColumnSchedule(project);
+    project.set(schedule, ParamId::scheduleTitle, "Columns of the office");
+    std::cout << "Scheduled the columns in " << project.parameter(schedule, ParamId::scheduleSquareCount).asInteger()
+              << " squares.\n";
+    const ElementId sheet = addSheet(project, "S-001");
+    placeOnSheet(project, sheet, schedule, {0.1, 1, 0});
+
     for (const auto& [name, view] :
          {std::pair{"framing-plan.svg", addPlan(project, office.roof)}, std::pair{"floor-plan.svg", floorPlan},
-          std::pair{"elevation.svg", elevation}, std::pair{"isometric.svg", add3dView(project)}}) {
+          std::pair{"elevation.svg", elevation}, std::pair{"isometric.svg", add3dView(project)},
+          std::pair{"column-schedule.svg", schedule}, std::pair{"sheet.svg", sheet}}) {
         saveSvg(project, view, folder / name);
         std::cout << "Drew " << (folder / name).string() << ".\n";
     }

@@ -1,6 +1,7 @@
 #include "column_schedule/GCSElemTracking.h"
 #include "database/files/StoredDocument.h"
 #include "database/parameters/ParamSet.h"
+#include "essentials/views/DBViewType.h"
 #include "settings/StructuralSettings.h"
 #include "src/column_schedule/ScheduleTest.h"
 
@@ -53,6 +54,15 @@ TEST_F(OldSchedules, TheirPointsTakeTheNamesOfTheirGridsWhenTheTrackerDoes) {
     file.element(grid("1")).set("m_text", "9");
     continueWith(file.open());
     EXPECT_EQ(locations().front(), "A-9");
+}
+
+TEST_F(OldSchedules, AProjectWithoutTheViewTypeOfSchedulesGetsItAndItsSchedulesTakeIt) {
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1321).removeElement(view().getTypeId());
+    continueWith(file.open());
+    const auto* type = doc().get<DBViewType>(view().getTypeId());
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->getViewFamily(), ViewFamily::ColumnSchedule);
 }
 
 TEST_F(OldSchedules, ADocumentWithoutTheRecordOfSchedulesGetsIt) {
