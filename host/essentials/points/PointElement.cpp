@@ -8,6 +8,7 @@
 #include "database/regeneration/RegenStep.h"
 #include "essentials/connectors/Connector.h"
 #include "essentials/points/OwnedPointCell.h"
+#include "essentials/points/PointOnCurve.h"
 #include "foundation/Exceptions.h"
 #include "geometry/Outline.h"
 #include "graphics/GPoint.h"
@@ -55,6 +56,16 @@ void PointElement::setPointElementReference(Owner<PointElementReference> referen
         addCell(std::move(reference));
     }
     markAtomTouched(AtomKind::pointHost);
+}
+
+bool PointElement::rehostPoint(const XYZ& place, const Pick& pick) {
+    const std::optional<CurveSnap> snap = snapToPickedCurve(getDocument(), place, pick);
+    if (!snap) {
+        return false;
+    }
+    setPointElementReference(std::make_unique<PointOnCurveReference>(*snap));
+    setPosition(snap->point);
+    return true;
 }
 
 ElementId PointElement::getCategoryId() const {

@@ -31,6 +31,9 @@ public:
     bool isHostDriven() const;
     /// Null makes the point free.
     void setPointElementReference(Owner<PointElementReference> reference);
+    /// Hosts the point on the curve that the pick names, where the place snaps to it. False, changing nothing, when
+    /// it does not.
+    bool rehostPoint(const XYZ& place, const Pick& pick);
 
     /// Throws ArgumentException for a position that is not finite.
     void setPosition(const XYZ& position);

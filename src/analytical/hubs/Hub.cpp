@@ -13,7 +13,9 @@
 #include "database/regeneration/RegenStepRepository.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
+#include "geometry/curves/GCurve.h"
 #include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 
 namespace trabeon {
 
@@ -124,6 +126,7 @@ ConnectorManager& Hub::createDefaultConnectorManager() {
     preTouchElement();
     m_oConnectorManager = std::make_unique<ConnectorManager>();
     m_oConnectorManager->bindTo(getId());
+    markAtomTouched(AtomKind::connectorsAdded);
     return *m_oConnectorManager;
 }
 
@@ -319,6 +322,79 @@ bool Hub::isValidHost(const Pick* pick) const {
     }
     const HubHostingCell* hosting = hostingOrWarn(*this);
     return hosting && hosting->isValidHost_(pick);
+}
+
+namespace {
+
+/// How good a host pick is: a curve end beats a point inside a curve, which beats a face.
+enum class PickLevel { none = 0, face = 1, inside = 2, end = 3 };
+
+bool coincide(const XYZ& a, const XYZ& b) {
+    const double sizes = a.lengthSquared() + b.lengthSquared();
+    return sizes < 1e-18 || (a - b).lengthSquared() <= 1e-18 * sizes;
+}
+
+bool isSearched(const GNode& node) {
+    const VisibleType visibility = node.getVisibleType();
+    return (visibility == VisibleType::Visible || visibility == VisibleType::Reference) &&
+           node.hasFlag(NodeFlag::Pickable);
+}
+
+}  // namespace
+
+Owner<Pick> Hub::getPickToHostOn(const Element* candidate) const {
+    if (!candidate) {
+        throw ArgumentNullException("candidate");
+    }
+    const GRep* graphics = candidate->getGRep();
+    if (!graphics) {
+        // Not yet available: a datum plane without graphics as a host
+        return nullptr;
+    }
+    const XYZ origin = hasOrigin() ? getOrigin() : XYZ{};
+    Owner<Pick> best;
+    PickLevel level = PickLevel::none;
+    const auto keepIfValid = [&](Pick pick, PickLevel found) {
+        if (isValidHost(&pick)) {
+            best = std::make_unique<Pick>(std::move(pick));
+            level = found;
+        }
+    };
+    walkGNodes(*graphics, [&](const GNode& node, const GVisitor& visitor) {
+        if (level == PickLevel::end) {
+            return Walk::Stop;
+        }
+        if (!isSearched(node)) {
+            return Walk::Past;
+        }
+        const auto* curve = dynamic_cast<const GCurve*>(&node);
+        if (!curve) {
+            return Walk::Into;
+        }
+        if (!curve->hasFlag(NodeFlag::Referenceable) || curve->getTag() == kNoTag) {
+            return Walk::Past;
+        }
+        // Within an instance, the curve is where the instance puts it.
+        Owner<GCurve> placed = copyOf(*curve);
+        placed->transform(visitor.getTrf());
+        Pick pick(candidate->getId());
+        pick.pushTag(curve->getTag());
+        for (const int end : {0, 1}) {
+            if (curve->isBound() && coincide(placed->getEnd(end), origin)) {
+                pick.setLinear(end);
+                keepIfValid(std::move(pick), PickLevel::end);
+                return Walk::Past;
+            }
+        }
+        const CurveProjection foot = placed->projectPoint(origin);
+        const double normalized = placed->normalizeParam(foot.param);
+        if (foot.distance < kEpsilon && (!curve->isBound() || (normalized > -kEpsilon && normalized < 1 + kEpsilon))) {
+            pick.setLinear();
+            keepIfValid(std::move(pick), PickLevel::inside);
+        }
+        return Walk::Past;
+    });
+    return best;
 }
 
 void Hub::setSuppressDisconnect(bool suppress) {

@@ -73,6 +73,9 @@ public:
     bool needsHost() const;
     /// A null pick, and a pick of an element that is not in the document, are valid.
     bool isValidHost(const Pick* pick) const;
+    /// The piece of the candidate's geometry on which the hub's origin lies: a curve end before a point on a curve.
+    /// Null when there is none. Throws ArgumentNullException for a null element.
+    Owner<Pick> getPickToHostOn(const Element* candidate) const;
     bool getSuppressDisconnect() const { return m_suppressDisconnect; }
     void setSuppressDisconnect(bool suppress);
     bool getFinished() const { return m_finished; }

@@ -5,9 +5,12 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/helpers/MoveHelper.h"
 #include "essentials/points/PointElement.h"
+#include "essentials/points/PointOnCurve.h"
+#include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GRep.h"
+#include "shared/ScalarCompare.h"
 
 namespace trabeon {
 
@@ -95,12 +98,19 @@ void HubByPointCell::setHost_(ADocument& /*doc*/, const Pick* host, Arr<Atom>* a
         getReferencePoint()->setPointElementReference(nullptr);
         return;
     }
-    // Not yet available: hosting the point on a curve or a face, after snapping its origin to the pick
+    const XYZ origin = getOrigin_();
+    if (!DebugModes::EnableOldAnalyticalModel) {
+        // A node on the end of a member is joined to it, not hosted on it.
+        const std::optional<CurveSnap> snap = snapToPickedCurve(getDocument(), origin, *host);
+        if (snap && (scalarAlmostEqual(snap->normalizedParam, 0) || scalarAlmostEqual(snap->normalizedParam, 1))) {
+            return;
+        }
+    }
+    getReferencePoint()->rehostPoint(origin, *host);
 }
 
-bool HubByPointCell::isValidHost_(const Pick* /*host*/) const {
-    // Not yet available: the snap check of the origin against the pick
-    return false;
+bool HubByPointCell::isValidHost_(const Pick* host) const {
+    return host && findPoint() && snapToPickedCurve(getDocument(), getOrigin_(), *host).has_value();
 }
 
 void HubByPointCell::getPositionAtoms_(Arr<Atom>& atoms) const {

@@ -4,6 +4,8 @@
 #include "analytical/hubs/HubsTracker.h"
 #include "app/AnalyticalNodes.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "foundation/DebugModes.h"
+#include "foundation/Options.h"
 #include "src/analytical/TrackerTest.h"
 
 namespace trabeon {
@@ -83,6 +85,44 @@ TEST_F(Hubs, AnEndThatMovesAwayLeavesItsHub) {
     ASSERT_EQ(hubs().size(), 1u);
     EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), {10, 0, 15}));
     EXPECT_EQ(connected(*hubs()[0]), (IdSet{second, third}));
+}
+
+TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
+    const ElementId girder = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId hubId = addFreeNode(project, {5, 0, 10});
+    const Hub& hub = project.get<Hub>(hubId);
+    EXPECT_TRUE(hub.isHostedExplicitly());
+    Arr<ElementId> hosts;
+    hub.getHostIds(hosts);
+    EXPECT_EQ(hosts, Arr<ElementId>{girder});
+
+    project.move(memberOf(girder), {0, 2, 0});
+    EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {5, 2, 10}));
+
+    project.remove(project.get<Hub>(hubId).getPointId());
+    EXPECT_FALSE(doc().isElementValid(hubId));
+}
+
+TEST_F(Hubs, AFreeNodeStaysFreeWhileHostingIsNotAllowed) {
+    beam({0, 0, 10}, {10, 0, 10});
+    Options::setHubHostingAllowed(false);
+    const ElementId hubId = addFreeNode(project, {5, 0, 10});
+    Options::setHubHostingAllowed(true);
+    EXPECT_FALSE(project.get<Hub>(hubId).isHostedExplicitly());
+}
+
+TEST(HubsOfTheNewAnalyticalModel, AreHostedInsideABeamButNotOnItsEnd) {
+    const ScopedDebugMode newModel(DebugModes::EnableOldAnalyticalModel, false);
+    Application app;
+    Project project = app.newProject();
+    const ADocument& doc = project.document();
+    EXPECT_NE(HubsTracker::getHubsTracker(doc), nullptr);
+    EXPECT_FALSE(AnalyticalTrackUtil::getAnalyticalSetTrackerId(doc).isValid());
+    addLevel(project, "Ground", 0);
+    placeBeam(project, addRectangularType(project, MemberKind::Framing, 1, 1), {0, 0, 10}, {10, 0, 10});
+
+    EXPECT_TRUE(project.get<Hub>(addFreeNode(project, {5, 0, 10})).isHostedExplicitly());
+    EXPECT_FALSE(project.get<Hub>(addFreeNode(project, {10, 0, 10})).isHostedExplicitly());
 }
 
 TEST_F(Hubs, TheDocumentInterfaceFindsNoHubOfNothing) {

@@ -1,0 +1,52 @@
+// A point that stands on a curve of another element's graphics, at a parameter from 0 at one end to 1 at the other,
+// and follows the curve wherever the element takes it. Snapping finds that parameter for a point and a pick.
+#pragma once
+
+#include <optional>
+
+#include "essentials/points/PointElement.h"
+#include "geometry/GNode.h"
+
+namespace brelm {
+
+class Pick;
+
+/// Where a point falls on the curve that a pick names.
+struct CurveSnap {
+    ElementId hostId;
+    int curveTag = kNoTag;
+    /// From 0 at the curve's start to 1 at its end.
+    double normalizedParam = 0;
+    XYZ point;
+};
+
+/// Nothing when the pick names no curve of an element, or the point does not lie on the curve between its ends.
+std::optional<CurveSnap> snapToPickedCurve(const ADocument& doc, const XYZ& point, const Pick& pick);
+
+class PointOnCurveReference final : public PointElementReference {
+public:
+    static const PersistentClass<PointOnCurveReference, PointElementReference> kClass;
+
+    PointOnCurveReference() = default;
+    explicit PointOnCurveReference(const CurveSnap& snap)
+        : m_hostId(snap.hostId), m_curveTag(snap.curveTag), m_normalizedParam(snap.normalizedParam) {}
+
+    ElementId getHostId() const { return m_hostId; }
+    double getNormalizedParam() const { return m_normalizedParam; }
+    /// Where the point belongs now; nothing when the host or its curve is gone.
+    std::optional<XYZ> evaluate(const ADocument& doc) const;
+
+    bool isHostDriven() const override { return true; }
+    void getHosts(Arr<ElementId>& ids) const override { ids.push_back(m_hostId); }
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    void addDeletionParents(DeletionParents& parents) const override;
+    /// A point whose host is deleted stays where it is, free.
+    void updateForDeletion(UpdateForDeletionArgs& args) override;
+
+private:
+    ElementId m_hostId;
+    int m_curveTag = kNoTag;
+    double m_normalizedParam = 0;
+};
+
+}  // namespace brelm
