@@ -14,6 +14,7 @@ enum class BitmapType {
     DragPoint = 26,
     Locked = 37,
     ControlPoint = 44,
+    EmphasisedControlPoint = 123,
     Slope = 64,
     Unlocked = 93,
     JoinAllowed = 94,

@@ -136,6 +136,11 @@ public:
     // Controls of a selected member
     /// The icons by which an end where joining is disallowed allows it again.
     void createJoinControls(const GView& window, OwnerArr<Element>& controls) const override;
+    void createLocationLineControl(const GView& window, OwnerArr<Element>& controls) const override;
+    /// While the connectivity edit mode is on.
+    bool shouldCreateLocationCurveOffsettingControls() const override;
+    /// The controls that move the member's end, when it is the active one of the edit mode.
+    void createLocationCurveOffsettingControls(const GView& window, OwnerArr<Element>& controls) const override;
 
 private:
     /// Data of the first version also finishes an untagged copy of its symbolic group.

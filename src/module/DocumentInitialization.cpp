@@ -9,6 +9,7 @@
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/ElementTracking.h"
+#include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "grids/tracker/GridNetTrackerProxy.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 #include "settings/StructMgr.h"
@@ -46,6 +47,7 @@ void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
     // Not yet available: the copy-and-monitor manager
     StructConnectionTypeUpgrade::createStandardStructConnectionTypes(doc);
     HubsTracker::createHubsTracker(doc);
+    doc.getOrAddAppInfo<StructConnectivityEditModeMgr>();
 }
 
 }  // namespace trabeon

@@ -52,7 +52,8 @@ Arr<EdgeCurve> iconFigure(BitmapType type) {
         case BitmapType::Checked: return frame + polyline({{-0.8, 0}, {-0.2, -0.7}, {0.9, 0.8}});
         case BitmapType::Unchecked: return frame;
         case BitmapType::DragPoint: return ring(0.9) + dotFigure();
-        case BitmapType::ControlPoint: return polyline({{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}});
+        case BitmapType::ControlPoint:
+        case BitmapType::EmphasisedControlPoint: return polyline({{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}});
         case BitmapType::Locked: return padlock(0);
         case BitmapType::Unlocked: return padlock(1.4);
         case BitmapType::Slope: return polyline({{-1.4, -0.7}, {1.4, -0.7}, {1.4, 0.7}, {-1.4, -0.7}});

@@ -6,6 +6,7 @@
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
+#include "framing/connectivity/LocationCurveControls.h"
 #include "framing/controls/BeamExtensionArrowControl.h"
 #include "framing/controls/BeamMiterLockControl.h"
 #include "framing/controls/FlipEnds.h"
@@ -109,6 +110,13 @@ const ControlCommand kEditOffset[]{
     {CoreId::EditColumnTopOffset, "Set top offset", editOffset, isOffsetControl},
     {CoreId::EditColumnBaseOffset, "Set base offset", editOffset, isOffsetControl},
 };
+
+const ControlCommand kDragActiveEnd{
+    LocationCurveMoveControl::getCommandId(), "Move end",
+    [](Element& control, const ControlInput& input) {
+        static_cast<LocationCurveMoveControl&>(control).dragTo(input.requirePoint());
+    },
+    [](const Element& control) { return control.isKindOf(LocationCurveMoveControl::kClass); }};
 
 const ControlCommand kEditJoinElevation{
     BeamJoinElevationControl::getCommandId(), "Set join elevation",

@@ -1,0 +1,60 @@
+#include "app/ConnectivityEditing.h"
+
+#include "foundation/Exceptions.h"
+#include "framing/connectivity/StructConnectivityEditModeMgr.h"
+
+namespace trabeon {
+
+namespace {
+
+StructConnectivityEditModeMgr& requireMode(Project& project, bool on) {
+    StructConnectivityEditModeMgr* record = StructConnectivityEditModeMgr::getForWrite(project.document());
+    if (!record) {
+        throw InvalidOperationException("The connectivity edit mode is not available.");
+    }
+    if (record->inConnectivityEditMode() != on) {
+        throw InvalidOperationException(on ? "The connectivity edit mode is off."
+                                           : "The connectivity edit mode is on.");
+    }
+    return *record;
+}
+
+}  // namespace
+
+void startConnectivityEdit(Project& project, ElementId memberId, int end) {
+    requireMode(project, false);
+    if (failed(StructConnectivityEditModeMgr::startEditing(project.document(), memberId, end))) {
+        throw InvalidOperationException("The connectivity edit mode cannot start there.");
+    }
+    project.edit("Show cardinal lines", [&] { requireMode(project, true).createCardinalLines(project.document()); });
+}
+
+void toggleConnectivityReference(Project& project) {
+    project.edit("Toggle reference", [&] {
+        StructConnectivityEditModeMgr& record = requireMode(project, true);
+        if (!record.toggleActiveState()) {
+            throw InvalidOperationException("No end is active.");
+        }
+        record.updateCardinalLines(project.document());
+    });
+}
+
+void finishConnectivityEdit(Project& project) {
+    project.edit("Hide cardinal lines", [&] { requireMode(project, true).deleteCardinalLines(project.document()); });
+    if (failed(StructConnectivityEditModeMgr::onFinishConnectivityEditMode(project.document()))) {
+        throw InvalidOperationException("The connectivity edit mode cannot finish.");
+    }
+}
+
+void cancelConnectivityEdit(Project& project) {
+    project.edit("Hide cardinal lines", [&] { requireMode(project, true).deleteCardinalLines(project.document()); });
+    if (failed(StructConnectivityEditModeMgr::cancelEditing(project.document()))) {
+        throw InvalidOperationException("The connectivity edit mode cannot be cancelled.");
+    }
+}
+
+bool isInConnectivityEdit(const Project& project) {
+    return StructConnectivityEditModeMgr::isInConnectivityEditMode(project.document());
+}
+
+}  // namespace trabeon

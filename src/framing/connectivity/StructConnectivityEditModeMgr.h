@@ -1,0 +1,88 @@
+// The structural connectivity edit mode: the user works on where the ends of beams and braces sit on the members that
+// they are joined to. The location lines of all framing show meanwhile; one member end is active, and a toggle cycles
+// its frame of reference through the members joined there, the member's own axes and the world's.
+//
+// The whole mode is one undo step: a start, the moves, and a finish or a cancel.
+#pragma once
+
+#include "database/records/EditModeMgr.h"
+#include "families/positioning/GeomPosUtil.h"
+#include "shared/Trabeon.h"
+
+namespace brelm {
+class FamilyInstance;
+}
+
+namespace trabeon {
+
+/// Along what the active end moves.
+enum class LocationLineOffsetType { OwnAxes = 1, JoinedElementAxes = 2, WorldAxes = 3 };
+
+struct ActiveState {
+    LocationLineOffsetType type;
+    /// The joined element, the member itself, or none for the world.
+    ElementId refId;
+};
+
+class StructConnectivityEditModeMgr : public EditModeMgr {
+public:
+    static const PersistentClass<StructConnectivityEditModeMgr, EditModeMgr> kClass;
+    static constexpr AppInfoType kInfoType = AppInfoType::structConnectivityEditModeMgr;
+
+    // Null while the switch that allows offsetting location lines is off.
+    static const StructConnectivityEditModeMgr* get(const ADocument& doc);
+    static StructConnectivityEditModeMgr* getForWrite(ADocument& doc);
+    static bool isInConnectivityEditMode(const ADocument& doc);
+
+    // Each is its own transaction and answers Err::Failed, changing nothing, when it cannot be done. A valid element
+    // starts on one end of that beam or brace; the invalid id on the whole document.
+    static Err startEditing(ADocument& doc, ElementId elemId, int end);
+    /// Keeps what was done.
+    static Err onFinishConnectivityEditMode(ADocument& doc);
+    /// Undoes all that was done since the start.
+    static Err cancelEditing(ADocument& doc);
+    static bool isElementAdjustableAtEnd(const ADocument& doc, ElementId elemId, int end);
+
+    AppInfoType getInfoType() const override { return kInfoType; }
+    bool inConnectivityEditMode() const { return inEditMode(); }
+    bool isSingleEndEditMode() const { return m_singleEndEditMode; }
+    ElementId getActiveElementId() const { return m_activeElementId; }
+    int getActiveEnd() const { return m_activeEnd; }
+    /// False for a member or end that is already active, or a member that is none.
+    bool setActiveElement(const ADocument& doc, ElementId elemId, int end);
+    /// Nothing while no member is active.
+    std::optional<ActiveState> getActiveState() const;
+    /// The next frame of reference: the joined members in turn, then the member's own axes, then the world's.
+    bool toggleActiveState();
+
+    // The nine cardinal lines of the joined member that is the frame of reference. Updating hides them in the other
+    // frames.
+    bool createCardinalLines(ADocument& doc);
+    bool updateCardinalLines(ADocument& doc);
+    bool deleteCardinalLines(ADocument& doc);
+    /// Without those that died with their member or were undone.
+    IdSet getCardinalLineIds(const ADocument& doc) const;
+    /// Of a horizontal and a vertical reference of the section, each 1 to 3; 0 for others.
+    static int getTag(OffsetYReferenceType y, OffsetZReferenceType z);
+
+    /// In the whole-document mode, all that is not a beam or brace joined at an end.
+    bool isOutOfModeElement(const Element& element) const override;
+    VisibilityByEditMode categoryVisibilityByActiveEditMode(ElementId categoryId) const override;
+
+private:
+    static Err endEditingLow(ADocument& doc);
+    /// Shows the location lines in every view that can show them, or puts the views back as they were.
+    void forceLineVisibility(bool show, ADocument& doc, bool remember);
+    bool createOrUpdateCardinalLinesImpl(ADocument& doc, ElementId refId, bool visible);
+
+    IdSet m_cardinalLineIds;
+    IdSet m_viewsNotHavingVisibleLines;
+    IdSet m_viewsHavingInvisibleLines;
+    ElementId m_activeElementId;
+    int m_activeEnd = 0;
+    int m_activeStateIndex = 0;
+    Arr<ElementId> m_joinedElements;
+    bool m_singleEndEditMode = false;
+};
+
+}  // namespace trabeon

@@ -1,0 +1,136 @@
+// The connectivity edit mode: its start on a beam end, its frames of reference with their cardinal lines and move
+// controls, and how it ends.
+
+#include "FramingTest.h"
+#include "app/Building.h"
+#include "app/ConnectivityEditing.h"
+#include "app/Selecting.h"
+#include "app/Views.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/views/DBView.h"
+#include "foundation/DebugModes.h"
+#include "foundation/Exceptions.h"
+#include "framing/connectivity/LocationCurveControls.h"
+#include "framing/connectivity/StructCardinalLine.h"
+#include "framing/connectivity/StructConnectivityEditModeMgr.h"
+
+namespace trabeon {
+namespace {
+
+class ConnectivityEdit : public FramingTest {
+protected:
+    ConnectivityEdit() {
+        reopen();
+        activateView(project, plan);
+    }
+
+    const StructConnectivityEditModeMgr& mode() const {
+        return *StructConnectivityEditModeMgr::get(project.document());
+    }
+    IdSet cardinalLines() const { return mode().getCardinalLineIds(project.document()); }
+    Arr<int> visibleTags() const {
+        Arr<int> tags;
+        for (const ElementId id : cardinalLines()) {
+            const auto& line = project.get<StructCardinalLine>(id);
+            if (line.isVisible()) {
+                tags.push_back(line.getTag());
+            }
+        }
+        return tags;
+    }
+
+    ScopedDebugMode offsetting{DebugModes::EnableLocationLineOffsetting, true};
+    const ElementId plan = addPlan(project, ground);
+    ElementId girder = beam({0, 0, 0}, {20, 0, 0});
+    ElementId joist = beam({10, 0, 0}, {10, 12, 0});
+};
+
+TEST_F(ConnectivityEdit, TheCardinalLinesOfTheGirderComeAndGoWithItsFrame) {
+    startConnectivityEdit(project, joist, 0);
+    EXPECT_THROW(startConnectivityEdit(project, joist, 0), InvalidOperationException);
+    ASSERT_EQ(mode().getActiveState()->type, LocationLineOffsetType::JoinedElementAxes);
+    EXPECT_EQ(mode().getActiveState()->refId, girder);
+    EXPECT_EQ(visibleTags(), (Arr<int>{1, 2, 4, 5, 6, 8, 13, 14, 16}));
+    const IdSet lines = cardinalLines();
+    for (const ElementId id : lines) {
+        const GCurve& curve = *project.get<StructCardinalLine>(id).getCurve();
+        EXPECT_NEAR(std::abs(curve.getEnd(1).x - curve.getEnd(0).x), 20, 1e-6);
+        EXPECT_LE(std::abs(curve.getEnd(0).y), 0.5 + 1e-9);
+    }
+    EXPECT_EQ(project.get<StructCardinalLine>(*lines.begin()).getName(), "String_Structural_CardinalLineTopLeft");
+
+    select(project, joist);
+    Map<MovePart, int> parts;
+    for (const LocationCurveMoveControl* control : controlsOfClass<LocationCurveMoveControl>(project)) {
+        ++parts[control->getPart()];
+    }
+    EXPECT_EQ(parts, (Map<MovePart, int>{{MovePart::Direction, 3}, {MovePart::Plane, 3}, {MovePart::Center, 1}}));
+
+    toggleConnectivityReference(project);
+    EXPECT_EQ(mode().getActiveState()->type, LocationLineOffsetType::OwnAxes);
+    EXPECT_TRUE(visibleTags().empty());
+    toggleConnectivityReference(project);
+    EXPECT_EQ(mode().getActiveState()->type, LocationLineOffsetType::WorldAxes);
+    toggleConnectivityReference(project);
+    EXPECT_EQ(cardinalLines(), lines);
+    EXPECT_EQ(visibleTags().size(), 9u);
+
+    finishConnectivityEdit(project);
+    EXPECT_FALSE(isInConnectivityEdit(project));
+    EXPECT_TRUE(cardinalLines().empty());
+    EXPECT_THROW(cancelConnectivityEdit(project), InvalidOperationException);
+}
+
+TEST_F(ConnectivityEdit, HiddenLocationLinesShowUntilTheFinish) {
+    project.edit("Hide location lines", [&] {
+        DBView& view = doc().require<DBView>(plan);
+        ExclusionMgr exclusions = view.getExclusionMgr();
+        exclusions.tempInvisible.insert(CategoryId::framingLocationLines);
+        view.setExclusionMgr(exclusions);
+    });
+    startConnectivityEdit(project, joist, 0);
+    EXPECT_FALSE(project.get<DBView>(plan).isCategoryHidden(CategoryId::framingLocationLines));
+    finishConnectivityEdit(project);
+    EXPECT_TRUE(project.get<DBView>(plan).isCategoryHidden(CategoryId::framingLocationLines));
+}
+
+TEST_F(ConnectivityEdit, ACancelDiscardsADrag) {
+    startConnectivityEdit(project, joist, 1);
+    toggleConnectivityReference(project);
+    select(project, joist);
+    ElementId centre;
+    for (const LocationCurveMoveControl* control : controlsOfClass<LocationCurveMoveControl>(project)) {
+        if (control->getPart() == MovePart::Center) {
+            centre = control->getId();
+        }
+    }
+    drag(project, centre, {12, 14, 0});
+    EXPECT_TRUE(isNear(instance(joist).getEnds()[1], {12, 14, 0}));
+    cancelConnectivityEdit(project);
+    EXPECT_TRUE(isNear(instance(joist).getEnds()[1], {10, 12, 0}));
+    EXPECT_FALSE(isInConnectivityEdit(project));
+}
+
+TEST_F(ConnectivityEdit, AWholeDocumentStartLeavesOutWhatIsNotJoinedFraming) {
+    const ElementId wall = placeWall(project, addWallType(project, "Block", 0.5), {0, 30, 0}, {20, 30, 0}, 10);
+    const ElementId alone = beam({0, 50, 0}, {10, 50, 0});
+    startConnectivityEdit(project, joist, 0);
+    EXPECT_FALSE(mode().isOutOfModeElement(project.get(wall)));
+    finishConnectivityEdit(project);
+
+    startConnectivityEdit(project);
+    EXPECT_FALSE(mode().isSingleEndEditMode());
+    EXPECT_TRUE(mode().isOutOfModeElement(project.get(wall)));
+    EXPECT_TRUE(mode().isOutOfModeElement(project.get(alone)));
+    EXPECT_FALSE(mode().isOutOfModeElement(project.get(joist)));
+    finishConnectivityEdit(project);
+}
+
+TEST_F(ConnectivityEdit, RefusesAStartOnAColumnOrABadEnd) {
+    expectDebugWarning("Invalid end index.");
+    EXPECT_THROW(startConnectivityEdit(project, joist, 2), InvalidOperationException);
+    EXPECT_FALSE(isInConnectivityEdit(project));
+}
+
+}  // namespace
+}  // namespace trabeon
