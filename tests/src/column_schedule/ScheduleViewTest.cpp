@@ -97,12 +97,17 @@ TEST_F(ScheduleView, HiddenLevelsAndExcludedMaterialsLeaveTheirPartOut) {
 
 TEST_F(ScheduleView, ADuplicateBuildsItsOwnContent) {
     project.set(schedule, scheduleColumnsPerRow, 3);
+    project.edit("Elevations", [&] {
+        doc().require<DBViewGraphSchedColumn>(schedule).setBaseElevationType(BaseElevationType::Project);
+    });
     const ElementId copy = duplicateColumnSchedule(project, schedule);
     const auto& duplicate = project.get<DBViewGraphSchedColumn>(copy);
     EXPECT_NE(duplicate.getViewerId(), view().getViewerId());
     EXPECT_EQ(duplicate.getNumberOfColumnsPerLine(), 3);
     EXPECT_EQ(duplicate.getNumberOfColumnSquares(), 7);
     EXPECT_NE(duplicate.getName(), view().getName());
+    EXPECT_EQ(duplicate.getBaseElevationType(), BaseElevationType::Shared);
+    EXPECT_EQ(view().getBaseElevationType(), BaseElevationType::Project);
 }
 
 TEST_F(ScheduleView, AViewTypeOfAnotherFamilyIsRefusedQuietly) {
