@@ -1,5 +1,6 @@
 #include "framing/StructuralFramingUtils.h"
 
+#include "database/ADocument.h"
 #include "database/ids/ParamId.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
@@ -114,16 +115,20 @@ bool StructuralFramingUtils::isStructuralFraming(const FamilyInstance* familyIns
     return requireNonNull(familyInstance, kInstanceArgument).isCurveDrivenFramer();
 }
 
-// Not yet available: the sections of types, for `getStructuralSection` and the two that read it.
+Owner<StructuralSection> StructuralFramingUtils::getStructuralSection(const FamilyInstance* familyInstance) {
+    const FamilyInstance& instance = requireNonNull(familyInstance, kInstanceArgument);
+    const auto* type = dynamic_cast<const FamilySymbol*>(instance.getDocument().getElement(instance.getTypeId()));
+    return type ? type->getStructuralSection() : nullptr;
+}
 
 double StructuralFramingUtils::getSectionArea(const FamilyInstance* familyInstance) {
-    requireNonNull(familyInstance, kInstanceArgument);
-    return 0;
+    const Owner<StructuralSection> section = getStructuralSection(familyInstance);
+    return section ? section->getSectionArea() : 0;
 }
 
 double StructuralFramingUtils::getNominalWeight(const FamilyInstance* familyInstance) {
-    requireNonNull(familyInstance, kInstanceArgument);
-    return 0;
+    const Owner<StructuralSection> section = getStructuralSection(familyInstance);
+    return section ? section->getNominalWeight() : 0;
 }
 
 double StructuralFramingUtils::getPerimeter(const FamilyInstance* familyInstance) {

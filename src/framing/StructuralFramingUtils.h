@@ -10,6 +10,7 @@
 namespace brelm {
 class FamilyInstance;
 class Pick;
+class StructuralSection;
 }  // namespace brelm
 
 namespace trabeon {
@@ -39,6 +40,8 @@ public:
 
     // Of the instance's type; 0 where that has no section, or the section no such value.
 
+    /// The section of the member's type; empty when it has none.
+    static Owner<StructuralSection> getStructuralSection(const FamilyInstance* familyInstance);
     static double getSectionArea(const FamilyInstance* familyInstance);
     static double getNominalWeight(const FamilyInstance* familyInstance);
     static double getPerimeter(const FamilyInstance* familyInstance);

@@ -64,6 +64,8 @@ public:
     Owner<HostObjStructUserData> createStructVWallUserData() override;
 
     // Sections
+    Owner<StructuralSection> getStructuralSection(const ADocument* doc, ElementId id) override;
+    bool setStructuralSection(ADocument* doc, ElementId id, const StructuralSection* section) override;
     Err createStructuralSectionCell(FamilySymbol* symbol) override;
 
     // Grids and attachments

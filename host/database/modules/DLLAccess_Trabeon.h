@@ -24,6 +24,7 @@ class CurveLoop;
 class GCurve;
 class HostObjStructUserData;
 class Sketch;
+class StructuralSection;
 class WallFoundation;
 class Atom;
 struct XYZ;
@@ -110,6 +111,12 @@ public:
     virtual Owner<HostObjStructUserData> createStructVWallUserData() = 0;
 
     // Sections
+    /// Of a framing or column type, or of a member placed from one; empty when it cannot be had. Throws
+    /// `ArgumentException` for an id of anything else.
+    virtual Owner<StructuralSection> getStructuralSection(const ADocument* doc, ElementId id) = 0;
+    /// Chooses the section's shape for the type's family and writes the section into the type's parameters.
+    virtual bool setStructuralSection(ADocument* doc, ElementId id, const StructuralSection* section) = 0;
+    /// For a computed symbol, which keeps its recognised section there.
     virtual Err createStructuralSectionCell(FamilySymbol* symbol) = 0;
 
     // Grids and attachments

@@ -203,6 +203,13 @@ bool FamilySymbol::rebuildGeometry() {
     return true;
 }
 
+Owner<StructuralSection> FamilySymbol::getStructuralSection() const {
+    if (!DLLAccess_Trabeon::isLoaded()) {
+        return nullptr;
+    }
+    return DLLAccess_Trabeon::getInstance().getStructuralSection(&getDocument(), getId());
+}
+
 AString FamilySymbol::getName() const {
     return isSecondary() ? getPrimarySymbol().getName() : ElementType::getName();
 }

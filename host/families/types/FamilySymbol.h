@@ -5,6 +5,7 @@
 
 #include "database/ElementType.h"
 #include "database/regeneration/Atom.h"
+#include "families/sections/StructuralSection.h"
 #include "families/types/Family.h"
 
 namespace brelm {
@@ -54,6 +55,9 @@ public:
     Atom getLastGStepAtom() const { return getFirstGStepAtom(); }
     /// The step of that atom. False, keeping the old geometry, when the values make no solid.
     bool rebuildGeometry();
+
+    /// As the structural module reads or recognises it; empty without the module or when it cannot be had.
+    Owner<StructuralSection> getStructuralSection() const;
 
     AString getName() const override;
     AString getFamilyName() const override { return getSymbolFamily().getName(); }
