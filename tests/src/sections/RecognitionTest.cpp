@@ -36,3 +36,113 @@ TEST_F(Recognition, ARolledIIsMeasuredWithTheFilletsOfItsFineDetail) {
 
 }  // namespace
 }  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+using Code = StructuralSectionErrorCode;
+
+class Refusals : public SectionTest {
+protected:
+    Code recognise(FamilyDefinition family) {
+        family.parameters = {{"b", 0.5}, {"h", 1.0}, {"tf", 0.05}, {"tw", 0.03}};
+        return recogniseSection(project, addType(project, family)).code;
+    }
+};
+
+TEST_F(Refusals, VariantsOfTheIAreNoSection) {
+    EXPECT_EQ(recognise(profileFamily(MemberKind::Framing, "Rounded", {iLoop(0.04, 0.02)}, {iLoop(0.04, 0.02)})),
+              Code::MediumDetailShapeHasRounding);
+
+    ProfileLoop chamfered = iLoop(0, 0);
+    chamfered[2] = {0.25, -0.46};
+    chamfered.insert(chamfered.begin() + 3, ProfileCorner{0.24, -0.45});
+    EXPECT_EQ(recognise(profileFamily(MemberKind::Framing, "Chamfered", {iLoop(0, 0)}, {chamfered})),
+              Code::MediumAndFineDetailShapesAreInconsistent);
+
+    FamilyDefinition stiffened = iFamily(MemberKind::Framing, "Stiffened");
+    stiffened.geometry.solids.push_back(
+        {.profile = {rectangleLoop(0.5, 0.9)}, .axis = Axis::X, .start = 5, .end = 5.02});
+    EXPECT_EQ(recognise(stiffened), Code::ElementNotSupported);
+
+    FamilyDefinition sniped = iFamily(MemberKind::Framing, "Sniped");
+    for (FamilySolid& solid : sniped.geometry.solids) {
+        solid.cuts = {{{memberLength() + -0.5, 0, 0.5}, {1, 0, 1}}};
+    }
+    EXPECT_EQ(recognise(sniped), Code::ElementNotSupported);
+
+    ProfileLoop hexagon;
+    for (int corner = 0; corner < 6; ++corner) {
+        hexagon.push_back({0.2 * std::cos(corner * kPi / 3), 0.2 * std::sin(corner * kPi / 3)});
+    }
+    EXPECT_EQ(recognise(profileFamily(MemberKind::Column, "Hexagon", {hexagon})), Code::ShapeNotRecognized);
+}
+
+class Channels : public SectionTest {
+protected:
+    const Arr<SectionCorner> kSharp{{-0.15, -0.4}, {0.15, -0.4}, {0.15, -0.36}, {-0.12, -0.36},
+                                    {-0.12, 0.36}, {0.15, 0.36}, {0.15, 0.4},   {-0.15, 0.4}};
+
+    static Arr<SectionCorner> bent(double outer) {
+        return {{-0.15, -0.4, outer}, {0.15, -0.4},        {0.15, -0.38}, {-0.13, -0.38, 0.03},
+                {-0.13, 0.38, 0.03},  {0.15, 0.38},        {0.15, 0.4},   {-0.15, 0.4, outer}};
+    }
+    static Arr<SectionCorner> sharpened(Arr<SectionCorner> corners) {
+        for (SectionCorner& corner : corners) {
+            corner.fillet = 0;
+        }
+        return corners;
+    }
+};
+
+TEST_F(Channels, ASharpChannelIsPlacedByTheBackOfItsWeb) {
+    const ElementId centred = columnTypeOf("Centred", {loopOf(kSharp)});
+    const RecognisedSection recognised = recogniseSection(project, centred);
+    ASSERT_EQ(recognised.code, Code::Success);
+    const auto& u = as<StructuralSectionGeneralU>(recognised.section);
+    EXPECT_NEAR(u.getWidth(), 0.3, kExact);
+    EXPECT_NEAR(u.getHeight(), 0.8, kExact);
+    EXPECT_NEAR(u.getFlangeThickness(), 0.04, kExact);
+    EXPECT_NEAR(u.getWebThickness(), 0.03, kExact);
+    EXPECT_EQ(recognised.placement.getBasePoint(), SectionBasePoint::Left);
+
+    const struct {
+        const char* name;
+        Trf placed;
+        UV offset;
+        double rotation;
+    } kPlacements[]{
+        {"At the origin", {}, {-0.15, 0}, 0},
+        {"Shifted", Trf::translation({0.1, 0.2, 0}), {-0.05, 0.2}, 0},
+        {"Turned", Trf::rotation(kZAxis, kPi), {0.15, 0}, kPi},
+    };
+    for (const auto& placement : kPlacements) {
+        SCOPED_TRACE(placement.name);
+        const ElementId type = columnTypeOf(placement.name, {loopOf(kSharp, placement.placed)});
+        const std::optional<SectionPlacement> found = sectionPlacement(project, type);
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(found->offset.u, placement.offset.u, kExact);
+        EXPECT_NEAR(found->offset.v, placement.offset.v, kExact);
+        EXPECT_NEAR(found->rotation, placement.rotation, kExact);
+        EXPECT_FALSE(found->mirrored);
+        const auto& turned = as<StructuralSectionGeneralU>(sectionOf(project, type));
+        EXPECT_NEAR(turned.getWidth(), 0.3, kExact);
+        EXPECT_NEAR(turned.getWebThickness(), 0.03, kExact);
+    }
+}
+
+TEST_F(Channels, ABentChannelIsACProfileWhileItsBendsFollowTheWall) {
+    const ElementId bentType = columnTypeOf("Bent", {loopOf(sharpened(bent(0.05)))}, {loopOf(bent(0.05))});
+    const auto& c = as<StructuralSectionGeneralC>(sectionOf(project, bentType));
+    EXPECT_NEAR(c.getWallNominalThickness(), 0.02, kExact);
+    EXPECT_NEAR(c.getInnerFillet(), 0.03, 1e-6);
+    EXPECT_EQ(c.getLipLength(), 0);
+
+    const ElementId wrongBend = columnTypeOf("Wrong bend", {loopOf(sharpened(bent(0.06)))}, {loopOf(bent(0.06))});
+    expectDebugWarning("Where is the section ?");
+    EXPECT_EQ(recogniseSection(project, wrongBend).code, Code::Failure);
+    EXPECT_FALSE(sectionOf(project, wrongBend));
+}
+
+}  // namespace
+}  // namespace trabeon

@@ -1,0 +1,99 @@
+#include "SectionTest.h"
+
+namespace trabeon {
+namespace {
+
+using Code = StructuralSectionErrorCode;
+
+class Analyzers : public SectionTest {
+protected:
+    static Arr<SectionCorner> tubeHole(double bottomWall) {
+        return {{-0.175, -0.3 + bottomWall, 0.025},
+                {0.175, -0.3 + bottomWall, 0.025},
+                {0.175, 0.275, 0.025},
+                {-0.175, 0.275, 0.025}};
+    }
+    static Arr<SectionCorner> sharpened(Arr<SectionCorner> corners) {
+        for (SectionCorner& corner : corners) {
+            corner.fillet = 0;
+        }
+        return corners;
+    }
+    static ProfileLoop circle(double diameter, double shift = 0) {
+        return {{diameter / 2 + shift, 0, 0, kPi}, {-diameter / 2 + shift, 0, 0, kPi}};
+    }
+    /// The sigma 0.25 by 0.8 with a wall of 0.01, whose back runs 0.2 straight from the top and the bottom and then
+    /// 0.06 inward at 45 degrees. The corners of the flanges are rounded at fine detail.
+    static Arr<SectionCorner> sigma(double outer) {
+        const double inset = 0.01 * std::sqrt(2.0);
+        const double lowInner = 0.21 - inset;
+        const double midInner = 0.27 - inset;
+        Arr<SectionCorner> corners{
+            {0, 0, outer},         {0.25, 0},           {0.25, 0.01},         {0.01, 0.01, 0.015},
+            {0.01, lowInner},      {0.07, midInner},    {0.07, 0.8 - midInner}, {0.01, 0.8 - lowInner},
+            {0.01, 0.79, 0.015},   {0.25, 0.79},        {0.25, 0.8},          {0, 0.8, outer},
+            {0, 0.6},              {0.06, 0.54},        {0.06, 0.26},         {0, 0.2},
+        };
+        for (SectionCorner& corner : corners) {
+            corner.x -= 0.125;
+            corner.y -= 0.4;
+        }
+        return corners;
+    }
+};
+
+TEST_F(Analyzers, ATubeOfConstantWall) {
+    const Arr<SectionCorner> outer{{-0.2, -0.3, 0.05}, {0.2, -0.3, 0.05}, {0.2, 0.3, 0.05}, {-0.2, 0.3, 0.05}};
+    const ElementId tube = columnTypeOf("Tube", {loopOf(sharpened(outer)), loopOf(sharpened(tubeHole(0.025)))},
+                                        {loopOf(outer), loopOf(tubeHole(0.025))});
+    const auto& h = as<StructuralSectionGeneralH>(sectionOf(project, tube));
+    EXPECT_NEAR(h.getWidth(), 0.4, kExact);
+    EXPECT_NEAR(h.getHeight(), 0.6, kExact);
+    EXPECT_NEAR(h.getWallNominalThickness(), 0.025, kExact);
+    EXPECT_NEAR(h.getOuterFillet(), 0.05, 1e-6);
+    EXPECT_NEAR(h.getInnerFillet(), 0.025, 1e-6);
+
+    const ElementId thickBottom = columnTypeOf(
+        "Thick bottom", {loopOf(sharpened(outer)), loopOf(sharpened(tubeHole(0.03)))}, {loopOf(outer), loopOf(tubeHole(0.03))});
+    EXPECT_EQ(recogniseSection(project, thickBottom).code, Code::ShapeNotRecognized);
+}
+
+TEST_F(Analyzers, ARoundTubeAndABar) {
+    const ElementId tube = columnTypeOf("Round tube", {circle(0.5), circle(0.46)});
+    const auto& r = as<StructuralSectionGeneralR>(sectionOf(project, tube));
+    EXPECT_NEAR(r.getDiameter(), 0.5, 1e-6);
+    EXPECT_NEAR(r.getWallNominalThickness(), 0.02, 1e-6);
+
+    EXPECT_EQ(recogniseSection(project, columnTypeOf("Off centre", {circle(0.5), circle(0.46, 0.005)})).code,
+              Code::ShapeNotRecognized);
+    EXPECT_NEAR(as<StructuralSectionGeneralS>(sectionOf(project, columnTypeOf("Bar", {circle(0.3)}))).getDiameter(),
+                0.3, 1e-6);
+}
+
+TEST_F(Analyzers, ATeeIsMeasuredWhereTheRoundingsOfItsStemEnd) {
+    const Arr<SectionCorner> rounded{{-0.02, -0.25, 0.01}, {0.02, -0.25, 0.01}, {0.02, 0.2}, {0.2, 0.2},
+                                     {0.2, 0.25},          {-0.2, 0.25},        {-0.2, 0.2}, {-0.02, 0.2}};
+    const ElementId tee = columnTypeOf("Tee", {loopOf(sharpened(rounded))}, {loopOf(rounded)});
+    const auto& t = as<StructuralSectionGeneralT>(sectionOf(project, tee));
+    EXPECT_NEAR(t.getWebThickness(), 0.04, 1e-6);
+    EXPECT_NEAR(t.getWebThicknessLocation(), 0.01, 1e-6);
+    EXPECT_NEAR(t.getFlangeThickness(), 0.05, 1e-6);
+    EXPECT_NEAR(t.getTopWebFillet(), 0.01, 1e-6);
+    EXPECT_EQ(recogniseSection(project, tee).placement.getBasePoint(), SectionBasePoint::Top);
+}
+
+TEST_F(Analyzers, ASigmaProfileFollowsTheBendRule) {
+    const ElementId type = columnTypeOf("Sigma", {loopOf(sharpened(sigma(0.025)))}, {loopOf(sigma(0.025))});
+    const auto& s = as<StructuralSectionSigmaProfile>(sectionOf(project, type));
+    EXPECT_NEAR(s.getBendWidth(), 0.06, 1e-6);
+    EXPECT_NEAR(s.getTopBendLength(), 0.2, 1e-6);
+    EXPECT_NEAR(s.getMiddleBendLength(), 0.288284, 1e-6);
+    EXPECT_NEAR(s.getWallNominalThickness(), 0.01, 1e-6);
+    EXPECT_NEAR(s.getInnerFillet(), 0.015, 1e-6);
+
+    const ElementId wrongBend = columnTypeOf("Wrong sigma", {loopOf(sharpened(sigma(0.03)))}, {loopOf(sigma(0.03))});
+    EXPECT_EQ(recogniseSection(project, wrongBend).code, Code::ShapeNotRecognized);
+}
+
+}  // namespace
+}  // namespace trabeon
