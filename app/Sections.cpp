@@ -43,7 +43,7 @@ std::optional<SectionPlacement> sectionPlacement(const Project& project, Element
 }
 
 std::pair<StructuralSectionErrorCode, StructuralElementDefinitionData> definitionDataOf(const Project& project,
-                                                                                         ElementId memberId) {
+                                                                                        ElementId memberId) {
     StructuralElementDefinitionData data;
     const StructuralSectionErrorCode code =
         StructuralSectionUtils::getStructuralElementDefinitionData(&project.document(), memberId, &data);

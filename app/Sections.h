@@ -35,6 +35,6 @@ std::optional<SectionPlacement> sectionPlacement(const Project& project, Element
 
 /// The member as steel connections see it.
 std::pair<StructuralSectionErrorCode, StructuralElementDefinitionData> definitionDataOf(const Project& project,
-                                                                                         ElementId memberId);
+                                                                                        ElementId memberId);
 
 }  // namespace trabeon

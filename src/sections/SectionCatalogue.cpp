@@ -42,14 +42,10 @@ const SectionParamRow kBoltDiameter{"m_boltDiameter", ParamId::sectionBoltDiamet
 const SectionParamRow kBoltSpacingTwoRows{"m_boltSpacingTwoRows", ParamId::sectionBoltSpacingTwoRows};
 const SectionParamRow kBoltSpacingBetweenRows{"m_boltSpacingBetweenRows", ParamId::sectionBoltSpacingBetweenRows};
 const SectionParamRow kBoltSpacingWeb{"m_boltSpacingWeb", ParamId::sectionBoltSpacingWeb};
-const SectionParamRow kBoltSpacing1LongerFlange{"m_boltSpacing1LongerFlange",
-                                                ParamId::sectionBoltSpacing1LongerFlange};
-const SectionParamRow kBoltSpacing2LongerFlange{"m_boltSpacing2LongerFlange",
-                                                ParamId::sectionBoltSpacing2LongerFlange};
-const SectionParamRow kBoltSpacingShorterFlange{"m_boltSpacingShorterFlange",
-                                                ParamId::sectionBoltSpacingShorterFlange};
-const SectionParamRow kBoltDiameterLongerFlange{"m_boltDiameterLongerFlange",
-                                                ParamId::sectionBoltDiameterLongerFlange};
+const SectionParamRow kBoltSpacing1LongerFlange{"m_boltSpacing1LongerFlange", ParamId::sectionBoltSpacing1LongerFlange};
+const SectionParamRow kBoltSpacing2LongerFlange{"m_boltSpacing2LongerFlange", ParamId::sectionBoltSpacing2LongerFlange};
+const SectionParamRow kBoltSpacingShorterFlange{"m_boltSpacingShorterFlange", ParamId::sectionBoltSpacingShorterFlange};
+const SectionParamRow kBoltDiameterLongerFlange{"m_boltDiameterLongerFlange", ParamId::sectionBoltDiameterLongerFlange};
 const SectionParamRow kBoltDiameterShorterFlange{"m_boltDiameterShorterFlange",
                                                  ParamId::sectionBoltDiameterShorterFlange};
 const SectionParamRow kLipLength{"m_lipLength", ParamId::sectionLipLength};
@@ -72,13 +68,20 @@ const SectionParamRow kSlopedWebAngle{"m_slopedWebAngle", ParamId::sectionSloped
 const std::array kCentroid{kCentroidHorizontal, kCentroidVertical};
 
 const std::array kAnalysisParamIds{
-    ParamId::sectionPrincipalAxesAngle,        ParamId::sectionArea,
-    ParamId::sectionPerimeter,                 ParamId::sectionNominalWeight,
-    ParamId::sectionMomentOfInertiaStrongAxis, ParamId::sectionMomentOfInertiaWeakAxis,
-    ParamId::sectionElasticModulusStrongAxis,  ParamId::sectionElasticModulusWeakAxis,
-    ParamId::sectionPlasticModulusStrongAxis,  ParamId::sectionPlasticModulusWeakAxis,
-    ParamId::sectionTorsionalMomentOfInertia,  ParamId::sectionTorsionalModulus,
-    ParamId::sectionWarpingConstant,           ParamId::sectionShearAreaStrongAxis,
+    ParamId::sectionPrincipalAxesAngle,
+    ParamId::sectionArea,
+    ParamId::sectionPerimeter,
+    ParamId::sectionNominalWeight,
+    ParamId::sectionMomentOfInertiaStrongAxis,
+    ParamId::sectionMomentOfInertiaWeakAxis,
+    ParamId::sectionElasticModulusStrongAxis,
+    ParamId::sectionElasticModulusWeakAxis,
+    ParamId::sectionPlasticModulusStrongAxis,
+    ParamId::sectionPlasticModulusWeakAxis,
+    ParamId::sectionTorsionalMomentOfInertia,
+    ParamId::sectionTorsionalModulus,
+    ParamId::sectionWarpingConstant,
+    ParamId::sectionShearAreaStrongAxis,
     ParamId::sectionShearAreaWeakAxis,
 };
 
@@ -123,7 +126,7 @@ const ARuntimeClass& classOf() {
 
 const Arr<SectionParamRow> kColdFormed{kWidth, kHeight, kWallNominal, kWallDesign, kInnerFillet};
 const Arr<SectionParamRow> kRolledParallel{kWidth, kHeight, kFlangeThickness, kWebThickness, kWebFillet};
-const Arr<SectionParamRow> kRolledSloped{kWidth,         kHeight,    kFlangeThickness, kFlangeThicknessLocation,
+const Arr<SectionParamRow> kRolledSloped{kWidth,        kHeight,    kFlangeThickness, kFlangeThicknessLocation,
                                          kWebThickness, kWebFillet, kFlangeFillet};
 const Arr<SectionParamRow> kParallelExtras{kClearWebHeight, kFlangeToeOfFillet, kWebToeOfFillet, kBoltSpacing,
                                            kBoltDiameter};
@@ -133,10 +136,16 @@ const Arr<SectionParamRow> kRectangle{kWidth, kHeight};
 
 const Arr<CertifiedShapeRow>& shapeRows() {
     static const Arr<CertifiedShapeRow> rows{
-        {Shape::RectangleParameterized, General::GeneralF, classOf<StructuralSectionRectangleParameterized>(),
-         kRectangle, {}},
-        {Shape::PipeStandard, General::GeneralR, classOf<StructuralSectionPipeStandard>(),
-         {kDiameter, kWallNominal, kWallDesign}, {}},
+        {Shape::RectangleParameterized,
+         General::GeneralF,
+         classOf<StructuralSectionRectangleParameterized>(),
+         kRectangle,
+         {}},
+        {Shape::PipeStandard,
+         General::GeneralR,
+         classOf<StructuralSectionPipeStandard>(),
+         {kDiameter, kWallNominal, kWallDesign},
+         {}},
         {Shape::IParallelFlange, General::GeneralI, classOf<StructuralSectionIParallelFlange>(), kRolledParallel,
          kParallelExtras},
         {Shape::ISlopedFlange, General::GeneralI, classOf<StructuralSectionISlopedFlange>(), kRolledSloped,
@@ -164,16 +173,23 @@ const Arr<CertifiedShapeRow>& shapeRows() {
          classOf<StructuralSectionRectangleHSS>(),
          {kWidth, kHeight, kWallNominal, kWallDesign, kInnerFillet, kOuterFillet},
          {}},
-        {Shape::RoundHSS, General::GeneralR, classOf<StructuralSectionRoundHSS>(),
-         {kDiameter, kWallNominal, kWallDesign}, {}},
+        {Shape::RoundHSS,
+         General::GeneralR,
+         classOf<StructuralSectionRoundHSS>(),
+         {kDiameter, kWallNominal, kWallDesign},
+         {}},
         {Shape::IWelded,
          General::NotDefined,
          classOf<StructuralSectionIWelded>(),
          {kWidth, kHeight, kTopFlangeThickness, kTopFlangeWidth, kBottomFlangeThickness, kBottomFlangeWidth,
           kWebThickness, kWebHeight},
          {}},
-        {Shape::ISplitParallelFlange, General::GeneralT, classOf<StructuralSectionISplitParallelFlange>(),
-         kRolledParallel, {}, kParallelExtras},
+        {Shape::ISplitParallelFlange,
+         General::GeneralT,
+         classOf<StructuralSectionISplitParallelFlange>(),
+         kRolledParallel,
+         {},
+         kParallelExtras},
         {Shape::ISplitSlopedFlange,
          General::GeneralT,
          classOf<StructuralSectionISplitSlopedFlange>(),
@@ -183,38 +199,63 @@ const Arr<CertifiedShapeRow>& shapeRows() {
         {Shape::StructuralTees,
          General::GeneralT,
          classOf<StructuralSectionStructuralTees>(),
-         {kWidth, kHeight, kFlangeThickness, kFlangeThicknessLocation, kWebThickness, kWebThicknessLocation,
-          kWebFillet, kFlangeFillet},
+         {kWidth, kHeight, kFlangeThickness, kFlangeThicknessLocation, kWebThickness, kWebThicknessLocation, kWebFillet,
+          kFlangeFillet},
          {kBoltSpacing, kBoltSpacingWeb, kBoltDiameter, kSlopedFlangeAngle, kSlopedWebAngle, kTopWebFillet}},
         {Shape::CProfile, General::GeneralC, classOf<StructuralSectionCProfile>(), kColdFormed, {}},
-        {Shape::CProfileWithLips, General::GeneralC, classOf<StructuralSectionCProfileWithLips>(), kColdFormed,
+        {Shape::CProfileWithLips,
+         General::GeneralC,
+         classOf<StructuralSectionCProfileWithLips>(),
+         kColdFormed,
          {kLipLength}},
-        {Shape::CProfileWithFold, General::GeneralCEx, classOf<StructuralSectionCProfileWithFold>(), kColdFormed,
+        {Shape::CProfileWithFold,
+         General::GeneralCEx,
+         classOf<StructuralSectionCProfileWithFold>(),
+         kColdFormed,
          {kLipLength, kFoldLength}},
         {Shape::LProfile, General::GeneralLA, classOf<StructuralSectionLProfile>(), kColdFormed, {}},
-        {Shape::LProfileWithLips, General::GeneralLA, classOf<StructuralSectionLProfileWithLips>(), kColdFormed,
+        {Shape::LProfileWithLips,
+         General::GeneralLA,
+         classOf<StructuralSectionLProfileWithLips>(),
+         kColdFormed,
          {kLipLength}},
-        {Shape::ZProfile, General::GeneralLZ, classOf<StructuralSectionZProfile>(), kColdFormed,
-         {kBottomFlangeLength}},
-        {Shape::ZProfileWithLips, General::GeneralLZ, classOf<StructuralSectionZProfileWithLips>(), kColdFormed,
+        {Shape::ZProfile, General::GeneralLZ, classOf<StructuralSectionZProfile>(), kColdFormed, {kBottomFlangeLength}},
+        {Shape::ZProfileWithLips,
+         General::GeneralLZ,
+         classOf<StructuralSectionZProfileWithLips>(),
+         kColdFormed,
          {kBottomFlangeLength, kLipLength}},
-        {Shape::SigmaProfile, General::NotDefined, classOf<StructuralSectionSigmaProfile>(), kColdFormed,
+        {Shape::SigmaProfile,
+         General::NotDefined,
+         classOf<StructuralSectionSigmaProfile>(),
+         kColdFormed,
          {kBendWidth, kMiddleBendLength, kTopBendLength}},
-        {Shape::SigmaProfileWithLips, General::NotDefined, classOf<StructuralSectionSigmaProfileWithLips>(),
-         kColdFormed, {kBendWidth, kMiddleBendLength, kTopBendLength, kLipLength}},
-        {Shape::SigmaProfileWithFold, General::NotDefined, classOf<StructuralSectionSigmaProfileWithFold>(),
-         kColdFormed, {kBendWidth, kMiddleBendLength, kTopBendLength, kLipLength, kFoldWidth}},
+        {Shape::SigmaProfileWithLips,
+         General::NotDefined,
+         classOf<StructuralSectionSigmaProfileWithLips>(),
+         kColdFormed,
+         {kBendWidth, kMiddleBendLength, kTopBendLength, kLipLength}},
+        {Shape::SigmaProfileWithFold,
+         General::NotDefined,
+         classOf<StructuralSectionSigmaProfileWithFold>(),
+         kColdFormed,
+         {kBendWidth, kMiddleBendLength, kTopBendLength, kLipLength, kFoldWidth}},
         {Shape::UserDefined, General::NotDefined, classOf<StructuralSectionUserDefined>(), kRectangle, {}},
-        {Shape::ConcreteRectangle, General::NotDefined, classOf<StructuralSectionConcreteRectangle>(), kRectangle,
-         {}},
+        {Shape::ConcreteRectangle, General::NotDefined, classOf<StructuralSectionConcreteRectangle>(), kRectangle, {}},
         {Shape::ConcreteRectangleCut,
          General::NotDefined,
          classOf<StructuralSectionConcreteRectangleCut>(),
          kRectangle,
          {kTopCutWidth, kTopCutHeight, kBottomCutWidth, kBottomCutHeight}},
-        {Shape::ConcreteT, General::NotDefined, classOf<StructuralSectionConcreteT>(), kRectangle,
+        {Shape::ConcreteT,
+         General::NotDefined,
+         classOf<StructuralSectionConcreteT>(),
+         kRectangle,
          {kCantileverLength, kCantileverHeight}},
-        {Shape::ConcreteCross, General::NotDefined, classOf<StructuralSectionConcreteCross>(), kRectangle,
+        {Shape::ConcreteCross,
+         General::NotDefined,
+         classOf<StructuralSectionConcreteCross>(),
+         kRectangle,
          {kCantileverLength, kCantileverHeight}},
         {Shape::ConcreteRound, General::NotDefined, classOf<StructuralSectionConcreteRound>(), {kDiameter}, {}},
     };
@@ -222,11 +263,12 @@ const Arr<CertifiedShapeRow>& shapeRows() {
 }
 
 const Arr<GeneralShapeRow>& generalRows() {
-    const Arr<SectionParamRow> rolled{kWidth,         kHeight,           kFlangeThickness,   kFlangeThicknessLocation,
-                                      kWebThickness,  kWebFillet,        kFlangeFillet,      kCentroidHorizontal,
-                                      kCentroidVertical, kFlangeToeOfFillet, kWebToeOfFillet, kSlopedFlangeAngle};
-    const Arr<SectionParamRow> coldFormed{kWidth,       kHeight,           kWallNominal,      kWallDesign,
-                                          kInnerFillet, kCentroidHorizontal, kCentroidVertical, kLipLength};
+    const Arr<SectionParamRow> rolled{
+        kWidth,          kHeight,           kFlangeThickness,    kFlangeThicknessLocation, kWebThickness,
+        kWebFillet,      kFlangeFillet,     kCentroidHorizontal, kCentroidVertical,        kFlangeToeOfFillet,
+        kWebToeOfFillet, kSlopedFlangeAngle};
+    const Arr<SectionParamRow> coldFormed{
+        kWidth, kHeight, kWallNominal, kWallDesign, kInnerFillet, kCentroidHorizontal, kCentroidVertical, kLipLength};
     static const Arr<GeneralShapeRow> rows{
         {General::GeneralI, classOf<StructuralSectionGeneralI>(), rolled},
         {General::GeneralC, classOf<StructuralSectionGeneralC>(), coldFormed},
@@ -238,9 +280,8 @@ const Arr<GeneralShapeRow>& generalRows() {
           kCentroidHorizontal, kCentroidVertical}},
         {General::GeneralT,
          classOf<StructuralSectionGeneralT>(),
-         {kWidth, kHeight, kFlangeThickness, kFlangeThicknessLocation, kWebThickness, kWebThicknessLocation,
-          kWebFillet, kFlangeFillet, kCentroidHorizontal, kCentroidVertical, kSlopedFlangeAngle, kSlopedWebAngle,
-          kTopWebFillet}},
+         {kWidth, kHeight, kFlangeThickness, kFlangeThicknessLocation, kWebThickness, kWebThicknessLocation, kWebFillet,
+          kFlangeFillet, kCentroidHorizontal, kCentroidVertical, kSlopedFlangeAngle, kSlopedWebAngle, kTopWebFillet}},
         {General::GeneralH,
          classOf<StructuralSectionGeneralH>(),
          {kWidth, kHeight, kWallNominal, kWallDesign, kInnerFillet, kOuterFillet, kCentroidHorizontal,

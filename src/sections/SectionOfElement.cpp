@@ -110,8 +110,7 @@ double offsetAlong(const XYZ& direction, const XYZ& centerStart, const XYZ& defi
 
 }  // namespace
 
-Owner<StructuralSection> StructuralSectionUtils::getStructuralSection_(const ADocument* document,
-                                                                       ElementId elementId) {
+Owner<StructuralSection> StructuralSectionUtils::getStructuralSection_(const ADocument* document, ElementId elementId) {
     const auto owners = resolveOwners(*document, elementId);
     if (const auto* unresolved = std::get_if<Unresolved>(&owners)) {
         switch (*unresolved) {
@@ -128,8 +127,8 @@ Owner<StructuralSection> StructuralSectionUtils::getStructuralSection_(const ADo
     return findSection(*found.symbol, hasCertifiedStructuralSection(found.family)).section;
 }
 
-bool StructuralSectionUtils::getStructuralSectionTransform_(const ADocument* document, ElementId elementId,
-                                                            UV* offset, bool* mirrored, double* rotation) {
+bool StructuralSectionUtils::getStructuralSectionTransform_(const ADocument* document, ElementId elementId, UV* offset,
+                                                            bool* mirrored, double* rotation) {
     const auto owners = resolveOwners(*document, elementId);
     const auto* found = std::get_if<SectionOwners>(&owners);
     if (!found) {
@@ -158,8 +157,7 @@ StructuralSectionErrorCode StructuralSectionUtils::getStructuralElementDefinitio
         return found.code;
     }
     const bool certified = found.certified;
-    const bool tee =
-        certified && found.section->getStructuralSectionShape() == StructuralSectionShape::StructuralTees;
+    const bool tee = certified && found.section->getStructuralSectionShape() == StructuralSectionShape::StructuralTees;
 
     Owner<GCurve> definition = GeomPosUtil::getDefinitionCurve(*instance);
     Owner<GCurve> center = GeomPosUtil::computeExtendedInsertionCurve(*instance);
@@ -184,7 +182,8 @@ StructuralSectionErrorCode StructuralSectionUtils::getStructuralElementDefinitio
         }
         const StructuralSectionGeneralShape general = found.section->getStructuralSectionGeneralShape();
         if (instance->getCategoryId() == CategoryId::structuralColumns &&
-            (general == StructuralSectionGeneralShape::GeneralLA || general == StructuralSectionGeneralShape::GeneralW)) {
+            (general == StructuralSectionGeneralShape::GeneralLA ||
+             general == StructuralSectionGeneralShape::GeneralW)) {
             mirrored = !mirrored;
             if (!mirrored) {
                 z = -z;

@@ -127,8 +127,9 @@ const PersistentClass<ParamDefStructuralSectionShape, ParamDefBrowseEdit> ParamD
 AString ParamDefStructuralSectionShape::formatStringImpl(const ADocument& /*doc*/, const ParameterValue& value) const {
     const auto shape = static_cast<StructuralSectionShape>(value.asInteger());
     if (shape == StructuralSectionShape::Invalid) {
-        dbgWarn("Wrong value assigned. Invalid value should not ever be assigned nor serialized. Find how it happen "
-                "and fix code there");
+        dbgWarn(
+            "Wrong value assigned. Invalid value should not ever be assigned nor serialized. Find how it happen "
+            "and fix code there");
         return loadString("String_Generated_Enum_StructuralSectionShape_Invalid");
     }
     return getStructuralSectionShapeText(shape);

@@ -21,8 +21,7 @@ bool setSectionDoubleParam(Element* element, ElementId paramId, const double* va
     if (!element || !value) {
         return false;
     }
-    if (s_fillMode > 0 &&
-        (std::abs(*value) <= 1e-9 || element->getParameterValue(paramId).isDouble())) {
+    if (s_fillMode > 0 && (std::abs(*value) <= 1e-9 || element->getParameterValue(paramId).isDouble())) {
         return false;
     }
     return element->setParameterValue(paramId, *value) == Err::Ok;
@@ -40,19 +39,26 @@ bool writeRows(Element& type, std::span<const SectionParamRow> rows, const Struc
 
 bool writeProperties(Element& type, const StructuralSection& section) {
     const std::array properties{
-        section.getPrincipalAxesAngle(),        section.getSectionArea(),
-        section.getPerimeter(),                 section.getNominalWeight(),
-        section.getMomentOfInertiaStrongAxis(), section.getMomentOfInertiaWeakAxis(),
-        section.getElasticModulusStrongAxis(),  section.getElasticModulusWeakAxis(),
-        section.getPlasticModulusStrongAxis(),  section.getPlasticModulusWeakAxis(),
-        section.getTorsionalMomentOfInertia(),  section.getTorsionalModulus(),
-        section.getWarpingConstant(),           section.getShearAreaStrongAxis(),
+        section.getPrincipalAxesAngle(),
+        section.getSectionArea(),
+        section.getPerimeter(),
+        section.getNominalWeight(),
+        section.getMomentOfInertiaStrongAxis(),
+        section.getMomentOfInertiaWeakAxis(),
+        section.getElasticModulusStrongAxis(),
+        section.getElasticModulusWeakAxis(),
+        section.getPlasticModulusStrongAxis(),
+        section.getPlasticModulusWeakAxis(),
+        section.getTorsionalMomentOfInertia(),
+        section.getTorsionalModulus(),
+        section.getWarpingConstant(),
+        section.getShearAreaStrongAxis(),
         section.getShearAreaWeakAxis(),
     };
     bool written = true;
     for (std::size_t index = 0; index < properties.size(); ++index) {
-        written = setSectionDoubleParam(&type, SectionCatalogue::analysisParamIds()[index], &properties[index]) &&
-                  written;
+        written =
+            setSectionDoubleParam(&type, SectionCatalogue::analysisParamIds()[index], &properties[index]) && written;
     }
     return written;
 }

@@ -25,8 +25,7 @@ namespace {
 /// Recognises the symbol's section once its solids are settled.
 class StructuralSectionAnalyzeRegenStep : public RegenStep {
 public:
-    explicit StructuralSectionAnalyzeRegenStep(ElementId symbolId)
-        : RegenStep(AtomKind::sectionAnalysis, symbolId) {}
+    explicit StructuralSectionAnalyzeRegenStep(ElementId symbolId) : RegenStep(AtomKind::sectionAnalysis, symbolId) {}
 
     void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
         if (dynamic_cast<const FamilySymbol*>(doc.getElement(getElementId()))) {

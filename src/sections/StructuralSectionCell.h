@@ -23,7 +23,9 @@ public:
     /// Recognises the section again. For the cell's step.
     bool analyzeSection();
 
-    const ARuntimeClass* getUniqueCellClassVirtual() const override { return &ARuntimeClass::of<StructuralSectionCell>(); }
+    const ARuntimeClass* getUniqueCellClassVirtual() const override {
+        return &ARuntimeClass::of<StructuralSectionCell>();
+    }
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
 

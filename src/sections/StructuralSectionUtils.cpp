@@ -71,14 +71,13 @@ bool StructuralSectionUtils::fillStructuralSectionDefinition(FamilyInstance* fam
     return fillStructuralSectionDefinition_(famInst);
 }
 
-Owner<StructuralSection> StructuralSectionUtils::getStructuralSection(const ADocument* document,
-                                                                      ElementId elementId) {
+Owner<StructuralSection> StructuralSectionUtils::getStructuralSection(const ADocument* document, ElementId elementId) {
     requireNonNull(document, "document");
     return publicEntry([&] { return getStructuralSection_(document, elementId); });
 }
 
-bool StructuralSectionUtils::getStructuralSectionTransform(const ADocument* document, ElementId elementId,
-                                                           UV* offset, bool* mirrored, double* rotation) {
+bool StructuralSectionUtils::getStructuralSectionTransform(const ADocument* document, ElementId elementId, UV* offset,
+                                                           bool* mirrored, double* rotation) {
     requireNonNull(document, "document");
     requireNonNull(offset, "offset");
     requireNonNull(mirrored, "mirrored");

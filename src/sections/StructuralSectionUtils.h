@@ -47,8 +47,7 @@ public:
     /// Where the section lies in the family. False, leaving the outputs reset, when it cannot be had.
     static bool getStructuralSectionTransform(const ADocument* document, ElementId elementId, UV* offset,
                                               bool* mirrored, double* rotation);
-    static StructuralSectionErrorCode getStructuralElementDefinitionData(const ADocument* document,
-                                                                         ElementId elementId,
+    static StructuralSectionErrorCode getStructuralElementDefinitionData(const ADocument* document, ElementId elementId,
                                                                          StructuralElementDefinitionData* data);
 
 private:

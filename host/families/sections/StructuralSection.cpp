@@ -56,9 +56,9 @@ constexpr std::array<ShapeNaming, kLastStructuralSectionShape + 2> kShapeNames{{
     {"ConcreteRound", "Concrete Round"},
 }};
 
-constexpr std::array<const char*, 13> kGeneralShapeNames{"NotDefined", "GeneralI", "GeneralC",  "GeneralU", "GeneralLA",
-                                                         "GeneralW",   "GeneralT", "GeneralH",  "GeneralS", "GeneralR",
-                                                         "GeneralF",   "GeneralCEx", "GeneralLZ"};
+constexpr std::array<const char*, 13> kGeneralShapeNames{
+    "NotDefined", "GeneralI", "GeneralC", "GeneralU", "GeneralLA",  "GeneralW", "GeneralT",
+    "GeneralH",   "GeneralS", "GeneralR", "GeneralF", "GeneralCEx", "GeneralLZ"};
 
 const ShapeNaming* findShapeNaming(StructuralSectionShape shape) {
     const int value = static_cast<int>(shape);
@@ -88,11 +88,21 @@ StructuralSectionAnalysisParams::StructuralSectionAnalysisParams(
     double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis,
     double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
     double shearAreaWeakAxis)
-    : m_values{principalAxesAngle,       sectionArea,           perimeter,
-               nominalWeight,            momentOfInertiaStrongAxis, momentOfInertiaWeakAxis,
-               elasticModulusStrongAxis, elasticModulusWeakAxis,    plasticModulusStrongAxis,
-               plasticModulusWeakAxis,   torsionalMomentOfInertia,  torsionalModulus,
-               warpingConstant,          shearAreaStrongAxis,       shearAreaWeakAxis} {}
+    : m_values{principalAxesAngle,
+               sectionArea,
+               perimeter,
+               nominalWeight,
+               momentOfInertiaStrongAxis,
+               momentOfInertiaWeakAxis,
+               elasticModulusStrongAxis,
+               elasticModulusWeakAxis,
+               plasticModulusStrongAxis,
+               plasticModulusWeakAxis,
+               torsionalMomentOfInertia,
+               torsionalModulus,
+               warpingConstant,
+               shearAreaStrongAxis,
+               shearAreaWeakAxis} {}
 
 StructuralSection::StructuralSection(const StructuralSectionAnalysisParams* params) {
     if (params) {

@@ -16,19 +16,19 @@ constexpr ShapePatternSegment kLWithLipsPattern[]{
     {1, 0, 2}, {0, 1}, {-1, 0}, {0, -1, 1}, {-1, 0, 1}, {0, 1, 1}, {1, 0}, {0, 1}, {-1, 0, 2}, {0, -1, 2},
 };
 constexpr ShapePatternSegment kCWithLipsPattern[]{
-    {1, 0, 2}, {0, 1},     {-1, 0}, {0, -1, 1}, {-1, 0, 1}, {0, 1, 1},
-    {1, 0, 1}, {0, -1},    {1, 0},  {0, 1, 2},  {-1, 0, 2}, {0, -1, 2},
+    {1, 0, 2}, {0, 1},  {-1, 0}, {0, -1, 1}, {-1, 0, 1}, {0, 1, 1},
+    {1, 0, 1}, {0, -1}, {1, 0},  {0, 1, 2},  {-1, 0, 2}, {0, -1, 2},
 };
 constexpr ShapePatternSegment kCWithFoldPattern[]{
-    {1, 0, 2},  {0, 1, 2},  {-1, 0},    {0, -1},    {1, 0, 1},  {0, -1, 1}, {-1, 0, 1}, {0, 1, 1},
-    {1, 0, 1},  {0, -1, 1}, {-1, 0},    {0, -1},    {1, 0, 2},  {0, 1, 2},  {-1, 0, 2}, {0, -1, 2},
+    {1, 0, 2}, {0, 1, 2},  {-1, 0}, {0, -1}, {1, 0, 1}, {0, -1, 1}, {-1, 0, 1}, {0, 1, 1},
+    {1, 0, 1}, {0, -1, 1}, {-1, 0}, {0, -1}, {1, 0, 2}, {0, 1, 2},  {-1, 0, 2}, {0, -1, 2},
 };
 constexpr ShapePatternSegment kZPattern[]{
     {1, 0, 2}, {0, 1, 1}, {1, 0}, {0, 1}, {-1, 0, 2}, {0, -1, 1}, {-1, 0}, {0, -1},
 };
 constexpr ShapePatternSegment kZWithLipsPattern[]{
-    {1, 0, 2},  {0, 1, 1},  {1, 0, 1}, {0, -1}, {1, 0},  {0, 1, 2},
-    {-1, 0, 2}, {0, -1, 1}, {-1, 0, 1}, {0, 1}, {-1, 0}, {0, -1, 2},
+    {1, 0, 2},  {0, 1, 1},  {1, 0, 1},  {0, -1}, {1, 0},  {0, 1, 2},
+    {-1, 0, 2}, {0, -1, 1}, {-1, 0, 1}, {0, 1},  {-1, 0}, {0, -1, 2},
 };
 constexpr ShapePatternSegment kSigmaPattern[]{
     {1, 0},
@@ -244,8 +244,8 @@ bool SectionTypeAnalyzer_ZwithLips::fillSectionDimensions_(Section& sec, Section
     const double thickness = at.x(10) - at.x(11);
     const double bottomFlange = at.y(9) - at.y(0);
     const double web = at.x(2) - at.x(8);
-    if (!agree(thickness, bottomFlange) || !agree(at.x(5) - at.x(4), bottomFlange) ||
-        !agree(at.x(5) - at.x(4), web) || !agree(at.y(6) - at.y(3), web)) {
+    if (!agree(thickness, bottomFlange) || !agree(at.x(5) - at.x(4), bottomFlange) || !agree(at.x(5) - at.x(4), web) ||
+        !agree(at.y(6) - at.y(3), web)) {
         return false;
     }
     at.slot(4) = thickness;
@@ -289,8 +289,8 @@ Owner<StructuralSection> SectionTypeAnalyzer_Sigma::createStructuralSection_(con
     const auto& s = dim.slots;
     const auto& p = kNoProperties;
     return std::make_unique<StructuralSectionSigmaProfile>(s[11], s[0], s[4], 0, dim.getRadius(1), 0, 0, p[0], p[1],
-                                                           p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10],
-                                                           p[11], p[12], p[13], p[14], s[19], s[10], s[9]);
+                                                           p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11],
+                                                           p[12], p[13], p[14], s[19], s[10], s[9]);
 }
 
 void SectionTypeAnalyzer_SigmaWithLips::fillShapePattern_(SectionPattern& pattern) const {
@@ -328,8 +328,8 @@ Owner<StructuralSection> SectionTypeAnalyzer_SigmaWithLips::createStructuralSect
     const auto& s = dim.slots;
     const auto& p = kNoProperties;
     return std::make_unique<StructuralSectionSigmaProfileWithLips>(
-        s[11], s[0], s[4], 0, dim.getRadius(1), 0, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
-        p[10], p[11], p[12], p[13], p[14], s[5], s[19], s[10], s[9]);
+        s[11], s[0], s[4], 0, dim.getRadius(1), 0, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10],
+        p[11], p[12], p[13], p[14], s[5], s[19], s[10], s[9]);
 }
 
 void SectionTypeAnalyzer_SigmaWithFold::fillShapePattern_(SectionPattern& pattern) const {
@@ -372,8 +372,8 @@ Owner<StructuralSection> SectionTypeAnalyzer_SigmaWithFold::createStructuralSect
     const auto& s = dim.slots;
     const auto& p = kNoProperties;
     return std::make_unique<StructuralSectionSigmaProfileWithFold>(
-        s[11], s[0], s[4], 0, dim.getRadius(1), 0, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
-        p[10], p[11], p[12], p[13], p[14], s[15], s[5], s[19], s[10], s[9]);
+        s[11], s[0], s[4], 0, dim.getRadius(1), 0, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10],
+        p[11], p[12], p[13], p[14], s[15], s[5], s[19], s[10], s[9]);
 }
 
 }  // namespace trabeon

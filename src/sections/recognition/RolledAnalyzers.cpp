@@ -13,8 +13,8 @@ namespace {
 
 // Each segment: its direction, then its radius group and its angle group, -1 for none.
 constexpr ShapePatternSegment kIPattern[]{
-    {1, 0},         {0, 1, 2},  {-1, 0, 1, 1}, {0, 1, 1},   {1, 0, 2, 1}, {0, 1},
-    {-1, 0},        {0, -1, 2}, {1, 0, 1, 1},  {0, -1, 1},  {-1, 0, 2, 1}, {0, -1},
+    {1, 0},  {0, 1, 2},  {-1, 0, 1, 1}, {0, 1, 1},  {1, 0, 2, 1},  {0, 1},
+    {-1, 0}, {0, -1, 2}, {1, 0, 1, 1},  {0, -1, 1}, {-1, 0, 2, 1}, {0, -1},
 };
 constexpr ShapePatternSegment kCPattern[]{
     {1, 0}, {0, 1, 2}, {-1, 0, 1, 1}, {0, 1, 1}, {1, 0, 2, 1}, {0, 1}, {-1, 0, 3}, {0, -1, 3},
@@ -61,8 +61,8 @@ bool SectionTypeAnalyzer_I::fillSectionDimensions_(Section& sec, SectionDimensio
     const double tx = at.W() / 500;
     const double ty = at.H() / 500;
     const bool flangesLineUp = agree(at.x(0), at.x(8), tx) && agree(at.x(1), at.x(6), tx);
-    const bool webCentred = agree(at.x(10) - at.x(11), at.x(2) - at.x(3), tx) &&
-                            agree(at.x(9) - at.x(8), at.x(5) - at.x(4), tx);
+    const bool webCentred =
+        agree(at.x(10) - at.x(11), at.x(2) - at.x(3), tx) && agree(at.x(9) - at.x(8), at.x(5) - at.x(4), tx);
     const bool flangesAlike = agree(at.y(7) - at.y(8), at.y(11) - at.y(0), ty);
     if (!flangesLineUp || !webCentred || !flangesAlike) {
         return false;
@@ -76,8 +76,8 @@ bool SectionTypeAnalyzer_I::fillSectionDimensions_(Section& sec, SectionDimensio
 
 Owner<StructuralSection> SectionTypeAnalyzer_I::createStructuralSection_(const SectionDimensions& dim) const {
     const auto& s = dim.slots;
-    return std::make_unique<StructuralSectionGeneralI>(s[11], s[0], s[12], s[13], dim.getRadius(2), 0,
-                                                       dim.getAngle(1), s[2], dim.getRadius(1), 0, 0, 0, nullptr);
+    return std::make_unique<StructuralSectionGeneralI>(s[11], s[0], s[12], s[13], dim.getRadius(2), 0, dim.getAngle(1),
+                                                       s[2], dim.getRadius(1), 0, 0, 0, nullptr);
 }
 
 // The web stands on the left, the flanges point along +X. Group 3 is the outer corners of the web's back, which only a
@@ -93,10 +93,8 @@ bool SectionTypeAnalyzer_C::fillSectionDimensions_(Section& sec, SectionDimensio
         return false;
     }
     // Each flange's thickness at half the width, from its tip and the slope of its inner face.
-    const double top = (at.y(6) - at.y(5)) +
-                       (at.y(5) - at.y(4)) * ((at.x(6) - at.x(7)) * 0.5 / (at.x(6) - at.x(4)));
-    const double bottom = (at.y(2) - at.y(1)) +
-                          (at.y(3) - at.y(2)) * ((at.x(1) - at.x(0)) * 0.5 / (at.x(1) - at.x(3)));
+    const double top = (at.y(6) - at.y(5)) + (at.y(5) - at.y(4)) * ((at.x(6) - at.x(7)) * 0.5 / (at.x(6) - at.x(4)));
+    const double bottom = (at.y(2) - at.y(1)) + (at.y(3) - at.y(2)) * ((at.x(1) - at.x(0)) * 0.5 / (at.x(1) - at.x(3)));
     if (!agree(top, bottom)) {
         return false;
     }
@@ -190,10 +188,8 @@ bool SectionTypeAnalyzer_T::fillSectionDimensions_(Section& sec, SectionDimensio
         return false;
     }
     const double flangeWidth = at.x(4) - at.x(5);
-    const double right = (at.y(4) - at.y(3)) +
-                         (at.y(3) - at.y(2)) * (flangeWidth * 0.25 / (at.x(3) - at.x(2)));
-    const double left = (at.y(5) - at.y(6)) +
-                        (at.y(6) - at.y(7)) * (flangeWidth * 0.25 / (at.x(7) - at.x(6)));
+    const double right = (at.y(4) - at.y(3)) + (at.y(3) - at.y(2)) * (flangeWidth * 0.25 / (at.x(3) - at.x(2)));
+    const double left = (at.y(5) - at.y(6)) + (at.y(6) - at.y(7)) * (flangeWidth * 0.25 / (at.x(7) - at.x(6)));
     if (!agree(left, right)) {
         return false;
     }
@@ -214,9 +210,9 @@ bool SectionTypeAnalyzer_T::fillSectionDimensions_(Section& sec, SectionDimensio
 
 Owner<StructuralSection> SectionTypeAnalyzer_T::createStructuralSection_(const SectionDimensions& dim) const {
     const auto& s = dim.slots;
-    return std::make_unique<StructuralSectionGeneralT>(s[11], s[0], s[12], s[13], dim.getRadius(2), 0,
-                                                       dim.getAngle(2), s[2], s[3], dim.getRadius(1),
-                                                       dim.getRadius(3), 0, dim.getAngle(1), 0, 0, nullptr);
+    return std::make_unique<StructuralSectionGeneralT>(s[11], s[0], s[12], s[13], dim.getRadius(2), 0, dim.getAngle(2),
+                                                       s[2], s[3], dim.getRadius(1), dim.getRadius(3), 0,
+                                                       dim.getAngle(1), 0, 0, nullptr);
 }
 
 void SectionTypeAnalyzer_RectangularBar::fillShapePattern_(SectionPattern& pattern) const {
@@ -230,9 +226,9 @@ bool SectionTypeAnalyzer_RectangularBar::fillSectionDimensions_(Section& /*sec*/
 Owner<StructuralSection> SectionTypeAnalyzer_RectangularBar::createStructuralSection_(
     const SectionDimensions& dim) const {
     const auto& p = kNoProperties;
-    return std::make_unique<StructuralSectionRectangleParameterized>(
-        dim.slots[11], dim.slots[0], 0, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11],
-        p[12], p[13], p[14]);
+    return std::make_unique<StructuralSectionRectangleParameterized>(dim.slots[11], dim.slots[0], 0, 0, p[0], p[1],
+                                                                     p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
+                                                                     p[10], p[11], p[12], p[13], p[14]);
 }
 
 // Group 1 is the outer corner radius, group 2 the inner one.
@@ -242,8 +238,7 @@ void SectionTypeAnalyzer_RectangularHollowConstant::fillShapePattern_(SectionPat
     appendPattern(pattern.holes.emplace_back(), kHollowInnerPattern);
 }
 
-bool SectionTypeAnalyzer_RectangularHollowConstant::fillSectionDimensions_(Section& sec,
-                                                                           SectionDimensions& dim) const {
+bool SectionTypeAnalyzer_RectangularHollowConstant::fillSectionDimensions_(Section& sec, SectionDimensions& dim) const {
     if (sec.holes.empty()) {
         return false;
     }
@@ -260,8 +255,8 @@ bool SectionTypeAnalyzer_RectangularHollowConstant::fillSectionDimensions_(Secti
 Owner<StructuralSection> SectionTypeAnalyzer_RectangularHollowConstant::createStructuralSection_(
     const SectionDimensions& dim) const {
     const auto& s = dim.slots;
-    return std::make_unique<StructuralSectionGeneralH>(s[11], s[0], s[4], 0, dim.getRadius(2), dim.getRadius(1), 0,
-                                                       0, nullptr);
+    return std::make_unique<StructuralSectionGeneralH>(s[11], s[0], s[4], 0, dim.getRadius(2), dim.getRadius(1), 0, 0,
+                                                       nullptr);
 }
 
 bool SectionTypeAnalyzer_RoundBar::fillSectionDimensions_(Section& sec, SectionDimensions& dim) const {

@@ -53,7 +53,8 @@ bool matchesFrom(const Shape& shape, const ShapePattern& pattern, int start, con
         const XYZ direction = inverse.transformVector(*along).withZ(0);
         const XYZ wanted{segment.dx, segment.dy, 0};
         // The diagonals of a pattern are not unit vectors, so the angle comes from both products.
-        const double angle = std::atan2(std::abs(direction.x * wanted.y - direction.y * wanted.x), direction.dot(wanted));
+        const double angle =
+            std::atan2(std::abs(direction.x * wanted.y - direction.y * wanted.x), direction.dot(wanted));
         if (!areEqual(direction, wanted) && (segment.angleGroup < 0 || angle > 0.53)) {
             return false;
         }
@@ -227,9 +228,8 @@ bool SectionTypeAnalyzer::getParametricDescription(ElementSections* es, ElementS
 
 bool dimensionsAgree(const SectionDimensions& a, const SectionDimensions& b) {
     const auto sameGroups = [](const GroupValues& x, const GroupValues& y) {
-        return std::ranges::equal(x, y, [](const auto& p, const auto& q) {
-            return p.first == q.first && areEqual(p.second, q.second);
-        });
+        return std::ranges::equal(
+            x, y, [](const auto& p, const auto& q) { return p.first == q.first && areEqual(p.second, q.second); });
     };
     if (!sameGroups(a.radiusByGroup, b.radiusByGroup) || !sameGroups(a.angleByGroup, b.angleByGroup)) {
         return false;

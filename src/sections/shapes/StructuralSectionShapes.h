@@ -14,8 +14,15 @@ class StructuralSectionRectangular : public StructuralSection {
 public:
     static const PersistentClass<StructuralSectionRectangular, StructuralSection> kClass;
 
-    StructuralSectionRectangular(double width, double height, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
-    StructuralSectionRectangular(double width, double height, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionRectangular(double width, double height, double centroidHorizontal, double centroidVertical,
+                                 double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                                 double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                                 double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                                 double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                                 double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                                 double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionRectangular(double width, double height, double centroidHorizontal, double centroidVertical,
+                                 const StructuralSectionAnalysisParams* params);
     StructuralSectionRectangular(const StructuralSectionRectangular&) = default;
 
     AString getNameKey() const { return m_nameKey; }
@@ -40,7 +47,12 @@ private:
         return StructuralSectionGeneralShape::NotDefined;
     }
     UV getBoundarySize_() const override { return {m_width, m_height}; }
-    void constructor_(double width, double height, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    void constructor_(double width, double height, double centroidHorizontal, double centroidVertical,
+                      double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                      double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                      double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                      double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                      double shearAreaStrongAxis, double shearAreaWeakAxis);
 
     AString m_nameKey;
     double m_centroidHorizontal = 0;
@@ -53,8 +65,15 @@ class StructuralSectionRound : public StructuralSection {
 public:
     static const PersistentClass<StructuralSectionRound, StructuralSection> kClass;
 
-    StructuralSectionRound(double diameter, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
-    StructuralSectionRound(double diameter, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionRound(double diameter, double centroidHorizontal, double centroidVertical,
+                           double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                           double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                           double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                           double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                           double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                           double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionRound(double diameter, double centroidHorizontal, double centroidVertical,
+                           const StructuralSectionAnalysisParams* params);
     StructuralSectionRound(const StructuralSectionRound&) = default;
 
     AString getNameKey() const { return m_nameKey; }
@@ -77,7 +96,12 @@ private:
         return StructuralSectionGeneralShape::NotDefined;
     }
     UV getBoundarySize_() const override { return {m_diameter, m_diameter}; }
-    void constructor_(double diameter, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    void constructor_(double diameter, double centroidHorizontal, double centroidVertical, double principalAxesAngle,
+                      double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                      double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                      double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                      double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                      double shearAreaWeakAxis);
 
     AString m_nameKey;
     double m_centroidHorizontal = 0;
@@ -89,8 +113,19 @@ class StructuralSectionHotRolled : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionHotRolled, StructuralSectionRectangular> kClass;
 
-    StructuralSectionHotRolled(double width, double height, double flangeThickness, double flangeThicknessLocation, double webThickness, double webThicknessLocation, double webFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
-    StructuralSectionHotRolled(double width, double height, double flangeThickness, double flangeThicknessLocation, double webThickness, double webThicknessLocation, double webFillet, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionHotRolled(double width, double height, double flangeThickness, double flangeThicknessLocation,
+                               double webThickness, double webThicknessLocation, double webFillet,
+                               double centroidHorizontal, double centroidVertical, double principalAxesAngle,
+                               double sectionArea, double perimeter, double nominalWeight,
+                               double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                               double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                               double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                               double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                               double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionHotRolled(double width, double height, double flangeThickness, double flangeThicknessLocation,
+                               double webThickness, double webThicknessLocation, double webFillet,
+                               double centroidHorizontal, double centroidVertical,
+                               const StructuralSectionAnalysisParams* params);
     StructuralSectionHotRolled(const StructuralSectionHotRolled&) = default;
 
     double getFlangeThickness() const { return m_flangeThickness; }
@@ -110,7 +145,6 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionHotRolled, StructuralSectionRectangular>;
 
-
     double m_flangeThickness = 0;
     double m_flangeThicknessLocation = 0;
     double m_webFillet = 0;
@@ -122,8 +156,17 @@ class StructuralSectionColdFormed : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionColdFormed, StructuralSectionRectangular> kClass;
 
-    StructuralSectionColdFormed(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
-    StructuralSectionColdFormed(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionColdFormed(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                                double innerFillet, double centroidHorizontal, double centroidVertical,
+                                double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                                double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                                double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                                double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                                double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                                double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionColdFormed(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                                double innerFillet, double centroidHorizontal, double centroidVertical,
+                                const StructuralSectionAnalysisParams* params);
     StructuralSectionColdFormed(const StructuralSectionColdFormed&) = default;
 
     double getInnerFillet() const { return m_innerFillet; }
@@ -139,7 +182,6 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionColdFormed, StructuralSectionRectangular>;
 
-
     double m_innerFillet = 0;
     double m_wallDesignThickness = 0;
     double m_wallNominalThickness = 0;
@@ -149,7 +191,9 @@ class StructuralSectionGeneralC : public StructuralSectionColdFormed {
 public:
     static const PersistentClass<StructuralSectionGeneralC, StructuralSectionColdFormed> kClass;
 
-    StructuralSectionGeneralC(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double lipLength, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralC(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                              double innerFillet, double lipLength, double centroidHorizontal, double centroidVertical,
+                              const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralC(const StructuralSectionGeneralC&) = default;
 
     double getLipLength() const { return m_lipLength; }
@@ -161,7 +205,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralC, StructuralSectionColdFormed>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralC(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralC(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralC;
     }
@@ -173,7 +219,9 @@ class StructuralSectionGeneralCEx : public StructuralSectionColdFormed {
 public:
     static const PersistentClass<StructuralSectionGeneralCEx, StructuralSectionColdFormed> kClass;
 
-    StructuralSectionGeneralCEx(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double lipLength, double foldLength, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralCEx(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                                double innerFillet, double lipLength, double foldLength, double centroidHorizontal,
+                                double centroidVertical, const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralCEx(const StructuralSectionGeneralCEx&) = default;
 
     double getFoldLength() const { return m_foldLength; }
@@ -187,7 +235,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralCEx, StructuralSectionColdFormed>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralCEx(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralCEx(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralCEx;
     }
@@ -200,9 +250,9 @@ class StructuralSectionGeneralF : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionGeneralF, StructuralSectionRectangular> kClass;
 
-    StructuralSectionGeneralF(double width, double height, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralF(double width, double height, double centroidHorizontal, double centroidVertical,
+                              const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralF(const StructuralSectionGeneralF&) = default;
-
 
 protected:
     StructuralSectionGeneralF() = default;
@@ -210,18 +260,21 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralF, StructuralSectionRectangular>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralF(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralF(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralF;
     }
-
 };
 
 class StructuralSectionGeneralH : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionGeneralH, StructuralSectionRectangular> kClass;
 
-    StructuralSectionGeneralH(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double outerFillet, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralH(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                              double innerFillet, double outerFillet, double centroidHorizontal,
+                              double centroidVertical, const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralH(const StructuralSectionGeneralH&) = default;
 
     double getInnerFillet() const { return m_innerFillet; }
@@ -239,7 +292,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralH, StructuralSectionRectangular>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralH(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralH(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralH;
     }
@@ -254,7 +309,10 @@ class StructuralSectionGeneralI : public StructuralSectionHotRolled {
 public:
     static const PersistentClass<StructuralSectionGeneralI, StructuralSectionHotRolled> kClass;
 
-    StructuralSectionGeneralI(double width, double height, double flangeThickness, double flangeThicknessLocation, double flangeFillet, double flangeToeOfFillet, double slopedFlangeAngle, double webThickness, double webFillet, double webToeOfFillet, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralI(double width, double height, double flangeThickness, double flangeThicknessLocation,
+                              double flangeFillet, double flangeToeOfFillet, double slopedFlangeAngle,
+                              double webThickness, double webFillet, double webToeOfFillet, double centroidHorizontal,
+                              double centroidVertical, const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralI(const StructuralSectionGeneralI&) = default;
 
     double getFlangeFillet() const { return m_flangeFillet; }
@@ -274,7 +332,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralI, StructuralSectionHotRolled>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralI(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralI(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralI;
     }
@@ -291,7 +351,9 @@ class StructuralSectionGeneralLA : public StructuralSectionColdFormed {
 public:
     static const PersistentClass<StructuralSectionGeneralLA, StructuralSectionColdFormed> kClass;
 
-    StructuralSectionGeneralLA(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double lipLength, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralLA(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                               double innerFillet, double lipLength, double centroidHorizontal, double centroidVertical,
+                               const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralLA(const StructuralSectionGeneralLA&) = default;
 
     double getLipLength() const { return m_lipLength; }
@@ -303,7 +365,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralLA, StructuralSectionColdFormed>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralLA(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralLA(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralLA;
     }
@@ -315,7 +379,10 @@ class StructuralSectionGeneralLZ : public StructuralSectionColdFormed {
 public:
     static const PersistentClass<StructuralSectionGeneralLZ, StructuralSectionColdFormed> kClass;
 
-    StructuralSectionGeneralLZ(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double bottomFlangeLength, double lipLength, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralLZ(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                               double innerFillet, double bottomFlangeLength, double lipLength,
+                               double centroidHorizontal, double centroidVertical,
+                               const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralLZ(const StructuralSectionGeneralLZ&) = default;
 
     double getBottomFlangeLength() const { return m_bottomFlangeLength; }
@@ -329,7 +396,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralLZ, StructuralSectionColdFormed>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralLZ(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralLZ(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralLZ;
     }
@@ -342,7 +411,9 @@ class StructuralSectionGeneralR : public StructuralSectionRound {
 public:
     static const PersistentClass<StructuralSectionGeneralR, StructuralSectionRound> kClass;
 
-    StructuralSectionGeneralR(double diameter, double wallNominalThickness, double wallDesignThickness, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralR(double diameter, double wallNominalThickness, double wallDesignThickness,
+                              double centroidHorizontal, double centroidVertical,
+                              const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralR(const StructuralSectionGeneralR&) = default;
 
     double getWallDesignThickness() const { return m_wallDesignThickness; }
@@ -356,7 +427,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralR, StructuralSectionRound>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralR(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralR(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralR;
     }
@@ -369,9 +442,9 @@ class StructuralSectionGeneralS : public StructuralSectionRound {
 public:
     static const PersistentClass<StructuralSectionGeneralS, StructuralSectionRound> kClass;
 
-    StructuralSectionGeneralS(double diameter, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralS(double diameter, double centroidHorizontal, double centroidVertical,
+                              const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralS(const StructuralSectionGeneralS&) = default;
-
 
 protected:
     StructuralSectionGeneralS() = default;
@@ -379,18 +452,23 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralS, StructuralSectionRound>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralS(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralS(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralS;
     }
-
 };
 
 class StructuralSectionGeneralT : public StructuralSectionHotRolled {
 public:
     static const PersistentClass<StructuralSectionGeneralT, StructuralSectionHotRolled> kClass;
 
-    StructuralSectionGeneralT(double width, double height, double flangeThickness, double flangeThicknessLocation, double flangeFillet, double flangeToeOfFillet, double slopedFlangeAngle, double webThickness, double webThicknessLocation, double webFillet, double topWebFillet, double webToeOfFillet, double slopedWebAngle, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralT(double width, double height, double flangeThickness, double flangeThicknessLocation,
+                              double flangeFillet, double flangeToeOfFillet, double slopedFlangeAngle,
+                              double webThickness, double webThicknessLocation, double webFillet, double topWebFillet,
+                              double webToeOfFillet, double slopedWebAngle, double centroidHorizontal,
+                              double centroidVertical, const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralT(const StructuralSectionGeneralT&) = default;
 
     double getFlangeFillet() const { return m_flangeFillet; }
@@ -415,7 +493,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralT, StructuralSectionHotRolled>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralT(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralT(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralT;
     }
@@ -435,7 +515,10 @@ class StructuralSectionGeneralU : public StructuralSectionHotRolled {
 public:
     static const PersistentClass<StructuralSectionGeneralU, StructuralSectionHotRolled> kClass;
 
-    StructuralSectionGeneralU(double width, double height, double flangeThickness, double flangeThicknessLocation, double flangeFillet, double flangeToeOfFillet, double slopedFlangeAngle, double webThickness, double webFillet, double webToeOfFillet, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralU(double width, double height, double flangeThickness, double flangeThicknessLocation,
+                              double flangeFillet, double flangeToeOfFillet, double slopedFlangeAngle,
+                              double webThickness, double webFillet, double webToeOfFillet, double centroidHorizontal,
+                              double centroidVertical, const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralU(const StructuralSectionGeneralU&) = default;
 
     double getFlangeFillet() const { return m_flangeFillet; }
@@ -455,7 +538,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralU, StructuralSectionHotRolled>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralU(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralU(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralU;
     }
@@ -472,7 +557,9 @@ class StructuralSectionGeneralW : public StructuralSectionHotRolled {
 public:
     static const PersistentClass<StructuralSectionGeneralW, StructuralSectionHotRolled> kClass;
 
-    StructuralSectionGeneralW(double width, double height, double flangeThickness, double webThickness, double webFillet, double flangeFillet, double topWebFillet, double centroidHorizontal, double centroidVertical, const StructuralSectionAnalysisParams* params);
+    StructuralSectionGeneralW(double width, double height, double flangeThickness, double webThickness,
+                              double webFillet, double flangeFillet, double topWebFillet, double centroidHorizontal,
+                              double centroidVertical, const StructuralSectionAnalysisParams* params);
     StructuralSectionGeneralW(const StructuralSectionGeneralW&) = default;
 
     double getFlangeFillet() const { return m_flangeFillet; }
@@ -486,7 +573,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionGeneralW, StructuralSectionHotRolled>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionGeneralW(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionGeneralW(*this));
+    }
     StructuralSectionGeneralShape getStructuralSectionGeneralShape_() const override {
         return StructuralSectionGeneralShape::GeneralW;
     }
@@ -499,7 +588,16 @@ class StructuralSectionCParallelFlange : public StructuralSectionGeneralU {
 public:
     static const PersistentClass<StructuralSectionCParallelFlange, StructuralSectionGeneralU> kClass;
 
-    StructuralSectionCParallelFlange(double width, double height, double flangeThickness, double webThickness, double webFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight, double flangeToeOfFillet, double webToeOfFillet, double boltSpacing, double boltDiameter);
+    StructuralSectionCParallelFlange(double width, double height, double flangeThickness, double webThickness,
+                                     double webFillet, double centroidHorizontal, double centroidVertical,
+                                     double principalAxesAngle, double sectionArea, double perimeter,
+                                     double nominalWeight, double momentOfInertiaStrongAxis,
+                                     double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                     double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                     double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                     double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                     double shearAreaWeakAxis, double clearWebHeight, double flangeToeOfFillet,
+                                     double webToeOfFillet, double boltSpacing, double boltDiameter);
     StructuralSectionCParallelFlange(const StructuralSectionCParallelFlange&) = default;
 
     double getBoltDiameter() const { return m_boltDiameter; }
@@ -515,8 +613,12 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionCParallelFlange, StructuralSectionGeneralU>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionCParallelFlange(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::CParallelFlange; }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionCParallelFlange(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::CParallelFlange;
+    }
 
     double m_boltDiameter = 0;
     double m_boltSpacing = 0;
@@ -527,9 +629,15 @@ class StructuralSectionCProfile : public StructuralSectionGeneralC {
 public:
     static const PersistentClass<StructuralSectionCProfile, StructuralSectionGeneralC> kClass;
 
-    StructuralSectionCProfile(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionCProfile(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                              double innerFillet, double centroidHorizontal, double centroidVertical,
+                              double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                              double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                              double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                              double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                              double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                              double shearAreaStrongAxis, double shearAreaWeakAxis);
     StructuralSectionCProfile(const StructuralSectionCProfile&) = default;
-
 
 protected:
     StructuralSectionCProfile() = default;
@@ -537,18 +645,26 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionCProfile, StructuralSectionGeneralC>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionCProfile(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionCProfile(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::CProfile; }
-
 };
 
 class StructuralSectionCProfileWithFold : public StructuralSectionGeneralCEx {
 public:
     static const PersistentClass<StructuralSectionCProfileWithFold, StructuralSectionGeneralCEx> kClass;
 
-    StructuralSectionCProfileWithFold(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double lipLength, double foldLength);
+    StructuralSectionCProfileWithFold(double width, double height, double wallNominalThickness,
+                                      double wallDesignThickness, double innerFillet, double centroidHorizontal,
+                                      double centroidVertical, double principalAxesAngle, double sectionArea,
+                                      double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                                      double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                      double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                      double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                      double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                      double shearAreaWeakAxis, double lipLength, double foldLength);
     StructuralSectionCProfileWithFold(const StructuralSectionCProfileWithFold&) = default;
-
 
 protected:
     StructuralSectionCProfileWithFold() = default;
@@ -556,18 +672,28 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionCProfileWithFold, StructuralSectionGeneralCEx>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionCProfileWithFold(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::CProfileWithFold; }
-
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionCProfileWithFold(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::CProfileWithFold;
+    }
 };
 
 class StructuralSectionCProfileWithLips : public StructuralSectionGeneralC {
 public:
     static const PersistentClass<StructuralSectionCProfileWithLips, StructuralSectionGeneralC> kClass;
 
-    StructuralSectionCProfileWithLips(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double lipLength);
+    StructuralSectionCProfileWithLips(double width, double height, double wallNominalThickness,
+                                      double wallDesignThickness, double innerFillet, double centroidHorizontal,
+                                      double centroidVertical, double principalAxesAngle, double sectionArea,
+                                      double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                                      double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                      double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                      double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                      double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                      double shearAreaWeakAxis, double lipLength);
     StructuralSectionCProfileWithLips(const StructuralSectionCProfileWithLips&) = default;
-
 
 protected:
     StructuralSectionCProfileWithLips() = default;
@@ -575,16 +701,29 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionCProfileWithLips, StructuralSectionGeneralC>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionCProfileWithLips(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::CProfileWithLips; }
-
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionCProfileWithLips(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::CProfileWithLips;
+    }
 };
 
 class StructuralSectionCSlopedFlange : public StructuralSectionGeneralU {
 public:
     static const PersistentClass<StructuralSectionCSlopedFlange, StructuralSectionGeneralU> kClass;
 
-    StructuralSectionCSlopedFlange(double width, double height, double flangeThickness, double flangeThicknessLocation, double webThickness, double webFillet, double flangeFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight, double webToeOfFillet, double boltSpacing, double boltDiameter, double slopedFlangeAngle);
+    StructuralSectionCSlopedFlange(double width, double height, double flangeThickness, double flangeThicknessLocation,
+                                   double webThickness, double webFillet, double flangeFillet,
+                                   double centroidHorizontal, double centroidVertical, double principalAxesAngle,
+                                   double sectionArea, double perimeter, double nominalWeight,
+                                   double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                                   double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                                   double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                                   double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                                   double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight,
+                                   double webToeOfFillet, double boltSpacing, double boltDiameter,
+                                   double slopedFlangeAngle);
     StructuralSectionCSlopedFlange(const StructuralSectionCSlopedFlange&) = default;
 
     double getBoltDiameter() const { return m_boltDiameter; }
@@ -600,7 +739,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionCSlopedFlange, StructuralSectionGeneralU>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionCSlopedFlange(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionCSlopedFlange(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::CSlopedFlange; }
 
     double m_boltDiameter = 0;
@@ -612,7 +753,14 @@ class StructuralSectionConcreteCross : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionConcreteCross, StructuralSectionRectangular> kClass;
 
-    StructuralSectionConcreteCross(double width, double height, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double cantileverLength, double cantileverHeight);
+    StructuralSectionConcreteCross(double width, double height, double centroidHorizontal, double centroidVertical,
+                                   double principalAxesAngle, double sectionArea, double perimeter,
+                                   double nominalWeight, double momentOfInertiaStrongAxis,
+                                   double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                   double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                   double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                   double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                   double shearAreaWeakAxis, double cantileverLength, double cantileverHeight);
     StructuralSectionConcreteCross(const StructuralSectionConcreteCross&) = default;
 
     double getCantileverHeight() const { return m_cantileverHeight; }
@@ -626,7 +774,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionConcreteCross, StructuralSectionRectangular>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionConcreteCross(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionConcreteCross(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ConcreteCross; }
 
     double m_cantileverHeight = 0;
@@ -637,9 +787,15 @@ class StructuralSectionConcreteRectangle : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionConcreteRectangle, StructuralSectionRectangular> kClass;
 
-    StructuralSectionConcreteRectangle(double width, double height, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionConcreteRectangle(double width, double height, double centroidHorizontal, double centroidVertical,
+                                       double principalAxesAngle, double sectionArea, double perimeter,
+                                       double nominalWeight, double momentOfInertiaStrongAxis,
+                                       double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                       double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                       double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                       double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                       double shearAreaWeakAxis);
     StructuralSectionConcreteRectangle(const StructuralSectionConcreteRectangle&) = default;
-
 
 protected:
     StructuralSectionConcreteRectangle() = default;
@@ -647,16 +803,27 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionConcreteRectangle, StructuralSectionRectangular>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionConcreteRectangle(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ConcreteRectangle; }
-
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionConcreteRectangle(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::ConcreteRectangle;
+    }
 };
 
 class StructuralSectionConcreteRectangleCut : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionConcreteRectangleCut, StructuralSectionRectangular> kClass;
 
-    StructuralSectionConcreteRectangleCut(double width, double height, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double topCutWidth, double topCutHeight, double bottomCutWidth, double bottomCutHeight);
+    StructuralSectionConcreteRectangleCut(double width, double height, double centroidHorizontal,
+                                          double centroidVertical, double principalAxesAngle, double sectionArea,
+                                          double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                                          double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                          double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                          double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                          double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                          double shearAreaWeakAxis, double topCutWidth, double topCutHeight,
+                                          double bottomCutWidth, double bottomCutHeight);
     StructuralSectionConcreteRectangleCut(const StructuralSectionConcreteRectangleCut&) = default;
 
     double getBottomCutHeight() const { return m_bottomCutHeight; }
@@ -674,8 +841,12 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionConcreteRectangleCut, StructuralSectionRectangular>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionConcreteRectangleCut(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ConcreteRectangleCut; }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionConcreteRectangleCut(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::ConcreteRectangleCut;
+    }
 
     double m_bottomCutHeight = 0;
     double m_bottomCutWidth = 0;
@@ -687,9 +858,15 @@ class StructuralSectionConcreteRound : public StructuralSectionRound {
 public:
     static const PersistentClass<StructuralSectionConcreteRound, StructuralSectionRound> kClass;
 
-    StructuralSectionConcreteRound(double diameter, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionConcreteRound(double diameter, double centroidHorizontal, double centroidVertical,
+                                   double principalAxesAngle, double sectionArea, double perimeter,
+                                   double nominalWeight, double momentOfInertiaStrongAxis,
+                                   double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                   double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                   double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                   double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                   double shearAreaWeakAxis);
     StructuralSectionConcreteRound(const StructuralSectionConcreteRound&) = default;
-
 
 protected:
     StructuralSectionConcreteRound() = default;
@@ -697,16 +874,24 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionConcreteRound, StructuralSectionRound>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionConcreteRound(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionConcreteRound(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ConcreteRound; }
-
 };
 
 class StructuralSectionConcreteT : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionConcreteT, StructuralSectionRectangular> kClass;
 
-    StructuralSectionConcreteT(double width, double height, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double cantileverLength, double cantileverHeight);
+    StructuralSectionConcreteT(double width, double height, double centroidHorizontal, double centroidVertical,
+                               double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                               double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                               double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                               double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                               double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                               double shearAreaStrongAxis, double shearAreaWeakAxis, double cantileverLength,
+                               double cantileverHeight);
     StructuralSectionConcreteT(const StructuralSectionConcreteT&) = default;
 
     double getCantileverHeight() const { return m_cantileverHeight; }
@@ -720,7 +905,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionConcreteT, StructuralSectionRectangular>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionConcreteT(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionConcreteT(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ConcreteT; }
 
     double m_cantileverHeight = 0;
@@ -731,7 +918,16 @@ class StructuralSectionIParallelFlange : public StructuralSectionGeneralI {
 public:
     static const PersistentClass<StructuralSectionIParallelFlange, StructuralSectionGeneralI> kClass;
 
-    StructuralSectionIParallelFlange(double width, double height, double flangeThickness, double webThickness, double webFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight, double flangeToeOfFillet, double webToeOfFillet, double boltSpacing, double boltDiameter);
+    StructuralSectionIParallelFlange(double width, double height, double flangeThickness, double webThickness,
+                                     double webFillet, double centroidHorizontal, double centroidVertical,
+                                     double principalAxesAngle, double sectionArea, double perimeter,
+                                     double nominalWeight, double momentOfInertiaStrongAxis,
+                                     double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                     double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                     double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                     double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                     double shearAreaWeakAxis, double clearWebHeight, double flangeToeOfFillet,
+                                     double webToeOfFillet, double boltSpacing, double boltDiameter);
     StructuralSectionIParallelFlange(const StructuralSectionIParallelFlange&) = default;
 
     double getBoltDiameter() const { return m_boltDiameter; }
@@ -747,8 +943,12 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionIParallelFlange, StructuralSectionGeneralI>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionIParallelFlange(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::IParallelFlange; }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionIParallelFlange(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::IParallelFlange;
+    }
 
     double m_boltDiameter = 0;
     double m_boltSpacing = 0;
@@ -759,7 +959,17 @@ class StructuralSectionISlopedFlange : public StructuralSectionGeneralI {
 public:
     static const PersistentClass<StructuralSectionISlopedFlange, StructuralSectionGeneralI> kClass;
 
-    StructuralSectionISlopedFlange(double width, double height, double flangeThickness, double flangeThicknessLocation, double webThickness, double webFillet, double flangeFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight, double webToeOfFillet, double boltSpacing, double boltDiameter, double slopedFlangeAngle);
+    StructuralSectionISlopedFlange(double width, double height, double flangeThickness, double flangeThicknessLocation,
+                                   double webThickness, double webFillet, double flangeFillet,
+                                   double centroidHorizontal, double centroidVertical, double principalAxesAngle,
+                                   double sectionArea, double perimeter, double nominalWeight,
+                                   double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                                   double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                                   double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                                   double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                                   double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight,
+                                   double webToeOfFillet, double boltSpacing, double boltDiameter,
+                                   double slopedFlangeAngle);
     StructuralSectionISlopedFlange(const StructuralSectionISlopedFlange&) = default;
 
     double getBoltDiameter() const { return m_boltDiameter; }
@@ -775,7 +985,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionISlopedFlange, StructuralSectionGeneralI>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionISlopedFlange(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionISlopedFlange(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ISlopedFlange; }
 
     double m_boltDiameter = 0;
@@ -787,7 +999,16 @@ class StructuralSectionISplitParallelFlange : public StructuralSectionGeneralT {
 public:
     static const PersistentClass<StructuralSectionISplitParallelFlange, StructuralSectionGeneralT> kClass;
 
-    StructuralSectionISplitParallelFlange(double width, double height, double flangeThickness, double webThickness, double webFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight, double flangeToeOfFillet, double webToeOfFillet, double boltSpacing, double boltDiameter);
+    StructuralSectionISplitParallelFlange(double width, double height, double flangeThickness, double webThickness,
+                                          double webFillet, double centroidHorizontal, double centroidVertical,
+                                          double principalAxesAngle, double sectionArea, double perimeter,
+                                          double nominalWeight, double momentOfInertiaStrongAxis,
+                                          double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                          double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                          double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                          double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                          double shearAreaWeakAxis, double clearWebHeight, double flangeToeOfFillet,
+                                          double webToeOfFillet, double boltSpacing, double boltDiameter);
     StructuralSectionISplitParallelFlange(const StructuralSectionISplitParallelFlange&) = default;
 
     double getBoltDiameter() const { return m_boltDiameter; }
@@ -803,8 +1024,12 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionISplitParallelFlange, StructuralSectionGeneralT>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionISplitParallelFlange(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ISplitParallelFlange; }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionISplitParallelFlange(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::ISplitParallelFlange;
+    }
 
     double m_boltDiameter = 0;
     double m_boltSpacing = 0;
@@ -815,7 +1040,17 @@ class StructuralSectionISplitSlopedFlange : public StructuralSectionGeneralT {
 public:
     static const PersistentClass<StructuralSectionISplitSlopedFlange, StructuralSectionGeneralT> kClass;
 
-    StructuralSectionISplitSlopedFlange(double width, double height, double flangeThickness, double flangeThicknessLocation, double webThickness, double webFillet, double flangeFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight, double webToeOfFillet, double boltSpacing, double boltDiameter, double slopedFlangeAngle);
+    StructuralSectionISplitSlopedFlange(double width, double height, double flangeThickness,
+                                        double flangeThicknessLocation, double webThickness, double webFillet,
+                                        double flangeFillet, double centroidHorizontal, double centroidVertical,
+                                        double principalAxesAngle, double sectionArea, double perimeter,
+                                        double nominalWeight, double momentOfInertiaStrongAxis,
+                                        double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                        double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                        double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                        double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                        double shearAreaWeakAxis, double clearWebHeight, double webToeOfFillet,
+                                        double boltSpacing, double boltDiameter, double slopedFlangeAngle);
     StructuralSectionISplitSlopedFlange(const StructuralSectionISplitSlopedFlange&) = default;
 
     double getBoltDiameter() const { return m_boltDiameter; }
@@ -831,8 +1066,12 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionISplitSlopedFlange, StructuralSectionGeneralT>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionISplitSlopedFlange(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ISplitSlopedFlange; }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionISplitSlopedFlange(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::ISplitSlopedFlange;
+    }
 
     double m_boltDiameter = 0;
     double m_boltSpacing = 0;
@@ -843,7 +1082,15 @@ class StructuralSectionIWelded : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionIWelded, StructuralSectionRectangular> kClass;
 
-    StructuralSectionIWelded(double width, double height, double topFlangeThickness, double topFlangeWidth, double bottomFlangeThickness, double bottomFlangeWidth, double webThickness, double webHeight, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionIWelded(double width, double height, double topFlangeThickness, double topFlangeWidth,
+                             double bottomFlangeThickness, double bottomFlangeWidth, double webThickness,
+                             double webHeight, double centroidHorizontal, double centroidVertical,
+                             double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                             double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                             double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                             double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                             double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                             double shearAreaStrongAxis, double shearAreaWeakAxis);
     StructuralSectionIWelded(const StructuralSectionIWelded&) = default;
 
     double getBottomFlangeThickness() const { return m_bottomFlangeThickness; }
@@ -865,7 +1112,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionIWelded, StructuralSectionRectangular>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionIWelded(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionIWelded(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::IWelded; }
 
     double m_bottomFlangeThickness = 0;
@@ -880,7 +1129,16 @@ class StructuralSectionIWideFlange : public StructuralSectionHotRolled {
 public:
     static const PersistentClass<StructuralSectionIWideFlange, StructuralSectionHotRolled> kClass;
 
-    StructuralSectionIWideFlange(double width, double height, double flangeThickness, double webThickness, double webFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight, double flangeToeOfFillet, double webToeOfFillet, double boltSpacing, double boltSpacingTwoRows, double boltSpacingBetweenRows, double boltDiameter);
+    StructuralSectionIWideFlange(double width, double height, double flangeThickness, double webThickness,
+                                 double webFillet, double centroidHorizontal, double centroidVertical,
+                                 double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                                 double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                                 double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                                 double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                                 double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                                 double shearAreaStrongAxis, double shearAreaWeakAxis, double clearWebHeight,
+                                 double flangeToeOfFillet, double webToeOfFillet, double boltSpacing,
+                                 double boltSpacingTwoRows, double boltSpacingBetweenRows, double boltDiameter);
     StructuralSectionIWideFlange(const StructuralSectionIWideFlange&) = default;
 
     double getBoltDiameter() const { return m_boltDiameter; }
@@ -904,7 +1162,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionIWideFlange, StructuralSectionHotRolled>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionIWideFlange(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionIWideFlange(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::IWideFlange; }
 
     double m_boltDiameter = 0;
@@ -920,7 +1180,16 @@ class StructuralSectionLAngle : public StructuralSectionGeneralW {
 public:
     static const PersistentClass<StructuralSectionLAngle, StructuralSectionGeneralW> kClass;
 
-    StructuralSectionLAngle(double width, double height, double flangeThickness, double webThickness, double webFillet, double flangeFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double boltSpacing1LongerFlange, double boltSpacing2LongerFlange, double boltSpacingShorterFlange, double boltDiameterLongerFlange, double boltDiameterShorterFlange, double topWebFillet);
+    StructuralSectionLAngle(double width, double height, double flangeThickness, double webThickness, double webFillet,
+                            double flangeFillet, double centroidHorizontal, double centroidVertical,
+                            double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                            double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                            double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                            double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                            double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                            double shearAreaStrongAxis, double shearAreaWeakAxis, double boltSpacing1LongerFlange,
+                            double boltSpacing2LongerFlange, double boltSpacingShorterFlange,
+                            double boltDiameterLongerFlange, double boltDiameterShorterFlange, double topWebFillet);
     StructuralSectionLAngle(const StructuralSectionLAngle&) = default;
 
     double getBoltDiameterLongerFlange() const { return m_boltDiameterLongerFlange; }
@@ -940,7 +1209,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionLAngle, StructuralSectionGeneralW>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionLAngle(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionLAngle(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::LAngle; }
 
     double m_boltDiameterLongerFlange = 0;
@@ -954,9 +1225,15 @@ class StructuralSectionLProfile : public StructuralSectionGeneralLA {
 public:
     static const PersistentClass<StructuralSectionLProfile, StructuralSectionGeneralLA> kClass;
 
-    StructuralSectionLProfile(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionLProfile(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                              double innerFillet, double centroidHorizontal, double centroidVertical,
+                              double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                              double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                              double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                              double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                              double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                              double shearAreaStrongAxis, double shearAreaWeakAxis);
     StructuralSectionLProfile(const StructuralSectionLProfile&) = default;
-
 
 protected:
     StructuralSectionLProfile() = default;
@@ -964,18 +1241,26 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionLProfile, StructuralSectionGeneralLA>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionLProfile(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionLProfile(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::LProfile; }
-
 };
 
 class StructuralSectionLProfileWithLips : public StructuralSectionGeneralLA {
 public:
     static const PersistentClass<StructuralSectionLProfileWithLips, StructuralSectionGeneralLA> kClass;
 
-    StructuralSectionLProfileWithLips(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double lipLength);
+    StructuralSectionLProfileWithLips(double width, double height, double wallNominalThickness,
+                                      double wallDesignThickness, double innerFillet, double centroidHorizontal,
+                                      double centroidVertical, double principalAxesAngle, double sectionArea,
+                                      double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                                      double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                      double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                      double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                      double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                      double shearAreaWeakAxis, double lipLength);
     StructuralSectionLProfileWithLips(const StructuralSectionLProfileWithLips&) = default;
-
 
 protected:
     StructuralSectionLProfileWithLips() = default;
@@ -983,18 +1268,27 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionLProfileWithLips, StructuralSectionGeneralLA>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionLProfileWithLips(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::LProfileWithLips; }
-
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionLProfileWithLips(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::LProfileWithLips;
+    }
 };
 
 class StructuralSectionPipeStandard : public StructuralSectionGeneralR {
 public:
     static const PersistentClass<StructuralSectionPipeStandard, StructuralSectionGeneralR> kClass;
 
-    StructuralSectionPipeStandard(double diameter, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double wallNominalThickness, double wallDesignThickness, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionPipeStandard(double diameter, double centroidHorizontal, double centroidVertical,
+                                  double principalAxesAngle, double wallNominalThickness, double wallDesignThickness,
+                                  double sectionArea, double perimeter, double nominalWeight,
+                                  double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                                  double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                                  double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                                  double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                                  double shearAreaStrongAxis, double shearAreaWeakAxis);
     StructuralSectionPipeStandard(const StructuralSectionPipeStandard&) = default;
-
 
 protected:
     StructuralSectionPipeStandard() = default;
@@ -1002,18 +1296,26 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionPipeStandard, StructuralSectionGeneralR>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionPipeStandard(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionPipeStandard(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::PipeStandard; }
-
 };
 
 class StructuralSectionRectangleHSS : public StructuralSectionGeneralH {
 public:
     static const PersistentClass<StructuralSectionRectangleHSS, StructuralSectionGeneralH> kClass;
 
-    StructuralSectionRectangleHSS(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double outerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionRectangleHSS(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                                  double innerFillet, double outerFillet, double centroidHorizontal,
+                                  double centroidVertical, double principalAxesAngle, double sectionArea,
+                                  double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                                  double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                  double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                  double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                  double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                  double shearAreaWeakAxis);
     StructuralSectionRectangleHSS(const StructuralSectionRectangleHSS&) = default;
-
 
 protected:
     StructuralSectionRectangleHSS() = default;
@@ -1021,18 +1323,25 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionRectangleHSS, StructuralSectionGeneralH>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionRectangleHSS(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionRectangleHSS(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::RectangleHSS; }
-
 };
 
 class StructuralSectionRectangleParameterized : public StructuralSectionGeneralF {
 public:
     static const PersistentClass<StructuralSectionRectangleParameterized, StructuralSectionGeneralF> kClass;
 
-    StructuralSectionRectangleParameterized(double width, double height, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionRectangleParameterized(double width, double height, double centroidHorizontal,
+                                            double centroidVertical, double principalAxesAngle, double sectionArea,
+                                            double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                                            double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                            double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                            double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                            double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                            double shearAreaWeakAxis);
     StructuralSectionRectangleParameterized(const StructuralSectionRectangleParameterized&) = default;
-
 
 protected:
     StructuralSectionRectangleParameterized() = default;
@@ -1040,18 +1349,27 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionRectangleParameterized, StructuralSectionGeneralF>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionRectangleParameterized(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::RectangleParameterized; }
-
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionRectangleParameterized(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::RectangleParameterized;
+    }
 };
 
 class StructuralSectionRectangularBar : public StructuralSectionGeneralF {
 public:
     static const PersistentClass<StructuralSectionRectangularBar, StructuralSectionGeneralF> kClass;
 
-    StructuralSectionRectangularBar(double width, double height, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionRectangularBar(double width, double height, double centroidHorizontal, double centroidVertical,
+                                    double principalAxesAngle, double sectionArea, double perimeter,
+                                    double nominalWeight, double momentOfInertiaStrongAxis,
+                                    double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                    double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                    double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                    double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                    double shearAreaWeakAxis);
     StructuralSectionRectangularBar(const StructuralSectionRectangularBar&) = default;
-
 
 protected:
     StructuralSectionRectangularBar() = default;
@@ -1059,18 +1377,26 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionRectangularBar, StructuralSectionGeneralF>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionRectangularBar(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::RectangularBar; }
-
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionRectangularBar(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::RectangularBar;
+    }
 };
 
 class StructuralSectionRoundBar : public StructuralSectionGeneralS {
 public:
     static const PersistentClass<StructuralSectionRoundBar, StructuralSectionGeneralS> kClass;
 
-    StructuralSectionRoundBar(double diameter, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionRoundBar(double diameter, double centroidHorizontal, double centroidVertical,
+                              double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                              double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                              double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                              double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                              double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                              double shearAreaStrongAxis, double shearAreaWeakAxis);
     StructuralSectionRoundBar(const StructuralSectionRoundBar&) = default;
-
 
 protected:
     StructuralSectionRoundBar() = default;
@@ -1078,18 +1404,25 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionRoundBar, StructuralSectionGeneralS>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionRoundBar(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionRoundBar(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::RoundBar; }
-
 };
 
 class StructuralSectionRoundHSS : public StructuralSectionGeneralR {
 public:
     static const PersistentClass<StructuralSectionRoundHSS, StructuralSectionGeneralR> kClass;
 
-    StructuralSectionRoundHSS(double diameter, double wallNominalThickness, double wallDesignThickness, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionRoundHSS(double diameter, double wallNominalThickness, double wallDesignThickness,
+                              double centroidHorizontal, double centroidVertical, double principalAxesAngle,
+                              double sectionArea, double perimeter, double nominalWeight,
+                              double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                              double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                              double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                              double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                              double shearAreaStrongAxis, double shearAreaWeakAxis);
     StructuralSectionRoundHSS(const StructuralSectionRoundHSS&) = default;
-
 
 protected:
     StructuralSectionRoundHSS() = default;
@@ -1097,16 +1430,25 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionRoundHSS, StructuralSectionGeneralR>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionRoundHSS(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionRoundHSS(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::RoundHSS; }
-
 };
 
 class StructuralSectionSigmaProfile : public StructuralSectionColdFormed {
 public:
     static const PersistentClass<StructuralSectionSigmaProfile, StructuralSectionColdFormed> kClass;
 
-    StructuralSectionSigmaProfile(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double bendWidth, double middleBendLength, double topBendLength);
+    StructuralSectionSigmaProfile(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                                  double innerFillet, double centroidHorizontal, double centroidVertical,
+                                  double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                                  double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                                  double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                                  double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                                  double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                                  double shearAreaStrongAxis, double shearAreaWeakAxis, double bendWidth,
+                                  double middleBendLength, double topBendLength);
     StructuralSectionSigmaProfile(const StructuralSectionSigmaProfile&) = default;
 
     double getBendWidth() const { return m_bendWidth; }
@@ -1122,7 +1464,9 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionSigmaProfile, StructuralSectionColdFormed>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionSigmaProfile(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionSigmaProfile(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::SigmaProfile; }
 
     double m_bendWidth = 0;
@@ -1134,7 +1478,16 @@ class StructuralSectionSigmaProfileWithFold : public StructuralSectionColdFormed
 public:
     static const PersistentClass<StructuralSectionSigmaProfileWithFold, StructuralSectionColdFormed> kClass;
 
-    StructuralSectionSigmaProfileWithFold(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double foldWidth, double lipLength, double bendWidth, double middleBendLength, double topBendLength);
+    StructuralSectionSigmaProfileWithFold(double width, double height, double wallNominalThickness,
+                                          double wallDesignThickness, double innerFillet, double centroidHorizontal,
+                                          double centroidVertical, double principalAxesAngle, double sectionArea,
+                                          double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                                          double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                          double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                          double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                          double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                          double shearAreaWeakAxis, double foldWidth, double lipLength,
+                                          double bendWidth, double middleBendLength, double topBendLength);
     StructuralSectionSigmaProfileWithFold(const StructuralSectionSigmaProfileWithFold&) = default;
 
     double getBendWidth() const { return m_bendWidth; }
@@ -1154,8 +1507,12 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionSigmaProfileWithFold, StructuralSectionColdFormed>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionSigmaProfileWithFold(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::SigmaProfileWithFold; }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionSigmaProfileWithFold(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::SigmaProfileWithFold;
+    }
 
     double m_bendWidth = 0;
     double m_foldWidth = 0;
@@ -1168,7 +1525,16 @@ class StructuralSectionSigmaProfileWithLips : public StructuralSectionColdFormed
 public:
     static const PersistentClass<StructuralSectionSigmaProfileWithLips, StructuralSectionColdFormed> kClass;
 
-    StructuralSectionSigmaProfileWithLips(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double lipLength, double bendWidth, double middleBendLength, double topBendLength);
+    StructuralSectionSigmaProfileWithLips(double width, double height, double wallNominalThickness,
+                                          double wallDesignThickness, double innerFillet, double centroidHorizontal,
+                                          double centroidVertical, double principalAxesAngle, double sectionArea,
+                                          double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                                          double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                          double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                          double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                          double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                          double shearAreaWeakAxis, double lipLength, double bendWidth,
+                                          double middleBendLength, double topBendLength);
     StructuralSectionSigmaProfileWithLips(const StructuralSectionSigmaProfileWithLips&) = default;
 
     double getBendWidth() const { return m_bendWidth; }
@@ -1186,8 +1552,12 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionSigmaProfileWithLips, StructuralSectionColdFormed>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionSigmaProfileWithLips(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::SigmaProfileWithLips; }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionSigmaProfileWithLips(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::SigmaProfileWithLips;
+    }
 
     double m_bendWidth = 0;
     double m_lipLength = 0;
@@ -1199,7 +1569,15 @@ class StructuralSectionStructuralTees : public StructuralSectionGeneralT {
 public:
     static const PersistentClass<StructuralSectionStructuralTees, StructuralSectionGeneralT> kClass;
 
-    StructuralSectionStructuralTees(double width, double height, double flangeThickness, double flangeThicknessLocation, double webThickness, double webThicknessLocation, double webFillet, double flangeFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double boltSpacing, double boltSpacingWeb, double boltDiameter, double slopedFlangeAngle, double slopedWebAngle, double topWebFillet);
+    StructuralSectionStructuralTees(
+        double width, double height, double flangeThickness, double flangeThicknessLocation, double webThickness,
+        double webThicknessLocation, double webFillet, double flangeFillet, double centroidHorizontal,
+        double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+        double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+        double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+        double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+        double shearAreaWeakAxis, double boltSpacing, double boltSpacingWeb, double boltDiameter,
+        double slopedFlangeAngle, double slopedWebAngle, double topWebFillet);
     StructuralSectionStructuralTees(const StructuralSectionStructuralTees&) = default;
 
     double getBoltDiameter() const { return m_boltDiameter; }
@@ -1215,8 +1593,12 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionStructuralTees, StructuralSectionGeneralT>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionStructuralTees(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::StructuralTees; }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionStructuralTees(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::StructuralTees;
+    }
 
     double m_boltDiameter = 0;
     double m_boltSpacing = 0;
@@ -1227,9 +1609,14 @@ class StructuralSectionUserDefined : public StructuralSectionRectangular {
 public:
     static const PersistentClass<StructuralSectionUserDefined, StructuralSectionRectangular> kClass;
 
-    StructuralSectionUserDefined(double width, double height, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis);
+    StructuralSectionUserDefined(double width, double height, double centroidHorizontal, double centroidVertical,
+                                 double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                                 double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                                 double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                                 double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                                 double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                                 double shearAreaStrongAxis, double shearAreaWeakAxis);
     StructuralSectionUserDefined(const StructuralSectionUserDefined&) = default;
-
 
 protected:
     StructuralSectionUserDefined() = default;
@@ -1237,18 +1624,25 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionUserDefined, StructuralSectionRectangular>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionUserDefined(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionUserDefined(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::UserDefined; }
-
 };
 
 class StructuralSectionZProfile : public StructuralSectionGeneralLZ {
 public:
     static const PersistentClass<StructuralSectionZProfile, StructuralSectionGeneralLZ> kClass;
 
-    StructuralSectionZProfile(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double bottomFlangeLength);
+    StructuralSectionZProfile(double width, double height, double wallNominalThickness, double wallDesignThickness,
+                              double innerFillet, double centroidHorizontal, double centroidVertical,
+                              double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight,
+                              double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis,
+                              double elasticModulusStrongAxis, double elasticModulusWeakAxis,
+                              double plasticModulusStrongAxis, double plasticModulusWeakAxis,
+                              double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant,
+                              double shearAreaStrongAxis, double shearAreaWeakAxis, double bottomFlangeLength);
     StructuralSectionZProfile(const StructuralSectionZProfile&) = default;
-
 
 protected:
     StructuralSectionZProfile() = default;
@@ -1256,18 +1650,26 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionZProfile, StructuralSectionGeneralLZ>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionZProfile(*this)); }
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionZProfile(*this));
+    }
     StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ZProfile; }
-
 };
 
 class StructuralSectionZProfileWithLips : public StructuralSectionGeneralLZ {
 public:
     static const PersistentClass<StructuralSectionZProfileWithLips, StructuralSectionGeneralLZ> kClass;
 
-    StructuralSectionZProfileWithLips(double width, double height, double wallNominalThickness, double wallDesignThickness, double innerFillet, double centroidHorizontal, double centroidVertical, double principalAxesAngle, double sectionArea, double perimeter, double nominalWeight, double momentOfInertiaStrongAxis, double momentOfInertiaWeakAxis, double elasticModulusStrongAxis, double elasticModulusWeakAxis, double plasticModulusStrongAxis, double plasticModulusWeakAxis, double torsionalMomentOfInertia, double torsionalModulus, double warpingConstant, double shearAreaStrongAxis, double shearAreaWeakAxis, double bottomFlangeLength, double lipLength);
+    StructuralSectionZProfileWithLips(double width, double height, double wallNominalThickness,
+                                      double wallDesignThickness, double innerFillet, double centroidHorizontal,
+                                      double centroidVertical, double principalAxesAngle, double sectionArea,
+                                      double perimeter, double nominalWeight, double momentOfInertiaStrongAxis,
+                                      double momentOfInertiaWeakAxis, double elasticModulusStrongAxis,
+                                      double elasticModulusWeakAxis, double plasticModulusStrongAxis,
+                                      double plasticModulusWeakAxis, double torsionalMomentOfInertia,
+                                      double torsionalModulus, double warpingConstant, double shearAreaStrongAxis,
+                                      double shearAreaWeakAxis, double bottomFlangeLength, double lipLength);
     StructuralSectionZProfileWithLips(const StructuralSectionZProfileWithLips&) = default;
-
 
 protected:
     StructuralSectionZProfileWithLips() = default;
@@ -1275,9 +1677,12 @@ protected:
 private:
     friend class PersistentClass<StructuralSectionZProfileWithLips, StructuralSectionGeneralLZ>;
 
-    Owner<StructuralSection> copyImpl_() const override { return Owner<StructuralSection>(new StructuralSectionZProfileWithLips(*this)); }
-    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::ZProfileWithLips; }
-
+    Owner<StructuralSection> copyImpl_() const override {
+        return Owner<StructuralSection>(new StructuralSectionZProfileWithLips(*this));
+    }
+    StructuralSectionShape getStructuralSectionShape_() const override {
+        return StructuralSectionShape::ZProfileWithLips;
+    }
 };
 
 }  // namespace trabeon

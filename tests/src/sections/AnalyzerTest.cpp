@@ -29,10 +29,22 @@ protected:
         const double lowInner = 0.21 - inset;
         const double midInner = 0.27 - inset;
         Arr<SectionCorner> corners{
-            {0, 0, outer},         {0.25, 0},           {0.25, 0.01},         {0.01, 0.01, 0.015},
-            {0.01, lowInner},      {0.07, midInner},    {0.07, 0.8 - midInner}, {0.01, 0.8 - lowInner},
-            {0.01, 0.79, 0.015},   {0.25, 0.79},        {0.25, 0.8},          {0, 0.8, outer},
-            {0, 0.6},              {0.06, 0.54},        {0.06, 0.26},         {0, 0.2},
+            {0, 0, outer},
+            {0.25, 0},
+            {0.25, 0.01},
+            {0.01, 0.01, 0.015},
+            {0.01, lowInner},
+            {0.07, midInner},
+            {0.07, 0.8 - midInner},
+            {0.01, 0.8 - lowInner},
+            {0.01, 0.79, 0.015},
+            {0.25, 0.79},
+            {0.25, 0.8},
+            {0, 0.8, outer},
+            {0, 0.6},
+            {0.06, 0.54},
+            {0.06, 0.26},
+            {0, 0.2},
         };
         for (SectionCorner& corner : corners) {
             corner.x -= 0.125;
@@ -53,8 +65,9 @@ TEST_F(Analyzers, ATubeOfConstantWall) {
     EXPECT_NEAR(h.getOuterFillet(), 0.05, 1e-6);
     EXPECT_NEAR(h.getInnerFillet(), 0.025, 1e-6);
 
-    const ElementId thickBottom = columnTypeOf(
-        "Thick bottom", {loopOf(sharpened(outer)), loopOf(sharpened(tubeHole(0.03)))}, {loopOf(outer), loopOf(tubeHole(0.03))});
+    const ElementId thickBottom =
+        columnTypeOf("Thick bottom", {loopOf(sharpened(outer)), loopOf(sharpened(tubeHole(0.03)))},
+                     {loopOf(outer), loopOf(tubeHole(0.03))});
     EXPECT_EQ(recogniseSection(project, thickBottom).code, Code::ShapeNotRecognized);
 }
 

@@ -195,8 +195,9 @@ TEST_F(CertifiedSections, AWriteIsUndoneAndRefusedWhereNoSectionIsTaken) {
     EXPECT_TRUE(project.parameter(type, ParamId::sectionWidth).isEmpty());
 
     const ElementId footingType = addFootingType(project, 2, 2, 1);
-    EXPECT_TRUE(refuses<InvalidOperationException>([&] { setSection(project, footingType, bar); },
-                                                   "This type of family does not support Structural Section Properties."));
+    EXPECT_TRUE(
+        refuses<InvalidOperationException>([&] { setSection(project, footingType, bar); },
+                                           "This type of family does not support Structural Section Properties."));
     const ElementId wallType = addWallType(project, "Wall", 0.8);
     EXPECT_TRUE(refuses<ArgumentException>([&] { setSection(project, wallType, bar); },
                                            "Can not get valid family symbol from the provided ID."));
@@ -219,8 +220,8 @@ TEST_F(CertifiedSections, FillingWritesWhatIsEmptyAndNotZero) {
     EXPECT_TRUE(project.parameter(type, ParamId::sectionCentroidHorizontal).isEmpty());
     EXPECT_EQ(certifiedCode(type), Code::IncompleteDefinition);
 
-    const StructuralSectionIParallelFlange written(0.5, 1, 0.05, 0.03, 0.04, 0.25, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const StructuralSectionIParallelFlange written(0.5, 1, 0.05, 0.03, 0.04, 0.25, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_TRUE(setSection(project, type, written));
     EXPECT_EQ(project.parameter(type, ParamId::sectionWidth).asDouble(), 0.5);
     EXPECT_EQ(certifiedCode(type), Code::Success);

@@ -84,8 +84,8 @@ protected:
                                     {-0.12, 0.36}, {0.15, 0.36}, {0.15, 0.4},   {-0.15, 0.4}};
 
     static Arr<SectionCorner> bent(double outer) {
-        return {{-0.15, -0.4, outer}, {0.15, -0.4},        {0.15, -0.38}, {-0.13, -0.38, 0.03},
-                {-0.13, 0.38, 0.03},  {0.15, 0.38},        {0.15, 0.4},   {-0.15, 0.4, outer}};
+        return {{-0.15, -0.4, outer}, {0.15, -0.4}, {0.15, -0.38}, {-0.13, -0.38, 0.03},
+                {-0.13, 0.38, 0.03},  {0.15, 0.38}, {0.15, 0.4},   {-0.15, 0.4, outer}};
     }
     static Arr<SectionCorner> sharpened(Arr<SectionCorner> corners) {
         for (SectionCorner& corner : corners) {

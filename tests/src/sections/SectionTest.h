@@ -38,9 +38,9 @@ protected:
         const Formula halfWeb = Formula::parameter("tw") * 0.5;
         const auto neg = [](const Formula& f) { return f * -1; };
         return {
-            {neg(halfWidth), neg(halfHeight)}, {halfWidth, neg(halfHeight)}, {halfWidth, neg(inside), toe},
-            {halfWeb, neg(inside), root},      {halfWeb, inside, root},      {halfWidth, inside, toe},
-            {halfWidth, halfHeight},           {neg(halfWidth), halfHeight}, {neg(halfWidth), inside, toe},
+            {neg(halfWidth), neg(halfHeight)}, {halfWidth, neg(halfHeight)},      {halfWidth, neg(inside), toe},
+            {halfWeb, neg(inside), root},      {halfWeb, inside, root},           {halfWidth, inside, toe},
+            {halfWidth, halfHeight},           {neg(halfWidth), halfHeight},      {neg(halfWidth), inside, toe},
             {neg(halfWeb), inside, root},      {neg(halfWeb), neg(inside), root}, {neg(halfWidth), neg(inside), toe},
         };
     }
