@@ -1,0 +1,72 @@
+#include "SectionTest.h"
+#include "database/files/StoredDocument.h"
+#include "sections/StructuralSectionCell.h"
+
+namespace trabeon {
+namespace {
+
+class SectionCell : public SectionTest {
+protected:
+    double cachedWeb(ElementId beam) {
+        const StructuralSectionCell* cell = getStructuralSectionCell(&instance(beam).getComputedSymbol());
+        if (!cell) {
+            return -1;
+        }
+        Owner<StructuralSection> section;
+        SectionTransformation placement;
+        if (cell->getSectionAndTrf(&section, &placement) != StructuralSectionErrorCode::Success) {
+            return -1;
+        }
+        return as<StructuralSectionGeneralI>(section).getWebThickness();
+    }
+    const FamilyInstance& instance(ElementId id) const { return project.get<FamilyInstance>(id); }
+    static std::size_t cellsOf(const FamilySymbol& symbol) {
+        return std::ranges::count_if(symbol.getCells(), [](const Owner<Cell>& cell) {
+            return dynamic_cast<const StructuralSectionCell*>(cell.get()) != nullptr;
+        });
+    }
+
+    // Kept to the end, so that the closing checks see the cache as the test did.
+    const ScopedDebugMode m_cache{UseStructuralSectionCache, true};
+};
+
+TEST_F(SectionCell, AComputedSymbolKeepsItsRecognisedSection) {
+    const ElementId type = addType(project, iFamily(MemberKind::Framing));
+    const ElementId beam = placeBeam(project, type, {0, 0, 12}, {20, 0, 12});
+    const FamilySymbol& computed = instance(beam).getComputedSymbol();
+    ASSERT_TRUE(computed.isSecondary());
+    EXPECT_EQ(cellsOf(computed), 1);
+    EXPECT_NEAR(cachedWeb(beam), 0.03, kExact);
+    EXPECT_NEAR(as<StructuralSectionGeneralI>(sectionOf(project, beam)).getWebThickness(), 0.03, kExact);
+
+    project.set(type, familyParameter(project, type, "tw"), 0.035);
+    EXPECT_NEAR(cachedWeb(beam), 0.035, kExact);
+    project.undo();
+    EXPECT_NEAR(cachedWeb(beam), 0.03, kExact);
+    project.redo();
+    reopen();
+    EXPECT_NEAR(cachedWeb(beam), 0.035, kExact);
+
+    // A type is no computed symbol, and has no cell to read.
+    expectDebugWarning("No StructuralSectionCell.");
+    EXPECT_FALSE(sectionOf(project, type));
+}
+
+TEST_F(SectionCell, AnOlderFileGivesTheComputedMembersTheirCells) {
+    const ElementId beamType = addType(project, iFamily(MemberKind::Framing));
+    const ElementId columnType = addType(project, iFamily(MemberKind::Column));
+    const ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {20, 0, 12});
+    const ElementId column = placeColumn(project, columnType, {0, 0, 0}, 12.0);
+    StoredDocument file(doc());
+    file.dropUpgrade("addStructSectionCellUpgrader").removeObjects<StructuralSectionCell>();
+    continueWith(file.open());
+
+    EXPECT_EQ(cellsOf(instance(beam).getComputedSymbol()), 1);
+    EXPECT_EQ(cellsOf(instance(column).getComputedSymbol()), 1);
+    EXPECT_EQ(cellsOf(project.get<FamilySymbol>(beamType)), 0);
+    EXPECT_EQ(cellsOf(project.get<FamilySymbol>(columnType)), 0);
+    EXPECT_NEAR(cachedWeb(beam), 0.03, kExact);
+}
+
+}  // namespace
+}  // namespace trabeon
