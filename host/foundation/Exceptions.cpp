@@ -12,7 +12,8 @@ bool isFileLocal(const AString& functionName) {
 void replaceUnlessOwn(ApplicationException& exception, const FunctionId& entry) {
     const FunctionId raiser = exception.getFunctionId();
     if (!raiser.isImplementationOf(entry)) {
-        throw InternalException(formatString("Internal error in %s: %s", raiser.getName(), exception.what()), raiser);
+        // The raiser's function id tells where it happened; the message stays what it was.
+        throw InternalException(exception.getMessage(), raiser);
     }
     // An outer entry of the same file must not take this entry's helper for its own.
     if (isFileLocal(raiser.getName())) {

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "foundation/Exceptions.h"
+#include "sections/SectionTransformation.h"
+#include "sections/StructuralSectionUtils.h"
+#include "sections/shapes/StructuralSectionShapes.h"
+
+namespace trabeon {
+namespace {
+
+constexpr std::array<double, 15> kNone{};
+
+StructuralSectionISlopedFlange slopedI(double width, double web, double flange, double location, double angle) {
+    const auto& p = kNone;
+    return {width, 1,    flange, location, web,   0,     0,     0,     0,     p[0], p[1], p[2], p[3], p[4], p[5],
+            p[6],  p[7], p[8],   p[9],     p[10], p[11], p[12], p[13], p[14], 0,    0,    0,    0,    angle};
+}
+
+TEST(SectionShapes, AFlangeThickensWithItsSlopeFromWhereItsThicknessIsGiven) {
+    const struct {
+        double location;
+        double angle;
+        double flangeCenter;
+        double quarterWidth;
+    } kCases[]{
+        // Width 0.5 and web 0.04: the flange centre lies at 0.115, the quarter of the width at 0.125.
+        {0.125, 0.14, 0.05 + std::tan(0.14) * -0.01, 0.05},
+        {0.115, 0.14, 0.05, 0.05 + std::tan(0.14) * 0.01},
+        {0.2, 0, 0.05, 0.05},
+        {0.2, kPi / 2, 0.05, 0.05},
+    };
+    for (const auto& given : kCases) {
+        const StructuralSectionISlopedFlange i = slopedI(0.5, 0.04, 0.05, given.location, given.angle);
+        EXPECT_NEAR(i.getFlangeThicknessInFlangeCenter(), given.flangeCenter, 1e-12);
+        EXPECT_NEAR(i.getFlangeThicknessInQuarterWidth(), given.quarterWidth, 1e-12);
+    }
+
+    // A channel's flange centre lies half of the width beside its web from the tip.
+    const StructuralSectionGeneralU u(0.3, 0.8, 0.04, 0.1, 0, 0, 0.1, 0.03, 0, 0, 0, 0, nullptr);
+    EXPECT_NEAR(u.getFlangeThicknessInFlangeCenter(), 0.04 + std::tan(0.1) * (0.135 - 0.1), 1e-12);
+    EXPECT_NEAR(u.getFlangeThicknessInWidthCenter(), 0.04 + std::tan(0.1) * 0.05, 1e-12);
+
+    // Both faces of a tee's web slope.
+    const StructuralSectionGeneralT tee(0.4, 0.5, 0.05, 0.1, 0, 0, 0, 0.04, 0.15, 0, 0, 0, 0.02, 0, 0, nullptr);
+    EXPECT_NEAR(tee.getWebThicknessInHeightCenter(), 0.04 + 2 * std::tan(0.02) * 0.1, 1e-12);
+}
+
+TEST(SectionShapes, ACopyKeepsItsClassFieldsAndProperties) {
+    const StructuralSectionZProfileWithLips z(0.3, 0.6, 0.01, 0.009, 0.02, 0.1, 0.2, 0.5, 0.07, 3, 4, 5, 6, 7, 8, 9, 10,
+                                              11, 12, 13, 14, 15, 0.25, 0.05);
+    const Owner<StructuralSection> copy = z.copy();
+    const auto& copied = dynamic_cast<const StructuralSectionZProfileWithLips&>(*copy);
+    EXPECT_NE(&copied, &z);
+    EXPECT_EQ(copied.getBottomFlangeLength(), 0.25);
+    EXPECT_EQ(copied.getLipLength(), 0.05);
+    EXPECT_EQ(copied.getInnerFillet(), 0.02);
+    EXPECT_EQ(copied.getCentroidVertical(), 0.2);
+    EXPECT_EQ(copied.getPrincipalAxesAngle(), 0.5);
+    EXPECT_EQ(copied.getSectionArea(), 0.07);
+    EXPECT_EQ(copied.getShearAreaWeakAxis(), 15);
+    EXPECT_EQ(copied.getStructuralSectionShape(), StructuralSectionShape::ZProfileWithLips);
+    EXPECT_EQ(copied.getStructuralSectionGeneralShape(), StructuralSectionGeneralShape::GeneralLZ);
+
+    // The pipe takes its wall thicknesses between its first two properties.
+    const auto& p = kNone;
+    const StructuralSectionPipeStandard pipe(0.5, 0, 0, 0.3, 0.02, 0.018, 0.04, p[2], p[3], p[4], p[5], p[6], p[7],
+                                             p[8], p[9], p[10], p[11], p[12], p[13], p[14]);
+    EXPECT_EQ(pipe.getPrincipalAxesAngle(), 0.3);
+    EXPECT_EQ(pipe.getWallNominalThickness(), 0.02);
+    EXPECT_EQ(pipe.getSectionArea(), 0.04);
+    EXPECT_EQ(pipe.getBoundarySize().u, 0.5);
+    EXPECT_EQ(pipe.getBoundarySize().v, 0.5);
+
+    // A recognised section has no properties.
+    const StructuralSectionGeneralI recognised(0.5, 1, 0.05, 0.125, 0, 0, 0, 0.03, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(recognised.getSectionArea(), 0);
+    EXPECT_FALSE(recognised.getAnalysisParams());
+}
+
+TEST(SectionShapes, GeneralShapesAndNames) {
+    using Shape = StructuralSectionShape;
+    using General = StructuralSectionGeneralShape;
+    EXPECT_EQ(StructuralSectionUtils::getGeneralShape(Shape::ISlopedFlange), General::GeneralI);
+    EXPECT_EQ(StructuralSectionUtils::getGeneralShape(Shape::IWideFlange), General::NotDefined);
+    EXPECT_EQ(StructuralSectionUtils::getGeneralShape(Shape::IWelded), General::NotDefined);
+    EXPECT_EQ(StructuralSectionUtils::getGeneralShape(Shape::RectangularBar), General::GeneralF);
+    EXPECT_EQ(StructuralSectionUtils::getGeneralShape(Shape::ZProfile), General::GeneralLZ);
+    EXPECT_EQ(StructuralSectionUtils::getGeneralShape(Shape::ConcreteRound), General::NotDefined);
+    EXPECT_EQ(StructuralSectionUtils::getGeneralShape(Shape::Reserved3), General::NotDefined);
+    EXPECT_THROW(StructuralSectionUtils::getGeneralShape(static_cast<Shape>(36)), ArgumentOutOfRangeException);
+
+    EXPECT_STREQ(getNameAsConstChar(SectionBasePoint::Left), "Left");
+    EXPECT_EQ(getNameAsConstChar(static_cast<SectionBasePoint>(9)), nullptr);
+    EXPECT_EQ(getNameAsConstChar(static_cast<StructuralSectionErrorCode>(8)), nullptr);
+    SectionTransformation placement;
+    EXPECT_THROW(placement.setBasePoint(static_cast<SectionBasePoint>(9), {1, 1}), ArgumentOutOfRangeException);
+}
+
+}  // namespace
+}  // namespace trabeon
