@@ -5,6 +5,7 @@
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
 #include "database/regeneration/RegenStep.h"
 #include "essentials/connectors/Connector.h"
 #include "essentials/points/OwnedPointCell.h"
@@ -22,6 +23,7 @@ const PersistentClass<PointElement, Element> PointElement::kClass{
     {
         field("m_trf", &PointElement::m_trf),
         field("m_categoryId", &PointElement::m_categoryId),
+        field("m_showPlanes", &PointElement::m_showPlanes),
     }};
 const PersistentClass<ReferencePoint, PointElement> ReferencePoint::kClass{"ReferencePoint"};
 const PersistentClass<OwnedPointCell, Cell> OwnedPointCell::kClass{"OwnedPointCell",
@@ -56,6 +58,10 @@ void PointElement::setPointElementReference(Owner<PointElementReference> referen
         addCell(std::move(reference));
     }
     markAtomTouched(AtomKind::pointHost);
+}
+
+void PointElement::setShowPlanes(CoordinatePlaneVisibility visibility) {
+    setField(*this, m_showPlanes, visibility, AtomKind::parameter, ParamId::pointShowPlanes);
 }
 
 bool PointElement::rehostPoint(const XYZ& place, const Pick& pick) {
@@ -160,7 +166,9 @@ Owner<ReferencePoint> ReferencePoint::createAnalyticalNode(ADocument& doc, const
     if (!position.isFinite()) {
         throw ArgumentException("position", "A point must lie at a finite place.");
     }
-    return std::make_unique<ReferencePoint>(doc, position, CategoryId::analyticalNodes);
+    auto point = std::make_unique<ReferencePoint>(doc, position, CategoryId::analyticalNodes);
+    point->m_showPlanes = CoordinatePlaneVisibility::never;
+    return point;
 }
 
 void ReferencePoint::listParams(Arr<ElementId>& ids) const {

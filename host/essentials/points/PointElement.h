@@ -19,6 +19,9 @@ public:
     const ARuntimeClass* getUniqueCellClassVirtual() const override;
 };
 
+/// When the planes of a point's frame are drawn.
+enum class CoordinatePlaneVisibility { never = 0, whenSelected = 1, always = 2 };
+
 class PointElement : public Element {
 public:
     static const PersistentClass<PointElement, Element> kClass;
@@ -37,6 +40,8 @@ public:
 
     /// Throws ArgumentException for a position that is not finite.
     void setPosition(const XYZ& position);
+    CoordinatePlaneVisibility getShowPlanes() const { return m_showPlanes; }
+    void setShowPlanes(CoordinatePlaneVisibility visibility);
 
     /// The owner's, for a point that belongs to another element.
     ElementId getCategoryId() const override;
@@ -49,6 +54,8 @@ public:
     Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
 
 protected:
+    CoordinatePlaneVisibility m_showPlanes = CoordinatePlaneVisibility::whenSelected;
+
     PointElement() = default;
     PointElement(ADocument& doc, const XYZ& position, ElementId categoryId)
         : Element(doc), m_trf(Trf::translation(position)), m_categoryId(categoryId) {}
@@ -65,7 +72,7 @@ class ReferencePoint : public PointElement {
 public:
     static const PersistentClass<ReferencePoint, PointElement> kClass;
 
-    /// An analytical node with its grid tracker cell, which is not added yet. Throws ArgumentException for a position
+    /// An analytical node, which never shows its planes; it is not added yet. Throws ArgumentException for a position
     /// that is not finite.
     static Owner<ReferencePoint> createAnalyticalNode(ADocument& doc, const XYZ& position);
 

@@ -3,7 +3,12 @@
 #include "analytical/hubs/Hub.h"
 #include "analytical/hubs/HubsTracker.h"
 #include "app/AnalyticalNodes.h"
+#include "database/categories/CategoryTable.h"
+#include "database/categories/GStyleElem.h"
+#include "database/files/StoredDocument.h"
+#include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/points/PointElement.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Options.h"
 #include "src/analytical/TrackerTest.h"
@@ -123,6 +128,25 @@ TEST(HubsOfTheNewAnalyticalModel, AreHostedInsideABeamButNotOnItsEnd) {
 
     EXPECT_TRUE(project.get<Hub>(addFreeNode(project, {5, 0, 10})).isHostedExplicitly());
     EXPECT_FALSE(project.get<Hub>(addFreeNode(project, {10, 0, 10})).isHostedExplicitly());
+}
+
+TEST_F(Hubs, OldNodesTakeTheStylesOfNodePointsAndHideTheirPlanes) {
+    beam({0, 0, 10}, {10, 0, 10});
+    beam({10, 0, 10}, {10, 10, 10});
+    const ElementId pointId = hubs().at(0)->getPointId();
+    EXPECT_EQ(project.get<PointElement>(pointId).getShowPlanes(), CoordinatePlaneVisibility::never);
+    EXPECT_EQ(project.get<PointElement>(pointId).getCategoryId(), CategoryId::analyticalNodes);
+    const GStyle pointStyle{.lineWeight = 5, .color = 0xff0000};
+    project.edit("Style", [&] {
+        doc().getCategoryTable().getGStyleElem(CategoryId::analyticalNodePoints)->setGStyle(pointStyle);
+    });
+
+    StoredDocument file(doc());
+    file.dropUpgrade("ConvertNodeGStyles").dropUpgrade("NeverShowPlanes");
+    file.element(pointId).set("m_showPlanes", static_cast<int>(CoordinatePlaneVisibility::always));
+    continueWith(file.open());
+    EXPECT_EQ(doc().getCategoryTable().getGStyleElem(CategoryId::analyticalNodes)->getGStyle(), pointStyle);
+    EXPECT_EQ(project.get<PointElement>(pointId).getShowPlanes(), CoordinatePlaneVisibility::never);
 }
 
 TEST_F(Hubs, TheDocumentInterfaceFindsNoHubOfNothing) {

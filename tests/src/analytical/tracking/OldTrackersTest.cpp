@@ -1,5 +1,6 @@
 // Which documents have the analytical trackers, and what opening makes of missing and stale ones.
 
+#include "analytical/hubs/HubsTracker.h"
 #include "database/files/StoredDocument.h"
 #include "foundation/DebugModes.h"
 #include "src/analytical/TrackerTest.h"
@@ -56,7 +57,11 @@ TEST_F(OldTrackers, StaleIdsLeaveAllButTheChangedList) {
     StoredDocument file(doc());
     file.dropUpgrade(kUpgrade).removeElement(memberOf(missing)).removeElement(missing);
     file.element(inFamily).set("m_familyId", project.get(beamType).getId());
+    file.removeElements<HubsTracker>().dropUpgrade("AddHubsTracker");
     continueWith(file.open());
+
+    EXPECT_EQ(doc().getAll<HubsTracker>().size(), 1u);
+    EXPECT_NE(HubsTracker::getHubsTracker(doc()), nullptr);
 
     EXPECT_EQ(octree().getElements(), IdSet{ordinary});
     for (int set = AnalyticalSet_Pinned; set <= AnalyticalSet_HardPoints; ++set) {
