@@ -1,3 +1,5 @@
+#include "app/EndConnections.h"
+#include "app/Settings.h"
 #include "database/failures/PostedWarnings.h"
 #include "database/regeneration/RegenObserver.h"
 #include "module/TrabeonFailures.h"
@@ -129,6 +131,33 @@ TEST_F(ScheduleLayout, ColumnsThatReachBeyondTheLevelsAreReported) {
     EXPECT_EQ(exceeding(), (Arr<IdSet>{{a1}}));
     project.set(a2, ParamId::topOffset, 4.5);
     EXPECT_EQ(exceeding(), (Arr<IdSet>{{a1, a2}}));
+}
+
+// The grid tracker does its work in passes of its own at the end of a transaction, after which the schedule follows it.
+TEST_F(ScheduleLayout, EveryEditOfAColumnThatTheTableShowsRebuildsItOnceInAPass) {
+    const ElementId otherType = addRectangularType(project, MemberKind::Column, 2, 2);
+    const ElementId steel = addMaterial(project, "Steel");
+    const ElementId cap = addEndConnectionType(project, StructuralConnectionApplyTo::ColumnTop, "Cap plate");
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"move",
+         [&] {
+             project.move(a1, {1, 0, 0});
+         }},
+        {"retype", [&] { project.changeType(a1, otherType); }},
+        {"re-level", [&] { project.set(a1, ParamId::topLevel, level10); }},
+        {"offset", [&] { project.set(a1, ParamId::baseOffset, 0.5); }},
+        {"material", [&] { project.set(a1, ParamId::structuralMaterial, steel); }},
+        {"end connection", [&] { project.set(a1, ParamId::topConnectionType, cap); }},
+        {"phase", [&] { project.set(schedule, ParamId::viewPhase, phases(project).front()); }},
+        {"scale", [&] { setViewScale(project, schedule, 1.0 / 48); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        StepTrace trace(doc());
+        edit();
+        const int runs = trace.countRuns({AtomKind::scheduleLayout, schedule});
+        EXPECT_GE(runs, 1) << name;
+        EXPECT_LE(runs, trace.getPassCount()) << name;
+    }
 }
 
 TEST_F(ScheduleLayout, TwoSchedulesThatFindTheSameColumnsShareTheirWarning) {
