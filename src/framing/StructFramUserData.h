@@ -137,6 +137,11 @@ public:
     /// The icons by which an end where joining is disallowed allows it again.
     void createJoinControls(const GView& window, OwnerArr<Element>& controls) const override;
     void createLocationLineControl(const GView& window, OwnerArr<Element>& controls) const override;
+    /// Hidden grips at the ends of the extended insertion curve, for members whose ends are cut back by parameters.
+    bool addShapeHandles(GRep& graphics) const override;
+    std::optional<int> isShapeHandlePick(const Pick& pick) const override;
+    /// Drag controls on the grips, unless the family drives its extensions by formulas.
+    void createShapeHandleControls(const GView& window, OwnerArr<Element>& controls) const override;
     /// While the connectivity edit mode is on.
     bool shouldCreateLocationCurveOffsettingControls() const override;
     /// The controls that move the member's end, when it is the active one of the edit mode.

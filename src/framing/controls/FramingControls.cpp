@@ -118,6 +118,13 @@ const ControlCommand kDragActiveEnd{
     },
     [](const Element& control) { return control.isKindOf(LocationCurveMoveControl::kClass); }};
 
+const ControlCommand kDragShapeHandle{
+    ShapeHandleDragControl::getCommandId(), "Drag end",
+    [](Element& control, const ControlInput& input) {
+        static_cast<ShapeHandleDragControl&>(control).dragTo(input.requirePoint());
+    },
+    [](const Element& control) { return control.isKindOf(ShapeHandleDragControl::kClass); }};
+
 const ControlCommand kEditJoinElevation{
     BeamJoinElevationControl::getCommandId(), "Set join elevation",
     [](Element& control, const ControlInput& input) {

@@ -41,6 +41,13 @@ const PersistentClass<SlopedBeamOffsetControl, ViewControl> SlopedBeamOffsetCont
         unsavedField(&SlopedBeamOffsetControl::m_command),
     }};
 
+const PersistentClass<ShapeHandleDragControl, ViewControl> ShapeHandleDragControl::kClass{
+    "ShapeHandleDragControl",
+    {
+        unsavedField(&ShapeHandleDragControl::m_end),
+        unsavedField(&ShapeHandleDragControl::m_handle),
+    }};
+
 const PersistentClass<BeamJoinElevationControl, ViewControl> BeamJoinElevationControl::kClass{
     "BeamJoinElevationControl",
     {
@@ -374,6 +381,35 @@ Owner<GRep> BeamJoinElevationControl::generateGRep(const DBView& view, bool& use
     const double rise = convertPixelToModelLength(GView::of(view), kJoinTextRise).value_or(kJoinTextRiseWithoutScale);
     return makeTextGRep(view, formatLength(getDocument().getAUnits(), value), member->getEnds()[end] + axes.up * rise,
                         axes.right, getCommandId());
+}
+
+// Shape handle
+
+std::optional<XYZ> ShapeHandleDragControl::getHandlePoint() const {
+    const auto* member = getDocument().get<FamilyInstance>(getTargetId());
+    const Owner<GCurve> extended = member ? GeomPosUtil::computeExtendedInsertionCurve(*member) : nullptr;
+    return extended ? std::optional(extended->evaluateNormalized(m_end)) : std::nullopt;
+}
+
+void ShapeHandleDragControl::dragTo(const XYZ& point) {
+    FamilyInstance& member = getDocument().require<FamilyInstance>(getTargetId());
+    const std::optional<XYZ> handle = getHandlePoint();
+    const CurveDriver* driver = member.getCurveDriver();
+    if (!handle || !driver) {
+        throw InvalidOperationException("The member has no grip there.");
+    }
+    const XYZ outward = m_end == 0 ? -driver->getTangAtEnd(0) : driver->getTangAtEnd(1);
+    const ElementId param = m_end == 0 ? ParamId::startExtension : ParamId::endExtension;
+    const double extension = member.getDoubleParam(param).value_or(0) + (point - *handle).dot(outward);
+    if (failed(member.setParameterValue(param, extension))) {
+        throw ArgumentException("point", "The end cannot be extended so far.");
+    }
+}
+
+Owner<GRep> ShapeHandleDragControl::generateGRep(const DBView&, bool& useModelGRep) const {
+    useModelGRep = false;
+    const std::optional<XYZ> handle = getHandlePoint();
+    return handle ? generateControlGRep(BitmapType::DragPoint, *handle, getCommandId()) : nullptr;
 }
 
 }  // namespace trabeon

@@ -112,3 +112,32 @@ private:
 std::optional<double> convertPixelToModelLength(const GView& window, double pixels);
 
 }  // namespace trabeon
+
+namespace trabeon {
+
+/// The grip at an end of a member whose end is cut back by a parameter: dragging it along the member sets the end's
+/// extension.
+class ShapeHandleDragControl : public ViewControl {
+public:
+    static const PersistentClass<ShapeHandleDragControl, ViewControl> kClass;
+
+    ShapeHandleDragControl() = default;
+    ShapeHandleDragControl(ADocument& doc, ElementId memberId, int end, const Pick& handle)
+        : ViewControl(doc, memberId), m_end(end), m_handle(handle) {}
+
+    int getEnd() const { return m_end; }
+    const Pick& getHandle() const { return m_handle; }
+    static constexpr CoreId getCommandId() { return CoreId::DragEnd; }
+    /// Lengthens or shortens the end by how far the point lies beyond the grip, along the member.
+    void dragTo(const XYZ& point);
+
+    Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
+
+private:
+    std::optional<XYZ> getHandlePoint() const;
+
+    int m_end = 0;
+    Pick m_handle;
+};
+
+}  // namespace trabeon

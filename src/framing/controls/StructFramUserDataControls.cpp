@@ -5,10 +5,15 @@
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
+#include "foundation/Diagnostics.h"
+#include "framing/FramingSwitches.h"
 #include "framing/StructFramUserData.h"
 #include "framing/connectivity/LocationCurveControls.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "framing/controls/FramingEndControls.h"
+#include "graphics/GPoint.h"
+#include "graphics/GRep.h"
+#include "graphics/GeomRef.h"
 
 namespace trabeon {
 
@@ -38,6 +43,72 @@ void StructFramUserData::createLocationCurveOffsettingControls(const GView&, Own
     const FamilyInstance& instance = getInstance();
     if (!instance.isLocked() && GeomPosUtil::isLocationCurveOffsettingEnabledForElement(instance)) {
         StructLocationCurveMultiDirControl::createControls(instance.getDocument(), instance.getId(), controls);
+    }
+}
+
+}  // namespace trabeon
+
+namespace trabeon {
+
+bool StructFramUserData::addShapeHandles(GRep& graphics) const {
+    const FamilyInstance& instance = getInstance();
+    const FamInstCurveDriver* driver = instance.getFamInstCurveDriver();
+    if (!driver) {
+        dbgWarn("Bad arguments");
+        return false;
+    }
+    if (!GeomPosUtil::isParameterizedJoinCutbackEnabledForElement(instance) ||
+        (m_tagShapeHandle[0] == kNoTag && m_tagShapeHandle[1] == kNoTag) ||
+        driver->getInsertionCurve().length() <= kEpsilon) {
+        return false;
+    }
+    const Owner<GCurve> extended = GeomPosUtil::computeExtendedInsertionCurve(instance);
+    if (!extended) {
+        return false;
+    }
+    for (const int end : {0, 1}) {
+        if (m_tagShapeHandle[end] == kNoTag) {
+            continue;
+        }
+        GPoint& handle = graphics.add<GPoint>(extended->evaluateNormalized(end), m_tagShapeHandle[end]);
+        handle.setVisibleType(VisibleType::Hidden);
+        handle.setFlag(NodeFlag::Pickable);
+        handle.setFlag(NodeFlag::Referenceable, false);
+        handle.setFlag(NodeFlag::Highlighted, false);
+    }
+    return true;
+}
+
+std::optional<int> StructFramUserData::isShapeHandlePick(const Pick& pick) const {
+    if (pick.size() != 1 || pick.first().getTags().size() != 1) {
+        return std::nullopt;
+    }
+    const int tag = pick.first().getTags().front();
+    for (const int end : {0, 1}) {
+        if (tag != kNoTag && tag == m_tagShapeHandle[end]) {
+            return end;
+        }
+    }
+    return std::nullopt;
+}
+
+void StructFramUserData::createShapeHandleControls(const GView&, OwnerArr<Element>& controls) const {
+    const FamilyInstance& instance = getInstance();
+    if (DisableStructuralElementsShapeHandles.isEnabled() || instance.isLocked() ||
+        (m_tagShapeHandle[0] == kNoTag && m_tagShapeHandle[1] == kNoTag) ||
+        GeomPosUtil::findExtensionParamFormulasInFamily(instance.getFamily())) {
+        return;
+    }
+    // Not yet available: steel connections, which leave no grip at an end that a detailed connection adjusts
+    for (const int end : {0, 1}) {
+        if (m_tagShapeHandle[end] == kNoTag) {
+            continue;
+        }
+        const Pick handle = instance.convertGeomRefToPick(GeomRef(instance.getId(), m_tagShapeHandle[end]));
+        if (!handle.isEmpty()) {
+            controls.push_back(
+                std::make_unique<ShapeHandleDragControl>(instance.getDocument(), instance.getId(), end, handle));
+        }
     }
 }
 

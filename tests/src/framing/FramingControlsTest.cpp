@@ -218,5 +218,17 @@ TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
     EXPECT_TRUE(isNear(instance(a).getEnds()[0], {0, 0, 0.5}));
 }
 
+TEST_F(FramingControls, DraggingAGripExtendsTheEnd) {
+    const ElementId free = beam({0, 20, 0}, {10, 20, 0});
+    select(project, free);
+    const ElementId grip = controlOf<ShapeHandleDragControl>(free, 1);
+    ASSERT_TRUE(grip.isValid());
+    const Pick& handle = project.get<ShapeHandleDragControl>(grip).getHandle();
+    EXPECT_EQ(data(free).isShapeHandlePick(handle), 1);
+    drag(project, grip, {11.5, 21, 0});
+    EXPECT_NEAR(instance(free).getDoubleParam(ParamId::endExtension).value(), 1.5, kExact);
+    EXPECT_NEAR(volume(free), 11.5, kExact);
+}
+
 }  // namespace
 }  // namespace trabeon
