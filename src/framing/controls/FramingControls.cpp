@@ -7,6 +7,7 @@
 #include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
 #include "framing/connectivity/LocationCurveControls.h"
+#include "framing/connectivity/StructElemBBox.h"
 #include "framing/controls/BeamExtensionArrowControl.h"
 #include "framing/controls/BeamMiterLockControl.h"
 #include "framing/controls/FlipEnds.h"
@@ -39,6 +40,11 @@ const ControlProvider kFramingControls{
         for (const int end : {0, 1}) {
             if (FamInstCurveDriver::canSetEndRef(*member, end)) {
                 controls.push_back(std::make_unique<BeamEndReferenceControl>(doc, member->getId(), end));
+                // The element that the end refers to is outlined.
+                const Pick* ref = member->getFamInstCurveDriver()->getEndRef(end);
+                if (ref && !ref->isEmpty() && doc.getElement(ref->getElementId())) {
+                    controls.push_back(std::make_unique<StructElemBBox>(doc, ref->getElementId()));
+                }
             }
             const CoreId offsetCommand = end == 0 ? CoreId::EditStartOffset : CoreId::EditEndOffset;
             controls.push_back(std::make_unique<SlopedBeamOffsetControl>(doc, member->getId(), offsetCommand));

@@ -11,6 +11,7 @@
 #include "families/drivers/FamInstCurveDriver.h"
 #include "foundation/Exceptions.h"
 #include "framing/StructuralFramingUtils.h"
+#include "framing/connectivity/StructElemBBox.h"
 #include "framing/controls/BeamExtensionArrowControl.h"
 #include "framing/controls/BeamMiterLockControl.h"
 #include "framing/controls/FramingEndControls.h"
@@ -192,6 +193,16 @@ TEST_F(FramingControls, TwoClicksOnTheEndReferenceRestoreTheSamePick) {
         return icons.empty() ? BitmapType::None : icons[0]->getBitmapType();
     };
     EXPECT_EQ(icon(), BitmapType::EndReferenceSet);
+    // The referenced beam is outlined at the corners of its section, not at its middle.
+    const Arr<const StructElemBBox*> boxes = controlsOfClass<StructElemBBox>(project);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->getOtherElemId(), b);
+    ASSERT_EQ(boxes[0]->getCurves().size(), 12u);
+    for (int edge = 0; edge < 4; ++edge) {
+        const XYZ corner = boxes[0]->getCurves()[edge]->getEnd(0);
+        EXPECT_NEAR(std::abs(corner.x - 10), 0.5, kExact);
+        EXPECT_NEAR(std::abs(corner.z), 0.5, kExact);
+    }
     click(project, controlOf<BeamEndReferenceControl>(a, 1), CoreId::RemoveEndReference);
     EXPECT_EQ(icon(), BitmapType::EndReferenceUnset);
     EXPECT_FALSE(instance(a).getFamInstCurveDriver()->getEndRef(1));
