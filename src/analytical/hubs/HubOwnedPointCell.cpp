@@ -33,6 +33,16 @@ bool analyticalNodesShown(const ADocument& doc) {
     return settings && settings->getShowAnalyticalNodes();
 }
 
+/// The identity's parameters come first.
+const HubIdentityCell* identityOf(const HubOwnedPointCell& cell) {
+    const Hub* hub = cell.getHub();
+    const HubIdentityCell* identity = hub ? hub->getIdentityCell() : nullptr;
+    if (hub && !identity) {
+        dbgWarn("NULL pHubIdentityCell pointer");
+    }
+    return identity;
+}
+
 }  // namespace
 
 const Hub* HubOwnedPointCell::getHub() const {
@@ -84,6 +94,9 @@ void HubOwnedPointCell::preMoveUpdateForPoint_(ADocument& doc) {
 }
 
 void HubOwnedPointCell::listParams(Arr<ElementId>& ids) const {
+    if (const HubIdentityCell* identity = identityOf(*this)) {
+        identity->listParams(ids);
+    }
     ids.push_back(ParamId::analyticalMark);
 }
 
@@ -91,7 +104,8 @@ ParameterValue HubOwnedPointCell::getParameterValue(ElementId paramId) const {
     if (paramId == ParamId::analyticalMark) {
         return m_analyticalMark;
     }
-    return Err::NotMine;
+    const HubIdentityCell* identity = identityOf(*this);
+    return identity ? identity->getParameterValue(paramId) : ParameterValue(Err::NotMine);
 }
 
 Err HubOwnedPointCell::setParameterValue(ElementId paramId, const ParameterValue& value) {
@@ -106,7 +120,11 @@ Err HubOwnedPointCell::setParameterValue(ElementId paramId, const ParameterValue
 }
 
 bool HubOwnedPointCell::isParameterModifiable(ElementId paramId) const {
-    return paramId != ParamId::pointShowPlanes;
+    if (paramId == ParamId::pointShowPlanes) {
+        return false;
+    }
+    const HubIdentityCell* identity = identityOf(*this);
+    return !identity || identity->isParameterModifiable(paramId);
 }
 
 ElementId DLLAccess_TrabeonImpl::getOwningHubId(const Element* point) {
