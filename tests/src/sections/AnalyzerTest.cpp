@@ -108,5 +108,166 @@ TEST_F(Analyzers, ASigmaProfileFollowsTheBendRule) {
     EXPECT_EQ(recogniseSection(project, wrongBend).code, Code::ShapeNotRecognized);
 }
 
+TEST_F(Analyzers, ASigmaProfileWithLips) {
+    const double inset = 0.01 * std::sqrt(2.0);
+    const double lowInner = 0.21 - inset;
+    const double midInner = 0.27 - inset;
+    const Arr<SectionCorner> corners{
+        {0, 0, 0.025},
+        {0.25, 0, 0.025},
+        {0.25, 0.05},
+        {0.24, 0.05},
+        {0.24, 0.01, 0.015},
+        {0.01, 0.01, 0.015},
+        {0.01, lowInner},
+        {0.07, midInner},
+        {0.07, 0.8 - midInner},
+        {0.01, 0.8 - lowInner},
+        {0.01, 0.79, 0.015},
+        {0.24, 0.79, 0.015},
+        {0.24, 0.75},
+        {0.25, 0.75},
+        {0.25, 0.8, 0.025},
+        {0, 0.8, 0.025},
+        {0, 0.6},
+        {0.06, 0.54},
+        {0.06, 0.26},
+        {0, 0.2},
+    };
+    const ElementId type = columnTypeOf("Sigma with lips", {loopOf(sharpened(corners))}, {loopOf(corners)});
+    const auto& s = as<StructuralSectionSigmaProfileWithLips>(sectionOf(project, type));
+    EXPECT_NEAR(s.getLipLength(), 0.05, 1e-6);
+    EXPECT_NEAR(s.getBendWidth(), 0.06, 1e-6);
+    EXPECT_NEAR(s.getTopBendLength(), 0.2, 1e-6);
+    EXPECT_NEAR(s.getMiddleBendLength(), 0.288284, 1e-6);
+    EXPECT_EQ(recogniseSection(project, type).placement.getBasePoint(), SectionBasePoint::Left);
+}
+
+}  // namespace
+}  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+class ColdFormed : public SectionTest {
+protected:
+    /// Sharp at medium detail, rounded as given at fine detail.
+    ElementId typeOf(const AString& name, const Arr<SectionCorner>& corners) {
+        Arr<SectionCorner> sharp = corners;
+        for (SectionCorner& corner : sharp) {
+            corner.fillet = 0;
+        }
+        return columnTypeOf(name, {loopOf(sharp)}, {loopOf(corners)});
+    }
+};
+
+// Sheet 0.01 thick, bent with an inner radius of 0.01 and so an outer one of 0.02.
+constexpr double kIn = 0.01;
+constexpr double kOut = 0.02;
+
+TEST_F(ColdFormed, EachProfileIsMeasuredByItsAnalyser) {
+    const auto& la = as<StructuralSectionGeneralLA>(sectionOf(project, typeOf("Angle with lips", {{0, 0, kOut},
+                                                                                                  {0.2, 0, kOut},
+                                                                                                  {0.2, 0.05},
+                                                                                                  {0.19, 0.05},
+                                                                                                  {0.19, 0.01, kIn},
+                                                                                                  {0.01, 0.01, kIn},
+                                                                                                  {0.01, 0.29, kIn},
+                                                                                                  {0.05, 0.29},
+                                                                                                  {0.05, 0.3},
+                                                                                                  {0, 0.3, kOut}})));
+    EXPECT_NEAR(la.getLipLength(), 0.05, 1e-6);
+    EXPECT_NEAR(la.getWallNominalThickness(), 0.01, 1e-6);
+    EXPECT_NEAR(la.getInnerFillet(), kIn, 1e-6);
+
+    const auto& c = as<StructuralSectionGeneralC>(sectionOf(project, typeOf("Channel with lips", {{0, 0, kOut},
+                                                                                                  {0.1, 0, kOut},
+                                                                                                  {0.1, 0.03},
+                                                                                                  {0.09, 0.03},
+                                                                                                  {0.09, 0.01, kIn},
+                                                                                                  {0.01, 0.01, kIn},
+                                                                                                  {0.01, 0.19, kIn},
+                                                                                                  {0.09, 0.19, kIn},
+                                                                                                  {0.09, 0.17},
+                                                                                                  {0.1, 0.17},
+                                                                                                  {0.1, 0.2, kOut},
+                                                                                                  {0, 0.2, kOut}})));
+    EXPECT_NEAR(c.getLipLength(), 0.03, 1e-6);
+    EXPECT_NEAR(c.getWidth(), 0.1, 1e-6);
+
+    const auto& folded =
+        as<StructuralSectionGeneralCEx>(sectionOf(project, typeOf("Channel with folds", {{0, 0, kOut},
+                                                                                         {0.1, 0, kOut},
+                                                                                         {0.1, 0.05, kOut},
+                                                                                         {0.07, 0.05},
+                                                                                         {0.07, 0.04},
+                                                                                         {0.09, 0.04, kIn},
+                                                                                         {0.09, 0.01, kIn},
+                                                                                         {0.01, 0.01, kIn},
+                                                                                         {0.01, 0.19, kIn},
+                                                                                         {0.09, 0.19, kIn},
+                                                                                         {0.09, 0.16, kIn},
+                                                                                         {0.07, 0.16},
+                                                                                         {0.07, 0.15},
+                                                                                         {0.1, 0.15, kOut},
+                                                                                         {0.1, 0.2, kOut},
+                                                                                         {0, 0.2, kOut}})));
+    EXPECT_NEAR(folded.getLipLength(), 0.05, 1e-6);
+    EXPECT_NEAR(folded.getFoldLength(), 0.03, 1e-6);
+
+    // The Z takes the length of its bottom flange from the flange at its top.
+    const auto& z = as<StructuralSectionGeneralLZ>(sectionOf(project, typeOf("Z", {{0, 0},
+                                                                                   {0.06, 0, kOut},
+                                                                                   {0.06, 0.19, kIn},
+                                                                                   {0.11, 0.19},
+                                                                                   {0.11, 0.2},
+                                                                                   {0.05, 0.2, kOut},
+                                                                                   {0.05, 0.01, kIn},
+                                                                                   {0, 0.01}})));
+    EXPECT_NEAR(z.getBottomFlangeLength(), 0.06, 1e-6);
+    EXPECT_EQ(z.getLipLength(), 0);
+
+    const auto& lipped = as<StructuralSectionGeneralLZ>(sectionOf(project, typeOf("Z with lips", {{0, 0, kOut},
+                                                                                                  {0.09, 0, kOut},
+                                                                                                  {0.09, 0.19, kIn},
+                                                                                                  {0.16, 0.19, kIn},
+                                                                                                  {0.16, 0.17},
+                                                                                                  {0.17, 0.17},
+                                                                                                  {0.17, 0.2, kOut},
+                                                                                                  {0.08, 0.2, kOut},
+                                                                                                  {0.08, 0.01, kIn},
+                                                                                                  {0.01, 0.01, kIn},
+                                                                                                  {0.01, 0.03},
+                                                                                                  {0, 0.03}})));
+    EXPECT_NEAR(lipped.getBottomFlangeLength(), 0.09, 1e-6);
+    EXPECT_NEAR(lipped.getLipLength(), 0.03, 1e-6);
+}
+
+TEST_F(ColdFormed, AnAngleIsBentOnlyWhenItsHeelFollowsTheBendRule) {
+    const auto& rolled = as<StructuralSectionGeneralW>(sectionOf(
+        project, typeOf("Rolled angle", {{0, 0}, {0.2, 0}, {0.2, 0.02}, {0.03, 0.02, 0.01}, {0.03, 0.3}, {0, 0.3}})));
+    EXPECT_NEAR(rolled.getFlangeThickness(), 0.02, 1e-6);
+    EXPECT_NEAR(rolled.getWebThickness(), 0.03, 1e-6);
+    EXPECT_NEAR(rolled.getWebFillet(), 0.01, 1e-6);
+
+    const auto& bent = as<StructuralSectionGeneralLA>(sectionOf(
+        project,
+        typeOf("Bent angle", {{0, 0, 0.03}, {0.2, 0}, {0.2, 0.02}, {0.02, 0.02, 0.01}, {0.02, 0.3}, {0, 0.3}})));
+    EXPECT_NEAR(bent.getWallNominalThickness(), 0.02, 1e-6);
+    EXPECT_NEAR(bent.getInnerFillet(), 0.01, 1e-6);
+
+    expectDebugWarning("Where is the section ?");
+    EXPECT_EQ(recogniseSection(project,
+                               typeOf("Wrong heel",
+                                      {{0, 0, 0.04}, {0.2, 0}, {0.2, 0.02}, {0.02, 0.02, 0.01}, {0.02, 0.3}, {0, 0.3}}))
+                  .code,
+              Code::Failure);
+
+    const auto& bar = as<StructuralSectionRectangleParameterized>(
+        sectionOf(project, columnTypeOf("Bar 0.3 x 0.5", {rectangleLoop(0.3, 0.5)})));
+    EXPECT_NEAR(bar.getWidth(), 0.3, kExact);
+    EXPECT_NEAR(bar.getHeight(), 0.5, kExact);
+}
+
 }  // namespace
 }  // namespace trabeon

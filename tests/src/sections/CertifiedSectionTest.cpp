@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "foundation/Resources.h"
 #include "foundation/persistence/ClassLayout.h"
+#include "sections/SectionCatalogue.h"
 
 namespace trabeon {
 namespace {
@@ -225,6 +226,24 @@ TEST_F(CertifiedSections, FillingWritesWhatIsEmptyAndNotZero) {
     EXPECT_TRUE(setSection(project, type, written));
     EXPECT_EQ(project.parameter(type, ParamId::sectionWidth).asDouble(), 0.5);
     EXPECT_EQ(certifiedCode(type), Code::Success);
+}
+
+}  // namespace
+}  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+TEST_F(CertifiedSections, AShapeWithoutAClassHasNoSection) {
+    const ElementId type = addType(project, iFamily(MemberKind::Column));
+    EXPECT_EQ(certifiedCode(type), Code::Failure);
+    EXPECT_FALSE(StructuralSectionUtils::hasCertifiedStructuralSection(&doc(), type));
+
+    project.set(type, ParamId::sectionShape, static_cast<int>(StructuralSectionShape::Reserved1));
+    EXPECT_TRUE(StructuralSectionUtils::hasCertifiedStructuralSection(&doc(), type));
+    expectDebugWarning(SectionCatalogue::kShapeEnumExtended);
+    EXPECT_EQ(certifiedCode(type), Code::Failure);
+    EXPECT_FALSE(StructuralSectionUtils::hasCertifiedStructuralSection(&doc(), ground));
 }
 
 }  // namespace

@@ -70,3 +70,28 @@ TEST_F(SectionCell, AnOlderFileGivesTheComputedMembersTheirCells) {
 
 }  // namespace
 }  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+using UncachedSectionCell = SectionTest;
+
+TEST_F(UncachedSectionCell, ACellThatWasNeverFilledReadsAsAFailure) {
+    const ElementId type = addType(project, iFamily(MemberKind::Framing));
+    const ElementId beam = placeBeam(project, type, {0, 0, 12}, {20, 0, 12});
+    const StructuralSectionCell* cell =
+        getStructuralSectionCell(&project.get<FamilyInstance>(beam).getComputedSymbol());
+    ASSERT_TRUE(cell);
+    Owner<StructuralSection> section;
+    SectionTransformation placement;
+    expectDebugWarning("Where if the section ?");
+    EXPECT_EQ(cell->getSectionAndTrf(&section, &placement), StructuralSectionErrorCode::Failure);
+    EXPECT_FALSE(section);
+    EXPECT_EQ(placement, SectionTransformation());
+    // Without the cache, the section is recognised afresh.
+    EXPECT_TRUE(sectionOf(project, beam));
+    EXPECT_FALSE(StructuralSectionCell::createCell(&const_cast<FamilySymbol&>(project.get<FamilySymbol>(type))));
+}
+
+}  // namespace
+}  // namespace trabeon

@@ -98,3 +98,35 @@ TEST(SectionShapes, GeneralShapesAndNames) {
 
 }  // namespace
 }  // namespace trabeon
+
+#include "database/ids/ParamId.h"
+#include "database/parameters/ParamTable.h"
+#include "sections/ParamDefStructuralSectionShape.h"
+
+namespace trabeon {
+namespace {
+
+TEST(SectionParameters, EveryDimensionAndPropertyHasItsDefinition) {
+    const ParamTable& table = ParamTable::get();
+    int defined = 0;
+    for (int id = -1005501; id >= -1005567; --id) {
+        if (id == ParamId::sectionNameKey.value()) {
+            continue;
+        }
+        const ParamDef* def = table.findParamDef(ElementId(id));
+        ASSERT_TRUE(def) << id;
+        ++defined;
+    }
+    EXPECT_EQ(defined, 66);
+    EXPECT_TRUE(dynamic_cast<const ParamDefStructuralSectionShape*>(table.findParamDef(ParamId::sectionShape)));
+    EXPECT_EQ(table.findParamDef(ParamId::sectionNote)->getStorageType(), StorageType::String);
+    const auto* area = dynamic_cast<const ParamDefValue*>(table.findParamDef(ParamId::sectionArea));
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->getSpecType(), SpecTypeId::SectionArea);
+    EXPECT_EQ(dynamic_cast<const ParamDefValue&>(*table.findParamDef(ParamId::sectionWarpingConstant)).getSpecType(),
+              SpecTypeId::WarpingConstant);
+    EXPECT_TRUE(table.findParamDef(ParamId::sectionNameKey)->isReadOnly());
+}
+
+}  // namespace
+}  // namespace trabeon
