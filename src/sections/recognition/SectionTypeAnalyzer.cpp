@@ -234,7 +234,7 @@ bool dimensionsAgree(const SectionDimensions& a, const SectionDimensions& b) {
     if (!sameGroups(a.radiusByGroup, b.radiusByGroup) || !sameGroups(a.angleByGroup, b.angleByGroup)) {
         return false;
     }
-    // The other slots are measured where the two ends may rightly differ.
+    // Slots 3, 10, 13 and 22 to 25 are left out of the comparison.
     constexpr std::array kCompared{0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21};
     return std::ranges::all_of(kCompared, [&](int slot) { return areEqual(a.slots[slot], b.slots[slot]); });
 }

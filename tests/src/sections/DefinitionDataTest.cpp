@@ -1,4 +1,5 @@
 #include "SectionTest.h"
+#include "families/drivers/FamInstCurveDriver.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "geometry/curves/GCurve.h"
 
@@ -39,6 +40,19 @@ TEST_F(DefinitionData, ShorteningsComeFromTheEndsInForce) {
     EXPECT_EQ(independent, Code::ElementHasIndependentJustification);
     EXPECT_FALSE(empty.getSection());
     EXPECT_FALSE(empty.getCurve());
+}
+
+TEST_F(DefinitionData, ACutbackInForceShortensTheMember) {
+    placeColumn(project, rectangleType("Column", MemberKind::Column), {0, 0, 0}, 12.0);
+    const ElementId beam = placeBeam(project, rectangleType("Beam", MemberKind::Framing), {0, 0, 12}, {20, 0, 12});
+    ASSERT_TRUE(
+        dynamic_cast<const FamInstCurveDriver&>(*project.get<FamilyInstance>(beam).getCurveDriver()).getAddCutback(0));
+    project.set(beam, ParamId::startJoinCutback, 0.1);
+    project.set(beam, ParamId::endExtension, 0.2);
+    const auto [code, data] = definitionDataOf(project, beam);
+    ASSERT_EQ(code, Code::Success);
+    EXPECT_NEAR(data.getStartShortening(), 0.1, kExact);
+    EXPECT_NEAR(data.getEndShortening(), -0.2, kExact);
 }
 
 TEST_F(DefinitionData, AColumnsCurvesAreTheHostsReversed) {
