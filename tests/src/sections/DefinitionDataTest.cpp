@@ -64,6 +64,30 @@ TEST_F(DefinitionData, AColumnsCurvesAreTheHostsReversed) {
     EXPECT_TRUE(vecAlmostEqual(data.getCurve()->getEnd(1), host->getEnd(0)));
 }
 
+TEST_F(DefinitionData, ACertifiedAngleOnAColumnIsMirrored) {
+    const ElementId type = addType(project, iFamily(MemberKind::Column, "Angle"));
+    const std::pair<ElementId, double> values[]{
+        {ParamId::sectionWidth, 0.2},
+        {ParamId::sectionHeight, 0.3},
+        {ParamId::sectionFlangeThickness, 0.02},
+        {ParamId::sectionWebThickness, 0.02},
+        {ParamId::sectionWebFillet, 0.01},
+        {ParamId::sectionFlangeFillet, 0.005},
+        {ParamId::sectionTopWebFillet, 0.005},
+        {ParamId::sectionCentroidHorizontal, 0.05},
+        {ParamId::sectionCentroidVertical, 0.08},
+    };
+    project.set(type, ParamId::sectionShape, static_cast<int>(StructuralSectionShape::LAngle));
+    for (const auto& [paramId, value] : values) {
+        project.set(type, paramId, value);
+    }
+    const ElementId column = placeColumn(project, type, {0, 0, 0}, 12.0);
+    const auto [code, data] = definitionDataOf(project, column);
+    ASSERT_EQ(code, Code::Success);
+    EXPECT_TRUE(data.getIsMirrored());
+    EXPECT_EQ(data.getSection()->getStructuralSectionGeneralShape(), StructuralSectionGeneralShape::GeneralW);
+}
+
 TEST_F(DefinitionData, AnArcBeamIsOffsetAcrossItsStart) {
     const ElementId type = rectangleType("Off centre", MemberKind::Framing, 0.05);
     const ElementId straight = placeBeam(project, type, {0, 0, 12}, {20, 0, 12});
