@@ -6,6 +6,7 @@
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/Exceptions.h"
 #include "framing/connectivity/LocationCurveControls.h"
 #include "framing/connectivity/StructElemBBox.h"
 #include "framing/controls/BeamExtensionArrowControl.h"
@@ -24,10 +25,19 @@ constexpr double kFlipArrowsOffset = 0.5;
 const ControlProvider kFramingControls{
     "framing", [](const Element& selected, const GView& window, OwnerArr<Element>& controls) {
         const auto* member = dynamic_cast<const FamilyInstance*>(&selected);
-        if (!member || !member->isCurveDrivenFramer() || member->isLocked()) {
+        if (!member || member->isLocked()) {
             return;
         }
         ADocument& doc = selected.getDocument();
+        if (member->isCurveDrivenColumn()) {
+            for (const int end : {0, 1}) {
+                controls.push_back(std::make_unique<StructEndControl>(doc, member->getId(), end));
+            }
+            return;
+        }
+        if (!member->isCurveDrivenFramer()) {
+            return;
+        }
         const ElementId viewId = window.getDBViewId();
         if (member->getStructType() == StructType::Beam && member->getFamInstCurveDriver()) {
             for (const int end : {0, 1}) {
@@ -38,6 +48,7 @@ const ControlProvider kFramingControls{
             }
         }
         for (const int end : {0, 1}) {
+            controls.push_back(std::make_unique<StructEndControl>(doc, member->getId(), end));
             if (FamInstCurveDriver::canSetEndRef(*member, end)) {
                 controls.push_back(std::make_unique<BeamEndReferenceControl>(doc, member->getId(), end));
                 // The element that the end refers to is outlined.
@@ -130,6 +141,22 @@ const ControlCommand kDragShapeHandle{
         static_cast<ShapeHandleDragControl&>(control).dragTo(input.requirePoint());
     },
     [](const Element& control) { return control.isKindOf(ShapeHandleDragControl::kClass); }};
+
+void dragMemberEnd(Element& control, const ControlInput& input) {
+    if (failed(static_cast<StructEndControl&>(control).dragTo(input.requirePoint()))) {
+        throw ArgumentException("point", "The end cannot be dragged there.");
+    }
+}
+
+bool isEndControl(const Element& control) {
+    return control.isKindOf(StructEndControl::kClass);
+}
+
+const ControlCommand kDragMemberEnd[]{
+    {CoreId::DragEnd, "Drag end", dragMemberEnd, isEndControl},
+    {CoreId::DragColumnBase, "Drag base", dragMemberEnd, isEndControl},
+    {CoreId::DragColumnTop, "Drag top", dragMemberEnd, isEndControl},
+};
 
 const ControlCommand kEditJoinElevation{
     BeamJoinElevationControl::getCommandId(), "Set join elevation",

@@ -10,6 +10,7 @@
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "foundation/Diagnostics.h"
@@ -46,6 +47,12 @@ const PersistentClass<ShapeHandleDragControl, ViewControl> ShapeHandleDragContro
     {
         unsavedField(&ShapeHandleDragControl::m_end),
         unsavedField(&ShapeHandleDragControl::m_handle),
+    }};
+
+const PersistentClass<StructEndControl, ViewControl> StructEndControl::kClass{
+    "StructEndControl",
+    {
+        unsavedField(&StructEndControl::m_end),
     }};
 
 const PersistentClass<BeamJoinElevationControl, ViewControl> BeamJoinElevationControl::kClass{
@@ -410,6 +417,50 @@ Owner<GRep> ShapeHandleDragControl::generateGRep(const DBView&, bool& useModelGR
     useModelGRep = false;
     const std::optional<XYZ> handle = getHandlePoint();
     return handle ? generateControlGRep(BitmapType::DragPoint, *handle, getCommandId()) : nullptr;
+}
+
+// End handle
+
+bool StructEndControl::isVisible(const DBView& view) const {
+    if (m_end < 2) {
+        return true;
+    }
+    const auto* instance = getDocument().get<FamilyInstance>(getInstId());
+    const std::optional<Plane> plane = instance ? FamInstUtil::getSketchOrComputedPlaneParams(*instance) : std::nullopt;
+    return plane && std::abs(view.getViewDirection().dot(plane->getNorm())) >= 0.03;
+}
+
+CoreId StructEndControl::getCommandId() const {
+    const auto* instance = getDocument().get<FamilyInstance>(getInstId());
+    if (instance && instance->isCurveDrivenColumnSlanted()) {
+        return m_end == 0 ? CoreId::DragColumnBase : CoreId::DragColumnTop;
+    }
+    return CoreId::DragEnd;
+}
+
+Err StructEndControl::errToReturnWhenNoCurve(const Element& element) {
+    return element.getCategoryId() == CategoryId::structuralColumns ? Err::Ok : Err::Failed;
+}
+
+Err StructEndControl::dragTo(const XYZ& point) {
+    Element& instance = getDocument().require(getInstId());
+    const CurveDriver* driver = instance.getCurveDriver();
+    if (!driver || !isEndIndex(m_end)) {
+        return driver ? Err::BadArguments : errToReturnWhenNoCurve(instance);
+    }
+    Pick pick(instance.getId());
+    pick.setLinear(m_end);
+    return instance.movePick(point - driver->getControlPnt(m_end), pick);
+}
+
+Owner<GRep> StructEndControl::generateGRep(const DBView& view, bool& useModelGRep) const {
+    useModelGRep = false;
+    const Element* instance = getDocument().getElement(getInstId());
+    const CurveDriver* driver = instance ? instance->getCurveDriver() : nullptr;
+    if (!driver || !isEndIndex(m_end) || !isVisible(view)) {
+        return nullptr;
+    }
+    return generateControlGRep(BitmapType::DragPoint, driver->getControlPnt(m_end), getCommandId());
 }
 
 }  // namespace trabeon

@@ -141,3 +141,31 @@ private:
 };
 
 }  // namespace trabeon
+
+namespace trabeon {
+
+/// The handle at an end of a beam, brace or slanted column, which drags the end.
+class StructEndControl : public ViewControl {
+public:
+    static const PersistentClass<StructEndControl, ViewControl> kClass;
+
+    StructEndControl() = default;
+    StructEndControl(ADocument& doc, ElementId instanceId, int end) : ViewControl(doc, instanceId), m_end(end) {}
+
+    ElementId getInstId() const { return getTargetId(); }
+    int getInstEnd() const { return m_end; }
+    /// The ends of a member always; a joint along it only where the view does not look along its plane.
+    bool isVisible(const DBView& view) const;
+    /// That of a slanted column's base or top, or of a member's end.
+    CoreId getCommandId() const;
+    /// A column without a curve is no fault; a member without one is.
+    static Err errToReturnWhenNoCurve(const Element& element);
+    Err dragTo(const XYZ& point);
+
+    Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
+
+private:
+    int m_end = 0;
+};
+
+}  // namespace trabeon

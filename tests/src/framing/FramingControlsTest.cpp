@@ -37,6 +37,8 @@ protected:
             bool isAtEnd = end < 0;
             if constexpr (requires { control->getEnd(); }) {
                 isAtEnd = isAtEnd || control->getEnd() == end;
+            } else if constexpr (requires { control->getInstEnd(); }) {
+                isAtEnd = isAtEnd || control->getInstEnd() == end;
             } else if constexpr (requires { control->getEndIdx(); }) {
                 isAtEnd = isAtEnd || control->getEndIdx() == end;
             }
@@ -239,6 +241,16 @@ TEST_F(FramingControls, DraggingAGripExtendsTheEnd) {
     drag(project, grip, {11.5, 21, 0});
     EXPECT_NEAR(instance(free).getDoubleParam(ParamId::endExtension).value(), 1.5, kExact);
     EXPECT_NEAR(volume(free), 11.5, kExact);
+}
+
+TEST_F(FramingControls, AnEndHandleDragsTheEnd) {
+    const ElementId free = beam({0, 20, 0}, {10, 20, 0});
+    select(project, free);
+    const ElementId handle = controlOf<StructEndControl>(free, 1);
+    ASSERT_TRUE(handle.isValid());
+    EXPECT_EQ(project.get<StructEndControl>(handle).getCommandId(), CoreId::DragEnd);
+    drag(project, handle, {12, 22, 0});
+    EXPECT_TRUE(isNear(instance(free).getEnds()[1], {12, 22, 0}));
 }
 
 }  // namespace
