@@ -76,7 +76,6 @@ constexpr int kMetricInitialScale = 10;
 
 const ResourceTable kScheduleTexts{
     {"String_Structural_FirstGraphSchedColumnViewName", "Graphical Column Schedule"},
-    {"String_Structural_GraphSchedColumn", "Graphical Column Schedule: %s"},
     {"String_Structural_ColumnLocations", "Column Locations"},
     {"String_Structural_ViewGraphSchedAnglesTop", "Highest level"},
     {"String_Structural_ViewGraphSchedAnglesBottom", "Lowest level"},

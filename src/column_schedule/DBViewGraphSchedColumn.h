@@ -50,8 +50,8 @@ class DBViewGraphSchedColumn : public DBView {
 public:
     static const PersistentClass<DBViewGraphSchedColumn, DBView> kClass;
 
-    /// Makes the table and the first schedule of the document, and makes it the active view. Throws CommandFailed-free
-    /// errors of the regeneration as the transaction does.
+    /// Adds a schedule with its table, and makes it the active view. Its content follows when the transaction
+    /// regenerates.
     static DBViewGraphSchedColumn& create(ADocument& doc);
 
     DBViewGraphSchedColumn();
