@@ -148,16 +148,17 @@ public:
         return true;
     }
 
-    /// A changed node is only looked at for whether it still joins enough ends.
+    /// A changed node of its own is only looked at for whether it still joins enough ends.
     bool connectElements(ADocument& /*doc*/, const Element& changed, const Element* /*other*/,
                          AutoConnectionClusters& clusters) override {
         const auto* hub = dynamic_cast<const Hub*>(&changed);
-        if (!hub) {
+        const auto* identity = hub ? dynamic_cast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) : nullptr;
+        if (!identity) {
             return false;
         }
         const bool removed = findCluster<NodeRemovalCluster>(
             clusters, [&](const NodeRemovalCluster& candidate) { return candidate.getHubId() == hub->getId(); });
-        if (!removed && hub->getConnectedObjects().size() < 2 && !hub->getIdentityCell()->needsHost_()) {
+        if (!removed && hub->getConnectedObjects().size() < 2 && !identity->needsHost_()) {
             clusters.push_back(std::make_unique<NodeRemovalCluster>(this, *hub));
         }
         return true;
