@@ -110,6 +110,17 @@ TEST_F(ScheduleView, ADuplicateBuildsItsOwnContent) {
     EXPECT_EQ(view().getBaseElevationType(), BaseElevationType::Project);
 }
 
+TEST_F(ScheduleView, APastedScheduleShowsTheColumnsOfItsNewProject) {
+    project.set(schedule, scheduleBottomLevel, level0);
+    Project target = app.newProject();
+    const ElementId level = addLevel(target, "Level 0", 0);
+    addLevel(target, "Level 20", 20);
+    const Map<ElementId, ElementId> pasted = target.paste(project, {schedule});
+    const auto& copy = target.get<DBViewGraphSchedColumn>(pasted.at(schedule));
+    EXPECT_EQ(copy.getNumberOfColumnSquares(), 0);
+    EXPECT_EQ(copy.getBottomLevelId(), level);
+}
+
 TEST_F(ScheduleView, AViewTypeOfAnotherFamilyIsRefusedQuietly) {
     expectDebugWarning("invalid DBViewType id");
     const ElementId typeId = view().getTypeId();
