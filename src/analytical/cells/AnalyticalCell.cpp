@@ -275,6 +275,20 @@ ElementId AnalyticalCell::compareForChainLeader(const AnalyticalCell* other) con
     return other && other->getElement() ? std::min(getElementId(), other->getElementId()) : getElementId();
 }
 
+ElementAnalyticalChainStatus AnalyticalCell::getAnalyticalChainStatus(const AnalyticalAutofixTracker& tracker,
+                                                                      ElementId id) {
+    return tracker.getAnalyticalChainStatus(id);
+}
+
+void AnalyticalCell::setAnalyticalChainStatus(AnalyticalAutofixTracker& tracker, ElementId id,
+                                              ElementAnalyticalChainStatus status) {
+    tracker.setAnalyticalChainStatus(id, status);
+}
+
+void AnalyticalCell::removeAnalyticalChainStatusElement(AnalyticalAutofixTracker& tracker, ElementId id) {
+    tracker.removeAnalyticalChainStatusElement(id);
+}
+
 void AnalyticalCell::upgradeChainTagToChainRef(ADocument& doc) {
     const int tag = getAndResetChainTagOnUpgrade();
     const AnalyticalAutofixTracker* tracker =

@@ -122,6 +122,11 @@ public:
     bool setChainRef(Owner<AnalyticalChainRef> chainRef);
     /// False when there was none.
     bool clearChainRef();
+    // What the tracker's present update has done to an element's place in a chain.
+    static ElementAnalyticalChainStatus getAnalyticalChainStatus(const AnalyticalAutofixTracker& tracker, ElementId id);
+    static void setAnalyticalChainStatus(AnalyticalAutofixTracker& tracker, ElementId id,
+                                         ElementAnalyticalChainStatus status);
+    static void removeAnalyticalChainStatusElement(AnalyticalAutofixTracker& tracker, ElementId id);
 
     /// The test of `filterCurrentElements`, and of who may join a chain: by class or category; no slanted column.
     static bool isOfChainType(const ADocument& doc, ElementId id, AnalyticalChainType type);

@@ -4,6 +4,7 @@
 #include "analytical/cells/AnalyticalColumnCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "database/transactions/UndoMgr.h"
 #include "support/AnalysisTest.h"
 
 namespace trabeon {
@@ -76,6 +77,17 @@ TEST_F(Autofix, AFollowerOfAFollowerFollowsInTheSameCommit) {
     project.move(deck, {0, 0, 0.3});
     EXPECT_TRUE(runs(girder, {5, 5, 10.6}, {25, 5, 10.6}));
     EXPECT_TRUE(runs(post, {25, 5, 0}, {25, 5, 10.6}));
+    // A column far away changes nothing of the three.
+    const auto lastChanges = [&] {
+        Arr<int> numbers;
+        for (const ElementId id : {deck, girder, post}) {
+            numbers.push_back(doc().getUndoMgr().getElemLastTransactionNumber(modelId(id)));
+        }
+        return numbers;
+    };
+    const Arr<int> before = lastChanges();
+    column(100, 100);
+    EXPECT_EQ(lastChanges(), before);
     project.move(deck, {0, 0, 1.4});
     EXPECT_TRUE(runs(girder, {5, 5, 10}, {25, 5, 10}));
     EXPECT_TRUE(runs(post, {25, 5, 0}, {25, 5, 10}));
