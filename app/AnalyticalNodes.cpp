@@ -8,6 +8,7 @@
 #include "analytical/hubs/HubByPointCell.h"
 #include "analytical/hubs/HubHostRegistries.h"
 #include "analytical/hubs/HubOwnedPointCell.h"
+#include "analytical/hubs/HubsTracker.h"
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/connectors/AutoConnection.h"
@@ -212,6 +213,13 @@ void AnalyticalNodeIdentityCell::onHostMoved_() {
 
 ElementId addFreeNode(Project& project, const XYZ& point) {
     return project.edit("Add Analytical Node", [&] { return makeNode(project.document(), point, true).getId(); });
+}
+
+void hostNode(Project& project, ElementId hubId, const Pick& host) {
+    project.edit("Host Analytical Node", [&] {
+        Hub& hub = project.document().require<Hub>(hubId);
+        HubsTrackerUtil::hostHub(hub, host.isEmpty() ? nullptr : &host);
+    });
 }
 
 ElementId getOwningHub(const Project& project, ElementId pointId) {

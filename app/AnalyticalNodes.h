@@ -37,6 +37,10 @@ private:
 /// Answers the hub. A node that lies on a beam is hosted on it once the command is done.
 ElementId addFreeNode(Project& project, const XYZ& point);
 
+/// Hosts the node on the picked member; an empty pick frees it. Throws ArgumentException for a pick of a member on
+/// which the node does not lie.
+void hostNode(Project& project, ElementId hubId, const Pick& host);
+
 /// The hub of an analytical node point, or -1.
 ElementId getOwningHub(const Project& project, ElementId pointId);
 

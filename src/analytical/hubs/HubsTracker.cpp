@@ -432,4 +432,12 @@ void HubsTracker::updateForDeletion(UpdateForDeletionArgs& args) {
     Element::updateForDeletion(args);
 }
 
+void HubsTrackerUtil::hostHub(Hub& hub, const Pick* host) {
+    ADocument& doc = hub.getDocument();
+    if (HubsTracker::getHubsTracker(doc) && !doc.isInRegen()) {
+        hub.setHost(&doc, host, nullptr);
+        doc.regenerate();
+    }
+}
+
 }  // namespace trabeon

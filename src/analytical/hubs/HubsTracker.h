@@ -7,6 +7,7 @@
 #include "database/events/DocumentEvents.h"
 #include "essentials/connectors/AutoConnection.h"
 #include "foundation/SharedSet.h"
+#include "graphics/Pick.h"
 #include "shared/UniqueTracker.h"
 
 namespace trabeon {
@@ -74,4 +75,12 @@ private:
     Session m_session;
 };
 
+class Hub;
+
+namespace HubsTrackerUtil {
+
+/// Outside regeneration, in a document with a hubs tracker: gives the hub the host and regenerates.
+void hostHub(Hub& hub, const Pick* host);
+
+}  // namespace HubsTrackerUtil
 }  // namespace trabeon

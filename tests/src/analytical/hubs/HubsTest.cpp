@@ -10,6 +10,7 @@
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/points/PointElement.h"
 #include "foundation/DebugModes.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Options.h"
 #include "src/analytical/TrackerTest.h"
 
@@ -109,11 +110,20 @@ TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
 }
 
 TEST_F(Hubs, AFreeNodeStaysFreeWhileHostingIsNotAllowed) {
-    beam({0, 0, 10}, {10, 0, 10});
+    const ElementId girder = beam({0, 0, 10}, {10, 0, 10});
     Options::setHubHostingAllowed(false);
     const ElementId hubId = addFreeNode(project, {5, 0, 10});
     Options::setHubHostingAllowed(true);
     EXPECT_FALSE(project.get<Hub>(hubId).isHostedExplicitly());
+
+    // The user may still host it, and free it again.
+    const Owner<Pick> onGirder = project.get<Hub>(hubId).getPickToHostOn(&project.get(girder));
+    ASSERT_NE(onGirder, nullptr);
+    hostNode(project, hubId, *onGirder);
+    EXPECT_TRUE(project.get<Hub>(hubId).isHostedExplicitly());
+    hostNode(project, hubId, Pick{});
+    EXPECT_FALSE(project.get<Hub>(hubId).isHostedExplicitly());
+    EXPECT_THROW(hostNode(project, hubId, Pick(ground)), ArgumentException);
 }
 
 TEST(HubsOfTheNewAnalyticalModel, AreHostedInsideABeamButNotOnItsEnd) {
