@@ -29,6 +29,7 @@ public:
     // Beams and braces
     Owner<FamInstUserData> createStructFramUserData(FamilyInstance& instance) override;
     bool isStructFramUserData(const FamInstUserData* data) override;
+    Owner<TrimExtendAdapter> createTrimExtendAdapter(Element& element) override;
     bool isNewJoinInst(const FamilyInstance& instance) override;
     ElementId getSubCategoryId(const Element& element) override;
     void setGStyleIdForStructUsage(const FamilyInstance& instance, GNode& node) override;

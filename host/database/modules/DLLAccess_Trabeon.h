@@ -19,6 +19,7 @@ class FamilyInstance;
 class FamilySymbol;
 class Plane;
 class Surface;
+class TrimExtendAdapter;
 class GNode;
 class CurveLoop;
 class GCurve;
@@ -78,6 +79,8 @@ public:
     virtual void setExtendAtEnd(FamilyInstance& instance, int end, bool extend) = 0;
     virtual void setDefaultExtensionStatus(FamilyInstance& instance, int end) = 0;
     virtual Err adjustBeamExtensionStatus(FamilyInstance& beam, int end) = 0;
+    /// How the trim and extend tool sees the element; null where it sees it as any curve-driven element.
+    virtual Owner<TrimExtendAdapter> createTrimExtendAdapter(Element& element) = 0;
     virtual void copyBeamExtensionStatus(const FamilyInstance& source, FamilyInstance& target) = 0;
     virtual bool isBeamExtensionAtomType(const Element& element, AtomKind kind) = 0;
     /// The two points at which the side edges of two beam ends cross; `Err::Parallel` for beams in one line.

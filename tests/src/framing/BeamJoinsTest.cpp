@@ -2,10 +2,13 @@
 
 #include "FramingTest.h"
 #include "app/Building.h"
+#include "app/TrimExtend.h"
 #include "app/Views.h"
 #include "columns/ColumnExtension.h"
 #include "database/regeneration/RegenObserver.h"
 #include "families/FamilyFailures.h"
+#include "families/drivers/StructCurveDriverBase.h"
+#include "foundation/Exceptions.h"
 #include "framing/StructuralFramingUtils.h"
 #include "framing/joins/BeamFilterData.h"
 
@@ -209,6 +212,24 @@ TEST_F(BeamJoins, FadingChangesOnlyHowTheOthersAreDrawn) {
     EXPECT_NE(drawSvg(project, view), plain);
     fadeAllBut({});
     EXPECT_EQ(drawSvg(project, view), plain);
+}
+
+}  // namespace trabeon
+
+namespace trabeon {
+
+TEST_F(BeamJoins, TrimmingOrExtendingABeamMovesItsEndToTheBoundary) {
+    const ElementId boundary = beam({20, -10, 0}, {20, 10, 0});
+    const ElementId b = beam({0, 0, 0}, {10, 0, 0});
+    trimOrExtend(project, b, 1, boundary);
+    EXPECT_TRUE(isNear(instance(b).getEnds()[1], {20, 0, 0}));
+    trimOrExtend(project, b, 0, beam({5, -10, 0}, {5, 10, 0}));
+    EXPECT_TRUE(isNear(instance(b).getEnds()[0], {5, 0, 0}));
+    // The end is joined anew where it now lies.
+    ElementId rested;
+    EXPECT_TRUE(instance(b).getStructCurveDriverBase()->isAttachedToBeam(1, &rested) && rested == boundary);
+    const ElementId parallel = beam({0, 5, 0}, {10, 5, 0});
+    EXPECT_THROW(trimOrExtend(project, b, 1, parallel), ArgumentException);
 }
 
 }  // namespace trabeon
