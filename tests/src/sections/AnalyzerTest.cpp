@@ -143,6 +143,29 @@ TEST_F(Analyzers, ASigmaProfileWithLips) {
     EXPECT_EQ(recogniseSection(project, type).placement.getBasePoint(), SectionBasePoint::Left);
 }
 
+TEST_F(Analyzers, ASigmaProfileWithLipsAndFolds) {
+    const double inset = 0.01 * std::sqrt(2.0);
+    const double lowInner = 0.21 - inset;
+    const double midInner = 0.27 - inset;
+    constexpr double kIn = 0.005;
+    constexpr double kOut = 0.015;
+    const Arr<SectionCorner> corners{
+        {0, 0, kOut},      {0.25, 0, kOut},    {0.25, 0.05, kOut},     {0.22, 0.05},
+        {0.22, 0.04},      {0.24, 0.04, kIn},  {0.24, 0.01, kIn},      {0.01, 0.01, kIn},
+        {0.01, lowInner},  {0.07, midInner},   {0.07, 0.8 - midInner}, {0.01, 0.8 - lowInner},
+        {0.01, 0.79, kIn}, {0.24, 0.79, kIn},  {0.24, 0.76, kIn},      {0.22, 0.76},
+        {0.22, 0.75},      {0.25, 0.75, kOut}, {0.25, 0.8, kOut},      {0, 0.8, kOut},
+        {0, 0.6},          {0.06, 0.54},       {0.06, 0.26},           {0, 0.2},
+    };
+    const ElementId type = columnTypeOf("Sigma with folds", {loopOf(sharpened(corners))}, {loopOf(corners)});
+    const auto& s = as<StructuralSectionSigmaProfileWithFold>(sectionOf(project, type));
+    EXPECT_NEAR(s.getFoldWidth(), 0.03, 1e-6);
+    EXPECT_NEAR(s.getLipLength(), 0.05, 1e-6);
+    EXPECT_NEAR(s.getBendWidth(), 0.06, 1e-6);
+    EXPECT_NEAR(s.getMiddleBendLength(), 0.288284, 1e-6);
+    EXPECT_NEAR(s.getInnerFillet(), kIn, 1e-6);
+}
+
 }  // namespace
 }  // namespace trabeon
 
