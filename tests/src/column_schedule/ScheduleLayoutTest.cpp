@@ -160,6 +160,17 @@ TEST_F(ScheduleLayout, EveryEditOfAColumnThatTheTableShowsRebuildsItOnceInAPass)
     }
 }
 
+TEST_F(ScheduleLayout, AColumnHighAboveTheGroundIsLocatedLikeAnyOther) {
+    const ElementId level30 = addLevel(project, "Level 30", 30);
+    const ElementId upper = placeColumn(project, columnType, {0, 0, 0}, {level20, level30});
+    const ElementId beside = placeColumn(project, columnType, {20.3, 0, 0}, {level20, level30});
+    // The one beside grid 2 stands over its intersection, but at another offset: it has a square of its own.
+    EXPECT_EQ(squares(), 8);
+    EXPECT_EQ(view().getVisGridIntPntArr().at(0).getColumnIdArr(), (Arr<ElementId>{a1, upper}));
+    EXPECT_EQ(view().getVisGridIntPntArr().at(2).getColumnIdArr(), Arr<ElementId>{beside});
+    EXPECT_EQ(locations().at(1), "A-2");
+}
+
 TEST_F(ScheduleLayout, TwoSchedulesThatFindTheSameColumnsShareTheirWarning) {
     const ElementId other = addColumnSchedule(project);
     for (const ElementId id : {schedule, other}) {
