@@ -73,23 +73,6 @@ const AnalyticalSetTracker* setTrackerOf(const ADocument& doc) {
     return AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
 }
 
-/// The record of the chain that the tracker holds for the element, or null when it has no chain with members.
-Owner<AnalyticalChainRef> makeChainRecord(const AnalyticalAutofixTracker& tracker, int chainId) {
-    const AnalyticalChain* chain = tracker.getChain(chainId);
-    if (!chain) {
-        return nullptr;
-    }
-    if (chain->getMembersNotIn(tracker.getChainIdMap(), nullptr)) {
-        dbgWarn("Invalid element in chain");
-    }
-    const IdSet members = chain->getMemberIds();
-    if (!chain->getLeaderId().isValid() || members.empty()) {
-        return nullptr;
-    }
-    return std::make_unique<AnalyticalChainRef>(chainId, chain->getLeaderId(),
-                                                AnalyticalChainRef::Members(members.begin(), members.end()));
-}
-
 }  // namespace
 
 const FamilyInstance* AnalyticalColumnCell::getInstance() const {
@@ -410,7 +393,7 @@ Err AnalyticalColumnCell::processAutofixXY(Element& element, AnalyticalAutofixTr
     tracker.removeAnalyticalChainStatusElement(id);
     const int chainId = tracker.getChainId(id);
     bool chainChanged = false;
-    Owner<AnalyticalChainRef> record = chainId >= 0 ? makeChainRecord(tracker, chainId) : nullptr;
+    Owner<AnalyticalChainRef> record = AnalyticalChainRef::makeFromChain(tracker, chainId, true);
     if (getChainRef()) {
         if (chainId < 0 || !tracker.getChain(chainId) || !record) {
             chainChanged = clearChainRef();

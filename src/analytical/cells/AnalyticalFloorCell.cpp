@@ -242,17 +242,7 @@ Err AnalyticalFloorCell::processAutofixZ(Element& element, AnalyticalAutofixTrac
     const ElementId id = element.getId();
     tracker.removeAnalyticalChainStatusElement(id);
     const int chainId = tracker.getChainId(id);
-    Owner<AnalyticalChainRef> record;
-    if (const AnalyticalChain* chain = chainId >= 0 ? tracker.getChain(chainId) : nullptr) {
-        if (chain->getMembersNotIn(tracker.getChainIdMap(), nullptr)) {
-            dbgWarn("Invalid element in chain");
-        }
-        if (!chain->getChainMap().empty()) {
-            const IdSet members = chain->getMemberIds();
-            record = std::make_unique<AnalyticalChainRef>(chainId, chain->getLeaderId(),
-                                                          AnalyticalChainRef::Members(members.begin(), members.end()));
-        }
-    }
+    Owner<AnalyticalChainRef> record = AnalyticalChainRef::makeFromChain(tracker, chainId, false);
     bool changed = false;
     bool ledOldChain = false;
     if (!getChainRef()) {

@@ -9,7 +9,7 @@
 #include "analytical/cells/AnalyticalFloorCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/cells/AnalyticalWallCell.h"
-#include "analytical/geometry/Intersections.h"
+#include "analytical/cells/FloorFootprint.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
@@ -19,7 +19,6 @@
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
-#include "geometry/Polygon.h"
 #include "geometry/intersection/SurfaceIntersection.h"
 #include "geometry/loops/CurveLoop.h"
 #include "geometry/solids/Face.h"
@@ -49,19 +48,11 @@ bool isInside(const GCurve& curve, double param) {
     return param > std::min(ends.low, ends.high) && param < std::max(ends.low, ends.high);
 }
 
-/// Whether the member lies over the floor's plane within its first loop.
+/// Whether the member lies over the floor: it crosses an edge, or one of its ends lies over the floor.
 bool liesOver(const GCurve& curve, const CurveLoop& loop, const Plane& plane, double tolZ) {
-    if (AnalyticalUtil::isOverlapWithCurveLoopOnPlane(curve, loop, plane)) {
-        return true;
-    }
-    Arr<UV> polygon;
-    for (const XYZ& point : polyLineFromCurveLoop(loop)) {
-        polygon.push_back(plane.projectPntToSurf(point).uv);
-    }
-    return std::ranges::any_of(curve.getEnds(), [&](const XYZ& end) {
-        const UV uv = plane.projectPntToSurf(end).uv;
-        return pntInsidePolygon(uv, polygon) || pntOnPolygon(uv, polygon, tolZ);
-    });
+    const FloorFootprint footprint(loop, plane);
+    return footprint.isCrossedBy(curve) ||
+           std::ranges::any_of(curve.getEnds(), [&](const XYZ& end) { return footprint.covers(end, tolZ); });
 }
 
 }  // namespace

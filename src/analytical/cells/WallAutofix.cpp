@@ -7,8 +7,8 @@
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalWallCell.h"
+#include "analytical/cells/FloorFootprint.h"
 #include "analytical/chains/AnalyticalChainRef.h"
-#include "analytical/geometry/Intersections.h"
 #include "analytical/geometry/WallGeometry.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
@@ -21,7 +21,6 @@
 #include "database/failures/PostedWarning.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "foundation/Diagnostics.h"
-#include "geometry/Polygon.h"
 #include "geometry/loops/CurveLoop.h"
 #include "geometry/surfaces/Plane.h"
 
@@ -135,17 +134,7 @@ Err AnalyticalWallCell::processAutofixXY(Element& element, AnalyticalAutofixTrac
     const int chainId = tracker.getChainId(id);
     const AnalyticalChain* chain = tracker.getChain(chainId);
     bool changed = false;
-    Owner<AnalyticalChainRef> record;
-    if (chain) {
-        if (chain->getMembersNotIn(tracker.getChainIdMap(), nullptr)) {
-            dbgWarn("Invalid element in chain");
-        }
-        const IdSet members = chain->getMemberIds();
-        if (chain->getLeaderId().isValid() && !members.empty()) {
-            record = std::make_unique<AnalyticalChainRef>(chainId, chain->getLeaderId(),
-                                                          AnalyticalChainRef::Members(members.begin(), members.end()));
-        }
-    }
+    Owner<AnalyticalChainRef> record = AnalyticalChainRef::makeFromChain(tracker, chainId, true);
     if (const AnalyticalChainRef* old = getChainRef()) {
         if (chainId < 0) {
             const ElementId oldLeader = old->getChainLeaderId();
@@ -213,22 +202,17 @@ Err AnalyticalWallCell::processAutofixZ(Element& element, AnalyticalAutofixTrack
         if (!leaderModel || leaderModel->getLoops().empty() || leaderModel->getLoops().front()->numCurves() < 2) {
             continue;
         }
-        const CurveLoop& loop = *leaderModel->getLoops().front();
-        Arr<UV> polygon;
-        for (const XYZ& point : polyLineFromCurveLoop(loop)) {
-            polygon.push_back(plane->projectPntToSurf(point).uv);
-        }
+        const FloorFootprint footprint(*leaderModel->getLoops().front(), *plane);
         for (const auto& [edgeCurves, choice, isTop] :
              {std::tuple{&edges->top, &top, true}, std::tuple{&edges->base, &bottom, false}}) {
             for (const GCurve* curve : *edgeCurves) {
                 if (!curve) {
                     continue;
                 }
-                const bool over = AnalyticalUtil::isOverlapWithCurveLoopOnPlane(*curve, loop, *plane);
+                const bool over = footprint.isCrossedBy(*curve);
                 for (const XYZ& end : curve->getEnds()) {
                     const SurfaceProjection foot = plane->projectPntToSurf(end);
-                    const bool within =
-                        over || pntInsidePolygon(foot.uv, polygon) || pntOnPolygon(foot.uv, polygon, tolZ);
+                    const bool within = over || footprint.covers(end, tolZ);
                     if (within && foot.distance < tolZ) {
                         choice->offer(leaderId, foot.distance, isTop && foot.point.z - end.z > kEpsilon);
                     }

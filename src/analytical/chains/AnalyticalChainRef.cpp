@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
 #include "foundation/Diagnostics.h"
 
@@ -36,6 +37,22 @@ bool AnalyticalChainRef::compareForChange(const AnalyticalChainRef* before, cons
         return before != after;
     }
     return before->m_leaderId != after->m_leaderId || isUpdated(after->m_leaderId);
+}
+
+Owner<AnalyticalChainRef> AnalyticalChainRef::makeFromChain(const AnalyticalAutofixTracker& tracker, int chainId,
+                                                            bool needsLeader) {
+    const AnalyticalChain* chain = tracker.getChain(chainId);
+    if (!chain) {
+        return nullptr;
+    }
+    if (chain->getMembersNotIn(tracker.getChainIdMap(), nullptr)) {
+        dbgWarn("Invalid element in chain");
+    }
+    const IdSet members = chain->getMemberIds();
+    if (members.empty() || (needsLeader && !chain->getLeaderId().isValid())) {
+        return nullptr;
+    }
+    return std::make_unique<AnalyticalChainRef>(chainId, chain->getLeaderId(), Members(members.begin(), members.end()));
 }
 
 bool AnalyticalChainRef::operator==(const AnalyticalChainRef& other) const {

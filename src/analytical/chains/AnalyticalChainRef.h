@@ -9,6 +9,7 @@
 
 namespace trabeon {
 
+class AnalyticalAutofixTracker;
 class AnalyticalCell;
 
 class AnalyticalChainRef : public AObject {
@@ -23,6 +24,11 @@ public:
     AnalyticalChainRef() = default;
     AnalyticalChainRef(int tag, ElementId leaderId, Members members)
         : m_chainTagId(tag), m_leaderId(leaderId), m_chainMembers(std::move(members)) {}
+
+    /// The record of the chain that the tracker holds under the id. Null for a chain without members, and, with
+    /// `needsLeader`, for one without leader. A member that the tracker's map lacks is reported.
+    static Owner<AnalyticalChainRef> makeFromChain(const AnalyticalAutofixTracker& tracker, int chainId,
+                                                   bool needsLeader);
 
     static Atom getAnalyticalChainRefAtom(ElementId id, Item item) {
         return {AtomKind::chainRef, id, static_cast<int>(item)};
