@@ -11,9 +11,11 @@
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/DoNothingStep.h"
 #include "database/regeneration/RegenStepRepository.h"
+#include "essentials/datums/DatumPlane.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GCurve.h"
+#include "geometry/surfaces/Surface.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
 
@@ -342,16 +344,26 @@ bool isSearched(const GNode& node) {
 
 }  // namespace
 
+/// A datum plane without graphics hosts a hub that lies on it, as a whole.
+Owner<Pick> Hub::pickOfDatumPlane(const Element& candidate) const {
+    const auto* datum = dynamic_cast<const DatumPlane*>(&candidate);
+    const Owner<Surface> surface = datum && hasOrigin() ? datum->getSurface() : nullptr;
+    if (!surface) {
+        return nullptr;
+    }
+    const SurfaceProjection foot = surface->projectPntToSurf(getOrigin());
+    return foot.distance <= kEpsilon ? std::make_unique<Pick>(candidate.getId()) : nullptr;
+}
+
 Owner<Pick> Hub::getPickToHostOn(const Element* candidate) const {
     if (!candidate) {
         throw ArgumentNullException("candidate");
     }
+    const XYZ origin = hasOrigin() ? getOrigin() : XYZ{};
     const GRep* graphics = candidate->getGRep();
     if (!graphics) {
-        // Not yet available: a datum plane without graphics as a host
-        return nullptr;
+        return pickOfDatumPlane(*candidate);
     }
-    const XYZ origin = hasOrigin() ? getOrigin() : XYZ{};
     Owner<Pick> best;
     PickLevel level = PickLevel::none;
     const auto keepIfValid = [&](Pick pick, PickLevel found) {

@@ -93,6 +93,7 @@ public:
 
 private:
     void setFinished(bool finished);
+    Owner<Pick> pickOfDatumPlane(const Element& candidate) const;
 
     Owner<ConnectorManager> m_oConnectorManager;
     bool m_finished = false;
