@@ -132,5 +132,15 @@ TEST_F(ConnectivityEdit, RefusesAStartOnAColumnOrABadEnd) {
     EXPECT_FALSE(isInConnectivityEdit(project));
 }
 
+TEST_F(ConnectivityEdit, LinesThatDiedWithTheirMemberAreForgotten) {
+    startConnectivityEdit(project, joist, 0);
+    ASSERT_EQ(cardinalLines().size(), 9u);
+    project.remove(girder);
+    EXPECT_TRUE(cardinalLines().empty());
+    toggleConnectivityReference(project);
+    EXPECT_TRUE(cardinalLines().empty());
+    finishConnectivityEdit(project);
+}
+
 }  // namespace
 }  // namespace trabeon

@@ -253,5 +253,18 @@ TEST_F(FramingControls, AnEndHandleDragsTheEnd) {
     EXPECT_TRUE(isNear(instance(free).getEnds()[1], {12, 22, 0}));
 }
 
+TEST_F(FramingControls, TheJoinElevationSetsTheOffsetOfEveryEndOfTheJoin) {
+    select(project, a);
+    const Arr<const BeamJoinElevationControl*> joins = controlsOfClass<BeamJoinElevationControl>(project);
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0]->getEndInfos().front(), (EndInfo{a, 1}));
+    std::shared_ptr<const GRep> graphics;
+    ASSERT_EQ(drawn<GText>(joins[0]->getId(), graphics).size(), 1u);
+    typeInto(project, joins[0]->getId(), "1'");
+    EXPECT_NEAR(instance(a).getEnds()[1].z, 1, kExact);
+    EXPECT_NEAR(instance(b).getEnds()[0].z, 1, kExact);
+    EXPECT_NEAR(instance(a).getEnds()[0].z, 0, kExact);
+}
+
 }  // namespace
 }  // namespace trabeon
