@@ -115,6 +115,7 @@ public:
     bool isHanger() const;
     void determineInitialAnalyticalConstraints() override;
     void clearAnalyticalCurves() override;
+    bool updateAnalyticalSupport(ADocument& doc, ElementId modelId) const override;
     Err getBestSupportingElements(const ADocument& doc, ElementId modelId, IdSet& ids) const override;
     /// The move is horizontal.
     Err determineNewAdjustments(const Pick& pick, int end, XYZ& adjustment) const override;

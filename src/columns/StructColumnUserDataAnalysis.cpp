@@ -3,6 +3,7 @@
 #include "analysis/AnalyticalModel.h"
 #include "analysis/steps/AnalyticalGStep.h"
 #include "analytical/supports/SupportLookup.h"
+#include "analytical/supports/SupportRules.h"
 #include "columns/StructColumnUserData.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Level.h"
@@ -85,6 +86,10 @@ void StructColumnUserData::determineInitialAnalyticalConstraints() {
 
 void StructColumnUserData::clearAnalyticalCurves() {
     renewOwnAnalyticalCurve(getInstance());
+}
+
+bool StructColumnUserData::updateAnalyticalSupport(ADocument& doc, ElementId modelId) const {
+    return SupportRules::updateColumnSupport(doc, modelId);
 }
 
 Err StructColumnUserData::getBestSupportingElements(const ADocument& doc, ElementId modelId, IdSet& ids) const {

@@ -57,6 +57,7 @@ public:
     void setAnalyzeAsForBrace(AnalyzesAsType value);
     ElementId getAnalyticalModelId() const override { return m_analyticalModelId; }
     void setAnalyticalModelId(ElementId modelId) override;
+    bool updateAnalyticalSupport(ADocument& doc, ElementId modelId) const override;
 
     // Tags that members of older documents lack. Each does nothing where the tag is there.
 

@@ -1,12 +1,16 @@
 #include "analytical/supports/MemberSupports.h"
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/supports/SupportRules.h"
 #include "building/floors/Floor.h"
 #include "building/walls/VWall.h"
+#include "columns/StructColumnUserData.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
+#include "framing/StructFramUserData.h"
 
 namespace trabeon {
 
@@ -31,12 +35,26 @@ bool restsOnGround(const Element& model) {
     return category == CategoryId::analyticalIsolatedFoundations || category == CategoryId::analyticalFoundationSlabs;
 }
 
-Err runSupportRules(const Element& model, const AnalyticalSupportHelper&, const IdSet&, AnalyticalSupportHelperCache&,
-                    SupportInfos&) {
+Err runSupportRules(const Element& model, const AnalyticalSupportHelper& helper, const IdSet& neighbors,
+                    AnalyticalSupportHelperCache& cache, SupportInfos& found) {
+    const ADocument& doc = model.getDocument();
     const Element* member = AnalyticalModel::getAnalyticalModelParent(&model);
     if (const auto* instance = dynamic_cast<const FamilyInstance*>(member)) {
-        // Not yet available: the rules of columns, beams and braces
-        return instance->getFamInstUserData() ? Err::Ok : Err::BadArguments;
+        const FamInstUserData* data = instance->getFamInstUserData();
+        if (!data) {
+            return Err::BadArguments;
+        }
+        if (dynamic_cast<const StructColumnUserData*>(data)) {
+            // The model says whether the column hangs, whatever older documents kept in the member.
+            const bool hanger = model.getIntParam(ParamId::analyzeAs) == static_cast<int>(AnalyzeAs::Hanger);
+            return SupportRules::convertNeighborsToSupportInfoArrayColumn(doc, helper, hanger, neighbors, cache,
+                                                                          &found);
+        }
+        if (dynamic_cast<const StructFramUserData*>(data) && instance->getStructType() == StructType::Beam) {
+            return SupportRules::convertNeighborsToSupportInfoArrayBeam(doc, helper, neighbors, cache, &found);
+        }
+        // Not yet available: the rules of braces
+        return Err::Ok;
     }
     if (dynamic_cast<const VWall*>(member) || dynamic_cast<const Floor*>(member)) {
         // Not yet available: the rules of walls and floors

@@ -1,0 +1,838 @@
+#include "analytical/supports/SupportRules.h"
+
+#include <array>
+#include <functional>
+
+#include "analysis/AnalyticalModel.h"
+#include "analytical/checks/CheckSettings.h"
+#include "analytical/checks/ConsistencyChecks.h"
+#include "analytical/geometry/CurveComparison.h"
+#include "analytical/geometry/CurveLimiting.h"
+#include "analytical/geometry/HorizontalFaces.h"
+#include "analytical/geometry/MemberCurves.h"
+#include "analytical/geometry/WallGeometry.h"
+#include "analytical/supports/AnalyticalSupportHelper.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
+#include "analytical/supports/SupportLookup.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "building/floors/Floor.h"
+#include "building/foundations/WallFoundation.h"
+#include "building/walls/VWall.h"
+#include "database/ADocument.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "families/instances/FamilyInstance.h"
+#include "framing/StructRelease.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/intersection/SurfaceIntersection.h"
+#include "geometry/solids/Face.h"
+
+namespace trabeon::SupportRules {
+
+namespace {
+
+using enum AnalyticalSupportPriority_e;
+
+/// A test appends what one neighbour gives, without naming it.
+using NeighborTest = std::function<Err(AnalyticalSupportHelper& other, SupportInfos& found)>;
+/// Picks the test for a neighbour, or none.
+using TestChooser = std::function<NeighborTest(AnalyticalSupportHelper& other)>;
+
+void addPoint(SupportInfos& found, const XYZ& point, AnalyticalSupportPriority_e priority) {
+    found.push_back(std::make_unique<AnalyticalSupportPoint>(point, priority));
+}
+
+void addCurve(SupportInfos& found, const GCurve& curve, AnalyticalSupportPriority_e priority,
+              ElementId supporter = {}) {
+    found.push_back(std::make_unique<AnalyticalSupportCurve>(&curve, priority, supporter));
+}
+
+const GCurve* curveAt(const AnalyticalSupportHelper& helper, std::size_t slot) {
+    const OwnerArr<GCurve>& curves = helper.getCurves();
+    return slot < curves.size() ? curves[slot].get() : nullptr;
+}
+
+const Element* physicalOf(const AnalyticalSupportHelper& helper) {
+    return AnalyticalModel::getAnalyticalModelParent(helper.getElement());
+}
+
+/// The one neighbour loop of every kind. A neighbour whose test fails gives nothing; a failure of `fatal` kind ends the
+/// run with it.
+Err collectSupports(const ADocument&, const IdSet& neighbors, AnalyticalSupportHelperCache& cache, SupportInfos* found,
+                    const TestChooser& choose, const std::function<bool(Err)>& fatal = {}) {
+    if (!found) {
+        return Err::BadArguments;
+    }
+    for (const ElementId id : neighbors) {
+        if (!id.isValid()) {
+            continue;
+        }
+        Err err = Err::Ok;
+        AnalyticalSupportHelper* other = cache.getHelper(id, &err);
+        if (!other || failed(err) || !other->getElement()) {
+            continue;
+        }
+        const AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(other->getElement());
+        if (!model || !physicalOf(*other)) {
+            continue;
+        }
+        const NeighborTest test = choose(*other);
+        if (!test) {
+            continue;
+        }
+        SupportInfos working;
+        err = test(*other, working);
+        if (failed(err)) {
+            if (fatal && fatal(err)) {
+                return Err::Failed;
+            }
+            continue;
+        }
+        for (Owner<AnalyticalSupportInfo>& info : working) {
+            if (!info) {
+                continue;
+            }
+            if (!info->getSupportingElement().isValid()) {
+                info->setSupportingElement(model->getId());
+            }
+            found->push_back(std::move(info));
+        }
+    }
+    return Err::Ok;
+}
+
+bool liesOnAny(const XYZ& point, const std::array<const GCurve*, 3>& curves, double tol) {
+    for (const GCurve* curve : curves) {
+        if (curve && AnalyticalUtil::checkPointCoincidenceWithCurve(*curve, point, tol)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The beam's outer ends, past its rigid links.
+std::array<XYZ, 2> beamEnds(const AnalyticalSupportHelper& beam) {
+    return AnalyticalUtil::getBeamEndpoints(*curveAt(beam, 0), curveAt(beam, 1), curveAt(beam, 2));
+}
+
+bool hasThreeSlots(const AnalyticalSupportHelper& helper) {
+    return helper.getCurves().size() == 3 && curveAt(helper, 0);
+}
+
+/// The upward faces of an in-place foundation, made the neighbour's loops and face for the rest of the run.
+Err prepareInPlaceFooting(AnalyticalSupportHelper& footing) {
+    const auto* instance = dynamic_cast<const FamilyInstance*>(physicalOf(footing));
+    if (!instance) {
+        return Err::BadArguments;
+    }
+    std::optional<OwnerArr<CurveLoop>> loops = AnalyticalUtil::getActiveCurveLoops(*instance);
+    if (!loops || loops->empty()) {
+        return Err::Failed;
+    }
+    footing.setLoops(std::move(*loops));
+    return failed(footing.buildSupportFace()) ? Err::Failed : Err::Ok;
+}
+
+// Framing
+
+Err testFramerSupportWithSlab(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& slab,
+                              SupportInfos& found, double tol, AnalyticalSupportPriority_e pointPriority,
+                              AnalyticalSupportPriority_e lowPriority, AnalyticalSupportPriority_e curvePriority) {
+    const Face* face = slab.getFace();
+    const auto* plane = face ? dynamic_cast<const Plane*>(&face->getSurface()) : nullptr;
+    if (!plane || own.getCurves().empty() || slab.getLoops().empty() || slab.getCurves().empty()) {
+        return Err::BadArguments;
+    }
+    for (const Owner<GCurve>& curve : own.getCurves()) {
+        if (!curve) {
+            continue;
+        }
+        Arr<XYZ> points;
+        bool interior = false;
+        if (!AnalyticalHelper::testProjectionOutOfTolerance(*curve, *plane, tol).outOfTolerance) {
+            const Owner<GCurve> projected = AnalyticalHelper::projectCurveToSurface(*curve, *plane);
+            if (!projected) {
+                return Err::Failed;
+            }
+            const Outline box = projected->getOutline().withMargin(tol);
+            const std::optional<AnalyticalUtil::CurveCrossings> crossings =
+                AnalyticalUtil::analyticalIntersectCurveAndCurveArray(*projected, box, slab.getCurves(), tol);
+            if (!crossings) {
+                return Err::Ok;
+            }
+            points = crossings->points;
+            interior = crossings->interior;
+        } else {
+            const Owner<GCurve> lengthened = AnalyticalUtil::analyticalExtendCurveByTolerance(*curve, tol);
+            if (!lengthened) {
+                return Err::Failed;
+            }
+            const SurfaceCurveIntersection meeting = intersectSurfWithCurve(*plane, *lengthened);
+            if (!meeting.crosses()) {
+                return Err::Ok;
+            }
+            const Outline box = lengthened->getOutline().withMargin(tol);
+            const std::optional<OwnerArr<GCurve>> near =
+                AnalyticalUtil::analyticalFilterAnalyticalCurves(box, slab.getCurves(), tol);
+            if (!near || near->empty()) {
+                return Err::Ok;
+            }
+            for (const SurfaceCrossing& crossing : meeting.points) {
+                for (const Owner<GCurve>& edge : *near) {
+                    if (AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, crossing.point, tol)) {
+                        points.push_back(crossing.point);
+                        break;
+                    }
+                }
+            }
+        }
+        if (points.empty()) {
+            return Err::Ok;
+        }
+        if (interior) {
+            addCurve(found, *curve, curvePriority);
+        } else {
+            const auto [start, end] = curve->getEnds();
+            const bool low =
+                std::ranges::any_of(points, [&](const XYZ& p) { return start.z <= p.z + tol && end.z <= p.z + tol; });
+            addPoint(found, points.front(), low ? lowPriority : pointPriority);
+        }
+    }
+    return Err::Ok;
+}
+
+Err testBeamSupportWithBeam(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& other,
+                            SupportInfos& found, double tol) {
+    if (!hasThreeSlots(own) || !hasThreeSlots(other)) {
+        return Err::BadArguments;
+    }
+    const std::array<XYZ, 2> ownEnds = beamEnds(own);
+    const std::array<XYZ, 2> otherEnds = beamEnds(other);
+    for (const XYZ& end : ownEnds) {
+        if (vecDist(end, otherEnds[0]) <= tol || vecDist(end, otherEnds[1]) <= tol) {
+            addPoint(found, end, P3);
+            return Err::Ok;
+        }
+    }
+    const auto curvesOf = [](const AnalyticalSupportHelper& helper) {
+        return std::array<const GCurve*, 3>{curveAt(helper, 0), curveAt(helper, 1), curveAt(helper, 2)};
+    };
+    for (const XYZ& end : ownEnds) {
+        if (liesOnAny(end, curvesOf(other), tol)) {
+            addPoint(found, end, P1);
+            return Err::Ok;
+        }
+    }
+    for (const XYZ& end : otherEnds) {
+        if (liesOnAny(end, curvesOf(own), tol)) {
+            return Err::Ok;
+        }
+    }
+    for (const GCurve* a : curvesOf(own)) {
+        for (const GCurve* b : curvesOf(other)) {
+            if (!a || !b) {
+                continue;
+            }
+            if (const std::optional<XYZ> point = AnalyticalUtil::intersectAnalyticalCurves(*a, *b, tol)) {
+                addPoint(found, *point, P2);
+                return Err::Ok;
+            }
+        }
+    }
+    return Err::Ok;
+}
+
+Err testBeamSupportWithBrace(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& brace,
+                             SupportInfos& found, double tol) {
+    const GCurve* braceLine = curveAt(brace, 0);
+    if (!hasThreeSlots(own) || !braceLine) {
+        return Err::BadArguments;
+    }
+    for (const Owner<GCurve>& curve : own.getCurves()) {
+        if (!curve) {
+            continue;
+        }
+        if (const std::optional<XYZ> point = AnalyticalUtil::intersectAnalyticalCurves(*braceLine, *curve, tol)) {
+            addPoint(found, *point, P4);
+            return Err::Ok;
+        }
+    }
+    return Err::Ok;
+}
+
+Err testBeamSupportWithColumn(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& column,
+                              SupportInfos& found, double tol, bool hanger) {
+    const auto* line = dynamic_cast<const GLine*>(curveAt(column, 0));
+    if (!hasThreeSlots(own) || !line) {
+        return Err::BadArguments;
+    }
+    const auto [c0, c1] = line->getEnds();
+    const XYZ top = c0.z <= c1.z ? c1 : c0;
+    const XYZ bottom = c0.z <= c1.z ? c0 : c1;
+    const std::array<const GCurve*, 3> beam{curveAt(own, 0), curveAt(own, 1), curveAt(own, 2)};
+    const bool bottomOn = liesOnAny(bottom, beam, tol);
+    const bool topOn = liesOnAny(top, beam, tol);
+    if (bottomOn && hanger) {
+        addPoint(found, bottom, P3);
+    } else if (topOn && !hanger) {
+        addPoint(found, top, P1);
+    } else if (!bottomOn && !topOn) {
+        for (const XYZ& end : beamEnds(own)) {
+            if (AnalyticalUtil::checkPointCoincidenceWithCurve(*line, end, tol)) {
+                addPoint(found, end, P2);
+                break;
+            }
+        }
+    }
+    return Err::Ok;
+}
+
+Err testBeamSupportWithContinuousFooting(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& footing,
+                                         SupportInfos& found, double tol) {
+    const GCurve* beam = curveAt(own, 0);
+    if (!beam || footing.getCurves().empty()) {
+        return Err::BadArguments;
+    }
+    const AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(footing.getElement());
+    if (!model) {
+        return Err::Ok;
+    }
+    for (const Owner<GCurve>& curve : footing.getCurves()) {
+        if (curve && AnalyticalUtil::intersectAnalyticalCurves(*curve, *beam, tol)) {
+            addCurve(found, *curve, P1, model->getId());
+        }
+    }
+    return Err::Ok;
+}
+
+Err testBeamSupportWithIsolatedFooting(const AnalyticalSupportHelper& own, const XYZ& supportPoint, SupportInfos& found,
+                                       double tol) {
+    if (!hasThreeSlots(own)) {
+        return Err::BadArguments;
+    }
+    if (liesOnAny(supportPoint, {curveAt(own, 0), curveAt(own, 1), curveAt(own, 2)}, tol)) {
+        addPoint(found, supportPoint, P1);
+    }
+    return Err::Ok;
+}
+
+Err testBeamSupportWithInPlaceFooting(const AnalyticalSupportHelper& own, AnalyticalSupportHelper& footing,
+                                      SupportInfos& found, double tol) {
+    if (!hasThreeSlots(own)) {
+        return Err::BadArguments;
+    }
+    if (failed(prepareInPlaceFooting(footing))) {
+        return Err::Failed;
+    }
+    return failed(testFramerSupportWithSlab(own, footing, found, tol, P1, P1, P1)) ? Err::Failed : Err::Ok;
+}
+
+Err testBeamSupportWithWall(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& wallHelper,
+                            SupportInfos& found, double tol) {
+    const auto* wall = dynamic_cast<const VWall*>(physicalOf(wallHelper));
+    const Face* face = wallHelper.getFace();
+    const Outline* outline = wallHelper.getOutline();
+    if (!wall || !face || !outline || !curveAt(own, 0) || !curveAt(wallHelper, 0)) {
+        return Err::BadArguments;
+    }
+    const Surface& surface = face->getSurface();
+    const OwnerArr<GCurve>& wallCurves = wallHelper.getCurves();
+    const auto onWallCurve = [&](const XYZ& point) {
+        return std::ranges::any_of(wallCurves, [&](const Owner<GCurve>& edge) {
+            return edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, point, tol);
+        });
+    };
+    const auto withinCurve = [&](const GCurve& curve, double param) {
+        const Interval& params = curve.getEndParams();
+        return param >= params.low - tol && param <= params.high + tol;
+    };
+
+    Arr<XYZ> points;
+    const auto* plane = dynamic_cast<const Plane*>(&surface);
+    if (plane && dynamic_cast<const GLine*>(curveAt(own, 0))) {
+        for (const Owner<GCurve>& curve : own.getCurves()) {
+            const auto* line = dynamic_cast<const GLine*>(curve.get());
+            if (!line) {
+                continue;
+            }
+            const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, *line, Extent::Unbounded);
+            if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
+                const SurfaceCrossing& crossing = meeting.points.front();
+                if (withinCurve(*line, crossing.param) && onWallCurve(crossing.point)) {
+                    points.push_back(crossing.point);
+                    break;
+                }
+                continue;
+            }
+            Owner<GLine> inPlane;
+            if (meeting.result == SetComparisonResult::Disjoint) {
+                const auto [start, end] = line->getEnds();
+                if (std::abs(plane->signedDistance(start)) > tol) {
+                    return Err::Ok;
+                }
+                inPlane = std::make_unique<GLine>(plane->projectPntToPlane(start), plane->projectPntToPlane(end));
+            } else if (meeting.result != SetComparisonResult::Contained) {
+                continue;
+            }
+            const GCurve& along = inPlane ? static_cast<const GCurve&>(*inPlane) : *line;
+            const std::optional<AnalyticalUtil::CurveCrossings> crossings =
+                AnalyticalUtil::analyticalIntersectCurveAndCurveArray(along, *outline, wallCurves, tol);
+            if (!crossings) {
+                continue;
+            }
+            if (crossings->interior) {
+                addCurve(found, along, P2);
+                return Err::Ok;
+            }
+            points.insert(points.end(), crossings->points.begin(), crossings->points.end());
+        }
+    } else {
+        for (const Owner<GCurve>& curve : own.getCurves()) {
+            if (!curve) {
+                continue;
+            }
+            const SurfaceCurveIntersection meeting = intersectSurfWithCurve(surface, *curve, Extent::Unbounded);
+            const std::size_t before = points.size();
+            if (meeting.crosses()) {
+                for (std::size_t i = 0; i < std::min<std::size_t>(2, meeting.points.size()); ++i) {
+                    const SurfaceCrossing& crossing = meeting.points[i];
+                    if (!withinCurve(*curve, crossing.param)) {
+                        continue;
+                    }
+                    for (const Owner<GCurve>& edge : wallCurves) {
+                        if (edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, crossing.point, tol)) {
+                            points.push_back(crossing.point);
+                        }
+                    }
+                }
+            }
+            if (points.size() > before) {
+                break;
+            }
+        }
+    }
+
+    if (!points.empty()) {
+        const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements =
+            AnalyticalUtil::determinePlacementOfPoints(surface, wallCurves, tol, points, outline);
+        if (!placements) {
+            return Err::Failed;
+        }
+        const bool offOrOnBase = std::ranges::all_of(
+            *placements, [](const AnalyticalUtil::WallPlacement& p) { return p.offSurface || p.isOnBase(); });
+        addPoint(found, points.front(), offOrOnBase ? P4 : P2);
+        return Err::Ok;
+    }
+    for (const XYZ& end : beamEnds(own)) {
+        if (AnalyticalUtil::intersectAnalyticalPointAndFace(end, *face, wallHelper.getFoundEnvelopes(), tol)) {
+            addPoint(found, end, P3);
+            break;
+        }
+    }
+    return Err::Ok;
+}
+
+/// A column hangs when its model analyses as a hanger. Nothing when that cannot be read.
+std::optional<bool> readHanger(const Element& model) {
+    const std::optional<int> value = model.getIntParam(ParamId::analyzeAs);
+    if (!value) {
+        return std::nullopt;
+    }
+    return *value == static_cast<int>(AnalyzeAs::Hanger);
+}
+
+// Columns
+
+struct ColumnEnds {
+    XYZ bottom;
+    XYZ top;
+};
+
+/// With the slack that most of the column tests allow.
+ColumnEnds columnEnds(const GCurve& line) {
+    const auto [start, end] = line.getEnds();
+    return end.z + kEpsilon < start.z ? ColumnEnds{end, start} : ColumnEnds{start, end};
+}
+
+Err testColumnSupportWithBeam(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& beam,
+                              SupportInfos& found, double tol, bool hanger) {
+    const GCurve* column = curveAt(own, 0);
+    if (!column || !curveAt(beam, 0)) {
+        return Err::BadArguments;
+    }
+    const auto [start, end] = column->getEnds();
+    const XYZ bottom = end.z <= start.z ? end : start;
+    if (hanger) {
+        const GCurve& first = *curveAt(beam, 0);
+        if (!AnalyticalUtil::checkPointCoincidenceWithCurve(first, bottom, tol)) {
+            if (const std::optional<XYZ> point = AnalyticalUtil::intersectAnalyticalCurves(*column, first, tol)) {
+                addPoint(found, *point, P3);
+            }
+        }
+        return Err::Ok;
+    }
+    for (const Owner<GCurve>& curve : beam.getCurves()) {
+        if (curve && AnalyticalUtil::checkPointCoincidenceWithCurve(*curve, bottom, tol)) {
+            addPoint(found, bottom, P2);
+            break;
+        }
+    }
+    return Err::Ok;
+}
+
+Err testColumnSupportWithBrace(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& brace,
+                               SupportInfos& found, double tol) {
+    const GCurve* column = curveAt(own, 0);
+    const GCurve* braceLine = curveAt(brace, 0);
+    if (!column || !braceLine) {
+        return Err::BadArguments;
+    }
+    const XYZ bottom = columnEnds(*column).bottom;
+    const CurveProjection foot = braceLine->closestPoint(bottom);
+    const bool nearEnd = vecDist(foot.point, braceLine->getEnd(foot.nearerEnd)) < tol;
+    if (foot.distance < tol && (foot.within || nearEnd)) {
+        addPoint(found, bottom, P2);
+    }
+    return Err::Ok;
+}
+
+Err testColumnSupportWithColumn(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& other,
+                                SupportInfos& found, double tol, bool hanger) {
+    const GCurve* column = curveAt(own, 0);
+    const GCurve* otherLine = curveAt(other, 0);
+    if (!column || !otherLine) {
+        return Err::BadArguments;
+    }
+    const ColumnEnds ownEnds = columnEnds(*column);
+    const ColumnEnds otherEnds = columnEnds(*otherLine);
+    if (!hanger && vecDist(ownEnds.bottom, otherEnds.top) <= tol) {
+        addPoint(found, ownEnds.bottom, P1);
+    } else if (hanger && vecDist(ownEnds.top, otherEnds.bottom) <= tol) {
+        addPoint(found, ownEnds.top, P3);
+    }
+    return Err::Ok;
+}
+
+Err testColumnSupportWithContinuousFooting(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& footing,
+                                           SupportInfos& found, double tol) {
+    const GCurve* column = curveAt(own, 0);
+    if (!column || !curveAt(footing, 0)) {
+        return Err::BadArguments;
+    }
+    const XYZ start = column->getEnd(0);
+    for (const Owner<GCurve>& curve : footing.getCurves()) {
+        if (curve && AnalyticalUtil::checkPointCoincidenceWithCurve(*curve, start, tol)) {
+            addPoint(found, start, P1);
+            break;
+        }
+    }
+    return Err::Ok;
+}
+
+Err testColumnSupportWithFooting(const AnalyticalSupportHelper& own, const XYZ& supportPoint, SupportInfos& found,
+                                 double tol, bool hanger) {
+    const GCurve* column = curveAt(own, 0);
+    if (!column) {
+        return Err::BadArguments;
+    }
+    const ColumnEnds ends = columnEnds(*column);
+    const XYZ& end = hanger ? ends.top : ends.bottom;
+    if (vecDist(supportPoint, end) < tol) {
+        addPoint(found, end, P1);
+    }
+    return Err::Ok;
+}
+
+Err testColumnSupportWithInPlaceFooting(const AnalyticalSupportHelper& own, AnalyticalSupportHelper& footing,
+                                        SupportInfos& found, double tol) {
+    const GCurve* column = curveAt(own, 0);
+    if (!column) {
+        return Err::BadArguments;
+    }
+    if (const Err err = prepareInPlaceFooting(footing); failed(err)) {
+        return err == Err::BadArguments ? err : Err::Failed;
+    }
+    const XYZ bottom = columnEnds(*column).bottom;
+    if (const Face* face = footing.getFace();
+        face && AnalyticalUtil::intersectAnalyticalPointAndFace(bottom, *face, footing.getFoundEnvelopes(), tol)) {
+        addPoint(found, bottom, P1);
+    }
+    return Err::Ok;
+}
+
+Err testColumnSupportWithSlab(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& slab,
+                              SupportInfos& found, double tol, bool hanger, bool mat) {
+    const GCurve* column = curveAt(own, 0);
+    const Face* face = slab.getFace();
+    if (!column || !face) {
+        return Err::BadArguments;
+    }
+    if (!hanger) {
+        const XYZ start = column->getEnd(0);
+        if (AnalyticalUtil::intersectAnalyticalPointAndFace(start, *face, slab.getFoundEnvelopes(), tol)) {
+            addPoint(found, start, P1);
+        }
+        return Err::Ok;
+    }
+    if (mat) {
+        return Err::Ok;
+    }
+    // The crossings of the face's surface count only within the face, which leaves out openings.
+    for (const XYZ& point : AnalyticalUtil::analyticalIntersectCurveWithinFace(*column, *face, tol)) {
+        if (AnalyticalUtil::intersectAnalyticalPointAndFace(point, *face, slab.getFoundEnvelopes(), tol)) {
+            addPoint(found, point, P3);
+        }
+    }
+    return Err::Ok;
+}
+
+Err testColumnSupportWithWall(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& wallHelper,
+                              SupportInfos& found, double tol, bool hanger) {
+    const auto* wall = dynamic_cast<const VWall*>(physicalOf(wallHelper));
+    const Face* face = wallHelper.getFace();
+    const auto* line = dynamic_cast<const GLine*>(curveAt(own, 0));
+    if (!wall || !face || !line) {
+        return Err::BadArguments;
+    }
+    const Surface& surface = face->getSurface();
+    if (const auto* plane = dynamic_cast<const Plane*>(&surface)) {
+        const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, *line, Extent::Unbounded);
+        if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
+            const Interval& params = line->getEndParams();
+            const double param = meeting.points.front().param;
+            if (param < params.low - tol || param > params.high + tol) {
+                return Err::Ok;
+            }
+        }
+    }
+    const Outline* outline = wallHelper.getOutline();
+    if (!outline) {
+        return Err::Ok;
+    }
+    const auto [start, end] = line->getEnds();
+    const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements =
+        AnalyticalUtil::determinePlacementOfPoints(surface, wallHelper.getCurves(), tol, {start, end}, outline);
+    if (!placements || placements->size() != 2 || (*placements)[0].offSurface || (*placements)[1].offSurface) {
+        return Err::Ok;
+    }
+    const bool endIsTop = !(end.z < start.z);
+    const AnalyticalUtil::WallPlacement& top = (*placements)[endIsTop ? 1 : 0];
+    const AnalyticalUtil::WallPlacement& bottom = (*placements)[end.z <= start.z ? 1 : 0];
+    const bool fewerAbove = top.isOutside() && bottom.isOutside() && top.crossings < bottom.crossings;
+    const bool reaches = hanger ? (top.isInside() && bottom.isOutside()) || fewerAbove
+                                : (top.isOutside() && bottom.isInside()) || fewerAbove;
+    if (!reaches) {
+        return Err::Ok;
+    }
+    const std::optional<AnalyticalUtil::CurveCrossings> crossings =
+        AnalyticalUtil::analyticalIntersectCurveAndCurveArray(*line, *outline, wallHelper.getCurves(), tol);
+    if (!crossings || !crossings->found()) {
+        return Err::Ok;
+    }
+    XYZ best = crossings->points.front();
+    for (const XYZ& point : crossings->points) {
+        if (hanger ? point.z < best.z - kEpsilon : point.z > best.z + kEpsilon) {
+            best = point;
+        }
+    }
+    addPoint(found, best, hanger ? P2 : P3);
+    return Err::Ok;
+}
+
+/// The point at which a foundation that is no in-place one carries what stands on it.
+std::optional<XYZ> footingSupportPoint(const AnalyticalSupportHelper& footing) {
+    if (footing.getCurves().size() != 1 || !dynamic_cast<const GLine*>(curveAt(footing, 0))) {
+        return std::nullopt;
+    }
+    return curveAt(footing, 0)->getEnd(0);
+}
+
+/// True when the verdict changed.
+bool setSupported(ADocument& doc, ElementId modelId, bool supported) {
+    AnalyticalSupportTracker* tracker = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
+    return tracker && tracker->setSupported(modelId, supported);
+}
+
+}  // namespace
+
+Err convertNeighborsToSupportInfoArrayBeam(const ADocument& doc, const AnalyticalSupportHelper& own,
+                                           const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                           SupportInfos* found) {
+    const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
+    bool inPlaceFailed = false;
+    const auto choose = [&](AnalyticalSupportHelper& other) -> NeighborTest {
+        const ElementId category = other.getElement()->getCategoryId();
+        if (category == CategoryId::analyticalColumns) {
+            const std::optional<bool> hanger = readHanger(*other.getElement());
+            if (!hanger) {
+                return {};
+            }
+            return [&, hanger = *hanger](AnalyticalSupportHelper& column, SupportInfos& out) {
+                return testBeamSupportWithColumn(own, column, out, tol, hanger);
+            };
+        }
+        if (category == CategoryId::analyticalBeams) {
+            return [&](AnalyticalSupportHelper& beam, SupportInfos& out) {
+                return testBeamSupportWithBeam(own, beam, out, tol);
+            };
+        }
+        if (category == CategoryId::analyticalBraces) {
+            return [&](AnalyticalSupportHelper& brace, SupportInfos& out) {
+                return testBeamSupportWithBrace(own, brace, out, tol);
+            };
+        }
+        if (category == CategoryId::analyticalWalls) {
+            return [&](AnalyticalSupportHelper& wall, SupportInfos& out) {
+                return testBeamSupportWithWall(own, wall, out, tol);
+            };
+        }
+        // Of floors only foundation slabs carry framing.
+        if (category == CategoryId::analyticalFoundationSlabs) {
+            return [&](AnalyticalSupportHelper& slab, SupportInfos& out) {
+                return testFramerSupportWithSlab(own, slab, out, tol, P1, P1, P1);
+            };
+        }
+        if (category == CategoryId::analyticalWallFoundations) {
+            return [&](AnalyticalSupportHelper& footing, SupportInfos& out) {
+                return testBeamSupportWithContinuousFooting(own, footing, out, tol);
+            };
+        }
+        if (category == CategoryId::analyticalIsolatedFoundations) {
+            const auto* instance = dynamic_cast<const FamilyInstance*>(physicalOf(other));
+            if (instance && instance->isInPlace()) {
+                return [&](AnalyticalSupportHelper& footing, SupportInfos& out) {
+                    const Err err = testBeamSupportWithInPlaceFooting(own, footing, out, tol);
+                    inPlaceFailed = failed(err);
+                    return err;
+                };
+            }
+            const std::optional<XYZ> point = footingSupportPoint(other);
+            if (!point) {
+                return {};
+            }
+            return [&, point = *point](AnalyticalSupportHelper&, SupportInfos& out) {
+                return testBeamSupportWithIsolatedFooting(own, point, out, tol);
+            };
+        }
+        return {};
+    };
+    // A failed in-place foundation ends the run, keeping what was found before it.
+    return collectSupports(doc, neighbors, cache, found, choose, [&](Err) { return inPlaceFailed; });
+}
+
+Err convertNeighborsToSupportInfoArrayColumn(const ADocument& doc, const AnalyticalSupportHelper& own, bool hanger,
+                                             const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                             SupportInfos* found) {
+    const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
+    const auto choose = [&](AnalyticalSupportHelper& other) -> NeighborTest {
+        const Element* physical = physicalOf(other);
+        if (dynamic_cast<const VWall*>(physical)) {
+            return [&](AnalyticalSupportHelper& wall, SupportInfos& out) {
+                return testColumnSupportWithWall(own, wall, out, tol, hanger);
+            };
+        }
+        if (const auto* floor = dynamic_cast<const Floor*>(physical)) {
+            const bool mat = floor->getAnalyzesAs() == AnalyzesAsType::Mat;
+            return [&, mat](AnalyticalSupportHelper& slab, SupportInfos& out) {
+                return testColumnSupportWithSlab(own, slab, out, tol, hanger, mat);
+            };
+        }
+        if (dynamic_cast<const WallFoundation*>(physical)) {
+            return [&](AnalyticalSupportHelper& footing, SupportInfos& out) {
+                return testColumnSupportWithContinuousFooting(own, footing, out, tol);
+            };
+        }
+        const auto* instance = dynamic_cast<const FamilyInstance*>(physical);
+        if (!instance) {
+            return {};
+        }
+        switch (instance->getStructType()) {
+            case StructType::Column:
+                return [&](AnalyticalSupportHelper& column, SupportInfos& out) {
+                    return testColumnSupportWithColumn(own, column, out, tol, hanger);
+                };
+            case StructType::Brace:
+                return [&](AnalyticalSupportHelper& brace, SupportInfos& out) {
+                    return testColumnSupportWithBrace(own, brace, out, tol);
+                };
+            case StructType::Footing: {
+                if (instance->isInPlace()) {
+                    return [&](AnalyticalSupportHelper& footing, SupportInfos& out) {
+                        return testColumnSupportWithInPlaceFooting(own, footing, out, tol);
+                    };
+                }
+                const auto* line = dynamic_cast<const GLine*>(curveAt(other, 0));
+                if (!line) {
+                    return {};
+                }
+                return [&, point = line->getEnd(0)](AnalyticalSupportHelper&, SupportInfos& out) {
+                    return testColumnSupportWithFooting(own, point, out, tol, hanger);
+                };
+            }
+            default: break;
+        }
+        if (instance->getStructType() == StructType::Beam || instance->isInPlaceStructuralFraming()) {
+            return [&](AnalyticalSupportHelper& beam, SupportInfos& out) {
+                return testColumnSupportWithBeam(own, beam, out, tol, hanger);
+            };
+        }
+        return {};
+    };
+    return collectSupports(doc, neighbors, cache, found, choose);
+}
+
+bool updateFramingSupport(ADocument& doc, ElementId modelId) {
+    const Element* model = doc.getElement(modelId);
+    const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(model));
+    const AnalyticalSupportTracker* tracker = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
+    if (!instance || !tracker || !tracker->getAnalyticalSupportData(modelId)) {
+        return false;
+    }
+    const SupportInfos supports = AnalyticalUtil::analyticalGetPhaseFilteredSupports(doc, modelId);
+    bool supported = false;
+    if (!supports.empty() &&
+        (instance->getStructType() == StructType::Beam || instance->isInPlaceStructuralFraming()) &&
+        dynamic_cast<const AnalyticalModel*>(model)) {
+        // Releases that cannot be read count as pinned.
+        const auto release = [&](ElementId param) {
+            const std::optional<int> value = model->getIntParam(param);
+            return value ? static_cast<StructReleaseType>(*value) : StructReleaseType::Pinned;
+        };
+        const AnalyticalUtil::FixedSupport fixed = AnalyticalUtil::checkForFixedSupport(
+            *model, supports, release(ParamId::startReleaseType), release(ParamId::endReleaseType));
+        supported = succeeded(fixed.err) && fixed.fixed;
+    }
+    if (!supported) {
+        const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
+        Arr<XYZ> points;
+        for (const Owner<AnalyticalSupportInfo>& support : supports) {
+            if (support->getSupportType() == AnalyticalSupportType_e::Curve) {
+                supported = true;
+                break;
+            }
+            const auto* point = dynamic_cast<const AnalyticalSupportPoint*>(support.get());
+            if (point && !AnalyticalUtil::analyticalDuplicatePoint(points, point->getSupportPoint(), tol)) {
+                points.push_back(point->getSupportPoint());
+                if (points.size() == 2) {
+                    supported = true;
+                    break;
+                }
+            }
+        }
+    }
+    return setSupported(doc, modelId, supported);
+}
+
+bool updateColumnSupport(ADocument& doc, ElementId modelId) {
+    const AnalyticalSupportTracker* tracker = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
+    if (!modelId.isElement() || !tracker || !tracker->getAnalyticalSupportData(modelId)) {
+        return false;
+    }
+    const SupportInfos supports = AnalyticalUtil::analyticalGetPhaseFilteredSupports(doc, modelId);
+    const bool supported = std::ranges::any_of(supports, [](const Owner<AnalyticalSupportInfo>& support) {
+        return support->getSupportType() == AnalyticalSupportType_e::Point;
+    });
+    return setSupported(doc, modelId, supported);
+}
+
+}  // namespace trabeon::SupportRules

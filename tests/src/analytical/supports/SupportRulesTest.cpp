@@ -1,0 +1,184 @@
+// What a user sees of the rules by which beams and columns are held up: the records that each edit leaves, and the
+// warning of a member that may not be supported.
+
+#include "../ModelledMembersTest.h"
+#include "analysis/AnalyticalModel.h"
+#include "app/Datums.h"
+#include "app/Supports.h"
+
+namespace trabeon {
+namespace {
+
+struct Expected {
+    AnalyticalSupportType_e type;
+    AnalyticalSupportPriority_e priority;
+    XYZ point;
+    ElementId supporter;
+};
+
+class SupportRules : public ModelledMembersTest {
+protected:
+    SupportRules() { autoSupport(true); }
+
+    void autoSupport(bool on) {
+        changeStructuralSettings(
+            project, [&](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(on); });
+    }
+    /// On its footing, from the ground to height 10.
+    ElementId post(const XYZ& base) {
+        footing(base);
+        return column(base);
+    }
+    ElementId pinnedBeam(const XYZ& start, const XYZ& end) {
+        const ElementId id = beam(start, end);
+        project.set(modelId(id), ParamId::startReleaseType, ReleaseType::Pinned);
+        project.set(modelId(id), ParamId::endReleaseType, ReleaseType::Pinned);
+        return id;
+    }
+
+    /// Point records as type, priority, point and the supporter's member; a curve record's point is its start.
+    Arr<Expected> records(ElementId memberId) const {
+        Arr<Expected> found;
+        for (const Owner<AnalyticalSupportInfo>& info : supportsOf(project, memberId)) {
+            XYZ point;
+            if (const auto* onPoint = dynamic_cast<const AnalyticalSupportPoint*>(info.get())) {
+                point = onPoint->getSupportPoint();
+            } else if (const auto* onCurve = dynamic_cast<const AnalyticalSupportCurve*>(info.get())) {
+                point = onCurve->getCurve()->getEnd(0);
+            }
+            const auto& supporter = project.get<AnalyticalModel>(info->getSupportingElement());
+            found.push_back({info->getSupportType(), info->getSupportPriority(), point, supporter.getElementId()});
+        }
+        return found;
+    }
+    void expectRecords(ElementId memberId, const Arr<Expected>& expected) const {
+        const Arr<Expected> found = records(memberId);
+        ASSERT_EQ(found.size(), expected.size()) << memberId;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].type, expected[i].type) << i;
+            EXPECT_EQ(found[i].priority, expected[i].priority) << i;
+            EXPECT_LT(vecDist(found[i].point, expected[i].point), 1e-6) << i << ": " << found[i].point;
+            EXPECT_EQ(found[i].supporter, expected[i].supporter) << i;
+        }
+    }
+    /// The members on which warning 51 stands.
+    IdSet unsupported() const {
+        IdSet members;
+        for (const StandingWarning& warning : warningsOf(project)) {
+            if (warning.type == WarningType::mayNotBeSupported) {
+                for (const ElementId id : warning.elements) {
+                    members.insert(project.get<AnalyticalModel>(id).getElementId());
+                }
+            }
+        }
+        return members;
+    }
+    /// Every warning that the document keeps.
+    Arr<WarningType> warningTypes() const {
+        Arr<WarningType> types;
+        for (const StandingWarning& warning : warningsOf(project)) {
+            types.push_back(warning.type);
+        }
+        return types;
+    }
+
+    static constexpr auto Point = AnalyticalSupportType_e::Point;
+    static constexpr auto P1 = AnalyticalSupportPriority_e::P1;
+    static constexpr auto P2 = AnalyticalSupportPriority_e::P2;
+    static constexpr auto P3 = AnalyticalSupportPriority_e::P3;
+};
+
+TEST_F(SupportRules, AFrameStandsOnItsColumnsAndTheirFootings) {
+    const ElementId left = post({0, 0, 0});
+    const ElementId right = post({20, 0, 0});
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
+    const auto expectFrame = [&] {
+        expectRecords(girder, {{Point, P1, {0, 0, 10}, left}, {Point, P1, {20, 0, 10}, right}});
+        for (const ElementId post : {left, right}) {
+            const Arr<Expected> found = records(post);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].priority, P1);
+            EXPECT_LT(vecDist(found[0].point, project.get<AnalyticalModel>(modelId(post)).getCurve()->getEnd(0)), 1e-6);
+        }
+        EXPECT_EQ(warningTypes(), Arr<WarningType>{});
+    };
+    expectFrame();
+
+    project.remove(right);
+    expectRecords(girder, {{Point, P1, {0, 0, 10}, left}});
+    EXPECT_EQ(unsupported(), IdSet{girder});
+    EXPECT_NE(dumpAnalyticalModel(project, girder).find("Element is NOT fully supported"), AString::npos);
+
+    project.undo();
+    expectFrame();
+    reopen();
+    expectFrame();
+}
+
+TEST_F(SupportRules, AFrameBuiltWhileTheCheckWasOffIsFoundWhenItIsOn) {
+    autoSupport(false);
+    const ElementId left = post({0, 0, 0});
+    const ElementId right = post({20, 0, 0});
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
+    EXPECT_TRUE(supportsOf(project, girder).empty());
+    autoSupport(true);
+    expectRecords(girder, {{Point, P1, {0, 0, 10}, left}, {Point, P1, {20, 0, 10}, right}});
+    EXPECT_EQ(warningTypes(), Arr<WarningType>{});
+}
+
+TEST_F(SupportRules, ACantileverStandsOnlyOnAFixedEnd) {
+    const ElementId left = post({0, 0, 0});
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
+    expectRecords(girder, {{Point, P1, {0, 0, 10}, left}});
+    EXPECT_EQ(unsupported(), IdSet{girder});
+    project.set(modelId(girder), ParamId::startReleaseType, ReleaseType::Fixed);
+    EXPECT_EQ(unsupported(), IdSet{});
+}
+
+TEST_F(SupportRules, ADemolishedColumnStillGivesItsRecordButNoSupport) {
+    addPhase(project, "Second");
+    addPhase(project, "Third");
+    const Arr<ElementId> phase = phases(project);
+    const ElementId left = post({0, 0, 0});
+    const ElementId pad = footing({20, 0, 0});
+    const ElementId right = column({20, 0, 0});
+    setPhases(project, pad, phase[0], phase[1]);
+    setPhases(project, right, phase[0], phase[1]);
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
+    setPhases(project, girder, phase[2]);
+    expectRecords(girder, {{Point, P1, {0, 0, 10}, left}, {Point, P1, {20, 0, 10}, right}});
+    EXPECT_EQ(unsupported(), IdSet{girder});
+}
+
+TEST_F(SupportRules, AColumnMovedFromUnderABeamNoLongerCarriesIt) {
+    const ElementId first = post({0, 0, 0});
+    const ElementId pad = footing({20, 20, 0});
+    const ElementId second = column({20, 20, 0});
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 20, 10});
+    expectRecords(girder, {{Point, P1, {0, 0, 10}, first}, {Point, P1, {20, 20, 10}, second}});
+
+    project.move(IdSet{second, pad}, {0, -10, 0});
+    expectRecords(girder, {{Point, P1, {0, 0, 10}, first}});
+    EXPECT_EQ(unsupported(), IdSet{girder});
+    project.move(IdSet{second, pad}, {0, 10, 0});
+    EXPECT_EQ(unsupported(), IdSet{});
+}
+
+TEST_F(SupportRules, AHangerCarriesTheBeamBelowAndHangsFromTheOneAbove) {
+    const ElementId left = post({0, 0, 0});
+    post({20, 0, 0});
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
+    const ElementId hanger =
+        still(placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {10, 0, 4}, 10));
+    changeModel(hanger, [](AnalyticalModel& model) { model.setAnalyzeAs(AnalyzeAs::Hanger); });
+    const ElementId low = pinnedBeam({10, -5, 4}, {10, 5, 4});
+
+    expectRecords(hanger, {{Point, P3, {10, 0, 10}, girder}});
+    expectRecords(low, {{Point, P3, {10, 0, 4}, hanger}});
+    EXPECT_EQ(unsupported(), IdSet{low});
+    EXPECT_EQ(records(girder).size(), 2u);
+    EXPECT_EQ(records(girder)[0].supporter, left);
+}
+
+}  // namespace
+}  // namespace trabeon
