@@ -1,5 +1,7 @@
 #include "analytical/supports/SupportRules.h"
 
+#include "analytical/supports/SupportRuleTools.h"
+
 #include <array>
 #include <functional>
 
@@ -30,108 +32,6 @@
 namespace trabeon::SupportRules {
 
 namespace {
-
-using enum AnalyticalSupportPriority_e;
-
-/// A test appends what one neighbour gives, without naming it.
-using NeighborTest = std::function<Err(AnalyticalSupportHelper& other, SupportInfos& found)>;
-/// Picks the test for a neighbour, or none.
-using TestChooser = std::function<NeighborTest(AnalyticalSupportHelper& other)>;
-
-void addPoint(SupportInfos& found, const XYZ& point, AnalyticalSupportPriority_e priority) {
-    found.push_back(std::make_unique<AnalyticalSupportPoint>(point, priority));
-}
-
-void addCurve(SupportInfos& found, const GCurve& curve, AnalyticalSupportPriority_e priority,
-              ElementId supporter = {}) {
-    found.push_back(std::make_unique<AnalyticalSupportCurve>(&curve, priority, supporter));
-}
-
-const GCurve* curveAt(const AnalyticalSupportHelper& helper, std::size_t slot) {
-    const OwnerArr<GCurve>& curves = helper.getCurves();
-    return slot < curves.size() ? curves[slot].get() : nullptr;
-}
-
-const Element* physicalOf(const AnalyticalSupportHelper& helper) {
-    return AnalyticalModel::getAnalyticalModelParent(helper.getElement());
-}
-
-/// The one neighbour loop of every kind. A neighbour whose test fails gives nothing; a failure of `fatal` kind ends the
-/// run with it.
-Err collectSupports(const ADocument&, const IdSet& neighbors, AnalyticalSupportHelperCache& cache, SupportInfos* found,
-                    const TestChooser& choose, const std::function<bool(Err)>& fatal = {}) {
-    if (!found) {
-        return Err::BadArguments;
-    }
-    for (const ElementId id : neighbors) {
-        if (!id.isValid()) {
-            continue;
-        }
-        Err err = Err::Ok;
-        AnalyticalSupportHelper* other = cache.getHelper(id, &err);
-        if (!other || failed(err) || !other->getElement()) {
-            continue;
-        }
-        const AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(other->getElement());
-        if (!model || !physicalOf(*other)) {
-            continue;
-        }
-        const NeighborTest test = choose(*other);
-        if (!test) {
-            continue;
-        }
-        SupportInfos working;
-        err = test(*other, working);
-        if (failed(err)) {
-            if (fatal && fatal(err)) {
-                return Err::Failed;
-            }
-            continue;
-        }
-        for (Owner<AnalyticalSupportInfo>& info : working) {
-            if (!info) {
-                continue;
-            }
-            if (!info->getSupportingElement().isValid()) {
-                info->setSupportingElement(model->getId());
-            }
-            found->push_back(std::move(info));
-        }
-    }
-    return Err::Ok;
-}
-
-bool liesOnAny(const XYZ& point, const std::array<const GCurve*, 3>& curves, double tol) {
-    for (const GCurve* curve : curves) {
-        if (curve && AnalyticalUtil::checkPointCoincidenceWithCurve(*curve, point, tol)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// The beam's outer ends, past its rigid links.
-std::array<XYZ, 2> beamEnds(const AnalyticalSupportHelper& beam) {
-    return AnalyticalUtil::getBeamEndpoints(*curveAt(beam, 0), curveAt(beam, 1), curveAt(beam, 2));
-}
-
-bool hasThreeSlots(const AnalyticalSupportHelper& helper) {
-    return helper.getCurves().size() == 3 && curveAt(helper, 0);
-}
-
-/// The upward faces of an in-place foundation, made the neighbour's loops and face for the rest of the run.
-Err prepareInPlaceFooting(AnalyticalSupportHelper& footing) {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(physicalOf(footing));
-    if (!instance) {
-        return Err::BadArguments;
-    }
-    std::optional<OwnerArr<CurveLoop>> loops = AnalyticalUtil::getActiveCurveLoops(*instance);
-    if (!loops || loops->empty()) {
-        return Err::Failed;
-    }
-    footing.setLoops(std::move(*loops));
-    return failed(footing.buildSupportFace()) ? Err::Failed : Err::Ok;
-}
 
 // Framing
 
@@ -430,15 +330,6 @@ Err testBeamSupportWithWall(const AnalyticalSupportHelper& own, const Analytical
         }
     }
     return Err::Ok;
-}
-
-/// A column hangs when its model analyses as a hanger. Nothing when that cannot be read.
-std::optional<bool> readHanger(const Element& model) {
-    const std::optional<int> value = model.getIntParam(ParamId::analyzeAs);
-    if (!value) {
-        return std::nullopt;
-    }
-    return *value == static_cast<int>(AnalyzeAs::Hanger);
 }
 
 // Columns
