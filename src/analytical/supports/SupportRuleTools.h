@@ -29,7 +29,7 @@ inline void addPoint(SupportInfos& found, const XYZ& point, AnalyticalSupportPri
 }
 
 inline void addCurve(SupportInfos& found, const GCurve& curve, AnalyticalSupportPriority_e priority,
-              ElementId supporter = {}) {
+                     ElementId supporter = {}) {
     found.push_back(std::make_unique<AnalyticalSupportCurve>(&curve, priority, supporter));
 }
 
@@ -44,8 +44,8 @@ inline const Element* physicalOf(const AnalyticalSupportHelper& helper) {
 
 /// The one neighbour loop of every kind. A neighbour whose test fails gives nothing; a failure of `fatal` kind ends the
 /// run with it.
-inline Err collectSupports(const ADocument&, const IdSet& neighbors, AnalyticalSupportHelperCache& cache, SupportInfos* found,
-                    const TestChooser& choose, const std::function<bool(Err)>& fatal = {}) {
+inline Err collectSupports(const ADocument&, const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                           SupportInfos* found, const TestChooser& choose, const std::function<bool(Err)>& fatal = {}) {
     if (!found) {
         return Err::BadArguments;
     }
