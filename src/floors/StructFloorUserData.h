@@ -13,6 +13,8 @@ public:
 
     ElementId getAnalyticalModelId() const override { return m_analyticalModelId; }
     void setAnalyticalModelId(ElementId modelId) override;
+    bool updateAnalyticalSupport(ADocument& doc, ElementId modelId) const override;
+    Err getBestSupportingElements(const ADocument& doc, ElementId modelId, IdSet& ids) const override;
 
     using HostObjStructUserData::checkForChangedAM;
     using HostObjStructUserData::saveAM;

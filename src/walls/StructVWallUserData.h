@@ -22,6 +22,8 @@ public:
     void saveAM(const OwnerArr<GCurve>& curves) override;
     /// Those of the analytical step that the wall holds itself, not the saved ones.
     void clearAnalyticalCurves() override;
+    bool updateAnalyticalSupport(ADocument& doc, ElementId modelId) const override;
+    Err getBestSupportingElements(const ADocument& doc, ElementId modelId, IdSet& ids) const override;
 
     /// From the end of the wall's analytical driver curve. The move is level, but to a reference plane or to the one
     /// crossing with another wall. Whatever fails after the end has been accepted leaves it zero.

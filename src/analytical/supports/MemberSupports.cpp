@@ -10,7 +10,9 @@
 #include "database/ids/ParamId.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
+#include "floors/StructFloorUserData.h"
 #include "framing/StructFramUserData.h"
+#include "walls/StructVWallUserData.h"
 
 namespace trabeon {
 
@@ -56,9 +58,17 @@ Err runSupportRules(const Element& model, const AnalyticalSupportHelper& helper,
         // Not yet available: the rules of braces
         return Err::Ok;
     }
-    if (dynamic_cast<const VWall*>(member) || dynamic_cast<const Floor*>(member)) {
-        // Not yet available: the rules of walls and floors
-        return static_cast<const HostObj*>(member)->getHostObjStructUserData() ? Err::Ok : Err::BadArguments;
+    if (const auto* wall = dynamic_cast<const VWall*>(member)) {
+        if (!dynamic_cast<const StructVWallUserData*>(wall->getHostObjStructUserData())) {
+            return Err::BadArguments;
+        }
+        return SupportRules::convertNeighborsToSupportInfoArrayWall(doc, helper, neighbors, cache, &found);
+    }
+    if (const auto* floor = dynamic_cast<const Floor*>(member)) {
+        if (!dynamic_cast<const StructFloorUserData*>(floor->getHostObjStructUserData())) {
+            return Err::BadArguments;
+        }
+        return SupportRules::convertNeighborsToSupportInfoArrayFloor(doc, helper, neighbors, cache, &found);
     }
     return Err::Ok;
 }

@@ -22,11 +22,35 @@ Err convertNeighborsToSupportInfoArrayColumn(const ADocument& doc, const Analyti
                                              const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
                                              SupportInfos* found);
 
+/// The records that the neighbours give a floor.
+Err convertNeighborsToSupportInfoArrayFloor(const ADocument& doc, const AnalyticalSupportHelper& own,
+                                            const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                            SupportInfos* found);
+/// The records that the neighbours give a wall, and the curves of the wall foundations under it.
+Err convertNeighborsToSupportInfoArrayWall(const ADocument& doc, const AnalyticalSupportHelper& own,
+                                           const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                           SupportInfos* found);
+
+// Whether two surface members meet along a stretch, as the support rules see it.
+
+bool floorMeetsWall(const AnalyticalSupportHelper& floor, const AnalyticalSupportHelper& wall, double tol);
+bool wallMeetsSlab(const AnalyticalSupportHelper& wall, const AnalyticalSupportHelper& slab, double tol);
+bool wallMeetsWall(const AnalyticalSupportHelper& wall, const AnalyticalSupportHelper& other, double tol);
+
 /// A beam or brace stands when a curve carries it, when two points apart do, or when its one support holds an end
 /// fixed. True when the verdict changed.
 bool updateFramingSupport(ADocument& doc, ElementId modelId);
 /// A column stands on any point. True when the verdict changed.
 bool updateColumnSupport(ADocument& doc, ElementId modelId);
+/// A mat stands; a slab once its supports leave one line; any other floor keeps its verdict. True when it changed.
+bool updateFloorSupport(ADocument& doc, ElementId modelId);
+/// A wall stands on a curve, a surface or two points apart. True when the verdict changed.
+bool updateWallSupport(ADocument& doc, ElementId modelId);
+
+/// The first supporters that hold the floor off one line, or all when they never do.
+IdSet getFloorBestSupporters(const ADocument& doc, ElementId modelId);
+/// The first curve or surface that carries the wall, or else its first point.
+IdSet getWallBestSupporters(const ADocument& doc, ElementId modelId);
 
 }  // namespace SupportRules
 }  // namespace trabeon

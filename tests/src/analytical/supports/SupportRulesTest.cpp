@@ -5,6 +5,7 @@
 #include "analysis/AnalyticalModel.h"
 #include "app/Datums.h"
 #include "app/Supports.h"
+#include "geometry/curves/GArc.h"
 
 namespace trabeon {
 namespace {
@@ -82,7 +83,26 @@ protected:
         return types;
     }
 
+    /// Up to height 10, or from 10 to 20 above one another.
+    ElementId tallColumn(const XYZ& base, double top) {
+        return still(placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), base, top));
+    }
+    /// One foot thick, with its top at height 10.
+    ElementId floorWithOpening() {
+        const Arr<CurveLoop> loops{CurveLoop::polygon({{0, 0, 10}, {20, 0, 10}, {20, 20, 10}, {0, 20, 10}}),
+                                   CurveLoop::polygon({{7, 7, 10}, {13, 7, 10}, {13, 13, 10}, {7, 13, 10}})};
+        return still(placeFloor(project, addFloorType(project, nextName(), 1), loops));
+    }
+    IdSet membersOf(const IdSet& modelIds) const {
+        IdSet members;
+        for (const ElementId id : modelIds) {
+            members.insert(project.get<AnalyticalModel>(id).getElementId());
+        }
+        return members;
+    }
+
     static constexpr auto Point = AnalyticalSupportType_e::Point;
+    static constexpr auto Curve = AnalyticalSupportType_e::Curve;
     static constexpr auto P1 = AnalyticalSupportPriority_e::P1;
     static constexpr auto P2 = AnalyticalSupportPriority_e::P2;
     static constexpr auto P3 = AnalyticalSupportPriority_e::P3;
@@ -178,6 +198,95 @@ TEST_F(SupportRules, AHangerCarriesTheBeamBelowAndHangsFromTheOneAbove) {
     EXPECT_EQ(unsupported(), IdSet{low});
     EXPECT_EQ(records(girder).size(), 2u);
     EXPECT_EQ(records(girder)[0].supporter, left);
+}
+
+TEST_F(SupportRules, AFloorStandsOnceItsColumnsLeaveOneLine) {
+    const ElementId slab = floorWithOpening();
+    const ElementId first = post({2, 2, 0});
+    const ElementId second = post({10, 2, 0});
+    const ElementId third = post({18, 2, 0});
+    expectRecords(slab,
+                  {{Point, P1, {2, 2, 10}, first}, {Point, P1, {10, 2, 10}, second}, {Point, P1, {18, 2, 10}, third}});
+    EXPECT_EQ(unsupported(), IdSet{slab});
+
+    // Through the opening it carries nothing.
+    post({10, 10, 0});
+    tallColumn({10, 10, 0}, 20);
+    EXPECT_EQ(records(slab).size(), 3u);
+
+    const ElementId fourth = post({10, 18, 0});
+    EXPECT_EQ(records(slab).size(), 4u);
+    EXPECT_EQ(unsupported(), IdSet{});
+    EXPECT_EQ(membersOf(bestSupportersOf(project, slab)), (IdSet{first, second, third, fourth}));
+}
+
+TEST_F(SupportRules, AFloorStandsOnTwoBeamsInItsPlane) {
+    const ElementId slab = floorWithOpening();
+    for (const XYZ& end : {XYZ{-5, 2, 0}, {25, 2, 0}, {-5, 18, 0}, {25, 18, 0}}) {
+        post(end);
+    }
+    const ElementId south = pinnedBeam({-5, 2, 10}, {25, 2, 10});
+    const ElementId north = pinnedBeam({-5, 18, 10}, {25, 18, 10});
+    expectRecords(slab, {{Curve, P1, {-5, 2, 10}, south}, {Curve, P1, {-5, 18, 10}, north}});
+    EXPECT_EQ(unsupported(), IdSet{});
+    project.remove(north);
+    EXPECT_EQ(unsupported(), IdSet{slab});
+}
+
+TEST_F(SupportRules, AWallStandsOnABeamAlongItsBaseAndOnWhatIsUnderIt) {
+    const ElementId lower = wall({0, 0, 0}, {20, 0, 0});
+    EXPECT_EQ(unsupported(), IdSet{lower});
+
+    const ElementId base = pinnedBeam({0, 0, 0}, {20, 0, 0});
+    Arr<Expected> beamRecords = records(lower);
+    std::ranges::sort(beamRecords, {}, [](const Expected& record) { return record.point.x; });
+    ASSERT_EQ(beamRecords.size(), 2u);
+    for (const Expected& record : beamRecords) {
+        EXPECT_EQ(record.priority, P3);
+        EXPECT_EQ(record.supporter, base);
+    }
+    EXPECT_LT(vecDist(beamRecords[0].point, {0, 0, 0}), 1e-6);
+    EXPECT_LT(vecDist(beamRecords[1].point, {20, 0, 0}), 1e-6);
+    EXPECT_FALSE(unsupported().contains(lower));
+
+    project.move(base, {0, 5, 0});
+    EXPECT_TRUE(records(lower).empty());
+    EXPECT_TRUE(unsupported().contains(lower));
+    project.remove(base);
+
+    const ElementId foundation = placeWallFoundation(project, addWallFoundationType(project, "Strip", 2, 1), lower);
+    const Arr<Expected> onFoundation = records(lower);
+    ASSERT_FALSE(onFoundation.empty());
+    for (const Expected& record : onFoundation) {
+        EXPECT_EQ(record.type, Curve);
+        EXPECT_EQ(record.priority, P1);
+        EXPECT_EQ(record.supporter, foundation);
+    }
+    EXPECT_EQ(unsupported(), IdSet{});
+
+    const ElementId upper = still(placeWall(project, addWallType(project, nextName(), 1), {0, 0, 10}, {20, 0, 10}, 20));
+    const Arr<Expected> onWall = records(upper);
+    ASSERT_EQ(onWall.size(), 1u);
+    EXPECT_EQ(onWall[0].type, Curve);
+    EXPECT_EQ(onWall[0].priority, P1);
+    EXPECT_EQ(onWall[0].supporter, lower);
+}
+
+TEST_F(SupportRules, ABeamRestsOnTheTopOfACurvedWall) {
+    const GArc path({0, 0, 0}, 10, 0, std::numbers::pi / 2);
+    const ElementId curved = still(placeWall(project, addWallType(project, nextName(), 1), path, 10));
+    const ElementId girder = pinnedBeam({0, 0, 10}, {6, 8, 10});
+    const Arr<Expected> found = records(girder);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].priority, P2);
+    EXPECT_EQ(found[0].supporter, curved);
+    EXPECT_LT(vecDist(found[0].point, {6, 8, 10}), 1e-6);
+}
+
+TEST_F(SupportRules, AColumnStandsOnTheTopOfAnInPlaceFooting) {
+    const ElementId pad = inPlaceFooting({5, 5, 0});
+    const ElementId post = column({5, 5, 0});
+    expectRecords(post, {{Point, P1, {5, 5, 0}, pad}});
 }
 
 }  // namespace
