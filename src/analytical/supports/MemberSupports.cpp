@@ -52,10 +52,11 @@ Err runSupportRules(const Element& model, const AnalyticalSupportHelper& helper,
             return SupportRules::convertNeighborsToSupportInfoArrayColumn(doc, helper, hanger, neighbors, cache,
                                                                           &found);
         }
-        if (dynamic_cast<const StructFramUserData*>(data) && instance->getStructType() == StructType::Beam) {
-            return SupportRules::convertNeighborsToSupportInfoArrayBeam(doc, helper, neighbors, cache, &found);
+        if (dynamic_cast<const StructFramUserData*>(data)) {
+            return instance->getStructType() == StructType::Beam
+                       ? SupportRules::convertNeighborsToSupportInfoArrayBeam(doc, helper, neighbors, cache, &found)
+                       : SupportRules::convertNeighborsToSupportInfoArrayBrace(doc, helper, neighbors, cache, &found);
         }
-        // Not yet available: the rules of braces
         return Err::Ok;
     }
     if (const auto* wall = dynamic_cast<const VWall*>(member)) {

@@ -28,6 +28,7 @@
 #include "geometry/curves/GLine.h"
 #include "geometry/intersection/SurfaceIntersection.h"
 #include "geometry/solids/Face.h"
+#include "geometry/surfaces/CylSurf.h"
 
 namespace trabeon::SupportRules {
 
@@ -530,6 +531,220 @@ Err testColumnSupportWithWall(const AnalyticalSupportHelper& own, const Analytic
     return Err::Ok;
 }
 
+// Braces
+
+const GLine* braceLine(const AnalyticalSupportHelper& brace) {
+    return dynamic_cast<const GLine*>(curveAt(brace, 0));
+}
+
+Err testBraceSupportWithBeam(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& beam,
+                             SupportInfos& found, double tol) {
+    const GLine* line = braceLine(own);
+    if (!line || beam.getCurves().empty()) {
+        return Err::BadArguments;
+    }
+    const std::array<XYZ, 2> ends = line->getEnds();
+    for (int end = 0; end < 2; ++end) {
+        const bool onBeam = std::ranges::any_of(beam.getCurves(), [&](const Owner<GCurve>& curve) {
+            return curve && AnalyticalUtil::checkPointCoincidenceWithCurve(*curve, ends[end], tol);
+        });
+        if (onBeam) {
+            // The brace hangs from the beam when its other end lies lower.
+            const bool hangs = ends[1 - end].z + kEpsilon < ends[end].z;
+            addPoint(found, ends[end], hangs ? P3 : P4);
+            break;
+        }
+    }
+    return Err::Ok;
+}
+
+Err testBraceSupportWithBrace(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& other,
+                              SupportInfos& found, double tol) {
+    const GLine* line = braceLine(own);
+    const GLine* otherLine = braceLine(other);
+    if (!line || !otherLine) {
+        return Err::BadArguments;
+    }
+    for (const XYZ& end : line->getEnds()) {
+        if (!AnalyticalUtil::checkPointCoincidenceWithCurve(*otherLine, end, tol)) {
+            continue;
+        }
+        const auto [start, finish] = otherLine->getEnds();
+        if (vecDist(end, start) > tol && vecDist(end, finish) > tol) {
+            addPoint(found, end, P1);
+        }
+        break;
+    }
+    return Err::Ok;
+}
+
+Err testBraceSupportWithColumn(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& column,
+                               SupportInfos& found, double tol) {
+    const GLine* line = braceLine(own);
+    const GLine* columnLine = braceLine(column);
+    if (!line || !columnLine) {
+        return Err::BadArguments;
+    }
+    const std::optional<XYZ> meeting = AnalyticalUtil::intersectAnalyticalLines(*line, *columnLine, tol);
+    if (!meeting) {
+        return Err::Ok;
+    }
+    const auto [start, end] = columnLine->getEnds();
+    const XYZ& bottom = start.z < end.z ? start : end;
+    // A column that stands on the brace is carried by it.
+    if (!AnalyticalUtil::checkPointCoincidenceWithCurve(*line, bottom, tol)) {
+        addPoint(found, *meeting, P1);
+    }
+    return Err::Ok;
+}
+
+Err testBraceSupportWithContinuousFooting(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& footing,
+                                          SupportInfos& found, double tol) {
+    const GCurve* brace = curveAt(own, 0);
+    if (!brace || footing.getCurves().empty()) {
+        return Err::BadArguments;
+    }
+    const Element* element = footing.getElement();
+    const ElementId supporter =
+        dynamic_cast<const AnalyticalModel*>(element) ? element->getId() : element->getAnalyticalModelId();
+    const double highest = std::max(brace->getEnd(0).z, brace->getEnd(1).z);
+    for (const Owner<GCurve>& curve : footing.getCurves()) {
+        const std::optional<XYZ> meeting =
+            curve ? AnalyticalUtil::intersectAnalyticalCurves(*curve, *brace, tol) : std::nullopt;
+        if (!meeting || !supporter.isElement()) {
+            continue;
+        }
+        addCurve(found, *curve, meeting->z < highest - kEpsilon ? P2 : P3, supporter);
+        break;
+    }
+    return Err::Ok;
+}
+
+Err testBraceSupportWithInPlaceFooting(const AnalyticalSupportHelper& own, AnalyticalSupportHelper& footing,
+                                       SupportInfos& found, double tol) {
+    if (const Err err = prepareInPlaceFooting(footing); failed(err)) {
+        return err == Err::BadArguments ? err : Err::Failed;
+    }
+    return failed(testFramerSupportWithSlab(own, footing, found, tol, P3, P3, P2)) ? Err::Failed : Err::Ok;
+}
+
+Err testBraceSupportWithIsolatedFooting(const AnalyticalSupportHelper& own, const XYZ& supportPoint,
+                                        SupportInfos& found, double tol) {
+    const GLine* line = braceLine(own);
+    if (!line) {
+        return Err::BadArguments;
+    }
+    if (!AnalyticalUtil::checkPointCoincidenceWithCurve(*line, supportPoint, tol)) {
+        return Err::Ok;
+    }
+    const auto [start, end] = line->getEnds();
+    const bool reachesUp = start.z >= supportPoint.z - tol || end.z >= supportPoint.z - tol;
+    addPoint(found, supportPoint, reachesUp ? P2 : P3);
+    return Err::Ok;
+}
+
+Err testBraceSupportWithWall(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& wallHelper,
+                             SupportInfos& found, double tol) {
+    const GLine* line = braceLine(own);
+    const Face* face = wallHelper.getFace();
+    const Outline* outline = wallHelper.getOutline();
+    if (!dynamic_cast<const VWall*>(physicalOf(wallHelper)) || !line || !face || !outline) {
+        return Err::BadArguments;
+    }
+    const Surface& surface = face->getSurface();
+    const OwnerArr<GCurve>& wallCurves = wallHelper.getCurves();
+    const auto within = [&](double param) {
+        const Interval& params = line->getEndParams();
+        return param >= params.low - tol && param <= params.high + tol;
+    };
+    const auto onWallCurve = [&](const XYZ& point) {
+        return std::ranges::any_of(wallCurves, [&](const Owner<GCurve>& edge) {
+            return edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, point, tol);
+        });
+    };
+
+    Arr<XYZ> points;
+    if (dynamic_cast<const CylSurf*>(&surface)) {
+        const SurfaceCurveIntersection meeting = intersectSurfWithCurve(surface, *line, Extent::Unbounded);
+        // A brace that passes through the curved wall crosses it twice and rests on neither crossing.
+        if (meeting.crosses() && meeting.points.size() != 2) {
+            for (std::size_t i = 0; i < std::min<std::size_t>(2, meeting.points.size()); ++i) {
+                if (!within(meeting.points[i].param)) {
+                    continue;
+                }
+                for (const Owner<GCurve>& edge : wallCurves) {
+                    if (edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, meeting.points[i].point, tol)) {
+                        points.push_back(meeting.points[i].point);
+                    }
+                }
+            }
+        }
+    } else if (const auto* plane = dynamic_cast<const Plane*>(&surface)) {
+        const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, *line, Extent::Unbounded);
+        if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
+            const SurfaceCrossing& crossing = meeting.points.front();
+            if (within(crossing.param) && onWallCurve(crossing.point)) {
+                points.push_back(crossing.point);
+            }
+        } else if (meeting.result == SetComparisonResult::Disjoint ||
+                   meeting.result == SetComparisonResult::Contained) {
+            Owner<GLine> inPlane;
+            if (meeting.result == SetComparisonResult::Disjoint) {
+                const auto [start, end] = line->getEnds();
+                if (std::abs(plane->signedDistance(start)) > tol) {
+                    return Err::Ok;
+                }
+                inPlane = std::make_unique<GLine>(plane->projectPntToPlane(start), plane->projectPntToPlane(end));
+            }
+            const GLine& along = inPlane ? *inPlane : *line;
+            const std::optional<AnalyticalUtil::CurveCrossings> crossings =
+                AnalyticalUtil::analyticalIntersectCurveAndCurveArray(along, *outline, wallCurves, tol);
+            if (crossings && crossings->interior) {
+                if (crossings->points.size() % 2 == 0) {
+                    addCurve(found, along, P2);
+                    return Err::Ok;
+                }
+                // An odd count leaves an end inside the wall: the line rests on it where both ends lie on it.
+                const auto [start, end] = along.getEnds();
+                const std::optional<Arr<AnalyticalUtil::WallPlacement>> ends =
+                    AnalyticalUtil::determinePlacementOfPoints(surface, wallCurves, tol, {start, end}, outline);
+                if (!ends) {
+                    return Err::Failed;
+                }
+                if (ends->size() == 2 && (*ends)[0].isOnWall() && (*ends)[1].isOnWall()) {
+                    addCurve(found, along, P2);
+                }
+                return Err::Ok;
+            }
+            if (crossings) {
+                points = crossings->points;
+            }
+        }
+    } else {
+        return Err::Ok;
+    }
+
+    if (!points.empty()) {
+        const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements =
+            AnalyticalUtil::determinePlacementOfPoints(surface, wallCurves, tol, points, outline);
+        if (!placements) {
+            return Err::Failed;
+        }
+        const bool offOrOnBase = std::ranges::all_of(
+            *placements, [](const AnalyticalUtil::WallPlacement& p) { return p.offSurface || p.isOnBase(); });
+        addPoint(found, points.front(), offOrOnBase ? P4 : P2);
+        return Err::Ok;
+    }
+    const std::array<XYZ, 2> ends = line->getEnds();
+    for (int end = 0; end < 2; ++end) {
+        if (AnalyticalUtil::intersectAnalyticalPointAndFace(ends[end], *face, wallHelper.getFoundEnvelopes(), tol)) {
+            addPoint(found, ends[end], ends[end].z - kEpsilon < ends[1 - end].z ? P2 : P4);
+            break;
+        }
+    }
+    return Err::Ok;
+}
+
 /// The point at which a foundation that is no in-place one carries what stands on it.
 std::optional<XYZ> footingSupportPoint(const AnalyticalSupportHelper& footing) {
     if (footing.getCurves().size() != 1 || !dynamic_cast<const GLine*>(curveAt(footing, 0))) {
@@ -609,6 +824,83 @@ Err convertNeighborsToSupportInfoArrayBeam(const ADocument& doc, const Analytica
     };
     // A failed in-place foundation ends the run, keeping what was found before it.
     return collectSupports(doc, neighbors, cache, found, choose, [&](Err) { return inPlaceFailed; });
+}
+
+Err convertNeighborsToSupportInfoArrayBrace(const ADocument& doc, const AnalyticalSupportHelper& own,
+                                            const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                            SupportInfos* found) {
+    const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
+    const auto onSlab = [&](bool raiseLowPoints) -> NeighborTest {
+        return [&, raiseLowPoints](AnalyticalSupportHelper& slab, SupportInfos& out) {
+            const Err err = testFramerSupportWithSlab(own, slab, out, tol, P4, P4, P2);
+            for (Owner<AnalyticalSupportInfo>& info : out) {
+                if (raiseLowPoints && info->getSupportPriority() == P4) {
+                    info->setSupportPriority(P3);
+                }
+            }
+            return err;
+        };
+    };
+    const auto choose = [&](AnalyticalSupportHelper& other) -> NeighborTest {
+        const ElementId category = other.getElement()->getCategoryId();
+        const auto* instance = dynamic_cast<const FamilyInstance*>(physicalOf(other));
+        if (category == CategoryId::analyticalColumns) {
+            if (readHanger(*other.getElement()).value_or(false)) {
+                return {};
+            }
+            return [&](AnalyticalSupportHelper& column, SupportInfos& out) {
+                return testBraceSupportWithColumn(own, column, out, tol);
+            };
+        }
+        if (category == CategoryId::analyticalBeams) {
+            return [&](AnalyticalSupportHelper& beam, SupportInfos& out) {
+                return testBraceSupportWithBeam(own, beam, out, tol);
+            };
+        }
+        if (category == CategoryId::analyticalBraces) {
+            return [&](AnalyticalSupportHelper& brace, SupportInfos& out) {
+                return testBraceSupportWithBrace(own, brace, out, tol);
+            };
+        }
+        if (category == CategoryId::analyticalIsolatedFoundations) {
+            if (instance && instance->isInPlace()) {
+                return [&](AnalyticalSupportHelper& footing, SupportInfos& out) {
+                    return testBraceSupportWithInPlaceFooting(own, footing, out, tol);
+                };
+            }
+            const std::optional<XYZ> point = footingSupportPoint(other);
+            if (!point) {
+                return {};
+            }
+            return [&, point = *point](AnalyticalSupportHelper&, SupportInfos& out) {
+                return testBraceSupportWithIsolatedFooting(own, point, out, tol);
+            };
+        }
+        if (category == CategoryId::analyticalWalls) {
+            return [&](AnalyticalSupportHelper& wall, SupportInfos& out) {
+                return testBraceSupportWithWall(own, wall, out, tol);
+            };
+        }
+        // Foundation slabs raise the brace's low points, ordinary floors leave them.
+        if (category == CategoryId::analyticalFoundationSlabs) {
+            return onSlab(true);
+        }
+        if (category == CategoryId::analyticalFloors) {
+            return onSlab(false);
+        }
+        if (category == CategoryId::analyticalWallFoundations) {
+            return [&](AnalyticalSupportHelper& footing, SupportInfos& out) {
+                return testBraceSupportWithContinuousFooting(own, footing, out, tol);
+            };
+        }
+        if (instance && instance->isInPlaceStructuralFraming()) {
+            return [&](AnalyticalSupportHelper& beam, SupportInfos& out) {
+                return testBraceSupportWithBeam(own, beam, out, tol);
+            };
+        }
+        return {};
+    };
+    return collectSupports(doc, neighbors, cache, found, choose);
 }
 
 Err convertNeighborsToSupportInfoArrayColumn(const ADocument& doc, const AnalyticalSupportHelper& own, bool hanger,

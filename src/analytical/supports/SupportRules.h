@@ -17,6 +17,10 @@ namespace SupportRules {
 Err convertNeighborsToSupportInfoArrayBeam(const ADocument& doc, const AnalyticalSupportHelper& own,
                                            const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
                                            SupportInfos* found);
+/// The records that the neighbours give a brace, or any framing that is no beam.
+Err convertNeighborsToSupportInfoArrayBrace(const ADocument& doc, const AnalyticalSupportHelper& own,
+                                            const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                            SupportInfos* found);
 /// The records that the neighbours give a column, which hangs when it analyses as a hanger.
 Err convertNeighborsToSupportInfoArrayColumn(const ADocument& doc, const AnalyticalSupportHelper& own, bool hanger,
                                              const IdSet& neighbors, AnalyticalSupportHelperCache& cache,

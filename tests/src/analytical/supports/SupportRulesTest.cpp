@@ -283,6 +283,23 @@ TEST_F(SupportRules, ABeamRestsOnTheTopOfACurvedWall) {
     EXPECT_LT(vecDist(found[0].point, {6, 8, 10}), 1e-6);
 }
 
+TEST_F(SupportRules, ABraceHangsFromABeamAndRestsOnAFooting) {
+    post({0, 0, 0});
+    post({20, 0, 0});
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
+    const ElementId pad = footing({20, 10, 0});
+    const ElementId diagonal = brace({10, 0, 10}, {20, 10, 0});
+    const Arr<Expected> found = records(diagonal);
+    ASSERT_EQ(found.size(), 2u);
+    // The upper end hangs from the beam; the footing carries the lower one.
+    EXPECT_EQ(found[0].supporter, pad);
+    EXPECT_EQ(found[0].priority, P2);
+    EXPECT_EQ(found[1].supporter, girder);
+    EXPECT_EQ(found[1].priority, P3);
+    EXPECT_LT(vecDist(found[1].point, {10, 0, 10}), 1e-6);
+    EXPECT_FALSE(unsupported().contains(diagonal));
+}
+
 TEST_F(SupportRules, AColumnStandsOnTheTopOfAnInPlaceFooting) {
     const ElementId pad = inPlaceFooting({5, 5, 0});
     const ElementId post = column({5, 5, 0});
