@@ -24,6 +24,7 @@ public:
 
     AnalyzesAsType getAnalyzesAs() const { return m_analyzesAs; }
     void setAnalyzesAs(AnalyzesAsType value);
+    void onAnalyzeAsChanged(AnalyzesAsType value) override { setAnalyzesAs(value); }
 
     // AnalyticalCell
 

@@ -122,5 +122,16 @@ TEST_F(Chains, UnderTheOldSchemeAWallThatLosesItsFloorIsWarnedOf) {
     EXPECT_TRUE(PostedWarnings::of(doc()).contains(BasicWarning{modelId(bearing), WarningType::endNotAdjusted}));
 }
 
+TEST_F(Chains, AFloorKeepsToItsKindOfAnalysis) {
+    const ElementId deck = slab({0, 0, 10}, {10, 10, 10});
+    const auto& floorCell = dynamic_cast<const AnalyticalFloorCell&>(cell(deck));
+    EXPECT_EQ(floorCell.getAnalyzesAs(), AnalyzesAsType::OneWaySlab);
+    // A slab stays a slab, and a mat on grade stays on the ground.
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] { project.set(modelId(deck), ParamId::floorAnalyzeAs, static_cast<int>(AnalyzesAsType::Mat)); }));
+    project.set(modelId(deck), ParamId::floorAnalyzeAs, static_cast<int>(AnalyzesAsType::TwoWaySlab));
+    EXPECT_EQ(floorCell.getAnalyzesAs(), AnalyzesAsType::TwoWaySlab);
+}
+
 }  // namespace
 }  // namespace trabeon
