@@ -1,5 +1,6 @@
 // The octree as it follows a model, and the search for neighbours in it.
 
+#include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
 #include "app/AnalyticalChecks.h"
 #include "foundation/Options.h"
@@ -121,6 +122,12 @@ TEST_F(OctreeTracking, AWideSearchLooksBeyondTheLeavesOfTheElement) {
     EXPECT_EQ(cellsOf(girder), OctreePaths{0x39});
     EXPECT_EQ(neighborsOf(girder), IdSet{});
     EXPECT_EQ(neighborsOf(girder, NeighborOptions().setTolerance(3)), IdSet{post});
+    EXPECT_TRUE(isNear(project.get<AnalyticalModel>(girder).getCurve()->getEnd(0), {1.2, 5, 10}));
+
+    // A raised tolerance reaches beyond the leaves, and so the beam now follows the column.
+    changeStructuralSettings(project, [](auto& settings) { settings.setAnalyticalModelHorizontalAutofixTolerance(3); });
+    EXPECT_TRUE(isNear(project.get<AnalyticalModel>(girder).getCurve()->getEnd(0), {-1.2, 5, 10}));
+    EXPECT_EQ(AnalyticalFramingCell::getFramingCell(&project.get(memberOf(girder)))->getLeaderXY(0), post);
 }
 
 TEST_F(OctreeTracking, SlabsGiveWayToTheirEdges) {
