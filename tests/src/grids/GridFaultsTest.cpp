@@ -1,0 +1,37 @@
+// Where the rules of attachment, taken as first written, would send an element astray.
+
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "src/grids/GridTest.h"
+
+namespace trabeon {
+namespace {
+
+using GridFaults = GridTest;
+
+TEST_F(GridFaults, AColumnLeftOnItsArcStaysWhereItLastCrossed) {
+    const ElementId arc = addArcGrid(project, "C", {0, 0, 0}, 5, 0, kPi / 2, kHeights);
+    const ElementId line = grid("L", {3, -10, 0}, {3, 10, 0});
+    const ElementId id = column({3, 4, 0});
+    ASSERT_EQ(attachedGrids(id), (IdSet{arc, line}));
+    project.move(line, {1, 0, 0});
+    EXPECT_TRUE(isNear(origin(id), {4, 3, 0}));
+
+    project.remove(line);
+    EXPECT_EQ(attachedGrids(id), IdSet{arc});
+    project.move(arc, {1, 0, 0});
+    EXPECT_TRUE(isNear(origin(id), {5, 3, 0}));
+}
+
+TEST_F(GridFaults, AGridThatRunsTheOtherWayIsNoPartner) {
+    a = grid("A", {-10, 0, 0}, {40, 0, 0});
+    const ElementId id = column({5, 0, 0});
+    ASSERT_EQ(attachedGrids(id), IdSet{a});
+    // Of several candidates the partner is chosen by its angle, and these two run exactly against A.
+    const IdSet against{grid("A'", {40, 0, 0}, {-10, 0, 0}), grid("C", {40, 10, 0}, {-10, 10, 0})};
+    EXPECT_FALSE(project.edit(
+        "Attach", [&] { return DLLAccess_Trabeon::getInstance().attachInstanceToGrids(doc(), id, against, nullptr); }));
+    EXPECT_EQ(attachedGrids(id), IdSet{a});
+}
+
+}  // namespace
+}  // namespace trabeon
