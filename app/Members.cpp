@@ -7,6 +7,7 @@
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
+#include "essentials/points/PointElement.h"
 #include "essentials/views/DBView.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/instances/FamInstUserData.h"
@@ -55,7 +56,7 @@ ElementId nearestLevelId(const ADocument& doc, double height) {
     return findBestMatchingLevel(doc, height).value_or(LevelAndOffset{}).levelId;
 }
 
-void attachToGrids(FamilyInstance& instance) {
+void attachToGrids(Element& instance) {
     ADocument& doc = instance.getDocument();
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
     if (!module.isGridAttachableCategory(instance)) {
@@ -318,6 +319,16 @@ void cutWithPlane(Project& project, ElementId memberId, ElementId datumId) {
     project.edit("Cut with plane", [&] {
         CutStructureWithPlaneGStep::addCutStructureWithPlaneGStep(project.document().require<FamilyInstance>(memberId),
                                                                   datumId);
+    });
+}
+
+ElementId placeAnalyticalNode(Project& project, const XYZ& position) {
+    requireFinitePoint(position);
+    return project.edit("Place analytical node", [&] {
+        ReferencePoint& node =
+            project.document().addElement(ReferencePoint::createAnalyticalNode(project.document(), position));
+        attachToGrids(node);
+        return node.getId();
     });
 }
 

@@ -52,6 +52,8 @@ void attachColumn(Project& project, ElementId columnId, int end, ElementId targe
 void detachColumn(Project& project, ElementId columnId, int end);
 /// Cuts the member with a level, grid or reference plane, and keeps the side that holds its middle.
 void cutWithPlane(Project& project, ElementId memberId, ElementId datumId);
+/// A node of the analytical model that stands on its own, attached to the grids through its place.
+ElementId placeAnalyticalNode(Project& project, const XYZ& position);
 /// Does for an existing column or footing what placing it would: attaches it to its grids and its column.
 void attachToGridsAndColumn(Project& project, ElementId instanceId);
 

@@ -8,6 +8,8 @@
 #include "database/ids/ParamId.h"
 #include "database/regeneration/RegenStep.h"
 #include "essentials/connectors/Connector.h"
+#include "essentials/gridnet/GridAttachmentElementHelper.h"
+#include "essentials/gridnet/GridNetTrackerCell.h"
 #include "essentials/points/OwnedPointCell.h"
 #include "essentials/points/PointOnCurve.h"
 #include "foundation/Exceptions.h"
@@ -166,13 +168,22 @@ Owner<ReferencePoint> ReferencePoint::createAnalyticalNode(ADocument& doc, const
     if (!position.isFinite()) {
         throw ArgumentException("position", "A point must lie at a finite place.");
     }
-    auto point = std::make_unique<ReferencePoint>(doc, position, CategoryId::analyticalNodes);
-    point->m_showPlanes = CoordinatePlaneVisibility::never;
-    return point;
+    auto node = std::make_unique<ReferencePoint>(doc, position, CategoryId::analyticalNodes);
+    node->m_showPlanes = CoordinatePlaneVisibility::never;
+    // The module decides which cell tracks a point on the grids.
+    if (const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(node.get())) {
+        if (Owner<GridNetTrackerCell> cell = helper->createTrackerCell()) {
+            node->addCell(std::move(cell));
+        }
+    }
+    return node;
 }
 
 void ReferencePoint::listParams(Arr<ElementId>& ids) const {
     Element::listParams(ids);
+    if (getCell<GridNetTrackerCell>()) {
+        ids.insert(ids.end(), {ParamId::pointLocationMark, ParamId::pointMovesWithGrids});
+    }
 }
 
 }  // namespace brelm

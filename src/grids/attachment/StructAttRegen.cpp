@@ -6,9 +6,11 @@
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/gridnet/GridAttachmentElementHelper.h"
 #include "essentials/gridnet/GridNetTrackerCell.h"
+#include "essentials/points/PointElement.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
+#include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/curves/GArc.h"
 #include "graphics/Pick.h"
@@ -219,6 +221,92 @@ Err GridAttachStep::execute(ADocument& doc) {
     return Err::Ok;
 }
 
+// An analytical node on its grids
+
+namespace {
+
+/// Moves the node after regeneration, where a step may not.
+class RegenAnalyticalNodeAfterGridMovement final : public AfterExecutionCallback {
+public:
+    RegenAnalyticalNodeAfterGridMovement(ElementId nodeId, ElementId gridId, const XYZ& move)
+        : m_nodeId(nodeId), m_gridId(gridId), m_move(move) {}
+
+    Err operator()(ADocument& doc) override {
+        Element* node = doc.getElement(m_nodeId);
+        if (!node) {
+            return Err::Failed;
+        }
+        if (!vecIsNull(m_move)) {
+            node->move(m_move);
+        }
+        return Err::Ok;
+    }
+
+private:
+    ElementId m_nodeId;
+    ElementId m_gridId;
+    XYZ m_move;
+};
+
+const StructAttachInfo* nodeAttachment(const ADocument& doc, ElementId id, int attIndex) {
+    const Element* node = doc.getElement(id);
+    if (!node) {
+        dbgWarn("Cannot find element assoc with atom in AnalyticalNodeGridAttachStep");
+        return nullptr;
+    }
+    const AttachmentData* data = getStructAttData(*node);
+    if (!data) {
+        dbgWarn("No AttData in Analytical Node.");
+        return nullptr;
+    }
+    return data->getAtt(attIndex);
+}
+
+}  // namespace
+
+void AnalyticalNodeGridAttachStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
+    const StructAttachInfo* att = nodeAttachment(doc, getElementId(), m_attIndex);
+    if (!att || att->getNumRefs() == 0) {
+        return;
+    }
+    addOwnerPlaneAtoms(doc, *att, parents);
+    if (DebugModes::EnableGridAttachmentForHostedNodes &&
+        doc.require(getElementId()).getCell<PointElementReference>()) {
+        parents.emplace_back(AtomKind::referencePointPlace, getElementId());
+    }
+}
+
+void AnalyticalNodeGridAttachStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const {
+    const StructAttachInfo* att = nodeAttachment(doc, getElementId(), m_attIndex);
+    if (!att || att->getType() != JoinType::Grids) {
+        return;
+    }
+    for (int ref = 0; ref < att->getNumRefs(); ++ref) {
+        parents.emplace_back(AtomKind::gridReference, getElementId(), ref);
+    }
+    att->addParentAtoms(doc, parents);
+}
+
+Err AnalyticalNodeGridAttachStep::execute(ADocument& doc) {
+    const StructAttachInfo* att = nodeAttachment(doc, getElementId(), m_attIndex);
+    if (!att || att->getNumRefs() == 0) {
+        return Err::Ok;
+    }
+    const ElementId gridId = att->getRefOwnerId(0);
+    const std::optional<XYZ> move =
+        GridAttUtils::computeMoveVectorAndUpdateData(doc, doc.require(getElementId()), m_attIndex, false);
+    if (!move) {
+        return Err::Ok;
+    }
+    if (move->length() <= kEpsilon) {
+        setStepDidNothing();
+        return Err::Ok;
+    }
+    doc.postAfterExecutionCallback(
+        std::make_unique<RegenAnalyticalNodeAfterGridMovement>(getElementId(), gridId, *move));
+    return Err::Ok;
+}
+
 // One end of a slanted column
 
 namespace {
@@ -294,10 +382,10 @@ Err SlantedColumnGridAttachStep::execute(ADocument& doc) {
 // The extents of the grids
 
 void UpdateForGridExtentsStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const auto* instance = doc.get<FamilyInstance>(getElementId());
-    const AttachmentData* data = instance ? getStructAttData(*instance) : nullptr;
+    const Element* element = doc.getElement(getElementId());
+    const AttachmentData* data = element ? getStructAttData(*element) : nullptr;
     const StructAttachInfo* att = data ? data->getAtt(m_attIndex) : nullptr;
-    if (!instance) {
+    if (!element) {
         dbgWarn("Cannot find element assoc with atom in UpdateForGridExtentsStep");
     } else if (!data) {
         dbgWarn("No AttData in FamInst.");

@@ -29,6 +29,19 @@ private:
     int m_attIndex;
 };
 
+/// An analytical node on the crossing of its grids. It moves the node after regeneration.
+class AnalyticalNodeGridAttachStep final : public RegenStep {
+public:
+    AnalyticalNodeGridAttachStep(const Atom& atom, int attIndex) : RegenStep(atom), m_attIndex(attIndex) {}
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
+    void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
+    Err execute(ADocument& doc) override;
+
+private:
+    int m_attIndex;
+};
+
 /// One end of a slanted column on its grids; the index of its atom is the end.
 class SlantedColumnGridAttachStep final : public RegenStep {
 public:

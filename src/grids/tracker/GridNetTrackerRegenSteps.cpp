@@ -7,6 +7,7 @@
 #include "essentials/datums/Grid.h"
 #include "essentials/gridnet/GridAttachmentElementHelper.h"
 #include "essentials/gridnet/GridNetTrackerCell.h"
+#include "essentials/points/PointElement.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
@@ -177,7 +178,7 @@ void GridNetTrackingSetSetRegenStep::getParents(const ADocument& doc, Arr<Atom>&
     if (trackerOf(doc, getElementId())) {
         parents.push_back(Atom::wildcard(AtomKind::element, ARuntimeClass::of<FamilyInstance>()));
         parents.push_back(Atom::wildcard(AtomKind::element, ARuntimeClass::of<Grid>()));
-        // Not yet available: reference points, the third class of tracked elements
+        parents.push_back(Atom::wildcard(AtomKind::element, ARuntimeClass::of<ReferencePoint>()));
     }
 }
 

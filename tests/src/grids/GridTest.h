@@ -34,7 +34,7 @@ protected:
     const GCSTracker& tracker() const { return *GCSTracker::getGCSTracker(project.document()); }
     const FamilyInstance& instance(ElementId id) const { return project.get<FamilyInstance>(id); }
     XYZ origin(ElementId id) const { return instance(id).getInstanceOrigin(); }
-    const AttachmentData* attachments(ElementId id) const { return getStructAttData(instance(id)); }
+    const AttachmentData* attachments(ElementId id) const { return getStructAttData(project.get(id)); }
     /// The owners of the references of the element's grid attachment; empty without one.
     IdSet attachedGrids(ElementId id) const {
         const AttachmentData* data = attachments(id);
