@@ -58,6 +58,7 @@ public:
     ElementId getAnalyticalModelId() const override { return m_analyticalModelId; }
     void setAnalyticalModelId(ElementId modelId) override;
     bool updateAnalyticalSupport(ADocument& doc, ElementId modelId) const override;
+    Err getBestSupportingElements(const ADocument& doc, ElementId modelId, IdSet& ids) const override;
 
     // Tags that members of older documents lack. Each does nothing where the tag is there.
 

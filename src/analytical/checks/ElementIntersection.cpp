@@ -9,6 +9,7 @@
 #include "analytical/geometry/HorizontalFaces.h"
 #include "analytical/geometry/WallGeometry.h"
 #include "analytical/supports/AnalyticalSupportHelper.h"
+#include "analytical/supports/SupportRules.h"
 #include "building/floors/Floor.h"
 #include "building/walls/VWall.h"
 #include "database/ids/CategoryId.h"
@@ -114,15 +115,18 @@ bool instanceMeetsWall(const FamilyInstance& instance, const VWall& wall, double
 }
 
 /// They meet when the support rules find that one could rest on the other.
-std::optional<bool> wallMeetsWallOrFloor(const VWall& wall, const HostObj& other, double /*tol*/) {
+std::optional<bool> wallMeetsWallOrFloor(const VWall& wall, const HostObj& other, double tol) {
     AnalyticalSupportHelperCache cache(wall.getDocument());
     AnalyticalSupportHelper* wallHelper = cache.getHelper(wall.getAnalyticalModelId());
     AnalyticalSupportHelper* otherHelper = cache.getHelper(other.getAnalyticalModelId());
     if (!wallHelper || !otherHelper) {
         return std::nullopt;
     }
-    // Not yet available: testWallSupportWithWall; for a floor, testWallSupportWithSlab or testFloorSupportWithWall
-    return std::nullopt;
+    if (dynamic_cast<const VWall*>(&other)) {
+        return SupportRules::wallMeetsWall(*wallHelper, *otherHelper, tol);
+    }
+    return SupportRules::wallMeetsSlab(*wallHelper, *otherHelper, tol) ||
+           SupportRules::floorMeetsWall(*otherHelper, *wallHelper, tol);
 }
 
 /// The order in which the tests take their members.

@@ -964,6 +964,26 @@ Err convertNeighborsToSupportInfoArrayColumn(const ADocument& doc, const Analyti
     return collectSupports(doc, neighbors, cache, found, choose);
 }
 
+namespace {
+
+/// Releases that cannot be read count as pinned.
+StructReleaseType readRelease(const Element& model, ElementId param) {
+    const std::optional<int> value = model.getIntParam(param);
+    return value ? static_cast<StructReleaseType>(*value) : StructReleaseType::Pinned;
+}
+
+/// A beam, or framing modelled in place, may stand as a cantilever.
+bool canCantilever(const FamilyInstance& instance) {
+    return instance.getStructType() == StructType::Beam || instance.isInPlaceStructuralFraming();
+}
+
+AnalyticalUtil::FixedSupport findFixedSupport(const Element& model, const SupportInfos& supports) {
+    return AnalyticalUtil::checkForFixedSupport(model, supports, readRelease(model, ParamId::startReleaseType),
+                                                readRelease(model, ParamId::endReleaseType));
+}
+
+}  // namespace
+
 bool updateFramingSupport(ADocument& doc, ElementId modelId) {
     const Element* model = doc.getElement(modelId);
     const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(model));
@@ -973,16 +993,8 @@ bool updateFramingSupport(ADocument& doc, ElementId modelId) {
     }
     const SupportInfos supports = AnalyticalUtil::analyticalGetPhaseFilteredSupports(doc, modelId);
     bool supported = false;
-    if (!supports.empty() &&
-        (instance->getStructType() == StructType::Beam || instance->isInPlaceStructuralFraming()) &&
-        dynamic_cast<const AnalyticalModel*>(model)) {
-        // Releases that cannot be read count as pinned.
-        const auto release = [&](ElementId param) {
-            const std::optional<int> value = model->getIntParam(param);
-            return value ? static_cast<StructReleaseType>(*value) : StructReleaseType::Pinned;
-        };
-        const AnalyticalUtil::FixedSupport fixed = AnalyticalUtil::checkForFixedSupport(
-            *model, supports, release(ParamId::startReleaseType), release(ParamId::endReleaseType));
+    if (!supports.empty() && canCantilever(*instance) && dynamic_cast<const AnalyticalModel*>(model)) {
+        const AnalyticalUtil::FixedSupport fixed = findFixedSupport(*model, supports);
         supported = succeeded(fixed.err) && fixed.fixed;
     }
     if (!supported) {
@@ -1004,6 +1016,41 @@ bool updateFramingSupport(ADocument& doc, ElementId modelId) {
         }
     }
     return setSupported(doc, modelId, supported);
+}
+
+IdSet getFramingBestSupporters(const ADocument& doc, ElementId modelId) {
+    const Element* model = modelId.isElement() ? doc.getElement(modelId) : nullptr;
+    const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(model));
+    IdSet ids;
+    if (!instance || !canCantilever(*instance)) {
+        return ids;
+    }
+    const SupportInfos supports = AnalyticalUtil::analyticalGetPhaseFilteredSupports(doc, modelId);
+    const AnalyticalUtil::FixedSupport fixed = findFixedSupport(*model, supports);
+    if (succeeded(fixed.err) && fixed.fixed && fixed.supportingElement.isValid()) {
+        ids.insert(fixed.supportingElement);
+        return ids;
+    }
+    const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
+    Arr<XYZ> points;
+    for (const Owner<AnalyticalSupportInfo>& support : supports) {
+        if (support->getSupportType() == AnalyticalSupportType_e::Curve) {
+            ids.insert(support->getSupportingElement());
+            break;
+        }
+        const auto* point = dynamic_cast<const AnalyticalSupportPoint*>(support.get());
+        if (!point) {
+            continue;
+        }
+        ids.insert(support->getSupportingElement());
+        if (!AnalyticalUtil::analyticalDuplicatePoint(points, point->getSupportPoint(), tol)) {
+            points.push_back(point->getSupportPoint());
+            if (points.size() == 2) {
+                break;
+            }
+        }
+    }
+    return ids;
 }
 
 bool updateColumnSupport(ADocument& doc, ElementId modelId) {

@@ -44,6 +44,8 @@ bool wallMeetsWall(const AnalyticalSupportHelper& wall, const AnalyticalSupportH
 /// A beam or brace stands when a curve carries it, when two points apart do, or when its one support holds an end
 /// fixed. True when the verdict changed.
 bool updateFramingSupport(ADocument& doc, ElementId modelId);
+/// What holds a beam fixed, or its first two points apart, or its first curve. A brace has none.
+IdSet getFramingBestSupporters(const ADocument& doc, ElementId modelId);
 /// A column stands on any point. True when the verdict changed.
 bool updateColumnSupport(ADocument& doc, ElementId modelId);
 /// A mat stands; a slab once its supports leave one line; any other floor keeps its verdict. True when it changed.

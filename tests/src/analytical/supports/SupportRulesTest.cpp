@@ -5,6 +5,7 @@
 #include "analysis/AnalyticalModel.h"
 #include "app/Datums.h"
 #include "app/Supports.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "geometry/curves/GArc.h"
 
 namespace trabeon {
@@ -123,6 +124,9 @@ TEST_F(SupportRules, AFrameStandsOnItsColumnsAndTheirFootings) {
         EXPECT_EQ(warningTypes(), Arr<WarningType>{});
     };
     expectFrame();
+    EXPECT_EQ(DLLAccess_Trabeon::getInstance().analyticalGetStructuralJoinsFromParent(model(girder)),
+              (IdSet{left, right}));
+    EXPECT_EQ(membersOf(bestSupportersOf(project, girder)), (IdSet{left, right}));
 
     project.remove(right);
     expectRecords(girder, {{Point, P1, {0, 0, 10}, left}});

@@ -1,0 +1,126 @@
+// What a user is warned of when members hold each other up in a ring, when analytical models stray from their
+// members, and when a structure with reactions changes.
+
+#include "../ModelledMembersTest.h"
+#include "app/AnalyticalChecks.h"
+#include "app/Supports.h"
+
+namespace trabeon {
+namespace {
+
+class CheckScenarios : public ModelledMembersTest {
+protected:
+    void setting(void (StructuralSettings::*setter)(bool), bool on) {
+        changeStructuralSettings(project, [&](StructuralSettings& settings) { (settings.*setter)(on); });
+    }
+    ElementId pinnedBeam(const XYZ& start, const XYZ& end) {
+        const ElementId id = beam(start, end);
+        project.set(modelId(id), ParamId::startReleaseType, ReleaseType::Pinned);
+        project.set(modelId(id), ParamId::endReleaseType, ReleaseType::Pinned);
+        return id;
+    }
+    /// On its footing, from the ground to height 10.
+    ElementId post(const XYZ& base) {
+        footing(base);
+        return column(base);
+    }
+
+    /// The members on which the warnings of the type stand, one set for each warning.
+    Arr<IdSet> warnings(WarningType type) const {
+        Arr<IdSet> found;
+        for (const StandingWarning& warning : warningsOf(project)) {
+            if (warning.type == type) {
+                IdSet members;
+                for (const ElementId id : warning.elements) {
+                    const auto* model = project.document().get<AnalyticalModel>(id);
+                    members.insert(model ? model->getElementId() : id);
+                }
+                found.push_back(members);
+            }
+        }
+        return found;
+    }
+    Arr<WarningType> warningTypes() const {
+        Arr<WarningType> types;
+        for (const StandingWarning& warning : warningsOf(project)) {
+            types.push_back(warning.type);
+        }
+        std::ranges::sort(types);
+        return types;
+    }
+    AString lastJournalData() const {
+        AString text;
+        for (const JournalEntry& entry : journal()) {
+            if (entry.kind == JournalEntry::Kind::Data) {
+                text = entry.text;
+            }
+        }
+        return text;
+    }
+};
+
+TEST_F(CheckScenarios, BeamsThatHoldEachOtherUpInARingAreFoundOnDemand) {
+    setting(&StructuralSettings::setAnalyticalModelAutoCheckMemberSupports, false);
+    const ElementId first = pinnedBeam({-10, 0, 10}, {12, 0, 10});
+    const ElementId second = pinnedBeam({22, -10, 10}, {0, 12, 10});
+    const ElementId third = pinnedBeam({0, 22, 10}, {0, 0, 10});
+    for (const XYZ& start : {XYZ{-10, 0, 0}, {22, -10, 0}, {0, 22, 0}}) {
+        post(start);
+    }
+    EXPECT_EQ(warningsOf(project), Arr<StandingWarning>{});
+
+    EXPECT_TRUE(checkMemberSupports(project));
+    EXPECT_EQ(warnings(WarningType::supportCycle), Arr<IdSet>{(IdSet{first, second, third})});
+    EXPECT_EQ(lastJournalData(), "0 Unsupported, 1 Circular Support Chains");
+
+    project.remove(second);
+    EXPECT_EQ(warnings(WarningType::supportCycle), Arr<IdSet>{});
+}
+
+TEST_F(CheckScenarios, AModelThatStraysFromItsMemberIsWarnedOf) {
+    setting(&StructuralSettings::setAnalyticalModelAutoCheckMemberSupports, false);
+    setting(&StructuralSettings::setAnalyticalModelAutoCheckConsistency, true);
+    post({0, 0, 0});
+    post({20, 0, 0});
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
+    EXPECT_EQ(warningTypes(), Arr<WarningType>{WarningType::modelInstability});
+
+    wall({100, 100, 0}, {120, 100, 0});
+    EXPECT_EQ(warningTypes(), Arr<WarningType>{});
+
+    offsetModel(girder, {0, 0, 2});
+    const Arr<WarningType> strayed{WarningType::analyticalGap, WarningType::analyticalGap,
+                                   WarningType::analyticalDiscrepancy};
+    EXPECT_EQ(warningTypes(), strayed);
+    EXPECT_TRUE(checkAnalyticalConsistency(project));
+    EXPECT_EQ(warningTypes(), strayed);
+    EXPECT_EQ(lastJournalData(), "Analytical Warnings:  0 GI, 0 LI, 2 AG, 0 ABS, 1 AD");
+
+    offsetModel(girder, {});
+    const ElementId slab = floor({-1, -1, 11}, {21, 1, 11});
+    offsetModel(girder, {0, 0, -0.1});
+    EXPECT_EQ(warnings(WarningType::analyticalBeamSlab), Arr<IdSet>{(IdSet{girder, slab})});
+    offsetModel(girder, {});
+    EXPECT_EQ(warnings(WarningType::analyticalBeamSlab), Arr<IdSet>{});
+}
+
+TEST_F(CheckScenarios, ReactionsGoOutOfDateWhenTheStructureChanges) {
+    post({0, 0, 0});
+    const ElementId moved = post({20, 0, 0});
+    project.move(moved, {1, 0, 0});
+    EXPECT_TRUE(reactionsAreUpToDate(project));
+    EXPECT_EQ(warnings(WarningType::reactionsOutOfDate), Arr<IdSet>{});
+
+    const ElementId load = placeLoad(project);
+    project.set(load, ParamId::loadIsReaction, 1);
+    project.move(moved, {1, 0, 0});
+    EXPECT_FALSE(reactionsAreUpToDate(project));
+    EXPECT_EQ(warnings(WarningType::reactionsOutOfDate).size(), 1u);
+
+    project.remove(load);
+    EXPECT_TRUE(reactionsAreUpToDate(project));
+    EXPECT_EQ(warnings(WarningType::reactionsOutOfDate), Arr<IdSet>{});
+}
+
+}  // namespace
+}  // namespace trabeon
