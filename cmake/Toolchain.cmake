@@ -9,8 +9,9 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 # Option structs are filled by designated initialisers, and a folder's files are compiled through one that includes them.
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Wno-subobject-linkage)
-# At -O2, g++ 12 takes the moves of a std::variant that holds a string for reads of uninitialised memory.
-add_compile_options($<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
+# At -O2, g++ 12 takes the inlined moves and concatenations of strings, also inside a std::variant, for reads of
+# uninitialised memory and writes out of bounds. The debug build keeps these warnings.
+add_compile_options("$<$<CONFIG:Release>:-Wno-maybe-uninitialized;-Wno-array-bounds;-Wno-stringop-overflow;-Wno-restrict>")
 add_compile_options(-fPIC -fno-semantic-interposition -fvisibility-inlines-hidden)
 
 # A library registers its classes when it loads, so it must load even if no symbol of it is named.
