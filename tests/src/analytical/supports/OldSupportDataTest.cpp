@@ -1,0 +1,125 @@
+// What opening older projects makes of their reactions and of the releases that beams kept themselves.
+
+#include "../ModelledMembersTest.h"
+#include "analysis/AnalyticalModelStick.h"
+#include "analytical/reactions/ReactionsUpToDateElem.h"
+#include "analytical/reactions/StructuralElemSetTracking.h"
+#include "analytical/supports/AnalyticalSupportInfo.h"
+#include "app/Building.h"
+#include "app/Supports.h"
+#include "database/files/StoredDocument.h"
+#include "framing/StructFramUserData.h"
+#include "framing/StructRelease.h"
+
+namespace trabeon {
+namespace {
+
+class OldSupportData : public ModelledMembersTest {
+protected:
+    /// As a beam was written before its analytical model held its releases, with those given.
+    StoredDocument withOldReleases(ElementId girder, const Arr<std::pair<const char*, StoredValue>>& releases) {
+        if (modelId(girder).isValid()) {
+            project.remove(modelId(girder));
+        }
+        StoredDocument file(doc());
+        file.dropUpgrade("ConvertToAnalyticalModels").element(girder).remove("m_params");
+        for (const auto& [name, release] : releases) {
+            file.objectIn<StructFramUserData>(girder).set(name, release);
+        }
+        return file;
+    }
+    static StoredValue storedRelease(bool start, StructReleaseType type, const std::array<bool, 6>& released) {
+        StoredValue release = StructRelease(start);
+        StoredObject& object = release.object();
+        object.set("m_releaseType", type);
+        const char* const names[] = {"m_Fx", "m_Fy", "m_Fz", "m_Mx", "m_My", "m_Mz"};
+        for (std::size_t i = 0; i < released.size(); ++i) {
+            object.set(names[i], released[i]);
+        }
+        return release;
+    }
+};
+
+using OldSupportDataRecords = ModelledMembersTest;
+
+TEST_F(OldSupportData, AProjectFromBeforeReactionsGetsOneElementForThem) {
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1283).removeElements<ReactionsUpToDateElem>().removeRecord<StructuralElemSetTracking>();
+    continueWith(file.open());
+    EXPECT_EQ(doc().getAll<ReactionsUpToDateElem>().size(), 1u);
+    EXPECT_TRUE(reactionsAreUpToDate(project));
+}
+
+TEST_F(OldSupportData, ABeamHandsItsOwnReleasesToItsModelAsTheyWere) {
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    // A pinned start that holds Mx, which a pinned release would free, and a fixed end.
+    const std::array<bool, 6> heldMx{false, false, false, false, true, true};
+    StoredDocument first =
+        withOldReleases(girder, {{"m_startRelease", storedRelease(true, StructReleaseType::Pinned, heldMx)},
+                                 {"m_endRelease", storedRelease(false, StructReleaseType::Fixed, {})}});
+    StoredDocument second = withOldReleases(girder, {});
+
+    continueWith(first.open());
+    const auto& model = project.get<AnalyticalModelStick>(modelId(girder));
+    EXPECT_EQ(model.getRelease(0).type, ReleaseType::Pinned);
+    EXPECT_EQ(model.getRelease(0).released, heldMx);
+    EXPECT_EQ(model.getRelease(1).type, ReleaseType::Fixed);
+    EXPECT_EQ(model.getRelease(1).released, (std::array<bool, 6>{}));
+
+    // Another old project knows nothing of the first one's releases.
+    continueWith(second.open());
+    const auto& other = project.get<AnalyticalModelStick>(modelId(girder));
+    EXPECT_NE(other.getRelease(1).type, ReleaseType::Fixed);
+}
+
+TEST_F(OldSupportDataRecords, OneClassOfRecordsBecomesPointsAndCurves) {
+    changeStructuralSettings(
+        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
+    footing({0, 0, 0});
+    const ElementId left = column({0, 0, 0});
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const ElementId lower = wall({40, 0, 0}, {60, 0, 0});
+    placeWallFoundation(project, addWallFoundationType(project, "Strip", 2, 1), lower);
+    changeStructuralSettings(
+        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(false); });
+    const SupportInfos beamBefore = supportsOf(project, girder);
+    const SupportInfos wallBefore = supportsOf(project, lower);
+    ASSERT_EQ(beamBefore.size(), 1u);
+    ASSERT_FALSE(wallBefore.empty());
+
+    // Before there were classes of records, one class held the kind and the geometry of each.
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1716);
+    for (StoredObject* record : file.objects<AnalyticalSupportPoint>()) {
+        const StoredValue point = (*record)["m_point"];
+        record->remove("m_point").setClass(ARuntimeClass::of<AnalyticalSupportInfo>());
+        record->set("m_supportType", AnalyticalSupportType_e::Point).set("m_supportPoint", point);
+    }
+    for (StoredObject* record : file.objects<AnalyticalSupportCurve>()) {
+        const StoredValue curve = (*record)["m_oCurve"];
+        record->remove("m_oCurve").setClass(ARuntimeClass::of<AnalyticalSupportInfo>());
+        record->set("m_supportType", AnalyticalSupportType_e::Curve).set("m_pSupportCurve", curve);
+    }
+    continueWith(file.open());
+
+    const SupportInfos beamAfter = supportsOf(project, girder);
+    ASSERT_EQ(beamAfter.size(), 1u);
+    const auto* point = dynamic_cast<const AnalyticalSupportPoint*>(beamAfter[0].get());
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->getSupportPoint(), XYZ(0, 0, 10));
+    EXPECT_EQ(point->getSupportPriority(), AnalyticalSupportPriority_e::P1);
+    EXPECT_EQ(point->getSupportingElement(), modelId(left));
+
+    const SupportInfos wallAfter = supportsOf(project, lower);
+    ASSERT_EQ(wallAfter.size(), wallBefore.size());
+    for (std::size_t i = 0; i < wallAfter.size(); ++i) {
+        const auto* curve = dynamic_cast<const AnalyticalSupportCurve*>(wallAfter[i].get());
+        const auto* was = static_cast<const AnalyticalSupportCurve*>(wallBefore[i].get());
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->getSupportPriority(), was->getSupportPriority());
+        EXPECT_EQ(curve->getCurve()->getEnds(), was->getCurve()->getEnds());
+    }
+}
+
+}  // namespace
+}  // namespace trabeon
