@@ -126,18 +126,20 @@ void GCSTracker::updateForDeletion(UpdateForDeletionArgs& args) {
 
 void GCSTracker::removeDeletedGridNetEntities(const UpdateForDeletionArgs& args) {
     const IdSet& deleted = args.getDeletedIds();
+    // The dying elements can still be read: only the deletion of a grid makes the intersections worth a look.
     IdSet deletedGrids;
-    for (const GridIntersection& intersection : GridIntersectionSet(m_gridIntersections)) {
-        bool gone = false;
-        for (const ElementId gridId : intersection.getGridPair()) {
-            if (deleted.contains(gridId)) {
-                deletedGrids.insert(gridId);
-                gone = true;
-            }
+    for (const ElementId id : deleted) {
+        if (getDocument().get<Grid>(id)) {
+            deletedGrids.insert(id);
         }
-        if (gone) {
-            preTouchElement();
-            m_gridIntersections.erase(intersection);
+    }
+    if (!deletedGrids.empty()) {
+        for (const GridIntersection& intersection : GridIntersectionSet(m_gridIntersections)) {
+            const GridPair& grids = intersection.getGridPair();
+            if (deletedGrids.contains(grids[0]) || deletedGrids.contains(grids[1])) {
+                preTouchElement();
+                m_gridIntersections.erase(intersection);
+            }
         }
     }
     for (const ElementId id : deleted) {
