@@ -2,12 +2,18 @@
 
 #include "../ModelledMembersTest.h"
 #include "analysis/AnalyticalModelStick.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
 #include "analytical/supports/AnalyticalSupportInfo.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
+#include "analytical/tracking/AnalyticalSetTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Building.h"
 #include "app/Supports.h"
 #include "database/files/StoredDocument.h"
+#include "foundation/DebugModes.h"
 #include "framing/StructFramUserData.h"
 #include "framing/StructRelease.h"
 
@@ -119,6 +125,40 @@ TEST_F(OldSupportDataRecords, OneClassOfRecordsBecomesPointsAndCurves) {
         EXPECT_EQ(curve->getSupportPriority(), was->getSupportPriority());
         EXPECT_EQ(curve->getCurve()->getEnds(), was->getCurve()->getEnds());
     }
+}
+
+TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
+    using namespace AnalyticalTrackUtil;
+    const ElementId post = column({0, 0, 0});
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const IdSet models{modelId(post), modelId(girder)};
+
+    // Before the work lists, the octree and the autofix data had trackers of their own, the support tracker held them.
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1954);
+    StoredObject& supports = file.element(getAnalyticalSupportTrackerId(doc()));
+    supports.set("m_oOctreeContainer", file.element(getAnalyticalOctreeTrackerId(doc()))["m_oOctreeContainer"]);
+    supports.set("m_pinnedElements", IdSet{modelId(girder)});
+    for (const ElementId id : {getAnalyticalOctreeTrackerId(doc()), getAnalyticalSetTrackerId(doc()),
+                               getAnalyticalAutofixTrackerId(doc())}) {
+        file.removeElement(id);
+    }
+    {
+        const ScopedDebugMode oldModel(DebugModes::EnableOldAnalyticalModel, false);
+        const Owner<ADocument> opened = file.open();
+        EXPECT_EQ(getAnalyticalSupportTracker(*opened), nullptr);
+        EXPECT_EQ(getAnalyticalSetTracker(*opened), nullptr);
+        EXPECT_EQ(getAnalyticalOctreeTracker(*opened), nullptr);
+        EXPECT_EQ(getAnalyticalAutofixTracker(*opened), nullptr);
+    }
+    continueWith(file.open());
+
+    ASSERT_NE(getAnalyticalOctreeTracker(doc()), nullptr);
+    ASSERT_NE(getAnalyticalAutofixTracker(doc()), nullptr);
+    EXPECT_EQ(getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements(), models);
+    EXPECT_EQ(getAnalyticalSetTracker(doc())->getPinnedElements().toSet(), IdSet{modelId(girder)});
+    const AnalyticalSupportTracker& tracker = *getAnalyticalSupportTracker(doc());
+    EXPECT_TRUE(!tracker.getOctreeContainer() || tracker.getOctreeContainer()->getElements().empty());
 }
 
 }  // namespace

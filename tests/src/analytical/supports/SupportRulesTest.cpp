@@ -306,8 +306,9 @@ TEST_F(SupportRules, ABraceHangsFromABeamAndRestsOnAFooting) {
 
 TEST_F(SupportRules, AColumnStandsOnTheTopOfAnInPlaceFooting) {
     const ElementId pad = inPlaceFooting({5, 5, 0});
-    const ElementId post = column({5, 5, 0});
-    expectRecords(post, {{Point, P1, {5, 5, 0}, pad}});
+    project.move(pad, {10, 0, 0});
+    const ElementId post = column({15, 5, 0});
+    expectRecords(post, {{Point, P1, {15, 5, 0}, pad}});
 }
 
 }  // namespace
