@@ -1,5 +1,7 @@
 # How a folder of sources becomes a library or a program.
 
+include(GNUInstallDirs)
+
 set(TRABEON_STANDARD_HEADERS
     <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <numbers> <numeric> <optional> <ranges> <set>
     <span> <sstream> <string> <string_view> <tuple> <unordered_map> <utility> <variant> <vector>)
@@ -49,7 +51,10 @@ function(trabeon_library name)
         add_library(${name} INTERFACE)
         set(scope INTERFACE)
     endif()
-    target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${arg_INCLUDE_ROOT}>)
+    # Installed, all include roots are one folder.
+    target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${arg_INCLUDE_ROOT}>
+                                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/trabeon>)
+    target_compile_features(${name} ${scope} cxx_std_20)
     target_link_libraries(${name} ${scope} ${arg_LINKS})
     add_dependencies(libraries ${name})
 endfunction()
