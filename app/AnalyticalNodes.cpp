@@ -1,7 +1,11 @@
-// The modeller's analytical nodes: their identity, the factory that joins coinciding member ends into one node and
-// removes a node that joins fewer than two, and what may host a free node.
+// The modeller's analytical nodes: their identity, the factory that joins coinciding member ends into one node, lets
+// a node follow its members or let go of those that moved away, and removes a node that joins fewer than two, and what
+// may host a free node.
 
 #include "app/AnalyticalNodes.h"
+
+#include <algorithm>
+#include <optional>
 
 #include "analysis/AnalyticalModelStick.h"
 #include "analytical/hubs/Hub.h"
@@ -33,14 +37,71 @@ Hub& makeNode(ADocument& doc, const XYZ& position, bool free) {
     return hub;
 }
 
-/// The hub that the connector is connected to, or -1.
+/// A node's connections as they now stand: (its port, the member end).
+using NodeConnections = Arr<std::pair<ConnectorRef, ConnectorRef>>;
+
+NodeConnections connectionsOf(const Hub& hub) {
+    NodeConnections connections;
+    if (const ConnectorManager* ports = hub.getConnectorManager()) {
+        for (int index = 0; index < ports->numConnectors(); ++index) {
+            for (const ConnectorRef& end : ports->getConnector(index)->getConnections()) {
+                connections.emplace_back(ports->getConnector(index)->getRef(), end);
+            }
+        }
+    }
+    return connections;
+}
+
+/// What becomes of a node once its members have moved. It follows them when every end it joins has gone to one
+/// new place; otherwise the ends that are no longer at the node leave it.
+struct NodeFate {
+    std::optional<XYZ> followTo;
+    NodeConnections leaving;
+    int staying = 0;
+};
+
+NodeFate fateOf(const ADocument& doc, const Hub& hub) {
+    NodeFate fate;
+    if (!hub.hasOrigin()) {
+        return fate;
+    }
+    const XYZ origin = hub.getOrigin();
+    Arr<std::pair<std::pair<ConnectorRef, ConnectorRef>, XYZ>> ends;
+    for (const auto& connection : connectionsOf(hub)) {
+        if (const Connector* end = ConnectorManager::find(doc, connection.second)) {
+            ends.push_back({connection, end->getOrigin(doc)});
+        }
+    }
+    const bool together = !ends.empty() && std::ranges::all_of(ends, [&](const auto& end) {
+        return vecDist(end.second, ends.front().second) <= kNodeTolerance;
+    });
+    // A hosted node stands where its host puts it.
+    if (together && vecDist(ends.front().second, origin) > kNodeTolerance && !hub.isHostedExplicitly()) {
+        fate.followTo = ends.front().second;
+        fate.staying = static_cast<int>(ends.size());
+        return fate;
+    }
+    for (const auto& [connection, place] : ends) {
+        if (vecDist(place, origin) > kNodeTolerance) {
+            fate.leaving.push_back(connection);
+        } else {
+            ++fate.staying;
+        }
+    }
+    return fate;
+}
+
+/// The node that the connector will be at once this run is done, or -1.
 ElementId hubOf(const ADocument& doc, const Connector& connector) {
     if (doc.get<Hub>(connector.getOwnerId())) {
         return connector.getOwnerId();
     }
     for (const ConnectorRef& partner : connector.getConnections()) {
-        if (doc.get<Hub>(partner.ownerId)) {
-            return partner.ownerId;
+        if (const Hub* hub = doc.get<Hub>(partner.ownerId)) {
+            const NodeFate fate = fateOf(doc, *hub);
+            const bool leaves = std::ranges::any_of(
+                fate.leaving, [&](const auto& connection) { return connection.second == connector.getRef(); });
+            return leaves ? kInvalidId : partner.ownerId;
         }
     }
     return kInvalidId;
@@ -90,18 +151,31 @@ private:
     Arr<ConnectorRef> m_ends;
 };
 
-/// A node that joins fewer than two ends goes, with its point.
-class NodeRemovalCluster final : public AutoConnectionClusterBase {
+/// A node whose members have moved, or that has lost some: it follows them, or lets go of the ends that have moved
+/// away, and goes with its point once it joins fewer than two.
+class NodeUpdateCluster final : public AutoConnectionClusterBase {
 public:
-    NodeRemovalCluster(const AutoConnectionFactoryBase* factory, const Hub& hub)
-        : AutoConnectionClusterBase(factory, hub.getDesignOptionId()), m_hubId(hub.getId()) {}
+    NodeUpdateCluster(const AutoConnectionFactoryBase* factory, const Hub& hub, NodeFate fate)
+        : AutoConnectionClusterBase(factory, hub.getDesignOptionId()), m_hubId(hub.getId()), m_fate(std::move(fate)) {}
 
     ElementId getHubId() const { return m_hubId; }
 
     bool finalizeData(ADocument& /*doc*/, int pass, IdSet& /*scratch*/) override { return pass == 0; }
 
     Err createNewElements(ADocument& doc) override {
-        if (const Hub* hub = doc.get<Hub>(m_hubId)) {
+        const Hub* hub = doc.get<Hub>(m_hubId);
+        if (!hub) {
+            return Err::Ok;
+        }
+        // The members are already there: the node is put in its place, and drags nothing.
+        if (ReferencePoint* point = doc.get<ReferencePoint>(hub->getPointId()); point && m_fate.followTo) {
+            point->setPosition(*m_fate.followTo);
+        }
+        for (const auto& [port, end] : m_fate.leaving) {
+            ConnectorManager::disconnect(doc, port, end);
+        }
+        const auto& identity = static_cast<const AnalyticalNodeIdentityCell&>(*hub->getIdentityCell());
+        if (hub->getConnectedObjects().size() < 2 && !identity.needsHost_()) {
             doc.deleteElements({m_hubId, hub->getPointId()});
         }
         return Err::Ok;
@@ -109,6 +183,7 @@ public:
 
 private:
     ElementId m_hubId;
+    NodeFate m_fate;
 };
 
 template <class Cluster>
@@ -149,18 +224,19 @@ public:
         return true;
     }
 
-    /// A changed node of its own is only looked at for whether it still joins enough ends.
-    bool connectElements(ADocument& /*doc*/, const Element& changed, const Element* /*other*/,
+    /// A changed node of its own is only looked at for whether it follows its ends, and still joins enough of them.
+    bool connectElements(ADocument& doc, const Element& changed, const Element* /*other*/,
                          AutoConnectionClusters& clusters) override {
         const auto* hub = dynamic_cast<const Hub*>(&changed);
         const auto* identity = hub ? dynamic_cast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) : nullptr;
         if (!identity) {
             return false;
         }
-        const bool removed = findCluster<NodeRemovalCluster>(
-            clusters, [&](const NodeRemovalCluster& candidate) { return candidate.getHubId() == hub->getId(); });
-        if (!removed && hub->getConnectedObjects().size() < 2 && !identity->needsHost_()) {
-            clusters.push_back(std::make_unique<NodeRemovalCluster>(this, *hub));
+        const bool seen = findCluster<NodeUpdateCluster>(
+            clusters, [&](const NodeUpdateCluster& candidate) { return candidate.getHubId() == hub->getId(); });
+        NodeFate fate = fateOf(doc, *hub);
+        if (!seen && (fate.followTo || !fate.leaving.empty() || (fate.staying < 2 && !identity->needsHost_()))) {
+            clusters.push_back(std::make_unique<NodeUpdateCluster>(this, *hub, std::move(fate)));
         }
         return true;
     }

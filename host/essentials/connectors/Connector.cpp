@@ -172,10 +172,14 @@ IdSet ConnectorManager::disconnectMovedApart(ADocument& doc, double tolerance) {
                 partner->getConstraintModifier()->suppressDisconnect_(*partnerOwner)) {
                 continue;
             }
-            if (!partner || vecDist(partner->getOrigin(doc), connector->getOrigin(doc)) > tolerance) {
-                disconnect(doc, connector->getRef(), partnerRef);
-                partners.insert(partnerRef.ownerId);
+            if (partner && vecDist(partner->getOrigin(doc), connector->getOrigin(doc)) <= tolerance) {
+                continue;
             }
+            // Its other connections may be moving too, in steps that have not run yet.
+            if (!partner || !partner->getConstraintModifier()) {
+                disconnect(doc, connector->getRef(), partnerRef);
+            }
+            partners.insert(partnerRef.ownerId);
         }
     }
     return partners;

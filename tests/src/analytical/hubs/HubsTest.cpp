@@ -93,6 +93,40 @@ TEST_F(Hubs, AnEndThatMovesAwayLeavesItsHub) {
     EXPECT_EQ(connected(*hubs()[0]), (IdSet{second, third}));
 }
 
+TEST_F(Hubs, ANodeFollowsMembersThatMoveTogetherAndKeepsItsMark) {
+    struct Case {
+        const char* what;
+        bool column;
+    };
+    for (const Case& c : {Case{"two beams", false}, Case{"a column and a beam on it", true}}) {
+        SCOPED_TRACE(c.what);
+        const ElementId first = c.column ? column(10, 0) : beam({0, 0, 10}, {10, 0, 10});
+        const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+        ASSERT_EQ(hubs().size(), 1u);
+        const ElementId hubId = hubs()[0]->getId();
+        const ElementId pointId = hubs()[0]->getPointId();
+        project.set(pointId, ParamId::analyticalMark, 7);
+
+        project.move(IdSet{memberOf(first), memberOf(second)}, {0, 5, 2});
+        ASSERT_EQ(hubs().size(), 1u);
+        EXPECT_EQ(hubs()[0]->getId(), hubId);
+        EXPECT_EQ(hubs()[0]->getPointId(), pointId);
+        EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), {10, 5, 12}));
+        EXPECT_EQ(project.parameter(pointId, ParamId::analyticalMark).asInteger(), 7);
+        EXPECT_EQ(connected(*hubs()[0]), (IdSet{first, second}));
+
+        project.undo();
+        ASSERT_EQ(hubs().size(), 1u);
+        EXPECT_EQ(hubs()[0]->getId(), hubId);
+        EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), {10, 0, 10}));
+        EXPECT_EQ(project.parameter(pointId, ParamId::analyticalMark).asInteger(), 7);
+        EXPECT_EQ(connected(*hubs()[0]), (IdSet{first, second}));
+        project.redo();
+        project.remove(IdSet{memberOf(first), memberOf(second)});
+        EXPECT_TRUE(hubs().empty());
+    }
+}
+
 TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
     const ElementId girder = beam({0, 0, 10}, {10, 0, 10});
     const ElementId hubId = addFreeNode(project, {5, 0, 10});
