@@ -66,7 +66,7 @@ NodeFate fateOf(const ADocument& doc, const Hub& hub) {
         return fate;
     }
     const XYZ origin = hub.getOrigin();
-    Arr<std::pair<std::pair<ConnectorRef, ConnectorRef>, XYZ>> ends;
+    Arr<std::pair<NodeConnections::value_type, XYZ>> ends;
     for (const auto& connection : connectionsOf(hub)) {
         if (const Connector* end = ConnectorManager::find(doc, connection.second)) {
             ends.push_back({connection, end->getOrigin(doc)});
