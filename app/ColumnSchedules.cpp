@@ -1,7 +1,10 @@
 #include "app/ColumnSchedules.h"
 
+#include "app/CommandFailed.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/copying/Copying.h"
+#include "database/failures/FailureLog.h"
+#include "database/transactions/UndoMgr.h"
 
 namespace trabeon {
 
@@ -15,8 +18,17 @@ void changeSchedule(Project& project, ElementId viewId, const Change& change) {
 }  // namespace
 
 ElementId addColumnSchedule(Project& project) {
-    return project.edit("Create graphical column schedule",
-                        [&] { return DBViewGraphSchedColumn::create(project.document()).getId(); });
+    ADocument& doc = project.document();
+    if (doc.getUndoMgr().inTransaction()) {
+        return project.edit("Create graphical column schedule",
+                            [&] { return DBViewGraphSchedColumn::create(doc).getId(); });
+    }
+    const ElementId viewId = createGraphicalColumnScheduleView(doc);
+    if (!viewId.isValid()) {
+        throw CommandFailed("Create graphical column schedule failed: " + doc.getFailureLog().describeErrors(),
+                            project.messages());
+    }
+    return viewId;
 }
 
 ElementId duplicateColumnSchedule(Project& project, ElementId viewId) {

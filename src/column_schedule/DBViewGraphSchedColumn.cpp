@@ -8,6 +8,7 @@
 #include "column_schedule/GraphSchedColumnTable.h"
 #include "database/ADocument.h"
 #include "database/Setter.h"
+#include "database/Transaction.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/Atom.h"
@@ -74,6 +75,8 @@ constexpr double kImperialMeshWidth = 1.0 / 12;           // 1 inch
 constexpr int kImperialInitialScale = 8;
 constexpr int kMetricInitialScale = 10;
 
+const AString kCreateTransaction = registerTransaction("DBViewGraphSchedColumn_1");
+
 const ResourceTable kScheduleTexts{
     {"String_Structural_FirstGraphSchedColumnViewName", "Graphical Column Schedule"},
     {"String_Structural_ColumnLocations", "Column Locations"},
@@ -123,6 +126,13 @@ DBViewGraphSchedColumn& DBViewGraphSchedColumn::create(ADocument& doc) {
     view.createAttributes();
     doc.setActiveViewId(view.getId());
     return view;
+}
+
+ElementId createGraphicalColumnScheduleView(ADocument& doc) {
+    Transaction transaction(doc, kCreateTransaction, "Create graphical column schedule");
+    const ElementId viewId = DBViewGraphSchedColumn::create(doc).getId();
+    // Committing regenerates, which builds the table; a failed regeneration rolls the view back.
+    return transaction.commit() == TransactionStatus::committed ? viewId : kInvalidId;
 }
 
 ElementId DBViewGraphSchedColumn::getCategoryId() const {

@@ -227,6 +227,9 @@ private:
 /// Every schedule's points take the names that their grids have now.
 void renewScheduleGridNames(ADocument& doc);
 
+/// Makes the document's first schedule in a transaction of its own, and answers the new view, or -1 when the
+/// regeneration failed and nothing remains. Throws InvalidOperationException inside another transaction.
+ElementId createGraphicalColumnScheduleView(ADocument& doc);
 /// The view that the element belongs to as its table or viewport, or the view itself; null for anything else.
 const DBViewGraphSchedColumn* findScheduleView(const ADocument& doc, ElementId elementId);
 DBViewGraphSchedColumn* findScheduleViewForWrite(ADocument& doc, ElementId elementId);

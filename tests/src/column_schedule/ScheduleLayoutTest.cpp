@@ -2,6 +2,8 @@
 #include "app/Settings.h"
 #include "database/failures/PostedWarnings.h"
 #include "database/regeneration/RegenObserver.h"
+#include "database/Transaction.h"
+#include "database/transactions/UndoMgr.h"
 #include "module/TrabeonFailures.h"
 #include "src/column_schedule/ScheduleTest.h"
 
@@ -52,6 +54,9 @@ TEST_F(ScheduleLayout, ANewScheduleShowsEveryColumnInItsSquare) {
 
     project.undo();
     project.undo();
+    // The schedule was made in a transaction of its own.
+    EXPECT_TRUE(isTransactionRegistered("DBViewGraphSchedColumn_1"));
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts().back(), "Create graphical column schedule");
     const ElementId table = view().getViewerId();
     project.undo();
     EXPECT_FALSE(project.contains(schedule));
