@@ -1,10 +1,14 @@
 // How schedules of older files are brought forward: their view type and the document's record, the single dimension
-// of old that became five, the text attributes, and the hidden levels that the structural settings once kept.
+// of old that became five, the text attributes, the hidden levels that the structural settings once kept, and the
+// number format of their lengths.
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "column_schedule/GCSElemTracking.h"
 #include "database/ids/ParamId.h"
+#include "database/parameters/ParamDef.h"
 #include "database/parameters/ParamSet.h"
 #include "database/regeneration/Atom.h"
+#include "database/units/AUnits.h"
+#include "database/units/FormatOptionsUpgrade.h"
 #include "database/upgrades/Upgrades.h"
 #include "essentials/views/DBViewType.h"
 #include "settings/StructuralSettings.h"
@@ -83,6 +87,31 @@ void clearHiddenLevelsOfSettings(ADocument& doc) {
 void rebuildSchedule(DBViewGraphSchedColumn& view) {
     view.markAtomTouched(AtomKind::scheduleLayout);
 }
+
+/// The schedule keeps one number format, that of its lengths; it is stored only when the upgrader changed it.
+class DBViewGraphSchedColumnFormatOptionsUpgradeHelper : public FormatOptionsUpgradeHelper {
+public:
+    using FormatOptionsUpgradeHelper::FormatOptionsUpgradeHelper;
+
+    void upgrade(const FormatUpgrader& upgrader) override {
+        auto& view = getElement<DBViewGraphSchedColumn>();
+        const FormatOptions* stored = view.getFormatOptions();
+        if (!stored) {
+            return;
+        }
+        static const ParamDefValue lengths{kInvalidId, SpecTypeId::Length, AllowedValues::Signed};
+        const FormatOptions old = *stored;
+        FormatOptions working = old;
+        upgrader(lengths, working);
+        if (!(working == old)) {
+            view.setFormatOptions(working);
+        }
+    }
+};
+
+const HelperFactory<FormatOptionsUpgradeHelper, DBViewGraphSchedColumn,
+                    DBViewGraphSchedColumnFormatOptionsUpgradeHelper>
+    kFormatOptionsUpgradeHelper;
 
 const NumberedUpgrade kAddScheduleViewType{1173, onDocument(addDefaultScheduleViewType)};
 const NumberedUpgrade kRetypeSchedules{1322, onDocument(addDefaultScheduleViewTypeAndRetype)};

@@ -1,6 +1,7 @@
 #include "column_schedule/GCSElemTracking.h"
 #include "database/files/StoredDocument.h"
 #include "database/parameters/ParamSet.h"
+#include "database/units/AUnits.h"
 #include "essentials/views/DBViewType.h"
 #include "settings/StructuralSettings.h"
 #include "src/column_schedule/ScheduleTest.h"
@@ -70,6 +71,32 @@ TEST_F(OldSchedules, ADocumentWithoutTheRecordOfSchedulesGetsIt) {
     file.setUpgradeNumber(1352).removeRecord<GCSElemTracking>();
     continueWith(file.open());
     EXPECT_TRUE(doc().getAppInfo<GCSElemTracking>());
+}
+
+TEST_F(OldSchedules, ANumberFormatThatCannotShowLengthsLeavesTheFormatToTheProject) {
+    struct Case {
+        FormatOptions stored;
+        bool keptAsStored;
+    };
+    const Case cases[] = {
+        {FormatOptions(UnitTypeId::Degrees, 1), false},
+        {FormatOptions(UnitTypeId::SquareFeet, 0.5), false},
+        {FormatOptions(UnitTypeId::Inches, 0.25), true},
+    };
+    const ElementId viewId = schedule;
+    for (const Case& c : cases) {
+        project.edit("Format", [&] { doc().require<DBViewGraphSchedColumn>(viewId).setFormatOptions(c.stored); });
+        StoredDocument file(doc());
+        file.dropUpgrade("UpgradeElementFormatOptions");
+        const Project opened(file.open());
+        const FormatOptions* format = opened.get<DBViewGraphSchedColumn>(viewId).getFormatOptions();
+        ASSERT_TRUE(format);
+        EXPECT_EQ(*format == c.stored, c.keptAsStored) << static_cast<int>(c.stored.getUnit());
+        EXPECT_EQ(format->usesDefault(), !c.keptAsStored);
+    }
+    // A file that has had the upgrade keeps what it stores.
+    const Project opened(StoredDocument(doc()).open());
+    EXPECT_EQ(*opened.get<DBViewGraphSchedColumn>(viewId).getFormatOptions(), cases[2].stored);
 }
 
 }  // namespace
