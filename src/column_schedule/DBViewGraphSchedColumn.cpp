@@ -145,9 +145,8 @@ Err DBViewGraphSchedColumn::changeTypeIdImpl(ElementId typeId) {
     }
     const auto* type = getDocument().get<DBViewType>(typeId);
     if (!type || type->getViewFamily() != ViewFamily::ColumnSchedule) {
-        // A type of another family is refused, but the caller is not told so.
         dbgWarn("invalid DBViewType id");
-        return Err::Ok;
+        return Err::Failed;
     }
     return DBView::changeTypeIdImpl(typeId);
 }

@@ -21,6 +21,10 @@ TEST_F(ScheduleView, ANewViewTakesTheSizesOfItsUnitSystem) {
     EXPECT_EQ(view().getBaseElevationType(), BaseElevationType::Shared);
     EXPECT_EQ(view().getOffGrid(), 1);
     EXPECT_FALSE(view().getIsLegacy());
+    project.set(schedule, ParamId::scheduleMeshWidth, 0.2);
+    EXPECT_EQ(view().getMeshWidth(), 0.2);
+    project.undo();
+    EXPECT_EQ(view().getMeshWidth(), 1.0 / 12);
 
     continueWith(app.newProject(UnitSystem::Metric));
     // Without levels there is no band to measure.
@@ -121,13 +125,14 @@ TEST_F(ScheduleView, APastedScheduleShowsTheColumnsOfItsNewProject) {
     EXPECT_EQ(copy.getBottomLevelId(), level);
 }
 
-TEST_F(ScheduleView, AViewTypeOfAnotherFamilyIsRefusedQuietly) {
+TEST_F(ScheduleView, AViewTypeOfAnotherFamilyIsRefused) {
     expectDebugWarning("invalid DBViewType id");
     const ElementId typeId = view().getTypeId();
     project.edit("Retype", [&] {
         EXPECT_EQ(
             doc().require(schedule).changeTypeIdInternal(DBViewType::getDefDBViewTypeId(doc(), ViewFamily::Section)),
-            Err::Ok);
+            Err::Failed);
+        EXPECT_EQ(doc().require(schedule).changeTypeIdInternal(typeId), Err::Ok);
     });
     EXPECT_EQ(view().getTypeId(), typeId);
 }
