@@ -14,7 +14,8 @@ void upgradeStoredFormatOptions(const ParamDefValue& definition, FormatOptions& 
         return;
     }
     const double accuracy = options.getAccuracy();
-    if (!UnitUtils::isValidUnit(definition.getSpecType(), options.getUnit()) || !std::isfinite(accuracy) || accuracy <= 0) {
+    if (!UnitUtils::isValidUnit(definition.getSpecType(), options.getUnit()) || !std::isfinite(accuracy) ||
+        accuracy <= 0) {
         options = FormatOptions();
     }
 }
