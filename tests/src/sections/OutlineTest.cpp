@@ -103,3 +103,22 @@ TEST(Outlines, ACircleNeedsNinePoints) {
 
 }  // namespace
 }  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+TEST(Outlines, AnEdgeOfNoLengthMatchesNoSegment) {
+    // A square whose second corner is given twice; the edge between the two copies has no direction, and the pattern
+    // segment that stands for it would take any slope of its group.
+    ShapePattern pattern;
+    appendPattern(pattern, Arr<ShapePatternSegment>{{1, 0}, {0, 1, -1, 1}, {0, 1}, {-1, 0}, {0, -1}});
+    Shape doubled = shapeOf({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    SectionTransformation placement;
+    int start = 0;
+    EXPECT_FALSE(SectionTypeAnalyzer::isShapeCompatible(doubled, pattern, &placement, &start));
+    EXPECT_EQ(start, -1);
+    EXPECT_TRUE(doubled.angleByGroup.empty());
+}
+
+}  // namespace
+}  // namespace trabeon

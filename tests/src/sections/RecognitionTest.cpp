@@ -146,3 +146,30 @@ TEST_F(Channels, ABentChannelIsACProfileWhileItsBendsFollowTheWall) {
 
 }  // namespace
 }  // namespace trabeon
+
+#include "sections/recognition/SectionDetector.h"
+
+namespace trabeon {
+namespace {
+
+using Detector = SectionTest;
+
+TEST_F(Detector, ASectionIsDetectedOnlyIntoAnOwner) {
+    const ElementId type = addType(project, iFamily(MemberKind::Framing));
+    const SectionDetector detector;
+    SectionTransformation placement;
+    try {
+        detector.detectSection(&project.get<FamilySymbol>(type), &placement, nullptr);
+        ADD_FAILURE() << "A missing owner was taken.";
+    } catch (const ArgumentNullException& refused) {
+        EXPECT_EQ(refused.getArgumentName(), "section");
+    }
+    // Without a placement to write, the section is still recognised.
+    Owner<StructuralSection> section;
+    EXPECT_EQ(detector.detectSection(&project.get<FamilySymbol>(type), nullptr, &section),
+              StructuralSectionErrorCode::Success);
+    EXPECT_TRUE(dynamic_cast<const StructuralSectionGeneralI*>(section.get()));
+}
+
+}  // namespace
+}  // namespace trabeon
