@@ -217,7 +217,7 @@ TEST_F(ScheduleLayout, TheScheduleFollowsTheModel) {
     const ElementId offGrid = placeColumn(project, columnType, {45, 30, 0}, {level0, level20});
     EXPECT_TRUE(project.messages().empty());
     EXPECT_EQ(squares(), 8);
-    EXPECT_EQ(locations().back().substr(0, 4), "B-3(");
+    EXPECT_EQ(locations().back(), "B-3(5' - 0\")");
     EXPECT_TRUE(isNear(*moved(offGrid), {7.5 * 8 + 8 - 45, 0, 0}));
 
     project.set(schedule, ParamId::scheduleOffGridColumns, 0);

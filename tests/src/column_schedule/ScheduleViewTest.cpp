@@ -1,4 +1,5 @@
 #include "column_schedule/GCSColumnsExceedSegmentWarning.h"
+#include "database/files/StoredDocument.h"
 #include "essentials/views/DBViewType.h"
 #include "families/instances/FamilyInstance.h"
 #include "src/column_schedule/ScheduleTest.h"
@@ -149,14 +150,32 @@ TEST_F(ScheduleView, ExceedWarningsCompareByTheirColumns) {
 
 TEST_F(ScheduleView, GroupsOfADamagedFileAreReadAsFarAsTheyGo) {
     project.set(schedule, scheduleGroupSimilar, 1);
-    project.edit("Damage", [&] { doc().require<DBViewGraphSchedColumn>(schedule).setGroupInfoArr({{0, 3}, {3, 12}}); });
-    EXPECT_EQ(locations(), (Arr<AString>{"A-1, A-2, A-3", "A-4, B-1, B-2, B-3"}));
+    project.set(a4, topOffset, 1.0);
+    StoredDocument file(doc());
+    StoredObject& stored = file.objectIn<DBViewGraphSchedColumn>(schedule);
+    // Two groups, of which the second reaches beyond the seven squares.
+    stored["m_groupInfoArr"][0]["second"] = 3;
+    stored["m_groupInfoArr"][1]["first"] = 3;
+    stored["m_groupInfoArr"][1]["second"] = 12;
+    continueWith(file.open());
+    // A-4 differs from the others, so it comes last, and what is left of the second group begins with B-1.
+    EXPECT_EQ(locations(), (Arr<AString>{"A-1, A-2, A-3", "B-1, B-2, B-3, A-4"}));
     activateView(project, schedule);
-    select(project, a4);
-    EXPECT_EQ(selection(project), (IdSet{a4, b1, b2, b3}));
+    select(project, b1);
+    EXPECT_EQ(selection(project), (IdSet{b1, b2, b3, a4}));
     Err err = Err::Ok;
     EXPECT_EQ(view().groupInfoColumn(4, err), 1);
     EXPECT_EQ(err, static_cast<Err>(13));
+}
+
+TEST_F(ScheduleView, AStoredRowOfNoColumnsHoldsOne) {
+    StoredDocument file(doc());
+    file.objectIn<DBViewGraphSchedColumn>(schedule).set("m_columnsPerRow", 0);
+    continueWith(file.open());
+    EXPECT_EQ(view().getNumberOfColumnsPerLine(), 1);
+    EXPECT_EQ(view().getNumberOfRows(), 7);
+    // The second square is the first of the second row, one pitch lower.
+    EXPECT_TRUE(isNear(*moved(a2), {12 - 20, 0, -36}));
 }
 
 }  // namespace
