@@ -79,7 +79,8 @@ StructuralSectionErrorCode SectionDetector::detectSection_(const Element& elemen
 StructuralSectionErrorCode StructuralSectionUtils::detectStructuralSection_(const FamilySymbol* famSymbol,
                                                                             Owner<StructuralSection>* section,
                                                                             SectionTransformation* transform) {
-    const SectionDetector detector;
+    // The analysers' patterns are the same for every detection, so they are built once.
+    static const SectionDetector detector;
     return detector.detectSection(famSymbol, transform, section);
 }
 

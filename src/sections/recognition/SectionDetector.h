@@ -17,7 +17,7 @@ private:
     static StructuralSectionErrorCode analyse_(const Element& element, ElementSections& sections);
 };
 
-/// Made for one detection; it keeps nothing after it.
+/// Builds the analysers' patterns when it is made, and keeps nothing of a detection, so one serves all.
 class SectionDetector {
 public:
     SectionDetector();
