@@ -47,6 +47,17 @@ TEST_F(SectionCell, AComputedSymbolKeepsItsRecognisedSection) {
     reopen();
     EXPECT_NEAR(cachedWeb(beam), 0.035, kExact);
 
+    // Opening reads the cell as it was kept: a stored web that the profile would never give stays, so no
+    // recognition ran. The next change of the profile recognises it afresh.
+    StoredDocument file(doc());
+    const Arr<StoredObject*> kept = file.objects<StructuralSectionGeneralI>();
+    ASSERT_EQ(kept.size(), 1);
+    kept.front()->set("m_webThickness", 0.05);
+    continueWith(file.open());
+    EXPECT_NEAR(cachedWeb(beam), 0.05, kExact);
+    project.set(type, familyParameter(project, type, "tw"), 0.04);
+    EXPECT_NEAR(cachedWeb(beam), 0.04, kExact);
+
     // A type is no computed symbol, and has no cell to read.
     expectDebugWarning("No StructuralSectionCell.");
     EXPECT_FALSE(sectionOf(project, type));
