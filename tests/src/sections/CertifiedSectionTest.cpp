@@ -1,6 +1,7 @@
 #include "SectionTest.h"
 #include "app/Building.h"
 #include "app/Settings.h"
+#include "database/parameters/ParamTable.h"
 #include "foundation/Resources.h"
 #include "foundation/persistence/ClassLayout.h"
 #include "sections/SectionCatalogue.h"
@@ -244,6 +245,40 @@ TEST_F(CertifiedSections, AShapeWithoutAClassHasNoSection) {
     expectDebugWarning(SectionCatalogue::kShapeEnumExtended);
     EXPECT_EQ(certifiedCode(type), Code::Failure);
     EXPECT_FALSE(StructuralSectionUtils::hasCertifiedStructuralSection(&doc(), ground));
+}
+
+}  // namespace
+}  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+TEST_F(CertifiedSections, TheShapeParameterShowsAndReadsOnlyTheShapesItLists) {
+    const ElementId type = addType(project, iFamily(MemberKind::Column));
+    const ParamDef& shapeParam = *getParamDef(doc(), ParamId::sectionShape);
+    const Element& element = project.get(type);
+
+    EXPECT_EQ(shapeParam.formatString(doc(), ParameterValue(20)),
+              getStructuralSectionShapeText(StructuralSectionShape::CProfile));
+    expectDebugWarning(
+        "Wrong value assigned. Invalid value should not ever be assigned nor serialized. Find how it happen and fix "
+        "code there");
+    EXPECT_EQ(shapeParam.formatString(doc(), ParameterValue(-1)),
+              loadString("String_Generated_Enum_StructuralSectionShape_Invalid"));
+
+    // No specific shape is a shape that can be entered; the reserved values and the invalid one are not.
+    const std::optional<ParameterValue> none =
+        shapeParam.scanString(element, getStructuralSectionShapeText(StructuralSectionShape::NotDefined));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->asInteger(), 0);
+    for (const StructuralSectionShape unlisted :
+         {StructuralSectionShape::Invalid, StructuralSectionShape::Reserved1, StructuralSectionShape::Reserved3,
+          StructuralSectionShape::Reserved4}) {
+        AString error;
+        EXPECT_FALSE(shapeParam.scanString(element, getStructuralSectionShapeText(unlisted), &error));
+        EXPECT_EQ(error, loadString("String_Structural_EnterValidStructuralSectionShape"));
+    }
+    EXPECT_FALSE(shapeParam.scanString(element, "Sigma"));
 }
 
 }  // namespace
