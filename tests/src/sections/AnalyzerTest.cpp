@@ -108,6 +108,80 @@ TEST_F(Analyzers, ASigmaProfileFollowsTheBendRule) {
     EXPECT_EQ(recogniseSection(project, wrongBend).code, Code::ShapeNotRecognized);
 }
 
+/// A sigma as above, 0.25 by 0.8 with a wall of 0.01 and flange radii of 0.015 and 0.025, whose back runs `straight`
+/// from the top or the bottom and then `depth` inward over a drop of `drop`.
+struct SigmaBend {
+    double straight = 0.2;
+    double depth = 0.06;
+    double drop = 0.06;
+
+    /// Where the inner face meets the offset of the diagonal: on the straight part and on the middle part.
+    std::pair<double, double> innerCorners() const {
+        constexpr double t = 0.01;
+        const double length = std::hypot(depth, drop);
+        const double lower = straight - t * depth / length + t * (length - drop) * drop / (depth * length);
+        const double middle = straight - t * depth / length + drop * (depth + t - t * drop / length) / depth;
+        return {lower, middle};
+    }
+};
+
+Arr<SectionCorner> sigmaOf(const SigmaBend& top, const SigmaBend& bottom) {
+    const auto [topLow, topMid] = top.innerCorners();
+    const auto [bottomLow, bottomMid] = bottom.innerCorners();
+    Arr<SectionCorner> corners{
+        {0, 0, 0.025},
+        {0.25, 0},
+        {0.25, 0.01},
+        {0.01, 0.01, 0.015},
+        {0.01, bottomLow},
+        {bottom.depth + 0.01, bottomMid},
+        {top.depth + 0.01, 0.8 - topMid},
+        {0.01, 0.8 - topLow},
+        {0.01, 0.79, 0.015},
+        {0.25, 0.79},
+        {0.25, 0.8},
+        {0, 0.8, 0.025},
+        {0, 0.8 - top.straight},
+        {top.depth, 0.8 - top.straight - top.drop},
+        {bottom.depth, bottom.straight + bottom.drop},
+        {0, bottom.straight},
+    };
+    for (SectionCorner& corner : corners) {
+        corner.x -= 0.125;
+        corner.y -= 0.4;
+    }
+    return corners;
+}
+
+TEST_F(Analyzers, ASigmaIsMeasuredOnSteeperDiagonalsButNotOnUnequalBends) {
+    // Diagonals that drop 0.08 over 0.06 lie about 0.14 off the pattern's 45 degrees. On the inner face they meet the
+    // middle part 0.2 - 0.006 + 0.08 * 0.062 / 0.06 = 0.276667 from each end.
+    const SigmaBend steep{0.2, 0.06, 0.08};
+    const Arr<SectionCorner> steeper = sigmaOf(steep, steep);
+    const auto& s = as<StructuralSectionSigmaProfile>(
+        sectionOf(project, columnTypeOf("Steep sigma", {loopOf(sharpened(steeper))}, {loopOf(steeper)})));
+    EXPECT_NEAR(s.getBendWidth(), 0.06, 1e-6);
+    EXPECT_NEAR(s.getTopBendLength(), 0.2, 1e-6);
+    EXPECT_NEAR(s.getMiddleBendLength(), 0.8 - 2 * 0.276667, 1e-6);
+
+    const Arr<SectionCorner> same = sigmaOf({}, {});
+    EXPECT_NEAR(as<StructuralSectionSigmaProfile>(
+                    sectionOf(project, columnTypeOf("Even sigma", {loopOf(sharpened(same))}, {loopOf(same)})))
+                    .getMiddleBendLength(),
+                0.288284, 1e-6);
+    const std::pair<SigmaBend, SigmaBend> uneven[]{
+        {{0.2, 0.06, 0.06}, {0.25, 0.06, 0.06}},
+        {{0.2, 0.06, 0.06}, {0.2, 0.05, 0.05}},
+    };
+    int index = 0;
+    for (const auto& [top, bottom] : uneven) {
+        const Arr<SectionCorner> corners = sigmaOf(top, bottom);
+        const ElementId type =
+            columnTypeOf("Uneven sigma " + std::to_string(++index), {loopOf(sharpened(corners))}, {loopOf(corners)});
+        EXPECT_EQ(recogniseSection(project, type).code, Code::ShapeNotRecognized) << index;
+    }
+}
+
 TEST_F(Analyzers, ASigmaProfileWithLips) {
     const double inset = 0.01 * std::sqrt(2.0);
     const double lowInner = 0.21 - inset;
