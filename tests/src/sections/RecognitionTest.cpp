@@ -173,3 +173,54 @@ TEST_F(Detector, ASectionIsDetectedOnlyIntoAnOwner) {
 
 }  // namespace
 }  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+using Entries = SectionTest;
+
+/// The name of the argument that the call refused as null, or nothing where it took them all.
+template <class Call>
+std::optional<AString> refusedArgument(Call&& call) {
+    try {
+        call();
+    } catch (const ArgumentNullException& refused) {
+        return refused.getArgumentName();
+    }
+    return std::nullopt;
+}
+
+TEST_F(Entries, CheckTheirArgumentsBeforeTheyTouchAnOutput) {
+    const ElementId type = addType(project, iFamily(MemberKind::Framing));
+    const auto* symbol = &project.get<FamilySymbol>(type);
+    SectionTransformation kept;
+    kept.setBasePoint(SectionBasePoint::Top, {2, 3});
+
+    Owner<StructuralSection> section = std::make_unique<StructuralSectionGeneralS>(0.3, 0, 0, nullptr);
+    SectionTransformation placement = kept;
+    EXPECT_EQ(
+        refusedArgument([&] { StructuralSectionUtils::getCertifiedStructuralSection(symbol, &section, nullptr); }),
+        "transform");
+    EXPECT_TRUE(section);
+    EXPECT_EQ(refusedArgument([&] { StructuralSectionUtils::detectStructuralSection(symbol, nullptr, &placement); }),
+              "section");
+    EXPECT_EQ(placement, kept);
+
+    // With all of them given, the outputs are reset even where the type has no certified section to give.
+    EXPECT_EQ(StructuralSectionUtils::getCertifiedStructuralSection(symbol, &section, &placement),
+              StructuralSectionErrorCode::Failure);
+    EXPECT_FALSE(section);
+    EXPECT_EQ(placement, SectionTransformation());
+
+    UV offset{1, 2};
+    bool mirrored = true;
+    EXPECT_EQ(refusedArgument([&] {
+                  StructuralSectionUtils::getStructuralSectionTransform(&doc(), type, &offset, &mirrored, nullptr);
+              }),
+              "rotation");
+    EXPECT_EQ(offset, (UV{1, 2}));
+    EXPECT_TRUE(mirrored);
+}
+
+}  // namespace
+}  // namespace trabeon
