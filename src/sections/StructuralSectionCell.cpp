@@ -53,7 +53,8 @@ class addStructSectionCellUpgrader : public DocumentUpgrader {
 public:
     DocumentUpgradeControl documentUpgrade(const DocumentUpgradeContext& context) override {
         ADocument& doc = context.getDocument();
-        for (const ElementId id : FilteredElementCollector(doc).ofClass(FamilySymbol::kClass).toElementIds()) {
+        for (const ElementId id :
+             FilteredElementCollector(doc).ofClass(FamilySymbol::kClass).allowElementsForUpgrade().toElementIds()) {
             auto& symbol = *doc.get<FamilySymbol>(id);
             const ElementId category = symbol.getCategoryId();
             if (category == CategoryId::structuralFraming || category == CategoryId::structuralColumns) {

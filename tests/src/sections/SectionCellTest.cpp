@@ -70,6 +70,8 @@ TEST_F(SectionCell, AnOlderFileGivesTheComputedMembersTheirCells) {
     const ElementId column = placeColumn(project, columnType, {0, 0, 0}, 12.0);
     StoredDocument file(doc());
     file.dropUpgrade("addStructSectionCellUpgrader").removeObjects<StructuralSectionCell>();
+    // An unplaced symbol is upgraded like any other.
+    file.element(instance(column).getComputedSymbol().getId()).set("m_unplacedOwnerId", column);
     continueWith(file.open());
 
     EXPECT_EQ(cellsOf(instance(beam).getComputedSymbol()), 1);
