@@ -81,6 +81,24 @@ TEST_F(SectionCell, AnOlderFileGivesTheComputedMembersTheirCells) {
     EXPECT_NEAR(cachedWeb(beam), 0.03, kExact);
 }
 
+TEST_F(SectionCell, AnUnrecognisedProfileKeepsItsCodeAndNoSection) {
+    // A tube whose hole lies off centre is no section that recognition knows.
+    const auto ring = [](double diameter, double shift) {
+        return ProfileLoop{{diameter / 2 + shift, 0, 0, kPi}, {-diameter / 2 + shift, 0, 0, kPi}};
+    };
+    const ElementId type =
+        addType(project, profileFamily(MemberKind::Column, "Off centre", {ring(0.5, 0), ring(0.46, 0.005)}, {}));
+    const ElementId column = placeColumn(project, type, {0, 0, 0}, 12.0);
+    const StructuralSectionCell* cell = getStructuralSectionCell(&instance(column).getComputedSymbol());
+    ASSERT_TRUE(cell);
+    Owner<StructuralSection> section;
+    SectionTransformation placement;
+    // Handed on as it is, and without the warning of a cell that was never filled.
+    EXPECT_EQ(cell->getSectionAndTrf(&section, &placement), StructuralSectionErrorCode::ShapeNotRecognized);
+    EXPECT_FALSE(section);
+    EXPECT_EQ(placement, SectionTransformation());
+}
+
 }  // namespace
 }  // namespace trabeon
 
