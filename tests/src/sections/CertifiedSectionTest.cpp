@@ -207,6 +207,34 @@ TEST_F(CertifiedSections, AWriteIsUndoneAndRefusedWhereNoSectionIsTaken) {
     EXPECT_FALSE(sectionPlacement(project, wallType));
 }
 
+/// A bar that claims to be a rectangular tube.
+class MislabelledBar final : public StructuralSectionRectangularBar {
+public:
+    static const PersistentClass<MislabelledBar, StructuralSectionRectangularBar> kClass;
+
+    using StructuralSectionRectangularBar::StructuralSectionRectangularBar;
+
+private:
+    StructuralSectionShape getStructuralSectionShape_() const override { return StructuralSectionShape::RectangleHSS; }
+};
+
+const PersistentClass<MislabelledBar, StructuralSectionRectangularBar> MislabelledBar::kClass{"MislabelledBar"};
+
+TEST_F(CertifiedSections, ASectionOfAnotherClassThanItsShapeIsNotWritten) {
+    const ElementId type = addType(project, iFamily(MemberKind::Column));
+    const MislabelledBar bar(0.2, 0.3, 0.1, 0.15, 0, 0.06, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    expectDebugWarning(
+        "StructuralSectionRectangleHSS class have wrong StructuralSectionShape enum assigned, or bug is here in code. "
+        "Is a "
+        "serious issue");
+    EXPECT_FALSE(setSection(project, type, bar));
+    // The shape is chosen all the same; no dimension is written.
+    EXPECT_EQ(project.get<FamilySymbol>(type).getSymbolFamily().getStructuralSectionShape(),
+              static_cast<int>(StructuralSectionShape::RectangleHSS));
+    EXPECT_TRUE(project.parameter(type, ParamId::sectionWidth).isEmpty());
+    EXPECT_TRUE(project.parameter(type, ParamId::sectionArea).isEmpty());
+}
+
 TEST_F(CertifiedSections, FillingWritesWhatIsEmptyAndNotZero) {
     const ElementId type = addType(project, iFamily(MemberKind::Framing));
     project.set(type, ParamId::sectionShape, static_cast<int>(StructuralSectionShape::IParallelFlange));
