@@ -299,14 +299,14 @@ TEST_F(Splitting, TheFarEndKeepsItsMiterAndABraceItsSupport) {
     ASSERT_EQ(driver(brace).getStructRef(1), beam);
 
     const ElementId piece = splitMember(project, beam, {8, 0, 12});
-    const ElementId lowerBrace = splitMember(project, brace, {2.5, -3, 6});
+    const ElementId upperBrace = splitMember(project, brace, {2.5, -3, 6});
 
     const BeamMiterGStep* cornerMiter = BeamMiterGStep::getBeamMiterGStep(member(corner), 0);
     ASSERT_TRUE(cornerMiter);
     EXPECT_EQ(cornerMiter->getOtherInfoAtMiter(), (EndInfo{piece, 1}));
     EXPECT_FALSE(BeamMiterGStep::getBeamMiterGStep(member(beam), 1));
     EXPECT_FALSE(BeamMiterGStep::getBeamMiterGStep(member(piece), 0));
-    EXPECT_EQ(driver(lowerBrace).getStructRef(1), beam);
+    EXPECT_EQ(driver(upperBrace).getStructRef(1), beam);
     EXPECT_FALSE(driver(brace).getStructRef(1).isValid());
 }
 
