@@ -151,7 +151,8 @@ public:
 
     /// After the owner's connectors have moved: connections whose ends no longer coincide, within the tolerance, come
     /// apart unless the partner keeps them. A partner that follows its connections (it has a constraint modifier)
-    /// stays connected for now: its element decides, once everything has moved, whether it follows or lets go.
+    /// stays connected while the members move: its element decides, once everything has moved, whether it follows or
+    /// lets go.
     /// Answers the owners of the former partners and of the partners that are left to decide.
     IdSet disconnectMovedApart(ADocument& doc, double tolerance);
     /// Drags the connectors connected to its own, where their elements let them.

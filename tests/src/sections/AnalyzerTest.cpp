@@ -154,8 +154,8 @@ Arr<SectionCorner> sigmaOf(const SigmaBend& top, const SigmaBend& bottom) {
 }
 
 TEST_F(Analyzers, ASigmaIsMeasuredOnSteeperDiagonalsButNotOnUnequalBends) {
-    // Diagonals that drop 0.08 over 0.06 lie about 0.14 off the pattern's 45 degrees. On the inner face they meet the
-    // middle part 0.2 - 0.006 + 0.08 * 0.062 / 0.06 = 0.276667 from each end.
+    // Diagonals that drop 0.08 over a run of 0.06 are about 0.14 rad steeper than 45 degrees. Half a wall in from the
+    // outside, the inner face of the back turns straight at 0.2 - 0.006 + 0.08 * 0.062 / 0.06 = 0.276667 from each end.
     const SigmaBend steep{0.2, 0.06, 0.08};
     const Arr<SectionCorner> steeper = sigmaOf(steep, steep);
     const auto& s = as<StructuralSectionSigmaProfile>(
