@@ -45,6 +45,8 @@ const ResourceTable kFailureTexts{
     {"String_Structural_SegmentsStartIsGreaterThanSegmentsEnd", "The first row shown cannot come after the last."},
     {"String_Structural_SketchedShapeNotAvailable", "The sketched shape is not available for this element."},
     {"IDS_MANY_CCW_LOOPS", "The sketch has more than one outer loop."},
+    {"String_Structural_DirectionNotSpec", "The beam direction is not specified."},
+    {"IDS_MANY_DIRECTION_CURVES", "The sketch has more than one beam direction line."},
     {"String_Structural_SlantedColumnCantCutEnd", "The end of the slanted column cannot be cut in this style."},
     {"String_Structural_SpanDirNonPlan", "A span direction symbol can only be placed in a plan view."},
     {"String_Structural_TrussBadTransformation",

@@ -94,6 +94,15 @@ const FailureDefinition SegmentsStartIsGreaterThanSegmentsEnd{
 }  // namespace ScheduleViewFailures
 
 namespace SketchFailures {
+// The sketch-mode pair quits the sketch; the other is posted for a beam system whose sketch was already finished.
+const FailureDefinition BeamDirectionNotSpecified{"54C11274-41B0-4E54-BCEE-26A78DBE0A3E", FailureSeverity::fatal,
+                                                  "String_Structural_DirectionNotSpec", kQuitSketching};
+const FailureDefinition BeamDirectionNotSpecifiedError{"24571D53-6B6E-4BF8-8FE6-F555BACC7254", FailureSeverity::error,
+                                                       "String_Structural_DirectionNotSpec", kDelete};
+const FailureDefinition ManyDirectionCurves{"FDBE8843-F050-4A03-8265-CA327B62D0B4", FailureSeverity::fatal,
+                                            "IDS_MANY_DIRECTION_CURVES", kQuitSketching};
+const FailureDefinition ManyDirectionCurvesError{"149F14BB-6D83-4C71-BE1D-6EB002B9BE72", FailureSeverity::error,
+                                                 "IDS_MANY_DIRECTION_CURVES", kDelete};
 const FailureDefinition SketchedShapeNotAvailable{"281AE651-067F-47FD-A405-CE4F6D0B7744", FailureSeverity::fatal,
                                                   "String_Structural_SketchedShapeNotAvailable", kQuitSketching};
 const FailureDefinition ManyCCWLoops{"54EC73F3-6077-43E2-ACE4-14BAD96F85D2", FailureSeverity::fatal,

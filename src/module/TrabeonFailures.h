@@ -59,6 +59,10 @@ extern const FailureDefinition SegmentsStartIsGreaterThanSegmentsEnd;
 }  // namespace ScheduleViewFailures
 
 namespace SketchFailures {
+extern const FailureDefinition BeamDirectionNotSpecified;
+extern const FailureDefinition BeamDirectionNotSpecifiedError;
+extern const FailureDefinition ManyDirectionCurves;
+extern const FailureDefinition ManyDirectionCurvesError;
 extern const FailureDefinition SketchedShapeNotAvailable;
 extern const FailureDefinition ManyCCWLoops;
 extern const FailureDefinition ManyCCWLoopsError;
