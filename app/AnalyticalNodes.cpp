@@ -107,15 +107,42 @@ ElementId hubOf(const ADocument& doc, const Connector& connector) {
     return kInvalidId;
 }
 
-/// Member ends that meet at one place, and the node that joins them, if there is one yet.
+ConnectorRef addPort(Hub& hub) {
+    auto port = std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical,
+                                            AutoConnectBehavior::keepAsIs);
+    port->setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
+    return hub.getConnectorManagerForWrite()->addConnector(std::move(port)).getRef();
+}
+
+/// Lets go of every node that the member end is connected to, but the one it is to stay at.
+void leaveOtherNodes(ADocument& doc, const ConnectorRef& end, ElementId staysAt) {
+    const Connector* connector = ConnectorManager::find(doc, end);
+    for (const ConnectorRef& port : connector ? connector->getConnections() : Arr<ConnectorRef>{}) {
+        if (port.ownerId != staysAt && doc.get<Hub>(port.ownerId)) {
+            ConnectorManager::disconnect(doc, port, end);
+        }
+    }
+}
+
+bool isConnectedTo(const ADocument& doc, const ConnectorRef& end, ElementId hubId) {
+    const Connector* connector = ConnectorManager::find(doc, end);
+    return connector && std::ranges::any_of(connector->getConnections(),
+                                            [&](const ConnectorRef& port) { return port.ownerId == hubId; });
+}
+
+/// All that is to be at one place once the members have moved: the nodes that are or come there, what becomes of
+/// each, and the member ends that meet there. The oldest node stays and keeps its mark; the others hand their ends
+/// to it and go. Every change is made here, in one cluster for the place, so that the order of the clusters does not
+/// matter: an end that arrives cannot find its node already gone, nor an end be left at two nodes.
 class NodeCluster final : public AutoConnectionClusterBase {
 public:
-    NodeCluster(const AutoConnectionFactoryBase* factory, ElementId designOptionId, const XYZ& position,
-                ElementId hubId)
-        : AutoConnectionClusterBase(factory, designOptionId), m_position(position), m_hubId(hubId) {}
+    NodeCluster(const AutoConnectionFactoryBase* factory, ElementId designOptionId, const XYZ& position)
+        : AutoConnectionClusterBase(factory, designOptionId), m_position(position) {}
 
     const XYZ& getPosition() const { return m_position; }
-    ElementId getHubId() const { return m_hubId; }
+    bool hasHub(ElementId hubId) const { return m_hubs.contains(hubId); }
+    void addHub(ElementId hubId) { m_hubs.try_emplace(hubId); }
+    void setFate(ElementId hubId, NodeFate fate) { m_hubs[hubId] = std::move(fate); }
     void addEnd(const ConnectorRef& end) {
         if (std::ranges::find(m_ends, end) == m_ends.end()) {
             m_ends.push_back(end);
@@ -125,76 +152,57 @@ public:
     bool finalizeData(ADocument& /*doc*/, int pass, IdSet& /*scratch*/) override { return pass == 0; }
 
     Err createNewElements(ADocument& doc) override {
-        Hub* hub = doc.get<Hub>(m_hubId);
-        if (!hub) {
-            hub = &makeNode(doc, m_position, false);
-        }
-        for (const ConnectorRef& end : m_ends) {
-            const Connector* connector = ConnectorManager::find(doc, end);
-            if (connector && hubOf(doc, *connector) != hub->getId()) {
-                ConnectorManager::connect(doc, end, addPort(*hub));
+        Hub* kept = nullptr;
+        for (const auto& [hubId, fate] : m_hubs) {
+            Hub* hub = doc.get<Hub>(hubId);
+            if (!hub) {
+                continue;
+            }
+            // The members are already there: the node is put in its place, and drags nothing.
+            if (ReferencePoint* point = doc.get<ReferencePoint>(hub->getPointId()); point && fate && fate->followTo) {
+                point->setPosition(*fate->followTo);
+            }
+            for (const auto& [port, end] : fate ? fate->leaving : NodeConnections{}) {
+                ConnectorManager::disconnect(doc, port, end);
+            }
+            if (!kept) {
+                kept = hub;
+                continue;
+            }
+            for (const auto& [port, end] : connectionsOf(*hub)) {
+                addEnd(end);
             }
         }
+        if (!kept && m_ends.size() >= 2) {
+            kept = &makeNode(doc, m_position, false);
+        }
+        for (const ConnectorRef& end : kept ? m_ends : Arr<ConnectorRef>{}) {
+            leaveOtherNodes(doc, end, kept->getId());
+            if (ConnectorManager::find(doc, end) && !isConnectedTo(doc, end, kept->getId())) {
+                ConnectorManager::connect(doc, end, addPort(*kept));
+            }
+        }
+        IdSet gone;
+        for (const auto& [hubId, fate] : m_hubs) {
+            const Hub* hub = doc.get<Hub>(hubId);
+            const auto* identity =
+                hub ? dynamic_cast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) : nullptr;
+            if (identity && (hub != kept || hub->getConnectedObjects().size() < 2) && !identity->needsHost_()) {
+                gone.insert({hubId, hub->getPointId()});
+            }
+        }
+        if (!gone.empty()) {
+            doc.deleteElements(gone);
+        }
         return Err::Ok;
     }
 
 private:
-    static ConnectorRef addPort(Hub& hub) {
-        auto port = std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical,
-                                                AutoConnectBehavior::keepAsIs);
-        port->setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
-        return hub.getConnectorManagerForWrite()->addConnector(std::move(port)).getRef();
-    }
-
     XYZ m_position;
-    ElementId m_hubId;
+    /// Ascending, so that the oldest comes first; a node without a fate only has ends that stay.
+    Map<ElementId, std::optional<NodeFate>> m_hubs;
     Arr<ConnectorRef> m_ends;
 };
-
-/// A node whose members have moved, or that has lost some: it follows them, or lets go of the ends that have moved
-/// away, and goes with its point once it joins fewer than two.
-class NodeUpdateCluster final : public AutoConnectionClusterBase {
-public:
-    NodeUpdateCluster(const AutoConnectionFactoryBase* factory, const Hub& hub, NodeFate fate)
-        : AutoConnectionClusterBase(factory, hub.getDesignOptionId()), m_hubId(hub.getId()), m_fate(std::move(fate)) {}
-
-    ElementId getHubId() const { return m_hubId; }
-
-    bool finalizeData(ADocument& /*doc*/, int pass, IdSet& /*scratch*/) override { return pass == 0; }
-
-    Err createNewElements(ADocument& doc) override {
-        const Hub* hub = doc.get<Hub>(m_hubId);
-        if (!hub) {
-            return Err::Ok;
-        }
-        // The members are already there: the node is put in its place, and drags nothing.
-        if (ReferencePoint* point = doc.get<ReferencePoint>(hub->getPointId()); point && m_fate.followTo) {
-            point->setPosition(*m_fate.followTo);
-        }
-        for (const auto& [port, end] : m_fate.leaving) {
-            ConnectorManager::disconnect(doc, port, end);
-        }
-        const auto& identity = static_cast<const AnalyticalNodeIdentityCell&>(*hub->getIdentityCell());
-        if (hub->getConnectedObjects().size() < 2 && !identity.needsHost_()) {
-            doc.deleteElements({m_hubId, hub->getPointId()});
-        }
-        return Err::Ok;
-    }
-
-private:
-    ElementId m_hubId;
-    NodeFate m_fate;
-};
-
-template <class Cluster>
-Cluster* findCluster(AutoConnectionClusters& clusters, const auto& matches) {
-    for (const Owner<AutoConnectionClusterBase>& cluster : clusters) {
-        if (auto* found = dynamic_cast<Cluster*>(cluster.get()); found && matches(*found)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 class AnalyticalNodeFactory final : public AutoConnectionFactoryBase {
 public:
@@ -209,18 +217,14 @@ public:
         if (firstHub.isValid() && firstHub == secondHub) {
             return true;
         }
-        const ElementId hubId = firstHub.isValid() ? firstHub : secondHub;
-        NodeCluster* cluster = findCluster<NodeCluster>(clusters, [&](const NodeCluster& candidate) {
-            return hubId.isValid() ? candidate.getHubId() == hubId
-                                   : vecDist(candidate.getPosition(), position) <= kNodeTolerance;
-        });
-        if (!cluster) {
-            const Element& owner = doc.require(first.getOwnerId());
-            clusters.push_back(std::make_unique<NodeCluster>(this, owner.getDesignOptionId(), position, hubId));
-            cluster = static_cast<NodeCluster*>(clusters.back().get());
+        NodeCluster& cluster = clusterAt(doc, position, first.getOwnerId(), clusters);
+        for (const ElementId hubId : {firstHub, secondHub}) {
+            if (hubId.isValid()) {
+                cluster.addHub(hubId);
+            }
         }
-        cluster->addEnd(first.getRef());
-        cluster->addEnd(second.getRef());
+        cluster.addEnd(first.getRef());
+        cluster.addEnd(second.getRef());
         return true;
     }
 
@@ -229,16 +233,30 @@ public:
                          AutoConnectionClusters& clusters) override {
         const auto* hub = dynamic_cast<const Hub*>(&changed);
         const auto* identity = hub ? dynamic_cast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) : nullptr;
-        if (!identity) {
-            return false;
+        if (!identity || !hub->hasOrigin()) {
+            return identity != nullptr;
         }
-        const bool seen = findCluster<NodeUpdateCluster>(
-            clusters, [&](const NodeUpdateCluster& candidate) { return candidate.getHubId() == hub->getId(); });
         NodeFate fate = fateOf(doc, *hub);
-        if (!seen && (fate.followTo || !fate.leaving.empty() || (fate.staying < 2 && !identity->needsHost_()))) {
-            clusters.push_back(std::make_unique<NodeUpdateCluster>(this, *hub, std::move(fate)));
+        if (!fate.followTo && fate.leaving.empty() && (fate.staying >= 2 || identity->needsHost_())) {
+            return true;
         }
+        const XYZ place = fate.followTo.value_or(hub->getOrigin());
+        clusterAt(doc, place, hub->getId(), clusters).setFate(hub->getId(), std::move(fate));
         return true;
+    }
+
+private:
+    NodeCluster& clusterAt(const ADocument& doc, const XYZ& position, ElementId madeFor,
+                           AutoConnectionClusters& clusters) {
+        for (const Owner<AutoConnectionClusterBase>& cluster : clusters) {
+            if (auto* found = dynamic_cast<NodeCluster*>(cluster.get());
+                found && vecDist(found->getPosition(), position) <= kNodeTolerance) {
+                return *found;
+            }
+        }
+        const ElementId designOption = doc.require(madeFor).getDesignOptionId();
+        clusters.push_back(std::make_unique<NodeCluster>(this, designOption, position));
+        return static_cast<NodeCluster&>(*clusters.back());
     }
 };
 

@@ -127,6 +127,44 @@ TEST_F(Hubs, ANodeFollowsMembersThatMoveTogetherAndKeepsItsMark) {
     }
 }
 
+TEST_F(Hubs, ANodeThatLosesAnEndAsAnotherArrivesStaysWithItsMark) {
+    const ElementId first = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId hubId = hubs()[0]->getId();
+    const ElementId pointId = hubs()[0]->getPointId();
+    project.set(pointId, ParamId::analyticalMark, 7);
+
+    const ElementId third = project.edit("Swap", [&] {
+        project.move(memberOf(second), {0, 0, 5});
+        return beam({10, 0, 10}, {20, 0, 10});
+    });
+    ASSERT_EQ(hubs().size(), 1u);
+    EXPECT_EQ(hubs()[0]->getId(), hubId);
+    EXPECT_EQ(project.parameter(pointId, ParamId::analyticalMark).asInteger(), 7);
+    EXPECT_EQ(connected(*hubs()[0]), (IdSet{first, third}));
+}
+
+TEST_F(Hubs, NodesBroughtTogetherBecomeOneAndEachEndHasOneNode) {
+    const ElementId a = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId b = beam({10, 0, 10}, {10, -10, 10});
+    const ElementId c = beam({30, 0, 10}, {40, 0, 10});
+    const ElementId d = beam({30, 0, 10}, {30, 10, 10});
+    ASSERT_EQ(hubs().size(), 2u);
+    const ElementId kept = std::min(hubs()[0]->getId(), hubs()[1]->getId());
+
+    // The first node follows its two beams onto the second.
+    project.move(IdSet{memberOf(a), memberOf(b)}, {20, 0, 0});
+    ASSERT_EQ(hubs().size(), 1u);
+    EXPECT_EQ(hubs()[0]->getId(), kept);
+    EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), {30, 0, 10}));
+    EXPECT_EQ(connected(*hubs()[0]), (IdSet{a, b, c, d}));
+    for (const ElementId model : {a, b, c, d}) {
+        const Connector* end = project.get(model).getConnectorManager()->getConnector(model == a ? 1 : 0);
+        EXPECT_EQ(end->getConnections().size(), 1u) << model;
+    }
+}
+
 TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
     const ElementId girder = beam({0, 0, 10}, {10, 0, 10});
     const ElementId hubId = addFreeNode(project, {5, 0, 10});
