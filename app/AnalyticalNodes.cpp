@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "analysis/AnalyticalModelStick.h"
+#include "analysis/AnalyticalModelSurface.h"
 #include "analytical/hubs/Hub.h"
 #include "analytical/hubs/HubByPointCell.h"
 #include "analytical/hubs/HubHostRegistries.h"
@@ -298,6 +299,38 @@ bool AnalyticalNodeIdentityCell::isValidHost_(const Pick* candidate) const {
 
 bool AnalyticalNodeIdentityCell::isValidHost_(const Element* candidate) const {
     return isBeamModel(candidate);
+}
+
+bool AnalyticalNodeIdentityCell::canDeletePick_(const Pick& /*pick*/, const PickPredicate& /*picked*/,
+                                                const PickPredicate& /*goesAlong*/, const ADocument* /*doc*/,
+                                                AString* message, bool* /*flag*/) const {
+    if (!m_free && message) {
+        *message = "An analytical node that joins members goes only with them.";
+    }
+    return m_free;
+}
+
+namespace {
+
+Arr<ElementId> hostsOf(const Hub& hub) {
+    Arr<ElementId> ids;
+    hub.getHostIds(ids);
+    return ids;
+}
+
+}  // namespace
+
+bool AnalyticalNodeIdentityCell::hostHasSurfaceCell_() const {
+    const ADocument& doc = getDocument();
+    return std::ranges::any_of(hostsOf(static_cast<const Hub&>(*getElement())),
+                               [&](ElementId id) { return doc.get<AnalyticalModelSurface>(id) != nullptr; });
+}
+
+bool AnalyticalNodeIdentityCell::hostHasSlabConnected_() const {
+    const auto& hub = static_cast<const Hub&>(*getElement());
+    const ADocument& doc = getDocument();
+    const auto isSlab = [&](ElementId id) { return doc.get<AnalyticalModelFloor>(id) != nullptr; };
+    return std::ranges::any_of(hostsOf(hub), isSlab) || std::ranges::any_of(hub.getConnectedObjects(), isSlab);
 }
 
 void AnalyticalNodeIdentityCell::onHostMoved_() {

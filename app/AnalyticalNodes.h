@@ -26,8 +26,18 @@ public:
     bool isValidHost_(const Element* candidate) const override;
     bool isVisible_(ElementId /*viewId*/) const override { return true; }
     void getAppearanceParents_(Arr<Atom>* /*atoms*/) const override {}
+    /// A free node goes when its point is deleted; one that joins members goes only with them.
+    bool canDeletePick_(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
+                        const ADocument* doc, AString* message, bool* flag) const override;
     void onHostMoved_() override;
     Owner<Trf> getTrf_() const override { return std::make_unique<Trf>(); }
+    /// Whether it stands on an analytical surface.
+    bool hostHasSurfaceCell_() const override;
+    /// Whether a floor's analytical surface is among what it stands on or joins.
+    bool hostHasSlabConnected_() const override;
+    /// Its point is moved with the ordinary controls of a point.
+    void createMoveControlsForPoint_(ADocument* /*doc*/, ElementId /*pointId*/, bool /*flag*/,
+                                     Arr<ElementId>* /*controlIds*/) override {}
 
 private:
     bool m_free = false;

@@ -67,13 +67,17 @@ void PointElement::setShowPlanes(CoordinatePlaneVisibility visibility) {
 }
 
 bool PointElement::rehostPoint(const XYZ& place, const Pick& pick) {
-    const std::optional<CurveSnap> snap = snapToPickedCurve(getDocument(), place, pick);
-    if (!snap) {
-        return false;
+    if (const std::optional<CurveSnap> snap = snapToPickedCurve(getDocument(), place, pick)) {
+        setPointElementReference(std::make_unique<PointOnCurveReference>(*snap));
+        setPosition(snap->point);
+        return true;
     }
-    setPointElementReference(std::make_unique<PointOnCurveReference>(*snap));
-    setPosition(snap->point);
-    return true;
+    if (const std::optional<FaceSnap> snap = snapToPickedFace(getDocument(), place, pick)) {
+        setPointElementReference(std::make_unique<PointOnFaceReference>(*snap));
+        setPosition(snap->point);
+        return true;
+    }
+    return false;
 }
 
 ElementId PointElement::getCategoryId() const {

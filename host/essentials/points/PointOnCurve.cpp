@@ -5,6 +5,9 @@
 #include "database/regeneration/RegenStep.h"
 #include "geometry/Tolerances.h"
 #include "geometry/curves/GCurve.h"
+#include "geometry/solids/Edge.h"
+#include "geometry/solids/Face.h"
+#include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
 #include "graphics/Pick.h"
@@ -18,28 +21,62 @@ const PersistentClass<PointOnCurveReference, PointElementReference> PointOnCurve
         field("m_curveTag", &PointOnCurveReference::m_curveTag),
         field("m_normalizedParam", &PointOnCurveReference::m_normalizedParam),
     }};
+const PersistentClass<PointOnFaceReference, PointElementReference> PointOnFaceReference::kClass{
+    "PointOnFaceReference",
+    {
+        field("m_hostId", &PointOnFaceReference::m_hostId),
+        field("m_faceTag", &PointOnFaceReference::m_faceTag),
+        field("m_u", &PointOnFaceReference::m_u),
+        field("m_v", &PointOnFaceReference::m_v),
+    }};
 
 namespace {
 
-/// The tagged curve of the element's graphics, where it shows.
-std::optional<PlacedNode<GCurve>> findCurve(const ADocument& doc, ElementId elementId, int tag) {
+const GRep* graphicsOf(const ADocument& doc, ElementId elementId) {
     const Element* element = doc.getElement(elementId);
-    const GRep* graphics = element ? element->getGRep() : nullptr;
+    return element ? element->getGRep() : nullptr;
+}
+
+/// The tagged curve, or edge of a solid, of the element's graphics, where it shows.
+Owner<GCurve> findCurve(const ADocument& doc, ElementId elementId, int tag) {
+    const GRep* graphics = graphicsOf(doc, elementId);
     if (!graphics || tag == kNoTag) {
-        return std::nullopt;
+        return nullptr;
     }
     for (const PlacedNode<GCurve>& curve : parseForGNodes<GCurve>(*graphics)) {
         if (curve.node->getTag() == tag) {
+            return curve.copyInPlace();
+        }
+    }
+    for (const PlacedNode<Geometry>& solid : parseForGeometry(*graphics)) {
+        if (const Edge* edge = solid.node->findEdge(tag)) {
+            Owner<GCurve> curve = edge->convertToCrv();
+            curve->transform(solid.trf);
             return curve;
+        }
+    }
+    return nullptr;
+}
+
+/// The tagged face of a solid of the element's graphics, and where the solid shows.
+std::optional<PlacedNode<Face>> findFace(const ADocument& doc, ElementId elementId, int tag) {
+    const GRep* graphics = graphicsOf(doc, elementId);
+    if (!graphics || tag == kNoTag) {
+        return std::nullopt;
+    }
+    for (const PlacedNode<Geometry>& solid : parseForGeometry(*graphics)) {
+        if (const Face* face = solid.node->findFace(tag)) {
+            return PlacedNode<Face>{face, solid.trf};
         }
     }
     return std::nullopt;
 }
 
-/// Follows the host's curve whenever the host has changed.
-class PointFollowsCurveStep final : public RegenStep {
+/// Follows the host's curve or face whenever the host has changed.
+template <class Reference>
+class PointFollowsHostStep final : public RegenStep {
 public:
-    PointFollowsCurveStep(ElementId pointId, ElementId hostId)
+    PointFollowsHostStep(ElementId pointId, ElementId hostId)
         : RegenStep(PointElement::getPointAtom(pointId)), m_hostId(hostId) {}
 
     void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
@@ -48,7 +85,7 @@ public:
 
     Err execute(ADocument& doc) override {
         auto* point = doc.get<PointElement>(getElementId());
-        const auto* reference = point ? point->getCell<PointOnCurveReference>() : nullptr;
+        const auto* reference = point ? point->getCell<Reference>() : nullptr;
         const std::optional<XYZ> place = reference ? reference->evaluate(doc) : std::nullopt;
         if (!place || vecDist(*place, point->getPosition()) <= kEpsilon) {
             setStepDidNothing();
@@ -67,11 +104,10 @@ private:
 std::optional<CurveSnap> snapToPickedCurve(const ADocument& doc, const XYZ& point, const Pick& pick) {
     const ElementId hostId = pick.getElementId();
     const int tag = pick.first().getTagFromEnd();
-    const std::optional<PlacedNode<GCurve>> curve = findCurve(doc, hostId, tag);
-    if (!curve || !curve->node->isBound()) {
+    const Owner<GCurve> placed = findCurve(doc, hostId, tag);
+    if (!placed || !placed->isBound()) {
         return std::nullopt;
     }
-    const Owner<GCurve> placed = curve->copyInPlace();
     const CurveProjection foot = placed->projectPoint(point);
     const double normalized = placed->normalizeParam(foot.param);
     if (foot.distance > kEpsilon || normalized < -kEpsilon || normalized > 1 + kEpsilon) {
@@ -80,16 +116,30 @@ std::optional<CurveSnap> snapToPickedCurve(const ADocument& doc, const XYZ& poin
     return CurveSnap{hostId, tag, std::clamp(normalized, 0.0, 1.0), foot.point};
 }
 
-std::optional<XYZ> PointOnCurveReference::evaluate(const ADocument& doc) const {
-    const std::optional<PlacedNode<GCurve>> curve = findCurve(doc, m_hostId, m_curveTag);
-    if (!curve || !curve->node->isBound()) {
+std::optional<FaceSnap> snapToPickedFace(const ADocument& doc, const XYZ& point, const Pick& pick) {
+    const ElementId hostId = pick.getElementId();
+    const int tag = pick.first().getTagFromEnd();
+    const std::optional<PlacedNode<Face>> face = findFace(doc, hostId, tag);
+    if (!face) {
         return std::nullopt;
     }
-    return curve->copyInPlace()->evaluateNormalized(m_normalizedParam);
+    const FaceLocation location = face->node->pntxyzWithinFace(face->trf.inverse().transformPoint(point), kEpsilon);
+    if (!location.isWithin()) {
+        return std::nullopt;
+    }
+    return FaceSnap{hostId, tag, location.uv, face->trf.transformPoint(face->node->evaluate(location.uv))};
+}
+
+std::optional<XYZ> PointOnCurveReference::evaluate(const ADocument& doc) const {
+    const Owner<GCurve> curve = findCurve(doc, m_hostId, m_curveTag);
+    if (!curve || !curve->isBound()) {
+        return std::nullopt;
+    }
+    return curve->evaluateNormalized(m_normalizedParam);
 }
 
 void PointOnCurveReference::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
-    steps.push_back(std::make_unique<PointFollowsCurveStep>(getElementId(), m_hostId));
+    steps.push_back(std::make_unique<PointFollowsHostStep<PointOnCurveReference>>(getElementId(), m_hostId));
 }
 
 void PointOnCurveReference::addDeletionParents(DeletionParents& parents) const {
@@ -97,6 +147,28 @@ void PointOnCurveReference::addDeletionParents(DeletionParents& parents) const {
 }
 
 void PointOnCurveReference::updateForDeletion(UpdateForDeletionArgs& args) {
+    if (args.isDeleted(m_hostId)) {
+        static_cast<PointElement*>(getElement())->setPointElementReference(nullptr);
+    }
+}
+
+std::optional<XYZ> PointOnFaceReference::evaluate(const ADocument& doc) const {
+    const std::optional<PlacedNode<Face>> face = findFace(doc, m_hostId, m_faceTag);
+    if (!face) {
+        return std::nullopt;
+    }
+    return face->trf.transformPoint(face->node->evaluate({m_u, m_v}));
+}
+
+void PointOnFaceReference::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    steps.push_back(std::make_unique<PointFollowsHostStep<PointOnFaceReference>>(getElementId(), m_hostId));
+}
+
+void PointOnFaceReference::addDeletionParents(DeletionParents& parents) const {
+    parents.addWatched(m_hostId);
+}
+
+void PointOnFaceReference::updateForDeletion(UpdateForDeletionArgs& args) {
     if (args.isDeleted(m_hostId)) {
         static_cast<PointElement*>(getElement())->setPointElementReference(nullptr);
     }

@@ -1,5 +1,6 @@
-// A point that stands on a curve of another element's graphics, at a parameter from 0 at one end to 1 at the other,
-// and follows the curve wherever the element takes it. Snapping finds that parameter for a point and a pick.
+// A point that stands on a curve or a face of another element's graphics, at a parameter from 0 at one end of the
+// curve to 1 at the other, or at a place in the face's own coordinates, and follows it wherever the element takes it.
+// Snapping finds that place for a point and a pick. The edges of a solid count as its curves.
 #pragma once
 
 #include <optional>
@@ -22,6 +23,17 @@ struct CurveSnap {
 
 /// Nothing when the pick names no curve of an element, or the point does not lie on the curve between its ends.
 std::optional<CurveSnap> snapToPickedCurve(const ADocument& doc, const XYZ& point, const Pick& pick);
+
+/// Where a point falls on the face that a pick names.
+struct FaceSnap {
+    ElementId hostId;
+    int faceTag = kNoTag;
+    UV uv;
+    XYZ point;
+};
+
+/// Nothing when the pick names no face of an element, or the point does not lie within the face.
+std::optional<FaceSnap> snapToPickedFace(const ADocument& doc, const XYZ& point, const Pick& pick);
 
 class PointOnCurveReference final : public PointElementReference {
 public:
@@ -47,6 +59,32 @@ private:
     ElementId m_hostId;
     int m_curveTag = kNoTag;
     double m_normalizedParam = 0;
+};
+
+class PointOnFaceReference final : public PointElementReference {
+public:
+    static const PersistentClass<PointOnFaceReference, PointElementReference> kClass;
+
+    PointOnFaceReference() = default;
+    explicit PointOnFaceReference(const FaceSnap& snap)
+        : m_hostId(snap.hostId), m_faceTag(snap.faceTag), m_u(snap.uv.u), m_v(snap.uv.v) {}
+
+    ElementId getHostId() const { return m_hostId; }
+    /// Where the point belongs now; nothing when the host or its face is gone.
+    std::optional<XYZ> evaluate(const ADocument& doc) const;
+
+    bool isHostDriven() const override { return true; }
+    void getHosts(Arr<ElementId>& ids) const override { ids.push_back(m_hostId); }
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    void addDeletionParents(DeletionParents& parents) const override;
+    /// A point whose host is deleted stays where it is, free.
+    void updateForDeletion(UpdateForDeletionArgs& args) override;
+
+private:
+    ElementId m_hostId;
+    int m_faceTag = kNoTag;
+    double m_u = 0;
+    double m_v = 0;
 };
 
 }  // namespace brelm

@@ -7,6 +7,7 @@
 #include "database/Setter.h"
 #include "database/categories/CategoryTable.h"
 #include "database/deletion/DeletionArgs.h"
+#include "database/helpers/PasteHelper.h"
 #include "database/helpers/RegenHelper.h"
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/DoNothingStep.h"
@@ -15,6 +16,8 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GCurve.h"
+#include "geometry/solids/Edge.h"
+#include "geometry/solids/Face.h"
 #include "geometry/surfaces/Surface.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
@@ -108,6 +111,40 @@ private:
 
 const HelperFactory<RegenHelper, Hub, HubRegenHelper> kHubRegenHelper;
 
+/// The ids of the elements connected to the hub; whether the manager could list them is not looked at.
+Arr<ElementId> connectedIds(const Hub& hub) {
+    Arr<ElementId> ids;
+    if (const ConnectorManager* connectors = hub.getConnectorManager()) {
+        connectors->getConnectedObjects(kAllConnectorTypes, ids);
+    }
+    return ids;
+}
+
+}  // namespace
+
+/// A hub is copied only along with something that it joins or stands on, and never goes into a group by copying.
+class HubPasteHelper final : public PasteHelper {
+public:
+    using PasteHelper::PasteHelper;
+
+    bool canCopyInternal(const IdPredicate& canBeCopied) const override {
+        const Hub& hub = getElement<Hub>();
+        if (!hub.getConnectorManager()) {
+            return false;
+        }
+        Arr<ElementId> ids = connectedIds(hub);
+        if (const HubHostingCell* hosting = hub.getHostingCell()) {
+            hosting->getHostIds_(ids);
+        }
+        return std::ranges::any_of(ids, [&](ElementId id) { return id != hub.getId() && canBeCopied(id); });
+    }
+    bool canGroupElement() const override { return false; }
+};
+
+namespace {
+
+const HelperFactory<PasteHelper, Hub, HubPasteHelper> kHubPasteHelper;
+
 }  // namespace
 
 Hub& Hub::create(ADocument* doc, Owner<HubIdentityCell> identity) {
@@ -130,6 +167,10 @@ ConnectorManager& Hub::createDefaultConnectorManager() {
     m_oConnectorManager->bindTo(getId());
     markAtomTouched(AtomKind::connectorsAdded);
     return *m_oConnectorManager;
+}
+
+const ConnectorManager* Hub::getHubConnectorManager() const {
+    return publicEntry([&] { return m_oConnectorManager.get(); });
 }
 
 Arr<ElementId> Hub::getConnectedObjects() const {
@@ -185,14 +226,52 @@ bool Hub::isVisible(ElementId viewId) const {
     return identity && identity->isVisible_(viewId);
 }
 
+void Hub::getAppearanceParents(Arr<Atom>* atoms) const {
+    if (!atoms) {
+        throw ArgumentNullException("atoms");
+    }
+    if (const HubIdentityCell* identity = identityOrWarn(*this)) {
+        identity->getAppearanceParents(atoms);
+    }
+}
+
+void Hub::filterListedParams(Arr<ElementId>* paramIds) const {
+    if (!paramIds) {
+        throw ArgumentNullException("paramIds");
+    }
+    if (const HubIdentityCell* identity = identityOrWarn(*this)) {
+        identity->filterListedParams(paramIds);
+    }
+}
+
 Owner<Trf> Hub::getAMTrf() const {
     const HubIdentityCell* identity = identityOrWarn(*this);
     return identity ? identity->getTrf() : std::make_unique<Trf>();
 }
 
-bool Hub::canMoveHub() const {
+bool Hub::canMoveHub(Owner<CanMoveHubData>* data) const {
     const HubIdentityCell* identity = identityOrWarn(*this);
-    return identity && identity->canMoveHub_();
+    return identity && identity->canMoveHub_(data);
+}
+
+bool Hub::getPreferedVector(bool flag, XYZ& vector) const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && identity->getPreferedVector_(flag, vector);
+}
+
+bool Hub::getPreferredMoveInWorkPlane() const {
+    const HubIdentityCell* identity = getIdentityCell();
+    return identity && identity->getPreferredMoveInWorkPlane_();
+}
+
+bool Hub::hostHasSlabConnected() const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && identity->hostHasSlabConnected_();
+}
+
+bool Hub::hostHasSurfaceCell() const {
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && identity->hostHasSurfaceCell_();
 }
 
 bool Hub::canHubPointBeGrouped() const {
@@ -228,15 +307,17 @@ bool Hub::isBetterHostCandidate(const Pick* current, const Pick* alternative) co
 // The hosting
 
 bool Hub::hasOrigin() const {
-    const HubHostingCell* hosting = hostingOrWarn(*this);
-    return hosting && hosting->hasOrigin_();
+    return publicEntry([&] {
+        const HubHostingCell* hosting = hostingOrWarn(*this);
+        return hosting && hosting->hasOrigin_();
+    });
 }
 
 XYZ Hub::getOrigin() const {
     if (!hasOrigin()) {
         throw InvalidOperationException("Hub does not have an Origin.");
     }
-    return getHostingCell()->getOrigin_();
+    return publicEntry([&] { return getHostingCell()->getOrigin_(); });
 }
 
 Owner<Trf> Hub::getTrf() const {
@@ -300,8 +381,23 @@ Err Hub::transform(const Trf& trf, Arr<Atom>* atoms) {
 // Its own
 
 ElementId Hub::getPointId() const {
-    const auto* byPoint = dynamic_cast<const HubByPointCell*>(getHostingCell());
-    return byPoint ? byPoint->getPointId() : kInvalidId;
+    return publicEntry([&] {
+        const auto* byPoint = dynamic_cast<const HubByPointCell*>(getHostingCell());
+        return byPoint ? byPoint->getPointId() : kInvalidId;
+    });
+}
+
+bool Hub::canHubDeletePick(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
+                           const ADocument* doc, AString* message, bool* flag) const {
+    if (!doc) {
+        throw ArgumentNullException("doc");
+    }
+    if (m_oConnectorManager &&
+        std::ranges::all_of(connectedIds(*this), [&](ElementId id) { return goesAlong(Pick(id)); })) {
+        return true;
+    }
+    const HubIdentityCell* identity = identityOrWarn(*this);
+    return identity && identity->canDeletePick(pick, picked, goesAlong, doc, message, flag);
 }
 
 bool Hub::isHosted() const {
@@ -328,8 +424,10 @@ bool Hub::isValidHost(const Pick* pick) const {
 
 namespace {
 
-/// How good a host pick is: a curve end beats a point inside a curve, which beats a face.
+/// How good a host pick is: a curve end beats a point inside a curve or an edge, which beats a face.
 enum class PickLevel { none = 0, face = 1, inside = 2, end = 3 };
+
+constexpr double kOnHostTolerance = 1e-9;
 
 bool coincide(const XYZ& a, const XYZ& b) {
     const double sizes = a.lengthSquared() + b.lengthSquared();
@@ -342,6 +440,98 @@ bool isSearched(const GNode& node) {
            node.hasFlag(NodeFlag::Pickable);
 }
 
+/// Walks the graphics of a candidate host for the piece of geometry on which the hub's origin lies. Each pick that
+/// the hub accepts replaces the one before; a curve end ends the search.
+class HostSearch {
+public:
+    HostSearch(const Hub& hub, const XYZ& origin) : m_hub(hub), m_origin(origin) {}
+
+    Owner<Pick> run(const GRep& graphics) {
+        walkGNodes(graphics, [&](const GNode& node, const GVisitor& visitor) { return visit(node, visitor); });
+        return std::move(m_best);
+    }
+
+private:
+    Walk visit(const GNode& node, const GVisitor& visitor) {
+        if (m_level == PickLevel::end) {
+            return Walk::Stop;
+        }
+        if (!isSearched(node)) {
+            return Walk::Past;
+        }
+        if (const auto* curve = dynamic_cast<const GCurve*>(&node)) {
+            if (curve->hasFlag(NodeFlag::Referenceable) && curve->getTag() != kNoTag) {
+                visitCurve(*curve, visitor);
+            }
+            return Walk::Past;
+        }
+        if (const auto* face = dynamic_cast<const Face*>(&node)) {
+            if (face->hasFlag(NodeFlag::Referenceable) && face->hasFlag(NodeFlag::Active) && face->getTag() != kNoTag) {
+                visitFace(*face, visitor);
+            }
+            return Walk::Past;
+        }
+        return Walk::Into;
+    }
+
+    void visitCurve(const GCurve& curve, const GVisitor& visitor) {
+        // Within an instance, the curve is where the instance puts it.
+        Owner<GCurve> placed = copyOf(curve);
+        placed->transform(visitor.getTrf());
+        Pick pick = visitor.makePick();
+        if (curve.isBound()) {
+            for (const int end : {0, 1}) {
+                if (coincide(placed->getEnd(end), m_origin)) {
+                    pick.setLinear(end);
+                    keepIfValid(std::move(pick), PickLevel::end);
+                    return;
+                }
+            }
+        }
+        const CurveProjection foot = placed->projectPoint(m_origin);
+        const double normalized = curve.isBound() ? placed->normalizeParam(foot.param) : 0.5;
+        if (foot.distance < kOnHostTolerance && normalized > -kOnHostTolerance && normalized < 1 + kOnHostTolerance) {
+            pick.setLinear();
+            keepIfValid(std::move(pick), PickLevel::inside);
+        }
+    }
+
+    void visitFace(const Face& face, const GVisitor& visitor) {
+        const std::optional<Trf> toFace = visitor.getTrf().invert();
+        if (!toFace) {
+            return;
+        }
+        const FaceLocation location = face.pntxyzWithinFace(toFace->transformPoint(m_origin), kOnHostTolerance);
+        Pick pick = visitor.makePick();
+        if (location.position == FacePosition::Inside) {
+            pick.setSurface();
+            keepIfValid(std::move(pick), PickLevel::face);
+        } else if (location.position == FacePosition::OnEdge && location.edge &&
+                   pick.pushTag(location.edge->getTag())) {
+            const double fraction = location.edgeFraction;
+            const bool atEnd = fraction < kOnHostTolerance || fraction > 1 - kOnHostTolerance;
+            if (atEnd) {
+                pick.setLinear(fraction < kOnHostTolerance ? 0 : 1);
+            } else {
+                pick.setLinear();
+            }
+            keepIfValid(std::move(pick), atEnd ? PickLevel::end : PickLevel::inside);
+        }
+    }
+
+    void keepIfValid(Pick pick, PickLevel level) {
+        if (m_hub.isValidHost(&pick)) {
+            m_best = std::make_unique<Pick>(std::move(pick));
+            m_level = level;
+        }
+    }
+
+    const Hub& m_hub;
+    XYZ m_origin;
+    Owner<Pick> m_best;
+    PickLevel m_level = PickLevel::none;
+};
+
 }  // namespace
 
 /// A datum plane without graphics hosts a hub that lies on it, as a whole.
@@ -352,61 +542,18 @@ Owner<Pick> Hub::pickOfDatumPlane(const Element& candidate) const {
         return nullptr;
     }
     const SurfaceProjection foot = surface->projectPntToSurf(getOrigin());
-    return foot.distance <= kEpsilon ? std::make_unique<Pick>(candidate.getId()) : nullptr;
+    return foot.distance <= kOnHostTolerance ? std::make_unique<Pick>(candidate.getId()) : nullptr;
 }
 
 Owner<Pick> Hub::getPickToHostOn(const Element* candidate) const {
     if (!candidate) {
         throw ArgumentNullException("candidate");
     }
-    const XYZ origin = hasOrigin() ? getOrigin() : XYZ{};
     const GRep* graphics = candidate->getGRep();
     if (!graphics) {
         return pickOfDatumPlane(*candidate);
     }
-    Owner<Pick> best;
-    PickLevel level = PickLevel::none;
-    const auto keepIfValid = [&](Pick pick, PickLevel found) {
-        if (isValidHost(&pick)) {
-            best = std::make_unique<Pick>(std::move(pick));
-            level = found;
-        }
-    };
-    walkGNodes(*graphics, [&](const GNode& node, const GVisitor& visitor) {
-        if (level == PickLevel::end) {
-            return Walk::Stop;
-        }
-        if (!isSearched(node)) {
-            return Walk::Past;
-        }
-        const auto* curve = dynamic_cast<const GCurve*>(&node);
-        if (!curve) {
-            return Walk::Into;
-        }
-        if (!curve->hasFlag(NodeFlag::Referenceable) || curve->getTag() == kNoTag) {
-            return Walk::Past;
-        }
-        // Within an instance, the curve is where the instance puts it.
-        Owner<GCurve> placed = copyOf(*curve);
-        placed->transform(visitor.getTrf());
-        Pick pick(candidate->getId());
-        pick.pushTag(curve->getTag());
-        for (const int end : {0, 1}) {
-            if (curve->isBound() && coincide(placed->getEnd(end), origin)) {
-                pick.setLinear(end);
-                keepIfValid(std::move(pick), PickLevel::end);
-                return Walk::Past;
-            }
-        }
-        const CurveProjection foot = placed->projectPoint(origin);
-        const double normalized = placed->normalizeParam(foot.param);
-        if (foot.distance < kEpsilon && (!curve->isBound() || (normalized > -kEpsilon && normalized < 1 + kEpsilon))) {
-            pick.setLinear();
-            keepIfValid(std::move(pick), PickLevel::inside);
-        }
-        return Walk::Past;
-    });
-    return best;
+    return HostSearch(*this, hasOrigin() ? getOrigin() : XYZ{}).run(*graphics);
 }
 
 void Hub::setSuppressDisconnect(bool suppress) {

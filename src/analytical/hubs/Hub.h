@@ -25,7 +25,7 @@ public:
     /// Replaces the hub's connector manager by an empty one.
     ConnectorManager& createDefaultConnectorManager();
     const ConnectorManager* getConnectorManager() const override { return m_oConnectorManager.get(); }
-    const ConnectorManager* getHubConnectorManager() const { return m_oConnectorManager.get(); }
+    const ConnectorManager* getHubConnectorManager() const;
     /// The elements whose connectors are connected to the hub's, in the manager's order.
     Arr<ElementId> getConnectedObjects() const;
 
@@ -38,9 +38,17 @@ public:
     ElementId getCategoryId() const override { return getCategoryId(PointCatIdType::node); }
     AString getHubFamilyName() const;
     bool isVisible(ElementId viewId) const;
+    /// Throws ArgumentNullException for a null list.
+    void getAppearanceParents(Arr<Atom>* atoms) const;
+    /// Throws ArgumentNullException for a null list.
+    void filterListedParams(Arr<ElementId>* paramIds) const;
     Owner<Trf> getAMTrf() const;
-    bool canMoveHub() const;
+    bool canMoveHub(Owner<CanMoveHubData>* data = nullptr) const;
     bool canHubPointBeGrouped() const;
+    bool getPreferedVector(bool flag, XYZ& vector) const;
+    bool getPreferredMoveInWorkPlane() const;
+    bool hostHasSlabConnected() const;
+    bool hostHasSurfaceCell() const;
     /// Throws ArgumentNullException for a null element.
     bool isValidHost(const Element* candidate) const;
     /// Throws as `HubIdentityCell::isBetterHostCandidate` does, with this hub's messages.
@@ -76,6 +84,10 @@ public:
     /// The piece of the candidate's geometry on which the hub's origin lies: a curve end before a point on a curve.
     /// Null when there is none. Throws ArgumentNullException for a null element.
     Owner<Pick> getPickToHostOn(const Element* candidate) const;
+    /// Whether the pick of the hub's point may be deleted: always when every connected element goes along, else as
+    /// the identity says. Throws ArgumentNullException for a null document.
+    bool canHubDeletePick(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
+                          const ADocument* doc, AString* message, bool* flag) const;
     bool getSuppressDisconnect() const { return m_suppressDisconnect; }
     void setSuppressDisconnect(bool suppress);
     bool getFinished() const { return m_finished; }

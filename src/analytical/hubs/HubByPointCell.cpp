@@ -109,8 +109,13 @@ void HubByPointCell::setHost_(ADocument& /*doc*/, const Pick* host, Arr<Atom>* a
     getReferencePoint()->rehostPoint(origin, *host);
 }
 
+/// The hub's origin must lie on the curve or face that the pick names.
 bool HubByPointCell::isValidHost_(const Pick* host) const {
-    return host && findPoint() && snapToPickedCurve(getDocument(), getOrigin_(), *host).has_value();
+    if (!host || !findPoint()) {
+        return false;
+    }
+    const XYZ origin = getOrigin_();
+    return snapToPickedCurve(getDocument(), origin, *host) || snapToPickedFace(getDocument(), origin, *host);
 }
 
 void HubByPointCell::getPositionAtoms_(Arr<Atom>& atoms) const {

@@ -50,4 +50,23 @@ void HubIdentityCell::filterListedParams(Arr<ElementId>* paramIds) const {
     filterListedParams_(paramIds);
 }
 
+bool HubIdentityCell::canDeletePick(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
+                                    const ADocument* doc, AString* message, bool* flag) const {
+    if (!doc) {
+        throw ArgumentNullException("doc");
+    }
+    return canDeletePick_(pick, picked, goesAlong, doc, message, flag);
+}
+
+void HubIdentityCell::createMoveControlsForPoint(ADocument* doc, ElementId pointId, bool flag,
+                                                 Arr<ElementId>* controlIds) {
+    if (!doc) {
+        throw ArgumentNullException("doc");
+    }
+    if (!controlIds) {
+        throw ArgumentNullException("controlIds");
+    }
+    createMoveControlsForPoint_(doc, pointId, flag, controlIds);
+}
+
 }  // namespace trabeon

@@ -13,6 +13,12 @@ namespace trabeon {
 /// Which of the categories of a node's graphics is asked for; 0 is the node's own.
 enum class PointCatIdType { node = 0 };
 
+/// What a kind of node tells about a move of it that is being considered; each kind derives its own.
+class CanMoveHubData {
+public:
+    virtual ~CanMoveHubData() = default;
+};
+
 class HubIdentityCell : public Cell {
 public:
     static const PersistentClass<HubIdentityCell, Cell> kClass;
@@ -39,8 +45,19 @@ public:
     /// Throws ArgumentNullException for a null list.
     void filterListedParams(Arr<ElementId>* paramIds) const;
     Owner<Trf> getTrf() const { return getTrf_(); }
-    bool canMoveHub() const { return canMoveHub_(); }
+    bool hostHasSurfaceCell() const { return hostHasSurfaceCell_(); }
+    bool hostHasSlabConnected() const { return hostHasSlabConnected_(); }
+    /// Whether the pick of the node's point may be deleted although some element connected to the node does not go
+    /// along (`goesAlong` fails for it). Throws ArgumentNullException for a null document.
+    bool canDeletePick(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
+                       const ADocument* doc, AString* message, bool* flag) const;
+    /// Throws ArgumentNullException for a null document, then for a null list.
+    void createMoveControlsForPoint(ADocument* doc, ElementId pointId, bool flag, Arr<ElementId>* controlIds);
+    bool canMoveHub(Owner<CanMoveHubData>* data = nullptr) const { return canMoveHub_(data); }
+    bool getPreferedVector(bool flag, XYZ& vector) const { return getPreferedVector_(flag, vector); }
+    bool allowEditForNonGroupMember(ElementId groupId) const { return allowEditForNonGroupMember_(groupId); }
     bool canPointBeGrouped() const { return canPointBeGrouped_(); }
+    bool getPreferredMoveInWorkPlane() const { return getPreferredMoveInWorkPlane_(); }
 
     virtual ElementId getCategoryId_(PointCatIdType type) const = 0;
     virtual AString getName_() const = 0;
@@ -53,12 +70,23 @@ public:
     virtual bool isBetterHostCandidate_(const Pick* /*current*/, const Pick* /*alternative*/) const { return false; }
     virtual bool isVisible_(ElementId viewId) const = 0;
     virtual void getAppearanceParents_(Arr<Atom>* atoms) const = 0;
+    virtual bool canDeletePick_(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
+                                const ADocument* doc, AString* message, bool* flag) const = 0;
     /// After the hub's position has changed.
     virtual void onHostMoved_() {}
     virtual void filterListedParams_(Arr<ElementId>* /*paramIds*/) const {}
     virtual Owner<Trf> getTrf_() const = 0;
-    virtual bool canMoveHub_() const { return true; }
+    virtual bool hostHasSurfaceCell_() const = 0;
+    virtual bool hostHasSlabConnected_() const = 0;
+    virtual void createMoveControlsForPoint_(ADocument* doc, ElementId pointId, bool flag,
+                                             Arr<ElementId>* controlIds) = 0;
+    /// Without data: whether the node's point may move on its own.
+    virtual bool canMoveHub_(Owner<CanMoveHubData>* /*data*/) const { return true; }
+    /// The direction in which the node's point prefers to be moved, when it has one.
+    virtual bool getPreferedVector_(bool /*flag*/, XYZ& /*vector*/) const { return false; }
+    virtual bool allowEditForNonGroupMember_(ElementId /*groupId*/) const { return false; }
     virtual bool canPointBeGrouped_() const { return true; }
+    virtual bool getPreferredMoveInWorkPlane_() const { return false; }
 };
 
 }  // namespace trabeon

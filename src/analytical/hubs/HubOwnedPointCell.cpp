@@ -68,7 +68,7 @@ bool HubOwnedPointCell::shouldSuppressMove_() const {
         dbgWarn("NULL pHubIdentityCell pointer");
         return false;
     }
-    return !identity->canMoveHub_();
+    return !identity->canMoveHub_(nullptr);
 }
 
 void HubOwnedPointCell::preMoveUpdateForPoint_(ADocument& doc) {

@@ -25,6 +25,13 @@ public:
     bool isVisible_(ElementId) const override { return true; }
     void getAppearanceParents_(Arr<Atom>*) const override {}
     Owner<Trf> getTrf_() const override { return std::make_unique<Trf>(); }
+    bool canDeletePick_(const Pick&, const PickPredicate&, const PickPredicate&, const ADocument*, AString*,
+                        bool*) const override {
+        return false;
+    }
+    bool hostHasSurfaceCell_() const override { return false; }
+    bool hostHasSlabConnected_() const override { return false; }
+    void createMoveControlsForPoint_(ADocument*, ElementId, bool, Arr<ElementId>*) override {}
 
 private:
     ElementId m_acceptedId;
