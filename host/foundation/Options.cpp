@@ -19,6 +19,7 @@ struct {
     bool dontUpdateAnalyticalSupportInfo = false;
     bool hubHostingAllowed = true;
     bool structuralEnabled = true;
+    bool architecturalEnabled = true;
 } analysisOptions;
 
 }  // namespace
@@ -63,6 +64,14 @@ bool ManageProductDisciplines::structuralEnabled() {
 
 void ManageProductDisciplines::setStructuralEnabled(bool enabled) {
     analysisOptions.structuralEnabled = enabled;
+}
+
+bool ManageProductDisciplines::architecturalEnabled() {
+    return analysisOptions.architecturalEnabled;
+}
+
+void ManageProductDisciplines::setArchitecturalEnabled(bool enabled) {
+    analysisOptions.architecturalEnabled = enabled;
 }
 
 }  // namespace brelm

@@ -30,6 +30,9 @@ public:
     /// On at first.
     static bool structuralEnabled();
     static void setStructuralEnabled(bool enabled);
+    /// On at first.
+    static bool architecturalEnabled();
+    static void setArchitecturalEnabled(bool enabled);
 };
 
 }  // namespace brelm

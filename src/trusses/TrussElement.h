@@ -1,25 +1,221 @@
-// A truss: chords and webs that are laid out from a family along a curve.
+// A truss: an element system whose chords and webs, beams and braces, are laid out from a truss family along a straight
+// base line. It keeps the base line in its curve driver and a hidden instance of its type, from whose family the layout
+// reads the member curves.
 #pragma once
 
-#include "shared/Trabeon.h"
+#include <array>
+
+#include "database/records/SymbolIdMgr.h"
+#include "geometry/curves/GLine.h"
+#include "trusses/ElementSystemBase.h"
 
 namespace brelm {
-class Element;
-}
+class ElementTracking;
+class FamilyInstance;
+class GeomStep;
+}  // namespace brelm
 
 namespace trabeon {
 
-/// The kinds of member of a truss.
-enum class ElementTypeKey { None = 0, TopChord = 1, BottomChord = 2, VerticalWeb = 3, DiagonalWeb = 4 };
+class TrussCurveDriver;
 
-class TrussElement {
+/// Values as stored.
+enum class TrussChordLocation { Bottom = 0, Top = 1 };
+/// Which chord is attached to a roof or floor; numbered as `TrussChordLocation`.
+enum class TrussAttachmentType { Bottom = 0, Top = 1 };
+/// Which chord drives the truss. Every value but 1 is the bottom chord.
+enum class UseTopBottomChordEnum { Bottom = 0, Top = 1 };
+/// The vertical justification of the bearing chord; any other value is the centre.
+enum class BearingVerticalJust { Center = 0, Top = 1, Bottom = 2 };
+/// Which chord carries the truss's stick symbol.
+enum class TrussStickJustification { TopChord = 0, BottomChord = 1, DrivingChord = 2 };
+
+/// "Bottom" and "Top"; null for any other value.
+const char* trussChordLocationName(int location);
+
+class TrussElement : public ElementSystemBase {
 public:
-    /// For a member, also tells its truss, whether that holds it in place, and its kind.
-    // Not yet available: trusses
-    static bool isTrussMember(const Element&, ElementId* /*trussId*/ = nullptr, bool* /*lockedToSystem*/ = nullptr,
-                              ElementTypeKey* /*kind*/ = nullptr) {
-        return false;
+    static const PersistentClass<TrussElement, ElementSystemBase> kClass;
+
+    /// Used by `newTrussElement`, which also adds the geometry steps, curve driver, layout provider and type infos.
+    TrussElement(ADocument& doc, ElementId trussType, ElementId layoutFamilyInstance, const GLine* baseLine,
+                 ElementId sketchPlane, ElementId taggingView);
+    ~TrussElement() override;
+
+    // Creation
+
+    /// Checks its arguments and throws as the checks below say.
+    static TrussElement* create(ADocument* doc, ElementId trussTypeId, ElementId sketchPlaneId, const GCurve* curve);
+    /// Makes the hidden instance, the truss and its parts, and adds their steps to the running regeneration.
+    static Err createTrussInternal(TrussElement** out, ADocument* doc, ElementId trussTypeId, ElementId sketchPlaneId,
+                                   const GCurve* baseLine);
+    static bool isTrussTypeIdValid(ADocument* doc, ElementId trussTypeId);
+    static bool isSketchPlaneIdValid(ADocument* doc, ElementId sketchPlaneId);
+    static bool isBaseCurveValidForTrussCreation(ADocument* doc, const GCurve* curve, ElementId sketchPlaneId);
+    static bool isStructuralOrArchitecturalEnabled();
+    /// Under which the document keeps the values that new trusses start with.
+    static ParamSetKey getTrussParamSetKey();
+    /// The type info that a new truss gives the kind; null for a kind that no truss has.
+    static Owner<ElemTypeInfo> createTypeInfo(ElementTypeKey kind, ADocument* doc);
+
+    // Members
+
+    /// Brings the record of one layout entry up to date, or makes it. `changed` tells whether its member must be made
+    /// again.
+    HeldElement* addOrUpdateHeldElement(const Arr<int>& idx, const ElemSystemCurve& entry, bool* changed);
+    /// Makes every member again, in its layout place.
+    void resetMembers();
+    /// Whether the element is a family instance that a truss hosts; then also its truss, whether the truss holds it in
+    /// place, and its kind (0 without a record).
+    static bool isTrussMember(const Element* element, ElementId* trussId = nullptr, bool* lockedToSystem = nullptr,
+                              ElementTypeKey* kind = nullptr);
+    static bool isTrussMember(const Element& element, ElementId* trussId = nullptr, bool* lockedToSystem = nullptr,
+                              ElementTypeKey* kind = nullptr) {
+        return isTrussMember(&element, trussId, lockedToSystem, kind);
     }
+    /// Tracks trusses and their types in the document's element tracking.
+    static void initElementTracking(ElementTracking& tracking);
+
+    // Fields
+
+    double getDefaultHeight() const { return m_defaultHeight; }
+    UseTopBottomChordEnum getBearingChord() const { return m_bearingChord; }
+    /// The kind of the bearing chord: the top chord when it is 1, the bottom chord for every other value.
+    ElementTypeKey getBearingChordKind() const;
+    BearingVerticalJust getBVJ() const { return m_bvj; }
+    TrussStickJustification getStickJust() const { return m_stickJust; }
+    ElementId getAssocSketchPlaneId() const { return m_assocSketchPlaneId; }
+    ElementId getElevationSketchId() const { return m_elevSketchId; }
+    ElementId getTaggingViewId() const { return m_viewId; }
+    bool isEndMarkedToUnjoin(int end) const { return (end == 0 || end == 1) && m_bUnjoinEnd[end]; }
+    bool getCreateTop() const { return m_createTop; }
+    bool getCreateBottom() const { return m_createBottom; }
+    const AString& getEngType() const { return m_engType; }
+    bool getRotateChordsWithTruss() const { return m_bRotateChordsWithTruss; }
+    double getBearingOffset() const { return m_bearingOffset; }
+    /// The stored angle; 0 for an attached truss when `effective`.
+    double getRotAngle(bool effective) const;
+    /// The stored offset; 0 for a rotated or attached truss when `effective`.
+    double getHorizOffset(bool effective) const;
+    ElementTypeKey getStickType() const;
+
+    void setDefaultHeight(double height);
+    void setHorizOffset(double offset);
+    void setRotAngle(double angle);
+    void setBearingChord(UseTopBottomChordEnum chord);
+    void setBVJ(BearingVerticalJust just);
+    void setStickJust(TrussStickJustification just);
+    void setCreateTop(bool create);
+    void setCreateBottom(bool create);
+    void setRotateChordsWithTruss(bool rotate);
+    void setTaggingViewId(ElementId viewId);
+    void setEngType(const AString& engType);
+    void setElevationSketchId(ElementId sketchId);
+    void setAssocSketchPlaneId(ElementId sketchPlaneId);
+    /// Moves the end to the offset above the reference level, off the sketch plane, and unjoins it.
+    void setEndOffset(int end, double offset);
+    /// The level of the sketch plane that the truss lies on; -1 for none.
+    ElementId getSketchPlaneAssocLevelId() const;
+    /// Has the next pass let go of what the end is joined to.
+    void markToUnjoinEnd(int end);
+    void clearUnjoinFlags();
+
+    const CurveDriver* getCurveDriver() const override;
+    CurveDriver* getCurveDriverForWrite() override;
+    const TrussCurveDriver* getTrussCurveDriver() const;
+    TrussCurveDriver* getTrussCurveDriverFW();
+    /// The base line; null without one.
+    const GLine* getBaseLine() const;
+    /// The hidden family instance that the layout reads.
+    ElementId getLayoutFamilyInstanceId() const;
+
+    // Geometry steps: the layout's, then that of the members the user drew, then those of attachments.
+
+    const GeomStep* getTrussGStep() const;
+    GeomStep* getTrussGStepFW();
+    const GeomStep* getUserDefinedMembersGStep() const;
+    /// Moves the member curves that the layout stored.
+    void applyTransform(const Trf& trf);
+
+    // Attachment and profile. Not yet available: the attachment of chords to roofs and floors, and profile sketches.
+
+    bool isAttached() const { return false; }
+    bool isTopAttached() const { return false; }
+    bool isBottomAttached() const { return false; }
+    bool hasProfileSketch() const { return false; }
+    /// Whether the truss lies on a plane of its own rather than on a sketch plane.
+    bool hasComputedSketchPlane() const { return !m_assocSketchPlaneId.isValid(); }
+
+    // Element
+
+    ElementId getCategoryId() const override;
+    ElementId getTypeId() const override;
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    void getAllAtoms(Arr<Atom>& atoms) const override;
+    void getFinishParents(Arr<Atom>& parents) const override;
+    Err finish() override;
+    void addDeletionParents(DeletionParents& parents) const override;
+    void updateForDeletion(UpdateForDeletionArgs& args) override;
+    void addCopyChildren(IdSet& children) const override;
+    void bindParts() override;
+
+    bool isAssociatedWithElem(ElementId /*id*/) const override { return false; }
+    bool enforcesPhases() const override { return true; }
+    bool heldElemsRequireAutoJoin() const override { return true; }
+    bool doNotCreateElemsOfThisType(ElementTypeKey kind) const override;
+    void getLayoutParentAtoms(Arr<Atom>& parents) const override;
+    void getAddDeleteMembersParentAtoms(Arr<Atom>& parents) const override;
+
+    // Parameters
+
+    void listParams(Arr<ElementId>& ids) const override;
+    ParameterValue getParameterValueImpl(ElementId paramId) const override;
+    Err setParameterValueImpl(ElementId paramId, const ParameterValue& value) override;
+    bool isParameterModifiableImpl(ElementId paramId) const override;
+    bool isValidParameterValueImpl(ElementId paramId, const ParameterValue& value,
+                                   Owner<FailureMessage>* failure) const override;
+    bool paramNeedsRegenToUpdateOtherParams(ElementId paramId) const override;
+
+    /// The steps call these.
+    Err updateTypeInfosFromLayout();
+    double calculateBearingOffset() const;
+    void setBearingOffset(double offset);
+
+protected:
+    bool isValidTypeImpl(const Element& type) const override;
+    Err changeTypeIdImpl(ElementId typeId) override;
+
+private:
+    friend class PersistentClass<TrussElement, ElementSystemBase>;
+
+    TrussElement();
+    void setCurveDriver(Owner<CurveDriver> driver);
+
+    double m_bearingOffset = 0;
+    double m_defaultHeight = 10.0;
+    double m_horizOffset = 0;
+    double m_rotAngle = 0;
+    UseTopBottomChordEnum m_bearingChord = UseTopBottomChordEnum::Bottom;
+    BearingVerticalJust m_bvj = BearingVerticalJust::Center;
+    TrussStickJustification m_stickJust = TrussStickJustification::DrivingChord;
+    ElementId m_assocSketchPlaneId;
+    ElementId m_elevSketchId;
+    ElementId m_viewId;
+    std::array<bool, 2> m_bUnjoinEnd{};
+    bool m_createTop = true;
+    bool m_createBottom = true;
+    AString m_engType;
+    bool m_bRotateChordsWithTruss = true;
+    Owner<CurveDriver> m_pCurveDriver;
 };
+
+namespace TrussCreationUtil {
+/// The hidden, point-placed instance of a truss type, whose family the layout reads. Null when it cannot be made.
+FamilyInstance* createDummyInstance(ADocument& doc, ElementId symbolId, const XYZ& point);
+}  // namespace TrussCreationUtil
+
+/// Allocates a truss with all its parts; the caller adds it to the document.
+Owner<TrussElement> newTrussElement(ADocument& doc, ElementId trussTypeId, ElementId layoutFamilyInstanceId,
+                                    const GLine* baseLine, ElementId sketchPlaneId, ElementId taggingViewId);
 
 }  // namespace trabeon

@@ -1,14 +1,16 @@
 // What the host asks about trusses.
 
+#include "database/ADocument.h"
 #include "module/DLLAccess_TrabeonImpl.h"
+#include "trusses/TrussElement.h"
 
 namespace trabeon {
 
-// Not yet available: trusses
-
-bool DLLAccess_TrabeonImpl::isTrussElement(const Element*) {
-    return false;
+bool DLLAccess_TrabeonImpl::isTrussElement(const Element* element) {
+    return dynamic_cast<const TrussElement*>(element) != nullptr;
 }
+
+// Not yet available: trusses
 
 void DLLAccess_TrabeonImpl::setTrussMemberLockedToSystem(Element&, ElementId, bool) {}
 

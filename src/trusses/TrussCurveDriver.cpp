@@ -1,0 +1,69 @@
+// The curve driver of a truss.
+
+#include "trusses/TrussCurveDriver.h"
+
+#include "database/ADocument.h"
+#include "database/ids/ParamId.h"
+#include "essentials/datums/Level.h"
+#include "essentials/datums/SketchPlane.h"
+#include "essentials/joins/DocumentJoinHandler.h"
+#include "trusses/TrussElement.h"
+
+namespace trabeon {
+
+const PersistentClass<TrussCurveDriver, CurveDriver> TrussCurveDriver::kClass{
+    "TrussCurveDriver",
+    Version{1},
+    {
+        field("m_refLevelElev", &TrussCurveDriver::m_refLevelElev),
+        field("m_structRefs", &TrussCurveDriver::m_structRefs),
+        field("m_refLevelId", &TrussCurveDriver::m_refLevelId),
+    }};
+
+void TrussCurveDriver::setRefLevelId(TrussElement& truss, ElementId levelId, bool /*derive*/) {
+    ElementId level = levelId;
+    if (!level.isElement() && truss.hasDocument()) {
+        // Not yet available: the default level of new elements, and the search for a level near the lower end.
+        if (const auto* plane = truss.getDocument().get<SketchPlane>(truss.getAssocSketchPlaneId())) {
+            level = plane->getAssocLevelId();
+        }
+    }
+    if (level != m_refLevelId) {
+        preTouchElement();
+        m_refLevelId = level;
+    }
+    if (truss.hasDocument()) {
+        if (const auto* found = truss.getDocument().get<Level>(m_refLevelId)) {
+            m_refLevelElev = found->getElevation();
+        }
+    }
+}
+
+void TrussCurveDriver::detachFromJoinedElems(TrussElement& truss, int end) {
+    if (end != 0 && end != 1) {
+        return;
+    }
+    for (const int index : {end, end + 2}) {
+        if (m_structRefs[index].isValid()) {
+            preTouchElement();
+            m_structRefs[index] = kInvalidId;
+            truss.markParameterTouched(ParamId::startReference);
+        }
+    }
+    detachEntEnd(truss, end);
+}
+
+void TrussCurveDriver::dissociateFromSketchPlane(TrussElement& truss) {
+    if (truss.hasComputedSketchPlane()) {
+        return;
+    }
+    const ParameterValue level = truss.getParameterValue(ParamId::trussReferenceLevel);
+    truss.setAssocSketchPlaneId(kInvalidId);
+    if (level.isElementId()) {
+        setRefLevelId(truss, level.asElementId(), true);
+    } else if (!m_refLevelId.isValid()) {
+        setRefLevelId(truss, kInvalidId, true);
+    }
+}
+
+}  // namespace trabeon

@@ -1,0 +1,43 @@
+// The curve driver of a truss: it holds the base line, the reference level from which the end offsets are measured,
+// and what the ends are joined to.
+#pragma once
+
+#include <array>
+#include <limits>
+
+#include "essentials/drivers/CurveDriver.h"
+#include "shared/Trabeon.h"
+
+namespace trabeon {
+
+class TrussElement;
+
+class TrussCurveDriver : public CurveDriver {
+public:
+    static const PersistentClass<TrussCurveDriver, CurveDriver> kClass;
+
+    TrussCurveDriver() = default;
+
+    ElementId getRefLevelId() const { return m_refLevelId; }
+    /// The elevation of the reference level when the truss last moved with it.
+    double getRefLevelElev() const { return m_refLevelElev; }
+    /// Entry e holds the first support of end e, entry e + 2 its second.
+    ElementId getStructRef(int index) const { return m_structRefs.at(index); }
+    /// An invalid id with `derive` has the level found again from the sketch plane.
+    void setRefLevelId(TrussElement& truss, ElementId levelId, bool derive);
+    /// The truss leaves its sketch plane and keeps its place.
+    void dissociateFromSketchPlane(TrussElement& truss);
+    /// Clears the supports of the end and takes it out of its join; joins elsewhere stay.
+    void detachFromJoinedElems(TrussElement& truss, int end);
+    /// Set by a mirror, so that the next regeneration does not adjust the base line to its supports.
+    bool getShouldSkipAdjTrf() const { return m_skipAdjTrf; }
+    void setShouldSkipAdjTrf(bool skip) { m_skipAdjTrf = skip; }
+
+private:
+    double m_refLevelElev = std::numeric_limits<double>::max();
+    std::array<ElementId, 4> m_structRefs;
+    ElementId m_refLevelId;
+    bool m_skipAdjTrf = false;
+};
+
+}  // namespace trabeon

@@ -1,0 +1,488 @@
+// The truss's own regeneration steps.
+
+#include "trusses/TrussElementRegenSteps.h"
+
+#include "database/ADocument.h"
+#include "database/DocumentState.h"
+#include "database/ids/ParamId.h"
+#include "essentials/joins/DocumentJoinHandler.h"
+#include "families/instances/FamilyInstance.h"
+#include "families/positioning/GeomPosUtil.h"
+#include "families/types/FamilySymbol.h"
+#include "foundation/Diagnostics.h"
+#include "module/TrabeonFailures.h"
+#include "trusses/ElementSystemRegenSteps.h"
+#include "trusses/TrussCurveDriver.h"
+#include "trusses/TrussElement.h"
+#include "trusses/TrussUtil.h"
+
+namespace trabeon {
+
+void TrussElement::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    const ElementId id = getId();
+    if (!isMemberRegenSuppressed()) {
+        steps.push_back(std::make_unique<TrussUnjoinEndsStep>(id));
+        steps.push_back(std::make_unique<TrussElemTypeInfosRegenStep>(id));
+        steps.push_back(std::make_unique<TrussCreateRemoveChordRegenStep>(id, 1));
+        steps.push_back(std::make_unique<TrussCreateRemoveChordRegenStep>(id, 2));
+        steps.push_back(std::make_unique<TrussBearingVertJustAdjustStep>(id));
+        steps.push_back(std::make_unique<TrussBearingOffsetAdjustStep>(id));
+        steps.push_back(std::make_unique<TrussUnpinnedMemberTrackingStep>(id));
+        steps.push_back(std::make_unique<TrussCheckEngineeringTypeStep>(id));
+    }
+    if (m_pCurveDriver) {
+        m_pCurveDriver->getDetermRegenSteps(steps);
+    }
+    ElementSystemBase::getDetermRegenSteps(steps);
+}
+
+namespace {
+
+TrussElement* trussOf(ADocument& doc, const RegenStep& step) {
+    return doc.get<TrussElement>(step.getElementId());
+}
+
+const TrussElement* trussOf(const ADocument& doc, const RegenStep& step) {
+    return doc.get<TrussElement>(step.getElementId());
+}
+
+ElementTypeKey otherChord(ElementTypeKey chord) {
+    return chord == ElementTypeKey::TopChord ? ElementTypeKey::BottomChord : ElementTypeKey::TopChord;
+}
+
+}  // namespace
+
+// Unjoining ends
+
+TrussUnjoinEndsStep::TrussUnjoinEndsStep(ElementId trussId) : RegenStep(AtomKind::trussUnjoinEnds, trussId) {}
+
+Err TrussUnjoinEndsStep::execute(ADocument& doc) {
+    TrussElement* truss = trussOf(doc, *this);
+    if (!dbgAssert(truss != nullptr)) {
+        return Err::Ok;
+    }
+    bool posted = false;
+    for (const int end : {0, 1}) {
+        if (truss->isEndMarkedToUnjoin(end)) {
+            doc.postAfterExecutionCallback(std::make_unique<UnjoinTrussEndCB>(getElementId(), end));
+            posted = true;
+        }
+    }
+    if (posted) {
+        truss->clearUnjoinFlags();
+    } else {
+        setStepDidNothing();
+    }
+    return Err::Ok;
+}
+
+Err UnjoinTrussEndCB::operator()(ADocument& doc) {
+    auto* truss = doc.get<TrussElement>(m_trussId);
+    if (truss && truss->getTrussCurveDriver()) {
+        truss->getTrussCurveDriverFW()->detachFromJoinedElems(*truss, m_end);
+    }
+    return Err::Ok;
+}
+
+// Member types
+
+TrussElemTypeInfosRegenStep::TrussElemTypeInfosRegenStep(ElementId trussId)
+    : RegenStep(AtomKind::trussTypeInfos, trussId) {}
+
+void TrussElemTypeInfosRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
+    const auto* system = doc.get<ElementSystemBase>(getElementId());
+    if (system && system->getLayoutProvider()) {
+        system->getLayoutProvider()->getUpdateTypeInfoAtoms(*system, parents);
+    }
+}
+
+Err TrussElemTypeInfosRegenStep::execute(ADocument& doc) {
+    TrussElement* truss = trussOf(doc, *this);
+    bool posted = false;
+    if (truss && truss->getLayoutProvider()) {
+        for (const Owner<ElemTypeInfo>& info : truss->getTypeInfos()) {
+            info->clearOldValues();
+        }
+        if (truss->updateTypeInfosFromLayout() == Err::Ok) {
+            for (const Owner<ElemTypeInfo>& info : truss->getTypeInfos()) {
+                if (info->hasChanged()) {
+                    doc.postAfterExecutionCallback(
+                        std::make_unique<ChangeTrussElemPropsCallback>(getElementId(), info->getElemType()));
+                    posted = true;
+                }
+            }
+        }
+    }
+    if (!posted) {
+        setStepDidNothing();
+    }
+    return Err::Ok;
+}
+
+// Creating and removing chords
+
+TrussCreateRemoveChordRegenStep::TrussCreateRemoveChordRegenStep(ElementId trussId, int kind)
+    : RegenStep(AtomKind::trussChord, trussId, kind) {}
+
+void TrussCreateRemoveChordRegenStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
+    switch (getAtom().getOtherData()) {
+        case 1: parents.push_back(Atom::parameter(getElementId(), ParamId::trussCreateTopChord)); break;
+        case 2: parents.push_back(Atom::parameter(getElementId(), ParamId::trussCreateBottomChord)); break;
+        default: dbgWarn("Truss add/remove chord step has invalid ElementTypeKey");
+    }
+}
+
+// A chord that is wanted and has no member, or has one and is not wanted, is made again: the member framework then
+// creates or deletes it.
+Err TrussCreateRemoveChordRegenStep::execute(ADocument& doc) {
+    TrussElement* truss = trussOf(doc, *this);
+    if (!dbgAssert(truss != nullptr)) {
+        return Err::Ok;
+    }
+    const auto kind = static_cast<ElementTypeKey>(getAtom().getOtherData());
+    const bool wanted = kind == ElementTypeKey::TopChord ? truss->getCreateTop() : truss->getCreateBottom();
+    Arr<HeldElement*> chords;
+    truss->getHeldElemsOfTypeFW(chords, kind);
+    for (HeldElement* chord : chords) {
+        if (chord->isActive() && wanted == (chord->getElemId() == kInvalidId)) {
+            truss->preTouchElement();
+            chord->markToRecreate();
+        }
+    }
+    return Err::Ok;
+}
+
+// Justification of the chords
+
+TrussBearingVertJustAdjustStep::TrussBearingVertJustAdjustStep(ElementId trussId)
+    : RegenStep(AtomKind::trussBearingJustification, trussId) {}
+
+void TrussBearingVertJustAdjustStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
+    parents.push_back(Atom::parameter(getElementId(), ParamId::trussBearingVerticalJustification));
+    parents.push_back(Atom::parameter(getElementId(), ParamId::trussBearingChord));
+}
+
+bool TrussBearingVertJustAdjustStep::isAboutToDoNothing(const ADocument& doc) const {
+    return trussOf(doc, *this) == nullptr;
+}
+
+namespace {
+
+/// The justification that a chord's members are to have: 0 at the top of the section, 1 at its centre, 2 (or 3 with
+/// geometric justification) at its bottom.
+int wantedChordJustification(const TrussElement& truss, ElementTypeKey chord, int bottom) {
+    const ElementTypeKey bearing = truss.getBearingChordKind();
+    const bool top = truss.isTopAttached();
+    const bool bottomAttached = truss.isBottomAttached();
+    if (chord == bearing) {
+        if (top && bearing == ElementTypeKey::TopChord) {
+            return 0;
+        }
+        if (bottomAttached && bearing == ElementTypeKey::BottomChord) {
+            return bottom;
+        }
+        switch (truss.getBVJ()) {
+            case BearingVerticalJust::Top: return 0;
+            case BearingVerticalJust::Bottom: return bottom;
+            default: return 1;
+        }
+    }
+    if (top && bearing == ElementTypeKey::BottomChord) {
+        return 0;
+    }
+    if (bottomAttached && bearing == ElementTypeKey::TopChord) {
+        return bottom;
+    }
+    return 1;
+}
+
+}  // namespace
+
+Err TrussBearingVertJustAdjustStep::execute(ADocument& doc) {
+    TrussElement* truss = trussOf(doc, *this);
+    if (!truss) {
+        return Err::Ok;
+    }
+    const bool geometric = GeomPos::isGeomJustificationEnabled();
+    const ElementId param = geometric ? ParamId::zJustification : ParamId::beamZJustification;
+    const ElementId otherParam = geometric ? ParamId::beamZJustification : ParamId::zJustification;
+    const int bottom = geometric ? 3 : 2;
+    const ElementTypeKey bearing = truss->getBearingChordKind();
+    for (const ElementTypeKey chord : {bearing, otherChord(bearing)}) {
+        ElemTypeInfo* info = truss->getTypeInfoFW(chord);
+        if (!info) {
+            continue;
+        }
+        const int wanted = wantedChordJustification(*truss, chord, bottom);
+        const ParameterValue current = info->getParamSet()->getParameterValue(param);
+        if (current.isInteger() && current.asInteger() == wanted) {
+            continue;
+        }
+        truss->preTouchElement();
+        info->setParamValue(param, wanted);
+        if (chord == bearing) {
+            info->removeParamInt(otherParam);
+        }
+        doc.postAfterExecutionCallback(std::make_unique<ChangeTrussElemPropsCallback>(getElementId(), chord));
+    }
+    return Err::Ok;
+}
+
+// Bearing offset
+
+TrussBearingOffsetAdjustStep::TrussBearingOffsetAdjustStep(ElementId trussId)
+    : RegenStep(AtomKind::trussBearingOffset, trussId) {}
+
+void TrussBearingOffsetAdjustStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
+    const ElementId id = getElementId();
+    parents.emplace_back(AtomKind::trussBearingJustification, id);
+    parents.push_back(Atom::parameter(id, ParamId::trussBearingChord));
+    parents.emplace_back(AtomKind::trussTypeInfos, id);
+    if (const TrussElement* truss = trussOf(doc, *this)) {
+        if (const ElemTypeInfo* info = truss->getTypeInfo(truss->getBearingChordKind())) {
+            if (const auto* symbol = doc.get<FamilySymbol>(info->getDefaultSymbolId())) {
+                parents.push_back(symbol->getFirstGStepAtom());
+            }
+        }
+    }
+}
+
+bool TrussBearingOffsetAdjustStep::isAboutToDoNothing(const ADocument& doc) const {
+    return trussOf(doc, *this) == nullptr;
+}
+
+// A new bearing offset moves the member curves that the layout stored; the base line stays where it is.
+Err TrussBearingOffsetAdjustStep::execute(ADocument& doc) {
+    TrussElement* truss = trussOf(doc, *this);
+    if (!truss) {
+        return Err::Ok;
+    }
+    const double offset = truss->calculateBearingOffset();
+    const double delta = offset - truss->getBearingOffset();
+    if (std::abs(delta) > kEpsilon) {
+        truss->applyTransform(Trf::translation({0, 0, delta}));
+    }
+    for (int i = 0; i < truss->numHeldElems(); ++i) {
+        HeldElement& record = *truss->getHeldElemFW(i);
+        if (!record.getIdx().empty() && record.getIdx1() != -1) {
+            record.offsetWhole({0, 0, offset});
+        }
+    }
+    truss->setBearingOffset(offset);
+    return Err::Ok;
+}
+
+// Unpinned members
+
+TrussUnpinnedMemberTrackingStep::TrussUnpinnedMemberTrackingStep(ElementId trussId)
+    : RegenStep(AtomKind::trussUnpinnedMembers, trussId) {}
+
+namespace {
+
+bool isTrackedUnpinnedMember(const HeldElement& record) {
+    return !record.isLockedToSystem() && record.isActive() && !record.isExplicitlyDeleted() &&
+           !record.getIdx().empty() && record.getIdx1() != -1;
+}
+
+}  // namespace
+
+void TrussUnpinnedMemberTrackingStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
+    const TrussElement* truss = trussOf(doc, *this);
+    if (!truss) {
+        return;
+    }
+    for (const HeldElement& record : truss->getHeldElems()) {
+        if (isTrackedUnpinnedMember(record)) {
+            const ElementId memberId = record.getElemId();
+            parents.emplace_back(AtomKind::curve, memberId);
+            parents.emplace_back(AtomKind::curveEnd, memberId, 0);
+            parents.emplace_back(AtomKind::curveEnd, memberId, 1);
+        }
+    }
+}
+
+// The offsets are kept in the truss's horizontal frame before its rotation, since that is where the layout adds them;
+// so what is measured on the rotated member is turned back first.
+Err TrussUnpinnedMemberTrackingStep::execute(ADocument& doc) {
+    TrussElement* truss = trussOf(doc, *this);
+    if (!dbgAssert(truss != nullptr)) {
+        return Err::Ok;
+    }
+    const double angle = truss->getRotAngle(true);
+    const GLine* baseLine = truss->getBaseLine();
+    std::optional<Trf> rotation;
+    std::optional<Trf> unrotation;
+    if (std::abs(angle) > kEpsilon) {
+        if (baseLine) {
+            const XYZ axis = (baseLine->getEnd(1) - baseLine->getEnd(0)).unit();
+            rotation = Trf::rotation(axis, angle, baseLine->getEnd(0));
+            unrotation = Trf::rotation(axis, -angle);
+        } else {
+            dbgWarn("Truss is not driven by a line");
+        }
+    }
+    bool changed = false;
+    for (int i = 0; i < truss->numHeldElems(); ++i) {
+        const HeldElement& record = *truss->getHeldElem(i);
+        if (!isTrackedUnpinnedMember(record) || record.getNumRefPoints() != 2) {
+            continue;
+        }
+        const auto* member = doc.get<FamilyInstance>(record.getElemId());
+        if (!member || !member->getCurveDriver() || !member->getCurveDriver()->getDriveCurve()) {
+            continue;
+        }
+        const std::array<XYZ, 2> memberEnds = member->getEnds();
+        for (int end = 0; end < 2; ++end) {
+            XYZ layoutPoint = record.getRefPoints()[end] + record.getWholeOffset();
+            if (rotation) {
+                layoutPoint = rotation->transformPoint(layoutPoint);
+            }
+            XYZ measured = memberEnds[end] - layoutPoint;
+            XYZ stored;
+            const bool hasOffset = succeeded(record.getRefOffset(stored, end));
+            if (vecIsNull(measured)) {
+                // An end put back onto its layout point loses its offset, or the next layout would move it away.
+                if (!hasOffset || vecIsNull(stored)) {
+                    continue;
+                }
+                measured = kOrigin;
+            } else {
+                if (unrotation) {
+                    measured = unrotation->transformVector(measured);
+                }
+                measured = toTrussLocalVector(*truss, measured).value_or(measured);
+            }
+            if (hasOffset && vecAlmostEqual(stored, measured)) {
+                continue;
+            }
+            if (failed(truss->getHeldElemFW(i)->setRefOffset(measured, end))) {
+                break;
+            }
+            changed = true;
+        }
+    }
+    if (!changed) {
+        setStepDidNothing();
+    }
+    return Err::Ok;
+}
+
+// Engineering types
+
+namespace {
+
+/// The trusses by their engineering type, so that a check costs what shares the text. Read afresh for what changed.
+class TrussEngineeringTypeIndex : public DocumentState {
+public:
+    explicit TrussEngineeringTypeIndex(ADocument& doc) : DocumentState(doc) {}
+
+    void onElementChanged(ElementId id) override { m_stale.insert(id); }
+
+    const IdSet& trussesWith(const AString& engType) {
+        refresh();
+        static const IdSet none;
+        const auto found = m_byText.find(engType);
+        return found == m_byText.end() ? none : found->second;
+    }
+
+private:
+    void refresh() {
+        if (!m_built) {
+            m_built = true;
+            m_stale.clear();
+            for (const TrussElement* truss : getDocument().getAll<TrussElement>()) {
+                enter(*truss);
+            }
+            return;
+        }
+        for (const ElementId id : std::exchange(m_stale, {})) {
+            if (const auto old = m_textOf.find(id); old != m_textOf.end()) {
+                m_byText[old->second].erase(id);
+                m_textOf.erase(old);
+            }
+            if (const auto* truss = getDocument().get<TrussElement>(id); truss && truss->isInDocument()) {
+                enter(*truss);
+            }
+        }
+    }
+
+    void enter(const TrussElement& truss) {
+        if (!truss.getEngType().empty()) {
+            m_byText[truss.getEngType()].insert(truss.getId());
+            m_textOf[truss.getId()] = truss.getEngType();
+        }
+    }
+
+    bool m_built = false;
+    IdSet m_stale;
+    Map<AString, IdSet> m_byText;
+    Map<ElementId, AString> m_textOf;
+};
+
+}  // namespace
+
+bool findTrussesWithEngineeringType(const ADocument& doc, const AString& engType, IdSet* ids) {
+    if (engType.empty()) {
+        return false;
+    }
+    auto& index = doc.getState<TrussEngineeringTypeIndex>();
+    const IdSet& found = index.trussesWith(engType);
+    IdSet types;
+    for (const ElementId id : found) {
+        if (const auto* truss = doc.get<TrussElement>(id)) {
+            types.insert(truss->getTypeId());
+        }
+    }
+    if (types.size() < 2) {
+        return false;
+    }
+    if (ids) {
+        *ids = found;
+    }
+    return true;
+}
+
+TrussCheckEngineeringTypeStep::TrussCheckEngineeringTypeStep(ElementId trussId)
+    : RegenStep(Atom::parameter(trussId, ParamId::trussEngineeringType)) {}
+
+void TrussCheckEngineeringTypeStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
+    parents.emplace_back(AtomKind::definition, getElementId());
+    // A change of type can make the text shared by trusses of two types.
+    parents.emplace_back(AtomKind::trussType, getElementId());
+}
+
+Err TrussCheckEngineeringTypeStep::execute(ADocument& doc) {
+    const TrussElement* truss = trussOf(doc, *this);
+    if (!dbgAssert(truss != nullptr)) {
+        return Err::Ok;
+    }
+    if (truss->getEngType().empty()) {
+        setStepDidNothing();
+        return Err::Ok;
+    }
+    const AString engType = truss->getEngType();
+    TrussDuplicateEngineeringTypeWarning(engType).updateWarning(doc, findTrussesWithEngineeringType(doc, engType));
+    return Err::Ok;
+}
+
+const PersistentClass<TrussDuplicateEngineeringTypeWarning, PostedWarning> TrussDuplicateEngineeringTypeWarning::kClass{
+    "TrussDuplicateEngineeringTypeWarning",
+    Version{1},
+    {field("m_engType", &TrussDuplicateEngineeringTypeWarning::m_engType)}};
+
+int TrussDuplicateEngineeringTypeWarning::internalCompare(const PostedWarning& other) const {
+    return m_engType.compare(static_cast<const TrussDuplicateEngineeringTypeWarning&>(other).m_engType);
+}
+
+std::optional<FailureMessage> TrussDuplicateEngineeringTypeWarning::createBasicFailureMessage(ADocument& doc) const {
+    IdSet trusses;
+    findTrussesWithEngineeringType(doc, m_engType, &trusses);
+    return FailureMessage(TrussFailures::TrussDuplicateEngineeringType, trusses);
+}
+
+// The warning goes as soon as its text is no longer shared across types: changed, cleared, or its truss deleted.
+bool TrussDuplicateEngineeringTypeWarning::isStillValid(const ADocument& doc) const {
+    return findTrussesWithEngineeringType(doc, m_engType);
+}
+
+}  // namespace trabeon
