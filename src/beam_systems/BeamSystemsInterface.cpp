@@ -1,29 +1,38 @@
 // What the host asks about beam systems.
 
+#include "beam_systems/JoistSystem.h"
+#include "beam_systems/JoistSystemAttr.h"
+#include "database/ADocument.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 
 namespace trabeon {
 
-// Not yet available: beam systems
-
-void DLLAccess_TrabeonImpl::addDefaultJoistSystemType(ADocument&) {}
-
-bool DLLAccess_TrabeonImpl::isJoistSystem(const Element*) {
-    return false;
+void DLLAccess_TrabeonImpl::addDefaultJoistSystemType(ADocument& doc) {
+    JoistSystemAttr::addDefaultType(doc);
 }
 
-bool DLLAccess_TrabeonImpl::isJoistSystemBase(const Element*) {
-    return false;
+bool DLLAccess_TrabeonImpl::isJoistSystem(const Element* element) {
+    return dynamic_cast<const JoistSystem*>(element) != nullptr;
 }
 
-bool DLLAccess_TrabeonImpl::isJoistSystemHostedBeam(const FamilyInstance&, bool*) {
-    return false;
+bool DLLAccess_TrabeonImpl::isJoistSystemBase(const Element* element) {
+    return dynamic_cast<const JoistSystemBase*>(element) != nullptr;
 }
 
-bool DLLAccess_TrabeonImpl::isJoistSystemDrivenBeam(const FamilyInstance&) {
-    return false;
+bool DLLAccess_TrabeonImpl::isJoistSystemHostedBeam(const FamilyInstance& beam, bool* enforcesPhases) {
+    return JoistSystemBase::isJoistSystemHostedBeam(beam, enforcesPhases);
 }
 
-void DLLAccess_TrabeonImpl::setJoistSystemBeamDriven(Element&, ElementId, bool) {}
+bool DLLAccess_TrabeonImpl::isJoistSystemDrivenBeam(const FamilyInstance& beam) {
+    return JoistSystemBase::isJoistSystemDrivenBeam(beam);
+}
+
+void DLLAccess_TrabeonImpl::setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) {
+    auto* joistSystem = dynamic_cast<JoistSystemBase*>(&system);
+    if (HeldBeam* held = joistSystem ? joistSystem->getHeldBeamByBeamId(beamId) : nullptr) {
+        joistSystem->preTouchElement();
+        held->setBeamDriven(driven);
+    }
+}
 
 }  // namespace trabeon

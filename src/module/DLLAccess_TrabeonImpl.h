@@ -99,7 +99,7 @@ public:
     void addDefaultJoistSystemType(ADocument& doc) override;
     bool isJoistSystem(const Element* element) override;
     bool isJoistSystemBase(const Element* element) override;
-    bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* driven) override;
+    bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* enforcesPhases) override;
     bool isJoistSystemDrivenBeam(const FamilyInstance& beam) override;
     void setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) override;
 

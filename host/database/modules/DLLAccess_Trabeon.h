@@ -166,7 +166,7 @@ public:
     virtual void addDefaultJoistSystemType(ADocument& doc) = 0;
     virtual bool isJoistSystem(const Element* element) = 0;
     virtual bool isJoistSystemBase(const Element* element) = 0;
-    virtual bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* driven) = 0;
+    virtual bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* enforcesPhases) = 0;
     virtual bool isJoistSystemDrivenBeam(const FamilyInstance& beam) = 0;
     virtual void setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) = 0;
 

@@ -1,5 +1,8 @@
 #include "database/records/SymbolIdMgr.h"
 
+#include "database/ADocument.h"
+#include "foundation/Exceptions.h"
+
 namespace brelm {
 namespace {
 
@@ -10,8 +13,54 @@ const PersistentClass<ParamSetKey> kParamSetKeyClass{
 
 }  // namespace
 
-const PersistentClass<SymbolIdMgr, AppInfo> SymbolIdMgr::kClass{"SymbolIdMgr",
-                                                                {field("m_paramSets", &SymbolIdMgr::m_paramSets)}};
+const PersistentClass<SymbolIdMgr, AppInfo> SymbolIdMgr::kClass{
+    "SymbolIdMgr",
+    {field("m_paramSets", &SymbolIdMgr::m_paramSets), field("m_defaultTypes", &SymbolIdMgr::m_defaultTypes)}};
+
+namespace {
+
+Map<int, ElementTypeGroup>& typeGroups() {
+    static Map<int, ElementTypeGroup> groups;
+    return groups;
+}
+
+}  // namespace
+
+SymbolIdMgrTableInit::SymbolIdMgrTableInit(ElementTypeGroup group) {
+    const int number = group.number;
+    typeGroups()[number] = std::move(group);
+}
+
+const ElementTypeGroup* SymbolIdMgrTableInit::find(int number) {
+    const auto found = typeGroups().find(number);
+    return found == typeGroups().end() ? nullptr : &found->second;
+}
+
+ElementId SymbolIdMgr::getDefaultElementTypeId(const ADocument& doc, int group) {
+    const auto* defaults = doc.getAppInfo<SymbolIdMgr>();
+    const ElementTypeGroup* declared = SymbolIdMgrTableInit::find(group);
+    if (!defaults || !declared) {
+        return kInvalidId;
+    }
+    const auto found = defaults->m_defaultTypes.find(group);
+    if (found == defaults->m_defaultTypes.end() || !declared->acceptsDefault(doc, found->second)) {
+        return kInvalidId;
+    }
+    return found->second;
+}
+
+void SymbolIdMgr::setDefaultElementTypeId(ADocument& doc, int group, ElementId typeId) {
+    const ElementTypeGroup* declared = SymbolIdMgrTableInit::find(group);
+    if (!declared || !declared->acceptsDefault(doc, typeId)) {
+        throw ArgumentException("typeId", "The element cannot be the default type of this group.");
+    }
+    SymbolIdMgr* defaults = doc.getOrAddAppInfo<SymbolIdMgr>();
+    if (!defaults) {
+        throw InvalidOperationException("The document keeps no default types.");
+    }
+    defaults->preTouchAppInfo();
+    defaults->m_defaultTypes[group] = typeId;
+}
 
 const ParamSet* SymbolIdMgr::getParamSet(const ParamSetKey& key) const {
     const auto found = m_paramSets.find(key);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <compare>
+#include <functional>
 
 #include "database/AppInfo.h"
 #include "database/parameters/ParamSet.h"
@@ -22,6 +23,24 @@ struct ParamSetKey {
     auto operator<=>(const ParamSetKey&) const = default;
 };
 
+/// A group of element types of which a document has one default, such as the types of beam systems. A group is declared
+/// at load by a static `SymbolIdMgrTableInit` beside the class of its types.
+struct ElementTypeGroup {
+    int number = 0;
+    const char* internalName = "";
+    /// The resource of the name that the user sees.
+    const char* displayNameResource = "";
+    /// Whether an id will do as the group's default.
+    std::function<bool(const ADocument&, ElementId)> acceptsDefault;
+};
+
+class SymbolIdMgrTableInit {
+public:
+    explicit SymbolIdMgrTableInit(ElementTypeGroup group);
+    /// Null for a group that nobody declared.
+    static const ElementTypeGroup* find(int number);
+};
+
 class SymbolIdMgr : public AppInfo {
 public:
     static const PersistentClass<SymbolIdMgr, AppInfo> kClass;
@@ -34,8 +53,14 @@ public:
     ParamSet* getParamSetForWrite(const ParamSetKey& key);
     void setParamSet(const ParamSetKey& key, ParamSet params);
 
+    /// -1 when the group has none, or the stored one no longer does.
+    static ElementId getDefaultElementTypeId(const ADocument& doc, int group);
+    /// Throws ArgumentException for an id that the group does not accept.
+    static void setDefaultElementTypeId(ADocument& doc, int group, ElementId typeId);
+
 private:
     Map<ParamSetKey, ParamSet> m_paramSets;
+    Map<int, ElementId> m_defaultTypes;
 };
 
 }  // namespace brelm

@@ -354,12 +354,12 @@ bool FamilyInstance::isPointColumn() const {
     return m_structType == StructType::Column && !m_curveDriver && !isInPlace();
 }
 
-bool FamilyInstance::isJoistSystemBeam(bool* driven) const {
-    if (driven) {
-        *driven = false;
+bool FamilyInstance::isJoistSystemBeam(bool* enforcesPhases) const {
+    if (enforcesPhases) {
+        *enforcesPhases = false;
     }
     return m_hostId.isValid() && DLLAccess_Trabeon::isLoaded() &&
-           DLLAccess_Trabeon::getInstance().isJoistSystemHostedBeam(*this, driven);
+           DLLAccess_Trabeon::getInstance().isJoistSystemHostedBeam(*this, enforcesPhases);
 }
 
 void FamilyInstance::notifyElementOnLock(bool locked) {

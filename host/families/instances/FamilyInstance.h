@@ -76,7 +76,8 @@ public:
     /// Gives a column a curve driver or takes it away as needed. One that turns vertical keeps its base.
     void setColumnType(SlantedOrVericalColumnType type);
     /// `driven` learns whether the beam system holds it in place.
-    bool isJoistSystemBeam(bool* driven = nullptr) const;
+    /// `enforcesPhases` receives whether the system gives the beam its phases.
+    bool isJoistSystemBeam(bool* enforcesPhases = nullptr) const;
     bool hasBeamJustificationParams() const { return isCurveDrivenFramer(); }
 
     // Its parts. Each is null where the instance has none; the getters for writing pre-touch.

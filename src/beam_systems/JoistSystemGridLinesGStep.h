@@ -1,0 +1,44 @@
+// The geometry step of a beam system. Each run lays out the grid lines from the sketch and the layout rule, fits them
+// to the widths of the beams that stand under clear spacing, trims them to the boundary, lifts them onto sloped
+// supports and keeps one held beam per piece. It makes and deletes no beam: the system's callbacks do that afterwards.
+#pragma once
+
+#include "database/regeneration/GeomStep.h"
+#include "geometry/curves/GCurve.h"
+#include "shared/Trabeon.h"
+
+namespace trabeon {
+
+class JoistSystem;
+
+class JoistSystemGridLinesGStep : public GeomStep {
+public:
+    static const PersistentClass<JoistSystemGridLinesGStep, GeomStep> kClass;
+
+    /// The most lines that a system of the current version lays.
+    static constexpr int kMaxLines = 500;
+
+    JoistSystemGridLinesGStep() = default;
+
+    GStepType getGStepType() const override { return GStepType::curves; }
+    void getParents(Arr<Atom>& parents) const override;
+    Err regen(Element& element) override;
+    void getNonBRepGeomPtrs(Arr<const GNode*>& nodes) const override;
+
+    /// The boundary, then the pieces of the grid lines, all raised by the system's elevation.
+    const OwnerArr<GCurve>& getGridLines() const { return m_pGridLines; }
+    OwnerArr<GCurve>& getGridLinesForWrite() { return m_pGridLines; }
+    /// The number of lines of the last layout.
+    int getNumLines() const { return m_numLines; }
+    /// The direction of the last stored line across the normal; zero without lines.
+    XYZ getGridLinesDirection(const XYZ& normal) const;
+    void clearGridLines();
+
+private:
+    friend class PersistentClass<JoistSystemGridLinesGStep, GeomStep>;
+
+    int m_numLines = 0;
+    OwnerArr<GCurve> m_pGridLines;
+};
+
+}  // namespace trabeon

@@ -1,0 +1,122 @@
+// The geometry of a line system: parallel lines laid across the extent of a set of boundary loops by a layout rule,
+// then cut into the pieces that lie inside them. Beam systems stand their beams on these pieces; trusses use the
+// extent of curves. None of it keeps state between calls.
+#pragma once
+
+#include <optional>
+
+#include "foundation/Err.h"
+#include "geometry/Interval.h"
+#include "geometry/curves/GCurve.h"
+#include "geometry/loops/CurveLoop.h"
+#include "shared/Trabeon.h"
+
+namespace brelm {
+class GLine;
+class GeomRef;
+class Sketch;
+}  // namespace brelm
+
+namespace trabeon {
+
+namespace LineSystem {
+enum RuleType : std::int32_t { FixedDistance = 1, FixedNumber = 2, MaximumSpacing = 3, ClearSpacing = 4 };
+enum JustifyType : std::int32_t { Center = 1, End = 2, Begin = 3, DirectionCurve = 4 };
+}  // namespace LineSystem
+
+/// How lines are laid across an extent.
+struct LineSystemLayoutRule {
+    LineSystemLayoutRule() = default;
+    LineSystemLayoutRule(LineSystem::RuleType rule, LineSystem::JustifyType justify, double spacing, int numberOfLines)
+        : m_spacing(spacing), m_ruleType(rule), m_justifyType(justify), m_numberOfLines(numberOfLines) {}
+
+    bool getIncludeEnds() const { return m_includeEnds; }
+    void setIncludeEnds(bool includeEnds) { m_includeEnds = includeEnds; }
+
+    /// Rule 1 the spacing, 3 the maximum spacing, 4 the clear gap between beam faces.
+    double m_spacing = 0.0;
+    std::int32_t m_ruleType = 0;
+    std::int32_t m_justifyType = 0;
+    std::int32_t m_numberOfLines = 0;
+    /// Lines also stand at both ends of the extent.
+    bool m_includeEnds = false;
+};
+
+/// Widens the interval by the extreme values of (p - origin)·direction over the points p of the curve.
+void findCurveExtrema(const GCurve& curve, const XYZ& origin, const XYZ& direction, Interval& interval,
+                      const TessellationTols* tols = nullptr);
+
+struct LineSystemSpacing {
+    double spacing = 0.0;
+    double minExtent = 0.0;
+    double maxExtent = 0.0;
+};
+/// The extent of the loops along the spacing direction and the distance between adjacent lines.
+Err computeLineSystemSpacing(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XYZ& spacingDir,
+                             const TessellationTols* tols, const LineSystemLayoutRule& rule, double beamWidth,
+                             bool legacyCeiling, LineSystemSpacing& out);
+
+/// What older systems lay differently.
+struct LegacyLayout {
+    bool endJustification = false;
+    bool ceiling = false;
+    bool reversedLines = false;
+};
+
+/// What `makeLineSystem` tells beyond its lines.
+struct LineSystemLayout {
+    double span = 0.0;
+    double spacing = 0.0;
+    /// Clear spacing only: where the reference line stands, as a fraction of the span.
+    std::optional<double> shift;
+    int refIndex = 0;
+    bool maxEdgeTight = false;
+    bool minEdgeTight = false;
+};
+
+/// Lays unbounded lines across the loops. Error 1, with no lines, for a rule or justification it does not know.
+Err makeLineSystem(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XYZ& lineDir, const XYZ& spacingDir,
+                   const LineSystemLayoutRule& rule, double beamWidth, OwnerArr<GCurve>& lines,
+                   LineSystemLayout* layout = nullptr, const TessellationTols* tols = nullptr,
+                   LegacyLayout legacy = {});
+
+/// The boundary curves on which one end of a piece lies: their ids and the end's normalised parameter on each.
+struct LineEndHits {
+    Arr<double> params;
+    Arr<int> curveIds;
+};
+struct LineEndIdentity {
+    std::array<LineEndHits, 2> ends;
+};
+
+/// Appends the pieces of the line that lie inside the loops (or, with `inside` false, outside them).
+void trimLineToLoops(const GLine& line, const LineEndIdentity* lineEnds, const OwnerArr<CurveLoop>& loops, bool inside,
+                     const XYZ& normal, OwnerArr<GCurve>& pieces, int* idCounter = nullptr,
+                     Arr<LineEndIdentity>* pieceEnds = nullptr);
+/// Replaces each line by its pieces, and each line's end identity by those of its pieces.
+Err trimLinesToLoops(const OwnerArr<CurveLoop>& loops, bool inside, const XYZ& normal, int* idCounter,
+                     OwnerArr<GCurve>& lines, Arr<LineEndIdentity>* identities = nullptr);
+
+namespace LineSystem {
+
+/// The direction curve of a beam system; null for none.
+const GCurve* getDirectionCurve(const Element& element);
+ElementId getEffectiveDirectionId(const Element& element);
+void setDirectionId(ADocument& doc, Element& element, ElementId directionId);
+/// The layout's base point on the direction curve, the direction of the lines and the direction in which they are
+/// spaced, turned to the other side for `flip` -1.
+Err getSpanAndShift(const Element& element, int flip, XYZ& origin, XYZ& lineDir, XYZ& spacingDir);
+bool isALineSystem(const Element* element);
+bool isDirectionCurve(const Element* element);
+/// Draws a direction line through the middle of the sketch's extent; -1 when the direction does not lie in its plane
+/// or the sketch has no extent.
+ElementId addDirectionCurve(ADocument& doc, Sketch& sketch, const XYZ& direction);
+ElementId addDirectionCurve(ADocument& doc, Sketch& sketch, const Arr<const GCurve*>& curves, const XYZ& direction);
+
+/// The closed boundary loops of a beam system's sketch, outer counter-clockwise and holes clockwise. Without
+/// `validate`, a sketch whose direction curve is also one of its sides is repaired on the way.
+Err getCurveLoops(const Element& element, Arr<GeomRef>* offending, OwnerArr<CurveLoop>& loops, bool validate);
+
+}  // namespace LineSystem
+
+}  // namespace trabeon

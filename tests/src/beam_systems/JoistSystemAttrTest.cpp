@@ -1,0 +1,38 @@
+// The beam-system type that every project starts with.
+#include "beam_systems/JoistSystemAttr.h"
+
+#include "app/Datums.h"
+#include "database/ADocument.h"
+#include "database/Transaction.h"
+#include "database/ids/CategoryId.h"
+#include "database/records/SymbolIdMgr.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+namespace {
+
+class JoistSystemAttrTest : public ModelTest {};
+
+TEST_F(JoistSystemAttrTest, aNewProjectHasOneDefaultBeamSystemType) {
+    const ElementId typeId = JoistSystemAttr::getDefaultTypeId(doc());
+    const auto* type = doc().get<JoistSystemAttr>(typeId);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->getName(), "Beam System 1");
+    EXPECT_EQ(type->getFamilyName(), "Beam System");
+    EXPECT_EQ(type->getCategoryId(), CategoryId::beamSystems);
+    EXPECT_EQ(doc().getAll<JoistSystemAttr>().size(), 1u);
+}
+
+TEST_F(JoistSystemAttrTest, onlyABeamSystemTypeIsAcceptedAsTheDefault) {
+    const ElementId typeId = JoistSystemAttr::getDefaultTypeId(doc());
+    const ElementId levelId = addLevel(project, "Level 2", 10);
+    for (const ElementId refused : {kInvalidId, levelId}) {
+        EXPECT_TRUE(refuses<ArgumentException>([&] {
+            project.edit("Set the default", [&] { SymbolIdMgr::setDefaultElementTypeId(doc(), 54, refused); });
+        }));
+    }
+    EXPECT_EQ(JoistSystemAttr::getDefaultTypeId(doc()), typeId);
+}
+
+}  // namespace
+}  // namespace trabeon
