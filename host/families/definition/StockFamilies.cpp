@@ -67,6 +67,68 @@ FamilyDefinition iShapedFamily(MemberKind kind) {
     return family;
 }
 
+FamilyDefinition trussFamily(AString name, Arr<TrussFamilyLine> lines, double height) {
+    FamilyDefinition family{std::move(name), CategoryId::trussTypes};
+    const Formula length = Formula::parameter("Truss Length");
+    const Formula rise = Formula::parameter("Truss Height");
+    family.parameters = {{"Truss Length", 20.0, true, ParamId::trussLength},
+                         {"Truss Height", height, true, ParamId::trussHeight},
+                         {"Transformation", 0, false, ParamId::trussFamilyTransformation}};
+    struct MemberParams {
+        const char* member;
+        ElementId framingType;
+        ElementId startRelease;
+        ElementId endRelease;
+        ElementId angle;
+        ElementId analyticalProjection;
+    };
+    const MemberParams members[] = {
+        {"Top Chord", ParamId::trussTopChordFramingType, ParamId::trussTopChordStartRelease,
+         ParamId::trussTopChordEndRelease, ParamId::trussTopChordAngle, ParamId::trussTopChordAnalyticalProjection},
+        {"Bottom Chord", ParamId::trussBottomChordFramingType, ParamId::trussBottomChordStartRelease,
+         ParamId::trussBottomChordEndRelease, ParamId::trussBottomChordAngle,
+         ParamId::trussBottomChordAnalyticalProjection},
+        {"Vertical Web", ParamId::trussVerticalWebFramingType, ParamId::trussVerticalWebStartRelease,
+         ParamId::trussVerticalWebEndRelease, ParamId::trussVerticalWebAngle, kInvalidId},
+        {"Diagonal Web", ParamId::trussWebFramingType, ParamId::trussWebStartRelease, ParamId::trussWebEndRelease,
+         ParamId::trussWebAngle, kInvalidId},
+    };
+    for (const MemberParams& member : members) {
+        const AString prefix = member.member;
+        family.parameters.push_back({prefix + " Framing Type", kInvalidId, false, member.framingType});
+        family.parameters.push_back({prefix + " Start Release", 0, false, member.startRelease});
+        family.parameters.push_back({prefix + " End Release", 0, false, member.endRelease});
+        family.parameters.push_back({prefix + " Angle", 0.0, false, member.angle});
+        if (member.analyticalProjection.isValid()) {
+            family.parameters.push_back(
+                {prefix + " Analytical Projection", kInvalidId, false, member.analyticalProjection});
+        }
+    }
+    family.geometry.refFaces = {{RefFace::Left, length * -0.5}, {RefFace::CenterX, 0},
+                                {RefFace::Right, length * 0.5}, {RefFace::Front, 0},
+                                {RefFace::Back, rise}};
+    for (TrussFamilyLine& line : lines) {
+        family.geometry.curves.push_back(
+            {.start = std::move(line.start), .end = std::move(line.end), .categoryId = line.categoryId});
+    }
+    return family;
+}
+
+FamilyDefinition postTrussFamily() {
+    const Formula half = Formula::parameter("Truss Length") * 0.5;
+    const Formula rise = Formula::parameter("Truss Height");
+    const FormulaPoint leftFoot{-1 * half, 0};
+    const FormulaPoint rightFoot{half, 0};
+    const FormulaPoint top{0, rise};
+    return trussFamily("Post Truss", {
+                                         {CategoryId::trussBottomChordCurves, leftFoot, rightFoot},
+                                         {CategoryId::trussTopChordCurves, {-1 * half, rise}, {half, rise}},
+                                         {CategoryId::trussVerticalWebCurves, {0, 0}, top},
+                                         {CategoryId::trussWebCurves, leftFoot, top},
+                                         {CategoryId::trussWebCurves, top, rightFoot},
+                                     });
+}
+
 FamilyDefinition rectangularFootingFamily() {
     FamilyDefinition family{"Rectangular Footing", CategoryId::structuralFoundations};
     family.traits.materialType = StructuralMaterialType::Concrete;

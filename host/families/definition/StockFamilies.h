@@ -20,6 +20,23 @@ FamilyDefinition rectangularFamily(MemberKind kind, StructuralMaterialType mater
 /// Of steel, with parameters "b", "h", "tf" (flange), "tw" (web) and "r", the fillet that shows at fine detail.
 FamilyDefinition iShapedFamily(MemberKind kind);
 
+/// One line of a truss family, in its own coordinates: x along the truss from its middle, y up from the bottom chord.
+struct TrussFamilyLine {
+    /// One of the truss curve categories, which give the kind of member.
+    ElementId categoryId;
+    FormulaPoint start;
+    FormulaPoint end;
+};
+
+/// A truss type's layout: the lines of its chords and webs between reference planes at x = -L/2, 0 and L/2 and at y = 0
+/// and H, where the instance parameters "Truss Length" (L) and "Truss Height" (H) are those of the truss that shows it.
+/// The type parameters give each kind of member its framing type, end releases and angle, and "Transformation" says
+/// whether heights stand vertical (0) or at right angles to the chords (1).
+FamilyDefinition trussFamily(AString name, Arr<TrussFamilyLine> lines, double height = 6);
+
+/// Chords, a post at the middle and a diagonal from each end to the post's top.
+FamilyDefinition postTrussFamily();
+
 /// A concrete pad with its top at the insertion point; parameters "Width" (x), "Length" (y) and "Thickness".
 FamilyDefinition rectangularFootingFamily();
 
