@@ -186,9 +186,6 @@ private:
     std::optional<double> getSymbolicSetbackForExtend(int end) const;
     Owner<GCurve> getUpperOrLowerCurveInternal(const DBView& view, bool upper, const std::optional<XYZ>& near, bool cut,
                                                bool* reversed) const;
-    /// The distance from the end to where it meets the graphics of the element, if it does.
-    std::optional<double> measureToNeighbour(const DBView& view, const GCurve& curve, int end, const Element& other,
-                                             double cutback) const;
 
     /// Reading it stores the default, see `readCopingDistance`.
     mutable double m_copingDistance = kUnsetCopingDistance;

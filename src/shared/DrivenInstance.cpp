@@ -13,6 +13,7 @@
 #include "foundation/Diagnostics.h"
 #include "module/TrabeonFailures.h"
 #include "trusses/TrussElement.h"
+#include "trusses/layout/TrussLayoutProvider.h"
 
 namespace trabeon {
 
@@ -173,29 +174,53 @@ Owner<TrussSymbolHandlerFamInstUserData> TrussSymbolHandlerFamInstUserData::crea
 }
 
 void TrussSymbolHandlerFamInstUserData::addDeletionParents(DeletionParents& parents) const {
-    // Not yet available: trusses, whose profile sketch the instance is to hear of
+    // Not yet available: profile sketches, with which the instance of a truss that has one is to go
     SymbolHandlerFamInstUserData::addDeletionParents(parents);
 }
 
-void TrussSymbolHandlerFamInstUserData::getDependencyParents(IdSet& /*parents*/) const {
-    // Not yet available: trusses, whose element system drives the instance
+void TrussSymbolHandlerFamInstUserData::getDependencyParents(IdSet& parents) const {
+    const ElementId ownerId = getInstance().getOwnerElemId();
+    if (dynamic_cast<const ElementSystemBase*>(getDocument().getElement(ownerId))) {
+        parents.insert(ownerId);
+    }
 }
 
 void TrussSymbolHandlerFamInstUserData::getFamInstParamRegenStepParents(const FamilyInstance& instance,
                                                                         ElementId paramId, Arr<Atom>& parents) const {
-    // Not yet available: trusses, whose height and layout the parameters wait for
+    if (const auto* system = dynamic_cast<const ElementSystemBase*>(
+            instance.getDocument().getElement(instance.getOwnerElemId()))) {
+        if (paramId == ParamId::trussHeight) {
+            parents.push_back(Atom::parameter(system->getId(), ParamId::trussHeight));
+        }
+        system->getLayoutParentAtoms(parents);
+    }
     SymbolHandlerFamInstUserData::getFamInstParamRegenStepParents(instance, paramId, parents);
 }
 
-Err TrussSymbolHandlerFamInstUserData::getNewParamValue(const Element& /*owner*/, ElementId /*paramId*/,
-                                                        ParameterValue& /*value*/) const {
-    // Not yet available: trusses and their layout provider; an owner that is no truss gets this answer
-    return Err::Failed;
+Err TrussSymbolHandlerFamInstUserData::getNewParamValue(const Element& owner, ElementId paramId,
+                                                        ParameterValue& value) const {
+    const auto* truss = dynamic_cast<const TrussElement*>(&owner);
+    const auto* provider = truss ? dynamic_cast<const TrussLayoutProvider*>(truss->getLayoutProvider()) : nullptr;
+    if (!provider) {
+        return Err::Failed;
+    }
+    if (paramId == ParamId::trussLength) {
+        double length = 0;
+        const Err err = provider->getProfLength(truss, &length);
+        if (succeeded(err)) {
+            value = length;
+        }
+        return err;
+    }
+    if (paramId == ParamId::trussHeight) {
+        value = truss->getParameterValue(ParamId::trussHeight);
+        return value.hasValue() ? Err::Ok : value.getErr();
+    }
+    return Err::Ok;
 }
 
-ElementId TrussSymbolHandlerFamInstUserData::getTargetSymbolId(const Element& /*owner*/) const {
-    // Not yet available: trusses, whose type the instance is to take
-    return kInvalidId;
+ElementId TrussSymbolHandlerFamInstUserData::getTargetSymbolId(const Element& owner) const {
+    return dynamic_cast<const TrussElement*>(&owner) ? owner.getTypeId() : kInvalidId;
 }
 
 // The steps

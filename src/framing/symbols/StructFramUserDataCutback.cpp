@@ -185,8 +185,8 @@ std::optional<double> StructFramUserData::getSymbolicSetbackForExtend(int end) c
     return 0.0;
 }
 
-std::optional<double> StructFramUserData::measureToNeighbour(const DBView& view, const GCurve& curve, int end,
-                                                             const Element& other, double cutback) const {
+std::optional<double> measureToSupport(const DBView& view, const GCurve& curve, int end, const Element& other,
+                                       double cutback) {
     const std::optional<Sighting> sighting = chooseSighting(view, curve, end, other, cutback);
     if (!sighting) {
         return std::nullopt;
@@ -243,31 +243,22 @@ std::optional<double> StructFramUserData::measureToNeighbour(const DBView& view,
     return distance;
 }
 
-void StructFramUserData::applySymbolicCutback(const DBView& view, GCurve& curve) const {
-    const FamilyInstance& instance = getInstance();
-    const StructCurveDriverBase* driver = instance.getStructCurveDriverBase();
-    if (!driver) {
-        return;
-    }
-    const double cutback = getCutbackInModel(instance, view);
-    const bool isBeam = instance.getStructType() == StructType::Beam;
+void cutBackStickEnds(const DBView& view, GCurve& curve, double cutback, ElementId self,
+                      const std::function<Arr<ElementId>(int end)>& supportsAt) {
+    const ADocument& doc = view.getDocument();
     std::array<double, 2> amounts{};
     for (const int end : {0, 1}) {
-        if (isBeam && getSymbolicSetbackForExtend(end)) {
-            continue;
-        }
-        const Arr<ElementId> joined = driver->getReferencedElements(end);
+        const Arr<ElementId> joined = supportsAt(end);
         if (joined.empty()) {
             continue;
         }
         double best = -kNoHit;
         for (const ElementId id : joined) {
-            const Element* other = getDocument().getElement(id);
-            if (!other || id == instance.getId() || !other->getGRep() ||
-                other->getGRep()->hasFlag(NodeFlag::SeeThrough)) {
+            const Element* other = doc.getElement(id);
+            if (!other || id == self || !other->getGRep() || other->getGRep()->hasFlag(NodeFlag::SeeThrough)) {
                 continue;
             }
-            if (const std::optional<double> distance = measureToNeighbour(view, curve, end, *other, cutback)) {
+            if (const std::optional<double> distance = measureToSupport(view, curve, end, *other, cutback)) {
                 best = std::max(best, *distance);
             }
         }
@@ -290,6 +281,21 @@ void StructFramUserData::applySymbolicCutback(const DBView& view, GCurve& curve)
         }
     }
     curve.boundCurve(curve.getEndParam(0) + amounts[0], curve.getEndParam(1) - amounts[1]);
+}
+
+void StructFramUserData::applySymbolicCutback(const DBView& view, GCurve& curve) const {
+    const FamilyInstance& instance = getInstance();
+    const StructCurveDriverBase* driver = instance.getStructCurveDriverBase();
+    if (!driver) {
+        return;
+    }
+    const bool isBeam = instance.getStructType() == StructType::Beam;
+    cutBackStickEnds(view, curve, getCutbackInModel(instance, view), instance.getId(), [&](int end) {
+        if (isBeam && getSymbolicSetbackForExtend(end)) {
+            return Arr<ElementId>{};
+        }
+        return driver->getReferencedElements(end);
+    });
 }
 
 }  // namespace trabeon

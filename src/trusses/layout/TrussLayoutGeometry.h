@@ -12,14 +12,12 @@
 #include "foundation/Err.h"
 #include "geometry/loops/CurveLoop.h"
 #include "shared/Trabeon.h"
+#include "trusses/TrussElement.h"
 
 namespace trabeon {
 
 /// How a truss family maps onto its chords.
 enum class enTrfType { Vertical = 0, Orthogonal = 1 };
-
-/// Which chord drives the truss: 1 the top chord; every other value, 0 by default, the bottom chord.
-enum class UseTopBottomChordEnum { Bottom = 0, Top = 1 };
 
 /// Lengths of the truss layout closer than this are equal.
 inline constexpr double kTrussTolerance = 0.0005233832795;
