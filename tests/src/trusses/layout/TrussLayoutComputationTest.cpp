@@ -8,7 +8,7 @@ namespace trabeon {
 
 namespace {
 
-constexpr double kClose = 1e-9;
+constexpr double kLaidOut = 1e-9;
 
 struct FamilyLine {
     int tag;
@@ -52,7 +52,7 @@ TrussFamilyCurves postTruss(double length, double height = 6) {
     return familyOf({f.bottom()}, {f.top()}, {f.post()}, {f.left(), f.right()}, length, height);
 }
 
-Owner<CurveLoop> chord(const Arr<XYZ>& corners) {
+Owner<CurveLoop> loopThrough(const Arr<XYZ>& corners) {
     auto loop = std::make_unique<CurveLoop>();
     for (std::size_t i = 1; i < corners.size(); ++i) {
         loop->append(std::make_unique<GLine>(corners[i - 1], corners[i]));
@@ -87,8 +87,8 @@ struct Member {
 };
 
 bool sameMember(const ElemSystemCurve& entry, const Member& member) {
-    return entry.getElemType() == member.kind && vecAlmostEqual(entry.getCurve()->getEnd(0), member.start, kClose) &&
-           vecAlmostEqual(entry.getCurve()->getEnd(1), member.end, kClose);
+    return entry.getElemType() == member.kind && vecAlmostEqual(entry.getCurve()->getEnd(0), member.start, kLaidOut) &&
+           vecAlmostEqual(entry.getCurve()->getEnd(1), member.end, kLaidOut);
 }
 
 /// Whether the layout has exactly these members, in any order.
@@ -116,8 +116,8 @@ testing::AssertionResult hasMembers(const Arr<Arr<ElemSystemCurve>>& rows, const
 int tagOf(const Arr<Arr<ElemSystemCurve>>& rows, const XYZ& start, const XYZ& end) {
     for (const Arr<ElemSystemCurve>& row : rows) {
         for (const ElemSystemCurve& entry : row) {
-            if (vecAlmostEqual(entry.getCurve()->getEnd(0), start, kClose) &&
-                vecAlmostEqual(entry.getCurve()->getEnd(1), end, kClose)) {
+            if (vecAlmostEqual(entry.getCurve()->getEnd(0), start, kLaidOut) &&
+                vecAlmostEqual(entry.getCurve()->getEnd(1), end, kLaidOut)) {
                 return entry.getCurveTag();
             }
         }
@@ -204,8 +204,8 @@ TEST_F(TrussLayoutComputation, AHorizontalOffsetMovesTheOtherChordAndWhatStandsO
 TEST_F(TrussLayoutComputation, AProfileIsLaidOutBayByBay) {
     const GLine base({0, 0, 0}, {20, 0, 0});
     // One peak: the family is sized to twice the longer piece, 14.
-    ASSERT_EQ(layOutOnProfile(base, postTruss(28), chord({{0, 0, 0}, {20, 0, 0}}),
-                              chord({{0, 0, 2}, {6, 0, 8}, {20, 0, 2}})),
+    ASSERT_EQ(layOutOnProfile(base, postTruss(28), loopThrough({{0, 0, 0}, {20, 0, 0}}),
+                              loopThrough({{0, 0, 2}, {6, 0, 8}, {20, 0, 2}})),
               Err::Ok);
     EXPECT_TRUE(hasMembers(rows, {{kBottom, {0, 0, 0}, {20, 0, 0}},
                                   {kTop, {0, 0, 2}, {6, 0, 8}},
@@ -216,8 +216,8 @@ TEST_F(TrussLayoutComputation, AProfileIsLaidOutBayByBay) {
     EXPECT_EQ(findings.topChordNotSimple, false);
 
     // Two peaks, two bays whose members differ by their bay.
-    ASSERT_EQ(layOutOnProfile(base, postTruss(10), chord({{0, 0, 0}, {20, 0, 0}}),
-                              chord({{0, 0, 2}, {5, 0, 6}, {10, 0, 2}, {15, 0, 6}, {20, 0, 2}})),
+    ASSERT_EQ(layOutOnProfile(base, postTruss(10), loopThrough({{0, 0, 0}, {20, 0, 0}}),
+                              loopThrough({{0, 0, 2}, {5, 0, 6}, {10, 0, 2}, {15, 0, 6}, {20, 0, 2}})),
               Err::Ok);
     std::size_t count = 0;
     for (const Arr<ElemSystemCurve>& row : rows) {
@@ -235,7 +235,7 @@ TEST_F(TrussLayoutComputation, AWebThatStopsOnAnotherFollowsItWhereverItComesInT
     const FamilyLine onPost{201, {-6, 0, 0}, {0, 3, 0}};
     const GLine base({0, 0, 0}, {20, 0, 0});
     ASSERT_EQ(layOutOnProfile(base, familyOf({f.bottom()}, {f.top()}, {f.post()}, {onSecond, onPost}, 20, 6),
-                              chord({{0, 0, 0}, {20, 0, 0}}), chord({{0, 0, 6}, {20, 0, 6}})),
+                              loopThrough({{0, 0, 0}, {20, 0, 0}}), loopThrough({{0, 0, 6}, {20, 0, 6}})),
               Err::Ok);
     EXPECT_TRUE(hasMembers(rows, {{kBottom, {0, 0, 0}, {20, 0, 0}},
                                   {kTop, {0, 0, 6}, {20, 0, 6}},
@@ -246,7 +246,7 @@ TEST_F(TrussLayoutComputation, AWebThatStopsOnAnotherFollowsItWhereverItComesInT
 
     const FamilyLine loose{202, {-6, 0, 0}, {-2, 2, 0}};
     ASSERT_EQ(layOutOnProfile(base, familyOf({f.bottom()}, {f.top()}, {f.post()}, {loose}, 20, 6),
-                              chord({{0, 0, 0}, {20, 0, 0}}), chord({{0, 0, 6}, {20, 0, 6}})),
+                              loopThrough({{0, 0, 0}, {20, 0, 0}}), loopThrough({{0, 0, 6}, {20, 0, 6}})),
               Err::Ok);
     EXPECT_EQ(findings.nonJoinedWebs, true);
 }

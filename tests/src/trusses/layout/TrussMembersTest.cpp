@@ -1,0 +1,108 @@
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "essentials/datums/Level.h"
+#include "families/definition/StockFamilies.h"
+#include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GLine.h"
+#include "support/ModelTest.h"
+#include "trusses/TrussElement.h"
+#include "trusses/layout/TrussLayoutProvider.h"
+
+namespace trabeon {
+namespace {
+
+constexpr double kPlaced = 1e-7;
+
+struct Placed {
+    StructuralInstanceUsage usage;
+    XYZ start;
+    XYZ end;
+};
+
+/// The family of the chords, a post and two diagonals, on a level at 0, and a truss of it from (0, 0, 0) to (20, 0, 0).
+class TrussMembers : public ModelTest {
+protected:
+    TrussMembers() { truss = placeTruss({0, 0, 0}, {20, 0, 0}); }
+
+    ElementId placeTruss(const XYZ& start, const XYZ& end) {
+        return project.edit("Place truss", [&] {
+            const GLine line(start, end);
+            const ElementId plane = doc().require<Level>(ground).getSketchPlaneId();
+            return TrussElement::create(&doc(), trussType, plane, &line)->getId();
+        });
+    }
+
+    const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
+
+    /// The members that the truss holds, by their records.
+    Arr<const FamilyInstance*> members() const {
+        Arr<const FamilyInstance*> found;
+        for (const HeldElement& record : theTruss().getHeldElems()) {
+            if (const auto* member = project.document().get<FamilyInstance>(record.getElemId())) {
+                found.push_back(member);
+            }
+        }
+        return found;
+    }
+
+    const FamilyInstance* memberAt(const XYZ& start, const XYZ& end) const {
+        for (const FamilyInstance* member : members()) {
+            const auto [a, b] = member->getEnds();
+            if (vecAlmostEqual(a, start, kPlaced) && vecAlmostEqual(b, end, kPlaced)) {
+                return member;
+            }
+        }
+        return nullptr;
+    }
+
+    testing::AssertionResult hasMembers(const Arr<Placed>& expected) const {
+        const Arr<const FamilyInstance*> all = members();
+        if (all.size() != expected.size()) {
+            return testing::AssertionFailure() << all.size() << " members";
+        }
+        for (const Placed& placed : expected) {
+            const FamilyInstance* member = memberAt(placed.start, placed.end);
+            if (!member) {
+                return testing::AssertionFailure() << "no member from " << placed.start << " to " << placed.end;
+            }
+            if (member->getStructUsage() != placed.usage || !member->isLocked() ||
+                member->getHostId() != truss) {
+                return testing::AssertionFailure() << "the member from " << placed.start << " is not the truss's";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    ElementId ground = addLevel(project, "Ground", 0);
+    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
+    ElementId trussType = addType(project, postTrussFamily(), "Standard",
+                                  {{"Top Chord Framing Type", chordType},
+                                   {"Bottom Chord Framing Type", chordType},
+                                   {"Vertical Web Framing Type", webType},
+                                   {"Diagonal Web Framing Type", webType}});
+    ElementId truss;
+};
+
+constexpr auto kChord = StructuralInstanceUsage::TrussChord;
+constexpr auto kWeb = StructuralInstanceUsage::TrussWeb;
+
+TEST_F(TrussMembers, ATrussLaysOutItsFamilyAsLockedBeamsAndBraces) {
+    EXPECT_TRUE(hasMembers({{kChord, {0, 0, 0}, {20, 0, 0}},
+                            {kChord, {0, 0, 6}, {20, 0, 6}},
+                            {kWeb, {10, 0, 0}, {10, 0, 6}},
+                            {kWeb, {0, 0, 0}, {10, 0, 6}},
+                            {kWeb, {10, 0, 6}, {20, 0, 0}}}));
+    const FamilyInstance* top = memberAt({0, 0, 6}, {20, 0, 6});
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->getTypeId(), chordType);
+    EXPECT_EQ(top->getStructType(), StructType::Beam);
+    EXPECT_EQ(memberAt({10, 0, 0}, {10, 0, 6})->getStructType(), StructType::Brace);
+}
+
+}  // namespace
+}  // namespace trabeon
