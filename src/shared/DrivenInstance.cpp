@@ -187,8 +187,8 @@ void TrussSymbolHandlerFamInstUserData::getDependencyParents(IdSet& parents) con
 
 void TrussSymbolHandlerFamInstUserData::getFamInstParamRegenStepParents(const FamilyInstance& instance,
                                                                         ElementId paramId, Arr<Atom>& parents) const {
-    if (const auto* system = dynamic_cast<const ElementSystemBase*>(
-            instance.getDocument().getElement(instance.getOwnerElemId()))) {
+    if (const auto* system =
+            dynamic_cast<const ElementSystemBase*>(instance.getDocument().getElement(instance.getOwnerElemId()))) {
         if (paramId == ParamId::trussHeight) {
             parents.push_back(Atom::parameter(system->getId(), ParamId::trussHeight));
         }

@@ -104,8 +104,10 @@ FamilyDefinition trussFamily(AString name, Arr<TrussFamilyLine> lines, double he
                 {prefix + " Analytical Projection", kInvalidId, false, member.analyticalProjection});
         }
     }
-    family.geometry.refFaces = {{RefFace::Left, length * -0.5}, {RefFace::CenterX, 0},
-                                {RefFace::Right, length * 0.5}, {RefFace::Front, 0},
+    family.geometry.refFaces = {{RefFace::Left, length * -0.5},
+                                {RefFace::CenterX, 0},
+                                {RefFace::Right, length * 0.5},
+                                {RefFace::Front, 0},
                                 {RefFace::Back, rise}};
     for (TrussFamilyLine& line : lines) {
         family.geometry.curves.push_back(

@@ -219,8 +219,8 @@ Err TrussUserDefinedMembersGStep::regen(Element& element) {
         if (!same) {
             truss->getHeldElemFW(i)->setRefPoints(ends);
         }
-        updateForCurve(*laidOut, CurveHist{kTrussMemberCurveKind, -1, GNode::uniqueTagFromElementId(member->getId()),
-                                           -1, -1});
+        updateForCurve(*laidOut,
+                       CurveHist{kTrussMemberCurveKind, -1, GNode::uniqueTagFromElementId(member->getId()), -1, -1});
         markAsLayoutCurve(*laidOut);
         m_pGridLines.push_back(std::move(laidOut));
     }
@@ -467,8 +467,8 @@ Owner<GRep> generateTrussGRep(const TrussElement& truss, const DBView& view, boo
             }
         }
         if (layout && record.getIdx().size() >= 2) {
-            curve->setTag(layout->getCurveId(
-                CurveHist{kTrussMemberCurveKind, record.getIdx()[0], record.getIdx()[1], -1, -1}));
+            curve->setTag(
+                layout->getCurveId(CurveHist{kTrussMemberCurveKind, record.getIdx()[0], record.getIdx()[1], -1, -1}));
         }
         applySymbolicCutback(truss, view, *curve);
         curve->setGStyleId(stickStyle);

@@ -67,7 +67,8 @@ double computeChordRotation(const HeldElement* record, const ElemTypeInfo* info,
         dbgWarn("No ParamSet.");
         return 0;
     }
-    const double angle = info->getParamSet()->getParameterValue(ParamId::crossSectionRotation).get<double>().value_or(0);
+    const double angle =
+        info->getParamSet()->getParameterValue(ParamId::crossSectionRotation).get<double>().value_or(0);
     // A curved chord keeps to its own plane, whatever the truss's switch says.
     if (record->getCurve()) {
         return std::abs(trussRotation) > kEpsilon ? angle - kCurvedChordTurn : angle;
@@ -143,8 +144,7 @@ const TrussElement* hostTruss(const ADocument& doc, const FamilyInstance& member
 }
 
 /// Where a record puts its member, before the truss's turn: the record's curve or the line between its ends.
-Owner<GCurve> laidOutCurve(const HeldElement& record, const XYZ& end0, const XYZ& end1,
-                           bool useRecordCurve) {
+Owner<GCurve> laidOutCurve(const HeldElement& record, const XYZ& end0, const XYZ& end1, bool useRecordCurve) {
     if (useRecordCurve && record.getCurve()) {
         Owner<GCurve> curve = record.getCurve()->copy();
         curve->move(record.getWholeOffset());
@@ -318,8 +318,8 @@ Err updateMemberProperties(const ElemTypeInfo& info, ADocument& doc, const HeldE
         return Err::Ok;
     }
     if (locked) {
-        setMemberRotation(member, computeChordRotation(&record, &info, truss->getRotAngle(true),
-                                                       truss->getRotateChordsWithTruss()));
+        setMemberRotation(
+            member, computeChordRotation(&record, &info, truss->getRotAngle(true), truss->getRotateChordsWithTruss()));
     }
     const ElementTypeKey kind = record.getElemType();
     if (kind == ElementTypeKey::TopChord || kind == ElementTypeKey::BottomChord) {

@@ -2,8 +2,8 @@
 
 #include "database/ids/CategoryId.h"
 #include "foundation/Diagnostics.h"
-#include "geometry/Trf.h"
 #include "geometry/Polygon.h"
+#include "geometry/Trf.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/intersection/CurveRelations.h"
 
@@ -156,8 +156,8 @@ private:
                                                       &m_family.websB};
         const std::array<ElementTypeKey, 4> kinds{ElementTypeKey::BottomChord, ElementTypeKey::TopChord,
                                                   ElementTypeKey::VerticalWeb, ElementTypeKey::DiagonalWeb};
-        const bool simple = familyChordsAreSimple(m_family.bottom, m_family.top, m_family.refPoints,
-                                                  UseTopBottomChordEnum::Bottom);
+        const bool simple =
+            familyChordsAreSimple(m_family.bottom, m_family.top, m_family.refPoints, UseTopBottomChordEnum::Bottom);
         const bool legacyChords = simple && m_in.version == 0;
         std::array<Owner<GCurve>, 2> baseChords;
         if (legacyChords) {
@@ -349,8 +349,7 @@ private:
                             continue;
                         }
                         const double s = foot->position;
-                        if (std::abs(s) <= kTrussTolerance || std::abs(1 - s) <= kTrussTolerance ||
-                            (s > 0 && s < 1)) {
+                        if (std::abs(s) <= kTrussTolerance || std::abs(1 - s) <= kTrussTolerance || (s > 0 && s < 1)) {
                             end.attachment = OnMember;
                             end.parameter = s;
                             end.target = other.curveId;
@@ -457,8 +456,7 @@ private:
         for (const FamilyMemberRecord& record : m_records) {
             const ElementTypeKey kind = kindOfCategory(record.category);
             if (!record.keep || kind == ElementTypeKey::None || !record.ends[0].isPlaced() ||
-                !record.ends[1].isPlaced() ||
-                vecDist(record.ends[0].point, record.ends[1].point) <= kTrussTolerance ||
+                !record.ends[1].isPlaced() || vecDist(record.ends[0].point, record.ends[1].point) <= kTrussTolerance ||
                 (!isWeb(kind) && simple)) {
                 continue;
             }

@@ -405,9 +405,9 @@ Err getChordBreakPoints(const Owner<CurveLoop>& loop, OwnerArr<ChordBreakPoint>*
                                           points[from], points[to]));
                 finalRunRecorded = true;
             } else if (slope(to) != entered || startsChord) {
-                records.push_back(flatRun(entered == Falling ? ChordBreakPoint::FlatAfterFall
-                                                             : ChordBreakPoint::FlatAfterRise,
-                                          points[from], points[to]));
+                records.push_back(
+                    flatRun(entered == Falling ? ChordBreakPoint::FlatAfterFall : ChordBreakPoint::FlatAfterRise,
+                            points[from], points[to]));
             }
             return to;
         };

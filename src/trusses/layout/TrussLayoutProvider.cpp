@@ -255,9 +255,8 @@ Err TrussLayoutProvider::updateTypeInfos(const ElementSystemBase& system, OwnerA
     const FamilySymbol* computed = getComputedType(truss);
     auto& writable = const_cast<TrussElement&>(*truss);
     for (const MemberKindParams& kind : kMemberKindParams) {
-        auto found = std::ranges::find_if(infos, [&](const Owner<ElemTypeInfo>& info) {
-            return info && info->getElemType() == kind.kind;
-        });
+        auto found = std::ranges::find_if(
+            infos, [&](const Owner<ElemTypeInfo>& info) { return info && info->getElemType() == kind.kind; });
         if (found == infos.end()) {
             Owner<ElemTypeInfo> made = TrussElement::createTypeInfo(kind.kind, &doc);
             if (!made) {
@@ -327,7 +326,8 @@ Err TrussLayoutProvider::getLayout(ElementSystemBase& system, Arr<Arr<ElemSystem
     const Err result = computeTrussLayout(input, rows, findings);
     ADocument& doc = truss->getDocument();
     if (findings.topChordNotSimple) {
-        BasicWarning(truss->getId(), WarningType::trussTopChordNotSimple).updateWarning(doc, *findings.topChordNotSimple);
+        BasicWarning(truss->getId(), WarningType::trussTopChordNotSimple)
+            .updateWarning(doc, *findings.topChordNotSimple);
     }
     if (findings.nonJoinedWebs) {
         TrussNonJoinedWebsWarning(truss->getId()).updateWarning(doc, *findings.nonJoinedWebs);
@@ -389,8 +389,7 @@ bool TrussLayoutProvider::isParameterModifiable(const ElementSystemBase& system,
     return getFamInst(&system)->isParameterModifiable(paramId);
 }
 
-bool TrussLayoutProvider::paramNeedsRegenToUpdateOtherParams(const ElementSystemBase& system,
-                                                             ElementId paramId) const {
+bool TrussLayoutProvider::paramNeedsRegenToUpdateOtherParams(const ElementSystemBase& system, ElementId paramId) const {
     return isInstanceParamOfFamily(system, paramId) && paramId != ParamId::trussHeight &&
            paramId != ParamId::trussLength;
 }

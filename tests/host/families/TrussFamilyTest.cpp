@@ -40,8 +40,11 @@ TEST_F(TrussFamilies, TheComputedTypeFollowsTheInstancesLengthAndHeight) {
         RefFace face;
         int axis;
         double at;
-    } faces[] = {{RefFace::Left, 0, -10}, {RefFace::CenterX, 0, 0}, {RefFace::Right, 0, 10},
-                 {RefFace::Front, 1, 0},  {RefFace::Back, 1, 6}};
+    } faces[] = {{RefFace::Left, 0, -10},
+                 {RefFace::CenterX, 0, 0},
+                 {RefFace::Right, 0, 10},
+                 {RefFace::Front, 1, 0},
+                 {RefFace::Back, 1, 6}};
     for (const auto& face : faces) {
         EXPECT_NEAR(refFace(hidden, face.face, face.axis), face.at, kExact);
     }
@@ -85,7 +88,9 @@ TEST_F(TrussFamilies, EveryTypeOfTheFamilyHasTheSameCurvesAndCarriesItsMembersVa
     EXPECT_EQ(computed.getParameterValue(ParamId::trussTopChordFramingType).asElementId(), beamType);
     EXPECT_DOUBLE_EQ(computed.getParameterValue(ParamId::trussTopChordAngle).asDouble(), 0.5);
     EXPECT_EQ(computed.getParameterValue(ParamId::trussFamilyTransformation).asInteger(), 0);
-    EXPECT_FALSE(instance(first).getComputedSymbol().getParameterValue(ParamId::trussTopChordFramingType)
+    EXPECT_FALSE(instance(first)
+                     .getComputedSymbol()
+                     .getParameterValue(ParamId::trussTopChordFramingType)
                      .asElementId()
                      .isValid());
     for (const CategorizedCurve& built : computed.getCurves()) {

@@ -105,8 +105,8 @@ testing::AssertionResult hasMembers(const Arr<Arr<ElemSystemCurve>>& rows, const
             return std::ranges::any_of(row, [&](const ElemSystemCurve& entry) { return sameMember(entry, member); });
         });
         if (!found) {
-            return testing::AssertionFailure() << "no member of kind " << int(member.kind) << " from " << member.start
-                                               << " to " << member.end;
+            return testing::AssertionFailure()
+                   << "no member of kind " << int(member.kind) << " from " << member.start << " to " << member.end;
         }
     }
     return testing::AssertionSuccess();

@@ -69,8 +69,7 @@ protected:
             if (!member) {
                 return testing::AssertionFailure() << "no member from " << placed.start << " to " << placed.end;
             }
-            if (member->getStructUsage() != placed.usage || !member->isLocked() ||
-                member->getHostId() != truss) {
+            if (member->getStructUsage() != placed.usage || !member->isLocked() || member->getHostId() != truss) {
                 return testing::AssertionFailure() << "the member from " << placed.start << " is not the truss's";
             }
         }
