@@ -1,9 +1,12 @@
 #include "app/BeamSystems.h"
 
 #include "app/Families.h"
+#include "beam_systems/JoistSystem.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/moving/Moving.h"
+#include "essentials/sketches/CurveElem.h"
+#include "foundation/Exceptions.h"
 
 namespace trabeon {
 
@@ -35,6 +38,21 @@ ElementId addBeamSystemTagType(Project& project, const AString& familyName) {
 
 void lockBeamToSystem(Project& project, ElementId beamId, bool locked) {
     project.setPinned(beamId, locked);
+}
+
+void associateSideWithSupport(Project& project, ElementId sideCurveId, ElementId supportId) {
+    const auto& side = project.get<CurveElem>(sideCurveId);
+    if (!dynamic_cast<const JoistSystem*>(side.getUser())) {
+        throw ArgumentException("sideCurveId", "The curve is no side of a beam system's sketch.");
+    }
+    if (supportId.isValid()) {
+        project.get(supportId);
+    }
+    project.edit("Associate with support", [&] {
+        project.document()
+            .require<CurveElem>(sideCurveId)
+            .setCurveAssocProp(supportId.isValid() ? std::make_unique<CurveSupportAssocProp>(supportId) : nullptr);
+    });
 }
 
 }  // namespace trabeon

@@ -14,5 +14,8 @@ namespace trabeon {
 ElementId addBeamSystemTagType(Project& project, const AString& familyName = "Beam System Tag");
 /// Has a beam follow its beam system again, or no longer: an unlocked beam keeps its place and elevation.
 void lockBeamToSystem(Project& project, ElementId beamId, bool locked);
+/// Says that the system rests on the support along a side of its sketch. In a 3D system such a side can set the
+/// slope of the beams. -1 takes the association away. Throws ArgumentException for a curve of no beam system's sketch.
+void associateSideWithSupport(Project& project, ElementId sideCurveId, ElementId supportId);
 
 }  // namespace trabeon

@@ -4,6 +4,7 @@
 
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/supports/SupportLookup.h"
+#include "beam_systems/HeldBeamSteps.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -52,7 +53,8 @@ void StructFramUserData::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
     const FamilyInstance& instance = getInstance();
     const ElementId id = instance.getId();
     if (instance.isJoistSystemBeam()) {
-        // Not yet available: the two steps by which a beam system places its beam.
+        steps.push_back(BeamJoistSystemRegenStep::create(id));
+        steps.push_back(BeamJoistSystemElevationRegenStep::create(id));
     } else if (TrussElement::isTrussMember(instance)) {
         // Not yet available: the step by which a truss places its member.
     }
