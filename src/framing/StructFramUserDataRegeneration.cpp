@@ -25,6 +25,7 @@
 #include "shared/AnalyticalModelLink.h"
 #include "shared/CategoryCheck.h"
 #include "shared/ScalarCompare.h"
+#include "trusses/TrussChildElementRegen.h"
 #include "trusses/TrussElement.h"
 
 namespace trabeon {
@@ -56,7 +57,7 @@ void StructFramUserData::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
         steps.push_back(BeamJoistSystemRegenStep::create(id));
         steps.push_back(BeamJoistSystemElevationRegenStep::create(id));
     } else if (TrussElement::isTrussMember(instance)) {
-        // Not yet available: the step by which a truss places its member.
+        steps.push_back(TrussChildElementRegenStep::create(id));
     }
     if (isBeamAlongCurve(instance) && !instance.isTransient()) {
         for (const int end : {0, 1}) {

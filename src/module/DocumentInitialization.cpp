@@ -14,6 +14,7 @@
 #include "module/DLLAccess_TrabeonImpl.h"
 #include "settings/StructMgr.h"
 #include "settings/StructuralSettings.h"
+#include "trusses/TrussElement.h"
 
 namespace trabeon {
 
@@ -30,7 +31,7 @@ void trackStructuralCategories(ADocument& doc) {
     tracking->trackElementType(CategoryId::structuralColumns, ElemOrSymbol::element);
     tracking->trackElementType(CategoryId::levels, ElemOrSymbol::element);
     tracking->trackElementType(CategoryId::grids, ElemOrSymbol::element);
-    // Not yet available: the tracking of trusses
+    TrussElement::initElementTracking(*tracking);
 }
 
 }  // namespace

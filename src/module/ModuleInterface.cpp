@@ -6,6 +6,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "families/types/Family.h"
 #include "module/DLLAccess_TrabeonImpl.h"
+#include "trusses/TrussElement.h"
 
 namespace trabeon {
 
@@ -15,7 +16,17 @@ DLLAccess_TrabeonImpl interfaceObject;
 
 /// The instance itself, or the chord that stands for a truss.
 const FamilyInstance* findRepresentativeInstance(const ADocument& doc, ElementId id) {
-    // Not yet available: the stick chord of a truss
+    if (const auto* truss = doc.get<TrussElement>(id)) {
+        const ElementTypeKey stick = truss->getStickType();
+        for (const HeldElement& record : truss->getHeldElems()) {
+            if (record.getElemType() == stick && record.isActive()) {
+                if (const auto* chord = doc.get<FamilyInstance>(record.getElemId())) {
+                    return chord;
+                }
+            }
+        }
+        return nullptr;
+    }
     return doc.get<FamilyInstance>(id);
 }
 

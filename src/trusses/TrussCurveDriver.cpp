@@ -39,6 +39,22 @@ void TrussCurveDriver::setRefLevelId(TrussElement& truss, ElementId levelId, boo
     }
 }
 
+Arr<ElementId> TrussCurveDriver::getReferencedElements(int end) const {
+    Arr<ElementId> ids;
+    if (end != 0 && end != 1) {
+        return ids;
+    }
+    for (const int index : {end, end + 2}) {
+        if (m_structRefs[index].isValid()) {
+            ids.push_back(m_structRefs[index]);
+        }
+    }
+    for (const EndInfo& joined : getElemsAtControlJoin(end)) {
+        ids.push_back(joined.id);
+    }
+    return ids;
+}
+
 void TrussCurveDriver::detachFromJoinedElems(TrussElement& truss, int end) {
     if (end != 0 && end != 1) {
         return;

@@ -23,6 +23,8 @@ public:
     double getRefLevelElev() const { return m_refLevelElev; }
     /// Entry e holds the first support of end e, entry e + 2 its second.
     ElementId getStructRef(int index) const { return m_structRefs.at(index); }
+    /// The supports of the end, then all that is joined to it.
+    Arr<ElementId> getReferencedElements(int end) const;
     /// An invalid id with `derive` has the level found again from the sketch plane.
     void setRefLevelId(TrussElement& truss, ElementId levelId, bool derive);
     /// The truss leaves its sketch plane and keeps its place.
@@ -31,13 +33,13 @@ public:
     void detachFromJoinedElems(TrussElement& truss, int end);
     /// Set by a mirror, so that the next regeneration does not adjust the base line to its supports.
     bool getShouldSkipAdjTrf() const { return m_skipAdjTrf; }
-    void setShouldSkipAdjTrf(bool skip) { m_skipAdjTrf = skip; }
+    void setShouldSkipAdjTrf(bool skip) const { m_skipAdjTrf = skip; }
 
 private:
     double m_refLevelElev = std::numeric_limits<double>::max();
     std::array<ElementId, 4> m_structRefs;
     ElementId m_refLevelId;
-    bool m_skipAdjTrf = false;
+    mutable bool m_skipAdjTrf = false;
 };
 
 }  // namespace trabeon

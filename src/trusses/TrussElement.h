@@ -73,6 +73,8 @@ public:
                               ElementTypeKey* kind = nullptr) {
         return isTrussMember(&element, trussId, lockedToSystem, kind);
     }
+    /// Explodes the truss: its members stay, unpinned and without a host, and the truss and its hidden instance go.
+    static bool dropTruss(ADocument* doc, ElementId trussId);
     /// Tracks trusses and their types in the document's element tracking.
     static void initElementTracking(ElementTracking& tracking);
 

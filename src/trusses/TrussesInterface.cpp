@@ -1,7 +1,9 @@
 // What the host asks about trusses.
 
 #include "database/ADocument.h"
+#include "families/instances/FamilyInstance.h"
 #include "module/DLLAccess_TrabeonImpl.h"
+#include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 
 namespace trabeon {
@@ -10,14 +12,46 @@ bool DLLAccess_TrabeonImpl::isTrussElement(const Element* element) {
     return dynamic_cast<const TrussElement*>(element) != nullptr;
 }
 
-// Not yet available: trusses
+// A member locked back to the truss loses the user's offsets and takes the type's values again.
+void DLLAccess_TrabeonImpl::setTrussMemberLockedToSystem(Element& element, ElementId memberId, bool locked) {
+    auto* truss = dynamic_cast<TrussElement*>(&element);
+    if (!truss || !truss->getHeldElemByElemId(memberId)) {
+        return;
+    }
+    truss->preTouchElement();
+    HeldElement& record = *truss->getHeldElemByElemId(memberId);
+    record.setLockedToSystem(locked);
+    if (locked) {
+        if (ElemTypeInfo* info = truss->getTypeInfoFW(record.getElemType())) {
+            const HeldElement copy = record;
+            info->updateElementProperties(truss->getDocument(), copy);
+        }
+    }
+}
 
-void DLLAccess_TrabeonImpl::setTrussMemberLockedToSystem(Element&, ElementId, bool) {}
-
-bool DLLAccess_TrabeonImpl::isReferencedByTrussEnd(const Element&, ElementId) {
+bool DLLAccess_TrabeonImpl::isReferencedByTrussEnd(const Element& element, ElementId trussId) {
+    if (!element.hasDocument()) {
+        return false;
+    }
+    const auto* truss = element.getDocument().get<TrussElement>(trussId);
+    const TrussCurveDriver* driver = truss ? truss->getTrussCurveDriver() : nullptr;
+    if (!driver) {
+        return false;
+    }
+    for (const int end : {0, 1}) {
+        const Arr<ElementId> referenced = driver->getReferencedElements(end);
+        if (std::ranges::find(referenced, element.getId()) != referenced.end()) {
+            return true;
+        }
+    }
     return false;
 }
 
-void DLLAccess_TrabeonImpl::addTrussFamilyInstanceAtom(const Element&, Arr<Atom>&) {}
+void DLLAccess_TrabeonImpl::addTrussFamilyInstanceAtom(const Element& element, Arr<Atom>& atoms) {
+    const auto* truss = dynamic_cast<const TrussElement*>(&element);
+    if (truss && truss->getDocument().get<FamilyInstance>(truss->getLayoutFamilyInstanceId())) {
+        atoms.emplace_back(AtomKind::computedSymbol, truss->getLayoutFamilyInstanceId());
+    }
+}
 
 }  // namespace trabeon

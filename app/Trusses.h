@@ -1,0 +1,19 @@
+// Commands on trusses: placing one, pinning and unpinning its members, mirroring and exploding it.
+#pragma once
+
+#include "app/Project.h"
+
+namespace trabeon {
+
+// Placing and editing a truss
+
+/// A truss of the type along the line, on the sketch plane of the level.
+ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId levelId, const XYZ& start, const XYZ& end);
+/// An unpinned member keeps where the user moves it, as an offset from its place in the layout.
+void setTrussMemberPinned(Project& project, ElementId memberId, bool pinned);
+/// About a vertical plane; any other is refused.
+void mirrorTruss(Project& project, ElementId trussId, const XYZ& pointOnPlane, const XYZ& normal);
+/// The members stay as ordinary beams and braces.
+void explodeTruss(Project& project, ElementId trussId);
+
+}  // namespace trabeon

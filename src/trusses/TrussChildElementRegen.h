@@ -1,0 +1,20 @@
+// The step by which a truss places one of its members and keeps its pin: it runs for the member, after the layout, and
+// moves the member onto the place that its record gives.
+#pragma once
+
+#include "database/regeneration/RegenStep.h"
+#include "shared/Trabeon.h"
+
+namespace trabeon {
+
+class TrussChildElementRegenStep : public RegenStep {
+public:
+    explicit TrussChildElementRegenStep(ElementId memberId);
+    static Owner<RegenStep> create(ElementId memberId) { return std::make_unique<TrussChildElementRegenStep>(memberId); }
+
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
+    bool isAboutToDoNothing(const ADocument& doc) const override;
+    Err execute(ADocument& doc) override;
+};
+
+}  // namespace trabeon

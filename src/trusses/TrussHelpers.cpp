@@ -1,0 +1,216 @@
+// How the host's editing reaches a truss: moving and mirroring it, pasting it, which family it is edited in, and what
+// it clears after regeneration.
+
+#include "database/ADocument.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "database/helpers/FamilyHelper.h"
+#include "database/helpers/MoveHelper.h"
+#include "database/helpers/PasteHelper.h"
+#include "database/helpers/RegenHelper.h"
+#include "essentials/datums/SketchPlane.h"
+#include "essentials/drivers/CDUtil.h"
+#include "essentials/views/DBView.h"
+#include "families/types/FamilySymbol.h"
+#include "foundation/Diagnostics.h"
+#include "trusses/TrussCurveDriver.h"
+#include "trusses/TrussElement.h"
+
+namespace trabeon {
+
+namespace {
+
+/// The normal of the plane that the truss stands in.
+std::optional<XYZ> trussPlaneNormal(const TrussElement& truss) {
+    if (!truss.hasComputedSketchPlane()) {
+        if (const auto* plane = truss.getDocument().get<SketchPlane>(truss.getAssocSketchPlaneId())) {
+            return plane->getZVector();
+        }
+    }
+    const GLine* line = truss.getBaseLine();
+    if (!line) {
+        return std::nullopt;
+    }
+    const XYZ direction = (line->getEnd(1) - line->getEnd(0)).unit();
+    const XYZ across = direction.cross(kZAxis).unit();
+    const XYZ normal = across.cross(direction).unit();
+    return vecIsNull(across) || vecIsNull(normal) ? std::nullopt : std::optional<XYZ>(normal);
+}
+
+}  // namespace
+
+/// A truss stays upright: it may only turn about the vertical, or be mirrored in a vertical plane.
+class TrussElementMoveHelper : public MoveHelper {
+public:
+    using MoveHelper::MoveHelper;
+
+    bool allowMirrorOrRotateZ() const override { return false; }
+
+    // In a plan or 3D view a truss on its sketch plane is dragged across its line; in a section, up and down.
+    std::optional<XYZ> getSpecialAllowedDir(const DBView& view) const override {
+        const auto& truss = getElement<TrussElement>();
+        const GLine* line = truss.getBaseLine();
+        switch (view.getViewType()) {
+            case ViewType::FloorPlan:
+            case ViewType::CeilingPlan:
+            case ViewType::ThreeD: {
+                if (!line) {
+                    return std::nullopt;
+                }
+                XYZ normal = kZAxis;
+                if (!truss.hasComputedSketchPlane()) {
+                    normal = trussPlaneNormal(truss).value_or(kZAxis);
+                }
+                return normal.cross((line->getEnd(1) - line->getEnd(0)).unit());
+            }
+            case ViewType::Section:
+                return kZAxis;
+            default:
+                return std::nullopt;
+        }
+    }
+
+    // A truss on a sketch plane moves within it.
+    XYZ getActualMoveDir(const XYZ& delta) const override {
+        const auto& truss = getElement<TrussElement>();
+        if (!truss.hasComputedSketchPlane()) {
+            if (const std::optional<XYZ> normal = trussPlaneNormal(truss)) {
+                return delta - *normal * delta.dot(*normal);
+            }
+        }
+        return delta;
+    }
+
+    // A truss that follows a level or sketch plane which moves too is carried by it, or keeps only the horizontal part
+    // of a translation.
+    bool shouldSuppressGenTrf(TrfInfo& info) const override {
+        const auto& truss = getElement<TrussElement>();
+        const bool translation = info.type == MoveType::translation;
+        if (truss.getTrussCurveDriver() && truss.hasComputedSketchPlane()) {
+            const ElementId levelId = truss.getElementIdParam(ParamId::trussReferenceLevel);
+            if (levelId.isValid() && info.movesToo(levelId)) {
+                if (!translation) {
+                    return true;
+                }
+                info.trf.origin.z = 0;
+            }
+            return false;
+        }
+        if (info.movesToo(truss.getAssocSketchPlaneId())) {
+            return true;
+        }
+        const auto* plane = truss.getDocument().get<SketchPlane>(truss.getAssocSketchPlaneId());
+        const ElementId refId = plane ? plane->getRefElemId() : kInvalidId;
+        if (refId.isValid() && info.movesToo(refId)) {
+            const Element* ref = truss.getDocument().getElement(refId);
+            if (!ref || ref->getCategoryId() != CategoryId::levels || !translation) {
+                return true;
+            }
+            info.trf.origin.z = 0;
+        }
+        return false;
+    }
+
+protected:
+    Err genericTrfImpl(const TrfInfo& info, Arr<Atom>* atoms) override {
+        auto& truss = getElement<TrussElement>();
+        if (atoms) {
+            atoms->emplace_back(AtomKind::curve, truss.getId());
+            return Err::Ok;
+        }
+        if (info.type == MoveType::mirror) {
+            // A mirror in a plane that is not vertical would turn the truss over: it is refused and changes nothing.
+            const XYZ normal = info.getMirrorNormal();
+            if (std::abs(normal.z) > kEpsilon) {
+                return Err::Ok;
+            }
+            truss.setHorizOffset(-truss.getHorizOffset(false));
+            truss.setRotAngle(-truss.getRotAngle(false));
+            CDUtil::transformCurve(truss, info.trf);
+            if (TrussCurveDriver* driver = truss.getTrussCurveDriverFW()) {
+                driver->setShouldSkipAdjTrf(true);
+            }
+        } else if (!info.trf.isIdentity()) {
+            CDUtil::transformCurve(truss, info.trf);
+        }
+        // Not yet available: profile sketches, which move with the truss.
+        return Err::Ok;
+    }
+};
+
+/// A pasted truss finds its sketch plane and reference level again, or derives them anew.
+class TrussElementPasteHelper : public PasteHelper {
+public:
+    using PasteHelper::PasteHelper;
+
+    void addDummyParents(IdSet& parents) const override {
+        const auto& truss = getElement<TrussElement>();
+        // Not yet available: the roofs and floors that chords are attached to.
+        if (truss.getCurveDriver()) {
+            if (truss.getAssocSketchPlaneId().isValid()) {
+                parents.insert(truss.getAssocSketchPlaneId());
+            }
+            const ElementId levelId = truss.getElementIdParam(ParamId::trussReferenceLevel);
+            if (levelId.isElement()) {
+                parents.insert(levelId);
+            }
+        }
+    }
+
+    Err replaceDummyParents(const IdSet& /*dummyIds*/, FindNewHostArgs& args) override {
+        auto& truss = getElement<TrussElement>();
+        TrussCurveDriver* driver = truss.getTrussCurveDriverFW();
+        if (!driver) {
+            return Err::Ok;
+        }
+        if (truss.hasComputedSketchPlane()) {
+            const auto found = args.getOldToNewIds().find(driver->getRefLevelId());
+            if (driver->getRefLevelId().isValid() && found != args.getOldToNewIds().end() && found->second.isValid()) {
+                driver->setRefLevelId(truss, found->second, false);
+            }
+        } else {
+            truss.preTouchElement();
+            driver->setRefLevelId(truss, kInvalidId, true);
+        }
+        return Err::Ok;
+    }
+};
+
+/// A truss is edited in the family of its type.
+class TrussElementFamilyHelper : public FamilyHelper {
+public:
+    using FamilyHelper::FamilyHelper;
+
+    ElementId getFamilyIdForEditing() const override {
+        const auto& truss = getElement<TrussElement>();
+        const auto* symbol = truss.getDocument().get<FamilySymbol>(truss.getTypeId());
+        return symbol ? symbol->getSymbolFamilyId() : kInvalidId;
+    }
+};
+
+/// After a mirror the base line is left where the mirror put it, for one regeneration.
+class TrussElementRegenHelper : public RegenHelper {
+public:
+    using RegenHelper::RegenHelper;
+
+    void postRegenUpdate(const IdSet& changedIds) override {
+        RegenHelper::postRegenUpdate(changedIds);
+        auto& truss = getElement<TrussElement>();
+        if (changedIds.contains(truss.getId())) {
+            if (const TrussCurveDriver* driver = truss.getTrussCurveDriver()) {
+                driver->setShouldSkipAdjTrf(false);
+            }
+        }
+    }
+};
+
+namespace {
+
+const HelperFactory<MoveHelper, TrussElement, TrussElementMoveHelper> kTrussMoveHelper;
+const HelperFactory<PasteHelper, TrussElement, TrussElementPasteHelper> kTrussPasteHelper;
+const HelperFactory<FamilyHelper, TrussElement, TrussElementFamilyHelper> kTrussFamilyHelper;
+const HelperFactory<RegenHelper, TrussElement, TrussElementRegenHelper> kTrussRegenHelper;
+
+}  // namespace
+
+}  // namespace trabeon

@@ -1,0 +1,177 @@
+// A truss as a whole: how it is placed and what it starts with, its parameters and the values it refuses, mirroring,
+// and the warning about engineering types that trusses of different types share.
+
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Trusses.h"
+#include "database/failures/HostFailures.h"
+#include "database/failures/PostedWarnings.h"
+#include "database/ids/CategoryId.h"
+#include "database/records/ElementTracking.h"
+#include "database/ids/ParamId.h"
+#include "essentials/datums/Level.h"
+#include "families/instances/FamilyInstance.h"
+#include "foundation/Options.h"
+#include "geometry/curves/GLine.h"
+#include "module/TrabeonFailures.h"
+#include "support/ModelTest.h"
+#include "trusses/TrussCurveDriver.h"
+#include "trusses/TrussElement.h"
+#include "trusses/TrussElementRegenSteps.h"
+
+namespace trabeon {
+
+namespace {
+
+class TrussElementTest : public ModelTest {
+protected:
+    TrussElementTest() {
+        level = addLevel(project, "Level 1", 0);
+        steel = addRectangularType(project, MemberKind::Framing, 0.5, 1);
+        const FamilyDefinition family{"Bare Truss", CategoryId::trussTypes};
+        trussType = addType(project, family, "First");
+        otherTrussType = addType(project, familyOf(project, trussType), "Second");
+    }
+
+    const TrussElement& truss(ElementId id) const { return project.get<TrussElement>(id); }
+    ElementId placeT(ElementId type, double y = 0) { return placeTruss(project, type, level, {0, y, 0}, {20, y, 0}); }
+    std::array<XYZ, 2> baseLine(ElementId id) const { return truss(id).getCurveDriver()->getEnds(); }
+
+    ElementId level;
+    ElementId steel;
+    ElementId trussType;
+    ElementId otherTrussType;
+};
+
+}  // namespace
+
+TEST_F(TrussElementTest, ANewTrussHasAHiddenInstanceOfItsTypeAndAnInfoForEachKindOfMember) {
+    const ElementId id = placeT(trussType);
+    const TrussElement& t = truss(id);
+    EXPECT_EQ(t.getTypeId(), trussType);
+    EXPECT_EQ(t.getAssocSketchPlaneId(), project.get<Level>(level).getSketchPlaneId());
+    EXPECT_EQ(t.getCategoryId(), CategoryId::trusses);
+
+    const auto& hidden = project.get<FamilyInstance>(t.getLayoutFamilyInstanceId());
+    EXPECT_EQ(hidden.getTypeId(), trussType);
+    EXPECT_EQ(hidden.getOwnerElemId(), id);
+    EXPECT_EQ(hidden.getIntParam(ParamId::trussFamilyTransformation), 0);
+
+    ASSERT_EQ(t.getTypeInfos().size(), 4u);
+    for (const ElementTypeKey kind : {ElementTypeKey::TopChord, ElementTypeKey::BottomChord,
+                                      ElementTypeKey::VerticalWeb, ElementTypeKey::DiagonalWeb}) {
+        const ElemTypeInfo* info = t.getTypeInfo(kind);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->getDefaultSymbolId(), steel);
+        EXPECT_FALSE(info->hasChanged());
+        EXPECT_EQ(info->getParamSet()->getParameterValue(ParamId::startReleaseType), ParameterValue(1));
+    }
+    EXPECT_TRUE(
+        t.getTypeInfo(ElementTypeKey::TopChord)->getParamSet()->has(ParamId::beamZJustification));
+    EXPECT_FALSE(t.getTypeInfo(ElementTypeKey::DiagonalWeb)->getParamSet()->has(ParamId::beamZJustification));
+
+    EXPECT_EQ(project.parameter(id, ParamId::trussSpan), ParameterValue(20.0));
+    EXPECT_EQ(project.parameter(id, ParamId::trussHeight), ParameterValue(10.0));
+    EXPECT_EQ(project.parameter(id, ParamId::trussReferenceLevel), ParameterValue(level));
+    EXPECT_EQ(project.parameter(id, ParamId::trussStartOffset), ParameterValue(0.0));
+    EXPECT_EQ(project.parameter(id, ParamId::trussStickJustification),
+              ParameterValue(TrussStickJustification::DrivingChord));
+    EXPECT_FALSE(project.document().getAppInfo<ElementTracking>()->getOpenedElemsOfType(CategoryId::trusses,
+                                                                                          ElemOrSymbol::element)
+                     .empty());
+}
+
+TEST_F(TrussElementTest, CreationRefusesWhatCannotBeATruss) {
+    ADocument& d = doc();
+    const ElementId plane = project.get<Level>(level).getSketchPlaneId();
+    const GLine line({0, 0, 0}, {20, 0, 0});
+    const GLine offPlane({0, 0, 0}, {20, 0, 2e-9 * 1000});
+    const GLine point({1, 1, 0}, {1, 1, 0});
+    const auto create = [&](ElementId type, const GCurve* curve) {
+        project.edit("Truss", [&] { TrussElement::create(&d, type, plane, curve); });
+    };
+    EXPECT_TRUE(refuses<ArgumentNullException>([&] { create(trussType, nullptr); }));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { create(steel, &line); },
+                                           "The element id should refer to a valid TrussType."));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { create(trussType, &offPlane); },
+                                           "The curve is invalid to be the base curve of a truss."));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { create(trussType, &point); },
+                                           "The curve is invalid to be the base curve of a truss."));
+    ManageProductDisciplines::setStructuralEnabled(false);
+    ManageProductDisciplines::setArchitecturalEnabled(false);
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { create(trussType, &line); }));
+    ManageProductDisciplines::setStructuralEnabled(true);
+    ManageProductDisciplines::setArchitecturalEnabled(true);
+}
+
+TEST_F(TrussElementTest, AnEndOffsetTakesTheTrussOffItsSketchPlaneAndIsMeasuredFromTheLevel) {
+    const ElementId id = placeT(trussType);
+    project.set(id, ParamId::trussEndOffset, 5.0);
+    EXPECT_TRUE(truss(id).hasComputedSketchPlane());
+    EXPECT_EQ(baseLine(id)[1], (XYZ{20, 0, 5}));
+    EXPECT_EQ(project.parameter(id, ParamId::trussStartOffset), ParameterValue(0.0));
+    EXPECT_EQ(project.parameter(id, ParamId::trussEndOffset), ParameterValue(5.0));
+    EXPECT_DOUBLE_EQ(project.parameter(id, ParamId::trussSpan).asDouble(), std::sqrt(425.0));
+    EXPECT_EQ(project.parameter(id, ParamId::trussReferenceLevel), ParameterValue(level));
+}
+
+TEST_F(TrussElementTest, TheRotationMustStayWithinAFullTurnEitherWay) {
+    const ElementId id = placeT(trussType);
+    project.edit("Rotate", [&] { project.document().require<Element>(id).editParameter(
+                                     ParamId::trussRotationAngle, -kPi / 6); });
+    EXPECT_DOUBLE_EQ(truss(id).getRotAngle(false), -kPi / 6);
+    for (const double angle : {2 * kPi, -2 * kPi}) {
+        Owner<FailureMessage> why;
+        EXPECT_FALSE(truss(id).isValidParameterValueImpl(ParamId::trussRotationAngle, angle, &why));
+        ASSERT_NE(why, nullptr);
+        EXPECT_EQ(why->getDefinition(), GeneralFailures::EnterValueBetween);
+    }
+    EXPECT_TRUE(truss(id).isValidParameterValueImpl(ParamId::trussRotationAngle, 2 * kPi - 1e-6, nullptr));
+    // The offset across the line applies only to a truss that is not turned.
+    project.set(id, ParamId::trussHorizontalOffset, 2.0);
+    EXPECT_EQ(truss(id).getHorizOffset(true), 0.0);
+    EXPECT_EQ(truss(id).getHorizOffset(false), 2.0);
+}
+
+TEST_F(TrussElementTest, AMirrorInAVerticalPlaneReflectsTheLineAndTurnsTheOffsetAround) {
+    const ElementId id = placeT(trussType);
+    project.set(id, ParamId::trussHorizontalOffset, 2.0);
+    mirrorTruss(project, id, {0, 5, 0}, {0, 1, 0});
+    EXPECT_TRUE(vecAlmostEqual(baseLine(id)[0], {0, 10, 0}));
+    EXPECT_TRUE(vecAlmostEqual(baseLine(id)[1], {20, 10, 0}));
+    EXPECT_EQ(project.parameter(id, ParamId::trussHorizontalOffset), ParameterValue(-2.0));
+
+    EXPECT_ANY_THROW(mirrorTruss(project, id, {0, 0, 3}, {0, 0, 1}));
+    EXPECT_TRUE(vecAlmostEqual(baseLine(id)[0], {0, 10, 0}));
+}
+
+// The warning stands exactly while trusses of two types share the text: changing, clearing or deleting takes it away.
+TEST_F(TrussElementTest, AnEngineeringTypeSharedAcrossTrussTypesIsWarnedOfWhileItIsShared) {
+    const ElementId first = placeT(trussType);
+    const ElementId sameType = placeT(trussType, 10);
+    const ElementId second = placeT(otherTrussType, 20);
+    const auto warnings = [&] {
+        return PostedWarnings::of(doc()).getOfType(WarningType::trussDuplicateEngineeringType).size();
+    };
+    project.set(first, ParamId::trussEngineeringType, "T1");
+    project.set(sameType, ParamId::trussEngineeringType, "T1");
+    EXPECT_EQ(warnings(), 0u);
+
+    project.set(second, ParamId::trussEngineeringType, "T1");
+    ASSERT_EQ(warnings(), 1u);
+    const Arr<FailureMessage> shown = reported(TrussFailures::TrussDuplicateEngineeringType);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].getFailingElements(), (IdSet{first, sameType, second}));
+
+    project.set(second, ParamId::trussEngineeringType, "T2");
+    EXPECT_EQ(warnings(), 0u);
+    project.set(second, ParamId::trussEngineeringType, "T1");
+    EXPECT_EQ(warnings(), 1u);
+    project.set(second, ParamId::trussEngineeringType, "");
+    EXPECT_EQ(warnings(), 0u);
+    project.set(second, ParamId::trussEngineeringType, "T1");
+    project.remove(second);
+    EXPECT_EQ(warnings(), 0u);
+}
+
+}  // namespace trabeon
