@@ -10,7 +10,9 @@ namespace trabeon {
 class TrussChildElementRegenStep : public RegenStep {
 public:
     explicit TrussChildElementRegenStep(ElementId memberId);
-    static Owner<RegenStep> create(ElementId memberId) { return std::make_unique<TrussChildElementRegenStep>(memberId); }
+    static Owner<RegenStep> create(ElementId memberId) {
+        return std::make_unique<TrussChildElementRegenStep>(memberId);
+    }
 
     void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;

@@ -145,8 +145,12 @@ Err TrussElement::changeTypeIdImpl(ElementId typeId) {
 
 // Copying and deletion
 
+// The hidden instance that the truss owns goes with it, so that a copy lays itself out from an instance of its own.
 void TrussElement::addCopyChildren(IdSet& children) const {
     ElementSystemBase::addCopyChildren(children);
+    if (getLayoutFamilyInstanceId().isElement()) {
+        children.insert(getLayoutFamilyInstanceId());
+    }
     for (const HeldElement& record : getHeldElems()) {
         if (record.getElemId().isElement()) {
             children.insert(record.getElemId());

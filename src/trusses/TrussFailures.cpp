@@ -100,18 +100,13 @@ struct LayoutFailure {
 void fillAttachmentError(const TrussElement& truss, Err err, LayoutFailure& failure) {
     int mode = kUnjoinBoth;
     switch (err) {
-        case Err::NotOneLoop:
-            mode = kUnjoinBoth;
-            break;
-        case Err::BottomChordFailed:
-            mode = kUnjoinBottom;
-            break;
-        case Err::TopChordFailed:
-            mode = kUnjoinTop;
-            break;
+        case Err::NotOneLoop: mode = kUnjoinBoth; break;
+        case Err::BottomChordFailed: mode = kUnjoinBottom; break;
+        case Err::TopChordFailed: mode = kUnjoinTop; break;
         default:
-            dbgWarn("The method postAttachmentError can only handle the following errors: ERR_NOT_ONE_LOOP, "
-                    "ERR_INTERSECTS_INTERNAL, and ERR_INTERSECTS_EXTERNAL");
+            dbgWarn(
+                "The method postAttachmentError can only handle the following errors: ERR_NOT_ONE_LOOP, "
+                "ERR_INTERSECTS_INTERNAL, and ERR_INTERSECTS_EXTERNAL");
             return;
     }
     if (truss.hasProfileSketch()) {
@@ -138,9 +133,7 @@ Err postTrussLayoutFailure(TrussElement* truss, Err err) {
     switch (err) {
         case Err::NotOneLoop:
         case Err::TopChordFailed:
-        case Err::BottomChordFailed:
-            fillAttachmentError(*truss, err, failure);
-            break;
+        case Err::BottomChordFailed: fillAttachmentError(*truss, err, failure); break;
         case Err::DegenerateGeometry:
         case Err::BadFamily:
             failure.definition = &TrussFailures::TrussInvalidSymbolGeom;

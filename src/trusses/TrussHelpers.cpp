@@ -2,12 +2,12 @@
 // it clears after regeneration.
 
 #include "database/ADocument.h"
-#include "database/ids/CategoryId.h"
-#include "database/ids/ParamId.h"
 #include "database/helpers/FamilyHelper.h"
 #include "database/helpers/MoveHelper.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/helpers/RegenHelper.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"
@@ -63,10 +63,8 @@ public:
                 }
                 return normal.cross((line->getEnd(1) - line->getEnd(0)).unit());
             }
-            case ViewType::Section:
-                return kZAxis;
-            default:
-                return std::nullopt;
+            case ViewType::Section: return kZAxis;
+            default: return std::nullopt;
         }
     }
 

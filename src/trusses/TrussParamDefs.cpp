@@ -142,8 +142,7 @@ private:
             }
         }
         for (const DBView* view : doc.getAll<DBView>()) {
-            if (view->getViewType() == ViewType::Section &&
-                vecsAreParallel(view->getViewDirections().view, *first)) {
+            if (view->getViewType() == ViewType::Section && vecsAreParallel(view->getViewDirections().view, *first)) {
                 choices.emplace_back(view->getId());
             }
         }
@@ -200,12 +199,12 @@ void addMemberKindParams(ParamTable& table, const MemberKindParams& kind) {
     table.add<ParamDefFarmingTypesCombo>(kind.framingType);
     if (kind.projection) {
         table.add<ParamDefComboElementIdStatic>(
-            *kind.projection, Arr<ParamDefComboStatic::Choice>{
-                                  {ElementId{-1}, "IDS_ANALYTICAL_AUTODETECT"},
-                                  {ElementId{-14}, "IDS_LOCATION_LINE"},
-                                  {ElementId{-2}, "IDS_ANALYTICAL_PROJECTION_PLANE_TOP_OF_BEAM"},
-                                  {ElementId{-3}, "IDS_ANALYTICAL_PROJECTION_PLANE_CENTER_OF_BEAM"},
-                                  {ElementId{-4}, "IDS_ANALYTICAL_PROJECTION_PLANE_BOTTOM_OF_BEAM"}});
+            *kind.projection,
+            Arr<ParamDefComboStatic::Choice>{{ElementId{-1}, "IDS_ANALYTICAL_AUTODETECT"},
+                                             {ElementId{-14}, "IDS_LOCATION_LINE"},
+                                             {ElementId{-2}, "IDS_ANALYTICAL_PROJECTION_PLANE_TOP_OF_BEAM"},
+                                             {ElementId{-3}, "IDS_ANALYTICAL_PROJECTION_PLANE_CENTER_OF_BEAM"},
+                                             {ElementId{-4}, "IDS_ANALYTICAL_PROJECTION_PLANE_BOTTOM_OF_BEAM"}});
     }
     table.addCombo(kind.startRelease, kReleaseChoices);
     table.addCombo(kind.endRelease, kReleaseChoices);
@@ -232,9 +231,8 @@ const ParamTableInit kTrussParams{[](ParamTable& table) {
                                 ParamId::trussTopChordEndRelease, ParamId::trussTopChordAnalyticalProjection});
     addMemberKindParams(table, {ParamId::trussBottomChordFramingType, ParamId::trussBottomChordStartRelease,
                                 ParamId::trussBottomChordEndRelease, ParamId::trussBottomChordAnalyticalProjection});
-    table.addCombo(ParamId::trussFamilyTransformation,
-                   {{0, "String_Structural_TrussFamilyVerticalTransformation"},
-                    {1, "String_Structural_TrussFamilyOrthogonalTransformation"}});
+    table.addCombo(ParamId::trussFamilyTransformation, {{0, "String_Structural_TrussFamilyVerticalTransformation"},
+                                                        {1, "String_Structural_TrussFamilyOrthogonalTransformation"}});
     table.add<ParamDefTrussTagNewMemViewCombo>();
 
     // Measures and switches. All but the height take negative values.

@@ -84,8 +84,9 @@ const NamedUpgrade kCalcNewTrussChordJustification{
 const NamedUpgrade kElementLockProperties{
     {"ElementLockProperties", ReleaseVersion{6}, "6A6FADC3-8C69-4B32-99DD-82B529D0F7A1"},
     forEachElement<FamilyInstance>(lockAnalyticalMembersOfSystems)};
-const NamedUpgrade kFormatRotationAngle{{"FormatRotationAngle", ReleaseVersion{8}, "7FDDAC19-34EE-4B63-A9C8-2F0E64DE2575"},
-                                        forEachElement<TrussElement>(bringRotationWithinATurn)};
+const NamedUpgrade kFormatRotationAngle{
+    {"FormatRotationAngle", ReleaseVersion{8}, "7FDDAC19-34EE-4B63-A9C8-2F0E64DE2575"},
+    forEachElement<TrussElement>(bringRotationWithinATurn)};
 const NamedUpgrade kRecalculateStructuralSetBackForTrusses{
     {"RecalculateStructuralSetBackForTrusses", ReleaseVersion{8}, "33644757-77E1-4317-B853-548A3CDDA974"},
     forEachElement<TrussElement>(recalculateMemberSetBacks)};

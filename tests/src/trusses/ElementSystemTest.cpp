@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "database/ids/ParamId.h"
-#include "trusses/ElemTypeInfo.h"
 #include "geometry/curves/GLine.h"
+#include "trusses/ElemTypeInfo.h"
 #include "trusses/HeldElement.h"
 
 namespace trabeon {

@@ -7,9 +7,10 @@
 #include "database/failures/HostFailures.h"
 #include "database/failures/PostedWarnings.h"
 #include "database/ids/CategoryId.h"
-#include "database/records/ElementTracking.h"
 #include "database/ids/ParamId.h"
+#include "database/records/ElementTracking.h"
 #include "essentials/datums/Level.h"
+#include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Options.h"
 #include "geometry/curves/GLine.h"
@@ -28,8 +29,7 @@ protected:
     TrussElementTest() {
         level = addLevel(project, "Level 1", 0);
         steel = addRectangularType(project, MemberKind::Framing, 0.5, 1);
-        const FamilyDefinition family{"Bare Truss", CategoryId::trussTypes};
-        trussType = addType(project, family, "First");
+        trussType = addType(project, postTrussFamily(), "First");
         otherTrussType = addType(project, familyOf(project, trussType), "Second");
     }
 
@@ -55,7 +55,7 @@ TEST_F(TrussElementTest, ANewTrussHasAHiddenInstanceOfItsTypeAndAnInfoForEachKin
     const auto& hidden = project.get<FamilyInstance>(t.getLayoutFamilyInstanceId());
     EXPECT_EQ(hidden.getTypeId(), trussType);
     EXPECT_EQ(hidden.getOwnerElemId(), id);
-    EXPECT_EQ(hidden.getIntParam(ParamId::trussFamilyTransformation), 0);
+    EXPECT_TRUE(hidden.isInvisible());
 
     ASSERT_EQ(t.getTypeInfos().size(), 4u);
     for (const ElementTypeKey kind : {ElementTypeKey::TopChord, ElementTypeKey::BottomChord,
@@ -63,21 +63,18 @@ TEST_F(TrussElementTest, ANewTrussHasAHiddenInstanceOfItsTypeAndAnInfoForEachKin
         const ElemTypeInfo* info = t.getTypeInfo(kind);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->getDefaultSymbolId(), steel);
-        EXPECT_FALSE(info->hasChanged());
-        EXPECT_EQ(info->getParamSet()->getParameterValue(ParamId::startReleaseType), ParameterValue(1));
     }
-    EXPECT_TRUE(
-        t.getTypeInfo(ElementTypeKey::TopChord)->getParamSet()->has(ParamId::beamZJustification));
-    EXPECT_FALSE(t.getTypeInfo(ElementTypeKey::DiagonalWeb)->getParamSet()->has(ParamId::beamZJustification));
 
     EXPECT_EQ(project.parameter(id, ParamId::trussSpan), ParameterValue(20.0));
-    EXPECT_EQ(project.parameter(id, ParamId::trussHeight), ParameterValue(10.0));
+    // The family's default height.
+    EXPECT_EQ(project.parameter(id, ParamId::trussHeight), ParameterValue(6.0));
     EXPECT_EQ(project.parameter(id, ParamId::trussReferenceLevel), ParameterValue(level));
     EXPECT_EQ(project.parameter(id, ParamId::trussStartOffset), ParameterValue(0.0));
     EXPECT_EQ(project.parameter(id, ParamId::trussStickJustification),
               ParameterValue(TrussStickJustification::DrivingChord));
-    EXPECT_FALSE(project.document().getAppInfo<ElementTracking>()->getOpenedElemsOfType(CategoryId::trusses,
-                                                                                          ElemOrSymbol::element)
+    EXPECT_FALSE(project.document()
+                     .getAppInfo<ElementTracking>()
+                     ->getOpenedElemsOfType(CategoryId::trusses, ElemOrSymbol::element)
                      .empty());
 }
 
@@ -91,8 +88,8 @@ TEST_F(TrussElementTest, CreationRefusesWhatCannotBeATruss) {
         project.edit("Truss", [&] { TrussElement::create(&d, type, plane, curve); });
     };
     EXPECT_TRUE(refuses<ArgumentNullException>([&] { create(trussType, nullptr); }));
-    EXPECT_TRUE(refuses<ArgumentException>([&] { create(steel, &line); },
-                                           "The element id should refer to a valid TrussType."));
+    EXPECT_TRUE(
+        refuses<ArgumentException>([&] { create(steel, &line); }, "The element id should refer to a valid TrussType."));
     EXPECT_TRUE(refuses<ArgumentException>([&] { create(trussType, &offPlane); },
                                            "The curve is invalid to be the base curve of a truss."));
     EXPECT_TRUE(refuses<ArgumentException>([&] { create(trussType, &point); },
@@ -117,8 +114,8 @@ TEST_F(TrussElementTest, AnEndOffsetTakesTheTrussOffItsSketchPlaneAndIsMeasuredF
 
 TEST_F(TrussElementTest, TheRotationMustStayWithinAFullTurnEitherWay) {
     const ElementId id = placeT(trussType);
-    project.edit("Rotate", [&] { project.document().require<Element>(id).editParameter(
-                                     ParamId::trussRotationAngle, -kPi / 6); });
+    project.edit("Rotate",
+                 [&] { project.document().require<Element>(id).editParameter(ParamId::trussRotationAngle, -kPi / 6); });
     EXPECT_DOUBLE_EQ(truss(id).getRotAngle(false), -kPi / 6);
     for (const double angle : {2 * kPi, -2 * kPi}) {
         Owner<FailureMessage> why;

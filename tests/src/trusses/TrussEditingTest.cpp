@@ -1,0 +1,190 @@
+// Editing a truss of chords, a post and two diagonals, as a user does: resizing, the bearing chord, deleting and
+// switching off members, unpinning and pinning, a change of type, copying and exploding.
+
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Trusses.h"
+#include "database/ids/ParamId.h"
+#include "essentials/datums/Level.h"
+#include "essentials/drivers/CDUtil.h"
+#include "families/definition/StockFamilies.h"
+#include "families/instances/FamilyInstance.h"
+#include "support/ModelTest.h"
+#include "trusses/TrussElement.h"
+
+namespace trabeon {
+
+namespace {
+
+constexpr double kAt = 1e-7;
+
+/// On a level at 0, a truss T of the family from (0, 0, 0) to (20, 0, 0): chords, a post at 10 and two diagonals.
+class TrussEditing : public ModelTest {
+protected:
+    TrussEditing() { truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0}); }
+
+    const TrussElement& theTruss(ElementId id = {}) const {
+        return project.get<TrussElement>(id.isValid() ? id : truss);
+    }
+
+    /// The members of the truss, in record order.
+    IdSet memberIds(ElementId id = {}) const {
+        IdSet ids;
+        for (const HeldElement& record : theTruss(id).getHeldElems()) {
+            if (project.contains(record.getElemId())) {
+                ids.insert(record.getElemId());
+            }
+        }
+        return ids;
+    }
+
+    /// The member of the truss whose location curve runs between the points; -1 for none.
+    ElementId memberAt(const XYZ& start, const XYZ& end, ElementId id = {}) const {
+        for (const ElementId memberId : memberIds(id)) {
+            const auto [a, b] = project.get<FamilyInstance>(memberId).getEnds();
+            if (vecAlmostEqual(a, start, kAt) && vecAlmostEqual(b, end, kAt)) {
+                return memberId;
+            }
+        }
+        return kInvalidId;
+    }
+
+    std::array<XYZ, 2> endsOf(ElementId memberId) const { return project.get<FamilyInstance>(memberId).getEnds(); }
+
+    void dragFarEndTo(const XYZ& point) {
+        project.edit("Drag", [&] { CDUtil::setLineEnd(doc().require<TrussElement>(truss), 1, point); });
+    }
+
+    ElementId ground = addLevel(project, "Ground", 0);
+    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    ElementId otherChordType = addRectangularType(project, MemberKind::Framing, 0.5, 2);
+    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
+    ElementId trussType = addType(project, postTrussFamily(), "Standard",
+                                  {{"Top Chord Framing Type", chordType},
+                                   {"Bottom Chord Framing Type", chordType},
+                                   {"Vertical Web Framing Type", webType},
+                                   {"Diagonal Web Framing Type", webType}});
+    ElementId truss;
+};
+
+}  // namespace
+
+TEST_F(TrussEditing, ResizingKeepsEveryMemberAndTheBearingChordCarriesTheTruss) {
+    const IdSet before = memberIds();
+    ASSERT_EQ(before.size(), 5u);
+    const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
+    const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0});
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
+    ASSERT_TRUE(top.isValid() && bottom.isValid() && post.isValid());
+
+    dragFarEndTo({30, 0, 0});
+    project.set(truss, ParamId::trussHeight, 8.0);
+    EXPECT_EQ(memberIds(), before);
+    EXPECT_EQ(memberAt({15, 0, 0}, {15, 0, 8}), post);
+    EXPECT_DOUBLE_EQ(project.parameter(truss, ParamId::trussSpan).asDouble(), 30);
+
+    reopen();
+    project.set(truss, ParamId::trussBearingChord, UseTopBottomChordEnum::Top);
+    EXPECT_EQ(memberIds(), before);
+    EXPECT_EQ(memberAt({0, 0, 0}, {30, 0, 0}), top);
+    EXPECT_EQ(memberAt({0, 0, -8}, {30, 0, -8}), bottom);
+}
+
+TEST_F(TrussEditing, DeletingTheTrussTakesItsMembersAndHiddenInstanceAndUndoBringsThemBack) {
+    const IdSet members = memberIds();
+    const ElementId hidden = theTruss().getLayoutFamilyInstanceId();
+    const IdSet gone = project.remove(truss);
+    for (const ElementId id : members) {
+        EXPECT_TRUE(gone.contains(id));
+        EXPECT_FALSE(project.contains(id));
+    }
+    EXPECT_FALSE(project.contains(hidden));
+    project.undo();
+    EXPECT_TRUE(project.contains(truss));
+    EXPECT_TRUE(project.contains(hidden));
+    EXPECT_EQ(memberIds(), members);
+}
+
+TEST_F(TrussEditing, ADeletedMemberStaysDeletedAndASwitchedOffChordComesBackNew) {
+    const ElementId diagonal = memberAt({0, 0, 0}, {10, 0, 6});
+    const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
+    project.remove(diagonal);
+    EXPECT_EQ(memberIds().size(), 4u);
+
+    project.set(truss, ParamId::trussCreateTopChord, 0);
+    EXPECT_EQ(memberIds().size(), 3u);
+    EXPECT_FALSE(project.contains(top));
+
+    project.set(truss, ParamId::trussCreateTopChord, 1);
+    EXPECT_EQ(memberIds().size(), 4u);
+    const ElementId newTop = memberAt({0, 0, 6}, {20, 0, 6});
+    EXPECT_TRUE(newTop.isValid());
+    EXPECT_NE(newTop, top);
+    EXPECT_FALSE(memberAt({0, 0, 0}, {10, 0, 6}).isValid());
+}
+
+// An unpinned member keeps how far the user moved it from its place in the layout; pinning puts it back.
+TEST_F(TrussEditing, AnUnpinnedMemberKeepsItsOffsetThroughAResize) {
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
+    setTrussMemberPinned(project, post, false);
+    project.move(post, {1, 0, 0});
+    dragFarEndTo({30, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {16, 0, 0}, kAt));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {16, 0, 6}, kAt));
+
+    setTrussMemberPinned(project, post, true);
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {15, 0, 0}, kAt));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {15, 0, 6}, kAt));
+}
+
+TEST_F(TrussEditing, APinnedMemberCannotBeMovedOnItsOwn) {
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
+    EXPECT_TRUE(project.get<FamilyInstance>(post).isLocked());
+    EXPECT_ANY_THROW(project.move(post, {1, 0, 0}));
+    EXPECT_EQ(memberAt({10, 0, 0}, {10, 0, 6}), post);
+}
+
+TEST_F(TrussEditing, AnotherTypeChangesTheMembersTypesAndKeepsTheirIds) {
+    const IdSet before = memberIds();
+    const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
+    const ElementId second = addType(project, familyOf(project, trussType), "Heavy top",
+                                     {{"Top Chord Framing Type", otherChordType},
+                                      {"Bottom Chord Framing Type", chordType},
+                                      {"Vertical Web Framing Type", webType},
+                                      {"Diagonal Web Framing Type", webType}});
+    project.changeType(truss, second);
+    EXPECT_EQ(memberIds(), before);
+    EXPECT_EQ(project.get<FamilyInstance>(top).getTypeId(), otherChordType);
+    for (const ElementId id : before) {
+        if (id != top) {
+            EXPECT_NE(project.get<FamilyInstance>(id).getTypeId(), otherChordType);
+        }
+    }
+}
+
+TEST_F(TrussEditing, ACopyHasMembersAndAHiddenInstanceOfItsOwn) {
+    const ElementId copy = project.copy(truss, {0, 10, 0});
+    EXPECT_EQ(memberIds(copy).size(), 5u);
+    EXPECT_NE(theTruss(copy).getLayoutFamilyInstanceId(), theTruss().getLayoutFamilyInstanceId());
+    for (const ElementId id : memberIds(copy)) {
+        EXPECT_FALSE(memberIds().contains(id));
+    }
+    project.edit("Drag", [&] { CDUtil::setLineEnd(doc().require<TrussElement>(copy), 1, {30, 10, 0}); });
+    EXPECT_TRUE(memberAt({15, 10, 0}, {15, 10, 6}, copy).isValid());
+    EXPECT_TRUE(memberAt({10, 0, 0}, {10, 0, 6}).isValid());
+}
+
+TEST_F(TrussEditing, ExplodingLeavesTheMembersUnpinnedAndWithoutAHost) {
+    const IdSet members = memberIds();
+    const ElementId hidden = theTruss().getLayoutFamilyInstanceId();
+    explodeTruss(project, truss);
+    EXPECT_FALSE(project.contains(truss));
+    EXPECT_FALSE(project.contains(hidden));
+    for (const ElementId id : members) {
+        ASSERT_TRUE(project.contains(id));
+        EXPECT_FALSE(project.get<FamilyInstance>(id).isLocked());
+        EXPECT_FALSE(project.get<FamilyInstance>(id).getHostId().isValid());
+    }
+}
+
+}  // namespace trabeon
