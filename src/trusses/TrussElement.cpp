@@ -13,6 +13,7 @@
 #include "graphics/GRep.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussParts.h"
+#include "trusses/graphics/TrussGraphics.h"
 
 namespace trabeon {
 
@@ -343,6 +344,10 @@ Err TrussElement::finish() {
     copyCurvesToGRep(*this, *gRep);
     addGRep(std::move(gRep));
     return Err::Ok;
+}
+
+Owner<GRep> TrussElement::generateGRep(const DBView& view, bool& useModelGRep) const {
+    return generateTrussGRep(*this, view, useModelGRep);
 }
 
 }  // namespace trabeon

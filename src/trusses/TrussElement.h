@@ -156,6 +156,8 @@ public:
     void getAllAtoms(Arr<Atom>& atoms) const override;
     void getFinishParents(Arr<Atom>& parents) const override;
     Err finish() override;
+    /// In coarse plans, the stick of one chord.
+    Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void addCopyChildren(IdSet& children) const override;

@@ -1,6 +1,10 @@
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Views.h"
+#include "essentials/views/DBView.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Level.h"
@@ -101,6 +105,39 @@ TEST_F(TrussMembers, ATrussLaysOutItsFamilyAsLockedBeamsAndBraces) {
     EXPECT_EQ(top->getTypeId(), chordType);
     EXPECT_EQ(top->getStructType(), StructType::Beam);
     EXPECT_EQ(memberAt({10, 0, 0}, {10, 0, 6})->getStructType(), StructType::Brace);
+}
+
+TEST_F(TrussMembers, ACoarsePlanShowsTheStickOfTheBearingChord) {
+    const ElementId plan = addPlan(project, ground);
+    setDetailLevel(project, plan, DetailLevel::Coarse);
+    const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(truss);
+    ASSERT_TRUE(graphics);
+    Arr<std::array<XYZ, 2>> sticks;
+    for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*graphics)) {
+        if (placed.node->isDrawn()) {
+            sticks.push_back(placed.copyInPlace()->getEnds());
+        }
+    }
+    ASSERT_EQ(sticks.size(), 1);
+    EXPECT_TRUE(vecAlmostEqual(sticks[0][0], {0, 0, 0}, kPlaced));
+    EXPECT_TRUE(vecAlmostEqual(sticks[0][1], {20, 0, 0}, kPlaced));
+}
+
+TEST_F(TrussMembers, AnotherTypeOfTheFamilyGivesItsMembersTheirTypeAndTheyKeepTheirIds) {
+    const ElementId heavyChord = addRectangularType(project, MemberKind::Framing, 0.75, 1.5);
+    const ElementId heavy = addType(project, familyOf(project, trussType), "Heavy Top",
+                                    {{"Top Chord Framing Type", heavyChord},
+                                     {"Bottom Chord Framing Type", chordType},
+                                     {"Vertical Web Framing Type", webType},
+                                     {"Diagonal Web Framing Type", webType}});
+    const ElementId top = memberAt({0, 0, 6}, {20, 0, 6})->getId();
+    const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0})->getId();
+    project.changeType(truss, heavy);
+    EXPECT_EQ(theTruss().getTypeId(), heavy);
+    EXPECT_EQ(project.get<FamilyInstance>(top).getTypeId(), heavyChord);
+    EXPECT_EQ(project.get<FamilyInstance>(bottom).getTypeId(), chordType);
+    EXPECT_EQ(memberAt({0, 0, 6}, {20, 0, 6})->getId(), top);
+    EXPECT_EQ(members().size(), 5);
 }
 
 }  // namespace
