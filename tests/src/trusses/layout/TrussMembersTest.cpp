@@ -107,6 +107,35 @@ TEST_F(TrussMembers, ATrussLaysOutItsFamilyAsLockedBeamsAndBraces) {
     EXPECT_EQ(memberAt({10, 0, 0}, {10, 0, 6})->getStructType(), StructType::Brace);
 }
 
+TEST_F(TrussMembers, TheProviderPassesTheFamilysParametersThroughAndSizesTheHiddenInstance) {
+    const auto& provider = dynamic_cast<const TrussLayoutProvider&>(*theTruss().getLayoutProvider());
+    double length = 0;
+    ASSERT_EQ(provider.getFamilyLength(&theTruss(), &length), Err::Ok);
+    EXPECT_DOUBLE_EQ(length, 20);
+    ASSERT_EQ(provider.getProfLength(&theTruss(), &length), Err::Ok);
+    EXPECT_DOUBLE_EQ(length, 20);
+
+    Arr<ElementId> listed;
+    ASSERT_EQ(provider.listParams(theTruss(), listed), Err::Ok);
+    EXPECT_EQ(std::ranges::count(listed, ParamId::trussLength), 0);
+    EXPECT_EQ(std::ranges::count(listed, ParamId::trussHeight), 0);
+    EXPECT_EQ(std::ranges::count(listed, ParamId::trussTopChordFramingType), 1);
+    EXPECT_FALSE(provider.paramNeedsRegenToUpdateOtherParams(theTruss(), ParamId::trussHeight));
+    EXPECT_EQ(provider.getParameterValue(theTruss(), ParamId::trussTopChordFramingType).getErr(), Err::TypeParameter);
+    EXPECT_EQ(provider.getParameterValue(theTruss(), ParamId::startReleaseType).getErr(), Err::NotMine);
+    EXPECT_DOUBLE_EQ(provider.getParameterValue(theTruss(), ParamId::trussLength).asDouble(), 20);
+
+    TrussFamilyCurves family;
+    ASSERT_EQ(provider.getCurvesFromFamily(&theTruss(), family), Err::Ok);
+    ASSERT_EQ(family.websA.size(), 1);
+    ASSERT_EQ(family.websB.size(), 2);
+    EXPECT_LT(family.websA[0]->getEnd(0).y, family.websA[0]->getEnd(1).y);
+    for (const Owner<GCurve>& web : family.websB) {
+        EXPECT_LT(web->getEnd(0).x, web->getEnd(1).x);
+    }
+    EXPECT_DOUBLE_EQ(family.refPoints[1].y - family.refPoints[0].y, 6);
+}
+
 TEST_F(TrussMembers, ACoarsePlanShowsTheStickOfTheBearingChord) {
     const ElementId plan = addPlan(project, ground);
     setDetailLevel(project, plan, DetailLevel::Coarse);
