@@ -429,13 +429,8 @@ void applySymbolicCutback(const TrussElement& truss, const DBView& view, GCurve&
     });
 }
 
-}  // namespace
-
-Owner<GRep> generateTrussGRep(const TrussElement& truss, const DBView& view, bool& useModelGRep) {
-    useModelGRep = true;
-    if (!isPlanViewType(view.getViewType()) || view.getViewDetailLevel(CategoryId::trusses) != DetailLevel::Coarse) {
-        return nullptr;
-    }
+/// The stick of the chord that the truss's justification names; Err::Failed when there is none to draw.
+Err generateStickGRep(const TrussElement& truss, GRep& gRep, const DBView& view) {
     const ADocument& doc = truss.getDocument();
     const ElementId stickStyle = doc.getCategoryTable().getGStyleId(CategoryId::trussStickSymbols);
     const ElementTypeKey chord = truss.getStickType();
@@ -466,9 +461,10 @@ Owner<GRep> generateTrussGRep(const TrussElement& truss, const DBView& view, boo
                 curve->transform(*turn);
             }
         }
+        // A record whose layout index lacks its curve has no tag to give.
         if (layout && record.getIdx().size() >= 2) {
-            curve->setTag(
-                layout->getCurveId(CurveHist{kTrussMemberCurveKind, record.getIdx()[0], record.getIdx()[1], -1, -1}));
+            curve->setTag(layout->getCurveId(
+                CurveHist{kTrussMemberCurveKind, record.getIdx()[0], record.getIdx()[1], -1, -1}));
         }
         applySymbolicCutback(truss, view, *curve);
         curve->setGStyleId(stickStyle);
@@ -477,13 +473,26 @@ Owner<GRep> generateTrussGRep(const TrussElement& truss, const DBView& view, boo
         sticks.push_back(std::move(curve));
     }
     if (sticks.empty()) {
+        return Err::Failed;
+    }
+    for (auto it = sticks.rbegin(); it != sticks.rend(); ++it) {
+        gRep.attachSubNode(std::move(*it));
+    }
+    gRep.setGStyleId(doc.getCategoryTable().getGStyleId(CategoryId::structuralFraming));
+    return Err::Ok;
+}
+
+}  // namespace
+
+Owner<GRep> generateTrussGRep(const TrussElement& truss, const DBView& view, bool& useModelGRep) {
+    useModelGRep = true;
+    if (!isPlanViewType(view.getViewType()) || view.getViewDetailLevel(CategoryId::trusses) != DetailLevel::Coarse) {
         return nullptr;
     }
     Owner<GRep> gRep = truss.createBaseGRep();
-    for (auto it = sticks.rbegin(); it != sticks.rend(); ++it) {
-        gRep->attachSubNode(std::move(*it));
+    if (failed(generateStickGRep(truss, *gRep, view))) {
+        return nullptr;
     }
-    gRep->setGStyleId(doc.getCategoryTable().getGStyleId(CategoryId::structuralFraming));
     useModelGRep = false;
     return gRep;
 }
