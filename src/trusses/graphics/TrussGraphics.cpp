@@ -463,8 +463,8 @@ Err generateStickGRep(const TrussElement& truss, GRep& gRep, const DBView& view)
         }
         // A record whose layout index lacks its curve has no tag to give.
         if (layout && record.getIdx().size() >= 2) {
-            curve->setTag(layout->getCurveId(
-                CurveHist{kTrussMemberCurveKind, record.getIdx()[0], record.getIdx()[1], -1, -1}));
+            curve->setTag(
+                layout->getCurveId(CurveHist{kTrussMemberCurveKind, record.getIdx()[0], record.getIdx()[1], -1, -1}));
         }
         applySymbolicCutback(truss, view, *curve);
         curve->setGStyleId(stickStyle);

@@ -1,17 +1,18 @@
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Trusses.h"
 #include "app/Views.h"
-#include "essentials/views/DBView.h"
-#include "graphics/GRep.h"
-#include "graphics/GVisitor.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Level.h"
+#include "essentials/views/DBView.h"
 #include "families/definition/StockFamilies.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "support/ModelTest.h"
 #include "trusses/TrussElement.h"
 #include "trusses/layout/TrussLayoutProvider.h"
@@ -30,15 +31,7 @@ struct Placed {
 /// The family of the chords, a post and two diagonals, on a level at 0, and a truss of it from (0, 0, 0) to (20, 0, 0).
 class TrussMembers : public ModelTest {
 protected:
-    TrussMembers() { truss = placeTruss({0, 0, 0}, {20, 0, 0}); }
-
-    ElementId placeTruss(const XYZ& start, const XYZ& end) {
-        return project.edit("Place truss", [&] {
-            const GLine line(start, end);
-            const ElementId plane = doc().require<Level>(ground).getSketchPlaneId();
-            return TrussElement::create(&doc(), trussType, plane, &line)->getId();
-        });
-    }
+    TrussMembers() { truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0}); }
 
     const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
 
@@ -152,21 +145,33 @@ TEST_F(TrussMembers, ACoarsePlanShowsTheStickOfTheBearingChord) {
     EXPECT_TRUE(vecAlmostEqual(sticks[0][1], {20, 0, 0}, kPlaced));
 }
 
-TEST_F(TrussMembers, AnotherTypeOfTheFamilyGivesItsMembersTheirTypeAndTheyKeepTheirIds) {
-    const ElementId heavyChord = addRectangularType(project, MemberKind::Framing, 0.75, 1.5);
-    const ElementId heavy = addType(project, familyOf(project, trussType), "Heavy Top",
-                                    {{"Top Chord Framing Type", heavyChord},
-                                     {"Bottom Chord Framing Type", chordType},
-                                     {"Vertical Web Framing Type", webType},
-                                     {"Diagonal Web Framing Type", webType}});
+TEST_F(TrussMembers, ASlopedTrussIsLaidOutOnItsBayAndKeepsItsMembers) {
     const ElementId top = memberAt({0, 0, 6}, {20, 0, 6})->getId();
-    const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0})->getId();
-    project.changeType(truss, heavy);
-    EXPECT_EQ(theTruss().getTypeId(), heavy);
-    EXPECT_EQ(project.get<FamilyInstance>(top).getTypeId(), heavyChord);
-    EXPECT_EQ(project.get<FamilyInstance>(bottom).getTypeId(), chordType);
-    EXPECT_EQ(memberAt({0, 0, 6}, {20, 0, 6})->getId(), top);
-    EXPECT_EQ(members().size(), 5);
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6})->getId();
+    project.set(truss, ParamId::trussEndOffset, 5.0);
+    EXPECT_TRUE(hasMembers({{kChord, {0, 0, 0}, {20, 0, 5}},
+                            {kChord, {0, 0, 6}, {20, 0, 11}},
+                            {kWeb, {10, 0, 2.5}, {10, 0, 8.5}},
+                            {kWeb, {0, 0, 0}, {10, 0, 8.5}},
+                            {kWeb, {10, 0, 8.5}, {20, 0, 5}}}));
+    EXPECT_EQ(memberAt({0, 0, 6}, {20, 0, 11})->getId(), top);
+    EXPECT_EQ(memberAt({10, 0, 2.5}, {10, 0, 8.5})->getId(), post);
+}
+
+TEST_F(TrussMembers, AHorizontalOffsetMovesTheTopChordAndARotationTurnsTheTrussAboutItsLine) {
+    project.set(truss, ParamId::trussHorizontalOffset, 2.0);
+    EXPECT_TRUE(memberAt({0, -2, 6}, {20, -2, 6}));
+    EXPECT_TRUE(memberAt({0, 0, 0}, {20, 0, 0}));
+    EXPECT_TRUE(memberAt({10, 0, 0}, {10, -2, 6}));
+
+    project.set(truss, ParamId::trussHorizontalOffset, 0.0);
+    const double tilted = 6 * std::cos(kPi / 6);
+    for (const double angle : {kPi / 6, -kPi / 6}) {
+        project.set(truss, ParamId::trussRotationAngle, angle);
+        const double aside = angle > 0 ? -3 : 3;
+        EXPECT_TRUE(memberAt({0, aside, tilted}, {20, aside, tilted})) << angle;
+        EXPECT_TRUE(memberAt({10, 0, 0}, {10, aside, tilted})) << angle;
+    }
 }
 
 }  // namespace
