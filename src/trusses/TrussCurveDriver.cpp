@@ -4,6 +4,7 @@
 
 #include "database/ADocument.h"
 #include "database/ids/ParamId.h"
+#include "database/records/SymbolIdMgr.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/joins/DocumentJoinHandler.h"
@@ -20,22 +21,33 @@ const PersistentClass<TrussCurveDriver, CurveDriver> TrussCurveDriver::kClass{
         field("m_refLevelId", &TrussCurveDriver::m_refLevelId),
     }};
 
-void TrussCurveDriver::setRefLevelId(TrussElement& truss, ElementId levelId, bool /*derive*/) {
-    ElementId level = levelId;
-    if (!level.isElement() && truss.hasDocument()) {
-        // Not yet available: the default level of new elements, and the search for a level near the lower end.
-        if (const auto* plane = truss.getDocument().get<SketchPlane>(truss.getAssocSketchPlaneId())) {
-            level = plane->getAssocLevelId();
-        }
+void TrussCurveDriver::setRefLevelId(TrussElement& truss, ElementId levelId, bool useDefault) {
+    if (!truss.hasDocument()) {
+        return;
     }
+    const ADocument& doc = truss.getDocument();
+    ElementId fallback = useDefault ? SymbolIdMgr::getDefaultElementTypeId(doc, kRefLevelDefaultGroup) : kInvalidId;
+    if (!fallback.isValid()) {
+        fallback = truss.getSketchPlaneAssocLevelId();
+    }
+    const ElementId level = levelId.isElement() ? levelId : fallback;
     if (level != m_refLevelId) {
         preTouchElement();
         m_refLevelId = level;
     }
-    if (truss.hasDocument()) {
-        if (const auto* found = truss.getDocument().get<Level>(m_refLevelId)) {
-            m_refLevelElev = found->getElevation();
+    // A truss on a plane of its own measures from the level nearest to its lower end.
+    if (truss.hasComputedSketchPlane() && !levelId.isElement() && useDefault) {
+        if (const GCurve* curve = getDriveCurve()) {
+            const double lower = std::min(curve->getEnd(0).z, curve->getEnd(1).z);
+            if (const std::optional<LevelAndOffset> near = findBestMatchingLevel(doc, lower);
+                near && near->levelId != m_refLevelId) {
+                preTouchElement();
+                m_refLevelId = near->levelId;
+            }
         }
+    }
+    if (const auto* found = doc.get<Level>(m_refLevelId)) {
+        m_refLevelElev = found->getElevation();
     }
 }
 

@@ -16,6 +16,9 @@ class TrussCurveDriver : public CurveDriver {
 public:
     static const PersistentClass<TrussCurveDriver, CurveDriver> kClass;
 
+    /// The group of element types whose default, when there is one, is a new truss's reference level.
+    static constexpr int kRefLevelDefaultGroup = 15;
+
     TrussCurveDriver() = default;
 
     ElementId getRefLevelId() const { return m_refLevelId; }
@@ -25,8 +28,8 @@ public:
     ElementId getStructRef(int index) const { return m_structRefs.at(index); }
     /// The supports of the end, then all that is joined to it.
     Arr<ElementId> getReferencedElements(int end) const;
-    /// An invalid id with `derive` has the level found again from the sketch plane.
-    void setRefLevelId(TrussElement& truss, ElementId levelId, bool derive);
+    /// An invalid id has the level found again: with `useDefault` the document's default, else the sketch plane's.
+    void setRefLevelId(TrussElement& truss, ElementId levelId, bool useDefault);
     /// The truss leaves its sketch plane and keeps its place.
     void dissociateFromSketchPlane(TrussElement& truss);
     /// Clears the supports of the end and takes it out of its join; joins elsewhere stay.

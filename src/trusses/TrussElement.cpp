@@ -327,6 +327,18 @@ const GeomStep* TrussElement::getUserDefinedMembersGStep() const {
     return steps && steps->getSteps().size() > 1 ? steps->getSteps()[1].get() : nullptr;
 }
 
+void TrussElement::touchTrussAttachmentAtoms(TrussElement* truss) {
+    if (!truss) {
+        return;
+    }
+    truss->markAtomTouched(AtomKind::trussBearingJustification);
+    truss->markAtomTouched(AtomKind::trussBearingOffset);
+    truss->markAtomTouched(AtomKind::trussProfile);
+    if (const GeomStep* layout = truss->getTrussGStep()) {
+        truss->markAtomTouched(AtomKind::geomStep, layout->getId());
+    }
+}
+
 Err TrussElement::updateTypeInfosFromLayout() {
     const LayoutProviderBase* provider = getLayoutProvider();
     return provider ? provider->updateTypeInfos(*this, getTypeInfosFW()) : Err::Failed;

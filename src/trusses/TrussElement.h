@@ -136,6 +136,8 @@ public:
     const GeomStep* getTrussGStep() const;
     GeomStep* getTrussGStepFW();
     const GeomStep* getUserDefinedMembersGStep() const;
+    /// Wakes what depends on the attachment: the bearing steps, the profile and the layout.
+    static void touchTrussAttachmentAtoms(TrussElement* truss);
     /// Moves the member curves that the layout stored.
     void applyTransform(const Trf& trf);
 

@@ -15,6 +15,7 @@
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussUtil.h"
+#include "trusses/layout/TrussElemTypeInfos.h"
 
 namespace trabeon {
 
@@ -308,19 +309,9 @@ Err TrussUnpinnedMemberTrackingStep::execute(ADocument& doc) {
     if (!dbgAssert(truss != nullptr)) {
         return Err::Ok;
     }
-    const double angle = truss->getRotAngle(true);
-    const GLine* baseLine = truss->getBaseLine();
-    std::optional<Trf> rotation;
-    std::optional<Trf> unrotation;
-    if (std::abs(angle) > kEpsilon) {
-        if (baseLine) {
-            const XYZ axis = (baseLine->getEnd(1) - baseLine->getEnd(0)).unit();
-            rotation = Trf::rotation(axis, angle, baseLine->getEnd(0));
-            unrotation = Trf::rotation(axis, -angle);
-        } else {
-            dbgWarn("Truss is not driven by a line");
-        }
-    }
+    // The layout turns the points by the angle that members are turned by.
+    const std::optional<Trf> rotation = rotationAboutBaseLine(*truss, truss->getRotAngle(true));
+    const std::optional<Trf> unrotation = rotation ? rotation->invert() : std::nullopt;
     bool changed = false;
     for (int i = 0; i < truss->numHeldElems(); ++i) {
         const HeldElement& record = *truss->getHeldElem(i);

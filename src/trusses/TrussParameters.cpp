@@ -7,6 +7,7 @@
 #include "database/failures/FailureMessage.h"
 #include "database/failures/HostFailures.h"
 #include "database/ids/ParamId.h"
+#include "database/records/SymbolIdMgr.h"
 #include "database/units/Formatting.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
@@ -119,12 +120,14 @@ ParameterValue TrussElement::getParameterValueImpl(ElementId paramId) const {
             if (hasComputedSketchPlane()) {
                 return driver->getRefLevelId();
             }
-            const ElementId planeLevel = getSketchPlaneAssocLevelId();
-            if (planeLevel.isValid()) {
-                return planeLevel;
+            for (const ElementId candidate :
+                 {getSketchPlaneAssocLevelId(), driver->getRefLevelId(),
+                  SymbolIdMgr::getDefaultElementTypeId(getDocument(), TrussCurveDriver::kRefLevelDefaultGroup)}) {
+                if (candidate.isValid()) {
+                    return candidate;
+                }
             }
-            // Not yet available: the document's default level of new elements.
-            return driver->getRefLevelId();
+            return kInvalidId;
         }
     }
     if (const LayoutProviderBase* provider = getLayoutProvider()) {

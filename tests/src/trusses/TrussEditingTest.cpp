@@ -4,11 +4,14 @@
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Trusses.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Level.h"
 #include "essentials/drivers/CDUtil.h"
+#include "essentials/drivers/CurveDriver.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/positioning/GeomPosUtil.h"
 #include "support/ModelTest.h"
 #include "trusses/TrussElement.h"
 
@@ -184,6 +187,71 @@ TEST_F(TrussEditing, ExplodingLeavesTheMembersUnpinnedAndWithoutAHost) {
         ASSERT_TRUE(project.contains(id));
         EXPECT_FALSE(project.get<FamilyInstance>(id).isLocked());
         EXPECT_FALSE(project.get<FamilyInstance>(id).getHostId().isValid());
+    }
+}
+
+// The offset across the line moves the top chord off the base line; a mirror turns the offset round with the truss.
+TEST_F(TrussEditing, TheHorizontalOffsetMovesTheTopChordAcrossAndAMirrorTurnsItRound) {
+    const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
+    const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0});
+    project.set(truss, ParamId::trussHorizontalOffset, 2.0);
+    EXPECT_NEAR(endsOf(top)[0].y, -2, kAt);
+    EXPECT_NEAR(endsOf(bottom)[0].y, 0, kAt);
+
+    mirrorTruss(project, truss, {0, 5, 0}, {0, 1, 0});
+    EXPECT_NEAR(theTruss().getCurveDriver()->getStart().y, 10, kAt);
+    EXPECT_NEAR(theTruss().getCurveDriver()->getEnd().y, 10, kAt);
+    EXPECT_EQ(project.parameter(truss, ParamId::trussHorizontalOffset), ParameterValue(-2.0));
+    EXPECT_NEAR(endsOf(top)[0].y, 12, kAt);
+}
+
+TEST_F(TrussEditing, TheRotationTurnsTheTrussAboutItsBaseLineEitherWayButNotAFullTurn) {
+    const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
+    project.set(truss, ParamId::trussRotationAngle, kPi / 6);
+    EXPECT_NEAR(endsOf(top)[0].y, -3, kAt);
+    EXPECT_NEAR(endsOf(top)[0].z, 3 * std::sqrt(3.0), kAt);
+    project.set(truss, ParamId::trussRotationAngle, -kPi / 6);
+    EXPECT_NEAR(endsOf(top)[0].y, 3, kAt);
+    EXPECT_TRUE(refuses<ArgumentException>([&] {
+        project.edit("Rotate",
+                     [&] { doc().require<Element>(truss).editParameter(ParamId::trussRotationAngle, 2 * kPi); });
+    }));
+}
+
+// Justified at its top, the bearing chord hangs from the base line: the truss drops by half the chord's depth.
+TEST_F(TrussEditing, TheBearingChordJustifiedAtItsTopHangsFromTheBaseLine) {
+    const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
+    const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0});
+    project.set(truss, ParamId::trussBearingVerticalJustification, BearingVerticalJust::Top);
+    EXPECT_NEAR(theTruss().getCurveDriver()->getStart().z, 0, kAt);
+    EXPECT_NEAR(endsOf(top)[0].z, 5.5, kAt);
+    EXPECT_NEAR(endsOf(bottom)[0].z, -0.5, kAt);
+    const ElementId justification =
+        GeomPos::isGeomJustificationEnabled() ? ParamId::zJustification : ParamId::beamZJustification;
+    EXPECT_EQ(project.parameter(bottom, justification), ParameterValue(0));
+    EXPECT_EQ(project.parameter(bottom, ParamId::zOffset), ParameterValue(0.5));
+}
+
+TEST_F(TrussEditing, AnOldFileGetsItsAngleWithinATurnItsChordsUnturnedAndItsAnalyticalMembersLocked) {
+    StoredDocument file(doc());
+    for (const char* upgrade : {"FormatRotationAngle", "TurnOffRotateChordsWithTruss", "ElementLockProperties"}) {
+        file.dropUpgrade(upgrade);
+    }
+    file.element(truss).set("m_rotAngle", 7.5).set("m_bRotateChordsWithTruss", true);
+    IdSet models;
+    for (const ElementId id : memberIds()) {
+        const ElementId model = project.get<FamilyInstance>(id).getAnalyticalModelId();
+        if (model.isValid()) {
+            file.element(model).set("m_locked", false);
+            models.insert(model);
+        }
+    }
+    continueWith(file.open());
+    EXPECT_DOUBLE_EQ(theTruss().getRotAngle(false), 7.5 - 6.28318530717958);
+    EXPECT_FALSE(theTruss().getRotateChordsWithTruss());
+    EXPECT_FALSE(models.empty());
+    for (const ElementId model : models) {
+        EXPECT_TRUE(project.get<Element>(model).isLocked());
     }
 }
 
