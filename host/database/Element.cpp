@@ -329,6 +329,11 @@ bool Element::canBeDeleted() const {
     return !getUniqueElementKey() && !isInUserInaccessibleFamily();
 }
 
+bool Element::canDeletePick(const PickPredicate& /*picked*/, const PickPredicate& /*goesAlong*/,
+                            AString& /*message*/) const {
+    return canBeDeleted();
+}
+
 void Element::preMoveUpdateIfNeeded(const IdSet& movedIds) {
     for (const Owner<Cell>& cell : m_cells) {
         cell->preMoveUpdateIfNeeded(movedIds);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 
@@ -48,6 +49,9 @@ struct DeletionParents;
 struct Outline;
 struct Trf;
 struct XYZ;
+
+/// Answers for one pick of a selection, such as whether it goes with a deletion.
+using PickPredicate = std::function<bool(const Pick&)>;
 
 class Element : public AObject {
 public:
@@ -286,6 +290,9 @@ public:
     virtual bool isToldOfEveryDeletion() const;
     /// Whether the user may delete it. It still goes with its parents.
     virtual bool canBeDeleted() const;
+    /// Whether the user may delete it as part of a selection: `picked` tells what was picked, `goesAlong` what is
+    /// deleted with it. A refusal may say why in `message`. The base asks `canBeDeleted`.
+    virtual bool canDeletePick(const PickPredicate& picked, const PickPredicate& goesAlong, AString& message) const;
 
     // Moving ("database/moving/Moving.h"). Given an atom list, these only list the atoms that they would touch.
 

@@ -1,8 +1,6 @@
 // What a click names: a path from an element, through its instances and links, down to one piece of geometry.
 #pragma once
 
-#include <functional>
-
 #include "foundation/AObject.h"
 #include "foundation/ElementId.h"
 #include "geometry/GNode.h"
@@ -107,9 +105,6 @@ public:
 private:
     Arr<ElemPick> m_entries;
 };
-
-/// Answers for one pick of a selection, such as whether it goes with a deletion.
-using PickPredicate = std::function<bool(const Pick&)>;
 
 /// The node that a pick's tags lead to in its element's graphics. The pick may leave out tags of groups on the way.
 /// The node is null when there is none; include GVisitor.h for the answer's type.

@@ -14,6 +14,7 @@
 #include "database/transactions/UndoMgr.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ScopeGuard.h"
+#include "graphics/Pick.h"
 
 namespace brelm {
 
@@ -201,10 +202,51 @@ void ADocument::deleteElementsDeferred(const IdSet& ids) {
     }));
 }
 
+namespace {
+
+/// Whether an element goes with the deletion of a selection: it is selected, or it cannot live without one that goes.
+class GoesWithSelection {
+public:
+    GoesWithSelection(const ADocument& doc, const IdSet& selected) : m_doc(doc), m_selected(selected) {}
+
+    bool operator()(ElementId id) {
+        if (m_selected.contains(id)) {
+            return true;
+        }
+        const auto [known, isNew] = m_known.try_emplace(id, false);
+        if (!isNew) {
+            return known->second;
+        }
+        const Element* element = m_doc.getElement(id);
+        if (!element) {
+            return false;
+        }
+        DeletionParents parents;
+        element->addDeletionParents(parents);
+        const bool goes = std::ranges::any_of(parents.essential, [&](ElementId parent) { return (*this)(parent); });
+        m_known[id] = goes;
+        return goes;
+    }
+
+private:
+    const ADocument& m_doc;
+    const IdSet& m_selected;
+    /// False while an element is being looked at, so that a cycle of parents ends.
+    Map<ElementId, bool> m_known;
+};
+
+}  // namespace
+
 IdSet deleteSelection(ADocument& doc, const IdSet& ids) {
+    const PickPredicate isSelected = [&](const Pick& pick) { return ids.contains(pick.getElementId()); };
+    GoesWithSelection goes(doc, ids);
+    const PickPredicate goesAlong = [&](const Pick& pick) { return goes(pick.getElementId()); };
     for (const ElementId id : ids) {
-        if (const Element& element = doc.require(id); !element.canBeDeleted()) {
-            throw ArgumentException("ids", element.getNamingHelper()->getDistinguishingText() + " cannot be deleted.");
+        const Element& element = doc.require(id);
+        AString why;
+        if (!element.canDeletePick(isSelected, goesAlong, why)) {
+            const AString text = element.getNamingHelper()->getDistinguishingText() + " cannot be deleted.";
+            throw ArgumentException("ids", why.empty() ? text : text + " " + why);
         }
     }
     SubTransaction deletion(doc);

@@ -1,5 +1,5 @@
 // The cell of a point that belongs to another element, such as the point of an analytical node: the owner decides
-// how the point looks and whether it may move.
+// how the point is named, drawn and listed, whether it may move, be grouped or be deleted.
 #pragma once
 
 #include "database/Cell.h"
@@ -20,10 +20,29 @@ public:
 
     /// -1 leaves the point's own.
     virtual ElementId getPointCategoryId_() const { return kInvalidId; }
+    /// Empty leaves the point's own name.
+    virtual AString getPointFamilyName_() const { return {}; }
+    /// Whether the point shows in the view.
+    virtual bool isPointVisible_(ElementId /*viewId*/) const { return true; }
+    virtual void getAppearanceParentsForPoint_(Arr<Atom>* /*atoms*/) const {}
+    virtual void filterListedPointParams_(Arr<ElementId>* /*paramIds*/) const {}
+    /// Whether the user may delete the point as part of a selection; see `Element::canDeletePick`.
+    virtual bool canDeletePointPick_(const Pick& /*pick*/, const PickPredicate& /*picked*/,
+                                     const PickPredicate& /*goesAlong*/, const ADocument* /*doc*/, AString* /*message*/,
+                                     bool* /*flag*/) const {
+        return true;
+    }
     /// True keeps the point where it is when it is asked to move.
     virtual bool shouldSuppressMove_() const { return false; }
     /// Before the point moves, so that what moves with it is ready to change.
     virtual void preMoveUpdateForPoint_(ADocument& /*doc*/) {}
+    /// Whether the point may go into a group.
+    virtual bool canGroupPoint_() const { return true; }
+
+    // The point's appearance and parameters are the owner's to decide.
+
+    void addAppearanceParents(Arr<Atom>& parents) const final { getAppearanceParentsForPoint_(&parents); }
+    void filterParams(Arr<ElementId>& ids) const final { filterListedPointParams_(&ids); }
 
 private:
     ElementId m_ownerId;

@@ -4,6 +4,8 @@
 
 #include "database/ADocument.h"
 #include "database/Setter.h"
+#include "database/helpers/NamingHelper.h"
+#include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/RegenStep.h"
@@ -12,10 +14,12 @@
 #include "essentials/gridnet/GridNetTrackerCell.h"
 #include "essentials/points/OwnedPointCell.h"
 #include "essentials/points/PointOnCurve.h"
+#include "essentials/views/DBView.h"
 #include "foundation/Exceptions.h"
 #include "geometry/Outline.h"
 #include "graphics/GPoint.h"
 #include "graphics/GRep.h"
+#include "graphics/Pick.h"
 
 namespace brelm {
 
@@ -30,6 +34,35 @@ const PersistentClass<PointElement, Element> PointElement::kClass{
 const PersistentClass<ReferencePoint, PointElement> ReferencePoint::kClass{"ReferencePoint"};
 const PersistentClass<OwnedPointCell, Cell> OwnedPointCell::kClass{"OwnedPointCell",
                                                                    {field("m_ownerId", &OwnedPointCell::m_ownerId)}};
+
+namespace {
+
+/// A point that belongs to another element goes by the name of the owner's family.
+class PointNamingHelper final : public NamingHelper {
+public:
+    using NamingHelper::NamingHelper;
+
+    AString getNaturalName() const override {
+        const OwnedPointCell* owned = getElement().getCell<OwnedPointCell>();
+        AString name = owned ? owned->getPointFamilyName_() : AString{};
+        return name.empty() ? NamingHelper::getNaturalName() : name;
+    }
+};
+
+class PointPasteHelper final : public PasteHelper {
+public:
+    using PasteHelper::PasteHelper;
+
+    bool canGroupElement() const override {
+        const OwnedPointCell* owned = getElement().getCell<OwnedPointCell>();
+        return PasteHelper::canGroupElement() && (!owned || owned->canGroupPoint_());
+    }
+};
+
+const HelperFactory<NamingHelper, PointElement, PointNamingHelper> kPointNamingHelper;
+const HelperFactory<PasteHelper, PointElement, PointPasteHelper> kPointPasteHelper;
+
+}  // namespace
 
 const ARuntimeClass* PointElementReference::getUniqueCellClassVirtual() const {
     return &ARuntimeClass::of<PointElementReference>();
@@ -84,6 +117,22 @@ ElementId PointElement::getCategoryId() const {
     const OwnedPointCell* owned = getCell<OwnedPointCell>();
     const ElementId ownersCategory = owned ? owned->getPointCategoryId_() : kInvalidId;
     return ownersCategory.isValid() ? ownersCategory : m_categoryId;
+}
+
+Owner<GRep> PointElement::generateGRep(const DBView& view, bool& useModelGRep) const {
+    const OwnedPointCell* owned = getCell<OwnedPointCell>();
+    if (owned && !owned->isPointVisible_(view.getId())) {
+        useModelGRep = false;
+        return nullptr;
+    }
+    return Element::generateGRep(view, useModelGRep);
+}
+
+bool PointElement::canDeletePick(const PickPredicate& picked, const PickPredicate& goesAlong, AString& message) const {
+    const OwnedPointCell* owned = getCell<OwnedPointCell>();
+    bool flag = false;
+    return Element::canDeletePick(picked, goesAlong, message) &&
+           (!owned || owned->canDeletePointPick_(Pick(getId()), picked, goesAlong, &getDocument(), &message, &flag));
 }
 
 Outline PointElement::getBoundingBox() const {

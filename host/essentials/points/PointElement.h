@@ -45,6 +45,9 @@ public:
 
     /// The owner's, for a point that belongs to another element.
     ElementId getCategoryId() const override;
+    /// A point that belongs to another element shows where its owner lets it, and goes where its owner lets it.
+    Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
+    bool canDeletePick(const PickPredicate& picked, const PickPredicate& goesAlong, AString& message) const override;
     Outline getBoundingBox() const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
     Err finish() override;

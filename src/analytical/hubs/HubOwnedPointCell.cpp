@@ -58,6 +58,64 @@ ElementId HubOwnedPointCell::getPointCategoryId_() const {
     return hub ? hub->getCategoryId() : kInvalidId;
 }
 
+bool HubOwnedPointCell::hostHasSlabConnected() const {
+    const Hub* hub = hubOrWarn(*this);
+    return hub && hub->hostHasSlabConnected();
+}
+
+bool HubOwnedPointCell::hostHasSurfaceCell() const {
+    const Hub* hub = hubOrWarn(*this);
+    return hub && hub->hostHasSurfaceCell();
+}
+
+Owner<Trf> HubOwnedPointCell::getTrf() const {
+    const Hub* hub = hubOrWarn(*this);
+    return hub ? hub->getAMTrf() : std::make_unique<Trf>();
+}
+
+AString HubOwnedPointCell::getPointFamilyName_() const {
+    const Hub* hub = hubOrWarn(*this);
+    return hub ? hub->getHubFamilyName() : AString{};
+}
+
+bool HubOwnedPointCell::isPointVisible_(ElementId viewId) const {
+    const Hub* hub = hubOrWarn(*this);
+    return hub && hub->isVisible(viewId);
+}
+
+void HubOwnedPointCell::getAppearanceParentsForPoint_(Arr<Atom>* atoms) const {
+    if (const Hub* hub = hubOrWarn(*this)) {
+        hub->getAppearanceParents(atoms);
+    }
+}
+
+void HubOwnedPointCell::filterListedPointParams_(Arr<ElementId>* paramIds) const {
+    if (const Hub* hub = getHub()) {
+        hub->filterListedParams(paramIds);
+    }
+}
+
+bool HubOwnedPointCell::canDeletePointPick_(const Pick& pick, const PickPredicate& picked,
+                                            const PickPredicate& goesAlong, const ADocument* doc, AString* message,
+                                            bool* flag) const {
+    const Hub* hub = hubOrWarn(*this);
+    return hub && hub->canHubDeletePick(pick, picked, goesAlong, doc, message, flag);
+}
+
+bool HubOwnedPointCell::canGroupPoint_() const {
+    const Hub* hub = getHub();
+    return hub ? hub->canHubPointBeGrouped() : OwnedPointCell::canGroupPoint_();
+}
+
+/// What the identity computes from comes first.
+void HubOwnedPointCell::addComputedDataParents(Arr<Atom>& parents) const {
+    const Hub* hub = getHub();
+    if (const HubIdentityCell* identity = hub ? hub->getIdentityCell() : nullptr) {
+        identity->addComputedDataParents(parents);
+    }
+    OwnedPointCell::addComputedDataParents(parents);
+}
+
 bool HubOwnedPointCell::shouldSuppressMove_() const {
     if (DebugModes::EnableOldAnalyticalModel && !analyticalNodesShown(getDocument())) {
         return true;

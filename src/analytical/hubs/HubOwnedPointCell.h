@@ -23,7 +23,22 @@ public:
     int getAnalyticalMark() const { return m_analyticalMark; }
     void setAnalyticalMark(int mark);
 
+    bool hostHasSlabConnected() const;
+    bool hostHasSurfaceCell() const;
+    /// The hub's frame; without a hub, the identity.
+    Owner<Trf> getTrf() const;
+
+    // The point is named, drawn, listed, grouped and deleted as its hub says.
+
     ElementId getPointCategoryId_() const override;
+    AString getPointFamilyName_() const override;
+    bool isPointVisible_(ElementId viewId) const override;
+    void getAppearanceParentsForPoint_(Arr<Atom>* atoms) const override;
+    void filterListedPointParams_(Arr<ElementId>* paramIds) const override;
+    bool canDeletePointPick_(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
+                             const ADocument* doc, AString* message, bool* flag) const override;
+    bool canGroupPoint_() const override;
+    void addComputedDataParents(Arr<Atom>& parents) const override;
     /// While analytical nodes are hidden, and while the hub's identity forbids it.
     bool shouldSuppressMove_() const override;
     /// Makes the connected members ready to follow the point.

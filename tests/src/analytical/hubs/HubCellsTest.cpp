@@ -5,6 +5,7 @@
 #include "analytical/hubs/HubsTracker.h"
 #include "essentials/points/PointElement.h"
 #include "foundation/Exceptions.h"
+#include "graphics/GRep.h"
 #include "src/analytical/TrackerTest.h"
 
 namespace trabeon {
@@ -16,11 +17,13 @@ public:
     static const PersistentClass<PickyIdentity, HubIdentityCell> kClass;
 
     PickyIdentity() = default;
-    explicit PickyIdentity(ElementId acceptedId) : m_acceptedId(acceptedId) {}
+    explicit PickyIdentity(ElementId acceptedId, bool needsHost = false)
+        : m_acceptedId(acceptedId), m_needsHost(needsHost) {}
 
     ElementId getCategoryId_(PointCatIdType) const override { return kInvalidId; }
     AString getName_() const override { return "Picky"; }
     AString getFamilyName_() const override { return "Picky"; }
+    bool needsHost_() const override { return m_needsHost; }
     bool isValidHost_(const Pick* candidate) const override { return candidate->getElementId() == m_acceptedId; }
     bool isVisible_(ElementId) const override { return true; }
     void getAppearanceParents_(Arr<Atom>*) const override {}
@@ -35,10 +38,12 @@ public:
 
 private:
     ElementId m_acceptedId;
+    bool m_needsHost = false;
 };
 
 const PersistentClass<PickyIdentity, HubIdentityCell> PickyIdentity::kClass{
-    "PickyIdentity", {field("m_acceptedId", &PickyIdentity::m_acceptedId)}};
+    "PickyIdentity",
+    {field("m_acceptedId", &PickyIdentity::m_acceptedId), field("m_needsHost", &PickyIdentity::m_needsHost)}};
 
 using HubCells = TrackerTest;
 
@@ -93,6 +98,50 @@ TEST_F(HubCells, PicksAreJudgedCurrentFirst) {
     project.edit("List", [&] { project.document().get<Hub>(hubId)->setHost(&doc(), onGirder.get(), &atoms); });
     EXPECT_EQ(atoms, (Arr<Atom>{{AtomKind::pointHost, hub.getPointId()}}));
     EXPECT_FALSE(project.get<Hub>(hubId).isHostedExplicitly());
+}
+
+TEST_F(HubCells, AHubFindsTheFaceOrEdgeOfASolidThatItLiesOnAndFollowsIt) {
+    const ElementId slab = memberOf(floor({0, 0, 0}, {10, 10, 0}));
+    const Outline box = project.get(slab).getGRep()->getBBox();
+    const double top = box.max.z;
+    const auto hubAt = [&](const XYZ& place) {
+        return project.edit("Hub", [&] {
+            ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), place));
+            Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(slab, true));
+            hub.addCell(std::make_unique<HubByPointCell>(point.getId()));
+            return hub.getId();
+        });
+    };
+    struct Case {
+        const char* where;
+        XYZ place;
+        PickKind kind;
+        int end;
+    };
+    for (const Case& c : {Case{"inside the top face", {4, 3, top}, PickKind::Surface, -1},
+                          Case{"inside an edge", {4, 0, top}, PickKind::Linear, -1},
+                          Case{"on a corner", {0, 0, top}, PickKind::Linear, 0}}) {
+        SCOPED_TRACE(c.where);
+        const Owner<Pick> pick = project.get<Hub>(hubAt(c.place)).getPickToHostOn(&project.get(slab));
+        ASSERT_NE(pick, nullptr);
+        EXPECT_EQ(pick->getElementId(), slab);
+        EXPECT_EQ(pick->getKind(), c.kind);
+        if (c.kind == PickKind::Linear && c.end >= 0) {
+            EXPECT_NE(pick->last().getEnd(), -1);
+        } else {
+            EXPECT_EQ(pick->last().getEnd(), -1);
+        }
+    }
+    EXPECT_EQ(project.get<Hub>(hubAt({4, 3, top + 0.5})).getPickToHostOn(&project.get(slab)), nullptr);
+
+    // Hosted on the face, it goes where the face goes.
+    const ElementId hubId = hubAt({4, 3, top});
+    const Owner<Pick> onFace = project.get<Hub>(hubId).getPickToHostOn(&project.get(slab));
+    ASSERT_NE(onFace, nullptr);
+    project.edit("Host", [&] { doc().get<Hub>(hubId)->setHost(&doc(), onFace.get(), nullptr); });
+    EXPECT_TRUE(project.get<Hub>(hubId).isHostedExplicitly());
+    project.move(slab, {3, 2, 0});
+    EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {7, 5, top}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
 #include "database/files/StoredDocument.h"
+#include "database/helpers/NamingHelper.h"
+#include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/points/PointElement.h"
@@ -163,6 +165,34 @@ TEST_F(Hubs, NodesBroughtTogetherBecomeOneAndEachEndHasOneNode) {
         const Connector* end = project.get(model).getConnectorManager()->getConnector(model == a ? 1 : 0);
         EXPECT_EQ(end->getConnections().size(), 1u) << model;
     }
+}
+
+TEST_F(Hubs, ANodeThatJoinsMembersGoesOnlyWithThemAndIsCopiedOnlyWithThem) {
+    const ElementId first = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId hubId = hubs()[0]->getId();
+    const ElementId pointId = hubs()[0]->getPointId();
+    EXPECT_EQ(project.get(pointId).getNamingHelper()->getNaturalName(), "Analytical Nodes");
+
+    try {
+        project.remove(pointId);
+        ADD_FAILURE() << "the point of a joining node was deleted";
+    } catch (const ArgumentException& error) {
+        EXPECT_NE(error.getMessage().find("goes only with them"), AString::npos) << error.getMessage();
+    }
+    EXPECT_TRUE(doc().isElementValid(hubId));
+
+    const Owner<PasteHelper> copying = project.get(hubId).getPasteHelper();
+    EXPECT_TRUE(copying->canCopyInternal([&](ElementId id) { return id == first; }));
+    EXPECT_FALSE(copying->canCopyInternal([&](ElementId id) { return id == hubId; }));
+    EXPECT_FALSE(copying->canGroupElement());
+    const ElementId loose = addFreeNode(project, {50, 50, 10});
+    EXPECT_FALSE(project.get(loose).getPasteHelper()->canCopyInternal([](ElementId) { return true; }));
+
+    // With all that it joins, it goes.
+    project.remove(IdSet{pointId, memberOf(first), memberOf(second)});
+    EXPECT_FALSE(doc().isElementValid(hubId));
 }
 
 TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
