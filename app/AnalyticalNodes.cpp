@@ -115,6 +115,18 @@ ConnectorRef addPort(Hub& hub) {
     return hub.getConnectorManagerForWrite()->addConnector(std::move(port)).getRef();
 }
 
+/// The node goes where its ends have gone, as the constraint of its ports has it. The ends are already there, and
+/// so it drags none of them.
+void follow(Hub& hub, const XYZ& place) {
+    const ConnectorManager* ports = hub.getConnectorManager();
+    for (int index = 0; ports && index < ports->numConnectors(); ++index) {
+        if (const ConnectorConstraintModifier* constraint = ports->getConnector(index)->getConstraintModifier()) {
+            constraint->move_(hub, place - hub.getOrigin());
+            return;
+        }
+    }
+}
+
 /// Lets go of every node that the member end is connected to, but the one it is to stay at.
 void leaveOtherNodes(ADocument& doc, const ConnectorRef& end, ElementId staysAt) {
     const Connector* connector = ConnectorManager::find(doc, end);
@@ -159,9 +171,8 @@ public:
             if (!hub) {
                 continue;
             }
-            // The members are already there: the node is put in its place, and drags nothing.
-            if (ReferencePoint* point = doc.get<ReferencePoint>(hub->getPointId()); point && fate && fate->followTo) {
-                point->setPosition(*fate->followTo);
+            if (fate && fate->followTo) {
+                follow(*hub, *fate->followTo);
             }
             for (const auto& [port, end] : fate ? fate->leaving : NodeConnections{}) {
                 ConnectorManager::disconnect(doc, port, end);

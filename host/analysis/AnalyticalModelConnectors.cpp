@@ -11,9 +11,6 @@ namespace brelm {
 
 namespace {
 
-/// Ends that lie farther apart than this are no longer connected.
-constexpr double kConnectedDistance = 0.01;
-
 class ConnectorsFollowLineStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;

@@ -185,12 +185,15 @@ IdSet ConnectorManager::disconnectMovedApart(ADocument& doc, double tolerance) {
     return partners;
 }
 
-void ConnectorManager::dragPartners(ADocument& doc, const XYZ& delta) const {
-    Arr<ConnectorRef> partners;
-    getConnectedConnectors(kAllConnectorTypes, partners);
-    for (const ConnectorRef& partner : partners) {
-        if (auto* draggable = dynamic_cast<DraggableConnectors*>(doc.getElement(partner.ownerId))) {
-            draggable->dragConnector(partner.index, delta);
+void ConnectorManager::dragPartners(ADocument& doc, const XYZ& delta, double tolerance) const {
+    for (const Owner<Connector>& connector : m_connectors) {
+        const XYZ place = connector->getOrigin(doc);
+        for (const ConnectorRef& partnerRef : connector->getConnections()) {
+            const Connector* partner = find(doc, partnerRef);
+            auto* draggable = dynamic_cast<DraggableConnectors*>(doc.getElement(partnerRef.ownerId));
+            if (partner && draggable && vecDist(partner->getOrigin(doc), place) > tolerance) {
+                draggable->dragConnector(partnerRef.index, delta);
+            }
         }
     }
 }

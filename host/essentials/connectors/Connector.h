@@ -20,6 +20,9 @@ inline constexpr unsigned kAllConnectorTypes = 0xffffff;
 
 enum class ConnectorDomain { analytical = 1 };
 
+/// Connected connectors that lie farther apart than this have come apart.
+inline constexpr double kConnectedDistance = 0.01;
+
 /// How a connector takes part in automatic connection.
 enum class AutoConnectBehavior {
     never = 0,
@@ -60,7 +63,8 @@ class ConnectorConstraintModifier : public AObject {
 public:
     static const PersistentClass<ConnectorConstraintModifier, AObject> kClass;
 
-    virtual void move_(Element& element, const XYZ& delta) = 0;
+    /// Moves the element's connector with its partner, which has moved by the delta.
+    virtual void move_(Element& element, const XYZ& delta) const = 0;
     virtual bool suppressDisconnect_(const Element& element) const = 0;
 };
 
@@ -155,8 +159,9 @@ public:
     /// lets go.
     /// Answers the owners of the former partners and of the partners that are left to decide.
     IdSet disconnectMovedApart(ADocument& doc, double tolerance);
-    /// Drags the connectors connected to its own, where their elements let them.
-    void dragPartners(ADocument& doc, const XYZ& delta) const;
+    /// After its own connectors have moved by the delta: drags the connectors connected to them, where their
+    /// elements let them. A partner that is already where its connector now is stays.
+    void dragPartners(ADocument& doc, const XYZ& delta, double tolerance) const;
 
     // The owner's deletion: it hears of the deletion of its partners, and forgets their connectors.
 

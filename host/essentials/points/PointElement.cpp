@@ -4,6 +4,7 @@
 
 #include "database/ADocument.h"
 #include "database/Setter.h"
+#include "database/helpers/MoveHelper.h"
 #include "database/helpers/NamingHelper.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
@@ -59,7 +60,19 @@ public:
     }
 };
 
+/// A point that belongs to another element stays where it is when the user moves it and its owner says so.
+class PointMoveHelper final : public MoveHelper {
+public:
+    using MoveHelper::MoveHelper;
+
+    bool shouldSuppressGenTrf(TrfInfo& /*info*/) const override {
+        const OwnedPointCell* owned = getElement().getCell<OwnedPointCell>();
+        return owned && owned->shouldSuppressMove_();
+    }
+};
+
 const HelperFactory<NamingHelper, PointElement, PointNamingHelper> kPointNamingHelper;
+const HelperFactory<MoveHelper, PointElement, PointMoveHelper> kPointMoveHelper;
 const HelperFactory<PasteHelper, PointElement, PointPasteHelper> kPointPasteHelper;
 
 }  // namespace
@@ -169,9 +182,6 @@ Err PointElement::move(const XYZ& delta, Arr<Atom>* atoms) {
         atoms->push_back(getPointAtom(getId()));
         return Err::Ok;
     }
-    if (isMoveSuppressed()) {
-        return Err::Ok;
-    }
     setPosition(getPosition() + delta);
     dragOwnersPartners(delta);
     return Err::Ok;
@@ -180,9 +190,6 @@ Err PointElement::move(const XYZ& delta, Arr<Atom>* atoms) {
 Err PointElement::transform(const Trf& trf, Arr<Atom>* atoms) {
     if (atoms) {
         atoms->push_back(getPointAtom(getId()));
-        return Err::Ok;
-    }
-    if (isMoveSuppressed()) {
         return Err::Ok;
     }
     const XYZ before = getPosition();
@@ -213,7 +220,7 @@ void PointElement::dragOwnersPartners(const XYZ& delta) {
     const Element* owner = owned ? getDocument().getElement(owned->getOwnerId()) : nullptr;
     const ConnectorManager* connectors = owner ? owner->getConnectorManager() : nullptr;
     if (connectors && !vecIsNull(delta)) {
-        connectors->dragPartners(getDocument(), delta);
+        connectors->dragPartners(getDocument(), delta, kConnectedDistance);
     }
 }
 

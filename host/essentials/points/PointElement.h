@@ -52,7 +52,8 @@ public:
     void getAllAtoms(Arr<Atom>& atoms) const override;
     Err finish() override;
     void preMoveUpdateIfNeeded(const IdSet& movedIds) override;
-    /// A point that belongs to another element may refuse to move, and drags what is connected to its owner.
+    /// A point that belongs to another element drags what is connected to its owner. The user's moves may leave
+    /// such a point where it is (see its move helper).
     Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr) override;
     Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
 

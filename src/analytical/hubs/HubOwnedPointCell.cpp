@@ -215,7 +215,7 @@ void HubConnectorPosition::getPositionAtoms_(const Element& element, Arr<Atom>& 
     }
 }
 
-void HubConnectorConstraint::move_(Element& element, const XYZ& delta) {
+void HubConnectorConstraint::move_(Element& element, const XYZ& delta) const {
     if (auto* hub = dynamic_cast<Hub*>(&element)) {
         hub->transform(Trf::translation(delta));
     }

@@ -70,7 +70,7 @@ class HubConnectorConstraint final : public ConnectorConstraintModifier {
 public:
     static const PersistentClass<HubConnectorConstraint, ConnectorConstraintModifier> kClass;
 
-    void move_(Element& element, const XYZ& delta) override;
+    void move_(Element& element, const XYZ& delta) const override;
     bool suppressDisconnect_(const Element& element) const override;
 };
 
