@@ -2,10 +2,17 @@
 
 #include "app/Trusses.h"
 
+#include "database/ids/CategoryId.h"
+#include "database/regeneration/GeomStep.h"
 #include "essentials/datums/Level.h"
+#include "essentials/joins/DocumentJoinHandler.h"
+#include "families/instances/FamInstUserData.h"
+#include "families/instances/FamilyInstance.h"
+#include "families/types/FamilySymbol.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GLine.h"
 #include "trusses/TrussElement.h"
+#include "trusses/layout/TrussElemTypeInfos.h"
 
 namespace trabeon {
 
@@ -33,6 +40,51 @@ void explodeTruss(Project& project, ElementId trussId) {
         if (!TrussElement::dropTruss(&project.document(), trussId)) {
             throw ArgumentException("trussId", "The element is no truss.");
         }
+    });
+}
+
+// Braces of the user's own
+
+ElementId addTrussBrace(Project& project, ElementId trussId, ElementId typeId, const XYZ& start, const XYZ& end) {
+    const auto* type = project.document().get<FamilySymbol>(typeId);
+    if (!type || type->getCategoryId() != CategoryId::structuralFraming) {
+        throw ArgumentException("typeId", "The type is not a framing type.");
+    }
+    if (!project.document().get<TrussElement>(trussId)) {
+        throw ArgumentException("trussId", "The element is no truss.");
+    }
+    if (vecAlmostEqual(start, end)) {
+        throw ArgumentException("end", "A brace needs two points that lie apart.");
+    }
+    return project.edit("Add Truss Brace", [&] {
+        ADocument& doc = project.document();
+        auto& truss = doc.require<TrussElement>(trussId);
+        Owner<FamilyInstance> made =
+            FamilyInstance::create(doc, std::make_unique<GLine>(start, end), typeId, StructType::Brace, trussId);
+        if (!made) {
+            throw ArgumentException("end", "A brace needs two points that lie apart.");
+        }
+        made->setStructUsage(StructuralInstanceUsage::TrussWeb);
+        createFamInstUserData(*made);
+        FamilyInstance& brace = doc.addElement(std::move(made));
+        brace.makeConsistent();
+        brace.createAnalyticalModelElement();
+        autoJoin(doc, {brace.getId()});
+
+        // The record keeps the ends as the truss lays them out, before the truss is turned.
+        GLine laidOut(start, end);
+        if (const std::optional<Trf> turn = rotationAboutBaseLine(truss, truss.getRotAngle(true))) {
+            laidOut.transform(turn->inverse());
+        }
+        const ElemSystemCurve entry(laidOut.copy(), ElementTypeKey::DiagonalWeb);
+        const Arr<int> idx{-1, GNode::uniqueTagFromElementId(brace.getId())};
+        HeldElement* record = truss.addOrUpdateHeldElement(idx, entry, nullptr);
+        record->setElemId(brace.getId());
+        record->setActive(true);
+        if (const GeomStep* step = truss.getUserDefinedMembersGStep()) {
+            doc.markAtomTouched(step->getAtom());
+        }
+        return brace.getId();
     });
 }
 

@@ -1,4 +1,5 @@
-// Commands on trusses: placing one, pinning and unpinning its members, mirroring and exploding it.
+// Commands on trusses: placing one, pinning and unpinning its members, mirroring and exploding it, and adding braces
+// of the user's own.
 #pragma once
 
 #include "app/Project.h"
@@ -15,5 +16,12 @@ void setTrussMemberPinned(Project& project, ElementId memberId, bool pinned);
 void mirrorTruss(Project& project, ElementId trussId, const XYZ& pointOnPlane, const XYZ& normal);
 /// The members stay as ordinary beams and braces.
 void explodeTruss(Project& project, ElementId trussId);
+
+// Braces of the user's own
+
+/// A brace of the type, hosted by the truss, between two points of its members. Each end keeps its place along the
+/// member that it is joined to as the truss changes. Throws ArgumentException for an element that is no truss, a type
+/// that is no framing type, and points that do not lie apart.
+ElementId addTrussBrace(Project& project, ElementId trussId, ElementId typeId, const XYZ& start, const XYZ& end);
 
 }  // namespace trabeon

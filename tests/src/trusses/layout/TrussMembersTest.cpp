@@ -6,13 +6,16 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Level.h"
+#include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"
 #include "families/definition/StockFamilies.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
+#include "framing/StructuralFramingUtils.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
+#include "module/TrabeonFailures.h"
 #include "support/ModelTest.h"
 #include "trusses/TrussElement.h"
 #include "trusses/layout/TrussLayoutProvider.h"
@@ -172,6 +175,34 @@ TEST_F(TrussMembers, AHorizontalOffsetMovesTheTopChordAndARotationTurnsTheTrussA
         EXPECT_TRUE(memberAt({0, aside, tilted}, {20, aside, tilted})) << angle;
         EXPECT_TRUE(memberAt({10, 0, 0}, {10, aside, tilted})) << angle;
     }
+}
+
+TEST_F(TrussMembers, ABraceOfOnesOwnKeepsItsPlaceAlongTheMembersItIsJoinedTo) {
+    const ElementId brace = addTrussBrace(project, truss, webType, {4, 0, 0}, {4, 0, 6});
+    EXPECT_EQ(project.get<FamilyInstance>(brace).getHostId(), truss);
+    project.edit("Drag", [&] { CDUtil::setLineEnd(doc().require<TrussElement>(truss), 1, {30, 0, 0}); });
+    EXPECT_TRUE(vecAlmostEqual(project.get<FamilyInstance>(brace).getEnds()[0], {6, 0, 0}, kPlaced));
+    EXPECT_TRUE(vecAlmostEqual(project.get<FamilyInstance>(brace).getEnds()[1], {6, 0, 6}, kPlaced));
+
+    // Turned once and then again, it is turned by the last angle only.
+    project.set(truss, ParamId::trussRotationAngle, kPi / 6);
+    project.set(truss, ParamId::trussRotationAngle, kPi / 3);
+    EXPECT_TRUE(vecAlmostEqual(project.get<FamilyInstance>(brace).getEnds()[1], {6, -6 * std::sin(kPi / 3), 3}, 1e-6));
+}
+
+TEST_F(TrussMembers, ABraceOfOnesOwnThatIsNoLongerJoinedIsOfferedForDeletion) {
+    const ElementId brace = addTrussBrace(project, truss, webType, {4, 0, 0}, {4, 0, 6});
+    const auto unjoin = [&] {
+        StructuralFramingUtils::disallowJoinAtEnd(doc().get<FamilyInstance>(brace), 0);
+        StructuralFramingUtils::disallowJoinAtEnd(doc().get<FamilyInstance>(brace), 1);
+    };
+    EXPECT_TRUE(failsWith(TrussFailures::TrussUserDefinedMemberNotJoined, [&] { project.edit("Unjoin", unjoin); }));
+    const Arr<FailureMessage> shown = reported(TrussFailures::TrussUserDefinedMemberNotJoined);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].getFailingElements(), IdSet{brace});
+    project.editResolving("Unjoin", unjoin);
+    EXPECT_FALSE(project.contains(brace));
+    EXPECT_EQ(members().size(), 5);
 }
 
 }  // namespace
