@@ -3,6 +3,8 @@
 
 #include "app/Datums.h"
 #include "app/Families.h"
+#include "app/Members.h"
+#include "app/TrimExtend.h"
 #include "app/Trusses.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
@@ -253,6 +255,38 @@ TEST_F(TrussEditing, AnOldFileGetsItsAngleWithinATurnItsChordsUnturnedAndItsAnal
     for (const ElementId model : models) {
         EXPECT_TRUE(project.get<Element>(model).isLocked());
     }
+}
+
+TEST_F(TrussEditing, APinnedChordKeepsItsAngleAndCannotBeTrimmed) {
+    const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0});
+    const ElementId beam = placeBeam(project, chordType, {25, -5, 0}, {25, 5, 0});
+    EXPECT_FALSE(project.get<Element>(bottom).isParameterModifiable(ParamId::crossSectionRotation));
+    EXPECT_ANY_THROW(trimOrExtend(project, bottom, 1, beam));
+    EXPECT_EQ(memberAt({0, 0, 0}, {20, 0, 0}), bottom);
+}
+
+// The offset of an unpinned member is kept as the layout adds it: before the truss is turned.
+TEST_F(TrussEditing, AnUnpinnedMemberOfATurnedTrussStaysWhereItWasPut) {
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
+    project.set(truss, ParamId::trussRotationAngle, kPi / 6);
+    const std::array<XYZ, 2> turned = endsOf(post);
+    setTrussMemberPinned(project, post, false);
+    project.move(post, {1, 1, 0});
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], turned[1] + XYZ{1, 1, 0}, kAt));
+    dragFarEndTo({30, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], turned[0] + XYZ{6, 1, 0}, kAt));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], turned[1] + XYZ{6, 1, 0}, kAt));
+}
+
+// Put back onto its place in the layout, an unpinned member holds no offset, and follows the layout from there.
+TEST_F(TrussEditing, AnUnpinnedMemberPutBackFollowsTheLayout) {
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
+    setTrussMemberPinned(project, post, false);
+    project.move(post, {1, 0, 0});
+    project.move(post, {-1, 0, 0});
+    dragFarEndTo({30, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {15, 0, 0}, kAt));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {15, 0, 6}, kAt));
 }
 
 }  // namespace trabeon
