@@ -8,6 +8,7 @@
 #include "app/Trusses.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
+#include "database/parameters/ParamTable.h"
 #include "essentials/datums/Level.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/drivers/CurveDriver.h"
@@ -287,6 +288,34 @@ TEST_F(TrussEditing, AnUnpinnedMemberPutBackFollowsTheLayout) {
     dragFarEndTo({30, 0, 0});
     EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {15, 0, 0}, kAt));
     EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {15, 0, 6}, kAt));
+}
+
+TEST_F(TrussEditing, AFramingTypeIsChosenAmongTheFramingTypesAndTheCategorysDefault) {
+    const auto* def = dynamic_cast<const ParamDefCombo*>(getParamDef(doc(), ParamId::trussTopChordFramingType));
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->getStorageType(), StorageType::ElementId);
+    const ComboChoiceList chosen = def->getChoiceList(doc(), {trussType});
+    EXPECT_EQ(chosen, (ComboChoiceList{chordType, otherChordType, webType}));
+    const ComboChoiceList unchosen = def->getChoiceList(doc(), {});
+    ASSERT_FALSE(unchosen.empty());
+    EXPECT_EQ(unchosen.front(), ParameterValue(kInvalidId));
+    EXPECT_EQ(def->getChoiceText(doc(), chordType), project.get<Element>(familyOf(project, chordType)).getName() + ":" +
+                                                        project.get<Element>(chordType).getName());
+}
+
+// The engineering type is read and written but not listed, and a new member is tagged in no view until one is chosen.
+TEST_F(TrussEditing, TheTrussListsItsParametersButNotItsEngineeringType) {
+    const Arr<ElementId> listed = project.get<Element>(truss).getParameterIds();
+    for (const ElementId id : {ParamId::trussReferenceLevel, ParamId::trussStartOffset, ParamId::trussEndOffset,
+                               ParamId::trussHeight, ParamId::trussSpan, ParamId::trussTaggingView}) {
+        EXPECT_NE(std::ranges::find(listed, id), listed.end()) << id;
+    }
+    EXPECT_EQ(std::ranges::find(listed, ParamId::trussEngineeringType), listed.end());
+    project.set(truss, ParamId::trussEngineeringType, "T1");
+    EXPECT_EQ(project.parameter(truss, ParamId::trussEngineeringType), ParameterValue("T1"));
+    EXPECT_EQ(project.parameter(truss, ParamId::trussTaggingView), ParameterValue(kInvalidId));
+    EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussSpan));
+    EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussReferenceLevel));
 }
 
 }  // namespace trabeon
