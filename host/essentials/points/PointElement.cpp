@@ -4,7 +4,6 @@
 
 #include "database/ADocument.h"
 #include "database/Setter.h"
-#include "database/helpers/MoveHelper.h"
 #include "database/helpers/NamingHelper.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
@@ -60,19 +59,7 @@ public:
     }
 };
 
-/// A point that belongs to another element stays where it is when the user moves it and its owner says so.
-class PointMoveHelper final : public MoveHelper {
-public:
-    using MoveHelper::MoveHelper;
-
-    bool shouldSuppressGenTrf(TrfInfo& /*info*/) const override {
-        const OwnedPointCell* owned = getElement().getCell<OwnedPointCell>();
-        return owned && owned->shouldSuppressMove_();
-    }
-};
-
 const HelperFactory<NamingHelper, PointElement, PointNamingHelper> kPointNamingHelper;
-const HelperFactory<MoveHelper, PointElement, PointMoveHelper> kPointMoveHelper;
 const HelperFactory<PasteHelper, PointElement, PointPasteHelper> kPointPasteHelper;
 
 }  // namespace
@@ -178,18 +165,28 @@ bool PointElement::isMoveSuppressed() const {
 }
 
 Err PointElement::move(const XYZ& delta, Arr<Atom>* atoms) {
+    if (!atoms && isMoveSuppressed()) {
+        return Err::Ok;
+    }
+    moveWithOwner(delta, atoms);
+    return Err::Ok;
+}
+
+void PointElement::moveWithOwner(const XYZ& delta, Arr<Atom>* atoms) {
     if (atoms) {
         atoms->push_back(getPointAtom(getId()));
-        return Err::Ok;
+        return;
     }
     setPosition(getPosition() + delta);
     dragOwnersPartners(delta);
-    return Err::Ok;
 }
 
 Err PointElement::transform(const Trf& trf, Arr<Atom>* atoms) {
     if (atoms) {
         atoms->push_back(getPointAtom(getId()));
+        return Err::Ok;
+    }
+    if (isMoveSuppressed()) {
         return Err::Ok;
     }
     const XYZ before = getPosition();

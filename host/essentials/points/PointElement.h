@@ -52,9 +52,10 @@ public:
     void getAllAtoms(Arr<Atom>& atoms) const override;
     Err finish() override;
     void preMoveUpdateIfNeeded(const IdSet& movedIds) override;
-    /// A point that belongs to another element drags what is connected to its owner. The user's moves may leave
-    /// such a point where it is (see its move helper).
+    /// A point that belongs to another element may refuse to move, and drags what is connected to its owner.
     Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr) override;
+    /// The owner moves its point, which then does not refuse.
+    void moveWithOwner(const XYZ& delta, Arr<Atom>* atoms = nullptr);
     Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
 
 protected:

@@ -54,8 +54,9 @@ void HubByPointCell::transform_(const Trf& trf, Arr<Atom>* atoms) {
         return;
     }
     ReferencePoint& point = *getReferencePoint();
+    // The hub moves its point, also where the point would not move on its own.
     if (trf.isTranslation()) {
-        point.move(trf.origin, atoms);
+        point.moveWithOwner(trf.origin, atoms);
     } else {
         point.getMoveHelper()->transform(trf, atoms);
     }
