@@ -5,39 +5,30 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/moving/Moving.h"
+#include "essentials/datums/Level.h"
 #include "essentials/sketches/CurveElem.h"
 #include "foundation/Exceptions.h"
 
 namespace trabeon {
 
-namespace {
-
-constexpr char kTagLeftName[] = "Left";
-constexpr char kTagRightName[] = "Right";
-constexpr double kTagDefaultExtent = 1.0 / 12;
-
-}  // namespace
-
-// Supports, work planes, tags, dropping and locking
-
-ElementId addBeamSystemTagType(Project& project, const AString& familyName) {
-    FamilyDefinition definition{familyName, CategoryId::beamSystemTags};
-    definition.parameters = {{kTagLeftName, kTagDefaultExtent, true, ParamId::beamSystemTagLeftExtent},
-                             {kTagRightName, kTagDefaultExtent, true, ParamId::beamSystemTagRightExtent}};
-    // Across the beams along the symbol's X, with a tick at either end.
-    const Formula left = -Formula::parameter(kTagLeftName);
-    const Formula right = Formula::parameter(kTagRightName);
-    const Formula tick = 1.0 / 96;
-    definition.geometry.curves = {
-        {.start = {left}, .end = {right}},
-        {.start = {left, -tick}, .end = {left, tick}},
-        {.start = {right, -tick}, .end = {right, tick}},
-    };
-    return addType(project, definition);
+ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const GCurve*>& profile,
+                           int directionCurveIndex, bool is3D) {
+    const Level& level = project.get<Level>(levelId);
+    return project.edit("Create beam system", [&] {
+        return JoistSystem::create(project.document(), profile, level, directionCurveIndex, is3D).getId();
+    });
 }
 
-void lockBeamToSystem(Project& project, ElementId beamId, bool locked) {
-    project.setPinned(beamId, locked);
+ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const GCurve*>& profile, const XYZ& direction,
+                           bool is3D) {
+    const Level& level = project.get<Level>(levelId);
+    return project.edit("Create beam system", [&] {
+        return JoistSystem::create(project.document(), profile, level, direction, is3D).getId();
+    });
+}
+
+void resetBeamSystem(Project& project, ElementId systemId) {
+    project.edit("Reset beam system", [&] { project.document().require<JoistSystem>(systemId).resetBeams(); });
 }
 
 void associateSideWithSupport(Project& project, ElementId sideCurveId, ElementId supportId) {

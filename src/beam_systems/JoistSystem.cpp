@@ -13,6 +13,7 @@
 #include "database/regeneration/AtomKind.h"
 #include "database/regeneration/GeomStepList.h"
 #include "essentials/sketches/CurveElem.h"
+#include "essentials/sketches/DirectionCurveUtil.h"
 #include "essentials/sketches/Sketch.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
@@ -43,6 +44,10 @@ const PersistentClass<JoistSystem, JoistSystemBase> JoistSystem::kClass{
         field("m_oldBeamType", &JoistSystem::m_oldBeamType),
         field("m_heldBeams", &JoistSystem::m_heldBeams),
         detachedField<Arr<CreateBeam>>("m_createBeams", &JoistSystem::convertOldBeams),
+        // The direction curve now lives in the line-system cell.
+        detachedField<ElementId>(
+            "m_directionCurveElemId",
+            [](JoistSystem& system, ElementId id) { LineSystemCell::initDirectionCell(system, id); }),
         classUpgrade(1,
                      [](JoistSystem& system) {
                          system.m_elevation = 0.0;

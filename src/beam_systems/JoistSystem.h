@@ -55,6 +55,8 @@ public:
 
     /// The data version of a new system.
     static constexpr int kCurrentVersion = 7;
+    /// How closely systems from version 3 on follow curved boundaries when they measure them.
+    static constexpr double kTessellationTolerance = 1.0 / 12;
 
     enum LayoutRule { FixedDistance = 1, FixedNumber = 2, MaximumSpacing = 3, ClearSpacing = 4 };
     enum Justification { Center = 1, End = 2, Begin = 3, DirectionCurve = 4 };
@@ -118,6 +120,9 @@ public:
     void setVersion(int version);
 
     // Spacing
+
+    /// The parameter of the value that a layout rule spaces by; -1 for a rule that does not exist.
+    static ElementId getRuleValueParam(int rule);
 
     /// The value of the current rule: its spacing, maximum or clear gap; 6 for a fixed number of lines.
     double getApprSpacing() const;

@@ -5,6 +5,7 @@
 
 #include "database/regeneration/GeomStep.h"
 #include "geometry/curves/GCurve.h"
+#include "geometry/loops/CurveLoop.h"
 #include "shared/Trabeon.h"
 
 namespace trabeon {
@@ -36,6 +37,17 @@ public:
 
 private:
     friend class PersistentClass<JoistSystemGridLinesGStep, GeomStep>;
+
+    /// Raises the curve by the elevation and keeps it under the tag of its source's history.
+    void storeCurve(Owner<GCurve> curve, int sourceId, const XYZ& elevation);
+    /// The lines of the last layout, for the fitting to read the widths of their beams.
+    int previousLineCount(const JoistSystem& system) const;
+    static Map<int, double> activeLinePositionsOf(const JoistSystem& system, const XYZ& origin, const XYZ& spacingDir);
+    /// Cuts the lines into pieces, keeps them, and gives each piece its held beam.
+    void layPieces(JoistSystem& system, const OwnerArr<CurveLoop>& loops, const OwnerArr<GCurve>& lines,
+                   const XYZ& normal, const XYZ& elevation, int firstPieceId, bool directionChanged);
+    /// The layout of systems of the first version, which laid their lines one by one outwards from a start line.
+    Err regenLegacy(JoistSystem& system);
 
     int m_numLines = 0;
     OwnerArr<GCurve> m_pGridLines;

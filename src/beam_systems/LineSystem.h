@@ -12,6 +12,8 @@
 #include "shared/Trabeon.h"
 
 namespace brelm {
+class ADocument;
+class Element;
 class GLine;
 class GeomRef;
 class Sketch;
@@ -72,9 +74,14 @@ struct LineSystemLayout {
     int refIndex = 0;
     bool maxEdgeTight = false;
     bool minEdgeTight = false;
+    /// The number of lines that the rule gives, counted before any is made, and so in a type that holds any count.
+    double lineCount = 0;
+    /// Set by the caller: count the lines and make none.
+    bool countOnly = false;
 };
 
-/// Lays unbounded lines across the loops. Error 1, with no lines, for a rule or justification it does not know.
+/// Lays unbounded lines across the loops. Error 1, with no lines, for a rule or justification it does not know and for
+/// more lines than a 32-bit count holds.
 Err makeLineSystem(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XYZ& lineDir, const XYZ& spacingDir,
                    const LineSystemLayoutRule& rule, double beamWidth, OwnerArr<GCurve>& lines,
                    LineSystemLayout* layout = nullptr, const TessellationTols* tols = nullptr,
@@ -114,8 +121,10 @@ ElementId addDirectionCurve(ADocument& doc, Sketch& sketch, const XYZ& direction
 ElementId addDirectionCurve(ADocument& doc, Sketch& sketch, const Arr<const GCurve*>& curves, const XYZ& direction);
 
 /// The closed boundary loops of a beam system's sketch, outer counter-clockwise and holes clockwise. Without
-/// `validate`, a sketch whose direction curve is also one of its sides is repaired on the way.
-Err getCurveLoops(const Element& element, Arr<GeomRef>* offending, OwnerArr<CurveLoop>& loops, bool validate);
+/// `validate`, a direction line that was drawn on its own but not marked so is left out of the loops, and with `repair`
+/// marked for what it is. A mere reader passes `repair` false.
+Err getCurveLoops(const Element& element, Arr<GeomRef>* offending, OwnerArr<CurveLoop>& loops, bool validate,
+                  bool repair = true);
 
 }  // namespace LineSystem
 

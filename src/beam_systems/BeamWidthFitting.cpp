@@ -1,0 +1,208 @@
+#include "beam_systems/BeamWidthFitting.h"
+
+#include <cmath>
+
+#include "database/ADocument.h"
+#include "database/failures/FailureMessage.h"
+#include "foundation/Diagnostics.h"
+#include "geometry/Tolerances.h"
+#include "module/TrabeonFailures.h"
+#include "shared/ScalarCompare.h"
+
+namespace trabeon {
+
+namespace {
+
+constexpr double kFitTol = 1e-9;
+
+}  // namespace
+
+double BeamWidthFitting::oldWidth(int line) const {
+    if (line < 0 || line >= previousLineCount) {
+        return width;
+    }
+    return system.widestBeamOfLine(line).value_or(width);
+}
+
+int BeamWidthFitting::oldReferenceLine(const OwnerArr<GCurve>& lines) const {
+    const int justification = system.getJustification();
+    if ((justification == JoistSystem::Center || justification == JoistSystem::DirectionCurve) && refIndex >= 0 &&
+        refIndex < static_cast<int>(lines.size())) {
+        // A wide beam off the middle shifts the line that the formula guesses, so the line that already stands on
+        // the reference line is taken when there is one.
+        const double reference = (lines[refIndex]->getEnd(0) - origin).dot(spacingDir);
+        for (const auto& [line, position] : activeLinePositions) {
+            if (line >= 0 && std::abs(position - reference) < kVertexTolerance) {
+                return line;
+            }
+        }
+    }
+    return static_cast<int>((previousLineCount - 1) * shift + 0.5);
+}
+
+void BeamWidthFitting::offset(OwnerArr<GCurve>& lines, int line, double distance) const {
+    if (std::abs(distance) > kFitTol) {
+        lines[line]->move(spacingDir * distance);
+    }
+}
+
+void BeamWidthFitting::fit(OwnerArr<GCurve>& lines) {
+    const int n = static_cast<int>(lines.size());
+    if (n == 0 || previousLineCount == 0) {
+        return;
+    }
+    const double c = clearSpacing;
+    const double w = width;
+    const double p = c + w;
+    const double L = span;
+    const double f = shift;
+    const int r = refIndex;
+    if (f < -kFitTol || f > 1.000000001) {
+        dbgWarn("Illegal param");
+    }
+    if (r < 0 || r >= n) {
+        dbgWarn("Illegal param");
+        return;
+    }
+    const int R = oldReferenceLine(lines);
+    double x = L * f;
+    const double wR = oldWidth(R);
+    double low = 0;
+    double high = 0;
+    switch (system.getJustification()) {
+        case JoistSystem::Center:
+        case JoistSystem::DirectionCurve:
+            low = x - wR / 2;
+            high = x + wR / 2;
+            break;
+        case JoistSystem::End:
+            x -= c + w / 2;
+            low = L * f - (wR + c);
+            high = L * f;
+            if (!scalarAlmostEqual(wR, w)) {
+                offset(lines, r, (w - wR) / 2);
+            }
+            break;
+        case JoistSystem::Begin:
+            x += c + w / 2;
+            low = L * f;
+            high = L * f + wR + c;
+            if (!scalarAlmostEqual(wR, w)) {
+                offset(lines, r, (wR - w) / 2);
+            }
+            break;
+        default: dbgWarn("Illegal param"); return;
+    }
+
+    // Towards the minimum: each old beam keeps its width while it fits; the first that does not is given the type's
+    // width if that fits, and the lines beyond go.
+    bool minEdge = false;
+    int lowest = 0;
+    for (int m = r - 1, k = 1; m >= 0; --m, ++k) {
+        const double wk = oldWidth(R - k);
+        if (low + kFitTol >= wk + c) {
+            low -= wk + c;
+            offset(lines, m, (low + wk / 2) - (x - k * p));
+            continue;
+        }
+        if (low + kFitTol >= p) {
+            low -= p;
+            offset(lines, m, (low + w / 2) - (x - (r - m) * p));
+            minEdge = true;
+            lowest = m;
+        } else {
+            lowest = m + 1;
+        }
+        break;
+    }
+    bool maxEdge = false;
+    int highest = n - 1;
+    for (int m = r + 1, k = 1; m < n; ++m, ++k) {
+        const double wk = oldWidth(R + k);
+        if (L - high + kFitTol >= wk + c) {
+            high += wk + c;
+            offset(lines, m, (high - wk / 2) - (x + k * p));
+            continue;
+        }
+        if (L - high + kFitTol >= p) {
+            high += p;
+            offset(lines, m, (high - w / 2) - (x + (m - r) * p));
+            maxEdge = true;
+            highest = m;
+        } else {
+            highest = m - 1;
+        }
+        break;
+    }
+    const int removedLow = lowest;
+    const int removedHigh = n - 1 - highest;
+    lines.erase(lines.begin() + highest + 1, lines.end());
+    lines.erase(lines.begin(), lines.begin() + lowest);
+
+    // Room left at an end that lost no line takes further lines, of the old widths where they fit.
+    int addedLow = 0;
+    if (removedLow == 0) {
+        double previous = oldWidth(R - r);
+        for (int old = R - r - 1; low + kFitTol >= p; --old) {
+            double wk = oldWidth(old);
+            if (wk + c > low + kFitTol) {
+                wk = w;
+                minEdge = true;
+            }
+            low -= wk + c;
+            Owner<GCurve> added = lines.front()->copy();
+            added->move(spacingDir * -(wk / 2 + c + previous / 2));
+            lines.insert(lines.begin(), std::move(added));
+            previous = wk;
+            ++addedLow;
+        }
+    }
+    if (removedHigh == 0) {
+        int old = R + (highest - r);
+        double previous = oldWidth(old);
+        for (++old; L - high + kFitTol >= p; ++old) {
+            double wk = oldWidth(old);
+            if (wk + c > L - high + kFitTol) {
+                wk = w;
+                maxEdge = true;
+            }
+            high += wk + c;
+            Owner<GCurve> added = lines.back()->copy();
+            added->move(spacingDir * (wk / 2 + c + previous / 2));
+            lines.push_back(std::move(added));
+            previous = wk;
+        }
+    }
+
+    rekey(r - removedLow + addedLow, R, static_cast<int>(lines.size()), minEdge, maxEdge);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        lines[i]->setTag(i);
+    }
+}
+
+void BeamWidthFitting::rekey(int newRefIndex, int oldRefIndex, int newCount, bool minEdge, bool maxEdge) {
+    const int shiftBy = newRefIndex - oldRefIndex;
+    const int recordCount = system.numHeldBeams();
+    bool posted = false;
+    for (int i = 0; i < recordCount; ++i) {
+        HeldBeam& held = system.getHeldBeam(i);
+        const int k = held.getIdx1();
+        const int moved = k + shiftBy;
+        const bool onMinEdge = moved == 0 && minEdge;
+        const bool onMaxEdge = moved == newCount - 1 && maxEdge;
+        if (moved >= 0 && moved < newCount && !onMinEdge && !onMaxEdge) {
+            held.setIdx1(moved);
+            continue;
+        }
+        // Out of the new lines, or on an edge line where its beam no longer fits: its beam is to go.
+        held.setIdx1(recordCount + k);
+        if ((onMinEdge || onMaxEdge) && held.getBeamId().isValid() && !posted) {
+            system.getDocument().postFailure(
+                FailureMessage(BeamSystemFailures::BeamSystemEdgeBeamTooWide, system.getId())
+                    .setRefToShow(system.getId()));
+            posted = true;
+        }
+    }
+}
+
+}  // namespace trabeon

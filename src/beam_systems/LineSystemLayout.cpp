@@ -1,0 +1,268 @@
+// Laying parallel lines across the extent of boundary loops by a layout rule.
+#include <cmath>
+#include <limits>
+
+#include "beam_systems/LineSystem.h"
+#include "foundation/Diagnostics.h"
+#include "geometry/curves/GLine.h"
+#include "shared/ScalarCompare.h"
+
+namespace trabeon {
+
+namespace {
+
+constexpr double kLayoutTol = 1e-9;
+
+void widen(Interval& interval, double value) {
+    if (value < interval.low) {
+        interval.low = value;
+    }
+    if (value > interval.high) {
+        interval.high = value;
+    }
+}
+
+/// More lines than a 32-bit count can hold are refused as a failed layout, so no count ever wraps round.
+std::optional<int> toLineCount(double count) {
+    if (!std::isfinite(count) || count > std::numeric_limits<int>::max() || count < std::numeric_limits<int>::min()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(count);
+}
+
+}  // namespace
+
+void findCurveExtrema(const GCurve& curve, const XYZ& origin, const XYZ& direction, Interval& interval,
+                      const TessellationTols* tols) {
+    const double base = origin.dot(direction);
+    const CurveType type = curve.curveType();
+    if (type == CurveType::Line || type == CurveType::Arc) {
+        // The extreme points of a line or an arc along a direction are its ends and the points where its tangent
+        // runs across the direction; the curve finds them exactly.
+        const Interval span = curve.spanAlong(direction, curve.getEndParams());
+        widen(interval, span.low - base);
+        widen(interval, span.high - base);
+        return;
+    }
+    if (tols) {
+        const Tessellation tessellation = tessellateCurve(curve, *tols);
+        if (!tessellation.points.empty()) {
+            for (const XYZ& point : tessellation.points) {
+                widen(interval, (point - origin).dot(direction));
+            }
+            return;
+        }
+    }
+    const Outline box = curve.computeSegmentBBox(curve.getEndParams());
+    for (int corner = 0; corner < 8; ++corner) {
+        widen(interval, (box.getCorner(corner) - origin).dot(direction));
+    }
+}
+
+Err computeLineSystemSpacing(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XYZ& spacingDir,
+                             const TessellationTols* tols, const LineSystemLayoutRule& rule, double beamWidth,
+                             bool legacyCeiling, LineSystemSpacing& out) {
+    Interval extent{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const Owner<CurveLoop>& loop : loops) {
+        for (const GCurve& curve : *loop) {
+            findCurveExtrema(curve, origin, spacingDir, extent, tols);
+        }
+    }
+    if (extent.low > extent.high + kLayoutTol) {
+        return Err::Failed;
+    }
+    out.minExtent = extent.low;
+    out.maxExtent = extent.high;
+    const double w = rule.getIncludeEnds() ? beamWidth : 0.0;
+    const double length = std::abs(out.maxExtent - out.minExtent - w);
+    switch (rule.m_ruleType) {
+        case LineSystem::FixedDistance: out.spacing = rule.m_spacing; return Err::Ok;
+        case LineSystem::FixedNumber: {
+            const double gaps = std::abs(static_cast<double>(rule.m_numberOfLines)) + (rule.getIncludeEnds() ? -1 : 1);
+            if (gaps < 1) {
+                return Err::Failed;
+            }
+            out.spacing = length / gaps;
+            return Err::Ok;
+        }
+        case LineSystem::MaximumSpacing: {
+            if (std::abs(rule.m_spacing) < kLayoutTol) {
+                return Err::Failed;
+            }
+            const double x = length / rule.m_spacing;
+            const double gaps = legacyCeiling ? std::ceil(x) + 1 : std::ceil(x - kLayoutTol);
+            if (!std::isfinite(gaps) || std::trunc(gaps) < 1) {
+                return Err::Failed;
+            }
+            out.spacing = length / std::trunc(gaps);
+            return Err::Ok;
+        }
+        case LineSystem::ClearSpacing: out.spacing = rule.m_spacing + beamWidth; return Err::Ok;
+        default: dbgWarn("Illegal param"); return Err::Failed;
+    }
+}
+
+namespace {
+
+/// Where the first line stands and how many there are, measured along the spacing direction from the origin.
+struct LinePlan {
+    double first = 0.0;
+    double count = 0.0;
+};
+
+/// The reference line of direction-curve justification: the direction line itself, or the first multiple of the pitch
+/// at or beyond the near edge when the whole extent lies on one side of it.
+double directionCurveReference(double min, double max, double pitch, double edgeStep, std::optional<double>* shift) {
+    if (min + kLayoutTol > 0) {
+        double r = std::ceil(std::abs(min) / pitch) * pitch;
+        if (scalarAlmostEqual(r, min)) {
+            r += edgeStep;
+        }
+        if (shift) {
+            *shift = 0.0;
+        }
+        return r;
+    }
+    if (max < kLayoutTol) {
+        double r = -std::ceil(std::abs(max) / pitch) * pitch;
+        if (scalarAlmostEqual(r, max)) {
+            r -= edgeStep;
+        }
+        if (shift) {
+            *shift = 1.0;
+        }
+        return r;
+    }
+    if (shift) {
+        *shift = std::abs(min / (max - min));
+    }
+    return 0.0;
+}
+
+}  // namespace
+
+Err makeLineSystem(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XYZ& lineDir, const XYZ& spacingDir,
+                   const LineSystemLayoutRule& rule, double beamWidth, OwnerArr<GCurve>& lines,
+                   LineSystemLayout* layout, const TessellationTols* tols, LegacyLayout legacy) {
+    lines.clear();
+    const double w = beamWidth;
+    const double c = rule.m_spacing;
+    if (w < 0) {
+        dbgWarn("Negative beam width");
+    }
+    LineSystemSpacing extent;
+    if (const Err error = computeLineSystemSpacing(loops, origin, spacingDir, tols, rule, w, legacy.ceiling, extent);
+        failed(error)) {
+        return error;
+    }
+    const double s = extent.spacing;
+    const double min = extent.minExtent;
+    const double max = extent.maxExtent;
+    LineSystemLayout out;
+    LinePlan plan;
+    const bool noLines = s <= kLayoutTol;
+
+    switch (rule.m_ruleType) {
+        case LineSystem::FixedDistance: {
+            if (rule.getIncludeEnds()) {
+                dbgWarn("includeEnds mode not implemented for FixedDistance rule");
+            }
+            double r = 0;
+            switch (rule.m_justifyType) {
+                case LineSystem::Center: r = (min + max) / 2; break;
+                case LineSystem::End: r = legacy.endJustification ? s - max : max - s; break;
+                case LineSystem::Begin: r = min + s; break;
+                case LineSystem::DirectionCurve: r = directionCurveReference(min, max, s, s, nullptr); break;
+                default: dbgWarn("Illegal param"); return Err::Failed;
+            }
+            if (noLines) {
+                break;
+            }
+            const double a = std::floor((max - kLayoutTol - r) / s);
+            const double b = std::floor((r - kLayoutTol - min) / s);
+            plan = {r - b * s, a + 1 + b};
+            out.maxEdgeTight = a != std::floor((max - w - r) / s);
+            out.minEdgeTight = b != std::floor((r - w - min) / s);
+            break;
+        }
+        case LineSystem::FixedNumber:
+            plan = {rule.getIncludeEnds() ? min + w / 2 : min + s, static_cast<double>(rule.m_numberOfLines)};
+            break;
+        case LineSystem::MaximumSpacing: {
+            const double x0 = std::abs(max - min) / rule.m_spacing;
+            if (legacy.ceiling) {
+                plan = {rule.getIncludeEnds() ? min + w / 2 : min + s, std::ceil(x0)};
+            } else {
+                double n = std::ceil(x0 - kLayoutTol) - 1;
+                if (rule.getIncludeEnds()) {
+                    n += 2;
+                }
+                plan = {rule.getIncludeEnds() ? min + w / 2 : min + s, n};
+            }
+            break;
+        }
+        case LineSystem::ClearSpacing: {
+            if (rule.getIncludeEnds()) {
+                dbgWarn("includeEnds mode not implemented for ClearSpacing rule");
+            }
+            if (s < kLayoutTol) {
+                return Err::Failed;
+            }
+            double r = 0;
+            double shift = 0;
+            switch (rule.m_justifyType) {
+                case LineSystem::Center: r = (min + max) / 2, shift = 0.5; break;
+                case LineSystem::End: r = max - w / 2 - c, shift = 1; break;
+                case LineSystem::Begin: r = min + w / 2 + c, shift = 0; break;
+                case LineSystem::DirectionCurve: {
+                    std::optional<double> found;
+                    r = directionCurveReference(min, max, c + w, w / 2 + c, &found);
+                    shift = *found;
+                    break;
+                }
+                default: dbgWarn("Illegal param"); return Err::Failed;
+            }
+            const double h = w / 2 - kLayoutTol;
+            const double a = std::max(0.0, std::floor((max - h - r) / s));
+            const double b = std::max(0.0, std::floor((r - h - min) / s));
+            out.shift = shift;
+            // Below the count, so it fits whenever the lines are made.
+            out.refIndex = b <= std::numeric_limits<int>::max() ? static_cast<int>(b) : 0;
+            out.maxEdgeTight = a != std::floor((max - w - r) / s);
+            out.minEdgeTight = b != std::floor((r - w - min) / s);
+            plan = {r - b * s, a + 1 + b};
+            break;
+        }
+        default: dbgWarn("Illegal param"); return Err::Failed;
+    }
+
+    out.span = std::abs(max - min);
+    out.spacing = s;
+    if (!noLines) {
+        // The count is known before any line is made, so a caller that caps it can be told the count alone.
+        out.lineCount = std::max(0.0, plan.count);
+        if (!layout || !layout->countOnly) {
+            const std::optional<int> count = toLineCount(plan.count);
+            if (!count) {
+                return Err::Failed;
+            }
+            const XYZ base = origin + spacingDir * plan.first;
+            for (int i = 0; i < *count; ++i) {
+                const XYZ across = spacingDir * (i * s);
+                if (legacy.reversedLines) {
+                    lines.push_back(std::make_unique<GLine>(GLine::unbound(base + lineDir * 10 + across, -lineDir, i)));
+                } else {
+                    lines.push_back(std::make_unique<GLine>(GLine::unbound(base - lineDir * 10 + across, lineDir, i)));
+                }
+            }
+        }
+    }
+    if (layout) {
+        const bool countOnly = layout->countOnly;
+        *layout = out;
+        layout->countOnly = countOnly;
+    }
+    return Err::Ok;
+}
+
+}  // namespace trabeon
