@@ -11,6 +11,7 @@
 #include "essentials/sketches/Sketch.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
+#include "module/TrabeonFailures.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -64,6 +65,35 @@ protected:
         return beams;
     }
 
+    /// The beams by the x of their held beams, which the beams follow.
+    Map<double, ElementId> heldByX(ElementId systemId) const {
+        Map<double, ElementId> beams;
+        const JoistSystem& joistSystem = systemOf(systemId);
+        for (int i = 0; i < joistSystem.numHeldBeams(); ++i) {
+            const HeldBeam& held = joistSystem.getHeldBeam(i);
+            if (held.isGridLineActive() && held.getBeamId().isValid()) {
+                beams.emplace(std::round(held.getEndsOnSketch()[0].x * 1000) / 1000, held.getBeamId());
+            }
+        }
+        return beams;
+    }
+
+    Arr<double> heldPositions(ElementId systemId) const {
+        Arr<double> xs;
+        for (const auto& [x, id] : heldByX(systemId)) {
+            xs.push_back(x);
+        }
+        return xs;
+    }
+
+    static Arr<ElementId> idsOf(const Map<double, ElementId>& beams) {
+        Arr<ElementId> ids;
+        for (const auto& [x, id] : beams) {
+            ids.push_back(id);
+        }
+        return ids;
+    }
+
     Arr<double> positions(ElementId systemId) const {
         Arr<double> xs;
         for (const auto& [x, id] : beamsByX(systemId)) {
@@ -89,6 +119,126 @@ TEST_F(BeamSystemTest, createLaysThreeLockedBeamsHostedByTheSystem) {
     }
     EXPECT_EQ(project.parameter(id, ParamId::beamSystemBeamsOfSameType), ParameterValue(3));
     EXPECT_EQ(project.parameter(id, ParamId::beamSystemCenterlineSpacing), ParameterValue(6.0));
+}
+
+TEST_F(BeamSystemTest, undoLeavesNothingAndOpeningKeepsIdsAndPlaces) {
+    const ElementId id = createBase();
+    const Map<double, ElementId> beams = beamsByX(id);
+    const ElementId sketchId = systemOf(id).getSketchId();
+    project.undo();
+    EXPECT_FALSE(project.contains(id));
+    EXPECT_FALSE(project.contains(sketchId));
+    for (const auto& [x, beamId] : beams) {
+        EXPECT_FALSE(project.contains(beamId));
+    }
+    EXPECT_TRUE(doc().getAll<CurveElem>().empty());
+    project.redo();
+    reopen();
+    EXPECT_EQ(beamsByX(id), beams);
+    EXPECT_EQ(systemOf(id).getSketchId(), sketchId);
+}
+
+TEST_F(BeamSystemTest, aSideOfTheProfileCanGiveTheDirection) {
+    const OwnerArr<GCurve> sides = rectangle(0, 0, 20, 12);
+    const ElementId id = createBeamSystem(project, levelId, pointersTo(sides), 3);
+    EXPECT_EQ(positions(id), (Arr<double>{4, 10, 16}));
+    // The side stays one of the loops: no direction line is drawn, and nothing is repaired.
+    EXPECT_EQ(systemOf(id).getSketch()->getCurveElemIds().size(), 4u);
+}
+
+TEST_F(BeamSystemTest, anOpenProfileIsRefusedAndLeavesNothing) {
+    OwnerArr<GCurve> sides = rectangle(0, 0, 20, 12);
+    sides.pop_back();
+    EXPECT_TRUE(refuses<InvalidOperationException>(
+        [&] {
+            createBeamSystem(project, levelId, pointersTo(sides), XYZ{0, 1, 0});
+        },
+        "Sketch is not valid."));
+    EXPECT_TRUE(doc().getAll<JoistSystem>().empty());
+    EXPECT_TRUE(doc().getAll<Sketch>().empty());
+    EXPECT_TRUE(doc().getAll<CurveElem>().empty());
+}
+
+TEST_F(BeamSystemTest, aProfileThatCannotMakeASystemIsRefusedBeforeAnythingIsMade) {
+    const OwnerArr<GCurve> sides = rectangle(0, 0, 20, 12);
+    Arr<const GCurve*> withNull = pointersTo(sides);
+    withNull.push_back(nullptr);
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] {
+            createBeamSystem(project, levelId, withNull, XYZ{0, 1, 0});
+        },
+        "null curve"));
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] {
+            createBeamSystem(project, levelId, {}, XYZ{0, 1, 0});
+        },
+        "Fail to set direction."));
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] {
+            createBeamSystem(project, levelId, pointersTo(sides), XYZ{0, 0, 1});
+        },
+        "Fail to set direction."));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { createBeamSystem(project, levelId, pointersTo(sides), 7); },
+                                           "The curve index must be valid"));
+}
+
+TEST_F(BeamSystemTest, justificationMovesTheSameBeams) {
+    const ElementId id = createBase();
+    const Arr<ElementId> ids = idsOf(heldByX(id));
+    project.set(id, ParamId::beamSystemJustification, JoistSystem::Begin);
+    EXPECT_EQ(heldPositions(id), (Arr<double>{6, 12, 18}));
+    EXPECT_EQ(idsOf(heldByX(id)), ids);
+    project.set(id, ParamId::beamSystemJustification, JoistSystem::End);
+    EXPECT_EQ(heldPositions(id), (Arr<double>{2, 8, 14}));
+    EXPECT_EQ(idsOf(heldByX(id)), ids);
+}
+
+TEST_F(BeamSystemTest, aFixedNumberOfLinesAddsOneBeamAndFixesTheJustification) {
+    const ElementId id = createBase();
+    const Arr<ElementId> ids = idsOf(heldByX(id));
+    project.edit("Four beams", [&] {
+        doc().require(id).editParameter(ParamId::beamSystemLayoutRule, JoistSystem::FixedNumber);
+        doc().require(id).editParameter(ParamId::beamSystemNumberOfLines, 4);
+    });
+    EXPECT_EQ(heldPositions(id), (Arr<double>{4, 8, 12, 16}));
+    const Arr<ElementId> after = idsOf(heldByX(id));
+    EXPECT_EQ(std::ranges::count_if(after, [&](ElementId beamId) { return std::ranges::count(ids, beamId) == 0; }), 1);
+    EXPECT_FALSE(systemOf(id).isParameterModifiable(ParamId::beamSystemJustification));
+}
+
+TEST_F(BeamSystemTest, aMaximumSpacingDeletesTheBeamThatNoLineNeeds) {
+    const ElementId id = createBase();
+    project.edit("Four beams", [&] {
+        doc().require(id).editParameter(ParamId::beamSystemLayoutRule, JoistSystem::FixedNumber);
+        doc().require(id).editParameter(ParamId::beamSystemNumberOfLines, 4);
+    });
+    const ElementId fourth = heldByX(id).at(16);
+    project.set(id, ParamId::beamSystemLayoutRule, JoistSystem::MaximumSpacing);
+    EXPECT_EQ(heldPositions(id), (Arr<double>{5, 10, 15}));
+    EXPECT_FALSE(project.contains(fourth));
+    EXPECT_EQ(project.parameter(id, ParamId::beamSystemCenterlineSpacing), ParameterValue(5.0));
+}
+
+TEST_F(BeamSystemTest, tooManyLinesAreRefusedBeforeAnyIsMade) {
+    const ElementId id = createBase();
+    const Map<double, ElementId> beams = heldByX(id);
+    for (const int lines : {501, std::numeric_limits<int>::max()}) {
+        EXPECT_TRUE(failsWith(BeamSystemFailures::BeamSystemHasTooManyBeams, [&] {
+            project.edit("Many beams", [&] {
+                doc().require(id).editParameter(ParamId::beamSystemLayoutRule, JoistSystem::FixedNumber);
+                doc().require(id).editParameter(ParamId::beamSystemNumberOfLines, lines);
+            });
+        }));
+        EXPECT_EQ(heldByX(id), beams);
+    }
+    EXPECT_TRUE(failsWith(BeamSystemFailures::BeamSystemHasTooManyBeams,
+                          [&] { project.set(id, ParamId::beamSystemFixedSpacing, 1e-8); }));
+}
+
+TEST_F(BeamSystemTest, theSpacingOfTheBeamsAndAFixedSpacingOfZeroAreRefused) {
+    const ElementId id = createBase();
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(id, ParamId::beamSystemCenterlineSpacing, 3.0); }));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(id, ParamId::beamSystemFixedSpacing, 0.0); }));
 }
 
 }  // namespace
