@@ -5,10 +5,10 @@
 #include "beam_systems/BeamWidthFitting.h"
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/LineSystem.h"
+#include "beam_systems/SketchLoopFailures.h"
 #include "beam_systems/SlopeSupports.h"
 #include "database/ADocument.h"
 #include "database/failures/FailureMessage.h"
-#include "database/failures/HostFailures.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/AtomKind.h"
 #include "database/regeneration/GeomStepList.h"
@@ -35,21 +35,6 @@ namespace {
 /// The history under which the step keeps a curve, so that its tag outlives each new layout.
 constexpr int kGridLineHistory = 53;
 
-const FailureDefinition& loopFailure(Err code) {
-    switch (code) {
-        case Err::Parallel: return SketchFailures::ConstantHeightNotParallelError;
-        case Err::TooManySlopes: return SketchFailures::TooManySlopesError;
-        case Err::LoopsIntersect: return SketchFailures::LoopIntersectError;
-        case Err::LinesOverlap: return SketchFailures::LinesOverlapError;
-        case Err::NoLoops: return SketchFailures::NoLoopsError;
-        case Err::OpenLoop: return SketchFailures::OpenLoopError;
-        case Err::NotOneOuterLoop: return SketchFailures::ManyCCWLoopsError;
-        case Err::NoDirection: return SketchFailures::BeamDirectionNotSpecifiedError;
-        case Err::ManyDirections: return SketchFailures::ManyDirectionCurvesError;
-        default: return SketchFailures::InvalidSketchError;
-    }
-}
-
 /// Tells the user why the sketch gives no boundary, as its validation would.
 void postLoopFailure(const JoistSystem& system) {
     OwnerArr<CurveLoop> loops;
@@ -58,7 +43,8 @@ void postLoopFailure(const JoistSystem& system) {
         dbgWarn("getCurveLoops() and validateSketchErrorImpl() disagree");
         code = Err::NoLoops;
     }
-    system.getDocument().postFailure(FailureMessage(loopFailure(code), system.getId()));
+    system.getDocument().postFailure(
+        FailureMessage(getSketchLoopFailure(code, SketchLoopPhase::regenerating), system.getId()));
 }
 
 double typeWidth(const ADocument& doc, ElementId typeId) {

@@ -1,6 +1,7 @@
 // The beam system's settings as parameters of the element, and the spacing that its beams have.
 #include <cmath>
 
+#include "beam_systems/BeamSystemParamDefs.h"
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/LineSystem.h"
 #include "database/ADocument.h"
@@ -42,6 +43,11 @@ const ParamTableInit kJoistSystemParams{[](ParamTable& table) {
                     {JoistSystem::MaximumSpacing, "IDS_SPACING_LAYOUT_MAX_SPACE"},
                     {JoistSystem::ClearSpacing, "String_Structural_SpacingLayoutClearSpace"}});
     table.add<ParamDefFamSym>(ParamId::beamSystemBeamType, CategoryId::structuralFraming, "IDS_DEFAULT");
+    table
+        .add<ParamDefJoistSysTypeNoFamName>(ParamId::beamSystemBeamTypeName, CategoryId::structuralFraming,
+                                            "IDS_DEFAULT")
+        .setReadOnly();
+    table.add<ParamDefJoistSystemTagNewMemViewCombo>(ParamId::beamSystemTaggingView);
 }};
 
 // The number of lines takes any 32-bit value and the clear spacing any length: the layout refuses what it cannot lay.

@@ -186,11 +186,11 @@ TEST_F(BeamSystemTest, justificationMovesTheSameBeams) {
     const ElementId id = createBase();
     const Arr<ElementId> ids = idsOf(heldByX(id));
     project.set(id, ParamId::beamSystemJustification, JoistSystem::Begin);
-    EXPECT_EQ(heldPositions(id), (Arr<double>{6, 12, 18}));
-    EXPECT_EQ(idsOf(heldByX(id)), ids);
+    EXPECT_EQ(positions(id), (Arr<double>{6, 12, 18}));
+    EXPECT_EQ(idsOf(beamsByX(id)), ids);
     project.set(id, ParamId::beamSystemJustification, JoistSystem::End);
-    EXPECT_EQ(heldPositions(id), (Arr<double>{2, 8, 14}));
-    EXPECT_EQ(idsOf(heldByX(id)), ids);
+    EXPECT_EQ(positions(id), (Arr<double>{2, 8, 14}));
+    EXPECT_EQ(idsOf(beamsByX(id)), ids);
 }
 
 TEST_F(BeamSystemTest, aFixedNumberOfLinesAddsOneBeamAndFixesTheJustification) {
@@ -200,7 +200,7 @@ TEST_F(BeamSystemTest, aFixedNumberOfLinesAddsOneBeamAndFixesTheJustification) {
         doc().require(id).editParameter(ParamId::beamSystemLayoutRule, JoistSystem::FixedNumber);
         doc().require(id).editParameter(ParamId::beamSystemNumberOfLines, 4);
     });
-    EXPECT_EQ(heldPositions(id), (Arr<double>{4, 8, 12, 16}));
+    EXPECT_EQ(positions(id), (Arr<double>{4, 8, 12, 16}));
     const Arr<ElementId> after = idsOf(heldByX(id));
     EXPECT_EQ(std::ranges::count_if(after, [&](ElementId beamId) { return std::ranges::count(ids, beamId) == 0; }), 1);
     EXPECT_FALSE(systemOf(id).isParameterModifiable(ParamId::beamSystemJustification));
@@ -214,7 +214,7 @@ TEST_F(BeamSystemTest, aMaximumSpacingDeletesTheBeamThatNoLineNeeds) {
     });
     const ElementId fourth = heldByX(id).at(16);
     project.set(id, ParamId::beamSystemLayoutRule, JoistSystem::MaximumSpacing);
-    EXPECT_EQ(heldPositions(id), (Arr<double>{5, 10, 15}));
+    EXPECT_EQ(positions(id), (Arr<double>{5, 10, 15}));
     EXPECT_FALSE(project.contains(fourth));
     EXPECT_EQ(project.parameter(id, ParamId::beamSystemCenterlineSpacing), ParameterValue(5.0));
 }
