@@ -280,6 +280,19 @@ TEST_F(TrussLayoutComputation, AMisalignedBottomChordTiltsInTheTrussesOwnPlane) 
     EXPECT_NE(tagOf(rows, {0, 2 * c, 2 * s}, {0, 18 * c, 18 * s}), kNoTag);
 }
 
+TEST_F(TrussLayoutComputation, EveryBearingValueButTheTopIsTheBottomChord) {
+    const GLine sloped({0, 0, 0}, {20, 0, 5});
+    TrussLayoutInput input;
+    input.baseLine = &sloped;
+    input.bearing = static_cast<UseTopBottomChordEnum>(2);
+    input.familyResult = Err::Ok;
+    input.family = postTruss(20);
+    input.tagCurve = histories.tagger();
+    ASSERT_EQ(computeTrussLayout(input, rows, findings), Err::Ok);
+    EXPECT_NE(tagOf(rows, {0, 0, 6}, {20, 0, 11}), kNoTag);
+    EXPECT_NE(tagOf(rows, {10, 0, 2.5}, {10, 0, 8.5}), kNoTag);
+}
+
 TEST_F(TrussLayoutComputation, ADegenerateBaseLineOrFamilyLaysOutNothing) {
     EXPECT_EQ(layOut(GLine({0, 0, 0}, {0, 0, 10}), postTruss(20)), Err::Failed);
     EXPECT_TRUE(rows.empty());

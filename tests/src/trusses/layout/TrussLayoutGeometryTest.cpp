@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
+#include "trusses/layout/TrussElemTypeInfos.h"
 
 namespace trabeon {
 
@@ -188,6 +190,34 @@ TEST(TrussLayoutGeometry, ProfileCurvesBecomeOneLoopThatRunsWithTheBaseLine) {
 
     curves.push_back(std::make_unique<GLine>(XYZ{30, 0, 2}, XYZ{40, 0, 2}));
     EXPECT_EQ(makeChordLoop(&base, curves, &loop), Err::Failed);
+}
+
+TEST(TrussLayoutGeometry, AChordKeepsItsShapeOnNewEndsOfTheSameDistance) {
+    // An arched chord from (0, 0, 6) over (5, 0, 7) to (10, 0, 6), carried onto ends 10 further on and running back.
+    const std::optional<GArc> arch = GArc::throughPoints({0, 0, 6}, {5, 0, 7}, {10, 0, 6});
+    ASSERT_TRUE(arch);
+    struct Case {
+        const char* what;
+        XYZ end0;
+        XYZ end1;
+        Err result;
+        XYZ middle;
+    };
+    const Case cases[] = {
+        {"moved along", {10, 0, 6}, {20, 0, 6}, Err::Ok, {15, 0, 7}},
+        {"turned round", {10, 0, 6}, {0, 0, 6}, Err::Ok, {5, 0, 7}},
+        {"too long", {0, 0, 6}, {12, 0, 6}, Err::Failed, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Owner<GCurve> chord = arch->copy();
+        EXPECT_EQ(fitChordCurveToEnds(kXAxis, c.end1 - c.end0, c.end0, c.end1, chord.get()), c.result);
+        if (c.result == Err::Ok) {
+            expectPoint(chord->getEnd(0), c.end0);
+            expectPoint(chord->getEnd(1), c.end1);
+            expectPoint(chord->evaluateNormalized(0.5), c.middle);
+        }
+    }
 }
 
 }  // namespace trabeon

@@ -3,6 +3,7 @@
 #include "app/Members.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
+#include "database/failures/PostedWarnings.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Level.h"
@@ -203,6 +204,27 @@ TEST_F(TrussMembers, ABraceOfOnesOwnThatIsNoLongerJoinedIsOfferedForDeletion) {
     project.editResolving("Unjoin", unjoin);
     EXPECT_FALSE(project.contains(brace));
     EXPECT_EQ(members().size(), 5);
+}
+
+TEST_F(TrussMembers, EachTrussWhoseWebsStopOnNothingHasAWarningOfItsOwn) {
+    FamilyDefinition loose = postTrussFamily();
+    loose.name = "Loose Web Truss";
+    const Formula rise = Formula::parameter("Truss Height");
+    loose.geometry.curves.push_back(
+        {.start = {-2, 0}, .end = {2, rise * 0.5}, .categoryId = CategoryId::trussWebCurves});
+    const ElementId looseType = addType(project, loose);
+    const ElementId first = placeTruss(project, looseType, ground, {0, 20, 0}, {20, 20, 0});
+    const ElementId second = placeTruss(project, looseType, ground, {0, 40, 0}, {20, 40, 0});
+    // Only the layout by bays joins webs, and so only it warns.
+    project.set(first, ParamId::trussHorizontalOffset, 1.0);
+    project.set(second, ParamId::trussHorizontalOffset, 1.0);
+    const PostedWarnings& warnings = PostedWarnings::of(doc());
+    EXPECT_TRUE(warnings.contains(TrussNonJoinedWebsWarning(first)));
+    EXPECT_TRUE(warnings.contains(TrussNonJoinedWebsWarning(second)));
+    EXPECT_FALSE(warnings.contains(TrussNonJoinedWebsWarning(truss)));
+    project.remove(second);
+    EXPECT_TRUE(warnings.contains(TrussNonJoinedWebsWarning(first)));
+    EXPECT_FALSE(warnings.contains(TrussNonJoinedWebsWarning(second)));
 }
 
 }  // namespace
