@@ -144,5 +144,41 @@ TEST_F(HubCells, AHubFindsTheFaceOrEdgeOfASolidThatItLiesOnAndFollowsIt) {
     EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {7, 5, top}));
 }
 
+TEST_F(HubCells, AKindThatOnlyNamesItselfMovesFreelyAndChecksItsArguments) {
+    const ElementId hubId = project.edit("Hub", [&] {
+        ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {1, 2, 3}));
+        Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(ground));
+        hub.addCell(std::make_unique<HubByPointCell>(point.getId()));
+        return hub.getId();
+    });
+    const Hub& hub = project.get<Hub>(hubId);
+    XYZ vector;
+    EXPECT_TRUE(hub.canMoveHub());
+    EXPECT_TRUE(hub.canHubPointBeGrouped());
+    EXPECT_FALSE(hub.needsHost());
+    EXPECT_FALSE(hub.getPreferedVector(false, vector));
+    EXPECT_FALSE(hub.getPreferredMoveInWorkPlane());
+
+    const auto argumentOf = [](const auto& call) -> AString {
+        try {
+            call();
+        } catch (const ArgumentNullException& error) {
+            return error.getArgumentName();
+        }
+        return "";
+    };
+    auto& identity = const_cast<HubIdentityCell&>(*hub.getIdentityCell());
+    EXPECT_EQ(argumentOf([&] { identity.createMoveControlsForPoint(nullptr, hub.getPointId(), false, nullptr); }),
+              "doc");
+    EXPECT_EQ(argumentOf([&] { identity.createMoveControlsForPoint(&doc(), hub.getPointId(), false, nullptr); }),
+              "controlIds");
+    EXPECT_EQ(argumentOf([&] { hub.getAppearanceParents(nullptr); }), "atoms");
+    EXPECT_EQ(argumentOf([&] { hub.filterListedParams(nullptr); }), "paramIds");
+    const PickPredicate all = [](const Pick&) { return true; };
+    EXPECT_EQ(argumentOf([&] { hub.canHubDeletePick(Pick(hubId), all, all, nullptr, nullptr, nullptr); }), "doc");
+    // Nothing is connected, so all that is connected goes along.
+    EXPECT_TRUE(hub.canHubDeletePick(Pick(hubId), all, all, &doc(), nullptr, nullptr));
+}
+
 }  // namespace
 }  // namespace trabeon
