@@ -1,6 +1,7 @@
 // Analytical nodes as the modeller makes them where member ends meet, and as they follow and leave their members.
 
 #include "analytical/hubs/Hub.h"
+#include "analytical/hubs/HubOwnedPointCell.h"
 #include "analytical/hubs/HubsTracker.h"
 #include "app/AnalyticalNodes.h"
 #include "database/categories/CategoryTable.h"
@@ -193,6 +194,21 @@ TEST_F(Hubs, ANodeThatJoinsMembersGoesOnlyWithThemAndIsCopiedOnlyWithThem) {
     // With all that it joins, it goes.
     project.remove(IdSet{pointId, memberOf(first), memberOf(second)});
     EXPECT_FALSE(doc().isElementValid(hubId));
+}
+
+TEST_F(Hubs, TheMarkOfANodeIsAnIntegerAndOnlyAChangeTouchesIt) {
+    beam({0, 0, 10}, {10, 0, 10});
+    beam({10, 0, 10}, {10, 10, 10});
+    const ElementId pointId = hubs().at(0)->getPointId();
+    project.set(pointId, ParamId::analyticalMark, 3);
+    project.edit("Mark", [&] {
+        auto* cell = doc().getElement(pointId)->getCellForWrite<HubOwnedPointCell>();
+        for (const ParameterValue& wrong : {ParameterValue(), ParameterValue("three"), ParameterValue(3.5)}) {
+            EXPECT_EQ(cell->setParameterValue(ParamId::analyticalMark, wrong), Err::BadArguments);
+        }
+        EXPECT_EQ(cell->getAnalyticalMark(), 3);
+    });
+    EXPECT_FALSE(project.get(pointId).isParameterModifiable(ParamId::pointShowPlanes));
 }
 
 TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
