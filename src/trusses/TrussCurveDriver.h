@@ -24,6 +24,7 @@ public:
     ElementId getRefLevelId() const { return m_refLevelId; }
     /// The elevation of the reference level when the truss last moved with it.
     double getRefLevelElev() const { return m_refLevelElev; }
+    void updateRefLevelElev(double elevation) { m_refLevelElev = elevation; }
     /// Entry e holds the first support of end e, entry e + 2 its second.
     ElementId getStructRef(int index) const { return m_structRefs.at(index); }
     /// The supports of the end, then all that is joined to it.
@@ -34,6 +35,8 @@ public:
     void dissociateFromSketchPlane(TrussElement& truss);
     /// Clears the supports of the end and takes it out of its join; joins elsewhere stay.
     void detachFromJoinedElems(TrussElement& truss, int end);
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    void getAllAtoms(Arr<Atom>& atoms) const override;
     /// Set by a mirror, so that the next regeneration does not adjust the base line to its supports.
     bool getShouldSkipAdjTrf() const { return m_skipAdjTrf; }
     void setShouldSkipAdjTrf(bool skip) const { m_skipAdjTrf = skip; }

@@ -318,4 +318,30 @@ TEST_F(TrussEditing, TheTrussListsItsParametersButNotItsEngineeringType) {
     EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussReferenceLevel));
 }
 
+// An end offset slopes the truss off its sketch plane; it then keeps its height above its level.
+TEST_F(TrussEditing, ASlopedTrussFollowsItsLevelAndKeepsItsEndOffsets) {
+    const IdSet before = memberIds();
+    project.set(truss, ParamId::trussEndOffset, 5.0);
+    EXPECT_TRUE(theTruss().hasComputedSketchPlane());
+    EXPECT_EQ(memberIds(), before);
+    EXPECT_TRUE(memberAt({0, 0, 6}, {20, 0, 11}).isValid());
+    EXPECT_TRUE(memberAt({10, 0, 2.5}, {10, 0, 8.5}).isValid());
+    EXPECT_NEAR(project.parameter(truss, ParamId::trussSpan).asDouble(), 20.615528, 1e-6);
+
+    project.set(ground, ParamId::levelElevation, 2.0);
+    EXPECT_EQ(memberIds(), before);
+    EXPECT_TRUE(memberAt({0, 0, 8}, {20, 0, 13}).isValid());
+    EXPECT_TRUE(memberAt({10, 0, 4.5}, {10, 0, 10.5}).isValid());
+    EXPECT_NEAR(project.parameter(truss, ParamId::trussStartOffset).asDouble(), 0, kAt);
+    EXPECT_NEAR(project.parameter(truss, ParamId::trussEndOffset).asDouble(), 5, kAt);
+}
+
+TEST_F(TrussEditing, ATrussOnALevelsPlaneRisesWithTheLevel) {
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
+    project.set(ground, ParamId::levelElevation, 2.0);
+    EXPECT_FALSE(theTruss().hasComputedSketchPlane());
+    EXPECT_NEAR(theTruss().getCurveDriver()->getStart().z, 2, kAt);
+    EXPECT_EQ(memberAt({10, 0, 2}, {10, 0, 8}), post);
+}
+
 }  // namespace trabeon
