@@ -5,19 +5,11 @@
 namespace brelm {
 namespace {
 
-bool isFileLocal(const AString& functionName) {
-    return functionName.find("{anonymous}") != AString::npos;
-}
-
 void replaceUnlessOwn(ApplicationException& exception, const FunctionId& entry) {
     const FunctionId raiser = exception.getFunctionId();
     if (!raiser.isImplementationOf(entry)) {
         // The raiser's function id tells where it happened; the message stays what it was.
         throw InternalException(exception.getMessage(), raiser);
-    }
-    // An outer entry of the same file must not take this entry's helper for its own.
-    if (isFileLocal(raiser.getName())) {
-        exception.setFunctionId(entry);
     }
 }
 
@@ -46,8 +38,7 @@ AString FunctionId::getName() const {
 bool FunctionId::isImplementationOf(const FunctionId& entry) const {
     const AString name = getName();
     const AString entryName = entry.getName();
-    return name == entryName || name == entryName + '_' ||
-           (isFileLocal(name) && std::string_view(getFile()) == entry.getFile());
+    return name == entryName || name == entryName + '_';
 }
 
 ArgumentNullException::ArgumentNullException(const AString& argumentName, FunctionId raiser)

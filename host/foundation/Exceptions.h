@@ -9,7 +9,8 @@
 
 namespace brelm {
 
-/// The function in which an exception was raised. Parameters of this type default to the caller.
+/// The function in which an exception was raised. Parameters of this type default to the caller, so that a helper
+/// which checks an argument for an entry takes one and raises in the entry's name.
 class FunctionId {
 public:
     FunctionId(std::source_location where = std::source_location::current()) : m_where(where) {}
@@ -19,8 +20,9 @@ public:
     const char* getFile() const { return m_where.file_name(); }
     int getLine() const { return static_cast<int>(m_where.line()); }
 
-    /// True for the entry itself, for its body (the same name with a trailing underscore), and for the helpers that are
-    /// local to its source file.
+    /// True for the entry itself and for its body (the same name with a trailing underscore). A helper of the same
+    /// source file may do the entry's work on data that the caller never gave, so it counts only through the id that
+    /// it was handed.
     bool isImplementationOf(const FunctionId& entry) const;
 
 private:
@@ -135,9 +137,10 @@ void requireNamedValue(bool hasName, const char* argumentName, std::string_view 
 ///
 ///     return publicEntry([&] { return getStructuralSection_(doc, id); });
 ///
-/// An `ArgumentException` or `InvalidOperationException` that the entry's own implementation raised passes. One that
-/// another operation raised deeper down is about arguments that the caller never gave, and becomes an
-/// `InternalException` with the raiser's function id. All other exceptions pass.
+/// An `ArgumentException` or `InvalidOperationException` that the entry or its body raised passes, also from a helper
+/// that raised it with the id that the entry or body handed it. One that another function raised deeper down is about
+/// arguments that the caller never gave, and becomes an `InternalException` with the raiser's function id. All other
+/// exceptions pass.
 template <class Body>
 decltype(auto) publicEntry(Body&& body, FunctionId entry = std::source_location::current()) {
     try {

@@ -20,19 +20,36 @@ struct EntryToolbox {
     }
     static Arr<std::pair<int, int>> refuse_() { throw InvalidOperationException("No."); }
     static void refuseInHelper();
+    static void refuseInHelperOfBody();
+    static void refuseInWorkOfHelper();
     static void run(const Action& action) { publicEntry(action); }
 };
 
 namespace {
 
-void checkToolboxArgument() {
-    throw ArgumentOutOfRangeException("length", "No.");
+void checkToolboxLength(double length, FunctionId entry = std::source_location::current()) {
+    if (length <= 0) {
+        throw ArgumentOutOfRangeException("length", "No.", entry);
+    }
+}
+
+/// Does an entry's work on stored data, which the caller never gave.
+void readToolboxStore() {
+    throw ArgumentException("storedId", "No.");
 }
 
 }  // namespace
 
 void EntryToolbox::refuseInHelper() {
-    publicEntry(checkToolboxArgument);
+    checkToolboxLength(0);
+}
+
+void EntryToolbox::refuseInHelperOfBody() {
+    publicEntry([] { checkToolboxLength(-1); });
+}
+
+void EntryToolbox::refuseInWorkOfHelper() {
+    publicEntry(readToolboxStore);
 }
 
 namespace {
@@ -41,9 +58,17 @@ TEST(PublicEntry, PassesItsOwnRefusalsAndTurnsThoseOfOtherOperationsIntoInternal
     EXPECT_THROW(EntryToolbox::refuseInPlace(), ArgumentException);
     EXPECT_THROW(EntryToolbox::refuse(), InvalidOperationException);
     EXPECT_THROW(EntryToolbox::refuseInHelper(), ArgumentOutOfRangeException);
+    EXPECT_THROW(EntryToolbox::refuseInHelperOfBody(), ArgumentOutOfRangeException);
+    // A helper of the entry's own file that raises in its own name is not checking what the caller gave.
+    try {
+        EntryToolbox::refuseInWorkOfHelper();
+        FAIL();
+    } catch (const InternalException& error) {
+        EXPECT_EQ(error.getFunctionId().getName(), "brelm::{anonymous}::readToolboxStore");
+    }
 
     EXPECT_THROW(EntryToolbox::run(EntryToolbox::refuseInPlace), InternalException);
-    EXPECT_THROW(EntryToolbox::run(EntryToolbox::refuseInHelper), InternalException);
+    EXPECT_THROW(EntryToolbox::run(EntryToolbox::refuseInHelperOfBody), InternalException);
     try {
         EntryToolbox::run(EntryToolbox::refuse);
         FAIL();
