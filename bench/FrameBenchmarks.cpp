@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "SteelFrame.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Application.h"
 
 namespace trabeon {
@@ -99,6 +101,22 @@ void save(State& state) {
     remove(scratchFile());
 }
 
+/// The support tracker holds a record for every member of the frame: one of them changes, and back.
+void changeSupportEntry(State& state) {
+    SteelFrame& frame = frameOf(state);
+    Project& project = frame.project();
+    AnalyticalSupportTracker* tracker = AnalyticalTrackUtil::getAnalyticalSupportTracker(project.document());
+    const ElementId model = project.document().getElement(frame.middleBeam())->getAnalyticalModelId();
+    const AnalyticalSupportData* data = tracker ? tracker->getAnalyticalSupportData(model) : nullptr;
+    check(state, data && static_cast<int>(tracker->getSupportMap().size()) >= frame.memberCount(),
+          "The support tracker does not hold every member.");
+    for (auto _ : state) {
+        const bool supported = tracker->getAnalyticalSupportData(model)->isSupported();
+        project.edit("Mark", [&] { tracker->setSupported(model, !supported); });
+        project.undo();
+    }
+}
+
 /// The first edit counts as well: an opened model must be ready for it.
 void open(State& state) {
     SteelFrame& frame = frameOf(state);
@@ -125,6 +143,7 @@ void open(State& state) {
         add("MoveColumn", moveColumn);
         add("DeleteColumn", deleteColumn);
         add("Undo", undo);
+        add("ChangeSupportEntry", changeSupportEntry)->Unit(benchmark::kMicrosecond);
         add("Save", save)->UseRealTime();
         add("Open", open)->UseRealTime();
     }

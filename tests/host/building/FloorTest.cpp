@@ -116,6 +116,16 @@ TEST_F(Floors, LayersOutliveTheirMaterial) {
     EXPECT_EQ(project.get<Floor>(id).getBasicTopOrBottomFace(FloorSide::Top)->getRenderStyleId(), kInvalidId);
 }
 
+TEST_F(Floors, TakesTheThicknessOfANewTypeAndRefusesOneOfAnotherKind) {
+    const ElementId id = rectangularFloor();
+    const ElementId thick = addFloorType(project, "Thick", 1.5);
+    project.changeType(id, thick);
+    EXPECT_NEAR(volume(id), 20 * 10 * 1.5, 1e-9);
+    EXPECT_TRUE(fills(id, {{0, 0, -1.5}, {20, 10, 0}}));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.changeType(id, wallType); }));
+    EXPECT_EQ(project.get(id).getTypeId(), thick);
+}
+
 TEST_F(Floors, RefusesBadInput) {
     CurveLoop open = triangle;
     open.remove(0);
