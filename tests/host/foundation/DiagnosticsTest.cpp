@@ -2,6 +2,7 @@
 
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/DllStatics.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GUIDvalue.h"
@@ -87,6 +88,22 @@ TEST(PublicEntry, PassesItsOwnRefusalsAndTurnsThoseOfOtherOperationsIntoInternal
     EXPECT_THROW(EntryToolbox::run([&] { throw ModificationForbiddenException("No.", elsewhere); }),
                  ModificationForbiddenException);
     EXPECT_THROW(EntryToolbox::run([&] { throw FileException("No.", elsewhere); }), FileException);
+}
+
+TEST(DllStatics, FileAModuleFromItsAttachingToItsDetaching) {
+    DllModuleStatics statics{"Probe"};
+    EXPECT_EQ(DllStatics::DllMainFunc(statics, &statics, DllReason::processAttach), 1);
+    EXPECT_EQ(DllStatics::findLoadedModule("Probe"), &statics);
+    EXPECT_NE(statics.instance, nullptr);
+    DllStatics::DllMainFunc(statics, &statics, DllReason::threadAttach);
+    DllStatics::DllMainFunc(statics, &statics, DllReason::threadAttach);
+    DllStatics::DllMainFunc(statics, &statics, DllReason::threadDetach);
+    EXPECT_EQ(statics.threadCount, 1);
+
+    EXPECT_EQ(DllStatics::DllMainFunc(statics, &statics, DllReason::processDetach), 1);
+    EXPECT_EQ(DllStatics::findLoadedModule("Probe"), nullptr);
+    EXPECT_EQ(statics.instance, nullptr);
+    EXPECT_EQ(statics.threadCount, 0);
 }
 
 TEST(Format, FollowsPrintfAndSurvivesAWrongFormat) {

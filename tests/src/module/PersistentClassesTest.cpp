@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Cloning.h"
+#include "foundation/DllStatics.h"
 #include "foundation/Exceptions.h"
 #include "foundation/persistence/Archive.h"
 #include "shared/Trabeon.h"
@@ -22,6 +23,14 @@ void checkNewObjectOf(const ARuntimeClass& runtimeClass) {
     } catch (const CorruptDataException&) {
         // A class that checks what it reads may find an object that was never filled in not valid.
     }
+}
+
+TEST(Module, HasAnnouncedItsLibraryUnderItsName) {
+    const DllModuleStatics* statics = DllStatics::findLoadedModule("Trabeon");
+    ASSERT_NE(statics, nullptr);
+    EXPECT_NE(statics->instance, nullptr);
+    EXPECT_NE(statics->path.find("libtrabeon"), AString::npos) << statics->path;
+    EXPECT_EQ(DllStatics::findLoadedModule("Trabeo"), nullptr);
 }
 
 TEST(PersistentClasses, EachHasDeclaredBasesAndANewObjectComesThroughACopyAndAFile) {
