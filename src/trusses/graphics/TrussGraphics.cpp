@@ -392,24 +392,6 @@ void transformLaidOutCurves(TrussElement& truss, const Trf& trf) {
 
 namespace {
 
-/// What the truss end is joined to and rests on, each once.
-Arr<ElementId> referencedElementsAtEnd(const TrussElement& truss, int end) {
-    Arr<ElementId> ids;
-    const auto add = [&](ElementId id) {
-        if (id.isValid() && std::ranges::find(ids, id) == ids.end()) {
-            ids.push_back(id);
-        }
-    };
-    if (const TrussCurveDriver* driver = truss.getTrussCurveDriver()) {
-        add(driver->getStructRef(end));
-        add(driver->getStructRef(end + 2));
-        for (const EndInfo& joined : driver->getElemsAtControlJoin(end)) {
-            add(joined.id);
-        }
-    }
-    return ids;
-}
-
 /// Cuts the stick back where a truss end meets its supports, so that a gap shows on paper.
 void applySymbolicCutback(const TrussElement& truss, const DBView& view, GCurve& stick) {
     const StructuralSettings* settings = StructuralSettings::getStructuralSettingsEvenIfInFamily(truss.getDocument());
@@ -425,7 +407,8 @@ void applySymbolicCutback(const TrussElement& truss, const DBView& view, GCurve&
         if (vecDist2d(at, trussEnds[0]) > nearEnd && vecDist2d(at, trussEnds[1]) > nearEnd) {
             return Arr<ElementId>{};
         }
-        return referencedElementsAtEnd(truss, end);
+        const TrussCurveDriver* driver = truss.getTrussCurveDriver();
+        return driver ? driver->getReferencedElements(end) : Arr<ElementId>{};
     });
 }
 

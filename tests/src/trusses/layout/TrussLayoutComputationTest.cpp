@@ -267,6 +267,11 @@ TEST_F(TrussLayoutComputation, OfTwoWebsOnOneLineOneStays) {
     }
     EXPECT_EQ(webs, 1);
     EXPECT_EQ(findings.membersOverlap, false);
+
+    // A web along a chord is no duplicate of a web, so both stay and overlap.
+    const FamilyLine alongBottom{301, {-10, 0, 0}, {-5, 0, 0}};
+    ASSERT_EQ(layOut(base, familyOf({f.bottom()}, {f.top()}, {f.post()}, {alongBottom}, 20, 6), 1), Err::Ok);
+    EXPECT_EQ(findings.membersOverlap, true);
 }
 
 TEST_F(TrussLayoutComputation, AMisalignedBottomChordTiltsInTheTrussesOwnPlane) {

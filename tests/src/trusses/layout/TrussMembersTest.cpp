@@ -227,5 +227,13 @@ TEST_F(TrussMembers, EachTrussWhoseWebsStopOnNothingHasAWarningOfItsOwn) {
     EXPECT_FALSE(warnings.contains(TrussNonJoinedWebsWarning(second)));
 }
 
+TEST_F(TrussMembers, ATrussThatWouldStandUpRightIsRefused) {
+    const Arr<const FamilyInstance*> before = members();
+    EXPECT_TRUE(failsWith(TrussFailures::TrussInvalidSymbolGeom, [&] {
+        project.edit("Drag", [&] { CDUtil::setLineEnd(doc().require<TrussElement>(truss), 1, {0, 0, 10}); });
+    }));
+    EXPECT_EQ(members(), before);
+}
+
 }  // namespace
 }  // namespace trabeon
