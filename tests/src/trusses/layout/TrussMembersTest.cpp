@@ -6,6 +6,7 @@
 #include "database/failures/PostedWarnings.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "essentials/annotation/IndependentTag.h"
 #include "essentials/datums/Level.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"
@@ -233,6 +234,32 @@ TEST_F(TrussMembers, ATrussThatWouldStandUpRightIsRefused) {
         project.edit("Drag", [&] { CDUtil::setLineEnd(doc().require<TrussElement>(truss), 1, {0, 0, 10}); });
     }));
     EXPECT_EQ(members(), before);
+}
+
+TEST_F(TrussMembers, NewMembersAreTaggedInTheTrussesTaggingView) {
+    const ElementId elevation = addSection(project, "Elevation", {10, -10, 3}, kYAxis);
+    addType(project, {"Framing tag", CategoryId::framingTags});
+    project.set(truss, ParamId::trussTaggingView, elevation);
+    project.set(truss, ParamId::trussCreateTopChord, 0);
+    EXPECT_TRUE(doc().getAll<IndependentTag>().empty());
+
+    project.set(truss, ParamId::trussCreateTopChord, 1);
+    const FamilyInstance* top = memberAt({0, 0, 6}, {20, 0, 6});
+    ASSERT_TRUE(top);
+    const auto tags = doc().getAll<IndependentTag>();
+    ASSERT_EQ(tags.size(), 1);
+    EXPECT_EQ(tags[0]->getFirstTaggedLocalElementId(), top->getId());
+    EXPECT_EQ(tags[0]->getOwnerDBViewId(), elevation);
+}
+
+TEST_F(TrussMembers, AnUnpinnedChordThatCannotKeepItsShapeTakesItsPlaceInTheLayout) {
+    const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0})->getId();
+    setTrussMemberPinned(project, bottom, false);
+    project.edit("Drag", [&] { CDUtil::setLineEnd(doc().require<TrussElement>(truss), 1, {30, 0, 0}); });
+    const Arr<FailureMessage> shown = reported(TrussFailures::TrussChordUntransformable);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].getFailingElements(), IdSet{bottom});
+    EXPECT_EQ(memberAt({0, 0, 0}, {30, 0, 0})->getId(), bottom);
 }
 
 }  // namespace
