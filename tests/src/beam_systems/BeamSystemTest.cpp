@@ -241,5 +241,62 @@ TEST_F(BeamSystemTest, theSpacingOfTheBeamsAndAFixedSpacingOfZeroAreRefused) {
     EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(id, ParamId::beamSystemFixedSpacing, 0.0); }));
 }
 
+class BeamSystemEditsTest : public BeamSystemTest {
+protected:
+    double zOffset(ElementId beamId) const {
+        return project.parameter(beamId, ParamId::beamSystemElevation).asDouble();
+    }
+};
+
+TEST_F(BeamSystemEditsTest, aDeletedBeamStaysDeletedAndAnUnlockedOneStaysPut) {
+    const ElementId id = createBase();
+    const Map<double, ElementId> beams = beamsByX(id);
+    project.remove(beams.at(10));
+    project.setPinned(beams.at(4), false);
+    project.set(id, ParamId::beamSystemFixedSpacing, 8.0);
+    project.set(id, ParamId::beamSystemElevation, -0.5);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(beamsByX(id), (Map<double, ElementId>{{4, beams.at(4)}, {18, beams.at(16)}}));
+        EXPECT_DOUBLE_EQ(zOffset(beams.at(4)), 0);
+        EXPECT_DOUBLE_EQ(zOffset(beams.at(16)), -0.5);
+        reopen();
+    }
+}
+
+TEST_F(BeamSystemEditsTest, resettingTwiceMakesEveryBeamAgain) {
+    const ElementId id = createBase();
+    const Map<double, ElementId> beams = beamsByX(id);
+    project.remove(beams.at(10));
+    project.setPinned(beams.at(4), false);
+    project.set(id, ParamId::beamSystemFixedSpacing, 8.0);
+    project.edit("Reset twice", [&] {
+        doc().require<JoistSystem>(id).resetBeams();
+        doc().require<JoistSystem>(id).resetBeams();
+    });
+    const Map<double, ElementId> remade = beamsByX(id);
+    EXPECT_EQ(positions(id), (Arr<double>{2, 10, 18}));
+    for (const auto& [x, beamId] : beams) {
+        EXPECT_FALSE(project.contains(beamId)) << x;
+    }
+    for (const auto& [x, beamId] : remade) {
+        EXPECT_TRUE(project.get<FamilyInstance>(beamId).isLocked()) << x;
+    }
+}
+
+TEST_F(BeamSystemEditsTest, aNewBeamTypeLeavesTheBeamsThatWereRetypedByHand) {
+    const ElementId id = createBase();
+    const Map<double, ElementId> beams = beamsByX(id);
+    const ElementId second = addRectangularType(project, MemberKind::Framing, 0.4, 1);
+    const ElementId third = addRectangularType(project, MemberKind::Framing, 0.3, 1);
+    project.changeType(beams.at(10), second);
+    project.set(id, ParamId::beamSystemBeamType, third);
+    EXPECT_EQ(project.get<FamilyInstance>(beams.at(4)).getTypeId(), third);
+    EXPECT_EQ(project.get<FamilyInstance>(beams.at(10)).getTypeId(), second);
+    EXPECT_EQ(project.get<FamilyInstance>(beams.at(16)).getTypeId(), third);
+    EXPECT_EQ(project.parameter(id, ParamId::beamSystemBeamsOfSameType), ParameterValue(2));
+    EXPECT_EQ(beamsByX(id), beams);
+    EXPECT_FALSE(systemOf(id).getOldBeamType().isValid());
+}
+
 }  // namespace
 }  // namespace trabeon
