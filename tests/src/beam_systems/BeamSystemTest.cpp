@@ -298,5 +298,54 @@ TEST_F(BeamSystemEditsTest, aNewBeamTypeLeavesTheBeamsThatWereRetypedByHand) {
     EXPECT_FALSE(systemOf(id).getOldBeamType().isValid());
 }
 
+class ClearSpacingTest : public BeamSystemTest {
+protected:
+    ElementId createClear(int justification) {
+        const ElementId id = createBase(10);
+        project.edit("Clear spacing", [&] {
+            Element& element = doc().require(id);
+            element.editParameter(ParamId::beamSystemLayoutRule, JoistSystem::ClearSpacing);
+            element.editParameter(ParamId::beamSystemClearSpacing, 1.0);
+            element.editParameter(ParamId::beamSystemJustification, justification);
+        });
+        return id;
+    }
+
+    ElementId wide = addRectangularType(project, MemberKind::Framing, 1, 1);
+    ElementId wider = addRectangularType(project, MemberKind::Framing, 1.5, 1);
+};
+
+TEST_F(ClearSpacingTest, aWiderBeamPushesTheOthersAlongAndKeepsTheGap) {
+    const ElementId id = createClear(JoistSystem::Begin);
+    EXPECT_EQ(positions(id), (Arr<double>{1.25, 2.75, 4.25, 5.75, 7.25, 8.75}));
+    const Map<double, ElementId> beams = beamsByX(id);
+
+    project.changeType(beams.at(2.75), wide);
+    EXPECT_EQ(positions(id), (Arr<double>{1.25, 3, 4.75, 6.25, 7.75, 9.25}));
+    EXPECT_EQ(idsOf(beamsByX(id)), idsOf(beams));
+    EXPECT_EQ(project.parameter(id, ParamId::beamSystemCenterlineSpacing), ParameterValue(Err::NotFound));
+
+    // The last beam no longer fits: one of the type's width takes its place.
+    const ElementId last = beamsByX(id).at(9.25);
+    project.changeType(last, wider);
+    EXPECT_EQ(project.messages().size(), 1u);
+    EXPECT_EQ(reported(BeamSystemFailures::BeamSystemEdgeBeamTooWide).size(), 1u);
+    EXPECT_FALSE(project.contains(last));
+    const ElementId replacement = beamsByX(id).at(9.25);
+    EXPECT_EQ(project.get<FamilyInstance>(replacement).getTypeId(), beamType);
+    EXPECT_EQ(positions(id), (Arr<double>{1.25, 3, 4.75, 6.25, 7.75, 9.25}));
+}
+
+TEST_F(ClearSpacingTest, aWideBeamOffTheMiddleStaysPutWhenNothingChanges) {
+    const ElementId id = createClear(JoistSystem::Center);
+    EXPECT_EQ(positions(id), (Arr<double>{0.5, 2, 3.5, 5, 6.5, 8, 9.5}));
+    project.changeType(beamsByX(id).at(3.5), wider);
+    EXPECT_EQ(positions(id), (Arr<double>{1, 3, 5, 6.5, 8, 9.5}));
+    const Map<double, ElementId> beams = beamsByX(id);
+    project.set(id, ParamId::beamSystemElevation, 1.0);
+    project.set(id, ParamId::beamSystemElevation, 2.0);
+    EXPECT_EQ(beamsByX(id), beams);
+}
+
 }  // namespace
 }  // namespace trabeon
