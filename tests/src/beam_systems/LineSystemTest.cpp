@@ -1,0 +1,270 @@
+// The layout of parallel lines across boundary loops, and their trimming to the loops, on small loops in the XY
+// plane. Positions are measured along x from the origin.
+#include <gtest/gtest.h>
+
+#include "beam_systems/LineSystem.h"
+#include "foundation/Diagnostics.h"
+#include "geometry/curves/GArc.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/loops/CurveLoops.h"
+
+namespace trabeon {
+namespace {
+
+/// Collects the debug warnings raised while it lives.
+class WarningLog {
+public:
+    WarningLog() : m_former(setDebugWarningSink([this](const DebugWarning& w) { m_texts.push_back(w.message); })) {}
+    ~WarningLog() { setDebugWarningSink(m_former); }
+    const Arr<AString>& texts() const { return m_texts; }
+
+private:
+    Arr<AString> m_texts;
+    DebugWarningSink m_former;
+};
+
+OwnerArr<CurveLoop> loopsOf(const Arr<Arr<XYZ>>& polygons) {
+    OwnerArr<CurveLoop> loops;
+    int tag = 0;
+    for (const Arr<XYZ>& corners : polygons) {
+        CurveLoop loop = CurveLoop::polygon(corners);
+        for (GCurve& curve : loop) {
+            curve.setTag(tag++);
+        }
+        loops.push_back(std::make_unique<CurveLoop>(std::move(loop)));
+    }
+    EXPECT_FALSE(failed(checkAndFlipCurveLoops(loops, kZAxis).error));
+    return loops;
+}
+
+OwnerArr<CurveLoop> box(double x0, double y0, double x1, double y1) {
+    return loopsOf({{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}});
+}
+
+struct Layout {
+    Err error = Err::Ok;
+    Arr<double> positions;
+    LineSystemLayout info;
+};
+
+Layout lay(const OwnerArr<CurveLoop>& loops, LineSystemLayoutRule rule, double width = 0, LegacyLayout legacy = {},
+           XYZ origin = kOrigin) {
+    OwnerArr<GCurve> lines;
+    Layout result;
+    result.error = makeLineSystem(loops, origin, kYAxis, kXAxis, rule, width, lines, &result.info, nullptr, legacy);
+    for (const Owner<GCurve>& line : lines) {
+        result.positions.push_back(std::round((line->evaluate(0).x - origin.x) * 1e6) / 1e6);
+    }
+    return result;
+}
+
+LineSystemLayoutRule rule(LineSystem::RuleType type, LineSystem::JustifyType justify, double spacing, int lines = 0,
+                          bool includeEnds = false) {
+    LineSystemLayoutRule made(type, justify, spacing, lines);
+    made.setIncludeEnds(includeEnds);
+    return made;
+}
+
+using enum LineSystem::RuleType;
+using enum LineSystem::JustifyType;
+
+TEST(LineSystemLayout, EachRuleLaysItsLines) {
+    const OwnerArr<CurveLoop> span10 = box(0, 0, 10, 6);
+    const OwnerArr<CurveLoop> span9 = box(0, 0, 9, 6);
+    const double third = 9.5 / 3;
+    struct Case {
+        const char* name;
+        const OwnerArr<CurveLoop>& loops;
+        LineSystemLayoutRule rule;
+        double width;
+        LegacyLayout legacy;
+        Arr<double> positions;
+    };
+    const Case cases[] = {
+        {"fixed, centred", span10, rule(FixedDistance, Center, 2), 0, {}, {1, 3, 5, 7, 9}},
+        {"fixed, from the begin: none on the far edge", span10, rule(FixedDistance, Begin, 2.5), 0, {}, {2.5, 5, 7.5}},
+        {"fixed, from the end", span10, rule(FixedDistance, End, 3), 0, {}, {1, 4, 7}},
+        {"a number", span10, rule(FixedNumber, Center, 0, 4), 0, {}, {2, 4, 6, 8}},
+        {"a number with the ends",
+         span10,
+         rule(FixedNumber, Center, 0, 4, true),
+         0.5,
+         {},
+         {0.25, 0.25 + third, 0.25 + 2 * third, 9.75}},
+        {"a maximum that divides the span", span9, rule(MaximumSpacing, Center, 3), 0, {}, {3, 6}},
+        {"a maximum under the legacy ceiling",
+         span9,
+         rule(MaximumSpacing, Center, 3),
+         0,
+         {false, true, false},
+         {2.25, 4.5, 6.75}},
+        {"a clear gap from the begin",
+         span10,
+         rule(ClearSpacing, Begin, 1),
+         0.5,
+         {},
+         {1.25, 2.75, 4.25, 5.75, 7.25, 8.75}},
+        {"a clear gap from the end", span10, rule(ClearSpacing, End, 1), 0.5, {}, {1.25, 2.75, 4.25, 5.75, 7.25, 8.75}},
+        {"a number of none", span10, rule(FixedNumber, Center, 0, 0), 0, {}, {}},
+        {"a spacing of none", span10, rule(FixedDistance, Center, 0), 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const Layout laid = lay(c.loops, c.rule, c.width, c.legacy);
+        EXPECT_EQ(laid.error, Err::Ok) << c.name;
+        ASSERT_EQ(laid.positions.size(), c.positions.size()) << c.name;
+        for (std::size_t i = 0; i < c.positions.size(); ++i) {
+            EXPECT_NEAR(laid.positions[i], c.positions[i], 1e-6) << c.name;
+        }
+    }
+}
+
+TEST(LineSystemLayout, ClearSpacingTellsItsReferenceLineAndShift) {
+    const Layout begin = lay(box(0, 0, 10, 6), rule(ClearSpacing, Begin, 1), 0.5);
+    EXPECT_EQ(begin.info.refIndex, 0);
+    EXPECT_EQ(begin.info.shift, 0.0);
+    EXPECT_DOUBLE_EQ(begin.info.span, 10);
+    const Layout centre = lay(box(0, 0, 10, 6), rule(ClearSpacing, Center, 1), 0.5, {}, {5, 0, 0});
+    EXPECT_EQ(centre.positions, (Arr<double>{-4.5, -3, -1.5, 0, 1.5, 3, 4.5}));
+    EXPECT_EQ(centre.info.refIndex, 3);
+    EXPECT_EQ(centre.info.shift, 0.5);
+}
+
+TEST(LineSystemLayout, TheDirectionLineIsTheReferenceOrTheFirstMultipleBeyondTheNearEdge) {
+    // The direction line crosses the extent: lines stand on it and at multiples of the spacing, none on the edge.
+    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(FixedDistance, DirectionCurve, 3), 0, {}, {4, 0, 0}).positions,
+              (Arr<double>{-3, 0, 3}));
+    // The extent lies wholly beyond it: the first line is the first multiple inside, moved in off an edge it hits.
+    EXPECT_EQ(lay(box(2, 0, 10, 6), rule(FixedDistance, DirectionCurve, 3)).positions, (Arr<double>{3, 6, 9}));
+    EXPECT_EQ(lay(box(3, 0, 10, 6), rule(FixedDistance, DirectionCurve, 3)).positions, (Arr<double>{6, 9}));
+    EXPECT_EQ(lay(box(-10, 0, -3, 6), rule(FixedDistance, DirectionCurve, 3)).positions, (Arr<double>{-9, -6}));
+}
+
+TEST(LineSystemLayout, WhatCannotBeLaidIsAnError) {
+    WarningLog log;
+    EXPECT_EQ(lay({}, rule(FixedDistance, Center, 2)).error, Err::Failed);
+    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(FixedNumber, Center, 0, 1, true)).error, Err::Failed);
+    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(MaximumSpacing, Center, 0)).error, Err::Failed);
+    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(ClearSpacing, Center, 0)).error, Err::Failed);
+    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(static_cast<LineSystem::RuleType>(5), Center, 2)).error, Err::Failed);
+    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(FixedDistance, static_cast<LineSystem::JustifyType>(0), 2)).error,
+              Err::Failed);
+    EXPECT_EQ(log.texts(), (Arr<AString>{"Illegal param", "Illegal param"}));
+}
+
+TEST(LineSystemLayout, LinesAreCountedBeforeAnyIsMade) {
+    const OwnerArr<CurveLoop> loops = box(0, 0, 10, 6);
+    OwnerArr<GCurve> lines;
+    LineSystemLayout counted;
+    counted.countOnly = true;
+    ASSERT_EQ(makeLineSystem(loops, kOrigin, kYAxis, kXAxis, rule(FixedDistance, Center, 2e-9), 0, lines, &counted),
+              Err::Ok);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_GT(counted.lineCount, 4.9e9);
+    // Made, that many lines would not even fit the count of a line's index.
+    EXPECT_EQ(lay(loops, rule(FixedDistance, Center, 2e-9)).error, Err::Failed);
+    // A spacing of next to nothing lays nothing at all.
+    EXPECT_TRUE(lay(loops, rule(FixedDistance, Center, 1e-10)).positions.empty());
+}
+
+struct Pieces {
+    Arr<Interval> spans;
+    Arr<LineEndIdentity> ends;
+};
+
+Pieces trim(const GLine& line, const OwnerArr<CurveLoop>& loops, bool inside = true,
+            const LineEndIdentity* lineEnds = nullptr) {
+    OwnerArr<GCurve> pieces;
+    Pieces result;
+    int id = 100;
+    trimLineToLoops(line, lineEnds, loops, inside, kZAxis, pieces, &id, &result.ends);
+    for (const Owner<GCurve>& piece : pieces) {
+        const auto rounded = [](double v) { return std::round(v * 1e6) / 1e6; };
+        result.spans.push_back(Interval::between(rounded(piece->getEnd(0).y), rounded(piece->getEnd(1).y)));
+    }
+    return result;
+}
+
+GLine vertical(double x) {
+    return GLine::unbound({x, 0, 0}, kYAxis);
+}
+
+TEST(LineSystemTrimming, AConvexLoopGivesOnePieceThatNamesItsSides) {
+    const Pieces pieces = trim(vertical(4), box(0, 0, 10, 6));
+    ASSERT_EQ(pieces.spans, (Arr<Interval>{{0, 6}}));
+    // It enters through the bottom side (tag 0) at 0.4 of its length and leaves through the top (tag 2) at 0.6.
+    EXPECT_EQ(pieces.ends[0].ends[0].curveIds, (Arr<int>{0}));
+    EXPECT_NEAR(pieces.ends[0].ends[0].params[0], 0.4, 1e-9);
+    EXPECT_EQ(pieces.ends[0].ends[1].curveIds, (Arr<int>{2}));
+    EXPECT_NEAR(pieces.ends[0].ends[1].params[0], 0.6, 1e-9);
+}
+
+TEST(LineSystemTrimming, CornersEdgesAndTouches) {
+    WarningLog log;
+    // Through two corners of a diamond: each corner is one crossing that names both of its sides.
+    const OwnerArr<CurveLoop> diamond = loopsOf({{{5, 0, 0}, {10, 5, 0}, {5, 10, 0}, {0, 5, 0}}});
+    const Pieces throughCorners = trim(vertical(5), diamond);
+    ASSERT_EQ(throughCorners.spans, (Arr<Interval>{{0, 10}}));
+    EXPECT_EQ(throughCorners.ends[0].ends[0].curveIds.size(), 2u);
+    // Touching the diamond's side corner from outside gives nothing.
+    EXPECT_TRUE(trim(vertical(10), diamond).spans.empty());
+    // Touching the corner of a hole from inside splits the piece there.
+    const OwnerArr<CurveLoop> withHole =
+        loopsOf({{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {{5, 3, 0}, {7, 5, 0}, {5, 7, 0}, {3, 5, 0}}});
+    EXPECT_EQ(trim(vertical(7), withHole).spans, (Arr<Interval>{{0, 5}, {5, 10}}));
+    // A side along the line is no piece; what lies on either side of it is.
+    const OwnerArr<CurveLoop> notched =
+        loopsOf({{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {6, 10, 0}, {6, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}}});
+    EXPECT_EQ(trim(vertical(4), notched).spans, (Arr<Interval>{{0, 4}}));
+    // Near the sharp corner of a triangle a piece of the shortest kept length or less is dropped.
+    const OwnerArr<CurveLoop> triangle = loopsOf({{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}});
+    EXPECT_TRUE(trim(vertical(9.999), triangle).spans.empty());
+    EXPECT_EQ(trim(vertical(9.99), triangle).spans.size(), 1u);
+    EXPECT_TRUE(log.texts().empty());
+}
+
+TEST(LineSystemTrimming, ALineTangentToAnArcIsSplitOnlyFromInside) {
+    // A half disc, flat side down: the line along its top touches it from outside.
+    OwnerArr<GCurve> curves;
+    curves.push_back(std::make_unique<GLine>(XYZ{-5, 0, 0}, XYZ{5, 0, 0}, 0));
+    curves.push_back(std::make_unique<GArc>(XYZ{0, 0, 0}, 5, 0, kPi, kXAxis, kYAxis, 1));
+    OwnerArr<CurveLoop> loops;
+    loops.push_back(std::make_unique<CurveLoop>(std::move(curves)));
+    ASSERT_FALSE(failed(checkAndFlipCurveLoops(loops, kZAxis).error));
+    EXPECT_TRUE(trim(GLine::unbound({0, 5, 0}, kXAxis), loops).spans.empty());
+    EXPECT_EQ(trim(GLine::unbound({0, 2, 0}, kXAxis), loops).spans.size(), 1u);
+}
+
+TEST(LineSystemTrimming, OutsideTheLoopsABoundLineKeepsItsOwnEnds) {
+    WarningLog log;
+    const OwnerArr<CurveLoop> loops = box(0, 2, 10, 6);
+    LineEndIdentity own;
+    own.ends[0] = {{0.0}, {7}};
+    own.ends[1] = {{1.0}, {8}};
+    const Pieces outside = trim(GLine({4, 0, 0}, {4, 10, 0}), loops, false, &own);
+    EXPECT_EQ(outside.spans, (Arr<Interval>{{0, 2}, {6, 10}}));
+    EXPECT_EQ(outside.ends[0].ends[0].curveIds, (Arr<int>{7}));
+    EXPECT_EQ(outside.ends[0].ends[1].curveIds, (Arr<int>{0}));
+    EXPECT_EQ(outside.ends[1].ends[1].curveIds, (Arr<int>{8}));
+    // An unbounded line has no outside to end at.
+    EXPECT_TRUE(trim(vertical(4), loops, false).spans.empty());
+    EXPECT_EQ(log.texts(), (Arr<AString>{"Unimplemented: intersection of unbounded line with unbounded region"}));
+}
+
+TEST(LineSystemTrimming, AListOfLinesIsReplacedByItsPieces) {
+    const OwnerArr<CurveLoop> loops = box(0, 0, 10, 6);
+    OwnerArr<GCurve> lines;
+    lines.push_back(std::make_unique<GLine>(vertical(2)));
+    lines.push_back(std::make_unique<GLine>(vertical(20)));
+    lines.push_back(std::make_unique<GLine>(vertical(8)));
+    Arr<LineEndIdentity> identities(3);
+    int id = 0;
+    ASSERT_EQ(trimLinesToLoops(loops, true, kZAxis, &id, lines, &identities), Err::Ok);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(identities.size(), 2u);
+    EXPECT_EQ(lines[1]->getTag(), 1);
+    Arr<LineEndIdentity> unequal(1);
+    EXPECT_EQ(trimLinesToLoops(loops, true, kZAxis, &id, lines, &unequal), Err::BadArguments);
+}
+
+}  // namespace
+}  // namespace trabeon
