@@ -86,8 +86,11 @@ void HeldBeam::setBeamWidth(double width) {
 }
 
 void HeldBeam::setBeamId(ElementId beamId) {
+    const ElementId oldId = m_existingBeamId;
     if (setField(*this, m_existingBeamId, beamId, kRecords)) {
-        keysChanged();
+        if (const JoistSystem* system = getJoistSystem()) {
+            system->heldBeamIdChanged(*this, oldId);
+        }
     }
 }
 

@@ -197,6 +197,27 @@ void JoistSystem::rebuildIndexes() const {
     m_indexesValid = true;
 }
 
+void JoistSystem::heldBeamIdChanged(const HeldBeam& held, ElementId oldId) const {
+    if (!m_indexesValid) {
+        return;
+    }
+    const int index = static_cast<int>(&held - m_heldBeams.data());
+    if (index < 0 || index >= numHeldBeams()) {
+        m_indexesValid = false;
+        return;
+    }
+    // A beam stands on one piece, so the record that held the old id was the only one.
+    if (const auto old = m_indexByBeamId.find(oldId); old != m_indexByBeamId.end() && old->second == index) {
+        m_indexByBeamId.erase(old);
+    }
+    if (held.getBeamId().isValid()) {
+        const auto [found, added] = m_indexByBeamId.try_emplace(held.getBeamId(), index);
+        if (!added && found->second > index) {
+            found->second = index;
+        }
+    }
+}
+
 const HeldBeam* JoistSystem::getHeldBeamByBeamId(ElementId beamId) const {
     if (!m_indexesValid) {
         rebuildIndexes();
@@ -225,12 +246,9 @@ HeldBeam& JoistSystem::addHeldBeam(const HeldBeam& heldBeam) {
     preTouchElement();
     const bool indexesValid = m_indexesValid;
     m_heldBeams.push_back(heldBeam);
-    // The vector may have moved, so every record is bound again.
-    for (HeldBeam& held : m_heldBeams) {
-        held.bindTo(*this);
-    }
     const int index = numHeldBeams() - 1;
     HeldBeam& added = m_heldBeams.back();
+    added.bindTo(*this);
     if (indexesValid) {
         m_indexByKey.try_emplace(added.getIdx(), index);
         if (added.getBeamId().isValid()) {

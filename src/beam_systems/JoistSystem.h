@@ -162,8 +162,10 @@ public:
     void resetBeams();
     /// The widest beam standing on the pieces of one grid line, when one is wider than nothing.
     std::optional<double> widestBeamOfLine(int line) const;
-    /// Called by a record whose key or beam changed.
+    /// Called by a record whose key changed.
     void heldBeamKeysChanged() const { m_indexesValid = false; }
+    /// Called by a record whose beam changed.
+    void heldBeamIdChanged(const HeldBeam& held, ElementId oldId) const;
 
     const JoistSystemGridLinesGStep* getGridLinesGStep() const;
     JoistSystemGridLinesGStep* getGridLinesGStepFW();
