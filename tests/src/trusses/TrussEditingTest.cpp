@@ -6,12 +6,15 @@
 #include "app/Members.h"
 #include "app/TrimExtend.h"
 #include "app/Trusses.h"
+#include "app/Views.h"
 #include "database/files/StoredDocument.h"
+#include "database/helpers/MoveHelper.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/datums/Level.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/drivers/CurveDriver.h"
+#include "essentials/views/DBView.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
@@ -342,6 +345,44 @@ TEST_F(TrussEditing, ATrussOnALevelsPlaneRisesWithTheLevel) {
     EXPECT_FALSE(theTruss().hasComputedSketchPlane());
     EXPECT_NEAR(theTruss().getCurveDriver()->getStart().z, 2, kAt);
     EXPECT_EQ(memberAt({10, 0, 2}, {10, 0, 8}), post);
+}
+
+// In plan a truss is dragged across its line, in a section up and down; a view looking at it is offered for tags.
+TEST_F(TrussEditing, ATrussIsDraggedAcrossItsLineInPlanAndTaggedInAViewThatFacesIt) {
+    const ElementId plan = addPlan(project, ground);
+    const ElementId facing = addSection(project, "Facing", {10, -20, 3}, {0, 1, 0});
+    const ElementId along = addSection(project, "Along", {-20, 0, 3}, {1, 0, 0});
+    const Owner<MoveHelper> helper = project.get<Element>(truss).getMoveHelper();
+    EXPECT_FALSE(helper->allowMirrorOrRotateZ());
+    const std::optional<XYZ> inPlan = helper->getSpecialAllowedDir(project.get<DBView>(plan));
+    ASSERT_TRUE(inPlan);
+    EXPECT_TRUE(vecAlmostEqual(*inPlan, {0, 1, 0}));
+    EXPECT_EQ(helper->getSpecialAllowedDir(project.get<DBView>(facing)), std::optional<XYZ>(kZAxis));
+
+    const auto* def = dynamic_cast<const ParamDefCombo*>(getParamDef(doc(), ParamId::trussTaggingView));
+    ASSERT_NE(def, nullptr);
+    const ComboChoiceList views = def->getChoiceList(doc(), {truss});
+    EXPECT_EQ(views, (ComboChoiceList{kInvalidId, facing}));
+    EXPECT_EQ(std::ranges::find(views, ParameterValue(along)), views.end());
+    project.set(truss, ParamId::trussTaggingView, facing);
+    EXPECT_EQ(project.parameter(truss, ParamId::trussTaggingView), ParameterValue(facing));
+    project.remove(facing);
+    EXPECT_EQ(project.parameter(truss, ParamId::trussTaggingView), ParameterValue(kInvalidId));
+}
+
+// Pasted into another project, a truss takes that project's level and lays out members of its own.
+TEST_F(TrussEditing, APastedTrussTakesTheLevelOfItsNewProject) {
+    Project other = app.newProject();
+    const ElementId itsLevel = addLevel(other, "Ground", 0);
+    const ElementId copy = other.paste(project, {truss}).at(truss);
+    const auto& pasted = other.get<TrussElement>(copy);
+    EXPECT_EQ(other.parameter(copy, ParamId::trussReferenceLevel), ParameterValue(itsLevel));
+    int members = 0;
+    for (const HeldElement& record : pasted.getHeldElems()) {
+        members += other.contains(record.getElemId()) ? 1 : 0;
+    }
+    EXPECT_EQ(members, 5);
+    EXPECT_TRUE(other.contains(pasted.getLayoutFamilyInstanceId()));
 }
 
 }  // namespace trabeon
