@@ -1,6 +1,7 @@
 #include "app/Project.h"
 
 #include "app/CommandFailed.h"
+#include "copy_monitor/CopyWatchModeMgr.h"
 #include "database/Transaction.h"
 #include "database/copying/Copying.h"
 #include "database/deletion/Deletion.h"
@@ -114,6 +115,9 @@ void Project::clearUndoHistory() {
 }
 
 void Project::save(const std::filesystem::path& path) const {
+    if (CopyWatchModeMgr::getCurrentCopyWatchProperties(document())) {
+        throw InvalidOperationException("Finish or cancel copying from the link before saving.");
+    }
     saveDocument(document(), path);
 }
 

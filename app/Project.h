@@ -83,7 +83,7 @@ public:
     void redo();
     void clearUndoHistory();
 
-    /// A save that fails leaves an earlier file at that path whole.
+    /// A save that fails leaves an earlier file at that path whole. Refused while copying from a link.
     void save(const std::filesystem::path& path) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "graphics/Pick.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "foundation/PersistentClass.h"
 #include "graphics/GVisitor.h"
@@ -48,6 +49,16 @@ int ElemPick::getTag(int position) const {
 bool ElemPick::operator==(const ElemPick& other) const {
     return getElementId() == other.getElementId() && m_tags == other.m_tags && m_kind == other.m_kind &&
            m_end == other.m_end && m_linkTypeId == other.m_linkTypeId;
+}
+
+bool ElemPick::operator<(const ElemPick& other) const {
+    const auto key = [](const ElemPick& pick) {
+        return std::tie(pick.m_tags, pick.m_kind, pick.m_end, pick.m_linkTypeId);
+    };
+    if (getElementId() != other.getElementId()) {
+        return getElementId() < other.getElementId();
+    }
+    return key(*this) < key(other);
 }
 
 const ElemPick& Pick::operator[](int index) const {

@@ -43,6 +43,8 @@ public:
     ElementId getLinkTypeId() const { return m_linkTypeId; }
 
     bool operator==(const ElemPick& other) const;
+    /// In the order of the fields that `==` compares, so that picks can key a map.
+    bool operator<(const ElemPick& other) const;
 
 private:
     friend class Pick;
@@ -101,6 +103,7 @@ public:
 
     bool equalTo(const Pick& other) const { return m_entries == other.m_entries; }
     bool operator==(const Pick& other) const { return equalTo(other); }
+    bool operator<(const Pick& other) const { return m_entries < other.m_entries; }
 
 private:
     Arr<ElemPick> m_entries;

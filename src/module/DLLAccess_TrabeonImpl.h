@@ -112,6 +112,19 @@ public:
     // Graphical column schedule
     void touchGraphSchedColumnViews(ADocument& doc) override;
     bool isGraphSchedColumnTable(const Element* element) override;
+
+    // Copy and monitor
+    bool getInstanceTrfOrigin(const ADocument& doc, ElementId id, XYZ& origin) override;
+    bool getCurvedDatumPlaneMidPoint(const Element& element, XYZ& point) override;
+    Err getLinkedElementPick(const Element& link, ElementId linkedId, Pick& pick) override;
+    CopyWatchProperties* getCopyWatchPropertiesForLink(ADocument& doc, ElementId linkId) override;
+    CopyWatchProperties* getCopyWatchPropertiesForLink(const ADocument& doc, ElementId linkId) override;
+    const CopyWatchProperties* getCurrentCopyWatchProperties(const ADocument& doc) override;
+    bool updateCopySettingsLow(CopyWatchProperties& settings) override;
+    Err copyWatchCopyLevelFunction(ADocument& host, const ADocument& source, const Arr<ElementId>& originals,
+                                   Arr<ElementId>& newIds, Map<ElementId, ElementId>& copyMap,
+                                   const CopyWatchProperties& settings) override;
+    ElementId addWatchElementToADoc(ADocument& doc, Owner<Element> watch) override;
 };
 
 }  // namespace trabeon

@@ -6,6 +6,7 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "column_schedule/GCSElemTracking.h"
 #include "connections/upgrades/StructConnectionTypeUpgrade.h"
+#include "copy_monitor/CopyWatchModeMgr.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/ElementTracking.h"
@@ -45,7 +46,7 @@ void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
     initReactionsAreUpToDateElement(doc);
     GridNetTrackerProxy::createAndPopulateGridNetTracker(doc);
     AnalyticalTrackUtil::createAnalyticalTrackers(doc);
-    // Not yet available: the copy-and-monitor manager
+    createCopyWatchModeMgrIfNeeded(doc);
     StructConnectionTypeUpgrade::createStandardStructConnectionTypes(doc);
     HubsTracker::createHubsTracker(doc);
     doc.getOrAddAppInfo<StructConnectivityEditModeMgr>();

@@ -61,14 +61,22 @@ ElementMatch PasteHelper::getMatchType(const Element& candidate) const {
 }
 
 ElementId PasteHelper::findMatch(const ADocument& target) const {
+    ElementMatch match = ElementMatch::none;
+    return getMatchingElementInOtherDocument(target, match);
+}
+
+ElementId PasteHelper::getMatchingElementInOtherDocument(const ADocument& target, ElementMatch& match) const {
     ElementId byName;
+    match = ElementMatch::none;
     for (const ElementId id : target.getIdsOfClass(getElement().getRuntimeClass())) {
-        const ElementMatch match = getMatchType(*target.getElement(id));
-        if (match == ElementMatch::exact) {
+        const ElementMatch found = getMatchType(*target.getElement(id));
+        if (found == ElementMatch::exact) {
+            match = found;
             return id;
         }
-        if (match == ElementMatch::sameName && !byName.isValid()) {
+        if (found == ElementMatch::sameName && !byName.isValid()) {
             byName = id;
+            match = found;
         }
     }
     return byName;

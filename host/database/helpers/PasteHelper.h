@@ -60,6 +60,8 @@ public:
     virtual ElementMatch getMatchType(const Element& candidate) const;
     /// The element of the other document that stands for this one: an exact match before one by name. -1 for none.
     ElementId findMatch(const ADocument& target) const;
+    /// The same, telling how the answer matches; `ElementMatch::none` and -1 when nothing does.
+    ElementId getMatchingElementInOtherDocument(const ADocument& target, ElementMatch& match) const;
 
     /// The elements that, unless they are copied along, are pasted as dummies for `replaceDummyParents`.
     virtual void addDummyParents(IdSet& /*parents*/) const {}

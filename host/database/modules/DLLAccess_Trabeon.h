@@ -9,6 +9,8 @@
 namespace brelm {
 
 class ADocument;
+class CopyWatchProperties;
+class Pick;
 class AnalyticalAutodetectTarget;
 class Cell;
 class CurveElem;
@@ -180,6 +182,27 @@ public:
     /// Has every schedule of the document rebuild at the next regeneration.
     virtual void touchGraphSchedColumnViews(ADocument& doc) = 0;
     virtual bool isGraphSchedColumnTable(const Element* element) = 0;
+
+    // Copy and monitor
+    /// The origin of a family instance's or link's transform; false for any other element.
+    virtual bool getInstanceTrfOrigin(const ADocument& doc, ElementId id, XYZ& origin) = 0;
+    /// The point in the middle of a curved datum's surface; false for any other element.
+    virtual bool getCurvedDatumPlaneMidPoint(const Element& element, XYZ& point) = 0;
+    /// The pick through a link to an element of its model; 1, leaving the pick, for what is no link.
+    virtual Err getLinkedElementPick(const Element& link, ElementId linkedId, Pick& pick) = 0;
+    /// Null without settings for the link; the invalid id stands for the document itself.
+    virtual CopyWatchProperties* getCopyWatchPropertiesForLink(ADocument& doc, ElementId linkId) = 0;
+    virtual CopyWatchProperties* getCopyWatchPropertiesForLink(const ADocument& doc, ElementId linkId) = 0;
+    /// The settings of the copy-and-monitor session, or null.
+    virtual const CopyWatchProperties* getCurrentCopyWatchProperties(const ADocument& doc) = 0;
+    /// Brings the settings up to date with the other model; answers whether anything changed.
+    virtual bool updateCopySettingsLow(CopyWatchProperties& settings) = 0;
+    /// Copies columns between the levels of `host` that match the heights of their ends.
+    virtual Err copyWatchCopyLevelFunction(ADocument& host, const ADocument& source, const Arr<ElementId>& originals,
+                                           Arr<ElementId>& newIds, Map<ElementId, ElementId>& copyMap,
+                                           const CopyWatchProperties& settings) = 0;
+    /// Adds the watch while settings are being edited, and answers its id; otherwise destroys it and answers -1.
+    virtual ElementId addWatchElementToADoc(ADocument& doc, Owner<Element> watch) = 0;
 
 protected:
     DLLAccess_Trabeon();

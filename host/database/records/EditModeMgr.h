@@ -18,6 +18,8 @@ struct OnStartEditingEvent {
     EditModeMgr& manager;
     ADocument& doc;
     ElementId editedId;
+    /// What the mode hands on to the command that started it.
+    int commandValue = 0;
 };
 
 struct OnEndOrCancelEditingEvent {

@@ -1,0 +1,47 @@
+// Commands for linked models and for copying from them with watches on the originals.
+//
+// A link shows another open project, placed by a transform. Its type names that project and can be unloaded and
+// reloaded; `Project::move` moves a link and `Project::remove` deletes it with its copy settings.
+//
+// Copying happens in the copy-and-monitor mode on one link. From its start to its finish all is one undo step, and a
+// cancel leaves the project as it was before the start. While the mode is on, saving and a second start are refused.
+#pragma once
+
+#include "app/Project.h"
+#include "geometry/Trf.h"
+
+namespace trabeon {
+
+// Links
+
+/// Answers the link instance. A link in a design option gets no copy settings of its own.
+ElementId linkModel(Project& project, const Project& linked, const Trf& placement, ElementId designOptionId = {});
+/// A link seen through the outer one: `placement` is relative to that.
+ElementId linkNestedModel(Project& project, ElementId outerLinkId, const Project& linked, const Trf& placement);
+void unloadLink(Project& project, ElementId linkId);
+void reloadLink(Project& project, ElementId linkId);
+/// The element of the linked model that a pick through the link names; throws ArgumentException when it is gone.
+ElementId resolveLinkedPick(const Project& project, const Pick& pick);
+
+// The mode
+
+/// The invalid id starts it on the project itself. Throws InvalidOperationException for what is no link.
+void startCopyMonitor(Project& project, ElementId linkId);
+void finishCopyMonitor(Project& project);
+void cancelCopyMonitor(Project& project);
+bool isInCopyMonitor(const Project& project);
+/// The settings of a link, or of the project itself for the invalid id; -1 for none.
+ElementId copySettingsOf(const Project& project, ElementId linkId);
+
+// In the mode
+
+/// Copies of the linked type then take the type of the project.
+void mapCopyType(Project& project, ElementId linkedTypeId, ElementId typeId);
+/// Whether a column is copied as one for each storey between its ends.
+void setSplitColumnsByLevels(Project& project, bool split);
+/// Copies all that can be copied and has not been, and answers the report.
+AString copyAllFromLink(Project& project);
+/// Copies these elements of the linked model, and answers the watches made.
+Arr<ElementId> copyFromLink(Project& project, const Arr<ElementId>& linkedIds);
+
+}  // namespace trabeon

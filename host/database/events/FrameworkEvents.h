@@ -1,0 +1,20 @@
+// What the document tells the program that embeds it about its user interface. This modeller draws no toolbar or
+// menu of its own; the embedding program observes these with a static `EventObserver`.
+#pragma once
+
+namespace brelm {
+
+class ADocument;
+
+/// The commands that the user can give may have changed with the document's state.
+struct ToolbarAndMenuUpdate {
+    const ADocument& doc;
+};
+
+/// A notice for the embedding program's framework: a command value and an argument.
+struct FrameworkNotification {
+    int command;
+    int argument;
+};
+
+}  // namespace brelm

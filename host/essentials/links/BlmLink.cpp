@@ -1,0 +1,174 @@
+#include "essentials/links/BlmLink.h"
+
+#include "database/ADocument.h"
+#include "database/Setter.h"
+#include "database/deletion/DeletionArgs.h"
+#include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "database/regeneration/Atom.h"
+#include "essentials/copywatch/CopyWatchProperties.h"
+#include "foundation/Exceptions.h"
+#include "geometry/Outline.h"
+
+namespace brelm {
+
+namespace {
+
+// Where a link shows its model: under one tag, as a family instance shows its family.
+constexpr int kLinkGeometryTag = 97'000;
+
+// The links nested in this one move with it.
+void touchNestedLinks(const ADocument& doc, ElementId linkId) {
+    for (const ElementId childId : doc.getChildren(linkId)) {
+        if (const auto* nested = doc.get<BlmLinkInstance>(childId); nested && nested->getParentLinkId() == linkId) {
+            nested->markAtomTouched(AtomKind::linkTransform);
+            nested->markAtomTouched(AtomKind::linkContents);
+            touchNestedLinks(doc, childId);
+        }
+    }
+}
+
+}  // namespace
+
+const PersistentClass<BlmLinkSymbol, ElementType> BlmLinkSymbol::kClass{
+    "BlmLinkSymbol",
+    Version{1},
+    {
+        field("m_documentGuid", &BlmLinkSymbol::m_documentGuid),
+        field("m_loaded", &BlmLinkSymbol::m_loaded),
+    }};
+
+const PersistentClass<BlmLinkInstance, Element> BlmLinkInstance::kClass{
+    "BlmLinkInstance",
+    Version{1},
+    {
+        field("m_symbolId", &BlmLinkInstance::m_symbolId),
+        field("m_trf", &BlmLinkInstance::m_trf),
+        field("m_parentLinkId", &BlmLinkInstance::m_parentLinkId),
+    }};
+
+BlmLinkSymbol& BlmLinkSymbol::create(ADocument& doc, const ADocument& linked) {
+    if (&doc == &linked) {
+        throw ArgumentException("linked", "A document cannot link itself.");
+    }
+    auto symbol = std::make_unique<BlmLinkSymbol>(doc);
+    symbol->m_documentGuid = linked.getGuid();
+    symbol->setName(getADocumentTitle(linked));
+    return doc.addElement(std::move(symbol));
+}
+
+AString BlmLinkSymbol::getADocumentTitle(const ADocument& doc) {
+    return doc.getGuid().asAString();
+}
+
+ElementId BlmLinkSymbol::getCategoryId() const {
+    return CategoryId::links;
+}
+
+void BlmLinkSymbol::setLoaded(bool loaded) {
+    if (!setField(*this, m_loaded, loaded)) {
+        return;
+    }
+    ADocument& doc = getDocument();
+    for (const BlmLinkInstance* instance : doc.getAll<BlmLinkInstance>()) {
+        if (instance->getTypeId() != getId()) {
+            continue;
+        }
+        instance->markAtomTouched(AtomKind::linkContents);
+        instance->markAtomTouched(AtomKind::linkTransform);
+        // What copy and monitor knows of the model is brought up to date when it comes back.
+        CopyWatchProperties* settings =
+            loaded && DLLAccess_Trabeon::isLoaded()
+                ? DLLAccess_Trabeon::getInstance().getCopyWatchPropertiesForLink(doc, instance->getId())
+                : nullptr;
+        if (settings) {
+            settings->updateForLinkContentsChanged(doc);
+        }
+    }
+}
+
+const ADocument* BlmLinkSymbol::getSourceADoc() const {
+    return m_loaded ? ADocument::findOpenDocument(m_documentGuid) : nullptr;
+}
+
+BlmLinkInstance& BlmLinkInstance::create(ADocument& doc, ElementId symbolId, const Trf& trf, ElementId parentLinkId,
+                                         ElementId designOptionId) {
+    doc.require<BlmLinkSymbol>(symbolId);
+    if (parentLinkId.isValid()) {
+        doc.require<BlmLinkInstance>(parentLinkId);
+    }
+    auto instance = std::make_unique<BlmLinkInstance>(doc);
+    instance->m_symbolId = symbolId;
+    instance->m_trf = trf;
+    instance->m_parentLinkId = parentLinkId;
+    instance->setDesignOptionId(designOptionId);
+    return doc.addElement(std::move(instance));
+}
+
+int BlmLinkInstance::getGInstanceId() {
+    return kLinkGeometryTag;
+}
+
+ElementId BlmLinkInstance::getCategoryId() const {
+    return CategoryId::links;
+}
+
+AString BlmLinkInstance::getName() const {
+    const BlmLinkSymbol* symbol = getBlmLinkSymbol();
+    return symbol ? symbol->getName() : AString();
+}
+
+const BlmLinkSymbol* BlmLinkInstance::getBlmLinkSymbol() const {
+    return getDocument().get<BlmLinkSymbol>(m_symbolId);
+}
+
+Trf BlmLinkInstance::getTotalTrf() const {
+    const auto* parent = getDocument().get<BlmLinkInstance>(m_parentLinkId);
+    return parent ? parent->getTotalTrf() * m_trf : m_trf;
+}
+
+const ADocument* BlmLinkInstance::getSourceADoc() const {
+    const BlmLinkSymbol* symbol = getBlmLinkSymbol();
+    return symbol ? symbol->getSourceADoc() : nullptr;
+}
+
+Pick BlmLinkInstance::makePickThrough(ElementId linkedId) const {
+    Pick pick(getId());
+    pick.pushTag(getGInstanceId());
+    pick.setBlmLink(getTypeId());
+    pick.pushElementId(linkedId);
+    return pick;
+}
+
+Err BlmLinkInstance::transform(const Trf& trf, Arr<Atom>* atoms) {
+    if (atoms) {
+        atoms->emplace_back(AtomKind::linkTransform, getId());
+        atoms->emplace_back(AtomKind::linkContents, getId());
+        return Err::Ok;
+    }
+    // A nested link moves with its outer one; moved alone it moves within it.
+    const auto* parent = getDocument().get<BlmLinkInstance>(m_parentLinkId);
+    const Trf outer = parent ? parent->getTotalTrf() : Trf{};
+    setField(*this, m_trf, outer.inverse() * trf * outer * m_trf, AtomKind::linkTransform);
+    markAtomTouched(AtomKind::linkContents);
+    touchNestedLinks(getDocument(), getId());
+    return Err::Ok;
+}
+
+void BlmLinkInstance::getAllAtoms(Arr<Atom>& atoms) const {
+    atoms.emplace_back(AtomKind::linkTransform, getId());
+    atoms.emplace_back(AtomKind::linkContents, getId());
+    Element::getAllAtoms(atoms);
+}
+
+void BlmLinkInstance::addDeletionParents(DeletionParents& parents) const {
+    Element::addDeletionParents(parents);
+    parents.addEssential(m_symbolId);
+    parents.addEssential(m_parentLinkId);
+}
+
+Outline BlmLinkInstance::getBoundingBox() const {
+    return {};
+}
+
+}  // namespace brelm

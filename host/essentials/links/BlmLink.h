@@ -1,0 +1,83 @@
+// Links: another open document placed in this one. The link type names the document and whether it is loaded; each
+// instance places it with a transform of its own. A link seen through another link is an instance of its own here,
+// nested in the outer one, and lies where the outer one's transform takes it.
+#pragma once
+
+#include "database/ElementType.h"
+#include "database/links/LinkedDocumentSource.h"
+#include "foundation/GUIDvalue.h"
+#include "geometry/Trf.h"
+#include "graphics/Pick.h"
+
+namespace brelm {
+
+class BlmLinkSymbol : public ElementType {
+public:
+    static const PersistentClass<BlmLinkSymbol, ElementType> kClass;
+
+    /// Adds a loaded link type for the document, named by its title.
+    static BlmLinkSymbol& create(ADocument& doc, const ADocument& linked);
+    /// The name by which links find a document: the text of its GUID, which saving and opening keep.
+    static AString getADocumentTitle(const ADocument& doc);
+
+    using ElementType::ElementType;
+
+    AString getFamilyName() const override { return "Linked Model"; }
+    ElementId getCategoryId() const override;
+    bool canBeCopied() const override { return false; }
+
+    const GUIDvalue& getDocumentGuid() const { return m_documentGuid; }
+    bool isLoaded() const { return m_loaded; }
+    /// Unloading and reloading touch what every instance shows of the linked model.
+    void setLoaded(bool loaded);
+    /// Null while unloaded, or when no open document has the GUID.
+    const ADocument* getSourceADoc() const;
+
+private:
+    GUIDvalue m_documentGuid;
+    bool m_loaded = true;
+};
+
+class BlmLinkInstance : public Element, public LinkedDocumentSource {
+public:
+    static const PersistentClass<BlmLinkInstance, Element> kClass;
+
+    /// Adds an instance of the link type. A nested one lies in `parentLinkId`, and `trf` is then relative to it.
+    static BlmLinkInstance& create(ADocument& doc, ElementId symbolId, const Trf& trf, ElementId parentLinkId = {},
+                                   ElementId designOptionId = {});
+    /// The tag of the node that shows the linked model.
+    static int getGInstanceId();
+
+    using Element::Element;
+
+    ElementId getTypeId() const override { return m_symbolId; }
+    ElementId getCategoryId() const override;
+    AString getName() const override;
+
+    const BlmLinkSymbol* getBlmLinkSymbol() const;
+    /// From the linked model's coordinates to those of the outer link, or of this document for a top-level one.
+    const Trf& getTrf() const { return m_trf; }
+    /// From the linked model's coordinates to this document's.
+    Trf getTotalTrf() const;
+    ElementId getParentLinkId() const { return m_parentLinkId; }
+    bool isTopLevel() const { return !m_parentLinkId.isValid(); }
+    /// Null while the link type is unloaded.
+    const ADocument* getSourceADoc() const;
+    /// The reference through this link to an element of its model.
+    Pick makePickThrough(ElementId linkedId) const;
+
+    const ADocument* getLinkedDocument() const override { return getSourceADoc(); }
+    Trf getLinkTrf() const override { return getTotalTrf(); }
+
+    Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
+    void getAllAtoms(Arr<Atom>& atoms) const override;
+    void addDeletionParents(DeletionParents& parents) const override;
+    Outline getBoundingBox() const override;
+
+private:
+    ElementId m_symbolId;
+    Trf m_trf;
+    ElementId m_parentLinkId;
+};
+
+}  // namespace brelm

@@ -1,0 +1,352 @@
+#include "copy_monitor/CopyWatchModeMgr.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/Setter.h"
+#include "database/Transaction.h"
+#include "database/events/FrameworkEvents.h"
+#include "essentials/copywatch/CopyWatchProperties.h"
+#include "essentials/links/BlmLink.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/Events.h"
+#include "foundation/persistence/Archive.h"
+
+namespace trabeon {
+
+namespace {
+
+const AString kStartTransaction = registerTransaction("CopyWatchModeMgr_1");
+const AString kCancelTransaction = registerTransaction("CopyWatchModeMgr_2");
+const AString kEndTransaction = "CopyWatchModeMgr::endEditing";
+
+// What the edit mode tells the embedding program when it ends or is cancelled.
+constexpr int kCopyWatchCommandValue = 0x8008;
+
+}  // namespace
+
+const PersistentClass<CopyWatchModeMgr, EditModeMgr> CopyWatchModeMgr::kClass{
+    "CopyWatchModeMgr",
+    Version{1},
+    {
+        field("m_linkDocIds", &CopyWatchModeMgr::m_linkDocIds),
+        field("m_linkCopyWatchProps", &CopyWatchModeMgr::m_linkCopyWatchProps),
+        field("m_typeMapInSession", &CopyWatchModeMgr::m_typeMapInSession),
+        field("m_inDocCopyWatchProps", &CopyWatchModeMgr::m_inDocCopyWatchProps),
+    }};
+
+const CopyWatchModeMgr* getCopyWatchModeMgr(const ADocument& doc) {
+    return doc.getAppInfo<CopyWatchModeMgr>();
+}
+
+CopyWatchModeMgr* getCopyWatchModeMgrForWrite(ADocument& doc) {
+    return doc.getAppInfo<CopyWatchModeMgr>();
+}
+
+CopyWatchModeMgr* createCopyWatchModeMgrIfNeeded(ADocument& doc) {
+    if (CopyWatchModeMgr* manager = getCopyWatchModeMgrForWrite(doc)) {
+        return manager;
+    }
+    if (doc.getAppInfo(CopyWatchModeMgr::kInfoType) ||
+        !AppInfo::isAppInfoTypeAccessible(doc, CopyWatchModeMgr::kInfoType)) {
+        return nullptr;
+    }
+    return &doc.addAppInfo(std::make_unique<CopyWatchModeMgr>());
+}
+
+// The temporary link
+
+CopyWatchModeMgr::TempLinkIdSetter::TempLinkIdSetter(const ADocument& doc, ElementId linkId)
+    : m_doc(&doc), m_linkId(linkId) {
+    if (const CopyWatchModeMgr* manager = getCopyWatchModeMgr(doc)) {
+        m_previous = manager->m_tempLinkIdSetter;
+        manager->m_tempLinkIdSetter = this;
+    }
+}
+
+CopyWatchModeMgr::TempLinkIdSetter::~TempLinkIdSetter() {
+    if (const CopyWatchModeMgr* manager = getCopyWatchModeMgr(*m_doc)) {
+        manager->m_tempLinkIdSetter = m_previous;
+    }
+}
+
+// The registry
+
+ElementId CopyWatchModeMgr::findCopyWatchProps(ElementId linkId) const {
+    if (!linkId.isValid()) {
+        return m_inDocCopyWatchProps;
+    }
+    const auto found = std::ranges::find(m_linkDocIds, linkId);
+    return found == m_linkDocIds.end() ? kInvalidId : m_linkCopyWatchProps[found - m_linkDocIds.begin()];
+}
+
+ElementId CopyWatchModeMgr::createAddCopyWatchPropsIfNeeded(ADocument& doc, ElementId linkId, bool* created) {
+    if (created) {
+        *created = false;
+    }
+    if (linkId.isValid() && std::ranges::find(m_linkDocIds, linkId) != m_linkDocIds.end()) {
+        return findCopyWatchProps(linkId);
+    }
+    if (!linkId.isValid() && m_inDocCopyWatchProps.isValid()) {
+        return m_inDocCopyWatchProps;
+    }
+    CopyWatchProperties& properties = doc.addElement(CopyWatchProperties::create(doc, linkId));
+    if (linkId.isValid()) {
+        registerLink(linkId, properties.getId());
+    } else {
+        setField(*this, m_inDocCopyWatchProps, properties.getId());
+    }
+    properties.updateForLinkContentsChanged(doc);
+    if (created) {
+        *created = true;
+    }
+    return properties.getId();
+}
+
+void CopyWatchModeMgr::registerLink(ElementId linkId, ElementId propsId) {
+    preTouchAppInfo();
+    m_linkDocIds.push_back(linkId);
+    m_linkCopyWatchProps.push_back(propsId);
+}
+
+void CopyWatchModeMgr::removeRegistryEntry(std::size_t index) {
+    preTouchAppInfo();
+    m_linkDocIds.erase(m_linkDocIds.begin() + static_cast<std::ptrdiff_t>(index));
+    m_linkCopyWatchProps.erase(m_linkCopyWatchProps.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+CopyWatchProperties* CopyWatchModeMgr::getCopyWatchPropertiesForLink(ADocument& doc, ElementId linkId) {
+    const CopyWatchModeMgr* manager = getCopyWatchModeMgr(doc);
+    return manager ? doc.get<CopyWatchProperties>(manager->findCopyWatchProps(linkId)) : nullptr;
+}
+
+CopyWatchProperties* CopyWatchModeMgr::getCopyWatchPropertiesForLink(const ADocument* doc, ElementId linkId) {
+    // The settings are the host's to change, also through a document that the caller only reads.
+    return doc ? getCopyWatchPropertiesForLink(const_cast<ADocument&>(*doc), linkId) : nullptr;
+}
+
+CopyWatchProperties* CopyWatchModeMgr::getPropsByName(AString documentName) const {
+    ADocument& doc = getDocument();
+    for (std::size_t i = 0; i < m_linkDocIds.size(); ++i) {
+        const auto* link = doc.get<BlmLinkInstance>(m_linkDocIds[i]);
+        if (!link) {
+            dbgWarn("Corrupted CopyWatchModeMgr::m_linkDocIds");
+            continue;
+        }
+        const BlmLinkSymbol* symbol = link->getBlmLinkSymbol();
+        if (symbol && symbol->getName() == documentName) {
+            return doc.get<CopyWatchProperties>(m_linkCopyWatchProps[i]);
+        }
+    }
+    return nullptr;
+}
+
+void CopyWatchModeMgr::addPairToTypeMapInSession(ElementId originalTypeId, ElementId copyTypeId) {
+    preTouchAppInfo();
+    m_typeMapInSession[originalTypeId] = copyTypeId;
+}
+
+void CopyWatchModeMgr::cleanTypeMapInSession() {
+    if (!m_typeMapInSession.empty()) {
+        preTouchAppInfo();
+        m_typeMapInSession.clear();
+    }
+}
+
+// The edit mode
+
+Err CopyWatchModeMgr::startEditing(ADocument& doc, ElementId propsId, int commandValue) {
+    CopyWatchModeMgr* manager = getCopyWatchModeMgrForWrite(doc);
+    if (!manager) {
+        return Err::Failed;
+    }
+    manager->startPersistentTransactionGroup();
+    doc.clearRegenSteps();
+    manager->setEditedElemId(propsId);
+    manager->cleanTypeMapInSession();
+    raiseEvent(OnStartEditingEvent{*manager, doc, propsId, commandValue});
+    return Err::Ok;
+}
+
+Err CopyWatchModeMgr::endEditing(ADocument& doc, bool skipRegen) {
+    if (!getCopyWatchModeMgr(doc)) {
+        return Err::Failed;
+    }
+    Err result = Err::Ok;
+    {
+        Transaction transaction(doc, kEndTransaction);
+        CopyWatchModeMgr& manager = *getCopyWatchModeMgrForWrite(doc);
+        const ElementId editedId = manager.getEditedElemId();
+        if (manager.inEditMode()) {
+            manager.setEditedElemId(kInvalidId);
+            manager.cleanTypeMapInSession();
+            manager.endOrCancelEditingCleanup();
+            raiseEvent(OnEndOrCancelEditingEvent{manager, doc, editedId, EndEditMode::end});
+            if (!skipRegen) {
+                result = doc.regenerate();
+            }
+        }
+        // A failed regeneration drops the transaction, which puts the mode back on.
+        if (succeeded(result)) {
+            raiseEvent(ToolbarAndMenuUpdate{doc});
+            if (transaction.commit() != TransactionStatus::committed) {
+                result = Err::Failed;
+            }
+        }
+    }
+    if (CopyWatchModeMgr* manager = getCopyWatchModeMgrForWrite(doc); manager && !manager->inEditMode()) {
+        manager->commitPersistentTransactionGroup();
+    }
+    raiseEvent(FrameworkNotification{kCopyWatchCommandValue, 0});
+    return result;
+}
+
+Err CopyWatchModeMgr::cancelEditing(ADocument& doc) {
+    if (!getCopyWatchModeMgr(doc)) {
+        return Err::Failed;
+    }
+    {
+        Transaction transaction(doc, kCancelTransaction);
+        CopyWatchModeMgr& manager = *getCopyWatchModeMgrForWrite(doc);
+        manager.cleanTypeMapInSession();
+        manager.endOrCancelEditingCleanup();
+        raiseEvent(OnEndOrCancelEditingEvent{manager, doc, manager.getEditedElemId(), EndEditMode::cancel});
+        transaction.commit();
+    }
+    raiseEvent(FrameworkNotification{kCopyWatchCommandValue, 0});
+    // Rolling the group back also restores the edited element of before the start.
+    if (CopyWatchModeMgr* manager = getCopyWatchModeMgrForWrite(doc)) {
+        manager->rollbackPersistentTransactionGroup();
+    }
+    return Err::Ok;
+}
+
+ElementId CopyWatchModeMgr::getCurrentLinkId(const ADocument& doc) {
+    const CopyWatchModeMgr* manager = getCopyWatchModeMgr(doc);
+    return manager ? manager->getEditedLinkId() : kInvalidId;
+}
+
+const CopyWatchProperties* CopyWatchModeMgr::getCurrentCopyWatchProperties(const ADocument& doc) {
+    return getCurrentCopyWatchPropertiesForWrite(doc);
+}
+
+CopyWatchProperties* CopyWatchModeMgr::getCurrentCopyWatchPropertiesForWrite(const ADocument& doc) {
+    const CopyWatchModeMgr* manager = getCopyWatchModeMgr(doc);
+    return manager ? dynamic_cast<CopyWatchProperties*>(manager->getEditedElem()) : nullptr;
+}
+
+ElementId CopyWatchModeMgr::getEditedLinkId() const {
+    if (m_tempLinkIdSetter) {
+        return m_tempLinkIdSetter->getLinkId();
+    }
+    const auto* properties = dynamic_cast<const CopyWatchProperties*>(getEditedElem());
+    return properties ? properties->getLinkId() : kInvalidId;
+}
+
+ElementId CopyWatchModeMgr::getEditedElemId() const {
+    return m_tempLinkIdSetter ? findCopyWatchProps(m_tempLinkIdSetter->getLinkId()) : EditModeMgr::getEditedElemId();
+}
+
+bool CopyWatchModeMgr::isOutOfModeElement(const Element&) const {
+    return false;
+}
+
+// What the record hears
+
+void CopyWatchModeMgr::onElementAddition(ElementId id) {
+    ADocument& doc = getDocument();
+    const auto* link = doc.get<BlmLinkInstance>(id);
+    if (!link || link->isInUserInaccessibleFamily() || link->isUnplaced() || link->getDesignOptionId().isValid()) {
+        return;
+    }
+    createAddCopyWatchPropsIfNeeded(doc, id);
+}
+
+void CopyWatchModeMgr::onElementDeletion(const Arr<ElementId>& ids) {
+    // The ids ascend, so most deletions, which concern no link, cost a search each.
+    const auto isDeleted = [&](ElementId id) { return id.isValid() && std::ranges::binary_search(ids, id); };
+    if (isDeleted(m_inDocCopyWatchProps)) {
+        setField(*this, m_inDocCopyWatchProps, kInvalidId);
+    }
+    for (std::size_t i = m_linkDocIds.size(); i-- > 0;) {
+        if (isDeleted(m_linkDocIds[i]) || isDeleted(m_linkCopyWatchProps[i])) {
+            removeRegistryEntry(i);
+        }
+    }
+}
+
+void CopyWatchModeMgr::rebind(Rebind cause) {
+    EditModeMgr::rebind(cause);
+    if (cause == Rebind::Loaded && m_linkDocIds.size() != m_linkCopyWatchProps.size()) {
+        ArchiveReader::raiseCorruptDataException("the links of copy and monitor do not match their settings");
+    }
+}
+
+// Free functions
+
+ElementId addWatchElementToADoc(ADocument& doc, Owner<Element> watch) {
+    if (!CopyWatchModeMgr::getCurrentCopyWatchProperties(doc)) {
+        return kInvalidId;
+    }
+    return doc.addElement(std::move(watch)).getId();
+}
+
+Err getOtherDocumentAndTrf(const ADocument& doc, const ADocument** other, Trf* trf) {
+    if (other) {
+        *other = &doc;
+    }
+    if (trf) {
+        *trf = Trf::scaling(1.0);
+    }
+    const CopyWatchProperties* properties = CopyWatchModeMgr::getCurrentCopyWatchProperties(doc);
+    const auto* link = properties ? doc.get<BlmLinkInstance>(properties->getLinkId()) : nullptr;
+    const ADocument* linked = link ? link->getSourceADoc() : nullptr;
+    if (!linked) {
+        return Err::NothingToDo;
+    }
+    if (other) {
+        *other = linked;
+    }
+    if (trf) {
+        *trf = link->getTotalTrf();
+    }
+    return Err::Ok;
+}
+
+int getWatchElemsFromADoc(const ADocument& doc, const ADocument* other, Arr<ElementId>& ids) {
+    if (other) {
+        return getWatchElemsKeptForDocument(doc, *other, ids);
+    }
+    const CopyWatchProperties* properties = CopyWatchModeMgr::getCurrentCopyWatchProperties(doc);
+    return properties ? properties->getWatchElems(ids) : 0;
+}
+
+int getWatchElemsFromADocForLink(const ADocument& doc, ElementId linkId, Arr<ElementId>& ids) {
+    const CopyWatchProperties* properties = CopyWatchModeMgr::getCopyWatchPropertiesForLink(&doc, linkId);
+    return properties ? properties->getWatchElems(ids) : 0;
+}
+
+int getWatchElemsFromCurrentLink(const ADocument& doc, const ADocument** other, Arr<ElementId>& ids) {
+    if (other) {
+        *other = nullptr;
+    }
+    const ElementId linkId = CopyWatchModeMgr::getCurrentLinkId(doc);
+    const auto* link = linkId.isValid() ? doc.get<BlmLinkInstance>(linkId) : nullptr;
+    const ADocument* linked = link ? link->getSourceADoc() : nullptr;
+    if (!linked) {
+        return 0;
+    }
+    if (other) {
+        *other = linked;
+    }
+    return getWatchElemsKeptForDocument(*linked, doc, ids);
+}
+
+int getWatchElemsKeptForDocument(const ADocument& owner, const ADocument& other, Arr<ElementId>& ids) {
+    const CopyWatchModeMgr* manager = getCopyWatchModeMgr(owner);
+    const CopyWatchProperties* properties =
+        manager ? manager->getPropsByName(BlmLinkSymbol::getADocumentTitle(other)) : nullptr;
+    return properties ? properties->getWatchElems(ids) : 0;
+}
+
+}  // namespace trabeon

@@ -1,0 +1,143 @@
+#include "analysis/AnalyticalModel.h"
+#include "columns/StructColumnUserData.h"
+#include "copy_monitor/CopyWatchFunctionTable.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "database/transactions/UndoMgr.h"
+#include "essentials/datums/Grid.h"
+#include "essentials/links/BlmLink.h"
+#include "module/TrabeonFailures.h"
+#include "src/copy_monitor/CopyMonitorTest.h"
+
+namespace trabeon {
+namespace {
+
+using CopyMonitorMode = CopyMonitorTest;
+
+TEST_F(CopyMonitorMode, ALinkOfTheMainModelHasSettingsThatGoWithIt) {
+    const ElementId link = linkIt();
+    const ElementId settingsId = copySettingsOf(project, link);
+    EXPECT_EQ(project.get<CopyWatchProperties>(settingsId).getLinkId(), link);
+    EXPECT_EQ(count<CopyWatchProperties>(), 1u);
+    XYZ origin;
+    EXPECT_TRUE(DLLAccess_Trabeon::getInstance().getInstanceTrfOrigin(doc(), link, origin));
+    EXPECT_TRUE(isNear(origin, {100, 0, 2}));
+
+    const ElementId inOption = linkModel(project, linked, placement(), addDesignOption(project, "Option"));
+    EXPECT_FALSE(copySettingsOf(project, inOption).isValid());
+    EXPECT_EQ(count<CopyWatchProperties>(), 1u);
+
+    project.remove(link);
+    EXPECT_EQ(count<CopyWatchProperties>(), 0u);
+    EXPECT_FALSE(copySettingsOf(project, link).isValid());
+    project.undo();
+    EXPECT_EQ(copySettingsOf(project, link), settingsId);
+    EXPECT_EQ(count<CopyWatchProperties>(), 1u);
+    reopen();
+    EXPECT_EQ(copySettingsOf(project, link), settingsId);
+    EXPECT_EQ(project.get<CopyWatchProperties>(settingsId).getLinkId(), link);
+}
+
+TEST_F(CopyMonitorMode, StartingOnWhatIsNoLinkChangesNothing) {
+    const ElementId grid = addGrid(project, "C", {0, 0, 0}, {10, 0, 0});
+    expectDebugWarning("Bad link Id");
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { startCopyMonitor(project, grid); }));
+    EXPECT_FALSE(isInCopyMonitor(project));
+    EXPECT_FALSE(copySettingsOf(project, grid).isValid());
+}
+
+TEST_F(CopyMonitorMode, CopyingEverythingMakesACopyAndAWatchOfEachOriginal) {
+    const ElementId link = linkIt();
+    startCopyMonitor(project, link);
+    const AString report = copyAllFromLink(project);
+    EXPECT_EQ(count<WatchElem>(), 6u);
+    Arr<ElementId> watches;
+    EXPECT_EQ(settings().getWatchElems(watches), 6);
+    EXPECT_EQ(settings().getCopiedElemsMap().size(), 6u);
+    EXPECT_EQ(count<Grid>(), 2u);
+    EXPECT_EQ(columns().size(), 1u);
+    Arr<double> elevations;
+    for (const Level* level : doc().getAll<Level>()) {
+        elevations.push_back(level->getElevation());
+    }
+    EXPECT_EQ(elevations, (Arr<double>{0, 10, 20, 30, 2, 12, 22}));
+    EXPECT_EQ(report, "Copied and monitored elements:\nGrids: 2\nLevels: 3\nStructural Columns: 1\n");
+
+    const std::size_t elements = doc().getElementCount();
+    EXPECT_EQ(copyAllFromLink(project), "");
+    EXPECT_EQ(reported(CopyMonitorFailures::AlreadyCopiedAndStopWatch).size(), 6u);
+    EXPECT_EQ(doc().getElementCount(), elements);
+    finishCopyMonitor(project);
+}
+
+TEST_F(CopyMonitorMode, AColumnLandsOnTheLevelsThatMatchItsEnds) {
+    const ElementId link = linkIt();
+    startCopyMonitor(project, link);
+    copyFromLink(project, {linkedColumn});
+    ASSERT_EQ(columns().size(), 1u);
+    const FamilyInstance& column = *columns().front();
+    EXPECT_TRUE(isNear(column.getInstanceOrigin(), {100, 10, 3}));
+    EXPECT_TRUE(isNear(column.getRefDir(), {0, 1, 0}));
+    EXPECT_EQ(column.getRefIds(), (std::array{level0, level20}));
+    EXPECT_DOUBLE_EQ(column.getRefLevelOffset(0), 3);
+    EXPECT_DOUBLE_EQ(column.getRefLevelOffset(1), 4);
+    EXPECT_NE(column.getUserData<StructColumnUserData>(), nullptr);
+    EXPECT_NE(column.getAnalyticalModel(), nullptr);
+    cancelCopyMonitor(project);
+    EXPECT_TRUE(columns().empty());
+
+    startCopyMonitor(project, link);
+    setSplitColumnsByLevels(project, true);
+    copyFromLink(project, {linkedColumn});
+    const Arr<const FamilyInstance*> pieces = columns();
+    ASSERT_EQ(pieces.size(), 3u);
+    const std::array<std::array<double, 2>, 3> heights{{{3, 10}, {10, 20}, {20, 24}}};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_DOUBLE_EQ(pieces[i]->getRefElevation(0), heights[i][0]) << i;
+        EXPECT_DOUBLE_EQ(pieces[i]->getRefElevation(1), heights[i][1]) << i;
+    }
+    EXPECT_EQ(pieces[2]->getRefIds(), (std::array{level20, level20}));
+    ASSERT_EQ(settings().getCopiedElemsMap().size(), 1u);
+    EXPECT_EQ(settings().getCopiedElemsMap().begin()->second.size(), 3u);
+    finishCopyMonitor(project);
+}
+
+TEST_F(CopyMonitorMode, CancellingLeavesAllAsBeforeTheStartAndFinishingIsOneUndoStep) {
+    const ElementId link = linkIt();
+    const DocumentSnapshot beforeStart(doc());
+    const Arr<AString> undoList = doc().getUndoMgr().getUndoTexts();
+    startCopyMonitor(project, link);
+    copyAllFromLink(project);
+    cancelCopyMonitor(project);
+    EXPECT_TRUE(beforeStart.matches(doc()));
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoList);
+    EXPECT_EQ(CopyWatchModeMgr::getCurrentCopyWatchProperties(doc()), nullptr);
+
+    startCopyMonitor(project, link);
+    copyFromLink(project, {linkedGridA, linkedGridB});
+    copyFromLink(project, {linkedColumn});
+    finishCopyMonitor(project);
+    const DocumentSnapshot afterFinish(doc());
+    EXPECT_EQ(count<Grid>(), 2u);
+    EXPECT_EQ(count<WatchElem>(), 3u);
+    project.undo();
+    EXPECT_TRUE(beforeStart.matches(doc()));
+    project.redo();
+    EXPECT_TRUE(afterFinish.matches(doc()));
+
+    expectDebugWarning("doBatchCopyAndCreateWatches is called in a wrong context");
+    project.edit("Copy outside the mode", [&] {
+        auto& linkSettings = doc().require<CopyWatchProperties>(copySettingsOf(project, link));
+        EXPECT_EQ(doBatchCopyAndCreateWatches(doc(), linked.document(), linkSettings, false), Err::Failed);
+    });
+}
+
+TEST_F(CopyMonitorMode, WhileTheModeIsOnSavingAndASecondStartAreRefused) {
+    const ElementId link = linkIt();
+    startCopyMonitor(project, link);
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { startCopyMonitor(project, link); }));
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { project.save("never.brelm"); }));
+    finishCopyMonitor(project);
+}
+
+}  // namespace
+}  // namespace trabeon
