@@ -70,14 +70,14 @@ ElementId linkNestedModel(Project& project, ElementId outerLinkId, const Project
 void unloadLink(Project& project, ElementId linkId) {
     project.edit("Unload link", [&] {
         const auto& link = project.get<BlmLinkInstance>(linkId);
-        project.document().require<BlmLinkSymbol>(link.getTypeId()).setLoaded(false);
+        project.document().require<BlmLinkSymbol>(link.getTypeId()).unload();
     });
 }
 
 void reloadLink(Project& project, ElementId linkId) {
     project.edit("Reload link", [&] {
         const auto& link = project.get<BlmLinkInstance>(linkId);
-        project.document().require<BlmLinkSymbol>(link.getTypeId()).setLoaded(true);
+        project.document().require<BlmLinkSymbol>(link.getTypeId()).reload();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "building/floors/Floor.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/links/LinkedDocumentSource.h"
 #include "essentials/annotation/AnnotationHelper.h"
 #include "essentials/views/DBView.h"
 #include "foundation/Exceptions.h"
@@ -41,12 +42,13 @@ ElementId addSpanSymbolType(Project& project, const AString& familyName) {
     return addType(project, definition);
 }
 
-ElementId placeSpanSymbol(Project& project, ElementId viewId, ElementId floorId, ElementId typeId,
+ElementId placeSpanSymbol(Project& project, ElementId viewId, const HostOrLinkElementId& floor, ElementId typeId,
                           const std::optional<XYZ>& head) {
     ADocument& doc = project.document();
-    const XYZ position = head ? *head : SpanDirectionSymbol::getDefaultPlacementPoint(doc, floorId);
+    const XYZ position =
+        head ? *head : getLinkTrf(doc, floor).transformPoint(SpanDirectionSymbol::getDefaultPlacementPoint(doc, floor));
     return project.edit("Span direction symbol",
-                        [&] { return SpanDirectionSymbol::create(doc, viewId, floorId, position, typeId).getId(); });
+                        [&] { return SpanDirectionSymbol::create(doc, viewId, floor, position, typeId).getId(); });
 }
 
 Arr<ElementId> placeSpanSymbolsOnAllFloors(Project& project, ElementId viewId, ElementId typeId) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Project.h"
+#include "database/links/HostOrLinkElementId.h"
 #include "geometry/XYZ.h"
 
 namespace trabeon {
@@ -9,9 +10,9 @@ namespace trabeon {
 /// Adds a family of span direction symbols whose lines reach as far as the four extents say, and answers its type.
 ElementId addSpanSymbolType(Project& project, const AString& familyName = "Span Direction");
 
-/// Without a head the symbol stands at the middle of the floor's top. Throws ArgumentException for a view that is no
-/// plan, a host that is no floor and a type that is no span direction symbol.
-ElementId placeSpanSymbol(Project& project, ElementId viewId, ElementId floorId, ElementId typeId,
+/// Without a head the symbol stands at the middle of the floor's top. The floor may lie in a linked model. Throws
+/// ArgumentException for a view that is no plan, a host that is no floor and a type that is no span direction symbol.
+ElementId placeSpanSymbol(Project& project, ElementId viewId, const HostOrLinkElementId& floor, ElementId typeId,
                           const std::optional<XYZ>& head = {});
 /// Gives every floor that the view shows, and that has no symbol in it yet, one at the middle of its top. Answers the
 /// new symbols.

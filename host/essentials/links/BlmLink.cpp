@@ -65,25 +65,42 @@ ElementId BlmLinkSymbol::getCategoryId() const {
     return CategoryId::links;
 }
 
-void BlmLinkSymbol::setLoaded(bool loaded) {
-    if (!setField(*this, m_loaded, loaded)) {
+void BlmLinkSymbol::unload() {
+    setField(*this, m_loaded, false);
+    touchInstances();
+}
+
+void BlmLinkSymbol::reload() {
+    setField(*this, m_loaded, true);
+    touchInstances();
+    if (!DLLAccess_Trabeon::isLoaded()) {
         return;
     }
     ADocument& doc = getDocument();
-    for (const BlmLinkInstance* instance : doc.getAll<BlmLinkInstance>()) {
-        if (instance->getTypeId() != getId()) {
-            continue;
-        }
-        instance->markAtomTouched(AtomKind::linkContents);
-        instance->markAtomTouched(AtomKind::linkTransform);
-        // What copy and monitor knows of the model is brought up to date when it comes back.
-        CopyWatchProperties* settings =
-            loaded && DLLAccess_Trabeon::isLoaded()
-                ? DLLAccess_Trabeon::getInstance().getCopyWatchPropertiesForLink(doc, instance->getId())
-                : nullptr;
-        if (settings) {
+    for (const ElementId instanceId : getInstanceIds()) {
+        if (CopyWatchProperties* settings =
+                DLLAccess_Trabeon::getInstance().getCopyWatchPropertiesForLink(doc, instanceId)) {
             settings->updateForLinkContentsChanged(doc);
         }
+    }
+}
+
+Arr<ElementId> BlmLinkSymbol::getInstanceIds() const {
+    Arr<ElementId> ids;
+    const ADocument& doc = getDocument();
+    for (const ElementId id : doc.getChildren(getId())) {
+        if (const auto* instance = doc.get<BlmLinkInstance>(id); instance && instance->getTypeId() == getId()) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+void BlmLinkSymbol::touchInstances() const {
+    const ADocument& doc = getDocument();
+    for (const ElementId id : getInstanceIds()) {
+        doc.require(id).markAtomTouched(AtomKind::linkContents);
+        doc.require(id).markAtomTouched(AtomKind::linkTransform);
     }
 }
 

@@ -28,12 +28,18 @@ public:
 
     const GUIDvalue& getDocumentGuid() const { return m_documentGuid; }
     bool isLoaded() const { return m_loaded; }
-    /// Unloading and reloading touch what every instance shows of the linked model.
-    void setLoaded(bool loaded);
+    /// Both touch what every instance shows of the linked model. Reloading also brings what copy and monitor knows
+    /// of the model up to date, whether or not the link was loaded.
+    void unload();
+    void reload();
     /// Null while unloaded, or when no open document has the GUID.
     const ADocument* getSourceADoc() const;
 
+    Arr<ElementId> getInstanceIds() const;
+
 private:
+    void touchInstances() const;
+
     GUIDvalue m_documentGuid;
     bool m_loaded = true;
 };

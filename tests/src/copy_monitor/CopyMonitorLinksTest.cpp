@@ -1,0 +1,125 @@
+#include <numbers>
+
+#include "app/Building.h"
+#include "app/SpanSymbols.h"
+#include "app/Views.h"
+#include "database/files/StoredDocument.h"
+#include "database/ids/ParamId.h"
+#include "database/links/HostOrLinkElementId.h"
+#include "essentials/copywatch/ProjectCopySettingsElem.h"
+#include "essentials/links/BlmLink.h"
+#include "span_symbols/SpanDirectionSymbol.h"
+#include "src/copy_monitor/CopyMonitorTest.h"
+
+namespace trabeon {
+namespace {
+
+using CopyMonitorLinks = CopyMonitorTest;
+
+TEST_F(CopyMonitorLinks, APickThroughALinkStopsResolvingWhenItsElementIsGone) {
+    const ElementId link = linkIt();
+    const Pick pick = project.get<BlmLinkInstance>(link).makePickThrough(linkedGridA);
+    EXPECT_EQ(resolveLinkedPick(project, pick), linkedGridA);
+    linked.remove(linkedGridA);
+    EXPECT_THROW(resolveLinkedPick(project, pick), ArgumentException);
+}
+
+TEST_F(CopyMonitorLinks, ANestedLinkLiesWhereTheOuterOnePutsIt) {
+    const ElementId outer = linkIt();
+    Project inner = app.newProject();
+    const ElementId nested = linkNestedModel(project, outer, inner, Trf::translation({5, 0, 0}));
+    EXPECT_FALSE(project.get<BlmLinkInstance>(nested).isTopLevel());
+    EXPECT_TRUE(isNear(project.get<BlmLinkInstance>(nested).getTotalTrf().origin, {100, 5, 2}));
+    project.move(outer, {0, 0, 1});
+    EXPECT_TRUE(isNear(project.get<BlmLinkInstance>(nested).getTotalTrf().origin, {100, 5, 3}));
+    project.remove(outer);
+    EXPECT_FALSE(project.contains(nested));
+}
+
+TEST_F(CopyMonitorLinks, TemporaryLinksNestAndEndInTurn) {
+    const ElementId first = linkIt();
+    const ElementId second = linkIt();
+    const ElementId third = linkIt();
+    startCopyMonitor(project, first);
+    {
+        const CopyWatchModeMgr::TempLinkIdSetter outer(doc(), second);
+        {
+            const CopyWatchModeMgr::TempLinkIdSetter inner(doc(), third);
+            EXPECT_EQ(CopyWatchModeMgr::getCurrentLinkId(doc()), third);
+            EXPECT_EQ(CopyWatchModeMgr::getCurrentCopyWatchProperties(doc())->getLinkId(), third);
+        }
+        EXPECT_EQ(CopyWatchModeMgr::getCurrentLinkId(doc()), second);
+    }
+    EXPECT_EQ(CopyWatchModeMgr::getCurrentLinkId(doc()), first);
+    finishCopyMonitor(project);
+}
+
+TEST_F(CopyMonitorLinks, AFileWhoseLinksDoNotMatchTheirSettingsIsRefusedAsDamaged) {
+    linkIt();
+    StoredDocument file(doc());
+    file.record<CopyWatchModeMgr>()["m_linkCopyWatchProps"].items().pop_back();
+    EXPECT_THROW(file.open(), FileException);
+}
+
+TEST_F(CopyMonitorLinks, AnOldDocumentGetsItsRuleKeysManagerAndLinkSettings) {
+    const ElementId mainLink = linkIt();
+    const ElementId optionLink = linkModel(project, linked, placement(), addDesignOption(project, "Option"));
+    const ElementId grid = addGrid(project, "C", {0, 0, 0}, {10, 0, 0});
+    const ElementId watch = project.edit("Watch", [&] {
+        auto& ownSettings = doc().addElement(CopyWatchProperties::create(doc(), kInvalidId));
+        const Arr<WatchedQuantity> rules{WatchedQuantity::place, WatchedQuantity::elevation, WatchedQuantity::name};
+        return doc().addElement(WatchElem::create(doc(), ownSettings, grid, Pick(grid), rules)).getId();
+    });
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1300);
+    for (StoredObject* rule : file.objects<WatchRule>()) {
+        rule->set("m_key", -1);
+    }
+    file.removeElement(copySettingsOf(project, mainLink));
+    file.removeRecord<CopyWatchModeMgr>();
+    continueWith(file.open());
+
+    const auto& upgraded = project.get<WatchElem>(watch);
+    ASSERT_EQ(upgraded.getNumWatchRules(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(upgraded.getWatchRule(i).getKey(), i);
+    }
+    EXPECT_EQ(upgraded.getCell<MonitorRelationshipCell>()->getNextKey(), 3);
+    ASSERT_NE(getCopyWatchModeMgr(doc()), nullptr);
+    EXPECT_NE(ProjectCopySettingsElem::find(doc()), nullptr);
+    const ElementId settingsId = copySettingsOf(project, mainLink);
+    ASSERT_TRUE(settingsId.isValid());
+    EXPECT_EQ(project.get<CopyWatchProperties>(settingsId).getLinkId(), mainLink);
+    EXPECT_FALSE(copySettingsOf(project, optionLink).isValid());
+}
+
+TEST_F(CopyMonitorLinks, ASpanSymbolOnALinkedFloorFollowsTheLink) {
+    const ElementId floor = placeFloor(linked, addFloorType(linked, "Slab", 0.5), XYZ{0, 0, 0}, XYZ{20, 10, 0});
+    const ElementId link = linkIt();
+    const ElementId plan = addPlan(project, level0);
+    setViewScale(project, plan, 0.01);
+    const ElementId symbol = placeSpanSymbol(project, plan, HostOrLinkElementId(link, ForeignElemRef(floor)),
+                                             addSpanSymbolType(project), XYZ{96, 5, 0});
+    const auto& placed = project.get<SpanDirectionSymbol>(symbol);
+    EXPECT_NEAR(placed.getSpanDirectionAngle(), std::numbers::pi / 2, 1e-9);
+    EXPECT_FALSE(placed.isParameterModifiable(ParamId::spanSymbolAngle));
+    const Arr<double> extents{0.06, 0.04, 0.05, 0.15};
+    const auto readExtents = [&] {
+        Arr<double> values;
+        for (const ElementId paramId : SpanDirectionSymbol::kExtentParams) {
+            values.push_back(project.parameter(symbol, paramId).asDouble());
+        }
+        return values;
+    };
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        EXPECT_NEAR(readExtents()[i], extents[i], 1e-9) << i;
+    }
+    project.move(link, {7, 0, 0});
+    EXPECT_TRUE(isNear(placed.getHeadPos().withZ(0), {103, 5, 0}));
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        EXPECT_NEAR(readExtents()[i], extents[i], 1e-9) << i;
+    }
+}
+
+}  // namespace
+}  // namespace trabeon
