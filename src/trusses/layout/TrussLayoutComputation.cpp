@@ -374,9 +374,9 @@ private:
             const OwnerArr<GCurve>& familyChord = *chords[k];
             for (int j = 0; j < loops[k]->numCurves(); ++j) {
                 Owner<GCurve> curve;
-                if (!flat && misaligned && isBottom) {
-                    const OwnerArr<GCurve>& bottom = m_family.bottom;
-                    curve = m_toLayout ? bottom.front()->createTransformed(*m_toLayout) : bottom.front()->copy();
+                // A profile gives the chord its own curves, even where the family's chords do not line up.
+                if (!flat && misaligned && isBottom && m_toLayout) {
+                    curve = m_family.bottom.front()->createTransformed(*m_toLayout);
                 } else {
                     curve = (*loops[k])[j].copy();
                 }

@@ -144,9 +144,11 @@ protected:
         return computeTrussLayout(input, rows, findings);
     }
 
-    Err layOutOnProfile(const GLine& base, TrussFamilyCurves family, Owner<CurveLoop> bottom, Owner<CurveLoop> top) {
+    Err layOutOnProfile(const GLine& base, TrussFamilyCurves family, Owner<CurveLoop> bottom, Owner<CurveLoop> top,
+                        double horizOffset = 0) {
         TrussLayoutInput input;
         input.baseLine = &base;
+        input.horizOffset = horizOffset;
         input.familyResult = Err::Ok;
         input.family = std::move(family);
         input.profileResult = Err::Ok;
@@ -283,6 +285,13 @@ TEST_F(TrussLayoutComputation, AMisalignedBottomChordTiltsInTheTrussesOwnPlane) 
     const double c = 20 / std::hypot(20, 5);
     const double s = 5 / std::hypot(20, 5);
     EXPECT_NE(tagOf(rows, {0, 2 * c, 2 * s}, {0, 18 * c, 18 * s}), kNoTag);
+
+    // A profile's bottom chord is its own, also where an offset keeps the truss from being flat.
+    const GLine level({0, 0, 0}, {20, 0, 0});
+    ASSERT_EQ(layOutOnProfile(level, familyOf({shortBottom}, {f.top()}, {f.post()}, {}, 20, 6),
+                              loopThrough({{0, 0, 0}, {20, 0, 0}}), loopThrough({{0, 0, 6}, {20, 0, 8}}), 1),
+              Err::Ok);
+    EXPECT_NE(tagOf(rows, {0, 0, 0}, {20, 0, 0}), kNoTag);
 }
 
 TEST_F(TrussLayoutComputation, EveryBearingValueButTheTopIsTheBottomChord) {
