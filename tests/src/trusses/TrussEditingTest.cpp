@@ -385,4 +385,16 @@ TEST_F(TrussEditing, APastedTrussTakesTheLevelOfItsNewProject) {
     EXPECT_TRUE(other.contains(pasted.getLayoutFamilyInstanceId()));
 }
 
+// Only switching the chord on again makes a chord that the user deleted: other edits leave it deleted.
+TEST_F(TrussEditing, ADeletedChordStaysDeletedThroughOtherEdits) {
+    project.remove(memberAt({0, 0, 6}, {20, 0, 6}));
+    project.set(truss, ParamId::trussHeight, 8.0);
+    dragFarEndTo({30, 0, 0});
+    reopen();
+    project.set(truss, ParamId::trussBearingChord, UseTopBottomChordEnum::Top);
+    EXPECT_EQ(memberIds().size(), 4u);
+    EXPECT_FALSE(memberAt({0, 0, 8}, {30, 0, 8}).isValid());
+    EXPECT_FALSE(memberAt({0, 0, 0}, {30, 0, 0}).isValid());
+}
+
 }  // namespace trabeon

@@ -3,6 +3,7 @@
 
 #include "app/Datums.h"
 #include "app/Families.h"
+#include "app/Members.h"
 #include "app/Trusses.h"
 #include "database/failures/HostFailures.h"
 #include "database/failures/PostedWarnings.h"
@@ -169,6 +170,18 @@ TEST_F(TrussElementTest, AnEngineeringTypeSharedAcrossTrussTypesIsWarnedOfWhileI
     project.set(second, ParamId::trussEngineeringType, "T1");
     project.remove(second);
     EXPECT_EQ(warnings(), 0u);
+}
+
+TEST_F(TrussElementTest, ABeamOfNoTrussIsNoMemberAndItsOutputsSaySo) {
+    const ElementId beam = placeBeam(project, steel, {0, 5, 0}, {10, 5, 0});
+    ElementId trussId{77};
+    bool locked = true;
+    ElementTypeKey kind = ElementTypeKey::TopChord;
+    EXPECT_FALSE(TrussElement::isTrussMember(&project.get<Element>(beam), &trussId, &locked, &kind));
+    EXPECT_EQ(trussId, ElementId{77});
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(kind, ElementTypeKey::None);
+    EXPECT_FALSE(TrussElement::isTrussMember(nullptr));
 }
 
 }  // namespace trabeon
