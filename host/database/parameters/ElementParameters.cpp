@@ -11,6 +11,7 @@
 #include "database/parameters/ParamElem.h"
 #include "database/parameters/ParamSet.h"
 #include "database/parameters/ParamTable.h"
+#include "database/parameters/WorkPlaneLookup.h"
 #include "database/regeneration/Atom.h"
 #include "foundation/Exceptions.h"
 
@@ -86,6 +87,10 @@ ParameterValue Element::getParameterValueImpl(ElementId paramId) const {
     for (const Owner<Cell>& cell : m_cells) {
         if (ParameterValue value = cell->getParameterValue(paramId); value.isHandled())
             return value;
+    }
+    if (paramId == ParamId::workPlaneName && hasDocument()) {
+        if (const Element* plane = getDocument().getElement(findWorkPlaneId(*this)))
+            return plane->getName();
     }
     ParameterValue stored = getStoredParams().getParameterValue(paramId);
     return !stored.isHandled() && hasProjectParam(*this, paramId) ? ParameterValue() : stored;

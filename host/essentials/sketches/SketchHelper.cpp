@@ -3,10 +3,23 @@
 #include "database/ADocument.h"
 #include "database/categories/BuiltInCategories.h"
 #include "database/failures/HostFailures.h"
+#include "database/parameters/WorkPlaneLookup.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/sketches/Sketch.h"
 
 namespace brelm {
+
+namespace {
+
+ElementId workPlaneOfHelper(const Element& element) {
+    const Owner<SketchHelper> helper = createHelper<SketchHelper>(element);
+    return helper ? helper->getWorkPlaneParam().value_or(kInvalidId) : kInvalidId;
+}
+
+/// The work plane that an element's sketch helper tells is the one that its parameter names.
+const bool kWorkPlaneLookup = (setWorkPlaneLookup(workPlaneOfHelper), true);
+
+}  // namespace
 
 bool acceptsPlane(PlaneValidator validator, const Plane& plane) {
     const bool vertical = almostZero(plane.getNorm().z);
