@@ -12,16 +12,6 @@ class GCurve;
 
 namespace trabeon {
 
-// Supports, work planes, tags, dropping and locking
-
-/// Adds a family of beam system tags whose line reaches as far as its left and right extents say, and answers its type.
-ElementId addBeamSystemTagType(Project& project, const AString& familyName = "Beam System Tag");
-/// Has a beam follow its beam system again, or no longer: an unlocked beam keeps its place and elevation.
-void lockBeamToSystem(Project& project, ElementId beamId, bool locked);
-/// Says that the system rests on the support along a side of its sketch. In a 3D system such a side can set the
-/// slope of the beams. -1 takes the association away. Throws ArgumentException for a curve of no beam system's sketch.
-void associateSideWithSupport(Project& project, ElementId sideCurveId, ElementId supportId);
-
 /// The beams run along the profile's line with that index.
 ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const GCurve*>& profile,
                            int directionCurveIndex, bool is3D = false);
@@ -30,5 +20,18 @@ ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const 
                            bool is3D = false);
 /// Has every beam of the system made again, also the ones that the user deleted.
 void resetBeamSystem(Project& project, ElementId systemId);
+
+// Tags, dropping and locking
+
+/// Adds a family of beam system tags whose line reaches as far as its left and right extents say, and answers its type.
+ElementId addBeamSystemTagType(Project& project, const AString& familyName = "Beam System Tag");
+/// Has a beam follow its beam system again, or no longer: an unlocked beam keeps its place and elevation.
+void lockBeamToSystem(Project& project, ElementId beamId, bool locked);
+/// Without a head the tag stands at the middle of the system. Throws ArgumentException for a view that is not
+/// valid, an element that is no beam system and a type that is no beam system tag.
+ElementId tagBeamSystem(Project& project, ElementId viewId, ElementId systemId, ElementId typeId,
+                        const std::optional<XYZ>& head = {});
+/// Dissolves the system; its beams stay where they are, no longer hosted or locked.
+void dropBeamSystem(Project& project, ElementId systemId);
 
 }  // namespace trabeon

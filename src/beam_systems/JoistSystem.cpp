@@ -416,6 +416,7 @@ void JoistSystem::updateForDeletion(UpdateForDeletionArgs& args) {
 
 void JoistSystem::addCopyChildren(IdSet& children) const {
     JoistSystemBase::addCopyChildren(children);
+    children.insert(m_sketchId);
     for (const HeldBeam& held : m_heldBeams) {
         if (held.getBeamId().isValid()) {
             children.insert(held.getBeamId());

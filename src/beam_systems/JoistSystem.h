@@ -12,6 +12,7 @@
 namespace brelm {
 class FamilyInstance;
 class GCurve;
+class GRep;
 class Level;
 class Sketch;
 class SketchPlane;
@@ -187,6 +188,24 @@ public:
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void addCopyChildren(IdSet& children) const override;
     void dumpElem(std::ostream& out) const override;
+    /// Moves the sketch; on a level, the vertical part of the move goes into the elevation.
+    Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr) override;
+    /// The grid lines as the system draws them: the boundary, then the pieces on which the beams stand.
+    Owner<GRep> copyCurvesToGRep() const;
+
+    // Versions ("beam_systems/upgrades/JoistSystemUpgrades.cpp")
+
+    /// Raises the data version as far as that changes no beam.
+    void upgradeVersion();
+    /// 1 when the beams of a fixed-distance system were laid against the spacing direction, else 2.
+    int guessVersionOfOldJoistSystem() const;
+    int tryToUpgradeTo3() const;
+    int tryToUpgradeTo4() const;
+    int tryToUpgradeTo5() const;
+    /// The frame of the first version's layout, and the span of the sketch across the lines. Leaves all as it is for
+    /// a sketch without curves.
+    void getDirectionsAndSpan_old(XYZ& origin, XYZ& lineDir, XYZ& spacingDir, XYZ& normal, double& low,
+                                  double& high) const;
 
     void listParams(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValueImpl(ElementId paramId) const override;

@@ -1,0 +1,140 @@
+// A beam system that is mirrored, moved, copied, dropped and deleted, and beams that are taken out of its control.
+#include "app/BeamSystems.h"
+#include "app/Sketching.h"
+#include "essentials/datums/SketchPlane.h"
+#include "module/TrabeonFailures.h"
+#include "src/beam_systems/BeamSystemScenario.h"
+
+namespace trabeon {
+namespace {
+
+class BeamSystemEditing : public BeamSystemScenario {
+protected:
+    double zOffsetOf(ElementId beamId) const {
+        return project.parameter(beamId, ParamId::beamSystemElevation).asDouble();
+    }
+    double sketchHeightOf(ElementId systemId) const {
+        return systemOf(systemId).getSketch()->getSketchPlane().getOrigin().z;
+    }
+};
+
+TEST_F(BeamSystemEditing, AMirroredSystemKeepsItsBeamsOnTheirSide) {
+    const ElementId system = baseSystem();
+    project.set(system, ParamId::beamSystemJustification, 3);
+    const Arr<ElementId> beams = beamsOf(system);
+    ASSERT_TRUE(areAlmost(positionsOf(system), {6, 12, 18}));
+
+    project.mirror({system}, kOrigin, kXAxis);
+    EXPECT_TRUE(areAlmost(positionsOf(system), {-18, -12, -6}));
+    EXPECT_EQ(beamsOf(system), (Arr<ElementId>{beams[2], beams[1], beams[0]}));
+    EXPECT_EQ(systemOf(system).getFlipShiftDir(), -1);
+}
+
+TEST_F(BeamSystemEditing, AVerticalMoveRaisesTheBeamsAndLeavesTheSketchOnItsLevel) {
+    const ElementId system = baseSystem();
+    project.move(system, {0, 0, 2});
+    EXPECT_DOUBLE_EQ(systemOf(system).getElevation(), 2);
+    for (const ElementId beam : beamsOf(system)) {
+        EXPECT_DOUBLE_EQ(zOffsetOf(beam), 2);
+    }
+    EXPECT_DOUBLE_EQ(sketchHeightOf(system), 10);
+    EXPECT_TRUE(areAlmost(positionsOf(system), {4, 10, 16}));
+}
+
+TEST_F(BeamSystemEditing, OnAnotherWorkPlaneTheBeamsGoAlong) {
+    const ElementId system = baseSystem();
+    const Arr<ElementId> beams = beamsOf(system);
+    const ElementId upper = addLevel(project, "Level 2", 20);
+    setWorkPlane(project, system, upper);
+    EXPECT_DOUBLE_EQ(sketchHeightOf(system), 20);
+    EXPECT_EQ(beamsOf(system), beams);
+    for (const ElementId beam : beams) {
+        EXPECT_NEAR(endOf(beam, 0).z, 20, 1e-9);
+        EXPECT_NEAR(endOf(beam, 1).z, 20, 1e-9);
+    }
+}
+
+TEST_F(BeamSystemEditing, ABeamNamesTheWorkPlaneOfItsSystem) {
+    const ElementId system = baseSystem();
+    const AString planeName = systemOf(system).getSketch()->getSketchPlane().getName();
+    ASSERT_FALSE(planeName.empty());
+    EXPECT_EQ(project.parameter(system, ParamId::workPlaneName), ParameterValue(planeName));
+    for (const ElementId beam : beamsOf(system)) {
+        EXPECT_EQ(project.parameter(beam, ParamId::workPlaneName), ParameterValue(planeName));
+    }
+}
+
+TEST_F(BeamSystemEditing, ACopyHasBeamsOfItsOwnAndADroppedSystemLeavesItsBeams) {
+    const ElementId system = baseSystem();
+    const Arr<ElementId> beams = beamsOf(system);
+    const ElementId copy = project.copy(system, {0, 30, 0});
+    const Arr<ElementId> copiedBeams = beamsOf(copy);
+    ASSERT_EQ(copiedBeams.size(), 3u);
+    for (const ElementId beam : copiedBeams) {
+        EXPECT_EQ(std::ranges::count(beams, beam), 0);
+        EXPECT_NEAR(endOf(beam, 0).y, 30, 1e-9);
+    }
+
+    project.set(copy, ParamId::beamSystemFixedSpacing, 8.0);
+    EXPECT_TRUE(areAlmost(positionsOf(copy), {2, 10, 18}));
+    EXPECT_TRUE(areAlmost(positionsOf(system), {4, 10, 16}));
+    EXPECT_EQ(beamsOf(system), beams);
+
+    dropBeamSystem(project, system);
+    EXPECT_FALSE(project.contains(system));
+    for (const ElementId beam : beams) {
+        ASSERT_TRUE(project.contains(beam));
+        EXPECT_FALSE(project.get(beam).getHostId().isValid());
+        EXPECT_FALSE(project.get(beam).isLocked());
+    }
+
+    project.remove(copy);
+    for (const ElementId beam : copiedBeams) {
+        EXPECT_FALSE(project.contains(beam));
+    }
+}
+
+TEST_F(BeamSystemEditing, AnUnlockedBeamStaysWhereTheUserLeftIt) {
+    const ElementId system = baseSystem();
+    const Arr<ElementId> beams = beamsOf(system);
+    ASSERT_TRUE(areAlmost(positionsOf(system), {4, 10, 16}));
+    EXPECT_TRUE(project.get(beams[0]).isLocked());
+
+    project.remove(beams[1]);
+    lockBeamToSystem(project, beams[0], false);
+    project.set(system, ParamId::beamSystemFixedSpacing, 8.0);
+    project.set(system, ParamId::beamSystemElevation, -0.5);
+
+    const auto expectLayout = [&] {
+        EXPECT_EQ(beamsOf(system), (Arr<ElementId>{beams[0], beams[2]}));
+        EXPECT_TRUE(areAlmost(positionsOf(system), {4, 18}));
+        EXPECT_DOUBLE_EQ(zOffsetOf(beams[0]), 0);
+        EXPECT_DOUBLE_EQ(zOffsetOf(beams[2]), -0.5);
+        EXPECT_FALSE(project.get(beams[0]).isLocked());
+        EXPECT_TRUE(project.get(beams[2]).isLocked());
+    };
+    expectLayout();
+    reopen();
+    expectLayout();
+
+    // Locked again, it goes back to its piece.
+    lockBeamToSystem(project, beams[0], true);
+    EXPECT_TRUE(areAlmost(positionsOf(system), {2, 18}));
+    EXPECT_TRUE(systemOf(system).getHeldBeamByBeamId(beams[0])->isBeamDriven());
+}
+
+TEST_F(BeamSystemEditing, ASketchWithASecondOuterLoopIsRefusedWhileSketching) {
+    const ElementId system = baseSystem();
+    const OwnerArr<GCurve> second = rectangle(30, 0, 40, 12);
+    EXPECT_TRUE(failsWith(SketchFailures::ManyCCWLoops, [&] {
+        editSketch(project, system, [&](SketchEditor& editor) {
+            for (const Owner<GCurve>& side : second) {
+                editor.addCurve(*side);
+            }
+        });
+    }));
+    EXPECT_TRUE(areAlmost(positionsOf(system), {4, 10, 16}));
+}
+
+}  // namespace
+}  // namespace trabeon

@@ -1,0 +1,88 @@
+// A 3D beam system whose sides rest on supports: the beams slope from one support to the other.
+#include "app/BeamSystems.h"
+#include "app/Building.h"
+#include "app/Members.h"
+#include "app/Sketching.h"
+#include "beam_systems/JoistSystemCurveData.h"
+#include "graphics/GBitmap.h"
+#include "graphics/GGroup.h"
+#include "src/beam_systems/BeamSystemScenario.h"
+
+namespace trabeon {
+namespace {
+
+class BeamSystemSlope : public BeamSystemScenario {
+protected:
+    static bool showsSlopeSymbol(const CurveElem& side) {
+        const Owner<GNode> graphics = side.getUserData()->getSpecialGraphics(side);
+        const auto isSlope = [](const GNode* node) {
+            const auto* bitmap = dynamic_cast<const GBitmap*>(node);
+            return bitmap && bitmap->getBitmapType() == BitmapType::Slope;
+        };
+        if (const auto* group = dynamic_cast<const GGroup*>(graphics.get())) {
+            return std::ranges::any_of(group->getSubNodes(),
+                                       [&](const Owner<GNode>& node) { return isSlope(node.get()); });
+        }
+        return isSlope(graphics.get());
+    }
+};
+
+TEST_F(BeamSystemSlope, SidesOnBeamsSetTheSlopeAndShowIt) {
+    const ElementId system = baseSystem();
+    const ElementId low = placeBeam(project, beamType, {0, 0, 13}, {20, 0, 13});
+    const ElementId high = placeBeam(project, beamType, {0, 12, 17}, {20, 12, 17});
+    const ElementId front = sideOf(system, {0, 0, 10}, {20, 0, 10});
+    const ElementId back = sideOf(system, {20, 12, 10}, {0, 12, 10});
+    project.edit("Slope", [&] {
+        project.set(system, ParamId::beamSystemIs3D, 1);
+        editSketch(project, system, [&](SketchEditor& editor) {
+            editor.setSupport(front, low);
+            editor.setSupport(back, high);
+        });
+    });
+    for (const ElementId side : {front, back}) {
+        const auto& curve = project.get<CurveElem>(side);
+        EXPECT_TRUE(JoistSystemCurveData::getDefinesSlope(&curve));
+        EXPECT_TRUE(showsSlopeSymbol(curve));
+        // Only on a wall may the user choose.
+        EXPECT_FALSE(curve.isParameterModifiable(ParamId::definesSlope));
+        EXPECT_EQ(project.parameter(side, ParamId::definesSlope), ParameterValue(1));
+    }
+    EXPECT_FALSE(showsSlopeSymbol(project.get<CurveElem>(sideOf(system, {20, 0, 10}, {20, 12, 10}))));
+
+    // Without its support a side no longer sets the slope.
+    editSketch(project, system, [&](SketchEditor& editor) { editor.setSupport(front, {}); });
+    EXPECT_FALSE(JoistSystemCurveData::getDefinesSlope(&project.get<CurveElem>(front)));
+}
+
+TEST_F(BeamSystemSlope, AFlatSystemListsNoSlopeAndDrawsNoSymbol) {
+    const ElementId system = baseSystem();
+    const ElementId front = sideOf(system, {0, 0, 10}, {20, 0, 10});
+    const ElementId support = placeBeam(project, beamType, {0, 0, 13}, {20, 0, 13});
+    editSketch(project, system, [&](SketchEditor& editor) { editor.setSupport(front, support); });
+    const auto& curve = project.get<CurveElem>(front);
+    EXPECT_FALSE(JoistSystemCurveData::getDefinesSlope(&curve));
+    EXPECT_FALSE(showsSlopeSymbol(curve));
+    EXPECT_EQ(std::ranges::count(curve.getParameterIds(), ParamId::definesSlope), 0);
+}
+
+TEST_F(BeamSystemSlope, OnAWallTheUserChoosesWhetherASideSetsTheSlope) {
+    const ElementId system = baseSystem();
+    const ElementId wall = placeWall(project, addWallType(project, "Wall", 1), {0, 0, 0}, {20, 0, 0}, 13);
+    const ElementId front = sideOf(system, {0, 0, 10}, {20, 0, 10});
+    project.edit("Slope", [&] {
+        project.set(system, ParamId::beamSystemIs3D, 1);
+        editSketch(project, system, [&](SketchEditor& editor) { editor.setSupport(front, wall); });
+    });
+    const auto& curve = project.get<CurveElem>(front);
+    EXPECT_TRUE(curve.isParameterModifiable(ParamId::definesSlope));
+    EXPECT_TRUE(JoistSystemCurveData::getDefinesSlope(&curve));
+
+    project.set(front, ParamId::definesSlope, 0);
+    EXPECT_FALSE(JoistSystemCurveData::getDefinesSlope(&project.get<CurveElem>(front)));
+    EXPECT_FALSE(showsSlopeSymbol(project.get<CurveElem>(front)));
+    EXPECT_EQ(project.parameter(front, ParamId::definesSlope), ParameterValue(0));
+}
+
+}  // namespace
+}  // namespace trabeon

@@ -1,0 +1,94 @@
+// The beam system tag: its extents reach the outermost beams across the system, on the tag and its hidden instance.
+#include "app/Annotations.h"
+#include "app/BeamSystems.h"
+#include "app/Views.h"
+#include "beam_systems/tags/BeamSystemTag.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/views/DBView.h"
+#include "src/beam_systems/BeamSystemScenario.h"
+
+namespace trabeon {
+namespace {
+
+class BeamSystemTagTest : public BeamSystemScenario {
+protected:
+    BeamSystemTagTest() { setViewScale(project, plan, 0.01); }
+
+    const BeamSystemTag& tagOf(ElementId id) const { return project.get<BeamSystemTag>(id); }
+
+    /// Left and right, on the tag and on its hidden instance.
+    testing::AssertionResult reaches(ElementId tagId, double left, double right) const {
+        for (const ElementId shown : {tagId, tagOf(tagId).getDummyInstanceId()}) {
+            const Arr<double> extents{project.parameter(shown, ParamId::beamSystemTagLeftExtent).asDouble(),
+                                      project.parameter(shown, ParamId::beamSystemTagRightExtent).asDouble()};
+            if (testing::AssertionResult same = areAlmost(extents, {left, right}, 1e-9); !same) {
+                return same << " on element " << shown;
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    const ElementId tagType = addBeamSystemTagType(project);
+};
+
+TEST_F(BeamSystemTagTest, ReachesTheOutermostBeamsAndFollowsThem) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+    // Across the beams is +X, and the beams at 4, 10 and 16 lie 3 to the left and 9 to the right of the head.
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+    EXPECT_EQ(project.get(tag).getCategoryId(), CategoryId::beamSystemTags);
+    EXPECT_DOUBLE_EQ(tagOf(tag).getRotationAngle(project.get<DBView>(plan)), 0);
+
+    project.remove(beamsOf(system).back());
+    EXPECT_TRUE(reaches(tag, 0.03, 0.03));
+
+    setViewScale(project, plan, 0.02);
+    EXPECT_TRUE(reaches(tag, 0.06, 0.06));
+
+    const ElementId hidden = tagOf(tag).getDummyInstanceId();
+    project.remove(tag);
+    EXPECT_FALSE(project.contains(hidden));
+}
+
+TEST_F(BeamSystemTagTest, TurnsWithTheSystemAndStaysReadable) {
+    // Beams along -Y are spaced towards -X, half a turn from the view's right, so the tag turns back by it.
+    const ElementId system = createSystem(rectangle(0, 0, 20, 12), {0, -1, 0});
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+    EXPECT_NEAR(tagOf(tag).getBeamSystemTagAngle(&project.get<DBView>(plan)), kPi, 1e-9);
+    EXPECT_NEAR(tagOf(tag).getRotationAngle(project.get<DBView>(plan)), 0, 1e-9);
+    // Turned back, the tag still reads left to right: the beam at 4 lies 3 to its left and the one at 16 9 to its
+    // right.
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+    EXPECT_EQ(tagOf(tag).getReferenceLine(3, &project.get<DBView>(plan)), nullptr);
+}
+
+TEST_F(BeamSystemTagTest, ReadsInADependentViewAsInItsPrimaryView) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+    const ElementId dependent = addDependentView(project, plan);
+    // Turned by half a turn, the dependent view would show the tag upside down.
+    project.edit("Turn", [&] { doc().require<DBView>(dependent).setViewFrame(kOrigin, -kXAxis, -kYAxis); });
+    EXPECT_NEAR(tagOf(tag).getRotationAngle(project.get<DBView>(dependent)), kPi, 1e-9);
+    EXPECT_NEAR(tagOf(tag).getRotationAngle(project.get<DBView>(plan)), 0, 1e-9);
+}
+
+TEST_F(BeamSystemTagTest, NewBeamsAreTaggedInTheTaggingView) {
+    const ElementId framingTag = addTagType(project, CategoryId::structuralFraming, "Framing Tag");
+    const ElementId system = baseSystem();
+    project.set(system, ParamId::beamSystemTaggingView, plan);
+    project.edit("Reset", [&] { doc().require<JoistSystem>(system).resetBeams(); });
+
+    const Arr<ElementId> beams = beamsOf(system);
+    ASSERT_EQ(beams.size(), 3u);
+    for (const ElementId beam : beams) {
+        const auto tagged =
+            std::ranges::count_if(IndependentTag::traverseDBViewForElements(doc(), plan), [&](ElementId id) {
+                const auto* tag = doc().get<IndependentTag>(id);
+                return tag && tag->getTypeId() == framingTag && tag->getFirstTaggedLocalElementId() == beam;
+            });
+        EXPECT_EQ(tagged, 1) << "beam " << beam;
+    }
+}
+
+}  // namespace
+}  // namespace trabeon

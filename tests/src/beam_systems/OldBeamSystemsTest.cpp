@@ -1,0 +1,86 @@
+// Beam systems of older files keep the layout they were made with.
+#include "app/Views.h"
+#include "beam_systems/JoistSystem.h"
+#include "database/files/StoredDocument.h"
+#include "essentials/sketches/LineSystemCurveData.h"
+#include "src/beam_systems/BeamSystemScenario.h"
+
+namespace trabeon {
+namespace {
+
+using OldBeamSystems = BeamSystemScenario;
+
+/// The places of the active held beams along X.
+Arr<double> heldPositions(const JoistSystem& system) {
+    Arr<double> xs;
+    for (int i = 0; i < system.numHeldBeams(); ++i) {
+        if (system.getHeldBeam(i).isGridLineActive()) {
+            xs.push_back(system.getHeldBeam(i).getEndsOnSketch()[0].x);
+        }
+    }
+    std::ranges::sort(xs);
+    return xs;
+}
+
+TEST_F(OldBeamSystems, AVersionFourSystemUnderMaximumSpacingKeepsItsExtraGap) {
+    const ElementId system = createSystem(rectangle(0, 0, 9, 12));
+    project.set(system, ParamId::beamSystemLayoutRule, 3);
+    project.set(system, ParamId::beamSystemMaximumSpacing, 3.0);
+    ASSERT_FALSE(beamsOf(system).empty());
+
+    // Before the maximum spacing had a field of its own, "m_spacing" held it.
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1587);
+    file.element(system).set("m_version", 4).set("m_spacing", 3.0).set("m_maximumSpacing", 6.0);
+    continueWith(file.open());
+
+    const JoistSystem& opened = systemOf(system);
+    EXPECT_EQ(opened.getVersion(), 4);
+    EXPECT_DOUBLE_EQ(opened.getMaximumSpacing(), 3);
+    EXPECT_DOUBLE_EQ(opened.getFixedSpacing(), 6);
+    // Up to version 4 a span of 9 at most 3 apart has four gaps.
+    EXPECT_TRUE(areAlmost(heldPositions(opened), {2.25, 4.5, 6.75}));
+
+    const ElementId fresh = createSystem(rectangle(0, 0, 9, 12, 10));
+    project.edit("Rule", [&] {
+        project.set(fresh, ParamId::beamSystemLayoutRule, 3);
+        project.set(fresh, ParamId::beamSystemMaximumSpacing, 3.0);
+    });
+    EXPECT_TRUE(areAlmost(heldPositions(systemOf(fresh)), {3, 6}));
+}
+
+TEST_F(OldBeamSystems, ADirectionLineOfItsOwnIsMarkedAgain) {
+    const ElementId system = baseSystem();
+    const Arr<ElementId> beams = beamsOf(system);
+    // Files of that time marked such a line as any direction edge.
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1617);
+    const Arr<StoredObject*> lines = file.objects<JoistSystemDirSpanData>();
+    ASSERT_EQ(lines.size(), 1u);
+    lines[0]->setClass(ARuntimeClass::of<LineSystemCurveData>()).set("m_directionEdge", true);
+    expectDebugWarning("does not participate in sketch loop(s)");
+    continueWith(file.open());
+
+    const CurveElem* line = nullptr;
+    for (const CurveElem* curve : systemOf(system).getSketch()->getCurveElems()) {
+        if (dynamic_cast<const JoistSystemDirSpanData*>(curve->getUserData())) {
+            line = curve;
+        }
+    }
+    EXPECT_NE(line, nullptr);
+    EXPECT_EQ(beamsOf(system), beams);
+    EXPECT_TRUE(areAlmost(positionsOf(system), {4, 10, 16}));
+}
+
+TEST_F(OldBeamSystems, BeamsAreNotTaggedInA3dView) {
+    const ElementId system = baseSystem();
+    const ElementId view = add3dView(project);
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1936);
+    file.element(system).set("m_viewId", view);
+    continueWith(file.open());
+    EXPECT_FALSE(systemOf(system).getTaggingViewId().isValid());
+}
+
+}  // namespace
+}  // namespace trabeon
