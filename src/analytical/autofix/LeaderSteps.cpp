@@ -124,8 +124,8 @@ public:
     }
 };
 
-/// Drops the chains that lost members by deletion. Their survivors lose their records too, or no chain would take
-/// them again, and are queued so that those which still touch form a chain anew.
+/// Splits the chains that lost members by deletion into the parts that still touch. The members whose chain or leader
+/// changed run their autofix again; the others keep where they are.
 class AnalyticalChainUpdateStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
@@ -151,22 +151,16 @@ public:
             return Err::Ok;
         }
         AnalyticalChainHelper helper(tracker, doc);
-        IdSet survivors;
+        IdSet realign;
         for (const int id : Set<int>(tracker->getUpdatedChainIds())) {
-            if (const AnalyticalChain* chain = tracker->getChain(id)) {
-                const IdSet members = chain->getMemberIds();
-                survivors.insert(members.begin(), members.end());
-            }
-            tracker->removeChain(helper, id);
+            tracker->regroupChain(helper, id, realign);
         }
         tracker->clearUpdatedChainIds();
-        for (const ElementId id : survivors) {
-            if (AnalyticalCell* cell = AnalyticalCell::getCellFW(doc.getElement(id))) {
-                cell->clearChainRef();
+        for (const ElementId id : realign) {
+            if (Element* element = doc.getElement(id)) {
+                element->markAtomTouched(AtomKind::autofixRequest, autofixIndex(true));
+                element->markAtomTouched(AtomKind::autofixRequest, autofixIndex(false));
             }
-        }
-        if (AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc)) {
-            sets->addElementsToAutofixElements(survivors);
         }
         return Err::Ok;
     }

@@ -348,10 +348,18 @@ void AnalyticalCell::updateForDeletion(UpdateForDeletionArgs& args) {
     if (!chainRef) {
         return;
     }
-    const auto isInChain = [&](ElementId id) { return chainRef->getChainMembers().contains(id); };
-    if (args.isDeleted(chainRef->getChainLeaderId()) || std::ranges::any_of(args.getDeletedIds(), isInChain)) {
+    if (args.isDeleted(chainRef->getChainLeaderId())) {
         clearChainRef();
         markBaseAnalyticalGStep();
+        return;
+    }
+    // The chain keeps its leader and its place, so the member keeps its alignment; the record only forgets the
+    // members that went. Where the chain falls apart, its chain update step has the parts aligned anew.
+    IdSet gone;
+    std::ranges::copy_if(args.getDeletedIds(), std::inserter(gone, gone.end()),
+                         [&](ElementId id) { return chainRef->getChainMembers().contains(id); });
+    for (const ElementId id : gone) {
+        m_oAnalyticalChainRef->removeChainMember(*this, id);
     }
 }
 

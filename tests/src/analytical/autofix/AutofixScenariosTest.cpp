@@ -3,7 +3,9 @@
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalColumnCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "database/regeneration/RegenObserver.h"
 #include "database/transactions/UndoMgr.h"
 #include "support/AnalysisTest.h"
 
@@ -129,6 +131,49 @@ TEST_F(Autofix, StackedColumnsLineUpBehindTheLowest) {
     ASSERT_NE(chainId, -1);
     EXPECT_EQ(tracker().getChain(chainId)->getLeaderId(), modelId(c2));
     EXPECT_TRUE(runs(c3, {0.3, 0, 20}, {0.3, 0, 30}));
+}
+
+TEST_F(Autofix, AStackThatLosesAMemberKeepsThePartsThatStillTouch) {
+    allowChainStatusWarnings();
+    const ElementId c1 = column(0, 0);
+    const ElementId c2 = column(0.3, 0, 10, 20);
+    const ElementId c3 = column(0.6, 0, 20, 30);
+    const ElementId c4 = column(0.3, 0, 30, 40);
+    const auto members = [&](ElementId id) {
+        const AnalyticalChainRef* record = columnCell(id).getChainRef();
+        return record ? record->getChainMembers().toSet() : IdSet{};
+    };
+
+    // Below the gap one column is left, which follows nothing; above it the lowest leads.
+    project.remove(c2);
+    EXPECT_EQ(tracker().getChainId(modelId(c1)), -1);
+    EXPECT_EQ(columnCell(c1).getChainRef(), nullptr);
+    EXPECT_TRUE(runs(c1, {0, 0, 0}, {0, 0, 10}));
+    const int above = tracker().getChainId(modelId(c3));
+    ASSERT_NE(above, -1);
+    EXPECT_EQ(tracker().getChainId(modelId(c4)), above);
+    EXPECT_EQ(tracker().getChain(above)->getLeaderId(), modelId(c3));
+    EXPECT_TRUE(runs(c3, {0.6, 0, 20}, {0.6, 0, 30}));
+    EXPECT_TRUE(runs(c4, {0.6, 0, 30}, {0.6, 0, 40}));
+    EXPECT_EQ(members(c4), (IdSet{modelId(c3), modelId(c4)}));
+
+    // Losing its top leaves the chain and its leader as they were, and the members below need not move.
+    // A record is the chain as its cell last saw it, but none keeps the member that went.
+    project.undo();
+    const int chainId = tracker().getChainId(modelId(c1));
+    const ElementId top = modelId(c4);
+    StepTrace trace(doc());
+    project.remove(c4);
+    EXPECT_FALSE(trace.ranStepOf(modelId(c1)));
+    EXPECT_FALSE(trace.ranStepOf(modelId(c2)));
+    for (const ElementId post : {c1, c2, c3}) {
+        EXPECT_EQ(tracker().getChainId(modelId(post)), chainId);
+        ASSERT_NE(columnCell(post).getChainRef(), nullptr);
+        EXPECT_EQ(columnCell(post).getChainRef()->getChainLeaderId(), modelId(c1));
+        EXPECT_FALSE(members(post).contains(top));
+        EXPECT_NEAR(model(post).getCurve()->getEnd(0).x, 0, 1e-9);
+    }
+    EXPECT_EQ(tracker().getChain(chainId)->getLeaderId(), modelId(c1));
 }
 
 TEST_F(Autofix, ANewcomerCanLeadTheChainThatItJoins) {
