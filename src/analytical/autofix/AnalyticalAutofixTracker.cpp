@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "analysis/AnalyticalMembers.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AutofixSteps.h"
 #include "analytical/chains/AnalyticalChainHelper.h"
@@ -13,6 +14,7 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/ids/CategoryId.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/Events.h"
 #include "foundation/Resources.h"
 
 namespace trabeon {
@@ -47,6 +49,14 @@ const ResourceTable kAutofixTrackerTexts{
 const AnalyticalTrackerHelper kAutofixTrackerHelper{AnalyticalAutofixTracker::kClass,
                                                     UniqueKey::analyticalAutofixTracker,
                                                     "String_Structural_AnalyticalAutofixTrackerElem"};
+
+// A document from before analytical models named the physical members: from now on the tracker names their models.
+const EventObserver<DocumentConvertedToAnalyticalModels> kAutofixTrackerToModels{
+    "AutofixTrackerToAnalyticalModels", [](const DocumentConvertedToAnalyticalModels& event) {
+        if (AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(event.doc)) {
+            tracker->upgradePhysicalToAnalytical(event.cache);
+        }
+    }};
 
 void dumpIds(ADumpContext& dc, const IdSet& ids, const char* title, const char* none) {
     if (ids.empty()) {

@@ -4,6 +4,7 @@
 #include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "columns/StructColumnUserData.h"
 #include "database/files/StoredDocument.h"
 #include "support/AnalysisTest.h"
 
@@ -102,6 +103,32 @@ TEST_F(Tracker, OldDocumentsKeepTheirChainIdsAndTags) {
     EXPECT_EQ(tracker().getChainId(modelId(lower)), 0);
     EXPECT_EQ(tracker().getChainId(modelId(upper)), 0);
     EXPECT_EQ(AnalyticalCell::getCell(&project.get(upper))->getChainRef()->getChainTag(), 7);
+}
+
+TEST_F(Tracker, AnOldDocumentThatNamedPhysicalMembersNamesTheirModels) {
+    allowChainStatusWarnings();
+    const ElementId lower = column(0, 0);
+    const ElementId upper = column(0.3, 0, 10, 20);
+    StoredDocument file(doc());
+    file.removeElement(modelId(lower)).removeElement(modelId(upper)).dropUpgrade("ConvertToAnalyticalModels");
+    for (const ElementId post : {lower, upper}) {
+        file.objectIn<StructColumnUserData>(post).remove("m_analyticalModelId");
+    }
+    AnalyticalLeaderData data(lower);
+    data.addFollower(true, upper);
+    file.element(AnalyticalTrackUtil::getAnalyticalAutofixTrackerId(doc()))
+        .set("m_autofixMap", Map<ElementId, AnalyticalLeaderData>{{lower, data}})
+        .remove("m_oaChains")
+        .set("m_chainTagMap", Map<ElementId, int>{{lower, 4}, {upper, 4}});
+    continueWith(file.open());
+
+    EXPECT_EQ(tracker().getChainId(lower), -1);
+    EXPECT_EQ(tracker().getChainId(modelId(lower)), 4);
+    EXPECT_EQ(tracker().getChainId(modelId(upper)), 4);
+    EXPECT_EQ(tracker().getAnalyticalLeaderData(lower), nullptr);
+    const AnalyticalLeaderData* converted = tracker().getAnalyticalLeaderData(modelId(lower));
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->getOwnerId(), modelId(lower));
 }
 
 }  // namespace
