@@ -93,7 +93,9 @@ Err AnalyticalAutofixTracker::processAutofixChainLeaveRemain(AnalyticalChainHelp
     }
     if (chain.testMembership(helper, id)) {
         const ElementId before = chain.getLeaderId();
-        const bool leaderChanged = chain.updateLeader(helper);
+        // Of the members only this one may have changed its claim to lead.
+        const bool leaderChanged =
+            id == before ? chain.updateLeader(helper) : chain.updateLeaderAfterJoining(helper, id);
         if (!leaderChanged && id != before) {
             return Err::NothingToDo;
         }

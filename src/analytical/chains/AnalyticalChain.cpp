@@ -65,6 +65,8 @@ const PersistentClass<AnalyticalChain, AObject> AnalyticalChain::kClass{
         field("m_oOutline", &AnalyticalChain::m_oOutline),
         field("m_leaderId", &AnalyticalChain::m_leaderId),
         field("m_type", &AnalyticalChain::m_type),
+        unsavedField(&AnalyticalChain::m_memberSet),
+        unsavedField(&AnalyticalChain::m_missingMembers),
     }};
 
 Owner<AnalyticalChainInfo> AnalyticalChainInfo::clone() const {
@@ -116,6 +118,28 @@ bool AnalyticalChain::getMembersNotIn(const SharedMap<ElementId, int>& known, Id
         }
     }
     return found;
+}
+
+bool AnalyticalChain::hasMembersNotIn(const SharedMap<ElementId, int>& known) const {
+    if (!m_leaderId.isElement()) {
+        return false;
+    }
+    if (!m_missingMembers || !std::get<0>(*m_missingMembers).isSameAs(m_chainMap) ||
+        !std::get<1>(*m_missingMembers).isSameAs(known)) {
+        m_missingMembers.emplace(m_chainMap, known, getMembersNotIn(known, nullptr));
+    }
+    return std::get<2>(*m_missingMembers);
+}
+
+const SharedSet<ElementId>& AnalyticalChain::getMemberSet() const {
+    if (!m_memberSet || !m_memberSet->first.isSameAs(m_chainMap)) {
+        SharedSet<ElementId> members;
+        for (const auto& [id, info] : m_chainMap) {
+            members.insert(id);
+        }
+        m_memberSet.emplace(m_chainMap, std::move(members));
+    }
+    return m_memberSet->second;
 }
 
 bool AnalyticalChain::intersectsOtherMember(ElementId exclude, const Outline* box, double tolerance) const {

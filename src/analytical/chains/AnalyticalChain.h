@@ -9,6 +9,7 @@
 #include "foundation/Err.h"
 #include "foundation/PersistentClass.h"
 #include "foundation/SharedMap.h"
+#include "foundation/SharedSet.h"
 #include "geometry/Outline.h"
 #include "shared/Trabeon.h"
 
@@ -64,6 +65,10 @@ public:
     void setNeighborIds(ElementId id, const IdSet& ids);
     /// The members that `known` lacks. A chain without leader has none.
     bool getMembersNotIn(const SharedMap<ElementId, int>& known, IdSet* out) const;
+    /// The same without the list. Every member's record asks it, so the answer stands while neither changes.
+    bool hasMembersNotIn(const SharedMap<ElementId, int>& known) const;
+    /// The member ids as one set, which the members' records share.
+    const SharedSet<ElementId>& getMemberSet() const;
     /// Whether a member other than `exclude` comes within the tolerance of the box.
     bool intersectsOtherMember(ElementId exclude, const Outline* box, double tolerance) const;
     /// The members that the element touches and that its cell accepts beside it.
@@ -81,6 +86,9 @@ public:
     bool removeElementFromChain(AnalyticalChainHelper& helper, ElementId id, Owner<AnalyticalChainInfo>* removed);
     /// The cell of the lowest member chooses among all members.
     bool updateLeader(const AnalyticalChainHelper& helper);
+    /// The same, once the newcomer has joined or changed, or a member other than the leader has gone (an invalid
+    /// newcomer).
+    bool updateLeaderAfterJoining(const AnalyticalChainHelper& helper, ElementId newcomer);
     /// The leader that the cell would choose if the present one were gone.
     ElementId determineNextLeaderId(const AnalyticalCell& cell) const;
     void updateOutline();
@@ -114,6 +122,10 @@ private:
     std::optional<Outline> m_oOutline;
     ElementId m_leaderId;
     AnalyticalChainType m_type = AnalyticalChainType::None;
+
+    // Each with the map that it was made from: any change of the map, or of what is known, makes it anew.
+    mutable std::optional<std::pair<ChainMap, SharedSet<ElementId>>> m_memberSet;
+    mutable std::optional<std::tuple<ChainMap, SharedMap<ElementId, int>, bool>> m_missingMembers;
 };
 
 }  // namespace trabeon

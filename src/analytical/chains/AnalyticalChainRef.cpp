@@ -45,14 +45,14 @@ Owner<AnalyticalChainRef> AnalyticalChainRef::makeFromChain(const AnalyticalAuto
     if (!chain) {
         return nullptr;
     }
-    if (chain->getMembersNotIn(tracker.getChainIdMap(), nullptr)) {
+    if (chain->hasMembersNotIn(tracker.getChainIdMap())) {
         dbgWarn("Invalid element in chain");
     }
-    const IdSet members = chain->getMemberIds();
+    const Members& members = chain->getMemberSet();
     if (members.empty() || (needsLeader && !chain->getLeaderId().isValid())) {
         return nullptr;
     }
-    return std::make_unique<AnalyticalChainRef>(chainId, chain->getLeaderId(), Members(members.begin(), members.end()));
+    return std::make_unique<AnalyticalChainRef>(chainId, chain->getLeaderId(), members);
 }
 
 bool AnalyticalChainRef::operator==(const AnalyticalChainRef& other) const {

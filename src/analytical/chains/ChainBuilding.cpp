@@ -81,7 +81,7 @@ bool AnalyticalChain::addElementToChain(AnalyticalChainHelper& helper, ElementId
     }
     const std::optional<Outline> box = member.m_oOutline;
     m_chainMap.insert(id, std::move(member));
-    const bool leaderChanged = updateLeader(helper);
+    const bool leaderChanged = updateLeaderAfterJoining(helper, id);
     if (box) {
         if (!m_oOutline) {
             m_oOutline = Outline{};
@@ -113,6 +113,22 @@ bool AnalyticalChain::updateLeader(const AnalyticalChainHelper& helper) {
         return false;
     }
     const ElementId leaderId = cell->determineChainLeaderId(getMemberIds());
+    if (leaderId == m_leaderId) {
+        return false;
+    }
+    m_leaderId = leaderId;
+    return true;
+}
+
+bool AnalyticalChain::updateLeaderAfterJoining(const AnalyticalChainHelper& helper, ElementId newcomer) {
+    // Each kind leads by the least of its members in an order of its own. While the leader still qualifies, it is the
+    // least of the others, so only the newcomer can take its place, and a member that goes changes nothing.
+    const AnalyticalCell* cell = m_chainMap.empty() ? nullptr : getMemberCell(helper, m_chainMap.begin()->first);
+    if (!cell || !m_leaderId.isElement() || !isInChain(m_leaderId) ||
+        cell->determineChainLeaderId({m_leaderId}) != m_leaderId) {
+        return updateLeader(helper);
+    }
+    const ElementId leaderId = cell->determineChainLeaderId({m_leaderId, newcomer});
     if (leaderId == m_leaderId) {
         return false;
     }
@@ -249,7 +265,7 @@ bool AnalyticalChain::removeElementFromChain(AnalyticalChainHelper& helper, Elem
         *removed = info->clone();
     }
     m_chainMap.erase(id);
-    const bool leaderChanged = updateLeader(helper);
+    const bool leaderChanged = id == m_leaderId ? updateLeader(helper) : updateLeaderAfterJoining(helper, kInvalidId);
     if (m_chainMap.empty()) {
         m_leaderId = kInvalidId;
     }
