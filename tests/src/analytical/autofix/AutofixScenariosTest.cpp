@@ -5,8 +5,10 @@
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "database/ids/ParamId.h"
 #include "database/regeneration/RegenObserver.h"
 #include "database/transactions/UndoMgr.h"
+#include "families/instances/FamilyInstance.h"
 #include "support/AnalysisTest.h"
 
 namespace trabeon {
@@ -35,6 +37,15 @@ TEST_F(Autofix, ABeamMeetsTheColumnsBetweenWhichItIsDrawn) {
     EXPECT_TRUE(runs(girder, {0, 0, 10.4}, {20, 0, 10.4}));
     EXPECT_EQ(beamCell(girder).getLeaderXY(0), modelId(first));
     EXPECT_EQ(beamCell(girder).getLeaderXY(1), modelId(second));
+    // The beam itself stays where it was drawn, and its model waits for the columns' rigid links.
+    const auto& drawn = project.get<FamilyInstance>(girder);
+    EXPECT_TRUE(isNear(drawn.getEnds()[0], {0.5, 0, 10.4}));
+    EXPECT_TRUE(isNear(drawn.getEnds()[1], {19.25, 0, 10.4}));
+    Arr<Atom> parents;
+    model(girder).getAdjustmentParents(parents);
+    for (const ElementId post : {first, second}) {
+        EXPECT_NE(std::ranges::find(parents, Atom::parameter(modelId(post), ParamId::columnRigidLinks)), parents.end());
+    }
     for (const ElementId post : {first, second}) {
         EXPECT_TRUE(
             runs(post, {model(post).getCurve()->getEnd(0).x, 0, 0}, {model(post).getCurve()->getEnd(0).x, 0, 10.4}));
