@@ -84,6 +84,7 @@ public:
     Err getAnalyticalSurface(const Element* element, Owner<Surface>& surface) override;
     Err checkSketchCurveAgainstLeaders(const CurveElem& curve, AnalyticalAutodetectTarget& target,
                                        const Plane* sketchPlane, const GCurve* geometry) override;
+    void updateWallAutofixChain(ADocument& doc, Element* wall) override;
 
     // Analytical supports
     IdSet analyticalGetStructuralJoinsFromParent(const Element& element) override;

@@ -146,6 +146,8 @@ public:
     /// Gives the target the surface of the leaders of a floor's edge, if the edge lies near them.
     virtual Err checkSketchCurveAgainstLeaders(const CurveElem& curve, AnalyticalAutodetectTarget& target,
                                                const Plane* sketchPlane, const GCurve* geometry) = 0;
+    /// Puts a wall back into the run that its cell last named.
+    virtual void updateWallAutofixChain(ADocument& doc, Element* wall) = 0;
 
     // Analytical supports
     /// The physical elements that a member, or the member of a model, is framed into.

@@ -8,6 +8,7 @@
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalWallCell.h"
 #include "analytical/cells/FloorFootprint.h"
+#include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/geometry/WallGeometry.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
@@ -23,6 +24,7 @@
 #include "foundation/Diagnostics.h"
 #include "geometry/loops/CurveLoop.h"
 #include "geometry/surfaces/Plane.h"
+#include "module/DLLAccess_TrabeonImpl.h"
 
 namespace trabeon {
 namespace {
@@ -378,6 +380,29 @@ bool AnalyticalWallCell::doAMPointsChainWithinTolerance(const AnalyticalAutodete
     return !points.empty() && std::ranges::all_of(points, [&](const XYZ& point) {
         return plane->projectPntToSurf(point).distance <= target.getTolerance();
     });
+}
+
+void DLLAccess_TrabeonImpl::updateWallAutofixChain(ADocument& doc, Element* wall) {
+    AnalyticalModel* model = wall ? wall->getAnalyticalModelForWrite() : nullptr;
+    auto* cell = dynamic_cast<AnalyticalWallCell*>(AnalyticalCell::getCellFW(model));
+    if (!cell) {
+        return;
+    }
+    const int chainId = cell->setChainIndex(-1);
+    if (chainId == -1) {
+        return;
+    }
+    if (!AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled()) {
+        if (AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc)) {
+            sets->setOutOfDate(true);
+        }
+        return;
+    }
+    AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
+    if (AnalyticalChain* chain = tracker ? tracker->getChainFW(chainId) : nullptr) {
+        AnalyticalChainHelper helper(tracker, doc);
+        chain->addElementToChain(helper, model->getId(), nullptr);
+    }
 }
 
 }  // namespace trabeon

@@ -5,13 +5,17 @@
 #include "analytical/cells/AnalyticalFloorCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/cells/AnalyticalWallCell.h"
+#include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/chains/AnalyticalChainRef.h"
+#include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Sketching.h"
 #include "building/floors/SlopeOffsetCurveData.h"
 #include "database/failures/PostedWarnings.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/sketches/CurveElem.h"
 #include "foundation/DebugModes.h"
+#include "foundation/Options.h"
 #include "support/AnalysisTest.h"
 
 namespace trabeon {
@@ -63,6 +67,42 @@ TEST_F(Chains, AWallRunLinesUpBehindItsLeader) {
     EXPECT_EQ(leaderOf(w1), modelId(w2));
     EXPECT_NEAR(yOf(w1), 50.4, 1e-9);
     EXPECT_NEAR(yOf(w2), 50.4, 1e-9);
+}
+
+TEST_F(Chains, AWallGoesBackIntoTheRunThatItsCellNames) {
+    const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
+    const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
+    const int run = chainOf(w1);
+    ASSERT_EQ(chainOf(w2), run);
+    const auto takeOut = [&] {
+        auto& autofix = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
+        AnalyticalChainHelper helper(&autofix, doc());
+        autofix.getChainFW(run)->removeElementFromChain(helper, modelId(w2), nullptr);
+        autofix.updateChainId(modelId(w2), -1);
+        AnalyticalCell& writable = *AnalyticalCell::getCellFW(doc().getElement(w2));
+        writable.clearChainRef();
+        writable.setChainIndex(run);
+    };
+    project.edit("Back into the run", [&] {
+        takeOut();
+        DLLAccess_Trabeon::getInstance().updateWallAutofixChain(doc(), doc().getElement(w2));
+        EXPECT_TRUE(tracker().getChain(run)->isInChain(modelId(w2)));
+        EXPECT_EQ(chainOf(w2), run);
+        EXPECT_EQ(cell(w2).getChainIndex(), -1);
+        // Once it has gone back it has no index left to go by.
+        DLLAccess_Trabeon::getInstance().updateWallAutofixChain(doc(), doc().getElement(w2));
+        EXPECT_EQ(chainOf(w2), run);
+    });
+
+    // With updating off, the set tracker is left to catch up instead.
+    Options::setDontUpdateAnalyticalSupportInfo(true);
+    project.edit("Later", [&] {
+        takeOut();
+        DLLAccess_Trabeon::getInstance().updateWallAutofixChain(doc(), doc().getElement(w2));
+        EXPECT_FALSE(tracker().getChain(run)->isInChain(modelId(w2)));
+        EXPECT_TRUE(AnalyticalTrackUtil::getAnalyticalSetTracker(doc())->getOutOfDate());
+    });
+    Options::setDontUpdateAnalyticalSupportInfo(false);
 }
 
 TEST_F(Chains, SlabsAndTheBeamOnThemLineUpBehindTheFixedSlab) {
