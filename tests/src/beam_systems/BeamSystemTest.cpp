@@ -298,6 +298,32 @@ TEST_F(BeamSystemEditsTest, aNewBeamTypeLeavesTheBeamsThatWereRetypedByHand) {
     EXPECT_FALSE(systemOf(id).getOldBeamType().isValid());
 }
 
+TEST_F(BeamSystemEditsTest, aSeriesOfNewBeamTypesRemembersTheFirstOldOne) {
+    const ElementId id = createBase();
+    const ElementId second = addRectangularType(project, MemberKind::Framing, 0.4, 1);
+    const ElementId third = addRectangularType(project, MemberKind::Framing, 0.3, 1);
+    project.edit("Retype twice", [&] {
+        JoistSystem& system = doc().require<JoistSystem>(id);
+        system.setNewBeamType(second);
+        system.setNewBeamType(third);
+        EXPECT_EQ(system.getOldBeamType(), beamType);
+    });
+    for (const auto& [x, beamId] : beamsByX(id)) {
+        EXPECT_EQ(project.get<FamilyInstance>(beamId).getTypeId(), third) << x;
+    }
+}
+
+TEST_F(BeamSystemEditsTest, aBeamOfADroppedTypeIsNotMade) {
+    const ElementId id = createBase();
+    project.edit("No type", [&] { doc().require<JoistSystem>(id).setNewBeamType(kInvalidId); });
+    resetBeamSystem(project, id);
+    EXPECT_TRUE(beamsByX(id).empty());
+    const JoistSystem& system = systemOf(id);
+    for (int i = 0; i < system.numHeldBeams(); ++i) {
+        EXPECT_TRUE(system.getHeldBeam(i).isBeamDeleted());
+    }
+}
+
 class ClearSpacingTest : public BeamSystemTest {
 protected:
     ElementId createClear(int justification) {
