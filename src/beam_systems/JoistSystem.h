@@ -11,7 +11,9 @@
 
 namespace brelm {
 class FamilyInstance;
+class CurveLoop;
 class GCurve;
+class GLine;
 class GRep;
 class Level;
 class Sketch;
@@ -206,6 +208,9 @@ public:
     /// a sketch without curves.
     void getDirectionsAndSpan_old(XYZ& origin, XYZ& lineDir, XYZ& spacingDir, XYZ& normal, double& low,
                                   double& high) const;
+    /// Appends the pieces of a grid line of the first version's layout that lie inside the loops. Always true.
+    bool trimGridLineToSketch(const GLine& line, const OwnerArr<CurveLoop>& loops, const XYZ& normal,
+                              OwnerArr<GCurve>& pieces, int& nextId) const;
 
     void listParams(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValueImpl(ElementId paramId) const override;

@@ -3,13 +3,18 @@
 #include "app/BeamSystems.h"
 #include "app/Datums.h"
 #include "app/Families.h"
+#include "app/Members.h"
+#include "app/Sketching.h"
 #include "app/Views.h"
 #include "beam_systems/JoistSystem.h"
+#include "beam_systems/SlopeSupports.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "module/TrabeonFailures.h"
 #include "support/ModelTest.h"
@@ -371,6 +376,168 @@ TEST_F(ClearSpacingTest, aWideBeamOffTheMiddleStaysPutWhenNothingChanges) {
     project.set(id, ParamId::beamSystemElevation, 1.0);
     project.set(id, ParamId::beamSystemElevation, 2.0);
     EXPECT_EQ(beamsByX(id), beams);
+}
+
+class BeamSystemSketchTest : public BeamSystemTest {
+protected:
+    /// The side of the base system's sketch that runs along y = 12.
+    ElementId topSide(ElementId systemId) const {
+        for (const ElementId curveId : sketchCurves(project, systemId)) {
+            const GCurve& curve = project.get<CurveElem>(curveId).getGeomCurve();
+            if (curve.curveType() == CurveType::Line && vecAlmostEqual(curve.getMidpoint(), {10, 12, kHeight})) {
+                return curveId;
+            }
+        }
+        return kInvalidId;
+    }
+
+    void addRectangle(SketchEditor& editor, double x0, double y0, double x1, double y1) {
+        for (const Owner<GCurve>& side : rectangle(x0, y0, x1, y1)) {
+            editor.addCurve(*side);
+        }
+    }
+
+    /// The y extents of the pieces of each beam, by its held beam's key.
+    Map<Arr<int>, Interval> piecesByKey(ElementId systemId) const {
+        Map<Arr<int>, Interval> pieces;
+        const JoistSystem& joistSystem = systemOf(systemId);
+        for (int i = 0; i < joistSystem.numHeldBeams(); ++i) {
+            const HeldBeam& held = joistSystem.getHeldBeam(i);
+            if (held.isGridLineActive() && held.getBeamId().isValid()) {
+                const auto ends = project.get<FamilyInstance>(held.getBeamId()).getCurveDriver()->getEnds();
+                pieces.emplace(held.getIdx(),
+                               Interval::between(std::round(ends[0].y * 1e6) / 1e6, std::round(ends[1].y * 1e6) / 1e6));
+            }
+        }
+        return pieces;
+    }
+};
+
+TEST_F(BeamSystemSketchTest, aHoleSplitsTheBeamThatCrossesIt) {
+    const ElementId id = createBase();
+    const Map<double, ElementId> beams = beamsByX(id);
+    editSketch(project, id, [&](SketchEditor& editor) { addRectangle(editor, 8, 4, 12, 8); });
+    EXPECT_EQ(piecesByKey(id),
+              (Map<Arr<int>, Interval>{{{0, 0}, {0, 12}}, {{1, 0}, {0, 4}}, {{1, 1}, {8, 12}}, {{2, 0}, {0, 12}}}));
+    const Map<double, ElementId> after = beamsByX(id);
+    EXPECT_EQ(after.at(4), beams.at(4));
+    EXPECT_EQ(after.at(16), beams.at(16));
+    EXPECT_FALSE(project.contains(beams.at(10)));
+}
+
+TEST_F(BeamSystemSketchTest, anArcSideEndsEachBeamWhereItMeetsTheArc) {
+    const ElementId id = createBase();
+    editSketch(project, id, [&](SketchEditor& editor) { addRectangle(editor, 8, 4, 12, 8); });
+    const GArc halfCircle({10, 12, kHeight}, 10, 0, kPi);
+    editSketch(project, id, [&](SketchEditor& editor) { editor.setCurve(topSide(id), halfCircle); });
+    EXPECT_EQ(piecesByKey(id),
+              (Map<Arr<int>, Interval>{{{0, 0}, {0, 20}}, {{1, 0}, {0, 4}}, {{1, 1}, {8, 22}}, {{2, 0}, {0, 20}}}));
+}
+
+TEST_F(BeamSystemSketchTest, aSecondOuterLoopIsRefused) {
+    const ElementId id = createBase();
+    EXPECT_TRUE(failsWith(SketchFailures::ManyCCWLoops, [&] {
+        editSketch(project, id, [&](SketchEditor& editor) { addRectangle(editor, 30, 0, 40, 12); });
+    }));
+}
+
+TEST_F(BeamSystemSketchTest, theEndsOfA3dSystemRestOnTheSupportsOfItsSides) {
+    const ElementId id = createBase();
+    const ElementId low = placeBeam(project, beamType, {0, 0, 13}, {20, 0, 13});
+    const ElementId high = placeBeam(project, beamType, {0, 12, 17}, {20, 12, 17});
+    const auto sideAt = [&](double y) {
+        for (const ElementId curveId : sketchCurves(project, id)) {
+            const GCurve& curve = project.get<CurveElem>(curveId).getGeomCurve();
+            if (vecAlmostEqual(curve.getMidpoint(), {10, y, kHeight})) {
+                return curveId;
+            }
+        }
+        return kInvalidId;
+    };
+    project.edit("Slope", [&] {
+        project.set(id, ParamId::beamSystemIs3D, 1);
+        editSketch(project, id, [&](SketchEditor& editor) {
+            editor.setSupport(sideAt(0), low);
+            editor.setSupport(sideAt(12), high);
+        });
+    });
+    const auto expectEnds = [&](double highZ) {
+        const JoistSystem& system = systemOf(id);
+        ASSERT_EQ(heldPositions(id), (Arr<double>{4, 10, 16}));
+        for (int i = 0; i < system.numHeldBeams(); ++i) {
+            const HeldBeam& held = system.getHeldBeam(i);
+            const double x = held.getEndsOnSketch()[0].x;
+            EXPECT_TRUE(vecAlmostEqual(held.getEndsOnSketch()[0], {x, 0, 13})) << held.getEndsOnSketch()[0];
+            EXPECT_TRUE(vecAlmostEqual(held.getEndsOnSketch()[1], {x, 12, highZ})) << held.getEndsOnSketch()[1];
+            const auto ends = project.get<FamilyInstance>(held.getBeamId()).getCurveDriver()->getEnds();
+            EXPECT_TRUE(vecAlmostEqual(ends[1], {x, 12, highZ})) << ends[1];
+        }
+    };
+    expectEnds(17);
+    const Map<double, ElementId> beams = heldByX(id);
+    project.move(high, {0, 0, 2});
+    expectEnds(19);
+    EXPECT_EQ(heldByX(id), beams);
+}
+
+TEST(SlopePlane, TwoPointsOneAboveTheOtherGiveTheLevelPlane) {
+    const Plane level = makeSlopePlane({1, 2, 3}, {1, 2, 5});
+    EXPECT_TRUE(vecAlmostEqual(level.getNorm(), kZAxis));
+    EXPECT_TRUE(vecAlmostEqual(level.getOrigin(), {1, 2, 3}));
+    // Two points at different heights and places in plan: the plane rises between them and is level across.
+    const Plane sloped = makeSlopePlane({0, 0, 0}, {0, 10, 5});
+    EXPECT_NEAR(sloped.getNorm().dot(XYZ{1, 0, 0}), 0, 1e-12);
+    EXPECT_NEAR(sloped.getNorm().dot(XYZ{0, 10, 5}), 0, 1e-12);
+}
+
+class LegacyLayoutTest : public BeamSystemTest {
+protected:
+    /// The system as a file of the first version keeps it; the layout runs again at the next change.
+    void makeFirstVersion(ElementId id) {
+        StoredDocument file(doc());
+        file.element(id).set("m_version", 1);
+        continueWith(file.open());
+    }
+
+    Map<double, Arr<int>> keysByX(ElementId systemId) const {
+        Map<double, Arr<int>> keys;
+        const JoistSystem& joistSystem = systemOf(systemId);
+        for (int i = 0; i < joistSystem.numHeldBeams(); ++i) {
+            const HeldBeam& held = joistSystem.getHeldBeam(i);
+            if (held.isGridLineActive()) {
+                keys.emplace(std::round(held.getEndsOnSketch()[0].x * 1000) / 1000, held.getIdx());
+            }
+        }
+        return keys;
+    }
+};
+
+TEST_F(LegacyLayoutTest, LinesGoOutFromTheStartLineToOneSideThenTheOther) {
+    const ElementId id = createBase(9);
+    project.set(id, ParamId::beamSystemFixedSpacing, 2.0);
+    makeFirstVersion(id);
+    project.set(id, ParamId::beamSystemJustification, JoistSystem::DirectionCurve);
+    // The line that left the sketch at 10.5 still took an index.
+    EXPECT_EQ(keysByX(id),
+              (Map<double, Arr<int>>{{0.5, {5, 0}}, {2.5, {4, 0}}, {4.5, {0, 0}}, {6.5, {1, 0}}, {8.5, {2, 0}}}));
+    EXPECT_EQ(positions(id), (Arr<double>{0.5, 2.5, 4.5, 6.5, 8.5}));
+}
+
+TEST_F(LegacyLayoutTest, EachRuleHasItsOwnArithmetic) {
+    const ElementId id = createBase(8);
+    makeFirstVersion(id);
+    project.edit("Maximum", [&] {
+        doc().require(id).editParameter(ParamId::beamSystemLayoutRule, JoistSystem::MaximumSpacing);
+        doc().require(id).editParameter(ParamId::beamSystemMaximumSpacing, 3.0);
+    });
+    EXPECT_EQ(heldPositions(id), (Arr<double>{2, 4, 6}));
+    project.edit("Number", [&] {
+        doc().require(id).editParameter(ParamId::beamSystemLayoutRule, JoistSystem::FixedNumber);
+        doc().require(id).editParameter(ParamId::beamSystemNumberOfLines, 3);
+    });
+    EXPECT_EQ(heldPositions(id), (Arr<double>{2, 4, 6}));
+    project.set(id, ParamId::beamSystemLayoutRule, JoistSystem::ClearSpacing);
+    EXPECT_TRUE(heldPositions(id).empty());
 }
 
 }  // namespace
