@@ -10,6 +10,7 @@
 #include "beam_systems/SlopeSupports.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
+#include "database/parameters/ParamTable.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
@@ -538,6 +539,47 @@ TEST_F(LegacyLayoutTest, EachRuleHasItsOwnArithmetic) {
     EXPECT_EQ(heldPositions(id), (Arr<double>{2, 4, 6}));
     project.set(id, ParamId::beamSystemLayoutRule, JoistSystem::ClearSpacing);
     EXPECT_TRUE(heldPositions(id).empty());
+}
+
+TEST_F(LegacyLayoutTest, ALineThatLostAPieceKeepsItsBeamAfterwards) {
+    const ElementId id = createBase();
+    makeFirstVersion(id);
+    const auto addHole = [&](SketchEditor& editor) {
+        for (const Owner<GCurve>& side : rectangle(8, 4, 12, 8)) {
+            editor.addCurve(*side);
+        }
+    };
+    editSketch(project, id, addHole);
+    const Arr<ElementId> curves = sketchCurves(project, id);
+    const Arr<ElementId> hole(curves.end() - 4, curves.end());
+    editSketch(project, id, [&](SketchEditor& editor) {
+        for (const ElementId curveId : hole) {
+            editor.removeCurve(curveId);
+        }
+    });
+    // The middle line once had two pieces; now that it has one again its beam stays through other changes.
+    const Map<double, ElementId> beams = beamsByX(id);
+    project.set(id, ParamId::beamSystemElevation, 1.0);
+    EXPECT_EQ(beamsByX(id), beams);
+}
+
+TEST(BeamSystemParameterDefinitions, EachParameterHasItsKind) {
+    const ParamTable& table = ParamTable::get();
+    for (const ElementId id : {ParamId::beamSystemNumberOfLines, ParamId::beamSystemBeamsOfSameType}) {
+        const auto* def = dynamic_cast<const ParamDefInt*>(table.findParamDef(id));
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->isReadOnly(), id == ParamId::beamSystemBeamsOfSameType);
+    }
+    for (const ElementId id : {ParamId::beamSystemIs3D, ParamId::definesSlope}) {
+        EXPECT_NE(dynamic_cast<const ParamDefYesNo*>(table.findParamDef(id)), nullptr);
+    }
+    for (const ElementId id :
+         {ParamId::beamSystemCenterlineSpacing, ParamId::beamSystemMaximumSpacing, ParamId::beamSystemFixedSpacing,
+          ParamId::beamSystemClearSpacing, ParamId::beamSystemTagAngle}) {
+        const auto* def = dynamic_cast<const ParamDefValue*>(table.findParamDef(id));
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->isReadOnly(), id == ParamId::beamSystemCenterlineSpacing);
+    }
 }
 
 }  // namespace
