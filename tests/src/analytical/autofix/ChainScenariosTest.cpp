@@ -69,6 +69,25 @@ TEST_F(Chains, AWallRunLinesUpBehindItsLeader) {
     EXPECT_NEAR(yOf(w2), 50.4, 1e-9);
 }
 
+TEST_F(Chains, AWallThatLeavesItsRunSplitsItWhereItWas) {
+    const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
+    const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
+    const ElementId w3 = wall({20, 0.8, 0}, {30, 0.8, 0});
+    const ElementId w4 = wall({30, 0.4, 0}, {40, 0.4, 0});
+    ASSERT_EQ(leaderOf(w4), modelId(w1));
+    project.move(w2, {0, 50, 0});
+    // Before the gap one wall is left, which follows nothing; beyond it the wall that touched the one that left leads.
+    EXPECT_EQ(chainOf(w1), -1);
+    EXPECT_EQ(chainOf(w2), -1);
+    EXPECT_NE(chainOf(w3), -1);
+    EXPECT_EQ(chainOf(w4), chainOf(w3));
+    EXPECT_EQ(leaderOf(w4), modelId(w3));
+    EXPECT_NEAR(yOf(w1), 0, 1e-9);
+    EXPECT_NEAR(yOf(w2), 50.4, 1e-9);
+    EXPECT_NEAR(yOf(w3), 0.8, 1e-9);
+    EXPECT_NEAR(yOf(w4), 0.8, 1e-9);
+}
+
 TEST_F(Chains, AWallGoesBackIntoTheRunThatItsCellNames) {
     const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
     const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
