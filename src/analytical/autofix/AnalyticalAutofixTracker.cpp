@@ -152,7 +152,20 @@ OwnerArr<AnalyticalChain>& AnalyticalAutofixTracker::getChainsFW(bool announce) 
     if (announce) {
         preTouchElement();
     }
+    m_emptyChainIds.reset();
     return m_oaChains;
+}
+
+Set<int>& AnalyticalAutofixTracker::getEmptyChainIds() const {
+    if (!m_emptyChainIds) {
+        m_emptyChainIds.emplace();
+        for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
+            if (!m_oaChains[id]) {
+                m_emptyChainIds->insert(id);
+            }
+        }
+    }
+    return *m_emptyChainIds;
 }
 
 const AnalyticalChain* AnalyticalAutofixTracker::getChain(int id) const {
@@ -178,10 +191,10 @@ int AnalyticalAutofixTracker::getChainIdOf(const AnalyticalChain* chain) const {
 
 int AnalyticalAutofixTracker::addChain(Owner<AnalyticalChain> chain) {
     preTouchElement();
-    const auto empty = std::ranges::find_if(m_oaChains, [](const auto& chain) { return !chain; });
-    if (empty != m_oaChains.end()) {
-        *empty = std::move(chain);
-        return static_cast<int>(empty - m_oaChains.begin());
+    if (Set<int>& empty = getEmptyChainIds(); !empty.empty()) {
+        const int id = empty.extract(empty.begin()).value();
+        m_oaChains[id] = std::move(chain);
+        return id;
     }
     m_oaChains.push_back(std::move(chain));
     return static_cast<int>(m_oaChains.size()) - 1;
@@ -195,11 +208,13 @@ void AnalyticalAutofixTracker::addChain(int id, Owner<AnalyticalChain> chain) {
         m_oaChains.resize(id + 1);
     }
     m_oaChains[id] = std::move(chain);
+    m_emptyChainIds.reset();
 }
 
 void AnalyticalAutofixTracker::setChainsSize(int size) {
     if (size >= 0) {
         m_oaChains.resize(size);
+        m_emptyChainIds.reset();
     }
 }
 
@@ -228,6 +243,9 @@ void AnalyticalAutofixTracker::releaseChain(AnalyticalChainHelper& helper, int i
     removeChainFromMap(id, chain);
     chain.clearChain(helper);
     m_oaChains[id].reset();
+    if (m_emptyChainIds) {
+        m_emptyChainIds->insert(id);
+    }
 }
 
 void AnalyticalAutofixTracker::removeChain(AnalyticalChainHelper& helper, int id) {
@@ -372,6 +390,7 @@ void AnalyticalAutofixTracker::updateForDeletion(UpdateForDeletionArgs& args) {
 }
 
 void AnalyticalAutofixTracker::resetUnstoredMembers() {
+    m_emptyChainIds.reset();
     m_chainStatusMap.clear();
     m_updatedChainIds.clear();
     m_bRedoCompletely = false;

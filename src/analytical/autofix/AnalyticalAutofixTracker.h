@@ -181,6 +181,9 @@ private:
     Map<ElementId, ElementAnalyticalChainStatus> m_chainStatusMap;
     Set<int> m_updatedChainIds;
     bool m_bRedoCompletely = false;
+    /// The empty entries of the chain array, found when first asked for. Not a field: neither undo nor a copy keeps it.
+    mutable std::optional<Set<int>> m_emptyChainIds;
+    Set<int>& getEmptyChainIds() const;
 };
 
 /// The elements that must also go through the height pass because of what changed in plan.
