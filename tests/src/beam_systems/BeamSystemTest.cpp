@@ -563,6 +563,36 @@ TEST_F(LegacyLayoutTest, ALineThatLostAPieceKeepsItsBeamAfterwards) {
     EXPECT_EQ(beamsByX(id), beams);
 }
 
+TEST_F(BeamSystemTest, recordsOfOlderFilesBecomeHeldBeams) {
+    const ElementId id = createBase();
+    project.setPinned(beamsByX(id).at(4), false);
+    const JoistSystem& system = systemOf(id);
+    Arr<CreateBeam> oldBeams;
+    for (int i = 0; i < system.numHeldBeams(); ++i) {
+        const HeldBeam& held = system.getHeldBeam(i);
+        oldBeams.push_back({.m_end1 = held.getEndsOnSketch()[0],
+                            .m_end2 = held.getEndsOnSketch()[1],
+                            .m_offset1 = {0, 0, 0.25},
+                            .m_gridIdx1 = held.getIdx()[0],
+                            .m_gridIdx2 = held.getIdx()[1],
+                            .m_existingBeamId = held.getBeamId(),
+                            .m_gridLineActive = held.isGridLineActive(),
+                            .m_beamDriven = held.isBeamDriven()});
+    }
+    const Map<double, ElementId> beams = beamsByX(id);
+    StoredDocument file(doc());
+    file.element(id).set("m_heldBeams", StoredValue::List{}).set("m_createBeams", oldBeams);
+    continueWith(file.open());
+
+    const JoistSystem& opened = systemOf(id);
+    ASSERT_EQ(opened.numHeldBeams(), 3);
+    EXPECT_EQ(opened.getHeldBeamByIdx({0, 0})->getBeamId(), beams.at(4));
+    EXPECT_FALSE(opened.getHeldBeamByIdx({0, 0})->isBeamDriven());
+    EXPECT_DOUBLE_EQ(opened.getHeldBeamByIdx({0, 0})->getOffsets()[0].z, 0.25);
+    project.set(id, ParamId::beamSystemFixedSpacing, 8.0);
+    EXPECT_EQ(beamsByX(id), (Map<double, ElementId>{{4, beams.at(4)}, {10, beams.at(10)}, {18, beams.at(16)}}));
+}
+
 TEST(BeamSystemParameterDefinitions, EachParameterHasItsKind) {
     const ParamTable& table = ParamTable::get();
     for (const ElementId id : {ParamId::beamSystemNumberOfLines, ParamId::beamSystemBeamsOfSameType}) {
