@@ -127,6 +127,24 @@ TEST_F(BeamSystemTest, createLaysThreeLockedBeamsHostedByTheSystem) {
     EXPECT_EQ(project.parameter(id, ParamId::beamSystemCenterlineSpacing), ParameterValue(6.0));
 }
 
+TEST_F(BeamSystemTest, itsParametersFollowItsRuleAndPlane) {
+    const ElementId id = createBase();
+    const JoistSystem& system = systemOf(id);
+    EXPECT_EQ(project.parameter(id, ParamId::workPlaneElevation), ParameterValue(kHeight));
+    EXPECT_TRUE(system.isParameterModifiable(ParamId::beamSystemIs3D));
+    const Arr<ElementId> listed = system.getParameterIds();
+    const auto lists = [&](ElementId paramId) { return std::ranges::count(listed, paramId) == 1; };
+    EXPECT_TRUE(lists(ParamId::beamSystemFixedSpacing));
+    EXPECT_FALSE(lists(ParamId::beamSystemMaximumSpacing));
+    EXPECT_TRUE(lists(ParamId::beamSystemElevation));
+    EXPECT_TRUE(lists(ParamId::beamSystemTaggingView));
+    project.set(id, ParamId::beamSystemLayoutRule, JoistSystem::MaximumSpacing);
+    EXPECT_TRUE(std::ranges::count(system.getParameterIds(), ParamId::beamSystemMaximumSpacing) == 1);
+    EXPECT_FALSE(system.isParameterModifiable(ParamId::beamSystemJustification));
+    project.set(id, ParamId::beamSystemLayoutRule, JoistSystem::FixedDistance);
+    EXPECT_TRUE(system.isParameterModifiable(ParamId::beamSystemJustification));
+}
+
 TEST_F(BeamSystemTest, undoLeavesNothingAndOpeningKeepsIdsAndPlaces) {
     const ElementId id = createBase();
     const Map<double, ElementId> beams = beamsByX(id);
