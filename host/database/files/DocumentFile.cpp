@@ -6,6 +6,7 @@
 #include "database/failures/FailureLog.h"
 #include "database/files/FileFormat.h"
 #include "database/files/FileSystem.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/records/EditModeMgr.h"
 #include "database/records/UniqueElementHelper.h"
 #include "database/regeneration/Regenerator.h"
@@ -128,6 +129,10 @@ Owner<ADocument> openDocumentFromBytes(std::string_view bytes) {
     in.finish();
 
     const bool upgraded = upgradeOpenedDocument(upgrade, header.upgrades);
+    // What an older version stored of the schedules' content is rebuilt from the upgraded model.
+    if (upgraded && DLLAccess_Trabeon::isLoaded()) {
+        DLLAccess_Trabeon::getInstance().touchGraphSchedColumnViews(*doc);
+    }
     const Arr<AString> recoveredNames = UniqueElementHelper::recoverMissingElements(*doc);
     doc->endLoading();
     if (upgraded || !recoveredNames.empty() || doc->getRegenerator().hasWork()) {

@@ -4,6 +4,7 @@
 
 #include "database/ADocument.h"
 #include "database/events/DocumentEvents.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/controls/ViewControl.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
@@ -39,6 +40,12 @@ void Selection::select(const IdSet& ids) {
         }
     }
     m_ids = ids;
+    // A schedule's table is the frame that its view draws around the columns: it is not picked on its own.
+    if (DLLAccess_Trabeon::isLoaded()) {
+        std::erase_if(m_ids, [this](ElementId id) {
+            return DLLAccess_Trabeon::getInstance().isGraphSchedColumnTable(getDocument().getElement(id));
+        });
+    }
     if (const DBView* view = getActiveView(getDocument())) {
         IdSet toSelect;
         IdSet toDeselect;

@@ -112,6 +112,9 @@ TEST_F(ScheduleLayout, SimilarColumnsShareASquareAndAreSelectedTogether) {
     activateView(project, schedule);
     select(project, a1);
     EXPECT_EQ(selection(project), (IdSet{a1, a3, a4, b1, b2, b3}));
+    // The table is the schedule's own frame: it is not selected on its own.
+    select(project, IdSet{a2, view().getViewerId()});
+    EXPECT_EQ(selection(project), IdSet{a2});
 }
 
 TEST_F(ScheduleLayout, ColumnsThatReachBeyondTheLevelsAreReported) {

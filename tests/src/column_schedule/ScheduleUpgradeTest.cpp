@@ -54,7 +54,23 @@ TEST_F(OldSchedules, TheirPointsTakeTheNamesOfTheirGridsWhenTheTrackerDoes) {
     file.dropUpgrade("AddGridIntersectionGridsText");
     file.element(grid("1")).set("m_text", "9");
     continueWith(file.open());
-    EXPECT_EQ(locations().front(), "A-9");
+    // The upgraded file's schedules are rebuilt too, so the renamed grid takes its place by its new name.
+    EXPECT_EQ(locations(), (Arr<AString>{"A-2", "A-3", "A-4", "A-9", "B-2", "B-3", "B-9"}));
+}
+
+TEST_F(OldSchedules, AnUpgradedFileRebuildsWhatItsSchedulesStored) {
+    const auto withoutContent = [&] {
+        StoredDocument file(doc());
+        file.objectIn<DBViewGraphSchedColumn>(schedule).remove("m_visGridIntPntArr");
+        return file;
+    };
+    // A file of this version is taken as it was stored.
+    continueWith(withoutContent().open());
+    EXPECT_EQ(squares(), 0);
+    StoredDocument older = withoutContent();
+    older.dropUpgrade("UpgradeElementFormatOptions");
+    continueWith(older.open());
+    EXPECT_EQ(squares(), 7);
 }
 
 TEST_F(OldSchedules, AProjectWithoutTheViewTypeOfSchedulesGetsItAndItsSchedulesTakeIt) {
