@@ -9,6 +9,7 @@
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/Transaction.h"
+#include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/Atom.h"
@@ -79,10 +80,29 @@ const AString kCreateTransaction = registerTransaction("DBViewGraphSchedColumn_1
 
 const ResourceTable kScheduleTexts{
     {"String_Structural_FirstGraphSchedColumnViewName", "Graphical Column Schedule"},
+    {"String_Structural_GraphSchedColumn", "Column Schedule"},
     {"String_Structural_ColumnLocations", "Column Locations"},
     {"String_Structural_ViewGraphSchedAnglesTop", "Highest level"},
     {"String_Structural_ViewGraphSchedAnglesBottom", "Lowest level"},
 };
+
+/// A schedule copied into another document keeps its band of levels.
+class DBViewGraphSchedColumnPasteHelper : public PasteHelper {
+public:
+    using PasteHelper::PasteHelper;
+
+    void addDesiredRefs(IdSet& refs) const override {
+        const auto& view = getElement<DBViewGraphSchedColumn>();
+        for (const ElementId levelId : {view.getTopLevelId(), view.getBottomLevelId()}) {
+            if (levelId.isValid()) {
+                refs.insert(levelId);
+            }
+        }
+        PasteHelper::addDesiredRefs(refs);
+    }
+};
+
+const HelperFactory<PasteHelper, DBViewGraphSchedColumn, DBViewGraphSchedColumnPasteHelper> kSchedulePasteHelper;
 
 }  // namespace
 
@@ -133,6 +153,10 @@ ElementId createGraphicalColumnScheduleView(ADocument& doc) {
     const ElementId viewId = DBViewGraphSchedColumn::create(doc).getId();
     // Committing regenerates, which builds the table; a failed regeneration rolls the view back.
     return transaction.commit() == TransactionStatus::committed ? viewId : kInvalidId;
+}
+
+AString DBViewGraphSchedColumn::getNameFormat() const {
+    return loadString("String_Structural_GraphSchedColumn");
 }
 
 ElementId DBViewGraphSchedColumn::getCategoryId() const {

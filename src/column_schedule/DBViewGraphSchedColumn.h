@@ -135,6 +135,7 @@ public:
     // What the host asks of a view
 
     ViewType getViewType() const override { return ViewType::ColumnSchedule; }
+    AString getNameFormat() const override;
     ElementId getCategoryId() const override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;

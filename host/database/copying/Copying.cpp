@@ -177,10 +177,12 @@ void ElementCopier::gatherReferences() {
                 takeAlong(child, Role::reference);
             }
         }
+        IdSet desired;
+        element.getPasteHelper()->addDesiredRefs(desired);
         for (const ElementId id : collectReferences(element)) {
             const Element* referred = m_source.getElement(id);
             if (!referred || m_items.contains(id) || m_oldToNew.contains(id) ||
-                !(referred->retainAsParentInCutting() || referred->getUniqueElementKey())) {
+                !(desired.contains(id) || referred->retainAsParentInCutting() || referred->getUniqueElementKey())) {
                 continue;
             }
             if (const ElementId match = referred->getPasteHelper()->findMatch(m_target); match.isValid()) {

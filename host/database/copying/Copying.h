@@ -4,7 +4,8 @@
 // references:
 // - one that the caller replaces goes to its replacement;
 // - one to an element that answers `retainAsParentInCutting` stays within a document; in another the element is
-//   matched (`PasteHelper::findMatch`) or copied;
+//   matched (`PasteHelper::findMatch`) or copied, and so is one that the referring element's paste helper names in
+//   `addDesiredRefs`;
 // - one that the element names in `addDummyParents` goes to a dummy, which is pasted along, offered for replacement
 //   and deleted;
 // - the rest are dropped, through `updateForDeletion` on the copy.

@@ -63,6 +63,9 @@ public:
     /// The same, telling how the answer matches; `ElementMatch::none` and -1 when nothing does.
     ElementId getMatchingElementInOtherDocument(const ADocument& target, ElementMatch& match) const;
 
+    /// Of the elements that it refers to, those that a copy into another document keeps: they are matched there or
+    /// copied along, where the copy would otherwise let go of them. The base wants none beyond the usual.
+    virtual void addDesiredRefs(IdSet& /*refs*/) const {}
     /// The elements that, unless they are copied along, are pasted as dummies for `replaceDummyParents`.
     virtual void addDummyParents(IdSet& /*parents*/) const {}
     /// Points the copy at real elements. The dummies are deleted next. An error undoes the whole copying.

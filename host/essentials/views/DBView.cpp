@@ -103,9 +103,13 @@ bool DBView::isNameFree(const AString& name) const {
     });
 }
 
-void DBView::makeNameUnique() {
+AString DBView::getNameFormat() const {
     const DBViewType* type = getDBViewType();
-    const AString base = m_name.empty() && type ? type->getFamilyName() : m_name;
+    return type ? type->getFamilyName() : AString();
+}
+
+void DBView::makeNameUnique() {
+    const AString base = m_name.empty() ? getNameFormat() : m_name;
     AString name = base;
     for (int number = 2; !isNameFree(name); ++number) {
         name = base + " (" + std::to_string(number) + ")";

@@ -60,6 +60,9 @@ public:
     void setName(const AString& name);
     /// Whether no other view of its kind bears the name.
     bool isNameFree(const AString& name) const;
+    /// What a view of this class is called that has no name yet; numbered where others are called so. The base
+    /// answers the name of the view's family.
+    virtual AString getNameFormat() const;
     /// The name as messages and lists show it, cut to 60 characters.
     AString getTitle() const;
     ElementId getViewerId() const { return m_viewerId; }
@@ -146,6 +149,9 @@ public:
     Outline getModelOutline(const IdPredicate& accepts = {}) const;
     /// Has the screen show all of the view.
     void zoomFit() const;
+    /// What a sheet shows of a view that has nothing to show: a square of half a foot on paper around the origin of
+    /// the view's frame, in its projection plane.
+    Outline getDefaultOutline() const;
 
     /// True for a view that draws each model element in a place of its own.
     virtual bool hasElementSpecificTrf() const { return false; }

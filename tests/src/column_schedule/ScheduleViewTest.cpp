@@ -117,13 +117,23 @@ TEST_F(ScheduleView, ADuplicateBuildsItsOwnContent) {
 
 TEST_F(ScheduleView, APastedScheduleShowsTheColumnsOfItsNewProject) {
     project.set(schedule, scheduleBottomLevel, level0);
+    project.set(schedule, scheduleTopLevel, level20);
     Project target = app.newProject();
     const ElementId level = addLevel(target, "Level 0", 0);
-    addLevel(target, "Level 20", 20);
+    const ElementId top = addLevel(target, "Level 20", 20);
     const Map<ElementId, ElementId> pasted = target.paste(project, {schedule});
     const auto& copy = target.get<DBViewGraphSchedColumn>(pasted.at(schedule));
     EXPECT_EQ(copy.getNumberOfColumnSquares(), 0);
     EXPECT_EQ(copy.getBottomLevelId(), level);
+    EXPECT_EQ(copy.getTopLevelId(), top);
+}
+
+TEST_F(ScheduleView, AScheduleWithoutANameIsNamedAsSchedulesAre) {
+    project.edit("Unname", [&] { doc().require<DBViewGraphSchedColumn>(schedule).setName(""); });
+    const ElementId first = duplicateColumnSchedule(project, schedule);
+    const ElementId second = duplicateColumnSchedule(project, schedule);
+    EXPECT_EQ(project.get<DBView>(first).getName(), "Column Schedule");
+    EXPECT_EQ(project.get<DBView>(second).getName(), "Column Schedule (2)");
 }
 
 TEST_F(ScheduleView, AViewTypeOfAnotherFamilyIsRefused) {
