@@ -64,7 +64,11 @@ bool GCSViewport::getShownModelOutline(Outline& outline) const {
     }
     outline = view->getModelOutline();
     view->cropModelOutline(outline, m_rowsFrom, m_rowsThru);
-    return !outline.isEmpty();
+    // A band of rows that holds nothing still gives the viewport its place on the sheet.
+    if (outline.isEmpty()) {
+        outline = view->getDefaultOutline();
+    }
+    return true;
 }
 
 Owner<GRep> GCSViewport::generateGRep(const DBView& view, bool& useModelGRep) const {

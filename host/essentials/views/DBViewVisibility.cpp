@@ -222,6 +222,19 @@ Outline DBView::getModelOutline(const IdPredicate& accepts) const {
     return outline;
 }
 
+Outline DBView::getDefaultOutline() const {
+    constexpr double kHalfSideOnPaper = 0.25;
+    const Trf frame = getViewFrame();
+    const double half = kHalfSideOnPaper / getViewScale();
+    Outline outline;
+    for (const double right : {-half, half}) {
+        for (const double up : {-half, half}) {
+            outline.addPoint(frame.origin + frame.basis[0] * right + frame.basis[1] * up);
+        }
+    }
+    return outline;
+}
+
 void DBView::zoomFit() const {
     GView::of(*this).zoomFit();
 }

@@ -1,6 +1,7 @@
 #include "column_schedule/GCSViewport.h"
 #include "database/regeneration/RegenObserver.h"
 #include "essentials/sheets/DBDrawing.h"
+#include "graphics/GOutliner.h"
 #include "module/TrabeonFailures.h"
 #include "src/column_schedule/ScheduleTest.h"
 
@@ -17,15 +18,28 @@ protected:
                 project.parameter(viewportId, ParamId::scheduleRowsShown).asInteger()};
     }
 
-    /// The columns whose graphics the viewport shows, by their place on the sheet.
+    /// The columns of which the viewport draws anything on the sheet: a piece of the column's graphics in the schedule,
+    /// carried to the sheet, must be among what the sheet draws of the viewport.
     Arr<ElementId> shownColumns(ElementId viewportId) {
         const auto& viewport = project.get<GCSViewport>(viewportId);
-        Outline shown;
-        viewport.getShownModelOutline(shown);
+        const std::shared_ptr<const GRep> drawn = project.get<DBView>(sheet).getGRep(viewportId);
+        if (!drawn) {
+            return {};
+        }
+        const Trf toSheet = viewport.getModelToSheetTrf();
         Arr<ElementId> ids;
         for (const ElementId id : columns) {
             const std::shared_ptr<const GRep> gRep = view().getGRep(id);
-            if (gRep && shown.intersects(gRep->getBBox())) {
+            if (!gRep) {
+                continue;
+            }
+            const bool isDrawn = std::ranges::any_of(gRep->getSubNodes(), [&](const Owner<GNode>& piece) {
+                const Outline onSheet = GOutliner::computeOutline(*piece, {}, toSheet);
+                return std::ranges::any_of(drawn->getSubNodes(), [&](const Owner<GNode>& node) {
+                    return GOutliner::computeOutline(*node).isAlmostEqual(onSheet);
+                });
+            });
+            if (isDrawn) {
                 ids.push_back(id);
             }
         }
@@ -79,6 +93,18 @@ TEST_F(ScheduleSheets, AViewportFramesTheRowsThatItShows) {
     EXPECT_TRUE(isNear(left, {1, 1 + (24 - 72.0) / 96, 0}));
     EXPECT_TRUE(isNear(right, {1 + 24.0 / 96, 1 + (24 - 72.0) / 96, 0}));
     EXPECT_TRUE(frame.contains(10006) && frame.contains(20006) && frame.contains(30006));
+}
+
+TEST_F(ScheduleSheets, AViewportOfRowsThatTheScheduleLacksKeepsAPlaceOnTheSheet) {
+    project.set(schedule, ParamId::scheduleColumnsPerRow, 3);
+    const ElementId viewport = placeOnSheet(project, sheet, schedule);
+    project.set(viewport, scheduleFirstRow, 5);
+    project.set(viewport, scheduleRowsShown, 1);
+    Outline shown;
+    EXPECT_TRUE(project.get<GCSViewport>(viewport).getShownModelOutline(shown));
+    // Half a foot square on paper is 48 by 48 at 1/96, around the origin of the schedule's frame in the plane of x
+    // and z.
+    EXPECT_TRUE(shown.isAlmostEqual({{-24, 0, -24}, {24, 0, 24}})) << shown;
 }
 
 TEST_F(ScheduleSheets, TheFirstRowMovesTheBandAndKeepsItsCount) {
