@@ -2,6 +2,7 @@
 
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/JoistSystemAttr.h"
+#include "beam_systems/LineSystem.h"
 #include "database/ADocument.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 
@@ -33,6 +34,14 @@ void DLLAccess_TrabeonImpl::setJoistSystemBeamDriven(Element& system, ElementId 
         joistSystem->preTouchElement();
         held->setBeamDriven(driven);
     }
+}
+
+ElementId DLLAccess_TrabeonImpl::getEffectiveDirectionId(const Element& element) {
+    return LineSystem::getEffectiveDirectionId(element);
+}
+
+int DLLAccess_TrabeonImpl::setDirectionId(ADocument& doc, Element& element, ElementId curveElemId) {
+    return static_cast<int>(LineSystem::setDirectionId(doc, element, curveElemId));
 }
 
 }  // namespace trabeon

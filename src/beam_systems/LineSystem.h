@@ -109,7 +109,8 @@ namespace LineSystem {
 /// The direction curve of a beam system; null for none.
 const GCurve* getDirectionCurve(const Element& element);
 ElementId getEffectiveDirectionId(const Element& element);
-void setDirectionId(ADocument& doc, Element& element, ElementId directionId);
+/// 0, or why the curve cannot be the direction: 1 the element lays no lines, 2 it is no curve of the sketch.
+int setDirectionId(ADocument& doc, Element& element, ElementId directionId);
 /// The layout's base point on the direction curve, the direction of the lines and the direction in which they are
 /// spaced, turned to the other side for `flip` -1.
 Err getSpanAndShift(const Element& element, int flip, XYZ& origin, XYZ& lineDir, XYZ& spacingDir);

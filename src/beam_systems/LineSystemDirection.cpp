@@ -97,10 +97,12 @@ ElementId getEffectiveDirectionId(const Element& element) {
     return sketch ? DirectionCurveUtil::getEffectiveDirectionId(element, *sketch) : kInvalidId;
 }
 
-void setDirectionId(ADocument& /*doc*/, Element& element, ElementId directionId) {
-    if (Sketch* sketch = sketchOf(element)) {
-        DirectionCurveUtil::setDirectionId(element, *sketch, directionId);
+int setDirectionId(ADocument& /*doc*/, Element& element, ElementId directionId) {
+    Sketch* sketch = sketchOf(element);
+    if (!sketch) {
+        return static_cast<int>(DirectionCurveUtil::DirectionError::NotALineSystem);
     }
+    return static_cast<int>(DirectionCurveUtil::setDirectionId(element, *sketch, directionId));
 }
 
 Err getSpanAndShift(const Element& element, int flip, XYZ& origin, XYZ& lineDir, XYZ& spacingDir) {

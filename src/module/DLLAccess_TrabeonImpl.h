@@ -103,6 +103,8 @@ public:
     bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* enforcesPhases) override;
     bool isJoistSystemDrivenBeam(const FamilyInstance& beam) override;
     void setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) override;
+    ElementId getEffectiveDirectionId(const Element& element) override;
+    int setDirectionId(ADocument& doc, Element& element, ElementId curveElemId) override;
 
     // Trusses
     bool isTrussElement(const Element* element) override;

@@ -173,6 +173,11 @@ public:
     virtual bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* enforcesPhases) = 0;
     virtual bool isJoistSystemDrivenBeam(const FamilyInstance& beam) = 0;
     virtual void setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) = 0;
+    /// The curve element of the sketch along which a beam system lays its beams; -1 for none.
+    virtual ElementId getEffectiveDirectionId(const Element& element) = 0;
+    /// Makes a curve of the element's sketch its direction. 0, or why not: 1 it lays no lines, 2 no curve of its
+    /// sketch.
+    virtual int setDirectionId(ADocument& doc, Element& element, ElementId curveElemId) = 0;
 
     // Trusses
     virtual bool isTrussElement(const Element* element) = 0;

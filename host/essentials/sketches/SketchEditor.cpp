@@ -2,6 +2,7 @@
 
 #include "database/ADocument.h"
 #include "database/failures/FailureMessage.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
@@ -66,6 +67,19 @@ void SketchEditor::setSupport(ElementId curveElemId, ElementId supportId) {
         curveElem.setCurveAssocProp(std::make_unique<CurveSupportAssocProp>(supportId));
     } else {
         throw ArgumentException("supportId", "A sketch cannot rest on what is made from it.");
+    }
+}
+
+ElementId SketchEditor::getDirection() const {
+    Element* user = m_sketch.getUser();
+    return user ? DLLAccess_Trabeon::getInstance().getEffectiveDirectionId(*user) : kInvalidId;
+}
+
+void SketchEditor::setDirection(ElementId curveElemId) {
+    requireCurve(curveElemId);
+    Element* user = m_sketch.getUser();
+    if (!user || DLLAccess_Trabeon::getInstance().setDirectionId(m_doc, *user, curveElemId) != 0) {
+        throw ArgumentException("curveElemId", "The element lays no lines along a direction.");
     }
 }
 

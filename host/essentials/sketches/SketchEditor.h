@@ -31,6 +31,10 @@ public:
     void removeCurve(ElementId curveElemId);
     /// Lets what the sketch bounds rest on an element along the curve; -1 for none.
     void setSupport(ElementId curveElemId, ElementId supportId);
+    /// The curve along which the element lays its lines, such as the beams of a beam system; -1 for none.
+    ElementId getDirection() const;
+    /// Throws ArgumentException when the element lays no lines along a direction.
+    void setDirection(ElementId curveElemId);
 
     /// Has the element check the sketch. A fault is posted as a failure and answered, and the mode goes on. Otherwise
     /// the mode ends, and the sketch and the element may be gone.

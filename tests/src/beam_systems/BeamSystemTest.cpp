@@ -410,6 +410,16 @@ protected:
         return kInvalidId;
     }
 
+    /// The side of the base system's sketch whose middle is at (10, y).
+    ElementId sideAt(ElementId systemId, double y) const {
+        for (const ElementId curveId : sketchCurves(project, systemId)) {
+            if (vecAlmostEqual(project.get<CurveElem>(curveId).getGeomCurve().getMidpoint(), {10, y, kHeight})) {
+                return curveId;
+            }
+        }
+        return kInvalidId;
+    }
+
     void addRectangle(SketchEditor& editor, double x0, double y0, double x1, double y1) {
         for (const Owner<GCurve>& side : rectangle(x0, y0, x1, y1)) {
             editor.addCurve(*side);
@@ -451,6 +461,33 @@ TEST_F(BeamSystemSketchTest, anArcSideEndsEachBeamWhereItMeetsTheArc) {
     editSketch(project, id, [&](SketchEditor& editor) { editor.setCurve(topSide(id), halfCircle); });
     EXPECT_EQ(piecesByKey(id),
               (Map<Arr<int>, Interval>{{{0, 0}, {0, 20}}, {{1, 0}, {0, 4}}, {{1, 1}, {8, 22}}, {{2, 0}, {0, 20}}}));
+}
+
+TEST_F(BeamSystemSketchTest, aSideCanBecomeTheDirectionInPlaceOfTheDirectionLine) {
+    const ElementId id = createBase();
+    const Map<double, ElementId> beams = beamsByX(id);
+    editSketch(project, id, [&](SketchEditor& editor) {
+        const ElementId line = editor.getDirection();
+        ASSERT_TRUE(line.isValid());
+        editor.removeCurve(line);
+        const ElementId front = sideAt(id, 0);
+        editor.setDirection(front);
+        EXPECT_EQ(editor.getDirection(), front);
+    });
+    // The beams now run along x, spaced across the 12 of the bay: one stands in its middle.
+    const JoistSystem& system = systemOf(id);
+    Arr<HeldBeam::Ends> laid;
+    for (int i = 0; i < system.numHeldBeams(); ++i) {
+        if (system.getHeldBeam(i).isGridLineActive()) {
+            laid.push_back(system.getHeldBeam(i).getEndsOnSketch());
+        }
+    }
+    ASSERT_EQ(laid.size(), 1u);
+    EXPECT_NEAR(laid[0][0].y, 6, 1e-9);
+    EXPECT_NEAR(std::abs(laid[0][1].x - laid[0][0].x), 20, 1e-9);
+    for (const auto& [x, beamId] : beams) {
+        EXPECT_FALSE(project.contains(beamId)) << x;
+    }
 }
 
 TEST_F(BeamSystemSketchTest, aSecondOuterLoopIsRefused) {
