@@ -31,9 +31,13 @@ Err AnalyticalAutofixTracker::getNeighborChains(const AnalyticalChainHelper& hel
         return Err::NotMine;
     }
     for (const int chainId : candidates) {
+        // Every kind takes a member only where it comes near the chain's box.
+        const AnalyticalChain& chain = *getChain(chainId);
+        if (!chain.getOutline() || !chain.getOutline()->intersects(*box, helper.tolerance)) {
+            continue;
+        }
         bool isMember = false;
-        if (cell->testForChainMembership(*this, *getChain(chainId), helper.tolerance, &*box, isMember) == Err::Ok &&
-            isMember) {
+        if (cell->testForChainMembership(*this, chain, helper.tolerance, &*box, isMember) == Err::Ok && isMember) {
             out.insert(chainId);
         }
     }
