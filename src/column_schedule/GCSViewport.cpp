@@ -62,8 +62,7 @@ bool GCSViewport::getShownModelOutline(Outline& outline) const {
     if (!view) {
         return Viewport::getShownModelOutline(outline);
     }
-    outline = view->getModelOutline();
-    view->cropModelOutline(outline, m_rowsFrom, m_rowsThru);
+    outline = getRowsOutline(*view);
     // A band of rows that holds nothing still gives the viewport its place on the sheet.
     if (outline.isEmpty()) {
         outline = view->getDefaultOutline();
@@ -71,9 +70,21 @@ bool GCSViewport::getShownModelOutline(Outline& outline) const {
     return true;
 }
 
+Outline GCSViewport::getRowsOutline(const DBViewGraphSchedColumn& view) const {
+    Outline outline = view.getModelOutline();
+    view.cropModelOutline(outline, m_rowsFrom, m_rowsThru);
+    return outline;
+}
+
 Owner<GRep> GCSViewport::generateGRep(const DBView& view, bool& useModelGRep) const {
-    Owner<GRep> gRep = Viewport::generateGRep(view, useModelGRep);
     const DBViewGraphSchedColumn* schedule = getScheduleView();
+    if (schedule && getRowsOutline(*schedule).isEmpty()) {
+        // Rows beyond the schedule's end: what lies within the default outline belongs to other rows.
+        Owner<GRep> empty = createBaseGRep();
+        empty->setObjectType(GObjectType::Annotation);
+        return empty;
+    }
+    Owner<GRep> gRep = Viewport::generateGRep(view, useModelGRep);
     if (!schedule) {
         dbgWarn("My DBViewGraphSchedColumn is NULL");
         return gRep;

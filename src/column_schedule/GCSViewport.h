@@ -33,6 +33,9 @@ public:
     void addAppearanceParents(Arr<Atom>& parents) const override;
 
 private:
+    /// What the view draws within the viewport's rows; empty when they hold nothing.
+    Outline getRowsOutline(const DBViewGraphSchedColumn& view) const;
+
     int m_rowsFrom = 1;
     int m_rowsThru = 9999;
 };

@@ -105,6 +105,9 @@ TEST_F(ScheduleSheets, AViewportOfRowsThatTheScheduleLacksKeepsAPlaceOnTheSheet)
     // Half a foot square on paper is 48 by 48 at 1/96, around the origin of the schedule's frame in the plane of x
     // and z.
     EXPECT_TRUE(shown.isAlmostEqual({{-24, 0, -24}, {24, 0, 24}})) << shown;
+    // That box holds a piece of the first row, which the viewport does not show for rows that are not there.
+    EXPECT_TRUE(shownColumns(viewport).empty());
+    EXPECT_FALSE(project.get<DBView>(sheet).getGRep(viewport));
 }
 
 TEST_F(ScheduleSheets, TheFirstRowMovesTheBandAndKeepsItsCount) {
