@@ -386,6 +386,18 @@ TEST_F(ClearSpacingTest, aWiderBeamPushesTheOthersAlongAndKeepsTheGap) {
     EXPECT_EQ(positions(id), (Arr<double>{1.25, 3, 4.75, 6.25, 7.75, 9.25}));
 }
 
+TEST_F(ClearSpacingTest, resizingTheBeamTypeLaysTheBeamsAnew) {
+    const ElementId id = createClear(JoistSystem::Begin);
+    const Arr<ElementId> ids = idsOf(beamsByX(id));
+    // Beams 1 wide with a gap of 1 stand 2 apart, from 1.5; the last one's face may touch the far edge.
+    project.set(beamType, familyParameter(project, beamType, "b"), 1.0);
+    EXPECT_EQ(positions(id), (Arr<double>{1.5, 3.5, 5.5, 7.5, 9.5}));
+    EXPECT_EQ(project.parameter(id, ParamId::beamSystemCenterlineSpacing), ParameterValue(2.0));
+    for (const ElementId beamId : idsOf(beamsByX(id))) {
+        EXPECT_EQ(std::ranges::count(ids, beamId), 1);
+    }
+}
+
 TEST_F(ClearSpacingTest, aWideBeamOffTheMiddleStaysPutWhenNothingChanges) {
     const ElementId id = createClear(JoistSystem::Center);
     EXPECT_EQ(positions(id), (Arr<double>{0.5, 2, 3.5, 5, 6.5, 8, 9.5}));
