@@ -88,4 +88,47 @@ ElementId addTrussBrace(Project& project, ElementId trussId, ElementId typeId, c
     });
 }
 
+// The profile
+
+namespace {
+
+TrussElement& requireTruss(Project& project, ElementId trussId) {
+    auto* truss = project.document().get<TrussElement>(trussId);
+    if (!truss) {
+        throw ArgumentException("trussId", "The element is no truss.");
+    }
+    return *truss;
+}
+
+}  // namespace
+
+void setTrussProfile(Project& project, ElementId trussId, const Arr<const GCurve*>& top,
+                     const Arr<const GCurve*>& bottom) {
+    requireTruss(project, trussId);
+    project.edit("Edit Truss Profile", [&] {
+        ADocument& doc = project.document();
+        if (failed(requireTruss(project, trussId).apiSetProfile(&doc, &top, &bottom))) {
+            throw ArgumentException("top", "The chords do not make a truss over its base line.");
+        }
+    });
+}
+
+void editTrussProfile(Project& project, ElementId trussId, const std::function<void(SketchEditor&)>& changes) {
+    requireTruss(project, trussId);
+    project.edit("Edit Truss Profile", [&] {
+        TrussElement& truss = requireTruss(project, trussId);
+        if (failed(truss.createDefaultElevationSketch(&project.document(), kInvalidId))) {
+            throw InvalidOperationException("The truss's profile cannot be made.");
+        }
+        SketchEditor editor(truss);
+        changes(editor);
+        editor.finish();
+    });
+}
+
+void removeTrussProfile(Project& project, ElementId trussId) {
+    requireTruss(project, trussId);
+    project.edit("Remove Truss Profile", [&] { requireTruss(project, trussId).apiRemoveProfile(&project.document()); });
+}
+
 }  // namespace trabeon

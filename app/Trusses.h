@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Project.h"
+#include "essentials/sketches/SketchEditor.h"
 
 namespace trabeon {
 
@@ -23,5 +24,17 @@ void explodeTruss(Project& project, ElementId trussId);
 /// member that it is joined to as the truss changes. Throws ArgumentException for an element that is no truss, a type
 /// that is no framing type, and points that do not lie apart.
 ElementId addTrussBrace(Project& project, ElementId trussId, ElementId typeId, const XYZ& start, const XYZ& end);
+
+// The profile
+
+/// Lays the chords out along the lines of the user's own, which replace those of an earlier profile. Throws
+/// ArgumentException for an element that is no truss, and for chords that do not make a truss over its base line.
+void setTrussProfile(Project& project, ElementId trussId, const Arr<const GCurve*>& top,
+                     const Arr<const GCurve*>& bottom);
+/// Opens the truss's profile, which starts as the truss stands when it has none, makes the changes and finishes it, as
+/// one command. A profile that does not make a truss blocks the command.
+void editTrussProfile(Project& project, ElementId trussId, const std::function<void(SketchEditor&)>& changes);
+/// The truss takes its chords from its family again.
+void removeTrussProfile(Project& project, ElementId trussId);
 
 }  // namespace trabeon

@@ -7,6 +7,7 @@
 #include "database/failures/FailureMessage.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/AfterExecutionCallback.h"
+#include "essentials/sketches/Sketch.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
@@ -174,7 +175,10 @@ Owner<TrussSymbolHandlerFamInstUserData> TrussSymbolHandlerFamInstUserData::crea
 }
 
 void TrussSymbolHandlerFamInstUserData::addDeletionParents(DeletionParents& parents) const {
-    // Not yet available: profile sketches, with which the instance of a truss that has one is to go
+    const auto* truss = dynamic_cast<const TrussElement*>(getDocument().getElement(getInstance().getOwnerElemId()));
+    if (const Sketch* sketch = truss ? truss->getProfileSketch() : nullptr) {
+        parents.addWatched(sketch->getId());
+    }
     SymbolHandlerFamInstUserData::addDeletionParents(parents);
 }
 

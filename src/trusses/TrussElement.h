@@ -13,6 +13,7 @@ namespace brelm {
 class ElementTracking;
 class FamilyInstance;
 class GeomStep;
+class Sketch;
 }  // namespace brelm
 
 namespace trabeon {
@@ -141,12 +142,30 @@ public:
     /// Moves the member curves that the layout stored.
     void applyTransform(const Trf& trf);
 
-    // Attachment and profile. Not yet available: the attachment of chords to roofs and floors, and profile sketches.
+    // Attachment and profile. Not yet available: the attachment of chords to roofs and floors.
 
     bool isAttached() const { return false; }
     bool isTopAttached() const { return false; }
     bool isBottomAttached() const { return false; }
-    bool hasProfileSketch() const { return false; }
+
+    // The profile: chords drawn by the user in the truss's elevation sketch ("trusses/TrussProfile.cpp")
+
+    /// Whether the truss's elevation sketch exists.
+    bool hasProfileSketch() const;
+    /// The elevation sketch; null without one.
+    Sketch* getProfileSketch() const;
+    /// Draws the chords into the elevation sketch, which is made when there is none. 1 for bad input, or when the new
+    /// chords do not make a truss; the lines then stay in the sketch.
+    Err apiSetProfile(ADocument* doc, const Arr<const GCurve*>* top, const Arr<const GCurve*>* bottom);
+    Err apiRemoveProfile(ADocument* doc);
+    /// 0 when the chords make a truss over the base line, else the code of what is wrong; 1 for bad input.
+    Err apiProfileChordsCheck(const Arr<const GCurve*>* top, const Arr<const GCurve*>* bottom) const;
+    /// The curves of each chord that is given: the sketch's lines of that chord, or else the base line, one height up
+    /// or down for the chord that does not bear. Nothing is written for a truss without a profile.
+    Err getProfile(OwnerArr<GCurve>* top, OwnerArr<GCurve>* bottom) const;
+    /// A sketch of the truss as it stands: reference planes across its ends and both chords aligned to them.
+    Err createDefaultElevationSketch(ADocument* doc, ElementId viewId);
+    void removeElevationSketch(ADocument* doc);
     /// Whether the truss lies on a plane of its own rather than on a sketch plane.
     bool hasComputedSketchPlane() const { return !m_assocSketchPlaneId.isValid(); }
 

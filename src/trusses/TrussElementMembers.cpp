@@ -7,6 +7,7 @@
 #include "database/ids/ParamId.h"
 #include "database/records/ElementTracking.h"
 #include "database/regeneration/GeomStep.h"
+#include "essentials/sketches/Sketch.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
 #include "settings/StructuralSettings.h"
@@ -256,7 +257,10 @@ void TrussElement::getLayoutParentAtoms(Arr<Atom>& parents) const {
     }
     parents.push_back(Atom::parameter(id, ParamId::trussBearingChord));
     parents.emplace_back(AtomKind::trussProfile, id);
-    // Not yet available: the absorbed curves of a profile sketch, and the steps of attached chords.
+    if (hasProfileSketch()) {
+        parents.push_back(Sketch::getAbsorbedCurvesAtom(m_elevSketchId));
+    }
+    // Not yet available: the steps of attached chords.
 }
 
 void TrussElement::getAddDeleteMembersParentAtoms(Arr<Atom>& parents) const {

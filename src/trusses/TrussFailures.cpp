@@ -71,10 +71,11 @@ const FailureDefinition TrussSwappedReferences{"18180BAE-A989-4307-8F1A-DFC6FD51
 namespace trabeon {
 
 Err RemoveTrussSketch::execute(ADocument& doc) {
-    if (!doc.get<TrussElement>(m_trussId)) {
+    auto* truss = doc.get<TrussElement>(m_trussId);
+    if (!truss) {
         return Err::Failed;
     }
-    // Not yet available: profile sketches, which this takes off the truss.
+    truss->removeElevationSketch(&doc);
     return Err::Ok;
 }
 

@@ -6,6 +6,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/Atom.h"
+#include "essentials/sketches/Sketch.h"
 #include "essentials/views/DBView.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
@@ -85,7 +86,10 @@ void TrussGStep::getParents(Arr<Atom>& parents) const {
         provider->getLayoutReadyAtoms(truss, parents);
     }
     parents.emplace_back(AtomKind::trussProfile, id);
-    // Not yet available: a profile sketch's absorbed curves and the steps of attached chords
+    if (truss.hasProfileSketch()) {
+        parents.push_back(Sketch::getAbsorbedCurvesAtom(truss.getElevationSketchId()));
+    }
+    // Not yet available: the steps of attached chords
     if (!truss.hasProfileSketch() && !truss.isAttached()) {
         parents.emplace_back(AtomKind::curve, id);
     }

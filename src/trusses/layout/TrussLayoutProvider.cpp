@@ -204,10 +204,23 @@ Err TrussLayoutProvider::getProfile(const TrussElement* truss, Owner<CurveLoop>&
     if (!truss || (!truss->hasProfileSketch() && !truss->isAttached())) {
         return Err::Failed;
     }
-    // Not yet available: the curves of a profile sketch and of an attached chord
     bottom.reset();
     top.reset();
-    return Err::NotOneLoop;
+    OwnerArr<GCurve> topCurves;
+    OwnerArr<GCurve> bottomCurves;
+    if (failed(truss->getProfile(&topCurves, &bottomCurves))) {
+        return Err::NotOneLoop;
+    }
+    const GCurve* line = truss->getBaseLine();
+    const bool topFailed = failed(makeChordLoop(line, topCurves, &top));
+    const bool bottomFailed = failed(makeChordLoop(line, bottomCurves, &bottom));
+    if (topFailed && bottomFailed) {
+        return Err::NotOneLoop;
+    }
+    if (topFailed) {
+        return Err::TopChordFailed;
+    }
+    return bottomFailed ? Err::BottomChordFailed : Err::Ok;
 }
 
 Err TrussLayoutProvider::getProfLength(const TrussElement* truss, double* length) const {

@@ -1,0 +1,247 @@
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/Trusses.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "essentials/sketches/CurveElem.h"
+#include "essentials/sketches/Sketch.h"
+#include "families/definition/StockFamilies.h"
+#include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GLine.h"
+#include "support/ModelTest.h"
+#include "trusses/TrussElement.h"
+#include "trusses/TrussFailures.h"
+#include "trusses/TrussProfile.h"
+
+namespace trabeon {
+namespace {
+
+constexpr double kPlaced = 1e-7;
+
+/// A line through each pair of neighbouring points, (x, z) at y = 0.
+OwnerArr<GCurve> polyline(const Arr<std::pair<double, double>>& points) {
+    OwnerArr<GCurve> lines;
+    for (size_t i = 1; i < points.size(); ++i) {
+        lines.push_back(std::make_unique<GLine>(XYZ(points[i - 1].first, 0, points[i - 1].second),
+                                                XYZ(points[i].first, 0, points[i].second)));
+    }
+    return lines;
+}
+
+Arr<const GCurve*> pointers(const OwnerArr<GCurve>& curves) {
+    Arr<const GCurve*> out;
+    for (const Owner<GCurve>& curve : curves) {
+        out.push_back(curve.get());
+    }
+    return out;
+}
+
+/// The family of the chords, a post and two diagonals, and a truss of it from (0, 0, 0) to (20, 0, 0) on a level at 0.
+class TrussProfile : public ModelTest {
+protected:
+    TrussProfile() { truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0}); }
+
+    const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
+
+    Arr<const FamilyInstance*> members() const {
+        Arr<const FamilyInstance*> found;
+        for (const HeldElement& record : theTruss().getHeldElems()) {
+            if (const auto* member = project.document().get<FamilyInstance>(record.getElemId())) {
+                found.push_back(member);
+            }
+        }
+        return found;
+    }
+
+    bool hasMember(const XYZ& start, const XYZ& end) const {
+        return std::ranges::any_of(members(), [&](const FamilyInstance* member) {
+            const auto [a, b] = member->getEnds();
+            return vecAlmostEqual(a, start, kPlaced) && vecAlmostEqual(b, end, kPlaced);
+        });
+    }
+
+    double hiddenLength() const {
+        return project.get<FamilyInstance>(theTruss().getLayoutFamilyInstanceId())
+            .getParameterValue(ParamId::trussLength)
+            .asDouble();
+    }
+
+    void setProfile(const Arr<std::pair<double, double>>& top, const Arr<std::pair<double, double>>& bottom) {
+        const OwnerArr<GCurve> topLines = polyline(top);
+        const OwnerArr<GCurve> bottomLines = polyline(bottom);
+        setTrussProfile(project, truss, pointers(topLines), pointers(bottomLines));
+    }
+
+    /// The lines of the profile sketch of the chord.
+    Arr<ElementId> chordLines(ElementId category) const {
+        Arr<ElementId> found;
+        const Sketch* sketch = theTruss().getProfileSketch();
+        for (const CurveElem* line : sketch ? sketch->getCurveElems() : Arr<const CurveElem*>()) {
+            if (trussChordCategoryOf(line->getUserData()) == category) {
+                found.push_back(line->getId());
+            }
+        }
+        return found;
+    }
+
+    ElementId ground = addLevel(project, "Ground", 0);
+    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
+    ElementId trussType = addType(project, postTrussFamily(), "Standard",
+                                  {{"Top Chord Framing Type", chordType},
+                                   {"Bottom Chord Framing Type", chordType},
+                                   {"Vertical Web Framing Type", webType},
+                                   {"Diagonal Web Framing Type", webType}});
+    ElementId truss;
+};
+
+TEST_F(TrussProfile, ATrussWithOnePeakLaysItsBayOutUnderThePeak) {
+    setProfile({{0, 2}, {6, 8}, {20, 2}}, {{0, 0}, {20, 0}});
+    EXPECT_TRUE(theTruss().hasProfileSketch());
+    EXPECT_EQ(members().size(), 6);
+    EXPECT_DOUBLE_EQ(hiddenLength(), 28);
+    EXPECT_TRUE(hasMember({6, 0, 0}, {6, 0, 8}));
+    EXPECT_TRUE(hasMember({0, 0, 0}, {6, 0, 8}));
+    EXPECT_TRUE(hasMember({6, 0, 8}, {20, 0, 0}));
+    EXPECT_TRUE(hasMember({0, 0, 2}, {6, 0, 8}));
+    EXPECT_TRUE(hasMember({6, 0, 8}, {20, 0, 2}));
+    EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussHeight));
+}
+
+TEST_F(TrussProfile, ATrussWithTwoPeaksHasABayUnderEach) {
+    setProfile({{0, 2}, {5, 6}, {10, 2}, {15, 6}, {20, 2}}, {{0, 0}, {20, 0}});
+    EXPECT_EQ(members().size(), 11);
+    EXPECT_DOUBLE_EQ(hiddenLength(), 10);
+    EXPECT_TRUE(hasMember({5, 0, 0}, {5, 0, 6}));
+    EXPECT_TRUE(hasMember({15, 0, 0}, {15, 0, 6}));
+}
+
+TEST_F(TrussProfile, AProfileWithoutABottomChordIsRefusedButKeepsItsLines) {
+    const OwnerArr<GCurve> top = polyline({{0, 2}, {6, 8}, {20, 2}});
+    const Arr<const GCurve*> topPointers = pointers(top);
+    project.edit("Set profile", [&] {
+        TrussElement& edited = project.document().require<TrussElement>(truss);
+        EXPECT_EQ(edited.apiSetProfile(&project.document(), &topPointers, nullptr), Err::Failed);
+    });
+    EXPECT_EQ(chordLines(CategoryId::trussTopChordCurves).size(), 2);
+    EXPECT_TRUE(chordLines(CategoryId::trussBottomChordCurves).empty());
+
+    // The chord that the sketch does not draw lies on the base line.
+    OwnerArr<GCurve> topCurves;
+    OwnerArr<GCurve> bottomCurves;
+    ASSERT_EQ(theTruss().getProfile(&topCurves, &bottomCurves), Err::Ok);
+    ASSERT_EQ(topCurves.size(), 2);
+    ASSERT_EQ(bottomCurves.size(), 1);
+    EXPECT_TRUE(vecAlmostEqual(bottomCurves[0]->getEnd(0), {0, 0, 0}));
+    EXPECT_TRUE(vecAlmostEqual(bottomCurves[0]->getEnd(1), {20, 0, 0}));
+}
+
+TEST_F(TrussProfile, ATrussWithoutAProfileGivesNoChordsOfItsOwn) {
+    OwnerArr<GCurve> top;
+    OwnerArr<GCurve> bottom;
+    ASSERT_EQ(theTruss().getProfile(&top, &bottom), Err::Ok);
+    EXPECT_TRUE(top.empty());
+    EXPECT_TRUE(bottom.empty());
+}
+
+TEST_F(TrussProfile, ChordsThatMakeNoTrussAreRefused) {
+    const ElementId sketchless = truss;
+    EXPECT_THROW(setProfile({{0, -6}, {20, -6}}, {{0, 0}, {20, 0}}), ArgumentException);
+    EXPECT_FALSE(project.get<TrussElement>(sketchless).hasProfileSketch());
+
+    // Worked out from the chords: a gap, a closed chord, chords side by side, crossing and swapped ones.
+    const struct {
+        Arr<std::pair<double, double>> top;
+        Arr<std::pair<double, double>> bottom;
+        Err expected;
+    } cases[] = {
+        {{{0, 2}, {8, 6}}, {{0, 0}, {20, 0}}, Err::Ok},
+        {{{0, 6}, {20, 6}}, {{0, 0}, {20, 0}}, Err::Ok},
+        {{{0, 6}, {20, 6}, {20, 8}, {0, 8}, {0, 6}}, {{0, 0}, {20, 0}}, Err::ClosedLoop},
+        {{{0, 6}, {8, 6}}, {{10, 0}, {20, 0}}, Err::ShiftedCurves},
+        {{{0, 6}, {20, -2}}, {{0, 0}, {20, 0}}, Err::CrossingCurves},
+        {{{0, -6}, {20, -6}}, {{0, 0}, {20, 0}}, Err::SwappedCurves},
+    };
+    for (const auto& c : cases) {
+        const OwnerArr<GCurve> top = polyline(c.top);
+        const OwnerArr<GCurve> bottom = polyline(c.bottom);
+        const Arr<const GCurve*> topPointers = pointers(top);
+        const Arr<const GCurve*> bottomPointers = pointers(bottom);
+        EXPECT_EQ(theTruss().apiProfileChordsCheck(&topPointers, &bottomPointers), c.expected) << c.top.size();
+    }
+    const OwnerArr<GCurve> gap = polyline({{0, 6}, {8, 6}});
+    Arr<const GCurve*> gapped = pointers(gap);
+    const GLine rest({10, 0, 6}, {20, 0, 6});
+    gapped.push_back(&rest);
+    const OwnerArr<GCurve> bottom = polyline({{0, 0}, {20, 0}});
+    const Arr<const GCurve*> bottomPointers = pointers(bottom);
+    EXPECT_EQ(theTruss().apiProfileChordsCheck(&gapped, &bottomPointers), Err::NotOneLoop);
+    EXPECT_EQ(theTruss().apiProfileChordsCheck(nullptr, &bottomPointers), Err::Failed);
+    const GLine skew({0, 1, 6}, {20, 0, 6});
+    const Arr<const GCurve*> skewed{&skew};
+    EXPECT_EQ(theTruss().apiProfileChordsCheck(&skewed, &bottomPointers), Err::Failed);
+}
+
+TEST_F(TrussProfile, FinishingAProfileThatMakesNoTrussNamesWhatIsWrong) {
+    setProfile({{0, 2}, {6, 8}, {20, 2}}, {{0, 0}, {20, 0}});
+    const Arr<ElementId> top = chordLines(CategoryId::trussTopChordCurves);
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_TRUE(failsWith(SketchFailures::TrussSwappedReferences, [&] {
+        editTrussProfile(project, truss, [&](SketchEditor& editor) {
+            editor.setCurve(top[0], GLine({0, 0, -2}, {6, 0, -1}));
+            editor.setCurve(top[1], GLine({6, 0, -1}, {20, 0, -2}));
+        });
+    }));
+    EXPECT_TRUE(failsWith(SketchFailures::TrussSegmentedReference, [&] {
+        editTrussProfile(project, truss, [&](SketchEditor& editor) {
+            editor.setCurve(top[1], GLine({7, 0, 8}, {20, 0, 2}));
+        });
+    }));
+    EXPECT_EQ(members().size(), 6);
+}
+
+TEST_F(TrussProfile, ALineDrawnIntoTheProfileIsATopChordLine) {
+    editTrussProfile(project, truss, [&](SketchEditor& editor) {
+        const Arr<ElementId> top = chordLines(CategoryId::trussTopChordCurves);
+        ASSERT_EQ(top.size(), 1);
+        editor.removeCurve(top[0]);
+        editor.addCurve(GLine({0, 0, 2}, {10, 0, 7}));
+        editor.addCurve(GLine({10, 0, 7}, {20, 0, 2}));
+    });
+    EXPECT_EQ(chordLines(CategoryId::trussTopChordCurves).size(), 2);
+    EXPECT_EQ(chordLines(CategoryId::trussBottomChordCurves).size(), 1);
+    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 7}));
+}
+
+TEST_F(TrussProfile, TheDefaultProfileIsTheTrussAsItStandsAndFollowsItsLine) {
+    editTrussProfile(project, truss, [](SketchEditor&) {});
+    const Sketch* sketch = theTruss().getProfileSketch();
+    ASSERT_TRUE(sketch);
+    EXPECT_EQ(sketch->getDatumPlaneIds().size(), 2);
+    EXPECT_EQ(sketch->getDimIds().size(), 4);
+    EXPECT_EQ(members().size(), 5);
+    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 6}));
+}
+
+TEST_F(TrussProfile, RemovingTheProfileLaysTheFamilyOutAgain) {
+    const ElementId hidden = theTruss().getLayoutFamilyInstanceId();
+    setProfile({{0, 2}, {6, 8}, {20, 2}}, {{0, 0}, {20, 0}});
+    const ElementId sketch = theTruss().getElevationSketchId();
+    // The end of the second top chord was judged in the same pass that deletes it.
+    allowDebugWarning("invalid family instance");
+    removeTrussProfile(project, truss);
+    EXPECT_FALSE(project.contains(sketch));
+    EXPECT_FALSE(theTruss().hasProfileSketch());
+    EXPECT_EQ(members().size(), 5);
+    EXPECT_TRUE(hasMember({0, 0, 0}, {20, 0, 0}));
+    EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
+    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 6}));
+    EXPECT_TRUE(hasMember({0, 0, 0}, {10, 0, 6}));
+    EXPECT_TRUE(hasMember({10, 0, 6}, {20, 0, 0}));
+    EXPECT_DOUBLE_EQ(hiddenLength(), 20);
+    EXPECT_TRUE(project.contains(hidden));
+    EXPECT_TRUE(project.get<Element>(truss).isParameterModifiable(ParamId::trussHeight));
+}
+
+}  // namespace
+}  // namespace trabeon
