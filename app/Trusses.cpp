@@ -3,6 +3,7 @@
 #include "app/Trusses.h"
 
 #include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/GeomStep.h"
 #include "essentials/datums/Level.h"
 #include "essentials/joins/DocumentJoinHandler.h"
@@ -11,10 +12,34 @@
 #include "families/types/FamilySymbol.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GLine.h"
+#include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 #include "trusses/layout/TrussElemTypeInfos.h"
 
 namespace trabeon {
+
+// Ends drawn into columns
+
+namespace {
+
+/// Each end that was drawn into a column is attached to it, one column at a time, as long as one takes an end.
+void attachTrussEndsToColumns(ADocument& doc, TrussElement& truss) {
+    // A column takes an end that lies within 1.25 inch of it.
+    Outline around;
+    for (const XYZ& point : truss.getTrussCurveDriver()->getEnds()) {
+        around.addPoint(point);
+    }
+    around.addMargin(0.10416666666666666);
+    for (const ElementId id : doc.getIdsIntersecting(around)) {
+        auto* column = doc.get<FamilyInstance>(id);
+        if (column && column->getStructType() == StructType::Column) {
+            bool joined = false;
+            DLLAccess_Trabeon::getInstance().joinTrussEndToColumn(doc, truss, *column, nullptr, &joined);
+        }
+    }
+}
+
+}  // namespace
 
 // Placing and editing a truss
 
@@ -23,7 +48,9 @@ ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId levelId,
         ADocument& doc = project.document();
         const ElementId sketchPlaneId = doc.require<Level>(levelId).getSketchPlaneId();
         const GLine line(start, end);
-        return TrussElement::create(&doc, trussTypeId, sketchPlaneId, &line)->getId();
+        TrussElement* truss = TrussElement::create(&doc, trussTypeId, sketchPlaneId, &line);
+        attachTrussEndsToColumns(doc, *truss);
+        return truss->getId();
     });
 }
 

@@ -110,6 +110,8 @@ public:
     bool isTrussElement(const Element* element) override;
     void setTrussMemberLockedToSystem(Element& truss, ElementId memberId, bool locked) override;
     bool isReferencedByTrussEnd(const Element& element, ElementId trussId) override;
+    void joinTrussEndToColumn(ADocument& doc, Element& truss, Element& column, Set<EndInfo>* joinedEnds,
+                              bool* joined) override;
     void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) override;
 
     // Graphical column schedule

@@ -6,7 +6,12 @@
 #include <limits>
 
 #include "essentials/drivers/CurveDriver.h"
+#include "geometry/XYZ.h"
 #include "shared/Trabeon.h"
+
+namespace brelm {
+class FamilyInstance;
+}
 
 namespace trabeon {
 
@@ -36,12 +41,46 @@ public:
     /// Clears the supports of the end and takes it out of its join; joins elsewhere stay.
     void detachFromJoinedElems(TrussElement& truss, int end);
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+
+    // The supports of the ends: the columns that an end is attached to and follows
+
+    /// Writes the entry and wakes the truss's supports.
+    void setStructRef(TrussElement& truss, ElementId id, int index);
+    /// Looks at the first support of each end only; `Err::NotFound` when the id is not among them.
+    Err structRefContains(ElementId id, int* index = nullptr) const;
+    /// Whether the end has a support, or, unless `structOnly`, is joined.
+    bool isTrussJoinedAtEnd(int end, bool structOnly) const;
+    /// The unit direction of the base line; null when it is not a line.
+    const XYZ* getDirVec() const;
+    /// The plane that holds the base line and is as near level as can be: through the start, with a normal that points
+    /// up. `Err::Failed` without a line, and for a vertical one.
+    Err getComputedSketchPlaneParams(XYZ& origin, XYZ& normal) const;
+    /// By how much the end must move to sit on its supports, the first support replaced by `supportId` when that is
+    /// valid. `Err::Failed` when an end cannot stay, or when the move would take it off the truss's sketch plane.
+    /// `checkOnly` reports nothing.
+    Err getEndMoveBasedOnJoin(const TrussElement& truss, int end, XYZ& move, ElementId supportId, bool checkOnly) const;
+    bool isRegenNeededForAttachedStructElem(const TrussElement& truss, int end) const;
+    /// Moves the end onto its supports; it stays, and the failure is posted, when that would leave the sketch plane.
+    Err regenForAttachedStructElem(TrussElement& truss, int end, bool* notMoved = nullptr);
+    /// Reports the ends that can no longer stay on their supports, or with `checkOnly` only finds them.
+    Err checkForAttachedStructElems(const TrussElement& truss, bool checkOnly, bool* found = nullptr) const;
+    bool structDetachEnd(int end) override;
+    void addDeletionParents(DeletionParents& parents) const override;
+    void updateForDeletion(UpdateForDeletionArgs& args) override;
+    void updateAfterJoinChange(int end) override;
+    std::optional<XYZ> getNormal() const override;
+
     void getAllAtoms(Arr<Atom>& atoms) const override;
     /// Set by a mirror, so that the next regeneration does not adjust the base line to its supports.
     bool getShouldSkipAdjTrf() const { return m_skipAdjTrf; }
     void setShouldSkipAdjTrf(bool skip) const { m_skipAdjTrf = skip; }
 
 private:
+    /// How far the end of entry `index` is from the support that it names, or from `supportId`; `cannotKeep` learns
+    /// whether the end can no longer be kept there.
+    XYZ computeEndMoveForStructRef(const TrussElement& truss, int index, ElementId supportId, bool checkOnly,
+                                   bool* cannotKeep) const;
+
     double m_refLevelElev = std::numeric_limits<double>::max();
     std::array<ElementId, 4> m_structRefs;
     ElementId m_refLevelId;

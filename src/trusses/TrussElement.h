@@ -122,6 +122,9 @@ public:
     /// Has the next pass let go of what the end is joined to.
     void markToUnjoinEnd(int end);
     void clearUnjoinFlags();
+    /// Writes a support of an end (entry e and e + 2 are the first and second of end e). Clearing a first support that
+    /// is already clear clears the end's second one.
+    void addStructRef(ElementId id, int index);
 
     const CurveDriver* getCurveDriver() const override;
     CurveDriver* getCurveDriverForWrite() override;

@@ -5,6 +5,7 @@
 #include "module/DLLAccess_TrabeonImpl.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
+#include "trusses/TrussEndSupports.h"
 
 namespace trabeon {
 
@@ -45,6 +46,11 @@ bool DLLAccess_TrabeonImpl::isReferencedByTrussEnd(const Element& element, Eleme
         }
     }
     return false;
+}
+
+void DLLAccess_TrabeonImpl::joinTrussEndToColumn(ADocument& doc, Element& truss, Element& column,
+                                                 Set<EndInfo>* joinedEnds, bool* joined) {
+    trabeon::joinTrussEndToColumn(doc, truss, column, joinedEnds, joined);
 }
 
 void DLLAccess_TrabeonImpl::addTrussFamilyInstanceAtom(const Element& element, Arr<Atom>& atoms) {

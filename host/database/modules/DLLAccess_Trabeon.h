@@ -14,6 +14,7 @@ class Pick;
 class AnalyticalAutodetectTarget;
 class Cell;
 class CurveElem;
+struct EndInfo;
 class ADumpContext;
 class Element;
 class FamInstUserData;
@@ -183,6 +184,9 @@ public:
     virtual bool isTrussElement(const Element* element) = 0;
     virtual void setTrussMemberLockedToSystem(Element& truss, ElementId memberId, bool locked) = 0;
     virtual bool isReferencedByTrussEnd(const Element& element, ElementId trussId) = 0;
+    /// Attaches the first end of the truss that lies in the column to it. `joinedEnds` receives that end.
+    virtual void joinTrussEndToColumn(ADocument& doc, Element& truss, Element& column, Set<EndInfo>* joinedEnds,
+                                      bool* joined) = 0;
     virtual void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) = 0;
 
     // Graphical column schedule

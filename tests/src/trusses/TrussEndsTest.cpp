@@ -1,0 +1,138 @@
+// The ends of a truss on its columns: an end drawn into a column follows it, and one that can no longer stay on it is
+// reported and let go.
+
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/Trusses.h"
+#include "app/Views.h"
+#include "database/ids/ParamId.h"
+#include "essentials/drivers/CDUtil.h"
+#include "essentials/views/DBView.h"
+#include "families/definition/StockFamilies.h"
+#include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GLine.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
+#include "support/ModelTest.h"
+#include "trusses/TrussCurveDriver.h"
+#include "trusses/TrussElement.h"
+#include "trusses/TrussEndSupports.h"
+
+namespace trabeon {
+
+namespace {
+
+constexpr double kNear = 1e-6;
+
+/// A truss from (0, 0, 10) to (20, 0, 10) on a level at 10, its far end drawn into a 1 by 1 column at (20, 0) that
+/// runs from the ground to that level.
+class TrussOnColumn : public ModelTest {
+protected:
+    TrussOnColumn() { truss = placeTruss(project, trussType, roof, {0, 0, 10}, {20, 0, 10}); }
+
+    const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
+    const TrussCurveDriver& driver() const { return *theTruss().getTrussCurveDriver(); }
+    XYZ end(int index) const { return driver().getControlPnt(index); }
+
+    void moveColumnTo(double x, double y) {
+        const XYZ origin = project.get<FamilyInstance>(column).getInstanceOrigin();
+        project.move(column, XYZ{x, y, 0} - origin.withZ(0));
+    }
+
+    /// The vertical member of the truss: the post.
+    XYZ postFoot() const {
+        for (const HeldElement& record : theTruss().getHeldElems()) {
+            if (!project.contains(record.getElemId())) {
+                continue;
+            }
+            const auto [a, b] = project.get<FamilyInstance>(record.getElemId()).getEnds();
+            if (std::abs(a.x - b.x) < kNear && std::abs(a.y - b.y) < kNear) {
+                return a.z < b.z ? a : b;
+            }
+        }
+        return {};
+    }
+
+    ElementId ground = addLevel(project, "Ground", 0);
+    ElementId roof = addLevel(project, "Roof", 10);
+    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
+    ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    ElementId trussType = addType(project, postTrussFamily(), "Standard",
+                                  {{"Top Chord Framing Type", chordType},
+                                   {"Bottom Chord Framing Type", chordType},
+                                   {"Vertical Web Framing Type", webType},
+                                   {"Diagonal Web Framing Type", webType}});
+    ElementId column = placeColumn(project, columnType, {20, 0, 0}, 10);
+    ElementId truss;
+};
+
+TEST_F(TrussOnColumn, AnEndDrawnIntoAColumnIsAttachedToIt) {
+    EXPECT_EQ(driver().getStructRef(1), column);
+    EXPECT_FALSE(driver().getStructRef(0).isValid());
+    EXPECT_FALSE(driver().getStructRef(3).isValid());
+    EXPECT_TRUE(driver().isTrussJoinedAtEnd(1, true));
+    int index = -1;
+    EXPECT_EQ(driver().structRefContains(column, &index), Err::Ok);
+    EXPECT_EQ(index, 1);
+    EXPECT_TRUE(isNear(end(1), {20, 0, 10}));
+}
+
+TEST_F(TrussOnColumn, TheEndFollowsItsColumn) {
+    // Within the column's box the end stays where it is.
+    moveColumnTo(20.5, 0);
+    EXPECT_TRUE(isNear(end(1), {20, 0, 10}));
+
+    // The line still passes through the column: the end slides along it to the column's axis.
+    moveColumnTo(23, 0.4);
+    EXPECT_TRUE(isNear(end(1), {23, 0, 10}));
+    EXPECT_TRUE(isNear(end(0), {0, 0, 10}));
+
+    // It no longer does: the end goes to the axis at its own height.
+    moveColumnTo(23, 2);
+    EXPECT_TRUE(isNear(end(1), {23, 2, 10}));
+    EXPECT_NEAR(driver().getLength(), std::sqrt(23.0 * 23.0 + 4.0), kNear);
+    EXPECT_TRUE(isNear(postFoot(), {11.5, 1, 10}));
+}
+
+TEST_F(TrussOnColumn, AColumnThatNoLongerReachesTheEndIsReportedAndLetGo) {
+    const auto lowerTop = [&] { project.set(column, ParamId::topOffset, ParameterValue(-2.0)); };
+    EXPECT_TRUE(failsWith(TrussFailures::CantKeepTrussJoined, lowerTop));
+    EXPECT_EQ(reported(TrussFailures::CantKeepTrussJoined).at(0).getFailingElements(), (IdSet{truss, column}));
+
+    project.editResolving("Lower the column", lowerTop);
+    EXPECT_FALSE(driver().getStructRef(1).isValid());
+    EXPECT_TRUE(isNear(end(1), {20, 0, 10}));
+
+    moveColumnTo(23, 2);
+    EXPECT_TRUE(isNear(end(1), {20, 0, 10}));
+}
+
+TEST_F(TrussOnColumn, ACoarsePlanCutsTheStickBackFromTheColumnOnly) {
+    const ElementId plan = addPlan(project, roof);
+    setDetailLevel(project, plan, DetailLevel::Coarse);
+    const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(truss);
+    ASSERT_TRUE(graphics);
+    Arr<std::array<XYZ, 2>> sticks;
+    for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*graphics)) {
+        if (placed.node->isDrawn()) {
+            sticks.push_back(placed.copyInPlace()->getEnds());
+        }
+    }
+    // The column's box begins at 19.5; at 1/96 the cutback of the settings is 1/3 in the model.
+    ASSERT_EQ(sticks.size(), 1u);
+    EXPECT_TRUE(isNear(sticks[0][0], {0, 0, 10}));
+    EXPECT_TRUE(isNear(sticks[0][1], {19 + 1.0 / 6, 0, 10}));
+}
+
+TEST_F(TrussOnColumn, DeletingTheColumnFreesTheEnd) {
+    project.remove(column);
+    EXPECT_TRUE(project.contains(truss));
+    EXPECT_FALSE(driver().getStructRef(1).isValid());
+    EXPECT_TRUE(isNear(end(1), {20, 0, 10}));
+}
+
+}  // namespace
+
+}  // namespace trabeon
