@@ -18,6 +18,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/curves/GLine.h"
+#include "graphics/GRep.h"
 #include "shared/ScalarCompare.h"
 
 namespace trabeon {
@@ -292,7 +293,9 @@ void JoistSystem::getFinishParents(Arr<Atom>& parents) const {
 }
 
 Err JoistSystem::finish() {
-    return JoistSystemBase::finish();
+    const Err result = JoistSystemBase::finish();
+    addGRep(copyCurvesToGRep());
+    return result;
 }
 
 }  // namespace trabeon

@@ -2,6 +2,7 @@
 #include "app/BeamSystems.h"
 #include "app/Sketching.h"
 #include "essentials/datums/SketchPlane.h"
+#include "graphics/GRep.h"
 #include "module/TrabeonFailures.h"
 #include "src/beam_systems/BeamSystemScenario.h"
 
@@ -17,6 +18,17 @@ protected:
         return systemOf(systemId).getSketch()->getSketchPlane().getOrigin().z;
     }
 };
+
+TEST_F(BeamSystemEditing, DrawsItsBoundaryAndThePiecesOfItsGridLines) {
+    const ElementId system = baseSystem();
+    const GRep* drawn = project.get(system).getGRep();
+    ASSERT_NE(drawn, nullptr);
+    // Four sides, then one piece for each of the three beams, raised by the elevation like the beams.
+    EXPECT_EQ(drawn->getSubNodes().size(), 7u);
+    EXPECT_TRUE(drawn->getBBox().isAlmostEqual({{0, 0, 10}, {20, 12, 10}}, 1e-9)) << drawn->getBBox();
+    project.set(system, ParamId::beamSystemElevation, 1.5);
+    EXPECT_TRUE(project.get(system).getGRep()->getBBox().isAlmostEqual({{0, 0, 11.5}, {20, 12, 11.5}}, 1e-9));
+}
 
 TEST_F(BeamSystemEditing, AMirroredSystemKeepsItsBeamsOnTheirSide) {
     const ElementId system = baseSystem();

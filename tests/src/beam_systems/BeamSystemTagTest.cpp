@@ -50,6 +50,13 @@ TEST_F(BeamSystemTagTest, ReachesTheOutermostBeamsAndFollowsThem) {
     EXPECT_FALSE(project.contains(hidden));
 }
 
+TEST_F(BeamSystemTagTest, WithoutAHeadItStandsInTheMiddleOfTheSystem) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType);
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), {10, 6, 10}));
+    EXPECT_TRUE(reaches(tag, 0.06, 0.06));
+}
+
 TEST_F(BeamSystemTagTest, TurnsWithTheSystemAndStaysReadable) {
     // Beams along -Y are spaced towards -X, half a turn from the view's right, so the tag turns back by it.
     const ElementId system = createSystem(rectangle(0, 0, 20, 12), {0, -1, 0});
