@@ -13,6 +13,18 @@ namespace {
 
 class BeamSystemSlope : public BeamSystemScenario {
 protected:
+    /// The ends of every active held beam.
+    Arr<HeldBeam::Ends> heldEnds(ElementId systemId) const {
+        Arr<HeldBeam::Ends> ends;
+        const JoistSystem& system = systemOf(systemId);
+        for (int i = 0; i < system.numHeldBeams(); ++i) {
+            if (system.getHeldBeam(i).isGridLineActive()) {
+                ends.push_back(system.getHeldBeam(i).getEndsOnSketch());
+            }
+        }
+        return ends;
+    }
+
     static bool showsSlopeSymbol(const CurveElem& side) {
         const Owner<GNode> graphics = side.getUserData()->getSpecialGraphics(side);
         const auto isSlope = [](const GNode* node) {
@@ -53,6 +65,33 @@ TEST_F(BeamSystemSlope, SidesOnBeamsSetTheSlopeAndShowIt) {
     // Without its support a side no longer sets the slope.
     editSketch(project, system, [&](SketchEditor& editor) { editor.setSupport(front, {}); });
     EXPECT_FALSE(JoistSystemCurveData::getDefinesSlope(&project.get<CurveElem>(front)));
+}
+
+TEST_F(BeamSystemSlope, BeamsRunFromOneSupportToTheOther) {
+    const ElementId system = baseSystem();
+    const ElementId low = placeBeam(project, beamType, {0, 0, 13}, {20, 0, 13});
+    const ElementId high = placeBeam(project, beamType, {0, 12, 17}, {20, 12, 17});
+    const Arr<ElementId> beams = beamsOf(system);
+    project.edit("Slope", [&] {
+        project.set(system, ParamId::beamSystemIs3D, 1);
+        editSketch(project, system, [&](SketchEditor& editor) {
+            editor.setSupport(sideOf(system, {0, 0, 10}, {20, 0, 10}), low);
+            editor.setSupport(sideOf(system, {20, 12, 10}, {0, 12, 10}), high);
+        });
+    });
+    EXPECT_EQ(beamsOf(system), beams);
+    ASSERT_EQ(heldEnds(system).size(), 3u);
+    for (const HeldBeam::Ends& ends : heldEnds(system)) {
+        EXPECT_TRUE(isNear(ends[0], {ends[0].x, 0, 13}));
+        EXPECT_TRUE(isNear(ends[1], {ends[0].x, 12, 17}));
+    }
+
+    project.move(high, {0, 0, 2});
+    EXPECT_EQ(beamsOf(system), beams);
+    for (const ElementId beam : beams) {
+        EXPECT_NEAR(endOf(beam, 0).z, 13, 1e-6);
+        EXPECT_NEAR(endOf(beam, 1).z, 19, 1e-6);
+    }
 }
 
 TEST_F(BeamSystemSlope, AFlatSystemListsNoSlopeAndDrawsNoSymbol) {
