@@ -67,18 +67,26 @@ Arr<ElementId> TrussCurveDriver::getReferencedElements(int end) const {
     return ids;
 }
 
-void TrussCurveDriver::detachFromJoinedElems(TrussElement& truss, int end) {
-    if (end != 0 && end != 1) {
-        return;
+Err TrussCurveDriver::detachFromJoinedElems(TrussElement& truss, int end, bool keepOtherJoins) {
+    if (end != -1 && !isEndIndex(end)) {
+        return Err::BadArguments;
     }
-    for (const int index : {end, end + 2}) {
-        if (m_structRefs[index].isValid()) {
-            preTouchElement();
-            m_structRefs[index] = kInvalidId;
-            truss.markParameterTouched(ParamId::startReference);
+    if (isEndIndex(end)) {
+        for (const int index : {end, end + 2}) {
+            truss.addStructRef(kInvalidId, index);
         }
+        preTouchElement();
+        detachEntEnd(truss, end);
     }
-    detachEntEnd(truss, end);
+    if (!keepOtherJoins) {
+        preTouchElement();
+        detachAll(truss);
+    }
+    return Err::Ok;
+}
+
+bool TrussCurveDriver::allowCurveType(CurveType type) const {
+    return type == CurveType::Line;
 }
 
 void TrussCurveDriver::dissociateFromSketchPlane(TrussElement& truss) {

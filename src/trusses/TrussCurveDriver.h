@@ -38,8 +38,11 @@ public:
     void setRefLevelId(TrussElement& truss, ElementId levelId, bool useDefault);
     /// The truss leaves its sketch plane and keeps its place.
     void dissociateFromSketchPlane(TrussElement& truss);
-    /// Clears the supports of the end and takes it out of its join; joins elsewhere stay.
-    void detachFromJoinedElems(TrussElement& truss, int end);
+    /// Clears the supports of the end (0 or 1) and takes it out of its join; with end -1 no single end. Unless
+    /// `keepOtherJoins`, both ends then let go of their supports. `Err::BadArguments` for any other end.
+    Err detachFromJoinedElems(TrussElement& truss, int end, bool keepOtherJoins = true);
+    /// A truss runs along a straight line only.
+    bool allowCurveType(CurveType type) const override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
 
     // The supports of the ends: the columns that an end is attached to and follows

@@ -126,6 +126,56 @@ TEST_F(TrussOnColumn, ACoarsePlanCutsTheStickBackFromTheColumnOnly) {
     EXPECT_TRUE(isNear(sticks[0][1], {19 + 1.0 / 6, 0, 10}));
 }
 
+TEST_F(TrussOnColumn, EachEndThatCanNoLongerStayIsReportedWithItsColumn) {
+    const ElementId near = placeColumn(project, columnType, {0, 10, 0}, 10);
+    const ElementId far = placeColumn(project, columnType, {20, 10, 0}, 10);
+    const ElementId second = placeTruss(project, trussType, roof, {0, 10, 10}, {20, 10, 10});
+    const auto secondDriver = [&]() -> const TrussCurveDriver& {
+        return *project.get<TrussElement>(second).getTrussCurveDriver();
+    };
+    EXPECT_EQ(secondDriver().getStructRef(0), near);
+    EXPECT_EQ(secondDriver().getStructRef(1), far);
+
+    const auto lowerBoth = [&] {
+        for (const ElementId id : {near, far}) {
+            project.document().require(id).editParameter(ParamId::topOffset, ParameterValue(-2.0));
+        }
+    };
+    EXPECT_TRUE(failsWith(TrussFailures::CantKeepTrussJoined, [&] { project.edit("Lower", lowerBoth); }));
+    // Each end is reported with its own column.
+    Set<IdSet> named;
+    for (const FailureMessage& failure : reported(TrussFailures::CantKeepTrussJoined)) {
+        named.insert(failure.getFailingElements());
+    }
+    EXPECT_EQ(named, (Set<IdSet>{{second, near}, {second, far}}));
+
+    project.editResolving("Lower", lowerBoth);
+    EXPECT_FALSE(secondDriver().isTrussJoinedAtEnd(0, true));
+    EXPECT_FALSE(secondDriver().isTrussJoinedAtEnd(1, true));
+    EXPECT_EQ(driver().getStructRef(1), column);
+}
+
+TEST_F(TrussOnColumn, AColumnTakesOneEndPerCallAndOnlyOnce) {
+    bool joined = false;
+    project.edit("Join again", [&] {
+        ADocument& doc = project.document();
+        joinTrussEndToColumn(doc, doc.require(truss), doc.require(column), nullptr, &joined);
+    });
+    EXPECT_FALSE(joined);
+    EXPECT_EQ(driver().structRefContains(column), Err::Ok);
+
+    // A second support is not a first one.
+    project.edit("Second support", [&] { project.document().require<TrussElement>(truss).addStructRef(column, 3); });
+    int index = -1;
+    project.edit("Clear", [&] { project.document().require<TrussElement>(truss).addStructRef(kInvalidId, 1); });
+    EXPECT_EQ(driver().getStructRef(3), column);
+    EXPECT_EQ(driver().structRefContains(column, &index), Err::NotFound);
+    EXPECT_EQ(index, -1);
+    // Clearing an end whose first support is clear takes its second one too.
+    project.edit("Clear", [&] { project.document().require<TrussElement>(truss).addStructRef(kInvalidId, 1); });
+    EXPECT_FALSE(driver().isTrussJoinedAtEnd(1, true));
+}
+
 TEST_F(TrussOnColumn, DeletingTheColumnFreesTheEnd) {
     project.remove(column);
     EXPECT_TRUE(project.contains(truss));
