@@ -44,6 +44,8 @@ public:
     /// A truss runs along a straight line only.
     bool allowCurveType(CurveType type) const override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    /// Ties an attached end's point to the base line, and the level's height to it, while a pass needs them.
+    bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
 
     // The supports of the ends: the columns that an end is attached to and follows
 

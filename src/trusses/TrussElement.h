@@ -177,6 +177,8 @@ public:
     ElementId getCategoryId() const override;
     ElementId getTypeId() const override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    /// The curve driver ties the ends' steps to the base line as they are needed.
+    bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
     void getFinishParents(Arr<Atom>& parents) const override;
     Err finish() override;

@@ -8,6 +8,7 @@
 #include "database/ids/ParamId.h"
 #include "database/regeneration/DoNothingStep.h"
 #include "database/regeneration/GeomStepList.h"
+#include "database/regeneration/RegenStepRepository.h"
 #include "database/regeneration/SuspendAtomVerification.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
@@ -545,6 +546,38 @@ Err KeepTrussEndsAttachedStep::execute(ADocument& doc) {
     driver->regenForAttachedStructElem(*truss, end, &notMoved);
     setStepDidNothing(notMoved);
     return Err::Ok;
+}
+
+// Propagation
+
+bool TrussElement::propagateStep(const Atom& atom, RegenStepRepository& repository) {
+    const bool added = m_pCurveDriver && m_pCurveDriver->propagateStep(atom, repository);
+    return ElementSystemBase::propagateStep(atom, repository) || added;
+}
+
+bool TrussCurveDriver::propagateStep(const Atom& atom, RegenStepRepository& repository) {
+    const ElementId id = getElementId();
+    if (atom.getElementId() != id) {
+        return CurveDriver::propagateStep(atom, repository);
+    }
+    bool added = false;
+    const Atom curve(AtomKind::curve, id);
+    for (const int end : {0, 1}) {
+        const Atom point(AtomKind::curveEndPoint, id, end);
+        const Atom endAtom(AtomKind::curveEnd, id, end);
+        if (atom != point || repository.isScheduled(endAtom)) {
+            continue;
+        }
+        if (!repository.findStep(curve) && !repository.isTouched(curve)) {
+            added |= repository.addStep(std::make_unique<DoNothingStep>(
+                curve, Arr<Atom>{Atom(AtomKind::curveEndPoint, id, 0), Atom(AtomKind::curveEndPoint, id, 1)}));
+        }
+        added |= repository.addStep(std::make_unique<DoNothingStep>(endAtom, Arr<Atom>{point}));
+    }
+    if (atom == Atom(AtomKind::trussRefLevelHeight, id)) {
+        added |= repository.addStep(std::make_unique<DoNothingStep>(curve, Arr<Atom>{atom}));
+    }
+    return CurveDriver::propagateStep(atom, repository) || added;
 }
 
 // Joining an end to a column
