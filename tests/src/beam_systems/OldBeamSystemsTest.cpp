@@ -1,8 +1,11 @@
 // Beam systems of older files keep the layout they were made with.
 #include "app/Views.h"
 #include "beam_systems/JoistSystem.h"
+#include "database/categories/CategoryTable.h"
 #include "database/files/StoredDocument.h"
+#include "database/ids/CategoryId.h"
 #include "essentials/sketches/LineSystemCurveData.h"
+#include "essentials/views/DBView.h"
 #include "src/beam_systems/BeamSystemScenario.h"
 
 namespace trabeon {
@@ -70,6 +73,16 @@ TEST_F(OldBeamSystems, ADirectionLineOfItsOwnIsMarkedAgain) {
     EXPECT_NE(line, nullptr);
     EXPECT_EQ(beamsOf(system), beams);
     EXPECT_TRUE(areAlmost(positionsOf(system), {4, 10, 16}));
+}
+
+TEST_F(OldBeamSystems, ViewsNoLongerHideTheRetiredCategoryOfDirectionEdges) {
+    const IdSet hidden{CategoryId::retiredDirectionEdgeLines, CategoryId::structuralFraming};
+    project.edit("Hide", [&] { doc().require<DBView>(plan).setExclusionSet(hidden); });
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1018);
+    continueWith(file.open());
+    EXPECT_EQ(project.get<DBView>(plan).getExclusionMgr().excluded, IdSet{CategoryId::structuralFraming});
+    EXPECT_FALSE(doc().getCategoryTable().hasCategory(CategoryId::retiredDirectionEdgeLines));
 }
 
 TEST_F(OldBeamSystems, BeamsAreNotTaggedInA3dView) {
