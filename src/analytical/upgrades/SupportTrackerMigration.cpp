@@ -56,7 +56,7 @@ void AnalyticalSupportTracker::migrateAutofixMap(AnalyticalAutofixTracker& autof
     }
     preTouchElement();
     for (const auto& [id, data] : std::exchange(m_autofixMap, {})) {
-        if (id.isValid()) {
+        if (id.isElement()) {
             autofixTracker.addEntryToAutofixMap(id, data);
         }
     }

@@ -161,5 +161,60 @@ TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
     EXPECT_TRUE(!tracker.getOctreeContainer() || tracker.getOctreeContainer()->getElements().empty());
 }
 
+TEST_F(OldSupportDataRecords, TheOldAutofixLeadersAndChainsMoveToTheAutofixTracker) {
+    using namespace AnalyticalTrackUtil;
+    // Left to autofix, two walls in a run make one chain behind one leader.
+    const ElementId type = addWallType(project, nextName(), 1);
+    const ElementId first = placeWall(project, type, {0, 0, 0}, {10, 0, 0}, 10, Use::structural);
+    const ElementId second = placeWall(project, type, {10, 0, 0}, {20, 0, 0}, 10, Use::structural);
+    const AnalyticalAutofixTracker& before = *getAnalyticalAutofixTracker(doc());
+    const int chain = before.getChainId(modelId(first));
+    ASSERT_GE(chain, 0);
+    ASSERT_EQ(before.getChainId(modelId(second)), chain);
+    const ElementId leader = before.getChain(chain)->getLeaderId();
+    const IdSet members = before.getChain(chain)->getMemberIds();
+    const std::size_t chainCount = before.getChains().size();
+    Map<ElementId, std::pair<IdSet, IdSet>> leaders;
+    for (const auto& [id, data] : before.getAutofixMap()) {
+        leaders[id] = {data.getLeaders(true), data.getFollowers(true)};
+    }
+    ASSERT_FALSE(leaders.empty());
+
+    // The support tracker held them once, with an entry under a negative key that no element has, and one under an
+    // element that autofix never visits, which only the move can bring over.
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1954);
+    const ElementId autofixId = getAnalyticalAutofixTrackerId(doc());
+    StoredValue autofixMap = file.element(autofixId)["m_autofixMap"];
+    StoredValue stray = autofixMap[0];
+    stray[0] = StoredValue(ElementId(-2));
+    StoredValue kept = autofixMap[0];
+    kept[0] = StoredValue(type);
+    autofixMap.items().insert(autofixMap.items().begin(), stray);
+    autofixMap.items().push_back(kept);
+    StoredObject& supports = file.element(getAnalyticalSupportTrackerId(doc()));
+    supports.set("m_autofixMap", autofixMap);
+    supports.set("m_oaChains", file.element(autofixId)["m_oaChains"]);
+    file.removeElement(autofixId);
+    leaders[type] = leaders.begin()->second;
+    continueWith(file.open());
+
+    const AnalyticalAutofixTracker& after = *getAnalyticalAutofixTracker(doc());
+    EXPECT_EQ(after.getAutofixMap().size(), leaders.size());
+    EXPECT_EQ(after.getAnalyticalLeaderData(ElementId(-2)), nullptr);
+    for (const auto& [id, expected] : leaders) {
+        const AnalyticalLeaderData* data = after.getAnalyticalLeaderData(id);
+        ASSERT_NE(data, nullptr) << id;
+        EXPECT_EQ(data->getLeaders(true), expected.first) << id;
+        EXPECT_EQ(data->getFollowers(true), expected.second) << id;
+    }
+    ASSERT_EQ(after.getChains().size(), chainCount);
+    EXPECT_EQ(after.getChainId(modelId(first)), chain);
+    EXPECT_EQ(after.getChainId(modelId(second)), chain);
+    EXPECT_EQ(after.getChain(chain)->getLeaderId(), leader);
+    EXPECT_EQ(after.getChain(chain)->getMemberIds(), members);
+    EXPECT_TRUE(getAnalyticalSupportTracker(doc())->getChains().empty());
+}
+
 }  // namespace
 }  // namespace trabeon
