@@ -311,5 +311,42 @@ TEST_F(SupportRules, AColumnStandsOnTheTopOfAnInPlaceFooting) {
     expectRecords(post, {{Point, P1, {15, 5, 0}, pad}});
 }
 
+TEST_F(SupportRules, AHangerHangsFromAFloorItPassesThroughButNotFromAMat) {
+    const auto hanger = [&](const XYZ& base) {
+        const ElementId id =
+            still(placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), base, 16));
+        changeModel(id, [](AnalyticalModel& model) { model.setAnalyzeAs(AnalyzeAs::Hanger); });
+        return id;
+    };
+    const ElementId slab = floor({0, 0, 10}, {20, 20, 10});
+    const ElementId throughSlab = hanger({5, 5, 4});
+    expectRecords(throughSlab, {{Point, P3, {5, 5, 10}, slab}});
+
+    const ElementId matType = addFloorType(project, nextName(), 1, FloorKind::FoundationSlab);
+    const ElementId mat = still(placeFloor(project, matType, {40, 0, 10}, {60, 20, 10}));
+    ASSERT_EQ(project.get<Floor>(mat).getAnalyzesAs(), AnalyzesAsType::Mat);
+    const ElementId throughMat = hanger({45, 5, 4});
+    expectRecords(throughMat, {});
+    EXPECT_TRUE(unsupported().contains(throughMat));
+    // The mat is there for a column that stands on it.
+    const ElementId onMat = tallColumn({50, 15, 10}, 20);
+    expectRecords(onMat, {{Point, P1, {50, 15, 10}, mat}});
+}
+
+TEST_F(SupportRules, ABraceThroughACurvedWallIsHeldOnlyWhereAnEndLiesInIt) {
+    const GArc path({0, 0, 0}, 10, 0, std::numbers::pi / 2);
+    const ElementId curved = still(placeWall(project, addWallType(project, nextName(), 1), path, 10));
+    // Along x + y = 12, which meets the circle at x = 6 - sqrt(14) and x = 6 + sqrt(14).
+    const double root = std::sqrt(14.0);
+    const XYZ onWall{6 + root, 6 - root, 3};
+
+    const ElementId through = brace({12, 0, 2}, {0, 12, 8});
+    EXPECT_TRUE(records(through).empty());
+    project.remove(through);
+
+    const ElementId fromWall = brace(onWall, {0, 12, 8});
+    expectRecords(fromWall, {{Point, P2, onWall, curved}});
+}
+
 }  // namespace
 }  // namespace trabeon
