@@ -134,7 +134,7 @@ CopyWatchProperties* CopyWatchModeMgr::getPropsByName(AString documentName) cons
             continue;
         }
         const BlmLinkSymbol* symbol = link->getBlmLinkSymbol();
-        if (symbol && symbol->getName() == documentName) {
+        if (symbol && symbol->getDocumentName() == documentName) {
             return doc.get<CopyWatchProperties>(m_linkCopyWatchProps[i]);
         }
     }

@@ -27,6 +27,8 @@ public:
     bool canBeCopied() const override { return false; }
 
     const GUIDvalue& getDocumentGuid() const { return m_documentGuid; }
+    /// The title of the document that the link shows, whatever the type is called.
+    AString getDocumentName() const { return m_documentGuid.asAString(); }
     bool isLoaded() const { return m_loaded; }
     /// Both touch what every instance shows of the linked model. Reloading also brings what copy and monitor knows
     /// of the model up to date, whether or not the link was loaded.

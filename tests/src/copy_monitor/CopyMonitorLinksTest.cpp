@@ -1,3 +1,4 @@
+#include <cmath>
 #include <numbers>
 
 #include "app/Building.h"
@@ -6,6 +7,7 @@
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
 #include "database/links/HostOrLinkElementId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/copywatch/ProjectCopySettingsElem.h"
 #include "essentials/links/BlmLink.h"
 #include "span_symbols/SpanDirectionSymbol.h"
@@ -119,6 +121,64 @@ TEST_F(CopyMonitorLinks, ASpanSymbolOnALinkedFloorFollowsTheLink) {
     for (std::size_t i = 0; i < extents.size(); ++i) {
         EXPECT_NEAR(readExtents()[i], extents[i], 1e-9) << i;
     }
+}
+
+TEST_F(CopyMonitorLinks, TheInterfaceAnswersForLinksAndCurvedDatumsOnly) {
+    const ElementId link = linkIt();
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    Pick pick(level0);
+    EXPECT_EQ(module.getLinkedElementPick(project.get(level0), linkedGridA, pick), Err::Failed);
+    EXPECT_EQ(pick, Pick(level0));
+    EXPECT_EQ(module.getLinkedElementPick(project.get(link), linkedGridA, pick), Err::Ok);
+    EXPECT_TRUE(pick.isLinkPick());
+    EXPECT_EQ(resolveLinkedPick(project, pick), linkedGridA);
+
+    const ElementId arc = addArcGrid(project, "R", {0, 0, 0}, 10, 0, std::numbers::pi / 2);
+    XYZ middle;
+    EXPECT_FALSE(module.getCurvedDatumPlaneMidPoint(project.get(level0), middle));
+    ASSERT_TRUE(module.getCurvedDatumPlaneMidPoint(project.get(arc), middle));
+    EXPECT_NEAR(std::hypot(middle.x, middle.y), 10, 1e-9);
+    EXPECT_NEAR(middle.x, middle.y, 1e-9);
+    EXPECT_FALSE(module.getInstanceTrfOrigin(doc(), level0, middle));
+}
+
+TEST_F(CopyMonitorLinks, EachSideFindsTheWatchesThatTheOtherKeepsOnIt) {
+    const ElementId link = linkIt();
+    startCopyMonitor(project, link);
+    copyFromLink(project, {linkedGridA});
+    finishCopyMonitor(project);
+    const ElementId back = linkModel(linked, project, {});
+    startCopyMonitor(linked, back);
+    const Arr<ElementId> keptByLinked = copyFromLink(linked, {level30});
+    finishCopyMonitor(linked);
+
+    Arr<ElementId> watches;
+    EXPECT_EQ(getWatchElemsFromADocForLink(doc(), link, watches), 1);
+    EXPECT_EQ(watches, doc().getIdsOfClass(WatchElem::kClass));
+    EXPECT_EQ(getWatchElemsFromADoc(doc(), &linked.document(), watches), 1);
+    EXPECT_EQ(watches, doc().getIdsOfClass(WatchElem::kClass));
+    startCopyMonitor(project, link);
+    const ADocument* other = nullptr;
+    EXPECT_EQ(getWatchElemsFromCurrentLink(doc(), &other, watches), 1);
+    EXPECT_EQ(other, &linked.document());
+    EXPECT_EQ(watches, keptByLinked);
+    Trf trf;
+    EXPECT_EQ(getOtherDocumentAndTrf(doc(), &other, &trf), Err::Ok);
+    EXPECT_TRUE(trf.isAlmostEqual(placement()));
+    cancelCopyMonitor(project);
+    EXPECT_EQ(getOtherDocumentAndTrf(doc(), &other, &trf), Err::NothingToDo);
+    EXPECT_EQ(other, &doc());
+}
+
+TEST_F(CopyMonitorLinks, DeletingOnlyTheSettingsTakesTheLinkOutOfTheRegistry) {
+    const ElementId link = linkIt();
+    project.remove(copySettingsOf(project, link));
+    EXPECT_TRUE(project.contains(link));
+    EXPECT_FALSE(copySettingsOf(project, link).isValid());
+    startCopyMonitor(project, link);
+    EXPECT_TRUE(copySettingsOf(project, link).isValid());
+    cancelCopyMonitor(project);
+    EXPECT_FALSE(copySettingsOf(project, link).isValid());
 }
 
 }  // namespace
