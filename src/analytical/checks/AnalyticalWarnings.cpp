@@ -217,9 +217,9 @@ bool AnalyticalSupportCycleWarning::isStillValid(const ADocument& doc) const {
            PostedWarning::isStillValid(doc);
 }
 
+/// The members are already among the elements it is filed under, and a change of their records is noted for them.
 void AnalyticalSupportCycleWarning::addValidityParents(const ADocument& doc, IdSet& parents) const {
     addStructuralSettings(doc, parents);
-    parents.insert(AnalyticalTrackUtil::getAnalyticalSupportTrackerId(doc));
 }
 
 /// Walks from the first member to its first supporter that is still unvisited, and so on through all of them.

@@ -5,6 +5,7 @@
 #include "analytical/tracking/AnalyticalTrackerHelper.h"
 #include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
+#include "database/failures/FailureLog.h"
 #include "foundation/Resources.h"
 
 namespace trabeon {
@@ -71,6 +72,7 @@ AnalyticalSupportData* AnalyticalSupportTracker::getAnalyticalSupportDataFW(Elem
     }
     preTouchElement();
     m_unindexedIds.insert(id);
+    noteRecordChanged(id);
     return &m_supportMap[id];
 }
 
@@ -85,6 +87,7 @@ bool AnalyticalSupportTracker::setSupported(ElementId id, bool supported) {
     const bool changed = id.isValid() && supported != (!data || data->isSupported());
     if (changed) {
         preTouchElement();
+        noteRecordChanged(id);
         m_supportMap[id].setSupported(supported);
     }
     return changed;
@@ -94,6 +97,7 @@ SupportMap& AnalyticalSupportTracker::getSupportMapFW() {
     preTouchElement();
     for (const auto& [id, data] : m_supportMap) {
         m_unindexedIds.insert(id);
+        noteRecordChanged(id);
     }
     return m_supportMap;
 }
@@ -124,8 +128,15 @@ void AnalyticalSupportTracker::eraseSupportData(ElementId id) {
     if (const AnalyticalSupportData* data = getAnalyticalSupportData(id)) {
         preTouchElement();
         m_mentions.remove(id, getMentionedIds(*data));
+        noteRecordChanged(id);
         m_supportMap.erase(id);
     }
+}
+
+/// The warnings that stand on the member are tested again at the end of the transaction. They are filed under the
+/// member and not under this tracker, which changes with every edit.
+void AnalyticalSupportTracker::noteRecordChanged(ElementId id) {
+    getDocument().getFailureLog().noteChangedElement(id);
 }
 
 void AnalyticalSupportTracker::indexMentions() {
@@ -188,6 +199,7 @@ bool AnalyticalSupportTracker::forgetElements(ElementId id, const IdSet& removed
     if (!data) {
         return false;
     }
+    noteRecordChanged(id);
     const auto countLinks = [data] { return data->getElementsSupported().size() + data->getNeighbors().size(); };
     const std::size_t links = countLinks();
     data->removeElementsSupported(removedIds);

@@ -198,6 +198,7 @@ private:
     void indexAllMentions();
     /// False when the record mentions none of them.
     bool forgetElements(ElementId id, const IdSet& removedIds);
+    void noteRecordChanged(ElementId id);
 
     Err updateASDNeighbors(ElementId id, NeighborChanges& changes);
     void removeASDNeighborFromElements(const IdSet& others, ElementId id);

@@ -3,6 +3,7 @@
 #include "../ModelledMembersTest.h"
 #include "analytical/checks/WarningCounts.h"
 #include "analytical/supports/SupportLookup.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/categories/MaterialElem.h"
 #include "database/failures/PostedWarnings.h"
 #include "module/TrabeonFailures.h"
@@ -149,6 +150,10 @@ TEST_F(PostedFinding, ACycleStandsWhileItsChainCloses) {
     const AnalyticalSupportCycleWarning cycle({modelId(ring[0]), modelId(ring[1]), modelId(ring[2])});
     post(cycle);
     EXPECT_TRUE(stands(cycle));
+    // The support tracker changes with nearly every edit, so the warning is not filed under it: only a change of its
+    // members' records, or of the settings, tests it again.
+    const ElementId trackerId = AnalyticalTrackUtil::getAnalyticalSupportTrackerId(doc());
+    EXPECT_TRUE(PostedWarnings::of(doc()).getOfElement(trackerId).empty());
     rest(1, 2);
     EXPECT_FALSE(stands(cycle));
     project.undo();
