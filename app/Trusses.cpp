@@ -129,6 +129,20 @@ TrussElement& requireTruss(Project& project, ElementId trussId) {
 
 }  // namespace
 
+void attachTrussChord(Project& project, ElementId trussId, ElementId hostId, TrussChordLocation chord) {
+    requireTruss(project, trussId);
+    project.edit("Attach Truss", [&] {
+        if (!requireTruss(project, trussId).attachChord(&project.document(), hostId, chord, true)) {
+            throw ArgumentException("hostId", "A truss chord can follow only a roof or a floor.");
+        }
+    });
+}
+
+void detachTrussChord(Project& project, ElementId trussId, TrussChordLocation chord) {
+    requireTruss(project, trussId);
+    project.edit("Detach Truss", [&] { requireTruss(project, trussId).detachChord(chord); });
+}
+
 void setTrussProfile(Project& project, ElementId trussId, const Arr<const GCurve*>& top,
                      const Arr<const GCurve*>& bottom) {
     requireTruss(project, trussId);

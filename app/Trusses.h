@@ -4,6 +4,7 @@
 
 #include "app/Project.h"
 #include "essentials/sketches/SketchEditor.h"
+#include "trusses/TrussElement.h"
 
 namespace trabeon {
 
@@ -24,6 +25,15 @@ void explodeTruss(Project& project, ElementId trussId);
 /// member that it is joined to as the truss changes. Throws ArgumentException for an element that is no truss, a type
 /// that is no framing type, and points that do not lie apart.
 ElementId addTrussBrace(Project& project, ElementId trussId, ElementId typeId, const XYZ& start, const XYZ& end);
+
+// Chords that follow a roof or floor
+
+/// The chord follows the underside (top chord) or the upper side (bottom chord) of the roof or floor where the truss's
+/// plane cuts it; a profile of the truss's own goes. Throws ArgumentException for an element that is no truss, and for
+/// one that is no roof or floor with a solid.
+void attachTrussChord(Project& project, ElementId trussId, ElementId hostId, TrussChordLocation chord);
+/// The chord takes its place from the family again.
+void detachTrussChord(Project& project, ElementId trussId, TrussChordLocation chord);
 
 // The profile
 

@@ -18,6 +18,7 @@ class Sketch;
 
 namespace trabeon {
 
+class TrussAttachToGStep;
 class TrussCurveDriver;
 
 /// Values as stored.
@@ -145,11 +146,27 @@ public:
     /// Moves the member curves that the layout stored.
     void applyTransform(const Trf& trf);
 
-    // Attachment and profile. Not yet available: the attachment of chords to roofs and floors.
+    // Chords attached to roofs and floors ("trusses/TrussAttachment.cpp")
 
-    bool isAttached() const { return false; }
-    bool isTopAttached() const { return false; }
-    bool isBottomAttached() const { return false; }
+    /// Whether any chord is attached; then also the first valid host, -1 when that was deleted.
+    bool isAttached(ElementId* hostId = nullptr) const;
+    bool isTopAttached(ElementId* hostId = nullptr) const { return isAttachedImpl(TrussAttachmentType::Top, hostId); }
+    bool isBottomAttached(ElementId* hostId = nullptr) const {
+        return isAttachedImpl(TrussAttachmentType::Bottom, hostId);
+    }
+    /// Whether the top or else the bottom chord follows exactly this host.
+    bool isAttachedTo(ElementId hostId, TrussAttachmentType* kind = nullptr) const;
+    /// 0 for a roof or floor that has a solid.
+    Err apiAttachToCheck(ElementId hostId) const;
+    /// The chord follows the roof or floor; with `removeSketch`, the profile sketch goes.
+    bool attachChord(ADocument* doc, ElementId hostId, TrussChordLocation location, bool removeSketch);
+    void joinToElem(const Element* host, TrussAttachmentType kind);
+    /// True when the chord is free afterwards.
+    bool detachChord(TrussChordLocation location);
+    void removeJoinToGStep(TrussAttachmentType kind);
+    void removeAllJoinToGSteps();
+    const TrussAttachToGStep* getAttachToGStep(TrussAttachmentType kind) const;
+    Arr<const TrussAttachToGStep*> getAllAttachToGSteps() const;
 
     // The profile: chords drawn by the user in the truss's elevation sketch ("trusses/TrussProfile.cpp")
 
@@ -220,6 +237,7 @@ private:
 
     TrussElement();
     void setCurveDriver(Owner<CurveDriver> driver);
+    bool isAttachedImpl(TrussAttachmentType kind, ElementId* hostId) const;
 
     double m_bearingOffset = 0;
     double m_defaultHeight = 10.0;

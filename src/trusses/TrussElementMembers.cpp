@@ -11,6 +11,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
 #include "settings/StructuralSettings.h"
+#include "trusses/TrussAttachment.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 
@@ -260,7 +261,9 @@ void TrussElement::getLayoutParentAtoms(Arr<Atom>& parents) const {
     if (hasProfileSketch()) {
         parents.push_back(Sketch::getAbsorbedCurvesAtom(m_elevSketchId));
     }
-    // Not yet available: the steps of attached chords.
+    for (const TrussAttachToGStep* step : getAllAttachToGSteps()) {
+        parents.push_back(step->getAtom());
+    }
 }
 
 void TrussElement::getAddDeleteMembersParentAtoms(Arr<Atom>& parents) const {

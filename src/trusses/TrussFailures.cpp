@@ -7,6 +7,7 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/Resources.h"
 #include "module/TrabeonFailures.h"
+#include "trusses/TrussAttachment.h"
 #include "trusses/TrussElement.h"
 
 namespace trabeon {
@@ -80,11 +81,15 @@ Err RemoveTrussSketch::execute(ADocument& doc) {
 }
 
 Err UnjoinTrussProfile::execute(ADocument& doc) {
-    const auto* truss = doc.get<TrussElement>(m_trussId);
+    auto* truss = doc.get<TrussElement>(m_trussId);
     if (!truss) {
         return Err::Failed;
     }
-    // Not yet available: the attachment of chords, which this detaches.
+    if (m_mode == kUnjoinBottom || m_mode == kUnjoinTop) {
+        truss->removeJoinToGStep(m_mode == kUnjoinTop ? TrussAttachmentType::Top : TrussAttachmentType::Bottom);
+    } else {
+        truss->removeAllJoinToGSteps();
+    }
     return Err::Ok;
 }
 
@@ -116,7 +121,11 @@ void fillAttachmentError(const TrussElement& truss, Err err, LayoutFailure& fail
         failure.resolution = std::make_unique<RemoveTrussSketch>(truss.getId());
         return;
     }
-    // Not yet available: the elements that the chords are attached to, which join the failing elements.
+    for (const TrussAttachToGStep* step : truss.getAllAttachToGSteps()) {
+        if (step->getAttachToId().isValid()) {
+            failure.failing.insert(step->getAttachToId());
+        }
+    }
     failure.definition = &TrussFailures::TrussIsAttachedTo;
     failure.type = FailureResolutionType::detachElements;
     failure.resolution = std::make_unique<UnjoinTrussProfile>(truss.getId(), mode);

@@ -15,6 +15,7 @@
 #include "foundation/Diagnostics.h"
 #include "geometry/loops/CurveLoops.h"
 #include "geometry/surfaces/Plane.h"
+#include "trusses/TrussAttachment.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussFailures.h"
 #include "trusses/layout/TrussLayoutGeometry.h"
@@ -303,7 +304,9 @@ Err TrussElement::apiSetProfile(ADocument* doc, const Arr<const GCurve*>* top, c
         }
         doc->deleteElements(IdSet(lines.begin(), lines.end()));
     } else {
-        // Not yet available: attached chords, which a new sketch replaces.
+        if (isAttached()) {
+            removeAllJoinToGSteps();
+        }
         sketch = &makeElevationSketch(*doc, *this);
         if (failed(addEndRefPlanes(*doc, *this, *sketch, {}, nullptr))) {
             return Err::Failed;
@@ -409,7 +412,12 @@ Err TrussElement::getProfile(OwnerArr<GCurve>* top, OwnerArr<GCurve>* bottom) co
         if (!out) {
             return;
         }
-        // Not yet available: the curves of an attached chord, which come first.
+        if (const TrussAttachToGStep* step =
+                getAttachToGStep(isTop ? TrussAttachmentType::Top : TrussAttachmentType::Bottom)) {
+            for (const Owner<GCurve>& curve : step->getCurves()) {
+                out->push_back(curve->copy());
+            }
+        }
         if (out->empty()) {
             for (const GCurve* curve : drawn) {
                 out->push_back(curve->copy());

@@ -17,6 +17,7 @@
 #include "module/TrabeonFailures.h"
 #include "settings/StructuralSettings.h"
 #include "trusses/HeldElement.h"
+#include "trusses/TrussAttachment.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussParts.h"
@@ -89,7 +90,9 @@ void TrussGStep::getParents(Arr<Atom>& parents) const {
     if (truss.hasProfileSketch()) {
         parents.push_back(Sketch::getAbsorbedCurvesAtom(truss.getElevationSketchId()));
     }
-    // Not yet available: the steps of attached chords
+    for (const TrussAttachToGStep* step : truss.getAllAttachToGSteps()) {
+        parents.push_back(step->getAtom());
+    }
     if (!truss.hasProfileSketch() && !truss.isAttached()) {
         parents.emplace_back(AtomKind::curve, id);
     }

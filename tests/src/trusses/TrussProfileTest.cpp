@@ -16,7 +16,7 @@
 namespace trabeon {
 namespace {
 
-constexpr double kPlaced = 1e-7;
+constexpr double kProfilePlaced = 1e-7;
 
 /// A line through each pair of neighbouring points, (x, z) at y = 0.
 OwnerArr<GCurve> polyline(const Arr<std::pair<double, double>>& points) {
@@ -56,7 +56,7 @@ protected:
     bool hasMember(const XYZ& start, const XYZ& end) const {
         return std::ranges::any_of(members(), [&](const FamilyInstance* member) {
             const auto [a, b] = member->getEnds();
-            return vecAlmostEqual(a, start, kPlaced) && vecAlmostEqual(b, end, kPlaced);
+            return vecAlmostEqual(a, start, kProfilePlaced) && vecAlmostEqual(b, end, kProfilePlaced);
         });
     }
 

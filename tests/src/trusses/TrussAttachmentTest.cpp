@@ -1,0 +1,142 @@
+#include "app/Building.h"
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/Trusses.h"
+#include "database/ids/ParamId.h"
+#include "families/definition/StockFamilies.h"
+#include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GLine.h"
+#include "support/ModelTest.h"
+#include "trusses/TrussAttachment.h"
+#include "trusses/TrussElement.h"
+#include "trusses/TrussFailures.h"
+
+namespace trabeon {
+namespace {
+
+constexpr double kAttachedPlaced = 1e-7;
+
+/// The family of the chords, a post and two diagonals, a truss of it from (0, 0, 0) to (20, 0, 0) on a level at 0, and
+/// a floor 1 thick whose top is at 9, over the truss and beyond both its ends.
+class TrussAttachment : public ModelTest {
+protected:
+    TrussAttachment() { truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0}); }
+
+    const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
+
+    Arr<const FamilyInstance*> members() const {
+        Arr<const FamilyInstance*> found;
+        for (const HeldElement& record : theTruss().getHeldElems()) {
+            if (const auto* member = project.document().get<FamilyInstance>(record.getElemId())) {
+                found.push_back(member);
+            }
+        }
+        return found;
+    }
+
+    bool hasMember(const XYZ& start, const XYZ& end) const {
+        return std::ranges::any_of(members(), [&](const FamilyInstance* member) {
+            const auto [a, b] = member->getEnds();
+            return vecAlmostEqual(a, start, kAttachedPlaced) && vecAlmostEqual(b, end, kAttachedPlaced);
+        });
+    }
+
+    ElementId ground = addLevel(project, "Ground", 0);
+    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
+    ElementId trussType = addType(project, postTrussFamily(), "Standard",
+                                  {{"Top Chord Framing Type", chordType},
+                                   {"Bottom Chord Framing Type", chordType},
+                                   {"Vertical Web Framing Type", webType},
+                                   {"Diagonal Web Framing Type", webType}});
+    ElementId floorType = addFloorType(project, "Slab", 1);
+    ElementId floor = placeFloor(project, floorType, XYZ(-5, -5, 9), XYZ(25, 5, 9));
+    ElementId truss;
+};
+
+TEST_F(TrussAttachment, ATopChordAttachedToAFloorFollowsItsUndersideAndItsMoves) {
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    ElementId host;
+    EXPECT_TRUE(theTruss().isTopAttached(&host));
+    EXPECT_EQ(host, floor);
+    EXPECT_FALSE(theTruss().isBottomAttached());
+    EXPECT_EQ(members().size(), 5);
+    EXPECT_TRUE(hasMember({0, 0, 8}, {20, 0, 8}));
+    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 8}));
+    EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussHeight));
+    EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussRotationAngle));
+
+    project.move(floor, {0, 0, 1});
+    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 9}));
+
+    // Tilted about x = 0 by a quarter: the underside lies a quarter higher for each foot along the truss.
+    slopeFloor(project, floor, {0, 0, 0}, {0.25, 0, 0});
+    const TrussAttachToGStep* step = theTruss().getAttachToGStep(TrussAttachmentType::Top);
+    ASSERT_TRUE(step);
+    ASSERT_FALSE(step->getCurves().empty());
+    const double rise = step->getCurves().back()->getEnd(1).z - step->getCurves().front()->getEnd(0).z;
+    EXPECT_NEAR(std::abs(rise), 5, 1e-9);
+
+    detachTrussChord(project, truss, TrussChordLocation::Top);
+    EXPECT_FALSE(theTruss().isAttached());
+    EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
+}
+
+TEST_F(TrussAttachment, ABottomChordAttachedToAFloorBelowFollowsItsTop) {
+    const ElementId below = placeFloor(project, floorType, XYZ(-5, -5, -1), XYZ(25, 5, -1));
+    attachTrussChord(project, truss, below, TrussChordLocation::Bottom);
+    EXPECT_TRUE(theTruss().isBottomAttached());
+    EXPECT_TRUE(hasMember({0, 0, -1}, {20, 0, -1}));
+    EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
+}
+
+TEST_F(TrussAttachment, AnOffsetTrussIsCutInItsOwnPlaneAndKeepsItsChordOnItsLine) {
+    project.set(truss, ParamId::trussHorizontalOffset, 2.0);
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    const TrussAttachToGStep* step = theTruss().getAttachToGStep(TrussAttachmentType::Top);
+    ASSERT_TRUE(step);
+    for (const Owner<GCurve>& curve : step->getCurves()) {
+        EXPECT_NEAR(curve->getEnd(0).y, 0, 1e-9);
+        EXPECT_NEAR(curve->getEnd(1).y, 0, 1e-9);
+        EXPECT_NEAR(curve->getEnd(0).z, 8, 1e-9);
+    }
+}
+
+TEST_F(TrussAttachment, OnlyRoofsAndFloorsCanBeAttachedTo) {
+    EXPECT_TRUE(refuses<ArgumentException>([&] { attachTrussChord(project, truss, ground, TrussChordLocation::Top); }));
+    EXPECT_FALSE(theTruss().isAttached());
+}
+
+TEST_F(TrussAttachment, AFloorThatEndsShortOfTheTrussCannotBeFollowed) {
+    const ElementId shortFloor = placeFloor(project, floorType, XYZ(5, -5, 9), XYZ(25, 5, 9));
+    EXPECT_TRUE(failsWith(TrussFailures::TrussIsAttachedTo,
+                          [&] { attachTrussChord(project, truss, shortFloor, TrussChordLocation::Top); }));
+}
+
+TEST_F(TrussAttachment, DeletingTheFloorOffersToDetachTheChord) {
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    allowDebugWarning("No AttachTo Element exist");
+    allowDebugWarning("Attached to an invalid element id");
+    EXPECT_TRUE(failsWith(TrussFailures::TrussIsAttachedTo, [&] { project.remove(floor); }));
+    allowDebugWarning("invalid family instance");
+    project.editResolving("Delete", [&] { project.document().deleteElementAndChildren(floor); });
+    EXPECT_FALSE(theTruss().isAttached());
+    EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
+    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 6}));
+}
+
+TEST_F(TrussAttachment, AProfileOfTheUsersOwnReplacesTheAttachment) {
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    const GLine top({0, 0, 6}, {20, 0, 6});
+    const GLine bottom({0, 0, 0}, {20, 0, 0});
+    setTrussProfile(project, truss, {&top}, {&bottom});
+    EXPECT_FALSE(theTruss().isAttached());
+    EXPECT_TRUE(theTruss().hasProfileSketch());
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    EXPECT_FALSE(theTruss().hasProfileSketch());
+    EXPECT_TRUE(hasMember({0, 0, 8}, {20, 0, 8}));
+}
+
+}  // namespace
+}  // namespace trabeon
