@@ -63,6 +63,10 @@ ElementId addFloorType(Project& project, const AString& name, const Arr<Compound
     return addHostObjType<FloorType>(project, name, CompoundStructure(layers), kind);
 }
 
+ElementId addRoofType(Project& project, const AString& name, double thickness) {
+    return addHostObjType<RoofType>(project, name, CompoundStructure(Arr<CompoundStructureLayer>{{thickness}}));
+}
+
 ElementId addWallFoundationType(Project& project, const AString& name, double width, double thickness) {
     return addHostObjType<WallFoundationType>(project, name, width, thickness);
 }
@@ -168,6 +172,14 @@ void setCantilevers(Project& project, ElementId curveElemId, double concrete, do
         project.set(curveElemId, ParamId::concreteCantilever, concrete);
         project.set(curveElemId, ParamId::steelCantilever, steel);
     });
+}
+
+// Roofs
+
+ElementId placeRoof(Project& project, ElementId typeId, RoofShape shape, const XYZ& corner, const XYZ& opposite,
+                    double rise) {
+    return project.edit(
+        "Place Roof", [&] { return Roof::create(project.document(), typeId, shape, corner, opposite, rise).getId(); });
 }
 
 }  // namespace trabeon

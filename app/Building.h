@@ -5,6 +5,7 @@
 #include "app/Project.h"
 #include "building/BuildingParams.h"
 #include "building/floors/Floor.h"
+#include "building/roofs/Roof.h"
 #include "building/types/HostObjTypes.h"
 #include "building/walls/VWall.h"
 
@@ -17,6 +18,7 @@ ElementId addWallType(Project& project, const AString& name, const Arr<CompoundS
 ElementId addFloorType(Project& project, const AString& name, double thickness, FloorKind kind = FloorKind::Floor);
 ElementId addFloorType(Project& project, const AString& name, const Arr<CompoundStructureLayer>& layers,
                        FloorKind kind = FloorKind::Floor);
+ElementId addRoofType(Project& project, const AString& name, double thickness);
 ElementId addWallFoundationType(Project& project, const AString& name, double width, double thickness);
 /// Of a wall type or a floor type.
 void setLayers(Project& project, ElementId typeId, const Arr<CompoundStructureLayer>& layers);
@@ -62,5 +64,12 @@ void reshapeFloor(Project& project, ElementId floorId, const Arr<CurveLoop>& loo
 void slopeFloor(Project& project, ElementId floorId, const XYZ& pivot, const XYZ& gradient);
 /// For one curve of a floor's sketch. A positive value lies to the right of the curve, seen from above.
 void setCantilevers(Project& project, ElementId curveElemId, double concrete, double steel);
+
+// Roofs
+
+/// Over the rectangle between two opposite corners in plan, its underside at the height of the first at the eaves and
+/// `rise` higher at the ridge or the far side. See `Roof::create`.
+ElementId placeRoof(Project& project, ElementId typeId, RoofShape shape, const XYZ& corner, const XYZ& opposite,
+                    double rise);
 
 }  // namespace trabeon

@@ -192,6 +192,10 @@ Err TrussAttachToGStep::computeChordCurves(const TrussElement& truss) {
     offset = -offset;
 
     for (const EdgeLoop& loop : section->getLoops()) {
+        // The edge of an opening in the section is no outline of the host.
+        if (!section->isOuterLoop(loop)) {
+            continue;
+        }
         OutlinePoint min{1e30};
         OutlinePoint max{-1e30};
         for (int k = 0; k < loop.size(); ++k) {

@@ -83,6 +83,33 @@ TEST_F(TrussAttachment, ATopChordAttachedToAFloorFollowsItsUndersideAndItsMoves)
     EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
 }
 
+/// A gable roof 1 thick over x from -2 to 22, whose underside rises by a half for each foot from 3 at the eaves: 4 over
+/// the truss's ends and 9 at its ridge over x = 10.
+TEST_F(TrussAttachment, ATopChordAttachedToAGableRoofRunsUpToTheRidgeAndDown) {
+    const ElementId roofType = addRoofType(project, "Roof", 1);
+    const ElementId roof = placeRoof(project, roofType, RoofShape::Gable, XYZ(-2, -5, 3), XYZ(22, 5, 3), 6);
+    attachTrussChord(project, truss, roof, TrussChordLocation::Top);
+    EXPECT_EQ(members().size(), 6);
+    EXPECT_TRUE(hasMember({0, 0, 4}, {10, 0, 9}));
+    EXPECT_TRUE(hasMember({10, 0, 9}, {20, 0, 4}));
+    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 9}));
+    EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussHeight));
+    EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussRotationAngle));
+
+    project.move(roof, {0, 0, 1});
+    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 10}));
+
+    allowDebugWarning("No AttachTo Element exist");
+    allowDebugWarning("Attached to an invalid element id");
+    allowDebugWarning("invalid family instance");
+    EXPECT_TRUE(failsWith(TrussFailures::TrussIsAttachedTo, [&] { project.remove(roof); }));
+    ASSERT_FALSE(reported(TrussFailures::TrussIsAttachedTo).empty());
+    EXPECT_TRUE(reported(TrussFailures::TrussIsAttachedTo).front().getFailingElements().contains(truss));
+    project.editResolving("Delete", [&] { project.document().deleteElementAndChildren(roof); });
+    EXPECT_EQ(members().size(), 5);
+    EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
+}
+
 TEST_F(TrussAttachment, ABottomChordAttachedToAFloorBelowFollowsItsTop) {
     const ElementId below = placeFloor(project, floorType, XYZ(-5, -5, -1), XYZ(25, 5, -1));
     attachTrussChord(project, truss, below, TrussChordLocation::Bottom);
