@@ -1,44 +1,21 @@
 #include "building/copywatch/BuildingCopyWatchRecords.h"
 
 #include "building/floors/Floor.h"
+#include "building/roofs/Roof.h"
 #include "building/walls/VWall.h"
-#include "database/ADocument.h"
-#include "essentials/copywatch/DatumCopyWatchRecords.h"
 
 namespace brelm {
 
-bool WallCopyWatchSettingsFncReg::elementFilterFnc(const ADocument&, const ADocument& source, ElementId id,
-                                                   const CopyWatchProperties&, bool) const {
-    const auto* wall = source.get<VWall>(id);
-    return wall && isPlacedModelElement(*wall);
+bool WallCopyWatchSettingsFncReg::isOfKind(const Element& element) const {
+    return dynamic_cast<const VWall*>(&element) != nullptr;
 }
 
-Err WallCopyWatchSettingsFncReg::copyElementFnc(ADocument& host, const ADocument& source,
-                                                const Arr<ElementId>& originals, Arr<ElementId>& newIds,
-                                                CopyWatchCopyMap& copyMap, const CopyWatchProperties& settings) const {
-    return copyWatchCopyEach(host, source, originals, newIds, copyMap, settings);
+bool FloorCopyWatchSettingsFncReg::isOfKind(const Element& element) const {
+    return dynamic_cast<const Floor*>(&element) != nullptr;
 }
 
-bool FloorCopyWatchSettingsFncReg::elementFilterFnc(const ADocument&, const ADocument& source, ElementId id,
-                                                    const CopyWatchProperties&, bool) const {
-    const auto* floor = source.get<Floor>(id);
-    return floor && isPlacedModelElement(*floor);
-}
-
-Err FloorCopyWatchSettingsFncReg::copyElementFnc(ADocument& host, const ADocument& source,
-                                                 const Arr<ElementId>& originals, Arr<ElementId>& newIds,
-                                                 CopyWatchCopyMap& copyMap, const CopyWatchProperties& settings) const {
-    return copyWatchCopyEach(host, source, originals, newIds, copyMap, settings);
-}
-
-bool RoofCopyWatchSettingsFncReg::elementFilterFnc(const ADocument&, const ADocument&, ElementId,
-                                                   const CopyWatchProperties&, bool) const {
-    return false;
-}
-
-Err RoofCopyWatchSettingsFncReg::copyElementFnc(ADocument&, const ADocument&, const Arr<ElementId>&, Arr<ElementId>&,
-                                                CopyWatchCopyMap&, const CopyWatchProperties&) const {
-    return Err::Ok;
+bool RoofCopyWatchSettingsFncReg::isOfKind(const Element& element) const {
+    return dynamic_cast<const Roof*>(&element) != nullptr;
 }
 
 }  // namespace brelm

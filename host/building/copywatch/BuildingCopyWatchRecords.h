@@ -1,36 +1,20 @@
-// The copy-and-monitor records of walls, floors and roofs. Walls and floors are copied through the link's transform;
-// this modeller has no roofs, so their record takes nothing.
+// The copy-and-monitor records of walls, floors and roofs. Each copy goes through the link's transform.
 #pragma once
 
 #include "essentials/copywatch/CopyWatchSettingsFncRegRec.h"
 
 namespace brelm {
 
-class WallCopyWatchSettingsFncReg final : public CopyWatchSettingsFncRegRec {
-public:
-    bool elementFilterFnc(const ADocument& host, const ADocument& source, ElementId id,
-                          const CopyWatchProperties& settings, bool forCopy) const override;
-    Err copyElementFnc(ADocument& host, const ADocument& source, const Arr<ElementId>& originals,
-                       Arr<ElementId>& newIds, CopyWatchCopyMap& copyMap,
-                       const CopyWatchProperties& settings) const override;
+class WallCopyWatchSettingsFncReg final : public PlacedElementCopyWatchRecord {
+    bool isOfKind(const Element& element) const override;
 };
 
-class FloorCopyWatchSettingsFncReg final : public CopyWatchSettingsFncRegRec {
-public:
-    bool elementFilterFnc(const ADocument& host, const ADocument& source, ElementId id,
-                          const CopyWatchProperties& settings, bool forCopy) const override;
-    Err copyElementFnc(ADocument& host, const ADocument& source, const Arr<ElementId>& originals,
-                       Arr<ElementId>& newIds, CopyWatchCopyMap& copyMap,
-                       const CopyWatchProperties& settings) const override;
+class FloorCopyWatchSettingsFncReg final : public PlacedElementCopyWatchRecord {
+    bool isOfKind(const Element& element) const override;
 };
 
-class RoofCopyWatchSettingsFncReg final : public CopyWatchSettingsFncRegRec {
-public:
-    bool elementFilterFnc(const ADocument& host, const ADocument& source, ElementId id,
-                          const CopyWatchProperties& settings, bool forCopy) const override;
-    Err copyElementFnc(ADocument& host, const ADocument& source, const Arr<ElementId>& originals,
-                       Arr<ElementId>& newIds, CopyWatchCopyMap& copyMap,
-                       const CopyWatchProperties& settings) const override;
+class RoofCopyWatchSettingsFncReg final : public PlacedElementCopyWatchRecord {
+    bool isOfKind(const Element& element) const override;
 };
 
 }  // namespace brelm

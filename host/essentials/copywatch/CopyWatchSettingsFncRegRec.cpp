@@ -123,6 +123,23 @@ Err copyWatchCopyEach(ADocument& host, const ADocument& source, const Arr<Elemen
     return Err::Ok;
 }
 
+bool isPlacedModelElement(const Element& element) {
+    return !element.isInUserInaccessibleFamily() && !element.isUnplaced() && !element.isTransient() &&
+           !element.isTemporary() && !element.isDummy();
+}
+
+bool PlacedElementCopyWatchRecord::elementFilterFnc(const ADocument&, const ADocument& source, ElementId id,
+                                                    const CopyWatchProperties&, bool) const {
+    const Element* element = source.getElement(id);
+    return element && isOfKind(*element) && isPlacedModelElement(*element);
+}
+
+Err PlacedElementCopyWatchRecord::copyElementFnc(ADocument& host, const ADocument& source,
+                                                 const Arr<ElementId>& originals, Arr<ElementId>& newIds,
+                                                 CopyWatchCopyMap& copyMap, const CopyWatchProperties& settings) const {
+    return copyWatchCopyEach(host, source, originals, newIds, copyMap, settings);
+}
+
 ElementId getTypeForCopyWatchCopyFromOrig(const ADocument& host, const ADocument& source, ElementId originalId,
                                           const CopyWatchProperties& settings) {
     const Element* original = source.getElement(originalId);

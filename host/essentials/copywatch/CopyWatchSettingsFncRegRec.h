@@ -48,6 +48,23 @@ public:
     virtual bool allowsNestedLinks() const;
 };
 
+/// The record of the placed elements of one class, each copied alone through the link's transform; a record names its
+/// class by `isOfKind`.
+class PlacedElementCopyWatchRecord : public CopyWatchSettingsFncRegRec {
+public:
+    bool elementFilterFnc(const ADocument& host, const ADocument& source, ElementId id,
+                          const CopyWatchProperties& settings, bool forCopy) const final;
+    Err copyElementFnc(ADocument& host, const ADocument& source, const Arr<ElementId>& originals,
+                       Arr<ElementId>& newIds, CopyWatchCopyMap& copyMap,
+                       const CopyWatchProperties& settings) const final;
+
+protected:
+    virtual bool isOfKind(const Element& element) const = 0;
+};
+
+/// Whether an element of the model is one that a user placed: not part of a family, a pattern or a preview.
+bool isPlacedModelElement(const Element& element);
+
 /// The reference through which `host` refers to an element of the other model of the link; for the invalid link id,
 /// to one of its own. Nothing when the link is gone or unloaded, or its model is not `source` or lacks the element.
 std::optional<Pick> makeTypeRefForCopySettings(const ADocument& host, const ADocument* source, ElementId linkId,

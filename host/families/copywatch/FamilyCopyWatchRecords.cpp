@@ -6,7 +6,7 @@
 #include "database/ids/SpecialIds.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
-#include "essentials/copywatch/DatumCopyWatchRecords.h"
+#include "essentials/copywatch/CopyWatchSettingsFncRegRec.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
 

@@ -1,4 +1,6 @@
+#include "app/Building.h"
 #include "building/copywatch/BuildingCopyWatchRecords.h"
+#include "building/roofs/Roof.h"
 #include "copy_monitor/CopyWatchFunctionTable.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/SpecialIds.h"
@@ -26,6 +28,25 @@ TEST_F(CopyMonitorRecords, WithTheRoofSwitchTheRoofsComeFirst) {
     EXPECT_EQ(getNumOfCopyWatchFncRegRecs(), 7);
     EXPECT_NE(dynamic_cast<const RoofCopyWatchSettingsFncReg*>(getCopyWatchFncRegRec(5)), nullptr);
     EXPECT_NE(dynamic_cast<const FixtureCopyWatchFunctionRegRec*>(getCopyWatchFncRegRec(6)), nullptr);
+}
+
+// The roof record takes roofs as the level record takes levels: each copied alone through the link's transform.
+TEST_F(CopyMonitorRecords, WithTheRoofSwitchARoofIsCopiedThroughTheLink) {
+    const ScopedDebugMode roofs(DebugModes::EnableRoofsCopyWatch, true);
+    const ElementId roof =
+        placeRoof(linked, addRoofType(linked, "Roof", 0.5), RoofShape::Flat, XYZ{0, 0, 10}, XYZ{20, 10, 10}, 0);
+    const ElementId link = linkIt();
+    startCopyMonitor(project, link);
+    EXPECT_EQ(copyFromLink(project, {roof}).size(), 1u);
+    finishCopyMonitor(project);
+
+    ASSERT_EQ(count<Roof>(), 1u);
+    const Roof& copy = *doc().getAll<Roof>().front();
+    const Outline box = copy.getBoundingBox();
+    EXPECT_TRUE(isNear(box.min.withZ(0), {90, 0, 0}));
+    EXPECT_TRUE(isNear(box.max.withZ(0), {100, 20, 0}));
+    EXPECT_NEAR(box.min.z, 12, 1e-9);
+    EXPECT_EQ(project.get(copy.getTypeId()).getName(), "Roof");
 }
 
 TEST_F(CopyMonitorRecords, ANestedLinkServesOnlyTheFixtures) {
