@@ -7,7 +7,7 @@
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
-#include "support/ModelTest.h"
+#include "src/trusses/TrussTest.h"
 #include "trusses/TrussAttachment.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussFailures.h"
@@ -15,44 +15,11 @@
 namespace trabeon {
 namespace {
 
-constexpr double kAttachedPlaced = 1e-7;
-
-/// The family of the chords, a post and two diagonals, a truss of it from (0, 0, 0) to (20, 0, 0) on a level at 0, and
-/// a floor 1 thick whose top is at 9, over the truss and beyond both its ends.
-class TrussAttachment : public ModelTest {
+/// The truss, and a floor 1 thick whose top is at 9, over the truss and beyond both its ends.
+class TrussAttachment : public TrussTest {
 protected:
-    TrussAttachment() { truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0}); }
-
-    const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
-
-    Arr<const FamilyInstance*> members() const {
-        Arr<const FamilyInstance*> found;
-        for (const HeldElement& record : theTruss().getHeldElems()) {
-            if (const auto* member = project.document().get<FamilyInstance>(record.getElemId())) {
-                found.push_back(member);
-            }
-        }
-        return found;
-    }
-
-    bool hasMember(const XYZ& start, const XYZ& end) const {
-        return std::ranges::any_of(members(), [&](const FamilyInstance* member) {
-            const auto [a, b] = member->getEnds();
-            return vecAlmostEqual(a, start, kAttachedPlaced) && vecAlmostEqual(b, end, kAttachedPlaced);
-        });
-    }
-
-    ElementId ground = addLevel(project, "Ground", 0);
-    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
-    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
-    ElementId trussType = addType(project, postTrussFamily(), "Standard",
-                                  {{"Top Chord Framing Type", chordType},
-                                   {"Bottom Chord Framing Type", chordType},
-                                   {"Vertical Web Framing Type", webType},
-                                   {"Diagonal Web Framing Type", webType}});
     ElementId floorType = addFloorType(project, "Slab", 1);
     ElementId floor = placeFloor(project, floorType, XYZ(-5, -5, 9), XYZ(25, 5, 9));
-    ElementId truss;
 };
 
 TEST_F(TrussAttachment, ATopChordAttachedToAFloorFollowsItsUndersideAndItsMoves) {

@@ -8,15 +8,13 @@
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
-#include "support/ModelTest.h"
+#include "src/trusses/TrussTest.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussFailures.h"
 #include "trusses/TrussProfile.h"
 
 namespace trabeon {
 namespace {
-
-constexpr double kProfilePlaced = 1e-7;
 
 /// A line through each pair of neighbouring points, (x, z) at y = 0.
 OwnerArr<GCurve> polyline(const Arr<std::pair<double, double>>& points) {
@@ -36,30 +34,8 @@ Arr<const GCurve*> pointers(const OwnerArr<GCurve>& curves) {
     return out;
 }
 
-/// The family of the chords, a post and two diagonals, and a truss of it from (0, 0, 0) to (20, 0, 0) on a level at 0.
-class TrussProfile : public ModelTest {
+class TrussProfile : public TrussTest {
 protected:
-    TrussProfile() { truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0}); }
-
-    const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
-
-    Arr<const FamilyInstance*> members() const {
-        Arr<const FamilyInstance*> found;
-        for (const HeldElement& record : theTruss().getHeldElems()) {
-            if (const auto* member = project.document().get<FamilyInstance>(record.getElemId())) {
-                found.push_back(member);
-            }
-        }
-        return found;
-    }
-
-    bool hasMember(const XYZ& start, const XYZ& end) const {
-        return std::ranges::any_of(members(), [&](const FamilyInstance* member) {
-            const auto [a, b] = member->getEnds();
-            return vecAlmostEqual(a, start, kProfilePlaced) && vecAlmostEqual(b, end, kProfilePlaced);
-        });
-    }
-
     double hiddenLength() const {
         return project.get<FamilyInstance>(theTruss().getLayoutFamilyInstanceId())
             .getParameterValue(ParamId::trussLength)
@@ -83,16 +59,6 @@ protected:
         }
         return found;
     }
-
-    ElementId ground = addLevel(project, "Ground", 0);
-    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
-    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
-    ElementId trussType = addType(project, postTrussFamily(), "Standard",
-                                  {{"Top Chord Framing Type", chordType},
-                                   {"Bottom Chord Framing Type", chordType},
-                                   {"Vertical Web Framing Type", webType},
-                                   {"Diagonal Web Framing Type", webType}});
-    ElementId truss;
 };
 
 TEST_F(TrussProfile, ATrussWithOnePeakLaysItsBayOutUnderThePeak) {

@@ -18,14 +18,12 @@
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
 #include "module/TrabeonFailures.h"
-#include "support/ModelTest.h"
+#include "src/trusses/TrussTest.h"
 #include "trusses/TrussElement.h"
 #include "trusses/layout/TrussLayoutProvider.h"
 
 namespace trabeon {
 namespace {
-
-constexpr double kPlaced = 1e-7;
 
 struct Placed {
     StructuralInstanceUsage usage;
@@ -33,34 +31,8 @@ struct Placed {
     XYZ end;
 };
 
-/// The family of the chords, a post and two diagonals, on a level at 0, and a truss of it from (0, 0, 0) to (20, 0, 0).
-class TrussMembers : public ModelTest {
+class TrussMembers : public TrussTest {
 protected:
-    TrussMembers() { truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0}); }
-
-    const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
-
-    /// The members that the truss holds, by their records.
-    Arr<const FamilyInstance*> members() const {
-        Arr<const FamilyInstance*> found;
-        for (const HeldElement& record : theTruss().getHeldElems()) {
-            if (const auto* member = project.document().get<FamilyInstance>(record.getElemId())) {
-                found.push_back(member);
-            }
-        }
-        return found;
-    }
-
-    const FamilyInstance* memberAt(const XYZ& start, const XYZ& end) const {
-        for (const FamilyInstance* member : members()) {
-            const auto [a, b] = member->getEnds();
-            if (vecAlmostEqual(a, start, kPlaced) && vecAlmostEqual(b, end, kPlaced)) {
-                return member;
-            }
-        }
-        return nullptr;
-    }
-
     testing::AssertionResult hasMembers(const Arr<Placed>& expected) const {
         const Arr<const FamilyInstance*> all = members();
         if (all.size() != expected.size()) {
@@ -77,16 +49,6 @@ protected:
         }
         return testing::AssertionSuccess();
     }
-
-    ElementId ground = addLevel(project, "Ground", 0);
-    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
-    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
-    ElementId trussType = addType(project, postTrussFamily(), "Standard",
-                                  {{"Top Chord Framing Type", chordType},
-                                   {"Bottom Chord Framing Type", chordType},
-                                   {"Vertical Web Framing Type", webType},
-                                   {"Diagonal Web Framing Type", webType}});
-    ElementId truss;
 };
 
 constexpr auto kChord = StructuralInstanceUsage::TrussChord;
