@@ -164,6 +164,8 @@ Err makeLineSystem(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XY
 
     switch (rule.m_ruleType) {
         case LineSystem::FixedDistance: {
+            // Lines at a fixed distance never stand on the edges: the flag is reported and the layout goes on
+            // without it.
             if (rule.getIncludeEnds()) {
                 dbgWarn("includeEnds mode not implemented for FixedDistance rule");
             }
@@ -202,6 +204,8 @@ Err makeLineSystem(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XY
             break;
         }
         case LineSystem::ClearSpacing: {
+            // Clear spacing is measured from the edges, so no line stands on one: the flag is reported and the layout
+            // goes on without it.
             if (rule.getIncludeEnds()) {
                 dbgWarn("includeEnds mode not implemented for ClearSpacing rule");
             }

@@ -151,6 +151,16 @@ TEST(LineSystemLayout, WhatCannotBeLaidIsAnError) {
     EXPECT_EQ(log.texts(), (Arr<AString>{"Illegal param", "Illegal param"}));
 }
 
+// Neither a fixed distance nor a clear gap puts lines on the edges: asked to, each says so and lays as it would.
+TEST(LineSystemLayout, RulesThatKeepOffTheEdgesIgnoreTheEndsAfterSayingSo) {
+    WarningLog log;
+    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(FixedDistance, Center, 2, 0, true)).positions, (Arr<double>{1, 3, 5, 7, 9}));
+    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(ClearSpacing, Begin, 1, 0, true), 0.5).positions,
+              lay(box(0, 0, 10, 6), rule(ClearSpacing, Begin, 1), 0.5).positions);
+    EXPECT_EQ(log.texts(), (Arr<AString>{"includeEnds mode not implemented for FixedDistance rule",
+                                         "includeEnds mode not implemented for ClearSpacing rule"}));
+}
+
 TEST(LineSystemLayout, LinesAreCountedBeforeAnyIsMade) {
     const OwnerArr<CurveLoop> loops = box(0, 0, 10, 6);
     OwnerArr<GCurve> lines;
