@@ -2,6 +2,8 @@
 
 #include "app/Trusses.h"
 
+#include <utility>
+
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/GeomStep.h"
@@ -55,7 +57,17 @@ ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId levelId,
 }
 
 void setTrussMemberPinned(Project& project, ElementId memberId, bool pinned) {
-    project.setPinned(memberId, pinned);
+    ElementId trussId;
+    if (!TrussElement::isTrussMember(project.document().getElement(memberId), &trussId)) {
+        throw ArgumentException("memberId", "The element is no member of a truss.");
+    }
+    project.edit(pinned ? "Pin" : "Unpin", [&] {
+        ADocument& doc = project.document();
+        if (doc.require(memberId).isLockedByElement() != pinned &&
+            failed(doc.require<TrussElement>(trussId).apiTogglePinMember(&doc, memberId))) {
+            throw InvalidOperationException("The member cannot be pinned or unpinned.");
+        }
+    });
 }
 
 void mirrorTruss(Project& project, ElementId trussId, const XYZ& pointOnPlane, const XYZ& normal) {
@@ -68,6 +80,38 @@ void explodeTruss(Project& project, ElementId trussId) {
             throw ArgumentException("trussId", "The element is no truss.");
         }
     });
+}
+
+// What a truss holds
+
+namespace {
+
+const TrussElement& requireTruss(const Project& project, ElementId trussId) {
+    const auto* truss = project.document().get<TrussElement>(trussId);
+    if (!truss) {
+        throw ArgumentException("trussId", "The element is no truss.");
+    }
+    return *truss;
+}
+
+}  // namespace
+
+Arr<ElementId> getTrussMembers(const Project& project, ElementId trussId) {
+    Arr<ElementId> members;
+    requireTruss(project, trussId).apiGetMembers(&members);
+    return members;
+}
+
+OwnerArr<GCurve> getTrussCurves(const Project& project, ElementId trussId) {
+    OwnerArr<GCurve> curves;
+    requireTruss(project, trussId).apiGetTrussCurves(&curves);
+    return curves;
+}
+
+TrussMemberInfo getTrussMemberInfo(const Project& project, ElementId memberId) {
+    TrussMemberInfo info;
+    apiGetTrussMemberInfo(&project.document(), memberId, &info.trussId, &info.locked, &info.kind);
+    return info;
 }
 
 // Braces of the user's own
@@ -120,11 +164,8 @@ ElementId addTrussBrace(Project& project, ElementId trussId, ElementId typeId, c
 namespace {
 
 TrussElement& requireTruss(Project& project, ElementId trussId) {
-    auto* truss = project.document().get<TrussElement>(trussId);
-    if (!truss) {
-        throw ArgumentException("trussId", "The element is no truss.");
-    }
-    return *truss;
+    requireTruss(std::as_const(project), trussId);
+    return project.document().require<TrussElement>(trussId);
 }
 
 }  // namespace

@@ -12,12 +12,30 @@ namespace trabeon {
 
 /// A truss of the type along the line, on the sketch plane of the level.
 ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId levelId, const XYZ& start, const XYZ& end);
-/// An unpinned member keeps where the user moves it, as an offset from its place in the layout.
+/// An unpinned member keeps where the user moves it, as an offset from its place in the layout. Throws
+/// ArgumentException for an element that is no member of a truss.
 void setTrussMemberPinned(Project& project, ElementId memberId, bool pinned);
 /// About a vertical plane; any other is refused.
 void mirrorTruss(Project& project, ElementId trussId, const XYZ& pointOnPlane, const XYZ& normal);
 /// The members stay as ordinary beams and braces.
 void explodeTruss(Project& project, ElementId trussId);
+
+// What a truss holds
+
+/// The members of the truss, in the order in which it keeps them. Throws ArgumentException for an element that is no
+/// truss.
+Arr<ElementId> getTrussMembers(const Project& project, ElementId trussId);
+/// The curves that the truss draws: its stick and the curves of its members.
+OwnerArr<GCurve> getTrussCurves(const Project& project, ElementId trussId);
+
+struct TrussMemberInfo {
+    /// -1 for an element that is no member of a truss.
+    ElementId trussId;
+    /// Whether the truss holds the member in its place.
+    bool locked = false;
+    ElementTypeKey kind = ElementTypeKey::None;
+};
+TrussMemberInfo getTrussMemberInfo(const Project& project, ElementId memberId);
 
 // Braces of the user's own
 

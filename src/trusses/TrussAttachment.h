@@ -2,6 +2,7 @@
 // truss's plane, and keeps the host's outline between the truss's ends as the chord's curves.
 #pragma once
 
+#include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/GeomStep.h"
 #include "shared/Trabeon.h"
 #include "trusses/TrussElement.h"
@@ -35,6 +36,16 @@ private:
     ElementId m_attachToId;
     TrussAttachmentType m_attachType = TrussAttachmentType::Top;
     OwnerArr<GCurve> m_curves;
+};
+
+/// Lets every member of the truss go of what it was joined to; the next pass joins each end again to what it meets.
+class SilentUnjoinTrussMembersCB : public AfterExecutionCallback {
+public:
+    explicit SilentUnjoinTrussMembersCB(ElementId trussId) : m_trussId(trussId) {}
+    Err operator()(ADocument& doc) override;
+
+private:
+    ElementId m_trussId;
 };
 
 }  // namespace trabeon

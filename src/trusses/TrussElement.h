@@ -79,6 +79,13 @@ public:
     static bool dropTruss(ADocument* doc, ElementId trussId);
     /// Tracks trusses and their types in the document's element tracking.
     static void initElementTracking(ElementTracking& tracking);
+    /// Pins an unpinned member of a truss, or unpins a pinned one. `Err::Failed` without a document, and for an
+    /// element that is no member of a truss.
+    Err apiTogglePinMember(ADocument* doc, ElementId memberId);
+    /// Appends the members, in record order.
+    Err apiGetMembers(Arr<ElementId>* out) const;
+    /// Appends copies of the curves that the truss draws: its stick and its members' curves.
+    Err apiGetTrussCurves(OwnerArr<GCurve>* out) const;
 
     // Fields
 
@@ -261,6 +268,11 @@ namespace TrussCreationUtil {
 /// The hidden, point-placed instance of a truss type, whose family the layout reads. Null when it cannot be made.
 FamilyInstance* createDummyInstance(ADocument& doc, ElementId symbolId, const XYZ& point);
 }  // namespace TrussCreationUtil
+
+/// Of a member of a truss: the truss, whether the truss holds the member in place, and its kind. For any other element
+/// `locked` is false, `kind` none and `trussId` untouched. Always `Err::Ok`.
+Err apiGetTrussMemberInfo(const ADocument* doc, ElementId memberId, ElementId* trussId, bool* locked,
+                          ElementTypeKey* kind);
 
 /// Allocates a truss with all its parts; the caller adds it to the document.
 Owner<TrussElement> newTrussElement(ADocument& doc, ElementId trussTypeId, ElementId layoutFamilyInstanceId,

@@ -154,7 +154,7 @@ Err TrussGStep::regen(Element& element) {
     }
     updatePosInUserDefinedHeldElems(*truss);
     if (countActive(*truss) > activeBefore) {
-        // Not yet available: unjoining the ends of new members, which the attachment of trusses does
+        truss->getDocument().postAfterExecutionCallback(std::make_unique<SilentUnjoinTrussMembersCB>(truss->getId()));
     }
     return Err::Ok;
 }

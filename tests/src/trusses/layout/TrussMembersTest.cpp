@@ -13,6 +13,7 @@
 #include "families/definition/StockFamilies.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/Exceptions.h"
 #include "framing/StructuralFramingUtils.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GRep.h"
@@ -65,6 +66,58 @@ TEST_F(TrussMembers, ATrussLaysOutItsFamilyAsLockedBeamsAndBraces) {
     EXPECT_EQ(top->getTypeId(), chordType);
     EXPECT_EQ(top->getStructType(), StructType::Beam);
     EXPECT_EQ(memberAt({10, 0, 0}, {10, 0, 6})->getStructType(), StructType::Brace);
+}
+
+TEST_F(TrussMembers, TheTrussNamesItsMembersAndEachMemberItsTrussAndKind) {
+    const Arr<ElementId> listed = getTrussMembers(project, truss);
+    Arr<ElementId> held;
+    for (const FamilyInstance* member : members()) {
+        held.push_back(member->getId());
+    }
+    EXPECT_EQ(listed, held);
+
+    const std::array<std::pair<std::array<XYZ, 2>, ElementTypeKey>, 4> kinds{{
+        {{XYZ{0, 0, 6}, XYZ{20, 0, 6}}, ElementTypeKey::TopChord},
+        {{XYZ{0, 0, 0}, XYZ{20, 0, 0}}, ElementTypeKey::BottomChord},
+        {{XYZ{10, 0, 0}, XYZ{10, 0, 6}}, ElementTypeKey::VerticalWeb},
+        {{XYZ{0, 0, 0}, XYZ{10, 0, 6}}, ElementTypeKey::DiagonalWeb},
+    }};
+    for (const auto& [ends, kind] : kinds) {
+        const TrussMemberInfo info = getTrussMemberInfo(project, memberAt(ends[0], ends[1])->getId());
+        EXPECT_EQ(info.trussId, truss);
+        EXPECT_TRUE(info.locked);
+        EXPECT_EQ(info.kind, kind);
+    }
+    const TrussMemberInfo ofNoMember = getTrussMemberInfo(project, ground);
+    EXPECT_FALSE(ofNoMember.trussId.isValid());
+    EXPECT_FALSE(ofNoMember.locked);
+    EXPECT_EQ(ofNoMember.kind, ElementTypeKey::None);
+
+    // The five member curves, as the truss draws them.
+    const OwnerArr<GCurve> curves = getTrussCurves(project, truss);
+    EXPECT_EQ(curves.size(), 5);
+    EXPECT_TRUE(std::ranges::any_of(curves, [](const Owner<GCurve>& curve) {
+        return vecAlmostEqual(curve->getEnd(0), {10, 0, 0}, kPlaced) &&
+               vecAlmostEqual(curve->getEnd(1), {10, 0, 6}, kPlaced);
+    }));
+}
+
+TEST_F(TrussMembers, PinningTogglesAMembersLockAndIsRefusedForWhatIsNoMember) {
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6})->getId();
+    TrussElement& writable = project.document().require<TrussElement>(truss);
+    project.edit("Unpin", [&] { EXPECT_EQ(writable.apiTogglePinMember(&project.document(), post), Err::Ok); });
+    EXPECT_FALSE(project.get<FamilyInstance>(post).isLocked());
+    EXPECT_FALSE(getTrussMemberInfo(project, post).locked);
+    project.edit("Pin", [&] { EXPECT_EQ(writable.apiTogglePinMember(&project.document(), post), Err::Ok); });
+    EXPECT_TRUE(project.get<FamilyInstance>(post).isLocked());
+    EXPECT_TRUE(getTrussMemberInfo(project, post).locked);
+
+    const ElementId beam = placeBeam(project, chordType, {0, 5, 0}, {10, 5, 0});
+    project.edit("Pin", [&] { EXPECT_EQ(writable.apiTogglePinMember(&project.document(), beam), Err::Failed); });
+    EXPECT_FALSE(project.get<FamilyInstance>(beam).isLocked());
+    EXPECT_THROW(setTrussMemberPinned(project, beam, true), ArgumentException);
+    expectDebugWarning("Need input array!");
+    EXPECT_EQ(theTruss().apiGetMembers(nullptr), Err::Failed);
 }
 
 TEST_F(TrussMembers, TheProviderPassesTheFamilysParametersThroughAndSizesTheHiddenInstance) {
