@@ -193,6 +193,38 @@ ElementId splitOnce(ADocument& doc, ElementId memberId, const XYZ& point) {
     }
 }
 
+/// A truss is cut where the point lies along its base line; the part beyond the cut is a truss of its own.
+ElementId splitTrussOnce(ADocument& doc, ElementId trussId, const XYZ& point) {
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    Element& truss = doc.require(trussId);
+    if (!module.canSplitTrussElem(truss, point)) {
+        throw ArgumentException("point", "A truss without a profile of its own can be split only between its ends.");
+    }
+    ElementId piece;
+    if (failed(module.splitTrussElem(truss, doc, point, &piece))) {
+        throw InvalidOperationException("This truss cannot be split.");
+    }
+    regenerate(doc);
+    return piece;
+}
+
+Arr<ElementId> splitTruss(Project& project, ElementId trussId, const Arr<XYZ>& points) {
+    return project.edit("Split", [&] {
+        DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+        Arr<ElementId> pieces;
+        for (const XYZ& point : points) {
+            ElementId part = trussId;
+            for (const ElementId piece : pieces) {
+                if (module.canSplitTrussElem(project.document().require(piece), point)) {
+                    part = piece;
+                }
+            }
+            pieces.push_back(splitTrussOnce(project.document(), part, point));
+        }
+        return pieces;
+    });
+}
+
 }  // namespace
 
 ElementId splitMember(Project& project, ElementId memberId, const XYZ& point) {
@@ -200,6 +232,9 @@ ElementId splitMember(Project& project, ElementId memberId, const XYZ& point) {
 }
 
 Arr<ElementId> splitMember(Project& project, ElementId memberId, const Arr<XYZ>& points) {
+    if (DLLAccess_Trabeon::getInstance().isTrussElement(project.document().getElement(memberId))) {
+        return splitTruss(project, memberId, points);
+    }
     project.get<FamilyInstance>(memberId);
     return project.edit("Split", [&] {
         Arr<ElementId> pieces;

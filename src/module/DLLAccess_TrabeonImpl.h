@@ -113,6 +113,8 @@ public:
     void joinTrussEndToColumn(ADocument& doc, Element& truss, Element& column, Set<EndInfo>* joinedEnds,
                               bool* joined) override;
     void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) override;
+    bool canSplitTrussElem(const Element& element, const XYZ& point) override;
+    Err splitTrussElem(Element& element, ADocument& doc, const XYZ& point, ElementId* newId) override;
 
     // Graphical column schedule
     void touchGraphSchedColumnViews(ADocument& doc) override;

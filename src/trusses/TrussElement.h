@@ -75,6 +75,13 @@ public:
                               ElementTypeKey* kind = nullptr) {
         return isTrussMember(&element, trussId, lockedToSystem, kind);
     }
+    /// Whether the truss can be cut in two at the point: it has no profile of its own, and the point lies beside its
+    /// base line and leaves two parts that are long enough.
+    bool canSplit(const XYZ& point) const;
+    /// Cuts the truss in two where the point lies along its base line. The truss keeps its start and its members; the
+    /// copy runs on from the cut with a hidden instance and members of its own, and `newId` receives it.
+    /// `Err::BadArguments`, changing nothing, where the truss cannot be split.
+    Err splitElem(ADocument* doc, const XYZ& point, ElementId* newId);
     /// Explodes the truss: its members stay, unpinned and without a host, and the truss and its hidden instance go.
     static bool dropTruss(ADocument* doc, ElementId trussId);
     /// Tracks trusses and their types in the document's element tracking.
@@ -245,6 +252,8 @@ private:
     TrussElement();
     void setCurveDriver(Owner<CurveDriver> driver);
     bool isAttachedImpl(TrussAttachmentType kind, ElementId* hostId) const;
+    /// The cut at a parameter of the base line.
+    Err splitElem(ADocument& doc, ElementId* newId, double param);
 
     double m_bearingOffset = 0;
     double m_defaultHeight = 10.0;

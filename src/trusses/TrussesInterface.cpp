@@ -60,4 +60,14 @@ void DLLAccess_TrabeonImpl::addTrussFamilyInstanceAtom(const Element& element, A
     }
 }
 
+bool DLLAccess_TrabeonImpl::canSplitTrussElem(const Element& element, const XYZ& point) {
+    const auto* truss = dynamic_cast<const TrussElement*>(&element);
+    return truss && truss->canSplit(point);
+}
+
+Err DLLAccess_TrabeonImpl::splitTrussElem(Element& element, ADocument& doc, const XYZ& point, ElementId* newId) {
+    auto* truss = dynamic_cast<TrussElement*>(&element);
+    return truss ? truss->splitElem(&doc, point, newId) : Err::Ok;
+}
+
 }  // namespace trabeon

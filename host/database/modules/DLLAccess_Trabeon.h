@@ -188,6 +188,11 @@ public:
     virtual void joinTrussEndToColumn(ADocument& doc, Element& truss, Element& column, Set<EndInfo>* joinedEnds,
                                       bool* joined) = 0;
     virtual void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) = 0;
+    /// Whether the element is a truss that can be cut in two at the point.
+    virtual bool canSplitTrussElem(const Element& element, const XYZ& point) = 0;
+    /// Cuts the truss in two at the point; `newId` receives the part that runs on from the cut. `Err::Ok`, changing
+    /// nothing, for an element that is no truss.
+    virtual Err splitTrussElem(Element& element, ADocument& doc, const XYZ& point, ElementId* newId) = 0;
 
     // Graphical column schedule
     /// Has every schedule of the document rebuild at the next regeneration.

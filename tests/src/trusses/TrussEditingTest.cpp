@@ -4,6 +4,7 @@
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Splitting.h"
 #include "app/TrimExtend.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
@@ -18,6 +19,7 @@
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
+#include "foundation/Exceptions.h"
 #include "support/ModelTest.h"
 #include "trusses/TrussElement.h"
 
@@ -194,6 +196,44 @@ TEST_F(TrussEditing, ExplodingLeavesTheMembersUnpinnedAndWithoutAHost) {
         EXPECT_FALSE(project.get<FamilyInstance>(id).isLocked());
         EXPECT_FALSE(project.get<FamilyInstance>(id).getHostId().isValid());
     }
+}
+
+// The first part keeps the truss and its members; the second is laid out anew, and explodes like any truss.
+TEST_F(TrussEditing, ASplitTrussKeepsItsMembersAndThePartBeyondTheCutHasItsOwn) {
+    const IdSet before = memberIds();
+    const ElementId second = splitMember(project, truss, {8, 0, 0});
+    ASSERT_TRUE(project.contains(second));
+    EXPECT_EQ(memberIds(), before);
+    EXPECT_TRUE(memberAt({4, 0, 0}, {4, 0, 6}).isValid());
+    EXPECT_TRUE(memberAt({0, 0, 0}, {8, 0, 0}).isValid());
+
+    const IdSet ofSecond = memberIds(second);
+    EXPECT_EQ(ofSecond.size(), 5u);
+    for (const ElementId id : ofSecond) {
+        EXPECT_FALSE(before.contains(id));
+        EXPECT_EQ(project.get<FamilyInstance>(id).getHostId(), second);
+    }
+    EXPECT_TRUE(memberAt({14, 0, 0}, {14, 0, 6}, second).isValid());
+    EXPECT_TRUE(memberAt({8, 0, 0}, {20, 0, 0}, second).isValid());
+    const ElementId hidden = theTruss(second).getLayoutFamilyInstanceId();
+    EXPECT_NE(hidden, theTruss().getLayoutFamilyInstanceId());
+    EXPECT_EQ(project.get<FamilyInstance>(hidden).getOwnerElemId(), second);
+
+    explodeTruss(project, second);
+    EXPECT_FALSE(project.contains(second));
+    EXPECT_FALSE(project.contains(hidden));
+    for (const ElementId id : ofSecond) {
+        ASSERT_TRUE(project.contains(id));
+        EXPECT_FALSE(project.get<FamilyInstance>(id).isLocked());
+        EXPECT_FALSE(project.get<FamilyInstance>(id).getHostId().isValid());
+    }
+    EXPECT_EQ(memberIds(), before);
+}
+
+TEST_F(TrussEditing, ATrussIsSplitOnlyBetweenItsEnds) {
+    EXPECT_THROW(splitMember(project, truss, {0.001, 0, 0}), ArgumentException);
+    EXPECT_THROW(splitMember(project, truss, {25, 0, 0}), ArgumentException);
+    EXPECT_EQ(memberIds().size(), 5u);
 }
 
 // The offset across the line moves the top chord off the base line; a mirror turns the offset round with the truss.

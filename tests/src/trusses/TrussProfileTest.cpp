@@ -1,5 +1,6 @@
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Splitting.h"
 #include "app/Trusses.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -7,6 +8,7 @@
 #include "essentials/sketches/Sketch.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/Exceptions.h"
 #include "geometry/curves/GLine.h"
 #include "src/trusses/TrussTest.h"
 #include "trusses/TrussElement.h"
@@ -72,6 +74,7 @@ TEST_F(TrussProfile, ATrussWithOnePeakLaysItsBayOutUnderThePeak) {
     EXPECT_TRUE(hasMember({0, 0, 2}, {6, 0, 8}));
     EXPECT_TRUE(hasMember({6, 0, 8}, {20, 0, 2}));
     EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussHeight));
+    EXPECT_THROW(splitMember(project, truss, {10, 0, 0}), ArgumentException);
 }
 
 TEST_F(TrussProfile, ATrussWithTwoPeaksHasABayUnderEach) {
