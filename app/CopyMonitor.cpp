@@ -97,6 +97,14 @@ void startCopyMonitor(Project& project, ElementId linkId) {
     }
 }
 
+void startCopyMonitorOnSelectedLink(Project& project) {
+    ElementId linkId;
+    if (failed(CopyWatchModeMgr::getLinkIdFromModScope(project.document(), &linkId)) || !linkId.isValid()) {
+        throw InvalidOperationException("Select the one link to copy from.");
+    }
+    startCopyMonitor(project, linkId);
+}
+
 void finishCopyMonitor(Project& project) {
     requireSession(project);
     if (failed(CopyWatchModeMgr::endEditing(project.document()))) {

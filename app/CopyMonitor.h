@@ -27,6 +27,8 @@ ElementId resolveLinkedPick(const Project& project, const Pick& pick);
 
 /// The invalid id starts it on the project itself. Throws InvalidOperationException for what is no link.
 void startCopyMonitor(Project& project, ElementId linkId);
+/// Starts it on the one link that is selected. Throws InvalidOperationException when the selection is anything else.
+void startCopyMonitorOnSelectedLink(Project& project);
 void finishCopyMonitor(Project& project);
 void cancelCopyMonitor(Project& project);
 bool isInCopyMonitor(const Project& project);

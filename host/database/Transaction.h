@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/Containers.h"
+#include "graphics/CoreId.h"
 
 namespace brelm {
 
@@ -22,6 +23,8 @@ public:
     /// `undoText` is what the undo list shows, the name if it is empty. Throws InvalidOperationException when a
     /// transaction is open already or the document is loading.
     Transaction(ADocument& doc, const AString& name, const AString& undoText = {});
+    /// A transaction of a user command: the embedding program hears of `command` as it begins.
+    Transaction(ADocument& doc, const AString& name, CoreId command, const AString& undoText = {});
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction();
@@ -32,6 +35,8 @@ public:
     TransactionStatus commit();
     TransactionStatus rollBack();
     TransactionStatus getStatus() const { return m_status; }
+    /// `CoreId::None` for one that no user command opened.
+    CoreId getCommand() const { return m_command; }
 
 private:
     void requireInnermost() const;
@@ -42,6 +47,7 @@ private:
 
     ADocument& m_doc;
     AString m_undoText;
+    CoreId m_command = CoreId::None;
     TransactionStatus m_status = TransactionStatus::open;
 };
 

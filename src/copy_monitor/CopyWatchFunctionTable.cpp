@@ -8,6 +8,7 @@
 #include "database/categories/BuiltInCategories.h"
 #include "database/categories/CategoryTable.h"
 #include "database/failures/FailureMessage.h"
+#include "database/storage/ESSchemaStorage.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/copywatch/DatumCopyWatchRecords.h"
 #include "essentials/joins/DocumentJoinHandler.h"
@@ -54,9 +55,11 @@ using NewIdsByRecord = Map<int, Arr<ElementId>>;
 using CopyMapsByRecord = Map<int, CopyWatchCopyMap>;
 
 // Removes the originals that the settings have copied before, and those that they watch when nothing is to be copied.
+// The warnings come from the last original to the first.
 void dropAlreadyCopied(ADocument& host, const ADocument& source, const CopyWatchProperties& settings,
                        Map<int, Arr<ElementId>>& originals, bool copy, bool warn) {
     for (auto& [index, ids] : originals) {
+        std::reverse(ids.begin(), ids.end());
         std::erase_if(ids, [&](ElementId id) {
             const std::optional<Pick> ref = makeTypeRefForCopySettings(host, &source, settings.getLinkId(), id);
             if (!ref) {
@@ -70,6 +73,7 @@ void dropAlreadyCopied(ADocument& host, const ADocument& source, const CopyWatch
             }
             return !stays;
         });
+        std::reverse(ids.begin(), ids.end());
     }
 }
 
@@ -94,6 +98,7 @@ Err filterAndCopy(ADocument& host, const ADocument& source, const CopyWatchPrope
         if (const Err err = record->copyElementFnc(host, source, ids, added, copyMap, settings); failed(err)) {
             return err;
         }
+        ESSchemaStorage::propagateBlocksFlags(source, host);
     }
     return Err::Ok;
 }

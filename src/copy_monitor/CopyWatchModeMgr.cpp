@@ -6,6 +6,7 @@
 #include "database/Setter.h"
 #include "database/Transaction.h"
 #include "database/events/FrameworkEvents.h"
+#include "essentials/controls/ModScope.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/links/BlmLink.h"
 #include "foundation/Diagnostics.h"
@@ -16,7 +17,6 @@ namespace trabeon {
 
 namespace {
 
-const AString kStartTransaction = registerTransaction("CopyWatchModeMgr_1");
 const AString kCancelTransaction = registerTransaction("CopyWatchModeMgr_2");
 const AString kEndTransaction = "CopyWatchModeMgr::endEditing";
 
@@ -174,7 +174,7 @@ Err CopyWatchModeMgr::endEditing(ADocument& doc, bool skipRegen) {
     }
     Err result = Err::Ok;
     {
-        Transaction transaction(doc, kEndTransaction);
+        Transaction transaction(doc, kEndTransaction, CoreId::FinishCopyMonitor);
         CopyWatchModeMgr& manager = *getCopyWatchModeMgrForWrite(doc);
         const ElementId editedId = manager.getEditedElemId();
         if (manager.inEditMode()) {
@@ -206,7 +206,7 @@ Err CopyWatchModeMgr::cancelEditing(ADocument& doc) {
         return Err::Failed;
     }
     {
-        Transaction transaction(doc, kCancelTransaction);
+        Transaction transaction(doc, kCancelTransaction, CoreId::CancelCopyMonitor);
         CopyWatchModeMgr& manager = *getCopyWatchModeMgrForWrite(doc);
         manager.cleanTypeMapInSession();
         manager.endOrCancelEditingCleanup();
@@ -233,6 +233,29 @@ const CopyWatchProperties* CopyWatchModeMgr::getCurrentCopyWatchProperties(const
 CopyWatchProperties* CopyWatchModeMgr::getCurrentCopyWatchPropertiesForWrite(const ADocument& doc) {
     const CopyWatchModeMgr* manager = getCopyWatchModeMgr(doc);
     return manager ? dynamic_cast<CopyWatchProperties*>(manager->getEditedElem()) : nullptr;
+}
+
+Err CopyWatchModeMgr::getLinkIdFromModScope(const ADocument& doc, ElementId* linkId) {
+    if (linkId) {
+        *linkId = kInvalidId;
+    }
+    const ModScopeProjection* projection = ModScopeAccessUtil::getModScopeProjectionDB();
+    if (!projection || projection->isWholeDocument(doc)) {
+        return Err::Ok;
+    }
+    const Arr<ModScopeEntry> entries = projection->getScopeEntries(doc);
+    if (entries.size() != 1 || entries.front().references.size() != 1) {
+        return Err::Failed;
+    }
+    const Pick& reference = entries.front().references.front();
+    const auto* link = reference.isWholeElement() ? doc.get<BlmLinkInstance>(reference.getElementId()) : nullptr;
+    if (!link) {
+        return Err::Failed;
+    }
+    if (linkId) {
+        *linkId = link->getId();
+    }
+    return Err::Ok;
 }
 
 ElementId CopyWatchModeMgr::getEditedLinkId() const {

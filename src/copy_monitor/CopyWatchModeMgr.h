@@ -64,6 +64,9 @@ public:
     static ElementId getCurrentLinkId(const ADocument& doc);
     static const CopyWatchProperties* getCurrentCopyWatchProperties(const ADocument& doc);
     static CopyWatchProperties* getCurrentCopyWatchPropertiesForWrite(const ADocument& doc);
+    /// The link that the modification scope names: 0 with the invalid id when nothing narrows the scope, 1 when it
+    /// holds anything but one whole link instance.
+    static Err getLinkIdFromModScope(const ADocument& doc, ElementId* linkId);
 
     /// The link of the innermost temporary link, else of the settings being edited.
     ElementId getEditedLinkId() const;

@@ -14,7 +14,7 @@ namespace trabeon {
 
 namespace {
 
-const AString kStartSessionTransaction = "CopyWatchModeMgr_1";
+const AString kStartSessionTransaction = registerTransaction("CopyWatchModeMgr_1");
 
 // The command value that starting a session hands on to the edit mode.
 constexpr int kCopyWatchSettingsCommand = 0x8008;
@@ -165,7 +165,7 @@ int CopyWatchModeMgr::updateCopySettings(ADocument* doc, ElementId linkId, Eleme
 }
 
 void startCopyWatchMode(ADocument& doc, ElementId linkId) {
-    Transaction transaction(doc, kStartSessionTransaction);
+    Transaction transaction(doc, kStartSessionTransaction, CoreId::StartCopyMonitor);
     CopyWatchModeMgr* manager = createCopyWatchModeMgrIfNeeded(doc);
     if (!manager) {
         dbgWarn("Document does not contain CopyWatchModeMgr");

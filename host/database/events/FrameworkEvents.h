@@ -2,6 +2,8 @@
 // menu of its own; the embedding program observes these with a static `EventObserver`.
 #pragma once
 
+#include "graphics/CoreId.h"
+
 namespace brelm {
 
 class ADocument;
@@ -9,6 +11,12 @@ class ADocument;
 /// The commands that the user can give may have changed with the document's state.
 struct ToolbarAndMenuUpdate {
     const ADocument& doc;
+};
+
+/// A user command has opened a transaction.
+struct CommandTransactionBegun {
+    const ADocument& doc;
+    CoreId command;
 };
 
 /// A notice for the embedding program's framework: a command value and an argument.

@@ -3,6 +3,7 @@
 #include "database/ADocument.h"
 #include "database/AppInfo.h"
 #include "database/events/DocumentEvents.h"
+#include "database/events/FrameworkEvents.h"
 #include "database/failures/FailureLog.h"
 #include "database/transactions/UndoMgr.h"
 #include "foundation/Events.h"
@@ -38,6 +39,12 @@ Transaction::Transaction(ADocument& doc, const AString& name, const AString& und
     }
     doc.getFailureLog().beginTransaction();
     doc.getUndoMgr().beginLevel();
+}
+
+Transaction::Transaction(ADocument& doc, const AString& name, CoreId command, const AString& undoText)
+    : Transaction(doc, name, undoText) {
+    m_command = command;
+    raiseEvent(CommandTransactionBegun{doc, command});
 }
 
 Transaction::~Transaction() {

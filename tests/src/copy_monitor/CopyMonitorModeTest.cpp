@@ -1,10 +1,13 @@
 #include "analysis/AnalyticalModel.h"
+#include "app/Selecting.h"
 #include "columns/StructColumnUserData.h"
 #include "copy_monitor/CopyWatchFunctionTable.h"
+#include "database/events/FrameworkEvents.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/datums/Grid.h"
 #include "essentials/links/BlmLink.h"
+#include "foundation/Events.h"
 #include "module/TrabeonFailures.h"
 #include "src/copy_monitor/CopyMonitorTest.h"
 
@@ -137,6 +140,57 @@ TEST_F(CopyMonitorMode, WhileTheModeIsOnSavingAndASecondStartAreRefused) {
     EXPECT_TRUE(refuses<InvalidOperationException>([&] { startCopyMonitor(project, link); }));
     EXPECT_TRUE(refuses<InvalidOperationException>([&] { project.save("never.brelm"); }));
     finishCopyMonitor(project);
+}
+
+// The embedding program hears which command opened each transaction of the mode, and of its end and its cancel.
+TEST_F(CopyMonitorMode, TheEmbeddingProgramHearsOfStartFinishAndCancel) {
+    const ElementId link = linkIt();
+    Arr<int> commands;
+    Arr<std::pair<int, int>> notices;
+    int menuUpdates = 0;
+    const EventObserver<CommandTransactionBegun> hearCommands{
+        "HearCommands", [&](CommandTransactionBegun& event) { commands.push_back(static_cast<int>(event.command)); }};
+    const EventObserver<FrameworkNotification> hearNotices{
+        "HearNotices", [&](FrameworkNotification& event) { notices.emplace_back(event.command, event.argument); }};
+    const EventObserver<ToolbarAndMenuUpdate> hearMenus{"HearMenus", [&](ToolbarAndMenuUpdate&) { ++menuUpdates; }};
+    startCopyMonitor(project, link);
+    finishCopyMonitor(project);
+    EXPECT_EQ(commands, (Arr<int>{35073, 35070}));
+    EXPECT_EQ(menuUpdates, 1);
+    startCopyMonitor(project, link);
+    cancelCopyMonitor(project);
+    EXPECT_EQ(commands, (Arr<int>{35073, 35070, 35073, 35071}));
+    EXPECT_EQ(notices, (Arr<std::pair<int, int>>{{32776, 0}, {32776, 0}}));
+    EXPECT_EQ(menuUpdates, 1);
+}
+
+TEST_F(CopyMonitorMode, TheModeStartsOnTheOneSelectedLink) {
+    const ElementId link = linkIt();
+    const ElementId grid = addGrid(project, "C", {0, 0, 0}, {10, 0, 0});
+    const struct {
+        IdSet selected;
+        Err answer;
+        ElementId linkId;
+    } cases[] = {
+        {{}, Err::Ok, kInvalidId},
+        {{link}, Err::Ok, link},
+        {{grid}, Err::Failed, kInvalidId},
+        {{link, grid}, Err::Failed, kInvalidId},
+    };
+    for (const auto& [selected, answer, linkId] : cases) {
+        select(project, selected);
+        ElementId found = level0;
+        EXPECT_EQ(CopyWatchModeMgr::getLinkIdFromModScope(doc(), &found), answer) << selected.size();
+        EXPECT_EQ(found, linkId) << selected.size();
+        if (!linkId.isValid()) {
+            EXPECT_TRUE(refuses<InvalidOperationException>([&] { startCopyMonitorOnSelectedLink(project); }));
+            EXPECT_FALSE(isInCopyMonitor(project));
+        }
+    }
+    select(project, link);
+    startCopyMonitorOnSelectedLink(project);
+    EXPECT_EQ(CopyWatchModeMgr::getCurrentLinkId(doc()), link);
+    cancelCopyMonitor(project);
 }
 
 }  // namespace
