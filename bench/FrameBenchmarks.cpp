@@ -8,6 +8,7 @@
 #include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Application.h"
+#include "families/instances/FamilyInstance.h"
 
 namespace trabeon {
 namespace {
@@ -83,6 +84,28 @@ void deleteColumn(State& state) {
     timeEdit(state, [](SteelFrame& frame) { frame.project().remove(frame.middleColumn()); });
 }
 
+/// The middle grid across the bays, with the stack of columns on each of its crossings, their footings and the beams
+/// along it.
+void moveGrid(State& state) {
+    SteelFrame& frame = frameOf(state);
+    const auto columnX = [&] {
+        return frame.project().get<FamilyInstance>(frame.middleColumn()).getInstanceOrigin().x;
+    };
+    const double before = columnX();
+    bool followed = true;
+    for (auto _ : state) {
+        frame.project().move(frame.middleGrid(), {1, 0, 0});
+        untimed(state, [&] {
+            followed &= std::abs(columnX() - before - 1) < 1e-9;
+            frame.project().undo();
+        });
+    }
+    check(state, followed, "The columns on the grid did not follow it.");
+    const int crossings = frame.bays() + 1;
+    reportTimeForEach(state, "per_moved_member",
+                      crossings * frame.storeys() + crossings + frame.bays() * frame.storeys());
+}
+
 void undo(State& state) {
     SteelFrame& frame = frameOf(state);
     for (auto _ : state) {
@@ -142,6 +165,7 @@ void open(State& state) {
         add("MoveBeam", moveBeam);
         add("MoveColumn", moveColumn);
         add("DeleteColumn", deleteColumn);
+        add("MoveGrid", moveGrid);
         add("Undo", undo);
         add("ChangeSupportEntry", changeSupportEntry)->Unit(benchmark::kMicrosecond);
         add("Save", save)->UseRealTime();

@@ -27,6 +27,8 @@ const PersistentClass<GCSTracker, Element> GCSTracker::kClass{
         field("m_gridIntDB", &GCSTracker::m_gridIntDB),
         field("m_gridIntersections", &GCSTracker::m_gridIntersections),
         field("m_colGridMap", &GCSTracker::m_colGridMap),
+        unsavedField(&GCSTracker::m_index),
+        unsavedField(&GCSTracker::m_elementsPlaced),
         // Older files kept the intersections in an order that did not tell heights apart; the populate upgrades
         // rebuild them.
         classUpgrade(2, [](GCSTracker& self) { self.m_gridIntDB = {}; }),
@@ -129,25 +131,121 @@ IdSet GCSTracker::getAllGridsForTrackableElement(ElementId id, bool onGridOnly) 
 }
 
 IdSet GCSTracker::getReferencingTrackableElements(ElementId gridId) const {
-    IdSet ids;
-    if (!gridId.isValid()) {
-        return ids;
-    }
-    for (const auto& [id, record] : m_colGridMap) {
-        if (record.getGrids().contains(gridId)) {
-            ids.insert(id);
-        }
-    }
-    return ids;
+    return gridId.isValid() ? m_index.getElementsReferringToGrid(gridId) : IdSet{};
 }
 
 bool GCSTracker::isGridRegistered(ElementId gridId) const {
+    return m_index.hasIntersectionsOfGrid(gridId);
+}
+
+// The index
+
+void GCSTracker::rebind(Rebind cause) {
+    UniqueTracker::rebind(cause);
+    if (cause == Rebind::Loaded || cause == Rebind::Remapped) {
+        indexAll();
+    }
+}
+
+void GCSTracker::indexAll() {
+    m_index = {};
     for (const GridIntersection& intersection : m_gridIntersections) {
-        if (intersection.hasGrid(gridId)) {
-            return true;
+        m_index.addIntersection(intersection);
+    }
+    for (const auto& [id, record] : m_colGridMap) {
+        m_index.changeRecord(id, nullptr, &record);
+    }
+    m_elementsPlaced = m_colGridMap.empty();
+}
+
+void GCSTracker::insertGridIntersection(const GridIntersection& intersection) {
+    if (m_gridIntersections.insert(intersection)) {
+        m_index.addIntersection(intersection);
+    }
+}
+
+void GCSTracker::eraseGridIntersection(const GridIntersection& intersection) {
+    if (!m_gridIntersections.erase(intersection)) {
+        return;
+    }
+    m_index.removeIntersection(intersection);
+    // An element whose references have all left may be concerned by any new intersection.
+    for (const ElementId id : m_index.getElementsReferringTo(intersection)) {
+        placeTrackableElement(id);
+    }
+}
+
+void GCSTracker::putRecord(ElementId id, const GridsForColumn& record) {
+    if (const GridsForColumn* old = m_colGridMap.get(id)) {
+        m_index.changeRecord(id, old, nullptr);
+    }
+    m_colGridMap.insert_or_assign(id, record);
+    m_index.changeRecord(id, nullptr, &record);
+    placeTrackableElement(id);
+}
+
+void GCSTracker::eraseRecord(ElementId id) {
+    if (const GridsForColumn* old = m_colGridMap.get(id)) {
+        m_index.changeRecord(id, old, nullptr);
+        m_index.removeElement(id);
+        m_colGridMap.erase(id);
+    }
+}
+
+Outline GCSTracker::getReachOf(ElementId id) const {
+    const GridsForColumn* record = m_colGridMap.get(id);
+    if (!record || record->getNumRefs() == 0) {
+        return {};
+    }
+    const Arr<GridIntRef>& refs = record->getGridIntRefs();
+    if (std::ranges::none_of(
+            refs, [&](const GridIntRef& ref) { return m_gridIntersections.contains(ref.getGridIntersection()); })) {
+        return {};
+    }
+    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(getDocument().getElement(id));
+    if (!helper) {
+        return {};
+    }
+    const XYZ origin = helper->getOrigin();
+    // Under the element, for references on or within it.
+    Outline reach = Outline::at(origin);
+    if (const std::optional<Outline> box = helper->getSymbolBoundingBox()) {
+        reach.add(box->transformed(helper->getTrf()));
+    }
+    // Within the tolerance of the farthest near reference.
+    double farthest = 0;
+    for (const GridIntRef& ref : refs) {
+        if (ref.getType() == GridIntRefType::Near) {
+            farthest = std::max(farthest, vecDist2d(origin, ref.getGridIntersection().getPoint()));
         }
     }
-    return false;
+    if (farthest > 0) {
+        reach.add(
+            Outline::at(origin).withMargin(farthest + GridNetTrackerProxy::getGridNetTrackerTolerance(getDocument())));
+    }
+    return reach.withMargin(1e-6);
+}
+
+void GCSTracker::placeTrackableElement(ElementId id) {
+    if (!m_elementsPlaced || !m_colGridMap.get(id)) {
+        return;
+    }
+    const Outline reach = getReachOf(id);
+    if (!m_index.isPlacedSo(id, reach)) {
+        preTouchElement();
+        m_index.placeElement(id, reach);
+    }
+}
+
+void GCSTracker::placeAllTrackableElementsIfNeeded() {
+    if (m_elementsPlaced) {
+        return;
+    }
+    preTouchElement();
+    m_elementsPlaced = true;
+    for (const auto& [id, record] : m_colGridMap) {
+        m_index.placeElement(id, getReachOf(id));
+    }
 }
 
 // The change sets
@@ -273,7 +371,14 @@ void GCSTracker::populateGridIntDB() {
         }
     }
     preTouchElement();
-    m_gridIntersections = GridIntersectionSet(found.begin(), found.end());
+    for (const GridIntersection& intersection : GridIntersectionSet(m_gridIntersections)) {
+        if (!found.contains(intersection)) {
+            eraseGridIntersection(intersection);
+        }
+    }
+    for (const GridIntersection& intersection : found) {
+        insertGridIntersection(intersection);
+    }
 }
 
 Err GCSTracker::computeNewGridIntersections(Set<GridIntersection>& out, const IdSet& changedGrids) const {
@@ -303,9 +408,8 @@ Err GCSTracker::computeNewGridIntersections(Set<GridIntersection>& out, const Id
 
 Err GCSTracker::findAffectedGridIntersections(Set<GridIntersection>& out, const IdSet& changedGrids) const {
     out.clear();
-    for (const GridIntersection& intersection : m_gridIntersections) {
-        if (changedGrids.contains(intersection.getGridPair()[0]) ||
-            changedGrids.contains(intersection.getGridPair()[1])) {
+    for (const ElementId gridId : changedGrids) {
+        for (const GridIntersection& intersection : m_index.getIntersectionsOfGrid(gridId)) {
             out.insert(intersection);
         }
     }
@@ -320,12 +424,19 @@ Err GCSTracker::addGridIntersectionsToDB(const Set<GridIntersection>& newOnes, S
     for (const GridIntersection& intersection : newOnes) {
         if (!m_gridIntersections.contains(intersection)) {
             pretouch.preTouch();
-            m_gridIntersections.insert(intersection);
+            insertGridIntersection(intersection);
         }
     }
     if (!newOnes.empty()) {
-        for (const auto& [id, record] : ColumnGridMap(m_colGridMap)) {
-            if (trackableElementMayBeTouchedByNewGridIntersections(id, newOnes)) {
+        placeAllTrackableElementsIfNeeded();
+        // Only the elements that reach a new point can be concerned.
+        IdSet candidates;
+        for (const GridIntersection& intersection : newOnes) {
+            const IdSet reaching = m_index.findElementsReaching(intersection.getPoint());
+            candidates.insert(reaching.begin(), reaching.end());
+        }
+        for (const ElementId id : candidates) {
+            if (!m_columnsChanged.contains(id) && trackableElementMayBeTouchedByNewGridIntersections(id, newOnes)) {
                 addChangedTrackableElement(id);
             }
         }
@@ -338,7 +449,7 @@ Err GCSTracker::removeOutdatedGridIntersectionsFromDB(const Set<GridIntersection
     for (const GridIntersection& intersection : outdated) {
         if (m_gridIntersections.contains(intersection)) {
             pretouch.preTouch();
-            m_gridIntersections.erase(intersection);
+            eraseGridIntersection(intersection);
         }
     }
     return Err::Ok;
@@ -509,7 +620,7 @@ Err GCSTracker::setGridsForTrackableElement(ElementId id, const GridsForColumn& 
         }
     }
     preTouchElement();
-    m_colGridMap.insert_or_assign(id, record);
+    putRecord(id, record);
     return Err::Ok;
 }
 
@@ -559,13 +670,9 @@ Err GCSTracker::processAffectedGridIntersections(const GridIntersectionSet& affe
         return Err::NothingToDo;
     }
     IdSet collected;
-    for (const auto& [id, record] : m_colGridMap) {
-        for (const GridIntersection& intersection : affected) {
-            if (record.refersTo(intersection)) {
-                collected.insert(id);
-                break;
-            }
-        }
+    for (const GridIntersection& intersection : affected) {
+        const IdSet referring = m_index.getElementsReferringTo(intersection);
+        collected.insert(referring.begin(), referring.end());
     }
     addChangedTrackableElements(collected);
     return Err::Ok;
@@ -592,7 +699,7 @@ bool GCSTracker::purgeOutdatedGridIntersections(const GridNetTrackerCell& cell, 
     const bool purged =
         record.purgeOutdatedGridIntersections(pretouch, cell, m_gridIntersections, nearMap, onMap, withinMap, seen);
     if (pretouch.isDone()) {
-        m_colGridMap.insert_or_assign(id, record);
+        putRecord(id, record);
     }
     return purged;
 }

@@ -7,6 +7,7 @@
 #include "database/regeneration/Atom.h"
 #include "foundation/SharedMap.h"
 #include "foundation/SharedSet.h"
+#include "grids/tracker/GridNetIndex.h"
 #include "grids/tracker/GridsForColumn.h"
 #include "shared/UniqueTracker.h"
 
@@ -57,6 +58,7 @@ public:
     const SharedIdSet& getChangedGrids() const { return m_gridsChanged; }
     const SharedIdSet& getChangedTrackableElements() const { return m_columnsChanged; }
     const ColumnGridMap& getLocalizations() const { return m_colGridMap; }
+    /// Writes through it may change the texts and offsets of references, but not their intersections.
     ColumnGridMap& getLocalizationsFW(bool preTouch);
     int getSetSize(GridNetTrackingSet set) const;
 
@@ -140,6 +142,15 @@ public:
     void getNonDetermPropChildren(IdSet& children) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void resetUnstoredMembers() override { m_session = {}; }
+    void rebind(Rebind cause) override;
+
+    /// The intersections whose points lie in the box in plan, ascending; all of them when that is as quick. `all`
+    /// says which it was.
+    Arr<GridIntersection> findGridIntersectionsInPlan(const Outline& box, bool* all) const {
+        return m_index.findIntersectionsInPlan(box, all);
+    }
+    /// Files the element anew where new intersections may concern it, when its place has changed.
+    void placeTrackableElement(ElementId id);
     void dumpElem(std::ostream& out) const override;
 
 private:
@@ -161,12 +172,26 @@ private:
     bool trackableElementMayBeTouchedByNewGridIntersections(ElementId id, const Set<GridIntersection>& newOnes) const;
     void removeDeletedGridNetEntities(const UpdateForDeletionArgs& args);
 
+    // The index follows every change of the intersections and the records through these.
+    void insertGridIntersection(const GridIntersection& intersection);
+    void eraseGridIntersection(const GridIntersection& intersection);
+    void putRecord(ElementId id, const GridsForColumn& record);
+    void eraseRecord(ElementId id);
+    void indexAll();
+    /// Where new intersections may concern the element: empty for anywhere.
+    Outline getReachOf(ElementId id) const;
+    /// After opening, the places of the elements are filed when they are first needed, as the elements can then be
+    /// read.
+    void placeAllTrackableElementsIfNeeded();
+
     SharedIdSet m_gridsChanged;
     SharedIdSet m_columnsChanged;
     GridIntersectionSet m_affectedGridIntersections;
     SharedSet<GridIntersection, OldGridIntersectionLess> m_gridIntDB;
     GridIntersectionSet m_gridIntersections;
     ColumnGridMap m_colGridMap;
+    GridNetIndex m_index;
+    bool m_elementsPlaced = true;
     Session m_session;
 };
 

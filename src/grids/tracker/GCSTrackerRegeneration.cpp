@@ -133,30 +133,29 @@ void GCSTracker::removeDeletedGridNetEntities(const UpdateForDeletionArgs& args)
             deletedGrids.insert(id);
         }
     }
-    if (!deletedGrids.empty()) {
-        for (const GridIntersection& intersection : GridIntersectionSet(m_gridIntersections)) {
-            const GridPair& grids = intersection.getGridPair();
-            if (deletedGrids.contains(grids[0]) || deletedGrids.contains(grids[1])) {
-                preTouchElement();
-                m_gridIntersections.erase(intersection);
-            }
+    for (const ElementId gridId : deletedGrids) {
+        for (const GridIntersection& intersection : m_index.getIntersectionsOfGrid(gridId)) {
+            preTouchElement();
+            eraseGridIntersection(intersection);
         }
     }
     for (const ElementId id : deleted) {
         if (m_colGridMap.get(id)) {
             preTouchElement();
-            m_colGridMap.erase(id);
+            eraseRecord(id);
         }
     }
-    if (!deletedGrids.empty()) {
-        for (const auto& [id, record] : ColumnGridMap(m_colGridMap)) {
-            const IdSet grids = record.getGrids();
-            if (std::ranges::any_of(deletedGrids, [&](ElementId gridId) { return grids.contains(gridId); })) {
-                preTouchElement();
-                m_colGridMap.getForWrite(id)->clear();
-                addChangedTrackableElement(id);
-            }
-        }
+    IdSet referringToDeleted;
+    for (const ElementId gridId : deletedGrids) {
+        const IdSet referring = m_index.getElementsReferringToGrid(gridId);
+        referringToDeleted.insert(referring.begin(), referring.end());
+    }
+    for (const ElementId id : referringToDeleted) {
+        preTouchElement();
+        GridsForColumn cleared = *m_colGridMap.get(id);
+        cleared.clear();
+        putRecord(id, cleared);
+        addChangedTrackableElement(id);
     }
     for (const ElementId id : deleted) {
         for (SharedIdSet* set : {&m_gridsChanged, &m_columnsChanged}) {

@@ -46,7 +46,8 @@ public:
     bool relocate(ElementId id);
 
 private:
-    void findCandidates(ElementId id, const Map<ElementId, bool>& tooFar, const Arr<GridIntersection>& seen);
+    void findCandidates(const GridAttachmentElementHelper& helper, const Map<ElementId, bool>& tooFar,
+                        const Arr<GridIntersection>& seen);
     void takeCandidate(const GridIntersection& intersection, double distance, GridIntRefType type);
     Err store(const Element& element);
 
@@ -87,28 +88,53 @@ bool ElementRelocation::relocate(ElementId id) {
         return changed;
     }
     m_onOrWithin = !m_on.empty() || !m_within.empty();
-    findCandidates(id, tooFar, seen);
+    findCandidates(*helper, tooFar, seen);
     if (store(*element) == Err::Ok) {
         changed = true;
     }
+    // It may have moved or turned with references that are still the same.
+    m_tracker.placeTrackableElement(id);
     return changed;
 }
 
-void ElementRelocation::findCandidates(ElementId id, const Map<ElementId, bool>& tooFar,
+// What is on or under the element lies in its footprint, and a near intersection counts only within the tolerance of
+// the nearest. So the search looks in plan around the element, ever wider until it has found the band of the nearest
+// or looked everywhere. Which intersections it takes does not depend on the order in which it meets them.
+void ElementRelocation::findCandidates(const GridAttachmentElementHelper& helper, const Map<ElementId, bool>& tooFar,
                                        const Arr<GridIntersection>& seen) {
+    const ElementId id = helper.getElement().getId();
     const auto isNearEnough = [&](ElementId gridId) {
         const auto found = tooFar.find(gridId);
         return found != tooFar.end() && !found->second;
     };
-    for (const GridIntersection& intersection : GridIntersectionSet(m_tracker.getGridIntersections())) {
-        const GridPair& grids = intersection.getGridPair();
-        if (!isNearEnough(grids[0]) || !isNearEnough(grids[1]) || std::ranges::find(seen, intersection) != seen.end()) {
-            continue;
+    const XYZ origin = helper.getOrigin();
+    Outline footprint = Outline::at(origin);
+    if (const std::optional<Outline> box = helper.getSymbolBoundingBox()) {
+        footprint.add(box->transformed(helper.getTrf()));
+    }
+    Set<GridIntersection> met;
+    double radius = m_spread.best != kHuge ? m_spread.best + m_tolerance : GridNetIndex::kCellSize;
+    for (;;) {
+        Outline region = footprint;
+        region.add(Outline::at(origin).withMargin(radius));
+        bool all = false;
+        for (const GridIntersection& intersection :
+             m_tracker.findGridIntersectionsInPlan(region.withMargin(1e-6), &all)) {
+            const GridPair& grids = intersection.getGridPair();
+            if (!met.insert(intersection).second || !isNearEnough(grids[0]) || !isNearEnough(grids[1]) ||
+                std::ranges::find(seen, intersection) != seen.end()) {
+                continue;
+            }
+            const GridLocating::Location location =
+                GridLocating::locateElementAtGridIntersection(m_doc, id, intersection);
+            if (location.err == Err::Ok) {
+                takeCandidate(intersection, location.distance, location.type);
+            }
         }
-        const GridLocating::Location location = GridLocating::locateElementAtGridIntersection(m_doc, id, intersection);
-        if (location.err == Err::Ok) {
-            takeCandidate(intersection, location.distance, location.type);
+        if (all || m_onOrWithin || (m_spread.best != kHuge && m_spread.best + m_tolerance <= radius)) {
+            return;
         }
+        radius *= 2;
     }
 }
 
