@@ -45,6 +45,20 @@ void ElementGroup::ungroup() {
     getDocument().deleteElementAndChildren(getId());
 }
 
+void ElementGroup::removeMember(Element& member) {
+    if (!m_memberIds.contains(member.getId())) {
+        return;
+    }
+    IdSet members = m_memberIds;
+    members.erase(member.getId());
+    member.setGroupId(kInvalidId);
+    if (members.empty()) {
+        ungroup();
+        return;
+    }
+    setField(*this, m_memberIds, std::move(members));
+}
+
 void ElementGroup::addDeletionParents(DeletionParents& parents) const {
     Element::addDeletionParents(parents);
     parents.addAnyOf(m_memberIds);

@@ -19,6 +19,8 @@ public:
     const IdSet& getMemberIds() const { return m_memberIds; }
     /// Deletes the group and leaves its members.
     void ungroup();
+    /// Takes the element out of the group; a group left without members goes.
+    void removeMember(Element& member);
 
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;

@@ -1,0 +1,23 @@
+// Commands for steel connections: placing them on picked members and editing their members.
+//
+//     ElementId connection = placeConnection(project, {beam, column});    // the column comes first, as it carries
+#pragma once
+
+#include "app/Project.h"
+#include "graphics/Pick.h"
+
+namespace trabeon {
+
+/// A connection of the members as the user picked them, put in their default order. Without a type it gets the
+/// document's default connection type, which is made generic when the document has none.
+ElementId placeConnection(Project& project, const Arr<Pick>& picks, ElementId typeId = {});
+ElementId placeConnection(Project& project, const Arr<ElementId>& picked, ElementId typeId = {});
+/// A generic connection of the whole elements, in the order given.
+ElementId placeGenericConnection(Project& project, const Arr<ElementId>& memberIds);
+
+void addConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
+void removeConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
+/// `order[i]` is the present position of the member that is to stand at i.
+void orderConnectionMembers(Project& project, ElementId connectionId, const Arr<int>& order);
+
+}  // namespace trabeon

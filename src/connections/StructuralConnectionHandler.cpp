@@ -1,0 +1,305 @@
+#include "connections/StructuralConnectionHandler.h"
+
+#include <ostream>
+
+#include "connections/StructuralConnectionHandlerType.h"
+#include "connections/StructuralConnectionUtil.h"
+#include "database/ADocument.h"
+#include "database/Setter.h"
+#include "database/deletion/DeletionArgs.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "database/regeneration/AtomKind.h"
+#include "foundation/DebugModes.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Format.h"
+#include "steel/SteelElementCell.h"
+
+namespace trabeon {
+
+const PersistentClass<StructuralConnectionHandler, Element> StructuralConnectionHandler::kClass{
+    "StructuralConnectionHandler",
+    Version{9},
+    {
+        field("m_connElemSymbolsInvisible", &StructuralConnectionHandler::m_connElemSymbolsInvisible),
+        field("m_inputMemberIds", &StructuralConnectionHandler::m_inputMemberIds),
+        field("m_inputPoints", &StructuralConnectionHandler::m_inputPoints),
+        field("m_approvalStatus", &StructuralConnectionHandler::m_approvalStatus),
+        field("m_connectionSymbolId", &StructuralConnectionHandler::m_connectionSymbolId),
+        field("m_gStyleId", &StructuralConnectionHandler::m_gStyleId),
+        field("m_typeId", &StructuralConnectionHandler::m_typeId),
+        field("m_codeCheckingStatus", &StructuralConnectionHandler::m_codeCheckingStatus),
+        field("singleElementEndIdx", &StructuralConnectionHandler::m_singleElementEndIdx),
+        field("m_failed", &StructuralConnectionHandler::m_failed),
+        field("m_isDisconnectedIntentionally", &StructuralConnectionHandler::m_isDisconnectedIntentionally),
+        field("m_overrideTypeParams", &StructuralConnectionHandler::m_overrideTypeParams),
+        // Before members could be parts of other elements, a connection kept only element ids.
+        detachedField<Arr<ElementId>>("m_elemIds", &StructuralConnectionHandler::upgrade_m_elemIds),
+    }};
+
+namespace {
+
+DebugModes::DebugMode DisallowCreateNonGeometryConnectionBox{
+    "DisallowCreateNonGeometryConnectionBox", DebugModeCategory::Graphics,
+    "Disallow to create a box for detailed connections without geometry."};
+DebugModes::DebugMode EnableStructuralConnectionViewRefreshOptimization{
+    "EnableStructuralConnectionViewRefreshOptimization", DebugModeCategory::Graphics,
+    "Prevent redrawing of Structural connection on any secondary data change"};
+
+}  // namespace
+
+const char* getName(StructuralConnectionCodeCheckingStatus status) {
+    switch (status) {
+        case StructuralConnectionCodeCheckingStatus::NotCalculated: return "NotCalculated";
+        case StructuralConnectionCodeCheckingStatus::OkChecked: return "OkChecked";
+        case StructuralConnectionCodeCheckingStatus::CheckingFailed: return "CheckingFailed";
+    }
+    return nullptr;
+}
+
+StructuralConnectionHandler::StructuralConnectionHandler(ADocument& doc, ElementId typeId)
+    : Element(doc), m_typeId(typeId) {}
+
+bool StructuralConnectionHandler::isGeneric() const {
+    return StructuralConnectionUtil::isGenericConnectionType(getDocument(), m_typeId);
+}
+
+bool StructuralConnectionHandler::isCustom() const {
+    const auto* type = getDocument().get<StructuralConnectionHandlerType>(m_typeId);
+    if (!type) {
+        dbgWarn("Could not get StructuralConnectionHandlerType.");
+        return false;
+    }
+    return type->isCustom();
+}
+
+bool StructuralConnectionHandler::isDetailed() const {
+    const ADocument& doc = getDocument();
+    return !StructuralConnectionUtil::isGenericConnectionType(doc, m_typeId) &&
+           !StructuralConnectionUtil::isCustomConnectionType(doc, m_typeId);
+}
+
+bool StructuralConnectionHandler::isApplicable() const {
+    return StructuralConnectionUtil::isConnectionApplicable(getDocument(), getDesignOptionId());
+}
+
+bool StructuralConnectionHandler::needsInputPoints() const {
+    const auto* type = getDocument().get<StructuralConnectionHandlerType>(m_typeId);
+    return type && type->needsInputPoints();
+}
+
+bool StructuralConnectionHandler::getFailed() const {
+    // Not yet available: the host's asynchronous warnings of the fabrication model, which alone tell that a
+    // connection failed. Without the model no connection has any.
+    return false;
+}
+
+void StructuralConnectionHandler::setApprovalTypeId(ElementId approvalTypeId) {
+    setParameterField(*this, m_approvalStatus, approvalTypeId, ParamId::connectionApprovalStatus);
+}
+
+void StructuralConnectionHandler::setCodeCheckingStatus(StructuralConnectionCodeCheckingStatus status) {
+    requireNamedValue(trabeon::getName(status) != nullptr, "codeCheckingStatus",
+                      "StructuralConnectionCodeCheckingStatus");
+    setParameterField(*this, m_codeCheckingStatus, status, ParamId::connectionCodeCheckingStatus);
+}
+
+void StructuralConnectionHandler::setConnectionSymbolId(ElementId symbolId) {
+    setParameterField(*this, m_connectionSymbolId, symbolId, ParamId::connectionSymbol);
+}
+
+void StructuralConnectionHandler::setSingleElementEndIndex(int singleElementEndIndex) {
+    if (!isValidSingleElementEndIdx(singleElementEndIndex)) {
+        throw ArgumentException("singleElementEndIndex", "singleElementEndIndex is not a valid end index.");
+    }
+    setField(*this, m_singleElementEndIdx, singleElementEndIndex, AtomKind::connectionChanged);
+}
+
+void StructuralConnectionHandler::setOverrideTypeParams(bool value) {
+    if (value == m_overrideTypeParams) {
+        return;
+    }
+    // Not yet available: saving the connection's detailed parameters to its type, and the journal entry of the
+    // change, both of which need the fabrication model.
+    setParameterField(*this, m_overrideTypeParams, value, ParamId::connectionOverridesTypeParams);
+    if (!value) {
+        markAtomTouched(AtomKind::definition);
+    }
+}
+
+Arr<ElementId> StructuralConnectionHandler::getConnectedElementIds() const {
+    Arr<ElementId> ids;
+    for (const InputMemberId& member : m_inputMemberIds) {
+        if (!member.isSubelement()) {
+            ids.push_back(member.getElementId());
+        }
+    }
+    return ids;
+}
+
+Owner<ConnectionInputPoint> StructuralConnectionHandler::getInputPoint(const GUIDvalue& id) const {
+    for (const ConnectionInputPoint& point : m_inputPoints) {
+        if (point.getId() == id) {
+            return std::make_unique<ConnectionInputPoint>(point);
+        }
+    }
+    return {};
+}
+
+void StructuralConnectionHandler::updateInputPoint(const ConnectionInputPoint& point) {
+    for (ConnectionInputPoint& stored : m_inputPoints) {
+        if (stored.getId() == point.getId()) {
+            preTouchElement();
+            stored.setPoint(point.getPoint());
+            validatePoint(point.getId());
+            markAtomTouched(AtomKind::connectionChanged);
+            return;
+        }
+    }
+}
+
+void StructuralConnectionHandler::validatePoint(const GUIDvalue& id) {
+    const auto found = std::find_if(m_inputPoints.begin(), m_inputPoints.end(),
+                                    [&](const ConnectionInputPoint& point) { return point.getId() == id; });
+    if (found == m_inputPoints.end() || m_inputMemberIds.empty()) {
+        return;
+    }
+    XYZ position = found->getPoint();
+    const auto* type = getDocument().get<StructuralConnectionHandlerType>(m_typeId);
+    const auto index = static_cast<std::size_t>(found - m_inputPoints.begin());
+    if (type && index < type->getInputPointsInfo().size()) {
+        const int memberIndex = type->getInputPointsInfo()[index].getInputMemberIndex();
+        if (memberIndex >= 0 && memberIndex < static_cast<int>(m_inputMemberIds.size())) {
+            // Not yet available: the member's curve as the connection's representation computes it, onto which a
+            // point of a framing or column member is projected.
+        }
+    }
+    preTouchElement();
+    found->setPoint(position);
+    // Not yet available: the fabrication model's object of the point, which follows it to the new position.
+}
+
+void StructuralConnectionHandler::updateInputPointsIdsAfterPaste(const Map<GUIDvalue, GUIDvalue>& newIds) {
+    for (ConnectionInputPoint& point : m_inputPoints) {
+        if (const auto found = newIds.find(point.getId()); found != newIds.end()) {
+            point.setId(found->second);
+        }
+    }
+}
+
+ElementId StructuralConnectionHandler::getCategoryId() const {
+    if (!m_typeId.isValid() || !hasDocument()) {
+        return CategoryId::structuralConnections;
+    }
+    const Element* type = getDocument().getElement(m_typeId);
+    if (!type) {
+        dbgWarn("Could not get element type.");
+        return CategoryId::structuralConnections;
+    }
+    const ElementId category = type->getCategoryId();
+    if (!category.isValid()) {
+        dbgWarn("Could not get category id for connection type.");
+    }
+    return category;
+}
+
+bool StructuralConnectionHandler::isValidTypeImpl(const Element& type) const {
+    return dynamic_cast<const StructuralConnectionHandlerType*>(&type) && type.getCategoryId() == getCategoryId();
+}
+
+Err StructuralConnectionHandler::changeTypeIdImpl(ElementId typeId) {
+    if (typeId == m_typeId) {
+        return Err::Ok;
+    }
+    ADocument& doc = getDocument();
+    if (!isValidType(doc, typeId) || !allowDetailedStructuralConnection(doc, typeId)) {
+        return Err::Failed;
+    }
+    setOverrideTypeParams(false);
+    preTouchElement();
+    m_typeId = typeId;
+    const auto& type = doc.require<StructuralConnectionHandlerType>(typeId);
+    if (!type.needsInputPoints() || m_inputPoints.size() != type.getInputPointsInfo().size()) {
+        m_inputPoints.clear();
+    }
+    if (isDetailed()) {
+        setCodeCheckingStatus(StructuralConnectionCodeCheckingStatus::NotCalculated);
+    }
+    markAtomTouched(AtomKind::definition);
+    // Not yet available: the order of the members that the provider asks of the new type, and telling the
+    // fabrication model of the connection's new type.
+    return Err::Ok;
+}
+
+void StructuralConnectionHandler::addDeletionParents(DeletionParents& parents) const {
+    // A connection outlives its members: it hears of their deletion and lets go of them.
+    for (const InputMemberId& member : m_inputMemberIds) {
+        parents.addWatched(member.getElementId());
+    }
+    for (const ElementId id : m_connElemSymbolsInvisible) {
+        parents.addWatched(id);
+    }
+    parents.addWatched(m_approvalStatus);
+    Element::addDeletionParents(parents);
+}
+
+void StructuralConnectionHandler::updateForDeletion(UpdateForDeletionArgs& args) {
+    // Not yet available: the data that a cut hands to the following paste (approval type name, member records).
+    for (auto member = m_inputMemberIds.size(); member-- > 0;) {
+        if (!args.isDeleted(m_inputMemberIds[member].getElementId())) {
+            continue;
+        }
+        preTouchElement();
+        m_inputMemberIds.erase(m_inputMemberIds.begin() + static_cast<std::ptrdiff_t>(member));
+        if (!SteelElementCell::getSteelElementProperties(*this)) {
+            markAtomTouched(AtomKind::connectionChanged);
+        }
+        if (!args.isForCopy() && getDocument().isModifiable()) {
+            StructuralConnectionUtil::handleError(getDocument(),
+                                                  m_inputMemberIds.empty()
+                                                      ? StructuralConnectionErrorType::NoSingleRef
+                                                      : StructuralConnectionErrorType::SetOfRefsChanged,
+                                                  getId());
+        }
+    }
+    if (std::any_of(m_connElemSymbolsInvisible.begin(), m_connElemSymbolsInvisible.end(), args.getDeletionTest())) {
+        preTouchElement();
+        std::erase_if(m_connElemSymbolsInvisible, args.getDeletionTest());
+    }
+    if (args.isDeleted(m_approvalStatus)) {
+        setApprovalTypeId(kInvalidId);
+    }
+    Element::updateForDeletion(args);
+}
+
+void StructuralConnectionHandler::dumpElem(std::ostream& out) const {
+    Element::dumpElem(out);
+    if (m_inputMemberIds.empty()) {
+        return;
+    }
+    out << "\tConnected Elements:\n";
+    for (std::size_t i = 0; i < m_inputMemberIds.size(); ++i) {
+        const InputMemberId& member = m_inputMemberIds[i];
+        out << formatString("\t\tid[%d] : %I64d", i, member.getElementId());
+        if (member.isSubelement()) {
+            out << " (subpart)";
+        }
+        out << '\n';
+    }
+}
+
+bool StructuralConnectionHandler::isNonSubpartConnection() const {
+    // Not yet available: the sub-element helper of connections, which tells whether the connection's object in the
+    // fabrication model has parts other than modifiers.
+    dbgWarn("Where is SubelementHelper for StructuralConnectionHandler?");
+    return false;
+}
+
+void StructuralConnectionHandler::upgrade_m_elemIds(Arr<ElementId>&& elemIds) {
+    for (const ElementId id : elemIds) {
+        m_inputMemberIds.emplace_back(id, InputMemberId::kWholeElement);
+    }
+}
+
+}  // namespace trabeon

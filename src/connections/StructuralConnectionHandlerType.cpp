@@ -1,0 +1,363 @@
+#include "connections/StructuralConnectionHandlerType.h"
+
+#include <cstring>
+
+#include "connections/StructuralConnectionHandlerTypeTracking.h"
+#include "connections/StructuralConnectionUtil.h"
+#include "database/ADocument.h"
+#include "database/RejectedViewRules.h"
+#include "database/helpers/NamingHelper.h"
+#include "database/helpers/PasteHelper.h"
+#include "database/ids/ParamId.h"
+#include "database/records/EditModeMgr.h"
+#include "database/records/SymbolIdMgr.h"
+#include "foundation/DebugModes.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/Format.h"
+#include "foundation/Resources.h"
+#include "graphics/ViewType.h"
+
+namespace trabeon {
+
+const PersistentClass<StructuralConnectionHandlerType, ElementType> StructuralConnectionHandlerType::kClass{
+    "StructuralConnectionHandlerType",
+    Version{4},
+    {
+        field("m_detailedParametersBuffer", &StructuralConnectionHandlerType::m_detailedParametersBuffer),
+        field("m_familyName", &StructuralConnectionHandlerType::m_familyName),
+        field("m_inputPointsInfo", &StructuralConnectionHandlerType::m_inputPointsInfo),
+        field("m_rangesOfApplicabilityBuffer", &StructuralConnectionHandlerType::m_rangesOfApplicabilityBuffer),
+        field("m_categoryId", &StructuralConnectionHandlerType::m_categoryId),
+        field("m_connectionGuid", &StructuralConnectionHandlerType::m_connectionGuid),
+    }};
+
+namespace {
+
+constexpr const char* kGenericConnectionName = "String_Structural_GenericConnection";
+constexpr const char* kCustomConnectionName = "String_Structural_CustomConnection";
+
+const ResourceTable kConnectionTypeTexts{
+    {kGenericConnectionName, "Generic Connection"},
+    {kCustomConnectionName, "Custom Connection"},
+    {"IDS_STRUCT_CONNECTIONS", "Structural Connections"},
+};
+
+DebugModes::DebugMode EnableEditRangesDebugUI{"StructuralConnection_EnableEditRangesDebugUI",
+                                              DebugModeCategory::Graphics,
+                                              "Enable Debug UI when edit ranges of applicability"};
+
+const SymbolIdMgrTableInit kConnectionTypes{{
+    .number = StructuralConnectionHandlerType::kTypeGroup,
+    .internalName = "StructuralConnectionType",
+    .displayNameResource = "IDS_STRUCT_CONNECTIONS",
+    .acceptsDefault =
+        [](const ADocument& doc, ElementId id) {
+            const auto* type = id.isElement() ? doc.get<StructuralConnectionHandlerType>(id) : nullptr;
+            return type && type->getCategoryId() == CategoryId::structuralConnections;
+        },
+}};
+
+/// The names that a connection type may not take: those of the other types of the structural connection category.
+bool isNameTaken(const ADocument& doc, const AString& name, ElementId self) {
+    IdSet ids;
+    const ElementId category = CategoryId::structuralConnections;
+    StructuralConnectionHandlerType::getAllConnectionHandlerTypes(doc, ids, &category);
+    for (const ElementId id : ids) {
+        if (id != self && doc.require<StructuralConnectionHandlerType>(id).getName() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A type's name is unique among the connection types of its category, whatever their families.
+class StructuralConnectionHandlerTypeNamingHelper : public ElementTypeNamingHelper {
+public:
+    using ElementTypeNamingHelper::ElementTypeNamingHelper;
+
+    bool isNameAvailable(const AString& name) const override {
+        const Element& type = getElement();
+        return !isNameTaken(type.getDocument(), name, type.getId());
+    }
+};
+
+/// A custom type belongs to the connections that it was built from, so a paste never reuses another document's.
+class StructuralConnectionHandlerTypePasteHelper : public ElementTypePasteHelper {
+public:
+    using ElementTypePasteHelper::ElementTypePasteHelper;
+
+    ElementMatch getMatchType(const Element& candidate) const override {
+        if (getElement<StructuralConnectionHandlerType>().isCustom()) {
+            return ElementMatch::none;
+        }
+        const ElementMatch match = ElementTypePasteHelper::getMatchType(candidate);
+        return match == ElementMatch::sameName ? ElementMatch::exact : match;
+    }
+};
+
+const HelperFactory<NamingHelper, StructuralConnectionHandlerType, StructuralConnectionHandlerTypeNamingHelper>
+    kTypeNamingHelper;
+const HelperFactory<PasteHelper, StructuralConnectionHandlerType, StructuralConnectionHandlerTypePasteHelper>
+    kTypePasteHelper;
+
+int readBytes(const Arr<unsigned char>& stored, void* buffer, int size) {
+    if (!buffer || size < 1) {
+        dbgWarn("Invalid input!");
+        return 0;
+    }
+    if (static_cast<int>(stored.size()) > size) {
+        return 0;
+    }
+    std::memset(buffer, 0, static_cast<std::size_t>(size));
+    if (!stored.empty()) {
+        std::memcpy(buffer, stored.data(), stored.size());
+    }
+    return size;
+}
+
+/// Whether the bytes differ from the stored ones; false, with a warning, for no bytes.
+bool acceptBytes(const Arr<unsigned char>& stored, const void* data, int size, Arr<unsigned char>& bytes) {
+    if (!data || size < 1) {
+        dbgWarn("Invalid input!");
+        return false;
+    }
+    const auto* begin = static_cast<const unsigned char*>(data);
+    bytes.assign(begin, begin + size);
+    return bytes != stored;
+}
+
+}  // namespace
+
+StructuralConnectionHandlerType::StructuralConnectionHandlerType(ADocument& doc, const GUIDvalue& connectionGuid,
+                                                                 ElementId categoryId, bool custom)
+    : ElementType(doc), m_categoryId(categoryId), m_connectionGuid(connectionGuid) {
+    // Not yet available: the custom connection type cell, which a custom type carries with its template.
+    static_cast<void>(custom);
+}
+
+StructuralConnectionHandlerType* StructuralConnectionHandlerType::create(ADocument& doc, const AString& name,
+                                                                         const GUIDvalue& connectionGuid,
+                                                                         const AString& familyName) {
+    return create(doc, name, connectionGuid, familyName, CategoryId::structuralConnections, {});
+}
+
+StructuralConnectionHandlerType* StructuralConnectionHandlerType::create(ADocument& doc, const AString& name,
+                                                                         const GUIDvalue& connectionGuid,
+                                                                         const AString& familyName,
+                                                                         ElementId categoryId) {
+    return create(doc, name, connectionGuid, familyName, categoryId, {});
+}
+
+StructuralConnectionHandlerType* StructuralConnectionHandlerType::create(
+    ADocument& doc, const AString& name, const GUIDvalue& connectionGuid, const AString& familyName,
+    ElementId categoryId, const Arr<ConnectionInputPointInfo>& inputPoints) {
+    return publicEntry([&] {
+        auto type = std::make_unique<StructuralConnectionHandlerType>(doc, connectionGuid, categoryId, false);
+        type->setName(getUniqueNameForConnectionType(doc, name));
+        type->m_familyName = familyName;
+        type->m_inputPointsInfo = inputPoints;
+        return StructuralConnectionHandlerTypeTracking::addConnectionHandlerType(doc, std::move(type));
+    });
+}
+
+StructuralConnectionHandlerType* StructuralConnectionHandlerType::createGeneric(ADocument& doc) {
+    return publicEntry([&] {
+        auto type = std::make_unique<StructuralConnectionHandlerType>(doc, GUIDvalue{},
+                                                                      CategoryId::structuralConnections, false);
+        type->setName(getUniqueNameForConnectionType(doc, loadString(kGenericConnectionName)));
+        return StructuralConnectionHandlerTypeTracking::addConnectionHandlerType(doc, std::move(type));
+    });
+}
+
+StructuralConnectionHandlerType* StructuralConnectionHandlerType::createCustom(ADocument& /*doc*/) {
+    // Not yet available: the custom connection type cell, without which a type would come out generic. No custom
+    // type is made until it is.
+    return nullptr;
+}
+
+ElementId StructuralConnectionHandlerType::createDefaultStructuralConnectionHandlerType(ADocument& doc) {
+    const StructuralConnectionHandlerType* type = createGeneric(doc);
+    if (!type) {
+        return kInvalidId;
+    }
+    if (!SymbolIdMgr::getDefaultElementTypeId(doc, kTypeGroup).isValid()) {
+        SymbolIdMgr::setDefaultElementTypeId(doc, kTypeGroup, type->getId());
+    }
+    return type->getId();
+}
+
+ElementId StructuralConnectionHandlerType::findGenericConnectionType(const ADocument& doc) {
+    IdSet ids;
+    getAllConnectionHandlerTypes(doc, ids);
+    for (const ElementId id : ids) {
+        if (StructuralConnectionUtil::isGenericConnectionType(doc, id)) {
+            return id;
+        }
+    }
+    return kInvalidId;
+}
+
+ElementId StructuralConnectionHandlerType::getDefaultConnectionHandlerType(const ADocument& doc) {
+    const ElementId id = SymbolIdMgr::getDefaultElementTypeId(doc, kTypeGroup);
+    const auto* type = doc.get<StructuralConnectionHandlerType>(id);
+    if (!type || type->getCategoryId() == CategoryId::modifierConnections) {
+        return kInvalidId;
+    }
+    const bool usable = StructuralConnectionUtil::isGenericConnectionType(doc, id) ||
+                        StructuralConnectionUtil::isConnectionTypeSupportedByAddon(doc, id) ||
+                        StructuralConnectionUtil::isCustomConnectionType(doc, id);
+    return usable ? id : kInvalidId;
+}
+
+ElementId StructuralConnectionHandlerType::getOrCreateDefaultConnectionHandlerTypeId(ADocument& doc) {
+    ElementId generic = findGenericConnectionType(doc);
+    if (!generic.isValid()) {
+        generic = createDefaultStructuralConnectionHandlerType(doc);
+    }
+    const ElementId usable = getDefaultConnectionHandlerType(doc);
+    return usable.isValid() ? usable : generic;
+}
+
+void StructuralConnectionHandlerType::getAllConnectionHandlerTypes(const ADocument& doc, IdSet& ids,
+                                                                   const ElementId* categoryId) {
+    const auto* tracking = doc.getAppInfo<StructuralConnectionHandlerTypeTracking>();
+    if (!tracking) {
+        dbgWarn("No element tracking");
+        return;
+    }
+    for (const ElementId id : tracking->getElemSet()) {
+        const auto* type = doc.get<StructuralConnectionHandlerType>(id);
+        if (!type) {
+            dbgWarn("StructuralConnectionHandlerType expected");
+        } else if (!categoryId || type->getCategoryId() == *categoryId) {
+            ids.insert(id);
+        }
+    }
+}
+
+AString StructuralConnectionHandlerType::getUniqueNameForConnectionType(const ADocument& doc, const AString& name) {
+    AString candidate = name;
+    for (int counter = 1; !isConnectionTypeUnique(doc, candidate); ++counter) {
+        candidate = formatString("%s %d", name, counter);
+    }
+    return candidate;
+}
+
+AString StructuralConnectionHandlerType::getUniqueNameForCustomType(const ADocument& doc) {
+    return getUniqueNameForConnectionType(doc, loadString(kCustomConnectionName));
+}
+
+bool StructuralConnectionHandlerType::isConnectionTypeUnique(const ADocument& doc, const AString& name) {
+    return !isNameTaken(doc, name, kInvalidId);
+}
+
+bool StructuralConnectionHandlerType::isTypeNameValidForCustomConnection(const ADocument& doc, const AString& name) {
+    // Not yet available: the rules of custom connections, which also refuse characters that a name may not hold.
+    return !name.empty() && isConnectionTypeUnique(doc, name);
+}
+
+const char* StructuralConnectionHandlerType::getNameResourceId(bool custom) {
+    return custom ? kCustomConnectionName : kGenericConnectionName;
+}
+
+bool StructuralConnectionHandlerType::isCustom() const {
+    // Not yet available: the custom connection type cell, whose presence makes a type custom.
+    return false;
+}
+
+void StructuralConnectionHandlerType::setInputPointsInfo(const Arr<ConnectionInputPointInfo>& infos) {
+    preTouchElement();
+    if (&infos != &m_inputPointsInfo) {
+        m_inputPointsInfo = infos;
+    }
+}
+
+void StructuralConnectionHandlerType::setFamilyName(const AString& familyName) {
+    setField(*this, m_familyName, familyName);
+}
+
+AString StructuralConnectionHandlerType::getFamilyName() const {
+    return m_familyName.empty() ? loadString(kGenericConnectionName) : m_familyName;
+}
+
+int StructuralConnectionHandlerType::getDetailedParameters(void* params, int size) const {
+    if (!params) {
+        throw ArgumentNullException("params");
+    }
+    return readBytes(m_detailedParametersBuffer, params, size);
+}
+
+void StructuralConnectionHandlerType::setDetailedParameters(const void* params, int size, bool touchAtom) {
+    if (!params) {
+        throw ArgumentNullException("params");
+    }
+    Arr<unsigned char> bytes;
+    if (!acceptBytes(m_detailedParametersBuffer, params, size, bytes)) {
+        return;
+    }
+    preTouchElement();
+    m_detailedParametersBuffer = std::move(bytes);
+    if (touchAtom) {
+        markParameterTouched(ParamId::connectionTypeDetailedParameters);
+    }
+}
+
+int StructuralConnectionHandlerType::getRangesOfApplicabilityBuffer(void* rangesBuffer, int size) const {
+    if (!rangesBuffer) {
+        throw ArgumentNullException("rangesBuffer");
+    }
+    return readBytes(m_rangesOfApplicabilityBuffer, rangesBuffer, size);
+}
+
+void StructuralConnectionHandlerType::setRangesOfApplicabilityBuffer(const void* rangesBuffer, int size) {
+    if (!rangesBuffer) {
+        throw ArgumentNullException("rangesBuffer");
+    }
+    Arr<unsigned char> bytes;
+    if (acceptBytes(m_rangesOfApplicabilityBuffer, rangesBuffer, size, bytes)) {
+        preTouchElement();
+        m_rangesOfApplicabilityBuffer = std::move(bytes);
+    }
+}
+
+RejectedViewRules StructuralConnectionHandlerType::getRejectedViewRules() const {
+    RejectedViewRules rules = ElementType::getRejectedViewRules();
+    rules.reject(ViewType::Sheet);
+    return rules;
+}
+
+bool StructuralConnectionHandlerType::canBeCopied() const {
+    return StructuralConnectionUtil::canDuplicateSteelElementType(*this);
+}
+
+bool StructuralConnectionHandlerType::canBeRenamed() const {
+    return StructuralConnectionUtil::canDuplicateSteelElementType(*this);
+}
+
+void StructuralConnectionHandlerType::listParams(Arr<ElementId>& ids) const {
+    ElementType::listParams(ids);
+    ids.push_back(ParamId::connectionTypeDetailedParameters);
+    ids.push_back(ParamId::connectionTypeRanges);
+}
+
+bool StructuralConnectionHandlerType::isParameterModifiableImpl(ElementId paramId) const {
+    if (paramId != ParamId::connectionTypeDetailedParameters && paramId != ParamId::connectionTypeRanges) {
+        return ElementType::isParameterModifiableImpl(paramId);
+    }
+    const ADocument& doc = getDocument();
+    if (EditModeMgr::getActive(doc) || doc.inSketchMode()) {
+        return false;
+    }
+    if (paramId == ParamId::connectionTypeDetailedParameters ? !isDetailed() : isGeneric()) {
+        return false;
+    }
+    // Not yet available: the connections of the type that may carry its parameters (those that have not failed,
+    // outside linked documents and not of the modifier category). Until they can be found none qualifies.
+    return false;
+}
+
+bool StructuralConnectionHandlerType::isSimilarTypeImpl(const Element& other) const {
+    return dynamic_cast<const StructuralConnectionHandlerType*>(&other) != nullptr;
+}
+
+}  // namespace trabeon

@@ -1,0 +1,99 @@
+// What the connection element, the steel links and the framing and column data ask of steel connections: the kind of
+// a connection type, which elements may take part in a connection, what a connection depends on, and how its errors
+// reach the user.
+#pragma once
+
+#include "database/categories/GStyleType.h"
+#include "geometry/XYZ.h"
+#include "shared/Trabeon.h"
+#include "steel/InputMemberId.h"
+
+namespace brelm {
+class ADocument;
+class Atom;
+class Element;
+class FamilyInstance;
+class Pick;
+}  // namespace brelm
+
+namespace trabeon {
+
+/// A state in which a connection may not stay, and the failure that tells the user of it.
+enum class StructuralConnectionErrorType {
+    NoError = 0,
+    NotEnoughRefs = 1,
+    NoSingleRef = 2,
+    SetOfRefsChanged = 3,
+    CannotGenerate = 4,
+    TooFarRefs = 5,
+    TooFarAndNotEnoughRefs = 6,
+    CannotReplaceRefs = 7,
+    WrongType = 8,
+    TypeChangedToGeneric = 9,
+    TypeInfoNotAvailable = 10,
+    WrongCustomType = 11,
+    SectionHasIncompleteDefinition = 12,
+    ForbiddenElementInGroup = 13,
+    EmptyCustomConnection = 14,
+    CannotCreateCustomConnection = 15,
+    CustomConnectionComponentsRelationship = 16,
+};
+
+/// Null for a value outside the enumeration.
+const char* getName(StructuralConnectionErrorType type);
+
+namespace StructuralConnectionUtil {
+
+// The kind of a connection type. Each answers false for an id that names no connection type.
+
+bool isGenericConnectionType(const ADocument& doc, ElementId typeId);
+bool isCustomConnectionType(const ADocument& doc, ElementId typeId);
+/// Whether the registered connection-types provider offers the type's GUID.
+bool isConnectionTypeSupportedByAddon(const ADocument& doc, ElementId typeId);
+/// False only for a connection type of the modifier category, which is never duplicated or renamed.
+bool canDuplicateSteelElementType(const Element& element);
+
+// Which elements may take part in a connection.
+
+bool isCategoryApplicableForConnection(ElementId categoryId);
+/// Of an applicable category (of the foundations only family instances, wall foundations and floors), and referable
+/// from the design option.
+bool isElementApplicableForConnection(const ADocument& doc, ElementId designOptionId, const Element& element);
+/// Whether a connection of the design option can be used from the option that the user works in.
+bool isConnectionApplicable(const ADocument& doc, ElementId designOptionId);
+bool isDesignOptionActive(const ADocument& doc);
+/// True, with an error posted, for an element linked to the fabrication model that sits in a group.
+bool denyGroupMembershipForSteelElements(const Element& element);
+/// Whether the fabrication model has the element among the members of a detailed connection.
+bool isConnectedByDetailedConnection(const Element& element);
+/// True for an element linked to the fabrication model, whatever the end; `adjusted` is set false.
+bool isElementEndAdjustedByDetailedConnection(const Element& element, int end, bool* adjusted = nullptr);
+/// The end of the member nearer to the first point; with two points, the ends are first projected onto the plane of
+/// that point and the normal given as the second. -1 without points or without a member curve.
+int determineEndForSingleElementBasedConnection(const Element& element, const Arr<XYZ>& points);
+/// The member that a pick names: the whole element, or a part of a connection.
+InputMemberId pickToInputId(const ADocument& doc, const Pick& pick);
+/// The type names of the connection's members, joined by ", ".
+AString getInputElementsTypeNames(const ADocument& doc, ElementId connectionId);
+/// The material of the category's graphics style of the kind; -1 for none.
+ElementId getMaterialIdForCategory(const ADocument& doc, ElementId categoryId, GStyleType styleType);
+
+// What a connection and the elements that follow it depend on.
+
+/// The atoms of an element that the steel model's picture of it follows.
+void getStructuralElementParents(const Element& element, Arr<Atom>& atoms);
+/// The atoms of the connections whose symbols take the place of a member's own end symbols.
+void addAppearanceParents(const FamilyInstance& instance, Arr<Atom>& atoms);
+
+// Errors.
+
+/// Posts the failure of the error for the connection, with the resolution that it offers. `ids` are the members to
+/// drop for a member too far off, and the group for a forbidden group membership.
+void handleError(ADocument& doc, StructuralConnectionErrorType errorType, ElementId connectionId,
+                 const Arr<ElementId>* ids = nullptr);
+/// Gives the connection the generic type once the running regeneration is over.
+void changeTypeToGenericAfterExecution(ADocument& doc, ElementId connectionId);
+
+}  // namespace StructuralConnectionUtil
+
+}  // namespace trabeon

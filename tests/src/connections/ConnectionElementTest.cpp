@@ -1,0 +1,187 @@
+#include "connections/ConnectionResolutions.h"
+#include "connections/StructuralConnectionUtil.h"
+#include "database/failures/FailureMessage.h"
+#include "database/files/StoredDocument.h"
+#include "database/ids/ParamId.h"
+#include "database/records/SymbolIdMgr.h"
+#include "module/TrabeonFailures.h"
+#include "src/connections/ConnectionTest.h"
+
+namespace trabeon {
+namespace {
+
+using ConnectionElement = ConnectionTest;
+
+TEST_F(ConnectionElement, PickedMembersStandWithTheSupportFirstUnderANewGenericDefaultType) {
+    ASSERT_TRUE(connectionTypes().empty());
+    const ElementId id = placeConnection(project, {beam, column});
+
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(column), whole(beam)}));
+    ASSERT_EQ(connectionTypes(), IdSet{connection(id).getTypeId()});
+    EXPECT_TRUE(connection(id).isGeneric());
+    EXPECT_FALSE(connection(id).isDetailed());
+    EXPECT_EQ(SymbolIdMgr::getDefaultElementTypeId(doc(), StructuralConnectionHandlerType::kTypeGroup),
+              connection(id).getTypeId());
+    EXPECT_EQ(project.parameter(id, ParamId::connectionInputElements).asString(), "C1, B1");
+
+    const ElementId second = placeGenericConnection(project, {beam, column});
+    EXPECT_EQ(connection(second).getTypeId(), connection(id).getTypeId());
+    EXPECT_EQ(members(second), (Arr<InputMemberId>{whole(beam), whole(column)}));
+}
+
+TEST_F(ConnectionElement, ANewConnectionStartsEmptyHanded) {
+    const auto& made = connection(placeGenericConnection(project, {beam}));
+    EXPECT_TRUE(made.getInputPoints().empty());
+    EXPECT_EQ(made.getApprovalTypeId(), kInvalidId);
+    EXPECT_EQ(made.getConnectionSymbolId(), kInvalidId);
+    EXPECT_EQ(made.getCodeCheckingStatus(), StructuralConnectionCodeCheckingStatus::NotCalculated);
+    EXPECT_EQ(made.getSingleElementEndIndex(), -1);
+    EXPECT_FALSE(made.getOverrideTypeParams());
+    EXPECT_FALSE(made.getIsDisconnectedIntentionally());
+    EXPECT_FALSE(made.getFailed());
+}
+
+TEST_F(ConnectionElement, GenericTypesTakeTheFirstFreeName) {
+    Arr<AString> names;
+    project.edit("Add types", [&] {
+        for (int i = 0; i < 3; ++i) {
+            names.push_back(StructuralConnectionHandlerType::createGeneric(doc())->getName());
+        }
+    });
+    EXPECT_EQ(names, (Arr<AString>{"Generic Connection", "Generic Connection 1", "Generic Connection 2"}));
+    EXPECT_EQ(project.get<StructuralConnectionHandlerType>(*connectionTypes().begin()).getFamilyName(),
+              "Generic Connection");
+}
+
+TEST_F(ConnectionElement, AConnectionNeedsMembersThatExist) {
+    EXPECT_TRUE(refuses<ArgumentException>([&] { placeGenericConnection(project, {}); }, "at least one element"));
+    // The members are refused by the connection, not by the caller of the creation.
+    expectDebugWarning("Where's the element ?");
+    EXPECT_TRUE(
+        refuses<InternalException>([&] { placeGenericConnection(project, {ElementId{9999}}); }, "applicable category"));
+}
+
+TEST_F(ConnectionElement, MembersAreAddedOnceAndRemovedWithAllTheirParts) {
+    const ElementId id = placeGenericConnection(project, {beam});
+    EXPECT_TRUE(refuses<ArgumentException>([&] { addConnectionMembers(project, id, {beam}); }, "duplicated"));
+    addConnectionMembers(project, id, {column});
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(beam), whole(column)}));
+
+    project.edit("Add a part", [&] {
+        doc().require<StructuralConnectionHandler>(id).setInputMemberIds({whole(beam), {column, 2}, whole(column)});
+    });
+    EXPECT_TRUE(connection(id).canAddElementsToConnection(Arr<InputMemberId>{{column, 3}}));
+    EXPECT_FALSE(connection(id).canAddElementsToConnection(Arr<ElementId>{column}));
+    removeConnectionMembers(project, id, {column});
+    EXPECT_EQ(members(id), Arr<InputMemberId>{whole(beam)});
+    EXPECT_TRUE(refuses<ArgumentException>([&] { removeConnectionMembers(project, id, {column}); }, "members of"));
+}
+
+TEST_F(ConnectionElement, AnExplicitOrderPutsTheNamedMembersFirst) {
+    const ElementId other = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
+    const ElementId id = placeGenericConnection(project, {beam, column, other});
+    orderConnectionMembers(project, id, {1, 0});
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(column), whole(beam), whole(other)}));
+
+    for (const auto& [order, warning] : Arr<std::pair<Arr<int>, AString>>{
+             {{0, 0}, "Wrong sort order, duplicated index"},
+             {{3}, "Wrong sort order, index out of the range"},
+             {{-1}, "Wrong sort order, index out of the range"},
+         }) {
+        expectDebugWarning(warning);
+        EXPECT_TRUE(refuses<ArgumentException>([&] { orderConnectionMembers(project, id, order); }));
+    }
+    for (const Arr<int>& identity : {Arr<int>{}, Arr<int>{0, 1, 2}}) {
+        EXPECT_TRUE(connection(id).getInputMemberIds().size() == 3 && project.edit("Keep", [&] {
+            return doc().require<StructuralConnectionHandler>(id).sortConnectedElements(identity);
+        }));
+    }
+}
+
+TEST_F(ConnectionElement, TheDefaultOrderPutsPartsAndSupportsFirst) {
+    const ElementId id = placeGenericConnection(project, {beam});
+    project.edit("Set members", [&] {
+        auto& made = doc().require<StructuralConnectionHandler>(id);
+        made.setInputMemberIds({{beam, 3}, whole(beam), whole(column)});
+        made.setDefaultElementOrder();
+    });
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(column), whole(beam), {beam, 3}}));
+}
+
+TEST_F(ConnectionElement, ReplacingAMemberReplacesItsFirstWholeElementOnly) {
+    const ElementId other = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
+    const ElementId id = placeGenericConnection(project, {beam});
+    project.edit("Replace", [&] {
+        auto& made = doc().require<StructuralConnectionHandler>(id);
+        made.setInputMemberIds({{beam, 3}, whole(beam)});
+        EXPECT_FALSE(made.replaceElementId(beam, beam));
+        EXPECT_FALSE(made.replaceElementId(column, other));
+        EXPECT_TRUE(made.replaceElementId(beam, other));
+        EXPECT_FALSE(made.replaceElementIds(Arr<ElementId>{column}));
+        EXPECT_FALSE(made.replaceElementIds(Arr<InputMemberId>{{beam, 3}, whole(other)}, false));
+    });
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{{beam, 3}, whole(other)}));
+    project.edit("Replace all", [&] {
+        EXPECT_TRUE(doc().require<StructuralConnectionHandler>(id).replaceElementIds(Arr<ElementId>{column, beam}));
+    });
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(column), whole(beam)}));
+}
+
+TEST_F(ConnectionElement, DeletingMembersTellsTheUserAndTheLastOneTakesTheConnection) {
+    const ElementId id = placeGenericConnection(project, {column, beam});
+    project.remove(beam);
+    EXPECT_EQ(reported(StructuralConnectionFailures::StructuralConnectionSetOfRefsChanged).size(), 1u);
+    EXPECT_EQ(members(id), Arr<InputMemberId>{whole(column)});
+
+    EXPECT_TRUE(
+        failsWith(StructuralConnectionFailures::StructuralConnectionNoSingleRef, [&] { project.remove(column); }));
+    project.editResolving("Delete the column", [&] { doc().deleteElementAndChildren(column); });
+    EXPECT_FALSE(project.contains(id));
+    EXPECT_FALSE(project.contains(column));
+}
+
+TEST_F(ConnectionElement, AConnectionKnowsItselfAmongItsMembersChildren) {
+    const ElementId first = placeGenericConnection(project, {column, beam});
+    const ElementId second = placeGenericConnection(project, {beam});
+    Arr<ElementId> ids;
+    EXPECT_TRUE(StructuralConnectionHandler::isElementAnInputElementOfConnection(project.get(beam), &ids));
+    EXPECT_EQ(ids, (Arr<ElementId>{first, second}));
+    const ElementId loose = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
+    EXPECT_FALSE(StructuralConnectionHandler::isElementAnInputElementOfConnection(project.get(loose), nullptr));
+}
+
+TEST_F(ConnectionElement, TheEndOfASingleMemberIsZeroOrOne) {
+    const ElementId id = placeGenericConnection(project, {beam});
+    project.edit("Set end", [&] { doc().require<StructuralConnectionHandler>(id).setSingleElementEndIndex(1); });
+    EXPECT_EQ(connection(id).getSingleElementEndIndex(), 1);
+    for (const int end : {-1, 2}) {
+        EXPECT_TRUE(refuses<ArgumentException>(
+            [&] {
+                project.edit("Set end",
+                             [&] { doc().require<StructuralConnectionHandler>(id).setSingleElementEndIndex(end); });
+            },
+            "not a valid end index"));
+    }
+}
+
+TEST_F(ConnectionElement, AnOldFileKeepsItsMembersByElement) {
+    const ElementId id = placeGenericConnection(project, {column});
+    StoredDocument file(doc());
+    file.element(id).remove("m_inputMemberIds").set("m_elemIds", Arr<ElementId>{beam, column});
+    continueWith(file.open());
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(beam), whole(column)}));
+}
+
+TEST_F(ConnectionElement, TheDumpListsTheMembers) {
+    const ElementId id = placeGenericConnection(project, {column});
+    project.edit("Add a part", [&] {
+        doc().require<StructuralConnectionHandler>(id).setInputMemberIds({whole(column), {beam, 3}});
+    });
+    std::ostringstream out;
+    connection(id).dumpElem(out);
+    EXPECT_TRUE(out.str().ends_with("\tConnected Elements:\n\t\tid[0] : " + std::to_string(column.value()) +
+                                    "\n\t\tid[1] : " + std::to_string(beam.value()) + " (subpart)\n"));
+}
+
+}  // namespace
+}  // namespace trabeon
