@@ -10,6 +10,7 @@
 #include "database/index/ElementIndex.h"
 #include "database/index/ElementTable.h"
 #include "database/records/ElementTracking.h"
+#include "database/records/SteelModelInfo.h"
 #include "database/records/UniqueElementsTracking.h"
 #include "database/regeneration/Regenerator.h"
 #include "database/transactions/UndoMgr.h"
@@ -230,6 +231,14 @@ Arr<AppInfo*> ADocument::getAppInfos() const {
         records.push_back(record.get());
     }
     return records;
+}
+
+const SteelModelInfo* ADocument::getSteelModelInfo() const {
+    return getAppInfo<SteelModelInfo>();
+}
+
+SteelModelInfo* ADocument::getSteelModelInfo() {
+    return getAppInfo<SteelModelInfo>();
 }
 
 bool ADocument::canAddAppInfo(AppInfoType type) const {

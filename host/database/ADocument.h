@@ -22,6 +22,7 @@ class ElementTable;
 class FailureLog;
 class FailureMessage;
 class Regenerator;
+class SteelModelInfo;
 class UndoMgr;
 
 enum class DocumentKind { project, family };
@@ -147,6 +148,9 @@ public:
     }
     /// By ascending type.
     Arr<AppInfo*> getAppInfos() const;
+    /// What the project holds of its steel fabrication model; null before the model first writes to it.
+    const SteelModelInfo* getSteelModelInfo() const;
+    SteelModelInfo* getSteelModelInfo();
 
     // Regeneration
 
