@@ -12,6 +12,7 @@
 #include "database/records/ElementTracking.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/records/UniqueElementsTracking.h"
+#include "database/records/Worksharing.h"
 #include "database/regeneration/Regenerator.h"
 #include "database/transactions/UndoMgr.h"
 #include "foundation/Cloning.h"
@@ -126,6 +127,11 @@ Arr<ElementId> ADocument::getIdsIntersecting(const Outline& box) const {
 Arr<ElementId> ADocument::getChildren(ElementId id) const {
     const IdSet& children = m_index->getChildren(id);
     return {children.begin(), children.end()};
+}
+
+bool ADocument::isWorksharingEnabled() const {
+    const auto* worksharing = getAppInfo<Worksharing>();
+    return worksharing && worksharing->isEnabled();
 }
 
 bool ADocument::hasChildren(ElementId id) const {

@@ -44,6 +44,8 @@ public:
     const GUIDvalue& getGuid() const { return m_guid; }
     DocumentKind getKind() const { return m_kind; }
     bool isFamilyOwned() const { return m_kind == DocumentKind::family; }
+    /// Whether several users share the project ("database/records/Worksharing.h").
+    bool isWorksharingEnabled() const;
     /// Whether elements may change now: inside a transaction, or while loading.
     bool isModifiable() const;
 
@@ -155,6 +157,8 @@ public:
     // Regeneration
 
     void markAtomTouched(const Atom& atom) const;
+    /// The elements are to be drawn again, though nothing that they are computed from has changed.
+    void changeAppearance(const Arr<ElementId>& ids) const;
     /// Runs passes and callbacks until nothing is left. Works in mid-transaction.
     Err regenerate();
     /// True inside a pass; not in the callbacks that follow it.
@@ -198,6 +202,11 @@ public:
         DocumentState* state = findState(typeid(T));
         return static_cast<T&>(state ? *state
                                      : addState(typeid(T), std::make_unique<T>(const_cast<ADocument&>(*this))));
+    }
+    /// Null until the first `getState`.
+    template <class T>
+    T* findState() const {
+        return static_cast<T*>(findState(typeid(T)));
     }
     ElementId getActiveViewId() const { return isElementValid(m_activeViewId) ? m_activeViewId : kInvalidId; }
     void setActiveViewId(ElementId viewId) { m_activeViewId = viewId; }

@@ -11,6 +11,21 @@ namespace brelm {
 
 class ADocument;
 
+/// How element ids change when a document takes in another version of itself.
+class MergeIdMaps {
+public:
+    void add(ElementId oldId, ElementId newId) { m_newIds[oldId] = newId; }
+    bool isEmpty() const { return m_newIds.empty(); }
+    /// An id that the maps do not mention stays itself.
+    ElementId getNewId(ElementId oldId) const {
+        const auto found = m_newIds.find(oldId);
+        return found == m_newIds.end() ? oldId : found->second;
+    }
+
+private:
+    Map<ElementId, ElementId> m_newIds;
+};
+
 class AppInfo : public AObject {
 public:
     static const PersistentClass<AppInfo, AObject> kClass;
@@ -51,6 +66,12 @@ public:
 
     /// Takes over what another document's record of this type holds about the given elements.
     virtual void mergeIntoSelf(const AppInfo& /*other*/, const IdSet& /*ids*/) {}
+    /// The same when another version of this document is merged in: `gone` left the document, `kept` stay as they
+    /// are here, and the data of `takenOver` comes from `other`, which may be null.
+    virtual void mergeIntoSelf(const AppInfo* /*other*/, const IdSet& /*gone*/, const IdSet& /*kept*/,
+                               const IdSet& /*takenOver*/) {}
+    /// The ids of elements change during such a merge.
+    virtual void remapIds(const MergeIdMaps& /*maps*/) {}
 
 private:
     friend class ADocument;

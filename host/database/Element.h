@@ -35,6 +35,7 @@ class MoveHelper;
 class NamingHelper;
 class ParamSet;
 class PartitionHelper;
+class PatternHelper;
 class PasteHelper;
 class Pick;
 class RegenHelper;
@@ -326,6 +327,8 @@ public:
     Owner<NamingHelper> getNamingHelper() const;
     Owner<FamilyHelper> getFamilyHelper() const;
     Owner<PartitionHelper> getPartitionHelper() const;
+    /// Unlike the others, kept by the element as a cell ("database/helpers/PatternHelper.h"); null when it has none.
+    const PatternHelper* getPatternHelper() const;
 
     // What the layers above add to some elements. The base has none of it.
 

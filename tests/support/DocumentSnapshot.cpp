@@ -1,6 +1,7 @@
 #include "support/DocumentSnapshot.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "database/AppInfo.h"
 #include "foundation/persistence/Archive.h"
@@ -16,6 +17,24 @@ AString classNameOf(const AObject& object) {
 Map<AString, AString> fieldsOf(const AString& archive) {
     ArchiveReader reader(archive);
     return StoredValue::read(reader).flatten();
+}
+
+/// Records that undo does not keep but rebuilds from the elements, and the fields that the rebuild restores.
+const Map<AString, Arr<AString>> kRebuiltFields{{"SteelElementsLinksTracker", {".m_extUid2Ids", ".m_ids2ExtUid"}}};
+
+/// The rebuilt fields of such a record, one line each; nothing for another record.
+std::optional<AString> rebuiltFieldsOf(const AppInfo& record) {
+    const auto rebuilt = kRebuiltFields.find(classNameOf(record));
+    if (rebuilt == kRebuiltFields.end()) {
+        return std::nullopt;
+    }
+    AString lines;
+    for (const auto& [path, value] : fieldsOf(saveObject(record))) {
+        if (std::ranges::any_of(rebuilt->second, [&](const AString& field) { return path.starts_with(field); })) {
+            lines += path + " = " + value + "\n";
+        }
+    }
+    return lines;
 }
 
 /// The first field that differs.
@@ -40,6 +59,8 @@ DocumentSnapshot::DocumentSnapshot(const ADocument& doc) {
     for (const AppInfo* record : doc.getAppInfos()) {
         if (record->copyAppInfoForUndo()) {
             m_archives[classNameOf(*record)] = saveObject(*record);
+        } else if (std::optional<AString> rebuilt = rebuiltFieldsOf(*record)) {
+            m_archives[classNameOf(*record)] = *rebuilt;
         }
     }
 }
@@ -52,7 +73,9 @@ testing::AssertionResult DocumentSnapshot::matches(const ADocument& doc) const {
         if (!counterpart) {
             differences += "\n  missing: " + name;
         } else if (counterpart.mapped() != archive) {
-            differences += "\n  changed: " + name + describeChange(archive, counterpart.mapped());
+            differences += "\n  changed: " + name +
+                           (kRebuiltFields.contains(name) ? " had\n" + archive + " has\n" + counterpart.mapped()
+                                                          : describeChange(archive, counterpart.mapped()));
         }
     }
     for (const auto& [name, archive] : present) {

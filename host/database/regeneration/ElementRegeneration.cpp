@@ -162,6 +162,14 @@ void ADocument::markAtomTouched(const Atom& atom) const {
     m_regenerator->markAtomTouched(atom);
 }
 
+void ADocument::changeAppearance(const Arr<ElementId>& ids) const {
+    for (const ElementId id : ids) {
+        if (isElementValid(id)) {
+            markAtomTouched(Atom(AtomKind::appearance, id));
+        }
+    }
+}
+
 Err ADocument::regenerate() {
     return m_regenerator->regenerate();
 }

@@ -83,15 +83,37 @@ TransactionStatus Transaction::rollBack() {
     return m_status;
 }
 
-/// A resolution changes the document, so the whole end of the transaction is gone through again after it.
+/// A resolution changes the document, so the whole end of the transaction is gone through again after it. The records
+/// hear of one delayed propagation for the whole commit, whatever happens in it.
 bool Transaction::settle() {
-    while (true) {
-        const bool regenerated = propagate();
-        const FailureLog::Verdict verdict = m_doc.getFailureLog().process();
-        if (verdict != FailureLog::Verdict::resolved) {
-            return regenerated && verdict == FailureLog::Verdict::clear;
+    std::exception_ptr thrown;
+    bool settled = false;
+    try {
+        for (AppInfo* record : m_doc.getAppInfos()) {
+            record->onBeginDelayedPropagation();
         }
+        while (true) {
+            const bool regenerated = propagate();
+            const FailureLog::Verdict verdict = m_doc.getFailureLog().process();
+            if (verdict != FailureLog::Verdict::resolved) {
+                settled = regenerated && verdict == FailureLog::Verdict::clear;
+                break;
+            }
+        }
+    } catch (...) {
+        thrown = std::current_exception();
     }
+    try {
+        for (AppInfo* record : m_doc.getAppInfos()) {
+            record->onEndDelayedPropagation();
+        }
+    } catch (...) {
+        thrown = thrown ? thrown : std::current_exception();
+    }
+    if (thrown) {
+        std::rethrow_exception(thrown);
+    }
+    return settled;
 }
 
 bool Transaction::propagate() {
@@ -107,19 +129,11 @@ bool Transaction::propagate() {
     };
 
     attempt([&] {
-        for (AppInfo* record : m_doc.getAppInfos()) {
-            record->onBeginDelayedPropagation();
-        }
         succeeded = m_doc.regenerate() == Err::Ok && enterEndOfTransaction() && m_doc.regenerate() == Err::Ok;
     });
-    // Observers and records put their flags back here, so they must hear of it whatever has happened.
+    // Observers put their flags back here, so they must hear of it whatever has happened.
     attempt([&] { succeeded = leaveEndOfTransaction(succeeded) && succeeded; });
     m_doc.m_inDelayedPropagation = false;
-    attempt([&] {
-        for (AppInfo* record : m_doc.getAppInfos()) {
-            record->onEndDelayedPropagation();
-        }
-    });
 
     if (thrown) {
         std::rethrow_exception(thrown);

@@ -3,6 +3,7 @@
 #include "database/ADocument.h"
 #include "database/RejectedViewRules.h"
 #include "database/regeneration/GeomStepList.h"
+#include "database/steel/SteelElementCellBase.h"
 #include "essentials/views/DBView3d.h"
 #include "essentials/views/DBViewPlan.h"
 #include "essentials/views/DBViewSection.h"
@@ -33,6 +34,13 @@ Owner<GGroup> generateViewGroup(const FamInstUserData& data, const DBView& view)
     return group ? std::move(group) : data.generateCutGRep(view);
 }
 
+/// What the steel fabrication model draws for a member that it has taken over; null while it draws nothing, and the
+/// member then shows its type.
+const SteelElementCellBase* drawnBySteelModel(const Element& member) {
+    const SteelElementCellBase* steel = SteelElementCellBase::find(member);
+    return steel && steel->getHasGraphics() && steel->getViewIndependentGraphics() ? steel : nullptr;
+}
+
 }  // namespace
 
 int FamilyInstance::getGInstanceId() {
@@ -44,6 +52,11 @@ const GRep* FamilyInstance::getGRepFromSymbol() const {
 }
 
 Owner<GNode> FamilyInstance::makeFamilyGeometryNode() const {
+    if (const SteelElementCellBase* steel = drawnBySteelModel(*this)) {
+        auto group = std::make_unique<GGroup>(kFamilyGeometryTag);
+        group->attachSubNode(steel->getViewIndependentGraphics()->copyNode());
+        return group;
+    }
     if (!instanceHasOwnGeometry(*this)) {
         return std::make_unique<GInstance>(getComputedSymbol().getSharedGRep(), m_trf, kFamilyGeometryTag);
     }
@@ -136,7 +149,10 @@ Outline FamilyInstance::getBoundingBox() const {
         return {};
     }
     // Joins are sought before the graphics are made.
-    Outline box = m_graphicsArePlaced ? Element::getBoundingBox() : m_localBox.transformed(m_trf);
+    const SteelElementCellBase* steel = drawnBySteelModel(*this);
+    Outline box = steel                ? steel->getBoundingBox()
+                  : m_graphicsArePlaced ? Element::getBoundingBox()
+                                        : m_localBox.transformed(m_trf);
     if (m_curveDriver) {
         box.add(m_curveDriver->getDriveCurve()->getOutline());
     }
