@@ -6,7 +6,9 @@
 namespace brelm {
 
 const PersistentClass<Worksharing, AppInfo> Worksharing::kClass{
-    "Worksharing", Version{1}, {field("m_enabled", &Worksharing::m_enabled), field("m_statuses", &Worksharing::m_statuses)}};
+    "Worksharing",
+    Version{1},
+    {field("m_enabled", &Worksharing::m_enabled), field("m_statuses", &Worksharing::m_statuses)}};
 
 void Worksharing::setEnabled(bool enabled) {
     setField(*this, m_enabled, enabled);

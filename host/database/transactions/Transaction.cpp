@@ -128,9 +128,8 @@ bool Transaction::propagate() {
         }
     };
 
-    attempt([&] {
-        succeeded = m_doc.regenerate() == Err::Ok && enterEndOfTransaction() && m_doc.regenerate() == Err::Ok;
-    });
+    attempt(
+        [&] { succeeded = m_doc.regenerate() == Err::Ok && enterEndOfTransaction() && m_doc.regenerate() == Err::Ok; });
     // Observers put their flags back here, so they must hear of it whatever has happened.
     attempt([&] { succeeded = leaveEndOfTransaction(succeeded) && succeeded; });
     m_doc.m_inDelayedPropagation = false;

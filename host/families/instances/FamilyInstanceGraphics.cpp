@@ -150,7 +150,7 @@ Outline FamilyInstance::getBoundingBox() const {
     }
     // Joins are sought before the graphics are made.
     const SteelElementCellBase* steel = drawnBySteelModel(*this);
-    Outline box = steel                ? steel->getBoundingBox()
+    Outline box = steel                 ? steel->getBoundingBox()
                   : m_graphicsArePlaced ? Element::getBoundingBox()
                                         : m_localBox.transformed(m_trf);
     if (m_curveDriver) {
