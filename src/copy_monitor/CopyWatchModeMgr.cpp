@@ -20,9 +20,6 @@ namespace {
 const AString kCancelTransaction = registerTransaction("CopyWatchModeMgr_2");
 const AString kEndTransaction = "CopyWatchModeMgr::endEditing";
 
-// What the edit mode tells the embedding program when it ends or is cancelled.
-constexpr int kCopyWatchCommandValue = 0x8008;
-
 }  // namespace
 
 const PersistentClass<CopyWatchModeMgr, EditModeMgr> CopyWatchModeMgr::kClass{
@@ -197,7 +194,7 @@ Err CopyWatchModeMgr::endEditing(ADocument& doc, bool skipRegen) {
     if (CopyWatchModeMgr* manager = getCopyWatchModeMgrForWrite(doc); manager && !manager->inEditMode()) {
         manager->commitPersistentTransactionGroup();
     }
-    raiseEvent(FrameworkNotification{kCopyWatchCommandValue, 0});
+    raiseEvent(FrameworkNotification{CopyWatchModeMgr::kCommandValue, 0});
     return result;
 }
 
@@ -213,7 +210,7 @@ Err CopyWatchModeMgr::cancelEditing(ADocument& doc) {
         raiseEvent(OnEndOrCancelEditingEvent{manager, doc, manager.getEditedElemId(), EndEditMode::cancel});
         transaction.commit();
     }
-    raiseEvent(FrameworkNotification{kCopyWatchCommandValue, 0});
+    raiseEvent(FrameworkNotification{CopyWatchModeMgr::kCommandValue, 0});
     // Rolling the group back also restores the edited element of before the start.
     if (CopyWatchModeMgr* manager = getCopyWatchModeMgrForWrite(doc)) {
         manager->rollbackPersistentTransactionGroup();

@@ -19,6 +19,9 @@ class CopyWatchModeMgr : public EditModeMgr {
 public:
     static const PersistentClass<CopyWatchModeMgr, EditModeMgr> kClass;
     static constexpr AppInfoType kInfoType = AppInfoType::copyWatchModeMgr;
+    /// The command of the settings of copy and monitor: starting the mode hands it on, and the embedding program hears
+    /// it when the mode ends or is cancelled.
+    static constexpr int kCommandValue = 0x8008;
 
     /// Makes host code that asks for the settings being edited work on those of another link while it lives,
     /// without entering the edit mode. Setters nest and must end in the reverse order of their making.

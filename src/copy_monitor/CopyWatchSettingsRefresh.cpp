@@ -16,9 +16,6 @@ namespace {
 
 const AString kStartSessionTransaction = registerTransaction("CopyWatchModeMgr_1");
 
-// The command value that starting a session hands on to the edit mode.
-constexpr int kCopyWatchSettingsCommand = 0x8008;
-
 // Removes, key by key, the entries whose reference no longer leads to an element.
 template <class Value>
 bool removeStaleEntries(const ADocument& host, const Map<Pick, Value>& entries,
@@ -143,25 +140,25 @@ bool CopyWatchModeMgr::updateCopySettingsLow(CopyWatchProperties* settings) {
 int CopyWatchModeMgr::updateCopySettings(ADocument* doc, ElementId linkId, ElementId propsId) {
     if (!doc) {
         dbgWarn("No document");
-        return kCopyWatchSettingsCommand;
+        return kCommandValue;
     }
     auto* settings = doc->get<CopyWatchProperties>(propsId);
     if (!settings) {
         dbgWarn("No CopyWatchProperties");
-        return kCopyWatchSettingsCommand;
+        return kCommandValue;
     }
     if (linkId.isValid()) {
         const auto* link = doc->get<BlmLinkInstance>(linkId);
         if (!link) {
             dbgWarn("Bad link Id");
-            return kCopyWatchSettingsCommand;
+            return kCommandValue;
         }
         if (!link->getSourceADoc()) {
-            return kCopyWatchSettingsCommand;
+            return kCommandValue;
         }
     }
     updateCopySettingsLow(settings);
-    return kCopyWatchSettingsCommand;
+    return kCommandValue;
 }
 
 void startCopyWatchMode(ADocument& doc, ElementId linkId) {

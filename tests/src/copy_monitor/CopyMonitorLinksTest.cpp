@@ -95,6 +95,25 @@ TEST_F(CopyMonitorLinks, AnOldDocumentGetsItsRuleKeysManagerAndLinkSettings) {
     EXPECT_FALSE(copySettingsOf(project, optionLink).isValid());
 }
 
+TEST_F(CopyMonitorLinks, AnOldDocumentGivesSettingsOnlyToTheLinksThatLackThem) {
+    const ElementId kept = linkIt();
+    const ElementId keptSettings = copySettingsOf(project, kept);
+    const ElementId bare = linkIt();
+    StoredDocument file(doc());
+    file.setUpgradeNumber(2000);
+    file.removeElement(copySettingsOf(project, bare));
+    for (const char* registry : {"m_linkDocIds", "m_linkCopyWatchProps"}) {
+        file.record<CopyWatchModeMgr>()[registry].items().pop_back();
+    }
+    continueWith(file.open());
+
+    EXPECT_EQ(copySettingsOf(project, kept), keptSettings);
+    const ElementId made = copySettingsOf(project, bare);
+    ASSERT_TRUE(made.isValid());
+    EXPECT_EQ(project.get<CopyWatchProperties>(made).getLinkId(), bare);
+    EXPECT_EQ(count<CopyWatchProperties>(), 2u);
+}
+
 TEST_F(CopyMonitorLinks, ASpanSymbolOnALinkedFloorFollowsTheLink) {
     const ElementId floor = placeFloor(linked, addFloorType(linked, "Slab", 0.5), XYZ{0, 0, 0}, XYZ{20, 10, 0});
     const ElementId link = linkIt();

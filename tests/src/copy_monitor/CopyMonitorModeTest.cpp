@@ -153,7 +153,11 @@ TEST_F(CopyMonitorMode, TheEmbeddingProgramHearsOfStartFinishAndCancel) {
     const EventObserver<FrameworkNotification> hearNotices{
         "HearNotices", [&](FrameworkNotification& event) { notices.emplace_back(event.command, event.argument); }};
     const EventObserver<ToolbarAndMenuUpdate> hearMenus{"HearMenus", [&](ToolbarAndMenuUpdate&) { ++menuUpdates; }};
+    Arr<int> startValues;
+    const EventObserver<OnStartEditingEvent> hearStarts{
+        "HearStarts", [&](OnStartEditingEvent& event) { startValues.push_back(event.commandValue); }};
     startCopyMonitor(project, link);
+    EXPECT_EQ(startValues, (Arr<int>{32776}));
     finishCopyMonitor(project);
     EXPECT_EQ(commands, (Arr<int>{35073, 35070}));
     EXPECT_EQ(menuUpdates, 1);
