@@ -72,6 +72,9 @@ public:
                                const IdSet& /*takenOver*/) {}
     /// The ids of elements change during such a merge.
     virtual void remapIds(const MergeIdMaps& /*maps*/) {}
+    /// The same with the sets of another kind of merge: `gone` left the document, and the other version's data of
+    /// `kept` is not taken.
+    virtual void mergeIntoSelf(const IdSet& /*gone*/, const AppInfo* /*other*/, const IdSet& /*kept*/) {}
 
 private:
     friend class ADocument;

@@ -284,12 +284,35 @@ void CopyWatchModeMgr::onElementAddition(ElementId id) {
 
 void CopyWatchModeMgr::onElementDeletion(const Arr<ElementId>& ids) {
     // The ids ascend, so most deletions, which concern no link, cost a search each.
-    const auto isDeleted = [&](ElementId id) { return id.isValid() && std::ranges::binary_search(ids, id); };
-    if (isDeleted(m_inDocCopyWatchProps)) {
+    removeEntriesOf([&](ElementId id) { return std::ranges::binary_search(ids, id); });
+}
+
+void CopyWatchModeMgr::mergeIntoSelf(const IdSet& gone, const AppInfo* other, const IdSet& kept) {
+    removeEntriesOf([&](ElementId id) { return gone.contains(id); });
+    const auto* otherManager = dynamic_cast<const CopyWatchModeMgr*>(other);
+    if (!otherManager) {
+        return;
+    }
+    if (otherManager->m_inDocCopyWatchProps.isValid() && !m_inDocCopyWatchProps.isValid()) {
+        setField(*this, m_inDocCopyWatchProps, otherManager->m_inDocCopyWatchProps);
+    }
+    for (std::size_t i = 0; i < otherManager->m_linkDocIds.size(); ++i) {
+        const ElementId linkId = otherManager->m_linkDocIds[i];
+        const ElementId propsId = otherManager->m_linkCopyWatchProps[i];
+        if (kept.contains(linkId) || kept.contains(propsId) || std::ranges::count(m_linkDocIds, linkId) > 0) {
+            continue;
+        }
+        registerLink(linkId, propsId);
+    }
+}
+
+void CopyWatchModeMgr::removeEntriesOf(const std::function<bool(ElementId)>& isGone) {
+    const auto gone = [&](ElementId id) { return id.isValid() && isGone(id); };
+    if (gone(m_inDocCopyWatchProps)) {
         setField(*this, m_inDocCopyWatchProps, kInvalidId);
     }
     for (std::size_t i = m_linkDocIds.size(); i-- > 0;) {
-        if (isDeleted(m_linkDocIds[i]) || isDeleted(m_linkCopyWatchProps[i])) {
+        if (gone(m_linkDocIds[i]) || gone(m_linkCopyWatchProps[i])) {
             removeRegistryEntry(i);
         }
     }

@@ -4,6 +4,8 @@
 // cancel leaves the document as it was before the start.
 #pragma once
 
+#include <functional>
+
 #include "database/records/EditModeMgr.h"
 #include "foundation/Err.h"
 #include "geometry/Trf.h"
@@ -85,11 +87,17 @@ public:
 
     void onElementAddition(ElementId id) override;
     void onElementDeletion(const Arr<ElementId>& ids) override;
+    using EditModeMgr::mergeIntoSelf;
+    /// Drops the entries of removed links and settings, then registers each link of the other version that is not
+    /// registered here yet, unless its link or its settings are not to be taken.
+    void mergeIntoSelf(const IdSet& gone, const AppInfo* other, const IdSet& kept) override;
     void rebind(Rebind cause) override;
 
 private:
     void registerLink(ElementId linkId, ElementId propsId);
     void removeRegistryEntry(std::size_t index);
+    /// The entries, and the settings for the document itself, whose ids are gone.
+    void removeEntriesOf(const std::function<bool(ElementId)>& isGone);
 
     Arr<ElementId> m_linkDocIds;
     Arr<ElementId> m_linkCopyWatchProps;

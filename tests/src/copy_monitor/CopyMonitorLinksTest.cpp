@@ -4,6 +4,7 @@
 #include "app/Building.h"
 #include "app/SpanSymbols.h"
 #include "app/Views.h"
+#include "database/Transaction.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
 #include "database/links/HostOrLinkElementId.h"
@@ -112,6 +113,42 @@ TEST_F(CopyMonitorLinks, AnOldDocumentGivesSettingsOnlyToTheLinksThatLackThem) {
     ASSERT_TRUE(made.isValid());
     EXPECT_EQ(project.get<CopyWatchProperties>(made).getLinkId(), bare);
     EXPECT_EQ(count<CopyWatchProperties>(), 2u);
+}
+
+// Another version of the document, which a merge of two versions of one model brings, has deleted one link and
+// registered others.
+TEST_F(CopyMonitorLinks, AMergeTakesEachLinkOfTheOtherVersionOnce) {
+    const ElementId gone = linkIt();
+    const ElementId both = linkIt();
+    const ElementId bothSettings = copySettingsOf(project, both);
+    const Owner<ADocument> version = StoredDocument(doc()).open();
+    ElementId added;
+    ElementId refused;
+    {
+        Transaction transaction(*version, "Link twice");
+        version->deleteElements({gone});
+        const ElementId symbolId = version->require<BlmLinkInstance>(both).getTypeId();
+        added = BlmLinkInstance::create(*version, symbolId, placement()).getId();
+        refused = BlmLinkInstance::create(*version, symbolId, placement()).getId();
+        getCopyWatchModeMgrForWrite(*version)->createAddCopyWatchPropsIfNeeded(*version, kInvalidId);
+        transaction.commit();
+    }
+    const CopyWatchModeMgr& other = *getCopyWatchModeMgr(*version);
+
+    project.edit("Merge", [&] {
+        getCopyWatchModeMgrForWrite(doc())->mergeIntoSelf(IdSet{gone}, &other,
+                                                          IdSet{other.findCopyWatchProps(refused)});
+    });
+    EXPECT_FALSE(copySettingsOf(project, gone).isValid());
+    EXPECT_EQ(copySettingsOf(project, both), bothSettings);
+    EXPECT_EQ(copySettingsOf(project, added), other.findCopyWatchProps(added));
+    EXPECT_FALSE(copySettingsOf(project, refused).isValid());
+    EXPECT_EQ(copySettingsOf(project, kInvalidId), other.findCopyWatchProps(kInvalidId));
+    StoredDocument file(doc());
+    EXPECT_EQ(file.record<CopyWatchModeMgr>()["m_linkDocIds"].items().size(), 2u);
+    project.undo();
+    EXPECT_TRUE(copySettingsOf(project, gone).isValid());
+    EXPECT_FALSE(copySettingsOf(project, added).isValid());
 }
 
 TEST_F(CopyMonitorLinks, ASpanSymbolOnALinkedFloorFollowsTheLink) {
