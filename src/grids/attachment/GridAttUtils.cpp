@@ -12,6 +12,7 @@
 #include "foundation/Diagnostics.h"
 #include "geometry/curves/GArc.h"
 #include "grids/attachment/AttachmentData.h"
+#include "grids/attachment/FamilyInstanceGridAttachmentUtils.h"
 #include "module/TrabeonFailures.h"
 
 namespace trabeon {
@@ -303,18 +304,16 @@ std::optional<XYZ> getSlantedColumnOriginAndPlane(const Element& element, int en
 
 namespace {
 
-bool endStandsOnGrid(const ADocument& doc, const FamilyInstance& column, int end, const Grid& grid) {
-    Plane plane;
-    const std::optional<XYZ> origin = getSlantedColumnOriginAndPlane(column, end, &plane);
-    if (!origin) {
-        return false;
-    }
-    const Owner<GCurve> curve = makeProbe(grid, StructAttachInfo::joinTypeOfEnd(end)).getCurveFromRef(0, doc, plane);
+/// Whether the point of the column's end lies on the grid within its extents, and the end within its heights.
+bool endStandsOnGrid(const ADocument& doc, const FamilyInstance& column, int end, const Grid& grid,
+                     const InstancePlace& place) {
+    const Owner<GCurve> curve =
+        makeProbe(grid, StructAttachInfo::joinTypeOfEnd(end)).getCurveFromRef(0, doc, place.plane);
     if (!curve) {
         return false;
     }
-    const CurveProjection foot = curve->projectPoint(*origin);
-    return foot.within && vecAlmostEqual(*origin, foot.point) &&
+    const CurveProjection foot = curve->projectPoint(place.origin);
+    return foot.within && vecAlmostEqual(place.origin, foot.point) &&
            slantedColumnEndHasVerticalOverlapWithGrid(column, grid, end, kEpsilon);
 }
 
@@ -331,7 +330,18 @@ bool canAttachSlantedColumnToGrid(const ADocument& doc, const Grid& grid, const 
                 continue;
             }
         }
-        if (endStandsOnGrid(doc, column, end, grid) && canReferenceOneWayGivenGroupRules(column, grid)) {
+        // A column without a drive curve stands where its centre planes cross its own level plane.
+        std::optional<InstancePlace> place = findEndPlace(column, end);
+        if (!place) {
+            const Trf& trf = column.getTrf();
+            const Plane plane(trf.transformVector(kZAxis), trf.origin);
+            const std::optional<XYZ> origin = FamilyInstanceGridAttachmentUtils::getOriginOnPlane(column, plane);
+            if (!origin) {
+                return false;
+            }
+            place = InstancePlace{plane, *origin};
+        }
+        if (endStandsOnGrid(doc, column, end, grid, *place) && canReferenceOneWayGivenGroupRules(column, grid)) {
             return true;
         }
     }
@@ -341,8 +351,12 @@ bool canAttachSlantedColumnToGrid(const ADocument& doc, const Grid& grid, const 
 IdSet getGridsThroughSlantedColumnEnd(const ADocument& doc, const FamilyInstance& column, int end,
                                       const IdSet& gridIds) {
     IdSet result;
+    const std::optional<InstancePlace> place = findEndPlace(column, end);
+    if (!place) {
+        return result;
+    }
     for (const ElementId id : gridIds) {
-        if (const Grid* grid = doc.get<Grid>(id); grid && endStandsOnGrid(doc, column, end, *grid)) {
+        if (const Grid* grid = doc.get<Grid>(id); grid && endStandsOnGrid(doc, column, end, *grid, *place)) {
             result.insert(id);
         }
     }

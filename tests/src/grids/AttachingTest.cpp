@@ -1,5 +1,7 @@
 #include "app/Selecting.h"
+#include "essentials/datums/Grid.h"
 #include "families/drivers/StructColumnCurveDriver.h"
+#include "grids/attachment/GridAttUtils.h"
 #include "module/TrabeonFailures.h"
 #include "src/grids/GridTest.h"
 
@@ -62,6 +64,20 @@ TEST_F(Attaching, EachEndOfASlantedColumnFollowsItsOwnGrids) {
     project.set(id, ParamId::topMovesWithGrids, false);
     project.move(two, {2, 0, 0});
     EXPECT_TRUE(isNear(instance(id).getEnds()[1], {32, 20, 10}));
+}
+
+TEST_F(Attaching, AColumnEndMayTakeAGridThatItStandsOnAndHasNoneOfItsOwn) {
+    addFourGrids();
+    const ElementId slanted =
+        placeSlantedColumn(project, columnType, {0, 0, 0}, {30, 20, 10}, SlantedOrVericalColumnType::SlantedByAngle);
+    // Both ends already hold two grids each.
+    EXPECT_FALSE(GridAttUtils::canAttachSlantedColumnToGrid(doc(), project.get<Grid>(a), instance(slanted)));
+
+    // A column without a drive curve is measured where its centre planes cross its own level plane: at (0, 20).
+    const ElementId vertical = column({0, 20, 0});
+    ASSERT_FALSE(instance(vertical).isCurveDrivenColumn());
+    EXPECT_TRUE(GridAttUtils::canAttachSlantedColumnToGrid(doc(), project.get<Grid>(b), instance(vertical)));
+    EXPECT_FALSE(GridAttUtils::canAttachSlantedColumnToGrid(doc(), project.get<Grid>(two), instance(vertical)));
 }
 
 TEST_F(Attaching, OfThreeGridsThroughAPointTheChosenMarkDecides) {
