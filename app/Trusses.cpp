@@ -8,6 +8,7 @@
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/GeomStep.h"
 #include "essentials/datums/Level.h"
+#include "essentials/datums/SketchPlane.h"
 #include "essentials/joins/DocumentJoinHandler.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
@@ -45,12 +46,17 @@ void attachTrussEndsToColumns(ADocument& doc, TrussElement& truss) {
 
 // Placing and editing a truss
 
-ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId levelId, const XYZ& start, const XYZ& end) {
+ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId planeOrLevelId, const XYZ& start,
+                     const XYZ& end) {
     return project.edit("Place Truss", [&] {
         ADocument& doc = project.document();
-        const ElementId sketchPlaneId = doc.require<Level>(levelId).getSketchPlaneId();
+        const auto* level = doc.get<Level>(planeOrLevelId);
+        const ElementId sketchPlaneId = level ? level->getSketchPlaneId() : planeOrLevelId;
         const GLine line(start, end);
         TrussElement* truss = TrussElement::create(&doc, trussTypeId, sketchPlaneId, &line);
+        if (!TrussCreationUtil::resetAppropriateSketchPlaneForTruss(*truss, doc.require<SketchPlane>(sketchPlaneId))) {
+            throw ArgumentException("end", "A truss cannot stand upright.");
+        }
         attachTrussEndsToColumns(doc, *truss);
         return truss->getId();
     });
@@ -68,6 +74,14 @@ void setTrussMemberPinned(Project& project, ElementId memberId, bool pinned) {
             throw InvalidOperationException("The member cannot be pinned or unpinned.");
         }
     });
+}
+
+void detachTrussFromWorkPlane(Project& project, ElementId trussId) {
+    if (!project.document().get<TrussElement>(trussId)) {
+        throw ArgumentException("trussId", "The element is no truss.");
+    }
+    project.edit("Detach Truss from Work Plane",
+                 [&] { project.document().require<TrussElement>(trussId).apiDetachSketchPlane(); });
 }
 
 void mirrorTruss(Project& project, ElementId trussId, const XYZ& pointOnPlane, const XYZ& normal) {

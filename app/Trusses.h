@@ -10,8 +10,14 @@ namespace trabeon {
 
 // Placing and editing a truss
 
-/// A truss of the type along the line, on the sketch plane of the level.
-ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId levelId, const XYZ& start, const XYZ& end);
+/// A truss of the type along the line, on the sketch plane of the level, or on the sketch plane. On an upright sketch
+/// plane the truss takes a plane of its own through the line. Throws ArgumentException for a line that does not lie on
+/// the plane, or stands upright.
+ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId planeOrLevelId, const XYZ& start,
+                     const XYZ& end);
+/// The truss leaves its sketch plane for a plane of its own through its base line; it then follows its reference level
+/// and what its ends are joined to.
+void detachTrussFromWorkPlane(Project& project, ElementId trussId);
 /// An unpinned member keeps where the user moves it, as an offset from its place in the layout. Throws
 /// ArgumentException for an element that is no member of a truss.
 void setTrussMemberPinned(Project& project, ElementId memberId, bool pinned);

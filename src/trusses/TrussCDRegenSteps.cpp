@@ -20,61 +20,6 @@
 
 namespace trabeon {
 
-void TrussCurveDriver::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
-    const auto* truss = dynamic_cast<const TrussElement*>(getElement());
-    if (truss) {
-        const ElementId id = truss->getId();
-        const ADocument& doc = truss->getDocument();
-        const bool isLine = dynamic_cast<const GLine*>(getDriveCurve()) != nullptr;
-        if (isLine) {
-            steps.push_back(std::make_unique<CheckTrussEndsAttachedStep>(id));
-        }
-        std::array<bool, 2> hasOwnSteps{};
-        for (const int end : {0, 1}) {
-            if (!m_structRefs[end].isValid() && !m_structRefs[end + 2].isValid()) {
-                // A free end follows what it is joined to, where it may leave the truss's plane.
-                if (!truss->hasComputedSketchPlane()) {
-                    continue;
-                }
-                Arr<Atom> parents;
-                for (const EndInfo& joined : getElemsAtControlJoin(end)) {
-                    if (joined.id.isValid() && joined.id != id) {
-                        parents.emplace_back(AtomKind::curve, joined.id);
-                    }
-                }
-                parents.emplace_back(AtomKind::heldBeamPosition, id);
-                parents.emplace_back(AtomKind::trussMember, id);
-                steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::trussFreeEnd, id, end), parents));
-                hasOwnSteps[end] = true;
-                continue;
-            }
-            const auto slantedColumn = [&](ElementId supportId) {
-                const auto* column = doc.get<FamilyInstance>(supportId);
-                return column && column->isCurveDrivenColumn();
-            };
-            if (isLine) {
-                const bool slanted = slantedColumn(m_structRefs[end]) || slantedColumn(m_structRefs[end + 2]);
-                steps.push_back(std::make_unique<KeepTrussEndsAttachedStep>(id, end, slanted));
-                steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::curveEndPoint, id, end),
-                                                                Arr<Atom>{Atom(AtomKind::trussAttachedEnd, id, end)}));
-            }
-            hasOwnSteps[end] = true;
-        }
-        for (const int end : getControlJoinIds()) {
-            Arr<Atom> atoms;
-            if (!hasOwnSteps[end] && isEndDetermByNbrs(end, atoms)) {
-                steps.push_back(std::make_unique<CurveEndParamByIntStep>(id, end, std::move(atoms)));
-            }
-        }
-        steps.push_back(std::make_unique<TrussSketchPlaneStep>(id));
-        steps.push_back(std::make_unique<TrussRefLevelStep>(id));
-        if (truss->hasComputedSketchPlane()) {
-            steps.push_back(std::make_unique<TrussRefLevelHeightStep>(id));
-        }
-    }
-    CurveDriver::getDetermRegenSteps(steps);
-}
-
 void TrussCurveDriver::getAllAtoms(Arr<Atom>& atoms) const {
     const ElementId id = getElementId();
     atoms.push_back(Atom::parameter(id, ParamId::trussReferenceLevel));

@@ -76,11 +76,22 @@ public:
     std::optional<XYZ> getNormal() const override;
 
     void getAllAtoms(Arr<Atom>& atoms) const override;
+
+    // What the ends are joined to: beams, braces and walls at its ends, and the ends of beams that meet its own
+
+    JoinRole getJoinRole() const override { return JoinRole::Framing; }
+    /// Its free ends follow what they are joined to through the truss's own steps.
+    bool followsJoinedElements() const override { return true; }
+    /// Others frame into its members, not into its base line: they meet it only end to end.
+    bool isMetAt(const XYZ& /*point*/, JoinRole /*byRole*/) const override { return false; }
+
     /// Set by a mirror, so that the next regeneration does not adjust the base line to its supports.
     bool getShouldSkipAdjTrf() const { return m_skipAdjTrf; }
     void setShouldSkipAdjTrf(bool skip) const { m_skipAdjTrf = skip; }
 
 private:
+    /// Ties a free end to the one element that it follows in this pass, if there is one.
+    bool propagateEndPoint(const TrussElement& truss, int end, bool atomIsGeometry, RegenStepRepository& repository);
     /// How far the end of entry `index` is from the support that it names, or from `supportId`; `cannotKeep` learns
     /// whether the end can no longer be kept there.
     XYZ computeEndMoveForStructRef(const TrussElement& truss, int index, ElementId supportId, bool checkOnly,

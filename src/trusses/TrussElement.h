@@ -14,6 +14,7 @@ class ElementTracking;
 class FamilyInstance;
 class GeomStep;
 class Sketch;
+class SketchPlane;
 }  // namespace brelm
 
 namespace trabeon {
@@ -203,6 +204,18 @@ public:
     /// Whether the truss lies on a plane of its own rather than on a sketch plane.
     bool hasComputedSketchPlane() const { return !m_assocSketchPlaneId.isValid(); }
 
+    // The sketch plane ("trusses/TrussSketchPlane.cpp")
+
+    /// Of the sketch plane that the truss lies on, with a normal that does not point down. `Err::NothingToDo` for a
+    /// truss on a plane of its own.
+    Err getSketchPlaneParams(XYZ* origin, XYZ* normal) const;
+    /// What the sketch plane's place depends on. `Err::NothingToDo` for a truss on a plane of its own.
+    Err getSketchPlaneParents(Arr<Atom>& atoms) const;
+    /// The truss leaves its sketch plane for a plane of its own, keeping its place.
+    Err apiDetachSketchPlane();
+    /// A new base line, which must lie on the truss's sketch plane, or be longer than nothing in plan.
+    Err apiSetBaseCurve(ADocument* doc, const GCurve* curve);
+
     // Element
 
     ElementId getCategoryId() const override;
@@ -276,12 +289,18 @@ private:
 namespace TrussCreationUtil {
 /// The hidden, point-placed instance of a truss type, whose family the layout reads. Null when it cannot be made.
 FamilyInstance* createDummyInstance(ADocument& doc, ElementId symbolId, const XYZ& point);
+/// A truss just placed on an upright sketch plane takes a plane of its own instead. False for a base line that stands
+/// upright, which no plane of its own can hold.
+bool resetAppropriateSketchPlaneForTruss(TrussElement& truss, const SketchPlane& sketchPlane);
 }  // namespace TrussCreationUtil
 
 /// Of a member of a truss: the truss, whether the truss holds the member in place, and its kind. For any other element
 /// `locked` is false, `kind` none and `trussId` untouched. Always `Err::Ok`.
 Err apiGetTrussMemberInfo(const ADocument* doc, ElementId memberId, ElementId* trussId, bool* locked,
                           ElementTypeKey* kind);
+
+/// 0 for a line that is longer than nothing in plan and lies on the sketch plane; -1 accepts any such line.
+Err checkBaseCurveOnSketchPlane(const ADocument* doc, const GCurve* curve, ElementId sketchPlaneId);
 
 /// Allocates a truss with all its parts; the caller adds it to the document.
 Owner<TrussElement> newTrussElement(ADocument& doc, ElementId trussTypeId, ElementId layoutFamilyInstanceId,

@@ -23,15 +23,6 @@ namespace trabeon {
 
 namespace {
 
-bool isBaseLineOnPlane(const GCurve& curve, const Plane& plane) {
-    const auto* line = dynamic_cast<const GLine*>(&curve);
-    if (!line || line->length() < kEpsilon) {
-        return false;
-    }
-    return std::abs(plane.signedDistance(line->getEnd(0))) <= kEpsilon &&
-           std::abs(plane.signedDistance(line->getEnd(1))) <= kEpsilon;
-}
-
 const SketchPlane* chooseTrussSketchPlane(const ADocument& doc, ElementId sketchPlaneId) {
     const auto* plane = doc.get<SketchPlane>(sketchPlaneId);
     return plane ? plane->chooseSketchPlaneForModelElement() : nullptr;
@@ -54,7 +45,7 @@ bool TrussElement::isBaseCurveValidForTrussCreation(ADocument* doc, const GCurve
     requireNonNull(doc, "document");
     requireNonNull(curve, "curve");
     const SketchPlane* plane = chooseTrussSketchPlane(*doc, sketchPlaneId);
-    return plane && isBaseLineOnPlane(*curve, plane->getPlane());
+    return plane && succeeded(checkBaseCurveOnSketchPlane(doc, curve, plane->getId()));
 }
 
 bool TrussElement::isStructuralOrArchitecturalEnabled() {

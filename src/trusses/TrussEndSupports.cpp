@@ -100,13 +100,10 @@ Err getTrussPlaneParams(const TrussElement* truss, XYZ& origin, XYZ& normal) {
     if (driver && truss->hasComputedSketchPlane()) {
         return driver->getComputedSketchPlaneParams(origin, normal);
     }
-    const auto* plane = truss->getDocument().get<SketchPlane>(truss->getAssocSketchPlaneId());
-    if (!plane) {
+    if (!truss->getDocument().get<SketchPlane>(truss->getAssocSketchPlaneId())) {
         return Err::NothingToDo;
     }
-    origin = plane->getOrigin();
-    normal = plane->getZVector().z < 0 ? -plane->getZVector() : plane->getZVector();
-    return Err::Ok;
+    return truss->getSketchPlaneParams(&origin, &normal);
 }
 
 std::optional<XYZ> TrussCurveDriver::getNormal() const {
@@ -522,8 +519,8 @@ void KeepTrussEndsAttachedStep::getParents(const ADocument& doc, Arr<Atom>& pare
             parents.emplace_back(AtomKind::curve, id);
         }
     }
-    if (const auto* plane = doc.get<SketchPlane>(truss->getAssocSketchPlaneId())) {
-        parents.push_back(plane->atom());
+    if (doc.get<SketchPlane>(truss->getAssocSketchPlaneId())) {
+        truss->getSketchPlaneParents(parents);
     }
     parents.emplace_back(AtomKind::endAttachment, getElementId(), end);
     parents.emplace_back(AtomKind::endAttachmentPlace, getElementId(), end);
@@ -546,38 +543,6 @@ Err KeepTrussEndsAttachedStep::execute(ADocument& doc) {
     driver->regenForAttachedStructElem(*truss, end, &notMoved);
     setStepDidNothing(notMoved);
     return Err::Ok;
-}
-
-// Propagation
-
-bool TrussElement::propagateStep(const Atom& atom, RegenStepRepository& repository) {
-    const bool added = m_pCurveDriver && m_pCurveDriver->propagateStep(atom, repository);
-    return ElementSystemBase::propagateStep(atom, repository) || added;
-}
-
-bool TrussCurveDriver::propagateStep(const Atom& atom, RegenStepRepository& repository) {
-    const ElementId id = getElementId();
-    if (atom.getElementId() != id) {
-        return CurveDriver::propagateStep(atom, repository);
-    }
-    bool added = false;
-    const Atom curve(AtomKind::curve, id);
-    for (const int end : {0, 1}) {
-        const Atom point(AtomKind::curveEndPoint, id, end);
-        const Atom endAtom(AtomKind::curveEnd, id, end);
-        if (atom != point || repository.isScheduled(endAtom)) {
-            continue;
-        }
-        if (!repository.findStep(curve) && !repository.isTouched(curve)) {
-            added |= repository.addStep(std::make_unique<DoNothingStep>(
-                curve, Arr<Atom>{Atom(AtomKind::curveEndPoint, id, 0), Atom(AtomKind::curveEndPoint, id, 1)}));
-        }
-        added |= repository.addStep(std::make_unique<DoNothingStep>(endAtom, Arr<Atom>{point}));
-    }
-    if (atom == Atom(AtomKind::trussRefLevelHeight, id)) {
-        added |= repository.addStep(std::make_unique<DoNothingStep>(curve, Arr<Atom>{atom}));
-    }
-    return CurveDriver::propagateStep(atom, repository) || added;
 }
 
 // Joining an end to a column

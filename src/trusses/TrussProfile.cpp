@@ -9,6 +9,7 @@
 #include "essentials/datums/PlaneRef.h"
 #include "essentials/datums/RefPlane.h"
 #include "essentials/datums/SketchPlane.h"
+#include "essentials/drivers/CDUtil.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/sketches/SketchHelper.h"
@@ -16,6 +17,7 @@
 #include "geometry/loops/CurveLoops.h"
 #include "geometry/surfaces/Plane.h"
 #include "trusses/TrussAttachment.h"
+#include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussFailures.h"
 #include "trusses/layout/TrussLayoutGeometry.h"
@@ -118,7 +120,60 @@ public:
 
     // Neither the truss nor its members can constrain the sketch from which they are made.
     bool allowConstraintReference(ElementId id) const override {
-        return !getElement<TrussElement>().elemBelongsToSystem(id);
+        const auto& truss = getElement<TrussElement>();
+        return id != truss.getId() && !truss.elemBelongsToSystem(id);
+    }
+
+    // A dimension to a member measures what the sketch makes of it.
+    bool shouldNonContrDimNotBeContrInVarSketch(const Dimension& dimension) const override {
+        const auto& truss = getElement<TrussElement>();
+        return std::ranges::any_of(dimension.getReferencedIds(),
+                                   [&](ElementId id) { return truss.elemBelongsToSystem(id); });
+    }
+
+    std::optional<ElementId> getWorkPlaneParam() const override {
+        const auto& truss = getElement<TrussElement>();
+        return truss.hasComputedSketchPlane() ? std::nullopt : std::optional(truss.getAssocSketchPlaneId());
+    }
+
+    std::optional<Plane> hasOrCanHaveWorkPlaneParam() const override {
+        const auto& truss = getElement<TrussElement>();
+        XYZ origin;
+        XYZ normal;
+        const TrussCurveDriver* driver = truss.getTrussCurveDriver();
+        if (truss.hasComputedSketchPlane() && driver &&
+            succeeded(driver->getComputedSketchPlaneParams(origin, normal))) {
+            return Plane(normal, origin);
+        }
+        return SketchHelper::hasOrCanHaveWorkPlaneParam();
+    }
+
+    // The truss moves onto the parallel plane, across the distance between the two.
+    Err setWorkPlaneParam(const SketchPlane& plane) override {
+        auto& truss = getElement<TrussElement>();
+        const TrussCurveDriver* driver = truss.getTrussCurveDriver();
+        if (!driver) {
+            return Err::NothingToDo;
+        }
+        std::optional<Trf> motion;
+        if (truss.hasComputedSketchPlane()) {
+            XYZ origin;
+            XYZ normal;
+            if (failed(driver->getComputedSketchPlaneParams(origin, normal))) {
+                return Err::Failed;
+            }
+            motion = getTrfBetweenParallelPlanes(Plane(normal, origin), plane.getPlane());
+        } else if (const auto* present = truss.getDocument().get<SketchPlane>(truss.getAssocSketchPlaneId())) {
+            motion = getTrfBetweenParallelSketchPlanes(*present, plane);
+        }
+        if (!motion) {
+            return Err::Failed;
+        }
+        truss.setAssocSketchPlaneId(plane.getId());
+        if (!motion->isIdentity()) {
+            CDUtil::transformCurve(truss, *motion);
+        }
+        return Err::Ok;
     }
 };
 

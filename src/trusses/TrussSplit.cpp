@@ -81,10 +81,13 @@ Err TrussElement::splitElem(ADocument& doc, ElementId* newId, double param) {
     second.resetMembers();
     copyParams(*this, second);
 
-    // The parts meet at the cut, where neither is joined to anything; their outer ends keep what they meet.
+    // The parts meet at the cut, where neither is joined to anything, not even to the other's members; their outer
+    // ends keep what they meet.
     driver->detachFromJoinedElems(*this, 1, true);
+    driver->setNoJoinAtEnd(1, true);
     TrussCurveDriver* secondDriver = second.getTrussCurveDriverFW();
     secondDriver->detachFromJoinedElems(second, 0, true);
+    secondDriver->setNoJoinAtEnd(0, true);
     preTouchElement();
     driver->setCurveEndParam(1, param);
     second.preTouchElement();

@@ -1,0 +1,119 @@
+// The free ends of a truss: they follow the walls and beams that they are joined to, and a wall that bears nothing is
+// warned of.
+
+#include "app/Building.h"
+#include "app/Sketching.h"
+#include "building/walls/VWall.h"
+#include "database/failures/PostedWarnings.h"
+#include "essentials/datums/Level.h"
+#include "essentials/datums/SketchPlane.h"
+#include "src/trusses/TrussTest.h"
+#include "trusses/TrussCurveDriver.h"
+#include "trusses/TrussEndJoins.h"
+
+namespace trabeon {
+namespace {
+
+/// T off its sketch plane, its far end joined to a wall along y at x = 20 that reaches from -10 to 1 and bears nothing.
+class TrussOnWall : public TrussTest {
+protected:
+    TrussOnWall() {
+        detachTrussFromWorkPlane(project, truss);
+        wall = placeWall(project, wallType, {20, -5, -10}, {20, 5, -10}, 1, Use::architectural);
+    }
+
+    XYZ end(int index) const { return theTruss().getTrussCurveDriver()->getControlPnt(index); }
+
+    Arr<const TrussWallJoinWarning*> wallWarnings() const {
+        Arr<const TrussWallJoinWarning*> found;
+        for (const PostedWarning* warning :
+             PostedWarnings::of(project.document()).getOfType(WarningType::trussWallJoin)) {
+            found.push_back(dynamic_cast<const TrussWallJoinWarning*>(warning));
+        }
+        return found;
+    }
+
+    ElementId wallType = addWallType(project, "Wall", 1);
+    ElementId wall;
+};
+
+TEST_F(TrussOnWall, TheEndIsJoinedToTheWallAndAWallThatBearsNothingIsWarnedOf) {
+    EXPECT_TRUE(theTruss().hasComputedSketchPlane());
+    EXPECT_TRUE(theTruss().getTrussCurveDriver()->isAttachedAtEndTo(1, wall));
+    const Arr<const TrussWallJoinWarning*> warnings = wallWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    ASSERT_TRUE(warnings[0]);
+    EXPECT_EQ(warnings[0]->getTrussId(), truss);
+    EXPECT_EQ(warnings[0]->getWallId(), wall);
+    const std::optional<FailureMessage> message = warnings[0]->createBasicFailureMessage(project.document());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->getFailingElements(), (IdSet{truss, wall}));
+    EXPECT_EQ(message->getMessageStrings(), Arr<AString>{"Non-bearing"});
+}
+
+TEST_F(TrussOnWall, TheEndFollowsTheWall) {
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6})->getId();
+    project.move(wall, {-2, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(end(1), {18, 0, 0}, kPlaced));
+    EXPECT_TRUE(vecAlmostEqual(end(0), {0, 0, 0}, kPlaced));
+    EXPECT_EQ(memberAt({9, 0, 0}, {9, 0, 6}), &project.get<FamilyInstance>(post));
+
+    project.move(wall, {5, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(end(1), {23, 0, 0}, kPlaced));
+}
+
+TEST_F(TrussOnWall, MakingTheWallBearingWithdrawsTheWarning) {
+    const std::optional<FailureMessage> message = wallWarnings().at(0)->createBasicFailureMessage(project.document());
+    ASSERT_TRUE(message && message->getResolution());
+    project.edit("Make the wall bearing", [&] { message->getResolution()->execute(project.document()); });
+    EXPECT_EQ(project.get<VWall>(wall).getWallStructuralUsage(), StructuralWallUsage::Bearing);
+    EXPECT_TRUE(wallWarnings().empty());
+
+    // A shear wall is warned of too.
+    project.edit("Shear wall",
+                 [&] { project.document().require<VWall>(wall).setWallStructuralUsage(StructuralWallUsage::Shear); });
+    ASSERT_EQ(wallWarnings().size(), 1);
+    EXPECT_EQ(wallWarnings()[0]->createBasicFailureMessage(project.document())->getMessageStrings(),
+              Arr<AString>{"Shear"});
+}
+
+// With no beam off its plane to follow, the end is only slid along the base line to the wall.
+TEST_F(TrussOnWall, OnItsSketchPlaneTheEndSlidesAlongItsLineToTheWall) {
+    project.edit("Back onto the level", [&] {
+        TrussElement& writable = project.document().require<TrussElement>(truss);
+        writable.setAssocSketchPlaneId(project.get<Level>(ground).getSketchPlaneId());
+    });
+    EXPECT_FALSE(hasJoinedBeamOffTrussPlane(theTruss(), -1));
+    project.move(wall, {-2, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(end(1), {18, 0, 0}, kPlaced));
+    EXPECT_FALSE(theTruss().hasComputedSketchPlane());
+}
+
+}  // namespace
+}  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+/// T off its sketch plane, its far end joined to the end of a beam that runs away from it along y.
+class TrussOnBeam : public TrussTest {
+protected:
+    TrussOnBeam() {
+        detachTrussFromWorkPlane(project, truss);
+        beam = placeBeam(project, chordType, {20, 0, 0}, {20, 10, 0});
+    }
+
+    XYZ end(int index) const { return theTruss().getTrussCurveDriver()->getControlPnt(index); }
+
+    ElementId beam;
+};
+
+TEST_F(TrussOnBeam, TheEndFollowsTheBeamAcrossTheTrussesPlaneAndToTheHeightOfItsEnd) {
+    ASSERT_TRUE(theTruss().getTrussCurveDriver()->isAttachedAtEndTo(1, beam));
+    project.move(beam, {-2, 0, 1});
+    EXPECT_TRUE(vecAlmostEqual(end(1), {18, 0, 1}, kPlaced));
+    EXPECT_TRUE(vecAlmostEqual(end(0), {0, 0, 0}, kPlaced));
+}
+
+}  // namespace
+}  // namespace trabeon
