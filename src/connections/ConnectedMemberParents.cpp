@@ -139,7 +139,8 @@ void ConnectedMemberGeometry::addInstanceParents(Arr<Atom>& atoms) const {
 }
 
 void ConnectedMemberGeometry::addTail(Arr<Atom>& atoms, bool detailed) const {
-    const bool steelGraphics = detailed && SteelElementCell::hasGraphics(m_element);
+    const SteelElementCell* steel = detailed ? SteelElementCell::getSteelElementProperties(m_element) : nullptr;
+    const bool steelGraphics = steel && steel->hasGraphics();
     atoms.emplace_back(steelGraphics ? AtomKind::steelHardChange : AtomKind::element, m_element.getId());
 }
 

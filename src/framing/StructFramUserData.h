@@ -59,6 +59,8 @@ public:
     void setAnalyticalModelId(ElementId modelId) override;
     bool updateAnalyticalSupport(ADocument& doc, ElementId modelId) const override;
     Err getBestSupportingElements(const ADocument& doc, ElementId modelId, IdSet& ids) const override;
+    /// Whether the member is linked to the steel fabrication model.
+    bool isFabricated() const override;
 
     // Tags that members of older documents lack. Each does nothing where the tag is there.
 

@@ -3,6 +3,7 @@
 #include "analytical/supports/SupportRules.h"
 #include "database/ADocument.h"
 #include "framing/StructFramUserData.h"
+#include "steel/SteelElementCell.h"
 
 namespace trabeon {
 
@@ -16,6 +17,10 @@ Err StructFramUserData::getBestSupportingElements(const ADocument& doc, ElementI
     }
     ids = SupportRules::getFramingBestSupporters(doc, modelId);
     return Err::Ok;
+}
+
+bool StructFramUserData::isFabricated() const {
+    return SteelElementCell::getSteelElementProperties(getInstance()) != nullptr;
 }
 
 }  // namespace trabeon

@@ -1,9 +1,11 @@
 // What the host asks while it splits a member, and whether a selection holds steel elements.
 
+#include "connections/StructuralConnectionHandler.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 #include "splitter/ElementSplitter.h"
+#include "steel/SteelElementCell.h"
 
 namespace trabeon {
 
@@ -61,11 +63,16 @@ bool DLLAccess_TrabeonImpl::containsSteelElements(const ADocument* doc, const Ar
         return false;
     }
     for (const ElementId id : ids) {
-        if (!doc->getElement(id)) {
+        const Element* element = doc->getElement(id);
+        if (!element) {
             dbgWarn("Can't open Brelm Element");
             continue;
         }
-        // Not yet available: steel proxies, steel connection handlers and the steel properties of members.
+        // Not yet available: steel proxies
+        if (dynamic_cast<const StructuralConnectionHandler*>(element) ||
+            SteelElementCell::getSteelElementProperties(element)) {
+            return true;
+        }
     }
     return false;
 }

@@ -92,7 +92,8 @@ BeamMiterGStep* BeamMiterGStep::getBeamMiterGStepForWrite(Element& element, int 
 
 Err BeamMiterGStep::addBeamMiterGStep(FamilyInstance& beam, int end, const EndInfo& other, StepChange when) {
     const BeamMiterGStep* existing = getBeamMiterGStep(beam, end);
-    if (SteelElementCell::hasGraphics(beam) || (existing && existing->m_otherInfoAtMiter == other)) {
+    if (const SteelElementCell* steel = SteelElementCell::getSteelElementProperties(beam);
+        (steel && steel->hasGraphics()) || (existing && existing->m_otherInfoAtMiter == other)) {
         return Err::Ok;
     }
     removeBeamMiterGStep(beam, end, when);
