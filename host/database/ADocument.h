@@ -213,6 +213,8 @@ public:
     bool inSketchMode() const { return isElementValid(m_editedSketchId); }
     ElementId getEditedSketchId() const { return m_editedSketchId; }
     void setEditedSketchId(ElementId sketchId) { m_editedSketchId = sketchId; }
+    /// Above 0 while elements are pasted into the document ("database/copying/Copying.h").
+    int getPasteModeState() const { return m_pasteModeState; }
 
     // Loading. While it lasts, changes need no transaction and are not kept for undo.
 
@@ -234,6 +236,7 @@ private:
     friend class Deleter;
     friend class Element;
     friend class ElementCopier;
+    friend class PasteModeScope;
     friend class SubTransaction;
     friend class Transaction;
     friend class UndoMgr;
@@ -282,6 +285,7 @@ private:
     ElementId m_editedSketchId;
     bool m_loading = false;
     bool m_inDelayedPropagation = false;
+    int m_pasteModeState = 0;
 };
 
 }  // namespace brelm

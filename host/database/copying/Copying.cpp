@@ -85,6 +85,14 @@ private:
     IdMap m_oldToNew;
 };
 
+PasteModeScope::PasteModeScope(ADocument& doc) : m_doc(doc), m_previous(doc.m_pasteModeState) {
+    m_doc.m_pasteModeState = 1;
+}
+
+PasteModeScope::~PasteModeScope() {
+    m_doc.m_pasteModeState = m_previous;
+}
+
 IdMap ElementCopier::copy(const IdSet& ids) {
     requireRigidMotion(m_options.trf);
     for (const ElementId id : ids) {
@@ -102,6 +110,7 @@ IdMap ElementCopier::copy(const IdSet& ids) {
     cloneItems();
 
     SubTransaction paste(m_target);
+    const PasteModeScope pasteMode(m_target);
     addClones();
     raiseEvent(ElementsPasted{m_source, m_target, getCopies()});
     transformCopies();

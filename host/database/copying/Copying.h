@@ -36,6 +36,19 @@ struct ElementsPasted {
     const IdMap& copies;
 };
 
+/// The document is in paste mode while it lasts; copying holds one while it puts the copies into the target.
+class PasteModeScope {
+public:
+    explicit PasteModeScope(ADocument& doc);
+    ~PasteModeScope();
+    PasteModeScope(const PasteModeScope&) = delete;
+    PasteModeScope& operator=(const PasteModeScope&) = delete;
+
+private:
+    ADocument& m_doc;
+    int m_previous;
+};
+
 /// Answers, for the chosen elements and all that was copied with them, the id of the copy. Throws, and changes nothing,
 /// when a chosen element is unknown, cannot be copied, cannot live without what it leaves behind or finds no new host.
 IdMap copyElements(const ADocument& source, const IdSet& ids, ADocument& target, const CopyOptions& options = {});

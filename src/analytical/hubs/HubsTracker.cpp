@@ -27,6 +27,7 @@ const PersistentClass<HubsTracker, Element> HubsTracker::kClass{
         field("m_hubsToHost", &HubsTracker::m_hubsToHost),
         field("m_tentativeHubHosts", &HubsTracker::m_tentativeHubHosts),
         field("m_trackedElements", &HubsTracker::m_trackedElements),
+        field("m_pADoc", &HubsTracker::m_pADoc),
     }};
 
 namespace {
@@ -255,7 +256,7 @@ void HubsTracker::clearWorkSets() {
 // The run
 
 Err HubsTracker::runUpdateElementRelations(const RegenStep& step) {
-    ADocument& doc = getDocument();
+    ADocument& doc = m_pADoc ? *m_pADoc : getDocument();
     m_session.clusters.clear();
     m_session.matchedInRun.clear();
     m_session.hostingAllowed = DLLAccess_LoadwiseDB::getInstance().isHubHostingAllowed(doc);
@@ -325,8 +326,10 @@ void HubsTracker::createNewElements() {
 }
 
 void HubsTracker::onEndOfTransaction(EndOfTransactionEnterLeave& event) {
+    // What is pasted is matched once the paste is over.
+    const bool pasting = event.doc.getPasteModeState() > 0;
     if (event.entering) {
-        if (!event.outermost) {
+        if (!event.outermost || pasting) {
             return;
         }
         if (m_session.inEndOfTransaction) {
@@ -337,7 +340,7 @@ void HubsTracker::onEndOfTransaction(EndOfTransactionEnterLeave& event) {
             markAtomTouched(AtomKind::hubMatching);
             event.needsRegen = true;
         }
-    } else if (m_session.inEndOfTransaction) {
+    } else if (!pasting && m_session.inEndOfTransaction) {
         m_session.inEndOfTransaction = false;
         m_session.modifiedInTransaction.clear();
     }

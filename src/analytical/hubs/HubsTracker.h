@@ -16,7 +16,8 @@ class HubsTracker final : public UniqueTracker {
 public:
     static const PersistentClass<HubsTracker, Element> kClass;
 
-    using UniqueTracker::UniqueTracker;
+    HubsTracker() = default;
+    explicit HubsTracker(ADocument& doc) : UniqueTracker(doc), m_pADoc(&doc) {}
 
     /// Adds one to a project that lacks it.
     static void createHubsTracker(ADocument& doc);
@@ -33,6 +34,9 @@ public:
     void addWork(const IdSet& changed, const IdSet& hubsToHost, const IdSet& hosts);
     /// Moves the elements to update to the tracked ones and empties the three work sets.
     void clearWorkSets();
+    /// The document in which the relations are updated. Files do not hold it; opening and upgrading set it.
+    ADocument* getADoc() const { return m_pADoc; }
+    void setADoc(ADocument* doc) { m_pADoc = doc; }
 
     bool isInEndOfTransaction() const { return m_session.inEndOfTransaction; }
     bool isHostingAllowed() const { return m_session.hostingAllowed; }
@@ -72,6 +76,7 @@ private:
     SharedIdSet m_hubsToHost;
     SharedIdSet m_tentativeHubHosts;
     SharedIdSet m_trackedElements;
+    ADocument* m_pADoc = nullptr;
     Session m_session;
 };
 

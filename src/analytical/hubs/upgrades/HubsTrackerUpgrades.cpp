@@ -37,10 +37,10 @@ const NamedUpgrade kClearHubsTracker{{"ClearHubsTracker", ReleaseVersion{6}, "1C
 const NamedUpgrade kRemoveHubsTrackerFromFamilies{
     {"RemoveHubsTrackerFromFamilies", ReleaseVersion{6}, "CEE960B6-70EA-436A-8AB0-DC8123C7024C"},
     onDocument(removeHubsTrackerFromFamilies)};
-/// Files record it. The tracker reaches its document through itself, so there is nothing to set.
+/// Trackers of old files point at the document they were saved from.
 const NamedUpgrade kFixHubsTrackerDoc{
     {"FixHubsTrackerDocUpgrade", ReleaseVersion{4}, "BFDE8B59-939B-44B7-9592-E2DA526B63A6"},
-    stage<DocumentUpgrader, HubsTracker>()};
+    forEachElement<HubsTracker>([](HubsTracker& tracker) { tracker.setADoc(&tracker.getDocument()); })};
 const ObsoleteUpgrade kRetiredHubsTrackerUpgrade{"09359115-B846-46B2-B7DC-693F4F0E2249"};
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "analytical/hubs/Hub.h"
 #include "analytical/hubs/HubsTracker.h"
+#include "database/Transaction.h"
+#include "database/copying/Copying.h"
 #include "database/files/StoredDocument.h"
 #include "src/analytical/TrackerTest.h"
 
@@ -19,6 +21,26 @@ TEST_F(HubsTrackers, AProjectHasOneUnderItsKey) {
     EXPECT_EQ(HubsTracker::getHubsTracker(doc()), hubsTrackers(doc()).front());
     EXPECT_EQ(UniqueElementHelper::getUniqueElementId(doc(), UniqueKey::hubsTracker), hubsTrackers(doc())[0]->getId());
     EXPECT_TRUE(HubsTracker::getHubsTracker(doc())->isRegistered());
+    EXPECT_EQ(HubsTracker::getHubsTracker(doc())->getADoc(), &doc());
+}
+
+TEST_F(HubsTrackers, WhatIsPastedIsMatchedOnlyOnceThePasteIsOver) {
+    IdSet models;
+    {
+        Transaction transaction(doc(), "Paste");
+        const PasteModeScope pasting(doc());
+        models = {beam({0, 0, 10}, {10, 0, 10}), beam({10, 0, 10}, {10, 10, 10})};
+        ASSERT_EQ(transaction.commit(), TransactionStatus::committed);
+    }
+    const HubsTracker& tracker = *HubsTracker::getHubsTracker(doc());
+    EXPECT_TRUE(doc().getAll<Hub>().empty());
+    EXPECT_FALSE(tracker.isInEndOfTransaction());
+    EXPECT_EQ(tracker.getElementsToUpdate().toSet(), models);
+
+    // The next transaction matches them.
+    beam({50, 0, 10}, {60, 0, 10});
+    ASSERT_EQ(doc().getAll<Hub>().size(), 1u);
+    EXPECT_TRUE(tracker.getElementsToUpdate().empty());
 }
 
 TEST_F(HubsTrackers, AProjectWithoutOneGetsOneOnOpening) {
