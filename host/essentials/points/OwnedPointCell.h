@@ -38,6 +38,10 @@ public:
     virtual void preMoveUpdateForPoint_(ADocument& /*doc*/) {}
     /// Whether the point may go into a group.
     virtual bool canGroupPoint_() const { return true; }
+    /// True keeps the point's planes as the owner shows them: the user cannot change when they show.
+    virtual bool lockShowPlanes_() const { return false; }
+    /// True draws the point only where it is in the model, without the mark that keeps its size on the screen.
+    virtual bool disallowSpecialGraphicsPlacerNode_() const { return false; }
 
     // The point's appearance and parameters are the owner's to decide.
 

@@ -19,6 +19,7 @@
 #include "geometry/Outline.h"
 #include "graphics/GPoint.h"
 #include "graphics/GRep.h"
+#include "graphics/GScreenPlacer.h"
 #include "graphics/Pick.h"
 
 namespace brelm {
@@ -147,6 +148,12 @@ void PointElement::getAllAtoms(Arr<Atom>& atoms) const {
 Err PointElement::finish() {
     Owner<GRep> graphics = createBaseGRep();
     graphics->add<GPoint>(getPosition());
+    // A mark of the same size at any zoom, so that the point can be seen and picked.
+    if (const OwnedPointCell* owned = getCell<OwnedPointCell>(); !owned || !owned->disallowSpecialGraphicsPlacerNode_()) {
+        auto placer = std::make_unique<GScreenPlacer>(getPosition());
+        placer->acquireGNode(std::make_unique<GPoint>(XYZ{}));
+        graphics->attachSubNode(std::move(placer));
+    }
     graphics->setBBox();
     addGRep(std::move(graphics));
     return Err::Ok;
@@ -236,8 +243,43 @@ Owner<ReferencePoint> ReferencePoint::createAnalyticalNode(ADocument& doc, const
     return node;
 }
 
-void ReferencePoint::listParams(Arr<ElementId>& ids) const {
+void PointElement::listParams(Arr<ElementId>& ids) const {
     Element::listParams(ids);
+    ids.push_back(ParamId::pointShowPlanes);
+}
+
+ParameterValue PointElement::getParameterValueImpl(ElementId paramId) const {
+    if (paramId == ParamId::pointShowPlanes) {
+        return static_cast<int>(m_showPlanes);
+    }
+    return Element::getParameterValueImpl(paramId);
+}
+
+Err PointElement::setParameterValueImpl(ElementId paramId, const ParameterValue& value) {
+    if (paramId != ParamId::pointShowPlanes) {
+        return Element::setParameterValueImpl(paramId, value);
+    }
+    const std::optional<int> visibility = value.get<int>();
+    if (!visibility || *visibility < static_cast<int>(CoordinatePlaneVisibility::never) ||
+        *visibility > static_cast<int>(CoordinatePlaneVisibility::always)) {
+        return Err::BadArguments;
+    }
+    setShowPlanes(static_cast<CoordinatePlaneVisibility>(*visibility));
+    return Err::Ok;
+}
+
+bool PointElement::isParameterModifiableImpl(ElementId paramId) const {
+    if (paramId == ParamId::pointShowPlanes) {
+        const OwnedPointCell* owned = getCell<OwnedPointCell>();
+        if (owned && owned->lockShowPlanes_()) {
+            return false;
+        }
+    }
+    return Element::isParameterModifiableImpl(paramId);
+}
+
+void ReferencePoint::listParams(Arr<ElementId>& ids) const {
+    PointElement::listParams(ids);
     if (getCell<GridNetTrackerCell>()) {
         ids.insert(ids.end(), {ParamId::pointLocationMark, ParamId::pointMovesWithGrids});
     }

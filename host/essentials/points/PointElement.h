@@ -58,6 +58,12 @@ public:
     void moveWithOwner(const XYZ& delta, Arr<Atom>* atoms = nullptr);
     Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
 
+    /// When its planes show, which the user may choose unless the point's owner locks it.
+    void listParams(Arr<ElementId>& ids) const override;
+    ParameterValue getParameterValueImpl(ElementId paramId) const override;
+    Err setParameterValueImpl(ElementId paramId, const ParameterValue& value) override;
+    bool isParameterModifiableImpl(ElementId paramId) const override;
+
 protected:
     CoordinatePlaneVisibility m_showPlanes = CoordinatePlaneVisibility::whenSelected;
 

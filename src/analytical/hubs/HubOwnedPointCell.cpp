@@ -20,6 +20,9 @@ const PersistentClass<HubConnectorConstraint, ConnectorConstraintModifier> HubCo
 
 namespace {
 
+DebugModes::DebugMode kDoNotRemovePlacer{"PointElement_DoNotRemovePlacer", DebugModeCategory::Graphics,
+                                         "Do Not Use Placer"};
+
 const Hub* hubOrWarn(const HubOwnedPointCell& cell) {
     const Hub* hub = cell.getHub();
     if (!hub) {
@@ -114,6 +117,10 @@ void HubOwnedPointCell::addComputedDataParents(Arr<Atom>& parents) const {
         identity->addComputedDataParents(parents);
     }
     OwnedPointCell::addComputedDataParents(parents);
+}
+
+bool HubOwnedPointCell::disallowSpecialGraphicsPlacerNode_() const {
+    return !kDoNotRemovePlacer;
 }
 
 bool HubOwnedPointCell::shouldSuppressMove_() const {

@@ -38,6 +38,10 @@ public:
     bool canDeletePointPick_(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
                              const ADocument* doc, AString* message, bool* flag) const override;
     bool canGroupPoint_() const override;
+    /// A node's point never shows its planes, and the user cannot make it.
+    bool lockShowPlanes_() const override { return true; }
+    /// Drawn at the node only, unless the developer switch keeps the screen mark.
+    bool disallowSpecialGraphicsPlacerNode_() const override;
     void addComputedDataParents(Arr<Atom>& parents) const override;
     /// While analytical nodes are hidden, and while the hub's identity forbids it.
     bool shouldSuppressMove_() const override;

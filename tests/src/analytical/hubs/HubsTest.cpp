@@ -15,6 +15,8 @@
 #include "foundation/DebugModes.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Options.h"
+#include "graphics/GScreenPlacer.h"
+#include "graphics/GVisitor.h"
 #include "src/analytical/TrackerTest.h"
 
 namespace trabeon {
@@ -209,6 +211,21 @@ TEST_F(Hubs, TheMarkOfANodeIsAnIntegerAndOnlyAChangeTouchesIt) {
         EXPECT_EQ(cell->getAnalyticalMark(), 3);
     });
     EXPECT_FALSE(project.get(pointId).isParameterModifiable(ParamId::pointShowPlanes));
+}
+
+TEST_F(Hubs, ANodePointKeepsItsPlanesHiddenAndHasNoScreenMark) {
+    beam({0, 0, 10}, {10, 0, 10});
+    beam({10, 0, 10}, {10, 10, 10});
+    const ElementId pointId = hubs().at(0)->getPointId();
+    const auto screenMarks = [&] { return parseForGNodes<GScreenPlacer>(*project.get(pointId).getGRep()).size(); };
+    EXPECT_EQ(project.parameter(pointId, ParamId::pointShowPlanes).asInteger(),
+              static_cast<int>(CoordinatePlaneVisibility::never));
+    EXPECT_THROW(project.set(pointId, ParamId::pointShowPlanes, 2), ArgumentException);
+    EXPECT_EQ(screenMarks(), 0u);
+
+    const ScopedDebugMode keepPlacer("PointElement_DoNotRemovePlacer", true);
+    project.set(pointId, ParamId::analyticalMark, 4);
+    EXPECT_EQ(screenMarks(), 1u);
 }
 
 TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
