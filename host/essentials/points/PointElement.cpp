@@ -149,7 +149,8 @@ Err PointElement::finish() {
     Owner<GRep> graphics = createBaseGRep();
     graphics->add<GPoint>(getPosition());
     // A mark of the same size at any zoom, so that the point can be seen and picked.
-    if (const OwnedPointCell* owned = getCell<OwnedPointCell>(); !owned || !owned->disallowSpecialGraphicsPlacerNode_()) {
+    if (const OwnedPointCell* owned = getCell<OwnedPointCell>();
+        !owned || !owned->disallowSpecialGraphicsPlacerNode_()) {
         auto placer = std::make_unique<GScreenPlacer>(getPosition());
         placer->acquireGNode(std::make_unique<GPoint>(XYZ{}));
         graphics->attachSubNode(std::move(placer));

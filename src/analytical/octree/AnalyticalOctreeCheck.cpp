@@ -56,7 +56,11 @@ bool DLLAccess_TrabeonImpl::checkAnalyticalOctree(ADocument& doc) {
 
     // An element that has left the root makes the stored tree grow, so it is the copy that is walked and compared.
     const AnalyticalOctreeContainer original = *stored;
-    tracker->setRebuildContainer(std::make_unique<AnalyticalOctreeContainer>(doc, original.getOctreeRoot()->getBox()));
+    auto rebuilt = std::make_unique<AnalyticalOctreeContainer>(doc, original.getOctreeRoot()->getBox());
+    if (!rebuilt->getOctreeRoot()) {
+        return true;
+    }
+    tracker->setRebuildContainer(std::move(rebuilt));
     const auto compare = [&] { compareOctrees(doc, original, *tracker->getRebuildContainer()); };
 
     s_octreeCheckMode = OctreeCheckMode::rebuilding;

@@ -243,7 +243,13 @@ Owner<AnalyticalOctreeInternal> AnalyticalOctreeContainer::createInitializedInte
 Arr<Outline> AnalyticalOctreeContainer::getAllOutlines(const Arr<ElementId>& ids) const {
     Arr<Outline> outlines;
     for (const ElementId id : ids) {
-        outlines.push_back(*getOutline(id));
+        const Outline* outline = getOutline(id);
+        if (!outline) {
+            dbgWarn("Element in octree leaf node, but does not have corresponding outline in cell map.",
+                    DebugSeverity::Low);
+        }
+        // An empty box meets no octant, so that the outlines stay in step with the ids.
+        outlines.push_back(outline ? *outline : Outline{});
     }
     return outlines;
 }

@@ -308,10 +308,12 @@ void AnalyticalSetTracker::getAllAtoms(Arr<Atom>& atoms) const {
 bool AnalyticalSetTracker::propagateStep(const Atom& atom, RegenStepRepository& repository) {
     RegenSteps steps;
     if (atom == getAutofixPropagationAtom()) {
+        // Handed out once: a later pass queues its own.
         for (const bool xy : {true, false}) {
             for (const ElementId id : getElemIdsForAutofix(xy)) {
                 steps.push_back(makeAutofixRegenStep({AtomKind::autofix, id, xy ? 0 : 1}));
             }
+            clearElemIdsForAutofix(xy);
         }
     } else if (atom == getHardPointsRequestAtom()) {
         for (const ElementId id : m_session.hardPoints) {
