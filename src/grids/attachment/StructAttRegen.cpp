@@ -98,8 +98,10 @@ struct PlaceOnPlane {
     XYZ origin;
 };
 
+/// The plane is that of the transform that the element is about to get. The origin on it is where the element stands
+/// now, or with `asComputed` where it will stand.
 std::optional<PlaceOnPlane> findPlaceOnPlane(const Element& element, const GridAttachmentElementHelper& helper, int end,
-                                             bool computed) {
+                                             bool asComputed) {
     PlaceOnPlane place;
     if (helper.isSlanted()) {
         const std::optional<XYZ> origin = GridAttUtils::getSlantedColumnOriginAndPlane(element, end, &place.plane);
@@ -109,9 +111,9 @@ std::optional<PlaceOnPlane> findPlaceOnPlane(const Element& element, const GridA
         place.origin = *origin;
         return place;
     }
-    const Trf trf = computed ? helper.computeTrf() : helper.getTrf();
+    const Trf trf = helper.computeTrf();
     place.plane = Plane(trf.transformVector(kZAxis), trf.origin);
-    const std::optional<XYZ> origin = helper.getOriginOnPlane(place.plane, computed ? &trf : nullptr);
+    const std::optional<XYZ> origin = helper.getOriginOnPlane(place.plane, asComputed ? &trf : nullptr);
     if (!origin) {
         return std::nullopt;
     }
@@ -438,7 +440,7 @@ Err UpdateForGridExtentsStep::execute(ADocument& doc) {
     if (!att || !helper || m_refIndex >= att->getNumRefs()) {
         return Err::Ok;
     }
-    const std::optional<PlaceOnPlane> place = findPlaceOnPlane(*instance, *helper, att->getEnd(), true);
+    const std::optional<PlaceOnPlane> place = findPlaceOnPlane(*instance, *helper, att->getEnd(), false);
     if (!place) {
         dbgWarn("UpdateForGridExtents: Can't get instance origin.");
         return Err::Ok;
