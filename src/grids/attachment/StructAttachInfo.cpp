@@ -235,6 +235,10 @@ std::optional<RefIntersection> StructAttachInfo::getRefIntersection(const ADocum
             k = moving.front() == 0 ? k1 : k0;
         }
     } else {
+        // Without the parameter at which it stood, neither crossing can be told from the other.
+        if (!stored0.hasParam()) {
+            return std::nullopt;
+        }
         const XYZ before = curve0->evaluate(stored0.interXparam);
         const double d0 = vecDist(before, first.point);
         const double d1 = vecDist(before, second.point);

@@ -1,6 +1,7 @@
 // Where the rules of attachment, taken as first written, would send an element astray.
 
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/datums/Grid.h"
 #include "src/grids/GridTest.h"
 
 namespace trabeon {
@@ -20,6 +21,22 @@ TEST_F(GridFaults, AColumnLeftOnItsArcStaysWhereItLastCrossed) {
     EXPECT_EQ(attachedGrids(id), IdSet{arc});
     project.move(arc, {1, 0, 0});
     EXPECT_TRUE(isNear(origin(id), {5, 3, 0}));
+}
+
+// An arc and a line that cross twice, in an attachment that has never been told where its element stood.
+TEST_F(GridFaults, AnAttachmentThatDoesNotKnowWhereItStoodChoosesNeitherCrossing) {
+    const ElementId arc = addArcGrid(project, "C", {0, 0, 0}, 5, 0, kPi, kHeights);
+    const ElementId line = grid("L", {-10, 3, 0}, {10, 3, 0});
+    StructAttachInfo att(JoinType::Grids);
+    att.addRef(StructAttachInfo::makeGridRef(project.get<Grid>(arc)));
+    att.addRef(StructAttachInfo::makeGridRef(project.get<Grid>(line)));
+    EXPECT_FALSE(att.getRefIntersection(doc(), Plane(kZAxis, kOrigin), nullptr));
+
+    // Once it knows, the crossing nearer to where it stood.
+    att.updateRefsForOrientation({RefOrientation{std::atan2(3.0, 4.0)}, RefOrientation{14}});
+    const std::optional<RefIntersection> crossing = att.getRefIntersection(doc(), Plane(kZAxis, kOrigin), nullptr);
+    ASSERT_TRUE(crossing);
+    EXPECT_TRUE(isNear(crossing->point, {4, 3, 0}));
 }
 
 TEST_F(GridFaults, AGridThatRunsTheOtherWayIsNoPartner) {
