@@ -1,4 +1,5 @@
 #include "app/Selecting.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/Grid.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "grids/attachment/GridAttUtils.h"
@@ -42,6 +43,20 @@ TEST_F(Attaching, AFootingFollowsItsColumnOnceTheColumnLeavesItsOutline) {
     project.remove(col);
     EXPECT_TRUE(project.contains(footing));
     EXPECT_EQ(attachments(footing)->getNumAtt(), 0);
+}
+
+// A footing 1 high with its top at 0, and a column 10 high half a foot from its axis.
+TEST_F(Attaching, AFootingIsAsFarFromAColumnAsItMustMoveToStandUnderIt) {
+    const ElementId footing = placeFooting(project, addFootingType(project, 4, 4, 1), {0.5, 0, 0});
+    const auto distanceTo = [&](ElementId col) {
+        return DLLAccess_Trabeon::getInstance().getAttachToInstanceDistance(project.get(footing), project.get(col));
+    };
+    // Its base 0.25 below the footing's top: 0.5 across and 0.25 down.
+    EXPECT_NEAR(distanceTo(column({0, 0, -0.25}, 9.75)), 0.75, 1e-9);
+    // 0.25 above, the footing's top lies 10.25 below the column's, more than the taller of the two.
+    EXPECT_EQ(distanceTo(column({0, 0, 0.25}, 10.25)), kHuge);
+    // Outside the footing's outline.
+    EXPECT_EQ(distanceTo(column({3, 0, 0}, 10)), kHuge);
 }
 
 TEST_F(Attaching, EachEndOfASlantedColumnFollowsItsOwnGrids) {
