@@ -3,6 +3,7 @@
 #include "analytical/reactions/ReactionsUpToDateElem.h"
 #include "analytical/supports/SupportLookup.h"
 #include "columns/StructColumnUserData.h"
+#include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/DoNothingStep.h"
@@ -86,8 +87,8 @@ void StructColumnUserData::getComputeTrfParents(Arr<Atom>& parents) const {
     }
 }
 
-void StructColumnUserData::addAppearanceParents(Arr<Atom>& /*parents*/) const {
-    // Not yet available: steel connections
+void StructColumnUserData::addAppearanceParents(Arr<Atom>& parents) const {
+    StructuralConnectionUtil::addAppearanceParents(getInstance(), parents);
 }
 
 void StructColumnUserData::addComputedDataParents(Arr<Atom>& parents) const {

@@ -1,6 +1,7 @@
 #include "framing/controls/FlipEnds.h"
 
 #include "analysis/AnalyticalModel.h"
+#include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "database/regeneration/GeomStepList.h"
@@ -108,8 +109,12 @@ void updateDependantsAfterFlip(ADocument& doc, FamilyInstance& member, const IdS
             if (mirror) {
                 tag->transform(*mirror);
             }
+        } else if (auto* connection = dynamic_cast<StructuralConnectionHandler*>(element)) {
+            const int end = connection->getSingleElementEndIndex();
+            if (end == 0 || end == 1) {
+                connection->setSingleElementEndIndex(1 - end);
+            }
         }
-        // Not yet available: steel connections, whose single member's end index is turned round
     }
     if (DebugModes::EnableOldAnalyticalModel.isEnabled() && modelId.isValid()) {
         DLLAccess_LoadwiseDB::getInstance().updateAnalyticalModelAfterFlip(doc, modelId);

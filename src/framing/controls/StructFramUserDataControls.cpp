@@ -1,5 +1,6 @@
 // The controls that the structural data of a selected beam or brace makes.
 
+#include "connections/StructuralConnectionUtil.h"
 #include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
 #include "families/drivers/FamInstCurveDriver.h"
@@ -99,9 +100,10 @@ void StructFramUserData::createShapeHandleControls(const GView&, OwnerArr<Elemen
         GeomPosUtil::findExtensionParamFormulasInFamily(instance.getFamily())) {
         return;
     }
-    // Not yet available: steel connections, which leave no grip at an end that a detailed connection adjusts
     for (const int end : {0, 1}) {
-        if (m_tagShapeHandle[end] == kNoTag) {
+        // A detailed connection adjusts the end itself.
+        if (m_tagShapeHandle[end] == kNoTag ||
+            StructuralConnectionUtil::isElementEndAdjustedByDetailedConnection(instance, end)) {
             continue;
         }
         const Pick handle = instance.convertGeomRefToPick(GeomRef(instance.getId(), m_tagShapeHandle[end]));
