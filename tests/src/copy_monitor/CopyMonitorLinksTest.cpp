@@ -177,6 +177,32 @@ TEST_F(CopyMonitorLinks, ASpanSymbolOnALinkedFloorFollowsTheLink) {
     for (std::size_t i = 0; i < extents.size(); ++i) {
         EXPECT_NEAR(readExtents()[i], extents[i], 1e-9) << i;
     }
+    // Without its model the floor cannot be found: the symbol keeps what it had, and nothing is reported.
+    unloadLink(project, link);
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        EXPECT_NEAR(readExtents()[i], extents[i], 1e-9) << i;
+    }
+}
+
+// A mirroring link turns the floor's outline the other way round, which the fit must not take for an entry.
+TEST_F(CopyMonitorLinks, ASpanSymbolOnAFloorInAMirroredLinkReachesAsOnTheSameFloorHere) {
+    const ElementId linkedFloor = placeFloor(linked, addFloorType(linked, "Slab", 0.5), XYZ{0, 0, 0}, XYZ{20, 10, 0});
+    const ElementId link = linkModel(project, linked, Trf::mirror({50, 0, 0}, {1, 0, 0}));
+    const ElementId localFloor =
+        placeFloor(project, addFloorType(project, "Slab", 0.5), XYZ{80, 0, 0}, XYZ{100, 10, 0});
+    const ElementId plan = addPlan(project, level0);
+    setViewScale(project, plan, 0.01);
+    const ElementId type = addSpanSymbolType(project);
+    // Cross extents first, then span extents: 5 and 10 from the middle of a floor 20 by 10, at 1:100.
+    const Arr<double> extents{0.05, 0.05, 0.10, 0.10};
+    for (const HostOrLinkElementId& floor :
+         {HostOrLinkElementId(localFloor), HostOrLinkElementId(link, ForeignElemRef(linkedFloor))}) {
+        const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{90, 5, 0});
+        for (std::size_t i = 0; i < extents.size(); ++i) {
+            EXPECT_NEAR(project.parameter(symbol, SpanDirectionSymbol::kExtentParams[i]).asDouble(), extents[i], 1e-9)
+                << floor.isInLink() << i;
+        }
+    }
 }
 
 TEST_F(CopyMonitorLinks, TheInterfaceAnswersForLinksAndCurvedDatumsOnly) {
