@@ -205,6 +205,14 @@ ElementId SteelElementCell::getBrelmBuiltInCategory(ADocument* aDoc, const Eleme
     return publicEntry([&] { return getBrelmBuiltInCategory_(aDoc, id, key); });
 }
 
+void SteelElementCell::checkElementForWarnings(Element* pElement) {
+    checkElementForWarnings_(&requireNonNull(pElement, "pElement"));
+}
+
+void SteelElementCell::setupGeomSteps(Element* pElement) {
+    setupGeomSteps_(&requireNonNull(pElement, "pElement"));
+}
+
 bool SteelElementCell::isBeamColumnOverriddenParameter(ElementId paramId) {
     return paramId == ParamId::cutLength || paramId == ParamId::volume;
 }

@@ -65,6 +65,11 @@ public:
     static GUIDvalue getFabricationUniqueID(ADocument* aDoc, const Pick* reference);
     /// The category of the element, or of its part of the key; the invalid id where there is none.
     static ElementId getBrelmBuiltInCategory(ADocument* aDoc, const ElementId& id, const int& key);
+    /// The warnings that a new element which the model draws may deserve: where the active view cannot show it, or
+    /// where it has cuts that the model will not make.
+    static void checkElementForWarnings(Element* pElement);
+    /// Removes the element's own geometry steps, so that only the model draws it.
+    static void setupGeomSteps(Element* pElement);
     /// The model owns these parameters of beams and columns, whether it lists them or not.
     static bool isBeamColumnOverriddenParameter(ElementId paramId);
 
@@ -118,10 +123,7 @@ public:
     static bool addToElement_(Element* element, const GUIDvalue& guid, bool hasGraphics);
     static bool removeFromElement_(Element* element);
     static bool canHaveCell_(const Element* element);
-    /// The warnings that a new element which the model draws may deserve: where the active view cannot show it, or
-    /// where it has cuts that the model will not make.
     static void checkElementForWarnings_(Element* element);
-    /// Removes the element's own geometry steps, so that only the model draws it.
     static void setupGeomSteps_(Element* element);
     static Owner<Pick> getReference_(ADocument* doc, const GUIDvalue& guid);
     static GUIDvalue getFabricationUniqueID_(ADocument* doc, const Pick* reference);

@@ -1,5 +1,8 @@
 #include "app/SteelConnections.h"
+#include "app/Building.h"
 #include "app/Views.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/views/DBView.h"
 #include "database/Transaction.h"
 #include "database/failures/HostFailures.h"
 #include "database/helpers/PatternHelper.h"
@@ -162,6 +165,49 @@ TEST_F(SteelCell, AMemberWithCutsThatTheModelIgnoresIsReportedUnlessPreviewed) {
     EXPECT_TRUE(reported(SteelElementsFailures::SteelElementModifiersWillBeIgnoredWarn).empty());
     link(c, g3, true);
     EXPECT_TRUE(reported(SteelElementsFailures::SteelElementModifiersWillBeIgnoredWarn).empty());
+}
+
+TEST_F(SteelCell, AnElementThatTheModelDrawsIsReportedWhereTheActiveViewCannotShowIt) {
+    const ElementId wall = placeWall(project, addWallType(project, "W1", 1), {30, 0, 0}, {40, 0, 0}, 10);
+    const ElementId plan = addPlan(project, ground);
+    doc().setActiveViewId(plan);
+    const auto reportedOf = [&](const FailureDefinition& definition) {
+        Arr<AString> texts;
+        for (const FailureMessage& message : reported(definition)) {
+            EXPECT_EQ(message.getFailingElements(), IdSet{wall});
+            texts.push_back(message.getMessageStrings().empty() ? "" : message.getMessageStrings()[0]);
+        }
+        return texts;
+    };
+    const auto relink = [&] {
+        project.edit("Unlink", [&] { SteelElementCell::removeFromElement(&doc().require(wall)); });
+        link(wall, g1, true);
+    };
+
+    setDetailLevel(project, plan, DetailLevel::Coarse);
+    link(wall, g1, true);
+    EXPECT_EQ(reportedOf(SteelElementsFailures::SteelElementInvisibleInCurrentLevelOfDetailWarn).size(), 1u);
+    EXPECT_TRUE(reportedOf(EditingFailures::AllInvisibleInPlanViewWarn).empty());
+
+    setDetailLevel(project, plan, DetailLevel::Fine);
+    setCategoryHidden(project, plan, CategoryId::structuralConnections, true);
+    relink();
+    EXPECT_TRUE(reportedOf(SteelElementsFailures::SteelElementInvisibleInCurrentLevelOfDetailWarn).empty());
+    EXPECT_EQ(reportedOf(EditingFailures::AllInvisibleInPlanViewWarn),
+              Arr<AString>{project.get<DBView>(plan).getTitle()});
+
+    const ElementId view3d = add3dView(project, "Steel");
+    doc().setActiveViewId(view3d);
+    setCategoryHidden(project, view3d, CategoryId::walls, true);
+    relink();
+    EXPECT_EQ(reportedOf(EditingFailures::AllInvisibleInViewWarn), Arr<AString>{"Steel"});
+
+    // A member that the model only follows, without drawing it, is not checked.
+    setCategoryHidden(project, view3d, CategoryId::walls, false);
+    project.edit("Unlink", [&] { SteelElementCell::removeFromElement(&doc().require(wall)); });
+    setCategoryHidden(project, view3d, CategoryId::walls, true);
+    link(wall, g1, false);
+    EXPECT_TRUE(reportedOf(EditingFailures::AllInvisibleInViewWarn).empty());
 }
 
 }  // namespace
