@@ -1,6 +1,7 @@
 #include "app/SteelConnections.h"
 #include "app/Building.h"
 #include "app/Views.h"
+#include "connections/StructuralConnectionHandler.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/views/DBView.h"
 #include "database/Transaction.h"
@@ -208,6 +209,15 @@ TEST_F(SteelCell, AnElementThatTheModelDrawsIsReportedWhereTheActiveViewCannotSh
     setCategoryHidden(project, view3d, CategoryId::walls, true);
     link(wall, g1, false);
     EXPECT_TRUE(reportedOf(EditingFailures::AllInvisibleInViewWarn).empty());
+}
+
+TEST_F(SteelCell, AGenericConnectionKeepsItsLinkWhateverItsMembers) {
+    // The model has no object of the members, which are not linked.
+    const ElementId generic = placeGenericConnection(project, {c, b2});
+    link(generic, g2);
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), g2), generic);
+    project.move(b2, {0, 1, 0});
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), g2), generic);
 }
 
 }  // namespace
