@@ -1,22 +1,25 @@
-#include "app/SteelConnections.h"
 #include "app/Building.h"
+#include "app/SteelConnections.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionHandler.h"
-#include "database/ids/CategoryId.h"
-#include "essentials/views/DBView.h"
 #include "database/Transaction.h"
+#include "database/events/DocumentEvents.h"
 #include "database/failures/HostFailures.h"
 #include "database/helpers/PatternHelper.h"
+#include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/records/PreviewTempElementsTracking.h"
+#include "database/records/Worksharing.h"
 #include "database/regeneration/AtomKind.h"
 #include "database/transactions/UndoMgr.h"
+#include "essentials/views/DBView.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/solids/CutStructureWithPlaneGStep.h"
 #include "families/types/FamilySymbol.h"
 #include "foundation/DebugModes.h"
+#include "foundation/Events.h"
 #include "src/steel/SteelTest.h"
 
 namespace trabeon {
@@ -218,6 +221,33 @@ TEST_F(SteelCell, AGenericConnectionKeepsItsLinkWhateverItsMembers) {
     EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), g2), generic);
     project.move(b2, {0, 1, 0});
     EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), g2), generic);
+}
+
+TEST_F(SteelCell, ADelayedChangeWaitsForWhatAnotherUserHasCheckedOut) {
+    link(b1, g1);
+    const ElementId connection = placeGenericConnection(project, {c, b1});
+    ASSERT_TRUE(doc().hasChildren(b1));
+    const auto share = [&](CheckoutStatus status) {
+        project.edit("Share", [&] {
+            Worksharing& worksharing = *doc().getOrAddAppInfo<Worksharing>();
+            worksharing.setEnabled(true);
+            worksharing.setCheckoutStatus(connection, status);
+        });
+    };
+    std::optional<bool> allowed;
+    const EventObserver<EndOfTransactionEnterLeave> askDuringTheCommit{
+        "AskDuringTheCommit", [&](EndOfTransactionEnterLeave& event) {
+            if (event.entering && event.doc.isElementValid(b1)) {
+                allowed = cellOf(b1)->isDelayedChangeExecutionAllowed(&event.doc);
+            }
+        }};
+
+    share(CheckoutStatus::ownedByOtherUser);
+    EXPECT_EQ(allowed, false);
+    EXPECT_TRUE(cellOf(b1)->isDelayedChangeExecutionAllowed(&doc()));
+    share(CheckoutStatus::ownedByCurrentUser);
+    EXPECT_EQ(allowed, true);
+    EXPECT_TRUE(throws<ArgumentNullException>([&] { cellOf(b1)->isDelayedChangeExecutionAllowed(nullptr); }, "aDoc"));
 }
 
 }  // namespace
