@@ -15,6 +15,8 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
 #include "steel/SteelElementCell.h"
+#include "database/failures/AsyncWarnings.h"
+#include "steel/SteelModelAccess.h"
 
 namespace trabeon {
 
@@ -90,9 +92,8 @@ bool StructuralConnectionHandler::needsInputPoints() const {
 }
 
 bool StructuralConnectionHandler::getFailed() const {
-    // Not yet available: the host's asynchronous warnings of the fabrication model, which alone tell that a
-    // connection failed. Without the model no connection has any.
-    return false;
+    const AsyncWarnings* warnings = AsyncWarnings::get(getDocument());
+    return warnings && !warnings->getWarnings(getId()).empty();
 }
 
 void StructuralConnectionHandler::setApprovalTypeId(ElementId approvalTypeId) {
@@ -177,7 +178,9 @@ void StructuralConnectionHandler::validatePoint(const GUIDvalue& id) {
     }
     preTouchElement();
     found->setPoint(position);
-    // Not yet available: the fabrication model's object of the point, which follows it to the new position.
+    if (const Owner<ISteelElement> object = steelObject(getDocument(), id); object && object->isValid()) {
+        object->setUserDefinedPointPosition(position);
+    }
 }
 
 void StructuralConnectionHandler::updateInputPointsIdsAfterPaste(const Map<GUIDvalue, GUIDvalue>& newIds) {
@@ -227,8 +230,11 @@ Err StructuralConnectionHandler::changeTypeIdImpl(ElementId typeId) {
         setCodeCheckingStatus(StructuralConnectionCodeCheckingStatus::NotCalculated);
     }
     markAtomTouched(AtomKind::definition);
-    // Not yet available: the order of the members that the provider asks of the new type, and telling the
-    // fabrication model of the connection's new type.
+    // Not yet available: the order of the members that the provider asks of the new type.
+    if (isTransient() || isDummy() || isUnplaced() || isGeneric() || SteelElementCell::getSteelElementProperties(*this)) {
+        return Err::Ok;
+    }
+    handMembersToModel(*this);
     return Err::Ok;
 }
 

@@ -187,6 +187,8 @@ private:
                                                                       const AString& typeName);
     /// Asks the fabrication model to make the counterpart of a detailed or custom connection.
     static void createExternalConnectionElement(StructuralConnectionHandler& connection, bool postWhenBusy);
+    /// Hands the whole-element members to the fabrication model, which links those that it can fabricate.
+    static void handMembersToModel(StructuralConnectionHandler& connection);
 
     void checkMembersToAdd(const Arr<InputMemberId>& members, const char* argumentName) const;
     void addMembers(const Arr<InputMemberId>& members, bool matchByElement);

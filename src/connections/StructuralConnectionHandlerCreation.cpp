@@ -11,6 +11,9 @@
 #include "foundation/Exceptions.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
+#include "database/failures/FailureMessage.h"
+#include "module/TrabeonFailures.h"
+#include "steel/SteelModelAccess.h"
 
 namespace trabeon {
 
@@ -145,9 +148,10 @@ StructuralConnectionHandler* StructuralConnectionHandler::createMain(
         if (createExternalDirectly) {
             createExternalConnectionElement(*connection, true);
         } else {
-            // Not yet available: the fabrication model, to which the members of a connection that has no steel
-            // element cell yet are handed as fabrication data (or the busy failure posted), and the provider's order
-            // of the members for the connection's type.
+            if (!SteelElementCell::getSteelElementProperties(*connection)) {
+                handMembersToModel(*connection);
+            }
+            // Not yet available: the order of the members that the provider asks of the connection's type.
         }
     }
     if (connection->getCategoryId() == CategoryId::modifierConnections) {
@@ -162,9 +166,45 @@ void StructuralConnectionHandler::createExternalConnectionElement(StructuralConn
         StructuralConnectionUtil::isGenericConnectionType(connection.getDocument(), connection.getTypeId())) {
         return;
     }
-    // Not yet available: the fabrication model. When it is busy the task-not-finished failure is posted (if asked
-    // for); otherwise it is asked to create the connection's object from the input points' positions and ids.
-    static_cast<void>(postWhenBusy);
+    ISteelModelCallback* model = steelModelCallback();
+    if (!model) {
+        return;
+    }
+    ADocument& doc = connection.getDocument();
+    if (model->isAnyTaskInProgress(doc)) {
+        if (postWhenBusy) {
+            doc.postFailure(FailureMessage(SteelElementFailures::SteelElementTaskNotFinished, connection.getId()));
+        }
+        return;
+    }
+    Arr<XYZ> positions;
+    Arr<GUIDvalue> ids;
+    for (const ConnectionInputPoint& point : connection.getInputPoints()) {
+        positions.push_back(point.getPoint());
+        ids.push_back(point.getId());
+    }
+    model->createExternalElement(doc, connection.getId(), GeomObjectType::connection, positions, ids);
+}
+
+void StructuralConnectionHandler::handMembersToModel(StructuralConnectionHandler& connection) {
+    ISteelModelCallback* model = steelModelCallback();
+    if (!model) {
+        return;
+    }
+    ADocument& doc = connection.getDocument();
+    if (model->isAnyTaskInProgress(doc)) {
+        doc.postFailure(FailureMessage(SteelElementFailures::SteelElementTaskNotFinished, connection.getId()));
+        return;
+    }
+    Arr<ElementId> wholeMembers;
+    for (const InputMemberId& member : connection.getInputMemberIds()) {
+        if (member.getSubelementKey() < 0) {
+            wholeMembers.push_back(member.getElementId());
+        }
+    }
+    if (!wholeMembers.empty()) {
+        model->addFabricationData(doc, wholeMembers, false);
+    }
 }
 
 StructuralConnectionHandler* StructuralConnectionHandler::createGenericConnection_(ADocument& doc,

@@ -15,6 +15,7 @@
 #include "foundation/Exceptions.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelModelAccess.h"
 
 namespace trabeon {
 
@@ -311,8 +312,9 @@ void StructuralConnectionHandler::afterMembersReplaced(bool notifyGeneric, bool 
         createExternalConnectionElement(*this, true);
         return;
     }
-    if (notify && !isUnplaced() && !isTransient() && !isDummy()) {
-        // Not yet available: the fabrication model, which is told that the connection's members changed.
+    ISteelModelCallback* model = steelModelCallback();
+    if (notify && model && !isUnplaced() && !isTransient() && !isDummy()) {
+        model->connectionTypeOrInputChanged(getDocument(), getId(), false);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelSubElementUtl.h"
+#include "steel/SteelModelAccess.h"
 
 namespace trabeon {
 
@@ -130,11 +131,11 @@ bool denyGroupMembershipForSteelElements(const Element& element) {
 }
 
 bool isConnectedByDetailedConnection(const Element& element) {
-    if (!SteelElementCell::getSteelElementProperties(element) || !element.hasDocument()) {
+    ISteelModelCallback* model = steelModelCallback();
+    if (!SteelElementCell::getSteelElementProperties(element) || !element.hasDocument() || !model) {
         return false;
     }
-    // Not yet available: the fabrication model, which knows the members of its detailed connections.
-    return false;
+    return model->isInputElementForADetailedConnection(element.getDocument(), element.getId());
 }
 
 bool isElementEndAdjustedByDetailedConnection(const Element& element, int /*end*/, bool* adjusted) {

@@ -15,12 +15,13 @@ const PersistentClass<InputMemberId> InputMemberId::kClass{
 
 GUIDvalue InputMemberId::toFabricationUniqueId(const ADocument& doc) const {
     const Element* element = doc.getElement(m_elementId);
-    if (!element || !SteelElementCell::getSteelElementProperties(*element)) {
+    const SteelElementCell* cell = element ? SteelElementCell::getSteelElementProperties(*element) : nullptr;
+    if (!cell) {
         return {};
     }
-    // Not yet available: the external id of the steel element cell, and the sub-element factory that knows the ids
-    // of its parts.
-    return {};
+    // Not yet available: the sub-element factory's items, which know the ids of an element's parts. Until then a part
+    // answers its element's id, as one does that the factory does not hold.
+    return cell->getExtId();
 }
 
 Owner<Pick> InputMemberId::toReference(const ADocument& doc) const {
