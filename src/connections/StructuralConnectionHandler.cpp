@@ -7,6 +7,7 @@
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
+#include "database/failures/AsyncWarnings.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/AtomKind.h"
@@ -15,7 +16,6 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
 #include "steel/SteelElementCell.h"
-#include "database/failures/AsyncWarnings.h"
 #include "steel/SteelModelAccess.h"
 
 namespace trabeon {
@@ -231,7 +231,8 @@ Err StructuralConnectionHandler::changeTypeIdImpl(ElementId typeId) {
     }
     markAtomTouched(AtomKind::definition);
     // Not yet available: the order of the members that the provider asks of the new type.
-    if (isTransient() || isDummy() || isUnplaced() || isGeneric() || SteelElementCell::getSteelElementProperties(*this)) {
+    if (isTransient() || isDummy() || isUnplaced() || isGeneric() ||
+        SteelElementCell::getSteelElementProperties(*this)) {
         return Err::Ok;
     }
     handMembersToModel(*this);

@@ -5,14 +5,14 @@
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
+#include "database/failures/FailureMessage.h"
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/AtomKind.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 #include "graphics/Pick.h"
-#include "steel/SteelElementCell.h"
-#include "database/failures/FailureMessage.h"
 #include "module/TrabeonFailures.h"
+#include "steel/SteelElementCell.h"
 #include "steel/SteelModelAccess.h"
 
 namespace trabeon {

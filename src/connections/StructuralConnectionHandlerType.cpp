@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
@@ -15,6 +16,7 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/Format.h"
 #include "foundation/Resources.h"
+#include "graphics/Pick.h"
 #include "graphics/ViewType.h"
 
 namespace trabeon {
@@ -124,6 +126,49 @@ bool acceptBytes(const Arr<unsigned char>& stored, const void* data, int size, A
     const auto* begin = static_cast<const unsigned char*>(data);
     bytes.assign(begin, begin + size);
     return bytes != stored;
+}
+
+void requireCustomConnection(const StructuralConnectionHandler& connection,
+                             FunctionId entry = std::source_location::current()) {
+    if (!connection.isCustom()) {
+        throw ArgumentException("structuralConnectionHandler",
+                                "Input StructuralConnectionHandler must have custom type.", entry);
+    }
+    // Not yet available: the rules of custom connections, which also hold the references to the categories and the
+    // number of members that a custom connection accepts.
+}
+
+/// Builds the custom connection's template again with the components added and removed.
+bool rebuildCustomTemplate(StructuralConnectionHandler& /*connection*/, const OwnerArr<Pick>& /*toAdd*/,
+                           const OwnerArr<Pick>& /*toRemove*/) {
+    // Not yet available: the custom connection template, which the fabrication model builds. No template is
+    // rebuilt until it is.
+    return false;
+}
+
+OwnerArr<Pick> copyPicks(const OwnerArr<Pick>& picks) {
+    OwnerArr<Pick> copies;
+    for (const Owner<Pick>& pick : picks) {
+        copies.push_back(pick ? std::make_unique<Pick>(*pick) : std::make_unique<Pick>());
+    }
+    return copies;
+}
+
+/// Deletes what the template took in: the element of a reference to a whole element, but of a reference to a part
+/// only that part, for its element may be a member of the connection itself.
+void deleteTakenIn(ADocument& doc, const OwnerArr<Pick>& references) {
+    IdSet elements;
+    for (const Owner<Pick>& reference : references) {
+        if (!reference || reference->isEmpty()) {
+            continue;
+        }
+        const InputMemberId member = StructuralConnectionUtil::pickToInputId(doc, *reference);
+        if (!member.isSubelement()) {
+            elements.insert(member.getElementId());
+        }
+        // Not yet available: the sub-element helper, which deletes one part of an element.
+    }
+    doc.deleteElements(elements);
 }
 
 }  // namespace
@@ -258,6 +303,43 @@ bool StructuralConnectionHandlerType::isTypeNameValidForCustomConnection(const A
 
 const char* StructuralConnectionHandlerType::getNameResourceId(bool custom) {
     return custom ? kCustomConnectionName : kGenericConnectionName;
+}
+
+void StructuralConnectionHandlerType::addElementsToCustomConnection(StructuralConnectionHandler& connection,
+                                                                    const OwnerArr<Pick>& references) {
+    requireCustomConnection(connection);
+    publicEntry([&] {
+        if (!references.empty() && rebuildCustomTemplate(connection, copyPicks(references), {})) {
+            deleteTakenIn(connection.getDocument(), references);
+        }
+    });
+}
+
+void StructuralConnectionHandlerType::updateCustomConnectionType(StructuralConnectionHandler& connection,
+                                                                 const OwnerArr<Pick>& addReferences,
+                                                                 const OwnerArr<Pick>& removeReferences) {
+    requireCustomConnection(connection);
+    publicEntry([&] {
+        if (rebuildCustomTemplate(connection, copyPicks(addReferences), copyPicks(removeReferences))) {
+            deleteTakenIn(connection.getDocument(), addReferences);
+        }
+    });
+}
+
+void StructuralConnectionHandlerType::removeMainSubelementsFromCustomConnection(StructuralConnectionHandler& connection,
+                                                                                const Arr<InputMemberId>& subelements) {
+    requireCustomConnection(connection);
+    publicEntry([&] {
+        OwnerArr<Pick> toRemove;
+        for (const InputMemberId& part : subelements) {
+            if (Owner<Pick> reference = part.toReference(connection.getDocument())) {
+                toRemove.push_back(std::move(reference));
+            }
+        }
+        if (!toRemove.empty()) {
+            rebuildCustomTemplate(connection, {}, toRemove);
+        }
+    });
 }
 
 bool StructuralConnectionHandlerType::isCustom() const {

@@ -9,7 +9,14 @@
 #include "foundation/GUIDvalue.h"
 #include "shared/Trabeon.h"
 
+namespace brelm {
+class Pick;
+}  // namespace brelm
+
 namespace trabeon {
+
+class StructuralConnectionHandler;
+class InputMemberId;
 
 class StructuralConnectionHandlerType : public ElementType {
 public:
@@ -46,6 +53,17 @@ public:
     static bool isTypeNameValidForCustomConnection(const ADocument& doc, const AString& name);
     /// The resource of the name that new generic or custom types are given.
     static const char* getNameResourceId(bool custom);
+
+    // The parts of a custom connection. Each builds the connection's template again, and the elements that the
+    // template takes in go from the document: a whole element for a reference to one, only the part for a reference
+    // to a part. Each throws ArgumentException for a connection that is not custom.
+    static void addElementsToCustomConnection(StructuralConnectionHandler& connection,
+                                              const OwnerArr<Pick>& references);
+    static void updateCustomConnectionType(StructuralConnectionHandler& connection, const OwnerArr<Pick>& addReferences,
+                                           const OwnerArr<Pick>& removeReferences);
+    /// Takes the connection's own parts out of its template; nothing is deleted.
+    static void removeMainSubelementsFromCustomConnection(StructuralConnectionHandler& connection,
+                                                          const Arr<InputMemberId>& subelements);
 
     StructuralConnectionHandlerType() = default;
     StructuralConnectionHandlerType(ADocument& doc, const GUIDvalue& connectionGuid, ElementId categoryId, bool custom);

@@ -16,8 +16,8 @@
 #include "geometry/curves/GCurve.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
-#include "steel/SteelSubElementUtl.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/SteelSubElementUtl.h"
 
 namespace trabeon {
 

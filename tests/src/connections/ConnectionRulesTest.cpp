@@ -2,6 +2,7 @@
 #include "connections/ConnectedMemberGeometry.h"
 #include "connections/ConnectionResolutions.h"
 #include "connections/StructuralConnectionUtil.h"
+#include "database/failures/AsyncWarnings.h"
 #include "database/failures/FailureMessage.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -231,6 +232,33 @@ TEST_F(ConnectionRules, AnInputPointOfAnotherIdChangesNothing) {
             {{point.getId(), renamed}, {GUIDvalue::generate(), GUIDvalue::generate()}});
     });
     EXPECT_EQ(connection(id).getInputPoints().at(0).getId(), renamed);
+}
+
+TEST_F(ConnectionRules, AConnectionHasFailedWhileTheModelHoldsWarningsForIt) {
+    const ElementId id = placeGenericConnection(project, {beam, column});
+    EXPECT_FALSE(connection(id).getFailed());
+    EXPECT_TRUE(StructuralConnectionHandler::canCustomizeConnections(doc(), {id}));
+    AsyncWarnings::init(doc());
+    AsyncWarnings::updateWarnings(
+        doc(), id, {FailureMessage(StructuralConnectionFailures::StructuralConnectionCannotGenerate, id)});
+    EXPECT_TRUE(connection(id).getFailed());
+    EXPECT_FALSE(StructuralConnectionHandler::canCustomizeConnections(doc(), {id}));
+    AsyncWarnings::updateWarnings(doc(), id, {});
+}
+
+TEST_F(ConnectionRules, OnlyACustomConnectionTakesParts) {
+    const ElementId id = placeGenericConnection(project, {beam, column});
+    OwnerArr<Pick> parts;
+    parts.push_back(std::make_unique<Pick>(beam));
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] {
+            project.edit("Add", [&] {
+                StructuralConnectionHandlerType::addElementsToCustomConnection(
+                    doc().require<StructuralConnectionHandler>(id), parts);
+            });
+        },
+        "must have custom type"));
+    EXPECT_TRUE(project.contains(beam));
 }
 
 }  // namespace
