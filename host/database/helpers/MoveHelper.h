@@ -50,6 +50,9 @@ public:
     virtual XYZ getActualMoveDir(const XYZ& delta) const { return delta; }
     /// The one direction in which the view lets the element be dragged, if it is so bound.
     virtual std::optional<XYZ> getSpecialAllowedDir(const DBView&) const { return std::nullopt; }
+    /// The normal of the one plane in which the view lets the element be dragged, unless it is bound to one
+    /// direction.
+    virtual std::optional<XYZ> getSpecialAllowedPlaneNormal(const DBView&) const { return std::nullopt; }
     /// The frame that follows the element's moves, in which annotations keep their place.
     virtual std::optional<Trf> getElementRefPointTrf() const { return std::nullopt; }
 

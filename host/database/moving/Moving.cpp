@@ -90,6 +90,8 @@ void dragPick(ADocument& doc, const Pick& pick, const XYZ& delta, const DBView* 
     XYZ allowed = helper->getActualMoveDir(delta);
     if (const std::optional<XYZ> direction = view ? helper->getSpecialAllowedDir(*view) : std::nullopt) {
         allowed = direction->unit() * allowed.dot(direction->unit());
+    } else if (const std::optional<XYZ> normal = view ? helper->getSpecialAllowedPlaneNormal(*view) : std::nullopt) {
+        allowed -= normal->unit() * allowed.dot(normal->unit());
     }
 
     SubTransaction motion(doc);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "database/Cell.h"
+#include "geometry/XYZ.h"
 
 namespace brelm {
 
@@ -38,6 +39,10 @@ public:
     virtual void preMoveUpdateForPoint_(ADocument& /*doc*/) {}
     /// Whether the point may go into a group.
     virtual bool canGroupPoint_() const { return true; }
+    /// The one direction in which the user drags the point, when the owner has one.
+    virtual bool getPreferedVector_(bool /*inView*/, XYZ& /*direction*/) const { return false; }
+    /// True keeps a drag of the point in the plane of the view.
+    virtual bool getPreferredMoveInWorkPlane_() const { return false; }
     /// True keeps the point's planes as the owner shows them: the user cannot change when they show.
     virtual bool lockShowPlanes_() const { return false; }
     /// True draws the point only where it is in the model, without the mark that keeps its size on the screen.

@@ -4,6 +4,7 @@
 
 #include "database/ADocument.h"
 #include "database/Setter.h"
+#include "database/helpers/MoveHelper.h"
 #include "database/helpers/NamingHelper.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
@@ -60,7 +61,27 @@ public:
     }
 };
 
+/// A point that belongs to another element is dragged as its owner prefers.
+class PointMoveHelper final : public MoveHelper {
+public:
+    using MoveHelper::MoveHelper;
+
+    std::optional<XYZ> getSpecialAllowedDir(const DBView& /*view*/) const override {
+        const OwnedPointCell* owned = getElement().getCell<OwnedPointCell>();
+        XYZ direction;
+        if (owned && owned->getPreferedVector_(true, direction) && !vecIsNull(direction)) {
+            return direction;
+        }
+        return std::nullopt;
+    }
+    std::optional<XYZ> getSpecialAllowedPlaneNormal(const DBView& view) const override {
+        const OwnedPointCell* owned = getElement().getCell<OwnedPointCell>();
+        return owned && owned->getPreferredMoveInWorkPlane_() ? std::optional(view.getViewDirection()) : std::nullopt;
+    }
+};
+
 const HelperFactory<NamingHelper, PointElement, PointNamingHelper> kPointNamingHelper;
+const HelperFactory<MoveHelper, PointElement, PointMoveHelper> kPointMoveHelper;
 const HelperFactory<PasteHelper, PointElement, PointPasteHelper> kPointPasteHelper;
 
 }  // namespace

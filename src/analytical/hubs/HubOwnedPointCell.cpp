@@ -119,6 +119,16 @@ void HubOwnedPointCell::addComputedDataParents(Arr<Atom>& parents) const {
     OwnedPointCell::addComputedDataParents(parents);
 }
 
+bool HubOwnedPointCell::getPreferedVector_(bool inView, XYZ& direction) const {
+    const Hub* hub = hubOrWarn(*this);
+    return hub && hub->getPreferedVector(inView, direction);
+}
+
+bool HubOwnedPointCell::getPreferredMoveInWorkPlane_() const {
+    const Hub* hub = getHub();
+    return hub && hub->getPreferredMoveInWorkPlane();
+}
+
 bool HubOwnedPointCell::disallowSpecialGraphicsPlacerNode_() const {
     return !kDoNotRemovePlacer;
 }

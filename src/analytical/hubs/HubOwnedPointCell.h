@@ -38,6 +38,9 @@ public:
     bool canDeletePointPick_(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
                              const ADocument* doc, AString* message, bool* flag) const override;
     bool canGroupPoint_() const override;
+    /// The hub's preferences for a drag of its point.
+    bool getPreferedVector_(bool inView, XYZ& direction) const override;
+    bool getPreferredMoveInWorkPlane_() const override;
     /// A node's point never shows its planes, and the user cannot make it.
     bool lockShowPlanes_() const override { return true; }
     /// Drawn at the node only, unless the developer switch keeps the screen mark.

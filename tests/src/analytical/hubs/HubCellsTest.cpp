@@ -2,7 +2,10 @@
 
 #include "analytical/hubs/Hub.h"
 #include "analytical/hubs/HubByPointCell.h"
+#include "analytical/hubs/HubOwnedPointCell.h"
 #include "analytical/hubs/HubsTracker.h"
+#include "app/Views.h"
+#include "database/moving/Moving.h"
 #include "essentials/points/PointElement.h"
 #include "foundation/Exceptions.h"
 #include "graphics/GRep.h"
@@ -17,8 +20,9 @@ public:
     static const PersistentClass<PickyIdentity, HubIdentityCell> kClass;
 
     PickyIdentity() = default;
-    explicit PickyIdentity(ElementId acceptedId, bool needsHost = false)
-        : m_acceptedId(acceptedId), m_needsHost(needsHost) {}
+    explicit PickyIdentity(ElementId acceptedId, bool needsHost = false, const XYZ& preferred = {},
+                           bool inViewPlane = false)
+        : m_acceptedId(acceptedId), m_needsHost(needsHost), m_preferred(preferred), m_inViewPlane(inViewPlane) {}
 
     ElementId getCategoryId_(PointCatIdType) const override { return kInvalidId; }
     AString getName_() const override { return "Picky"; }
@@ -35,15 +39,27 @@ public:
     bool hostHasSurfaceCell_() const override { return false; }
     bool hostHasSlabConnected_() const override { return false; }
     void createMoveControlsForPoint_(ADocument*, ElementId, bool, Arr<ElementId>*) override {}
+    bool getPreferedVector_(bool, XYZ& vector) const override {
+        vector = m_preferred;
+        return !vecIsNull(m_preferred);
+    }
+    bool getPreferredMoveInWorkPlane_() const override { return m_inViewPlane; }
 
 private:
     ElementId m_acceptedId;
     bool m_needsHost = false;
+    XYZ m_preferred;
+    bool m_inViewPlane = false;
 };
 
 const PersistentClass<PickyIdentity, HubIdentityCell> PickyIdentity::kClass{
     "PickyIdentity",
-    {field("m_acceptedId", &PickyIdentity::m_acceptedId), field("m_needsHost", &PickyIdentity::m_needsHost)}};
+    {
+        field("m_acceptedId", &PickyIdentity::m_acceptedId),
+        field("m_needsHost", &PickyIdentity::m_needsHost),
+        field("m_preferred", &PickyIdentity::m_preferred),
+        field("m_inViewPlane", &PickyIdentity::m_inViewPlane),
+    }};
 
 using HubCells = TrackerTest;
 
@@ -178,6 +194,31 @@ TEST_F(HubCells, AKindThatOnlyNamesItselfMovesFreelyAndChecksItsArguments) {
     EXPECT_EQ(argumentOf([&] { hub.canHubDeletePick(Pick(hubId), all, all, nullptr, nullptr, nullptr); }), "doc");
     // Nothing is connected, so all that is connected goes along.
     EXPECT_TRUE(hub.canHubDeletePick(Pick(hubId), all, all, &doc(), nullptr, nullptr));
+}
+
+TEST_F(HubCells, ANodePointIsDraggedAsItsKindPrefers) {
+    switchOn(&StructuralSettings::setShowAnalyticalNodes);
+    const DBView& plan = project.get<DBView>(addPlan(project, ground));
+    struct Case {
+        const char* what;
+        XYZ preferred;
+        bool inViewPlane;
+        XYZ moved;
+    };
+    for (const Case& c :
+         {Case{"along its direction", {0, 0, 2}, false, {0, 0, 1}},
+          Case{"in the plane of the view", {}, true, {1, 1, 0}}, Case{"freely", {}, false, {1, 1, 1}}}) {
+        SCOPED_TRACE(c.what);
+        const ElementId pointId = project.edit("Hub", [&] {
+            ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {1, 2, 3}));
+            Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(ground, false, c.preferred, c.inViewPlane));
+            hub.addCell(std::make_unique<HubByPointCell>(point.getId()));
+            point.addCell(std::make_unique<HubOwnedPointCell>(hub.getId()));
+            return point.getId();
+        });
+        project.edit("Drag", [&] { dragPick(doc(), Pick(pointId), {1, 1, 1}, &plan); });
+        EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), XYZ{1, 2, 3} + c.moved));
+    }
 }
 
 }  // namespace
