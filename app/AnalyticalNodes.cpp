@@ -33,7 +33,7 @@ bool isBeamModel(const Element* element) {
 Hub& makeNode(ADocument& doc, const XYZ& position, bool free) {
     ReferencePoint& point = doc.addElement(ReferencePoint::createAnalyticalNode(doc, position));
     Hub& hub = Hub::create(&doc, std::make_unique<AnalyticalNodeIdentityCell>(free));
-    hub.addCell(std::make_unique<HubByPointCell>(point.getId()));
+    hub.addCell(std::make_unique<HubByPointCell>(&doc, point.getId()));
     point.addCell(std::make_unique<HubOwnedPointCell>(hub.getId()));
     return hub;
 }

@@ -15,7 +15,8 @@ public:
     static const PersistentClass<HubByPointCell, HubHostingCell> kClass;
 
     HubByPointCell() = default;
-    explicit HubByPointCell(ElementId pointId) : m_pointId(pointId) {}
+    /// Throws ArgumentNullException for a null document.
+    HubByPointCell(ADocument* doc, ElementId pointId) : HubHostingCell(doc), m_pointId(pointId) {}
 
     ElementId getPointId() const { return m_pointId; }
     void setPointId(ElementId pointId);

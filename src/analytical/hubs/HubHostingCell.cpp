@@ -4,7 +4,14 @@
 
 namespace trabeon {
 
-const PersistentClass<HubHostingCell, Cell> HubHostingCell::kClass{"HubHostingCell"};
+const PersistentClass<HubHostingCell, Cell> HubHostingCell::kClass{"HubHostingCell",
+                                                                   {field("m_pADoc", &HubHostingCell::m_pADoc)}};
+
+HubHostingCell::HubHostingCell(ADocument* doc) : m_pADoc(doc) {
+    if (!doc) {
+        throw ArgumentNullException("pADoc");
+    }
+}
 
 void HubHostingCell::updateGRep(GRep* grep) const {
     if (!grep) {

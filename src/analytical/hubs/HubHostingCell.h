@@ -17,6 +17,14 @@ class HubHostingCell : public Cell {
 public:
     static const PersistentClass<HubHostingCell, Cell> kClass;
 
+    HubHostingCell() = default;
+    /// Throws ArgumentNullException for a null document.
+    explicit HubHostingCell(ADocument* doc);
+
+    /// The document of the hub; null only in a cell that has not been read yet.
+    ADocument* getADoc() const { return m_pADoc; }
+    const ADocument* getConstADoc() const { return m_pADoc; }
+
     /// An element holds one hosting cell, whatever its class.
     const ARuntimeClass* getUniqueCellClassVirtual() const override { return &ARuntimeClass::of<HubHostingCell>(); }
 
@@ -52,6 +60,9 @@ public:
     virtual void getPositionAtoms_(Arr<Atom>& atoms) const = 0;
     virtual void getHostingAtoms_(Arr<Atom>& atoms) const = 0;
     virtual void getHostIds_(Arr<ElementId>& /*ids*/) const {}
+
+private:
+    ADocument* m_pADoc = nullptr;
 };
 
 }  // namespace trabeon

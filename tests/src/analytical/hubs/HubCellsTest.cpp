@@ -82,7 +82,7 @@ TEST_F(HubCells, PicksAreJudgedCurrentFirst) {
     const ElementId hubId = project.edit("Hub", [&] {
         ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {5, 0, 10}));
         Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(girder));
-        hub.addCell(std::make_unique<HubByPointCell>(point.getId()));
+        hub.addCell(std::make_unique<HubByPointCell>(&doc(), point.getId()));
         return hub.getId();
     });
     const Hub& hub = project.get<Hub>(hubId);
@@ -124,7 +124,7 @@ TEST_F(HubCells, AHubFindsTheFaceOrEdgeOfASolidThatItLiesOnAndFollowsIt) {
         return project.edit("Hub", [&] {
             ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), place));
             Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(slab, true));
-            hub.addCell(std::make_unique<HubByPointCell>(point.getId()));
+            hub.addCell(std::make_unique<HubByPointCell>(&doc(), point.getId()));
             return hub.getId();
         });
     };
@@ -164,7 +164,7 @@ TEST_F(HubCells, AKindThatOnlyNamesItselfMovesFreelyAndChecksItsArguments) {
     const ElementId hubId = project.edit("Hub", [&] {
         ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {1, 2, 3}));
         Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(ground));
-        hub.addCell(std::make_unique<HubByPointCell>(point.getId()));
+        hub.addCell(std::make_unique<HubByPointCell>(&doc(), point.getId()));
         return hub.getId();
     });
     const Hub& hub = project.get<Hub>(hubId);
@@ -189,6 +189,7 @@ TEST_F(HubCells, AKindThatOnlyNamesItselfMovesFreelyAndChecksItsArguments) {
     EXPECT_EQ(argumentOf([&] { identity.createMoveControlsForPoint(&doc(), hub.getPointId(), false, nullptr); }),
               "controlIds");
     EXPECT_EQ(argumentOf([&] { hub.getAppearanceParents(nullptr); }), "atoms");
+    EXPECT_EQ(argumentOf([&] { HubByPointCell(nullptr, hub.getPointId()); }), "pADoc");
     EXPECT_EQ(argumentOf([&] { hub.filterListedParams(nullptr); }), "paramIds");
     const PickPredicate all = [](const Pick&) { return true; };
     EXPECT_EQ(argumentOf([&] { hub.canHubDeletePick(Pick(hubId), all, all, nullptr, nullptr, nullptr); }), "doc");
@@ -212,7 +213,7 @@ TEST_F(HubCells, ANodePointIsDraggedAsItsKindPrefers) {
         const ElementId pointId = project.edit("Hub", [&] {
             ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {1, 2, 3}));
             Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(ground, false, c.preferred, c.inViewPlane));
-            hub.addCell(std::make_unique<HubByPointCell>(point.getId()));
+            hub.addCell(std::make_unique<HubByPointCell>(&doc(), point.getId()));
             point.addCell(std::make_unique<HubOwnedPointCell>(hub.getId()));
             return point.getId();
         });

@@ -1,6 +1,7 @@
 // Analytical nodes as the modeller makes them where member ends meet, and as they follow and leave their members.
 
 #include "analytical/hubs/Hub.h"
+#include "analytical/hubs/HubHostingCell.h"
 #include "analytical/hubs/HubOwnedPointCell.h"
 #include "analytical/hubs/HubsTracker.h"
 #include "app/AnalyticalNodes.h"
@@ -60,6 +61,7 @@ TEST_F(Hubs, CoincidingEndsShareOneThatFollowsItsPoint) {
     project.set(pointId, ParamId::analyticalMark, 7);
     reopen();
     EXPECT_EQ(project.parameter(pointId, ParamId::analyticalMark).asInteger(), 7);
+    EXPECT_EQ(project.get<Hub>(hubId).getCell<HubHostingCell>()->getADoc(), &doc());
 
     // While nodes are hidden, their points stay where they are.
     project.move(pointId, {0, 0, 0.5});
