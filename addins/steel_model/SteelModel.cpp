@@ -1,0 +1,838 @@
+#include "SteelModel.h"
+
+#include <cstring>
+
+#include "SteelModelDocument.h"
+#include "SteelObjectHandle.h"
+#include "SteelShapes.h"
+#include "SteelTemplate.h"
+#include "database/ADocument.h"
+#include "database/copying/Copying.h"
+#include "database/events/DocumentEvents.h"
+#include "database/ids/ParamId.h"
+#include "database/steel/SteelElementCellBase.h"
+#include "essentials/steel/SteelModelManager.h"
+#include "foundation/Events.h"
+#include "graphics/Pick.h"
+
+namespace trabeon::steel_model {
+namespace {
+
+/// The GUIDs of templates follow from their bytes, so that the same connection gives the same template.
+constexpr GUIDvalue kTemplateGuidBase{"9D3E1A77-40C2-4B8E-B5F6-1A2B3C4D5E6F"};
+
+// What the model's catalogue offers, by the number of the steel parameter type.
+constexpr int kBoltGradeType = 0;
+constexpr int kFinishType = 4;
+constexpr int kBoltDiameterType = 15;
+
+const Arr<std::pair<AString, AString>>& textCatalogue(SteelElementParamType type) {
+    static const Arr<std::pair<AString, AString>> boltGrades{{"8.8", "Grade 8.8"}, {"10.9", "Grade 10.9"}};
+    static const Arr<std::pair<AString, AString>> finishes{
+        {"None", "No finish"}, {"Galvanized", "Hot-dip galvanized"}, {"Painted", "Painted"}};
+    static const Arr<std::pair<AString, AString>> none;
+    switch (static_cast<int>(type)) {
+        case kBoltGradeType: return boltGrades;
+        case kFinishType: return finishes;
+        default: return none;
+    }
+}
+
+const Arr<int>& integerCatalogue(SteelElementParamType type) {
+    static const Arr<int> boltDiameters{12, 16, 20, 24};
+    static const Arr<int> none;
+    return static_cast<int>(type) == kBoltDiameterType ? boltDiameters : none;
+}
+
+std::uint64_t fnv1a(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char byte : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+std::uint8_t* newBuffer(std::string_view bytes) {
+    auto* buffer = new std::uint8_t[bytes.size()];
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return buffer;
+}
+
+/// What a connection element says of itself.
+std::optional<ConnectionInput> readConnection(const ADocument& /*doc*/, ElementId /*connectionId*/) {
+    // Not yet available: StructuralConnectionHandler, whose type GUID, members, override and type parameters this
+    // reads; until it lands no element is a connection.
+    return std::nullopt;
+}
+
+/// Tells the connection element that it has fewer members than its type needs, and has it become generic.
+void reportTooFewMembers(ADocument& /*doc*/, ElementId /*connectionId*/) {
+    // Not yet available: StructuralConnectionUtil::handleError with error 9, and
+    // StructuralConnectionUtil::changeTypeToGenericAfterExecution
+}
+
+/// Makes the element that shows a loose object after a break; invalid when none can be made.
+ElementId createProxyElement(ADocument& /*doc*/, GeomObjectType /*type*/, const GUIDvalue& /*guid*/) {
+    // Not yet available: SteelProxyElement, with its cell under the object's GUID and its host members
+    return kInvalidId;
+}
+
+/// The key of the part that a pick names, or -1 for a whole element.
+int pickedKey(const Pick& pick) {
+    return pick.isWholeElement() || pick.getKind() != PickKind::Subelement ? -1 : pick.last().getTagFromEnd(0);
+}
+
+/// Whether the element carries a link to an object that the model no longer holds.
+bool hasLostObject(SteelModelDocument& state, ElementId elementId) {
+    const Element* element = state.getDocument().getElement(elementId);
+    const SteelElementCellBase* cell = element ? SteelElementCellBase::find(*element) : nullptr;
+    return cell && cell->getExtId().isValid() && !state.find(cell->getExtId());
+}
+
+/// Clones the object and its parts under new GUIDs into the target, noting each old GUID's new one.
+SteelObject& cloneTree(SteelModelDocument& source, SteelModelDocument& target, const SteelObject& object,
+                       FabricationGuidMap& guidMap) {
+    Owner<SteelObject> copy = cloneObject(object);
+    SteelObject& clone = target.create(object.m_type);
+    const GUIDvalue newId = clone.m_guid;
+    copy->m_guid = newId;
+    copy->m_elementId = kInvalidId;
+    copy->m_parts.clear();
+    guidMap[object.m_guid] = newId;
+    SteelObject& adopted = target.adopt(std::move(copy));
+    for (const auto& [key, partId] : object.m_parts) {
+        if (const SteelObject* part = source.find(partId)) {
+            SteelObject& partClone = cloneTree(source, target, *part, guidMap);
+            adopted.m_parts[key] = partClone.m_guid;
+        }
+    }
+    for (const auto& [key, partId] : adopted.m_parts) {
+        SteelObject* part = target.find(partId);
+        const auto owner = guidMap.find(part->m_ownerId);
+        part->m_ownerId = owner == guidMap.end() ? newId : owner->second;
+    }
+    return adopted;
+}
+
+void remapInputs(SteelModelDocument& state, SteelObject& object, const FabricationGuidMap& guidMap) {
+    Owner<SteelObject> remapped = cloneObject(object);
+    for (Arr<GUIDvalue>* ids : {&remapped->m_inputs, &remapped->m_pointIds}) {
+        for (GUIDvalue& id : *ids) {
+            if (const auto found = guidMap.find(id); found != guidMap.end()) {
+                id = found->second;
+            }
+        }
+    }
+    // Adopting again puts the object under its new members in the index.
+    state.adopt(std::move(remapped));
+}
+
+const EventObserver<DocumentRestored> kFollowUndo{"SteelModelFollowsUndo", [](DocumentRestored& event) {
+                                                      if (!SteelModel::getInstalled()) {
+                                                          return;
+                                                      }
+                                                      if (auto* state = event.doc.findState<SteelModelDocument>()) {
+                                                          state->afterRestore(event.restoredIds, event.removedIds);
+                                                      }
+                                                  }};
+
+const EventObserver<ElementsPasted> kClonePasted{
+    "SteelModelClonesPasted", [](ElementsPasted& event) {
+        SteelModel* model = SteelModel::getInstalled();
+        auto* source = event.sourceDoc.findState<SteelModelDocument>();
+        if (!model || !source) {
+            return;
+        }
+        SteelModelDocument& target = event.doc.getState<SteelModelDocument>();
+        FabricationGuidMap guidMap;
+        Arr<GUIDvalue> clones;
+        for (const auto& [sourceId, copyId] : event.copies) {
+            const SteelObject* object = source->findOfElement(sourceId);
+            if (!object) {
+                continue;
+            }
+            SteelObject& clone = cloneTree(*source, target, *object, guidMap);
+            target.link(clone, copyId);
+            clones.push_back(clone.m_guid);
+        }
+        for (const GUIDvalue& guid : clones) {
+            remapInputs(target, *target.find(guid), guidMap);
+        }
+        // Not yet available: SteelElementCell::setUniqueID on each copy, then updateExternalUniqueIdsAfterPaste with
+        // the map
+    }};
+
+}  // namespace
+
+ConnectionKind connectionKindOfType(const GUIDvalue& typeId) {
+    static const Map<GUIDvalue, ConnectionKind> kinds{
+        {ConnectionTypeIds::clip, ConnectionKind::clip},
+        {ConnectionTypeIds::notch, ConnectionKind::notch},
+        {ConnectionTypeIds::trim, ConnectionKind::trim},
+        {ConnectionTypeIds::basePlate, ConnectionKind::basePlate},
+        {ConnectionTypeIds::stiffener, ConnectionKind::stiffener},
+    };
+    const auto found = kinds.find(typeId);
+    return found == kinds.end() ? ConnectionKind::none : found->second;
+}
+
+int requiredMemberCount(ConnectionKind kind) {
+    switch (kind) {
+        case ConnectionKind::clip:
+        case ConnectionKind::notch:
+        case ConnectionKind::trim:
+        case ConnectionKind::custom: return 2;
+        case ConnectionKind::basePlate:
+        case ConnectionKind::stiffener: return 1;
+        case ConnectionKind::none: break;
+    }
+    return 0;
+}
+
+SteelModel::SteelModel() = default;
+
+SteelModel::~SteelModel() {
+    uninstall();
+}
+
+void SteelModel::install() {
+    SteelModelManager::getInstance().install(*this, this);
+    s_installed = this;
+}
+
+void SteelModel::uninstall() {
+    if (s_installed == this) {
+        SteelModelManager::getInstance().uninstall();
+        s_installed = nullptr;
+    }
+}
+
+SteelModelDocument& SteelModel::stateOf(ADocument& doc) {
+    return doc.getState<SteelModelDocument>();
+}
+
+// Modes
+
+void SteelModel::setBusy(ADocument& doc, bool busy) {
+    stateOf(doc).setBusy(busy);
+}
+
+void SteelModel::drainQueue(ADocument& doc) {
+    SteelModelDocument& state = stateOf(doc);
+    state.setBusy(false);
+    state.drain();
+}
+
+// What the program reads
+
+const SteelObject* SteelModel::findObject(ADocument& doc, const GUIDvalue& guid) {
+    return stateOf(doc).find(guid);
+}
+
+GUIDvalue SteelModel::getObjectIdOfElement(ADocument& doc, ElementId elementId) {
+    const SteelObject* object = stateOf(doc).findOfElement(elementId);
+    return object ? object->m_guid : GUIDvalue{};
+}
+
+const SteelObject* SteelModel::findPart(ADocument& doc, const GUIDvalue& ownerId, int key) {
+    SteelModelDocument& state = stateOf(doc);
+    const SteelObject* owner = state.find(ownerId);
+    return owner ? state.findPart(*owner, key) : nullptr;
+}
+
+std::size_t SteelModel::countObjects(ADocument& doc) {
+    return stateOf(doc).size();
+}
+
+// Objects
+
+ISteelElement* SteelModel::getObject(ADocument& doc, const GUIDvalue& guid) {
+    return stateOf(doc).keptHandle(guid);
+}
+
+Owner<ISteelElement> SteelModel::openObject(ADocument& doc, const GUIDvalue& guid) {
+    SteelModelDocument& state = stateOf(doc);
+    return state.find(guid) ? std::make_unique<SteelObjectHandle>(state, guid) : nullptr;
+}
+
+bool SteelModel::getSubelementInfo(ADocument& doc, const GUIDvalue& guid, ElementId& elementId, int& key) {
+    SteelModelDocument& state = stateOf(doc);
+    elementId = kInvalidId;
+    key = -1;
+    SteelObject* object = state.find(guid);
+    if (!object) {
+        return false;
+    }
+    if (object->m_elementId.isValid()) {
+        elementId = object->m_elementId;
+        return true;
+    }
+    const SteelObject& root = state.rootOf(*object);
+    if (!root.m_elementId.isValid()) {
+        return false;
+    }
+    elementId = root.m_elementId;
+    key = object->m_key;
+    return true;
+}
+
+// Linking
+
+Arr<ElementId> SteelModel::addFabricationData(ADocument& doc, Arr<ElementId> ids, bool /*fromPaste*/) {
+    Arr<ElementId> linked;
+    if (m_refusing) {
+        return linked;
+    }
+    SteelModelDocument& state = stateOf(doc);
+    for (const ElementId id : ids) {
+        if (state.findOfElement(id) || !state.canBeMember(id)) {
+            continue;
+        }
+        state.ensureMember(id);
+        linked.push_back(id);
+    }
+    return linked;
+}
+
+void SteelModel::addFabricationDataFromUpgrader(ADocument& doc, const IdSet& ids) {
+    addFabricationData(doc, Arr<ElementId>(ids.begin(), ids.end()), false);
+}
+
+bool SteelModel::createExternalElement(ADocument& doc, ElementId proxyId, GeomObjectType type,
+                                       const OwnerArr<CurveLoop>& loops, const OwnerArr<Pick>& hosts, const XYZ& normal,
+                                       int& key) {
+    key = -1;
+    SteelModelDocument& state = stateOf(doc);
+    if (m_refusing || state.isBusy() || loops.empty() || vecIsNull(normal) ||
+        std::ranges::any_of(loops, [](const Owner<CurveLoop>& loop) { return !loop || loop->isOpen(); })) {
+        return false;
+    }
+    Arr<ElementId> hostIds;
+    for (const Owner<Pick>& pick : hosts) {
+        const ElementId hostId = pick ? pick->getElementId() : kInvalidId;
+        // An input that is linked but whose object is lost would be linked and unlinked again for ever.
+        if (hasLostObject(state, hostId) || (!state.findOfElement(hostId) && !state.canBeMember(hostId))) {
+            return false;
+        }
+        hostIds.push_back(hostId);
+    }
+    Arr<GUIDvalue> hostObjects;
+    for (const ElementId hostId : hostIds) {
+        hostObjects.push_back(state.ensureMember(hostId)->m_guid);
+    }
+
+    SteelObject& object = state.create(type);
+    for (const Owner<CurveLoop>& loop : loops) {
+        object.m_outline.push_back(std::make_unique<CurveLoop>(*loop));
+    }
+    object.m_normal = normal.unit();
+    object.m_inputs = hostObjects;
+    if (isModifierObjectType(type) && !hostObjects.empty()) {
+        // A hole or cut is a part of the member that it cuts.
+        SteelObject& host = *state.find(hostObjects.front());
+        key = host.m_parts.empty() ? 1 : host.m_parts.rbegin()->first + 1;
+        object.m_ownerId = host.m_guid;
+        object.m_key = key;
+        host.m_parts[key] = object.m_guid;
+        state.touch(host);
+    } else if (proxyId.isValid()) {
+        state.link(object, proxyId);
+    }
+    state.changed(object, true);
+    return true;
+}
+
+bool SteelModel::createExternalElement(ADocument& doc, ElementId connectionId, GeomObjectType /*type*/,
+                                       const Arr<XYZ>& pointPositions, const Arr<GUIDvalue>& pointIds) {
+    if (m_refusing) {
+        return false;
+    }
+    const std::optional<ConnectionInput> input = readConnection(doc, connectionId);
+    return input && placeConnection(doc, connectionId, *input, pointPositions, pointIds);
+}
+
+bool SteelModel::placeConnection(ADocument& doc, ElementId connectionId, const ConnectionInput& input,
+                                 const Arr<XYZ>& pointPositions, const Arr<GUIDvalue>& pointIds) {
+    SteelModelDocument& state = stateOf(doc);
+    if (m_refusing || state.isBusy()) {
+        return false;
+    }
+    const ConnectionKind kind =
+        input.templateBytes.empty() ? connectionKindOfType(input.typeId) : ConnectionKind::custom;
+    if (kind == ConnectionKind::none) {
+        return false;
+    }
+    for (const ElementId memberId : input.members) {
+        if (hasLostObject(state, memberId) || (!state.findOfElement(memberId) && !state.canBeMember(memberId))) {
+            return false;
+        }
+    }
+    if (static_cast<int>(input.members.size()) < requiredMemberCount(kind)) {
+        reportTooFewMembers(doc, connectionId);
+        return false;
+    }
+    Arr<GUIDvalue> members;
+    for (const ElementId memberId : input.members) {
+        members.push_back(state.ensureMember(memberId)->m_guid);
+    }
+
+    // A connection that had an object gets a new one in its place.
+    if (const SteelObject* earlier = state.findOfElement(connectionId)) {
+        for (const GUIDvalue& point : Arr<GUIDvalue>(earlier->m_pointIds)) {
+            state.remove(point);
+        }
+        state.remove(earlier->m_guid);
+    }
+    SteelObject& body = state.create(kind == ConnectionKind::custom ? GeomObjectType::customConnectionBody
+                                                                    : GeomObjectType::connectionBody);
+    body.m_connectionKind = kind;
+    body.m_connectionTypeId = input.typeId;
+    body.m_typeParameters = input.typeParameters;
+    body.m_overridesTypeParameters = input.overridesTypeParameters;
+    body.m_template = input.templateBytes;
+    body.m_inputs = members;
+    for (std::size_t i = 0; i < pointPositions.size(); ++i) {
+        const bool given = i < pointIds.size() && pointIds[i].isValid() && !state.find(pointIds[i]);
+        SteelObject& point =
+            given ? state.adopt(std::make_unique<SteelObject>(pointIds[i], GeomObjectType::unknownObject))
+                  : state.create(GeomObjectType::unknownObject);
+        point.m_points = {pointPositions[i]};
+        body.m_points.push_back(pointPositions[i]);
+        body.m_pointIds.push_back(point.m_guid);
+    }
+    state.link(body, connectionId);
+    state.changed(body, true);
+    return true;
+}
+
+bool SteelModel::modifyExternalObject(ADocument& doc, const GUIDvalue& guid, const OwnerArr<Pick>& hosts,
+                                      GeomObjectType /*type*/, const OwnerArr<CurveLoop>& loops, const XYZ& normal) {
+    SteelModelDocument& state = stateOf(doc);
+    SteelObject* object = state.find(guid);
+    if (m_refusing || state.isBusy() || !object || loops.empty() || vecIsNull(normal) ||
+        std::ranges::any_of(loops, [](const Owner<CurveLoop>& loop) { return !loop || loop->isOpen(); })) {
+        return false;
+    }
+    Arr<GUIDvalue> hostObjects;
+    for (const Owner<Pick>& pick : hosts) {
+        const ElementId hostId = pick ? pick->getElementId() : kInvalidId;
+        if (hasLostObject(state, hostId) || (!state.findOfElement(hostId) && !state.canBeMember(hostId))) {
+            return false;
+        }
+        hostObjects.push_back(state.ensureMember(hostId)->m_guid);
+    }
+    object->m_outline.clear();
+    for (const Owner<CurveLoop>& loop : loops) {
+        object->m_outline.push_back(std::make_unique<CurveLoop>(*loop));
+    }
+    object->m_normal = normal.unit();
+    if (object->standsAlone() && !hostObjects.empty()) {
+        object->m_inputs = hostObjects;
+    }
+    state.touch(*object);
+    state.changed(*object, true);
+    return true;
+}
+
+bool SteelModel::connectionTypeOrInputChanged(ADocument& doc, ElementId connectionId, bool /*fromUpdatedStep*/) {
+    SteelModelDocument& state = stateOf(doc);
+    SteelObject* body = state.findOfElement(connectionId);
+    const std::optional<ConnectionInput> input = readConnection(doc, connectionId);
+    if (!input) {
+        return false;
+    }
+    const bool generic = input->templateBytes.empty() && connectionKindOfType(input->typeId) == ConnectionKind::none;
+    if (generic) {
+        if (body) {
+            for (const GUIDvalue& point : Arr<GUIDvalue>(body->m_pointIds)) {
+                state.remove(point);
+            }
+            state.unlink(*body);
+            state.remove(body->m_guid);
+        }
+        return true;
+    }
+    if (!body) {
+        return placeConnection(doc, connectionId, *input, {}, {});
+    }
+    return placeConnection(doc, connectionId, *input, body->m_points, body->m_pointIds);
+}
+
+// Connections
+
+bool SteelModel::isInputElementForADetailedConnection(ADocument& doc, ElementId elementId) {
+    SteelModelDocument& state = stateOf(doc);
+    const SteelObject* member = state.findOfElement(elementId);
+    return member && !state.connectionsOn(member->m_guid).empty();
+}
+
+bool SteelModel::addConnectionIdRequiringRefresh(ADocument& /*doc*/, ElementId /*connectionId*/) {
+    // Every connection that the model builds stands where its members meet, so it never waits for an origin.
+    return false;
+}
+
+int SteelModel::getDetailedParametersBuffer(ADocument& doc, ElementId connectionId, std::uint8_t*& buffer) {
+    buffer = nullptr;
+    SteelModelDocument& state = stateOf(doc);
+    const SteelObject* body = state.findOfElement(connectionId);
+    if (!body || !body->isConnectionBody()) {
+        return 0;
+    }
+    const AString bytes = encodeDetailedParameters(state.plateThicknessOf(*body));
+    buffer = newBuffer(bytes);
+    return static_cast<int>(bytes.size());
+}
+
+int SteelModel::getCodeCheckStatus(ADocument& doc, ElementId connectionId) {
+    SteelModelDocument& state = stateOf(doc);
+    const SteelObject* body = state.findOfElement(connectionId);
+    if (!body || !body->isConnectionBody()) {
+        return 0;
+    }
+    const bool hasPlate = std::ranges::any_of(body->m_parts, [&](const auto& entry) {
+        const SteelObject* part = state.find(entry.second);
+        return part && part->m_type == GeomObjectType::plate;
+    });
+    return hasPlate && state.plateThicknessOf(*body) < kMinimumPlateThickness ? 2 : 1;
+}
+
+bool SteelModel::breakConnection(ADocument& doc, ElementId connectionId) {
+    SteelModelDocument& state = stateOf(doc);
+    SteelObject* body = state.findOfElement(connectionId);
+    if (m_refusing || state.isBusy() || !body || !body->isConnectionBody()) {
+        return false;
+    }
+    // Every part needs an element of its own before anything changes, or the break is refused whole.
+    Arr<std::pair<GUIDvalue, ElementId>> proxies;
+    for (const auto& [key, partId] : body->m_parts) {
+        const SteelObject* part = state.find(partId);
+        const ElementId proxyId = part ? createProxyElement(doc, part->m_type, partId) : kInvalidId;
+        if (!proxyId.isValid()) {
+            IdSet made;
+            for (const auto& [guid, id] : proxies) {
+                made.insert(id);
+            }
+            doc.deleteElements(made);
+            return false;
+        }
+        proxies.emplace_back(partId, proxyId);
+    }
+    for (const auto& [partId, proxyId] : proxies) {
+        SteelObject& part = *state.find(partId);
+        const SteelShape& shape = state.shapeOf(part);
+        part.m_outline.clear();
+        for (const Owner<CurveLoop>& loop : shape.profile) {
+            part.m_outline.push_back(std::make_unique<CurveLoop>(*loop));
+        }
+        part.m_normal = shape.extrusion.unit();
+        part.setStoredParam(ParamId::steelThickness, shape.extrusion.length());
+        part.m_ownerId = {};
+        part.m_key = -1;
+        part.m_createdByConnection = false;
+        part.m_inputs = body->m_inputs;
+        state.link(part, proxyId);
+    }
+    body->m_parts.clear();
+    for (const GUIDvalue& point : Arr<GUIDvalue>(body->m_pointIds)) {
+        state.remove(point);
+    }
+    state.unlink(*body);
+    state.remove(body->m_guid);
+    doc.deleteElements({connectionId});
+    return true;
+}
+
+bool SteelModel::createPreviewDetailedConnection(ADocument& doc, const Pick& connection, IdSet& createdIds) {
+    SteelModelDocument& state = stateOf(doc);
+    const SteelObject* body = state.findOfElement(connection.getElementId());
+    if (m_refusing || state.isBusy() || !body || !body->isConnectionBody()) {
+        return false;
+    }
+    ConnectionInput input{
+        body->m_connectionTypeId, {}, body->m_typeParameters, body->m_overridesTypeParameters, body->m_template};
+    const IdPredicate keepAll = [](ElementId) { return false; };
+    for (const GUIDvalue& memberId : body->m_inputs) {
+        const SteelObject* member = state.find(memberId);
+        const Element* element = member ? doc.getElement(member->m_elementId) : nullptr;
+        if (!element) {
+            return false;
+        }
+        const ElementId copyId = doc.addElement(doc.copyElement(*element, keepAll)).getId();
+        input.members.push_back(copyId);
+        createdIds.insert(copyId);
+    }
+    const ElementId connectionCopy = doc.addElement(doc.copyElement(doc.require(body->m_elementId), keepAll)).getId();
+    createdIds.insert(connectionCopy);
+    // Not yet available: StructuralConnectionHandler::setInputMemberIds, so that the copy joins the copied members
+    return placeConnection(doc, connectionCopy, input, body->m_points, {});
+}
+
+bool SteelModel::createUserConnectionTemplate(ADocument& doc, ElementId connectionId, const OwnerArr<Pick>& components,
+                                              const OwnerArr<Pick>& removed, bool /*creating*/, std::uint8_t*& buffer,
+                                              int& size, AString& hash, GUIDvalue& uniqueId, Arr<int>& inputPositions) {
+    buffer = nullptr;
+    size = 0;
+    inputPositions.clear();
+    SteelModelDocument& state = stateOf(doc);
+    if (m_refusing || state.isBusy()) {
+        return false;
+    }
+    Set<GUIDvalue> removedParts;
+    for (const Owner<Pick>& pick : removed) {
+        if (!pick) {
+            continue;
+        }
+        const SteelObject* owner = state.findOfElement(pick->getElementId());
+        const int key = pickedKey(*pick);
+        const SteelObject* part = owner && key >= 0 ? state.findPart(*owner, key) : owner;
+        if (part) {
+            removedParts.insert(part->m_guid);
+        }
+    }
+
+    // Members are the components that are beams or columns; the rest give the template its parts.
+    Arr<MemberFrame> members;
+    Arr<GUIDvalue> memberObjects;
+    Arr<SteelObject*> parts;
+    for (std::size_t position = 0; position < components.size(); ++position) {
+        const Pick* pick = components[position].get();
+        if (!pick) {
+            continue;
+        }
+        const ElementId elementId = pick->getElementId();
+        SteelObject* object = state.findOfElement(elementId);
+        const int key = pickedKey(*pick);
+        if (key < 0 && (!object || object->m_type == GeomObjectType::profile) && state.canBeMember(elementId)) {
+            members.push_back(*readMember(doc, elementId));
+            memberObjects.push_back(state.ensureMember(elementId)->m_guid);
+            inputPositions.push_back(static_cast<int>(position));
+            continue;
+        }
+        if (!object) {
+            continue;
+        }
+        if (key >= 0) {
+            if (SteelObject* part = state.findPart(*object, key)) {
+                parts.push_back(part);
+            }
+        } else if (object->isConnectionBody()) {
+            for (const auto& [partKey, partId] : object->m_parts) {
+                parts.push_back(state.find(partId));
+            }
+        } else {
+            parts.push_back(object);
+        }
+    }
+    if (members.empty()) {
+        return false;
+    }
+
+    const Trf toTemplate = connectionFrame(members).inverse();
+    Arr<TemplatePart> templateParts;
+    Map<GUIDvalue, int> keys;
+    for (SteelObject* part : parts) {
+        if (!part || removedParts.contains(part->m_guid) || keys.contains(part->m_guid)) {
+            continue;
+        }
+        keys[part->m_guid] = static_cast<int>(keys.size()) + 1;
+    }
+    for (SteelObject* part : parts) {
+        if (!part || !keys.contains(part->m_guid)) {
+            continue;
+        }
+        const auto parent = keys.find(part->m_ownerId);
+        templateParts.push_back({keys[part->m_guid], part->m_type, parent == keys.end() ? -1 : parent->second,
+                                 transformShape(state.shapeOf(*part), toTemplate), part->m_createdByConnection});
+        keys.erase(part->m_guid);
+        keys[part->m_guid] = templateParts.back().key;
+    }
+    const AString bytes = encodeTemplate(templateParts, static_cast<int>(members.size()));
+    buffer = newBuffer(bytes);
+    size = static_cast<int>(bytes.size());
+    const std::uint64_t digest = fnv1a(bytes);
+    hash = GUIDvalue(digest, digest).asAString().substr(0, 17);
+    uniqueId = kTemplateGuidBase.derived(digest);
+
+    // The custom connection is linked to an object built from its own template.
+    ConnectionInput input{uniqueId, {}, {}, false, bytes};
+    for (const GUIDvalue& memberId : memberObjects) {
+        input.members.push_back(state.find(memberId)->m_elementId);
+    }
+    if (connectionId.isValid() && doc.isElementValid(connectionId) &&
+        !placeConnection(doc, connectionId, input, {}, {})) {
+        freeBuffer(std::exchange(buffer, nullptr));
+        size = 0;
+        return false;
+    }
+    return true;
+}
+
+bool SteelModel::excludeFromConnectionAndCreateBrelmElements(ADocument& doc, ElementId connectionId,
+                                                             const OwnerArr<Pick>& parts) {
+    SteelModelDocument& state = stateOf(doc);
+    SteelObject* body = state.findOfElement(connectionId);
+    if (m_refusing || state.isBusy() || !body) {
+        return false;
+    }
+    Arr<std::pair<int, ElementId>> proxies;
+    for (const Owner<Pick>& pick : parts) {
+        const int key = pick ? pickedKey(*pick) : -1;
+        const SteelObject* part = key >= 0 ? state.findPart(*body, key) : nullptr;
+        const ElementId proxyId = part ? createProxyElement(doc, part->m_type, part->m_guid) : kInvalidId;
+        if (!proxyId.isValid()) {
+            IdSet made;
+            for (const auto& [madeKey, id] : proxies) {
+                made.insert(id);
+            }
+            doc.deleteElements(made);
+            return false;
+        }
+        proxies.emplace_back(key, proxyId);
+    }
+    for (const auto& [key, proxyId] : proxies) {
+        SteelObject& part = *state.findPart(*body, key);
+        const SteelShape& shape = state.shapeOf(part);
+        for (const Owner<CurveLoop>& loop : shape.profile) {
+            part.m_outline.push_back(std::make_unique<CurveLoop>(*loop));
+        }
+        part.m_normal = shape.extrusion.unit();
+        part.setStoredParam(ParamId::steelThickness, shape.extrusion.length());
+        part.m_ownerId = {};
+        part.m_key = -1;
+        part.m_inputs = body->m_inputs;
+        state.link(part, proxyId);
+        body->m_parts.erase(key);
+        body->m_deletedKeys.insert(key);
+    }
+    state.touch(*body);
+    return true;
+}
+
+void SteelModel::onReplaceDummyParents(ADocument& doc, ElementId elementId, bool succeeded,
+                                       const FabricationGuidMap& guidMap) {
+    SteelModelDocument& state = stateOf(doc);
+    SteelObject* object = state.findOfElement(elementId);
+    if (!object || !succeeded) {
+        return;
+    }
+    remapInputs(state, *object, guidMap);
+    SteelObject& remapped = *state.findOfElement(elementId);
+    // Not yet available: SteelProxyElement::setHostIds, which names the new members on a proxy element
+    state.changed(remapped, true);
+}
+
+void SteelModel::freeBuffer(std::uint8_t* buffer) {
+    delete[] buffer;
+}
+
+// State
+
+bool SteelModel::isAnyTaskInProgress(ADocument& doc) {
+    SteelModelDocument& state = stateOf(doc);
+    return state.isBusy() || state.hasQueuedWork();
+}
+
+bool SteelModel::isElementAboutToBeCalculated(ADocument& doc, ElementId elementId) {
+    return isElementCalculating(doc, elementId);
+}
+
+bool SteelModel::isElementCalculating(ADocument& doc, ElementId elementId) {
+    SteelModelDocument& state = stateOf(doc);
+    SteelObject* object = state.findOfElement(elementId);
+    if (!object) {
+        return false;
+    }
+    if (state.isQueued(object->m_guid)) {
+        return true;
+    }
+    return std::ranges::any_of(object->m_parts, [&](const auto& entry) { return state.isQueued(entry.second); });
+}
+
+// What happens to the document
+
+void SteelModel::elementsDeleted(ADocument& doc, const Arr<ElementId>& ids, const Arr<GUIDvalue>& guids) {
+    SteelModelDocument& state = stateOf(doc);
+    Arr<GUIDvalue> gone;
+    for (const ElementId id : ids) {
+        if (const SteelObject* object = state.findOfElement(id)) {
+            gone.push_back(object->m_guid);
+        }
+    }
+    for (const GUIDvalue& guid : guids) {
+        SteelObject* object = state.find(guid);
+        if (!object) {
+            continue;
+        }
+        if (SteelObject* owner = object->standsAlone() ? nullptr : state.find(object->m_ownerId)) {
+            // A part that a user deleted stays deleted, also when its connection is built again.
+            SteelObject& root = state.rootOf(*owner);
+            root.m_parts.erase(object->m_key);
+            root.m_deletedKeys.insert(object->m_key);
+            owner->m_parts.erase(object->m_key);
+            state.touch(root);
+            state.touch(*owner);
+        }
+        gone.push_back(guid);
+    }
+    Set<GUIDvalue> dependants;
+    for (const GUIDvalue& guid : gone) {
+        for (const GUIDvalue& connection : state.connectionsOn(guid)) {
+            dependants.insert(connection);
+        }
+        if (const SteelObject* object = state.find(guid)) {
+            for (const GUIDvalue& point : Arr<GUIDvalue>(object->m_pointIds)) {
+                state.remove(point);
+            }
+        }
+        state.remove(guid);
+    }
+    for (const GUIDvalue& guid : dependants) {
+        if (SteelObject* connection = state.find(guid)) {
+            state.changed(*connection, true);
+        }
+    }
+}
+
+void SteelModel::delayedPropagationStarted(ADocument& /*doc*/) {}
+
+void SteelModel::delayedPropagationEnded(ADocument& /*doc*/) {}
+
+void SteelModel::createUndoItemForSteelElementsChanges(ADocument& doc, bool /*entering*/,
+                                                       TransactionStatus /*status*/) {
+    // Also a failed commit keeps its changes here: its rollback then takes them back with the rest.
+    stateOf(doc).keepChanges();
+}
+
+void SteelModel::requestSteelModelUpdateOnUpgrader(ADocument& /*doc*/, const GUIDvalue& /*upgraderId*/) {
+    // The model's data has had one format so far, so there is nothing to bring up to date.
+}
+
+// Library
+
+Arr<AString> SteelModel::getKeys(SteelElementParamType type, ADocument& /*doc*/, const Arr<GUIDvalue>& /*objects*/) {
+    Arr<AString> keys;
+    for (const auto& [key, description] : textCatalogue(type)) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+Arr<int> SteelModel::getIntKeys(SteelElementParamType type, ADocument& /*doc*/, const Arr<GUIDvalue>& /*objects*/) {
+    return integerCatalogue(type);
+}
+
+AString SteelModel::getParamDescription(SteelElementParamType type, const AString& key) {
+    for (const auto& [entry, description] : textCatalogue(type)) {
+        if (entry == key) {
+            return description;
+        }
+    }
+    return {};
+}
+
+AString SteelModel::getParamDescription(SteelElementParamType type, int key) {
+    const Arr<int>& keys = integerCatalogue(type);
+    return std::ranges::find(keys, key) == keys.end() ? AString() : "M" + std::to_string(key);
+}
+
+}  // namespace trabeon::steel_model

@@ -1,0 +1,509 @@
+#include "SteelModelDocument.h"
+
+#include <cstring>
+
+#include "SteelModel.h"
+#include "SteelObjectHandle.h"
+#include "SteelShapes.h"
+#include "SteelTemplate.h"
+#include "database/ADocument.h"
+#include "database/ids/ParamId.h"
+#include "database/transactions/UndoItem.h"
+#include "database/transactions/UndoMgr.h"
+#include "essentials/steel/SteelSubelementFactory.h"
+#include "foundation/persistence/Archive.h"
+
+namespace trabeon::steel_model {
+namespace {
+
+/// The GUIDs of the model's objects are the serials of this one, counted in the project file.
+constexpr GUIDvalue kObjectGuidBase{"2B7C4D90-5E3A-4F61-8A0B-C9D8E7F6A5B4"};
+/// What the project file records as the model that wrote its data.
+constexpr const char* kModelId = "Trabeon steel model 1";
+
+SteelModelBytes toBytes(std::string_view text) {
+    SteelModelBytes bytes(text.size());
+    std::memcpy(bytes.data(), text.data(), text.size());
+    return bytes;
+}
+
+std::string_view asText(const SteelModelBytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+SteelModelBytes counterBytes(std::uint64_t counter) {
+    ArchiveWriter writer;
+    writer.writeInteger(static_cast<std::int64_t>(counter));
+    AString text;
+    writer.finish(text);
+    return toBytes(text);
+}
+
+std::uint64_t readCounter(const SteelModelBytes& bytes) {
+    if (bytes.empty()) {
+        return 0;
+    }
+    ArchiveReader reader(asText(bytes));
+    const auto counter = static_cast<std::uint64_t>(reader.readInteger(0));
+    reader.finish();
+    return counter;
+}
+
+Owner<SteelObject> readObject(const SteelModelBytes& bytes) {
+    Owner<AObject> object = loadObject(asText(bytes));
+    auto* steelObject = dynamic_cast<SteelObject*>(object.get());
+    if (!steelObject) {
+        ArchiveReader::raiseCorruptDataException("The steel model's data holds an object of another class.");
+    }
+    object.release();
+    return Owner<SteelObject>(steelObject);
+}
+
+/// Tells the model, after undo, redo or rollback, which of its objects the record holds again as they were.
+class SteelModelUndoItem final : public UndoItem {
+public:
+    explicit SteelModelUndoItem(Set<GUIDvalue> guids) : m_guids(std::move(guids)) {}
+
+    void undo(ADocument& doc) override { note(doc); }
+    void redo(ADocument& doc) override { note(doc); }
+
+private:
+    void note(ADocument& doc) const {
+        if (auto* state = doc.findState<SteelModelDocument>()) {
+            state->noteRestored(m_guids);
+        }
+    }
+
+    Set<GUIDvalue> m_guids;
+};
+
+}  // namespace
+
+SteelModelDocument::SteelModelDocument(ADocument& doc) : DocumentState(doc) {
+    load();
+}
+
+SteelModelDocument::~SteelModelDocument() = default;
+
+void SteelModelDocument::load() {
+    m_objects.clear();
+    m_byElement.clear();
+    m_connectionsOnMember.clear();
+    m_counter = 0;
+    const SteelModelInfo* record = getDocument().getSteelModelInfo();
+    if (!record) {
+        return;
+    }
+    m_counter = readCounter(record->getModelData());
+    for (const GUIDvalue& guid : record->getObjectIds()) {
+        adopt(readObject(*record->getObjectData(guid)));
+    }
+}
+
+SteelModelInfo& SteelModelDocument::info() {
+    return *getDocument().getOrAddAppInfo<SteelModelInfo>();
+}
+
+// Objects
+
+SteelObject* SteelModelDocument::find(const GUIDvalue& guid) {
+    const auto found = m_objects.find(guid);
+    return found == m_objects.end() ? nullptr : found->second.get();
+}
+
+SteelObject* SteelModelDocument::findOfElement(ElementId elementId) {
+    const auto found = m_byElement.find(elementId);
+    return found == m_byElement.end() ? nullptr : find(found->second);
+}
+
+SteelObject* SteelModelDocument::findPart(const SteelObject& owner, int key) {
+    const auto found = owner.m_parts.find(key);
+    return found == owner.m_parts.end() ? nullptr : find(found->second);
+}
+
+SteelObject& SteelModelDocument::rootOf(SteelObject& object) {
+    SteelObject* current = &object;
+    // A chain of owners can be no longer than the model has objects, so a damaged one cannot hold us here.
+    for (std::size_t steps = 0; steps < m_objects.size() && !current->standsAlone(); ++steps) {
+        SteelObject* owner = find(current->m_ownerId);
+        if (!owner) {
+            break;
+        }
+        current = owner;
+    }
+    return *current;
+}
+
+SteelObject& SteelModelDocument::create(GeomObjectType type) {
+    GUIDvalue guid;
+    do {
+        guid = kObjectGuidBase.derived(++m_counter);
+    } while (m_objects.contains(guid));
+    SteelObject& object = adopt(std::make_unique<SteelObject>(guid, type));
+    touch(object);
+    return object;
+}
+
+SteelObject& SteelModelDocument::adopt(Owner<SteelObject> object) {
+    const GUIDvalue guid = object->m_guid;
+    if (const SteelObject* old = find(guid)) {
+        unindex(*old);
+    }
+    SteelObject& adopted = *(m_objects[guid] = std::move(object));
+    index(adopted);
+    touch(adopted);
+    return adopted;
+}
+
+void SteelModelDocument::index(SteelObject& object) {
+    if (object.m_elementId.isValid()) {
+        m_byElement[object.m_elementId] = object.m_guid;
+    }
+    if (object.isConnectionBody()) {
+        for (const Arr<GUIDvalue>* inputs : {&object.m_inputs, &object.m_pointIds}) {
+            for (const GUIDvalue& input : *inputs) {
+                m_connectionsOnMember[input].insert(object.m_guid);
+            }
+        }
+    }
+}
+
+void SteelModelDocument::unindex(const SteelObject& object) {
+    const auto linked = m_byElement.find(object.m_elementId);
+    if (linked != m_byElement.end() && linked->second == object.m_guid) {
+        m_byElement.erase(linked);
+    }
+    for (const Arr<GUIDvalue>* inputs : {&object.m_inputs, &object.m_pointIds}) {
+        for (const GUIDvalue& input : *inputs) {
+            const auto found = m_connectionsOnMember.find(input);
+            if (found != m_connectionsOnMember.end()) {
+                found->second.erase(object.m_guid);
+                if (found->second.empty()) {
+                    m_connectionsOnMember.erase(found);
+                }
+            }
+        }
+    }
+}
+
+void SteelModelDocument::remove(const GUIDvalue& guid) {
+    SteelObject* object = find(guid);
+    if (!object) {
+        return;
+    }
+    for (const auto& [key, part] : Map<int, GUIDvalue>(object->m_parts)) {
+        remove(part);
+    }
+    unindex(*object);
+    m_handles.erase(guid);
+    m_queue.erase(guid);
+    m_objects.erase(guid);
+    m_changed.insert(guid);
+}
+
+void SteelModelDocument::link(SteelObject& object, ElementId elementId) {
+    unindex(object);
+    object.m_elementId = elementId;
+    index(object);
+    touch(object);
+    // Not yet available: SteelElementCell::addToElement, which gives the element its cell with the object's GUID
+}
+
+void SteelModelDocument::unlink(SteelObject& object) {
+    unindex(object);
+    object.m_elementId = kInvalidId;
+    index(object);
+    touch(object);
+    // Not yet available: SteelElementCell::removeFromElement
+}
+
+void SteelModelDocument::touch(const SteelObject& object) {
+    m_changed.insert(object.m_guid);
+}
+
+// Members and connections
+
+bool SteelModelDocument::canBeMember(ElementId elementId) const {
+    return readMember(getDocument(), elementId).has_value();
+}
+
+SteelObject* SteelModelDocument::ensureMember(ElementId elementId) {
+    if (SteelObject* existing = findOfElement(elementId)) {
+        return existing;
+    }
+    if (!canBeMember(elementId)) {
+        return nullptr;
+    }
+    SteelObject& member = create(GeomObjectType::profile);
+    link(member, elementId);
+    computeShape(member);
+    return &member;
+}
+
+bool SteelModelDocument::isLost(const GUIDvalue& memberId) {
+    const SteelObject* member = find(memberId);
+    return !member || !member->m_elementId.isValid() || !getDocument().isElementValid(member->m_elementId);
+}
+
+Arr<GUIDvalue> SteelModelDocument::connectionsOn(const GUIDvalue& memberId) {
+    const auto found = m_connectionsOnMember.find(memberId);
+    return found == m_connectionsOnMember.end() ? Arr<GUIDvalue>{}
+                                                : Arr<GUIDvalue>(found->second.begin(), found->second.end());
+}
+
+double SteelModelDocument::plateThicknessOf(const SteelObject& body) const {
+    if (!body.m_overridesTypeParameters) {
+        if (const std::optional<double> fromType = decodeDetailedParameters(body.m_typeParameters)) {
+            return *fromType;
+        }
+    }
+    const std::optional<ParameterValue> own = body.getStoredParam(ParamId::steelThickness);
+    return own && own->isDouble() ? own->asDouble() : kDefaultPlateThickness;
+}
+
+void SteelModelDocument::rebuildParts(SteelObject& body) {
+    Arr<MemberFrame> members;
+    for (const GUIDvalue& memberId : body.m_inputs) {
+        const SteelObject* member = find(memberId);
+        const std::optional<MemberFrame> frame = member ? readMember(getDocument(), member->m_elementId) : std::nullopt;
+        if (!frame) {
+            // The connection cannot be built while a member is lost; its parts keep their last shape.
+            return;
+        }
+        members.push_back(*frame);
+    }
+    const Arr<PartSpec> specs =
+        body.m_connectionKind == ConnectionKind::custom
+            ? templateParts(body.m_template, members)
+            : builtInParts(body.m_connectionKind, members, body.m_points, plateThicknessOf(body));
+
+    Set<int> built;
+    for (const PartSpec& spec : specs) {
+        built.insert(spec.key);
+        if (body.m_deletedKeys.contains(spec.key)) {
+            continue;
+        }
+        SteelObject* part = findPart(body, spec.key);
+        if (!part || part->m_type != spec.type) {
+            if (part) {
+                remove(part->m_guid);
+            }
+            part = &create(spec.type);
+            part->m_key = spec.key;
+            part->m_createdByConnection = spec.isModifier;
+            body.m_parts[spec.key] = part->m_guid;
+            touch(body);
+        }
+        const SteelObject* parent = spec.parentKey < 0 ? nullptr : findPart(body, spec.parentKey);
+        const GUIDvalue ownerId = parent ? parent->m_guid : body.m_guid;
+        if (part->m_ownerId != ownerId) {
+            part->m_ownerId = ownerId;
+            touch(*part);
+        }
+        part->m_shape = copyShape(spec.shape);
+        part->m_hasShape = true;
+        part->m_stale = false;
+    }
+    for (const auto& [key, guid] : Map<int, GUIDvalue>(body.m_parts)) {
+        if (!built.contains(key)) {
+            remove(guid);
+            body.m_parts.erase(key);
+            touch(body);
+        }
+    }
+    body.m_hasShape = true;
+    body.m_stale = false;
+}
+
+// Recomputing
+
+void SteelModelDocument::computeShape(SteelObject& object) {
+    if (object.isConnectionBody()) {
+        rebuildParts(object);
+        return;
+    }
+    if (!object.m_outline.empty()) {
+        const std::optional<ParameterValue> thickness = object.getStoredParam(ParamId::steelThickness);
+        object.m_shape =
+            outlineShape(object.m_outline, object.m_normal,
+                         thickness && thickness->isDouble() ? thickness->asDouble() : kDefaultPlateThickness);
+    } else if (object.m_type == GeomObjectType::profile) {
+        const std::optional<MemberFrame> member = readMember(getDocument(), object.m_elementId);
+        if (member) {
+            object.m_shape = memberShape(*member);
+        }
+    } else if (!object.standsAlone()) {
+        // A part of a connection takes its shape from its connection.
+        SteelObject& root = rootOf(object);
+        if (&root != &object && root.isConnectionBody()) {
+            rebuildParts(root);
+            return;
+        }
+    }
+    object.m_hasShape = true;
+    object.m_stale = false;
+}
+
+const SteelShape& SteelModelDocument::shapeOf(SteelObject& object) {
+    if (!object.m_hasShape) {
+        computeShape(object);
+    }
+    return object.m_shape;
+}
+
+void SteelModelDocument::changed(SteelObject& object, bool hard) {
+    (void)hard;
+    Set<GUIDvalue> work{object.m_guid};
+    for (const GUIDvalue& connection : connectionsOn(object.m_guid)) {
+        work.insert(connection);
+    }
+    Set<GUIDvalue> roots;
+    for (const GUIDvalue& guid : work) {
+        SteelObject* changedObject = find(guid);
+        if (!changedObject) {
+            continue;
+        }
+        SteelObject& root = rootOf(*changedObject);
+        roots.insert(root.m_guid);
+        if (m_busy) {
+            m_queue.insert(guid);
+            changedObject->m_stale = true;
+        } else {
+            computeShape(*changedObject);
+        }
+    }
+    if (!m_busy) {
+        renewCache(roots, false);
+    }
+}
+
+void SteelModelDocument::drain() {
+    const Set<GUIDvalue> queue = std::exchange(m_queue, {});
+    Set<GUIDvalue> roots;
+    for (const GUIDvalue& guid : queue) {
+        if (SteelObject* object = find(guid)) {
+            computeShape(*object);
+            roots.insert(rootOf(*object).m_guid);
+        }
+    }
+    renewCache(roots, true);
+}
+
+void SteelModelDocument::renewCache(const Set<GUIDvalue>& roots, bool publish) {
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    if (!factory || roots.empty()) {
+        return;
+    }
+    if (!publish) {
+        factory->dropSubelementItems(getDocument(), Arr<GUIDvalue>(roots.begin(), roots.end()));
+        return;
+    }
+    // The new geometry goes to the host ahead of the parts' asking, so that it is the geometry that they are built
+    // with.
+    SteelElementTempGeometryContainer& container = factory->getTempGeometryContainer(getDocument());
+    Map<ElementId, GUIDvalue> elements;
+    for (const GUIDvalue& rootId : roots) {
+        SteelObject* root = find(rootId);
+        if (!root || !root->m_elementId.isValid()) {
+            continue;
+        }
+        elements[root->m_elementId] = rootId;
+        container.setGeometryData(rootId, graphicsOf(shapeOf(*root)));
+        for (const auto& [key, partId] : root->m_parts) {
+            if (SteelObject* part = find(partId)) {
+                container.setGeometryData(partId, graphicsOf(shapeOf(*part)));
+            }
+        }
+    }
+    factory->prepareGraphics(getDocument(), elements);
+    SteelGraphicsByElement graphics;
+    factory->releaseDocumentGraphics(getDocument(), graphics);
+    factory->updateSubelements(getDocument(), std::move(graphics));
+}
+
+// Keeping
+
+void SteelModelDocument::keepChanges() {
+    ADocument& doc = getDocument();
+    if (m_changed.empty() || !doc.getUndoMgr().inTransaction()) {
+        return;
+    }
+    SteelModelInfo& record = info();
+    for (const GUIDvalue& guid : m_changed) {
+        if (const SteelObject* object = find(guid)) {
+            record.setObjectData(guid, toBytes(saveObject(*object)));
+        } else {
+            record.removeObjectData(guid);
+        }
+    }
+    record.setModelData(counterBytes(m_counter));
+    if (record.getExtModelId().empty() && !m_objects.empty()) {
+        record.setExtModelId(kModelId);
+    }
+    doc.getUndoMgr().addUndoItem(std::make_unique<SteelModelUndoItem>(std::exchange(m_changed, {})));
+}
+
+void SteelModelDocument::reload(const Set<GUIDvalue>& guids) {
+    const SteelModelInfo* record = getDocument().getSteelModelInfo();
+    for (const GUIDvalue& guid : guids) {
+        const SteelModelBytes* bytes = record ? record->getObjectData(guid) : nullptr;
+        if (bytes) {
+            adopt(readObject(*bytes));
+        } else if (const SteelObject* object = find(guid)) {
+            unindex(*object);
+            m_handles.erase(guid);
+            m_queue.erase(guid);
+            m_objects.erase(guid);
+        }
+    }
+    m_counter = record ? readCounter(record->getModelData()) : 0;
+}
+
+void SteelModelDocument::afterRestore(const IdSet& restoredIds, const IdSet& removedIds) {
+    Set<GUIDvalue> reread = std::exchange(m_toReload, {});
+    reread.merge(m_changed);
+    reload(reread);
+    // What the record now holds is what undo brought back; none of it waits to be kept.
+    m_changed.clear();
+
+    Set<GUIDvalue> affected = reread;
+    for (const IdSet* ids : {&restoredIds, &removedIds}) {
+        for (const ElementId id : *ids) {
+            if (const SteelObject* object = findOfElement(id)) {
+                affected.insert(object->m_guid);
+                for (const GUIDvalue& connection : connectionsOn(object->m_guid)) {
+                    affected.insert(connection);
+                }
+            }
+        }
+    }
+    Set<GUIDvalue> roots;
+    for (const GUIDvalue& guid : affected) {
+        if (SteelObject* object = find(guid)) {
+            object->m_hasShape = false;
+            roots.insert(rootOf(*object).m_guid);
+        } else {
+            roots.insert(guid);
+        }
+    }
+    for (const GUIDvalue& root : roots) {
+        if (SteelObject* object = find(root); object && object->isConnectionBody()) {
+            rebuildParts(*object);
+        }
+    }
+    m_changed.clear();
+    renewCache(roots, false);
+}
+
+ISteelElement* SteelModelDocument::keptHandle(const GUIDvalue& guid) {
+    if (!find(guid)) {
+        return nullptr;
+    }
+    Owner<ISteelElement>& handle = m_handles[guid];
+    if (!handle) {
+        handle = std::make_unique<SteelObjectHandle>(*this, guid);
+    }
+    return handle.get();
+}
+
+}  // namespace trabeon::steel_model

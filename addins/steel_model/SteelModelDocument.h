@@ -1,0 +1,102 @@
+// The steel model's objects of one open project, with what it has computed of them. The objects are read from the
+// project's `SteelModelInfo` on first use, and each commit writes back those that changed.
+#pragma once
+
+#include "SteelObject.h"
+#include "database/DocumentState.h"
+#include "database/records/SteelModelInfo.h"
+#include "essentials/steel/ISteelElement.h"
+
+namespace trabeon::steel_model {
+
+struct ConnectionInput;
+
+class SteelModelDocument final : public DocumentState {
+public:
+    explicit SteelModelDocument(ADocument& doc);
+    ~SteelModelDocument() override;
+
+    // Objects
+
+    SteelObject* find(const GUIDvalue& guid);
+    /// The object that the element shows, or null.
+    SteelObject* findOfElement(ElementId elementId);
+    SteelObject* findPart(const SteelObject& owner, int key);
+    /// The object that stands alone and holds this one, at any depth; the object itself when it stands alone.
+    SteelObject& rootOf(SteelObject& object);
+    std::size_t size() const { return m_objects.size(); }
+
+    /// Makes an object under a new GUID from the saved counter.
+    SteelObject& create(GeomObjectType type);
+    /// Takes over an object that keeps the GUID it has.
+    SteelObject& adopt(Owner<SteelObject> object);
+    /// Removes the object and its parts, at any depth.
+    void remove(const GUIDvalue& guid);
+    /// Lets the element show the object, and links the two in the host.
+    void link(SteelObject& object, ElementId elementId);
+    void unlink(SteelObject& object);
+    /// Notes that the object changed, so that the next commit keeps it.
+    void touch(const SteelObject& object);
+
+    // Members and connections
+
+    /// Whether the element is a beam or column that can have an object.
+    bool canBeMember(ElementId elementId) const;
+    /// The member's object, made and linked when it has none. Null for an element that cannot be a member.
+    SteelObject* ensureMember(ElementId elementId);
+    /// The member object of the GUID has lost its host element.
+    bool isLost(const GUIDvalue& memberId);
+    /// The connections whose members include the object.
+    Arr<GUIDvalue> connectionsOn(const GUIDvalue& memberId);
+    /// Makes or rebuilds the parts of a connection from its members' positions.
+    void rebuildParts(SteelObject& body);
+    double plateThicknessOf(const SteelObject& body) const;
+
+    // Recomputing
+
+    /// Recomputes the object and all that depends on it, or queues it while the model is busy.
+    void changed(SteelObject& object, bool hard);
+    /// The shape, computed when it was never computed.
+    const SteelShape& shapeOf(SteelObject& object);
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy) { m_busy = busy; }
+    bool isQueued(const GUIDvalue& guid) const { return m_queue.contains(guid); }
+    bool hasQueuedWork() const { return !m_queue.empty(); }
+    void drain();
+
+    // Keeping
+
+    /// Writes back what changed since the last call, and gives undo what it needs to read it again.
+    void keepChanges();
+    /// Reads the objects of the GUIDs again from the record, after undo, redo or rollback.
+    void reload(const Set<GUIDvalue>& guids);
+    void noteRestored(const Set<GUIDvalue>& guids) { m_toReload.insert(guids.begin(), guids.end()); }
+    /// After undo, redo or rollback: reads again what was restored and what was not yet kept, and recomputes what
+    /// stands on the restored elements.
+    void afterRestore(const IdSet& restoredIds, const IdSet& removedIds);
+
+    // Handles that the model keeps for `ISteelModelCallback::getObject`.
+    ISteelElement* keptHandle(const GUIDvalue& guid);
+
+private:
+    void load();
+    void index(SteelObject& object);
+    void unindex(const SteelObject& object);
+    void computeShape(SteelObject& object);
+    /// Tells the host's cache of parts that the objects changed.
+    void renewCache(const Set<GUIDvalue>& roots, bool publish);
+    SteelModelInfo& info();
+
+    Map<GUIDvalue, Owner<SteelObject>> m_objects;
+    Map<ElementId, GUIDvalue> m_byElement;
+    Map<GUIDvalue, Set<GUIDvalue>> m_connectionsOnMember;
+    Set<GUIDvalue> m_changed;
+    Set<GUIDvalue> m_toReload;
+    Set<GUIDvalue> m_queue;
+    Map<GUIDvalue, Owner<ISteelElement>> m_handles;
+    std::uint64_t m_counter = 0;
+    bool m_loaded = false;
+    bool m_busy = false;
+};
+
+}  // namespace trabeon::steel_model
