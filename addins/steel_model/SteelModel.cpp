@@ -14,6 +14,10 @@
 #include "essentials/steel/SteelModelManager.h"
 #include "foundation/Events.h"
 #include "graphics/Pick.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerType.h"
+#include "connections/StructuralConnectionUtil.h"
+#include "steel/SteelElementCell.h"
 
 namespace trabeon::steel_model {
 namespace {
@@ -58,17 +62,36 @@ std::uint8_t* newBuffer(std::string_view bytes) {
     return buffer;
 }
 
-/// What a connection element says of itself.
-std::optional<ConnectionInput> readConnection(const ADocument& /*doc*/, ElementId /*connectionId*/) {
-    // Not yet available: StructuralConnectionHandler, whose type GUID, members, override and type parameters this
-    // reads; until it lands no element is a connection.
-    return std::nullopt;
+/// What a connection element says of itself, read afresh; nothing for an element that is no connection.
+std::optional<ConnectionInput> readConnection(const ADocument& doc, ElementId connectionId) {
+    const auto* connection = doc.get<StructuralConnectionHandler>(connectionId);
+    if (!connection) {
+        return std::nullopt;
+    }
+    ConnectionInput input;
+    const auto* type = doc.get<StructuralConnectionHandlerType>(connection->getTypeId());
+    if (type) {
+        input.typeId = type->getConnectionGuid();
+        if (const int size = type->getDetailedParametersBufferSize(); size > 0) {
+            input.typeParameters.resize(static_cast<std::size_t>(size));
+            type->getDetailedParameters(input.typeParameters.data(), size);
+        }
+        // Not yet available: the template that a custom connection type keeps in its cell
+    }
+    for (const InputMemberId& member : connection->getInputMemberIds()) {
+        input.members.push_back(member.getElementId());
+    }
+    input.overridesTypeParameters = connection->getOverrideTypeParams();
+    return input;
 }
 
 /// Tells the connection element that it has fewer members than its type needs, and has it become generic.
-void reportTooFewMembers(ADocument& /*doc*/, ElementId /*connectionId*/) {
-    // Not yet available: StructuralConnectionUtil::handleError with error 9, and
-    // StructuralConnectionUtil::changeTypeToGenericAfterExecution
+void reportTooFewMembers(ADocument& doc, ElementId connectionId) {
+    if (!doc.get<StructuralConnectionHandler>(connectionId)) {
+        return;
+    }
+    StructuralConnectionUtil::handleError(doc, StructuralConnectionErrorType::TypeChangedToGeneric, connectionId);
+    StructuralConnectionUtil::changeTypeToGenericAfterExecution(doc, connectionId);
 }
 
 /// Makes the element that shows a loose object after a break; invalid when none can be made.
@@ -797,7 +820,7 @@ void SteelModel::delayedPropagationStarted(ADocument& /*doc*/) {}
 
 void SteelModel::delayedPropagationEnded(ADocument& /*doc*/) {}
 
-void SteelModel::createUndoItemForSteelElementsChanges(ADocument& doc, bool /*entering*/,
+void SteelModel::createUndoItemForSteelElementsChanges(ADocument& doc, bool /*outermost*/,
                                                        TransactionStatus /*status*/) {
     // Also a failed commit keeps its changes here: its rollback then takes them back with the rest.
     stateOf(doc).keepChanges();

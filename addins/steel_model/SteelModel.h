@@ -123,7 +123,7 @@ public:
     void elementsDeleted(ADocument& doc, const Arr<ElementId>& ids, const Arr<GUIDvalue>& guids) override;
     void delayedPropagationStarted(ADocument& doc) override;
     void delayedPropagationEnded(ADocument& doc) override;
-    void createUndoItemForSteelElementsChanges(ADocument& doc, bool entering, TransactionStatus status) override;
+    void createUndoItemForSteelElementsChanges(ADocument& doc, bool outermost, TransactionStatus status) override;
     void requestSteelModelUpdateOnUpgrader(ADocument& doc, const GUIDvalue& upgraderId) override;
 
     // ISteelModelLibrary

@@ -8,10 +8,12 @@
 #include "SteelTemplate.h"
 #include "database/ADocument.h"
 #include "database/ids/ParamId.h"
+#include "database/regeneration/AfterExecutionCallback.h"
 #include "database/transactions/UndoItem.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "foundation/persistence/Archive.h"
+#include "steel/SteelElementCell.h"
 
 namespace trabeon::steel_model {
 namespace {
@@ -76,6 +78,30 @@ private:
 
     Set<GUIDvalue> m_guids;
 };
+
+/// Gives the element a cell with the GUID, or takes its cell away for the null GUID. A cell changes what steps the
+/// element has, so inside a pass this waits until the pass is over.
+void linkInHost(ADocument& doc, ElementId elementId, const GUIDvalue& guid) {
+    const auto apply = [elementId, guid](ADocument& target) {
+        Element* element = target.getElement(elementId);
+        if (!element) {
+            return Err::Ok;
+        }
+        if (!guid.isValid()) {
+            SteelElementCell::removeFromElement(element);
+        } else if (SteelElementCell* cell = SteelElementCell::getSteelElementProperties(element)) {
+            cell->setUniqueID(guid);
+        } else if (SteelElementCell::canHaveCell(element)) {
+            SteelElementCell::addToElement(element, guid, true);
+        }
+        return Err::Ok;
+    };
+    if (doc.isInRegen()) {
+        doc.postAfterExecutionCallback(std::make_unique<FunctionCallback>(apply));
+    } else {
+        apply(doc);
+    }
+}
 
 }  // namespace
 
@@ -206,15 +232,16 @@ void SteelModelDocument::link(SteelObject& object, ElementId elementId) {
     object.m_elementId = elementId;
     index(object);
     touch(object);
-    // Not yet available: SteelElementCell::addToElement, which gives the element its cell with the object's GUID
+    linkInHost(getDocument(), elementId, object.m_guid);
 }
 
 void SteelModelDocument::unlink(SteelObject& object) {
+    const ElementId elementId = object.m_elementId;
     unindex(object);
     object.m_elementId = kInvalidId;
     index(object);
     touch(object);
-    // Not yet available: SteelElementCell::removeFromElement
+    linkInHost(getDocument(), elementId, {});
 }
 
 void SteelModelDocument::touch(const SteelObject& object) {

@@ -115,9 +115,10 @@ public:
     /// Around the regeneration of each commit.
     virtual void delayedPropagationStarted(ADocument& doc) = 0;
     virtual void delayedPropagationEnded(ADocument& doc) = 0;
-    /// Called as each commit ends, also one that fails. The model keeps what it changed since the last call for undo,
-    /// redo and rollback; a transaction that changed only the model is an undo step too.
-    virtual void createUndoItemForSteelElementsChanges(ADocument& doc, bool entering, TransactionStatus status) = 0;
+    /// Called as each commit ends, also one that fails; `outermost` is set at the commit of a whole transaction. The
+    /// model keeps what it changed since the last call for undo, redo and rollback; a transaction that changed only
+    /// the model is an undo step too.
+    virtual void createUndoItemForSteelElementsChanges(ADocument& doc, bool outermost, TransactionStatus status) = 0;
     /// An upgrade of an old file, named by its GUID, ran; the model brings its own data up to date.
     virtual void requestSteelModelUpdateOnUpgrader(ADocument& doc, const GUIDvalue& upgraderId) = 0;
 };
