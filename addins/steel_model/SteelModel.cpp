@@ -6,6 +6,9 @@
 #include "SteelObjectHandle.h"
 #include "SteelShapes.h"
 #include "SteelTemplate.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerType.h"
+#include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/copying/Copying.h"
 #include "database/events/DocumentEvents.h"
@@ -14,9 +17,6 @@
 #include "essentials/steel/SteelModelManager.h"
 #include "foundation/Events.h"
 #include "graphics/Pick.h"
-#include "connections/StructuralConnectionHandler.h"
-#include "connections/StructuralConnectionHandlerType.h"
-#include "connections/StructuralConnectionUtil.h"
 #include "steel/SteelElementCell.h"
 
 namespace trabeon::steel_model {
@@ -87,7 +87,8 @@ std::optional<ConnectionInput> readConnection(const ADocument& doc, ElementId co
 
 /// Tells the connection element that it has fewer members than its type needs, and has it become generic.
 void reportTooFewMembers(ADocument& doc, ElementId connectionId) {
-    if (!doc.get<StructuralConnectionHandler>(connectionId)) {
+    const auto* connection = doc.get<StructuralConnectionHandler>(connectionId);
+    if (!connection || connection->isGeneric()) {
         return;
     }
     StructuralConnectionUtil::handleError(doc, StructuralConnectionErrorType::TypeChangedToGeneric, connectionId);

@@ -1,0 +1,222 @@
+#include "SteelModelTest.h"
+#include "addins/steel_model/SteelTemplate.h"
+#include "database/ids/ParamId.h"
+#include "graphics/Pick.h"
+
+namespace trabeon {
+namespace {
+
+class SteelModelConnections : public SteelModelTest {
+protected:
+    const ElementId clip = connect({c, b1}, ConnectionTypeIds::clip);
+};
+
+TEST_F(SteelModelConnections, AClipBuildsAPlateWithBoltsAndAWeldWhereItsMembersMeet) {
+    EXPECT_EQ(object(objectOf(clip)).getObjectType(), GeomObjectType::connectionBody);
+    EXPECT_TRUE(objectOf(c).isValid());
+    EXPECT_TRUE(objectOf(b1).isValid());
+    Arr<GUIDvalue> ids;
+    Arr<int> keys;
+    Arr<GUIDvalue> parents;
+    object(objectOf(clip)).getSubelementsIds(ids, keys, parents);
+    EXPECT_EQ(keys, (Arr<int>{3, 7, 9}));
+    EXPECT_EQ(part(clip, 3).m_type, GeomObjectType::plate);
+    EXPECT_EQ(part(clip, 7).m_type, GeomObjectType::bolts);
+    EXPECT_EQ(part(clip, 9).m_type, GeomObjectType::joiningPart);
+    EXPECT_EQ(parents, (Arr<GUIDvalue>{objectOf(clip), ids[0], objectOf(clip)}));
+
+    // On the column's face at x 0.5, as high as the beam and a quarter wider.
+    EXPECT_TRUE(vecAlmostEqual(outlineOfPart(clip, 3).getMinimumPoint(), {0.5, -0.375, 9.5}));
+    EXPECT_TRUE(vecAlmostEqual(outlineOfPart(clip, 3).getMaximumPoint(), {0.5625, 0.375, 10.5}));
+
+    project.move({c, b1}, {5, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(outlineOfPart(clip, 3).getMinimumPoint(), {5.5, -0.375, 9.5}));
+    EXPECT_DOUBLE_EQ(drawnOutline(part(clip, 7).m_guid).getMinimumPoint().x, 5.45);
+    project.undo();
+    EXPECT_DOUBLE_EQ(outlineOfPart(clip, 3).getMinimumPoint().x, 0.5);
+}
+
+TEST_F(SteelModelConnections, ADeletedPartStaysDeletedWhenItsConnectionIsBuiltAgain) {
+    const GUIDvalue bolts = part(clip, 7).m_guid;
+    project.edit("Delete part", [&] { model.elementsDeleted(doc(), {}, {bolts}); });
+    project.edit("Rebuild", [&] { object(objectOf(clip)).elementHardChanged(); });
+    project.move(b1, {0, 0, 1});
+    EXPECT_EQ(model.findPart(doc(), objectOf(clip), 7), nullptr);
+    EXPECT_NE(model.findPart(doc(), objectOf(clip), 3), nullptr);
+    EXPECT_NE(model.findPart(doc(), objectOf(clip), 9), nullptr);
+    // Building again changed nothing that is kept, so it left no undo step.
+    project.undo();
+    project.undo();
+    EXPECT_EQ(part(clip, 7).m_guid, bolts);
+}
+
+TEST_F(SteelModelConnections, ThePlateThicknessComesFromTheTypeUnlessTheConnectionOverridesIt) {
+    EXPECT_EQ(model.getCodeCheckStatus(doc(), clip), 1);
+    project.edit("Thin", [&] { object(objectOf(clip)).setParameterValue(ParamId::steelThickness, 0.03); });
+    EXPECT_EQ(model.getCodeCheckStatus(doc(), clip), 2);
+
+    // Made again with the type's bytes, the connection takes its thickness from them.
+    const AString typeBytes = encodeDetailedParameters(0.1);
+    project.edit("Type", [&] {
+        EXPECT_TRUE(model.placeConnection(doc(), clip, {ConnectionTypeIds::clip, {c, b1}, typeBytes, false}, {}, {}));
+    });
+    EXPECT_DOUBLE_EQ(outlineOfPart(clip, 3).getMaximumPoint().x, 0.6);
+    EXPECT_EQ(model.getCodeCheckStatus(doc(), clip), 1);
+    std::uint8_t* buffer = nullptr;
+    const int size = model.getDetailedParametersBuffer(doc(), clip, buffer);
+    EXPECT_EQ(decodeDetailedParameters(AString(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size))),
+              0.1);
+    model.freeBuffer(buffer);
+
+    project.edit("Override", [&] {
+        EXPECT_TRUE(model.placeConnection(doc(), clip, {ConnectionTypeIds::clip, {c, b1}, typeBytes, true}, {}, {}));
+    });
+    EXPECT_DOUBLE_EQ(outlineOfPart(clip, 3).getMaximumPoint().x, 0.5625);
+}
+
+TEST_F(SteelModelConnections, OtherTypesBuildOnlyAModifierAPlateUnderAColumnOrAPlateAtAPoint) {
+    const ElementId b2 = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
+    const ElementId notch = connect({c, b2}, ConnectionTypeIds::notch);
+    EXPECT_EQ(part(notch, 1).m_type, GeomObjectType::cope);
+    EXPECT_TRUE(object(part(notch, 1).m_guid).isModifierCreatedByConn());
+    EXPECT_FALSE(object(objectOf(notch)).hasNonModifierSubelements());
+    EXPECT_TRUE(object(objectOf(clip)).hasNonModifierSubelements());
+
+    const ElementId base = connect({c}, ConnectionTypeIds::basePlate);
+    EXPECT_TRUE(vecAlmostEqual(outlineOfPart(base, 1).getMinimumPoint(), {-0.75, -0.75, -0.0625}));
+    EXPECT_TRUE(vecAlmostEqual(outlineOfPart(base, 1).getMaximumPoint(), {0.75, 0.75, 0}));
+
+    const GUIDvalue pointId{"0A000000-0000-0000-0000-000000000001"};
+    const ElementId stiffener = connect({b2}, ConnectionTypeIds::stiffener, {{3, 4, 12}}, {pointId});
+    EXPECT_EQ(object(objectOf(stiffener)).getConnectionInputIds(), (Arr<GUIDvalue>{objectOf(b2), pointId}));
+    EXPECT_NEAR(outlineOfPart(stiffener, 1).getMinimumPoint().y, 4 - 0.0625 / 2, 1e-9);
+    project.edit("Drag", [&] { object(pointId).setUserDefinedPointPosition({0, 5, 10}); });
+    EXPECT_NEAR(outlineOfPart(stiffener, 1).getMinimumPoint().y, 5 - 0.0625 / 2, 1e-9);
+}
+
+TEST_F(SteelModelConnections, AConnectionWithTooFewMembersOrALostMemberIsRefused) {
+    const ElementId single = connect({b1}, ConnectionTypeIds::clip);
+    EXPECT_FALSE(objectOf(single).isValid());
+
+    // A member whose object the model lost cannot be linked again.
+    const GUIDvalue lost{"0B000000-0000-0000-0000-000000000001"};
+    const ElementId b2 = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
+    project.edit("Link", [&] { SteelElementCell::addToElement(&doc().require(b2), lost, false); });
+    const ElementId onLost = connect({c, b2}, ConnectionTypeIds::clip);
+    EXPECT_FALSE(objectOf(onLost).isValid());
+}
+
+TEST_F(SteelModelConnections, WhileBusyTheModelQueuesItsWorkAndKeepsTheOldGeometry) {
+    model.setBusy(doc(), true);
+    project.move({c, b1}, {5, 0, 0});
+    EXPECT_TRUE(model.isAnyTaskInProgress(doc()));
+    EXPECT_TRUE(model.isElementCalculating(doc(), clip));
+    EXPECT_DOUBLE_EQ(drawnOutline(part(clip, 3).m_guid).getMinimumPoint().x, 0.5);
+    EXPECT_FALSE(project.edit("Break", [&] { return model.breakConnection(doc(), clip); }));
+
+    model.drainQueue(doc());
+    EXPECT_FALSE(model.isAnyTaskInProgress(doc()));
+    EXPECT_FALSE(model.isElementCalculating(doc(), clip));
+    EXPECT_DOUBLE_EQ(drawnOutline(part(clip, 3).m_guid).getMinimumPoint().x, 5.5);
+}
+
+TEST_F(SteelModelConnections, ARefusingModelMakesAndChangesNothing) {
+    const std::size_t objects = model.countObjects(doc());
+    const ElementId b2 = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
+    model.setRefusing(true);
+    project.edit("Try", [&] {
+        EXPECT_TRUE(model.addFabricationData(doc(), {b2}, false).empty());
+        int key = 0;
+        OwnerArr<CurveLoop> loops;
+        loops.push_back(
+            std::make_unique<CurveLoop>(CurveLoop::polygon({{0, 0, 10}, {2, 0, 10}, {2, 1, 10}, {0, 1, 10}})));
+        EXPECT_FALSE(model.createExternalElement(doc(), kInvalidId, GeomObjectType::plate, loops, {}, kZAxis, key));
+        EXPECT_FALSE(model.createExternalElement(doc(), clip, GeomObjectType::connection, {}, {}));
+        std::uint8_t* buffer = nullptr;
+        int size = 0;
+        AString hash;
+        GUIDvalue uniqueId;
+        Arr<int> positions;
+        OwnerArr<Pick> components;
+        components.push_back(std::make_unique<Pick>(c));
+        components.push_back(std::make_unique<Pick>(b1));
+        EXPECT_FALSE(model.createUserConnectionTemplate(doc(), clip, components, {}, true, buffer, size, hash, uniqueId,
+                                                        positions));
+        EXPECT_FALSE(model.breakConnection(doc(), clip));
+    });
+    EXPECT_EQ(model.countObjects(doc()), objects);
+    // A connection that the model does not hold is never broken.
+    model.setRefusing(false);
+    EXPECT_FALSE(project.edit("Break", [&] { return model.breakConnection(doc(), b1); }));
+}
+
+TEST_F(SteelModelConnections, ATemplateBuildsTheSamePartsOnOtherMembers) {
+    const ElementId custom = project.edit("Custom", [&] {
+        return StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
+    });
+    std::uint8_t* buffer = nullptr;
+    int size = 0;
+    AString hash;
+    GUIDvalue uniqueId;
+    Arr<int> positions;
+    OwnerArr<Pick> components;
+    components.push_back(std::make_unique<Pick>(c));
+    components.push_back(std::make_unique<Pick>(clip));
+    components.push_back(std::make_unique<Pick>(b1));
+    ASSERT_TRUE(project.edit("Template", [&] {
+        return model.createUserConnectionTemplate(doc(), custom, components, {}, true, buffer, size, hash, uniqueId,
+                                                  positions);
+    }));
+    EXPECT_EQ(positions, (Arr<int>{0, 2}));
+    EXPECT_TRUE(uniqueId.isValid());
+    EXPECT_FALSE(hash.empty());
+    const AString bytes(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
+    model.freeBuffer(buffer);
+    EXPECT_EQ(object(objectOf(custom)).getObjectType(), GeomObjectType::customConnectionBody);
+    for (const int key : {1, 2, 3}) {
+        EXPECT_TRUE(vecAlmostEqual(outlineOfPart(custom, key).getMinimumPoint(),
+                                   outlineOfPart(clip, Arr<int>{3, 7, 9}[key - 1]).getMinimumPoint()));
+    }
+
+    const ElementId c2 = placeColumn(project, columnType, {0, 30, 0}, 10);
+    const ElementId b3 = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
+    const ElementId second = project.edit("Place", [&] {
+        const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {c2, b3})->getId();
+        EXPECT_TRUE(model.placeConnection(doc(), id, {uniqueId, {c2, b3}, {}, false, bytes}, {}, {}));
+        return id;
+    });
+    for (const int key : {1, 2, 3}) {
+        EXPECT_TRUE(vecAlmostEqual(outlineOfPart(second, key).getMinimumPoint(),
+                                   outlineOfPart(custom, key).getMinimumPoint() + XYZ{0, 30, 0}));
+        EXPECT_EQ(part(second, key).m_type, part(custom, key).m_type);
+    }
+}
+
+TEST_F(SteelModelTest, AHoleIsAPartOfItsMemberAndMovesWithUndo) {
+    const GUIDvalue beam = fabricate(b1);
+    OwnerArr<CurveLoop> loops;
+    loops.push_back(std::make_unique<CurveLoop>(
+        CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
+    OwnerArr<Pick> hosts;
+    hosts.push_back(std::make_unique<Pick>(b1));
+    int key = -1;
+    EXPECT_TRUE(project.edit("Hole", [&] {
+        return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis, key);
+    }));
+    EXPECT_EQ(key, 1);
+    const GUIDvalue hole = model.findPart(doc(), beam, 1)->m_guid;
+    EXPECT_EQ(object(beam).getModifiers(false), Arr<GUIDvalue>{hole});
+    ElementId element;
+    int foundKey = 0;
+    EXPECT_TRUE(model.getSubelementInfo(doc(), hole, element, foundKey));
+    EXPECT_EQ(element, b1);
+    EXPECT_EQ(foundKey, 1);
+
+    project.edit("Move", [&] { object(hole).transformBy(Trf::translation({5, 0, 0})); });
+    EXPECT_DOUBLE_EQ(drawnOutline(hole).getMinimumPoint().x, 10);
+    project.undo();
+    EXPECT_DOUBLE_EQ(drawnOutline(hole).getMinimumPoint().x, 5);
+}
+
+}  // namespace
+}  // namespace trabeon

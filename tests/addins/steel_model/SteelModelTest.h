@@ -1,0 +1,70 @@
+// The steel column C from 0 to 10 and the steel beam B1 on its top along x, with the steel model installed, for the
+// tests of the model itself.
+#pragma once
+
+#include "addins/steel_model/SteelModel.h"
+#include "addins/steel_model/SteelShapes.h"
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "essentials/steel/ISteelElement.h"
+#include "steel/SteelElementCell.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+
+using namespace steel_model;
+
+class SteelModelTest : public ModelTest {
+protected:
+    SteelModelTest() { model.install(); }
+
+    /// The model's handle of the object, which it keeps.
+    ISteelElement& object(const GUIDvalue& guid) {
+        ISteelElement* handle = model.getObject(doc(), guid);
+        EXPECT_NE(handle, nullptr);
+        return *handle;
+    }
+    GUIDvalue objectOf(ElementId id) { return model.getObjectIdOfElement(doc(), id); }
+    GUIDvalue fabricate(ElementId id) {
+        project.edit("Fabricate", [&] { model.addFabricationData(doc(), {id}, false); });
+        return objectOf(id);
+    }
+    /// A connection on the members, built by the model as a connection of the type. A detailed connection element
+    /// needs the provider that describes its type, which is not there yet, so a generic connection element stands in
+    /// and the model is given what it would read of a detailed one.
+    ElementId connect(const Arr<ElementId>& members, const GUIDvalue& typeId, const Arr<XYZ>& points = {},
+                      const Arr<GUIDvalue>& pointIds = {}) {
+        return project.edit("Connect", [&] {
+            const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), members)->getId();
+            model.placeConnection(doc(), id, {typeId, members}, points, pointIds);
+            return id;
+        });
+    }
+    const SteelObject& part(ElementId connection, int key) {
+        const SteelObject* found = model.findPart(doc(), objectOf(connection), key);
+        EXPECT_NE(found, nullptr) << "no part " << key;
+        return *found;
+    }
+    Outline outlineOfPart(ElementId connection, int key) { return drawnOutline(part(connection, key).m_guid); }
+    Outline drawnOutline(const GUIDvalue& guid) {
+        SteelElementGeometryData data;
+        object(guid).getGraphics(false, data);
+        Outline box;
+        for (const Owner<GNode>& node : data.fine) {
+            box.add(node->getOutline());
+        }
+        return box;
+    }
+
+    SteelModel model;
+    const ElementId ground = addLevel(project, "Ground", 0);
+    const ElementId top = addLevel(project, "Top", 10);
+    const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
+    const ElementId beamType = addIShapedType(project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
+    const ElementId c = placeColumn(project, columnType, {0, 0, 0}, 10);
+    const ElementId b1 = placeBeam(project, beamType, {0, 0, 10}, {20, 0, 10});
+};
+
+}  // namespace trabeon
