@@ -17,7 +17,6 @@
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelModelAccess.h"
-#include "steel/SteelSubElementUtl.h"
 
 namespace trabeon {
 
@@ -170,9 +169,9 @@ InputMemberId pickToInputId(const ADocument& doc, const Pick& pick) {
     if (pick.isWholeElement()) {
         return {id, InputMemberId::kWholeElement};
     }
-    if (dynamic_cast<const StructuralConnectionHandler*>(doc.getElement(id))) {
-        return SteelSubElementUtl::convert(doc, pick);
-    }
+    // Not yet available: the sub-element helper of connections, which finds the key of a picked part of a
+    // connection. Until then every pick names its whole element.
+    static_cast<void>(doc);
     return {id, InputMemberId::kWholeElement};
 }
 
