@@ -1,6 +1,9 @@
 // How the host's editing reaches a truss: moving and mirroring it, pasting it, which family it is edited in, and what
 // it clears after regeneration.
 
+#include "building/HostObj.h"
+#include "building/floors/Floor.h"
+#include "building/roofs/Roof.h"
 #include "database/ADocument.h"
 #include "database/helpers/FamilyHelper.h"
 #include "database/helpers/MoveHelper.h"
@@ -10,9 +13,13 @@
 #include "database/ids/ParamId.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
+#include "essentials/sketches/Sketch.h"
 #include "essentials/views/DBView.h"
 #include "families/types/FamilySymbol.h"
 #include "foundation/Diagnostics.h"
+#include "geometry/solids/Face.h"
+#include "geometry/solids/Geometry.h"
+#include "trusses/TrussAttachment.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 
@@ -131,7 +138,10 @@ protected:
         } else if (!info.trf.isIdentity()) {
             CDUtil::transformCurve(truss, info.trf);
         }
-        // Not yet available: profile sketches, which move with the truss.
+        // The lines of the profile go with the truss, unless the move takes the sketch along already.
+        if (Sketch* sketch = truss.getProfileSketch(); sketch && !info.movesToo(sketch->getId())) {
+            return sketch->transform(info.trf);
+        }
         return Err::Ok;
     }
 };
@@ -143,7 +153,11 @@ public:
 
     void addDummyParents(IdSet& parents) const override {
         const auto& truss = getElement<TrussElement>();
-        // Not yet available: the roofs and floors that chords are attached to.
+        for (const TrussAttachToGStep* step : truss.getAllAttachToGSteps()) {
+            if (step->getAttachToId().isValid()) {
+                parents.insert(step->getAttachToId());
+            }
+        }
         if (truss.getCurveDriver()) {
             if (truss.getAssocSketchPlaneId().isValid()) {
                 parents.insert(truss.getAssocSketchPlaneId());
@@ -155,7 +169,7 @@ public:
         }
     }
 
-    Err replaceDummyParents(const IdSet& /*dummyIds*/, FindNewHostArgs& args) override {
+    Err replaceDummyParents(const IdSet& dummyIds, FindNewHostArgs& args) override {
         auto& truss = getElement<TrussElement>();
         TrussCurveDriver* driver = truss.getTrussCurveDriverFW();
         if (!driver) {
@@ -170,7 +184,74 @@ public:
             truss.preTouchElement();
             driver->setRefLevelId(truss, kInvalidId, true);
         }
+        rehostAttachedChords(truss, dummyIds, args);
         return Err::Ok;
+    }
+
+private:
+    /// An attached chord whose roof or floor was pasted as a stand-in follows the roof or floor at the new place that
+    /// holds its profile, of lowest id.
+    static void rehostAttachedChords(TrussElement& truss, const IdSet& dummyIds, FindNewHostArgs& args) {
+        ADocument& doc = truss.getDocument();
+        std::array<ElementId, 2> targets{};
+        bool anyDummy = false;
+        for (const TrussAttachmentType kind : {TrussAttachmentType::Top, TrussAttachmentType::Bottom}) {
+            const TrussAttachToGStep* step = truss.getAttachToGStep(kind);
+            targets[static_cast<int>(kind)] = step ? step->getAttachToId() : kInvalidId;
+            anyDummy |= step && dummyIds.contains(step->getAttachToId());
+        }
+        if (!anyDummy) {
+            return;
+        }
+        Arr<const HostObj*> candidates;
+        for (const ElementId id : doc.getIdsIntersecting(truss.getBoundingBox().withMargin(1.0 / 64))) {
+            const Element* element = doc.getElement(id);
+            const auto* host = dynamic_cast<const HostObj*>(element);
+            if (host && (dynamic_cast<const Roof*>(host) || dynamic_cast<const Floor*>(host)) &&
+                args.isCandidate(*host)) {
+                candidates.push_back(host);
+            }
+        }
+        std::ranges::sort(candidates, {}, &Element::getId);
+        OwnerArr<GCurve> top;
+        OwnerArr<GCurve> bottom;
+        if (!candidates.empty()) {
+            truss.getProfile(&top, &bottom);
+        }
+        for (const TrussAttachmentType kind : {TrussAttachmentType::Top, TrussAttachmentType::Bottom}) {
+            const ElementId target = targets[static_cast<int>(kind)];
+            if (!target.isValid() || !dummyIds.contains(target)) {
+                continue;
+            }
+            const OwnerArr<GCurve>& profile = kind == TrussAttachmentType::Top ? top : bottom;
+            const auto holds =
+                std::ranges::find_if(candidates, [&](const HostObj* host) { return holdsProfile(*host, profile); });
+            if (holds != candidates.end()) {
+                truss.joinToElem(*holds, kind);
+            } else if (args.canKeepDummyHost()) {
+                args.bringAllNecessaryDummyParentsToLife(doc, target);
+            }
+        }
+    }
+
+    /// Whether each curve lies, at every point of its tessellation, in some one face of the host's solid.
+    static bool holdsProfile(const HostObj& host, const OwnerArr<GCurve>& profile) {
+        const Geometry* geometry = host.getGeometry();
+        if (!geometry || profile.empty()) {
+            return false;
+        }
+        const TessellationTols tols{.maxSag = 1.0 / 12};
+        return std::ranges::all_of(profile, [&](const Owner<GCurve>& curve) {
+            const Tessellation points = tessellateCurve(*curve, tols);
+            if (points.points.empty()) {
+                return false;
+            }
+            return std::ranges::any_of(geometry->getFaces(), [&](const Face* face) {
+                return std::ranges::all_of(points.points, [&](const XYZ& point) {
+                    return face->pntxyzWithinFace(point).position != FacePosition::Outside;
+                });
+            });
+        });
     }
 };
 

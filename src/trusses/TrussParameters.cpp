@@ -3,6 +3,7 @@
 
 #include <numbers>
 
+#include "beam_systems/LineSystem.h"
 #include "database/ADocument.h"
 #include "database/failures/FailureMessage.h"
 #include "database/failures/HostFailures.h"
@@ -34,6 +35,24 @@ int endOfOffsetParam(ElementId paramId) {
 
 bool isEndOffsetParam(ElementId paramId) {
     return paramId == ParamId::trussStartOffset || paramId == ParamId::trussEndOffset;
+}
+
+/// A truss with a profile of its own spans as far as its chords reach along the base line.
+std::optional<double> profileSpan(const TrussElement& truss, const std::array<XYZ, 2>& ends) {
+    OwnerArr<GCurve> top;
+    OwnerArr<GCurve> bottom;
+    const XYZ along = ends[1] - ends[0];
+    if (!truss.hasProfileSketch() || failed(truss.getProfile(&top, &bottom)) || vecIsNull(along)) {
+        return std::nullopt;
+    }
+    const TessellationTols tols{.maxSag = 1.0 / 12};
+    Interval extent = Interval::empty();
+    for (const OwnerArr<GCurve>* chord : {&top, &bottom}) {
+        for (const Owner<GCurve>& curve : *chord) {
+            findCurveExtrema(*curve, ends[0], along.unit(), extent, &tols);
+        }
+    }
+    return extent.isEmpty() ? std::nullopt : std::optional(extent.length());
 }
 
 }  // namespace
@@ -91,8 +110,7 @@ ParameterValue TrussElement::getParameterValueImpl(ElementId paramId) const {
         } else {
             dbgWarn("Truss does not contain a curve driver with a curve");
         }
-        // Not yet available: the extent of a profile sketch along the base line.
-        return (ends[1] - ends[0]).length();
+        return profileSpan(*this, ends).value_or((ends[1] - ends[0]).length());
     }
     if (paramId == ParamId::trussRotationAngle) {
         return m_rotAngle;

@@ -50,6 +50,24 @@ TEST_F(TrussAttachment, ATopChordAttachedToAFloorFollowsItsUndersideAndItsMoves)
     EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
 }
 
+// Pasted alone into a project with a roof of its own at the same place, the truss follows that roof: the roof of lowest
+// id whose underside holds the chord.
+TEST_F(TrussAttachment, APastedTrussFollowsTheRoofAtItsNewPlaceThatHoldsItsChord) {
+    const ElementId roofType = addRoofType(project, "Roof", 1);
+    const ElementId roof = placeRoof(project, roofType, RoofShape::Gable, XYZ(-2, -5, 3), XYZ(22, 5, 3), 6);
+    attachTrussChord(project, truss, roof, TrussChordLocation::Top);
+    Project other = app.newProject();
+    addLevel(other, "Ground", 0);
+    const ElementId itsType = addRoofType(other, "Roof", 1);
+    const ElementId flat = placeRoof(other, itsType, RoofShape::Flat, XYZ(-2, -5, 3), XYZ(22, 5, 3), 6);
+    const ElementId itsRoof = placeRoof(other, itsType, RoofShape::Gable, XYZ(-2, -5, 3), XYZ(22, 5, 3), 6);
+    const ElementId copy = other.paste(project, {truss}).at(truss);
+    ElementId host;
+    EXPECT_TRUE(other.get<TrussElement>(copy).isTopAttached(&host));
+    EXPECT_EQ(host, itsRoof);
+    EXPECT_NE(host, flat);
+}
+
 /// A gable roof 1 thick over x from -2 to 22, whose underside rises by a half for each foot from 3 at the eaves: 4 over
 /// the truss's ends and 9 at its ridge over x = 10.
 TEST_F(TrussAttachment, ATopChordAttachedToAGableRoofRunsUpToTheRidgeAndDown) {

@@ -77,6 +77,15 @@ TEST_F(TrussProfile, ATrussWithOnePeakLaysItsBayOutUnderThePeak) {
     EXPECT_THROW(splitMember(project, truss, {10, 0, 0}), ArgumentException);
 }
 
+TEST_F(TrussProfile, TheProfileGoesWithTheTrussAndGivesItsSpan) {
+    setProfile({{-2, 2}, {6, 8}, {22, 2}}, {{0, 0}, {20, 0}});
+    // From the start of the top chord to its end, along the base line.
+    EXPECT_NEAR(project.get<Element>(truss).getParameterValue(ParamId::trussSpan).asDouble(), 24, 1e-9);
+    project.move(truss, {0, 5, 0});
+    EXPECT_TRUE(hasMember({6, 5, 0}, {6, 5, 8}));
+    EXPECT_TRUE(hasMember({0, 5, 0}, {20, 5, 0}));
+}
+
 TEST_F(TrussProfile, ATrussWithTwoPeaksHasABayUnderEach) {
     setProfile({{0, 2}, {5, 6}, {10, 2}, {15, 6}, {20, 2}}, {{0, 0}, {20, 0}});
     EXPECT_EQ(members().size(), 11);
