@@ -13,6 +13,7 @@ namespace brelm {
 class ElementTracking;
 class FamilyInstance;
 class GeomStep;
+class Pick;
 class Sketch;
 class SketchPlane;
 }  // namespace brelm
@@ -226,6 +227,8 @@ public:
     void getAllAtoms(Arr<Atom>& atoms) const override;
     void getFinishParents(Arr<Atom>& parents) const override;
     Err finish() override;
+    /// A pick of an end moves that end, as the end's handle is dragged; any other moves the whole truss.
+    Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr) override;
     /// In coarse plans, the stick of one chord.
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     void addDeletionParents(DeletionParents& parents) const override;

@@ -19,6 +19,7 @@
 #include "foundation/Diagnostics.h"
 #include "geometry/solids/Face.h"
 #include "geometry/solids/Geometry.h"
+#include "graphics/Pick.h"
 #include "trusses/TrussAttachment.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
@@ -282,6 +283,14 @@ public:
         }
     }
 };
+
+Err TrussElement::movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms) {
+    const int end = pick.isEmpty() ? -1 : pick.last().getEnd();
+    if (atoms || !isEndIndex(end) || !getBaseLine()) {
+        return Element::movePick(delta, pick, atoms);
+    }
+    return CDUtil::setLineEnd(*this, end, getBaseLine()->getEnd(end) + delta);
+}
 
 namespace {
 

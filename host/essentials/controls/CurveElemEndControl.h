@@ -12,7 +12,9 @@ public:
     static const PersistentClass<CurveElemEndControl, ViewControl> kClass;
 
     CurveElemEndControl() = default;
-    CurveElemEndControl(ADocument& doc, ElementId curveId, int end) : ViewControl(doc, curveId), m_end(end) {}
+    /// Without a view, any view may show it.
+    CurveElemEndControl(ADocument& doc, ElementId curveId, int end, ElementId viewId = {})
+        : ViewControl(doc, curveId, viewId), m_end(end) {}
 
     ElementId getCurveId() const { return getTargetId(); }
     int getEnd() const { return m_end; }

@@ -4,6 +4,7 @@
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Selecting.h"
 #include "app/Splitting.h"
 #include "app/TrimExtend.h"
 #include "app/Trusses.h"
@@ -22,6 +23,7 @@
 #include "foundation/Exceptions.h"
 #include "support/ModelTest.h"
 #include "trusses/TrussElement.h"
+#include "trusses/TrussEndControl.h"
 
 namespace trabeon {
 
@@ -408,6 +410,22 @@ TEST_F(TrussEditing, ATrussIsDraggedAcrossItsLineInPlanAndTaggedInAViewThatFaces
     EXPECT_EQ(project.parameter(truss, ParamId::trussTaggingView), ParameterValue(facing));
     project.remove(facing);
     EXPECT_EQ(project.parameter(truss, ParamId::trussTaggingView), ParameterValue(kInvalidId));
+}
+
+// The far end's handle drags that end; a section that looks along the truss shows no handles.
+TEST_F(TrussEditing, AnEndIsDraggedByItsHandleWhereTheViewDoesNotLookAlongTheTruss) {
+    const ElementId plan = addPlan(project, ground);
+    const ElementId along = addSection(project, "Along", {-20, 0, 3}, {1, 0, 0});
+    activateView(project, plan);
+    select(project, truss);
+    const Arr<const TrussEndControl*> handles = controlsOfClass<TrussEndControl>(project);
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_TRUE(handles[0]->isVisible(project.get<DBView>(plan)));
+    EXPECT_FALSE(handles[0]->isVisible(project.get<DBView>(along)));
+    const ElementId farEnd = handles[0]->getEnd() == 1 ? handles[0]->getId() : handles[1]->getId();
+    drag(project, farEnd, {30, 0, 0});
+    EXPECT_TRUE(memberAt({15, 0, 0}, {15, 0, 6}).isValid());
+    EXPECT_TRUE(vecAlmostEqual(theTruss().getBaseLine()->getEnd(0), {0, 0, 0}));
 }
 
 // Pasted into another project, a truss takes that project's level and lays out members of its own.
