@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "connections/ConnectedMemberGeometry.h"
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
@@ -11,10 +12,12 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/AtomKind.h"
+#include "families/instances/FamilyInstance.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
+#include "geometry/curves/GCurve.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelModelAccess.h"
 
@@ -172,8 +175,14 @@ void StructuralConnectionHandler::validatePoint(const GUIDvalue& id) {
     if (type && index < type->getInputPointsInfo().size()) {
         const int memberIndex = type->getInputPointsInfo()[index].getInputMemberIndex();
         if (memberIndex >= 0 && memberIndex < static_cast<int>(m_inputMemberIds.size())) {
-            // Not yet available: the member's curve as the connection's representation computes it, onto which a
-            // point of a framing or column member is projected.
+            // A point on a framing member or column lies on its curve.
+            const InputMemberId& member = m_inputMemberIds[static_cast<std::size_t>(memberIndex)];
+            const auto* instance = getDocument().get<FamilyInstance>(member.getElementId());
+            const GCurve* curve =
+                instance ? ConnectedMemberGeometry(*instance, member.getSubelementKey()).getCurve() : nullptr;
+            if (curve) {
+                position = curve->projectPoint(position).point;
+            }
         }
     }
     preTouchElement();

@@ -1,7 +1,9 @@
+#include "app/Building.h"
 #include "connections/ConnectionResolutions.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/failures/FailureMessage.h"
 #include "database/files/StoredDocument.h"
+#include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/records/SymbolIdMgr.h"
 #include "module/TrabeonFailures.h"
@@ -181,6 +183,51 @@ TEST_F(ConnectionElement, TheDumpListsTheMembers) {
     connection(id).dumpElem(out);
     EXPECT_TRUE(out.str().ends_with("\tConnected Elements:\n\t\tid[0] : " + std::to_string(column.value()) +
                                     "\n\t\tid[1] : " + std::to_string(beam.value()) + " (subpart)\n"));
+}
+
+TEST_F(ConnectionElement, OnlyConnectionsOfFewFramingAndColumnMembersMayBecomeOneCustomConnection) {
+    const ElementId wall = placeWall(project, addWallType(project, "W", 1), {0, 5, 0}, {10, 5, 0}, 10);
+    const ElementId first = placeGenericConnection(project, {beam, column});
+    const ElementId second = placeGenericConnection(project, {column});
+    const ElementId onWall = placeGenericConnection(project, {wall});
+    EXPECT_TRUE(StructuralConnectionHandler::canCustomizeConnections(doc(), {first}));
+    EXPECT_FALSE(StructuralConnectionHandler::canCustomizeConnections(doc(), {first, second})) << "two generic ones";
+    EXPECT_FALSE(StructuralConnectionHandler::canCustomizeConnections(doc(), {onWall}));
+    EXPECT_FALSE(StructuralConnectionHandler::canCustomizeConnections(doc(), {}));
+    EXPECT_FALSE(StructuralConnectionHandler::canCustomizeConnections(doc(), {beam}));
+    EXPECT_TRUE(StructuralConnectionHandler::areElementsValidForCustomConnection(doc(), {first, second}));
+    EXPECT_FALSE(StructuralConnectionHandler::areElementsValidForCustomConnection(doc(), {first, beam}));
+}
+
+TEST_F(ConnectionElement, AConnectionWithoutItsTypeCountsAsDetailed) {
+    const ElementId id = placeGenericConnection(project, {beam});
+    StoredDocument file(doc());
+    file.element(id).set("m_typeId", kInvalidId).set("m_failed", true);
+    continueWith(file.open());
+    EXPECT_TRUE(connection(id).isDetailed());
+    EXPECT_FALSE(connection(id).getFailed()) << "only the model's warnings tell";
+    expectDebugWarning("Could not get StructuralConnectionHandlerType.");
+    EXPECT_FALSE(connection(id).isCustom());
+    EXPECT_EQ(connection(id).getCategoryId(), CategoryId::structuralConnections);
+}
+
+TEST_F(ConnectionElement, OnlyItsOwnPartsHaveAReferenceInTheConnection) {
+    const ElementId id = placeGenericConnection(project, {beam});
+    expectDebugWarning("Invalid info passed.");
+    EXPECT_FALSE(connection(id).getReferenceOfInputElement({beam, 3}));
+    const OwnerArr<Pick> picks = connection(id).getInputReferences();
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0]->getElementId(), beam);
+}
+
+TEST_F(ConnectionElement, ATextLeavesTheMembersInTheirGivenOrder) {
+    const ElementId id = project.edit("Place", [&] {
+        return StructuralConnectionHandler::create(doc(), {whole(beam), whole(column)}, -1, kInvalidId, "as given", {},
+                                                   false, true)
+            ->getId();
+    });
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(beam), whole(column)}));
+    EXPECT_TRUE(connection(id).isGeneric()) << "a negative type asks for the default";
 }
 
 }  // namespace
