@@ -62,39 +62,6 @@ std::uint8_t* newBuffer(std::string_view bytes) {
     return buffer;
 }
 
-/// What a connection element says of itself, read afresh; nothing for an element that is no connection.
-std::optional<ConnectionInput> readConnection(const ADocument& doc, ElementId connectionId) {
-    const auto* connection = doc.get<StructuralConnectionHandler>(connectionId);
-    if (!connection) {
-        return std::nullopt;
-    }
-    ConnectionInput input;
-    const auto* type = doc.get<StructuralConnectionHandlerType>(connection->getTypeId());
-    if (type) {
-        input.typeId = type->getConnectionGuid();
-        if (const int size = type->getDetailedParametersBufferSize(); size > 0) {
-            input.typeParameters.resize(static_cast<std::size_t>(size));
-            type->getDetailedParameters(input.typeParameters.data(), size);
-        }
-        // Not yet available: the template that a custom connection type keeps in its cell
-    }
-    for (const InputMemberId& member : connection->getInputMemberIds()) {
-        input.members.push_back(member.getElementId());
-    }
-    input.overridesTypeParameters = connection->getOverrideTypeParams();
-    return input;
-}
-
-/// Tells the connection element that it has fewer members than its type needs, and has it become generic.
-void reportTooFewMembers(ADocument& doc, ElementId connectionId) {
-    const auto* connection = doc.get<StructuralConnectionHandler>(connectionId);
-    if (!connection || connection->isGeneric()) {
-        return;
-    }
-    StructuralConnectionUtil::handleError(doc, StructuralConnectionErrorType::TypeChangedToGeneric, connectionId);
-    StructuralConnectionUtil::changeTypeToGenericAfterExecution(doc, connectionId);
-}
-
 /// Makes the element that shows a loose object after a break; invalid when none can be made.
 ElementId createProxyElement(ADocument& /*doc*/, GeomObjectType /*type*/, const GUIDvalue& /*guid*/) {
     // Not yet available: SteelProxyElement, with its cell under the object's GUID and its host members
@@ -187,6 +154,39 @@ const EventObserver<ElementsPasted> kClonePasted{
     }};
 
 }  // namespace
+
+/// What a connection element says of itself, read afresh; nothing for an element that is no connection.
+std::optional<ConnectionInput> readConnection(const ADocument& doc, ElementId connectionId) {
+    const auto* connection = doc.get<StructuralConnectionHandler>(connectionId);
+    if (!connection) {
+        return std::nullopt;
+    }
+    ConnectionInput input;
+    const auto* type = doc.get<StructuralConnectionHandlerType>(connection->getTypeId());
+    if (type) {
+        input.typeId = type->getConnectionGuid();
+        if (const int size = type->getDetailedParametersBufferSize(); size > 0) {
+            input.typeParameters.resize(static_cast<std::size_t>(size));
+            type->getDetailedParameters(input.typeParameters.data(), size);
+        }
+        // Not yet available: the template that a custom connection type keeps in its cell
+    }
+    for (const InputMemberId& member : connection->getInputMemberIds()) {
+        input.members.push_back(member.getElementId());
+    }
+    input.overridesTypeParameters = connection->getOverrideTypeParams();
+    return input;
+}
+
+/// Tells the connection element that it has fewer members than its type needs, and has it become generic.
+void reportTooFewMembers(ADocument& doc, ElementId connectionId) {
+    const auto* connection = doc.get<StructuralConnectionHandler>(connectionId);
+    if (!connection || connection->isGeneric()) {
+        return;
+    }
+    StructuralConnectionUtil::handleError(doc, StructuralConnectionErrorType::TypeChangedToGeneric, connectionId);
+    StructuralConnectionUtil::changeTypeToGenericAfterExecution(doc, connectionId);
+}
 
 ConnectionKind connectionKindOfType(const GUIDvalue& typeId) {
     static const Map<GUIDvalue, ConnectionKind> kinds{
@@ -362,7 +362,7 @@ bool SteelModel::createExternalElement(ADocument& doc, ElementId proxyId, GeomOb
     } else if (proxyId.isValid()) {
         state.link(object, proxyId);
     }
-    state.changed(object, true);
+    state.changed(object);
     return true;
 }
 
@@ -425,7 +425,7 @@ bool SteelModel::placeConnection(ADocument& doc, ElementId connectionId, const C
         body.m_pointIds.push_back(point.m_guid);
     }
     state.link(body, connectionId);
-    state.changed(body, true);
+    state.changed(body);
     return true;
 }
 
@@ -454,7 +454,7 @@ bool SteelModel::modifyExternalObject(ADocument& doc, const GUIDvalue& guid, con
         object->m_inputs = hostObjects;
     }
     state.touch(*object);
-    state.changed(*object, true);
+    state.changed(*object);
     return true;
 }
 
@@ -742,7 +742,7 @@ void SteelModel::onReplaceDummyParents(ADocument& doc, ElementId elementId, bool
     remapInputs(state, *object, guidMap);
     SteelObject& remapped = *state.findOfElement(elementId);
     // Not yet available: SteelProxyElement::setHostIds, which names the new members on a proxy element
-    state.changed(remapped, true);
+    state.changed(remapped);
 }
 
 void SteelModel::freeBuffer(std::uint8_t* buffer) {
@@ -812,7 +812,7 @@ void SteelModel::elementsDeleted(ADocument& doc, const Arr<ElementId>& ids, cons
     }
     for (const GUIDvalue& guid : dependants) {
         if (SteelObject* connection = state.find(guid)) {
-            state.changed(*connection, true);
+            state.changed(*connection);
         }
     }
 }

@@ -45,6 +45,11 @@ struct ConnectionInput {
     AString templateBytes;
 };
 
+/// What a connection element says of itself, read afresh; nothing for an element that is no connection.
+std::optional<ConnectionInput> readConnection(const ADocument& doc, ElementId connectionId);
+/// Tells a detailed connection that it has fewer members than its type needs, and has it become generic.
+void reportTooFewMembers(ADocument& doc, ElementId connectionId);
+
 /// The plate thickness that a new connection gets.
 inline constexpr double kDefaultPlateThickness = 0.0625;
 /// A plate thinner than this fails the code check.

@@ -278,6 +278,35 @@ Arr<GUIDvalue> SteelModelDocument::connectionsOn(const GUIDvalue& memberId) {
                                                 : Arr<GUIDvalue>(found->second.begin(), found->second.end());
 }
 
+void SteelModelDocument::refreshInputs(SteelObject& body) {
+    const std::optional<ConnectionInput> input = readConnection(getDocument(), body.m_elementId);
+    if (!input || body.m_connectionKind == ConnectionKind::custom ||
+        connectionKindOfType(input->typeId) != body.m_connectionKind) {
+        // A change of type comes through `connectionTypeOrInputChanged`, which makes the object again.
+        return;
+    }
+    Arr<GUIDvalue> members;
+    for (const ElementId memberId : input->members) {
+        const SteelObject* member = ensureMember(memberId);
+        if (!member) {
+            return;
+        }
+        members.push_back(member->m_guid);
+    }
+    if (static_cast<int>(members.size()) < requiredMemberCount(body.m_connectionKind)) {
+        reportTooFewMembers(getDocument(), body.m_elementId);
+    }
+    if (members != body.m_inputs || input->typeParameters != body.m_typeParameters ||
+        input->overridesTypeParameters != body.m_overridesTypeParameters) {
+        unindex(body);
+        body.m_inputs = members;
+        body.m_typeParameters = input->typeParameters;
+        body.m_overridesTypeParameters = input->overridesTypeParameters;
+        index(body);
+        touch(body);
+    }
+}
+
 double SteelModelDocument::plateThicknessOf(const SteelObject& body) const {
     if (!body.m_overridesTypeParameters) {
         if (const std::optional<double> fromType = decodeDetailedParameters(body.m_typeParameters)) {
@@ -378,8 +407,7 @@ const SteelShape& SteelModelDocument::shapeOf(SteelObject& object) {
     return object.m_shape;
 }
 
-void SteelModelDocument::changed(SteelObject& object, bool hard) {
-    (void)hard;
+void SteelModelDocument::changed(SteelObject& object) {
     Set<GUIDvalue> work{object.m_guid};
     for (const GUIDvalue& connection : connectionsOn(object.m_guid)) {
         work.insert(connection);

@@ -48,6 +48,8 @@ public:
     bool isLost(const GUIDvalue& memberId);
     /// The connections whose members include the object.
     Arr<GUIDvalue> connectionsOn(const GUIDvalue& memberId);
+    /// Reads the members and type parameters of a detailed connection afresh, and links members that are new.
+    void refreshInputs(SteelObject& body);
     /// Makes or rebuilds the parts of a connection from its members' positions.
     void rebuildParts(SteelObject& body);
     double plateThicknessOf(const SteelObject& body) const;
@@ -55,7 +57,7 @@ public:
     // Recomputing
 
     /// Recomputes the object and all that depends on it, or queues it while the model is busy.
-    void changed(SteelObject& object, bool hard);
+    void changed(SteelObject& object);
     /// The shape, computed when it was never computed.
     const SteelShape& shapeOf(SteelObject& object);
     bool isBusy() const { return m_busy; }

@@ -252,19 +252,25 @@ bool SteelObjectHandle::setParameterValue(ElementId parameterId, const Parameter
     }
     self->setStoredParam(parameterId, value);
     m_state.touch(*self);
-    m_state.changed(*self, false);
+    m_state.changed(*self);
     return true;
 }
 
 void SteelObjectHandle::updateFrom(ElementId /*elementId*/) {
     if (SteelObject* self = object()) {
-        m_state.changed(*self, false);
+        if (self->isConnectionBody()) {
+            m_state.refreshInputs(*self);
+        }
+        m_state.changed(*self);
     }
 }
 
 void SteelObjectHandle::elementHardChanged() {
     if (SteelObject* self = object()) {
-        m_state.changed(*self, true);
+        if (self->isConnectionBody()) {
+            m_state.refreshInputs(*self);
+        }
+        m_state.changed(*self);
     }
 }
 
@@ -283,7 +289,7 @@ void SteelObjectHandle::transformBy(const Trf& transform) {
         point = transform.transformPoint(point);
     }
     m_state.touch(*self);
-    m_state.changed(*self, false);
+    m_state.changed(*self);
 }
 
 void SteelObjectHandle::setUserDefinedPointPosition(const XYZ& position) {
@@ -301,7 +307,7 @@ void SteelObjectHandle::setUserDefinedPointPosition(const XYZ& position) {
             connection->m_points[index] = position;
         }
         m_state.touch(*connection);
-        m_state.changed(*connection, false);
+        m_state.changed(*connection);
     }
 }
 

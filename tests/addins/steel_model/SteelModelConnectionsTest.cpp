@@ -1,6 +1,7 @@
 #include "SteelModelTest.h"
 #include "addins/steel_model/SteelTemplate.h"
 #include "database/ids/ParamId.h"
+#include "database/records/SteelModelInfo.h"
 #include "graphics/Pick.h"
 
 namespace trabeon {
@@ -216,6 +217,52 @@ TEST_F(SteelModelTest, AHoleIsAPartOfItsMemberAndMovesWithUndo) {
     EXPECT_DOUBLE_EQ(drawnOutline(hole).getMinimumPoint().x, 10);
     project.undo();
     EXPECT_DOUBLE_EQ(drawnOutline(hole).getMinimumPoint().x, 5);
+}
+
+TEST_F(SteelModelConnections, MovingAMemberRecomputesButKeepsNothingNew) {
+    const SteelModelInfo& record = *doc().getSteelModelInfo();
+    Map<GUIDvalue, SteelModelBytes> before;
+    for (const GUIDvalue& guid : record.getObjectIds()) {
+        before[guid] = *record.getObjectData(guid);
+    }
+    project.move({c, b1}, {0, 3, 0});
+    EXPECT_DOUBLE_EQ(outlineOfPart(clip, 3).getMinimumPoint().y, 2.625);
+    Map<GUIDvalue, SteelModelBytes> after;
+    for (const GUIDvalue& guid : doc().getSteelModelInfo()->getObjectIds()) {
+        after[guid] = *doc().getSteelModelInfo()->getObjectData(guid);
+    }
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(SteelModelConnections, ACopyOfALinkedElementGetsACloneOfItsObject) {
+    const ElementId b2 = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
+    const Map<ElementId, ElementId> copies = project.copy({c, b1, clip}, {0, 40, 0});
+    const ElementId copiedClip = copies.at(clip);
+    const GUIDvalue clone = objectOf(copiedClip);
+    ASSERT_TRUE(clone.isValid());
+    EXPECT_NE(clone, objectOf(clip));
+    EXPECT_EQ(SteelElementCell::getSteelElementProperties(&doc().require(copiedClip))->getUniqueID(), clone);
+    EXPECT_EQ(object(clone).getConnectedElementsUids(),
+              (Arr<GUIDvalue>{objectOf(copies.at(c)), objectOf(copies.at(b1))}));
+    EXPECT_DOUBLE_EQ(outlineOfPart(copiedClip, 3).getMinimumPoint().y, 39.625);
+    EXPECT_NE(part(copiedClip, 3).m_guid, part(clip, 3).m_guid);
+
+    // Told that a pasted connection found other members, the model builds it on them.
+    const GUIDvalue onB2 = fabricate(b2);
+    project.edit("Replace", [&] { model.onReplaceDummyParents(doc(), clip, true, {{objectOf(b1), onB2}}); });
+    EXPECT_EQ(object(objectOf(clip)).getConnectedElementsUids(), (Arr<GUIDvalue>{objectOf(c), onB2}));
+    EXPECT_DOUBLE_EQ(outlineOfPart(clip, 3).getMinimumPoint().y, 0.5);
+}
+
+TEST_F(SteelModelConnections, APreviewCopiesTheConnectionAndItsMembers) {
+    IdSet created;
+    EXPECT_TRUE(
+        project.edit("Preview", [&] { return model.createPreviewDetailedConnection(doc(), Pick(clip), created); }));
+    ASSERT_EQ(created.size(), 3U);
+    const ElementId copy = *created.rbegin();
+    EXPECT_EQ(object(objectOf(copy)).getObjectType(), GeomObjectType::connectionBody);
+    EXPECT_NE(part(copy, 3).m_guid, part(clip, 3).m_guid);
+    EXPECT_TRUE(vecAlmostEqual(outlineOfPart(copy, 3).getMinimumPoint(), outlineOfPart(clip, 3).getMinimumPoint()));
 }
 
 }  // namespace
