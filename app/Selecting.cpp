@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "essentials/controls/Selection.h"
+#include "essentials/views/DBView.h"
+#include "essentials/views/ViewDragging.h"
 #include "foundation/Exceptions.h"
 
 namespace trabeon {
@@ -48,6 +50,11 @@ void drag(Project& project, ElementId controlId, const XYZ& to) {
 
 void typeInto(Project& project, ElementId controlId, const AString& text) {
     click(project, controlId, CoreId::None, {std::nullopt, text});
+}
+
+void dragInView(Project& project, ElementId viewId, ElementId elementId, const XYZ& from, const XYZ& to) {
+    const auto& view = project.get<DBView>(viewId);
+    project.edit("Drag", [&] { dragPickInView(project.document(), Pick(elementId), view, from, to); });
 }
 
 }  // namespace trabeon

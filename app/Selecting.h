@@ -32,6 +32,9 @@ Arr<const Control*> controlsOfClass(Project& project) {
 /// Runs a command that the control shows, or its first. Throws ArgumentException for one that it does not show.
 void click(Project& project, ElementId controlId, CoreId command = CoreId::None, const ControlInput& input = {});
 void drag(Project& project, ElementId controlId, const XYZ& to);
+/// Drags an element with the cursor from one point of the view's plane to another. It moves in the plane that it
+/// prefers, such as that of its sketch, so as to stay under the cursor; any other element moves parallel to the view.
+void dragInView(Project& project, ElementId viewId, ElementId elementId, const XYZ& from, const XYZ& to);
 void typeInto(Project& project, ElementId controlId, const AString& text);
 
 }  // namespace trabeon

@@ -301,6 +301,9 @@ public:
     virtual Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr);
     /// Moves the picked part of the element. By default the whole element, or a sub-element through the `MoveHelper`.
     virtual Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr);
+    /// The normal of the plane in which a drag of the pick moves the element, such as that of its sketch. Without one
+    /// a drag moves it parallel to the view.
+    virtual std::optional<XYZ> getPreferredMoveNormVector(const Pick& pick) const;
     /// Where every move, rotation and mirroring ends up unless the `MoveHelper` does it. The base answers
     /// `Err::NotMine`: the element has no place of its own.
     virtual Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr);

@@ -192,6 +192,8 @@ public:
     void dumpElem(std::ostream& out) const override;
     /// Moves the sketch; on a level, the vertical part of the move goes into the elevation.
     Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr) override;
+    /// A drag of the whole system moves it in the plane of its sketch.
+    std::optional<XYZ> getPreferredMoveNormVector(const Pick& pick) const override;
     /// The grid lines as the system draws them: the boundary, then the pieces on which the beams stand.
     Owner<GRep> copyCurvesToGRep() const;
 

@@ -26,6 +26,7 @@
 #include "foundation/Resources.h"
 #include "graphics/GRep.h"
 #include "graphics/GeomRef.h"
+#include "graphics/Pick.h"
 
 namespace trabeon {
 
@@ -172,6 +173,14 @@ Err JoistSystem::move(const XYZ& delta, Arr<Atom>* atoms) {
     }
     Sketch* sketch = getSketchForWrite();
     return sketch ? sketch->move(delta, atoms) : Err::Ok;
+}
+
+std::optional<XYZ> JoistSystem::getPreferredMoveNormVector(const Pick& pick) const {
+    const Sketch* sketch = getSketch();
+    if (!pick.isWholeElement() || !sketch) {
+        return JoistSystemBase::getPreferredMoveNormVector(pick);
+    }
+    return sketch->getSketchPlane().getNormFromPlaneRef();
 }
 
 void JoistSystem::applyTransform(const Trf& trf) {

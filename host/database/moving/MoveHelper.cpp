@@ -74,6 +74,10 @@ Err Element::movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms) {
     return move(delta, atoms);
 }
 
+std::optional<XYZ> Element::getPreferredMoveNormVector(const Pick&) const {
+    return std::nullopt;
+}
+
 Err Element::transform(const Trf&, Arr<Atom>*) {
     return Err::NotMine;
 }

@@ -1,5 +1,6 @@
 // A beam system that is mirrored, moved, copied, dropped and deleted, and beams that are taken out of its control.
 #include "app/BeamSystems.h"
+#include "app/Selecting.h"
 #include "app/Sketching.h"
 #include "essentials/datums/SketchPlane.h"
 #include "graphics/GRep.h"
@@ -51,6 +52,24 @@ TEST_F(BeamSystemEditing, AVerticalMoveRaisesTheBeamsAndLeavesTheSketchOnItsLeve
     }
     EXPECT_DOUBLE_EQ(sketchHeightOf(system), 10);
     EXPECT_TRUE(areAlmost(positionsOf(system), {4, 10, 16}));
+}
+
+TEST_F(BeamSystemEditing, DraggedInA3dViewItMovesInThePlaneOfItsSketch) {
+    const ElementId system = baseSystem();
+    const Arr<ElementId> beams = beamsOf(system);
+    const ElementId view = add3dView(project, "Corner", {-1, 1, -1});
+    // The cursor goes up the screen by (-1, 1, 2). Seen along (-1, 1, -1), the point of the level plane under it moves
+    // by (-1, 1, 2) + 2 * (-1, 1, -1) = (-3, 3, 0): the system stays on its level, where a move with the cursor would
+    // have lifted it by 2.
+    dragInView(project, view, system, kOrigin, {-1, 1, 2});
+    EXPECT_DOUBLE_EQ(systemOf(system).getElevation(), 0);
+    EXPECT_DOUBLE_EQ(sketchHeightOf(system), 10);
+    EXPECT_EQ(beamsOf(system), beams);
+    EXPECT_TRUE(areAlmost(positionsOf(system), {1, 7, 13}));
+    for (const ElementId beam : beams) {
+        EXPECT_TRUE(vecAlmostEqual(endOf(beam, 0), {endOf(beam, 0).x, 3, 10})) << endOf(beam, 0);
+        EXPECT_TRUE(vecAlmostEqual(endOf(beam, 1), {endOf(beam, 1).x, 15, 10})) << endOf(beam, 1);
+    }
 }
 
 TEST_F(BeamSystemEditing, OnAnotherWorkPlaneTheBeamsGoAlong) {
