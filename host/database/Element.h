@@ -220,6 +220,8 @@ public:
 
     /// The parameters that the element shows, each once.
     Arr<ElementId> getParameterIds() const;
+    /// Those and the ones that it has without showing them, each once.
+    Arr<ElementId> getAllParameterIds() const;
     /// Whether it lists or answers the parameter, with or without a value.
     bool hasParameter(ElementId paramId) const;
     ParameterValue getParameterValue(ElementId paramId) const { return getParameterValueImpl(paramId); }
@@ -250,6 +252,11 @@ public:
     // What a class overrides. The base versions ask the cells and then the store.
     virtual void listParams(Arr<ElementId>& ids) const;
     virtual void filterParams(Arr<ElementId>& ids) const;
+    /// The base lists what the element shows.
+    virtual void listAllParams(Arr<ElementId>& ids) const { listParams(ids); }
+    /// What a copy of its values to another element takes beyond what it shows, such as the settings that wait for
+    /// another choice to take effect.
+    virtual void listAdditionalParamsToCopy(Arr<ElementId>& /*ids*/) const {}
     virtual ParameterValue getParameterValueImpl(ElementId paramId) const;
     virtual Err setParameterValueImpl(ElementId paramId, const ParameterValue& value);
     virtual bool isParameterModifiableImpl(ElementId paramId) const;

@@ -215,6 +215,10 @@ public:
                               OwnerArr<GCurve>& pieces, int& nextId) const;
 
     void listParams(Arr<ElementId>& ids) const override;
+    /// Also the name of the beam type and the height of the work plane, which it does not show.
+    void listAllParams(Arr<ElementId>& ids) const override;
+    /// The settings of the rules that are not in use, so that a copy of its values keeps them for when they are.
+    void listAdditionalParamsToCopy(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValueImpl(ElementId paramId) const override;
     Err setParameterValueImpl(ElementId paramId, const ParameterValue& value) override;
     bool isParameterModifiableImpl(ElementId paramId) const override;

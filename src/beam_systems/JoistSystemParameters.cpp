@@ -207,6 +207,21 @@ void JoistSystem::listParams(Arr<ElementId>& ids) const {
     JoistSystemBase::listParams(ids);
 }
 
+void JoistSystem::listAllParams(Arr<ElementId>& ids) const {
+    JoistSystemBase::listAllParams(ids);
+    ids.push_back(ParamId::beamSystemBeamTypeName);
+    ids.push_back(ParamId::workPlaneElevation);
+}
+
+void JoistSystem::listAdditionalParamsToCopy(Arr<ElementId>& ids) const {
+    for (const int rule : {FixedDistance, FixedNumber, MaximumSpacing, ClearSpacing}) {
+        if (rule != m_layoutRule) {
+            ids.push_back(getRuleValueParam(rule));
+        }
+    }
+    JoistSystemBase::listAdditionalParamsToCopy(ids);
+}
+
 ParameterValue JoistSystem::getParameterValueImpl(ElementId paramId) const {
     if (paramId == ParamId::beamSystemLayoutRule) {
         return m_layoutRule;

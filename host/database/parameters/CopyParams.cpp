@@ -14,10 +14,20 @@ void copyParams(const ParamSet& from, Element& to) {
     }
 }
 
+namespace {
+
+Arr<ElementId> paramsToCopy(const Element& element) {
+    Arr<ElementId> ids = element.getParameterIds();
+    element.listAdditionalParamsToCopy(ids);
+    return ids;
+}
+
+}  // namespace
+
 void copyParams(const Element& from, Element& to) {
-    const Arr<ElementId> shown = to.getParameterIds();
-    for (const ElementId paramId : from.getParameterIds()) {
-        if (std::ranges::count(shown, paramId) == 0 || !to.isParameterModifiable(paramId))
+    const Arr<ElementId> taken = paramsToCopy(to);
+    for (const ElementId paramId : paramsToCopy(from)) {
+        if (std::ranges::count(taken, paramId) == 0 || !to.isParameterModifiable(paramId))
             continue;
         // Setting an equal value is not always without effect: an offset detaches its member from the work plane.
         const ParameterValue value = from.getParameterValue(paramId);

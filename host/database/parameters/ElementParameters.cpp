@@ -60,6 +60,14 @@ Arr<ElementId> Element::getParameterIds() const {
     return ids;
 }
 
+Arr<ElementId> Element::getAllParameterIds() const {
+    Arr<ElementId> ids;
+    listAllParams(ids);
+    IdSet seen;
+    std::erase_if(ids, [&](ElementId id) { return !seen.insert(id).second; });
+    return ids;
+}
+
 void Element::listParams(Arr<ElementId>& ids) const {
     for (const Owner<Cell>& cell : m_cells)
         cell->listParams(ids);
@@ -78,7 +86,7 @@ void Element::filterParams(Arr<ElementId>& ids) const {
 }
 
 bool Element::hasParameter(ElementId paramId) const {
-    return getParameterValue(paramId).isHandled() || std::ranges::count(getParameterIds(), paramId) > 0;
+    return getParameterValue(paramId).isHandled() || std::ranges::count(getAllParameterIds(), paramId) > 0;
 }
 
 ParameterValue Element::getParameterValueImpl(ElementId paramId) const {

@@ -10,6 +10,7 @@
 #include "beam_systems/SlopeSupports.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
+#include "database/parameters/CopyParams.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/sketches/CurveElem.h"
@@ -143,6 +144,32 @@ TEST_F(BeamSystemTest, itsParametersFollowItsRuleAndPlane) {
     EXPECT_FALSE(system.isParameterModifiable(ParamId::beamSystemJustification));
     project.set(id, ParamId::beamSystemLayoutRule, JoistSystem::FixedDistance);
     EXPECT_TRUE(system.isParameterModifiable(ParamId::beamSystemJustification));
+}
+
+TEST_F(BeamSystemTest, itHasTheNameOfItsBeamTypeAndTheHeightOfItsPlaneWithoutShowingThem) {
+    const JoistSystem& system = systemOf(createBase());
+    for (const ElementId hidden : {ParamId::beamSystemBeamTypeName, ParamId::workPlaneElevation}) {
+        EXPECT_EQ(std::ranges::count(system.getParameterIds(), hidden), 0);
+        EXPECT_EQ(std::ranges::count(system.getAllParameterIds(), hidden), 1);
+    }
+}
+
+TEST_F(BeamSystemTest, aCopyOfItsValuesKeepsTheSettingsOfTheRulesNotInUse) {
+    const ElementId from = createBase();
+    const ElementId to = createBase();
+    project.edit("Settings", [&] {
+        Element& element = doc().require(from);
+        element.editParameter(ParamId::beamSystemMaximumSpacing, 4.0);
+        element.editParameter(ParamId::beamSystemClearSpacing, 2.0);
+        element.editParameter(ParamId::beamSystemNumberOfLines, 3);
+        element.editParameter(ParamId::beamSystemFixedSpacing, 5.0);
+    });
+    project.edit("Copy values", [&] { copyParams(doc().require(from), doc().require(to)); });
+    const JoistSystem& copy = systemOf(to);
+    EXPECT_DOUBLE_EQ(copy.getFixedSpacing(), 5);
+    EXPECT_DOUBLE_EQ(copy.getMaximumSpacing(), 4);
+    EXPECT_DOUBLE_EQ(copy.getClearSpacing(), 2);
+    EXPECT_EQ(copy.getNumberOfLines(), 3);
 }
 
 TEST_F(BeamSystemTest, undoLeavesNothingAndOpeningKeepsIdsAndPlaces) {
