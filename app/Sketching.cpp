@@ -44,9 +44,9 @@ void editSketch(Project& project, ElementId id, const std::function<void(SketchE
     select(project, project.contains(finishedId) ? IdSet{finishedId} : IdSet{});
 }
 
-void setWorkPlane(Project& project, ElementId id, ElementId planeOrLevelId) {
+void setWorkPlane(Project& project, ElementId id, ElementId planeOrLevelId, bool keepInPlace) {
     const SketchPlane& plane = requireWorkPlane(project, planeOrLevelId);
-    project.edit("Set work plane", [&] { brelm::setWorkPlane(project.document().require(id), plane); });
+    project.edit("Set work plane", [&] { brelm::setWorkPlane(project.document().require(id), plane, keepInPlace); });
 }
 
 }  // namespace trabeon

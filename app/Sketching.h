@@ -14,7 +14,7 @@ Arr<ElementId> sketchCurves(const Project& project, ElementId id);
 /// Opens the element's sketch, makes the changes and finishes it, as one command. A sketch that the element finds fault
 /// with blocks the command.
 void editSketch(Project& project, ElementId id, const std::function<void(SketchEditor&)>& changes);
-/// Moves a sketched element to a parallel sketch plane or level.
-void setWorkPlane(Project& project, ElementId id, ElementId planeOrLevelId);
+/// Moves a sketched element to a parallel sketch plane or level. `keepInPlace` asks it to stay where it stands.
+void setWorkPlane(Project& project, ElementId id, ElementId planeOrLevelId, bool keepInPlace = false);
 
 }  // namespace trabeon

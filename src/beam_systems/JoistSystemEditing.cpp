@@ -69,13 +69,22 @@ public:
         return std::ranges::any_of(dimension.getReferencedIds(), [&](ElementId id) { return system.beamBelongs(id); });
     }
 
+    /// A system may lie on any plane, level or tilted; its beams follow the sketch.
+    PlaneValidator allowSketchPlane(SketchPlaneUse /*use*/, const Sketch* /*sketch*/) const override {
+        return PlaneValidator::Any;
+    }
+
     std::optional<ElementId> getWorkPlaneParam() const override {
         const Sketch* sketch = getSketch();
         return sketch ? sketch->getSketchPlaneId() : ElementId{};
     }
 
-    /// The beams of a system that lies flat go onto the new plane with it, and leave what they were joined to.
-    Err setWorkPlaneParam(const SketchPlane& plane) override {
+    /// The beams of a system that lies flat go onto the new plane with it, and leave what they were joined to. A
+    /// system always goes with its plane.
+    Err setWorkPlaneParam(const SketchPlane& plane, bool keepInPlace) override {
+        if (keepInPlace) {
+            dbgWarn("keepInPlace not implemented");
+        }
         JoistSystem& system = getJoistSystem();
         Sketch* sketch = getSketch();
         if (!sketch) {

@@ -101,7 +101,7 @@ Err SketchEditor::finish() {
     return Err::Ok;
 }
 
-void setWorkPlane(Element& element, const SketchPlane& plane) {
+void setWorkPlane(Element& element, const SketchPlane& plane, bool keepInPlace) {
     const Owner<SketchHelper> helper = createHelper<SketchHelper>(element);
     const std::optional<Plane> present = helper ? helper->hasOrCanHaveWorkPlaneParam() : std::nullopt;
     if (!present) {
@@ -111,7 +111,7 @@ void setWorkPlane(Element& element, const SketchPlane& plane) {
         throw ArgumentException("planeId", "The new work plane must be parallel to the present one.");
     }
     if (!acceptsPlane(helper->allowSketchPlane(SketchPlaneUse::WorkPlane, helper->getSketch()), plane.getPlane()) ||
-        failed(helper->setWorkPlaneParam(plane)) || failed(helper->updateForNewSketchPlane())) {
+        failed(helper->setWorkPlaneParam(plane, keepInPlace)) || failed(helper->updateForNewSketchPlane())) {
         throw ArgumentException("planeId", "The " + helper->getSketchBasedElementName() + " cannot lie on that plane.");
     }
 }

@@ -71,7 +71,8 @@ public:
     virtual std::optional<ElementId> getWorkPlaneParam() const { return std::nullopt; }
     /// The plane to which another work plane must be parallel. The base gives that of the parameter.
     virtual std::optional<Plane> hasOrCanHaveWorkPlaneParam() const;
-    virtual Err setWorkPlaneParam(const SketchPlane&) { return Err::NotMine; }
+    /// `keepInPlace`: stay where it stands, if it can, rather than go with the plane.
+    virtual Err setWorkPlaneParam(const SketchPlane&, bool /*keepInPlace*/) { return Err::NotMine; }
     virtual Err updateForNewSketchPlane() { return Err::Ok; }
 };
 

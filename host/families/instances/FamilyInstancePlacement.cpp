@@ -62,7 +62,8 @@ public:
         return planeId.isValid() ? std::optional(planeId) : std::nullopt;
     }
 
-    Err setWorkPlaneParam(const SketchPlane& plane) override {
+    /// An instance goes with its plane.
+    Err setWorkPlaneParam(const SketchPlane& plane, bool /*keepInPlace*/) override {
         getElement<FamilyInstance>().setAssocSketchPlaneId(plane.getId());
         return Err::Ok;
     }

@@ -23,7 +23,7 @@ public:
 
     ElementId getSketchId(int) const override { return getElement<Pad>().getSketchId(); }
     std::optional<ElementId> getWorkPlaneParam() const override { return getSketch()->getSketchPlaneId(); }
-    Err setWorkPlaneParam(const SketchPlane& plane) override {
+    Err setWorkPlaneParam(const SketchPlane& plane, bool /*keepInPlace*/) override {
         return getSketch()->setSketchPlaneExternal(cloneSketchPlane(getElement().getDocument(), plane));
     }
 };

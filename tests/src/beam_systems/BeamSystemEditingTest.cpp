@@ -85,6 +85,17 @@ TEST_F(BeamSystemEditing, OnAnotherWorkPlaneTheBeamsGoAlong) {
     }
 }
 
+TEST_F(BeamSystemEditing, AskedToStayInPlaceItStillGoesWithItsNewWorkPlane) {
+    const ElementId system = baseSystem();
+    const ElementId upper = addLevel(project, "Level 2", 20);
+    expectDebugWarning("keepInPlace not implemented");
+    setWorkPlane(project, system, upper, true);
+    EXPECT_DOUBLE_EQ(sketchHeightOf(system), 20);
+    for (const ElementId beam : beamsOf(system)) {
+        EXPECT_NEAR(endOf(beam, 0).z, 20, 1e-9);
+    }
+}
+
 TEST_F(BeamSystemEditing, ABeamNamesTheWorkPlaneOfItsSystem) {
     const ElementId system = baseSystem();
     const AString planeName = systemOf(system).getSketch()->getSketchPlane().getName();
