@@ -90,7 +90,8 @@ public:
     ElementId getSymbolIdForDisplay() const override { return m_actualSymbolId; }
     double getRotationAngle(const DBView& view) const override;
     void addReferences(GGroup& group, const DBView& view) const override;
-    Owner<GCurve> getEffectiveSegInPlane(const GeomRef& ref, const Plane* plane, ElementId viewId) const override;
+    Owner<GCurve> getEffectiveSegInPlane(const GeomRef& ref, const Plane* plane, ElementId viewId,
+                                         Arr<Atom>* atoms) const override;
     bool isLeaderAllowed() const override { return false; }
     bool hasSubordinates() const override { return true; }
     bool shouldSuppressMoveRotateMirrorTransformWithHost() const override { return true; }

@@ -325,7 +325,8 @@ void SpanSymbolBase::addReferences(GGroup& group, const DBView& /*view*/) const 
     }
 }
 
-Owner<GCurve> SpanSymbolBase::getEffectiveSegInPlane(const GeomRef& ref, const Plane* plane, ElementId viewId) const {
+Owner<GCurve> SpanSymbolBase::getEffectiveSegInPlane(const GeomRef& ref, const Plane* plane, ElementId viewId,
+                                                     Arr<Atom>* atoms) const {
     if (ref.getPoint() == 0 || ref.getPoint() == 1 || (ref.getTag() != kSpanLine && ref.getTag() != kCrossLine)) {
         return nullptr;
     }
@@ -340,6 +341,10 @@ Owner<GCurve> SpanSymbolBase::getEffectiveSegInPlane(const GeomRef& ref, const P
     Owner<GCurve> line = getReferenceLine(ref.getTag(), view);
     if (line && plane) {
         line = plane->projectCurve(*line);
+    }
+    if (line && atoms) {
+        atoms->emplace_back(AtomKind::tagPosition, getId());
+        atoms->emplace_back(AtomKind::element, getId());
     }
     return line;
 }

@@ -100,13 +100,14 @@ Owner<Surface> getReferencedSurface(const ADocument& doc, const GeomRef& ref) {
     return plane && face->isReversed() != placed.trf.hasReflection() ? plane->reversed().copy() : std::move(surface);
 }
 
-Owner<GCurve> getEffectiveSegInPlane(const ADocument& doc, const GeomRef& ref, const Plane* plane, ElementId viewId) {
+Owner<GCurve> getEffectiveSegInPlane(const ADocument& doc, const GeomRef& ref, const Plane* plane, ElementId viewId,
+                                     Arr<Atom>* atoms) {
     const Element* element = doc.getElement(ref.getElementId());
     if (!element) {
         return nullptr;
     }
     if (const auto* source = dynamic_cast<const ReferenceSource*>(element)) {
-        if (Owner<GCurve> own = source->getEffectiveSegInPlane(ref, plane, viewId)) {
+        if (Owner<GCurve> own = source->getEffectiveSegInPlane(ref, plane, viewId, atoms)) {
             return own;
         }
     }
@@ -144,6 +145,16 @@ Owner<GCurve> CurveSegInPlaneRef::getCurveSeg(const ADocument& doc, const Plane&
 Atom CurveSegInPlaneRef::getParentAtom(const ADocument& doc) const {
     const auto* datum = doc.get<DatumPlane>(getElementId());
     return datum ? datum->getPlaneAtom() : Atom::element(getElementId());
+}
+
+void CurveSegInPlaneRef::getParentAtoms(const ADocument& doc, ElementId viewId, Arr<Atom>& atoms) const {
+    const auto* source = dynamic_cast<const ReferenceSource*>(doc.getElement(getElementId()));
+    const std::size_t before = atoms.size();
+    if (source && source->getEffectiveSegInPlane(m_geomRef, nullptr, viewId, &atoms) && atoms.size() > before) {
+        return;
+    }
+    atoms.erase(atoms.begin() + static_cast<std::ptrdiff_t>(before), atoms.end());
+    atoms.push_back(getParentAtom(doc));
 }
 
 Owner<GCurve> GeomSegInPlaneRef::getCurveSeg(const ADocument& doc, const Plane& plane, ElementId viewId) const {

@@ -20,7 +20,9 @@ class Plane;
 class ReferenceSource {
 public:
     /// Null leaves the reference to the stored graphics. Without a plane the curve is wanted as it lies in space.
-    virtual Owner<GCurve> getEffectiveSegInPlane(const GeomRef&, const Plane*, ElementId /*viewId*/) const {
+    /// With a curve, `atoms` (when given) may receive the atoms that it follows; none leaves that to the element.
+    virtual Owner<GCurve> getEffectiveSegInPlane(const GeomRef&, const Plane*, ElementId /*viewId*/,
+                                                 Arr<Atom>* /*atoms*/) const {
         return nullptr;
     }
     virtual Owner<Surface> getReferencedSurface(const GeomRef&) const { return nullptr; }
@@ -36,7 +38,7 @@ Owner<Surface> getReferencedSurface(const ADocument& doc, const GeomRef& ref);
 /// The trace of a surface in the plane, unbound, or the shadow of a curve on it. A whole element stands for its
 /// location curve. Null when the reference names nothing that shows as a curve there.
 Owner<GCurve> getEffectiveSegInPlane(const ADocument& doc, const GeomRef& ref, const Plane* plane,
-                                     ElementId viewId = {});
+                                     ElementId viewId = {}, Arr<Atom>* atoms = nullptr);
 /// The end that the reference names, or the middle of the box of what it names.
 std::optional<XYZ> getReferencedPoint(const ADocument& doc, const GeomRef& ref);
 /// The curve of a curve element or of a curve-driven one, or null.
@@ -55,6 +57,9 @@ public:
     virtual Owner<GCurve> getCurveSeg(const ADocument& doc, const Plane& plane, ElementId viewId = {}) const;
     /// The atom that changes when the geometry moves.
     Atom getParentAtom(const ADocument& doc) const;
+    /// The atoms that the geometry as the view shows it follows: those that the element names for it, or else that
+    /// one atom.
+    void getParentAtoms(const ADocument& doc, ElementId viewId, Arr<Atom>& atoms) const;
 
 protected:
     explicit CurveSegInPlaneRef(GeomRef ref) : m_geomRef(std::move(ref)) {}

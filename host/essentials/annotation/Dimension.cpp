@@ -89,7 +89,7 @@ void Dimension::getDetermRegenSteps(RegenSteps& steps) const {
     Arr<Atom> parents;
     for (const Owner<CurveSegInPlaneRef>& ref : m_refs) {
         if (ref->getElementId().isElement()) {
-            parents.push_back(ref->getParentAtom(getDocument()));
+            ref->getParentAtoms(getDocument(), getOwnerDBViewId(), parents);
         }
     }
     steps.push_back(makeMemberStep({AtomKind::content, getId()}, std::move(parents), &Dimension::regenerateReferences));

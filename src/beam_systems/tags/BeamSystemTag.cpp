@@ -256,8 +256,9 @@ void BeamSystemTag::addReferences(GGroup& group, const DBView& view) const {
     }
 }
 
-Owner<GCurve> BeamSystemTag::getEffectiveSegInPlane(const GeomRef& ref, const Plane* plane, ElementId viewId) const {
-    if (Owner<GCurve> own = IndependentTag::getEffectiveSegInPlane(ref, plane, viewId)) {
+Owner<GCurve> BeamSystemTag::getEffectiveSegInPlane(const GeomRef& ref, const Plane* plane, ElementId viewId,
+                                                    Arr<Atom>* atoms) const {
+    if (Owner<GCurve> own = IndependentTag::getEffectiveSegInPlane(ref, plane, viewId, atoms)) {
         return own;
     }
     if (ref.getPoint() == 0 || ref.getPoint() == 1 || ref.getTag() != kReferenceLine || !viewId.isValid()) {
@@ -266,6 +267,11 @@ Owner<GCurve> BeamSystemTag::getEffectiveSegInPlane(const GeomRef& ref, const Pl
     Owner<GCurve> line = getReferenceLine(kReferenceLine, getDocument().get<DBView>(viewId));
     if (line && plane) {
         line = plane->projectCurve(*line);
+    }
+    if (line && atoms) {
+        // The line goes through the head and turns with the tag.
+        atoms->emplace_back(AtomKind::tagPosition, getId());
+        atoms->emplace_back(AtomKind::element, getId());
     }
     return line;
 }

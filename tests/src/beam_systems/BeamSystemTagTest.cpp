@@ -1,6 +1,7 @@
 // The beam system tag: its extents reach the outermost beams across the system, on the tag and its hidden instance.
 #include "app/Annotations.h"
 #include "app/BeamSystems.h"
+#include "app/Datums.h"
 #include "app/Views.h"
 #include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ids/CategoryId.h"
@@ -48,6 +49,17 @@ TEST_F(BeamSystemTagTest, ReachesTheOutermostBeamsAndFollowsThem) {
     const ElementId hidden = tagOf(tag).getDummyInstanceId();
     project.remove(tag);
     EXPECT_FALSE(project.contains(hidden));
+}
+
+TEST_F(BeamSystemTagTest, ADimensionToItsLineFollowsTheTag) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+    const ElementId grid = addGrid(project, "A", {-5, 0, 0}, {25, 0, 0});
+    // The tag's line runs across the beams, along X through its head.
+    const ElementId dimension = addDimension(project, plan, {GeomRef(grid), GeomRef(tag, 2)}, {-2, 0, 10});
+    EXPECT_TRUE(areAlmost(measure(project, dimension), {6}));
+    project.move(tag, {0, 2, 0});
+    EXPECT_TRUE(areAlmost(measure(project, dimension), {8}));
 }
 
 TEST_F(BeamSystemTagTest, WithoutAHeadItStandsInTheMiddleOfTheSystem) {
