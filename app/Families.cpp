@@ -1,5 +1,6 @@
 #include "app/Families.h"
 
+#include "database/records/SymbolIdMgr.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
 #include "foundation/Exceptions.h"
@@ -77,6 +78,10 @@ ElementId addFootingType(Project& project, double width, double length, double t
     requirePositiveSizes({width, length, thickness});
     return findOrAddType(project, rectangularFootingFamily(), formatString("%g x %g x %g", width, length, thickness),
                          {{"Width", width}, {"Length", length}, {"Thickness", thickness}});
+}
+
+CoreId createSimilar(Project& project, ElementId id) {
+    return project.edit("Create similar", [&] { return prepareCreateSimilar(project.document(), id); });
 }
 
 ElementId familyOf(const Project& project, ElementId id) {

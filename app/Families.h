@@ -6,6 +6,7 @@
 
 #include "app/Project.h"
 #include "families/definition/StockFamilies.h"
+#include "graphics/CoreId.h"
 
 namespace trabeon {
 
@@ -39,5 +40,9 @@ ElementId familyParameter(const Project& project, ElementId id, const AString& n
 void setFamilyCategory(Project& project, ElementId familyId, ElementId categoryId);
 void setFamilyTraits(Project& project, ElementId familyId, const FamilyTraits& traits);
 void setFamilyGeometry(Project& project, ElementId familyId, FamilyGeometry geometry);
+
+/// Readies the placing of another element like this one, or of an instance of this type: the type becomes the one that
+/// the next placing takes. Answers the command that places it, `CoreId::None` when there is none.
+CoreId createSimilar(Project& project, ElementId id);
 
 }  // namespace trabeon

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "database/Element.h"
+#include "graphics/CoreId.h"
 
 namespace brelm {
+
+class SIMPrep;
 
 class ElementType : public Element {
 public:
@@ -31,6 +34,12 @@ public:
     Arr<ElementId> getTypesOfFamily() const;
     /// Adds a copy under a new name. Null when the type cannot be copied or the name is not free.
     ElementType* duplicate(const AString& name) const;
+
+    /// The command that places an instance like `instance` (null: any instance of this type), with what it is to
+    /// start from in `prep`. The base has none.
+    virtual CoreId getCreateInstanceCommand(const Element* /*instance*/, Owner<SIMPrep>& /*prep*/) const {
+        return CoreId::None;
+    }
 
     virtual bool canBeCopied() const;
     virtual bool canBeRenamed() const;

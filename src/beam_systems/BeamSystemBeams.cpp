@@ -223,6 +223,9 @@ ElementId createHeldBeamInstance(ADocument& doc, ElementId beamType, ElementId s
         return kInvalidId;
     }
     beam.setLocked(true);
+    if (Element* model = doc.getElement(beam.getAnalyticalModelId())) {
+        model->setLocked(true);
+    }
     tagNewBeam(doc, beam, viewId);
     return beam.getId();
 }

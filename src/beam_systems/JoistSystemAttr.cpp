@@ -66,6 +66,11 @@ AString JoistSystemAttr::getFamilyName() const {
     return loadString("String_Structural_StructuralJoistSystem");
 }
 
+CoreId JoistSystemAttr::getCreateInstanceCommand(const Element* /*instance*/, Owner<SIMPrep>& prep) const {
+    prep = std::make_unique<SIMPrepGen>(kBeamSystemTypeGroup, getId());
+    return CoreId::PlaceBeamSystem;
+}
+
 bool JoistSystemAttr::isSimilarTypeImpl(const Element& other) const {
     return joistSystemAttrTest(other);
 }

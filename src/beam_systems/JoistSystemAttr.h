@@ -23,6 +23,8 @@ public:
     ElementId getCategoryId() const override;
     RejectedViewRules getRejectedViewRules() const override;
     AString getFamilyName() const override;
+    /// Placing a beam system of this type: the type becomes the one that new beam systems take.
+    CoreId getCreateInstanceCommand(const Element* instance, Owner<SIMPrep>& prep) const override;
 
 protected:
     bool isSimilarTypeImpl(const Element& other) const override;

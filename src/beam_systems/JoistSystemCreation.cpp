@@ -115,22 +115,18 @@ ElementId sketchPlaneOfLevel(const FunctionId& entry, ADocument& doc, const Leve
     return level.getSketchPlaneId();
 }
 
-void requireProfileInPlane(ADocument& doc, const Arr<const GCurve*>& profile, const SketchPlane& plane) {
-    for (const GCurve* curve : profile) {
-        if (!curve) {
-            throw ArgumentException("profile", "The profile must not hold a null curve.");
-        }
-    }
-    if (!JoistSystem::isProfileCurvesInSketchPlane(doc, profile, plane)) {
-        throw ArgumentException("profile", "The profile curves must be in the sketch plane.");
-    }
-}
-
 void requireNoNullCurve(const Arr<const GCurve*>& profile) {
     for (const GCurve* curve : profile) {
         if (!curve) {
             throw ArgumentException("profile", "The profile must not hold a null curve.");
         }
+    }
+}
+
+void requireProfileInPlane(ADocument& doc, const Arr<const GCurve*>& profile, const SketchPlane& plane) {
+    requireNoNullCurve(profile);
+    if (!JoistSystem::isProfileCurvesInSketchPlane(doc, profile, plane)) {
+        throw ArgumentException("profile", "The profile curves must be in the sketch plane.");
     }
 }
 

@@ -252,7 +252,6 @@ Map<int, double> JoistSystemGridLinesGStep::activeLinePositionsOf(const JoistSys
 void JoistSystemGridLinesGStep::layPieces(JoistSystem& system, const OwnerArr<CurveLoop>& loops,
                                           const OwnerArr<GCurve>& lines, const XYZ& normal, const XYZ& elevation,
                                           int firstPieceId, bool directionChanged) {
-    const ADocument& doc = system.getDocument();
     Map<int, int> recordsOfLine;
     for (int i = 0; i < system.numHeldBeams(); ++i) {
         ++recordsOfLine[system.getHeldBeam(i).getIdx1()];
@@ -278,16 +277,10 @@ void JoistSystemGridLinesGStep::layPieces(JoistSystem& system, const OwnerArr<Cu
             }
             const int tag = piece->getTag();
             storeCurve(std::move(piece), tag, elevation);
-            HeldBeam* held = system.getHeldBeamByIdx({i, j});
-            if (!held) {
-                held = &system.addHeldBeam(HeldBeam({i, j}, ends, BeamTypeKey::Beam));
-            } else {
-                held->setEndsOnSketch(ends);
-                held->setBeamWidth(held->measureBeamWidth(doc));
-            }
-            held->setGridLineActive(true);
+            HeldBeam& held = system.addOrUpdateHeldBeam({i, j}, ends);
+            held.setGridLineActive(true);
             if (!directionChanged && extra > 0) {
-                held->markToRecreate();
+                held.markToRecreate();
             }
         }
     }

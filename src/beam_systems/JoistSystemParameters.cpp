@@ -61,11 +61,6 @@ const ParamTableInit kJoistSystemValueParams{[](ParamTable& table) {
     table.add<ParamDefValue>(ParamId::beamSystemClearSpacing, SpecTypeId::Length);
 }};
 
-// The tag's angle, beside the two extents that the tag's own file defines.
-const ParamTableInit kBeamSystemTagAngleParam{[](ParamTable& table) {
-    table.add<ParamDefValue>(ParamId::beamSystemTagAngle, SpecTypeId::Angle, AllowedValues::Signed);
-}};
-
 const ParamTableInit kSketchLineParams{[](ParamTable& table) { table.add<ParamDefYesNo>(ParamId::definesSlope); }};
 
 constexpr double kSameWidth = 0.0005233832795;

@@ -43,7 +43,7 @@ void decide(Crossing& crossing, const XYZ& lineDir, const XYZ& boundaryDir, cons
     crossing.opens = !closes;
 }
 
-void addCrossings(const GLine& line, const GCurve& curve, const XYZ& normal, double length, Arr<Crossing>& crossings) {
+void addCrossings(const GLine& line, const GCurve& curve, const XYZ& normal, Arr<Crossing>& crossings) {
     const XYZ v = line.getDirVec();
     const int id = curve.getTag();
     const CurveIntersection found = intersectCurves(line, curve, Extent::Unbounded, Extent::Bounded);
@@ -61,7 +61,6 @@ void addCrossings(const GLine& line, const GCurve& curve, const XYZ& normal, dou
         crossings.push_back(std::move(second));
         return;
     }
-    (void)length;
     for (const CurveCrossing& point : found.points) {
         const double b = curve.normalizeParam(point.secondParam);
         const CurveDerivatives d = curve.evaluateDerivatives(point.secondParam);
@@ -143,7 +142,7 @@ void trimLineToLoops(const GLine& line, const LineEndIdentity* lineEnds, const O
     Arr<Crossing> crossings;
     for (const Owner<CurveLoop>& loop : loops) {
         for (const GCurve& curve : *loop) {
-            addCrossings(line, curve, normal, length, crossings);
+            addCrossings(line, curve, normal, crossings);
         }
     }
     std::stable_sort(crossings.begin(), crossings.end(),

@@ -1,6 +1,7 @@
 #include "database/records/SymbolIdMgr.h"
 
 #include "database/ADocument.h"
+#include "database/ElementType.h"
 #include "foundation/Exceptions.h"
 
 namespace brelm {
@@ -78,6 +79,23 @@ ParamSet* SymbolIdMgr::getParamSetForWrite(const ParamSetKey& key) {
 void SymbolIdMgr::setParamSet(const ParamSetKey& key, ParamSet params) {
     preTouchAppInfo();
     m_paramSets[key] = std::move(params);
+}
+
+CoreId prepareCreateSimilar(ADocument& doc, ElementId id) {
+    const Element& element = doc.require(id);
+    const auto* type = dynamic_cast<const ElementType*>(&element);
+    if (!type) {
+        type = doc.get<ElementType>(element.getTypeId());
+    }
+    if (!type) {
+        return CoreId::None;
+    }
+    Owner<SIMPrep> prep;
+    const CoreId command = type->getCreateInstanceCommand(type == &element ? nullptr : &element, prep);
+    if (command != CoreId::None && prep) {
+        prep->prepare(doc);
+    }
+    return command;
 }
 
 }  // namespace brelm

@@ -6,6 +6,7 @@
 
 #include "database/AppInfo.h"
 #include "database/parameters/ParamSet.h"
+#include "graphics/CoreId.h"
 
 namespace brelm {
 
@@ -62,5 +63,29 @@ private:
     Map<ParamSetKey, ParamSet> m_paramSets;
     Map<int, ElementId> m_defaultTypes;
 };
+
+/// What a placing command is to start from, made ready before the command starts.
+class SIMPrep {
+public:
+    virtual ~SIMPrep() = default;
+    virtual void prepare(ADocument& doc) const = 0;
+};
+
+/// Has the next placing of a group of types take this type: it becomes the group's default.
+class SIMPrepGen : public SIMPrep {
+public:
+    SIMPrepGen(int group, ElementId typeId) : m_group(group), m_typeId(typeId) {}
+
+    void prepare(ADocument& doc) const override { SymbolIdMgr::setDefaultElementTypeId(doc, m_group, m_typeId); }
+
+private:
+    int m_group;
+    ElementId m_typeId;
+};
+
+/// Readies the placing of another element like this one, or of an instance of this type, and answers the command that
+/// places it; `CoreId::None` for an element whose type names no such command. Throws ArgumentException for an unknown
+/// id.
+CoreId prepareCreateSimilar(ADocument& doc, ElementId id);
 
 }  // namespace brelm

@@ -46,6 +46,7 @@ const ParamTableInit kBeamSystemTagParams{[](ParamTable& table) {
     for (const ElementId id : kExtentParams) {
         table.add<ParamDefValue>(id, SpecTypeId::SheetLength);
     }
+    table.add<ParamDefValue>(ParamId::beamSystemTagAngle, SpecTypeId::Angle, AllowedValues::Signed);
 }};
 
 /// The angle brought into [0, π) by whole half turns, and how many half turns it took, downwards counted positive.

@@ -7,6 +7,7 @@
 #include "app/Sketching.h"
 #include "app/Views.h"
 #include "beam_systems/JoistSystem.h"
+#include "beam_systems/JoistSystemAttr.h"
 #include "beam_systems/SlopeSupports.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
@@ -119,6 +120,7 @@ TEST_F(BeamSystemTest, createLaysThreeLockedBeamsHostedByTheSystem) {
     for (const auto& [x, beamId] : beamsByX(id)) {
         const auto& beam = project.get<FamilyInstance>(beamId);
         EXPECT_TRUE(beam.isLocked());
+        EXPECT_TRUE(project.get(beam.getAnalyticalModelId()).isLocked());
         EXPECT_EQ(beam.getHostId(), id);
         const auto ends = beam.getCurveDriver()->getEnds();
         EXPECT_TRUE(vecAlmostEqual(ends[0], {x, 0, kHeight})) << ends[0];
@@ -170,6 +172,17 @@ TEST_F(BeamSystemTest, aCopyOfItsValuesKeepsTheSettingsOfTheRulesNotInUse) {
     EXPECT_DOUBLE_EQ(copy.getMaximumSpacing(), 4);
     EXPECT_DOUBLE_EQ(copy.getClearSpacing(), 2);
     EXPECT_EQ(copy.getNumberOfLines(), 3);
+}
+
+TEST_F(BeamSystemTest, aSystemLikeAnotherTakesItsType) {
+    const ElementId first = createBase();
+    const ElementId other = project.edit("Type", [&] {
+        return doc().require<ElementType>(systemOf(first).getTypeId()).duplicate("Beam System 2")->getId();
+    });
+    project.changeType(first, other);
+    EXPECT_EQ(createSimilar(project, first), CoreId::PlaceBeamSystem);
+    EXPECT_EQ(JoistSystemAttr::getDefaultTypeId(doc()), other);
+    EXPECT_EQ(systemOf(createBase()).getTypeId(), other);
 }
 
 TEST_F(BeamSystemTest, undoLeavesNothingAndOpeningKeepsIdsAndPlaces) {
