@@ -149,7 +149,7 @@ public:
     }
 
     // The truss moves onto the parallel plane, across the distance between the two.
-    Err setWorkPlaneParam(const SketchPlane& plane) override {
+    Err setWorkPlaneParam(const SketchPlane& plane, bool /*keepInPlace*/) override {
         auto& truss = getElement<TrussElement>();
         const TrussCurveDriver* driver = truss.getTrussCurveDriver();
         if (!driver) {
