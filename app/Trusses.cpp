@@ -76,6 +76,19 @@ void setTrussMemberPinned(Project& project, ElementId memberId, bool pinned) {
     });
 }
 
+void setTrussBaseLine(Project& project, ElementId trussId, const XYZ& start, const XYZ& end) {
+    if (!project.document().get<TrussElement>(trussId)) {
+        throw ArgumentException("trussId", "The element is no truss.");
+    }
+    project.edit("Set Truss Base Line", [&] {
+        ADocument& doc = project.document();
+        const GLine line(start, end);
+        if (failed(doc.require<TrussElement>(trussId).apiSetBaseCurve(&doc, &line))) {
+            throw ArgumentException("end", "The line cannot be the base line of the truss.");
+        }
+    });
+}
+
 void detachTrussFromWorkPlane(Project& project, ElementId trussId) {
     if (!project.document().get<TrussElement>(trussId)) {
         throw ArgumentException("trussId", "The element is no truss.");

@@ -15,6 +15,9 @@ namespace trabeon {
 /// the plane, or stands upright.
 ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId planeOrLevelId, const XYZ& start,
                      const XYZ& end);
+/// A new base line for the truss: on its sketch plane, or, on a plane of its own, any line that is not upright. Throws
+/// ArgumentException for any other line.
+void setTrussBaseLine(Project& project, ElementId trussId, const XYZ& start, const XYZ& end);
 /// The truss leaves its sketch plane for a plane of its own through its base line; it then follows its reference level
 /// and what its ends are joined to.
 void detachTrussFromWorkPlane(Project& project, ElementId trussId);

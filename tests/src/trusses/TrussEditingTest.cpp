@@ -5,6 +5,7 @@
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Selecting.h"
+#include "app/Sketching.h"
 #include "app/Splitting.h"
 #include "app/TrimExtend.h"
 #include "app/Trusses.h"
@@ -14,6 +15,7 @@
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/datums/Level.h"
+#include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/views/DBView.h"
@@ -410,6 +412,46 @@ TEST_F(TrussEditing, ATrussIsDraggedAcrossItsLineInPlanAndTaggedInAViewThatFaces
     EXPECT_EQ(project.parameter(truss, ParamId::trussTaggingView), ParameterValue(facing));
     project.remove(facing);
     EXPECT_EQ(project.parameter(truss, ParamId::trussTaggingView), ParameterValue(kInvalidId));
+}
+
+// An upright sketch plane holds a truss edgewise only: the truss takes a plane of its own through its line.
+TEST_F(TrussEditing, ATrussPlacedOnAnUprightSketchPlaneTakesAPlaneOfItsOwn) {
+    const ElementId upright = project.edit("Plane", [&] {
+        return SketchPlane::create(project.document(), Plane(XYZ{0, 1, 0}, XYZ{0, 5, 0})).getId();
+    });
+    const ElementId sloped = placeTruss(project, trussType, upright, {0, 5, 0}, {20, 5, 5});
+    EXPECT_TRUE(theTruss(sloped).hasComputedSketchPlane());
+    EXPECT_EQ(project.parameter(sloped, ParamId::trussReferenceLevel), ParameterValue(ground));
+    EXPECT_EQ(memberIds(sloped).size(), 5u);
+    EXPECT_ANY_THROW(placeTruss(project, trussType, upright, {0, 5, 0}, {0, 5, 5}));
+}
+
+TEST_F(TrussEditing, ATrussMovesToAnotherWorkPlaneAcrossTheDistanceBetween) {
+    const IdSet before = memberIds();
+    const ElementId upper = addLevel(project, "Upper", 3);
+    setWorkPlane(project, truss, upper);
+    EXPECT_EQ(theTruss().getAssocSketchPlaneId(), project.get<Level>(upper).getSketchPlaneId());
+    EXPECT_EQ(memberIds(), before);
+    EXPECT_TRUE(memberAt({10, 0, 3}, {10, 0, 9}).isValid());
+
+    // Off any sketch plane it moves from its own plane.
+    detachTrussFromWorkPlane(project, truss);
+    setWorkPlane(project, truss, ground);
+    EXPECT_TRUE(memberAt({10, 0, 0}, {10, 0, 6}).isValid());
+}
+
+TEST_F(TrussEditing, ANewBaseLineMustLieOnTheSketchPlane) {
+    const IdSet before = memberIds();
+    setTrussBaseLine(project, truss, {0, 0, 0}, {30, 0, 0});
+    EXPECT_TRUE(memberAt({15, 0, 0}, {15, 0, 6}).isValid());
+    EXPECT_EQ(memberIds(), before);
+    EXPECT_THROW(setTrussBaseLine(project, truss, {0, 0, 0}, {30, 0, 1e-6}), ArgumentException);
+
+    // Off its sketch plane, any line that is not upright will do.
+    detachTrussFromWorkPlane(project, truss);
+    setTrussBaseLine(project, truss, {0, 0, 0}, {20, 0, 5});
+    EXPECT_TRUE(theTruss().hasComputedSketchPlane());
+    EXPECT_THROW(setTrussBaseLine(project, truss, {0, 0, 0}, {0, 0, 5}), ArgumentException);
 }
 
 // The far end's handle drags that end; a section that looks along the truss shows no handles.

@@ -207,12 +207,23 @@ TEST_F(TrussMembers, ABraceOfOnesOwnKeepsItsPlaceAlongTheMembersItIsJoinedTo) {
     EXPECT_TRUE(vecAlmostEqual(project.get<FamilyInstance>(brace).getEnds()[1], {6, -6 * std::sin(kPi / 3), 3}, 1e-6));
 }
 
+// A new member lets all members go of their joins after it is made; they join again where they meet, so the brace
+// keeps its ends on the bottom chord and the post.
+TEST_F(TrussMembers, ABraceOfOnesOwnStaysJoinedWhenTheTrussGainsAMember) {
+    const ElementId brace = addTrussBrace(project, truss, webType, {4, 0, 0}, {10, 0, 3});
+    project.set(truss, ParamId::trussCreateTopChord, 0);
+    project.set(truss, ParamId::trussCreateTopChord, 1);
+    ASSERT_TRUE(project.contains(brace));
+    EXPECT_EQ(members().size(), 6);
+    const auto* driver = project.get<FamilyInstance>(brace).getCurveDriver();
+    EXPECT_TRUE(driver->isJoinedAtEnd(0));
+    EXPECT_TRUE(driver->isJoinedAtEnd(1));
+    EXPECT_TRUE(vecAlmostEqual(project.get<FamilyInstance>(brace).getEnds()[1], {10, 0, 3}, kPlaced));
+}
+
 TEST_F(TrussMembers, ABraceOfOnesOwnThatIsNoLongerJoinedIsOfferedForDeletion) {
     const ElementId brace = addTrussBrace(project, truss, webType, {4, 0, 0}, {4, 0, 6});
-    const auto unjoin = [&] {
-        StructuralFramingUtils::disallowJoinAtEnd(doc().get<FamilyInstance>(brace), 0);
-        StructuralFramingUtils::disallowJoinAtEnd(doc().get<FamilyInstance>(brace), 1);
-    };
+    const auto unjoin = [&] { StructuralFramingUtils::disallowJoinAtEnd(doc().get<FamilyInstance>(brace), 0); };
     EXPECT_TRUE(failsWith(TrussFailures::TrussUserDefinedMemberNotJoined, [&] { project.edit("Unjoin", unjoin); }));
     const Arr<FailureMessage> shown = reported(TrussFailures::TrussUserDefinedMemberNotJoined);
     ASSERT_EQ(shown.size(), 1);
