@@ -168,6 +168,8 @@ public:
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void dumpElem(std::ostream& out) const override;
+    /// Lets the connection be drawn in the patterns of its parts' materials.
+    void getOrCreatePatternHelper();
 
 protected:
     bool isValidTypeImpl(const Element& type) const override;

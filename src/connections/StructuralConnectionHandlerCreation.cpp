@@ -134,6 +134,7 @@ StructuralConnectionHandler* StructuralConnectionHandler::createMain(
     // The default type is made when there is none, also when a type is given.
     const ElementId defaultTypeId = StructuralConnectionHandlerType::getOrCreateDefaultConnectionHandlerTypeId(doc);
     StructuralConnectionHandler* connection = addToDocument(doc, typeId.value() < 0 ? defaultTypeId : typeId);
+    connection->getOrCreatePatternHelper();
     // No member at all, or one that names nothing, is refused here.
     connection->addElementIds(members);
     connection->m_inputPoints = points;
@@ -215,6 +216,7 @@ StructuralConnectionHandler* StructuralConnectionHandler::createGenericConnectio
     }
     StructuralConnectionHandler* connection = addToDocument(doc, typeId);
     connection->addElementIds(ids);
+    connection->getOrCreatePatternHelper();
     if (!connection->isGeneric()) {
         dbgWarn("This structural connection was supposed to be generic!!");
     }
@@ -251,6 +253,7 @@ StructuralConnectionHandler* StructuralConnectionHandler::createCustom_(ADocumen
     if (endIndex != -1 && members.size() == 1) {
         connection->setSingleElementEndIndex(endIndex);
     }
+    connection->getOrCreatePatternHelper();
     // Not yet available: the custom connection type cell, which records the connections of its type.
     return connection;
 }

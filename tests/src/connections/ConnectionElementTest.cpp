@@ -3,6 +3,7 @@
 #include "connections/StructuralConnectionUtil.h"
 #include "database/failures/FailureMessage.h"
 #include "database/files/StoredDocument.h"
+#include "database/helpers/PatternHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/records/SymbolIdMgr.h"
@@ -41,6 +42,7 @@ TEST_F(ConnectionElement, ANewConnectionStartsEmptyHanded) {
     EXPECT_FALSE(made.getOverrideTypeParams());
     EXPECT_FALSE(made.getIsDisconnectedIntentionally());
     EXPECT_FALSE(made.getFailed());
+    EXPECT_TRUE(made.getPatternHelper());
 }
 
 TEST_F(ConnectionElement, GenericTypesTakeTheFirstFreeName) {
