@@ -103,7 +103,8 @@ private:
 
 std::optional<CurveSnap> snapToPickedCurve(const ADocument& doc, const XYZ& point, const Pick& pick) {
     const ElementId hostId = pick.getElementId();
-    const int tag = pick.first().getTagFromEnd();
+    // A pick through an instance names the curve of its symbol last.
+    const int tag = pick.last().getTagFromEnd();
     const Owner<GCurve> placed = findCurve(doc, hostId, tag);
     if (!placed || !placed->isBound()) {
         return std::nullopt;
@@ -118,7 +119,7 @@ std::optional<CurveSnap> snapToPickedCurve(const ADocument& doc, const XYZ& poin
 
 std::optional<FaceSnap> snapToPickedFace(const ADocument& doc, const XYZ& point, const Pick& pick) {
     const ElementId hostId = pick.getElementId();
-    const int tag = pick.first().getTagFromEnd();
+    const int tag = pick.last().getTagFromEnd();
     const std::optional<PlacedNode<Face>> face = findFace(doc, hostId, tag);
     if (!face) {
         return std::nullopt;

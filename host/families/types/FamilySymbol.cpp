@@ -189,6 +189,8 @@ bool FamilySymbol::rebuildGeometry() {
         if (built.categoryId.isValid()) {
             built.curve->setGStyleId(getDocument().getCategoryTable().getGStyleId(built.categoryId));
         }
+        // The family's lines can be measured to and hosted on, as the edges of its solids can.
+        built.curve->setFlag(NodeFlag::Referenceable);
         attachAtDetailLevels(*graphics, std::move(built.curve), built.levels);
     }
     graphics->setBBox();

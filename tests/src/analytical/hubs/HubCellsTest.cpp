@@ -7,6 +7,7 @@
 #include "app/Views.h"
 #include "database/moving/Moving.h"
 #include "essentials/points/PointElement.h"
+#include "families/types/Family.h"
 #include "foundation/Exceptions.h"
 #include "graphics/GRep.h"
 #include "src/analytical/TrackerTest.h"
@@ -158,6 +159,30 @@ TEST_F(HubCells, AHubFindsTheFaceOrEdgeOfASolidThatItLiesOnAndFollowsIt) {
     EXPECT_TRUE(project.get<Hub>(hubId).isHostedExplicitly());
     project.move(slab, {3, 2, 0});
     EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {7, 5, top}));
+}
+
+TEST_F(HubCells, AHubFindsACurveOfAnInstanceWhereTheInstanceShowsIt) {
+    const ElementId type = addRectangularType(project, MemberKind::Column, 2, 2);
+    const ElementId family = familyOf(project, type);
+    FamilyGeometry geometry = project.get<Family>(family).getGeometry();
+    geometry.curves.push_back({{0, 0, 0}, {4, 0, 0}});
+    setFamilyGeometry(project, family, geometry);
+    const ElementId post = placeColumn(project, type, {10, 5, 0}, 10);
+    const auto pickAt = [&](const XYZ& place) {
+        const ElementId hubId = project.edit("Hub", [&] {
+            ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), place));
+            Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(post, true));
+            hub.addCell(std::make_unique<HubByPointCell>(&doc(), point.getId()));
+            return hub.getId();
+        });
+        return project.get<Hub>(hubId).getPickToHostOn(&project.get(post));
+    };
+    // The curve runs from (10, 5, 0) to (14, 5, 0) where the column stands, not where its family draws it.
+    const Owner<Pick> onCurve = pickAt({12, 5, 0});
+    ASSERT_NE(onCurve, nullptr);
+    EXPECT_EQ(onCurve->getElementId(), post);
+    EXPECT_EQ(onCurve->getKind(), PickKind::Linear);
+    EXPECT_EQ(pickAt({2, 0, 0}), nullptr);
 }
 
 TEST_F(HubCells, AKindThatOnlyNamesItselfMovesFreelyAndChecksItsArguments) {
