@@ -17,6 +17,7 @@
 #include "essentials/steel/SteelModelManager.h"
 #include "foundation/Events.h"
 #include "graphics/Pick.h"
+#include "steel/InputMemberId.h"
 #include "steel/SteelElementCell.h"
 
 namespace trabeon::steel_model {
@@ -569,7 +570,8 @@ bool SteelModel::breakConnection(ADocument& doc, ElementId connectionId) {
 bool SteelModel::createPreviewDetailedConnection(ADocument& doc, const Pick& connection, IdSet& createdIds) {
     SteelModelDocument& state = stateOf(doc);
     const SteelObject* body = state.findOfElement(connection.getElementId());
-    if (m_refusing || state.isBusy() || !body || !body->isConnectionBody()) {
+    if (m_refusing || state.isBusy() || !body || !body->isConnectionBody() ||
+        !doc.get<StructuralConnectionHandler>(body->m_elementId)) {
         return false;
     }
     ConnectionInput input{
@@ -585,10 +587,15 @@ bool SteelModel::createPreviewDetailedConnection(ADocument& doc, const Pick& con
         input.members.push_back(copyId);
         createdIds.insert(copyId);
     }
-    const ElementId connectionCopy = doc.addElement(doc.copyElement(doc.require(body->m_elementId), keepAll)).getId();
-    createdIds.insert(connectionCopy);
-    // Not yet available: StructuralConnectionHandler::setInputMemberIds, so that the copy joins the copied members
-    return placeConnection(doc, connectionCopy, input, body->m_points, {});
+    auto& connectionCopy = static_cast<StructuralConnectionHandler&>(
+        doc.addElement(doc.copyElement(doc.require(body->m_elementId), keepAll)));
+    createdIds.insert(connectionCopy.getId());
+    Arr<InputMemberId> copiedMembers;
+    for (const ElementId copyId : input.members) {
+        copiedMembers.emplace_back(copyId, InputMemberId::kWholeElement);
+    }
+    connectionCopy.setInputMemberIds(copiedMembers);
+    return placeConnection(doc, connectionCopy.getId(), input, body->m_points, {});
 }
 
 bool SteelModel::createUserConnectionTemplate(ADocument& doc, ElementId connectionId, const OwnerArr<Pick>& components,
@@ -827,8 +834,13 @@ void SteelModel::createUndoItemForSteelElementsChanges(ADocument& doc, bool /*ou
     stateOf(doc).keepChanges();
 }
 
-void SteelModel::requestSteelModelUpdateOnUpgrader(ADocument& /*doc*/, const GUIDvalue& /*upgraderId*/) {
-    // The model's data has had one format so far, so there is nothing to bring up to date.
+void SteelModel::requestSteelModelUpdateOnUpgrader(ADocument& doc, const GUIDvalue& upgraderId) {
+    // The model's data has had one format so far, so it only notes what the project went through.
+    stateOf(doc).noteUpgrade(upgraderId);
+}
+
+const Arr<GUIDvalue>& SteelModel::getUpgradesTold(ADocument& doc) {
+    return stateOf(doc).getUpgradesTold();
 }
 
 // Library

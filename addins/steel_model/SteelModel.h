@@ -88,6 +88,8 @@ public:
     const SteelObject* findPart(ADocument& doc, const GUIDvalue& ownerId, int key);
     /// How many objects the model holds for the document.
     std::size_t countObjects(ADocument& doc);
+    /// The upgrades of an old file that the model was told of since the document was opened, in order.
+    const Arr<GUIDvalue>& getUpgradesTold(ADocument& doc);
 
     /// What `createExternalElement` does for a connection once it has read the connection element: makes its body
     /// and parts on the members. False, making nothing, when it refuses.

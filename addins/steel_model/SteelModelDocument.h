@@ -77,6 +77,9 @@ public:
     /// stands on the restored elements.
     void afterRestore(const IdSet& restoredIds, const IdSet& removedIds);
 
+    void noteUpgrade(const GUIDvalue& upgraderId) { m_upgradesTold.push_back(upgraderId); }
+    const Arr<GUIDvalue>& getUpgradesTold() const { return m_upgradesTold; }
+
     // Handles that the model keeps for `ISteelModelCallback::getObject`.
     ISteelElement* keptHandle(const GUIDvalue& guid);
 
@@ -96,6 +99,7 @@ private:
     Set<GUIDvalue> m_toReload;
     Set<GUIDvalue> m_queue;
     Map<GUIDvalue, Owner<ISteelElement>> m_handles;
+    Arr<GUIDvalue> m_upgradesTold;
     std::uint64_t m_counter = 0;
     bool m_loaded = false;
     bool m_busy = false;

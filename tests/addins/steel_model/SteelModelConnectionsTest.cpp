@@ -260,6 +260,8 @@ TEST_F(SteelModelConnections, APreviewCopiesTheConnectionAndItsMembers) {
         project.edit("Preview", [&] { return model.createPreviewDetailedConnection(doc(), Pick(clip), created); }));
     ASSERT_EQ(created.size(), 3U);
     const ElementId copy = *created.rbegin();
+    EXPECT_EQ(doc().require<StructuralConnectionHandler>(copy).getConnectedElementIds(),
+              (Arr<ElementId>{*created.begin(), *std::next(created.begin())}));
     EXPECT_EQ(object(objectOf(copy)).getObjectType(), GeomObjectType::connectionBody);
     EXPECT_NE(part(copy, 3).m_guid, part(clip, 3).m_guid);
     EXPECT_TRUE(vecAlmostEqual(outlineOfPart(copy, 3).getMinimumPoint(), outlineOfPart(clip, 3).getMinimumPoint()));
