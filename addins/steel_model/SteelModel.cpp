@@ -69,6 +69,36 @@ ElementId createProxyElement(ADocument& /*doc*/, GeomObjectType /*type*/, const 
     return kInvalidId;
 }
 
+/// An element for each of the parts, or none at all when one of them cannot have one.
+std::optional<Arr<ElementId>> createProxyElements(ADocument& doc, const Arr<SteelObject*>& parts) {
+    Arr<ElementId> proxies;
+    for (const SteelObject* part : parts) {
+        const ElementId proxyId = part ? createProxyElement(doc, part->m_type, part->m_guid) : kInvalidId;
+        if (!proxyId.isValid()) {
+            doc.deleteElements(IdSet(proxies.begin(), proxies.end()));
+            return std::nullopt;
+        }
+        proxies.push_back(proxyId);
+    }
+    return proxies;
+}
+
+/// Makes a loose object of a connection's part where the part was, on the connection's members, shown by the element.
+void loosen(SteelModelDocument& state, SteelObject& part, const SteelObject& body, ElementId proxyId) {
+    const SteelShape& shape = state.shapeOf(part);
+    part.m_outline.clear();
+    for (const Owner<CurveLoop>& loop : shape.profile) {
+        part.m_outline.push_back(std::make_unique<CurveLoop>(*loop));
+    }
+    part.m_normal = shape.extrusion.unit();
+    part.setStoredParam(ParamId::steelThickness, shape.extrusion.length());
+    part.m_ownerId = {};
+    part.m_key = -1;
+    part.m_createdByConnection = false;
+    part.m_inputs = body.m_inputs;
+    state.link(part, proxyId);
+}
+
 /// The key of the part that a pick names, or -1 for a whole element.
 int pickedKey(const Pick& pick) {
     return pick.isWholeElement() || pick.getKind() != PickKind::Subelement ? -1 : pick.last().getTagFromEnd(0);
@@ -528,34 +558,16 @@ bool SteelModel::breakConnection(ADocument& doc, ElementId connectionId) {
         return false;
     }
     // Every part needs an element of its own before anything changes, or the break is refused whole.
-    Arr<std::pair<GUIDvalue, ElementId>> proxies;
+    Arr<SteelObject*> parts;
     for (const auto& [key, partId] : body->m_parts) {
-        const SteelObject* part = state.find(partId);
-        const ElementId proxyId = part ? createProxyElement(doc, part->m_type, partId) : kInvalidId;
-        if (!proxyId.isValid()) {
-            IdSet made;
-            for (const auto& [guid, id] : proxies) {
-                made.insert(id);
-            }
-            doc.deleteElements(made);
-            return false;
-        }
-        proxies.emplace_back(partId, proxyId);
+        parts.push_back(state.find(partId));
     }
-    for (const auto& [partId, proxyId] : proxies) {
-        SteelObject& part = *state.find(partId);
-        const SteelShape& shape = state.shapeOf(part);
-        part.m_outline.clear();
-        for (const Owner<CurveLoop>& loop : shape.profile) {
-            part.m_outline.push_back(std::make_unique<CurveLoop>(*loop));
-        }
-        part.m_normal = shape.extrusion.unit();
-        part.setStoredParam(ParamId::steelThickness, shape.extrusion.length());
-        part.m_ownerId = {};
-        part.m_key = -1;
-        part.m_createdByConnection = false;
-        part.m_inputs = body->m_inputs;
-        state.link(part, proxyId);
+    const std::optional<Arr<ElementId>> proxies = createProxyElements(doc, parts);
+    if (!proxies) {
+        return false;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        loosen(state, *parts[i], *body, (*proxies)[i]);
     }
     body->m_parts.clear();
     for (const GUIDvalue& point : Arr<GUIDvalue>(body->m_pointIds)) {
@@ -705,33 +717,18 @@ bool SteelModel::excludeFromConnectionAndCreateBrelmElements(ADocument& doc, Ele
     if (m_refusing || state.isBusy() || !body) {
         return false;
     }
-    Arr<std::pair<int, ElementId>> proxies;
+    Arr<SteelObject*> picked;
     for (const Owner<Pick>& pick : parts) {
         const int key = pick ? pickedKey(*pick) : -1;
-        const SteelObject* part = key >= 0 ? state.findPart(*body, key) : nullptr;
-        const ElementId proxyId = part ? createProxyElement(doc, part->m_type, part->m_guid) : kInvalidId;
-        if (!proxyId.isValid()) {
-            IdSet made;
-            for (const auto& [madeKey, id] : proxies) {
-                made.insert(id);
-            }
-            doc.deleteElements(made);
-            return false;
-        }
-        proxies.emplace_back(key, proxyId);
+        picked.push_back(key >= 0 ? state.findPart(*body, key) : nullptr);
     }
-    for (const auto& [key, proxyId] : proxies) {
-        SteelObject& part = *state.findPart(*body, key);
-        const SteelShape& shape = state.shapeOf(part);
-        for (const Owner<CurveLoop>& loop : shape.profile) {
-            part.m_outline.push_back(std::make_unique<CurveLoop>(*loop));
-        }
-        part.m_normal = shape.extrusion.unit();
-        part.setStoredParam(ParamId::steelThickness, shape.extrusion.length());
-        part.m_ownerId = {};
-        part.m_key = -1;
-        part.m_inputs = body->m_inputs;
-        state.link(part, proxyId);
+    const std::optional<Arr<ElementId>> proxies = createProxyElements(doc, picked);
+    if (!proxies) {
+        return false;
+    }
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        const int key = picked[i]->m_key;
+        loosen(state, *picked[i], *body, (*proxies)[i]);
         body->m_parts.erase(key);
         body->m_deletedKeys.insert(key);
     }

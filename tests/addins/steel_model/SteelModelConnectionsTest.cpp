@@ -133,16 +133,7 @@ TEST_F(SteelModelConnections, ARefusingModelMakesAndChangesNothing) {
             std::make_unique<CurveLoop>(CurveLoop::polygon({{0, 0, 10}, {2, 0, 10}, {2, 1, 10}, {0, 1, 10}})));
         EXPECT_FALSE(model.createExternalElement(doc(), kInvalidId, GeomObjectType::plate, loops, {}, kZAxis, key));
         EXPECT_FALSE(model.createExternalElement(doc(), clip, GeomObjectType::connection, {}, {}));
-        std::uint8_t* buffer = nullptr;
-        int size = 0;
-        AString hash;
-        GUIDvalue uniqueId;
-        Arr<int> positions;
-        OwnerArr<Pick> components;
-        components.push_back(std::make_unique<Pick>(c));
-        components.push_back(std::make_unique<Pick>(b1));
-        EXPECT_FALSE(model.createUserConnectionTemplate(doc(), clip, components, {}, true, buffer, size, hash, uniqueId,
-                                                        positions));
+        EXPECT_FALSE(makeTemplate(clip, {c, b1}));
         EXPECT_FALSE(model.breakConnection(doc(), clip));
     });
     EXPECT_EQ(model.countObjects(doc()), objects);
@@ -155,24 +146,11 @@ TEST_F(SteelModelConnections, ATemplateBuildsTheSamePartsOnOtherMembers) {
     const ElementId custom = project.edit("Custom", [&] {
         return StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
     });
-    std::uint8_t* buffer = nullptr;
-    int size = 0;
-    AString hash;
-    GUIDvalue uniqueId;
-    Arr<int> positions;
-    OwnerArr<Pick> components;
-    components.push_back(std::make_unique<Pick>(c));
-    components.push_back(std::make_unique<Pick>(clip));
-    components.push_back(std::make_unique<Pick>(b1));
-    ASSERT_TRUE(project.edit("Template", [&] {
-        return model.createUserConnectionTemplate(doc(), custom, components, {}, true, buffer, size, hash, uniqueId,
-                                                  positions);
-    }));
-    EXPECT_EQ(positions, (Arr<int>{0, 2}));
-    EXPECT_TRUE(uniqueId.isValid());
-    EXPECT_FALSE(hash.empty());
-    const AString bytes(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
-    model.freeBuffer(buffer);
+    const std::optional<Template> made = project.edit("Template", [&] { return makeTemplate(custom, {c, clip, b1}); });
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->positions, (Arr<int>{0, 2}));
+    EXPECT_TRUE(made->uniqueId.isValid());
+    EXPECT_FALSE(made->hash.empty());
     EXPECT_EQ(object(objectOf(custom)).getObjectType(), GeomObjectType::customConnectionBody);
     for (const int key : {1, 2, 3}) {
         EXPECT_TRUE(vecAlmostEqual(outlineOfPart(custom, key).getMinimumPoint(),
@@ -183,7 +161,7 @@ TEST_F(SteelModelConnections, ATemplateBuildsTheSamePartsOnOtherMembers) {
     const ElementId b3 = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
     const ElementId second = project.edit("Place", [&] {
         const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {c2, b3})->getId();
-        EXPECT_TRUE(model.placeConnection(doc(), id, {uniqueId, {c2, b3}, {}, false, bytes}, {}, {}));
+        EXPECT_TRUE(model.placeConnection(doc(), id, {made->uniqueId, {c2, b3}, {}, false, made->bytes}, {}, {}));
         return id;
     });
     for (const int key : {1, 2, 3}) {

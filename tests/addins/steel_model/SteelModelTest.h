@@ -9,6 +9,7 @@
 #include "app/Members.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "essentials/steel/ISteelElement.h"
+#include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
 #include "support/ModelTest.h"
 
@@ -41,6 +42,29 @@ protected:
             model.placeConnection(doc(), id, {typeId, members}, points, pointIds);
             return id;
         });
+    }
+    /// What the model answers when asked for a template of the components.
+    struct Template {
+        AString bytes;
+        AString hash;
+        GUIDvalue uniqueId;
+        Arr<int> positions;
+    };
+    std::optional<Template> makeTemplate(ElementId connection, const Arr<ElementId>& components) {
+        OwnerArr<Pick> picks;
+        for (const ElementId id : components) {
+            picks.push_back(std::make_unique<Pick>(id));
+        }
+        std::uint8_t* buffer = nullptr;
+        int size = 0;
+        Template made;
+        if (!model.createUserConnectionTemplate(doc(), connection, picks, {}, true, buffer, size, made.hash,
+                                                made.uniqueId, made.positions)) {
+            return std::nullopt;
+        }
+        made.bytes.assign(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
+        model.freeBuffer(buffer);
+        return made;
     }
     const SteelObject& part(ElementId connection, int key) {
         const SteelObject* found = model.findPart(doc(), objectOf(connection), key);
