@@ -89,6 +89,12 @@ bool TrussCurveDriver::allowCurveType(CurveType type) const {
     return type == CurveType::Line;
 }
 
+Err TrussCurveDriver::setCurve(Owner<GCurve> curve) {
+    const Err result = CurveDriver::setCurve(std::move(curve));
+    setCurveTag(0);
+    return result;
+}
+
 void TrussCurveDriver::dissociateFromSketchPlane(TrussElement& truss) {
     if (truss.hasComputedSketchPlane()) {
         return;

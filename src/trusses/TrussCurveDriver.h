@@ -43,6 +43,8 @@ public:
     Err detachFromJoinedElems(TrussElement& truss, int end, bool keepOtherJoins = true);
     /// A truss runs along a straight line only.
     bool allowCurveType(CurveType type) const override;
+    /// The base line is always picked by tag 0.
+    Err setCurve(Owner<GCurve> curve) override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     /// Ties an attached end's point to the base line, and the level's height to it, while a pass needs them.
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;

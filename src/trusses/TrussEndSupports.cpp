@@ -547,6 +547,21 @@ Err KeepTrussEndsAttachedStep::execute(ADocument& doc) {
 
 // Joining an end to a column
 
+namespace {
+
+/// A truss may rest on a column of its own design option or of the main model.
+bool canTrussReferenceColumn(const ADocument& doc, ElementId trussId, ElementId columnId) {
+    const Element* truss = doc.getElement(trussId);
+    const Element* column = doc.getElement(columnId);
+    if (!truss || !column) {
+        dbgWarn("unexpectedly element(s) not found in doc");
+        return true;
+    }
+    return canReferenceOneWayGivenDesignOptionRules(*truss, *column);
+}
+
+}  // namespace
+
 void joinTrussEndToColumn(ADocument& doc, Element& element, Element& columnElement, Set<EndInfo>* joinedEnds,
                           bool* joined) {
     auto* truss = dynamic_cast<TrussElement*>(&element);
@@ -575,7 +590,7 @@ void joinTrussEndToColumn(ADocument& doc, Element& element, Element& columnEleme
             !StructCurveDriverBase::isStructJoinViable(*column, *truss)) {
             continue;
         }
-        if (!canReferenceOneWayGivenDesignOptionRules(*truss, *column)) {
+        if (!canTrussReferenceColumn(doc, truss->getId(), column->getId())) {
             return;
         }
         XYZ move;

@@ -117,3 +117,33 @@ TEST_F(TrussOnBeam, TheEndFollowsTheBeamAcrossTheTrussesPlaneAndToTheHeightOfIts
 
 }  // namespace
 }  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+// A truss on its level, its far end joined to the foot of a sloped beam, which lies in no plane of the truss's.
+class TrussOnSlopedBeam : public TrussTest {
+protected:
+    TrussOnSlopedBeam() { beam = placeBeam(project, chordType, {20, 0, 0}, {20, 10, 3}); }
+
+    XYZ end(int index) const { return theTruss().getTrussCurveDriver()->getControlPnt(index); }
+
+    ElementId beam;
+};
+
+TEST_F(TrussOnSlopedBeam, AnEndThatFollowsTheBeamOffTheSketchPlaneTakesTheTrussOffIt) {
+    ASSERT_TRUE(theTruss().getTrussCurveDriver()->isAttachedAtEndTo(1, beam));
+    ASSERT_TRUE(hasJoinedBeamOffTrussPlane(theTruss(), 1));
+    const ElementId sketchPlane = theTruss().getAssocSketchPlaneId();
+    project.move(beam, {0, 0, 1});
+    EXPECT_TRUE(vecAlmostEqual(end(1), {20, 0, 1}, kPlaced));
+    EXPECT_TRUE(theTruss().hasComputedSketchPlane());
+    const Arr<const PostedWarning*> detached =
+        PostedWarnings::of(project.document()).getOfType(WarningType::trussDetachedFromSketchPlane);
+    ASSERT_EQ(detached.size(), 1);
+    EXPECT_EQ(detached[0]->createBasicFailureMessage(project.document())->getFailingElements(),
+              (IdSet{truss, sketchPlane}));
+}
+
+}  // namespace
+}  // namespace trabeon
