@@ -14,6 +14,7 @@
 #include "analytical/hubs/HubHostRegistries.h"
 #include "analytical/hubs/HubOwnedPointCell.h"
 #include "analytical/hubs/HubsTracker.h"
+#include "app/Members.h"
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/connectors/AutoConnection.h"
@@ -350,7 +351,11 @@ void AnalyticalNodeIdentityCell::onHostMoved_() {
 }
 
 ElementId addFreeNode(Project& project, const XYZ& point) {
-    return project.edit("Add Analytical Node", [&] { return makeNode(project.document(), point, true).getId(); });
+    return project.edit("Add Analytical Node", [&] {
+        Hub& hub = makeNode(project.document(), point, true);
+        attachToGrids(project.document().require(hub.getPointId()));
+        return hub.getId();
+    });
 }
 
 void hostNode(Project& project, ElementId hubId, const Pick& host) {

@@ -56,23 +56,6 @@ ElementId nearestLevelId(const ADocument& doc, double height) {
     return findBestMatchingLevel(doc, height).value_or(LevelAndOffset{}).levelId;
 }
 
-void attachToGrids(Element& instance) {
-    ADocument& doc = instance.getDocument();
-    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
-    if (!module.isGridAttachableCategory(instance)) {
-        return;
-    }
-    IdSet gridIds;
-    for (const Grid* grid : doc.getAll<Grid>()) {
-        if (module.canAttachInstanceToGrid(doc, *grid, instance.getId())) {
-            gridIds.insert(grid->getId());
-        }
-    }
-    if (!gridIds.empty()) {
-        module.attachInstanceToGrids(doc, instance.getId(), gridIds, nullptr);
-    }
-}
-
 void attachToNearestColumn(FamilyInstance& footing) {
     ADocument& doc = footing.getDocument();
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
@@ -175,6 +158,23 @@ FamilyInstance& requireMovableMember(Project& project, ElementId memberId) {
 }
 
 }  // namespace
+
+void attachToGrids(Element& instance) {
+    ADocument& doc = instance.getDocument();
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    if (!module.isGridAttachableCategory(instance)) {
+        return;
+    }
+    IdSet gridIds;
+    for (const Grid* grid : doc.getAll<Grid>()) {
+        if (module.canAttachInstanceToGrid(doc, *grid, instance.getId())) {
+            gridIds.insert(grid->getId());
+        }
+    }
+    if (!gridIds.empty()) {
+        module.attachInstanceToGrids(doc, instance.getId(), gridIds, nullptr);
+    }
+}
 
 ElementId placeBeam(Project& project, ElementId typeId, const XYZ& start, const XYZ& end) {
     requireFinitePoint(start);

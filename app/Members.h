@@ -56,6 +56,8 @@ void cutWithPlane(Project& project, ElementId memberId, ElementId datumId);
 ElementId placeAnalyticalNode(Project& project, const XYZ& position);
 /// Does for an existing column or footing what placing it would: attaches it to its grids and its column.
 void attachToGridsAndColumn(Project& project, ElementId instanceId);
+/// Attaches an element that can stand on grids to those that cross where it stands.
+void attachToGrids(Element& element);
 
 /// In cubic feet.
 double volumeOf(const Project& project, ElementId id, DetailLevel level = DetailLevel::Fine);

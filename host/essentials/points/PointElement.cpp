@@ -184,7 +184,9 @@ Err PointElement::finish() {
 void PointElement::preMoveUpdateIfNeeded(const IdSet& movedIds) {
     Element::preMoveUpdateIfNeeded(movedIds);
     if (getCell<OwnedPointCell>() && !isMoveSuppressed()) {
-        getCellForWrite<OwnedPointCell>()->preMoveUpdateForPoint_(getDocument());
+        OwnedPointCell& owned = *getCellForWrite<OwnedPointCell>();
+        owned.preMoveUpdateForPoint_(getDocument());
+        owned.dropAttachmentData_(movedIds);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "database/ids/ParamId.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
+#include "grids/cells/ReferencePointGridNetTrackerCell.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 #include "settings/StructuralSettings.h"
 
@@ -165,6 +166,17 @@ void HubOwnedPointCell::preMoveUpdateForPoint_(ADocument& doc) {
         if (const Element* owner = doc.getElement(id); owner && !owner->isLocked()) {
             doc.preTouchElement(id);
         }
+    }
+}
+
+void HubOwnedPointCell::dropAttachmentData_(const IdSet& movedIds) {
+    Element* point = getElement();
+    if (!point) {
+        dbgWarn("No Element");
+        return;
+    }
+    if (auto* grids = dynamic_cast<ReferencePointGridNetTrackerCell*>(point->getCellForWrite<GridNetTrackerCell>())) {
+        grids->dropAttachmentData(movedIds);
     }
 }
 

@@ -18,6 +18,8 @@
 #include "foundation/Options.h"
 #include "graphics/GScreenPlacer.h"
 #include "graphics/GVisitor.h"
+#include "grids/attachment/AttachmentData.h"
+#include "grids/attachment/StructAttachInfo.h"
 #include "src/analytical/TrackerTest.h"
 
 namespace trabeon {
@@ -275,6 +277,32 @@ TEST(HubsOfTheNewAnalyticalModel, AreHostedInsideABeamButNotOnItsEnd) {
 
     EXPECT_TRUE(project.get<Hub>(addFreeNode(project, {5, 0, 10})).isHostedExplicitly());
     EXPECT_FALSE(project.get<Hub>(addFreeNode(project, {10, 0, 10})).isHostedExplicitly());
+}
+
+TEST(HubsOfTheNewAnalyticalModel, AFreeNodeKeepsOnlyTheGridsThatMoveWithIt) {
+    const ScopedDebugMode newModel(DebugModes::EnableOldAnalyticalModel, false);
+    Application app;
+    Project project = app.newProject();
+    addLevel(project, "Ground", 0);
+    const ElementId across = addGrid(project, "A", {-10, 0, 0}, {40, 0, 0}, {-10, 100});
+    const ElementId along = addGrid(project, "1", {0, -10, 0}, {0, 30, 0}, {-10, 100});
+    const ElementId pointId = project.get<Hub>(addFreeNode(project, {0, 0, 10})).getPointId();
+    const auto grids = [&] {
+        const AttachmentData* data = getStructAttData(project.get(pointId));
+        const StructAttachInfo* info = data ? data->findAtt(JoinType::Grids) : nullptr;
+        return info ? info->getRefOwnerIds() : IdSet{};
+    };
+    const auto position = [&] { return project.get<PointElement>(pointId).getPosition(); };
+    ASSERT_EQ(grids(), (IdSet{across, along}));
+
+    // Moved with one grid, it stays on that one only, and then follows it alone.
+    project.move(IdSet{pointId, along}, {3, 0, 0});
+    EXPECT_TRUE(isNear(position(), {3, 0, 10}));
+    EXPECT_EQ(grids(), IdSet{along});
+    project.move(across, {0, 4, 0});
+    EXPECT_TRUE(isNear(position(), {3, 0, 10}));
+    project.move(along, {2, 0, 0});
+    EXPECT_TRUE(isNear(position(), {5, 0, 10}));
 }
 
 TEST_F(Hubs, OldNodesTakeTheStylesOfNodePointsAndHideTheirPlanes) {
