@@ -1,15 +1,21 @@
 #include "app/Settings.h"
+#include "foundation/DebugModes.h"
 #include "src/grids/GridTest.h"
 
 namespace trabeon {
 namespace {
 
-using FollowingGrids = GridTest;
+class FollowingGrids : public GridTest {
+protected:
+    void expectAColumnOnACrossingToFollowItsGrids();
 
-TEST_F(FollowingGrids, AColumnOnACrossingFollowsItsGrids) {
+    ElementId id;
+};
+
+void FollowingGrids::expectAColumnOnACrossingToFollowItsGrids() {
     addFourGrids();
     EXPECT_EQ(tracker().getGridIntersections().size(), 4u);
-    const ElementId id = column({0, 0, 0});
+    id = column({0, 0, 0});
     ASSERT_EQ(refs(id).getNumRefs(), 1);
     EXPECT_EQ(refs(id).getType(), GridIntRefType::On);
     EXPECT_TRUE(isSameGridPair(refs(id).getGridIntRefs()[0].getGrids(), {a, one}));
@@ -29,6 +35,17 @@ TEST_F(FollowingGrids, AColumnOnACrossingFollowsItsGrids) {
     reopen();
     project.move(one, {1, 0, 0});
     EXPECT_TRUE(isNear(origin(id), {4, 0, 0}));
+}
+
+TEST_F(FollowingGrids, AColumnOnACrossingFollowsItsGrids) {
+    expectAColumnOnACrossingToFollowItsGrids();
+    EXPECT_FALSE(instance(id).isCurveDrivenColumn());
+}
+
+TEST_F(FollowingGrids, AColumnAlongACurveOnACrossingFollowsItsGrids) {
+    const ScopedDebugMode curveDriven{DebugModes::EnableCurveDrivenVerticalColumns, true};
+    expectAColumnOnACrossingToFollowItsGrids();
+    EXPECT_TRUE(instance(id).isCurveDrivenColumn());
 }
 
 TEST_F(FollowingGrids, AColumnFollowsATurnedGridAndAnArc) {
