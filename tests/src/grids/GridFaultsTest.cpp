@@ -2,6 +2,7 @@
 
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/Grid.h"
+#include "grids/attachment/GridAttUtils.h"
 #include "src/grids/GridTest.h"
 
 namespace trabeon {
@@ -37,6 +38,33 @@ TEST_F(GridFaults, AnAttachmentThatDoesNotKnowWhereItStoodChoosesNeitherCrossing
     const std::optional<RefIntersection> crossing = att.getRefIntersection(doc(), Plane(kZAxis, kOrigin), nullptr);
     ASSERT_TRUE(crossing);
     EXPECT_TRUE(isNear(crossing->point, {4, 3, 0}));
+}
+
+// A footing on A/1 under a column holds its grid attachment and, after it, its link to the column. The removals that
+// regeneration leaves for later name the attachment and the grid, so that one does not make the next miss what has
+// moved into another place.
+TEST_F(GridFaults, ALateRemovalActsOnTheAttachmentAndGridThatItWasMeantFor) {
+    addFourGrids();
+    column({0, 0, 0});
+    const ElementId footing = placeFooting(project, addFootingType(project, 4, 4, 1), {0, 0, 0});
+    ASSERT_EQ(attachments(footing)->getNumAtt(), 2);
+    ASSERT_EQ(attachments(footing)->getAtt(0)->getType(), JoinType::Grids);
+    ASSERT_EQ(attachments(footing)->getAtt(1)->getType(), JoinType::Column);
+
+    project.edit("Let go of grid 1", [&] {
+        removeAttachmentCB(footing, JoinType::Grids, one)(doc());
+        // No longer there: nothing happens.
+        removeAttachmentCB(footing, JoinType::Grids, one)(doc());
+    });
+    EXPECT_EQ(attachedGrids(footing), IdSet{a});
+    EXPECT_EQ(attachments(footing)->getNumAtt(), 2);
+
+    project.edit("Let go of all", [&] {
+        removeAttachmentCB(footing, JoinType::Grids)(doc());
+        // The link to the column now stands first.
+        removeAttachmentCB(footing, JoinType::Column)(doc());
+    });
+    EXPECT_EQ(attachments(footing)->getNumAtt(), 0);
 }
 
 TEST_F(GridFaults, AGridThatRunsTheOtherWayIsNoPartner) {
