@@ -200,6 +200,7 @@ std::optional<ConnectionInput> readConnection(const ADocument& doc, ElementId co
             input.typeParameters.resize(static_cast<std::size_t>(size));
             type->getDetailedParameters(input.typeParameters.data(), size);
         }
+        input.custom = type->isCustom();
         // Not yet available: the template that a custom connection type keeps in its cell
     }
     for (const InputMemberId& member : connection->getInputMemberIds()) {
@@ -295,6 +296,10 @@ const SteelObject* SteelModel::findPart(ADocument& doc, const GUIDvalue& ownerId
     return owner ? state.findPart(*owner, key) : nullptr;
 }
 
+void SteelModel::loseObject(ADocument& doc, const GUIDvalue& guid) {
+    stateOf(doc).remove(guid);
+}
+
 std::size_t SteelModel::countObjects(ADocument& doc) {
     return stateOf(doc).size();
 }
@@ -340,7 +345,8 @@ Arr<ElementId> SteelModel::addFabricationData(ADocument& doc, Arr<ElementId> ids
     }
     SteelModelDocument& state = stateOf(doc);
     for (const ElementId id : ids) {
-        if (state.findOfElement(id) || !state.canBeMember(id)) {
+        // An element whose object is lost stays as it is until its link is removed, like an input of a new object.
+        if (state.findOfElement(id) || !state.canBeMember(id) || hasLostObject(state, id)) {
             continue;
         }
         state.ensureMember(id);
@@ -496,7 +502,11 @@ bool SteelModel::connectionTypeOrInputChanged(ADocument& doc, ElementId connecti
     if (!input) {
         return false;
     }
-    const bool generic = input->templateBytes.empty() && connectionKindOfType(input->typeId) == ConnectionKind::none;
+    ConnectionInput current = *input;
+    if (current.custom && current.templateBytes.empty() && body) {
+        current.templateBytes = body->m_template;
+    }
+    const bool generic = current.templateBytes.empty() && connectionKindOfType(current.typeId) == ConnectionKind::none;
     if (generic) {
         if (body) {
             for (const GUIDvalue& point : Arr<GUIDvalue>(body->m_pointIds)) {
@@ -508,9 +518,9 @@ bool SteelModel::connectionTypeOrInputChanged(ADocument& doc, ElementId connecti
         return true;
     }
     if (!body) {
-        return placeConnection(doc, connectionId, *input, {}, {});
+        return placeConnection(doc, connectionId, current, {}, {});
     }
-    return placeConnection(doc, connectionId, *input, body->m_points, body->m_pointIds);
+    return placeConnection(doc, connectionId, current, body->m_points, body->m_pointIds);
 }
 
 // Connections

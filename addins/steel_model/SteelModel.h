@@ -43,6 +43,8 @@ struct ConnectionInput {
     bool overridesTypeParameters = false;
     /// For a connection of a user's type, the template that the type keeps.
     AString templateBytes;
+    /// Whether the type is a user's own, whose template may be the one that the model already holds.
+    bool custom = false;
 };
 
 /// What a connection element says of itself, read afresh; nothing for an element that is no connection.
@@ -86,6 +88,9 @@ public:
     GUIDvalue getObjectIdOfElement(ADocument& doc, ElementId elementId);
     /// The object's part under the key, or null.
     const SteelObject* findPart(ADocument& doc, const GUIDvalue& ownerId, int key);
+    /// Forgets the object and its parts, as a model does that has lost them; the elements that showed them keep their
+    /// links. Kept for undo like any other change.
+    void loseObject(ADocument& doc, const GUIDvalue& guid);
     /// How many objects the model holds for the document.
     std::size_t countObjects(ADocument& doc);
     /// The upgrades of an old file that the model was told of since the document was opened, in order.

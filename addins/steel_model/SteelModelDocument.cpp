@@ -280,8 +280,10 @@ Arr<GUIDvalue> SteelModelDocument::connectionsOn(const GUIDvalue& memberId) {
 
 void SteelModelDocument::refreshInputs(SteelObject& body) {
     const std::optional<ConnectionInput> input = readConnection(getDocument(), body.m_elementId);
-    if (!input || body.m_connectionKind == ConnectionKind::custom ||
-        connectionKindOfType(input->typeId) != body.m_connectionKind) {
+    const ConnectionKind kind = input && input->custom ? ConnectionKind::custom
+                                : input                ? connectionKindOfType(input->typeId)
+                                                       : ConnectionKind::none;
+    if (kind == ConnectionKind::none || kind != body.m_connectionKind) {
         // A change of type comes through `connectionTypeOrInputChanged`, which makes the object again.
         return;
     }

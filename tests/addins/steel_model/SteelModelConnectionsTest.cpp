@@ -99,12 +99,15 @@ TEST_F(SteelModelConnections, AConnectionWithTooFewMembersOrALostMemberIsRefused
     const ElementId single = connect({b1}, ConnectionTypeIds::clip);
     EXPECT_FALSE(objectOf(single).isValid());
 
-    // A member whose object the model lost cannot be linked again.
-    const GUIDvalue lost{"0B000000-0000-0000-0000-000000000001"};
-    const ElementId b2 = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
-    project.edit("Link", [&] { SteelElementCell::addToElement(&doc().require(b2), lost, false); });
-    const ElementId onLost = connect({c, b2}, ConnectionTypeIds::clip);
+    // A member whose object the model lost keeps its link, so it cannot be linked again, and its connection is no
+    // longer valid.
+    const GUIDvalue lost = objectOf(b1);
+    project.edit("Lose", [&] { model.loseObject(doc(), lost); });
+    EXPECT_EQ(SteelElementCell::getSteelElementProperties(&doc().require(b1))->getUniqueID(), lost);
+    EXPECT_FALSE(object(objectOf(clip)).isValid());
+    const ElementId onLost = connect({c, b1}, ConnectionTypeIds::clip);
     EXPECT_FALSE(objectOf(onLost).isValid());
+    EXPECT_TRUE(project.edit("Again", [&] { return model.addFabricationData(doc(), {b1}, false); }).empty());
 }
 
 TEST_F(SteelModelConnections, WhileBusyTheModelQueuesItsWorkAndKeepsTheOldGeometry) {
