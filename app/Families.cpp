@@ -80,6 +80,12 @@ ElementId addFootingType(Project& project, double width, double length, double t
                          {{"Width", width}, {"Length", length}, {"Thickness", thickness}});
 }
 
+void setDefaultType(Project& project, ElementId typeId) {
+    const ElementId categoryId = project.get(typeId).getCategoryId();
+    project.edit("Set default type",
+                 [&] { SymbolIdMgr::setDefaultFamilySymbolId(project.document(), categoryId, typeId); });
+}
+
 CoreId createSimilar(Project& project, ElementId id) {
     return project.edit("Create similar", [&] { return prepareCreateSimilar(project.document(), id); });
 }

@@ -3,6 +3,7 @@
 #include "shared/DefaultSymbol.h"
 
 #include "database/ADocument.h"
+#include "database/records/SymbolIdMgr.h"
 #include "families/types/Family.h"
 #include "families/types/FamilySymbol.h"
 
@@ -18,7 +19,10 @@ bool isDefaultableSymbol(const FamilySymbol* symbol, ElementId categoryId) {
 }  // namespace
 
 ElementId getDefaultSymbolIdForCategory(const ADocument& doc, ElementId categoryId) {
-    // Not yet available: the document's own default type of each category.
+    const ElementId chosen = SymbolIdMgr::getDefaultFamilySymbolId(doc, categoryId);
+    if (isDefaultableSymbol(doc.get<FamilySymbol>(chosen), categoryId)) {
+        return chosen;
+    }
     for (const FamilySymbol* symbol : doc.getAll<FamilySymbol>()) {
         if (isDefaultableSymbol(symbol, categoryId) && !symbol->isSecondary()) {
             return symbol->getId();

@@ -16,7 +16,8 @@ const PersistentClass<ParamSetKey> kParamSetKeyClass{
 
 const PersistentClass<SymbolIdMgr, AppInfo> SymbolIdMgr::kClass{
     "SymbolIdMgr",
-    {field("m_paramSets", &SymbolIdMgr::m_paramSets), field("m_defaultTypes", &SymbolIdMgr::m_defaultTypes)}};
+    {field("m_paramSets", &SymbolIdMgr::m_paramSets), field("m_defaultTypes", &SymbolIdMgr::m_defaultTypes),
+     field("m_defaultSymbols", &SymbolIdMgr::m_defaultSymbols)}};
 
 namespace {
 
@@ -61,6 +62,39 @@ void SymbolIdMgr::setDefaultElementTypeId(ADocument& doc, int group, ElementId t
     }
     defaults->preTouchAppInfo();
     defaults->m_defaultTypes[group] = typeId;
+}
+
+namespace {
+
+bool isTypeOfCategory(const ADocument& doc, ElementId typeId, ElementId categoryId) {
+    const auto* type = doc.get<ElementType>(typeId);
+    return type && type->getCategoryId() == categoryId;
+}
+
+}  // namespace
+
+ElementId SymbolIdMgr::getDefaultFamilySymbolId(const ADocument& doc, ElementId categoryId) {
+    const auto* defaults = doc.getAppInfo<SymbolIdMgr>();
+    if (!defaults) {
+        return kInvalidId;
+    }
+    const auto found = defaults->m_defaultSymbols.find(categoryId);
+    if (found == defaults->m_defaultSymbols.end() || !isTypeOfCategory(doc, found->second, categoryId)) {
+        return kInvalidId;
+    }
+    return found->second;
+}
+
+void SymbolIdMgr::setDefaultFamilySymbolId(ADocument& doc, ElementId categoryId, ElementId typeId) {
+    if (!isTypeOfCategory(doc, typeId, categoryId)) {
+        throw ArgumentException("typeId", "The element is no type of that category.");
+    }
+    SymbolIdMgr* defaults = doc.getOrAddAppInfo<SymbolIdMgr>();
+    if (!defaults) {
+        throw InvalidOperationException("The document keeps no default types.");
+    }
+    defaults->preTouchAppInfo();
+    defaults->m_defaultSymbols[categoryId] = typeId;
 }
 
 const ParamSet* SymbolIdMgr::getParamSet(const ParamSetKey& key) const {

@@ -59,9 +59,16 @@ public:
     /// Throws ArgumentException for an id that the group does not accept.
     static void setDefaultElementTypeId(ADocument& doc, int group, ElementId typeId);
 
+    /// The type that new elements of the category take when nobody chose one; -1 when there is none, or it is gone.
+    static ElementId getDefaultFamilySymbolId(const ADocument& doc, ElementId categoryId);
+    /// Throws ArgumentException for an id that names no type of that category.
+    static void setDefaultFamilySymbolId(ADocument& doc, ElementId categoryId, ElementId typeId);
+
 private:
     Map<ParamSetKey, ParamSet> m_paramSets;
     Map<int, ElementId> m_defaultTypes;
+    /// By category.
+    Map<ElementId, ElementId> m_defaultSymbols;
 };
 
 /// What a placing command is to start from, made ready before the command starts.

@@ -174,6 +174,18 @@ TEST_F(BeamSystemTest, aCopyOfItsValuesKeepsTheSettingsOfTheRulesNotInUse) {
     EXPECT_EQ(copy.getNumberOfLines(), 3);
 }
 
+TEST_F(BeamSystemTest, aNewSystemTakesTheDefaultFramingTypeOrElseTheFirst) {
+    const ElementId second = addRectangularType(project, MemberKind::Framing, 0.4, 1);
+    EXPECT_EQ(systemOf(createBase()).getNewBeamType(), beamType);
+    setDefaultType(project, second);
+    const ElementId id = createBase();
+    EXPECT_EQ(systemOf(id).getNewBeamType(), second);
+    for (const auto& [x, beamId] : beamsByX(id)) {
+        EXPECT_EQ(project.get(beamId).getTypeId(), second) << x;
+    }
+    EXPECT_TRUE(refuses<ArgumentException>([&] { setDefaultType(project, levelId); }));
+}
+
 TEST_F(BeamSystemTest, aSystemLikeAnotherTakesItsType) {
     const ElementId first = createBase();
     const ElementId other = project.edit("Type", [&] {
