@@ -36,6 +36,15 @@ void DLLAccess_TrabeonImpl::setJoistSystemBeamDriven(Element& system, ElementId 
     }
 }
 
+bool DLLAccess_TrabeonImpl::isJoistSystemAssociatedWithElem(const Element* element, ElementId id) {
+    const auto* system = dynamic_cast<const JoistSystemBase*>(element);
+    return system && system->isAssociatedWithElem(id);
+}
+
+std::function<bool(const Element&)> DLLAccess_TrabeonImpl::createJoistSystemAttrPredicate() {
+    return joistSystemAttrTest;
+}
+
 ElementId DLLAccess_TrabeonImpl::getEffectiveDirectionId(const Element& element) {
     return LineSystem::getEffectiveDirectionId(element);
 }

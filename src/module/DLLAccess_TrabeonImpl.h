@@ -103,6 +103,8 @@ public:
     bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* enforcesPhases) override;
     bool isJoistSystemDrivenBeam(const FamilyInstance& beam) override;
     void setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) override;
+    bool isJoistSystemAssociatedWithElem(const Element* element, ElementId id) override;
+    std::function<bool(const Element&)> createJoistSystemAttrPredicate() override;
     ElementId getEffectiveDirectionId(const Element& element) override;
     int setDirectionId(ADocument& doc, Element& element, ElementId curveElemId) override;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "foundation/ElementId.h"
 #include "foundation/Err.h"
@@ -174,6 +175,10 @@ public:
     virtual bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* enforcesPhases) = 0;
     virtual bool isJoistSystemDrivenBeam(const FamilyInstance& beam) = 0;
     virtual void setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) = 0;
+    /// Whether a curve of the beam system's sketch was picked from the element; false for anything else and for null.
+    virtual bool isJoistSystemAssociatedWithElem(const Element* element, ElementId id) = 0;
+    /// A test that accepts the types of beam systems and nothing else.
+    virtual std::function<bool(const Element&)> createJoistSystemAttrPredicate() = 0;
     /// The curve element of the sketch along which a beam system lays its beams; -1 for none.
     virtual ElementId getEffectiveDirectionId(const Element& element) = 0;
     /// Makes a curve of the element's sketch its direction. 0, or why not: 1 it lays no lines, 2 no curve of its

@@ -4,6 +4,7 @@
 #include "app/Members.h"
 #include "app/Sketching.h"
 #include "beam_systems/JoistSystemCurveData.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GGroup.h"
 #include "src/beam_systems/BeamSystemScenario.h"
@@ -61,6 +62,16 @@ TEST_F(BeamSystemSlope, SidesOnBeamsSetTheSlopeAndShowIt) {
         EXPECT_EQ(project.parameter(side, ParamId::definesSlope), ParameterValue(1));
     }
     EXPECT_FALSE(showsSlopeSymbol(project.get<CurveElem>(sideOf(system, {20, 0, 10}, {20, 12, 10}))));
+    // What the host asks of the module about the system and its type.
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const Element& element = project.get(system);
+    EXPECT_TRUE(module.isJoistSystemAssociatedWithElem(&element, high));
+    EXPECT_FALSE(module.isJoistSystemAssociatedWithElem(&element, beamType));
+    EXPECT_FALSE(module.isJoistSystemAssociatedWithElem(&project.get(low), high));
+    EXPECT_FALSE(module.isJoistSystemAssociatedWithElem(nullptr, high));
+    const auto isBeamSystemType = module.createJoistSystemAttrPredicate();
+    EXPECT_TRUE(isBeamSystemType(project.get(element.getTypeId())));
+    EXPECT_FALSE(isBeamSystemType(project.get(beamType)));
 
     // Without its support a side no longer sets the slope.
     editSketch(project, system, [&](SketchEditor& editor) { editor.setSupport(front, {}); });
