@@ -275,8 +275,8 @@ bool TrussCurveDriver::propagateStep(const Atom& atom, RegenStepRepository& repo
     if (atom == Atom(AtomKind::trussRefLevelHeight, id)) {
         added |= repository.addStep(std::make_unique<DoNothingStep>(curve, Arr<Atom>{atom}));
     }
-    const bool followsJoins = truss->hasComputedSketchPlane() || hasJoinedBeamOffTrussPlane(*truss, -1);
-    if (followsJoins && (atom == curve || atom.getKind() == AtomKind::trussFreeEnd)) {
+    if ((atom == curve || atom.getKind() == AtomKind::trussFreeEnd) &&
+        (truss->hasComputedSketchPlane() || hasJoinedBeamOffTrussPlane(*truss, -1))) {
         for (const int end : {0, 1}) {
             const bool selected = atom == curve || atom.getOtherData() == end;
             if (selected && (truss->hasComputedSketchPlane() || hasJoinedBeamOffTrussPlane(*truss, end))) {

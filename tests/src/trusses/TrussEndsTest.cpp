@@ -4,6 +4,7 @@
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Splitting.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "database/ids/ParamId.h"
@@ -181,6 +182,20 @@ TEST_F(TrussOnColumn, DeletingTheColumnFreesTheEnd) {
     EXPECT_TRUE(project.contains(truss));
     EXPECT_FALSE(driver().getStructRef(1).isValid());
     EXPECT_TRUE(isNear(end(1), {20, 0, 10}));
+}
+
+// Split, the part beyond the cut keeps the far end on the column, and the cut rests on nothing.
+TEST_F(TrussOnColumn, ASplitLeavesTheColumnToThePartThatRunsOnToIt) {
+    const ElementId second = splitMember(project, truss, {8, 0, 10});
+    EXPECT_FALSE(driver().getStructRef(1).isValid());
+    EXPECT_TRUE(isNear(end(1), {8, 0, 10}));
+    const TrussCurveDriver& secondDriver = *project.get<TrussElement>(second).getTrussCurveDriver();
+    EXPECT_FALSE(secondDriver.getStructRef(0).isValid());
+    EXPECT_EQ(secondDriver.getStructRef(1), column);
+
+    moveColumnTo(23, 0.4);
+    EXPECT_TRUE(isNear(secondDriver.getControlPnt(1), {23, 0, 10}));
+    EXPECT_TRUE(isNear(end(1), {8, 0, 10}));
 }
 
 }  // namespace
