@@ -19,15 +19,6 @@ namespace trabeon {
 
 namespace {
 
-Arr<InputMemberId> wholeElementMembers(const Arr<ElementId>& ids) {
-    Arr<InputMemberId> members;
-    members.reserve(ids.size());
-    for (const ElementId id : ids) {
-        members.emplace_back(id, InputMemberId::kWholeElement);
-    }
-    return members;
-}
-
 void requireMembersToConnect(const ADocument& doc, const Arr<ElementId>& ids, ElementId typeId,
                              FunctionId entry = std::source_location::current()) {
     if (!StructuralConnectionHandler::areElementsValidForConnectionCreation(doc, ids)) {
@@ -74,29 +65,31 @@ StructuralConnectionHandler* StructuralConnectionHandler::create(ADocument& doc,
 
 StructuralConnectionHandler* StructuralConnectionHandler::create(ADocument& doc, const Arr<ElementId>& ids,
                                                                  int endIndex, ElementId typeId) {
-    return createMain(doc, wholeElementMembers(ids), endIndex, typeId, {}, {}, false, false);
+    return createMain(doc, InputMemberId::wholeElements(ids), endIndex, typeId, {}, {}, false, false);
 }
 
 StructuralConnectionHandler* StructuralConnectionHandler::create(ADocument& doc, const Arr<ElementId>& idsToConnect,
                                                                  ElementId typeId) {
     requireMembersToConnect(doc, idsToConnect, typeId);
     return publicEntry(
-        [&] { return createMain(doc, wholeElementMembers(idsToConnect), -1, typeId, {}, {}, true, false); });
+        [&] { return createMain(doc, InputMemberId::wholeElements(idsToConnect), -1, typeId, {}, {}, true, false); });
 }
 
 StructuralConnectionHandler* StructuralConnectionHandler::create(ADocument& doc, const Arr<ElementId>& idsToConnect,
                                                                  ElementId typeId,
                                                                  const Arr<ConnectionInputPoint>& points) {
     requireMembersToConnect(doc, idsToConnect, typeId);
-    return publicEntry(
-        [&] { return createMain(doc, wholeElementMembers(idsToConnect), -1, typeId, {}, points, false, false); });
+    return publicEntry([&] {
+        return createMain(doc, InputMemberId::wholeElements(idsToConnect), -1, typeId, {}, points, false, false);
+    });
 }
 
 StructuralConnectionHandler* StructuralConnectionHandler::create(ADocument& doc, const Arr<ElementId>& idsToConnect,
                                                                  ElementId typeId, const AString& text) {
     requireMembersToConnect(doc, idsToConnect, typeId);
-    return publicEntry(
-        [&] { return createMain(doc, wholeElementMembers(idsToConnect), -1, typeId, text, {}, false, false); });
+    return publicEntry([&] {
+        return createMain(doc, InputMemberId::wholeElements(idsToConnect), -1, typeId, text, {}, false, false);
+    });
 }
 
 StructuralConnectionHandler* StructuralConnectionHandler::create(ADocument& doc, const Arr<ElementId>& elementIds,

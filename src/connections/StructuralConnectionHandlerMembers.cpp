@@ -142,10 +142,7 @@ void StructuralConnectionHandler::addElementIds(const Arr<ElementId>& elemIds) {
                                 "One or more element ids was not permitted to be added to the connection. Elements "
                                 "should not be duplicated.");
     }
-    Arr<InputMemberId> members;
-    for (const ElementId id : elemIds) {
-        members.emplace_back(id, InputMemberId::kWholeElement);
-    }
+    const Arr<InputMemberId> members = InputMemberId::wholeElements(elemIds);
     publicEntry([&] { addMembers(members, true); });
 }
 
@@ -190,10 +187,7 @@ void StructuralConnectionHandler::removeElementIds(const Arr<ElementId>& elemIds
                                 "One or more element ids was not permitted to be removed from the connection. Elements "
                                 "should be members of the connection.");
     }
-    Arr<InputMemberId> members;
-    for (const ElementId id : elemIds) {
-        members.emplace_back(id, InputMemberId::kWholeElement);
-    }
+    const Arr<InputMemberId> members = InputMemberId::wholeElements(elemIds);
     publicEntry([&] { removeMembers(members, true); });
 }
 
@@ -424,10 +418,7 @@ bool StructuralConnectionHandler::canRemovePicksFromConnection(const Arr<Pick>& 
 }
 
 bool StructuralConnectionHandler::areElementsApplicableForConnection(const Arr<ElementId>& ids) const {
-    Arr<InputMemberId> members;
-    for (const ElementId id : ids) {
-        members.emplace_back(id, InputMemberId::kWholeElement);
-    }
+    const Arr<InputMemberId> members = InputMemberId::wholeElements(ids);
     return areElementsApplicableForConnection(members);
 }
 

@@ -13,6 +13,15 @@ const PersistentClass<InputMemberId> InputMemberId::kClass{
         field("m_subelementKey", &InputMemberId::m_subelementKey),
     }};
 
+Arr<InputMemberId> InputMemberId::wholeElements(const Arr<ElementId>& ids) {
+    Arr<InputMemberId> members;
+    members.reserve(ids.size());
+    for (const ElementId id : ids) {
+        members.emplace_back(id, kWholeElement);
+    }
+    return members;
+}
+
 GUIDvalue InputMemberId::toFabricationUniqueId(const ADocument& doc) const {
     const Element* element = doc.getElement(m_elementId);
     const SteelElementCell* cell = element ? SteelElementCell::getSteelElementProperties(*element) : nullptr;

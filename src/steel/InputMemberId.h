@@ -21,6 +21,9 @@ public:
     /// The key of a member that is the whole element.
     static constexpr int kWholeElement = -1;
 
+    /// The whole-element members of the ids, in their order.
+    static Arr<InputMemberId> wholeElements(const Arr<ElementId>& ids);
+
     InputMemberId() = default;
     InputMemberId(ElementId elementId, int subelementKey) : m_elementId(elementId), m_subelementKey(subelementKey) {}
 
