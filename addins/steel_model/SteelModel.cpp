@@ -681,23 +681,20 @@ bool SteelModel::createUserConnectionTemplate(ADocument& doc, ElementId connecti
     }
 
     const Trf toTemplate = connectionFrame(members).inverse();
-    Arr<TemplatePart> templateParts;
+    // Each part is written once, under a key that counts the parts, and names the key of the part that holds it.
     Map<GUIDvalue, int> keys;
+    Arr<SteelObject*> distinct;
     for (SteelObject* part : parts) {
-        if (!part || removedParts.contains(part->m_guid) || keys.contains(part->m_guid)) {
-            continue;
+        if (part && !removedParts.contains(part->m_guid) && !keys.contains(part->m_guid)) {
+            keys[part->m_guid] = static_cast<int>(distinct.size()) + 1;
+            distinct.push_back(part);
         }
-        keys[part->m_guid] = static_cast<int>(keys.size()) + 1;
     }
-    for (SteelObject* part : parts) {
-        if (!part || !keys.contains(part->m_guid)) {
-            continue;
-        }
+    Arr<TemplatePart> templateParts;
+    for (SteelObject* part : distinct) {
         const auto parent = keys.find(part->m_ownerId);
-        templateParts.push_back({keys[part->m_guid], part->m_type, parent == keys.end() ? -1 : parent->second,
+        templateParts.push_back({keys.at(part->m_guid), part->m_type, parent == keys.end() ? -1 : parent->second,
                                  transformShape(state.shapeOf(*part), toTemplate), part->m_createdByConnection});
-        keys.erase(part->m_guid);
-        keys[part->m_guid] = templateParts.back().key;
     }
     const AString bytes = encodeTemplate(templateParts, static_cast<int>(members.size()));
     buffer = newBuffer(bytes);

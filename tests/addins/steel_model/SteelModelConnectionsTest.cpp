@@ -75,6 +75,21 @@ TEST_F(SteelModelConnections, ThePlateThicknessComesFromTheTypeUnlessTheConnecti
     EXPECT_DOUBLE_EQ(outlineOfPart(clip, 3).getMaximumPoint().x, 0.5625);
 }
 
+TEST_F(SteelModelConnections, AConnectionThatHasBecomeGenericIsUnlinked) {
+    // The element is generic; the model built it as a clip only because it was told so.
+    const GUIDvalue body = objectOf(clip);
+    const GUIDvalue plate = part(clip, 3).m_guid;
+    EXPECT_TRUE(project.edit("Retype", [&] { return model.connectionTypeOrInputChanged(doc(), clip, false); }));
+    EXPECT_FALSE(objectOf(clip).isValid());
+    EXPECT_EQ(model.findObject(doc(), body), nullptr);
+    EXPECT_EQ(model.findObject(doc(), plate), nullptr);
+    EXPECT_EQ(SteelElementCell::getSteelElementProperties(&doc().require(clip)), nullptr);
+    EXPECT_TRUE(objectOf(b1).isValid());
+    project.undo();
+    EXPECT_EQ(objectOf(clip), body);
+    EXPECT_EQ(part(clip, 3).m_guid, plate);
+}
+
 TEST_F(SteelModelConnections, OtherTypesBuildOnlyAModifierAPlateUnderAColumnOrAPlateAtAPoint) {
     const ElementId b2 = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
     const ElementId notch = connect({c, b2}, ConnectionTypeIds::notch);
@@ -149,12 +164,17 @@ TEST_F(SteelModelConnections, ATemplateBuildsTheSamePartsOnOtherMembers) {
     const ElementId custom = project.edit("Custom", [&] {
         return StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
     });
-    const std::optional<Template> made = project.edit("Template", [&] { return makeTemplate(custom, {c, clip, b1}); });
+    // The clip is named twice, and its parts go into the template once.
+    const std::optional<Template> made = project.edit("Template", [&] {
+        return makeTemplate(custom, {c, clip, b1, clip});
+    });
     ASSERT_TRUE(made);
     EXPECT_EQ(made->positions, (Arr<int>{0, 2}));
     EXPECT_TRUE(made->uniqueId.isValid());
     EXPECT_FALSE(made->hash.empty());
     EXPECT_EQ(object(objectOf(custom)).getObjectType(), GeomObjectType::customConnectionBody);
+    EXPECT_EQ(model.findPart(doc(), objectOf(custom), 4), nullptr);
+    EXPECT_EQ(part(custom, 2).m_ownerId, part(custom, 1).m_guid);
     for (const int key : {1, 2, 3}) {
         EXPECT_TRUE(vecAlmostEqual(outlineOfPart(custom, key).getMinimumPoint(),
                                    outlineOfPart(clip, Arr<int>{3, 7, 9}[key - 1]).getMinimumPoint()));
