@@ -128,6 +128,12 @@ SteelObject& cloneTree(SteelModelDocument& source, SteelModelDocument& target, c
             adopted.m_parts[key] = partClone.m_guid;
         }
     }
+    // The objects of a connection's input points go with it; `remapInputs` then names the copies.
+    for (const GUIDvalue& pointId : object.m_pointIds) {
+        if (const SteelObject* point = source.find(pointId); point && !guidMap.contains(pointId)) {
+            cloneTree(source, target, *point, guidMap);
+        }
+    }
     for (const auto& [key, partId] : adopted.m_parts) {
         SteelObject* part = target.find(partId);
         const auto owner = guidMap.find(part->m_ownerId);
@@ -177,11 +183,14 @@ const EventObserver<ElementsPasted> kClonePasted{
             target.link(clone, copyId);
             clones.push_back(clone.m_guid);
         }
+        // Linking gave each copy's cell its clone's GUID; the connections among them renumber their input points.
         for (const GUIDvalue& guid : clones) {
             remapInputs(target, *target.find(guid), guidMap);
+            Element* copy = event.doc.getElement(target.find(guid)->m_elementId);
+            if (SteelElementCell* cell = copy ? SteelElementCell::getSteelElementProperties(*copy) : nullptr) {
+                cell->updateExternalUniqueIdsAfterPaste(guidMap);
+            }
         }
-        // Not yet available: SteelElementCell::setUniqueID on each copy, then updateExternalUniqueIdsAfterPaste with
-        // the map
     }};
 
 }  // namespace

@@ -237,7 +237,14 @@ TEST_F(SteelModelConnections, MovingAMemberRecomputesButKeepsNothingNew) {
 
 TEST_F(SteelModelConnections, ACopyOfALinkedElementGetsACloneOfItsObject) {
     const ElementId b2 = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
-    const Map<ElementId, ElementId> copies = project.copy({c, b1, clip}, {0, 40, 0});
+    const GUIDvalue pointId{"0A000000-0000-0000-0000-000000000002"};
+    const ElementId stiffener = connect({b1}, ConnectionTypeIds::stiffener, {{4, 0, 10}}, {pointId});
+    const Map<ElementId, ElementId> copies = project.copy({c, b1, clip, stiffener}, {0, 40, 0});
+    const Arr<GUIDvalue> copiedInputs = object(objectOf(copies.at(stiffener))).getConnectionInputIds();
+    ASSERT_EQ(copiedInputs.size(), 2U);
+    EXPECT_EQ(copiedInputs[0], objectOf(copies.at(b1)));
+    EXPECT_NE(copiedInputs[1], pointId);
+    EXPECT_TRUE(model.findObject(doc(), copiedInputs[1]));
     const ElementId copiedClip = copies.at(clip);
     const GUIDvalue clone = objectOf(copiedClip);
     ASSERT_TRUE(clone.isValid());
