@@ -18,6 +18,7 @@ enum class CoreId {
     ToggleEndExtension = 49518,
     ToggleMiterLock = 49519,
     EditJoinElevation = 49520,
+    EditHostDistance = 49530,
     EditColumnTopOffset = 49770,
     EditColumnBaseOffset = 49771,
     DragColumnTop = 49772,

@@ -45,6 +45,13 @@ public:
     virtual bool getPreferedVector_(bool /*inView*/, XYZ& /*direction*/) const { return false; }
     /// True keeps a drag of the point in the plane of the view.
     virtual bool getPreferredMoveInWorkPlane_() const { return false; }
+    /// Whether the selected point shows how far along its host it stands. Also written to the flag when one is given.
+    virtual bool canShowHostingRelatedDBars_(bool* flag) const {
+        if (flag) {
+            *flag = true;
+        }
+        return true;
+    }
     /// True keeps the point's planes as the owner shows them: the user cannot change when they show.
     virtual bool lockShowPlanes_() const { return false; }
     /// True draws the point only where it is in the model, without the mark that keeps its size on the screen.

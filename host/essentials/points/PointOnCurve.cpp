@@ -131,6 +131,10 @@ std::optional<FaceSnap> snapToPickedFace(const ADocument& doc, const XYZ& point,
     return FaceSnap{hostId, tag, location.uv, face->trf.transformPoint(face->node->evaluate(location.uv))};
 }
 
+Owner<GCurve> PointOnCurveReference::getCurve(const ADocument& doc) const {
+    return findCurve(doc, m_hostId, m_curveTag);
+}
+
 std::optional<XYZ> PointOnCurveReference::evaluate(const ADocument& doc) const {
     const Owner<GCurve> curve = findCurve(doc, m_hostId, m_curveTag);
     if (!curve || !curve->isBound()) {

@@ -10,6 +10,7 @@
 
 namespace brelm {
 
+class GCurve;
 class Pick;
 
 /// Where a point falls on the curve that a pick names.
@@ -44,7 +45,10 @@ public:
         : m_hostId(snap.hostId), m_curveTag(snap.curveTag), m_normalizedParam(snap.normalizedParam) {}
 
     ElementId getHostId() const { return m_hostId; }
+    int getCurveTag() const { return m_curveTag; }
     double getNormalizedParam() const { return m_normalizedParam; }
+    /// The host's curve where it shows; null when the host or its curve is gone.
+    Owner<GCurve> getCurve(const ADocument& doc) const;
     /// Where the point belongs now; nothing when the host or its curve is gone.
     std::optional<XYZ> evaluate(const ADocument& doc) const;
 

@@ -130,6 +130,17 @@ bool HubOwnedPointCell::getPreferredMoveInWorkPlane_() const {
     return hub && hub->getPreferredMoveInWorkPlane();
 }
 
+bool HubOwnedPointCell::canShowHostingRelatedDBars_(bool* flag) const {
+    if (flag) {
+        *flag = false;
+    }
+    const bool shown = analyticalNodesShown(getDocument());
+    if (flag) {
+        *flag = shown;
+    }
+    return shown;
+}
+
 bool HubOwnedPointCell::disallowSpecialGraphicsPlacerNode_() const {
     return !kDoNotRemovePlacer;
 }

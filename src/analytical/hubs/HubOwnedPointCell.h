@@ -41,6 +41,8 @@ public:
     /// The hub's preferences for a drag of its point.
     bool getPreferedVector_(bool inView, XYZ& direction) const override;
     bool getPreferredMoveInWorkPlane_() const override;
+    /// Only while analytical nodes are shown.
+    bool canShowHostingRelatedDBars_(bool* flag) const override;
     /// A node's point never shows its planes, and the user cannot make it.
     bool lockShowPlanes_() const override { return true; }
     /// Drawn at the node only, unless the developer switch keeps the screen mark.

@@ -5,6 +5,8 @@
 #include "analytical/hubs/HubOwnedPointCell.h"
 #include "analytical/hubs/HubsTracker.h"
 #include "app/AnalyticalNodes.h"
+#include "app/Selecting.h"
+#include "app/Views.h"
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
 #include "database/files/StoredDocument.h"
@@ -13,6 +15,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/points/PointElement.h"
+#include "essentials/points/PointHostDistanceControl.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Options.h"
@@ -246,6 +249,33 @@ TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
 
     project.remove(project.get<Hub>(hubId).getPointId());
     EXPECT_FALSE(doc().isElementValid(hubId));
+}
+
+TEST_F(Hubs, ASelectedNodeOnABeamTellsAndTakesItsDistanceAlongIt) {
+    beam({0, 0, 10}, {10, 0, 10});
+    const ElementId pointId = project.get<Hub>(addFreeNode(project, {4, 0, 10})).getPointId();
+    activateView(project, addPlan(project, ground));
+    const auto distances = [&] {
+        select(project, {pointId});
+        Arr<std::pair<int, double>> found;
+        for (const PointHostDistanceControl* control : controlsOfClass<PointHostDistanceControl>(project)) {
+            found.emplace_back(control->getEnd(), control->getDistance().value_or(-1));
+        }
+        return found;
+    };
+    // While analytical nodes are hidden, so are their distances.
+    EXPECT_TRUE(distances().empty());
+
+    switchOn(&StructuralSettings::setShowAnalyticalNodes);
+    ASSERT_EQ(distances().size(), 2u);
+    EXPECT_NEAR(distances()[0].second, 4, 1e-9);
+    EXPECT_NEAR(distances()[1].second, 6, 1e-9);
+    const ElementId fromEnd = controlsOfClass<PointHostDistanceControl>(project).at(1)->getId();
+    typeInto(project, fromEnd, "7'");
+    EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), {3, 0, 10}));
+    EXPECT_NEAR(distances()[0].second, 3, 1e-9);
+    EXPECT_THROW(typeInto(project, controlsOfClass<PointHostDistanceControl>(project).at(0)->getId(), "11'"),
+                 ArgumentException);
 }
 
 TEST_F(Hubs, AFreeNodeStaysFreeWhileHostingIsNotAllowed) {
