@@ -425,7 +425,11 @@ void TrussCurveEndPointStep::followMember(ADocument& doc, TrussElement& truss) {
     }
     if (!target || !otherLine) {
         const std::optional<CommonPlane> common = curvesAreCoplanar(line, *otherCurve);
-        if (common && (common->collinear || std::abs(common->plane.getNorm().z) <= kEpsilon)) {
+        if (common && common->collinear && otherLine) {
+            // Lines on one line meet all along it: nearest to the end, at the end's foot.
+            target = projectOnLine(current, otherLine->getEnd(0), otherLine->getDirVec());
+            onBothCurves = true;
+        } else if (common && (common->collinear || std::abs(common->plane.getNorm().z) <= kEpsilon)) {
             if (const std::optional<CurveCrossing> crossing = intersectCurvesNearPnt(line, *otherCurve, current)) {
                 target = crossing->point;
                 onBothCurves = true;

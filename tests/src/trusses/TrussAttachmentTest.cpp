@@ -6,6 +6,7 @@
 #include "database/ids/ParamId.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/positioning/GeomPosUtil.h"
 #include "geometry/curves/GLine.h"
 #include "src/trusses/TrussTest.h"
 #include "trusses/TrussAttachment.h"
@@ -78,6 +79,11 @@ TEST_F(TrussAttachment, ATopChordAttachedToAGableRoofRunsUpToTheRidgeAndDown) {
     EXPECT_TRUE(hasMember({0, 0, 4}, {10, 0, 9}));
     EXPECT_TRUE(hasMember({10, 0, 9}, {20, 0, 4}));
     EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 9}));
+    const ElementId justification =
+        GeomPos::isGeomJustificationEnabled() ? ParamId::zJustification : ParamId::beamZJustification;
+    for (const FamilyInstance* chord : {memberAt({0, 0, 4}, {10, 0, 9}), memberAt({10, 0, 9}, {20, 0, 4})}) {
+        EXPECT_EQ(chord->getParameterValue(justification), ParameterValue(0));
+    }
     EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussHeight));
     EXPECT_FALSE(project.get<Element>(truss).isParameterModifiable(ParamId::trussRotationAngle));
 

@@ -108,6 +108,15 @@ protected:
     ElementId beam;
 };
 
+// A beam that runs on along the truss's line meets it all along that line: the end keeps its place.
+TEST_F(TrussOnBeam, AnEndJoinedToABeamOnItsOwnLineKeepsItsPlace) {
+    const ElementId along = placeBeam(project, chordType, {0, 0, 0}, {-10, 0, 0});
+    ASSERT_TRUE(theTruss().getTrussCurveDriver()->isAttachedAtEndTo(0, along));
+    project.move(along, {-2, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(end(0), {0, 0, 0}, kPlaced));
+    EXPECT_TRUE(vecAlmostEqual(end(1), {20, 0, 0}, kPlaced));
+}
+
 TEST_F(TrussOnBeam, TheEndFollowsTheBeamAcrossTheTrussesPlaneAndToTheHeightOfItsEnd) {
     ASSERT_TRUE(theTruss().getTrussCurveDriver()->isAttachedAtEndTo(1, beam));
     project.move(beam, {-2, 0, 1});
