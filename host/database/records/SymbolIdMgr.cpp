@@ -51,20 +51,17 @@ ElementId SymbolIdMgr::getDefaultElementTypeId(const ADocument& doc, int group) 
     return found->second;
 }
 
-void SymbolIdMgr::setDefaultElementTypeId(ADocument& doc, int group, ElementId typeId) {
-    const ElementTypeGroup* declared = SymbolIdMgrTableInit::find(group);
-    if (!declared || !declared->acceptsDefault(doc, typeId)) {
-        throw ArgumentException("typeId", "The element cannot be the default type of this group.");
-    }
+namespace {
+
+/// The document's record, pre-touched for a change.
+SymbolIdMgr& defaultsForWrite(ADocument& doc) {
     SymbolIdMgr* defaults = doc.getOrAddAppInfo<SymbolIdMgr>();
     if (!defaults) {
         throw InvalidOperationException("The document keeps no default types.");
     }
     defaults->preTouchAppInfo();
-    defaults->m_defaultTypes[group] = typeId;
+    return *defaults;
 }
-
-namespace {
 
 bool isTypeOfCategory(const ADocument& doc, ElementId typeId, ElementId categoryId) {
     const auto* type = doc.get<ElementType>(typeId);
@@ -72,6 +69,14 @@ bool isTypeOfCategory(const ADocument& doc, ElementId typeId, ElementId category
 }
 
 }  // namespace
+
+void SymbolIdMgr::setDefaultElementTypeId(ADocument& doc, int group, ElementId typeId) {
+    const ElementTypeGroup* declared = SymbolIdMgrTableInit::find(group);
+    if (!declared || !declared->acceptsDefault(doc, typeId)) {
+        throw ArgumentException("typeId", "The element cannot be the default type of this group.");
+    }
+    defaultsForWrite(doc).m_defaultTypes[group] = typeId;
+}
 
 ElementId SymbolIdMgr::getDefaultFamilySymbolId(const ADocument& doc, ElementId categoryId) {
     const auto* defaults = doc.getAppInfo<SymbolIdMgr>();
@@ -89,12 +94,7 @@ void SymbolIdMgr::setDefaultFamilySymbolId(ADocument& doc, ElementId categoryId,
     if (!isTypeOfCategory(doc, typeId, categoryId)) {
         throw ArgumentException("typeId", "The element is no type of that category.");
     }
-    SymbolIdMgr* defaults = doc.getOrAddAppInfo<SymbolIdMgr>();
-    if (!defaults) {
-        throw InvalidOperationException("The document keeps no default types.");
-    }
-    defaults->preTouchAppInfo();
-    defaults->m_defaultSymbols[categoryId] = typeId;
+    defaultsForWrite(doc).m_defaultSymbols[categoryId] = typeId;
 }
 
 const ParamSet* SymbolIdMgr::getParamSet(const ParamSetKey& key) const {
