@@ -148,19 +148,16 @@ int JoistSystem::guessVersionOfOldJoistSystem() const {
     XYZ origin, lineDir, spacingDir, normal;
     double low = 0, high = 0;
     getDirectionsAndSpan_old(origin, lineDir, spacingDir, normal, low, high);
-    int lastLine = -1;
+    // The start of the first record of each line, in the order of the lines.
+    Map<int, XYZ> startOfLine;
     for (const HeldBeam& held : m_heldBeams) {
-        lastLine = std::max(lastLine, held.getIdx1());
+        if (held.getIdx1() >= 0) {
+            startOfLine.try_emplace(held.getIdx1(), held.getEndsOnSketch()[0]);
+        }
     }
     // Lines that were laid against the spacing direction tell the first version.
     std::optional<XYZ> previous;
-    for (int line = 0; line <= lastLine; ++line) {
-        const auto first =
-            std::ranges::find_if(m_heldBeams, [line](const HeldBeam& held) { return held.getIdx1() == line; });
-        if (first == m_heldBeams.end()) {
-            continue;
-        }
-        const XYZ start = first->getEndsOnSketch()[0];
+    for (const auto& [line, start] : startOfLine) {
         if (previous && (start - *previous).dot(spacingDir) < -1e-9) {
             return 1;
         }

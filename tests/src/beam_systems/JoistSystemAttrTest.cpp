@@ -4,6 +4,7 @@
 #include "app/Datums.h"
 #include "database/ADocument.h"
 #include "database/Transaction.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/SymbolIdMgr.h"
 #include "support/ModelTest.h"
@@ -21,6 +22,17 @@ TEST_F(JoistSystemAttrTest, aNewProjectHasOneDefaultBeamSystemType) {
     EXPECT_EQ(type->getFamilyName(), "Beam System");
     EXPECT_EQ(type->getCategoryId(), CategoryId::beamSystems);
     EXPECT_EQ(doc().getAll<JoistSystemAttr>().size(), 1u);
+}
+
+TEST_F(JoistSystemAttrTest, aProjectFromBeforeBeamSystemTypesGetsTheDefaultOne) {
+    StoredDocument file(doc());
+    file.removeElements<JoistSystemAttr>();
+    file.setUpgradeNumber(930);
+    continueWith(file.open());
+    const auto types = doc().getAll<JoistSystemAttr>();
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(types[0]->getName(), "Beam System 1");
+    EXPECT_EQ(JoistSystemAttr::getDefaultTypeId(doc()), types[0]->getId());
 }
 
 TEST_F(JoistSystemAttrTest, onlyABeamSystemTypeIsAcceptedAsTheDefault) {

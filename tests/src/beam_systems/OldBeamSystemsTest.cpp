@@ -52,6 +52,41 @@ TEST_F(OldBeamSystems, AVersionFourSystemUnderMaximumSpacingKeepsItsExtraGap) {
     EXPECT_TRUE(areAlmost(heldPositions(systemOf(fresh)), {3, 6}));
 }
 
+TEST_F(OldBeamSystems, AVersionFromBeforeVersionsWereStoredIsRaisedAsFarAsNoBeamMoves) {
+    struct Case {
+        int rule;
+        int justification;
+        bool linesAgainstSpacing;
+        int version;
+    };
+    // Fixed number and centred fixed distance go all the way to 5; an end-justified fixed distance keeps the older
+    // layout of its end (2), and one whose lines were laid against the spacing direction is of the first layout (1).
+    for (const Case& c : {Case{2, 1, false, 5}, Case{1, 1, false, 5}, Case{1, 2, false, 2}, Case{1, 2, true, 1}}) {
+        const ElementId system = baseSystem();
+        project.edit("Rule", [&] {
+            doc().require(system).editParameter(ParamId::beamSystemJustification, c.justification);
+            doc().require(system).editParameter(ParamId::beamSystemLayoutRule, c.rule);
+        });
+        const JoistSystem& made = systemOf(system);
+        const int lines = made.numHeldBeams();
+        Arr<CreateBeam> oldBeams;
+        for (int i = 0; i < lines; ++i) {
+            const HeldBeam& held = made.getHeldBeam(i);
+            const int line = c.linesAgainstSpacing ? lines - 1 - held.getIdx()[0] : held.getIdx()[0];
+            oldBeams.push_back({.m_end1 = held.getEndsOnSketch()[0],
+                                .m_end2 = held.getEndsOnSketch()[1],
+                                .m_gridIdx1 = line,
+                                .m_existingBeamId = held.getBeamId(),
+                                .m_gridLineActive = held.isGridLineActive()});
+        }
+        StoredDocument file(doc());
+        file.setUpgradeNumber(1314);
+        file.element(system).set("m_version", 0).set("m_heldBeams", StoredValue::List{}).set("m_createBeams", oldBeams);
+        continueWith(file.open());
+        EXPECT_EQ(systemOf(system).getVersion(), c.version) << c.rule << " " << c.justification;
+    }
+}
+
 TEST_F(OldBeamSystems, ADirectionLineOfItsOwnIsMarkedAgain) {
     const ElementId system = baseSystem();
     const Arr<ElementId> beams = beamsOf(system);
