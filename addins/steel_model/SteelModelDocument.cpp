@@ -221,7 +221,6 @@ void SteelModelDocument::remove(const GUIDvalue& guid) {
         remove(part);
     }
     unindex(*object);
-    m_handles.erase(guid);
     m_queue.erase(guid);
     m_objects.erase(guid);
     m_changed.insert(guid);
@@ -508,7 +507,6 @@ void SteelModelDocument::reload(const Set<GUIDvalue>& guids) {
             adopt(readObject(*bytes));
         } else if (const SteelObject* object = find(guid)) {
             unindex(*object);
-            m_handles.erase(guid);
             m_queue.erase(guid);
             m_objects.erase(guid);
         }

@@ -80,7 +80,7 @@ public:
     void noteUpgrade(const GUIDvalue& upgraderId) { m_upgradesTold.push_back(upgraderId); }
     const Arr<GUIDvalue>& getUpgradesTold() const { return m_upgradesTold; }
 
-    // Handles that the model keeps for `ISteelModelCallback::getObject`.
+    // Handles that the model keeps for `ISteelModelCallback::getObject`, until the document closes.
     ISteelElement* keptHandle(const GUIDvalue& guid);
 
 private:

@@ -29,7 +29,8 @@ public:
 
     // Objects
 
-    /// The object of the GUID, or null. The model keeps the handle: it serves until the document closes.
+    /// The object of the GUID, or null. The model keeps the handle until the document closes; once the object is gone
+    /// it is no longer valid and answers nothing.
     virtual ISteelElement* getObject(ADocument& doc, const GUIDvalue& guid) = 0;
     /// A handle of the caller's own, for `SteelModelManager::getObject`; null when the model has no such object.
     virtual Owner<ISteelElement> openObject(ADocument& doc, const GUIDvalue& guid) = 0;
@@ -74,7 +75,8 @@ public:
     /// The bytes of the connection's detailed parameters, in a buffer that the caller hands back to `freeBuffer`. The
     /// byte count, or 0 when there are none.
     virtual int getDetailedParametersBuffer(ADocument& doc, ElementId connectionId, std::uint8_t*& buffer) = 0;
-    /// 1 when the connection passes the code check, 2 when it does not.
+    /// 1 when the connection passes the code check, 2 when it does not, 0 for a connection that the model does not
+    /// hold.
     virtual int getCodeCheckStatus(ADocument& doc, ElementId connectionId) = 0;
     /// Turns each part of the connection into a loose object, shown by an element of its own under the part's GUID,
     /// and deletes the connection. Runs no regeneration. False, changing nothing, when the model does not hold the

@@ -37,10 +37,13 @@ TEST_F(SteelModelTest, AFabricatedBeamIsItsProfileAlongItsLineAndFollowsIt) {
     EXPECT_DOUBLE_EQ(drawnOutline(g).getMaximumPoint().x, 25);
     EXPECT_DOUBLE_EQ(drawnOutline(g).getMinimumPoint().z, 9.5);
 
+    ISteelElement& kept = object(g);
     project.undo();
     project.undo();
     EXPECT_EQ(model.countObjects(doc()), 0U);
     EXPECT_EQ(model.openObject(doc(), g), nullptr);
+    EXPECT_FALSE(kept.isValid());
+    EXPECT_FALSE(kept.getParameterValue(ParamId::cutLength));
     EXPECT_EQ(SteelElementCell::getSteelElementProperties(&doc().require(b1)), nullptr);
     project.redo();
     project.redo();
