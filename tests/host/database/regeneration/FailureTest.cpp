@@ -81,6 +81,35 @@ TEST_F(Failures, AResolutionActsAndIsFollowedByRegeneration) {
     EXPECT_TRUE(messages().empty());
 }
 
+/// Counts the delayed propagations that it hears of.
+class PropagationCount : public AppInfo {
+public:
+    static const PersistentClass<PropagationCount, AppInfo> kClass;
+    static constexpr AppInfoType kInfoType{904};
+
+    AppInfoType getInfoType() const override { return kInfoType; }
+    bool copyAppInfoForUndo() const override { return false; }
+    void onBeginDelayedPropagation() override { ++begun; }
+    void onEndDelayedPropagation() override { ++ended; }
+
+    int begun = 0;
+    int ended = 0;
+};
+
+const PersistentClass<PropagationCount, AppInfo> PropagationCount::kClass{"PropagationCount", Version{1}, {}};
+
+TEST_F(Failures, ACommitIsOneDelayedPropagationHoweverOftenItsResolutionsRegenerate) {
+    resolveAll();
+    const PropagationCount* count = nullptr;
+    edit([&] {
+        source.set(0, 10);
+        count = &doc.addAppInfo(std::make_unique<PropagationCount>());
+    });
+    EXPECT_EQ(sum.getTotal(), 1);
+    EXPECT_EQ(count->begun, 1);
+    EXPECT_EQ(count->ended, 1);
+}
+
 TEST_F(Failures, AResolutionThatDoesNotHelpEndsInARollback) {
     resolveAll();
     EXPECT_EQ(tryEdit([&] {
