@@ -1,0 +1,111 @@
+#include "addins/steel_model/SteelModel.h"
+#include "app/Settings.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "database/categories/MaterialElem.h"
+#include "database/ids/ParamId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/steel/ISteelElement.h"
+#include "families/instances/FamInstUserData.h"
+#include "families/instances/FamilyInstance.h"
+#include "src/steel/SteelTest.h"
+
+namespace trabeon {
+namespace {
+
+/// With the steel fabrication model installed, and the beams of the material M.
+class SteelModelLink : public SteelTest {
+protected:
+    SteelModelLink() {
+        model.install();
+        project.set(b1, ParamId::structuralMaterial, m);
+        project.set(b2, ParamId::structuralMaterial, m);
+    }
+
+    GUIDvalue fabricate(ElementId id) {
+        Arr<ElementId> ids{id};
+        project.edit("Fabricate", [&] { SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids); });
+        return SteelElementCell::getExternalId(&doc(), id);
+    }
+    ParameterValue objectValue(const GUIDvalue& guid, ElementId paramId) {
+        ISteelElement* object = model.getObject(doc(), guid);
+        return object ? object->getParameterValue(paramId).value_or(Err::NotFound) : Err::NotFound;
+    }
+
+    /// A clip on the members, which a generic connection element stands for until a provider describes its type.
+    ElementId connect(const Arr<ElementId>& members) {
+        return project.edit("Connect", [&] {
+            const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), members)->getId();
+            model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, members}, {}, {});
+            return id;
+        });
+    }
+
+    steel_model::SteelModel model;
+    const ElementId m = addMaterial(project, "M");
+};
+
+TEST_F(SteelModelLink, AFabricatedBeamAndItsObjectFindEachOtherAndTheObjectFollowsTheBeam) {
+    const GUIDvalue guid = fabricate(b1);
+    ASSERT_TRUE(guid.isValid());
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), guid), b1);
+    EXPECT_EQ(SteelElementCell::getExternalMaterial(&doc(), m), project.get<MaterialElem>(m).getUniqueId());
+    EXPECT_TRUE(project.get<FamilyInstance>(b1).getFamInstUserData()->isFabricated());
+    EXPECT_TRUE(DLLAccess_Trabeon::getInstance().containsSteelElements(&doc(), {b1}));
+    EXPECT_TRUE(project.get<FamilyInstance>(b1).hasParameter(ParamId::steelMemberFinish));
+    EXPECT_EQ(project.parameter(b1, ParamId::cutLength), objectValue(guid, ParamId::cutLength));
+
+    moveEnd(project, b1, 1, {25, 0, 10});
+    EXPECT_EQ(objectValue(guid, ParamId::cutLength), ParameterValue(25.0));
+    EXPECT_EQ(project.parameter(b1, ParamId::cutLength), ParameterValue(25.0));
+
+    project.undo();
+    project.undo();
+    EXPECT_EQ(cellOf(b1), nullptr);
+    EXPECT_EQ(model.openObject(doc(), guid), nullptr);
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), guid), kInvalidId);
+    project.redo();
+    project.redo();
+    reopen();
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), guid), b1);
+    EXPECT_EQ(SteelElementCell::getExternalMaterial(&doc(), m), project.get<MaterialElem>(m).getUniqueId());
+
+    expectDebugWarning("We should not replace cells on Brelm elements");
+    link(b1, g2);
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), guid), kInvalidId);
+    EXPECT_EQ(SteelElementCell::getAllExternalIds(&doc()), Arr<GUIDvalue>{g2});
+}
+
+TEST_F(SteelModelLink, ADeletedConnectionTakesItsObjectAlongAndUndoBringsBothBack) {
+    const ElementId clip = connect({c, b1});
+    const GUIDvalue connection = SteelElementCell::getExternalId(&doc(), clip);
+    ASSERT_TRUE(connection.isValid());
+    const GUIDvalue column = SteelElementCell::getExternalId(&doc(), c);
+
+    project.remove(clip);
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), connection), kInvalidId);
+    EXPECT_EQ(model.openObject(doc(), connection), nullptr);
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), column), c);
+
+    project.undo();
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), connection), clip);
+    EXPECT_NE(model.openObject(doc(), connection), nullptr);
+    EXPECT_NE(model.findPart(doc(), connection, 3), nullptr);
+}
+
+TEST_F(SteelModelLink, APartIsFoundByItsGuidOnlyThroughTheHelperOfItsElement) {
+    const ElementId clip = connect({c, b1});
+    const GUIDvalue connection = SteelElementCell::getExternalId(&doc(), clip);
+    const steel_model::SteelObject* plate = model.findPart(doc(), connection, 3);
+    ASSERT_NE(plate, nullptr);
+    ElementId owner;
+    int key = -1;
+    ASSERT_TRUE(model.getSubelementInfo(doc(), plate->m_guid, owner, key));
+    EXPECT_EQ(owner, clip);
+    EXPECT_EQ(key, 3);
+    // The connection's part helper is not there yet, and an element without one has no part to pick.
+    EXPECT_FALSE(SteelElementCell::getReference(&doc(), plate->m_guid));
+    EXPECT_EQ(SteelElementCell::getBrelmBuiltInCategory(&doc(), clip, 3), kInvalidId);
+}
+
+}  // namespace
+}  // namespace trabeon
