@@ -61,24 +61,15 @@ ElementId primaryTypeOf(const Element& element) {
 
 }  // namespace
 
-ConnectedMemberGeometry::ConnectedMemberGeometry(const Element& element, int subelementKey)
-    : m_element(element), m_subelementKey(subelementKey) {}
-
-const GCurve* ConnectedMemberGeometry::getCurve() const {
-    // Not yet available: the member's curve as a connection computes it (insertion curve, wall path or the axis of
-    // the type's box). Until then no member has one.
-    return nullptr;
-}
-
 bool ConnectedMemberGeometry::getParents(Arr<Atom>& atoms, bool detailed, const std::optional<XYZ>& origin) const {
     if (m_subelementKey != InputMemberId::kWholeElement) {
-        if (m_element.getCategoryId() != CategoryId::structuralConnections) {
+        if (m_element->getCategoryId() != CategoryId::structuralConnections) {
             dbgWarn("Structural Connection expected.");
         }
         addTail(atoms, detailed);
         return true;
     }
-    switch (parentsKindOf(m_element)) {
+    switch (parentsKindOf(*m_element)) {
         case ParentsKind::curveDriven: addCurveDrivenParents(atoms, detailed, origin); break;
         case ParentsKind::instanceWithoutDriver: addInstanceParents(atoms); break;
         case ParentsKind::tail: addTail(atoms, detailed); break;
@@ -93,10 +84,10 @@ bool ConnectedMemberGeometry::getParents(Arr<Atom>& atoms, bool detailed, const 
 
 void ConnectedMemberGeometry::addCurveDrivenParents(Arr<Atom>& atoms, bool detailed,
                                                     const std::optional<XYZ>& origin) const {
-    const ElementId id = m_element.getId();
+    const ElementId id = m_element->getId();
     atoms.emplace_back(AtomKind::placement, id);
     atoms.push_back(Atom::parameter(id, ParamId::structuralMaterial));
-    if (GeomPosUtil::hasInsertionCurve(m_element)) {
+    if (GeomPosUtil::hasInsertionCurve(*m_element)) {
         atoms.emplace_back(AtomKind::insertionCurve, id);
     } else {
         atoms.emplace_back(AtomKind::placement, id);
@@ -124,24 +115,24 @@ void ConnectedMemberGeometry::addCurveDrivenParents(Arr<Atom>& atoms, bool detai
         ComputeInsertionCurveRegenStep::getExtensionParamsAtoms(id, atoms);
         atoms.emplace_back(AtomKind::origin, id);
     }
-    const ElementId primaryType = primaryTypeOf(m_element);
+    const ElementId primaryType = primaryTypeOf(*m_element);
     if (primaryType.isValid()) {
         atoms.push_back(Atom::parameter(primaryType, ParamId::sectionPerimeter));
     }
 }
 
 void ConnectedMemberGeometry::addInstanceParents(Arr<Atom>& atoms) const {
-    atoms.emplace_back(AtomKind::placement, m_element.getId());
-    const ElementId primaryType = primaryTypeOf(m_element);
+    atoms.emplace_back(AtomKind::placement, m_element->getId());
+    const ElementId primaryType = primaryTypeOf(*m_element);
     if (primaryType.isValid()) {
         atoms.push_back(Atom::parameter(primaryType, ParamId::sectionBoltSpacing));
     }
 }
 
 void ConnectedMemberGeometry::addTail(Arr<Atom>& atoms, bool detailed) const {
-    const SteelElementCell* steel = detailed ? SteelElementCell::getSteelElementProperties(m_element) : nullptr;
+    const SteelElementCell* steel = detailed ? SteelElementCell::getSteelElementProperties(*m_element) : nullptr;
     const bool steelGraphics = steel && steel->hasGraphics();
-    atoms.emplace_back(steelGraphics ? AtomKind::steelHardChange : AtomKind::element, m_element.getId());
+    atoms.emplace_back(steelGraphics ? AtomKind::steelHardChange : AtomKind::element, m_element->getId());
 }
 
 namespace StructuralConnectionUtil {

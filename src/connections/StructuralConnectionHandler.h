@@ -3,6 +3,7 @@
 // geometry and parts of a detailed or custom connection live in the steel fabrication model.
 #pragma once
 
+#include <array>
 #include <iosfwd>
 
 #include "connections/ConnectionInputPoint.h"
@@ -156,6 +157,15 @@ public:
     void updateInputPoint(const ConnectionInputPoint& point);
     /// Renames the points whose ids the map holds, as a paste does that renews the fabrication ids.
     void updateInputPointsIdsAfterPaste(const Map<GUIDvalue, GUIDvalue>& newIds);
+
+    // Where it stands
+
+    /// Where the members meet; the zero point when that cannot be found.
+    XYZ getOrigin() const;
+    /// The unit direction in which the member's element leaves the origin; zero when it has none.
+    XYZ getConnectedElementDir(const InputMemberId& member) const;
+    /// The box that a fabricated connection is expected to fill; false for a generic connection.
+    bool computeHypotheticalBBox(std::array<XYZ, 2>& bbox) const;
 
     // Element
 

@@ -85,6 +85,16 @@ void getStructuralElementParents(const Element& element, Arr<Atom>& atoms);
 /// The atoms of the connections whose symbols take the place of a member's own end symbols.
 void addAppearanceParents(const FamilyInstance& instance, Arr<Atom>& atoms);
 
+/// While one lives, members without curves go by without a warning: their graphics are being tested for
+/// simplification, which does not need curves.
+class CurveWarningSilencer {
+public:
+    CurveWarningSilencer();
+    ~CurveWarningSilencer();
+    CurveWarningSilencer(const CurveWarningSilencer&) = delete;
+    CurveWarningSilencer& operator=(const CurveWarningSilencer&) = delete;
+};
+
 // Errors.
 
 /// Posts the failure of the error for the connection, with the resolution that it offers. `ids` are the members to

@@ -1,0 +1,174 @@
+#include "app/Building.h"
+#include "app/Members.h"
+#include "connections/ConnectedMemberGeometry.h"
+#include "connections/StructuralConnectionRepresentorData.h"
+#include "framing/StructuralFramingUtils.h"
+#include "geometry/curves/GLine.h"
+#include "module/TrabeonFailures.h"
+#include "src/connections/ConnectionTest.h"
+
+namespace trabeon {
+namespace {
+
+class ConnectionGeometry : public ConnectionTest {
+protected:
+    ElementId connect(const Arr<ElementId>& ids, int endIndex = -1) {
+        return project.edit(
+            "Connect", [&] { return StructuralConnectionHandler::create(doc(), ids, endIndex, kInvalidId)->getId(); });
+    }
+    ConnectedMemberDirection record(ElementId connectionId, ElementId memberId) {
+        ComputeStructuralConnectionRepresentorData data(doc(), connectionId);
+        EXPECT_TRUE(data.compute());
+        for (const ConnectedMemberDirection& entry : data.getMemberRecords()) {
+            if (entry.elementId == memberId) {
+                return entry;
+            }
+        }
+        ADD_FAILURE() << "no record of " << memberId;
+        return {};
+    }
+    void moveBeam(double z) {
+        moveEnd(project, beam, 0, {0, 0, z});
+        moveEnd(project, beam, 1, {20, 0, z});
+    }
+};
+
+TEST_F(ConnectionGeometry, ABeamFramingIntoAColumnMeetsItOnTheColumnAxis) {
+    const ElementId id = connect({column, beam});
+    EXPECT_EQ(connection(id).getOrigin(), (XYZ{0, 0, 10}));
+    EXPECT_EQ(connection(id).getConnectedElementDir(whole(beam)), (XYZ{1, 0, 0}));
+    // Both column ends are 10 away, so the direction is the one into the member from its top end.
+    EXPECT_EQ(connection(id).getConnectedElementDir(whole(column)), (XYZ{0, 0, -1}));
+    EXPECT_TRUE(record(id, column).passesThrough);
+    EXPECT_FALSE(record(id, beam).passesThrough);
+
+    moveBeam(4);
+    EXPECT_EQ(connection(id).getOrigin(), (XYZ{0, 0, 4}));
+    EXPECT_EQ(connection(id).getConnectedElementDir(whole(column)), (XYZ{0, 0, 1}));
+    EXPECT_TRUE(record(id, column).passesThrough);
+
+    // 1 below the top: within 1.5 times the beam's depth of 1.
+    moveBeam(19);
+    EXPECT_EQ(connection(id).getOrigin(), (XYZ{0, 0, 19}));
+    EXPECT_FALSE(record(id, column).passesThrough);
+}
+
+TEST_F(ConnectionGeometry, ATeeMeetsOnTheBeamThatRunsThrough) {
+    const ElementId stem = placeBeam(project, beamType, {8, 0, 10}, {8, 10, 10});
+    const ElementId id = connect({beam, stem});
+    EXPECT_EQ(connection(id).getOrigin(), (XYZ{8, 0, 10}));
+    EXPECT_TRUE(record(id, beam).passesThrough);
+    EXPECT_FALSE(record(id, stem).passesThrough);
+    EXPECT_EQ(record(id, stem).direction, (XYZ{0, 1, 0}));
+}
+
+TEST_F(ConnectionGeometry, ABeamAcrossAWallMeetsItAtTheBeamsHeight) {
+    const ElementId wall = placeWall(project, addWallType(project, "W1", 0.3), {12, -5, 0}, {12, 5, 0}, 20);
+    const ElementId id = connect({beam, wall});
+    const XYZ origin = connection(id).getOrigin();
+    EXPECT_NEAR(vecDist(origin, {12, 0, 10}), 0, 1e-9) << origin;
+}
+
+TEST_F(ConnectionGeometry, ASingleBeamStandsAtItsChosenEndAlsoAfterAFlip) {
+    const ElementId id = connect({beam}, 1);
+    EXPECT_EQ(connection(id).getOrigin(), (XYZ{20, 0, 10}));
+    EXPECT_EQ(connection(id).getConnectedElementDir(whole(beam)), (XYZ{-1, 0, 0}));
+    project.edit("Flip", [&] { StructuralFramingUtils::flipEnds(&doc().require<FamilyInstance>(beam)); });
+    EXPECT_EQ(connection(id).getSingleElementEndIndex(), 0);
+    EXPECT_EQ(connection(id).getOrigin(), (XYZ{20, 0, 10}));
+
+    const ElementId free = connect({column});
+    EXPECT_EQ(connection(free).getOrigin(), (XYZ{0, 0, 0}));
+}
+
+TEST_F(ConnectionGeometry, AnInputPointIsTheOriginWhateverTheMembers) {
+    const ConnectionInputPoint point({4, 0, 10});
+    const ElementId id = project.edit("Place", [&] {
+        return StructuralConnectionHandler::create(doc(), {whole(column), whole(beam)}, -1, kInvalidId, {}, {point},
+                                                   false, false)
+            ->getId();
+    });
+    EXPECT_EQ(connection(id).getOrigin(), (XYZ{4, 0, 10}));
+}
+
+TEST_F(ConnectionGeometry, AConnectionWithoutMembersHasNoOriginButItsCube) {
+    const ElementId id = connect({beam});
+    // The user would be told that the connection has no member left; until then it can still be asked.
+    EXPECT_TRUE(failsWith(StructuralConnectionFailures::StructuralConnectionNoSingleRef, [&] {
+        project.edit("Delete", [&] {
+            doc().deleteElements({beam});
+            ComputeStructuralConnectionRepresentorData data(doc(), id);
+            EXPECT_FALSE(data.compute());
+            EXPECT_TRUE(data.hasNoMembers());
+            Arr<XYZ> corners;
+            EXPECT_FALSE(data.getBoxPts(corners));
+            std::array<XYZ, 2> box;
+            ASSERT_TRUE(data.computeHypotheticalBBox(box));
+            EXPECT_EQ(box[0], (XYZ{-1.8, -1.8, -1.8}));
+            EXPECT_EQ(box[1], (XYZ{1.8, 1.8, 1.8}));
+        });
+    }));
+}
+
+TEST_F(ConnectionGeometry, ConnectionsThatNameEachOtherFindTheirOriginsWithoutEndlessRecursion) {
+    const ElementId first = connect({column, beam});
+    const ElementId second = connect({beam});
+    project.edit("Cross", [&] {
+        doc().require<StructuralConnectionHandler>(first).addElementIds(Arr<ElementId>{second});
+        doc().require<StructuralConnectionHandler>(second).addElementIds(Arr<ElementId>{first});
+    });
+    EXPECT_EQ(connection(first).getOrigin(), (XYZ{0, 0, 10}));
+    EXPECT_EQ(connection(second).getOrigin(), (XYZ{0, 0, 10}));
+}
+
+TEST_F(ConnectionGeometry, MembersTellTheirPriorityReachAndCurve) {
+    const ConnectedMemberGeometry columnMember(project.get<Element>(column), InputMemberId::kWholeElement);
+    const ConnectedMemberGeometry beamMember(project.get<Element>(beam), InputMemberId::kWholeElement);
+    EXPECT_EQ(columnMember.getPriority(), 5);
+    EXPECT_EQ(beamMember.getPriority(), 3);
+    double width = 0;
+    double height = 0;
+    ASSERT_TRUE(beamMember.getSectionSize(&width, &height));
+    EXPECT_EQ(width, 0.5);
+    EXPECT_EQ(height, 1.0);
+    EXPECT_EQ(beamMember.getInfluenceSize(), 5.0);
+
+    // A column's line runs between its ends, with the height of its base counted once.
+    const auto* axis = dynamic_cast<const GLine*>(columnMember.getCurve());
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->getEnd(0), (XYZ{0, 0, 0}));
+    EXPECT_EQ(axis->getEnd(1), (XYZ{0, 0, 20}));
+    const Owner<GCurve> copy =
+        ComputeStructuralConnectionRepresentorData::getElementCurve(project.get<Element>(beam), 3);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getEnd(1), (XYZ{20, 0, 10}));
+}
+
+TEST_F(ConnectionGeometry, TheLongestAxisLineKeepsXUnlessAnotherIsClearlyLonger) {
+    XYZ start;
+    XYZ end;
+    ConnectedMemberGeometry::getLongestAxisLine({0, 0, 0}, {2, 2 + 1e-9, 1}, nullptr, start, end);
+    EXPECT_EQ(start, (XYZ{0, 1 + 0.5e-9, 0.5}));
+    EXPECT_EQ(end, (XYZ{2, 1 + 0.5e-9, 0.5}));
+    ConnectedMemberGeometry::getLongestAxisLine({0, 0, 0}, {2, 1, 3}, nullptr, start, end);
+    EXPECT_EQ(start, (XYZ{1, 0.5, 0}));
+    EXPECT_EQ(end, (XYZ{1, 0.5, 3}));
+}
+
+TEST_F(ConnectionGeometry, APastedConnectionGoesOnTheNearestLevelWithinThree) {
+    const ElementId id = connect({column, beam});
+    ComputeStructuralConnectionRepresentorData data(doc(), id);
+    ASSERT_TRUE(data.compute());
+    ElementId level;
+    // The column stands on "Ground" at 0 and the origin is at 10.
+    EXPECT_FALSE(data.findInsertionLevel(level));
+    EXPECT_EQ(level, kInvalidId);
+    moveBeam(1);
+    ComputeStructuralConnectionRepresentorData low(doc(), id);
+    ASSERT_TRUE(low.compute());
+    EXPECT_TRUE(low.findInsertionLevel(level));
+    EXPECT_EQ(level, ground);
+}
+
+}  // namespace
+}  // namespace trabeon
