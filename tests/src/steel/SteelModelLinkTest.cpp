@@ -75,6 +75,25 @@ TEST_F(SteelModelLink, AFabricatedBeamAndItsObjectFindEachOtherAndTheObjectFollo
     EXPECT_EQ(SteelElementCell::getAllExternalIds(&doc()), Arr<GUIDvalue>{g2});
 }
 
+TEST_F(SteelModelLink, TheObjectKeepsTheParametersThatItOwns) {
+    const GUIDvalue guid = fabricate(b1);
+    EXPECT_FALSE(project.parameter(b1, ParamId::steelMemberFinish).hasValue());
+    project.set(b1, ParamId::steelMemberFinish, "Galvanized");
+    EXPECT_EQ(objectValue(guid, ParamId::steelMemberFinish), ParameterValue("Galvanized"));
+    EXPECT_EQ(project.parameter(b1, ParamId::steelMemberFinish), ParameterValue("Galvanized"));
+    EXPECT_FALSE(project.get<FamilyInstance>(b1).isParameterModifiable(ParamId::cutLength));
+    project.undo();
+    EXPECT_FALSE(objectValue(guid, ParamId::steelMemberFinish).hasValue());
+}
+
+TEST_F(SteelModelLink, AMaterialKeyThatIsNotTheUniqueIdIsReportedAndKept) {
+    const AString other = "Key of " + project.get<MaterialElem>(m).getUniqueId();
+    project.edit("Name", [&] { SteelElementCell::registerMaterial(&doc(), m, other); });
+    expectDebugWarning("Incorrect material name stored for KX elements");
+    fabricate(b1);
+    EXPECT_EQ(SteelElementCell::getExternalMaterial(&doc(), m), other);
+}
+
 TEST_F(SteelModelLink, ADeletedConnectionTakesItsObjectAlongAndUndoBringsBothBack) {
     const ElementId clip = connect({c, b1});
     const GUIDvalue connection = SteelElementCell::getExternalId(&doc(), clip);
