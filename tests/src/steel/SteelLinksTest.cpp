@@ -136,6 +136,17 @@ TEST_F(SteelLinks, UndoRelinksTheRestoredElementsFromTheirCells) {
     EXPECT_EQ(SteelElementCell::getExternalId(&doc(), b1), g1);
 }
 
+TEST_F(SteelLinks, ARolledBackLinkIsForgotten) {
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] {
+        project.edit("Fabricate", [&] {
+            SteelElementCell::addToElement(&doc().require(b1), g1, false);
+            throw InvalidOperationException("The model gave up.");
+        });
+    }));
+    EXPECT_EQ(cellOf(b1), nullptr);
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), g1), kInvalidId);
+}
+
 TEST_F(SteelLinks, UndoKeysARestoredMaterialByItsUniqueId) {
     const ElementId material = addMaterial(project, "Steel");
     project.remove(material);
