@@ -5,6 +5,7 @@
 #include "database/copying/Copying.h"
 #include "database/links/LinkedDocumentSource.h"
 #include "essentials/annotation/SpotElevation.h"
+#include "essentials/annotation/TextNote.h"
 #include "essentials/views/DBView.h"
 #include "foundation/Exceptions.h"
 
@@ -108,6 +109,21 @@ ElementId addSpotElevation(Project& project, ElementId viewId, const GeomRef& re
     const DBView& view = requireAnnotatedView(project, viewId);
     return project.edit("Spot elevation",
                         [&] { return SpotElevation::create(project.document(), view, ref, point).getId(); });
+}
+
+ElementId addTextNote(Project& project, ElementId viewId, const AString& text, const XYZ& position, double paperWidth) {
+    const DBView& view = requireAnnotatedView(project, viewId);
+    if (!position.isFinite()) {
+        throw ArgumentException("position", "The point must be given by finite numbers.");
+    }
+    ADocument& doc = project.document();
+    return project.edit("Text note", [&] {
+        return doc.addElement(std::make_unique<TextNote>(doc, view.getId(), text, position, paperWidth)).getId();
+    });
+}
+
+void setTextNoteText(Project& project, ElementId noteId, const AString& text) {
+    project.edit("Edit text", [&] { project.document().require<TextNote>(noteId).setText(text); });
 }
 
 Arr<double> measure(const Project& project, ElementId dimensionId) {

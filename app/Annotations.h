@@ -1,4 +1,4 @@
-// Commands that put tags, dimensions and spot elevations into a view.
+// Commands that put tags, dimensions, spot elevations and text notes into a view.
 #pragma once
 
 #include "app/Project.h"
@@ -31,6 +31,10 @@ ElementId addArcLengthDimension(Project& project, ElementId viewId, const GeomRe
                                 const GeomRef& to);
 /// On a face, at an end, or at the point of a member's line that is nearest to the given one.
 ElementId addSpotElevation(Project& project, ElementId viewId, const GeomRef& ref, const XYZ& point);
+/// The note's box has its top left at the point; its lines wrap at the width on paper, or not at all for 0.
+ElementId addTextNote(Project& project, ElementId viewId, const AString& text, const XYZ& position,
+                      double paperWidth = 0);
+void setTextNoteText(Project& project, ElementId noteId, const AString& text);
 /// What a dimension or spot elevation reads, in feet.
 Arr<double> measure(const Project& project, ElementId dimensionId);
 

@@ -11,6 +11,8 @@
 #include "database/regeneration/Atom.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/SpotElevation.h"
+#include "essentials/annotation/TextNote.h"
+#include "essentials/controls/DimControl.h"
 #include "essentials/datums/Grid.h"
 #include "essentials/datums/Level.h"
 #include "families/instances/FamilyInstance.h"
@@ -130,7 +132,8 @@ bool DBViewGraphSchedColumn::maybeVisibleInView(const Element& element) const {
         dynamic_cast<const Grid*>(&element) || dynamic_cast<const Level*>(&element);
     const bool isAnnotation = dynamic_cast<const GraphSchedColumnTable*>(&element) ||
                               dynamic_cast<const IndependentTag*>(&element) ||
-                              dynamic_cast<const SpotElevation*>(&element);
+                              dynamic_cast<const TextNote*>(&element) || dynamic_cast<const SpotElevation*>(&element) ||
+                              dynamic_cast<const DimControl*>(&element);
     return (isModel || (ownerShown && isAnnotation)) && DBView::maybeVisibleInView(element);
 }
 

@@ -68,6 +68,8 @@ public:
     LinearDim(ADocument& doc, ElementId viewId, const XYZ& linePoint)
         : Dimension(doc, viewId), m_linePoint(linePoint) {}
 
+    /// A point that its line runs through.
+    const XYZ& getLinePoint() const { return m_linePoint; }
     Arr<double> getValues() const override;
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     /// Moves its line.

@@ -9,10 +9,13 @@
 #include "database/ids/ParamId.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/annotation/TagNote.h"
+#include "essentials/annotation/TextNote.h"
+#include "essentials/controls/DimControl.h"
 #include "essentials/sketches/CurveElem.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/solids/Face.h"
 #include "graphics/GRep.h"
+#include "graphics/GText.h"
 #include "graphics/GVisitor.h"
 #include "support/ModelTest.h"
 
@@ -177,6 +180,53 @@ TEST_F(Annotation, BadInputIsRefusedAndChangesNothing) {
     for (const auto& command : commands) {
         EXPECT_TRUE(refuses<ArgumentException>(command)) << "command " << &command - commands;
     }
+}
+
+TEST_F(Annotation, ATextNoteWrapsAtItsWidthAndFollowsUndo) {
+    const AString text = "ONE TWO THREE FOUR FIVE";
+    const ElementId wide = addTextNote(project, plan, text, {1, 2, 10});
+    const ElementId narrow = addTextNote(project, plan, text, {1, 2, 10}, 0.05);
+    const auto drawn = [&](ElementId id) {
+        const std::shared_ptr<const GRep> gRep = project.get<DBView>(plan).getGRep(id);
+        const Arr<PlacedNode<GText>> texts = parseForGNodes<GText>(*gRep);
+        EXPECT_EQ(texts.size(), 1u);
+        return std::make_unique<GText>(*texts.front().node);
+    };
+    EXPECT_EQ(drawn(wide)->getText(), text);
+    EXPECT_TRUE(isNear(drawn(wide)->getPosition(), {1, 2, 10}));
+    EXPECT_EQ(drawn(wide)->layOut().size(), 1u);
+    // A box of 0.05 on paper holds fewer characters than the text has.
+    EXPECT_GT(drawn(narrow)->layOut().size(), 1u);
+    EXPECT_GT(drawn(narrow)->getModelMultiLineHeight(), drawn(wide)->getModelMultiLineHeight());
+
+    setTextNoteText(project, wide, "NEW");
+    EXPECT_EQ(drawn(wide)->getText(), "NEW");
+    project.undo();
+    EXPECT_EQ(project.get<TextNote>(wide).getText(), text);
+    EXPECT_TRUE(refuses<ArgumentException>([&] { addTextNote(project, plan, text, {}, -1); }));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { addTextNote(project, plan, text, {NAN, 0, 0}); }));
+}
+
+TEST_F(Annotation, ADimensionLineIsDraggedByItsHandleInItsOwnView) {
+    const ElementId west = addGrid(project, "1", {-5, 0, 0}, {-5, 9, 0});
+    const ElementId east = addGrid(project, "2", {5, 0, 0}, {5, 9, 0});
+    const ElementId id = addDimension(project, plan, {GeomRef(west), GeomRef(east)}, {0, 8, 10});
+    activateView(project, plan);
+    select(project, id);
+    const Arr<const DimControl*> found = controlsOfClass<DimControl>(project);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front()->getOwnerDBViewId(), plan);
+    EXPECT_EQ(controls(project, CoreId::DragEnd), Arr<ElementId>{found.front()->getId()});
+    const XYZ handle = found.front()->getHandlePoint();
+    drag(project, found.front()->getId(), handle + XYZ{3, 4, 7});
+    // Only the move across the view counts, and what it measures stays.
+    EXPECT_TRUE(isNear(project.get<LinearDim>(id).getLinePoint(), {3, 12, 10}));
+    EXPECT_EQ(measure(project, id), Arr<double>{10});
+
+    const ElementId other = addPlan(project, level);
+    activateView(project, other);
+    select(project, id);
+    EXPECT_TRUE(controls(project, CoreId::DragEnd).empty());
 }
 
 }  // namespace

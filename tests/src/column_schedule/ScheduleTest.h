@@ -16,6 +16,7 @@
 #include "geometry/curves/GLine.h"
 #include "graphics/GRep.h"
 #include "graphics/GText.h"
+#include "graphics/GVisitor.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {

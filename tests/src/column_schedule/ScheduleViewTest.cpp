@@ -1,5 +1,8 @@
+#include "app/Annotations.h"
 #include "column_schedule/GCSColumnsExceedSegmentWarning.h"
 #include "database/files/StoredDocument.h"
+#include "essentials/annotation/TextNote.h"
+#include "essentials/controls/DimControl.h"
 #include "essentials/views/DBViewType.h"
 #include "families/instances/FamilyInstance.h"
 #include "src/column_schedule/ScheduleTest.h"
@@ -186,6 +189,38 @@ TEST_F(ScheduleView, AStoredRowOfNoColumnsHoldsOne) {
     EXPECT_EQ(view().getNumberOfRows(), 7);
     // The second square is the first of the second row, one pitch lower.
     EXPECT_TRUE(isNear(*moved(a2), {12 - 20, 0, -36}));
+}
+
+TEST_F(ScheduleView, ItShowsTheAnnotationsOfItsOwnAndNoneOfAnotherView) {
+    const ElementId plan = addPlan(project, level0);
+    const ElementId own = addTextNote(project, schedule, "NOTE", {5, 0, 30});
+    const ElementId ofPlan = addTextNote(project, plan, "NOTE", {5, 0, 0});
+    const ElementId free = project.edit("Note", [&] {
+        return doc().addElement(std::make_unique<TextNote>(doc(), kInvalidId, "FREE", XYZ{5, 0, 40})).getId();
+    });
+    const auto shows = [&](ElementId id) { return view().maybeVisibleInView(project.get(id)); };
+    EXPECT_TRUE(shows(own));
+    EXPECT_FALSE(shows(ofPlan));
+    EXPECT_TRUE(shows(free));
+    // Unlike a column, a note is drawn where it is.
+    const std::shared_ptr<const GRep> drawn = view().getGRep(own);
+    ASSERT_TRUE(drawn);
+    const Arr<PlacedNode<GText>> texts = parseForGNodes<GText>(*drawn);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(isNear(texts.front().node->getPosition(), {5, 0, 30}));
+    EXPECT_FALSE(view().getGRep(ofPlan));
+
+    // The handle of a dimension shows in the dimension's own view only.
+    const ElementId inPlan = addDimension(project, plan, {GeomRef(grid("1")), GeomRef(grid("2"))}, {0, 5, 0});
+    const ElementId inSchedule = addDimension(project, schedule, {GeomRef(level0), GeomRef(level10)}, {-2, 0, 0});
+    activateView(project, schedule);
+    select(project, {inPlan, inSchedule});
+    Map<ElementId, bool> shown;
+    for (const DimControl* control : controlsOfClass<DimControl>(project)) {
+        shown[control->getTargetId()] = view().maybeVisibleInView(*control);
+    }
+    EXPECT_EQ(shown, (Map<ElementId, bool>{{inPlan, false}, {inSchedule, true}}));
+    EXPECT_EQ(controls(project, CoreId::DragEnd).size(), 1u);
 }
 
 }  // namespace
