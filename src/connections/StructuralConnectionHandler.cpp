@@ -45,9 +45,6 @@ const PersistentClass<StructuralConnectionHandler, Element> StructuralConnection
 
 namespace {
 
-DebugModes::DebugMode DisallowCreateNonGeometryConnectionBox{
-    "DisallowCreateNonGeometryConnectionBox", DebugModeCategory::Graphics,
-    "Disallow to create a box for detailed connections without geometry."};
 DebugModes::DebugMode EnableStructuralConnectionViewRefreshOptimization{
     "EnableStructuralConnectionViewRefreshOptimization", DebugModeCategory::Graphics,
     "Prevent redrawing of Structural connection on any secondary data change"};
@@ -306,6 +303,9 @@ void StructuralConnectionHandler::dumpElem(std::ostream& out) const {
 }
 
 bool StructuralConnectionHandler::isNonSubpartConnection() const {
+    if (isGeneric()) {
+        return false;
+    }
     // Not yet available: the sub-element helper of connections, which tells whether the connection's object in the
     // fabrication model has parts other than modifiers.
     dbgWarn("Where is SubelementHelper for StructuralConnectionHandler?");

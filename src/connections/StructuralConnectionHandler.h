@@ -9,11 +9,16 @@
 #include "connections/ConnectionInputPoint.h"
 #include "database/Element.h"
 #include "foundation/GUIDvalue.h"
+#include "geometry/Outline.h"
 #include "shared/Trabeon.h"
 #include "steel/InputMemberId.h"
 
 namespace brelm {
+class DBView;
+class GGroup;
+class GRep;
 class Pick;
+enum class DetailLevel;
 }  // namespace brelm
 
 namespace trabeon {
@@ -167,6 +172,29 @@ public:
     /// The box that a fabricated connection is expected to fill; false for a generic connection.
     bool computeHypotheticalBBox(std::array<XYZ, 2>& bbox) const;
 
+    // Drawing
+
+    Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
+    /// The parts that the fabrication model made: of a detailed or custom connection, at the finest level.
+    bool showFabricationShape(const DBView& view) const;
+    /// Whether the type is drawn at all at the level.
+    bool isVisibleForViewDetailLevel(DetailLevel level) const;
+    bool isGRepVisibleInView(const GRep& grep, const DBView& view) const;
+    /// The dashed box of a fabricated connection whose object has no parts of its own.
+    bool canCreateNonGeometryConnectionBox() const;
+    /// Empty when no such box is drawn.
+    Outline getNonGeometryConnectionBoundingBox() const;
+    void generateNonGeometryConnectionBox(GGroup& group) const;
+    /// The disc or marker alone, for views that show many connections at a glance.
+    Owner<GRep> generateSimplifiedGRep(const DBView& view) const;
+    /// Whether the connection's symbol may stand at an end of the member, and where and how turned.
+    bool mayDisplayConnectionSymbolForConnectedElement(const DBView& view, ElementId elementId, XYZ* position,
+                                                       double* angle, int* endIndex) const;
+    bool isSymbolVisibleForConnectedElement(ElementId elementId) const;
+    void setConnectedElementSymbolVisibility(ElementId elementId, bool visible);
+    /// The annotation symbol of the connection's end type; -1 for none.
+    ElementId getConnectionFamilySymbol() const;
+
     // Element
 
     ElementId getTypeId() const override { return m_typeId; }
@@ -208,6 +236,11 @@ private:
     /// Tells the fabrication model of replaced members.
     void afterMembersReplaced(bool generic, bool notify);
     bool isNonSubpartConnection() const;
+    Err generatePlanGRep(GGroup& group, const DBView& view) const;
+    Err generate3dGRep(GGroup& group, const DBView& view, bool pointOnly) const;
+    Err generateWarningMarkGRep(GRep& grep, const DBView& view) const;
+    Err makeGenericConnectionShape(GGroup& group) const;
+    Err addSymbolsAtConnElemsEnds(GGroup& group, const DBView& view, bool& symbolsAdded) const;
     static bool isValidSingleElementEndIdx(int index) { return index == 0 || index == 1; }
     void validatePoint(const GUIDvalue& id);
     void upgrade_m_elemIds(Arr<ElementId>&& elemIds);

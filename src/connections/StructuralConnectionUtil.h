@@ -3,6 +3,8 @@
 // reach the user.
 #pragma once
 
+#include <array>
+
 #include "database/categories/GStyleType.h"
 #include "geometry/XYZ.h"
 #include "shared/Trabeon.h"
@@ -11,6 +13,7 @@
 namespace brelm {
 class ADocument;
 class Atom;
+class DBView;
 class Element;
 class FamilyInstance;
 class Pick;
@@ -84,6 +87,20 @@ ElementId getMaterialIdForCategory(const ADocument& doc, ElementId categoryId, G
 void getStructuralElementParents(const Element& element, Arr<Atom>& atoms);
 /// The atoms of the connections whose symbols take the place of a member's own end symbols.
 void addAppearanceParents(const FamilyInstance& instance, Arr<Atom>& atoms);
+
+// Symbols of connections at member ends.
+
+/// Where the connection symbol sits at the end of a column, turned by 0. False for an end other than 0 and 1.
+bool computeSymbolEndsAndAngleForColumn(const FamilyInstance& famInst, const DBView& dbView, int endIndex, XYZ& end,
+                                        double* angle = nullptr);
+/// Where it sits at the end of a beam or brace, and its turn from the view's right towards the member.
+bool computeSymbolEndsAndAngleForFraming(const FamilyInstance& famInst, const DBView& dbView, int endIndex, XYZ& end,
+                                         double* angle = nullptr);
+/// Which ends of a fabricated member keep their own symbols: false where a connection's symbol takes the place.
+void determineConnectionSymbolVisibility(const FamilyInstance& famInst, const DBView& dbView,
+                                         std::array<bool, 2>& visible);
+/// Tells the user when the active view shows nothing of the connection.
+void checkConnectionSymbolVisibility(ADocument& doc, ElementId connectionId);
 
 /// While one lives, members without curves go by without a warning: their graphics are being tested for
 /// simplification, which does not need curves.

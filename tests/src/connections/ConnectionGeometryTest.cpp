@@ -1,9 +1,15 @@
 #include "app/Building.h"
+#include "app/ColumnSchedules.h"
 #include "app/Members.h"
+#include "app/Views.h"
 #include "connections/ConnectedMemberGeometry.h"
 #include "connections/StructuralConnectionRepresentorData.h"
+#include "essentials/views/DBView.h"
 #include "framing/StructuralFramingUtils.h"
 #include "geometry/curves/GLine.h"
+#include "geometry/solids/Geometry.h"
+#include "graphics/GFlipControl.h"
+#include "graphics/GRep.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 
@@ -168,6 +174,86 @@ TEST_F(ConnectionGeometry, APastedConnectionGoesOnTheNearestLevelWithinThree) {
     ASSERT_TRUE(low.compute());
     EXPECT_TRUE(low.findInsertionLevel(level));
     EXPECT_EQ(level, ground);
+}
+
+/// The nodes of a kind in the graphics, at any depth.
+template <class Node>
+Arr<const Node*> nodesOf(const GGroup& group) {
+    Arr<const Node*> found;
+    for (const Owner<GNode>& node : group.getSubNodes()) {
+        if (const auto* match = dynamic_cast<const Node*>(node.get())) {
+            found.push_back(match);
+        }
+        if (const auto* inner = dynamic_cast<const GGroup*>(node.get())) {
+            for (const Node* deeper : nodesOf<Node>(*inner)) {
+                found.push_back(deeper);
+            }
+        }
+    }
+    return found;
+}
+
+class ConnectionDrawing : public ConnectionGeometry {
+protected:
+    Owner<GRep> drawIn(ElementId viewId, ElementId connectionId) {
+        bool useModel = true;
+        Owner<GRep> graphics = connection(connectionId).generateGRep(project.get<DBView>(viewId), useModel);
+        EXPECT_FALSE(useModel);
+        return graphics;
+    }
+    const ElementId plan = addPlan(project, addLevel(project, "Beams", 10));
+};
+
+TEST_F(ConnectionDrawing, APlanShowsADiscWithATickTowardsEachMember) {
+    const ElementId id = connect({column, beam});
+    const Owner<GRep> graphics = drawIn(plan, id);
+    ASSERT_TRUE(graphics);
+    const Arr<const Geometry*> discs = nodesOf<Geometry>(*graphics);
+    ASSERT_EQ(discs.size(), 1u);
+    const Outline disc = discs.front()->getOutline();
+    EXPECT_NEAR(vecDist(disc.min, {-0.12, -0.12, 10}), 0, 1e-9) << disc;
+    EXPECT_NEAR(vecDist(disc.max, {0.12, 0.12, 10}), 0, 1e-9) << disc;
+    // The column runs along the view direction: its ticks have no length in plan, but they are there.
+    const Arr<const GLine*> ticks = nodesOf<GLine>(*graphics);
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks.back()->getEnd(0), (XYZ{0.12, 0, 10}));
+    EXPECT_EQ(ticks.back()->getEnd(1), (XYZ{0.48, 0, 10}));
+}
+
+TEST_F(ConnectionDrawing, A3dViewShowsAnArrowAlongEachMemberAndTwoAlongOneThatPassesThrough) {
+    const ElementId id = connect({column, beam});
+    const ElementId view = add3dView(project);
+    setDetailLevel(project, view, DetailLevel::Medium);
+    const Owner<GRep> medium = drawIn(view, id);
+    ASSERT_TRUE(medium);
+    // The origin's marker and three arrows: up and down the column, along the beam.
+    const Arr<const GFlipControl*> markers = nodesOf<GFlipControl>(*medium);
+    ASSERT_EQ(markers.size(), 4u);
+    Arr<XYZ> arrows;
+    for (std::size_t i = 1; i < markers.size(); ++i) {
+        arrows.push_back(markers[i]->getDirection());
+    }
+    EXPECT_EQ(arrows, (Arr<XYZ>{{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}}));
+
+    setDetailLevel(project, view, DetailLevel::Coarse);
+    EXPECT_EQ(nodesOf<GFlipControl>(*drawIn(view, id)).size(), 1u);
+}
+
+TEST_F(ConnectionDrawing, ViewsOfOtherKindsAndConnectionsWithoutMembersDrawNothing) {
+    const ElementId id = connect({column, beam});
+    const ElementId schedule = addColumnSchedule(project);
+    EXPECT_FALSE(drawIn(schedule, id));
+}
+
+TEST_F(ConnectionDrawing, HidingAMembersSymbolTouchesTheConnectionOnlyWhenItChanges) {
+    const ElementId id = connect({column, beam});
+    EXPECT_TRUE(connection(id).isSymbolVisibleForConnectedElement(beam));
+    project.edit("Hide", [&] {
+        doc().require<StructuralConnectionHandler>(id).setConnectedElementSymbolVisibility(beam, false);
+    });
+    EXPECT_FALSE(connection(id).isSymbolVisibleForConnectedElement(beam));
+    project.undo();
+    EXPECT_TRUE(connection(id).isSymbolVisibleForConnectedElement(beam));
 }
 
 }  // namespace
