@@ -4,6 +4,7 @@
 #include "columns/ColumnAxis.h"
 #include "columns/StructColumnUserData.h"
 #include "connections/StructuralConnectionType.h"
+#include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
@@ -88,8 +89,9 @@ void StructColumnUserData::addStickSymbol(GGroup& group, const DBView* view, boo
         top -= (top - base).unit() * getColumnCutback(*view);
     }
     if (showsSymbols) {
-        // Not yet available: steel connections, which draw their own symbol in the place of an end's
-        const std::array<bool, 2> isSymbolVisible{true, true};
+        // A connection's symbol takes the place of the end's own.
+        std::array<bool, 2> isSymbolVisible{true, true};
+        StructuralConnectionUtil::determineConnectionSymbolVisibility(getInstance(), *view, isSymbolVisible);
         if (hasTopSymbol && isSymbolVisible[kTopEnd]) {
             addConnectionSymbol(group, *view, top, kTopEnd);
         }

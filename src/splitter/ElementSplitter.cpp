@@ -3,6 +3,7 @@
 
 #include "splitter/ElementSplitter.h"
 
+#include "connections/StructuralConnectionHandler.h"
 #include "database/copying/Copying.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/annotation/IndependentTag.h"
@@ -226,6 +227,8 @@ void classifyDependants(ElementSplitter& splitter) {
             continue;
         } else if (dynamic_cast<const Opening*>(child)) {
             lists.openings.push_back(id);
+        } else if (dynamic_cast<const StructuralConnectionHandler*>(child)) {
+            lists.connectionHandlers.push_back(id);
         } else if (dynamic_cast<const SketchPlane*>(child)) {
             for (const ElementId hosted : planeHostedElements(doc, id)) {
                 lists.planeHostedInstances[hosted] = id;
@@ -241,7 +244,6 @@ void classifyDependants(ElementSplitter& splitter) {
         } else if (const auto* tag = dynamic_cast<const IndependentTag*>(child); tag && tag->isTagged(original)) {
             lists.tags.push_back(id);
         }
-        // Not yet available: steel connection handlers, which name the members that they join.
     }
     lists.allChildren = children;
     lists.allChildrenSet = IdSet(children.begin(), children.end());

@@ -1,16 +1,21 @@
 // What stands at a point along the split member: tags and spot elevations, and steel connections. Each goes to the
 // part that holds its point; a spot elevation that measures a fraction of the length is measured over its new part.
 
+#include "connections/StructuralConnectionHandler.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
+#include "geometry/curves/GLine.h"
 #include "splitter/ElementSplitter.h"
 
 namespace trabeon {
 namespace {
+
+/// A connection equally near both parts goes to the piece.
+constexpr double kHandlerTieTolerance = 1e-9;
 
 struct Segment {
     XYZ start;
@@ -70,7 +75,29 @@ void transferConnectionHandlers(ElementSplitter& splitter) {
     if (!splitter.document) {
         dbgWarn("Null document pointer.");
     }
-    // Not yet available: steel connection handlers, which name the members that they join.
+    for (const ElementId id : splitter.dependants.connectionHandlers) {
+        auto* handler = splitter.document ? splitter.document->get<StructuralConnectionHandler>(id) : nullptr;
+        if (!handler) {
+            dbgWarn("Can't cast to Connection element");
+            continue;
+        }
+        const XYZ origin = handler->getOrigin();
+        if (splitter.verticalColumnMode) {
+            splitter.originalCurve = std::make_unique<GLine>(XYZ{origin.x, origin.y, splitter.originalBase},
+                                                             XYZ{origin.x, origin.y, splitter.originalTop});
+            splitter.pieceCurve = std::make_unique<GLine>(XYZ{origin.x, origin.y, splitter.pieceBase},
+                                                          XYZ{origin.x, origin.y, splitter.pieceTop});
+        }
+        if (!splitter.originalCurve || !splitter.pieceCurve) {
+            continue;
+        }
+        // To the parts themselves, not to the lines that they lie on.
+        const double toOriginal = splitter.originalCurve->distanceTo(origin);
+        const double toPiece = splitter.pieceCurve->distanceTo(origin);
+        if (toOriginal + kHandlerTieTolerance > toPiece) {
+            handler->replaceElementId(splitter.originalId, splitter.pieceId);
+        }
+    }
 }
 
 void transferTags(ElementSplitter& splitter) {

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "connections/StructuralConnectionType.h"
+#include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/DBViewType.h"
@@ -65,8 +66,9 @@ void StructFramUserData::addMomentConnectionSymbols(GGroup& group, const DBView&
     const FamilyInstance& instance = getInstance();
     const ADocument& doc = getDocument();
     const std::array<XYZ, 2> ends = stick.getEnds();
-    // Not yet available: steel connections, which draw their own symbol in the place of an end's
-    const std::array<bool, 2> isVisible{true, true};
+    // A connection's symbol takes the place of the end's own.
+    std::array<bool, 2> isVisible{true, true};
+    StructuralConnectionUtil::determineConnectionSymbolVisibility(instance, view, isVisible);
     for (const int end : {0, 1}) {
         const ElementId symbolId = StructuralConnectionType::findFamilySymbolId(doc, m_connectionType[end]);
         if (!isVisible[end] || !symbolId.isValid()) {

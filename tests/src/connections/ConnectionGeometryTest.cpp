@@ -1,10 +1,12 @@
 #include "app/Building.h"
 #include "app/ColumnSchedules.h"
 #include "app/Members.h"
+#include "app/Splitting.h"
 #include "app/Views.h"
 #include "connections/ConnectedMemberGeometry.h"
 #include "connections/StructuralConnectionRepresentorData.h"
 #include "essentials/views/DBView.h"
+#include "families/instances/FamilyInstance.h"
 #include "framing/StructuralFramingUtils.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/solids/Geometry.h"
@@ -85,6 +87,20 @@ TEST_F(ConnectionGeometry, ASingleBeamStandsAtItsChosenEndAlsoAfterAFlip) {
 
     const ElementId free = connect({column});
     EXPECT_EQ(connection(free).getOrigin(), (XYZ{0, 0, 0}));
+}
+
+TEST_F(ConnectionGeometry, ASplitColumnLeavesTheConnectionToThePartThatHoldsIt) {
+    for (const double height : {5.0, 15.0}) {
+        const ElementId id = connect({column, beam});
+        const ElementId piece = splitMember(project, column, {0, 0, height});
+        ASSERT_TRUE(piece.isValid());
+        const ElementId held = members(id).front().getElementId();
+        const auto ends = project.get<FamilyInstance>(held).getEnds();
+        EXPECT_TRUE(ends[0].z < 10 && ends[1].z > 10) << "split at " << height;
+        EXPECT_EQ(connection(id).getOrigin(), (XYZ{0, 0, 10}));
+        project.undo();
+        project.undo();
+    }
 }
 
 TEST_F(ConnectionGeometry, AnInputPointIsTheOriginWhateverTheMembers) {
