@@ -1,20 +1,37 @@
 // Builds a small steel office building with a user's commands, edits it, and tells what Trabeon did.
 // Usage: office OUTPUT_FOLDER
 
+#include <cmath>
 #include <iostream>
+#include <sstream>
 
+#include "analysis/AnalyticalModel.h"
+#include "app/AnalyticalChecks.h"
 #include "app/Application.h"
+#include "app/BeamSystems.h"
 #include "app/Building.h"
 #include "app/ColumnSchedules.h"
+#include "app/CopyMonitor.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Sections.h"
 #include "app/Sheets.h"
 #include "app/SpanSymbols.h"
+#include "app/Supports.h"
+#include "app/Trusses.h"
 #include "app/Views.h"
+#include "beam_systems/JoistSystem.h"
 #include "database/files/DocumentFile.h"
+#include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "essentials/datums/Grid.h"
+#include "essentials/views/ExclusionMgr.h"
+#include "families/definition/StockFamilies.h"
+#include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPositioningCell.h"
+#include "families/sections/StructuralSection.h"
+#include "geometry/curves/GLine.h"
 
 using namespace trabeon;
 
@@ -28,14 +45,24 @@ constexpr double kNorth = kGridY[2];
 constexpr double kFloorHeight = 14;
 constexpr double kRoofHeight = 27;
 constexpr double kSlabThickness = 5.5 / 12;
+constexpr double kDeckBeamSpacing = 10;
+constexpr double kCanopyWest = 38;
+constexpr double kCanopyEast = 52;
+constexpr double kCanopyDepth = 8;
 
 struct Office {
+    /// The architect's model, which the grids come from.
+    Project architect;
     Project project;
     ElementId ground;
     ElementId floor;
     ElementId roof;
+    /// Beam systems are sketched in it.
+    ElementId floorPlan;
     Map<AString, ElementId> grids;
     Map<AString, ElementId> columns;
+    /// The west one first.
+    Arr<ElementId> canopyPosts;
 };
 
 /// Catalogues give sections in inches.
@@ -53,55 +80,150 @@ AString number(std::size_t line) {
     return std::to_string(line + 1);
 }
 
-void layOut(Office& office) {
+AString plural(std::size_t count, const AString& one, const AString& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+/// "a, b and c".
+AString listed(const Arr<AString>& items) {
+    AString text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    }
+    return text;
+}
+
+AString feet(double length) {
+    std::ostringstream text;
+    text << std::round(length * 100) / 100;
+    return text.str();
+}
+
+// Building
+
+/// The architect's grids, which the office copies and keeps watching.
+void copyGrids(Office& office) {
+    Project& architect = office.architect;
+    Arr<ElementId> originals;
+    const Interval heights{-6, kRoofHeight + 5};
+    architect.edit("Lay out grids", [&] {
+        for (std::size_t i = 0; i < std::size(kGridX); ++i) {
+            originals.push_back(addGrid(architect, number(i), {kGridX[i], -8, 0}, {kGridX[i], kNorth + 8, 0}, heights));
+        }
+        for (std::size_t j = 0; j < std::size(kGridY); ++j) {
+            originals.push_back(addGrid(architect, letter(j), {kEast + 8, kGridY[j], 0}, {-8, kGridY[j], 0}, heights));
+        }
+    });
+
+    Project& project = office.project;
+    const ElementId link = linkModel(project, architect, Trf{});
+    startCopyMonitor(project, link);
+    const Arr<ElementId> watches = copyFromLink(project, originals);
+    finishCopyMonitor(project);
+    for (const Grid* grid : project.document().getAll<Grid>()) {
+        office.grids[grid->getName()] = grid->getId();
+    }
+    std::cout << "Copied " << plural(office.grids.size(), "grid", "grids") << " from the architect's model and watches "
+              << plural(watches.size(), "of them", "of them") << ".\n";
+}
+
+void addLevels(Office& office) {
     Project& project = office.project;
     office.ground = addLevel(project, "Ground", 0);
     office.floor = addLevel(project, "Floor 2", kFloorHeight);
     office.roof = addLevel(project, "Roof", kRoofHeight);
-
-    const Interval heights{-6, kRoofHeight + 5};
-    for (std::size_t i = 0; i < std::size(kGridX); ++i) {
-        office.grids[number(i)] = addGrid(project, number(i), {kGridX[i], -8, 0}, {kGridX[i], kNorth + 8, 0}, heights);
-    }
-    for (std::size_t j = 0; j < std::size(kGridY); ++j) {
-        office.grids[letter(j)] = addGrid(project, letter(j), {kEast + 8, kGridY[j], 0}, {-8, kGridY[j], 0}, heights);
-    }
 }
 
-void placeColumns(Office& office) {
+AString columnName(std::size_t row, std::size_t line) {
+    return letter(row) + "-" + number(line);
+}
+
+void placeColumnsOnFootings(Office& office) {
     Project& project = office.project;
     const ElementId column = addWideFlange(project, MemberKind::Column, "W12x65", {12, 12.1, 0.605, 0.39});
     const ElementId pad = addFootingType(project, 6, 6, 1.5);
     for (std::size_t i = 0; i < std::size(kGridX); ++i) {
         for (std::size_t j = 0; j < std::size(kGridY); ++j) {
             const XYZ foot{kGridX[i], kGridY[j], 0};
-            office.columns[letter(j) + "-" + number(i)] =
-                placeColumn(project, column, foot, {office.ground, office.roof});
+            office.columns[columnName(j, i)] = placeColumn(project, column, foot, {office.ground, office.roof});
             placeFooting(project, pad, foot);
         }
     }
 }
 
 /// With its top of steel at the height of the points.
-void placeFlushBeam(Project& project, ElementId type, const XYZ& start, const XYZ& end) {
-    project.set(placeBeam(project, type, start, end), ParamId::zJustification, ZJustification::Top);
+ElementId placeFlushBeam(Project& project, ElementId type, const XYZ& start, const XYZ& end) {
+    const ElementId beam = placeBeam(project, type, start, end);
+    project.set(beam, ParamId::zJustification, ZJustification::Top);
+    return beam;
 }
 
-void placeFraming(Project& project) {
+/// Girders along the lettered grids and beams along the numbered ones, on both floors.
+ElementId placeGirders(Project& project) {
     const ElementId girder = addWideFlange(project, MemberKind::Framing, "W24x55", {7.01, 23.6, 0.505, 0.395});
     const ElementId beam = addWideFlange(project, MemberKind::Framing, "W16x26", {5.5, 15.7, 0.345, 0.25});
+    ElementId first;
     for (const double height : {kFloorHeight, kRoofHeight}) {
         for (const double y : kGridY) {
             for (std::size_t i = 1; i < std::size(kGridX); ++i) {
-                placeFlushBeam(project, girder, {kGridX[i - 1], y, height}, {kGridX[i], y, height});
+                const ElementId placed =
+                    placeFlushBeam(project, girder, {kGridX[i - 1], y, height}, {kGridX[i], y, height});
+                first = first.isValid() ? first : placed;
             }
         }
-        for (double x = 0; x <= kEast; x += 10) {
+        for (const double x : kGridX) {
             for (std::size_t j = 1; j < std::size(kGridY); ++j) {
                 placeFlushBeam(project, beam, {x, kGridY[j - 1], height}, {x, kGridY[j], height});
             }
         }
     }
+    return first;
+}
+
+/// What the host recognises in the solids of the girders' type, and writes into the type's empty parameters.
+void recogniseGirders(Project& project, ElementId girder) {
+    const RecognisedSection recognised = recogniseSection(project, project.get(girder).getTypeId());
+    if (recognised.code != StructuralSectionErrorCode::Success || !fillSectionParameters(project, girder)) {
+        throw std::runtime_error("The girders' section was not recognised.");
+    }
+    const UV size = recognised.section->getBoundarySize();
+    std::cout << "Recognised the girders' section from their solids: " << feet(size.u * 12) << " by "
+              << feet(size.v * 12) << " in, filled into their type.\n";
+}
+
+/// A rectangle in plan at the height, counter-clockwise.
+OwnerArr<GCurve> bay(double x0, double y0, double x1, double y1, double z) {
+    OwnerArr<GCurve> sides;
+    const XYZ corners[] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+    for (int i = 0; i < 4; ++i) {
+        sides.push_back(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4]));
+    }
+    return sides;
+}
+
+/// A system of beams running north at even spacing in each bay of the second floor, under a deck.
+void placeDeckFloor(Office& office) {
+    Project& project = office.project;
+    const ElementId joist = addWideFlange(project, MemberKind::Framing, "W14x22", {5, 13.7, 0.335, 0.23});
+    setDefaultType(project, joist);
+    std::size_t systems = 0;
+    for (std::size_t i = 1; i < std::size(kGridX); ++i) {
+        for (std::size_t j = 1; j < std::size(kGridY); ++j) {
+            const OwnerArr<GCurve> sides = bay(kGridX[i - 1], kGridY[j - 1], kGridX[i], kGridY[j], kFloorHeight);
+            Arr<const GCurve*> profile;
+            for (const Owner<GCurve>& side : sides) {
+                profile.push_back(side.get());
+            }
+            const ElementId system = createBeamSystem(project, office.floor, profile, kYAxis);
+            project.set(system, ParamId::beamSystemLayoutRule, int(JoistSystem::FixedDistance));
+            project.set(system, ParamId::beamSystemFixedSpacing, kDeckBeamSpacing);
+            ++systems;
+        }
+    }
+    placeFloor(project, addFloorType(project, "Composite deck", kSlabThickness), {0, 0, kFloorHeight + kSlabThickness},
+               {kEast, kNorth, 0});
+    std::cout << "Laid " << plural(systems, "beam system", "beam systems") << " at " << feet(kDeckBeamSpacing)
+              << " ft under the deck of Floor 2.\n";
 }
 
 /// Chevrons in the middle bay of the two long sides.
@@ -125,30 +247,196 @@ void placeShearWalls(Project& project) {
     }
 }
 
-Office build(const Application& app) {
-    Office office{app.newProject()};
+/// Chords, a post at each end and in the middle, and diagonals from the tops of the end posts down to the middle.
+FamilyDefinition roofTrussFamily() {
+    const Formula half = Formula::parameter("Truss Length") * 0.5;
+    const Formula rise = Formula::parameter("Truss Height");
+    const FormulaPoint leftFoot{-half, 0};
+    const FormulaPoint rightFoot{half, 0};
+    const FormulaPoint leftTop{-half, rise};
+    const FormulaPoint rightTop{half, rise};
+    const FormulaPoint middle{0, 0};
+    return trussFamily("Roof Truss",
+                       {{CategoryId::trussBottomChordCurves, leftFoot, rightFoot},
+                        {CategoryId::trussTopChordCurves, leftTop, rightTop},
+                        {CategoryId::trussVerticalWebCurves, leftFoot, leftTop},
+                        {CategoryId::trussVerticalWebCurves, middle, {0, rise}},
+                        {CategoryId::trussVerticalWebCurves, rightFoot, rightTop},
+                        {CategoryId::trussWebCurves, leftTop, middle},
+                        {CategoryId::trussWebCurves, middle, rightTop}},
+                       4);
+}
+
+/// Trusses across the building between the columns, standing on the roof girders.
+void placeRoofTrusses(Office& office) {
     Project& project = office.project;
-    project.edit("Lay out", [&] { layOut(office); });
-    project.edit("Place columns", [&] { placeColumns(office); });
-    project.edit("Frame", [&] {
-        placeFraming(project);
+    const ElementId chord = addRectangularType(project, MemberKind::Framing, 0.5, 0.75);
+    const ElementId web = addRectangularType(project, MemberKind::Framing, 0.33, 0.33);
+    const ElementId type = addType(project, roofTrussFamily(), "Roof truss",
+                                   {{"Top Chord Framing Type", chord},
+                                    {"Bottom Chord Framing Type", chord},
+                                    {"Vertical Web Framing Type", web},
+                                    {"Diagonal Web Framing Type", web}});
+    std::size_t trusses = 0;
+    for (std::size_t i = 1; i < std::size(kGridX); ++i) {
+        for (double x = kGridX[i - 1] + kDeckBeamSpacing; x < kGridX[i] - 1; x += kDeckBeamSpacing) {
+            placeTruss(project, type, office.roof, {x, 0, kRoofHeight}, {x, kNorth, kRoofHeight});
+            ++trusses;
+        }
+    }
+    std::cout << "Set " << plural(trusses, "truss", "trusses") << " on the roof.\n";
+}
+
+/// Over the entrance in the middle of the south side: two beams from the floor girder out to a post on a footing each.
+void placeCanopy(Office& office) {
+    Project& project = office.project;
+    const ElementId post = addRectangularType(project, MemberKind::Column, 0.5, 0.5);
+    const ElementId beam = addWideFlange(project, MemberKind::Framing, "W10x22", {5.75, 10.2, 0.36, 0.24});
+    const ElementId pad = addFootingType(project, 3, 3, 1);
+    for (const double x : {kCanopyWest, kCanopyEast}) {
+        placeFooting(project, pad, {x, -kCanopyDepth, 0});
+        office.canopyPosts.push_back(placeColumn(project, post, {x, -kCanopyDepth, 0}, kFloorHeight));
+        placeFlushBeam(project, beam, {x, 0, kFloorHeight}, {x, -kCanopyDepth, kFloorHeight});
+    }
+}
+
+void build(Office& office) {
+    Project& project = office.project;
+    copyGrids(office);
+    project.edit("Add levels", [&] { addLevels(office); });
+    office.floorPlan = addPlan(project, office.floor);
+    project.edit("Place columns", [&] { placeColumnsOnFootings(office); });
+    const ElementId girder = project.edit("Frame", [&] {
+        const ElementId first = placeGirders(project);
         placeBracing(project);
         placeShearWalls(project);
-        placeFloor(project, addFloorType(project, "Slab", kSlabThickness), {0, 0, kFloorHeight + kSlabThickness},
-                   {kEast, kNorth, 0});
+        placeCanopy(office);
+        return first;
     });
+    recogniseGirders(project, girder);
+    project.edit("Deck Floor 2", [&] { placeDeckFloor(office); });
+    project.edit("Roof", [&] { placeRoofTrusses(office); });
     std::cout << "Built an office of " << project.document().getElementCount() << " elements.\n";
-    return office;
 }
+
+// The story
+
+/// Where each family instance stands, to tell afterwards what has moved.
+Map<ElementId, Outline> placesOf(const Project& project) {
+    Map<ElementId, Outline> places;
+    for (const FamilyInstance* instance : project.document().getAll<FamilyInstance>()) {
+        places[instance->getId()] = instance->getBoundingBox();
+    }
+    return places;
+}
+
+AString kindOf(const Project& project, ElementId id) {
+    const ElementId category = project.get(id).getCategoryId();
+    if (category == CategoryId::structuralColumns) {
+        return "column";
+    }
+    if (category == CategoryId::structuralFoundations) {
+        return "footing";
+    }
+    if (category == CategoryId::structuralFraming) {
+        return "beam";
+    }
+    return "other";
+}
+
+void moveGrid(Office& office) {
+    Project& project = office.project;
+    const Map<ElementId, Outline> before = placesOf(project);
+    constexpr double kShift = 2;
+    project.move(office.grids.at("2"), {kShift, 0, 0});
+    Map<AString, std::size_t> moved;
+    for (const auto& [id, place] : placesOf(project)) {
+        const auto earlier = before.find(id);
+        if (earlier != before.end() &&
+            (!vecAlmostEqual(earlier->second.min, place.min) || !vecAlmostEqual(earlier->second.max, place.max))) {
+            ++moved[kindOf(project, id)];
+        }
+    }
+    Arr<AString> parts;
+    for (const auto& [kind, count] : moved) {
+        parts.push_back(plural(count, kind, kind == "other" ? "others" : kind + "s"));
+    }
+    std::cout << "Moved grid 2 " << feet(kShift) << " ft east; the frame followed: " << listed(parts) << " moved.\n";
+}
+
+/// The members on which the support check left a warning.
+IdSet unsupportedMembers(const Project& project) {
+    IdSet members;
+    for (const StandingWarning& warning : warningsOf(project)) {
+        if (warning.type == WarningType::mayNotBeSupported || warning.type == WarningType::supportCycle) {
+            for (const ElementId id : warning.elements) {
+                members.insert(project.get<AnalyticalModel>(id).getElementId());
+            }
+        }
+    }
+    return members;
+}
+
+AString describeMember(const Project& project, ElementId id) {
+    const auto& member = project.get<FamilyInstance>(id);
+    const auto [start, end] = member.getEnds();
+    return "the " + project.get(member.getTypeId()).getName() + " " + kindOf(project, id) + " from (" + feet(start.x) +
+           ", " + feet(start.y) + ") to (" + feet(end.x) + ", " + feet(end.y) + ") at " + feet(start.z) + " ft";
+}
+
+void deleteColumnAndUndo(Office& office) {
+    Project& project = office.project;
+    const AString name = "the canopy's west post";
+    const ElementId column = office.canopyPosts.front();
+    checkMemberSupports(project);
+    const IdSet hangingBefore = unsupportedMembers(project);
+    const IdSet deleted = project.remove(column);
+    checkMemberSupports(project);
+    Arr<AString> hanging;
+    for (const ElementId id : unsupportedMembers(project)) {
+        if (!hangingBefore.contains(id)) {
+            hanging.push_back(describeMember(project, id));
+        }
+    }
+    if (hanging.empty()) {
+        throw std::runtime_error("The support check found nothing left hanging by the deleted column.");
+    }
+    std::cout << "Deleted " << name << " (and " << plural(deleted.size() - 1, "element", "elements")
+              << " that belonged to it); the support check names " << plural(hanging.size(), "member", "members")
+              << " left hanging:\n";
+    for (const AString& member : hanging) {
+        std::cout << "  " << member << "\n";
+    }
+
+    project.undo();
+    project.undo();
+    if (!project.contains(column)) {
+        throw std::runtime_error("Undo did not bring the column back.");
+    }
+    checkMemberSupports(project);
+    if (!hangingBefore.empty() || !unsupportedMembers(project).empty()) {
+        throw std::runtime_error("Members still hang after the column came back.");
+    }
+    std::cout << "Undid the deletion: " << name << " stands again, and the check finds every member held up.\n";
+}
+
+// Drawings
 
 void draw(Office& office, const std::filesystem::path& folder) {
     Project& project = office.project;
     const ElementId elevation = addSection(project, "South", {0, -10, 0}, kYAxis, 14);
     setDetailLevel(project, elevation, DetailLevel::Medium);
+    const ElementId deckSection = addSection(project, "Deck", {45, 12, 0}, kYAxis, 2);
+    setDetailLevel(project, deckSection, DetailLevel::Fine);
+    cropView(project, deckSection, {28, 12, 9}, {62, 12, 16});
 
-    const ElementId floorPlan = addPlan(project, office.floor);
+    const ElementId floorPlan = office.floorPlan;
     const Arr<ElementId> spans = placeSpanSymbolsOnAllFloors(project, floorPlan, addSpanSymbolType(project));
-    std::cout << "Marked the span of " << spans.size() << (spans.size() == 1 ? " floor" : " floors") << ".\n";
+    std::cout << "Marked the span of " << plural(spans.size(), "floor", "floors") << ".\n";
+
+    const ElementId analytical = add3dView(project, "Analytical model");
+    setCategoryClassHidden(project, analytical, CategoryClass::Model, true);
+    setCategoryClassHidden(project, analytical, CategoryClass::Analytical, false);
 
     const ElementId schedule = addColumnSchedule(project);
     project.set(schedule, ParamId::scheduleTitle, "Columns of the office");
@@ -158,8 +446,9 @@ void draw(Office& office, const std::filesystem::path& folder) {
     placeOnSheet(project, sheet, schedule, {0.1, 1, 0});
 
     for (const auto& [name, view] :
-         {std::pair{"framing-plan.svg", addPlan(project, office.roof)}, std::pair{"floor-plan.svg", floorPlan},
-          std::pair{"elevation.svg", elevation}, std::pair{"isometric.svg", add3dView(project)},
+         {std::pair{"framing-plan.svg", floorPlan}, std::pair{"roof-plan.svg", addPlan(project, office.roof)},
+          std::pair{"elevation.svg", elevation}, std::pair{"deck-section.svg", deckSection},
+          std::pair{"analytical-model.svg", analytical}, std::pair{"isometric.svg", add3dView(project)},
           std::pair{"column-schedule.svg", schedule}, std::pair{"sheet.svg", sheet}}) {
         saveSvg(project, view, folder / name);
         std::cout << "Drew " << (folder / name).string() << ".\n";
@@ -186,7 +475,10 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder);
 
         const Application app;
-        Office office = build(app);
+        Office office{app.newProject(), app.newProject()};
+        build(office);
+        moveGrid(office);
+        deleteColumnAndUndo(office);
         draw(office, folder);
         saveAndOpen(app, office.project, folder / "office.brelm");
     } catch (const std::exception& error) {
