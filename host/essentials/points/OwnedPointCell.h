@@ -56,6 +56,8 @@ public:
     virtual bool lockShowPlanes_() const { return false; }
     /// True draws the point only where it is in the model, without the mark that keeps its size on the screen.
     virtual bool disallowSpecialGraphicsPlacerNode_() const { return false; }
+    /// True keeps the point out of the kinds of view that its owner is never drawn in; false lets it show in any.
+    virtual bool shouldHandleRejectedViewRules_() const { return true; }
 
     // The point's appearance and parameters are the owner's to decide.
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "database/ADocument.h"
+#include "database/RejectedViewRules.h"
 #include "database/Setter.h"
 #include "database/helpers/MoveHelper.h"
 #include "database/helpers/NamingHelper.h"
@@ -148,6 +149,13 @@ Owner<GRep> PointElement::generateGRep(const DBView& view, bool& useModelGRep) c
         return nullptr;
     }
     return Element::generateGRep(view, useModelGRep);
+}
+
+RejectedViewRules PointElement::getRejectedViewRules() const {
+    const OwnedPointCell* owned = getCell<OwnedPointCell>();
+    const Element* owner = owned ? getDocument().getElement(owned->getOwnerId()) : nullptr;
+    return owner && owned->shouldHandleRejectedViewRules_() ? owner->getRejectedViewRules()
+                                                            : Element::getRejectedViewRules();
 }
 
 bool PointElement::canDeletePick(const PickPredicate& picked, const PickPredicate& goesAlong, AString& message) const {

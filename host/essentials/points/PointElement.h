@@ -47,6 +47,9 @@ public:
     ElementId getCategoryId() const override;
     /// A point that belongs to another element shows where its owner lets it, and goes where its owner lets it.
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
+    /// A point that belongs to another element is kept out of the views that its owner is kept out of, unless the
+    /// owner lets its point show there.
+    RejectedViewRules getRejectedViewRules() const override;
     bool canDeletePick(const PickPredicate& picked, const PickPredicate& goesAlong, AString& message) const override;
     Outline getBoundingBox() const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;

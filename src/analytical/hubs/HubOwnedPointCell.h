@@ -45,6 +45,8 @@ public:
     bool canShowHostingRelatedDBars_(bool* flag) const override;
     /// A node's point never shows its planes, and the user cannot make it.
     bool lockShowPlanes_() const override { return true; }
+    /// The hub itself is drawn in no view; its point shows wherever its category does.
+    bool shouldHandleRejectedViewRules_() const override { return false; }
     /// Drawn at the node only, unless the developer switch keeps the screen mark.
     bool disallowSpecialGraphicsPlacerNode_() const override;
     void addComputedDataParents(Arr<Atom>& parents) const override;

@@ -7,6 +7,7 @@
 #include "app/AnalyticalNodes.h"
 #include "app/Selecting.h"
 #include "app/Views.h"
+#include "database/RejectedViewRules.h"
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
 #include "database/files/StoredDocument.h"
@@ -233,6 +234,30 @@ TEST_F(Hubs, ANodePointKeepsItsPlanesHiddenAndHasNoScreenMark) {
     const ScopedDebugMode keepPlacer("PointElement_DoNotRemovePlacer", true);
     project.set(pointId, ParamId::analyticalMark, 4);
     EXPECT_EQ(screenMarks(), 1u);
+}
+
+TEST_F(Hubs, ANodePointShowsInViewsThatItsHubIsKeptOutOf) {
+    beam({0, 0, 10}, {10, 0, 10});
+    beam({10, 0, 10}, {10, 10, 10});
+    switchOn(&StructuralSettings::setShowAnalyticalNodes);
+    const Hub& hub = *hubs().at(0);
+    // A point that leaves its views to its owner goes where the hub goes, which is nowhere.
+    const ElementId plainPointId = project.edit("Point", [&] {
+        ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {3, 0, 10}));
+        point.addCell(std::make_unique<OwnedPointCell>(hub.getId()));
+        return point.getId();
+    });
+    for (const ElementId viewId : {addPlan(project, ground), add3dView(project)}) {
+        const DBView& view = project.get<DBView>(viewId);
+        SCOPED_TRACE(view.getName());
+        const auto keptOut = [&](ElementId id) {
+            return project.get(id).getRejectedViewRules().rejects(view.getViewType());
+        };
+        EXPECT_TRUE(keptOut(hub.getId()));
+        EXPECT_FALSE(keptOut(hub.getPointId()));
+        EXPECT_TRUE(keptOut(plainPointId));
+        EXPECT_FALSE(view.maybeVisibleInView(project.get(plainPointId)));
+    }
 }
 
 TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
