@@ -236,7 +236,7 @@ Err StructuralConnectionHandler::changeTypeIdImpl(ElementId typeId) {
         setCodeCheckingStatus(StructuralConnectionCodeCheckingStatus::NotCalculated);
     }
     markAtomTouched(AtomKind::definition);
-    // Not yet available: the order of the members that the provider asks of the new type.
+    StructuralConnectionUtil::updateSortOrderOfConnectedElements(*this);
     if (isTransient() || isDummy() || isUnplaced() || isGeneric() ||
         SteelElementCell::getSteelElementProperties(*this)) {
         return Err::Ok;

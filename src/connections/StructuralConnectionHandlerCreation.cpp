@@ -145,7 +145,7 @@ StructuralConnectionHandler* StructuralConnectionHandler::createMain(
             if (!SteelElementCell::getSteelElementProperties(*connection)) {
                 handMembersToModel(*connection);
             }
-            // Not yet available: the order of the members that the provider asks of the connection's type.
+            StructuralConnectionUtil::updateSortOrderOfConnectedElements(*connection);
         }
     }
     if (connection->getCategoryId() == CategoryId::modifierConnections) {

@@ -6,6 +6,7 @@
 #include "connections/ConnectedMemberGeometry.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerType.h"
+#include "connections/StructuralConnectionsProvider.h"
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
@@ -78,12 +79,11 @@ bool isCustomConnectionType(const ADocument& doc, ElementId typeId) {
 }
 
 bool isConnectionTypeSupportedByAddon(const ADocument& doc, ElementId typeId) {
-    if (!doc.get<StructuralConnectionHandlerType>(typeId)) {
-        return false;
-    }
-    // Not yet available: the registry of the connection-types provider, which alone supports a type's GUID.
-    return false;
+    const auto* type = doc.get<StructuralConnectionHandlerType>(typeId);
+    return type && StructuralConnectionsProviderRegistry::isConnectionSupported(type->getConnectionGuid());
 }
+
+bool isSimpleDetailedConnectionTypeGuid(const GUIDvalue& guid) { return guid.isValid(); }
 
 bool canDuplicateSteelElementType(const Element& element) {
     const auto* type = dynamic_cast<const StructuralConnectionHandlerType*>(&element);

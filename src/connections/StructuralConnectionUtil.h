@@ -6,6 +6,8 @@
 #include <array>
 
 #include "database/categories/GStyleType.h"
+#include "foundation/Err.h"
+#include "foundation/GUIDvalue.h"
 #include "geometry/XYZ.h"
 #include "shared/Trabeon.h"
 #include "steel/InputMemberId.h"
@@ -20,6 +22,8 @@ class Pick;
 }  // namespace brelm
 
 namespace trabeon {
+
+class StructuralConnectionHandler;
 
 /// A state in which a connection may not stay, and the failure that tells the user of it.
 enum class StructuralConnectionErrorType {
@@ -53,6 +57,24 @@ bool isGenericConnectionType(const ADocument& doc, ElementId typeId);
 bool isCustomConnectionType(const ADocument& doc, ElementId typeId);
 /// Whether the registered connection-types provider offers the type's GUID.
 bool isConnectionTypeSupportedByAddon(const ADocument& doc, ElementId typeId);
+/// Whether the GUID can name a provider type: any but the invalid GUID.
+bool isSimpleDetailedConnectionTypeGuid(const GUIDvalue& guid);
+
+// Which types fit the members of connections.
+
+/// The types that may be given to all the connections among the ids: Err::Ok, or `kNoConnectionSelected` when none
+/// of the ids is a connection, or Err::NothingToDo for an element of a connection category that is no connection.
+Err getStructuralConnectionMatchingTypes(const ADocument& doc, const Arr<ElementId>& ids, IdSet& typeIds);
+inline constexpr Err kNoConnectionSelected = static_cast<Err>(102);
+/// The member orders that the provider allows for the connection's type; false when it gave none.
+bool getAllowedSortOrdersOfConnectedElements(const StructuralConnectionHandler& connection, Arr<Arr<int>>& sortOrders);
+/// Puts the members in the first of those orders.
+void updateSortOrderOfConnectedElements(StructuralConnectionHandler& connection);
+/// The document's types of the provider type.
+void findConnectionTypes(const ADocument& doc, const GUIDvalue& guid, IdSet& typeIds);
+/// How many members a custom type's connections take; -1 for a type that is not custom.
+int getCustomConnectionTypeInputElementsNumber(const ADocument& doc, ElementId typeId);
+
 /// False only for a connection type of the modifier category, which is never duplicated or renamed.
 bool canDuplicateSteelElementType(const Element& element);
 
