@@ -70,9 +70,8 @@ public:
 const PersistentClass<ParamDefStructuralConnectionApprovalType, ParamDefCombo>
     ParamDefStructuralConnectionApprovalType::kClass{"ParamDefStructuralConnectionApprovalType", Version{1}, {}};
 
-const ParamTableInit kApprovalParam{[](ParamTable& table) {
-    table.add<ParamDefStructuralConnectionApprovalType>(ParamId::connectionApprovalStatus);
-}};
+const ParamTableInit kApprovalParam{
+    [](ParamTable& table) { table.add<ParamDefStructuralConnectionApprovalType>(ParamId::connectionApprovalStatus); }};
 
 /// A pasted approval type is the target's approval type of the same name, when there is one.
 class StructuralConnectionApprovalTypePasteHelper : public ElementTypePasteHelper {

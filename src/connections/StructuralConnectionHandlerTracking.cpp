@@ -32,8 +32,8 @@ Map<const ADocument*, std::uint64_t>& openScopes() {
 }
 
 // A document that closes inside a scope leaves it, so that a document opened later at its address starts outside.
-const EventObserver<DocumentClosing> kEndCreationScopes{
-    "EndConnectionCreationScopes", [](DocumentClosing& event) { openScopes().erase(&event.doc); }};
+const EventObserver<DocumentClosing> kEndCreationScopes{"EndConnectionCreationScopes",
+                                                        [](DocumentClosing& event) { openScopes().erase(&event.doc); }};
 
 }  // namespace
 
@@ -133,7 +133,9 @@ Err StructuralConnectionHandlerTracking::getExternalServiceData(StructuralConnec
     return StructuralConnectionsProviderRegistry::getAvailableConnections(&data) ? Err::Ok : Err::Failed;
 }
 
-void StructuralConnectionHandlerTracking::forget(ElementId connectionId) { m_cache.erase(connectionId); }
+void StructuralConnectionHandlerTracking::forget(ElementId connectionId) {
+    m_cache.erase(connectionId);
+}
 
 void StructuralConnectionHandlerTracking::rebuildAppInfoAfterUndo(const IdSet& restoredIds, const IdSet& removedIds) {
     for (const ElementId id : restoredIds) {
@@ -150,7 +152,9 @@ void StructuralConnectionHandlerTracking::onElementDeletion(const Arr<ElementId>
     }
 }
 
-void StructuralConnectionHandlerTracking::onElementSetTransient(ElementId id) { forget(id); }
+void StructuralConnectionHandlerTracking::onElementSetTransient(ElementId id) {
+    forget(id);
+}
 
 void StructuralConnectionHandlerTracking::mergeIntoSelf(const AppInfo& /*other*/, const IdSet& ids) {
     for (const ElementId id : ids) {
@@ -177,7 +181,9 @@ StructuralConnectionHandlerCreationScope::~StructuralConnectionHandlerCreationSc
     }
 }
 
-bool StructuralConnectionHandlerCreationScope::isActive(const ADocument& doc) { return openScopes().contains(&doc); }
+bool StructuralConnectionHandlerCreationScope::isActive(const ADocument& doc) {
+    return openScopes().contains(&doc);
+}
 
 ADocument* StructuralConnectionHandlerCreationScope::getADoc() const {
     const auto open = openScopes().find(m_doc);

@@ -112,7 +112,8 @@ Err StructuralConnectionHandlerTypeTracking::setCacheEntry(const GUIDvalue& guid
     return Err::Ok;
 }
 
-const StructuralConnectionStyleInfo* StructuralConnectionHandlerTypeTracking::getOrSetCacheEntry(const GUIDvalue& guid) {
+const StructuralConnectionStyleInfo* StructuralConnectionHandlerTypeTracking::getOrSetCacheEntry(
+    const GUIDvalue& guid) {
     if (guid.isNull()) {
         return nullptr;
     }
@@ -137,7 +138,8 @@ void StructuralConnectionHandlerTypeTracking::deleteCacheEntry(const GUIDvalue& 
 }
 
 void StructuralConnectionHandlerTypeTracking::addToTypeSet(const GUIDvalue& guid, ElementId id) {
-    if (const StructuralConnectionStyleInfo* entry = getCacheEntry(guid); entry && !entry->getTypeIdSet().contains(id)) {
+    if (const StructuralConnectionStyleInfo* entry = getCacheEntry(guid);
+        entry && !entry->getTypeIdSet().contains(id)) {
         preTouchAppInfo();
         m_cacheEntries.getForWrite(guid)->getTypeIdSet().insert(id);
     }
@@ -178,7 +180,9 @@ void StructuralConnectionHandlerTypeTracking::onElementSetTransient(ElementId id
     ElemSetTracking::onElementSetTransient(id);
 }
 
-void StructuralConnectionHandlerTypeTracking::onStopTrackingElement(ElementId id) { onRemoveTypeElement(id); }
+void StructuralConnectionHandlerTypeTracking::onStopTrackingElement(ElementId id) {
+    onRemoveTypeElement(id);
+}
 
 void StructuralConnectionHandlerTypeTracking::mergeIntoSelf(const AppInfo& other, const IdSet& ids) {
     ElemSetTracking::mergeIntoSelf(other, ids);

@@ -76,9 +76,9 @@ void StructuralConnectionTypesLoader::recordDocumentTypes() {
         }
         const StructuralConnectionStyleInfo* style =
             StructuralConnectionHandlerTypeTracking::getConnectionStyleInfo(guid, m_doc);
-        m_typeInfos.insert_or_assign(guid, ConnectionTypeInfo(guid, type->getName(), {},
-                                                              style ? style->getConnectionGroup() : AString{}, {}, {},
-                                                              false));
+        m_typeInfos.insert_or_assign(
+            guid, ConnectionTypeInfo(guid, type->getName(), {}, style ? style->getConnectionGroup() : AString{}, {}, {},
+                                     false));
         m_connTypeArr.push_back(guid);
     }
 }

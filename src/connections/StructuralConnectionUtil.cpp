@@ -83,7 +83,9 @@ bool isConnectionTypeSupportedByAddon(const ADocument& doc, ElementId typeId) {
     return type && StructuralConnectionsProviderRegistry::isConnectionSupported(type->getConnectionGuid());
 }
 
-bool isSimpleDetailedConnectionTypeGuid(const GUIDvalue& guid) { return guid.isValid(); }
+bool isSimpleDetailedConnectionTypeGuid(const GUIDvalue& guid) {
+    return guid.isValid();
+}
 
 bool canDuplicateSteelElementType(const Element& element) {
     const auto* type = dynamic_cast<const StructuralConnectionHandlerType*>(&element);

@@ -65,7 +65,9 @@ void StructuralConnectionTypeInfoData::loadDetailedPreviewImagePng(const Arr<uns
     m_detailedPreviewImagePng = pngBytesOf(png);
 }
 
-Owner<ARasterImage> StructuralConnectionTypeInfoData::getPreviewImage() const { return pngImageOf(m_previewImagePng); }
+Owner<ARasterImage> StructuralConnectionTypeInfoData::getPreviewImage() const {
+    return pngImageOf(m_previewImagePng);
+}
 
 Owner<ARasterImage> StructuralConnectionTypeInfoData::getDetailedPreviewImage() const {
     return pngImageOf(m_detailedPreviewImagePng);

@@ -1,0 +1,307 @@
+// Connection types from the provider: what it offers, how types are loaded and chosen, and what a document keeps of
+// them when the provider is gone.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "addins/connection_provider/ConnectionProvider.h"
+#include "addins/steel_model/SteelModel.h"
+#include "connections/StructuralConnectionApprovalType.h"
+#include "connections/StructuralConnectionHandlerTracking.h"
+#include "connections/StructuralConnectionHandlerTypeTracking.h"
+#include "connections/StructuralConnectionTypesLoader.h"
+#include "connections/StructuralConnectionUtil.h"
+#include "database/ids/ParamId.h"
+#include "database/parameters/ParamDefCombo.h"
+#include "database/parameters/ParamTable.h"
+#include "foundation/Resources.h"
+#include "module/TrabeonFailures.h"
+#include "src/connections/ConnectionTest.h"
+#include "steel/SteelElementCell.h"
+
+namespace trabeon {
+namespace {
+
+using namespace connection_provider;
+namespace Types = steel_model::ConnectionTypeIds;
+
+/// Registers the provider before the project of the fixture is made, as a program does before it opens documents.
+struct ProviderInstalled {
+    ProviderInstalled() : provider(installConnectionProvider()) {}
+    ConnectionProvider& provider;
+};
+
+class ConnectionTypes : public ProviderInstalled, public ConnectionTest {
+protected:
+    ConnectionTypes() { model.install(); }
+
+    ElementId load(const GUIDvalue& guid) {
+        return project.edit("Load type", [&] { return StructuralConnectionTypesLoader(doc()).loadType(guid); });
+    }
+    ElementId generic(const Arr<ElementId>& members) {
+        return project.edit(
+            "Connect", [&] { return StructuralConnectionHandler::createGenericConnection(doc(), members)->getId(); });
+    }
+    IdSet offered(ElementId connectionId) const {
+        IdSet types;
+        EXPECT_EQ(
+            StructuralConnectionUtil::getStructuralConnectionMatchingTypes(project.document(), {connectionId}, types),
+            Err::Ok);
+        return types;
+    }
+    bool linked(ElementId id) const {
+        return SteelElementCell::getSteelElementProperties(project.document().getElement(id)) != nullptr;
+    }
+
+    steel_model::SteelModel model;
+};
+
+TEST_F(ConnectionTypes, TheLoaderListsTheProvidersTypesOfTheConnectionCategory) {
+    const StructuralConnectionTypesLoader loader(doc());
+    // Trim cuts its members only and lies in the other connection category, which the loader does not show.
+    EXPECT_EQ(loader.getConnTypeArr(), (Arr<GUIDvalue>{Types::clip, Types::notch, Types::basePlate, Types::stiffener}));
+    const ConnectionTypeInfo* clip = loader.getConnTypeInfo(Types::clip);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->getTypeName(), "Clip");
+    EXPECT_EQ(clip->getGroupName(), kBeamToSupportGroup);
+    EXPECT_TRUE(clip->getIsAvailable());
+    EXPECT_EQ(clip->getPreviewImage()->getWidth(), 32);
+    EXPECT_EQ(loader.getConnTypeInfo(Types::stiffener)->getGroupName(), kSingleMemberGroup);
+    EXPECT_EQ(loader.getConnTypeInfo(Types::stiffener)->getInputPointsInfo().size(), 1U);
+    EXPECT_EQ(loader.getConnTypeInfo(Types::trim), nullptr);
+    EXPECT_FALSE(loader.isLoaded(Types::clip));
+    EXPECT_FALSE(loader.isRemovable(Types::clip));
+
+    expectDebugWarning("Could not find connection type info.");
+    EXPECT_EQ(load(Types::trim), kInvalidId);
+}
+
+TEST_F(ConnectionTypes, ALoadedTypeKeepsTheProvidersDescriptionAndLoadingItAgainRenamesIt) {
+    const ElementId clip = load(Types::clip);
+    const auto& type = project.get<StructuralConnectionHandlerType>(clip);
+    EXPECT_EQ(type.getName(), "Clip");
+    EXPECT_EQ(type.getConnectionGuid(), Types::clip);
+    EXPECT_TRUE(type.isDetailed());
+    const StructuralConnectionStyleInfo* style =
+        StructuralConnectionHandlerTypeTracking::getConnectionStyleInfo(Types::clip, doc());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->getTypeIdSet(), SharedSet<ElementId>{clip});
+    EXPECT_EQ(style->getDetailedPreviewImage()->getWidth(), 64);
+
+    project.edit("Rename", [&] { doc().require<StructuralConnectionHandlerType>(clip).setFamilyName("Old"); });
+    EXPECT_EQ(load(Types::clip), kInvalidId);
+    EXPECT_EQ(project.get<StructuralConnectionHandlerType>(clip).getStoredFamilyName(), "Clip");
+
+    // A second type of the GUID shares the description; the description goes with the last of them.
+    const ElementId second = project.edit(
+        "Second", [&] { return StructuralConnectionHandlerType::create(doc(), "Clip", Types::clip, "Clip")->getId(); });
+    EXPECT_EQ(project.get<StructuralConnectionHandlerType>(second).getName(), "Clip 1");
+    project.remove(clip);
+    EXPECT_NE(doc().getAppInfo<StructuralConnectionHandlerTypeTracking>()->getCacheEntry(Types::clip), nullptr);
+    project.remove(second);
+    EXPECT_EQ(doc().getAppInfo<StructuralConnectionHandlerTypeTracking>()->getCacheEntry(Types::clip), nullptr);
+}
+
+TEST_F(ConnectionTypes, AConnectionIsOfferedTheTypesThatFitItsMembersAndTakesThemInTheTypesOrder) {
+    const StructuralConnectionTypesLoader loader(doc());
+    Map<GUIDvalue, ElementId> types;
+    for (const GUIDvalue& guid : loader.getConnTypeArr()) {
+        types[guid] = load(guid);
+    }
+    const ElementId placed = generic({beam, column});
+    project.set(placed, ParamId::connectionCodeCheckingStatus, 2);
+    const ElementId genericType = connection(placed).getTypeId();
+    EXPECT_EQ(offered(placed), (IdSet{genericType, types[Types::clip], types[Types::notch]}));
+
+    project.changeType(placed, types[Types::clip]);
+    EXPECT_EQ(members(placed), (Arr<InputMemberId>{whole(column), whole(beam)}));
+    EXPECT_EQ(project.parameter(placed, ParamId::connectionCodeCheckingStatus), 0);
+    // The members are handed to the model at once; the connection's own object waits for its regeneration.
+    EXPECT_TRUE(linked(beam));
+    EXPECT_TRUE(linked(column));
+
+    const StructuralConnectionTypesLoader after(doc());
+    EXPECT_TRUE(after.isLoaded(Types::clip));
+    EXPECT_FALSE(after.isRemovable(Types::clip));
+    EXPECT_TRUE(after.isRemovable(Types::notch));
+
+    // A single member is offered the type for its kind, and no type that needs two.
+    const ElementId onColumn = generic({column});
+    EXPECT_EQ(offered(onColumn), (IdSet{genericType, types[Types::basePlate]}));
+}
+
+TEST_F(ConnectionTypes, TwoBeamsMayEachBeTheSupportAndTheFirstOrderIsTaken) {
+    const ElementId clip = load(Types::clip);
+    const ElementId other = placeBeam(project, beamType, {8, 0, 10}, {8, 10, 10});
+    const ElementId placed = generic({other, beam});
+    Arr<Arr<int>> orders;
+    project.changeType(placed, clip);
+    ASSERT_TRUE(StructuralConnectionUtil::getAllowedSortOrdersOfConnectedElements(connection(placed), orders));
+    EXPECT_EQ(orders, (Arr<Arr<int>>{{0, 1}, {1, 0}}));
+    EXPECT_EQ(members(placed), (Arr<InputMemberId>{whole(other), whole(beam)}));
+}
+
+TEST_F(ConnectionTypes, TheProviderIsAskedOnceForEachConnectionUntilItsMembersChange) {
+    const ElementId placed = generic({beam, column});
+    const StructuralConnectionHandlerExternalInfo* info =
+        StructuralConnectionHandlerTracking::getConnectionHandlerInfo(placed, doc());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(StructuralConnectionHandlerTracking::getCachedConnectionHandlerInfo(placed, doc()), info);
+    Arr<Arr<int>> orders;
+    EXPECT_TRUE(info->getSortOrders(Types::clip, &orders));
+    EXPECT_EQ(orders, (Arr<Arr<int>>{{1, 0}}));
+    EXPECT_FALSE(info->getSortOrders(Types::basePlate, &orders));
+    EXPECT_TRUE(info->getSortOrders(GUIDvalue{}, &orders));
+    EXPECT_TRUE(orders.empty());
+
+    StructuralConnectionHandlerTracking::clearConnectionHandlerCacheEntry(placed, doc());
+    EXPECT_EQ(StructuralConnectionHandlerTracking::getCachedConnectionHandlerInfo(placed, doc()), nullptr);
+}
+
+TEST_F(ConnectionTypes, WithTheModelBusyAChosenTypeFailsAndTheConnectionStaysGeneric) {
+    const ElementId clip = load(Types::clip);
+    const ElementId placed = generic({beam, column});
+    model.setBusy(doc(), true);
+    EXPECT_TRUE(
+        failsWith(SteelElementFailures::SteelElementTaskNotFinished, [&] { project.changeType(placed, clip); }));
+    EXPECT_TRUE(connection(placed).isGeneric());
+    model.setBusy(doc(), false);
+}
+
+TEST_F(ConnectionTypes, ApprovalTypesAreOfferedByNameAfterNone) {
+    project.edit("Approval", [&] {
+        StructuralConnectionApprovalType::create(doc(), "Stage 10");
+        StructuralConnectionApprovalType::create(doc(), "Stage 2");
+    });
+    EXPECT_TRUE(refuses<ArgumentsInconsistentException>(
+        [&] { project.edit("Again", [&] { StructuralConnectionApprovalType::create(doc(), "Stage 2"); }); },
+        "The input name for approval type is not unique in the document."));
+    IdSet ids;
+    StructuralConnectionApprovalType::getAllStructuralConnectionApprovalTypes(doc(), ids);
+    ASSERT_EQ(ids.size(), 2U);
+    const ElementId stage10 = *ids.begin();
+    const ElementId stage2 = *ids.rbegin();
+    const auto& approval = dynamic_cast<const ParamDefCombo&>(*getParamDef(doc(), ParamId::connectionApprovalStatus));
+    EXPECT_EQ(approval.getChoiceList(doc(), {}), (ComboChoiceList{kInvalidId, stage2, stage10}));
+    EXPECT_EQ(approval.getChoiceText(doc(), kInvalidId), loadString("IDS_NONE"));
+    EXPECT_EQ(approval.getChoiceText(doc(), stage2), "Stage 2");
+    EXPECT_FALSE(StructuralConnectionApprovalType::isValidApprovalTypeName(doc(), "Stage 2"));
+    EXPECT_TRUE(StructuralConnectionApprovalType::isValidApprovalTypeName(doc(), "Stage 3"));
+}
+
+TEST_F(ConnectionTypes, APastedConnectionTakesTheApprovalTypeOfTheSameNameAndLosesADeletedOne) {
+    const ElementId clip = load(Types::clip);
+    const ElementId stage2 =
+        project.edit("Approval", [&] { return StructuralConnectionApprovalType::create(doc(), "Stage 2").getId(); });
+    const ElementId placed = generic({beam, column});
+    project.changeType(placed, clip);
+    project.set(placed, ParamId::connectionApprovalStatus, stage2);
+
+    Project target = app.newProject();
+    const ElementId theirs = target.edit(
+        "Approval", [&] { return StructuralConnectionApprovalType::create(target.document(), "Stage 2").getId(); });
+    const Map<ElementId, ElementId> pasted = target.paste(project, {placed, beam, column});
+    const auto& copy = target.get<StructuralConnectionHandler>(pasted.at(placed));
+    EXPECT_EQ(copy.getApprovalTypeId(), theirs);
+    EXPECT_EQ(copy.getInputMemberIds(), (Arr<InputMemberId>{whole(pasted.at(column)), whole(pasted.at(beam))}));
+
+    project.remove(stage2);
+    EXPECT_EQ(connection(placed).getApprovalTypeId(), kInvalidId);
+}
+
+TEST_F(ConnectionTypes, TheRegistryHoldsOneValidProvider) {
+    Owner<IStructuralConnectionsProvider> second = std::make_unique<ConnectionProvider>();
+    EXPECT_TRUE(throws<InvalidOperationException>(
+        [&] { StructuralConnectionsProviderRegistry::registerConnectionsProvider(second); },
+        "There is already registered Connections Provider."));
+    EXPECT_NE(second, nullptr);
+    Owner<IStructuralConnectionsProvider> none;
+    EXPECT_TRUE(
+        throws<ArgumentException>([&] { StructuralConnectionsProviderRegistry::registerConnectionsProvider(none); },
+                                  "The provider object is not valid."));
+
+    StructuralConnectionTypeInfoData described(Types::notch);
+    ASSERT_TRUE(StructuralConnectionsProviderRegistry::getConnectionTypeInfo(&described));
+    // A provider that turned invalid answers nothing and cannot be unregistered; what it described stays known.
+    provider.invalidate();
+    StructuralConnectionTypeInfoData again(Types::notch);
+    EXPECT_TRUE(StructuralConnectionsProviderRegistry::getConnectionTypeInfo(&again));
+    EXPECT_EQ(again.getName(), "Notch");
+    StructuralConnectionTypeInfoData unknown(Types::clip);
+    EXPECT_FALSE(StructuralConnectionsProviderRegistry::getConnectionTypeInfo(&unknown));
+    EXPECT_TRUE(unknown.getName().empty());
+    EXPECT_TRUE(throws<InvalidOperationException>(
+        [] { StructuralConnectionsProviderRegistry::unregisterConnectionsProvider(); },
+        "There is no valid Connections Provider registered."));
+}
+
+TEST_F(ConnectionTypes, ACreationScopeEndsWithItsDocument) {
+    {
+        Project other = app.newProject();
+        const StructuralConnectionHandlerCreationScope scope(other.document());
+        EXPECT_TRUE(StructuralConnectionHandlerCreationScope::isActive(other.document()));
+        EXPECT_FALSE(StructuralConnectionHandlerCreationScope::isActive(doc()));
+        other = app.newProject();
+        // The document that the scope was opened on is closed; a later one starts outside.
+        EXPECT_FALSE(StructuralConnectionHandlerCreationScope::isActive(other.document()));
+        EXPECT_EQ(scope.getADoc(), nullptr);
+    }
+    const StructuralConnectionHandlerCreationScope outer(doc());
+    expectDebugWarning("StructuralConnectionHandlerCreationScope for this document already exists.");
+    { const StructuralConnectionHandlerCreationScope inner(doc()); }
+    EXPECT_FALSE(StructuralConnectionHandlerCreationScope::isActive(doc()));
+}
+
+class ConnectionTypesWithoutProvider : public ConnectionTest {};
+
+// A file with a Clip is made in a child process that has the provider and the model; this process never has them.
+TEST_F(ConnectionTypesWithoutProvider, AStoredTypeIsListedUnavailableWithItsDescription) {
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "clip.trabeon";
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        installConnectionProvider();
+        steel_model::SteelModel model;
+        model.install();
+        const ElementId clip =
+            project.edit("Load", [&] { return StructuralConnectionTypesLoader(doc()).loadType(Types::clip); });
+        const ElementId placed = project.edit("Connect", [&] {
+            return StructuralConnectionHandler::createGenericConnection(doc(), {beam, column})->getId();
+        });
+        project.changeType(placed, clip);
+        project.save(path);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    continueWith(app.open(path));
+
+    const StructuralConnectionTypesLoader loader(doc());
+    ASSERT_EQ(loader.getConnTypeArr(), Arr<GUIDvalue>{Types::clip});
+    EXPECT_TRUE(loader.isLoaded(Types::clip));
+    EXPECT_FALSE(loader.isRemovable(Types::clip));
+    const ConnectionTypeInfo* clip = loader.getConnTypeInfo(Types::clip);
+    EXPECT_FALSE(clip->getIsAvailable());
+    EXPECT_EQ(clip->getTypeName(), "Clip");
+    EXPECT_EQ(clip->getGroupName(), kBeamToSupportGroup);
+    const StructuralConnectionStyleInfo* style =
+        StructuralConnectionHandlerTypeTracking::getConnectionStyleInfo(Types::clip, doc());
+    ASSERT_NE(style, nullptr);
+    EXPECT_FALSE(style->getDescription().empty());
+    EXPECT_EQ(style->getPreviewImage()->getWidth(), 32);
+
+    IdSet clipTypes;
+    StructuralConnectionUtil::findConnectionTypes(doc(), Types::clip, clipTypes);
+    ASSERT_EQ(clipTypes.size(), 1U);
+    const ElementId placed = project.edit("Connect", [&] {
+        return StructuralConnectionHandler::createGenericConnection(doc(), {beam, column})->getId();
+    });
+    EXPECT_EQ(project.edit("Choose", [&] { return doc().require(placed).changeTypeIdInternal(*clipTypes.begin()); }),
+              Err::Failed);
+}
+
+}  // namespace
+}  // namespace trabeon
