@@ -121,8 +121,11 @@ void fillAttachmentError(const TrussElement& truss, Err err, LayoutFailure& fail
         failure.resolution = std::make_unique<RemoveTrussSketch>(truss.getId());
         return;
     }
+    // Both chords when neither makes a loop, else the one that does not.
     for (const TrussAttachToGStep* step : truss.getAllAttachToGSteps()) {
-        if (step->getAttachToId().isValid()) {
+        const bool top = step->getAttachType() == TrussAttachmentType::Top;
+        const bool named = mode == kUnjoinBoth || (mode == kUnjoinTop) == top;
+        if (named && step->getAttachToId().isValid()) {
             failure.failing.insert(step->getAttachToId());
         }
     }

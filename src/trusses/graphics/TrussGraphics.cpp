@@ -20,6 +20,7 @@
 #include "trusses/TrussAttachment.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
+#include "trusses/TrussFailures.h"
 #include "trusses/TrussParts.h"
 #include "trusses/TrussUtil.h"
 #include "trusses/layout/TrussElemTypeInfos.h"
@@ -47,15 +48,6 @@ void markAsLayoutCurve(GCurve& curve) {
     curve.setVisibleType(VisibleType::Reference);
     curve.setFlag(NodeFlag::Referenceable);
     curve.setFlag(NodeFlag::Pickable);
-}
-
-/// Errors of the family's geometry offer to delete the truss, as does any other error of its layout.
-void postTrussLayoutFailure(const TrussElement& truss, Err err) {
-    const bool badGeometry = err == Err::DegenerateGeometry || err == Err::BadFamily;
-    FailureMessage message(badGeometry ? TrussFailures::TrussInvalidSymbolGeom : TrussFailures::TrussBadTransformation,
-                           truss.getId());
-    message.addDeleteResolution();
-    truss.getDocument().postFailure(std::move(message));
 }
 
 int countActive(const TrussElement& truss) {
@@ -109,17 +101,17 @@ Err TrussGStep::regen(Element& element) {
     }
     const GLine* line = truss->getBaseLine();
     if (!line || vecIsNull2d(line->getDirVec())) {
-        postTrussLayoutFailure(*truss, Err::DegenerateGeometry);
+        postTrussLayoutFailure(truss, Err::DegenerateGeometry);
         return Err::Ok;
     }
     const auto* provider = dynamic_cast<const TrussLayoutProvider*>(truss->getLayoutProvider());
     if (!provider) {
-        postTrussLayoutFailure(*truss, Err::Failed);
+        postTrussLayoutFailure(truss, Err::Failed);
         return Err::Ok;
     }
     Arr<Arr<ElemSystemCurve>> rows;
     if (const Err err = provider->getLayout(*truss, rows, true); failed(err) || rows.empty()) {
-        postTrussLayoutFailure(*truss, failed(err) ? err : Err::Failed);
+        postTrussLayoutFailure(truss, failed(err) ? err : Err::Failed);
         return Err::Ok;
     }
     m_pGridLines.clear();

@@ -132,6 +132,17 @@ TEST_F(TrussAttachment, AFloorThatEndsShortOfTheTrussCannotBeFollowed) {
                           [&] { attachTrussChord(project, truss, shortFloor, TrussChordLocation::Top); }));
 }
 
+// A top chord held under a floor that lies below the truss's line makes no truss with the bottom chord: the layout
+// names the floor and offers to detach the top chord.
+TEST_F(TrussAttachment, ATopChordHeldBelowTheBottomChordIsReportedWithWhatItIsAttachedTo) {
+    const ElementId below = placeFloor(project, floorType, XYZ(-5, -5, -1), XYZ(25, 5, -1));
+    EXPECT_TRUE(failsWith(TrussFailures::TrussIsAttachedTo,
+                          [&] { attachTrussChord(project, truss, below, TrussChordLocation::Top); }));
+    const Arr<FailureMessage> messages = reported(TrussFailures::TrussIsAttachedTo);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.front().getFailingElements().contains(below));
+}
+
 TEST_F(TrussAttachment, DeletingTheFloorOffersToDetachTheChord) {
     attachTrussChord(project, truss, floor, TrussChordLocation::Top);
     allowDebugWarning("No AttachTo Element exist");
