@@ -136,6 +136,15 @@ TEST_F(TrussEditing, ADeletedMemberStaysDeletedAndASwitchedOffChordComesBackNew)
     EXPECT_TRUE(newTop.isValid());
     EXPECT_NE(newTop, top);
     EXPECT_FALSE(memberAt({0, 0, 0}, {10, 0, 6}).isValid());
+
+    // Moving an unpinned post and lengthening the truss brings the deleted diagonal back neither.
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
+    setTrussMemberPinned(project, post, false);
+    project.move(post, {1, 0, 0});
+    dragFarEndTo({30, 0, 0});
+    EXPECT_EQ(memberAt({16, 0, 0}, {16, 0, 6}), post);
+    EXPECT_EQ(memberIds().size(), 4u);
+    EXPECT_FALSE(memberAt({0, 0, 0}, {15, 0, 6}).isValid());
 }
 
 // An unpinned member keeps how far the user moved it from its place in the layout; pinning puts it back.
@@ -284,7 +293,8 @@ TEST_F(TrussEditing, TheBearingChordJustifiedAtItsTopHangsFromTheBaseLine) {
 
 TEST_F(TrussEditing, AnOldFileGetsItsAngleWithinATurnItsChordsUnturnedAndItsAnalyticalMembersLocked) {
     StoredDocument file(doc());
-    for (const char* upgrade : {"FormatRotationAngle", "TurnOffRotateChordsWithTruss", "ElementLockProperties"}) {
+    for (const char* upgrade : {"CalcNewTrussChordJustification", "ElementLockProperties", "FormatRotationAngle",
+                                "RecalculateStructuralSetBackForTrusses", "TurnOffRotateChordsWithTruss"}) {
         file.dropUpgrade(upgrade);
     }
     file.element(truss).set("m_rotAngle", 7.5).set("m_bRotateChordsWithTruss", true);
