@@ -115,6 +115,8 @@ public:
     void joinTrussEndToColumn(ADocument& doc, Element& truss, Element& column, Set<EndInfo>* joinedEnds,
                               bool* joined) override;
     void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) override;
+    Owner<UserElemCurveData> createTrussSystemCurveData(ElementId categoryId) override;
+    bool isTrussSystemCurveData(const UserElemCurveData* data) override;
     bool canSplitTrussElem(const Element& element, const XYZ& point) override;
     Err splitTrussElem(Element& element, ADocument& doc, const XYZ& point, ElementId* newId) override;
 

@@ -6,6 +6,7 @@
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussEndSupports.h"
+#include "trusses/TrussProfile.h"
 
 namespace trabeon {
 
@@ -58,6 +59,14 @@ void DLLAccess_TrabeonImpl::addTrussFamilyInstanceAtom(const Element& element, A
     if (truss && truss->getDocument().get<FamilyInstance>(truss->getLayoutFamilyInstanceId())) {
         atoms.emplace_back(AtomKind::computedSymbol, truss->getLayoutFamilyInstanceId());
     }
+}
+
+Owner<UserElemCurveData> DLLAccess_TrabeonImpl::createTrussSystemCurveData(ElementId categoryId) {
+    return std::make_unique<TrussSystemCurveData>(categoryId);
+}
+
+bool DLLAccess_TrabeonImpl::isTrussSystemCurveData(const UserElemCurveData* data) {
+    return dynamic_cast<const TrussSystemCurveData*>(data) != nullptr;
 }
 
 bool DLLAccess_TrabeonImpl::canSplitTrussElem(const Element& element, const XYZ& point) {

@@ -24,6 +24,7 @@ class FamilySymbol;
 class Plane;
 class Surface;
 class TrimExtendAdapter;
+class UserElemCurveData;
 class GNode;
 class CurveLoop;
 class GCurve;
@@ -193,6 +194,10 @@ public:
     virtual void joinTrussEndToColumn(ADocument& doc, Element& truss, Element& column, Set<EndInfo>* joinedEnds,
                                       bool* joined) = 0;
     virtual void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) = 0;
+    /// The data that makes a sketch line a truss line of that category: a chord, a web or a vertical web.
+    virtual Owner<UserElemCurveData> createTrussSystemCurveData(ElementId categoryId) = 0;
+    /// Whether the data is that of a truss line; false for null.
+    virtual bool isTrussSystemCurveData(const UserElemCurveData* data) = 0;
     /// Whether the element is a truss that can be cut in two at the point.
     virtual bool canSplitTrussElem(const Element& element, const XYZ& point) = 0;
     /// Cuts the truss in two at the point; `newId` receives the part that runs on from the cut. `Err::Ok`, changing

@@ -2,11 +2,13 @@
 
 #include "database/ADocument.h"
 #include "database/failures/FailureMessage.h"
+#include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/sketches/SketchHelper.h"
+#include "essentials/sketches/UserElemCurveData.h"
 #include "foundation/Exceptions.h"
 
 namespace brelm {
@@ -57,6 +59,24 @@ void SketchEditor::setCurve(ElementId curveElemId, const GCurve& curve) {
 
 void SketchEditor::removeCurve(ElementId curveElemId) {
     m_doc.deleteElementAndChildren(requireCurve(curveElemId).getId());
+}
+
+void SketchEditor::setTrussLineKind(ElementId curveElemId, ElementId categoryId) {
+    CurveElem& curveElem = requireCurve(curveElemId);
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    if (!module.isTrussSystemCurveData(curveElem.getUserData())) {
+        throw ArgumentException("curveElemId", "The line is no line of a truss.");
+    }
+    const std::array kinds{CategoryId::trussTopChordCurves, CategoryId::trussBottomChordCurves,
+                           CategoryId::trussWebCurves, CategoryId::trussVerticalWebCurves};
+    if (std::ranges::find(kinds, categoryId) == kinds.end()) {
+        throw ArgumentException("categoryId", "A truss line is a chord, a web or a vertical web.");
+    }
+    Owner<UserElemCurveData> data = module.createTrussSystemCurveData(categoryId);
+    if (!data->allowCurveType(curveElem.getGeomCurve().curveType())) {
+        throw ArgumentException("categoryId", "A line of this kind must be straight.");
+    }
+    curveElem.setUserData(std::move(data));
 }
 
 void SketchEditor::setSupport(ElementId curveElemId, ElementId supportId) {

@@ -29,6 +29,10 @@ public:
     // These throw ArgumentException for an id that is not one of the sketch's curves.
     void setCurve(ElementId curveElemId, const GCurve& curve);
     void removeCurve(ElementId curveElemId);
+    /// Makes a line of a truss's sketch a line of that kind: a top or bottom chord, a web or a vertical web. Throws
+    /// ArgumentException for a line that is no truss line, a kind that is none of these, or a web kind for a line that
+    /// is not straight.
+    void setTrussLineKind(ElementId curveElemId, ElementId categoryId);
     /// Lets what the sketch bounds rest on an element along the curve; -1 for none.
     void setSupport(ElementId curveElemId, ElementId supportId);
     /// The curve along which the element lays its lines, such as the beams of a beam system; -1 for none.

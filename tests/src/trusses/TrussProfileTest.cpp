@@ -1,3 +1,4 @@
+#include "app/Building.h"
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Splitting.h"
@@ -6,6 +7,7 @@
 #include "database/ids/ParamId.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
+#include "essentials/sketches/SketchEditor.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Exceptions.h"
@@ -189,6 +191,31 @@ TEST_F(TrussProfile, ALineDrawnIntoTheProfileIsATopChordLine) {
     EXPECT_EQ(chordLines(CategoryId::trussTopChordCurves).size(), 2);
     EXPECT_EQ(chordLines(CategoryId::trussBottomChordCurves).size(), 1);
     EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 7}));
+}
+
+// A line drawn into the profile is made a bottom chord line; only a truss's lines have such kinds.
+TEST_F(TrussProfile, ALineOfTheProfileIsMadeALineOfTheBottomChord) {
+    editTrussProfile(project, truss, [&](SketchEditor& editor) {
+        const Arr<ElementId> bottom = chordLines(CategoryId::trussBottomChordCurves);
+        ASSERT_EQ(bottom.size(), 1);
+        editor.removeCurve(bottom[0]);
+        const ElementId first = editor.addCurve(GLine({0, 0, 0}, {10, 0, 1})).getId();
+        const ElementId second = editor.addCurve(GLine({10, 0, 1}, {20, 0, 0})).getId();
+        editor.setTrussLineKind(first, CategoryId::trussBottomChordCurves);
+        editor.setTrussLineKind(second, CategoryId::trussBottomChordCurves);
+        EXPECT_THROW(editor.setTrussLineKind(second, CategoryId::structuralFraming), ArgumentException);
+    });
+    EXPECT_EQ(chordLines(CategoryId::trussBottomChordCurves).size(), 2);
+    EXPECT_EQ(chordLines(CategoryId::trussTopChordCurves).size(), 1);
+    EXPECT_TRUE(hasMember({10, 0, 1}, {10, 0, 6}));
+
+    const ElementId floorType = addFloorType(project, "Slab", 1);
+    const ElementId floor = placeFloor(project, floorType, XYZ(-5, -5, 9), XYZ(25, 5, 9));
+    project.edit("Sketch", [&] {
+        SketchEditor editor(project.document().require<Element>(floor));
+        const CurveElem* line = editor.getSketch().getCurveElems().front();
+        EXPECT_THROW(editor.setTrussLineKind(line->getId(), CategoryId::trussBottomChordCurves), ArgumentException);
+    });
 }
 
 TEST_F(TrussProfile, TheDefaultProfileIsTheTrussAsItStandsAndFollowsItsLine) {
