@@ -10,6 +10,7 @@
 #include "database/regeneration/GeomStepList.h"
 #include "database/regeneration/RegenStepRepository.h"
 #include "database/regeneration/SuspendAtomVerification.h"
+#include "database/transactions/UndoMgr.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/joins/DocumentJoinHandler.h"
@@ -206,10 +207,12 @@ void TrussCurveDriver::addDeletionParents(DeletionParents& parents) const {
 void TrussCurveDriver::updateForDeletion(UpdateForDeletionArgs& args) {
     auto* truss = dynamic_cast<TrussElement*>(getElement());
     if (truss && !args.isForCopy()) {
+        bool cleared = false;
         for (const int end : {0, 1}) {
             for (const int index : {end, end + 2}) {
                 if (m_structRefs[index].isValid() && args.isDeleted(m_structRefs[index])) {
                     truss->addStructRef(kInvalidId, index);
+                    cleared = true;
                 }
             }
             for (const EndInfo& joined : getElemsAtControlJoin(end)) {
@@ -222,6 +225,9 @@ void TrussCurveDriver::updateForDeletion(UpdateForDeletionArgs& args) {
         if (m_refLevelId.isValid() && args.isDeleted(m_refLevelId)) {
             setRefLevelId(*truss, kInvalidId, false);
             truss->markParameterTouched(ParamId::trussReferenceLevel);
+        }
+        if (cleared) {
+            truss->getDocument().getUndoMgr().requireUndoStep();
         }
     }
     CurveDriver::updateForDeletion(args);

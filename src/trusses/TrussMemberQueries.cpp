@@ -2,6 +2,7 @@
 // to when they were made.
 
 #include "database/ADocument.h"
+#include "database/transactions/UndoMgr.h"
 #include "families/drivers/StructCurveDriverBase.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
@@ -102,6 +103,7 @@ Err SilentUnjoinTrussMembersCB::operator()(ADocument& doc) {
         driver->detachFromJoinedElems(1);
         member->markAtomTouched(AtomKind::trussMember);
     }
+    doc.getUndoMgr().requireUndoStep();
     return Err::Ok;
 }
 

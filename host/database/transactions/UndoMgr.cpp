@@ -82,6 +82,12 @@ void UndoMgr::addUndoItem(Owner<UndoItem> item, Need need) {
     }
 }
 
+void UndoMgr::requireUndoStep() {
+    if (inTransaction()) {
+        m_levels.back().needsUndoStep = true;
+    }
+}
+
 void UndoMgr::keep(const Element& element) {
     if (inTransaction()) {
         m_levels.back().changes.keep(element);

@@ -37,6 +37,9 @@ public:
     bool inTransaction() const { return !m_levels.empty(); }
     bool inGroup() const { return !m_groups.empty(); }
 
+    /// Makes the open transaction a step of its own in the undo list, even when all that it touched was excluded from
+    /// that test. Nothing outside a transaction.
+    void requireUndoStep();
     /// Adds the item to the open transaction. Without one there is nothing to undo, and the item is dropped.
     void addUndoItem(Owner<UndoItem> item, Need need = Need::undoStep);
 

@@ -83,6 +83,16 @@ TEST_F(Transactions, ExcludedPreTouchesMakeNoStepButAreRestored) {
     EXPECT_EQ(undoMgr().getUndoTexts().size(), 2u);
     undoMgr().undo();
     EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+
+    // Unless the transaction asks for a step of its own.
+    edit([&] {
+        const ExcludePretouchesFromUndoNecessityCheck excluded(doc);
+        block.setPosition({4, 0, 0});
+        undoMgr().requireUndoStep();
+    });
+    EXPECT_EQ(undoMgr().getUndoTexts().size(), 2u);
+    undoMgr().undo();
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
 }
 
 TEST_F(Transactions, AnExceptionLeavesTheDocumentAsItWas) {
