@@ -8,6 +8,9 @@
 #include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Application.h"
+#include "app/ColumnSchedules.h"
+#include "app/Views.h"
+#include "column_schedule/DBViewGraphSchedColumn.h"
 #include "families/instances/FamilyInstance.h"
 
 namespace trabeon {
@@ -155,6 +158,25 @@ void open(State& state) {
     remove(scratchFile());
 }
 
+/// A column schedule of the whole frame is made and drawn, and taken back after each round.
+void schedule(State& state) {
+    SteelFrame& frame = frameOf(state);
+    Project& project = frame.project();
+    bool complete = true;
+    for (auto _ : state) {
+        const ElementId id = addColumnSchedule(project);
+        benchmark::DoNotOptimize(drawSvg(project, id));
+        untimed(state, [&] {
+            // Every crossing of the grids is a square, with a column of each storey in it.
+            const int crossings = (frame.bays() + 1) * (frame.bays() + 1);
+            complete &= project.get<DBViewGraphSchedColumn>(id).getNumberOfColumnSquares() == crossings;
+            project.undo();
+        });
+    }
+    check(state, complete, "The schedule does not show every crossing of the grids.");
+    reportTimeForEach(state, "per_column", frame.columnCount());
+}
+
 /// Size by size, so that each shared frame is built once.
 [[maybe_unused]] const bool kRegistered = [] {
     for (const auto& [bays, storeys] : kBaysAndStoreys) {
@@ -170,6 +192,7 @@ void open(State& state) {
         add("ChangeSupportEntry", changeSupportEntry)->Unit(benchmark::kMicrosecond);
         add("Save", save)->UseRealTime();
         add("Open", open)->UseRealTime();
+        add("Schedule", schedule);
     }
     return true;
 }();

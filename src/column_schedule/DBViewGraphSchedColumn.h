@@ -44,6 +44,10 @@ struct GCSRowLayout {
     double titleHeightOf(std::int64_t row) const { return isLastRow(row) ? titleHeightLast : titleHeight; }
     /// How far the row's levels lie below those of the first row.
     double rowDrop(std::int64_t row) const;
+    /// The bottom of the row's frame, under the band of its location texts.
+    double rowBottom(std::int64_t row) const { return low - heightBelow - rowDrop(row); }
+    /// The top of the row's frame, under its title.
+    double rowTop(std::int64_t row) const { return high + heightAbove - rowDrop(row); }
 };
 
 class DBViewGraphSchedColumn : public DBView {

@@ -217,23 +217,18 @@ void DBViewGraphSchedColumn::cropModelOutline(Outline& outline, int rowsFrom, in
     if (from <= 1 && thru >= rows) {
         return;
     }
-    const double rowStep = layout.titleHeight + layout.pitch();
-    double zTop = layout.high + layout.heightAbove + layout.titleHeight -
-                  static_cast<double>(std::max<std::int64_t>(from - 1, 0)) * rowStep;
-    if (from > rows) {
-        zTop += layout.titleHeight - layout.titleHeightLast;
-    }
+    // The top of the first row's title; a band that starts beyond the last row is placed as if each row after the
+    // last had a title of the usual height.
+    const std::int64_t firstRow = std::max<std::int64_t>(from - 1, 0);
+    double zTop = firstRow < rows ? layout.rowTop(firstRow) + layout.titleHeightOf(firstRow)
+                                  : layout.rowTop(firstRow) + 2 * layout.titleHeight - layout.titleHeightLast;
     if (from > 1 && outline.max.z > zTop + 0.5 * layout.heightBetween) {
         outline.max.z = zTop + 0.5 * layout.heightBetween;
     }
-    const std::int64_t lastCount = layout.squares - (rows - 1) * layout.perRow;
-    const std::int64_t count = from >= rows ? lastCount : layout.perRow;
-    const double xMax = static_cast<double>(count) * layout.meshWidth + 2 * layout.sideWidth;
-    double zBottom = layout.low - layout.heightBelow - static_cast<double>(std::min(rows, thru) - 1) * rowStep;
+    const double xMax = layout.rowWidth(from >= rows ? rows - 1 : 0);
+    const double zBottom = layout.rowBottom(std::min(rows, thru) - 1);
     if (thru < rows) {
         outline.min.z = std::max(outline.min.z, zBottom - 0.5 * layout.heightBetween);
-    } else {
-        zBottom -= layout.titleHeightLast - layout.titleHeight;
     }
     // The view looks along y: the band takes the whole depth of the outline.
     const Outline rowBox{{0, outline.min.y, zBottom}, {xMax, outline.max.y, zTop}};

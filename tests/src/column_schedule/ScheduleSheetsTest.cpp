@@ -95,6 +95,29 @@ TEST_F(ScheduleSheets, AViewportFramesTheRowsThatItShows) {
     EXPECT_TRUE(frame.contains(10006) && frame.contains(20006) && frame.contains(30006));
 }
 
+TEST_F(ScheduleSheets, AViewportOfOneRowShowsThatRowAndHalfTheGapsAroundIt) {
+    project.set(schedule, ParamId::scheduleColumnsPerRow, 3);
+    const ElementId viewport = placeOnSheet(project, sheet, schedule);
+    project.set(viewport, scheduleFirstRow, 2);
+    project.set(viewport, scheduleRowsShown, 1);
+    Outline shown;
+    ASSERT_TRUE(project.get<GCSViewport>(viewport).getShownModelOutline(shown));
+    // The second row lies 36 lower: its frame runs from -44 to -12, and 2, half the gap between rows, is kept on
+    // either side at most. It is three squares and both side bands wide.
+    EXPECT_LE(shown.max.z, -10 + 1e-9);
+    EXPECT_GE(shown.max.z, -12 - 1e-9);
+    EXPECT_GE(shown.min.z, -46 - 1e-9);
+    EXPECT_LE(shown.min.z, -44 + 1e-9);
+    EXPECT_LE(shown.min.x, 1e-9);
+    EXPECT_GE(shown.max.x, 40 - 1e-9);
+
+    // Only the last row, of one square, is as wide as that square and the side bands.
+    project.set(viewport, scheduleFirstRow, 3);
+    ASSERT_TRUE(project.get<GCSViewport>(viewport).getShownModelOutline(shown));
+    EXPECT_LE(shown.max.x, 24 + 1e-9);
+    EXPECT_GE(shown.min.z, -80 - 1e-9);
+}
+
 TEST_F(ScheduleSheets, AViewportOfRowsThatTheScheduleLacksKeepsAPlaceOnTheSheet) {
     project.set(schedule, ParamId::scheduleColumnsPerRow, 3);
     const ElementId viewport = placeOnSheet(project, sheet, schedule);
