@@ -140,79 +140,12 @@ void drawMembers(Canvas& canvas, const GUIDvalue& typeId) {
     }
 }
 
-std::uint32_t crc32(const unsigned char* bytes, std::size_t count) {
-    std::uint32_t crc = 0xFFFFFFFFU;
-    for (std::size_t i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-        }
-    }
-    return ~crc;
-}
-
-void appendBigEndian(Arr<unsigned char>& out, std::uint32_t value) {
-    for (const int shift : {24, 16, 8, 0}) {
-        out.push_back(static_cast<unsigned char>(value >> shift));
-    }
-}
-
-void appendChunk(Arr<unsigned char>& png, const char* type, const Arr<unsigned char>& data) {
-    appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
-    Arr<unsigned char> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    appendBigEndian(png, crc32(body.data(), body.size()));
-}
-
-/// The image's rows, each led by filter 0, as a zlib stream of stored blocks.
-Arr<unsigned char> storedZlib(const Canvas& canvas) {
-    Arr<unsigned char> raw;
-    for (int y = 0; y < canvas.size; ++y) {
-        raw.push_back(0);
-        const auto row = canvas.pixels.begin() + static_cast<std::ptrdiff_t>(y * canvas.size);
-        raw.insert(raw.end(), row, row + canvas.size);
-    }
-    Arr<unsigned char> out{0x78, 0x01};
-    constexpr std::size_t kBlock = 65535;
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += kBlock) {
-        const std::size_t length = std::min(kBlock, raw.size() - at);
-        out.push_back(at + length >= raw.size() ? 1 : 0);
-        out.push_back(static_cast<unsigned char>(length));
-        out.push_back(static_cast<unsigned char>(length >> 8));
-        out.push_back(static_cast<unsigned char>(~length));
-        out.push_back(static_cast<unsigned char>(~length >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + length));
-        if (raw.empty()) {
-            break;
-        }
-    }
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (const unsigned char byte : raw) {
-        a = (a + byte) % 65521U;
-        b = (b + a) % 65521U;
-    }
-    appendBigEndian(out, (b << 16) | a);
-    return out;
-}
-
 }  // namespace
 
 Arr<unsigned char> drawPreview(const GUIDvalue& typeId, int size) {
     Canvas canvas(size);
     drawMembers(canvas, typeId);
-    Arr<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Arr<unsigned char> header;
-    appendBigEndian(header, static_cast<std::uint32_t>(size));
-    appendBigEndian(header, static_cast<std::uint32_t>(size));
-    // Eight bits of grey, the standard compression and filters, no interlace.
-    header.insert(header.end(), {8, 0, 0, 0, 0});
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", storedZlib(canvas));
-    appendChunk(png, "IEND", {});
-    return png;
+    return ARasterImage::fromGrey(size, size, canvas.pixels).getBytes();
 }
 
 bool ConnectionProvider::getAvailableConnectionTypes_(StructuralConnectionsProviderData& data) {

@@ -12,6 +12,9 @@ public:
     /// An image of the bytes; it is invalid, with no size and no bytes, when they are not a file of the format.
     ARasterImage(const void* bytes, int size, ImageFileFormat format);
 
+    /// A PNG image of eight-bit grey pixels, row by row from the top.
+    static ARasterImage fromGrey(int width, int height, const Arr<unsigned char>& pixels);
+
     bool isValid() const { return !m_bytes.empty(); }
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }

@@ -33,4 +33,28 @@ AString loadString(std::string_view resourceName) {
     return AString(resourceName);
 }
 
+namespace {
+
+Map<AString, std::function<ARasterImage()>, std::less<>>& bitmapResources() {
+    static Map<AString, std::function<ARasterImage()>, std::less<>> bitmaps;
+    return bitmaps;
+}
+
+}  // namespace
+
+BitmapResourceTable::BitmapResourceTable(std::initializer_list<BitmapResourceRow> rows) {
+    for (const BitmapResourceRow& row : rows) {
+        bitmapResources().emplace(row.name, row.make);
+    }
+}
+
+BitmapHandle loadBitmapResource(std::string_view resourceName) {
+    const auto found = bitmapResources().find(resourceName);
+    if (found == bitmapResources().end()) {
+        return nullptr;
+    }
+    auto bitmap = std::make_unique<ARasterImage>(found->second());
+    return bitmap->isValid() ? std::move(bitmap) : nullptr;
+}
+
 }  // namespace brelm

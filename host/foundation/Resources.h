@@ -3,10 +3,12 @@
 //     const ResourceTable kTrussTexts{{"String_Structural_DeleteTruss", "Delete the truss"}, ...};
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 
+#include "foundation/ARasterImage.h"
 #include "foundation/Containers.h"
 #include "foundation/Format.h"
 
@@ -33,5 +35,21 @@ template <class... Args>
 AString formatRes(std::string_view resourceName, const Args&... args) {
     return formatString(loadString(resourceName), args...);
 }
+
+/// The images of the user interface, by resource name, as PNG bytes. Each library adds its own:
+///
+///     const BitmapResourceTable kPreviews{{"IDB_PREVIEW32", [] { return ARasterImage::fromGrey(32, 32, pixels); }}};
+struct BitmapResourceRow {
+    const char* name;
+    std::function<ARasterImage()> make;
+};
+
+class BitmapResourceTable {
+public:
+    BitmapResourceTable(std::initializer_list<BitmapResourceRow> rows);
+};
+
+/// A new bitmap of the resource, which the caller owns; null for a name that no table has.
+BitmapHandle loadBitmapResource(std::string_view resourceName);
 
 }  // namespace brelm

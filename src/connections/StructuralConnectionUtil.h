@@ -17,6 +17,7 @@ class ADocument;
 class Atom;
 class DBView;
 class Element;
+class ElementType;
 class FamilyInstance;
 class Pick;
 }  // namespace brelm
@@ -70,6 +71,10 @@ inline constexpr Err kNoConnectionSelected = static_cast<Err>(102);
 bool getAllowedSortOrdersOfConnectedElements(const StructuralConnectionHandler& connection, Arr<Arr<int>>& sortOrders);
 /// Puts the members in the first of those orders.
 void updateSortOrderOfConnectedElements(StructuralConnectionHandler& connection);
+/// Makes a copy of the picked connection with a copy of the type, through the fabrication model, so that the user
+/// sees what the type would do; `createdIds` receives the copies and, last, the copied type.
+bool createPreviewDetailedConnection(ADocument& doc, const Pick& selectedElem, ElementType& elementType,
+                                     Arr<ElementId>& createdIds);
 /// The document's types of the provider type.
 void findConnectionTypes(const ADocument& doc, const GUIDvalue& guid, IdSet& typeIds);
 /// How many members a custom type's connections take; -1 for a type that is not custom.

@@ -4,6 +4,7 @@
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
+#include "shared/ExternalServiceCalls.h"
 
 namespace trabeon {
 
@@ -54,14 +55,8 @@ bool StructuralSectionsService::execute_(IExternalServer* server, ADocument* /*d
         dbgWarn("StructuralSectionsServiceData unavailable");
         return false;
     }
-    try {
-        return sectionsServer->structuralSectionsUpdate(sectionsData);
-    } catch (const ApplicationException& exception) {
-        JournalData::apiComment(formatString("Section type parameter server{%s(%s, %s)} throws {%s}",
-                                             sectionsServer->getName(), sectionsServer->getDescription(),
-                                             sectionsServer->getVendorId(), exception.getMessage()));
-        return false;
-    }
+    return callServer("Section type parameter", *sectionsServer,
+                      [&] { return sectionsServer->structuralSectionsUpdate(sectionsData); });
 }
 
 }  // namespace trabeon

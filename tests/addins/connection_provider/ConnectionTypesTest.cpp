@@ -13,6 +13,7 @@
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
 #include "connections/StructuralConnectionTypesLoader.h"
 #include "connections/StructuralConnectionUtil.h"
+#include "database/ElementTypePreviews.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamDefCombo.h"
 #include "database/parameters/ParamTable.h"
@@ -296,6 +297,11 @@ TEST_F(ConnectionTypesWithoutProvider, AStoredTypeIsListedUnavailableWithItsDesc
     IdSet clipTypes;
     StructuralConnectionUtil::findConnectionTypes(doc(), Types::clip, clipTypes);
     ASSERT_EQ(clipTypes.size(), 1U);
+    // The type browser still shows what the provider once said of the type.
+    EXPECT_EQ(getElementTypeDescription(doc(), *clipTypes.begin()), style->getDescription());
+    const BitmapHandle preview = getElementTypePreviewImage(doc(), *clipTypes.begin(), 32, 32);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getBytes(), style->getPreviewImagePng());
     const ElementId placed = project.edit("Connect", [&] {
         return StructuralConnectionHandler::createGenericConnection(doc(), {beam, column})->getId();
     });
