@@ -9,6 +9,7 @@
 #include "database/files/DocumentFile.h"
 #include "database/moving/Moving.h"
 #include "database/transactions/UndoMgr.h"
+#include "essentials/controls/ModScope.h"
 #include "foundation/ScopeGuard.h"
 
 namespace trabeon {
@@ -59,18 +60,27 @@ void Project::changeType(ElementId id, ElementId typeId) {
 }
 
 void Project::move(const IdSet& ids, const XYZ& delta) {
-    edit("Move", [&] { moveElements(document(), ids, delta); });
+    edit("Move", [&] {
+        const CommandModScope scope(document(), ids);
+        moveElements(document(), ids, delta);
+    });
 }
 
 void Project::rotate(const IdSet& ids, const XYZ& center, double angle) {
-    edit("Rotate", [&] { transformElements(document(), ids, Trf::rotation(kZAxis, angle, center)); });
+    edit("Rotate", [&] {
+        const CommandModScope scope(document(), ids);
+        transformElements(document(), ids, Trf::rotation(kZAxis, angle, center));
+    });
 }
 
 void Project::mirror(const IdSet& ids, const XYZ& pointOnPlane, const XYZ& normal) {
     if (normal.length() < kEpsilon) {
         throw ArgumentException("normal", "The normal of the mirror plane has no length.");
     }
-    edit("Mirror", [&] { transformElements(document(), ids, Trf::mirror(pointOnPlane, normal)); });
+    edit("Mirror", [&] {
+        const CommandModScope scope(document(), ids);
+        transformElements(document(), ids, Trf::mirror(pointOnPlane, normal));
+    });
 }
 
 void Project::setPinned(ElementId id, bool pinned) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "essentials/controls/ModScope.h"
 #include "essentials/controls/Selection.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/ViewDragging.h"
@@ -54,7 +55,10 @@ void typeInto(Project& project, ElementId controlId, const AString& text) {
 
 void dragInView(Project& project, ElementId viewId, ElementId elementId, const XYZ& from, const XYZ& to) {
     const auto& view = project.get<DBView>(viewId);
-    project.edit("Drag", [&] { dragPickInView(project.document(), Pick(elementId), view, from, to); });
+    project.edit("Drag", [&] {
+        const CommandModScope scope(project.document(), {elementId});
+        dragPickInView(project.document(), Pick(elementId), view, from, to);
+    });
 }
 
 }  // namespace trabeon

@@ -25,8 +25,25 @@ public:
 };
 
 namespace ModScopeAccessUtil {
-/// The projection of what the user has selected: one entry holding a reference to each selected element.
+/// The projection of what the current command acts on: one entry holding a reference to each of its elements. A
+/// command that is handed its elements names them with a `CommandModScope`; any other acts on the selection.
 const ModScopeProjection* getModScopeProjectionDB();
+/// True when a reference of the scope names the element as a whole. Nothing is selected in a scope that is the whole
+/// document.
+bool isElementSelected(const ADocument& doc, ElementId id);
 }  // namespace ModScopeAccessUtil
+
+/// While it lives, the scope of the document is the elements given rather than the selection. Scopes nest; the
+/// innermost one of the document holds.
+class CommandModScope {
+public:
+    CommandModScope(const ADocument& doc, IdSet ids);
+    CommandModScope(const CommandModScope&) = delete;
+    CommandModScope& operator=(const CommandModScope&) = delete;
+    ~CommandModScope();
+
+private:
+    const ADocument& m_doc;
+};
 
 }  // namespace brelm

@@ -37,8 +37,9 @@ public:
     virtual bool shouldSuppressMove_() const { return false; }
     /// Before the point moves, so that what moves with it is ready to change.
     virtual void preMoveUpdateForPoint_(ADocument& /*doc*/) {}
-    /// Before the point moves with the elements given: it may let go of what does not move with it.
-    virtual void dropAttachmentData_(const IdSet& /*movedIds*/) {}
+    /// Before the point moves: it may let go of what is not in the modification scope with it
+    /// ("essentials/controls/ModScope.h").
+    virtual void dropAttachmentData_() {}
     /// Whether the point may go into a group.
     virtual bool canGroupPoint_() const { return true; }
     /// The one direction in which the user drags the point, when the owner has one.

@@ -194,7 +194,7 @@ void PointElement::preMoveUpdateIfNeeded(const IdSet& movedIds) {
     if (getCell<OwnedPointCell>() && !isMoveSuppressed()) {
         OwnedPointCell& owned = *getCellForWrite<OwnedPointCell>();
         owned.preMoveUpdateForPoint_(getDocument());
-        owned.dropAttachmentData_(movedIds);
+        owned.dropAttachmentData_();
     }
 }
 

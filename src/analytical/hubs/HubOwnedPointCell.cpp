@@ -180,14 +180,14 @@ void HubOwnedPointCell::preMoveUpdateForPoint_(ADocument& doc) {
     }
 }
 
-void HubOwnedPointCell::dropAttachmentData_(const IdSet& movedIds) {
+void HubOwnedPointCell::dropAttachmentData_() {
     Element* point = getElement();
     if (!point) {
         dbgWarn("No Element");
         return;
     }
     if (auto* grids = dynamic_cast<ReferencePointGridNetTrackerCell*>(point->getCellForWrite<GridNetTrackerCell>())) {
-        grids->dropAttachmentData(movedIds);
+        grids->dropAttachmentData();
     }
 }
 

@@ -55,7 +55,7 @@ public:
     /// Makes the connected members ready to follow the point.
     void preMoveUpdateForPoint_(ADocument& doc) override;
     /// The point keeps only the grids that move with it.
-    void dropAttachmentData_(const IdSet& movedIds) override;
+    void dropAttachmentData_() override;
 
     void listParams(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValue(ElementId paramId) const override;

@@ -4,6 +4,7 @@
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/RegenStepRepository.h"
+#include "essentials/controls/ModScope.h"
 #include "essentials/points/PointElement.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
@@ -134,12 +135,14 @@ void ReferencePointGridNetTrackerCell::setMoveWithGrids(bool move) {
     }
 }
 
-void ReferencePointGridNetTrackerCell::dropAttachmentData(const IdSet& selectedIds) {
+void ReferencePointGridNetTrackerCell::dropAttachmentData() {
+    const ADocument& doc = getPoint().getDocument();
     auto* data = dynamic_cast<AttachmentData*>(m_oAttData.get());
     const int index = data ? data->getAttOfType(JoinType::Grids) : -1;
     if (index >= 0) {
         const bool hostDriven = isHostDriven();
-        data->dropRefs(index, [&](ElementId owner) { return hostDriven || !selectedIds.contains(owner); });
+        data->dropRefs(index,
+                       [&](ElementId grid) { return hostDriven || !ModScopeAccessUtil::isElementSelected(doc, grid); });
     }
 }
 

@@ -16,8 +16,9 @@ public:
 
     ElementId getFirstUserSelectedGrid() const { return m_firstUserSelectedGrid; }
     ElementId getSecondUserSelectedGrid() const { return m_secondUserSelectedGrid; }
-    /// Keeps only the grids that are selected together with the point, and none of a point that its host drives.
-    void dropAttachmentData(const IdSet& selectedIds);
+    /// Keeps only the grids that are in the modification scope together with the point, and none of a point that its
+    /// host drives.
+    void dropAttachmentData();
 
     bool getMoveWithGrids() const override;
     ElementId getUserSelectedGrid(int which) const override;

@@ -1,3 +1,6 @@
+#include "analytical/hubs/Hub.h"
+#include "app/AnalyticalNodes.h"
+#include "essentials/controls/Selection.h"
 #include "essentials/points/PointElement.h"
 #include "foundation/DebugModes.h"
 #include "src/grids/GridTest.h"
@@ -33,6 +36,25 @@ TEST_F(AnalyticalNode, WithTheOldModelANodeDoesNotFollow) {
     project.move(one, {3, 0, 0});
     EXPECT_TRUE(isNear(project.get<ReferencePoint>(node).getPosition(), {0, 20, 0}));
     EXPECT_FALSE(tracker().getGridsForTrackableElement(node));
+}
+
+TEST_F(AnalyticalNode, AMovedNodeKeepsOnlyTheGridsThatMoveWithIt) {
+    addFourGrids();
+    const auto pointOfNode = [&](const XYZ& place) {
+        return project.get<Hub>(addFreeNode(project, place)).getPointId();
+    };
+    const ElementId alone = pointOfNode({0, 20, 0});
+    const ElementId withGrid = pointOfNode({30, 0, 0});
+    ASSERT_EQ(attachedGrids(alone), (IdSet{b, one}));
+    ASSERT_EQ(attachedGrids(withGrid), (IdSet{a, two}));
+
+    // The command's own elements are its scope, whatever the user has selected.
+    Selection::of(project.document()).select({b, one});
+    project.move({alone}, {0, 1, 0});
+    EXPECT_TRUE(attachedGrids(alone).empty());
+
+    project.move({withGrid, two}, {0, 1, 0});
+    EXPECT_EQ(attachedGrids(withGrid), (IdSet{two}));
 }
 
 }  // namespace
