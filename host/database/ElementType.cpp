@@ -25,6 +25,16 @@ AString ElementType::getFamilyName() const {
     return family ? family->getName() : AString{};
 }
 
+void ElementType::getFamilyNameAndPartitionType(AString* name, PartitionType* type,
+                                                TransferProjectStandardsOptions* /*options*/) const {
+    if (name) {
+        *name = getFamilyName();
+    }
+    if (type) {
+        *type = kFamilyPartitionType;
+    }
+}
+
 AString ElementType::getFullName() const {
     const AString familyName = getFamilyName();
     return familyName.empty() ? getName() : familyName + " : " + getName();

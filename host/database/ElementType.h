@@ -1,12 +1,26 @@
 // An element that other elements are instances of. It has a name within its family, and its instances go with it.
 #pragma once
 
+#include <cstdint>
+
 #include "database/Element.h"
 #include "graphics/CoreId.h"
 
 namespace brelm {
 
 class SIMPrep;
+
+/// The kind of partition of a shared project that a type goes into ("database/records/Worksharing.h"). Each kind has
+/// one system partition, and a partition for each family of that kind.
+using PartitionType = std::int32_t;
+constexpr PartitionType kFamilyPartitionType = 0;
+
+/// What a type asks of a transfer of project standards between projects. Both members start at 0; a type that goes
+/// with its family's standards sets `mode`.
+struct TransferProjectStandardsOptions {
+    std::uint16_t scope = 0;
+    std::uint16_t mode = 0;
+};
 
 class ElementType : public Element {
 public:
@@ -19,6 +33,11 @@ public:
     void setName(const AString& name);
     /// The name of the loaded or built-in family.
     virtual AString getFamilyName() const;
+    /// Where the type lies in a shared project unless its partition helper sends it to a system partition: the
+    /// partition of `name` among those of `type`. Each output is filled when it is given; the base answers the family
+    /// name, `kFamilyPartitionType`, and leaves the options alone.
+    virtual void getFamilyNameAndPartitionType(AString* name, PartitionType* type,
+                                               TransferProjectStandardsOptions* options) const;
     /// "Family : Type", or the name alone without a family name.
     AString getFullName() const;
     /// The family element of a type that has one.

@@ -14,6 +14,10 @@ namespace {
 constexpr int kBeamSystemTypeGroup = 54;
 /// The view type in which no beam-system type shows.
 constexpr int kRejectedViewType = 7;
+/// The kind of partition of beam-system types.
+constexpr PartitionType kBeamSystemPartitionType = 64;
+/// What a transfer of project standards does with a beam-system type.
+constexpr std::uint16_t kBeamSystemTransferMode = 1;
 
 const ResourceTable kJoistSystemAttrTexts{
     {"String_Structural_StructuralJoistSystem", "Beam System"},
@@ -28,6 +32,8 @@ const SymbolIdMgrTableInit kBeamSystemTypes{{
     .acceptsDefault = [](const ADocument& doc,
                          ElementId id) { return id.isValid() && doc.get<JoistSystemAttr>(id) != nullptr; },
 }};
+
+const HelperFactory<PartitionHelper, JoistSystemAttr, JoistSystemAttrPartitionHelper> kJoistSystemAttrPartitionHelper;
 
 }  // namespace
 
@@ -66,6 +72,19 @@ AString JoistSystemAttr::getFamilyName() const {
     return loadString("String_Structural_StructuralJoistSystem");
 }
 
+void JoistSystemAttr::getFamilyNameAndPartitionType(AString* name, PartitionType* type,
+                                                    TransferProjectStandardsOptions* options) const {
+    if (name) {
+        *name = getFamilyName();
+    }
+    if (type) {
+        *type = kBeamSystemPartitionType;
+    }
+    if (options) {
+        options->mode = kBeamSystemTransferMode;
+    }
+}
+
 CoreId JoistSystemAttr::getCreateInstanceCommand(const Element* /*instance*/, Owner<SIMPrep>& prep) const {
     prep = std::make_unique<SIMPrepGen>(kBeamSystemTypeGroup, getId());
     return CoreId::PlaceBeamSystem;
@@ -73,6 +92,11 @@ CoreId JoistSystemAttr::getCreateInstanceCommand(const Element* /*instance*/, Ow
 
 bool JoistSystemAttr::isSimilarTypeImpl(const Element& other) const {
     return joistSystemAttrTest(other);
+}
+
+bool JoistSystemAttrPartitionHelper::goesToSystemPartition(PartitionType* /*type*/,
+                                                           TransferProjectStandardsOptions* /*options*/) const {
+    return false;
 }
 
 bool joistSystemAttrTest(const Element& element) {

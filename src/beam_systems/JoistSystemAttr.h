@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/ElementType.h"
+#include "database/helpers/PartitionHelper.h"
 #include "shared/Trabeon.h"
 
 namespace trabeon {
@@ -23,11 +24,22 @@ public:
     ElementId getCategoryId() const override;
     RejectedViewRules getRejectedViewRules() const override;
     AString getFamilyName() const override;
+    /// Beam-system types share the partition of their family name among those of their own kind.
+    void getFamilyNameAndPartitionType(AString* name, PartitionType* type,
+                                       TransferProjectStandardsOptions* options) const override;
     /// Placing a beam system of this type: the type becomes the one that new beam systems take.
     CoreId getCreateInstanceCommand(const Element* instance, Owner<SIMPrep>& prep) const override;
 
 protected:
     bool isSimilarTypeImpl(const Element& other) const override;
+};
+
+/// A beam-system type never goes into a system partition.
+class JoistSystemAttrPartitionHelper final : public ElementTypePartitionHelper {
+public:
+    using ElementTypePartitionHelper::ElementTypePartitionHelper;
+
+    bool goesToSystemPartition(PartitionType* type, TransferProjectStandardsOptions* options) const override;
 };
 
 /// Whether the element is a beam-system type.

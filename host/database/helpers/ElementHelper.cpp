@@ -59,6 +59,8 @@ Owner<FamilyHelper> Element::getFamilyHelper() const {
     return createHelperOrDefault<FamilyHelper>(*this);
 }
 
+const HelperFactory<PartitionHelper, ElementType, ElementTypePartitionHelper> kTypePartitionHelper;
+
 Owner<PartitionHelper> Element::getPartitionHelper() const {
     return createHelperOrDefault<PartitionHelper>(*this);
 }

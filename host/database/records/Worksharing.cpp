@@ -1,17 +1,73 @@
 #include "database/records/Worksharing.h"
 
+#include <algorithm>
+
 #include "database/ADocument.h"
 #include "database/Setter.h"
+#include "database/helpers/PartitionHelper.h"
 
 namespace brelm {
 
+const PersistentClass<Partition> kPartitionClass{"Partition",
+                                                 {field("type", &Partition::type), field("system", &Partition::system),
+                                                  field("familyName", &Partition::familyName)}};
+
 const PersistentClass<Worksharing, AppInfo> Worksharing::kClass{
     "Worksharing",
-    Version{1},
-    {field("m_enabled", &Worksharing::m_enabled), field("m_statuses", &Worksharing::m_statuses)}};
+    Version{2},
+    {field("m_enabled", &Worksharing::m_enabled), field("m_statuses", &Worksharing::m_statuses),
+     field("m_partitions", &Worksharing::m_partitions)}};
 
 void Worksharing::setEnabled(bool enabled) {
+    if (enabled == m_enabled) {
+        return;
+    }
     setField(*this, m_enabled, enabled);
+    if (enabled) {
+        for (const ElementType* type : getDocument().getAll<ElementType>()) {
+            placeType(*type);
+        }
+    }
+}
+
+std::optional<Partition> Worksharing::getPartition(ElementId id) const {
+    const auto found = m_partitions.find(id);
+    return found == m_partitions.end() ? std::nullopt : std::optional(found->second);
+}
+
+void Worksharing::onElementAddition(ElementId id) {
+    if (!m_enabled) {
+        return;
+    }
+    if (const auto* type = getDocument().get<ElementType>(id)) {
+        placeType(*type);
+    }
+}
+
+void Worksharing::onElementDeletion(const Arr<ElementId>& ids) {
+    const bool placed = std::ranges::any_of(ids, [&](ElementId id) { return m_partitions.contains(id); });
+    if (!placed) {
+        return;
+    }
+    preTouchAppInfo();
+    for (const ElementId id : ids) {
+        m_partitions.erase(id);
+    }
+}
+
+void Worksharing::placeType(const ElementType& type) {
+    Partition partition;
+    const Owner<PartitionHelper> helper = type.getPartitionHelper();
+    const auto* typeHelper = dynamic_cast<const ElementTypePartitionHelper*>(helper.get());
+    if (typeHelper && typeHelper->goesToSystemPartition(&partition.type, nullptr)) {
+        partition.system = true;
+    } else {
+        type.getFamilyNameAndPartitionType(&partition.familyName, &partition.type, nullptr);
+    }
+    if (getPartition(type.getId()) != partition) {
+        preTouchAppInfo();
+        m_partitions[type.getId()] = partition;
+    }
 }
 
 CheckoutStatus Worksharing::getCheckoutStatus(ElementId id) const {

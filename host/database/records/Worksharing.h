@@ -1,12 +1,26 @@
-// Whether a project is shared among several users, and which of its elements another user has checked out. There is
-// no central model here: the switch and the statuses are set by whoever shares the project.
+// Whether a project is shared among several users, which of its elements another user has checked out, and the
+// partitions into which the project's types are put. There is no central model here: the switch and the statuses are
+// set by whoever shares the project.
 #pragma once
 
+#include <optional>
+
 #include "database/AppInfo.h"
+#include "database/ElementType.h"
 
 namespace brelm {
 
 enum class CheckoutStatus { notOwned = 0, ownedByOtherUser = 1, ownedByCurrentUser = 2 };
+
+/// A partition of a shared project: the system partition of a kind, or the partition of one family of that kind.
+struct Partition {
+    PartitionType type = kFamilyPartitionType;
+    bool system = false;
+    /// Empty for a system partition.
+    AString familyName;
+
+    bool operator==(const Partition&) const = default;
+};
 
 class Worksharing : public AppInfo {
 public:
@@ -16,12 +30,22 @@ public:
     AppInfoType getInfoType() const override { return kInfoType; }
 
     bool isEnabled() const { return m_enabled; }
+    /// Sharing a project puts each of its types into a partition; from then on each new type goes into one as it is
+    /// added.
     void setEnabled(bool enabled);
     CheckoutStatus getCheckoutStatus(ElementId id) const;
     void setCheckoutStatus(ElementId id, CheckoutStatus status);
+    /// The partition of a type of a shared project; none for any other element.
+    std::optional<Partition> getPartition(ElementId id) const;
+
+    void onElementAddition(ElementId id) override;
+    void onElementDeletion(const Arr<ElementId>& ids) override;
 
 private:
+    void placeType(const ElementType& type);
+
     bool m_enabled = false;
+    Map<ElementId, Partition> m_partitions;
     /// Elements that are not listed are not owned.
     Map<ElementId, CheckoutStatus> m_statuses;
 };

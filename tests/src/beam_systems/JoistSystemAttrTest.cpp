@@ -7,6 +7,7 @@
 #include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/SymbolIdMgr.h"
+#include "database/records/Worksharing.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -44,6 +45,29 @@ TEST_F(JoistSystemAttrTest, onlyABeamSystemTypeIsAcceptedAsTheDefault) {
         }));
     }
     EXPECT_EQ(JoistSystemAttr::getDefaultTypeId(doc()), typeId);
+}
+
+TEST_F(JoistSystemAttrTest, aSharedProjectKeepsBeamSystemTypesInThePartitionOfTheirFamily) {
+    const ElementId typeId = JoistSystemAttr::getDefaultTypeId(doc());
+    project.edit("Share", [&] { doc().getOrAddAppInfo<Worksharing>()->setEnabled(true); });
+    const ElementId copyId = project.edit(
+        "Copy", [&] { return doc().require<JoistSystemAttr>(typeId).duplicate("Beam System 2")->getId(); });
+    const Partition expected{64, false, "Beam System"};
+    for (const ElementId id : {typeId, copyId}) {
+        EXPECT_EQ(doc().getAppInfo<Worksharing>()->getPartition(id), expected);
+    }
+
+    const auto& type = project.get<JoistSystemAttr>(typeId);
+    const Owner<PartitionHelper> helper = type.getPartitionHelper();
+    ASSERT_NE(dynamic_cast<const JoistSystemAttrPartitionHelper*>(helper.get()), nullptr);
+    PartitionType partitionType = -1;
+    TransferProjectStandardsOptions options;
+    EXPECT_FALSE(
+        static_cast<const ElementTypePartitionHelper&>(*helper).goesToSystemPartition(&partitionType, &options));
+    EXPECT_EQ(partitionType, -1);
+    type.getFamilyNameAndPartitionType(nullptr, nullptr, &options);
+    EXPECT_EQ(options.scope, 0);
+    EXPECT_EQ(options.mode, 1);
 }
 
 }  // namespace
