@@ -14,7 +14,8 @@ bool AppInfo::isAppInfoTypeAccessible(const ADocument& doc, AppInfoType type) {
         case AppInfoType::gcsElemTracking:
         case AppInfoType::structConnectivityEditModeMgr:
         case AppInfoType::customConnectionEditModeMgr:
-        case AppInfoType::worksharing: return !doc.isFamilyOwned();
+        case AppInfoType::worksharing:
+        case AppInfoType::coverSettings: return !doc.isFamilyOwned();
         default: return true;
     }
 }

@@ -11,6 +11,7 @@ enum class AppInfoType {
     steelModel = 6,
     worksharing = 7,
     computedSymbolTracking = 8,
+    coverSettings = 9,
     analyticalAssociations = 13,
     elementTracking = 14,
     unitsTracking = 61,

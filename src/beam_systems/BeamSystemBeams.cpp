@@ -14,6 +14,7 @@
 #include "essentials/sketches/Sketch.h"
 #include "essentials/views/DBView.h"
 #include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/CoverData.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
@@ -202,6 +203,7 @@ ElementId createHeldBeamInstance(ADocument& doc, ElementId beamType, ElementId s
     createFamInstUserData(*made);
     FamilyInstance& beam = doc.addElement(std::move(made));
     beam.createAnalyticalModelElement();
+    CoverDataHelper::addCoverData(doc, beam);
     beam.markAtomTouched(AtomKind::origin);
     for (const int axis : {0, 1, 2}) {
         beam.markAtomTouched(AtomKind::position, axis);

@@ -10,6 +10,7 @@
 #include "essentials/datums/Level.h"
 #include "essentials/views/DBView.h"
 #include "families/drivers/StructColumnCurveDriver.h"
+#include "families/instances/CoverData.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
@@ -105,6 +106,7 @@ ElementId makeStructuralColumnLow(ADocument& doc, ElementId symbolId, const XYZ&
     }
     createFamInstUserData(column);
     column.createAnalyticalModelElement();
+    CoverDataHelper::addCoverData(doc, column);
     const SymbolIdMgr* defaults = doc.getAppInfo<SymbolIdMgr>();
     if (const ParamSet* params = defaults ? defaults->getParamSet({.categoryId = column.getCategoryId()}) : nullptr) {
         copyParams(*params, column);

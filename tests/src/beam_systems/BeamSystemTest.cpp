@@ -16,6 +16,7 @@
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
+#include "families/instances/CoverData.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
@@ -121,6 +122,9 @@ TEST_F(BeamSystemTest, createLaysThreeLockedBeamsHostedByTheSystem) {
         const auto& beam = project.get<FamilyInstance>(beamId);
         EXPECT_TRUE(beam.isLocked());
         EXPECT_TRUE(project.get(beam.getAnalyticalModelId()).isLocked());
+        const CoverDataCell* cover = CoverDataHelper::getCoverData(beam);
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->getCover(), CoverSettings::kInitialCover);
         EXPECT_EQ(beam.getHostId(), id);
         const auto ends = beam.getCurveDriver()->getEnds();
         EXPECT_TRUE(vecAlmostEqual(ends[0], {x, 0, kHeight})) << ends[0];

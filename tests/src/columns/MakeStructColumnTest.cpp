@@ -3,6 +3,7 @@
 #include "columns/MakeStructColumn.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "families/drivers/StructColumnCurveDriver.h"
+#include "families/instances/CoverData.h"
 #include "src/columns/ColumnTest.h"
 
 #include "database/modules/DLLAccess_Trabeon.h"
@@ -35,6 +36,20 @@ TEST_F(MakeColumn, ItSpansTheLevelsAndFacesTheGivenWay) {
         }
         project.remove(id);
     }
+}
+
+TEST_F(MakeColumn, ItTakesTheCoverThatTheProjectGivesNewInstances) {
+    const ElementId first = make(columnType, ground, roof);
+    project.edit("Cover", [&] { doc().getOrAddAppInfo<CoverSettings>()->setDefaultCover(0.25); });
+    const ElementId second = make(columnType, ground, roof);
+    const auto coverOf = [&](ElementId id) {
+        const CoverDataCell* cover = CoverDataHelper::getCoverData(project.get(id));
+        return cover ? cover->getCover() : -1;
+    };
+    EXPECT_EQ(coverOf(first), CoverSettings::kInitialCover);
+    EXPECT_EQ(coverOf(second), 0.25);
+    EXPECT_TRUE(refuses<ArgumentOutOfRangeException>(
+        [&] { project.edit("Cover", [&] { doc().getOrAddAppInfo<CoverSettings>()->setDefaultCover(-0.1); }); }));
 }
 
 TEST_F(MakeColumn, AFailureLeavesNothingBehind) {
