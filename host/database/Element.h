@@ -18,6 +18,11 @@
 
 namespace brelm {
 
+/// The kind of partition of a shared project that an element goes into ("database/records/Worksharing.h"). Each kind
+/// has one system partition, and a type may also go into a partition of its family among those of a kind.
+using PartitionType = std::int32_t;
+constexpr PartitionType kDefaultPartitionType = 0;
+
 class ADocument;
 class AUnits;
 class AnalyticalModel;
@@ -86,6 +91,8 @@ public:
     /// The key under which the document finds its one element of this class. By default that of the class's
     /// `UniqueElementHelper`, if it has one.
     virtual std::optional<UniqueKey> getUniqueElementKey() const;
+    /// The kind of system partition that the element goes into in a shared project when it has a unique key.
+    virtual PartitionType getPartitionTypeForGoesToSystemPartition() const { return kDefaultPartitionType; }
     virtual void dumpElem(std::ostream& out) const;
 
     // Changing

@@ -31,7 +31,7 @@ void ElementType::getFamilyNameAndPartitionType(AString* name, PartitionType* ty
         *name = getFamilyName();
     }
     if (type) {
-        *type = kFamilyPartitionType;
+        *type = kDefaultPartitionType;
     }
 }
 

@@ -10,11 +10,6 @@ namespace brelm {
 
 class SIMPrep;
 
-/// The kind of partition of a shared project that a type goes into ("database/records/Worksharing.h"). Each kind has
-/// one system partition, and a partition for each family of that kind.
-using PartitionType = std::int32_t;
-constexpr PartitionType kFamilyPartitionType = 0;
-
 /// What a type asks of a transfer of project standards between projects. Both members start at 0; a type that goes
 /// with its family's standards sets `mode`.
 struct TransferProjectStandardsOptions {
@@ -35,7 +30,7 @@ public:
     virtual AString getFamilyName() const;
     /// Where the type lies in a shared project unless its partition helper sends it to a system partition: the
     /// partition of `name` among those of `type`. Each output is filled when it is given; the base answers the family
-    /// name, `kFamilyPartitionType`, and leaves the options alone.
+    /// name, `kDefaultPartitionType`, and leaves the options alone.
     virtual void getFamilyNameAndPartitionType(AString* name, PartitionType* type,
                                                TransferProjectStandardsOptions* options) const;
     /// "Family : Type", or the name alone without a family name.

@@ -5,6 +5,7 @@
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/helpers/PartitionHelper.h"
+#include "database/records/UniqueElementsTracking.h"
 
 namespace brelm {
 
@@ -24,8 +25,14 @@ void Worksharing::setEnabled(bool enabled) {
     }
     setField(*this, m_enabled, enabled);
     if (enabled) {
-        for (const ElementType* type : getDocument().getAll<ElementType>()) {
-            placeType(*type);
+        ADocument& doc = getDocument();
+        for (const ElementType* type : doc.getAll<ElementType>()) {
+            place(*type);
+        }
+        if (const auto* unique = doc.getAppInfo<UniqueElementsTracking>()) {
+            for (const ElementId id : unique->getElementIds()) {
+                place(doc.require(id));
+            }
         }
     }
 }
@@ -39,8 +46,8 @@ void Worksharing::onElementAddition(ElementId id) {
     if (!m_enabled) {
         return;
     }
-    if (const auto* type = getDocument().get<ElementType>(id)) {
-        placeType(*type);
+    if (const Element* element = getDocument().getElement(id)) {
+        place(*element);
     }
 }
 
@@ -55,18 +62,25 @@ void Worksharing::onElementDeletion(const Arr<ElementId>& ids) {
     }
 }
 
-void Worksharing::placeType(const ElementType& type) {
+void Worksharing::place(const Element& element) {
     Partition partition;
-    const Owner<PartitionHelper> helper = type.getPartitionHelper();
-    const auto* typeHelper = dynamic_cast<const ElementTypePartitionHelper*>(helper.get());
-    if (typeHelper && typeHelper->goesToSystemPartition(&partition.type, nullptr)) {
+    if (element.getUniqueElementKey()) {
+        partition.type = element.getPartitionTypeForGoesToSystemPartition();
         partition.system = true;
+    } else if (const auto* type = dynamic_cast<const ElementType*>(&element)) {
+        const Owner<PartitionHelper> helper = type->getPartitionHelper();
+        const auto* typeHelper = dynamic_cast<const ElementTypePartitionHelper*>(helper.get());
+        if (typeHelper && typeHelper->goesToSystemPartition(&partition.type, nullptr)) {
+            partition.system = true;
+        } else {
+            type->getFamilyNameAndPartitionType(&partition.familyName, &partition.type, nullptr);
+        }
     } else {
-        type.getFamilyNameAndPartitionType(&partition.familyName, &partition.type, nullptr);
+        return;
     }
-    if (getPartition(type.getId()) != partition) {
+    if (getPartition(element.getId()) != partition) {
         preTouchAppInfo();
-        m_partitions[type.getId()] = partition;
+        m_partitions[element.getId()] = partition;
     }
 }
 

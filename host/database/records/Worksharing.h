@@ -12,9 +12,10 @@ namespace brelm {
 
 enum class CheckoutStatus { notOwned = 0, ownedByOtherUser = 1, ownedByCurrentUser = 2 };
 
-/// A partition of a shared project: the system partition of a kind, or the partition of one family of that kind.
+/// A partition of a shared project: the system partition of a kind, or the partition of one family of types of that
+/// kind.
 struct Partition {
-    PartitionType type = kFamilyPartitionType;
+    PartitionType type = kDefaultPartitionType;
     bool system = false;
     /// Empty for a system partition.
     AString familyName;
@@ -30,19 +31,19 @@ public:
     AppInfoType getInfoType() const override { return kInfoType; }
 
     bool isEnabled() const { return m_enabled; }
-    /// Sharing a project puts each of its types into a partition; from then on each new type goes into one as it is
-    /// added.
+    /// Sharing a project puts each of its types and unique elements into a partition; from then on each new one goes
+    /// into one as it is added.
     void setEnabled(bool enabled);
     CheckoutStatus getCheckoutStatus(ElementId id) const;
     void setCheckoutStatus(ElementId id, CheckoutStatus status);
-    /// The partition of a type of a shared project; none for any other element.
+    /// The partition of a type or unique element of a shared project; none for any other element.
     std::optional<Partition> getPartition(ElementId id) const;
 
     void onElementAddition(ElementId id) override;
     void onElementDeletion(const Arr<ElementId>& ids) override;
 
 private:
-    void placeType(const ElementType& type);
+    void place(const Element& element);
 
     bool m_enabled = false;
     Map<ElementId, Partition> m_partitions;

@@ -152,8 +152,12 @@ public:
     /// Files the element anew where new intersections may concern it, when its place has changed.
     void placeTrackableElement(ElementId id);
     void dumpElem(std::ostream& out) const override;
+    /// A shared project keeps the tracker in the system partition of this kind.
+    PartitionType getPartitionTypeForGoesToSystemPartition() const override { return kPartitionType; }
 
 private:
+    static constexpr PartitionType kPartitionType = 7;
+
     struct Session {
         IdSet toUpdate;
         bool endOfTransaction = false;

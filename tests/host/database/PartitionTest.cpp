@@ -1,4 +1,4 @@
-// The partitions into which a shared project puts its types.
+// The partitions into which a shared project puts its types and unique elements.
 #include "BlockFixture.h"
 #include "database/helpers/PartitionHelper.h"
 #include "database/records/Worksharing.h"
@@ -42,14 +42,16 @@ TEST_F(Partitions, SharingPutsEachTypeIntoThePartitionThatItsHelperOrFamilyNames
     const ElementId systemType =
         edit([&] { return doc.addElement(std::make_unique<SystemBlockType>("Kept")).getId(); });
     const ElementId block = add().getId();
+    const ElementId tracker = edit([&] { return doc.addElement(std::make_unique<WeightTracker>()).getId(); });
     EXPECT_EQ(partitionOf(typeId), std::nullopt);
 
     share();
-    const Partition family{kFamilyPartitionType, false, "Block"};
+    const Partition family{kDefaultPartitionType, false, "Block"};
     const Partition system{9, true, ""};
     EXPECT_EQ(partitionOf(typeId), family);
     EXPECT_EQ(partitionOf(systemType), system);
     EXPECT_EQ(partitionOf(block), std::nullopt);
+    EXPECT_EQ(partitionOf(tracker), (Partition{kDefaultPartitionType, true, ""}));
 
     // Types added later go into their partitions as they come; a deleted one leaves its partition.
     const ElementId later = edit([&] { return doc.addElement(std::make_unique<SystemBlockType>("Later")).getId(); });
