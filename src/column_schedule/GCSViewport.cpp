@@ -241,7 +241,9 @@ void DBViewGraphSchedColumn::cropModelOutline(Outline& outline, int rowsFrom, in
         if (!element || dynamic_cast<const Viewer*>(element)) {
             return false;
         }
-        const std::shared_ptr<const GRep> gRep = getGRep(id);
+        // What the view does not draw counts by the graphics of its own record, where it has some.
+        const std::shared_ptr<const GRep> drawn = getGRep(id);
+        const GRep* gRep = drawn ? drawn.get() : element->getGRep();
         const Outline box = gRep ? gRep->getBBox() : Outline{};
         return !box.isEmpty() && box.intersects(clipped);
     });
