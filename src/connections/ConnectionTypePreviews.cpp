@@ -1,6 +1,6 @@
 // The previews and descriptions that the type browser shows of connection types: the provider's, kept with the
-// document, for a detailed type; built-in ones for generic and custom types. Also the preview of a detailed type on a
-// picked connection.
+// document, for a detailed type; built-in ones for generic and custom types. Also what a view's preview leaves out of
+// connections, and the preview of a detailed type on a picked connection.
 
 #include <cmath>
 
@@ -10,10 +10,14 @@
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/ElementTypePreviews.h"
+#include "database/failures/AsyncWarnings.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/SymbolIdMgr.h"
 #include "essentials/steel/SteelModelManager.h"
+#include "essentials/views/DBView.h"
+#include "essentials/views/ViewPreview.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Resources.h"
 #include "graphics/Pick.h"
@@ -176,6 +180,38 @@ const bool kProvidersAdded = [] {
     getCustomPreviewImageProviders().addDefinition(kPreviewImageProvider);
     return true;
 }();
+
+/// Whether a preview of the view shows connections only as fully detailed ones, without warnings.
+bool showsOnlyDetailedConnections(const ADocument& doc, const DBView& view, const AsyncWarnings& warnings) {
+    if (view.getViewDetailLevel(CategoryId::structuralConnections) != DetailLevel::Fine) {
+        return false;
+    }
+    for (const ElementId id : doc.getIdsOfCategory(CategoryId::structuralConnections)) {
+        const auto* connection = doc.get<StructuralConnectionHandler>(id);
+        if (!connection || !view.isElementVisible(id)) {
+            continue;
+        }
+        if (!warnings.getWarnings(id).empty() || !connection->isDetailed()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The symbols, failure marks and failed connections say little in a small picture, unless there is nothing else.
+const EventObserver<PreparePreviewEvent> kOnPreparePreviewEvent{
+    "OnPreparePreviewEvent", [](PreparePreviewEvent& event) {
+        const AsyncWarnings* warnings = AsyncWarnings::get(event.doc);
+        if (!warnings || showsOnlyDetailedConnections(event.doc, event.view, *warnings)) {
+            return;
+        }
+        for (const ElementId category :
+             {CategoryId::connectionSymbols, CategoryId::connectionFailureMarks, CategoryId::failedConnections}) {
+            if (event.view.canCategoryBeHiddenInHouse(category)) {
+                event.addCategoryToHide(category);
+            }
+        }
+    }};
 
 bool createPreviewDetailedConnection_(ADocument& doc, const Pick& selected, ElementType& elementType,
                                       Arr<ElementId>& createdIds) {

@@ -3,10 +3,15 @@
 
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
+#include "app/Views.h"
 #include "connections/ConnectionTypeChangedService.h"
 #include "connections/StructuralConnectionTypesLoader.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ElementTypePreviews.h"
+#include "database/failures/AsyncWarnings.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/views/DBView.h"
+#include "essentials/views/ViewPreview.h"
 #include "foundation/Resources.h"
 #include "graphics/Pick.h"
 #include "src/connections/ConnectionTest.h"
@@ -93,6 +98,30 @@ TEST_F(ConnectionPreviews, ThePreviewOfATypeOnAConnectionIsACopyOfItWithADuplica
             doc(), Pick(beam), doc().require<StructuralConnectionHandlerType>(notch), none);
     }));
     EXPECT_TRUE(none.empty());
+}
+
+TEST_F(ConnectionPreviews, AViewPreviewLeavesOutConnectionMarksUnlessAllConnectionsAreDetailed) {
+    const ElementId clip = load(Types::clip);
+    const ElementId view = add3dView(project);
+    const ElementId placed = project.edit("Connect", [&] {
+        return StructuralConnectionHandler::createGenericConnection(doc(), {beam, column})->getId();
+    });
+    const auto preview = [&] {
+        drawSvg(project, view);
+        return prepareViewPreview(project.get<DBView>(view));
+    };
+    AsyncWarnings::init(doc());
+    const Arr<ElementId> marks{CategoryId::connectionSymbols, CategoryId::connectionFailureMarks,
+                               CategoryId::failedConnections};
+    EXPECT_EQ(preview(), marks);
+
+    project.changeType(placed, clip);
+    // Drawing a detailed connection asks for the parts of its object, which connections cannot tell yet.
+    allowDebugWarning("Where is SubelementHelper for StructuralConnectionHandler?");
+    setDetailLevel(project, view, DetailLevel::Fine);
+    EXPECT_TRUE(preview().empty());
+    setDetailLevel(project, view, DetailLevel::Medium);
+    EXPECT_EQ(preview(), marks);
 }
 
 class TypeServer : public IConnectionTypeChangedServer {
