@@ -315,6 +315,9 @@ public:
     virtual Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr);
     /// Moves the picked part of the element. By default the whole element, or a sub-element through the `MoveHelper`.
     virtual Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr);
+    /// The pick that stands for the whole element where a piece of its geometry is needed, as when a dimension
+    /// measures to it. The base answers `Err::NotMine` and leaves the pick: the element has no such piece.
+    virtual Err getWholeElementPick(Pick& pick) const;
     /// The normal of the plane in which a drag of the pick moves the element, such as that of its sketch. Without one
     /// a drag moves it parallel to the view.
     virtual std::optional<XYZ> getPreferredMoveNormVector(const Pick& pick) const;

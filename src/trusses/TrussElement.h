@@ -229,6 +229,8 @@ public:
     Err finish() override;
     /// A pick of an end moves that end, as the end's handle is dragged; any other moves the whole truss.
     Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr) override;
+    /// The bearing chord's curve; `Err::NotMine` for a truss with a profile of its own.
+    Err getWholeElementPick(Pick& pick) const override;
     /// In coarse plans, the stick of one chord.
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     void addDeletionParents(DeletionParents& parents) const override;

@@ -67,6 +67,10 @@ Err Element::move(const XYZ& delta, Arr<Atom>* atoms) {
     return getMoveHelper()->transform(Trf::translation(delta), atoms);
 }
 
+Err Element::getWholeElementPick(Pick& /*pick*/) const {
+    return Err::NotMine;
+}
+
 Err Element::movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms) {
     if (pick.isSubelement()) {
         return getMoveHelper()->transformByStep(&pick, Trf::translation(delta), atoms);

@@ -63,7 +63,14 @@ void addValueText(GGroup& group, const DBView& view, double value, const XYZ& po
 LinearDim& LinearDim::create(ADocument& doc, const DBView& view, const Arr<GeomRef>& refs, const XYZ& linePoint) {
     auto dimension = std::make_unique<LinearDim>(doc, view.getId(), linePoint);
     for (const GeomRef& ref : refs) {
-        dimension->addWitnessRef(std::make_unique<GeomSegInPlaneRef>(ref));
+        // A whole element is measured to the piece of geometry that stands for it, where it has one.
+        const Element* element = ref.isWholeElement() ? doc.getElement(ref.getElementId()) : nullptr;
+        Pick whole;
+        if (element && succeeded(element->getWholeElementPick(whole))) {
+            dimension->addWitnessRef(std::make_unique<GeomSegInPlaneRef>(GeomRef(whole)));
+        } else {
+            dimension->addWitnessRef(std::make_unique<GeomSegInPlaneRef>(ref));
+        }
     }
     if (!linePoint.isFinite() || !dimension->layOut()) {
         throw ArgumentException("refs", "A dimension needs two or more points or parallel lines of the view.");

@@ -151,6 +151,29 @@ Err TrussGStep::regen(Element& element) {
     return Err::Ok;
 }
 
+Err TrussElement::getWholeElementPick(Pick& pick) const {
+    if (hasProfileSketch()) {
+        return Err::NotMine;
+    }
+    pick.clear();
+    pick.pushElementId(getId());
+    const ElementTypeKey bearing = getBearingChordKind();
+    int tag = kNoTag;
+    const auto* layout = dynamic_cast<const TrussGStep*>(getTrussGStep());
+    for (const HeldElement& record : getHeldElems()) {
+        if (record.getElemType() == bearing) {
+            if (layout && record.getIdx().size() >= 2) {
+                tag = layout->getCurveId(
+                    CurveHist{kTrussMemberCurveKind, record.getIdx()[0], record.getIdx()[1], -1, -1});
+            }
+            break;
+        }
+    }
+    pick.pushTag(tag);
+    pick.setLinear(-1);
+    return Err::Ok;
+}
+
 void TrussGStep::getNonBRepGeomPtrs(Arr<const GNode*>& nodes) const {
     for (const Owner<GCurve>& curve : m_pGridLines) {
         nodes.push_back(curve.get());

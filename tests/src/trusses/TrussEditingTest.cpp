@@ -1,6 +1,7 @@
 // Editing a truss of chords, a post and two diagonals, as a user does: resizing, the bearing chord, deleting and
 // switching off members, unpinning and pinning, a change of type, copying and exploding.
 
+#include "app/Annotations.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
@@ -14,6 +15,7 @@
 #include "database/helpers/MoveHelper.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
+#include "essentials/annotation/Dimension.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
@@ -478,6 +480,25 @@ TEST_F(TrussEditing, AnEndIsDraggedByItsHandleWhereTheViewDoesNotLookAlongTheTru
     drag(project, farEnd, {30, 0, 0});
     EXPECT_TRUE(memberAt({15, 0, 0}, {15, 0, 6}).isValid());
     EXPECT_TRUE(vecAlmostEqual(theTruss().getBaseLine()->getEnd(0), {0, 0, 0}));
+}
+
+// A dimension to a truss as a whole measures to its bearing chord's line; a truss with a
+// profile of its own has no such line.
+TEST_F(TrussEditing, ADimensionToTheWholeTrussMeasuresToItsBearingChord) {
+    const ElementId plan = addPlan(project, ground);
+    const ElementId other = placeTruss(project, trussType, ground, {5, 10, 0}, {25, 10, 0});
+    const ElementId dimension = addDimension(project, plan, {GeomRef(truss), GeomRef(other)}, {5, 0, 0});
+    EXPECT_EQ(project.get<Dimension>(dimension).getValues(), Arr<double>{10});
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_FALSE(project.get<Dimension>(dimension).getWitnessRef(index)->getGeomRef().isWholeElement());
+    }
+    project.move(other, {0, 2, 0});
+    EXPECT_EQ(project.get<Dimension>(dimension).getValues(), Arr<double>{12});
+
+    editTrussProfile(project, other, [](SketchEditor&) {});
+    Pick pick(other);
+    EXPECT_EQ(project.get<Element>(other).getWholeElementPick(pick), Err::NotMine);
+    EXPECT_EQ(pick, Pick(other));
 }
 
 // Pasted into another project, a truss takes that project's level and lays out members of its own.
