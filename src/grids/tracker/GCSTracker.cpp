@@ -638,8 +638,12 @@ Err GCSTracker::setClearedGridsForChangedTrackableElements() {
 
 void GCSTracker::populateLocalizations() {
     ADocument& doc = getDocument();
+    const auto* tracking = doc.getAppInfo<ElementTracking>();
+    if (!tracking) {
+        return;
+    }
     IdSet columns;
-    for (const ElementId id : doc.getIdsOfCategory(CategoryId::structuralColumns)) {
+    for (const ElementId id : tracking->getOpenedElemsOfType(CategoryId::structuralColumns, ElemOrSymbol::element)) {
         const auto* column = doc.get<FamilyInstance>(id);
         if (column && !column->isUnplaced() && !column->getFamily().isInPlace()) {
             columns.insert(id);
@@ -721,13 +725,9 @@ Map<ElementId, bool> GCSTracker::setTooFarMap(const GridNetTrackerCell& cell, co
     if (around.isEmpty()) {
         return tooFar;
     }
-    const double reach = distance + tolerance;
+    const Outline reach = around.withMargin(distance + tolerance);
     for (const auto& [gridId, box] : gridBoxes) {
-        // Only the plan counts: the heights are the locating's business.
-        Outline flat = box;
-        flat.min.z = around.min.z;
-        flat.max.z = around.max.z;
-        tooFar[gridId] = !flat.intersects(around.withMargin(reach));
+        tooFar[gridId] = !box.intersects(reach);
     }
     return tooFar;
 }
