@@ -818,7 +818,16 @@ void SteelModel::elementsDeleted(ADocument& doc, const Arr<ElementId>& ids, cons
         }
         gone.push_back(guid);
     }
+    // The owners of deleted parts are built again, and their cached parts renewed, like a connection on a deleted
+    // member.
     Set<GUIDvalue> dependants;
+    for (const GUIDvalue& guid : guids) {
+        if (const SteelObject* object = state.find(guid); object && !object->standsAlone()) {
+            if (SteelObject* owner = state.find(object->m_ownerId)) {
+                dependants.insert(state.rootOf(*owner).m_guid);
+            }
+        }
+    }
     for (const GUIDvalue& guid : gone) {
         for (const GUIDvalue& connection : state.connectionsOn(guid)) {
             dependants.insert(connection);

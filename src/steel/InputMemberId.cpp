@@ -1,6 +1,8 @@
 #include "steel/InputMemberId.h"
 
 #include "database/ADocument.h"
+#include "essentials/steel/SteelSubelementFactory.h"
+#include "essentials/steel/SubelementItems.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
 
@@ -28,9 +30,9 @@ GUIDvalue InputMemberId::toFabricationUniqueId(const ADocument& doc) const {
     if (!cell) {
         return {};
     }
-    // Not yet available: the sub-element factory's items, which know the ids of an element's parts. Until then a part
-    // answers its element's id, as one does that the factory does not hold.
-    return cell->getExtId();
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    const SubelementItem* item = factory ? factory->getSubelementItem(cell, m_subelementKey) : nullptr;
+    return item ? item->getUniqueId() : cell->getExtId();
 }
 
 Owner<Pick> InputMemberId::toReference(const ADocument& doc) const {
@@ -41,11 +43,13 @@ Owner<Pick> InputMemberId::toReference(const ADocument& doc) const {
     if (!isSubelement()) {
         return std::make_unique<Pick>(m_elementId);
     }
-    if (!SteelElementCell::getSteelElementProperties(*element)) {
+    const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(*element);
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    if (!cell || !factory) {
         return {};
     }
-    // Not yet available: the sub-element factory, which gives the pick of a part of a steel element.
-    return {};
+    Owner<Pick> pick = factory->getSubelementPick(cell, m_subelementKey);
+    return pick && !pick->isEmpty() ? std::move(pick) : nullptr;
 }
 
 }  // namespace trabeon

@@ -2,8 +2,10 @@
 
 #include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
+#include "essentials/steel/SteelSubelementFactory.h"
 #include "foundation/Diagnostics.h"
 #include "graphics/Pick.h"
+#include "steel/SteelElementCell.h"
 
 namespace trabeon::SteelSubElementUtl {
 
@@ -20,9 +22,14 @@ InputMemberId convert(const ADocument& doc, const Pick& pick) {
         dbgWarn("Can't get Connection");
         return {};
     }
-    // Not yet available: the sub-element factory, which finds the key of the picked part of a linked connection.
-    dbgWarn("Subelement not found");
-    return {};
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(element);
+    const int key = factory && cell ? factory->getSubelementKey(cell, &pick) : -1;
+    if (key == -1) {
+        dbgWarn("Subelement not found");
+        return {};
+    }
+    return {element->getId(), key};
 }
 
 }  // namespace trabeon::SteelSubElementUtl

@@ -29,6 +29,11 @@ struct DocumentRestored {
     const IdSet& removedIds;
 };
 
+/// The parts of some of the document's steel elements were read afresh; whoever draws them draws again.
+struct DocumentSubelementsChanged {
+    ADocument& doc;
+};
+
 /// Whoever keeps state of a document outside it drops that state now.
 struct DocumentClosing {
     ADocument& doc;

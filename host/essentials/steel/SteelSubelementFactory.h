@@ -5,12 +5,19 @@
 
 #include "foundation/Containers.h"
 #include "foundation/ElementId.h"
+#include "foundation/Err.h"
 #include "foundation/GUIDvalue.h"
 
 namespace brelm {
 
 class ADocument;
+class Element;
 class GNode;
+class ParameterValue;
+class Pick;
+class SteelElementCellBase;
+class SubelementItem;
+class SubelementItems;
 class SteelElementTempGeometryContainer;
 struct Trf;
 
@@ -24,6 +31,30 @@ public:
     static SteelSubelementFactory* getFactory() { return s_factory; }
     /// The module sets it as it loads, and clears it as it goes.
     static void setFactory(SteelSubelementFactory* factory) { s_factory = factory; }
+
+    // The parts of an element, by its steel cell
+
+    /// Null when the cell's element has no object in the model.
+    virtual SubelementItems* getSubelementItems(const SteelElementCellBase* cell) = 0;
+    /// Null for a key that the element's parts do not hold.
+    virtual SubelementItem* getSubelementItem(const SteelElementCellBase* cell, int key) = 0;
+    /// Has the model delete the part; false when there is no such part or no model.
+    virtual bool deleteSubelement(const SteelElementCellBase* cell, int key) = 0;
+    /// `Err::NotFound` without the part.
+    virtual Err listParams(const SteelElementCellBase* cell, int key, Arr<ElementId>* params) = 0;
+    virtual Err listAllParams(const SteelElementCellBase* cell, int key, Arr<ElementId>* params) = 0;
+    /// `Err::BadArguments` without an output, `Err::NotFound` without the part or its value.
+    virtual Err getParameterValue(const SteelElementCellBase* cell, int key, ElementId paramId,
+                                  Owner<ParameterValue>* value) = 0;
+    virtual Err isParameterModifiable(const SteelElementCellBase* cell, int key, ElementId paramId,
+                                      bool* modifiable) = 0;
+    virtual Err setParameterValue(Element* element, int key, ElementId paramId, const ParameterValue* value) = 0;
+    /// The key of the part that a pick of a part names, or -1.
+    virtual int getSubelementKey(const SteelElementCellBase* cell, const Pick* pick) = 0;
+    /// The pick of the part; empty when the element has no such part.
+    virtual Owner<Pick> getSubelementPick(const SteelElementCellBase* cell, const int& key) = 0;
+    /// Whether the model is computing the element.
+    virtual bool isCalculating(const SteelElementCellBase* cell) = 0;
 
     // Caching, in the words of the model's objects
 

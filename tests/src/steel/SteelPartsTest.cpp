@@ -1,0 +1,150 @@
+#include "addins/steel_model/SteelModel.h"
+#include "app/Settings.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "database/categories/MaterialElem.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "essentials/steel/ISteelElement.h"
+#include "graphics/Pick.h"
+#include "src/steel/SteelTest.h"
+#include "steel/SteelConnectionSubelementUtil.h"
+#include "steel/SteelSubElementUtl.h"
+
+namespace trabeon {
+namespace {
+
+using namespace SteelConnectionSubelementUtil;
+
+/// With the steel model installed: the clip K1 on C and B1 has its plate 3 on the column, the bolts 7 in that plate
+/// and the weld 9.
+class SteelParts : public SteelTest {
+protected:
+    ElementId connect(const Arr<ElementId>& members) {
+        return project.edit("Connect", [&] {
+            const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), members)->getId();
+            model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, members}, {}, {});
+            return id;
+        });
+    }
+    SteelSubelementFactory& factory() { return *SteelSubelementFactory::getFactory(); }
+    SubelementItems* items(ElementId id) { return factory().getSubelementItems(cellOf(id)); }
+    Arr<int> keys(ElementId id) {
+        SubelementItems* found = items(id);
+        return found ? found->getKeys() : Arr<int>{};
+    }
+    Outline boxOfPart(ElementId id, int key) {
+        Outline box;
+        const SubelementItem* item = factory().getSubelementItem(cellOf(id), key);
+        EXPECT_TRUE(item && item->getBoundingBox(box)) << "no box of part " << key;
+        return box;
+    }
+
+    steel_model::SteelModel model;
+    const bool installed = (model.install(), true);
+    const ElementId k1 = connect({c, b1});
+};
+
+TEST_F(SteelParts, TheItemsOfAConnectionAreItsPartsWithTheCategoriesOfTheirKinds) {
+    ASSERT_TRUE(cellOf(k1) && cellOf(c) && cellOf(b1));
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 7, 9}));
+    const struct {
+        int key;
+        ElementId category;
+    } expected[] = {{3, CategoryId::steelPlates}, {7, CategoryId::steelBolts}, {9, CategoryId::steelJoiningParts}};
+    for (const auto& [key, category] : expected) {
+        EXPECT_EQ(items(k1)->getItem(key)->getCategoryId(), category) << key;
+    }
+    EXPECT_EQ(items(k1)->getItem(65535), nullptr);
+    EXPECT_EQ(items(k1)->getKeyPath(3), Arr<int>{65535});
+    EXPECT_EQ(items(k1)->getKeyPath(7), (Arr<int>{3, 65535}));
+    EXPECT_TRUE(items(k1)->getKeyPath(4).empty());
+
+    // The plate stands on the column's face at x 0.5 and goes along when the members move.
+    EXPECT_DOUBLE_EQ(boxOfPart(k1, 3).getMinimumPoint().x, 0.5);
+    project.move({c, b1}, {5, 0, 0});
+    EXPECT_DOUBLE_EQ(boxOfPart(k1, 3).getMinimumPoint().x, 5.5);
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 7, 9}));
+    project.undo();
+    EXPECT_DOUBLE_EQ(boxOfPart(k1, 3).getMinimumPoint().x, 0.5);
+}
+
+TEST_F(SteelParts, ThePickOfANestedPartNamesItsWholePathAndGivesItsKeyBack) {
+    const Owner<Pick> pick = factory().getSubelementPick(cellOf(k1), 7);
+    ASSERT_TRUE(pick && pick->isSubelement());
+    ASSERT_EQ(pick->size(), 2);
+    EXPECT_EQ((*pick)[0].getElementId(), k1);
+    EXPECT_EQ((*pick)[0].getKind(), PickKind::Instance);
+    EXPECT_EQ((*pick)[0].getTags(), Arr<int>{65534});
+    EXPECT_EQ((*pick)[1].getElementId(), k1);
+    EXPECT_EQ((*pick)[1].getTags(), (Arr<int>{65535, 3, 7}));
+    EXPECT_EQ(factory().getSubelementKey(cellOf(k1), pick.get()), 7);
+
+    EXPECT_EQ(SteelSubElementUtl::convert(doc(), *pick), InputMemberId(k1, 7));
+    const InputMemberId bolts{k1, 7};
+    EXPECT_EQ(*bolts.toReference(doc()), *pick);
+    EXPECT_EQ(bolts.toFabricationUniqueId(doc()), model.findPart(doc(), cellOf(k1)->getExtId(), 7)->m_guid);
+    EXPECT_EQ(InputMemberId(k1, -1).toFabricationUniqueId(doc()), cellOf(k1)->getExtId());
+
+    // The same tags on a pick that is not a part's name nothing; nor do a missing key and key -1.
+    Pick surface = *pick;
+    surface.setSurface();
+    EXPECT_EQ(factory().getSubelementKey(cellOf(k1), &surface), -1);
+    EXPECT_TRUE(factory().getSubelementPick(cellOf(k1), 4)->isEmpty());
+    EXPECT_TRUE(factory().getSubelementPick(cellOf(k1), -1)->isEmpty());
+    EXPECT_EQ(InputMemberId(k1, 4).toReference(doc()), nullptr);
+}
+
+TEST_F(SteelParts, ADeletedPartLeavesTheOthersAndComesBackWithUndo) {
+    ASSERT_TRUE(project.edit("Delete part", [&] { return factory().deleteSubelement(cellOf(k1), 7); }));
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 9}));
+    project.undo();
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 7, 9}));
+    EXPECT_FALSE(project.edit("Delete part", [&] { return factory().deleteSubelement(cellOf(k1), 4); }));
+}
+
+TEST_F(SteelParts, AMaterialGivenToAPartIsKeptByTheModelUnderItsUniqueId) {
+    const ElementId m2 = addMaterial(project, "M2");
+    const Err result = project.edit("Material", [&] {
+        const ParameterValue value{m2};
+        return factory().setParameterValue(&doc().require(k1), 3, ParamId::structuralMaterial, &value);
+    });
+    EXPECT_EQ(result, Err::Ok);
+    Owner<ParameterValue> value;
+    EXPECT_EQ(factory().getParameterValue(cellOf(k1), 3, ParamId::structuralMaterial, &value), Err::Ok);
+    EXPECT_EQ(*value, ParameterValue(m2));
+    EXPECT_EQ(SteelElementCell::getExternalMaterial(&doc(), m2), project.get<MaterialElem>(m2).getUniqueId());
+
+    // What the part does not have, or a part that is not there, is not its to answer.
+    EXPECT_EQ(factory().getParameterValue(cellOf(k1), 3, ParamId::mark, &value), Err::NotFound);
+    EXPECT_EQ(factory().getParameterValue(cellOf(k1), 4, ParamId::structuralMaterial, &value), Err::NotFound);
+    EXPECT_EQ(factory().getParameterValue(cellOf(k1), 3, ParamId::structuralMaterial, nullptr), Err::BadArguments);
+    const ParameterValue text{"A1"};
+    EXPECT_EQ(factory().setParameterValue(&doc().require(k1), 7, ParamId::mark, &text), Err::NotFound);
+}
+
+/// Items read from GUIDs that the model does not hold, so that the parents can be anything.
+TEST_F(SteelParts, AKeyPathWalksUpTheParentsAndTakesAPartOnACycleOrUnderAnUnknownParentForOneUnderTheElement) {
+    const GUIDvalue root{"00000000-0000-0000-0000-0000000000B0"};
+    const auto guid = [](int n) { return GUIDvalue(0, static_cast<std::uint64_t>(n)); };
+    SteelSubelementItems parts;
+    parts.init(&doc(), k1, kRootKey, root, {}, CategoryId::structuralConnections);
+    const struct {
+        int key;
+        int parent;  // 0 for the element
+    } tree[] = {{1, 0}, {2, 1}, {3, 2}, {4, 5}, {5, 4}, {6, 99}, {7, 5}};
+    for (const auto& [key, parent] : tree) {
+        parts.addItem(std::make_unique<SteelSubelementItem>(&doc(), key, guid(key), parent ? guid(parent) : root,
+                                                            CategoryId::steelPlates));
+    }
+    parts.addItem(std::make_unique<SteelSubelementItem>(&doc(), 1, guid(8), root, CategoryId::steelBolts));
+    EXPECT_EQ(parts.getItem(1)->getCategoryId(), CategoryId::steelPlates);
+
+    EXPECT_EQ(parts.getKeyPath(1), Arr<int>{65535});
+    EXPECT_EQ(parts.getKeyPath(3), (Arr<int>{2, 1, 65535}));
+    EXPECT_EQ(parts.getKeyPath(4), Arr<int>{65535});
+    EXPECT_EQ(parts.getKeyPath(7), Arr<int>{65535});
+    EXPECT_EQ(parts.getKeyPath(6), Arr<int>{65535});
+}
+
+}  // namespace
+}  // namespace trabeon
