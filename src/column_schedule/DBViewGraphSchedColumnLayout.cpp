@@ -9,15 +9,14 @@
 #include "database/Setter.h"
 #include "database/failures/PostedWarning.h"
 #include "database/ids/CategoryId.h"
-#include "database/ids/ParamId.h"
 #include "database/records/ElementTracking.h"
 #include "essentials/datums/Level.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
-#include "families/types/Family.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/curves/GLine.h"
 #include "grids/attachment/AttachmentData.h"
+#include "grids/tracker/GridNetTrackerProxy.h"
 
 namespace trabeon {
 
@@ -33,12 +32,6 @@ Arr<ElementId> openedElements(const ADocument& doc, ElementId categoryId) {
         return tracking->getOpenedElemsOfType(categoryId, ElemOrSymbol::element);
     }
     return doc.getIdsOfCategory(categoryId);
-}
-
-/// A family may keep its columns out of every schedule, and out of the grid tracker's locations.
-bool isLeftOutOfSchedules(const FamilyInstance& column) {
-    const std::optional<int> shown = column.getFamily().getIntParam(ParamId::familyShownInColumnSchedule);
-    return shown && *shown == 0;
 }
 
 const StructAttachInfo* findGridAttachment(const FamilyInstance& column) {
@@ -78,7 +71,7 @@ void DBViewGraphSchedColumn::gatherColumns(Arr<GridIntPnt>& points, IdSet& excee
             continue;
         }
         const auto* column = dynamic_cast<const FamilyInstance*>(element);
-        if (!column || isLeftOutOfSchedules(*column)) {
+        if (!column || GridNetTrackerProxy::isLeftOutOfGridLocations(*column)) {
             continue;
         }
         const StructAttachInfo* attachment = m_offGrid == 0 ? findGridAttachment(*column) : nullptr;

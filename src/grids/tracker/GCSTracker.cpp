@@ -645,7 +645,7 @@ void GCSTracker::populateLocalizations() {
     IdSet columns;
     for (const ElementId id : tracking->getOpenedElemsOfType(CategoryId::structuralColumns, ElemOrSymbol::element)) {
         const auto* column = doc.get<FamilyInstance>(id);
-        if (column && !column->isUnplaced() && !column->getFamily().isInPlace()) {
+        if (column && !column->isUnplaced() && !GridNetTrackerProxy::isLeftOutOfGridLocations(*column)) {
             columns.insert(id);
         }
     }

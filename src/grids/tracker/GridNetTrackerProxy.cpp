@@ -7,6 +7,8 @@
 #include "essentials/datums/Grid.h"
 #include "essentials/gridnet/GridIntPnt.h"
 #include "essentials/options/DesignOptions.h"
+#include "families/instances/FamilyInstance.h"
+#include "families/types/Family.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
 #include "grids/attachment/AttachmentData.h"
@@ -185,6 +187,10 @@ Err findGridIntersectionIndex(const ADocument& doc, ElementId elementId, Element
     }
     index = count ? std::max(*count, 0) : 0;
     return Err::Ok;
+}
+
+bool isLeftOutOfGridLocations(const FamilyInstance& column) {
+    return column.getFamily().isInPlace();
 }
 
 }  // namespace GridNetTrackerProxy

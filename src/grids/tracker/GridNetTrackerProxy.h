@@ -11,6 +11,7 @@
 
 namespace brelm {
 class Element;
+class FamilyInstance;
 class Grid;
 }  // namespace brelm
 
@@ -40,6 +41,8 @@ IdSet getTrackedElements(const ADocument& doc);
 bool checkTrackableElement(const ADocument& doc, ElementId trackerId, ElementId elementId);
 /// By the rules of design options. One of the grids may be missing.
 bool canReferenceGrids(const ADocument& doc, ElementId elementId, const GridPair& grids);
+/// The columns of an in-place family are left out of the tracker's locations, and out of every column schedule.
+bool isLeftOutOfGridLocations(const FamilyInstance& column);
 
 /// Nothing without a tracker, and for an element that it does not track.
 std::optional<int> getNumberOfGridIntersections(const ADocument& doc, ElementId elementId);
