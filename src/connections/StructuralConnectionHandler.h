@@ -172,6 +172,17 @@ public:
     /// The box that a fabricated connection is expected to fill; false for a generic connection.
     bool computeHypotheticalBBox(std::array<XYZ, 2>& bbox) const;
 
+    // Regeneration
+
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    void getAllAtoms(Arr<Atom>& atoms) const override;
+    /// Stores the small shape by which the connection is found in the model.
+    Err finish() override;
+    /// Asks the fabrication model again for the object of a detailed or custom connection, as after it vanished.
+    void recreateExternalElement();
+    /// Fits each input point onto its member again, in list order.
+    void validateInputPoints();
+
     // Drawing
 
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;

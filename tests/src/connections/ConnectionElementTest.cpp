@@ -66,6 +66,8 @@ TEST_F(ConnectionElement, AConnectionNeedsMembersThatExist) {
 }
 
 TEST_F(ConnectionElement, MembersAreAddedOnceAndRemovedWithAllTheirParts) {
+    // Parts of a beam stand in for parts of a steel element, which the regeneration of the connection expects.
+    allowDebugWarning("Structural Connection expected.");
     const ElementId id = placeGenericConnection(project, {beam});
     EXPECT_TRUE(refuses<ArgumentException>([&] { addConnectionMembers(project, id, {beam}); }, "duplicated"));
     addConnectionMembers(project, id, {column});
@@ -103,6 +105,8 @@ TEST_F(ConnectionElement, AnExplicitOrderPutsTheNamedMembersFirst) {
 }
 
 TEST_F(ConnectionElement, TheDefaultOrderPutsPartsAndSupportsFirst) {
+    // Parts of a beam stand in for parts of a steel element, which the regeneration of the connection expects.
+    allowDebugWarning("Structural Connection expected.");
     const ElementId id = placeGenericConnection(project, {beam});
     project.edit("Set members", [&] {
         auto& made = doc().require<StructuralConnectionHandler>(id);
@@ -113,6 +117,8 @@ TEST_F(ConnectionElement, TheDefaultOrderPutsPartsAndSupportsFirst) {
 }
 
 TEST_F(ConnectionElement, ReplacingAMemberReplacesItsFirstWholeElementOnly) {
+    // Parts of a beam stand in for parts of a steel element, which the regeneration of the connection expects.
+    allowDebugWarning("Structural Connection expected.");
     const ElementId other = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
     const ElementId id = placeGenericConnection(project, {beam});
     project.edit("Replace", [&] {
@@ -177,6 +183,8 @@ TEST_F(ConnectionElement, AnOldFileKeepsItsMembersByElement) {
 }
 
 TEST_F(ConnectionElement, TheDumpListsTheMembers) {
+    // Parts of a beam stand in for parts of a steel element, which the regeneration of the connection expects.
+    allowDebugWarning("Structural Connection expected.");
     const ElementId id = placeGenericConnection(project, {column});
     project.edit("Add a part", [&] {
         doc().require<StructuralConnectionHandler>(id).setInputMemberIds({whole(column), {beam, 3}});

@@ -5,9 +5,11 @@
 #include "app/Views.h"
 #include "connections/ConnectedMemberGeometry.h"
 #include "connections/StructuralConnectionRepresentorData.h"
+#include "database/regeneration/Atom.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
 #include "framing/StructuralFramingUtils.h"
+#include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GFlipControl.h"
@@ -17,6 +19,23 @@
 
 namespace trabeon {
 namespace {
+
+/// The nodes of a kind in the graphics, at any depth.
+template <class Node>
+Arr<const Node*> nodesOf(const GGroup& group) {
+    Arr<const Node*> found;
+    for (const Owner<GNode>& node : group.getSubNodes()) {
+        if (const auto* match = dynamic_cast<const Node*>(node.get())) {
+            found.push_back(match);
+        }
+        if (const auto* inner = dynamic_cast<const GGroup*>(node.get())) {
+            for (const Node* deeper : nodesOf<Node>(*inner)) {
+                found.push_back(deeper);
+            }
+        }
+    }
+    return found;
+}
 
 class ConnectionGeometry : public ConnectionTest {
 protected:
@@ -113,6 +132,20 @@ TEST_F(ConnectionGeometry, AnInputPointIsTheOriginWhateverTheMembers) {
     EXPECT_EQ(connection(id).getOrigin(), (XYZ{4, 0, 10}));
 }
 
+TEST_F(ConnectionGeometry, TheRegenerationStoresAPointAtTheOrigin) {
+    const ElementId id = connect({column, beam});
+    const GRep* stored = connection(id).getGRep();
+    ASSERT_TRUE(stored);
+    const Arr<const GArc*> arcs = nodesOf<GArc>(*stored);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs.front()->getRadius(), 0.001);
+    EXPECT_EQ(arcs.front()->getCenter(), (XYZ{0, 0, 10}));
+    EXPECT_TRUE(nodesOf<GLine>(*stored).empty()) << "a generic connection has no expected box";
+    Arr<Atom> atoms;
+    connection(id).getAllAtoms(atoms);
+    EXPECT_EQ(std::ranges::count(atoms, Atom(AtomKind::connectionInputs, id)), 1);
+}
+
 TEST_F(ConnectionGeometry, AConnectionWithoutMembersHasNoOriginButItsCube) {
     const ElementId id = connect({beam});
     // The user would be told that the connection has no member left; until then it can still be asked.
@@ -135,12 +168,16 @@ TEST_F(ConnectionGeometry, AConnectionWithoutMembersHasNoOriginButItsCube) {
 TEST_F(ConnectionGeometry, ConnectionsThatNameEachOtherFindTheirOriginsWithoutEndlessRecursion) {
     const ElementId first = connect({column, beam});
     const ElementId second = connect({beam});
-    project.edit("Cross", [&] {
+    // Such a pair depends on itself, which the regeneration refuses; the origins are found all the same.
+    EXPECT_ANY_THROW(project.edit("Cross", [&] {
         doc().require<StructuralConnectionHandler>(first).addElementIds(Arr<ElementId>{second});
         doc().require<StructuralConnectionHandler>(second).addElementIds(Arr<ElementId>{first});
-    });
-    EXPECT_EQ(connection(first).getOrigin(), (XYZ{0, 0, 10}));
-    EXPECT_EQ(connection(second).getOrigin(), (XYZ{0, 0, 10}));
+        EXPECT_EQ(connection(first).getOrigin(), (XYZ{0, 0, 10}));
+        // The first is a member of the second by the line across its stored point of radius 0.001, which lies
+        // along the beam: the middle of their overlap, from 0 to 0.001.
+        EXPECT_NEAR(vecDist(connection(second).getOrigin(), {0.0005, 0, 10}), 0, 1e-9);
+        EXPECT_NEAR(vecDist(connection(first).getConnectedElementDir(whole(second)), {1, 0, 0}), 0, 1e-9);
+    }));
 }
 
 TEST_F(ConnectionGeometry, MembersTellTheirPriorityReachAndCurve) {
@@ -190,23 +227,6 @@ TEST_F(ConnectionGeometry, APastedConnectionGoesOnTheNearestLevelWithinThree) {
     ASSERT_TRUE(low.compute());
     EXPECT_TRUE(low.findInsertionLevel(level));
     EXPECT_EQ(level, ground);
-}
-
-/// The nodes of a kind in the graphics, at any depth.
-template <class Node>
-Arr<const Node*> nodesOf(const GGroup& group) {
-    Arr<const Node*> found;
-    for (const Owner<GNode>& node : group.getSubNodes()) {
-        if (const auto* match = dynamic_cast<const Node*>(node.get())) {
-            found.push_back(match);
-        }
-        if (const auto* inner = dynamic_cast<const GGroup*>(node.get())) {
-            for (const Node* deeper : nodesOf<Node>(*inner)) {
-                found.push_back(deeper);
-            }
-        }
-    }
-    return found;
 }
 
 class ConnectionDrawing : public ConnectionGeometry {

@@ -16,13 +16,16 @@ protected:
     /// A connection element of the members, which the model builds as a connection of the type.
     ElementId connect(const Arr<ElementId>& memberIds, const GUIDvalue& typeId,
                       const Arr<ConnectionInputPoint>& points = {}) {
-        return project.edit("Connect", [&] {
+        const ElementId id = project.edit("Connect", [&] {
             Arr<InputMemberId> inputs;
-            for (const ElementId id : memberIds) {
-                inputs.push_back(whole(id));
+            for (const ElementId memberId : memberIds) {
+                inputs.push_back(whole(memberId));
             }
-            const ElementId id =
-                StructuralConnectionHandler::create(doc(), inputs, -1, kInvalidId, {}, points, false, false)->getId();
+            return StructuralConnectionHandler::create(doc(), inputs, -1, kInvalidId, {}, points, false, false)
+                ->getId();
+        });
+        // The element's type stays generic: the model is told of its input only when the element changes.
+        project.edit("Build", [&] {
             Arr<XYZ> positions;
             Arr<GUIDvalue> ids;
             for (const ConnectionInputPoint& point : points) {
@@ -30,8 +33,8 @@ protected:
                 ids.push_back(point.getId());
             }
             model.placeConnection(doc(), id, {typeId, memberIds}, positions, ids);
-            return id;
         });
+        return id;
     }
 
     SteelModel model;
