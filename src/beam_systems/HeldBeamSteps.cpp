@@ -185,17 +185,23 @@ bool BeamJoistSystemElevationRegenStep::isAboutToDoNothing(const ADocument& doc)
     if (!system || !system->getHeldBeamByBeamId(beam->getId())) {
         return true;
     }
+    // A new beam stands at the system's elevation already, but by its origin: it must still be hung by its top.
     std::optional<double> current;
+    bool hungByTop = false;
     if (GeomPosUtil::isGeomJustificationEnabledForElement(*beam)) {
         const auto* cell = beam->getCell<GeomPositioningCell>();
         if (!cell) {
             return true;
         }
         current = cell->getZOffset(0);
+        hungByTop =
+            cell->getYZJustification() == YZJustification::Uniform && cell->getZJustification(0) == ZJustification::Top;
     } else {
         current = beam->getDoubleParam(ParamId::beamSystemElevation);
+        hungByTop = beam->getParameterValue(ParamId::beamZJustification).asEnum<BeamVJustification>() ==
+                    BeamVJustification::Other;
     }
-    return !current || std::abs(*current - system->getCurrentElevation()) < 1e-9;
+    return !current || (hungByTop && std::abs(*current - system->getCurrentElevation()) < 1e-9);
 }
 
 }  // namespace trabeon

@@ -3,6 +3,7 @@
 #include "app/Selecting.h"
 #include "app/Sketching.h"
 #include "essentials/datums/SketchPlane.h"
+#include "families/positioning/GeomPositioningCell.h"
 #include "graphics/GRep.h"
 #include "module/TrabeonFailures.h"
 #include "src/beam_systems/BeamSystemScenario.h"
@@ -29,6 +30,17 @@ TEST_F(BeamSystemEditing, DrawsItsBoundaryAndThePiecesOfItsGridLines) {
     EXPECT_TRUE(drawn->getBBox().isAlmostEqual({{0, 0, 10}, {20, 12, 10}}, 1e-9)) << drawn->getBBox();
     project.set(system, ParamId::beamSystemElevation, 1.5);
     EXPECT_TRUE(project.get(system).getGRep()->getBBox().isAlmostEqual({{0, 0, 11.5}, {20, 12, 11.5}}, 1e-9));
+}
+
+TEST_F(BeamSystemEditing, HangsItsBeamsByTheirTopsAtItsElevation) {
+    const ElementId system = baseSystem();
+    for (const double elevation : {0.0, 1.5}) {
+        project.set(system, ParamId::beamSystemElevation, elevation);
+        for (const ElementId beam : beamsOf(system)) {
+            EXPECT_EQ(project.parameter(beam, ParamId::zJustification).asEnum<ZJustification>(), ZJustification::Top);
+            EXPECT_NEAR(project.get(beam).getBoundingBox().max.z, 10 + elevation, 1e-9) << elevation;
+        }
+    }
 }
 
 TEST_F(BeamSystemEditing, AMirroredSystemKeepsItsBeamsOnTheirSide) {
