@@ -17,6 +17,8 @@
 #include "database/records/Worksharing.h"
 #include "database/regeneration/GeomStepList.h"
 #include "essentials/joins/DocumentJoinHandler.h"
+#include "essentials/steel/SteelSubelementFactory.h"
+#include "essentials/steel/SubelementItems.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/solids/CutStructureWithPlaneGStep.h"
@@ -446,7 +448,15 @@ Owner<Pick> SteelElementCell::getReference_(ADocument* doc, const GUIDvalue& gui
 GUIDvalue SteelElementCell::getFabricationUniqueID_(ADocument* doc, const Pick* reference) {
     const ElementId elementId = reference->size() > 0 ? reference->getElementId() : kInvalidId;
     GUIDvalue guid = SteelElementsLinksTracker::getExternalId(doc, elementId);
-    // Not yet available: the steel sub-element factory, which finds the part that a pick names inside its element.
+    Element* element = doc->getElement(elementId);
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    const SteelElementCell* cell = element ? getSteelElementProperties(element) : nullptr;
+    if (factory && cell) {
+        const int key = factory->getSubelementKey(cell, reference);
+        if (const SubelementItem* item = factory->getSubelementItem(cell, key)) {
+            guid = item->getUniqueId();
+        }
+    }
     return guid;
 }
 

@@ -84,6 +84,9 @@ TEST_F(SteelParts, ThePickOfANestedPartNamesItsWholePathAndGivesItsKeyBack) {
     EXPECT_EQ(*bolts.toReference(doc()), *pick);
     EXPECT_EQ(bolts.toFabricationUniqueId(doc()), model.findPart(doc(), cellOf(k1)->getExtId(), 7)->m_guid);
     EXPECT_EQ(InputMemberId(k1, -1).toFabricationUniqueId(doc()), cellOf(k1)->getExtId());
+    EXPECT_EQ(SteelElementCell::getFabricationUniqueID(&doc(), pick.get()), bolts.toFabricationUniqueId(doc()));
+    const Pick whole(k1);
+    EXPECT_EQ(SteelElementCell::getFabricationUniqueID(&doc(), &whole), cellOf(k1)->getExtId());
 
     // The same tags on a pick that is not a part's name nothing; nor do a missing key and key -1.
     Pick surface = *pick;
