@@ -19,6 +19,7 @@
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/connectors/AutoConnection.h"
 #include "essentials/points/PointElement.h"
+#include "foundation/Exceptions.h"
 
 namespace trabeon {
 
@@ -362,6 +363,18 @@ void hostNode(Project& project, ElementId hubId, const Pick& host) {
     project.edit("Host Analytical Node", [&] {
         Hub& hub = project.document().require<Hub>(hubId);
         HubsTrackerUtil::hostHub(hub, host.isEmpty() ? nullptr : &host);
+    });
+}
+
+void moveConnector(Project& project, const ConnectorRef& connector, const XYZ& place) {
+    project.edit("Move Connector", [&] {
+        Element* owner = project.document().getElement(connector.ownerId);
+        ConnectorManager* connectors = owner ? owner->getConnectorManagerForWrite() : nullptr;
+        Connector* moved = connectors ? connectors->getConnectorForWrite(connector.index) : nullptr;
+        if (!moved) {
+            throw ArgumentException("connector", "There is no such connector.");
+        }
+        moved->setOrigin(project.document(), place);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "analytical/hubs/HubIdentityCell.h"
 #include "app/Project.h"
+#include "essentials/connectors/Connector.h"
 
 namespace trabeon {
 
@@ -50,6 +51,10 @@ ElementId addFreeNode(Project& project, const XYZ& point);
 /// Hosts the node on the picked member; an empty pick frees it. Throws ArgumentException for a pick of a member on
 /// which the node does not lie.
 void hostNode(Project& project, ElementId hubId, const Pick& host);
+
+/// The user drags the connector to the place: a node's port takes its node along, and with it the ends it joins.
+/// Throws ArgumentException for a connector that does not exist.
+void moveConnector(Project& project, const ConnectorRef& connector, const XYZ& place);
 
 /// The hub of an analytical node point, or -1.
 ElementId getOwningHub(const Project& project, ElementId pointId);

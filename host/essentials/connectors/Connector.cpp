@@ -42,6 +42,22 @@ XYZ Connector::getOrigin(const ADocument& doc) const {
     return m_origin;
 }
 
+void Connector::setOrigin(ADocument& doc, const XYZ& origin) {
+    Element* owner = doc.getElement(m_ownerId);
+    if (!owner) {
+        m_origin = origin;
+        return;
+    }
+    if (m_position && m_position->specifiesOrigin_(*owner)) {
+        m_position->setOrigin_(*owner, origin);
+    } else if (auto* draggable = dynamic_cast<DraggableConnectors*>(owner)) {
+        draggable->dragConnector(m_index, origin - getOrigin(doc));
+    } else if (origin != m_origin) {
+        owner->preTouchElement();
+        m_origin = origin;
+    }
+}
+
 void Connector::setModifiers(Owner<ConnectorPositionModifier> position, Owner<ConnectorConstraintModifier> constraint) {
     m_position = std::move(position);
     m_constraint = std::move(constraint);

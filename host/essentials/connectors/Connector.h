@@ -103,6 +103,9 @@ public:
     XYZ getOrigin(const ADocument& doc) const;
     /// The owner sets it; no pre-touch.
     void setOrigin(const XYZ& origin) { m_origin = origin; }
+    /// Puts the connector at the place: its position modifier moves the owner when it specifies the origin; an owner
+    /// whose connectors can be dragged drags it there; else the connector keeps the place as its own.
+    void setOrigin(ADocument& doc, const XYZ& origin);
     void setModifiers(Owner<ConnectorPositionModifier> position, Owner<ConnectorConstraintModifier> constraint);
     const ConnectorPositionModifier* getPositionModifier() const { return m_position.get(); }
     const ConnectorConstraintModifier* getConstraintModifier() const { return m_constraint.get(); }

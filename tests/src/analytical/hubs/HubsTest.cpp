@@ -260,6 +260,29 @@ TEST_F(Hubs, ANodePointShowsInViewsThatItsHubIsKeptOutOf) {
     }
 }
 
+TEST_F(Hubs, DraggingAPortOfANodeTakesTheNodeAndItsEnds) {
+    const ElementId first = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+    switchOn(&StructuralSettings::setShowAnalyticalNodes);
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId hubId = hubs()[0]->getId();
+    ASSERT_GE(hubs()[0]->getConnectorManager()->numConnectors(), 2);
+
+    moveConnector(project, {hubId, 1}, {11, 1, 12});
+    // The port stands at the node, so the node moves by (1, 1, 2), and both ends with it.
+    EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {11, 1, 12}));
+    EXPECT_TRUE(isNear(project.get<PointElement>(project.get<Hub>(hubId).getPointId()).getPosition(), {11, 1, 12}));
+    EXPECT_TRUE(isNear(endOf(first, 1), {11, 1, 12}));
+    EXPECT_TRUE(isNear(endOf(second, 0), {11, 1, 12}));
+    EXPECT_EQ(connected(project.get<Hub>(hubId)), (IdSet{first, second}));
+
+    // A member's end is dragged by the member itself; it leaves the node.
+    moveConnector(project, {first, 0}, {0, 0, 4});
+    EXPECT_TRUE(isNear(endOf(first, 0), {0, 0, 4}));
+    EXPECT_TRUE(isNear(endOf(first, 1), {11, 1, 12}));
+    EXPECT_THROW(moveConnector(project, {hubId, 99}, {0, 0, 0}), ArgumentException);
+}
+
 TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
     const ElementId girder = beam({0, 0, 10}, {10, 0, 10});
     const ElementId hubId = addFreeNode(project, {5, 0, 10});
