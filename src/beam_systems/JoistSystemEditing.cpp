@@ -80,7 +80,7 @@ public:
     }
 
     /// The beams of a system that lies flat go onto the new plane with it, and leave what they were joined to. A
-    /// system always goes with its plane.
+    /// system cannot stay in place when its plane changes: asked to, it says so in a diagnostic and goes with it.
     Err setWorkPlaneParam(const SketchPlane& plane, bool keepInPlace) override {
         if (keepInPlace) {
             dbgWarn("keepInPlace not implemented");

@@ -48,7 +48,8 @@ bool isInvalid(ElementId id) {
     return false;
 }
 
-/// Only the warnings of connections are shown for now.
+/// Only the warnings of connections are shown; those of other elements are kept, and a flush names them in a debug
+/// warning.
 bool isConnection(const Element& element) {
     return dynamic_cast<const StructuralConnectionHandler*>(&element) != nullptr;
 }

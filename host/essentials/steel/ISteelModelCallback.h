@@ -69,8 +69,8 @@ public:
 
     /// Whether the element is a member of a detailed connection.
     virtual bool isInputElementForADetailedConnection(ADocument& doc, ElementId elementId) = 0;
-    /// Asked when no origin can be found for a connection. True lets the origin be (0, 0, 0) for now; the model then
-    /// sees to it that the connection is computed again.
+    /// Asked when no origin can be found for a connection. True lets the origin be (0, 0, 0) until the model has
+    /// computed the connection again, which it then sees to.
     virtual bool addConnectionIdRequiringRefresh(ADocument& doc, ElementId connectionId) = 0;
     /// The bytes of the connection's detailed parameters, in a buffer that the caller hands back to `freeBuffer`. The
     /// byte count, or 0 when there are none.
