@@ -329,35 +329,35 @@ void SteelModelDocument::rebuildParts(SteelObject& body) {
         }
         members.push_back(*frame);
     }
-    const Arr<PartSpec> specs =
+    const Arr<PartRecipe> recipes =
         body.m_connectionKind == ConnectionKind::custom
             ? templateParts(body.m_template, members)
             : builtInParts(body.m_connectionKind, members, body.m_points, plateThicknessOf(body));
 
     Set<int> built;
-    for (const PartSpec& spec : specs) {
-        built.insert(spec.key);
-        if (body.m_deletedKeys.contains(spec.key)) {
+    for (const PartRecipe& recipe : recipes) {
+        built.insert(recipe.key);
+        if (body.m_deletedKeys.contains(recipe.key)) {
             continue;
         }
-        SteelObject* part = findPart(body, spec.key);
-        if (!part || part->m_type != spec.type) {
+        SteelObject* part = findPart(body, recipe.key);
+        if (!part || part->m_type != recipe.type) {
             if (part) {
                 remove(part->m_guid);
             }
-            part = &create(spec.type);
-            part->m_key = spec.key;
-            part->m_createdByConnection = spec.isModifier;
-            body.m_parts[spec.key] = part->m_guid;
+            part = &create(recipe.type);
+            part->m_key = recipe.key;
+            part->m_createdByConnection = recipe.isModifier;
+            body.m_parts[recipe.key] = part->m_guid;
             touch(body);
         }
-        const SteelObject* parent = spec.parentKey < 0 ? nullptr : findPart(body, spec.parentKey);
+        const SteelObject* parent = recipe.parentKey < 0 ? nullptr : findPart(body, recipe.parentKey);
         const GUIDvalue ownerId = parent ? parent->m_guid : body.m_guid;
         if (part->m_ownerId != ownerId) {
             part->m_ownerId = ownerId;
             touch(*part);
         }
-        part->m_shape = copyShape(spec.shape);
+        part->m_shape = copyShape(recipe.shape);
         part->m_hasShape = true;
         part->m_stale = false;
     }

@@ -59,7 +59,7 @@ std::pair<XYZ, XYZ> meetingEnd(const MemberFrame& support, const MemberFrame& be
     return {end, (other - end).unit()};
 }
 
-Arr<PartSpec> clipParts(const MemberFrame& support, const MemberFrame& beam, double thickness) {
+Arr<PartRecipe> clipParts(const MemberFrame& support, const MemberFrame& beam, double thickness) {
     const auto [end, along] = meetingEnd(support, beam);
     const XYZ u = levelSide(along);
     const XYZ v = along.cross(u);
@@ -67,7 +67,7 @@ Arr<PartSpec> clipParts(const MemberFrame& support, const MemberFrame& beam, dou
     const double halfWidth = beam.width / 2 + kPlateMargin / 2;
     const double halfHeight = beam.height / 2;
 
-    Arr<PartSpec> parts;
+    Arr<PartRecipe> parts;
     parts.push_back({kPlateKey, GeomObjectType::plate, -1,
                      shapeOf(rectangle(face, u, halfWidth, v, -halfHeight, halfHeight), along * thickness)});
 
@@ -90,7 +90,7 @@ Arr<PartSpec> clipParts(const MemberFrame& support, const MemberFrame& beam, dou
     return parts;
 }
 
-PartSpec beamEndModifier(const MemberFrame& support, const MemberFrame& beam, ConnectionKind kind) {
+PartRecipe beamEndModifier(const MemberFrame& support, const MemberFrame& beam, ConnectionKind kind) {
     const auto [end, along] = meetingEnd(support, beam);
     const XYZ u = levelSide(along);
     const XYZ v = along.cross(u);
@@ -105,14 +105,14 @@ PartSpec beamEndModifier(const MemberFrame& support, const MemberFrame& beam, Co
             shapeOf(rectangle(end, u, halfWidth, v, -halfHeight, halfHeight), along * kTrimLength), true};
 }
 
-PartSpec basePlate(const MemberFrame& column, double thickness) {
+PartRecipe basePlate(const MemberFrame& column, double thickness) {
     const XYZ base = column.start.z <= column.end.z ? column.start : column.end;
     const double half = std::max(column.width, column.height) / 2 + kBasePlateMargin;
     return {1, GeomObjectType::plate, -1,
             shapeOf(rectangle(base, kXAxis, half, kYAxis, -half, half), -kZAxis * thickness)};
 }
 
-PartSpec stiffener(const MemberFrame& beam, const XYZ& point, double thickness) {
+PartRecipe stiffener(const MemberFrame& beam, const XYZ& point, double thickness) {
     const XYZ along = beam.direction();
     const XYZ foot = beam.start + along * (point - beam.start).dot(along);
     const XYZ u = levelSide(along);
@@ -122,8 +122,8 @@ PartSpec stiffener(const MemberFrame& beam, const XYZ& point, double thickness) 
             shapeOf(rectangle(start, u, beam.width / 2, v, -beam.height / 2, beam.height / 2), along * thickness)};
 }
 
-Arr<PartSpec> single(PartSpec part) {
-    Arr<PartSpec> parts;
+Arr<PartRecipe> single(PartRecipe part) {
+    Arr<PartRecipe> parts;
     parts.push_back(std::move(part));
     return parts;
 }
@@ -189,18 +189,18 @@ Trf connectionFrame(const Arr<MemberFrame>& members) {
     return Trf::frame(origin, along, u, along.cross(u));
 }
 
-Arr<PartSpec> builtInParts(ConnectionKind kind, const Arr<MemberFrame>& members, const Arr<XYZ>& points,
-                           double plateThickness) {
+Arr<PartRecipe> builtInParts(ConnectionKind kind, const Arr<MemberFrame>& members, const Arr<XYZ>& points,
+                             double plateThickness) {
     switch (kind) {
         case ConnectionKind::clip:
-            return members.size() >= 2 ? clipParts(members[0], members[1], plateThickness) : Arr<PartSpec>{};
+            return members.size() >= 2 ? clipParts(members[0], members[1], plateThickness) : Arr<PartRecipe>{};
         case ConnectionKind::notch:
         case ConnectionKind::trim:
-            return members.size() >= 2 ? single(beamEndModifier(members[0], members[1], kind)) : Arr<PartSpec>{};
+            return members.size() >= 2 ? single(beamEndModifier(members[0], members[1], kind)) : Arr<PartRecipe>{};
         case ConnectionKind::basePlate:
-            return members.empty() ? Arr<PartSpec>{} : single(basePlate(members[0], plateThickness));
+            return members.empty() ? Arr<PartRecipe>{} : single(basePlate(members[0], plateThickness));
         case ConnectionKind::stiffener:
-            return members.empty() || points.empty() ? Arr<PartSpec>{}
+            return members.empty() || points.empty() ? Arr<PartRecipe>{}
                                                      : single(stiffener(members[0], points[0], plateThickness));
         case ConnectionKind::none:
         case ConnectionKind::custom: break;

@@ -32,7 +32,7 @@ SteelShape copyShape(const SteelShape& shape);
 SteelShape transformShape(const SteelShape& shape, const Trf& trf);
 
 /// One part that a connection builds, with the key of the part that holds it (-1 for the connection itself).
-struct PartSpec {
+struct PartRecipe {
     int key = -1;
     GeomObjectType type = GeomObjectType::unknownObject;
     int parentKey = -1;
@@ -45,8 +45,8 @@ struct PartSpec {
 Trf connectionFrame(const Arr<MemberFrame>& members);
 
 /// The parts of a connection of a built-in kind. Empty when there are too few members.
-Arr<PartSpec> builtInParts(ConnectionKind kind, const Arr<MemberFrame>& members, const Arr<XYZ>& points,
-                           double plateThickness);
+Arr<PartRecipe> builtInParts(ConnectionKind kind, const Arr<MemberFrame>& members, const Arr<XYZ>& points,
+                             double plateThickness);
 
 /// The three levels of detail: the solid at fine and medium, its axis at coarse.
 SteelElementGeometryData graphicsOf(const SteelShape& shape);

@@ -91,8 +91,8 @@ AString encodeTemplate(const Arr<TemplatePart>& parts, int memberCount) {
     return bytes;
 }
 
-Arr<PartSpec> templateParts(const AString& bytes, const Arr<MemberFrame>& members) {
-    Arr<PartSpec> specs;
+Arr<PartRecipe> templateParts(const AString& bytes, const Arr<MemberFrame>& members) {
+    Arr<PartRecipe> recipes;
     try {
         ArchiveReader reader(bytes);
         reader.beginListOf(3);
@@ -107,23 +107,23 @@ Arr<PartSpec> templateParts(const AString& bytes, const Arr<MemberFrame>& member
         const std::size_t count = reader.beginList();
         for (std::size_t i = 0; i < count; ++i) {
             reader.beginListOf(5);
-            PartSpec spec;
-            spec.key = static_cast<int>(reader.readInteger(INT32_MIN, INT32_MAX));
+            PartRecipe recipe;
+            recipe.key = static_cast<int>(reader.readInteger(INT32_MIN, INT32_MAX));
             const std::int64_t type = reader.readInteger();
             if (!isValidGeomObjectType(type)) {
                 return {};
             }
-            spec.type = static_cast<GeomObjectType>(type);
-            spec.parentKey = static_cast<int>(reader.readInteger(INT32_MIN, INT32_MAX));
-            spec.isModifier = reader.readBool();
-            spec.shape = transformShape(readShape(reader), frame);
-            specs.push_back(std::move(spec));
+            recipe.type = static_cast<GeomObjectType>(type);
+            recipe.parentKey = static_cast<int>(reader.readInteger(INT32_MIN, INT32_MAX));
+            recipe.isModifier = reader.readBool();
+            recipe.shape = transformShape(readShape(reader), frame);
+            recipes.push_back(std::move(recipe));
         }
         reader.finish();
     } catch (const ApplicationException&) {
         return {};
     }
-    return specs;
+    return recipes;
 }
 
 }  // namespace trabeon::steel_model

@@ -22,6 +22,6 @@ struct TemplatePart {
 /// A connection's components in its own frame (`connectionFrame`), and how many members it joins.
 AString encodeTemplate(const Arr<TemplatePart>& parts, int memberCount);
 /// The parts of the template placed in the frame of the given members; none for damaged bytes or too few members.
-Arr<PartSpec> templateParts(const AString& bytes, const Arr<MemberFrame>& members);
+Arr<PartRecipe> templateParts(const AString& bytes, const Arr<MemberFrame>& members);
 
 }  // namespace trabeon::steel_model
