@@ -4,22 +4,20 @@
 
 #include "addins/steel_model/SteelModel.h"
 #include "addins/steel_model/SteelShapes.h"
-#include "app/Datums.h"
-#include "app/Families.h"
-#include "app/Members.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "essentials/steel/ISteelElement.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
 #include "support/ModelTest.h"
+#include "support/SteelFrame.h"
 
 namespace trabeon {
 
 using namespace steel_model;
 
-class SteelModelTest : public ModelTest {
+class SteelModelTest : public ModelTest, protected SteelFrame {
 protected:
-    SteelModelTest() { model.install(); }
+    SteelModelTest() : SteelFrame(project, 10) { model.install(); }
 
     /// The model's handle of the object, which it keeps.
     ISteelElement& object(const GUIDvalue& guid) {
@@ -83,12 +81,8 @@ protected:
     }
 
     SteelModel model;
-    const ElementId ground = addLevel(project, "Ground", 0);
-    const ElementId top = addLevel(project, "Top", 10);
-    const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
-    const ElementId beamType = addIShapedType(project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
-    const ElementId c = placeColumn(project, columnType, {0, 0, 0}, 10);
-    const ElementId b1 = placeBeam(project, beamType, {0, 0, 10}, {20, 0, 10});
+    const ElementId c = column;
+    const ElementId b1 = beam;
 };
 
 }  // namespace trabeon

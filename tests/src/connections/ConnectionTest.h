@@ -1,18 +1,18 @@
 // A steel column "C1" from 0 to 20 and a steel beam "B1" across it at 10, for the tests of steel connections.
 #pragma once
 
-#include "app/Datums.h"
-#include "app/Families.h"
-#include "app/Members.h"
 #include "app/SteelConnections.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerType.h"
 #include "support/ModelTest.h"
+#include "support/SteelFrame.h"
 
 namespace trabeon {
 
-class ConnectionTest : public ModelTest {
+class ConnectionTest : public ModelTest, protected SteelFrame {
 protected:
+    ConnectionTest() : SteelFrame(project, 20) {}
+
     const StructuralConnectionHandler& connection(ElementId id) const {
         return project.get<StructuralConnectionHandler>(id);
     }
@@ -23,13 +23,6 @@ protected:
         StructuralConnectionHandlerType::getAllConnectionHandlerTypes(project.document(), ids);
         return ids;
     }
-
-    const ElementId ground = addLevel(project, "Ground", 0);
-    const ElementId top = addLevel(project, "Top", 20);
-    const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
-    const ElementId beamType = addIShapedType(project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
-    const ElementId column = placeColumn(project, columnType, {0, 0, 0}, 20);
-    const ElementId beam = placeBeam(project, beamType, {0, 0, 10}, {20, 0, 10});
 };
 
 }  // namespace trabeon

@@ -2,17 +2,17 @@
 // elements linked to the steel fabrication model.
 #pragma once
 
-#include "app/Datums.h"
-#include "app/Families.h"
-#include "app/Members.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelElementsLinksTracker.h"
 #include "support/ModelTest.h"
+#include "support/SteelFrame.h"
 
 namespace trabeon {
 
-class SteelTest : public ModelTest {
+class SteelTest : public ModelTest, protected SteelFrame {
 protected:
+    SteelTest() : SteelFrame(project, 10) {}
+
     const SteelElementCell* cellOf(ElementId id) {
         return SteelElementCell::getSteelElementProperties(&doc().require(id));
     }
@@ -27,12 +27,8 @@ protected:
     static inline const GUIDvalue g2{"00000000-0000-0000-0000-0000000000A2"};
     static inline const GUIDvalue g3{"00000000-0000-0000-0000-0000000000A3"};
 
-    const ElementId ground = addLevel(project, "Ground", 0);
-    const ElementId top = addLevel(project, "Top", 10);
-    const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
-    const ElementId beamType = addIShapedType(project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
-    const ElementId c = placeColumn(project, columnType, {0, 0, 0}, 10);
-    const ElementId b1 = placeBeam(project, beamType, {0, 0, 10}, {20, 0, 10});
+    const ElementId c = column;
+    const ElementId b1 = beam;
     const ElementId b2 = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
 };
 
