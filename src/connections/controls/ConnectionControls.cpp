@@ -7,6 +7,7 @@
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionRepresentorData.h"
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/categories/CategoryTable.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/ids/CategoryId.h"
@@ -90,6 +91,21 @@ bool isMemberIndex(const StructuralConnectionHandler& connection, int index) {
     return index >= 0 && index < static_cast<int>(connection.getInputMemberIds().size());
 }
 
+/// The connection, when it has a member at the position; otherwise null, with a debug warning that says which is
+/// missing.
+const StructuralConnectionHandler* connectionWithMember(const ADocument& doc, ElementId id, int orderPos) {
+    const StructuralConnectionHandler* connection = connectionOf(doc, id);
+    if (!connection) {
+        dbgWarn("No Structural Connection Handler.");
+        return nullptr;
+    }
+    if (!isMemberIndex(*connection, orderPos)) {
+        dbgWarn("Index out of range.");
+        return nullptr;
+    }
+    return connection;
+}
+
 /// A circle of two half arcs about a point; a filled one is a dot.
 void addCircle(GGroup& group, const XYZ& center, double radius, bool filled) {
     for (const double start : {0.0, kPi}) {
@@ -170,13 +186,8 @@ bool StructConnOrderTablet::calculateTabletOrigin(const ADocument& doc, const DB
     if (!dbView) {
         throw ArgumentNullException("dbView");
     }
-    const StructuralConnectionHandler* connection = connectionOf(doc, connectionId);
+    const StructuralConnectionHandler* connection = connectionWithMember(doc, connectionId, orderPos);
     if (!connection) {
-        dbgWarn("No Structural Connection Handler.");
-        return false;
-    }
-    if (!isMemberIndex(*connection, orderPos)) {
-        dbgWarn("Index out of range.");
         return false;
     }
     const double factor = dbView->getViewType() == ViewType::ThreeD ? kTabletFactor3d : kTabletFactor;
@@ -186,21 +197,13 @@ bool StructConnOrderTablet::calculateTabletOrigin(const ADocument& doc, const DB
 }
 
 void StructConnOrderTablet::setTabletOrigin(const XYZ& point) {
-    if (pointsEqual(point, m_tabletOrigin)) {
-        return;
+    if (!pointsEqual(point, m_tabletOrigin)) {
+        setField(*this, m_tabletOrigin, point, AtomKind::content);
     }
-    preTouchElement();
-    m_tabletOrigin = point;
-    markAtomTouched(AtomKind::content);
 }
 
 void StructConnOrderTablet::setHighlighted(bool highlighted) {
-    if (highlighted == m_highlighted) {
-        return;
-    }
-    preTouchElement();
-    m_highlighted = highlighted;
-    markAtomTouched(AtomKind::content);
+    setField(*this, m_highlighted, highlighted, AtomKind::content);
 }
 
 bool StructConnOrderTablet::isControlVisible(const Element* /*element*/, const DBView* /*view*/) const {
@@ -276,13 +279,8 @@ StructConnectedElementAxis::StructConnectedElementAxis(ADocument& doc, ElementId
 StructConnectedElementAxis::~StructConnectedElementAxis() = default;
 
 bool StructConnectedElementAxis::calculateCurve(const ADocument& doc, ElementId connectionId, int orderPos) {
-    const StructuralConnectionHandler* connection = connectionOf(doc, connectionId);
+    const StructuralConnectionHandler* connection = connectionWithMember(doc, connectionId, orderPos);
     if (!connection) {
-        dbgWarn("No Structural Connection Handler.");
-        return false;
-    }
-    if (!isMemberIndex(*connection, orderPos)) {
-        dbgWarn("Index out of range.");
         return false;
     }
     const InputMemberId& member = connection->getInputMemberIds()[orderPos];
@@ -293,12 +291,7 @@ bool StructConnectedElementAxis::calculateCurve(const ADocument& doc, ElementId 
 }
 
 void StructConnectedElementAxis::setHighlighted(bool highlighted) {
-    if (highlighted == m_highlighted) {
-        return;
-    }
-    preTouchElement();
-    m_highlighted = highlighted;
-    markAtomTouched(AtomKind::content);
+    setField(*this, m_highlighted, highlighted, AtomKind::content);
 }
 
 Owner<GRep> StructConnectedElementAxis::generateGRep(const DBView& /*view*/, bool& useModelGRep) const {
@@ -354,12 +347,8 @@ Err ConnElemCheckControl::setEnabled(bool enabled) {
         return Err::Failed;
     }
     connection->setConnectedElementSymbolVisibility(m_connectedElemId, enabled);
-    if (m_isEnabled != enabled) {
-        // Kept in undo like any other change.
-        preTouchElement();
-        m_isEnabled = enabled;
-        markAtomTouched(AtomKind::content);
-    }
+    // Kept in undo like any other change.
+    setField(*this, m_isEnabled, enabled, AtomKind::content);
     return Err::Ok;
 }
 
