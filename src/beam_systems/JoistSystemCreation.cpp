@@ -142,6 +142,13 @@ void requireSketchPlane(ADocument& doc, const SketchPlane& sketchPlane) {
     }
 }
 
+void requireDirectionCurve(const Arr<const GCurve*>& profile, int curveIndexForDirection) {
+    if (!JoistSystem::isDirectionCurveValid(profile, curveIndexForDirection)) {
+        throw ArgumentException("curveIndexForDirection",
+                                "The curve index must be valid and the curve to be used as direction must be a Line.");
+    }
+}
+
 }  // namespace
 
 bool JoistSystem::isSketchPlaneValid(ADocument& /*doc*/, const SketchPlane& sketchPlane) {
@@ -165,10 +172,7 @@ JoistSystem& JoistSystem::create(ADocument& doc, const Arr<const GCurve*>& profi
     requireSketchPlane(doc, sketchPlane);
     requireProfileInPlane(doc, profile, sketchPlane);
     requireModifiable(doc);
-    if (!isDirectionCurveValid(profile, curveIndexForDirection)) {
-        throw ArgumentException("curveIndexForDirection",
-                                "The curve index must be valid and the curve to be used as direction must be a Line.");
-    }
+    requireDirectionCurve(profile, curveIndexForDirection);
     const FunctionId entry = std::source_location::current();
     return publicEntry(
         [&]() -> JoistSystem& {
@@ -196,10 +200,7 @@ JoistSystem& JoistSystem::create(ADocument& doc, const Arr<const GCurve*>& profi
                                  int curveIndexForDirection, bool is3D) {
     requireNoNullCurve(profile);
     requireModifiable(doc);
-    if (!isDirectionCurveValid(profile, curveIndexForDirection)) {
-        throw ArgumentException("curveIndexForDirection",
-                                "The curve index must be valid and the curve to be used as direction must be a Line.");
-    }
+    requireDirectionCurve(profile, curveIndexForDirection);
     const FunctionId entry = std::source_location::current();
     return publicEntry(
         [&]() -> JoistSystem& {

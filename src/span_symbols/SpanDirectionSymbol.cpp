@@ -26,6 +26,7 @@
 #include "graphics/GeomRef.h"
 #include "module/TrabeonFailures.h"
 #include "shared/ScalarCompare.h"
+#include "shared/TagReferenceLine.h"
 
 namespace trabeon {
 
@@ -294,15 +295,7 @@ Owner<GCurve> SpanDirectionSymbol::getEffectiveSegInPlane(const GeomRef& ref, co
     if (!view) {
         view = getOwnerDBView(*this);
     }
-    Owner<GCurve> line = getReferenceLine(ref.getTag(), view);
-    if (line && plane) {
-        line = plane->projectCurve(*line);
-    }
-    if (line && atoms) {
-        atoms->emplace_back(AtomKind::tagPosition, getId());
-        atoms->emplace_back(AtomKind::element, getId());
-    }
-    return line;
+    return referenceLineInPlane(getReferenceLine(ref.getTag(), view), plane, getId(), atoms);
 }
 
 // Parameters

@@ -26,6 +26,7 @@
 #include "graphics/GRep.h"
 #include "graphics/GeomRef.h"
 #include "module/TrabeonFailures.h"
+#include "shared/TagReferenceLine.h"
 
 namespace trabeon {
 
@@ -265,16 +266,8 @@ Owner<GCurve> BeamSystemTag::getEffectiveSegInPlane(const GeomRef& ref, const Pl
     if (ref.getPoint() == 0 || ref.getPoint() == 1 || ref.getTag() != kReferenceLine || !viewId.isValid()) {
         return nullptr;
     }
-    Owner<GCurve> line = getReferenceLine(kReferenceLine, getDocument().get<DBView>(viewId));
-    if (line && plane) {
-        line = plane->projectCurve(*line);
-    }
-    if (line && atoms) {
-        // The line goes through the head and turns with the tag.
-        atoms->emplace_back(AtomKind::tagPosition, getId());
-        atoms->emplace_back(AtomKind::element, getId());
-    }
-    return line;
+    return referenceLineInPlane(getReferenceLine(kReferenceLine, getDocument().get<DBView>(viewId)), plane, getId(),
+                                atoms);
 }
 
 // Parameters

@@ -25,7 +25,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "foundation/Exceptions.h"
-#include "support/ModelTest.h"
+#include "src/trusses/TrussTest.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussEndControl.h"
 
@@ -33,13 +33,9 @@ namespace trabeon {
 
 namespace {
 
-constexpr double kAt = 1e-7;
-
 /// On a level at 0, a truss T of the family from (0, 0, 0) to (20, 0, 0): chords, a post at 10 and two diagonals.
-class TrussEditing : public ModelTest {
+class TrussEditing : public TrussTest {
 protected:
-    TrussEditing() { truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0}); }
-
     const TrussElement& theTruss(ElementId id = {}) const {
         return project.get<TrussElement>(id.isValid() ? id : truss);
     }
@@ -59,7 +55,7 @@ protected:
     ElementId memberAt(const XYZ& start, const XYZ& end, ElementId id = {}) const {
         for (const ElementId memberId : memberIds(id)) {
             const auto [a, b] = project.get<FamilyInstance>(memberId).getEnds();
-            if (vecAlmostEqual(a, start, kAt) && vecAlmostEqual(b, end, kAt)) {
+            if (vecAlmostEqual(a, start, kPlaced) && vecAlmostEqual(b, end, kPlaced)) {
                 return memberId;
             }
         }
@@ -72,16 +68,7 @@ protected:
         project.edit("Drag", [&] { CDUtil::setLineEnd(doc().require<TrussElement>(truss), 1, point); });
     }
 
-    ElementId ground = addLevel(project, "Ground", 0);
-    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
     ElementId otherChordType = addRectangularType(project, MemberKind::Framing, 0.5, 2);
-    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
-    ElementId trussType = addType(project, postTrussFamily(), "Standard",
-                                  {{"Top Chord Framing Type", chordType},
-                                   {"Bottom Chord Framing Type", chordType},
-                                   {"Vertical Web Framing Type", webType},
-                                   {"Diagonal Web Framing Type", webType}});
-    ElementId truss;
 };
 
 }  // namespace
@@ -155,12 +142,12 @@ TEST_F(TrussEditing, AnUnpinnedMemberKeepsItsOffsetThroughAResize) {
     setTrussMemberPinned(project, post, false);
     project.move(post, {1, 0, 0});
     dragFarEndTo({30, 0, 0});
-    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {16, 0, 0}, kAt));
-    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {16, 0, 6}, kAt));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {16, 0, 0}, kPlaced));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {16, 0, 6}, kPlaced));
 
     setTrussMemberPinned(project, post, true);
-    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {15, 0, 0}, kAt));
-    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {15, 0, 6}, kAt));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {15, 0, 0}, kPlaced));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {15, 0, 6}, kPlaced));
 }
 
 TEST_F(TrussEditing, APinnedMemberCannotBeMovedOnItsOwn) {
@@ -256,23 +243,23 @@ TEST_F(TrussEditing, TheHorizontalOffsetMovesTheTopChordAcrossAndAMirrorTurnsItR
     const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
     const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0});
     project.set(truss, ParamId::trussHorizontalOffset, 2.0);
-    EXPECT_NEAR(endsOf(top)[0].y, -2, kAt);
-    EXPECT_NEAR(endsOf(bottom)[0].y, 0, kAt);
+    EXPECT_NEAR(endsOf(top)[0].y, -2, kPlaced);
+    EXPECT_NEAR(endsOf(bottom)[0].y, 0, kPlaced);
 
     mirrorTruss(project, truss, {0, 5, 0}, {0, 1, 0});
-    EXPECT_NEAR(theTruss().getCurveDriver()->getStart().y, 10, kAt);
-    EXPECT_NEAR(theTruss().getCurveDriver()->getEnd().y, 10, kAt);
+    EXPECT_NEAR(theTruss().getCurveDriver()->getStart().y, 10, kPlaced);
+    EXPECT_NEAR(theTruss().getCurveDriver()->getEnd().y, 10, kPlaced);
     EXPECT_EQ(project.parameter(truss, ParamId::trussHorizontalOffset), ParameterValue(-2.0));
-    EXPECT_NEAR(endsOf(top)[0].y, 12, kAt);
+    EXPECT_NEAR(endsOf(top)[0].y, 12, kPlaced);
 }
 
 TEST_F(TrussEditing, TheRotationTurnsTheTrussAboutItsBaseLineEitherWayButNotAFullTurn) {
     const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
     project.set(truss, ParamId::trussRotationAngle, kPi / 6);
-    EXPECT_NEAR(endsOf(top)[0].y, -3, kAt);
-    EXPECT_NEAR(endsOf(top)[0].z, 3 * std::sqrt(3.0), kAt);
+    EXPECT_NEAR(endsOf(top)[0].y, -3, kPlaced);
+    EXPECT_NEAR(endsOf(top)[0].z, 3 * std::sqrt(3.0), kPlaced);
     project.set(truss, ParamId::trussRotationAngle, -kPi / 6);
-    EXPECT_NEAR(endsOf(top)[0].y, 3, kAt);
+    EXPECT_NEAR(endsOf(top)[0].y, 3, kPlaced);
     EXPECT_TRUE(refuses<ArgumentException>([&] {
         project.edit("Rotate",
                      [&] { doc().require<Element>(truss).editParameter(ParamId::trussRotationAngle, 2 * kPi); });
@@ -284,9 +271,9 @@ TEST_F(TrussEditing, TheBearingChordJustifiedAtItsTopHangsFromTheBaseLine) {
     const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
     const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0});
     project.set(truss, ParamId::trussBearingVerticalJustification, BearingVerticalJust::Top);
-    EXPECT_NEAR(theTruss().getCurveDriver()->getStart().z, 0, kAt);
-    EXPECT_NEAR(endsOf(top)[0].z, 5.5, kAt);
-    EXPECT_NEAR(endsOf(bottom)[0].z, -0.5, kAt);
+    EXPECT_NEAR(theTruss().getCurveDriver()->getStart().z, 0, kPlaced);
+    EXPECT_NEAR(endsOf(top)[0].z, 5.5, kPlaced);
+    EXPECT_NEAR(endsOf(bottom)[0].z, -0.5, kPlaced);
     const ElementId justification =
         GeomPos::isGeomJustificationEnabled() ? ParamId::zJustification : ParamId::beamZJustification;
     EXPECT_EQ(project.parameter(bottom, justification), ParameterValue(0));
@@ -332,10 +319,10 @@ TEST_F(TrussEditing, AnUnpinnedMemberOfATurnedTrussStaysWhereItWasPut) {
     const std::array<XYZ, 2> turned = endsOf(post);
     setTrussMemberPinned(project, post, false);
     project.move(post, {1, 1, 0});
-    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], turned[1] + XYZ{1, 1, 0}, kAt));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], turned[1] + XYZ{1, 1, 0}, kPlaced));
     dragFarEndTo({30, 0, 0});
-    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], turned[0] + XYZ{6, 1, 0}, kAt));
-    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], turned[1] + XYZ{6, 1, 0}, kAt));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], turned[0] + XYZ{6, 1, 0}, kPlaced));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], turned[1] + XYZ{6, 1, 0}, kPlaced));
 }
 
 // Put back onto its place in the layout, an unpinned member holds no offset, and follows the layout from there.
@@ -345,8 +332,8 @@ TEST_F(TrussEditing, AnUnpinnedMemberPutBackFollowsTheLayout) {
     project.move(post, {1, 0, 0});
     project.move(post, {-1, 0, 0});
     dragFarEndTo({30, 0, 0});
-    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {15, 0, 0}, kAt));
-    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {15, 0, 6}, kAt));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {15, 0, 0}, kPlaced));
+    EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {15, 0, 6}, kPlaced));
 }
 
 TEST_F(TrussEditing, AFramingTypeIsChosenAmongTheFramingTypesAndTheCategorysDefault) {
@@ -354,7 +341,7 @@ TEST_F(TrussEditing, AFramingTypeIsChosenAmongTheFramingTypesAndTheCategorysDefa
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->getStorageType(), StorageType::ElementId);
     const ComboChoiceList chosen = def->getChoiceList(doc(), {trussType});
-    EXPECT_EQ(chosen, (ComboChoiceList{chordType, otherChordType, webType}));
+    EXPECT_EQ(chosen, (ComboChoiceList{chordType, webType, otherChordType}));
     const ComboChoiceList unchosen = def->getChoiceList(doc(), {});
     ASSERT_FALSE(unchosen.empty());
     EXPECT_EQ(unchosen.front(), ParameterValue(kInvalidId));
@@ -391,15 +378,15 @@ TEST_F(TrussEditing, ASlopedTrussFollowsItsLevelAndKeepsItsEndOffsets) {
     EXPECT_EQ(memberIds(), before);
     EXPECT_TRUE(memberAt({0, 0, 8}, {20, 0, 13}).isValid());
     EXPECT_TRUE(memberAt({10, 0, 4.5}, {10, 0, 10.5}).isValid());
-    EXPECT_NEAR(project.parameter(truss, ParamId::trussStartOffset).asDouble(), 0, kAt);
-    EXPECT_NEAR(project.parameter(truss, ParamId::trussEndOffset).asDouble(), 5, kAt);
+    EXPECT_NEAR(project.parameter(truss, ParamId::trussStartOffset).asDouble(), 0, kPlaced);
+    EXPECT_NEAR(project.parameter(truss, ParamId::trussEndOffset).asDouble(), 5, kPlaced);
 }
 
 TEST_F(TrussEditing, ATrussOnALevelsPlaneRisesWithTheLevel) {
     const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
     project.set(ground, ParamId::levelElevation, 2.0);
     EXPECT_FALSE(theTruss().hasComputedSketchPlane());
-    EXPECT_NEAR(theTruss().getCurveDriver()->getStart().z, 2, kAt);
+    EXPECT_NEAR(theTruss().getCurveDriver()->getStart().z, 2, kPlaced);
     EXPECT_EQ(memberAt({10, 0, 2}, {10, 0, 8}), post);
 }
 

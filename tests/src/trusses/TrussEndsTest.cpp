@@ -12,10 +12,7 @@
 #include "essentials/views/DBView.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
-#include "geometry/curves/GLine.h"
-#include "graphics/GRep.h"
-#include "graphics/GVisitor.h"
-#include "support/ModelTest.h"
+#include "src/trusses/TrussTest.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussEndSupports.h"
@@ -28,11 +25,10 @@ constexpr double kNear = 1e-6;
 
 /// A truss from (0, 0, 10) to (20, 0, 10) on a level at 10, its far end drawn into a 1 by 1 column at (20, 0) that
 /// runs from the ground to that level.
-class TrussOnColumn : public ModelTest {
+class TrussOnColumn : public TrussTest {
 protected:
-    TrussOnColumn() { truss = placeTruss(project, trussType, roof, {0, 0, 10}, {20, 0, 10}); }
+    TrussOnColumn() : TrussTest(Unplaced{}) { truss = placeTruss(project, trussType, roof, {0, 0, 10}, {20, 0, 10}); }
 
-    const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
     const TrussCurveDriver& driver() const { return *theTruss().getTrussCurveDriver(); }
     XYZ end(int index) const { return driver().getControlPnt(index); }
 
@@ -55,18 +51,9 @@ protected:
         return {};
     }
 
-    ElementId ground = addLevel(project, "Ground", 0);
     ElementId roof = addLevel(project, "Roof", 10);
-    ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
-    ElementId webType = addRectangularType(project, MemberKind::Framing, 0.5, 0.5);
     ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
-    ElementId trussType = addType(project, postTrussFamily(), "Standard",
-                                  {{"Top Chord Framing Type", chordType},
-                                   {"Bottom Chord Framing Type", chordType},
-                                   {"Vertical Web Framing Type", webType},
-                                   {"Diagonal Web Framing Type", webType}});
     ElementId column = placeColumn(project, columnType, {20, 0, 0}, 10);
-    ElementId truss;
 };
 
 TEST_F(TrussOnColumn, AnEndDrawnIntoAColumnIsAttachedToIt) {
@@ -113,14 +100,7 @@ TEST_F(TrussOnColumn, AColumnThatNoLongerReachesTheEndIsReportedAndLetGo) {
 TEST_F(TrussOnColumn, ACoarsePlanCutsTheStickBackFromTheColumnOnly) {
     const ElementId plan = addPlan(project, roof);
     setDetailLevel(project, plan, DetailLevel::Coarse);
-    const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(truss);
-    ASSERT_TRUE(graphics);
-    Arr<std::array<XYZ, 2>> sticks;
-    for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*graphics)) {
-        if (placed.node->isDrawn()) {
-            sticks.push_back(placed.copyInPlace()->getEnds());
-        }
-    }
+    const Arr<std::array<XYZ, 2>> sticks = drawnLines(plan);
     // The column's box begins at 19.5; at 1/96 the cutback of the settings is 1/3 in the model.
     ASSERT_EQ(sticks.size(), 1u);
     EXPECT_TRUE(isNear(sticks[0][0], {0, 0, 10}));

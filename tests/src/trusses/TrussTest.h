@@ -5,8 +5,12 @@
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Trusses.h"
+#include "essentials/views/DBView.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GLine.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "support/ModelTest.h"
 #include "trusses/TrussElement.h"
 
@@ -20,6 +24,10 @@ protected:
     static constexpr double kPlaced = 1e-7;
 
     TrussTest() { truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0}); }
+
+    /// For a fixture that places its own truss of the family.
+    struct Unplaced {};
+    explicit TrussTest(Unplaced) {}
 
     const TrussElement& theTruss() const { return project.get<TrussElement>(truss); }
 
@@ -46,6 +54,21 @@ protected:
     }
 
     bool hasMember(const XYZ& start, const XYZ& end) const { return memberAt(start, end) != nullptr; }
+
+    /// The ends of the lines drawn for the truss in the view.
+    Arr<std::array<XYZ, 2>> drawnLines(ElementId view) const {
+        Arr<std::array<XYZ, 2>> lines;
+        const std::shared_ptr<const GRep> graphics = project.get<DBView>(view).getGRep(truss);
+        EXPECT_TRUE(graphics);
+        if (graphics) {
+            for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*graphics)) {
+                if (placed.node->isDrawn()) {
+                    lines.push_back(placed.copyInPlace()->getEnds());
+                }
+            }
+        }
+        return lines;
+    }
 
     ElementId ground = addLevel(project, "Ground", 0);
     ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);

@@ -15,9 +15,6 @@
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Exceptions.h"
 #include "framing/StructuralFramingUtils.h"
-#include "geometry/curves/GLine.h"
-#include "graphics/GRep.h"
-#include "graphics/GVisitor.h"
 #include "module/TrabeonFailures.h"
 #include "src/trusses/TrussTest.h"
 #include "trusses/TrussElement.h"
@@ -152,14 +149,7 @@ TEST_F(TrussMembers, TheProviderPassesTheFamilysParametersThroughAndSizesTheHidd
 TEST_F(TrussMembers, ACoarsePlanShowsTheStickOfTheBearingChord) {
     const ElementId plan = addPlan(project, ground);
     setDetailLevel(project, plan, DetailLevel::Coarse);
-    const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(truss);
-    ASSERT_TRUE(graphics);
-    Arr<std::array<XYZ, 2>> sticks;
-    for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*graphics)) {
-        if (placed.node->isDrawn()) {
-            sticks.push_back(placed.copyInPlace()->getEnds());
-        }
-    }
+    const Arr<std::array<XYZ, 2>> sticks = drawnLines(plan);
     ASSERT_EQ(sticks.size(), 1);
     EXPECT_TRUE(vecAlmostEqual(sticks[0][0], {0, 0, 0}, kPlaced));
     EXPECT_TRUE(vecAlmostEqual(sticks[0][1], {20, 0, 0}, kPlaced));
