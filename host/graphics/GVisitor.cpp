@@ -69,6 +69,7 @@ ElementId GVisitor::getGStyleId() const {
 
 Pick GVisitor::makePick() const {
     Pick pick;
+    bool subelement = false;
     for (const GNode* node : m_path) {
         const auto* element = dynamic_cast<const GRep*>(node);
         if (element && element->getElementId().isValid() && element->getElementId() != pick.last().getElementId()) {
@@ -77,6 +78,12 @@ Pick GVisitor::makePick() const {
         if (pick.pushTag(node->getTag()) && dynamic_cast<const GInstance*>(node)) {
             pick.setInstance();
         }
+        if (node->hasFlag(NodeFlag::Subelement)) {
+            subelement = true;
+        }
+    }
+    if (subelement) {
+        pick.markSubelement();
     }
     return pick;
 }

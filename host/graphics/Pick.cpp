@@ -40,7 +40,8 @@ const PersistentClass<ElemPick, AObject> ElemPick::kClass{
         foreignField("m_linkedElementId", &ElemPick::m_linkedElementId),
     }};
 
-const PersistentClass<Pick, AObject> Pick::kClass{"Pick", Version{1}, {field("m_entries", &Pick::m_entries)}};
+const PersistentClass<Pick, AObject> Pick::kClass{
+    "Pick", Version{2}, {field("m_entries", &Pick::m_entries), field("m_subelement", &Pick::m_subelement)}};
 
 int ElemPick::getTag(int position) const {
     return position >= 0 && position < numTags() ? m_tags[position] : kNoTag;
@@ -77,6 +78,7 @@ Pick Pick::getLinkedPick() const {
         copy.m_end = entry.m_end;
         copy.m_linkTypeId = entry.m_linkTypeId;
     }
+    linked.m_subelement = m_subelement && !linked.isEmpty();
     return linked;
 }
 
@@ -114,6 +116,11 @@ int Pick::popTag() {
         m_entries.back().m_tags.pop_back();
     }
     return tag;
+}
+
+void Pick::setSubelement() {
+    setKind(PickKind::Subelement);
+    markSubelement();
 }
 
 void Pick::setKind(PickKind kind) {

@@ -79,11 +79,16 @@ public:
     PickKind getKind() const { return last().getKind(); }
     bool isWholeElement() const { return size() == 1 && first().numTags() == 0; }
     bool isLinkPick() const { return first().getKind() == PickKind::Link; }
-    bool isSubelement() const { return getKind() == PickKind::Subelement; }
+    /// Whether it names a part of its element: set by `setSubelement`, or by `markSubelement` on a pick of a part's
+    /// geometry, which keeps its kind.
+    bool isSubelement() const { return m_subelement; }
     /// What a pick through a link names inside the linked document; empty for any other.
     Pick getLinkedPick() const;
 
-    void clear() { m_entries.clear(); }
+    void clear() {
+        m_entries.clear();
+        m_subelement = false;
+    }
     void pushElementId(ElementId id);
     void popElementId();
     /// Points the pick at the same geometry of another element.
@@ -97,16 +102,21 @@ public:
     void setLinear(int end = -1);
     void setSurface() { setKind(PickKind::Surface); }
     void setInstance() { setKind(PickKind::Instance); }
-    void setSubelement() { setKind(PickKind::Subelement); }
+    /// Names the part whose key is the last tag.
+    void setSubelement();
+    void markSubelement() { m_subelement = !isEmpty(); }
     void setBlmLink(ElementId linkTypeId);
     void setKind(PickKind kind);
 
-    bool equalTo(const Pick& other) const { return m_entries == other.m_entries; }
+    bool equalTo(const Pick& other) const { return m_entries == other.m_entries && m_subelement == other.m_subelement; }
     bool operator==(const Pick& other) const { return equalTo(other); }
-    bool operator<(const Pick& other) const { return m_entries < other.m_entries; }
+    bool operator<(const Pick& other) const {
+        return m_entries != other.m_entries ? m_entries < other.m_entries : m_subelement < other.m_subelement;
+    }
 
 private:
     Arr<ElemPick> m_entries;
+    bool m_subelement = false;
 };
 
 /// The node that a pick's tags lead to in its element's graphics. The pick may leave out tags of groups on the way.

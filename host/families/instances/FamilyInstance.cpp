@@ -12,9 +12,11 @@
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/Regenerator.h"
+#include "database/steel/SteelElementCellBase.h"
 #include "essentials/datums/Phases.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/options/DesignOptions.h"
+#include "essentials/steel/SteelSubelementUtils.h"
 #include "families/columns/ColumnAttachment.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/drivers/StructColumnCurveDriver.h"
@@ -85,6 +87,18 @@ StructuralInstanceUsage defaultUsageOf(StructType type) {
 bool isFramingType(StructType type) {
     return type == StructType::Beam || type == StructType::Brace;
 }
+
+/// An instance that the steel model keeps has the holes and cuts of the model as parts; any other has none.
+const bool kSteelSubelementHelper = [] {
+    HelperRegistry::add(typeid(SubelementHelper), ARuntimeClass::of<FamilyInstance>(),
+                        [](Element& element) -> Owner<ElementHelper> {
+                            if (!SteelElementCellBase::find(element)) {
+                                return nullptr;
+                            }
+                            return std::make_unique<SteelSubelementHelper>(element);
+                        });
+    return true;
+}();
 
 }  // namespace
 

@@ -2,8 +2,11 @@
 #include "app/Settings.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/categories/MaterialElem.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/parameters/ParamElem.h"
+#include "database/parameters/SubelementParametersCell.h"
 #include "essentials/steel/ISteelElement.h"
 #include "graphics/Pick.h"
 #include "src/steel/SteelTest.h"
@@ -123,6 +126,59 @@ TEST_F(SteelParts, AMaterialGivenToAPartIsKeptByTheModelUnderItsUniqueId) {
     EXPECT_EQ(factory().getParameterValue(cellOf(k1), 3, ParamId::structuralMaterial, nullptr), Err::BadArguments);
     const ParameterValue text{"A1"};
     EXPECT_EQ(factory().setParameterValue(&doc().require(k1), 7, ParamId::mark, &text), Err::NotFound);
+}
+
+TEST_F(SteelParts, APickOfAPartsGeometryNamesThePartByItsFourthTag) {
+    // As a click on the bolts' face gives it: one reference with the tags from the instance down.
+    Pick face(k1);
+    for (const int tag : {65534, 65535, 3, 7, 0, 0}) {
+        face.pushTag(tag);
+    }
+    face.setSurface();
+    EXPECT_EQ(factory().getSubelementKey(cellOf(k1), &face), -1);
+    face.markSubelement();
+    EXPECT_EQ(factory().getSubelementKey(cellOf(k1), &face), 7);
+    EXPECT_EQ(face.getKind(), PickKind::Surface);
+    EXPECT_EQ(SubelementHelper::getCategoryId(doc(), face), kInvalidId) << "a connection has no helper of its own yet";
+
+    Pick copy = face;
+    copy.clear();
+    EXPECT_FALSE(copy.isSubelement());
+}
+
+TEST_F(SteelParts, AFabricatedInstanceHasPartsAndKeepsTheProjectParametersOfThemButNoOthers) {
+    ASSERT_TRUE(cellOf(b1));
+    EXPECT_EQ(SubelementHelper::createHelper(doc().require(b2)), nullptr);
+    Owner<SubelementHelper> helper = SubelementHelper::createHelper(doc().require(b1));
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(helper->getHelperModeValue(), 2);
+    EXPECT_EQ(helper->getSubelements(), keys(b1));
+    EXPECT_EQ(helper->getCategoryId(42), kInvalidId);
+
+    const ElementId painted = project.edit("Parameter", [&] {
+        return doc()
+            .addElement(std::make_unique<ParamElemProject>(ParamDescription{"Painted", ParamKind::YesNo},
+                                                           IdSet{CategoryId::steelPlates}))
+            .getId();
+    });
+    const ParameterValue yes{1};
+    const ParameterValue text{"A1"};
+    EXPECT_EQ(project.edit("Set", [&] { return helper->setParameterValue(42, painted, &yes); }), Err::Ok);
+    EXPECT_EQ(project.edit("Set", [&] { return helper->setParameterValue(42, ParamId::mark, &text); }), Err::NotMine);
+    helper = SubelementHelper::createHelper(doc().require(b1));
+    ASSERT_TRUE(helper->getParameterValue(42, painted));
+    EXPECT_EQ(*helper->getParameterValue(42, painted), yes);
+    EXPECT_EQ(helper->getParameterValue(42, ParamId::mark), nullptr);
+    EXPECT_EQ(helper->getParameterValue(43, painted), nullptr);
+    Arr<ElementId> params;
+    helper->listAllParams(42, &params);
+    EXPECT_EQ(params, Arr<ElementId>{painted});
+    EXPECT_EQ(SubelementParametersCell::getCell(doc().require(b1))->getAllSubelementKeys(), Arr<int>{42});
+
+    project.edit("Remove", [&] { helper->removeAllParameterValues(42); });
+    EXPECT_EQ(helper->getParameterValue(42, painted), nullptr);
+    project.undo();
+    EXPECT_EQ(*SubelementHelper::createHelper(doc().require(b1))->getParameterValue(42, painted), yes);
 }
 
 /// Items read from GUIDs that the model does not hold, so that the parents can be anything.
