@@ -23,6 +23,7 @@ enum class BitmapType {
     EndReferenceUnset = 125,
     PrimaryMember = 143,
     SecondaryMember = 144,
+    Warning = 160,
 };
 
 class GBitmap final : public GMarker {

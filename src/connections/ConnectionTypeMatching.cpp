@@ -5,6 +5,7 @@
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
+#include "steel/SteelModelAccess.h"
 
 namespace trabeon::StructuralConnectionUtil {
 namespace {
@@ -199,6 +200,57 @@ int getCustomConnectionTypeInputElementsNumber(const ADocument& doc, ElementId t
     }
     // Not yet available: the custom connection type cell, which records how many members its connections take.
     return -1;
+}
+
+bool findConnectionsForTypeId(const ADocument& doc, ElementId typeId, bool skipFailed, IdSet& ids) {
+    ids.clear();
+    const auto* type = doc.get<StructuralConnectionHandlerType>(typeId);
+    if (!type) {
+        return false;
+    }
+    bool found = false;
+    for (const ElementId id : doc.getChildren(typeId)) {
+        const auto* connection = doc.get<StructuralConnectionHandler>(id);
+        if (!connection || connection->isDummy() || (skipFailed && connection->getFailed())) {
+            continue;
+        }
+        // A connection that overrides its type's parameters does not speak for the type, but in a custom one.
+        if (type->isCustom() || !connection->getOverrideTypeParams()) {
+            ids.insert(id);
+            found = true;
+        }
+    }
+    if (found || type->getConnectionGuid().isNull()) {
+        return found;
+    }
+    // No instance speaks for the type: one connection of the same provider type serves, though it is not of this
+    // type, so the answer stays false.
+    for (const StructuralConnectionHandler* connection : doc.getAll<StructuralConnectionHandler>()) {
+        const auto* itsType = doc.get<StructuralConnectionHandlerType>(connection->getTypeId());
+        if (itsType && itsType->getConnectionGuid() == type->getConnectionGuid() && !connection->getFailed()) {
+            ids.insert(connection->getId());
+            break;
+        }
+    }
+    return false;
+}
+
+void saveDetailedConnectionParametersToType(ADocument& doc, ElementId typeId, bool touch) {
+    auto* type = doc.get<StructuralConnectionHandlerType>(typeId);
+    ISteelModelCallback* model = steelModelCallback();
+    if (!type || type->getDetailedParametersBufferSize() > 0 || !model) {
+        return;
+    }
+    IdSet ids;
+    findConnectionsForTypeId(doc, typeId, true, ids);
+    if (ids.empty()) {
+        return;
+    }
+    std::uint8_t* buffer = nullptr;
+    if (const int size = model->getDetailedParametersBuffer(doc, *ids.begin(), buffer); size > 0) {
+        type->setDetailedParameters(buffer, size, touch);
+        model->freeBuffer(buffer);
+    }
 }
 
 }  // namespace trabeon::StructuralConnectionUtil

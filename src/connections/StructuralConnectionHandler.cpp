@@ -121,12 +121,14 @@ void StructuralConnectionHandler::setOverrideTypeParams(bool value) {
     if (value == m_overrideTypeParams) {
         return;
     }
-    // Not yet available: saving the connection's detailed parameters to its type, and the journal entry of the
-    // change, both of which need the fabrication model.
+    // A type without parameters of its own takes them from its connections before one of them stops speaking for
+    // it.
+    StructuralConnectionUtil::saveDetailedConnectionParametersToType(getDocument(), m_typeId, false);
     setParameterField(*this, m_overrideTypeParams, value, ParamId::connectionOverridesTypeParams);
     if (!value) {
         markAtomTouched(AtomKind::definition);
     }
+    JournalData::record("DetailedSteelDesign", "SCH_OverrideTypeParams", m_overrideTypeParams ? "1" : "0");
 }
 
 Arr<ElementId> StructuralConnectionHandler::getConnectedElementIds() const {

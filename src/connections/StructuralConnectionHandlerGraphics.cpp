@@ -6,10 +6,12 @@
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionRepresentorData.h"
+#include "connections/StructuralConnectionSettings.h"
 #include "connections/StructuralConnectionType.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
+#include "database/failures/PostedWarningMark.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/DBViewPlan.h"
@@ -329,9 +331,24 @@ void StructuralConnectionHandler::generateNonGeometryConnectionBox(GGroup& group
     group.attachSubNode(std::move(box));
 }
 
-Err StructuralConnectionHandler::generateWarningMarkGRep(GRep& /*grep*/, const DBView& /*view*/) const {
-    // Not yet available: the document's connection settings, whose warning controls put a mark on a failed
-    // connection. A document without them marks none.
+Err StructuralConnectionHandler::generateWarningMarkGRep(GRep& grep, const DBView& /*view*/) const {
+    const ADocument& doc = getDocument();
+    const auto* settings = StructuralConnectionSettings::getStructuralConnectionSettings(doc);
+    if (!settings) {
+        dbgWarn("StructuralConnectionSettings doesn't exist");
+        return Err::Failed;
+    }
+    if (!settings->getIncludeWarningControls() || !getFailed()) {
+        return Err::Ok;
+    }
+    if (!doc.getAppInfo<CategoryTable>()) {
+        dbgWarn("Could not get category table.");
+        return Err::Failed;
+    }
+    auto mark = std::make_unique<GGroup>();
+    mark->setGStyleId(doc.getCategoryTable().getGStyleId(CategoryId::connectionFailureMarks));
+    PostedWarningMark(getId(), CoreId::ShowWarning, getOrigin()).generateGRep(*mark);
+    grep.attachSubNode(std::move(mark));
     return Err::Ok;
 }
 

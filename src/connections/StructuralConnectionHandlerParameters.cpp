@@ -2,6 +2,7 @@
 // and the names of its members' types.
 
 #include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerTypeTracking.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
@@ -12,6 +13,7 @@
 #include "foundation/DebugModes.h"
 #include "foundation/Resources.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelModelAccess.h"
 
 namespace trabeon {
 
@@ -38,6 +40,14 @@ const ParamTableInit kConnectionHandlerParams{[](ParamTable& table) {
     table.add<ParamDefButton>(ParamId::connectionTypeDetailedParameters);
     table.add<ParamDefButton>(ParamId::connectionTypeRanges);
 }};
+
+/// Where the type's provider checks connections, their status is the fabrication model's, not the user's.
+bool providerChecksCode(const StructuralConnectionHandler& connection) {
+    const StructuralConnectionStyleExternalInfo* info =
+        StructuralConnectionHandlerTypeTracking::getConnectionStyleExternalInfo(connection.getTypeId(),
+                                                                                connection.getDocument());
+    return info && info->codeChecking;
+}
 
 }  // namespace
 
@@ -66,8 +76,10 @@ ParameterValue StructuralConnectionHandler::getParameterValueImpl(ElementId para
         return m_approvalStatus;
     }
     if (paramId == ParamId::connectionCodeCheckingStatus) {
-        // Not yet available: the code check of the fabrication model, which answers in place of the stored status
-        // while the type's provider checks connections.
+        ISteelModelCallback* model = steelModelCallback();
+        if (providerChecksCode(*this) && model) {
+            return model->getCodeCheckStatus(getDocument(), getId());
+        }
         return static_cast<int>(m_codeCheckingStatus);
     }
     if (paramId == ParamId::connectionInputElements) {
@@ -112,7 +124,9 @@ bool StructuralConnectionHandler::isParameterModifiableImpl(ElementId paramId) c
         (!isDetailed() || isDummy() || getCategoryId() == CategoryId::modifierConnections)) {
         return false;
     }
-    // Not yet available: the code check of the type's provider, under which the status is not the user's to set.
+    if (paramId == ParamId::connectionCodeCheckingStatus && providerChecksCode(*this)) {
+        return false;
+    }
     return Element::isParameterModifiableImpl(paramId);
 }
 

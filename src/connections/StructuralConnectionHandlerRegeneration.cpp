@@ -4,7 +4,9 @@
 
 #include "connections/ConnectedMemberGeometry.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerTracking.h"
 #include "connections/StructuralConnectionRepresentorData.h"
+#include "connections/StructuralConnectionSettings.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
@@ -45,9 +47,8 @@ public:
         }
         parents.emplace_back(AtomKind::connectionInputs, getElementId());
     }
-    Err execute(ADocument& /*doc*/) override {
-        // Not yet available: the connection handler tracking, whose cache holds an entry for each connection.
-        // Nothing is cached of a connection until it is.
+    Err execute(ADocument& doc) override {
+        StructuralConnectionHandlerTracking::clearConnectionHandlerCacheEntry(getElementId(), doc);
         return Err::Ok;
     }
 };
@@ -110,8 +111,8 @@ public:
     explicit StructuralConnectionSettingsChangedStep(ElementId id)
         : DoNothingStep({AtomKind::connectionSettingsChanged, id}) {}
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& /*parents*/) const override {
-        // Not yet available: the document's connection settings, whose atom this step follows.
+    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
+        parents.push_back(StructuralConnectionSettings::getAtomToDependOn(doc));
     }
     Err execute(ADocument& doc) override {
         const StructuralConnectionHandler* connection = connectionOfStep(doc, *this);

@@ -433,9 +433,12 @@ bool StructuralConnectionHandlerType::isParameterModifiableImpl(ElementId paramI
     if (paramId == ParamId::connectionTypeDetailedParameters ? !isDetailed() : isGeneric()) {
         return false;
     }
-    // Not yet available: the connections of the type that may carry its parameters (those that have not failed,
-    // outside linked documents and not of the modifier category). Until they can be found none qualifies.
-    return false;
+    IdSet connections;
+    StructuralConnectionUtil::findConnectionsForTypeId(doc, getId(), true, connections);
+    return std::ranges::any_of(connections, [&doc](ElementId id) {
+        const auto* connection = doc.get<StructuralConnectionHandler>(id);
+        return connection && connection->getCategoryId() != CategoryId::modifierConnections;
+    });
 }
 
 bool StructuralConnectionHandlerType::isSimilarTypeImpl(const Element& other) const {

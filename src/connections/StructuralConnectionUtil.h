@@ -77,6 +77,13 @@ bool createPreviewDetailedConnection(ADocument& doc, const Pick& selectedElem, E
                                      Arr<ElementId>& createdIds);
 /// The document's types of the provider type.
 void findConnectionTypes(const ADocument& doc, const GUIDvalue& guid, IdSet& typeIds);
+/// The connections that speak for the type's parameters: its instances that do not override them (of a custom type
+/// all), leaving out dummies and, with `skipFailed`, failed ones. When there are none, `ids` may receive one
+/// connection of another type of the same provider type, and the answer is false all the same.
+bool findConnectionsForTypeId(const ADocument& doc, ElementId typeId, bool skipFailed, IdSet& ids);
+/// A detailed type without parameters takes those of one of its connections from the fabrication model. `touch` tells
+/// the type's connections.
+void saveDetailedConnectionParametersToType(ADocument& doc, ElementId typeId, bool touch);
 /// How many members a custom type's connections take; -1 for a type that is not custom.
 int getCustomConnectionTypeInputElementsNumber(const ADocument& doc, ElementId typeId);
 

@@ -14,6 +14,7 @@ enum class UniqueKey {
     gcsTracker = 15,
     structuralSettings = 33,
     hubsTracker = 42,
+    structuralConnectionSettings = 70,
 };
 
 }  // namespace brelm

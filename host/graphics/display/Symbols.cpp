@@ -63,6 +63,7 @@ Arr<EdgeCurve> iconFigure(BitmapType type) {
         case BitmapType::EndReferenceUnset: return triangle;
         case BitmapType::PrimaryMember: return ring(1.4) + ring(0.7) + dotFigure();
         case BitmapType::SecondaryMember: return ring(1.4);
+        case BitmapType::Warning: return triangle + polyline({{0, 0.6}, {0, -0.2}}) + polyline({{0, -0.5}, {0, -0.6}});
     }
     return frame + polyline({{-1.4, -1.4}, {1.4, 1.4}});
 }

@@ -1,0 +1,83 @@
+#include "connections/StructuralConnectionSettings.h"
+
+#include "database/ADocument.h"
+#include "database/Setter.h"
+#include "database/records/UniqueElementHelper.h"
+#include "database/upgrades/Upgrades.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/Exceptions.h"
+
+namespace trabeon {
+
+const PersistentClass<StructuralConnectionSettings, Element> StructuralConnectionSettings::kClass{
+    "StructuralConnectionSettings",
+    Version{1},
+    {
+        field("m_includeWarningControls", &StructuralConnectionSettings::m_includeWarningControls),
+    }};
+
+namespace {
+
+void requireProjectDocument(const ADocument& doc) {
+    if (doc.isFamilyOwned()) {
+        throw ArgumentException("document", "document is not a project document.");
+    }
+}
+
+/// The settings come only from their upgrade, which new projects run as well.
+class StructuralConnectionSettingsUpgrader : public DocumentUpgrader {
+public:
+    DocumentUpgradeControl documentUpgrade(const DocumentUpgradeContext& context) override {
+        ADocument& doc = context.getDocument();
+        // A file written before the settings existed cannot hold them; one that was written with them keeps its own.
+        if (doc.isFamilyOwned() || StructuralConnectionSettings::getStructuralConnectionSettings(doc)) {
+            return DocumentUpgradeControl::done;
+        }
+        if (!StructuralConnectionSettings::createStructuralConnectionSettings(doc)) {
+            dbgWarn("StructuralConnectionSettings not created");
+        }
+        return DocumentUpgradeControl::done;
+    }
+};
+
+const NamedUpgrade kStructuralConnectionSettingsUpgrade{
+    {"StructuralConnectionSettings", ReleaseVersion{9}, "CA66040C-04BD-4055-B5A6-2434329C9ADD", RunOn::allDocuments},
+    stage<StructuralConnectionSettingsUpgrader>()};
+
+}  // namespace
+
+StructuralConnectionSettings::StructuralConnectionSettings(ADocument& doc) : Element(doc) {}
+
+const StructuralConnectionSettings* StructuralConnectionSettings::getStructuralConnectionSettings(
+    const ADocument& doc) {
+    requireProjectDocument(doc);
+    return UniqueElementHelper::getUniqueElement<const StructuralConnectionSettings>(doc, getKey());
+}
+
+StructuralConnectionSettings* StructuralConnectionSettings::getStructuralConnectionSettings(ADocument& doc) {
+    requireProjectDocument(doc);
+    return UniqueElementHelper::getUniqueElement<StructuralConnectionSettings>(doc, getKey());
+}
+
+StructuralConnectionSettings* StructuralConnectionSettings::createStructuralConnectionSettings(ADocument& doc) {
+    if (getStructuralConnectionSettings(doc)) {
+        dbgWarn("StructuralConnectionSettings object exists");
+        return nullptr;
+    }
+    return &doc.addElement(std::make_unique<StructuralConnectionSettings>(doc));
+}
+
+Atom StructuralConnectionSettings::getAtomToDependOn(const ADocument& doc) {
+    return {AtomKind::content, UniqueElementHelper::getUniqueElementId(doc, getKey())};
+}
+
+void StructuralConnectionSettings::setIncludeWarningControls(bool include) {
+    setField(*this, m_includeWarningControls, include, AtomKind::content);
+}
+
+void StructuralConnectionSettings::getAllAtoms(Arr<Atom>& atoms) const {
+    atoms.emplace_back(AtomKind::content, getId());
+    Element::getAllAtoms(atoms);
+}
+
+}  // namespace trabeon
