@@ -52,6 +52,9 @@ protected:
             Err::Ok);
         return types;
     }
+    bool instanceIsModifiable(ElementId id, ElementId paramId) const {
+        return project.document().getElement(id)->isParameterModifiable(paramId);
+    }
     bool linked(ElementId id) const {
         return SteelElementCell::getSteelElementProperties(project.document().getElement(id)) != nullptr;
     }
@@ -133,6 +136,61 @@ TEST_F(ConnectionTypes, AConnectionIsOfferedTheTypesThatFitItsMembersAndTakesThe
     EXPECT_EQ(offered(onColumn), (IdSet{genericType, types[Types::basePlate]}));
 }
 
+TEST_F(ConnectionTypes, AChosenDetailedTypeLinksTheConnectionItselfAndItsPlateFollowsTheFrame) {
+    const ElementId clip = load(Types::clip);
+    const ElementId placed = generic({beam, column});
+    project.changeType(placed, clip);
+    EXPECT_TRUE(linked(placed));
+    EXPECT_TRUE(linked(beam));
+    EXPECT_TRUE(linked(column));
+    const GUIDvalue object = model.getObjectIdOfElement(doc(), placed);
+    ASSERT_NE(model.findObject(doc(), object), nullptr);
+    EXPECT_TRUE(model.findObject(doc(), object)->isConnectionBody());
+}
+
+TEST_F(ConnectionTypes, SwitchingTheOverrideOnGivesTheTypeTheParametersOfItsConnectionAndIsJournalled) {
+    const ElementId clip = load(Types::clip);
+    const ElementId placed = generic({beam, column});
+    EXPECT_FALSE(instanceIsModifiable(placed, ParamId::connectionOverridesTypeParams)) << "not of a generic one";
+    project.changeType(placed, clip);
+    const auto& type = project.get<StructuralConnectionHandlerType>(clip);
+    EXPECT_EQ(type.getDetailedParametersBufferSize(), 0);
+    IdSet speaking;
+    EXPECT_TRUE(StructuralConnectionUtil::findConnectionsForTypeId(doc(), clip, true, speaking));
+    EXPECT_EQ(speaking, IdSet{placed});
+    EXPECT_TRUE(type.isParameterModifiable(ParamId::connectionTypeDetailedParameters));
+
+    const auto overrideEntries = [&] {
+        return std::ranges::count_if(journal(), [](const JournalEntry& entry) {
+            return entry.key == "DetailedSteelDesign" && entry.attribute == "SCH_OverrideTypeParams";
+        });
+    };
+    project.set(placed, ParamId::connectionOverridesTypeParams, 1);
+    EXPECT_EQ(overrideEntries(), 1);
+    EXPECT_TRUE(connection(placed).getOverrideTypeParams());
+    EXPECT_GT(type.getDetailedParametersBufferSize(), 0);
+    project.set(placed, ParamId::connectionOverridesTypeParams, 1);
+    EXPECT_EQ(overrideEntries(), 1) << "an unchanged flag is not journalled";
+
+    // The type's only connection overrides it: one of the same provider type stands in, and the answer is false.
+    EXPECT_FALSE(StructuralConnectionUtil::findConnectionsForTypeId(doc(), clip, true, speaking));
+    EXPECT_EQ(speaking, IdSet{placed});
+}
+
+TEST_F(ConnectionTypes, WhereTheProviderChecksCodeTheStatusIsTheModelsAndReadOnly) {
+    const ElementId basePlate = load(Types::basePlate);
+    const ElementId placed = generic({column});
+    EXPECT_TRUE(instanceIsModifiable(placed, ParamId::connectionCodeCheckingStatus));
+    project.changeType(placed, basePlate);
+    ASSERT_TRUE(linked(placed));
+    EXPECT_FALSE(instanceIsModifiable(placed, ParamId::connectionCodeCheckingStatus));
+    EXPECT_EQ(project.parameter(placed, ParamId::connectionCodeCheckingStatus), 1) << "its plate is thick enough";
+    model.uninstall();
+    EXPECT_EQ(project.parameter(placed, ParamId::connectionCodeCheckingStatus), 0) << "the stored status";
+    EXPECT_FALSE(instanceIsModifiable(placed, ParamId::connectionCodeCheckingStatus));
+    model.install();
+}
+
 TEST_F(ConnectionTypes, TwoBeamsMayEachBeTheSupportAndTheFirstOrderIsTaken) {
     const ElementId clip = load(Types::clip);
     const ElementId other = placeBeam(project, beamType, {8, 0, 10}, {8, 10, 10});
@@ -159,6 +217,11 @@ TEST_F(ConnectionTypes, TheProviderIsAskedOnceForEachConnectionUntilItsMembersCh
 
     StructuralConnectionHandlerTracking::clearConnectionHandlerCacheEntry(placed, doc());
     EXPECT_EQ(StructuralConnectionHandlerTracking::getCachedConnectionHandlerInfo(placed, doc()), nullptr);
+
+    ASSERT_NE(StructuralConnectionHandlerTracking::getConnectionHandlerInfo(placed, doc()), nullptr);
+    project.move(beam, {0, 0, 1});
+    EXPECT_EQ(StructuralConnectionHandlerTracking::getCachedConnectionHandlerInfo(placed, doc()), nullptr)
+        << "a moved member drops what the provider answered";
 }
 
 TEST_F(ConnectionTypes, WithTheModelBusyAChosenTypeFailsAndTheConnectionStaysGeneric) {

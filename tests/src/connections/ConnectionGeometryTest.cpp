@@ -5,6 +5,10 @@
 #include "app/Views.h"
 #include "connections/ConnectedMemberGeometry.h"
 #include "connections/StructuralConnectionRepresentorData.h"
+#include "connections/StructuralConnectionSettings.h"
+#include "database/categories/CategoryTable.h"
+#include "database/failures/AsyncWarnings.h"
+#include "database/files/StoredDocument.h"
 #include "database/regeneration/Atom.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
@@ -12,6 +16,7 @@
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/solids/Geometry.h"
+#include "graphics/GBitmap.h"
 #include "graphics/GFlipControl.h"
 #include "graphics/GRep.h"
 #include "module/TrabeonFailures.h"
@@ -290,6 +295,60 @@ TEST_F(ConnectionDrawing, HidingAMembersSymbolTouchesTheConnectionOnlyWhenItChan
     EXPECT_FALSE(connection(id).isSymbolVisibleForConnectedElement(beam));
     project.undo();
     EXPECT_TRUE(connection(id).isSymbolVisibleForConnectedElement(beam));
+}
+
+TEST_F(ConnectionDrawing, AFailedConnectionShowsAWarningMarkWhileTheSettingsAskForIt) {
+    const ElementId failed = connect({column, beam});
+    const ElementId healthy = connect({beam});
+    AsyncWarnings::init(doc());
+    AsyncWarnings::updateWarnings(
+        doc(), failed, {FailureMessage(StructuralConnectionFailures::StructuralConnectionCannotGenerate, failed)});
+    const auto marks = [&](ElementId id) { return nodesOf<GBitmap>(*drawIn(plan, id)); };
+    const Arr<const GBitmap*> shown = marks(failed);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getBitmapType(), BitmapType::Warning);
+    EXPECT_EQ(shown[0]->getControlCommand(), CoreId::ShowWarning);
+    EXPECT_EQ(shown[0]->getPosition(), (XYZ{0, 0, 10}));
+    EXPECT_TRUE(marks(healthy).empty());
+
+    const Owner<GRep> graphics = drawIn(plan, failed);
+    const Arr<const GGroup*> groups = nodesOf<GGroup>(*graphics);
+    const ElementId markStyle = doc().getCategoryTable().getGStyleId(CategoryId::connectionFailureMarks);
+    EXPECT_TRUE(std::ranges::any_of(groups, [&](const GGroup* group) {
+        return group->getGStyleId() == markStyle && !nodesOf<GBitmap>(*group).empty();
+    }));
+
+    project.edit("No marks", [&] {
+        StructuralConnectionSettings::getStructuralConnectionSettings(doc())->setIncludeWarningControls(false);
+    });
+    EXPECT_TRUE(marks(failed).empty());
+}
+
+class ConnectionSettings : public ConnectionTest {};
+
+TEST_F(ConnectionSettings, AProjectHasOneSetOfSettingsThatShowWarningMarks) {
+    const StructuralConnectionSettings* settings = StructuralConnectionSettings::getStructuralConnectionSettings(doc());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->getIncludeWarningControls());
+    EXPECT_EQ(settings->getUniqueElementKey(), StructuralConnectionSettings::getKey());
+    EXPECT_EQ(StructuralConnectionSettings::getAtomToDependOn(doc()), Atom(AtomKind::content, settings->getId()));
+
+    expectDebugWarning("StructuralConnectionSettings object exists");
+    project.edit("Again",
+                 [&] { EXPECT_EQ(StructuralConnectionSettings::createStructuralConnectionSettings(doc()), nullptr); });
+    Project family = app.newFamilyDocument();
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] { StructuralConnectionSettings::getStructuralConnectionSettings(family.document()); },
+        "document is not a project document."));
+}
+
+TEST_F(ConnectionSettings, AnOldProjectGetsThemOnOpening) {
+    StoredDocument file(doc());
+    file.dropUpgrade("StructuralConnectionSettings").removeElements<StructuralConnectionSettings>();
+    continueWith(file.open());
+    const StructuralConnectionSettings* settings = StructuralConnectionSettings::getStructuralConnectionSettings(doc());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->getIncludeWarningControls());
 }
 
 }  // namespace
