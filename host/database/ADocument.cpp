@@ -124,6 +124,10 @@ Arr<ElementId> ADocument::getIdsIntersecting(const Outline& box) const {
     return m_index->getIdsIntersecting(box);
 }
 
+Outline ADocument::getModelOutline() const {
+    return m_index->getModelOutline();
+}
+
 Arr<ElementId> ADocument::getChildren(ElementId id) const {
     const IdSet& children = m_index->getChildren(id);
     return {children.begin(), children.end()};

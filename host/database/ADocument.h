@@ -86,6 +86,8 @@ public:
     Arr<ElementId> getIdsOfCategory(ElementId categoryId) const;
     /// The model elements whose `getBoundingBox` meets or touches the box.
     Arr<ElementId> getIdsIntersecting(const Outline& box) const;
+    /// The box around the boxes of all model elements.
+    Outline getModelOutline() const;
     /// The elements that name this one in either set of their deletion parents, trackers apart.
     Arr<ElementId> getChildren(ElementId id) const;
     bool hasChildren(ElementId id) const;

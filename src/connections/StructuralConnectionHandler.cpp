@@ -260,7 +260,9 @@ void StructuralConnectionHandler::addDeletionParents(DeletionParents& parents) c
 }
 
 void StructuralConnectionHandler::updateForDeletion(UpdateForDeletionArgs& args) {
-    // Not yet available: the data that a cut hands to the following paste (approval type name, member records).
+    if (args.isForCopy()) {
+        handOverToPaste(args);
+    }
     for (auto member = m_inputMemberIds.size(); member-- > 0;) {
         if (!args.isDeleted(m_inputMemberIds[member].getElementId())) {
             continue;

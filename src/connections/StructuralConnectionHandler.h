@@ -216,6 +216,10 @@ public:
     bool isParameterModifiableImpl(ElementId paramId) const override;
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
+    /// Moves the input points; a connection without them has no place of its own.
+    Err transform(const Trf& trf, Arr<Atom>* atoms = nullptr) override;
+    /// Moves each input point and fits it onto its member again.
+    void transformBy(const Trf& trf);
     void dumpElem(std::ostream& out) const override;
     /// Lets the connection be drawn in the patterns of its parts' materials.
     void getOrCreatePatternHelper();
@@ -255,6 +259,8 @@ private:
     static bool isValidSingleElementEndIdx(int index) { return index == 0 || index == 1; }
     void validatePoint(const GUIDvalue& id);
     void upgrade_m_elemIds(Arr<ElementId>&& elemIds);
+    /// Hands a copy's paste the approval type's name and what finds the parts among its members again.
+    void handOverToPaste(UpdateForDeletionArgs& args) const;
 
     Set<ElementId> m_connElemSymbolsInvisible;
     Arr<InputMemberId> m_inputMemberIds;

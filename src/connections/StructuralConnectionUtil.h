@@ -19,6 +19,7 @@ class DBView;
 class Element;
 class ElementType;
 class FamilyInstance;
+class FindNewHostArgs;
 class Pick;
 }  // namespace brelm
 
@@ -145,6 +146,14 @@ public:
     CurveWarningSilencer(const CurveWarningSilencer&) = delete;
     CurveWarningSilencer& operator=(const CurveWarningSilencer&) = delete;
 };
+
+// Pasting.
+
+/// Points the members of a pasted connection that lie on dummies at the elements that stand in their place at the new
+/// place. Err::Ok when done or when nothing was to be done; Err::Failed, with the error posted, for a placed connection
+/// that stays incomplete; Err::BadArguments for a null argument.
+Err replaceConnectionDummyParents(ADocument& doc, StructuralConnectionHandler* connection, const IdSet& dummyIds,
+                                  FindNewHostArgs* args);
 
 // Errors.
 

@@ -12,10 +12,10 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
 #include "graphics/GGroup.h"
-#include "graphics/GOutliner.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelElementsLinksTracker.h"
+#include "steel/SteelSubElementUtl.h"
 
 namespace trabeon::SteelConnectionSubelementUtil {
 
@@ -37,25 +37,6 @@ Owner<GNode> detailGroup(OwnerArr<GNode>& nodes) {
         }
     }
     return group;
-}
-
-/// The outline of what the model draws of the object at fine detail, carried to its place.
-Outline objectOutline(ADocument& doc, const GUIDvalue& guid) {
-    const Owner<ISteelElement> object = steelObject(doc, guid);
-    SteelElementGeometryData data;
-    if (!object || !object->getGraphics(false, data)) {
-        return {};
-    }
-    Outline box;
-    for (const Owner<GNode>& node : data.fine) {
-        if (node) {
-            box.add(GOutliner::computeOutline(*node));
-        }
-    }
-    if (!box.isEmpty() && data.transform && !data.transform->isNull() && !data.transform->isIdentity()) {
-        box = box.transformed(*data.transform);
-    }
-    return box;
 }
 
 /// A material given to a part is known to the model by its unique id, which the links record keeps for it.
@@ -161,7 +142,7 @@ bool SteelSubelementItem::getBoundingBox(Outline& box) const {
     if (!object()) {
         return false;
     }
-    box = objectOutline(*m_doc, m_uniqueId);
+    box = SteelSubElementUtl::getKXObjectOutline(*m_doc, m_uniqueId);
     return !box.isEmpty();
 }
 

@@ -2,12 +2,34 @@
 
 #include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
+#include "essentials/steel/SteelElementGeometryData.h"
 #include "essentials/steel/SteelSubelementFactory.h"
+#include "essentials/steel/SubelementItems.h"
 #include "foundation/Diagnostics.h"
+#include "graphics/GOutliner.h"
+#include "graphics/GRep.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelModelAccess.h"
 
 namespace trabeon::SteelSubElementUtl {
+
+namespace {
+
+/// The member's element, with the warning that says why there is none.
+const Element* memberElement(const ADocument& doc, const InputMemberId& member) {
+    if (!member.getElementId().isValid()) {
+        dbgWarn("Invalid Brelm Element Id");
+        return nullptr;
+    }
+    const Element* element = doc.getElement(member.getElementId());
+    if (!element) {
+        dbgWarn("Can't open Brelm Element");
+    }
+    return element;
+}
+
+}  // namespace
 
 InputMemberId convert(const ADocument& doc, const Pick& pick) {
     if (pick.isWholeElement()) {
@@ -30,6 +52,74 @@ InputMemberId convert(const ADocument& doc, const Pick& pick) {
         return {};
     }
     return {element->getId(), key};
+}
+
+ElementId getInputMemberCategory(const ADocument& doc, const InputMemberId& member) {
+    const Element* element = memberElement(doc, member);
+    if (!element) {
+        return kInvalidId;
+    }
+    if (!member.isSubelement()) {
+        return element->getCategoryId();
+    }
+    // A part's category is what the element's mirrored parts say of it.
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(*element);
+    const SubelementItem* item = factory && cell ? factory->getSubelementItem(cell, member.getSubelementKey()) : nullptr;
+    return item ? item->getCategoryId() : kInvalidId;
+}
+
+Outline getInputMemberOutline(const ADocument& doc, const InputMemberId& member) {
+    const Element* element = memberElement(doc, member);
+    if (!element) {
+        return {};
+    }
+    if (!member.isSubelement()) {
+        return getElementOutline(*element);
+    }
+    return getKXObjectOutline(doc, member.toFabricationUniqueId(doc));
+}
+
+Outline getKXObjectOutline(const ADocument& doc, const GUIDvalue& externalId) {
+    // The model reads the document only; it asks for a writable one as all its entries do.
+    const Owner<ISteelElement> object = steelObject(const_cast<ADocument&>(doc), externalId);
+    SteelElementGeometryData data;
+    if (!object || !object->getGraphics(false, data)) {
+        return {};
+    }
+    Outline box;
+    for (const Owner<GNode>& node : data.fine) {
+        if (node) {
+            box.add(GOutliner::computeOutline(*node));
+        }
+    }
+    if (!box.isEmpty() && data.transform && !data.transform->isNull() && !data.transform->isIdentity()) {
+        box = box.transformed(*data.transform);
+    }
+    return box;
+}
+
+Outline getElementOutline(const Element& element) {
+    // Not yet available: steel proxy elements, whose outline is that of their object, kept with their parts.
+    const GRep* graphics = element.getGRep();
+    return graphics ? GOutliner::computeOutline(*graphics) : Outline{};
+}
+
+Arr<int> getSubelementKeys(const Element& element) {
+    const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(element);
+    if (!cell) {
+        return {};
+    }
+    const Owner<ISteelElement> object = steelObject(const_cast<ADocument&>(element.getDocument()), cell->getExtId());
+    if (!object) {
+        dbgWarn("No Ext object returned");
+        return {};
+    }
+    Arr<GUIDvalue> ids;
+    Arr<int> keys;
+    Arr<GUIDvalue> parentIds;
+    object->getSubelementsIds(ids, keys, parentIds);
+    return keys;
 }
 
 }  // namespace trabeon::SteelSubElementUtl

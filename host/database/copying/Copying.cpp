@@ -320,7 +320,7 @@ void ElementCopier::replaceDummies() {
     if (!dummyIds.empty() && m_target.regenerate() != Err::Ok) {
         throw InvalidOperationException("The pasted elements could not be regenerated.");
     }
-    FindNewHostArgs args(m_oldToNew, dummyIds, m_options.canKeepDummyHost);
+    FindNewHostArgs args(m_oldToNew, dummyIds, m_options.canKeepDummyHost, isWithinDocument());
     for (const auto& [id, item] : m_items) {
         Element* copy = item.role == Role::chosen || item.role == Role::child ? findCopy(id) : nullptr;
         if (copy && copy->getPasteHelper()->replaceDummyParents(dummyIds, args) != Err::Ok) {

@@ -17,6 +17,18 @@ bool FindNewHostArgs::isCandidate(const Element& element) const {
     return !element.isDummy() && !element.isTransient() && !element.isUnplaced() && !element.isTemporary();
 }
 
+ElementId FindNewHostArgs::getSameDocOriginalParentId(ElementId dummyId) const {
+    if (!m_withinDocument || !m_dummyIds.contains(dummyId)) {
+        return kInvalidId;
+    }
+    for (const auto& [sourceId, copyId] : m_oldToNew) {
+        if (copyId == dummyId) {
+            return sourceId;
+        }
+    }
+    return kInvalidId;
+}
+
 void FindNewHostArgs::bringAllNecessaryDummyParentsToLife(ADocument& doc, ElementId dummyId) {
     Element* dummy = m_dummyIds.contains(dummyId) ? doc.getElement(dummyId) : nullptr;
     if (!dummy || !dummy->isDummy()) {

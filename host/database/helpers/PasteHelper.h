@@ -29,10 +29,15 @@ public:
 /// What a copy is given to find real hosts in place of its dummy parents.
 class FindNewHostArgs {
 public:
-    FindNewHostArgs(const IdMap& oldToNew, const IdSet& dummyIds, bool canKeepDummyHost)
-        : m_oldToNew(oldToNew), m_dummyIds(dummyIds), m_canKeepDummyHost(canKeepDummyHost) {}
+    FindNewHostArgs(const IdMap& oldToNew, const IdSet& dummyIds, bool canKeepDummyHost, bool withinDocument = false)
+        : m_oldToNew(oldToNew),
+          m_dummyIds(dummyIds),
+          m_canKeepDummyHost(canKeepDummyHost),
+          m_withinDocument(withinDocument) {}
 
     const IdMap& getOldToNewIds() const { return m_oldToNew; }
+    /// The element from which the dummy was made, when the copies stay in its document; -1 otherwise.
+    ElementId getSameDocOriginalParentId(ElementId dummyId) const;
     /// Whether the element may serve as a new host.
     bool isCandidate(const Element& element) const;
     bool canKeepDummyHost() const { return m_canKeepDummyHost; }
@@ -43,6 +48,7 @@ private:
     const IdMap& m_oldToNew;
     const IdSet& m_dummyIds;
     bool m_canKeepDummyHost;
+    bool m_withinDocument;
 };
 
 class PasteHelper : public ElementHelper {

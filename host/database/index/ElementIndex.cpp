@@ -148,6 +148,11 @@ Arr<ElementId> ElementIndex::getIdsIntersecting(const Outline& outline) {
     return m_byBox.query(outline);
 }
 
+Outline ElementIndex::getModelOutline() {
+    refresh(box);
+    return m_byBox.getOutline();
+}
+
 const IdSet& ElementIndex::getChildren(ElementId id) {
     static const IdSet none;
     refresh(parents);

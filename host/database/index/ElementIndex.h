@@ -30,6 +30,8 @@ public:
     Arr<ElementId> getIdsOfClass(const ARuntimeClass& runtimeClass) const;
     Arr<ElementId> getIdsOfCategory(ElementId categoryId);
     Arr<ElementId> getIdsIntersecting(const Outline& box);
+    /// The box around the boxes of all model elements.
+    Outline getModelOutline();
     /// Good until the next change of the document.
     const IdSet& getChildren(ElementId id);
     const Arr<ElementId>& getParents(ElementId id);

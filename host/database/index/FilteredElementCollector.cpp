@@ -63,7 +63,8 @@ Arr<ElementId> FilteredElementCollector::toElementIds() const {
 }
 
 Arr<ElementId> FilteredElementCollector::findCandidates() const {
-    if (m_box) {
+    // A box that holds the whole model narrows nothing, while a category may.
+    if (m_box && !(m_categoryIds && m_box->containsOtherOutline(m_doc.getModelOutline()))) {
         return m_doc.getIdsIntersecting(*m_box);
     }
     if (m_categoryIds) {
