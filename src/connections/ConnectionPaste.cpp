@@ -162,8 +162,9 @@ Err replaceConnectionDummyParents(ADocument& doc, StructuralConnectionHandler* c
         }
     }
     const Map<ElementId, ElementId> replacements =
-        wholeDummies.empty() ? Map<ElementId, ElementId>{}
-                             : DummyMemberReplacement(doc, *connection, *args).findReplacements(wholeDummies, memberIds);
+        wholeDummies.empty()
+            ? Map<ElementId, ElementId>{}
+            : DummyMemberReplacement(doc, *connection, *args).findReplacements(wholeDummies, memberIds);
     for (const auto& [oldId, newId] : replacements) {
         const auto first = std::ranges::find(members, InputMemberId(oldId, InputMemberId::kWholeElement));
         if (first != members.end()) {

@@ -136,8 +136,8 @@ public:
                 continue;
             }
             const auto* instance = dynamic_cast<const FamilyInstance*>(element);
-            if (instance && instance->getCategoryId() == CategoryId::structuralFraming && instance->isJoistSystemBeam() &&
-                doc.get<JoistSystem>(instance->getHostId())) {
+            if (instance && instance->getCategoryId() == CategoryId::structuralFraming &&
+                instance->isJoistSystemBeam() && doc.get<JoistSystem>(instance->getHostId())) {
                 parents.insert(instance->getHostId());
             }
         }
@@ -147,8 +147,8 @@ public:
 
     Err replaceDummyParents(const IdSet& dummyIds, FindNewHostArgs& args) override {
         auto& connection = getElement<StructuralConnectionHandler>();
-        return StructuralConnectionUtil::replaceConnectionDummyParents(connection.getDocument(), &connection,
-                                                                       dummyIds, &args);
+        return StructuralConnectionUtil::replaceConnectionDummyParents(connection.getDocument(), &connection, dummyIds,
+                                                                       &args);
     }
 
     Err updateAfterPasteInto(const UpdateAfterPasteArgs& args) override {

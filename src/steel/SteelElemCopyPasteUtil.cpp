@@ -180,8 +180,7 @@ void ReplaceDummyParentsUtl::matchProxyHosts() {
     }
     Set<InputMemberId> used;
     for (auto& [dummy, replacement] : m_replacements) {
-        replacement =
-            findNearest(SteelSubElementUtl::getInputMemberOutline(m_document, dummy), candidates, used);
+        replacement = findNearest(SteelSubElementUtl::getInputMemberOutline(m_document, dummy), candidates, used);
         used.insert(replacement);
     }
 }

@@ -75,7 +75,8 @@ private:
 
 /// Links the new elements of the pairs that have no object yet, then adds to `guids` the GUID of each old element to
 /// that of its new one.
-void mapElementPairsToFabricationGuids(ADocument& doc, FabricationGuidMap& guids, const Map<ElementId, ElementId>& oldToNew);
+void mapElementPairsToFabricationGuids(ADocument& doc, FabricationGuidMap& guids,
+                                       const Map<ElementId, ElementId>& oldToNew);
 /// Has the fabrication model make objects for the new elements of the pairs that have none.
 void addMissingFabricationData(ADocument& doc, const Map<ElementId, ElementId>& oldToNew);
 /// Points each pasted member that is a part at the part of its element that is most like the recorded one. A member

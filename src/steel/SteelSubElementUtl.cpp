@@ -65,7 +65,8 @@ ElementId getInputMemberCategory(const ADocument& doc, const InputMemberId& memb
     // A part's category is what the element's mirrored parts say of it.
     SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
     const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(*element);
-    const SubelementItem* item = factory && cell ? factory->getSubelementItem(cell, member.getSubelementKey()) : nullptr;
+    const SubelementItem* item =
+        factory && cell ? factory->getSubelementItem(cell, member.getSubelementKey()) : nullptr;
     return item ? item->getCategoryId() : kInvalidId;
 }
 

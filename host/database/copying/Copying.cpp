@@ -323,8 +323,12 @@ void ElementCopier::replaceDummies() {
     FindNewHostArgs args(m_oldToNew, dummyIds, m_options.canKeepDummyHost, isWithinDocument());
     for (const auto& [id, item] : m_items) {
         Element* copy = item.role == Role::chosen || item.role == Role::child ? findCopy(id) : nullptr;
+        const bool hadErrors = m_target.getFailureLog().hasErrors();
         if (copy && copy->getPasteHelper()->replaceDummyParents(dummyIds, args) != Err::Ok) {
-            refuseCopy(m_source.require(id), "finds no host at the new place.");
+            // As after the paste: a copy that posted an error of its own blocks the commit with that message.
+            if (hadErrors || !m_target.getFailureLog().hasErrors()) {
+                refuseCopy(m_source.require(id), "finds no host at the new place.");
+            }
         }
     }
 
