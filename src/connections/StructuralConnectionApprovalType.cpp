@@ -12,6 +12,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Resources.h"
 #include "foundation/StringUtil.h"
+#include "shared/SystemPartitionHelper.h"
 
 namespace trabeon {
 
@@ -88,6 +89,12 @@ public:
 
 const HelperFactory<PasteHelper, StructuralConnectionApprovalType, StructuralConnectionApprovalTypePasteHelper>
     kApprovalTypePasteHelper;
+
+/// The kind of partition of approval types and of the connection types of member ends.
+constexpr PartitionType kApprovalTypePartition = 69;
+using StructuralConnectionApprovalTypePartitionHelper = SystemPartitionHelper<kApprovalTypePartition>;
+const HelperFactory<PartitionHelper, StructuralConnectionApprovalType, StructuralConnectionApprovalTypePartitionHelper>
+    kApprovalTypePartitionHelper;
 
 }  // namespace
 

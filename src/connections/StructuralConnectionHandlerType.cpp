@@ -18,6 +18,7 @@
 #include "foundation/Resources.h"
 #include "graphics/Pick.h"
 #include "graphics/ViewType.h"
+#include "shared/SystemPartitionHelper.h"
 
 namespace trabeon {
 
@@ -101,6 +102,12 @@ const HelperFactory<NamingHelper, StructuralConnectionHandlerType, StructuralCon
     kTypeNamingHelper;
 const HelperFactory<PasteHelper, StructuralConnectionHandlerType, StructuralConnectionHandlerTypePasteHelper>
     kTypePasteHelper;
+
+/// The kind of partition of connection types.
+constexpr PartitionType kConnectionTypePartition = 163;
+using StructuralConnectionHandlerTypePartitionHelper = SystemPartitionHelper<kConnectionTypePartition>;
+const HelperFactory<PartitionHelper, StructuralConnectionHandlerType, StructuralConnectionHandlerTypePartitionHelper>
+    kTypePartitionHelper;
 
 int readBytes(const Arr<unsigned char>& stored, void* buffer, int size) {
     if (!buffer || size < 1) {
@@ -360,6 +367,19 @@ void StructuralConnectionHandlerType::setFamilyName(const AString& familyName) {
 
 AString StructuralConnectionHandlerType::getFamilyName() const {
     return m_familyName.empty() ? loadString(kGenericConnectionName) : m_familyName;
+}
+
+void StructuralConnectionHandlerType::getFamilyNameAndPartitionType(AString* name, PartitionType* type,
+                                                                    TransferProjectStandardsOptions* options) const {
+    if (name) {
+        *name = getFamilyName();
+    }
+    if (type) {
+        *type = kConnectionTypePartition;
+    }
+    if (options) {
+        options->mode = kTransferWithStandards;
+    }
 }
 
 int StructuralConnectionHandlerType::getDetailedParameters(void* params, int size) const {

@@ -81,6 +81,8 @@ public:
     void setFamilyName(const AString& familyName);
     /// The stored family name, or the generic connection's name when none is stored.
     AString getFamilyName() const override;
+    void getFamilyNameAndPartitionType(AString* name, PartitionType* type,
+                                       TransferProjectStandardsOptions* options) const override;
 
     // The two blocks of bytes that the provider and the fabrication model read and write through the type. A read
     // copies the stored bytes into a buffer of at least their size and answers the size given, or 0 when the buffer is

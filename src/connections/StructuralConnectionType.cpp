@@ -4,6 +4,7 @@
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
+#include "database/helpers/PasteHelper.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
 #include "database/regeneration/RegenStep.h"
@@ -11,6 +12,7 @@
 #include "families/types/FamilySymbol.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
+#include "shared/SystemPartitionHelper.h"
 
 namespace trabeon {
 
@@ -57,6 +59,26 @@ public:
         return Err::Ok;
     }
 };
+
+/// A pasted type is the other document's type of the same name, if it has one.
+class StructuralConnectionTypePasteHelper : public ElementTypePasteHelper {
+public:
+    using ElementTypePasteHelper::ElementTypePasteHelper;
+
+    ElementMatch getMatchType(const Element& candidate) const override {
+        return dynamic_cast<const StructuralConnectionType*>(&candidate) &&
+                       candidate.getName() == getElement().getName()
+                   ? ElementMatch::sameName
+                   : ElementMatch::none;
+    }
+};
+const HelperFactory<PasteHelper, StructuralConnectionType, StructuralConnectionTypePasteHelper> kEndTypePasteHelper;
+
+/// The kind of partition of the connection types of member ends.
+constexpr PartitionType kEndTypePartition = 69;
+using StructuralConnectionTypePartitionHelper = SystemPartitionHelper<kEndTypePartition>;
+const HelperFactory<PartitionHelper, StructuralConnectionType, StructuralConnectionTypePartitionHelper>
+    kEndTypePartitionHelper;
 
 }  // namespace
 

@@ -44,6 +44,13 @@ void CategoryTable::reloadGStyles(ElementId categoryId) {
     }
 }
 
+void CategoryTable::addSubcategoryCutGStyles(ElementId parentCategoryId) {
+    for (const ElementId categoryId : getBuiltInCategoryIds()) {
+        if (getParentCategoryId(categoryId) == parentCategoryId && isCategoryCuttable(categoryId))
+            addIfMissing(categoryId, GStyleType::Cut);
+    }
+}
+
 void CategoryTable::removeCategory(ElementId categoryId) {
     getDocument().deleteElements(
         {getGStyleId(categoryId, GStyleType::Projection), getGStyleId(categoryId, GStyleType::Cut)});

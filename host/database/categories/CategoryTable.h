@@ -28,6 +28,8 @@ public:
     void addNewGStyles(ElementId categoryId, std::optional<GStyleType> type = {});
     /// Gives the category's styles the lines that a new document has, and adds those that are missing.
     void reloadGStyles(ElementId categoryId);
+    /// Gives the built-in subcategories of the category that can be cut their cut styles, where they lack them.
+    void addSubcategoryCutGStyles(ElementId parentCategoryId);
     /// Deletes its style elements.
     void removeCategory(ElementId categoryId);
 
