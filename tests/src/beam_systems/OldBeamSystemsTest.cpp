@@ -116,7 +116,10 @@ TEST_F(OldBeamSystems, ViewsNoLongerHideTheRetiredCategoryOfDirectionEdges) {
     StoredDocument file(doc());
     file.setUpgradeNumber(1018);
     continueWith(file.open());
-    EXPECT_EQ(project.get<DBView>(plan).getExclusionMgr().excluded, IdSet{CategoryId::structuralFraming});
+    // Views of so old a file also come to hide the parts of steel connections.
+    const IdSet& excluded = project.get<DBView>(plan).getExclusionMgr().excluded;
+    EXPECT_TRUE(excluded.contains(CategoryId::structuralFraming));
+    EXPECT_FALSE(excluded.contains(CategoryId::retiredDirectionEdgeLines));
     EXPECT_FALSE(doc().getCategoryTable().hasCategory(CategoryId::retiredDirectionEdgeLines));
 }
 
