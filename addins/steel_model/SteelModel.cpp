@@ -19,6 +19,7 @@
 #include "graphics/Pick.h"
 #include "steel/InputMemberId.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelProxyElement.h"
 
 namespace trabeon::steel_model {
 namespace {
@@ -64,16 +65,35 @@ std::uint8_t* newBuffer(std::string_view bytes) {
 }
 
 /// Makes the element that shows a loose object after a break; invalid when none can be made.
-ElementId createProxyElement(ADocument& /*doc*/, GeomObjectType /*type*/, const GUIDvalue& /*guid*/) {
-    // Not yet available: SteelProxyElement, with its cell under the object's GUID and its host members
-    return kInvalidId;
+ElementId createProxyElement(ADocument& doc, GeomObjectType type) {
+    if (!isValidGeomObjectType(static_cast<std::int64_t>(type))) {
+        return kInvalidId;
+    }
+    return SteelProxyElement::create(&doc, type)->getId();
+}
+
+/// Names the members of the object on the proxy element that shows it, as whole elements in the object's order.
+void writeHostIds(SteelModelDocument& state, const SteelObject& object) {
+    auto* proxy = state.getDocument().get<SteelProxyElement>(object.m_elementId);
+    if (!proxy) {
+        return;
+    }
+    Arr<InputMemberId> hosts;
+    for (const GUIDvalue& input : object.m_inputs) {
+        if (const SteelObject* member = state.find(input); member && member->m_elementId.isValid()) {
+            hosts.emplace_back(member->m_elementId, InputMemberId::kWholeElement);
+        }
+    }
+    if (hosts != proxy->getHostIds_()) {
+        proxy->setHostIds_(hosts);
+    }
 }
 
 /// An element for each of the parts, or none at all when one of them cannot have one.
 std::optional<Arr<ElementId>> createProxyElements(ADocument& doc, const Arr<SteelObject*>& parts) {
     Arr<ElementId> proxies;
     for (const SteelObject* part : parts) {
-        const ElementId proxyId = part ? createProxyElement(doc, part->m_type, part->m_guid) : kInvalidId;
+        const ElementId proxyId = part ? createProxyElement(doc, part->m_type) : kInvalidId;
         if (!proxyId.isValid()) {
             doc.deleteElements(IdSet(proxies.begin(), proxies.end()));
             return std::nullopt;
@@ -97,6 +117,7 @@ void loosen(SteelModelDocument& state, SteelObject& part, const SteelObject& bod
     part.m_createdByConnection = false;
     part.m_inputs = body.m_inputs;
     state.link(part, proxyId);
+    writeHostIds(state, part);
 }
 
 /// The key of the part that a pick names, or -1 for a whole element.
@@ -407,6 +428,7 @@ bool SteelModel::createExternalElement(ADocument& doc, ElementId proxyId, GeomOb
         state.touch(host);
     } else if (proxyId.isValid()) {
         state.link(object, proxyId);
+        writeHostIds(state, object);
     }
     state.changed(object);
     return true;
@@ -761,7 +783,7 @@ void SteelModel::onReplaceDummyParents(ADocument& doc, ElementId elementId, bool
     }
     remapInputs(state, *object, guidMap);
     SteelObject& remapped = *state.findOfElement(elementId);
-    // Not yet available: SteelProxyElement::setHostIds, which names the new members on a proxy element
+    writeHostIds(state, remapped);
     state.changed(remapped);
 }
 

@@ -170,6 +170,11 @@ std::optional<XYZ> SteelObjectHandle::getNormal() const {
     return std::nullopt;
 }
 
+OwnerArr<CurveLoop> SteelObjectHandle::getSketchedOutline() const {
+    const SteelObject* self = object();
+    return self ? copyLoops(self->m_outline) : OwnerArr<CurveLoop>{};
+}
+
 Arr<ElementId> SteelObjectHandle::listParams() const {
     const SteelObject* self = object();
     if (!self) {

@@ -31,6 +31,7 @@ public:
     bool getGraphics(bool direct, SteelElementGeometryData& data) const override;
     std::optional<Trf> getTrickTransform() const override { return std::nullopt; }
     std::optional<XYZ> getNormal() const override;
+    OwnerArr<CurveLoop> getSketchedOutline() const override;
 
     Arr<ElementId> listParams() const override;
     Arr<ElementId> listAllParams() const override;

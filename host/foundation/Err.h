@@ -29,6 +29,7 @@ enum class Err : int {
     NotOneLoop = 16,
     NoLoops = 17,
     OpenLoop = 20,
+    ContainedInOtherLoops = 45,
     ClosedLoop = 21,
     ShiftedCurves = 22,
     SwappedCurves = 23,

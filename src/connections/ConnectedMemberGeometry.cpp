@@ -14,6 +14,7 @@
 #include "connections/StructuralConnectionRepresentorData.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ids/CategoryId.h"
+#include "database/steel/SteelElementCellBase.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "families/types/Family.h"
@@ -22,6 +23,8 @@
 #include "geometry/curves/GLine.h"
 #include "geometry/solids/Face.h"
 #include "graphics/GRep.h"
+#include "steel/SteelProxyElement.h"
+#include "steel/SteelSubElementUtl.h"
 
 namespace trabeon {
 
@@ -308,9 +311,14 @@ std::optional<Outline> ConnectedMemberGeometry::computeBBox() const {
         }
         return all.isEmpty() ? std::nullopt : std::optional<Outline>(all);
     }
-    // Not yet available: steel proxy elements, whose box is the outline of their object in the fabrication model.
-    // An element without graphics has no box until they are.
-    return std::nullopt;
+    // A steel proxy draws nothing of its own: its box is that of its object in the fabrication model.
+    const SteelElementCellBase* cell =
+        dynamic_cast<const SteelProxyElement*>(m_element) ? SteelElementCellBase::find(*m_element) : nullptr;
+    if (!cell) {
+        return std::nullopt;
+    }
+    const Outline box = SteelSubElementUtl::getKXObjectOutline(m_element->getDocument(), cell->getExtId());
+    return box.isEmpty() ? std::nullopt : std::optional<Outline>(box);
 }
 
 // Section and reach

@@ -6,6 +6,7 @@
 #include "module/DLLAccess_TrabeonImpl.h"
 #include "splitter/ElementSplitter.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelProxyElement.h"
 
 namespace trabeon {
 
@@ -68,9 +69,8 @@ bool DLLAccess_TrabeonImpl::containsSteelElements(const ADocument* doc, const Ar
             dbgWarn("Can't open Brelm Element");
             continue;
         }
-        // Not yet available: steel proxies
         if (dynamic_cast<const StructuralConnectionHandler*>(element) ||
-            SteelElementCell::getSteelElementProperties(element)) {
+            dynamic_cast<const SteelProxyElement*>(element) || SteelElementCell::getSteelElementProperties(element)) {
             return true;
         }
     }

@@ -30,6 +30,7 @@
 #include "steel/SteelElementCellSteps.h"
 #include "steel/SteelElementsLinksTracker.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/SteelProxyElement.h"
 
 namespace trabeon {
 
@@ -357,8 +358,8 @@ bool SteelElementCell::canHaveCell_(const Element* element) {
                                       element->getDocument(), element->getDesignOptionId(), *element)) {
         return true;
     }
-    // Not yet available: steel proxy elements
-    return dynamic_cast<const StructuralConnectionHandler*>(element) != nullptr;
+    return dynamic_cast<const StructuralConnectionHandler*>(element) != nullptr ||
+           dynamic_cast<const SteelProxyElement*>(element) != nullptr;
 }
 
 void SteelElementCell::setupGeomSteps_(Element* element) {
@@ -611,8 +612,8 @@ void SteelElementCell::listAllParams(Arr<ElementId>& ids) const {
 
 ParameterValue SteelElementCell::getParameterValue(ElementId paramId) const {
     const Element* element = getElement();
-    // Not yet available: steel proxy elements, whose material the model keeps.
-    const bool isProxy = false;
+    // The model keeps the material of a proxy's object; a member's is the element's own.
+    const bool isProxy = dynamic_cast<const SteelProxyElement*>(element) != nullptr;
     if (!element || !element->hasDocument() || (paramId == ParamId::structuralMaterial && !isProxy)) {
         return Err::NotMine;
     }
@@ -656,8 +657,7 @@ Err SteelElementCell::setParameterValue(ElementId paramId, const ParameterValue&
     }
     ADocument& doc = element->getDocument();
     if (paramId == ParamId::structuralMaterial) {
-        // Not yet available: steel proxy elements, whose material the model keeps under the material's key.
-        const bool isProxy = false;
+        const bool isProxy = dynamic_cast<const SteelProxyElement*>(element) != nullptr;
         if (!isProxy) {
             return Err::NotMine;
         }

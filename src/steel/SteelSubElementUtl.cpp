@@ -10,7 +10,9 @@
 #include "graphics/GRep.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
+#include "foundation/Exceptions.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/SteelProxyElement.h"
 
 namespace trabeon::SteelSubElementUtl {
 
@@ -121,6 +123,39 @@ Arr<int> getSubelementKeys(const Element& element) {
     Arr<GUIDvalue> parentIds;
     object->getSubelementsIds(ids, keys, parentIds);
     return keys;
+}
+
+Arr<InputMemberId> getConnectedElements(const SteelProxyElement* pProxyElem) {
+    requireNonNull(pProxyElem, "pProxyElem");
+    return publicEntry([&] { return getConnectedElements_(*pProxyElem); });
+}
+
+Arr<InputMemberId> getConnectedElements_(const SteelProxyElement& proxy) {
+    const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(proxy);
+    if (!cell) {
+        dbgWarn("Steel Cell doesn't exist");
+        return {};
+    }
+    ADocument& doc = proxy.getDocument();
+    const Owner<ISteelElement> object = steelObject(doc, cell->getExtId());
+    if (!object) {
+        dbgWarn("getObject failed");
+        return {};
+    }
+    ISteelModelCallback* callback = steelModelCallback();
+    if (!callback) {
+        return {};
+    }
+    Arr<InputMemberId> members;
+    for (const GUIDvalue& guid : object->getConnectedElementsUids()) {
+        ElementId elementId = SteelElementCell::getBrelmId(&doc, guid);
+        int key = InputMemberId::kWholeElement;
+        if (!elementId.isValid() && !callback->getSubelementInfo(doc, guid, elementId, key)) {
+            key = InputMemberId::kWholeElement;
+        }
+        members.emplace_back(elementId, key);
+    }
+    return members;
 }
 
 }  // namespace trabeon::SteelSubElementUtl

@@ -8,11 +8,18 @@
 
 namespace trabeon {
 
+class SteelProxyElement;
+
 namespace SteelSubElementUtl {
 
 /// The member that a pick names: a whole element, or a part of a steel connection. The default id, with a debug
 /// warning, when the pick names neither.
 InputMemberId convert(const ADocument& doc, const Pick& pick);
+/// The members that the proxy's object is connected to, in the model's order: whole elements where the model's
+/// objects are linked, parts where an element shows them, and the default id where neither is known. Throws
+/// ArgumentNullException "pProxyElem".
+Arr<InputMemberId> getConnectedElements(const SteelProxyElement* pProxyElem);
+Arr<InputMemberId> getConnectedElements_(const SteelProxyElement& proxy);
 
 /// The category of the element, or of its part; invalid when either cannot be found.
 ElementId getInputMemberCategory(const ADocument& doc, const InputMemberId& member);

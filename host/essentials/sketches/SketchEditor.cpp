@@ -1,6 +1,7 @@
 #include "essentials/sketches/SketchEditor.h"
 
 #include "database/ADocument.h"
+#include "database/DocumentState.h"
 #include "database/failures/FailureMessage.h"
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
@@ -14,6 +15,14 @@
 namespace brelm {
 
 namespace {
+
+/// What the element chose to have selected while its sketch finished.
+class SketchEndSelection : public DocumentState {
+public:
+    using DocumentState::DocumentState;
+
+    std::optional<Pick> pick;
+};
 
 Sketch& requireSketchToEdit(const ADocument& doc, const SketchHelper* helper, int index) {
     if (doc.inSketchMode()) {
@@ -115,10 +124,20 @@ Err SketchEditor::finish() {
         return error;
     }
     m_helper->endEditingUpdate();
+    // Asked first: finishing may delete the element whose helper answers.
     m_finalSelection = m_helper->getSelectionPickOnEndOrCancelSketchEditing();
     m_doc.setEditedSketchId(kInvalidId);
+    SketchEndSelection& chosen = m_doc.getState<SketchEndSelection>();
+    chosen.pick.reset();
     m_helper->possiblyDeleteSketchAfterEditing();
+    if (chosen.pick) {
+        m_finalSelection = *std::exchange(chosen.pick, std::nullopt);
+    }
     return Err::Ok;
+}
+
+void selectSubelement(ADocument& doc, const Pick& pick) {
+    doc.getState<SketchEndSelection>().pick = pick;
 }
 
 void setWorkPlane(Element& element, const SketchPlane& plane, bool keepInPlace) {

@@ -55,6 +55,10 @@ private:
     Pick m_finalSelection;
 };
 
+/// While an editor finishes, the element's helper may choose what the user is to have selected afterwards, such as the
+/// part of another element that the sketch became. It outweighs `getSelectionPickOnEndOrCancelSketchEditing`.
+void selectSubelement(ADocument& doc, const Pick& pick);
+
 /// Moves an element that has a `SketchHelper` to another work plane. Throws ArgumentException when it has no work
 /// plane, or the new one is not parallel to it or of a kind that it refuses. `keepInPlace` asks the element to stay
 /// where it stands rather than go with the plane; an element that cannot goes with it.

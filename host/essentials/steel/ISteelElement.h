@@ -12,6 +12,8 @@
 
 namespace brelm {
 
+class CurveLoop;
+
 class ISteelElement {
 public:
     virtual ~ISteelElement() = default;
@@ -55,6 +57,9 @@ public:
     virtual std::optional<Trf> getTrickTransform() const = 0;
     /// The normal of a plate's or cut's plane; nothing for an object that lies in no plane.
     virtual std::optional<XYZ> getNormal() const = 0;
+    /// The outline that a plate or cut was drawn with, where it now stands, for the user to redraw; empty for an object
+    /// that was not drawn so.
+    virtual OwnerArr<CurveLoop> getSketchedOutline() const = 0;
 
     // Parameters
 

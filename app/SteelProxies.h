@@ -1,0 +1,23 @@
+// Commands that sketch the loose objects of steel fabrication: plates, bolts, anchors and shear studs of their own, and
+// holes and contour cuts of members. The fabrication model makes or reshapes the object when the sketch finishes.
+//
+//     Pick plate = sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}),
+//                                    [](SketchEditor& sketch) { ... sketch.addCurve(GLine(a, b)); ... });
+#pragma once
+
+#include "app/Project.h"
+#include "essentials/sketches/SketchEditor.h"
+#include "essentials/steel/GeomObjectType.h"
+#include "geometry/surfaces/Plane.h"
+
+namespace trabeon {
+
+/// Sketches a new object on the members, on a sketch of its own in the plane, and answers what the user then has
+/// selected: the new proxy element, or the part that a hole or cut became of its first member. A sketch that the
+/// proxy finds fault with blocks the command, and so does a model that makes nothing.
+Pick sketchSteelObject(Project& project, GeomObjectType type, const Arr<ElementId>& hostIds, const Plane& plane,
+                       const std::function<void(SketchEditor&)>& draw);
+/// Redraws the outline of a proxy's object, starting from its present outline; the object keeps its GUID.
+Pick reshapeSteelObject(Project& project, ElementId proxyId, const std::function<void(SketchEditor&)>& draw);
+
+}  // namespace trabeon

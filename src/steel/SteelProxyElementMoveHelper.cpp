@@ -1,0 +1,76 @@
+#include "steel/SteelProxyElementMoveHelper.h"
+
+#include "database/ADocument.h"
+#include "database/regeneration/AtomKind.h"
+#include "database/steel/SteelElementCellBase.h"
+#include "essentials/steel/SteelSubelementFactory.h"
+#include "essentials/steel/SubelementItems.h"
+#include "foundation/Diagnostics.h"
+#include "steel/SteelModelAccess.h"
+#include "steel/SteelProxyElement.h"
+
+namespace trabeon {
+
+namespace {
+
+const HelperFactory<MoveHelper, SteelProxyElement, SteelProxyElementMoveHelper> kProxyMoveHelper;
+
+/// Whether the element is the custom connection that the user is editing.
+bool isEditedCustomConnection(const Element& /*element*/) {
+    // Not yet available: the custom connection edit mode, whose edited connection moves its parts one by one.
+    return false;
+}
+
+/// Moves the object of the picked part of the element.
+void transformPart(ADocument& doc, const Element& element, const Pick& pick, const Trf& trf) {
+    const SteelElementCellBase* cell = SteelElementCellBase::find(element);
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    if (!cell || !factory) {
+        return;
+    }
+    const SubelementItem* item = factory->getSubelementItem(cell, factory->getSubelementKey(cell, &pick));
+    if (const Owner<ISteelElement> object = item ? steelObject(doc, item->getUniqueId()) : nullptr) {
+        object->transformBy(trf);
+    }
+}
+
+}  // namespace
+
+SteelProxyElementMoveHelper::SteelProxyElementMoveHelper(SteelProxyElement& proxy) : MoveHelper(proxy) {}
+
+std::optional<Trf> SteelProxyElementMoveHelper::getCurrentPosition(const Pick* /*pick*/) const {
+    if (!SteelElementCellBase::find(getElement())) {
+        return std::nullopt;
+    }
+    return Trf{};
+}
+
+Owner<ElemTrfRegenStep> SteelProxyElementMoveHelper::getElemTrfRegenStep(const Pick* pick) const {
+    if (pick && pick->isSubelement() && !isEditedCustomConnection(getElement())) {
+        return nullptr;
+    }
+    return std::make_unique<SteelElementTrfRegenStep>(Atom(AtomKind::steelTransform, getElement().getId()));
+}
+
+Err SteelElementTrfRegenStep::execute(ADocument& doc) {
+    Element* element = doc.getElement(getElementId());
+    if (!element) {
+        dbgWarn("No SteelElement element");
+        return Err::Failed;
+    }
+    const bool editing = isEditedCustomConnection(*element);
+    for (const DesiredPosition& desired : getDesiredPositions()) {
+        if (!desired.pick) {
+            if (auto* cell = const_cast<SteelElementCellBase*>(SteelElementCellBase::find(*element))) {
+                cell->transformBy(desired.position);
+            }
+            // Not yet available: the move of a connection's own data (its input points) along with its object.
+        } else if (desired.pick->isSubelement() && editing) {
+            transformPart(doc, *element, *desired.pick, desired.position);
+        }
+    }
+    setStepAlwaysNonConstant();
+    return Err::Ok;
+}
+
+}  // namespace trabeon

@@ -1,0 +1,265 @@
+#include "addins/steel_model/SteelModel.h"
+#include "app/CommandFailed.h"
+#include "app/SteelProxies.h"
+#include "app/Views.h"
+#include "database/failures/HostFailures.h"
+#include "database/helpers/PatternHelper.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/sketches/CurveElem.h"
+#include "essentials/sketches/Sketch.h"
+#include "essentials/steel/ISteelElement.h"
+#include "geometry/curves/GArc.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/loops/CurveLoop.h"
+#include "module/TrabeonFailures.h"
+#include "src/steel/SteelTest.h"
+#include "steel/SteelProxyElement.h"
+#include "steel/SteelProxyElementSketchHelper.h"
+#include "steel/SteelSubElementUtl.h"
+#include "steel/TemporarySteelProxyElement.h"
+
+namespace trabeon {
+namespace {
+
+/// Draws the closed polygon through the corners.
+std::function<void(SketchEditor&)> polygon(const Arr<XYZ>& corners) {
+    return [corners](SketchEditor& sketch) {
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            sketch.addCurve(GLine(corners[i], corners[(i + 1) % corners.size()]));
+        }
+    };
+}
+
+std::function<void(SketchEditor&)> rectangle(const XYZ& min, const XYZ& max) {
+    return polygon({min, {max.x, min.y, min.z}, max, {min.x, max.y, min.z}});
+}
+
+const Plane kAtTop{kZAxis, {0, 0, 10}};
+
+bool hasFailure(const Arr<FailureMessage>& messages, const FailureDefinition& definition) {
+    return std::ranges::any_of(messages, [&](const FailureMessage& m) { return &m.getDefinition() == &definition; });
+}
+
+/// The frame of the steel tests, with the fabrication model installed and a plan of the top shown finely.
+class SteelProxy : public SteelTest {
+protected:
+    SteelProxy() {
+        model.install();
+        doc().setActiveViewId(plan);
+        setDetailLevel(project, plan, DetailLevel::Fine);
+    }
+
+    ElementId sketchPlate(const XYZ& min, const XYZ& max) {
+        return sketchSteelObject(project, GeomObjectType::plate, {}, kAtTop, rectangle(min, max)).getElementId();
+    }
+    GUIDvalue objectOf(ElementId id) { return SteelElementCell::getExternalId(&doc(), id); }
+    Outline outlineOf(ElementId id) { return SteelSubElementUtl::getKXObjectOutline(doc(), objectOf(id)); }
+    Arr<FailureMessage> failuresOf(const std::function<void()>& command) {
+        try {
+            command();
+        } catch (const CommandFailed& failed) {
+            return failed.getMessages();
+        }
+        ADD_FAILURE() << "the command did not fail";
+        return {};
+    }
+    bool hasSketchLeft() {
+        return !doc().getAll<Sketch>().empty() || !doc().getAll<TemporarySteelProxyElement>().empty();
+    }
+
+    steel_model::SteelModel model;
+    const ElementId plan = addPlan(project, top);
+};
+
+TEST_F(SteelProxy, KindsHaveTheirCategoriesAndOnlyPlatesAPatternHelper) {
+    const std::pair<GeomObjectType, ElementId> table[] = {
+        {GeomObjectType::profile, CategoryId::steelProfiles},
+        {GeomObjectType::plate, CategoryId::steelPlates},
+        {GeomObjectType::bolts, CategoryId::steelBolts},
+        {GeomObjectType::anchors, CategoryId::steelAnchors},
+        {GeomObjectType::shearStuds, CategoryId::steelShearStuds},
+        {GeomObjectType::connection, CategoryId::steelOtherParts},
+        {GeomObjectType::joiningPart, CategoryId::steelJoiningParts},
+        {GeomObjectType::holes, CategoryId::steelHoles},
+        {GeomObjectType::shortening, CategoryId::steelModifiers},
+        {GeomObjectType::cornerCut, CategoryId::steelModifiers},
+        {GeomObjectType::contourCut, CategoryId::steelModifiers},
+        {GeomObjectType::otherModifier, CategoryId::steelModifiers},
+        {GeomObjectType::unknownObject, CategoryId::steelOtherParts},
+        {GeomObjectType::connectionBody, CategoryId::steelOtherParts},
+    };
+    project.edit("Proxies", [&] {
+        for (const auto& [type, category] : table) {
+            const SteelProxyElement& proxy = *SteelProxyElement::create(&doc(), type);
+            EXPECT_EQ(proxy.getCategoryId(), category) << static_cast<int>(type);
+            EXPECT_EQ(proxy.getPatternHelper() != nullptr, type == GeomObjectType::plate) << static_cast<int>(type);
+        }
+        const TemporarySteelProxyElement& temporary =
+            *TemporarySteelProxyElement::create(&doc(), GeomObjectType::plate, {});
+        EXPECT_EQ(temporary.getPatternHelper(), nullptr);
+        EXPECT_THROW(SteelProxyElement::create(&doc(), static_cast<GeomObjectType>(18)), ArgumentOutOfRangeException);
+        EXPECT_THROW(SteelProxyElement::create(nullptr, GeomObjectType::plate), ArgumentNullException);
+    });
+}
+
+TEST_F(SteelProxy, APlateIsSketchedAsOneClosedLoopAndTheModelMakesItsObject) {
+    // Two loops are no outline.
+    const auto twoLoops = [](SketchEditor& sketch) {
+        rectangle({0, 0, 10}, {2, 1, 10})(sketch);
+        rectangle({4, 0, 10}, {6, 1, 10})(sketch);
+    };
+    EXPECT_TRUE(hasFailure(failuresOf([&] { sketchSteelObject(project, GeomObjectType::plate, {}, kAtTop, twoLoops); }),
+                           SketchFailures::NotOneLoop));
+    EXPECT_TRUE(doc().getAll<SteelProxyElement>().empty());
+
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    ASSERT_TRUE(project.contains(plate));
+    EXPECT_FALSE(hasSketchLeft());
+    EXPECT_EQ(project.get(plate).getCategoryId(), CategoryId::steelPlates);
+    EXPECT_NE(project.get(plate).getPatternHelper(), nullptr);
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), objectOf(plate)), plate);
+    EXPECT_TRUE(DLLAccess_Trabeon::getInstance().containsSteelElements(&doc(), {plate}));
+    EXPECT_THROW(project.set(plate, ParamId::steelThickness, 0.0), ApplicationException);
+
+    project.move(plate, {5, 0, 0});
+    EXPECT_NEAR(outlineOf(plate).min.x, 5, 1e-9);
+    EXPECT_NEAR(outlineOf(plate).max.x, 7, 1e-9);
+    project.undo();
+    EXPECT_NEAR(outlineOf(plate).min.x, 0, 1e-9);
+    EXPECT_NEAR(outlineOf(plate).max.x, 2, 1e-9);
+
+    const GUIDvalue guid = objectOf(plate);
+    const Pick reshaped = reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
+        const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
+        sketch.setCurve(curves[1], GLine({3, 0, 10}, {3, 1, 10}));
+        sketch.setCurve(curves[0], GLine({0, 0, 10}, {3, 0, 10}));
+        sketch.setCurve(curves[2], GLine({3, 1, 10}, {0, 1, 10}));
+    });
+    EXPECT_EQ(reshaped.getElementId(), plate);
+    EXPECT_EQ(objectOf(plate), guid);
+    EXPECT_NEAR(outlineOf(plate).max.x, 3, 1e-9);
+    EXPECT_FALSE(hasSketchLeft());
+}
+
+TEST_F(SteelProxy, ARefusingModelLeavesNoProxyBehind) {
+    model.setRefusing(true);
+    EXPECT_THROW(sketchPlate({0, 0, 10}, {2, 1, 10}), InvalidOperationException);
+    EXPECT_TRUE(doc().getAll<SteelProxyElement>().empty());
+    EXPECT_FALSE(hasSketchLeft());
+}
+
+TEST_F(SteelProxy, BoltsAndHolesAreRoundOrRectangular) {
+    const auto triangle = polygon({{0, -0.2, 10}, {1, -0.2, 10}, {0.5, 0.2, 10}});
+    EXPECT_TRUE(hasFailure(failuresOf([&] {
+                               sketchSteelObject(project, GeomObjectType::holes, {b1, b2}, kAtTop, triangle);
+                           }),
+                           SketchFailures::SketchedShapeNotAvailable));
+    EXPECT_TRUE(hasFailure(failuresOf([&] { sketchSteelObject(project, GeomObjectType::bolts, {}, kAtTop, triangle); }),
+                           SketchFailures::SketchedShapeNotAvailable));
+    // A circle is two arcs, which will do, and a triangle of a plate too.
+    const Pick bolts = sketchSteelObject(project, GeomObjectType::bolts, {}, kAtTop, [](SketchEditor& sketch) {
+        const CurveLoop circle = CurveLoop::circle({3, 0, 10}, 0.1);
+        for (const GCurve& arc : circle) {
+            sketch.addCurve(arc);
+        }
+    });
+    EXPECT_EQ(project.get(bolts.getElementId()).getCategoryId(), CategoryId::steelBolts);
+    EXPECT_TRUE(
+        project.contains(sketchSteelObject(project, GeomObjectType::plate, {}, kAtTop, triangle).getElementId()));
+}
+
+TEST_F(SteelProxy, AHoleBecomesAPartOfItsFirstMemberAndWarnsWhereModifiersCannotBeSeen) {
+    setDetailLevel(project, plan, DetailLevel::Medium);
+    const Pick hole =
+        sketchSteelObject(project, GeomObjectType::holes, {b1, b2}, kAtTop, rectangle({0.2, -0.1, 10}, {0.4, 0.1, 10}));
+    EXPECT_TRUE(hole.isSubelement());
+    EXPECT_EQ(hole.getElementId(), b1);
+    EXPECT_FALSE(hasSketchLeft());
+    EXPECT_TRUE(doc().getAll<SteelProxyElement>().empty());
+    int warnings = 0;
+    for (const FailureMessage& message : project.messages()) {
+        if (&message.getDefinition() == &EditingFailures::AllInvisibleInViewWarn) {
+            ++warnings;
+            EXPECT_EQ(message.getFailingElements(), (IdSet{b1, b2}));
+            EXPECT_EQ(message.getMessageStrings(), Arr<AString>{project.get<DBView>(plan).getTitle()});
+        }
+    }
+    EXPECT_EQ(warnings, 1);
+
+    setDetailLevel(project, plan, DetailLevel::Fine);
+    sketchSteelObject(project, GeomObjectType::holes, {b1}, kAtTop, rectangle({0.6, -0.1, 10}, {0.8, 0.1, 10}));
+    EXPECT_FALSE(hasFailure(project.messages(), EditingFailures::AllInvisibleInViewWarn));
+}
+
+TEST_F(SteelProxy, APlateThatTheViewCannotShowIsWarnedAbout) {
+    setDetailLevel(project, plan, DetailLevel::Coarse);
+    sketchPlate({0, 0, 10}, {2, 1, 10});
+    EXPECT_TRUE(hasFailure(project.messages(), SteelElementsFailures::SteelElementInvisibleInCurrentLevelOfDetailWarn));
+
+    setDetailLevel(project, plan, DetailLevel::Fine);
+    setCategoryHidden(project, plan, CategoryId::structuralConnections, true);
+    sketchPlate({4, 0, 10}, {6, 1, 10});
+    EXPECT_TRUE(hasFailure(project.messages(), EditingFailures::AllInvisibleInPlanViewWarn));
+    EXPECT_FALSE(
+        hasFailure(project.messages(), SteelElementsFailures::SteelElementInvisibleInCurrentLevelOfDetailWarn));
+}
+
+TEST_F(SteelProxy, AContourCutStartsWhereItsFirstRemainingCurveWasDrawn) {
+    project.edit("Order", [&] {
+        TemporarySteelProxyElement& temporary =
+            *TemporarySteelProxyElement::create(&doc(), GeomObjectType::contourCut, {});
+        Sketch& sketch = createSketch(doc(), kAtTop);
+        sketch.setUserId(temporary.getId());
+        temporary.setSketchId(sketch.getId());
+        // Drawn as A, B, C; the sketch chains them from C, its earliest curve.
+        const ElementId c3 = sketch.addCurve(GLine({0, 1, 10}, {0, 0, 10})).getId();
+        const ElementId a = sketch.addCurve(GLine({0, 0, 10}, {1, 0, 10})).getId();
+        const ElementId b = sketch.addCurve(GLine({1, 0, 10}, {0, 1, 10})).getId();
+        temporary.addSketchCurveElemId(a);
+        temporary.addSketchCurveElemId(b);
+        temporary.addSketchCurveElemId(c3);
+        temporary.addSketchCurveElemId(a);
+        EXPECT_EQ(temporary.getSketchCurveElemIds(), (Arr<ElementId>{a, b, c3}));
+
+        OwnerArr<CurveLoop> loops;
+        getOrderedCurveLoops(temporary, &sketch, loops);
+        ASSERT_EQ(loops.size(), 1u);
+        const auto tagOf = [&](ElementId id) { return sketch.getAbsorbedCurveGeomTagFromCurveElem(id); };
+        EXPECT_EQ((*loops[0])[0].getTag(), tagOf(a));
+        EXPECT_EQ((*loops[0])[1].getTag(), tagOf(b));
+        EXPECT_EQ((*loops[0])[2].getTag(), tagOf(c3));
+
+        // A plate that is no temporary proxy starts at its lowest tag.
+        const SteelProxyElement& plate = *SteelProxyElement::create(&doc(), GeomObjectType::plate);
+        getOrderedCurveLoops(plate, &sketch, loops);
+        EXPECT_EQ((*loops[0])[0].getTag(), tagOf(c3));
+
+        doc().deleteElements({b});
+        EXPECT_EQ(temporary.getSketchCurveElemIds(), (Arr<ElementId>{a, kInvalidId, c3}));
+    });
+}
+
+TEST_F(SteelProxy, DeletingHostsAndTheSketchLeavesTheRestInPlace) {
+    const ElementId b3 = placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10});
+    const ElementId proxy = project.edit("Proxy", [&] {
+        SteelProxyElement& made = *SteelProxyElement::create(&doc(), GeomObjectType::bolts);
+        made.setHostIds_(InputMemberId::wholeElements({b1, b2, b3}));
+        Sketch& sketch = createSketch(doc(), kAtTop);
+        made.setSketchId(sketch.getId());
+        return made.getId();
+    });
+    const ElementId sketchId = project.get<SteelProxyElement>(proxy).getSketchId();
+    project.remove(IdSet{b1, b3});
+    project.remove(sketchId);
+    ASSERT_TRUE(project.contains(proxy));
+    EXPECT_EQ(project.get<SteelProxyElement>(proxy).getHostIds_(), InputMemberId::wholeElements({b2}));
+    EXPECT_EQ(project.get<SteelProxyElement>(proxy).getSketchId(), kInvalidId);
+    project.undo();
+    project.undo();
+    EXPECT_EQ(project.get<SteelProxyElement>(proxy).getHostIds_(), InputMemberId::wholeElements({b1, b2, b3}));
+}
+
+}  // namespace
+}  // namespace trabeon
