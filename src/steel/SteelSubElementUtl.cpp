@@ -6,11 +6,11 @@
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "essentials/steel/SubelementItems.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/Exceptions.h"
 #include "graphics/GOutliner.h"
 #include "graphics/GRep.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
-#include "foundation/Exceptions.h"
 #include "steel/SteelModelAccess.h"
 #include "steel/SteelProxyElement.h"
 
