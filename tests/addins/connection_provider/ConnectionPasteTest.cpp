@@ -1,0 +1,56 @@
+// A detailed connection pasted without its members: the copy is rebuilt by the fabrication model on the members that
+// stand where its own stood.
+
+#include "addins/connection_provider/ConnectionProvider.h"
+#include "addins/steel_model/SteelModel.h"
+#include "addins/steel_model/SteelObject.h"
+#include "connections/StructuralConnectionTypesLoader.h"
+#include "src/connections/ConnectionTest.h"
+#include "steel/SteelSubElementUtl.h"
+
+namespace trabeon {
+namespace {
+
+/// The provider comes before the project, as a program registers it before it opens documents.
+struct ProviderBeforeProject {
+    ProviderBeforeProject() { connection_provider::installConnectionProvider(); }
+};
+
+class DetailedConnectionPaste : public ProviderBeforeProject, public ConnectionTest {
+protected:
+    DetailedConnectionPaste() { model.install(); }
+
+    ElementId placeClip() {
+        const ElementId clip = project.edit("Load type", [&] {
+            return StructuralConnectionTypesLoader(doc()).loadType(steel_model::ConnectionTypeIds::clip);
+        });
+        const ElementId placed = placeGenericConnection(project, {beam, column});
+        project.changeType(placed, clip);
+        return placed;
+    }
+    Outline plateOf(ElementId connectionId) {
+        const steel_model::SteelObject* plate =
+            model.findPart(doc(), model.getObjectIdOfElement(doc(), connectionId), 3);
+        EXPECT_NE(plate, nullptr);
+        return plate ? SteelSubElementUtl::getKXObjectOutline(doc(), plate->m_guid) : Outline{};
+    }
+
+    steel_model::SteelModel model;
+};
+
+TEST_F(DetailedConnectionPaste, AClipPastedOntoASecondFrameIsBuiltThereOnThatFramesMembers) {
+    const ElementId secondColumn = placeColumn(project, columnType, {0, 30, 0}, 20);
+    const ElementId secondBeam = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
+    const ElementId placed = placeClip();
+    const Outline plate = plateOf(placed);
+    ASSERT_FALSE(plate.isEmpty());
+
+    const ElementId copy = project.copy(placed, {0, 30, 0});
+    EXPECT_EQ(members(copy), (Arr<InputMemberId>{whole(secondColumn), whole(secondBeam)}));
+    EXPECT_TRUE(vecAlmostEqual(connection(copy).getOrigin(), {0, 30, 10}));
+    EXPECT_TRUE(plateOf(copy).isAlmostEqual(plate.transformed(Trf::translation({0, 30, 0}))));
+    EXPECT_TRUE(plateOf(placed).isAlmostEqual(plate));
+}
+
+}  // namespace
+}  // namespace trabeon
