@@ -53,6 +53,9 @@ DebugMode AMEnableToNewWorkflow{"AMEnableToNewWorkflow", DebugModeCategory::Prev
                                 "Let the end of an analytical member follow a reference plane"};
 DebugMode EnableCabaggeForBeamsAndColumns{"EnableCabaggeForBeamsAndColumns", DebugModeCategory::Graphics,
                                           "Draw beams and columns as simple shapes where they appear small"};
+DebugMode EnableCabaggeForSteelElements{"EnableCabaggeForSteelElements", DebugModeCategory::Graphics,
+                                        "Draw fabricated steel elements and connections as simple shapes where they "
+                                        "appear small"};
 DebugMode EnableGridAttachmentForHostedNodes{"EnableGridAttachmentForHostedNodes", DebugModeCategory::Preview,
                                              "Let nodes that stand on a member move with grids"};
 DebugMode EnableLocationLineOffsetting{"EnableLocationLineOffsetting", DebugModeCategory::Preview,

@@ -40,6 +40,7 @@ Arr<DebugMode*> all();
 
 extern DebugMode AMEnableToNewWorkflow;
 extern DebugMode EnableCabaggeForBeamsAndColumns;
+extern DebugMode EnableCabaggeForSteelElements;
 extern DebugMode EnableGridAttachmentForHostedNodes;
 extern DebugMode EnableLocationLineOffsetting;
 /// The only one of these that is on by default.

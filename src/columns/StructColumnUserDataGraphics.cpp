@@ -8,6 +8,7 @@
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
+#include "essentials/steel/StructuralConnectionBaseUtil.h"
 #include "essentials/views/DBView3d.h"
 #include "essentials/views/DBViewPlan.h"
 #include "families/instances/AnnotationFamilyGraphics.h"
@@ -20,6 +21,7 @@
 #include "graphics/GeomRef.h"
 #include "settings/StructuralSettings.h"
 #include "shared/CategoryCheck.h"
+#include "steel/SteelElementCell.h"
 
 namespace trabeon {
 
@@ -210,9 +212,15 @@ void StructColumnUserData::createLocationLineControl(const GView&, OwnerArr<Elem
     // Not yet available: the location line control
 }
 
-bool StructColumnUserData::canGRepBeSimplified(const DBView&, double /*viewScale*/, double& /*threshold*/) const {
-    // Not yet available: the simplification of steel graphics
-    return false;
+bool StructColumnUserData::canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const {
+    const FamilyInstance& instance = getInstance();
+    if (StructuralConnectionBaseUtil::enableCabaggeForSteelElements()) {
+        return SteelElementCell::getSteelElementProperties(instance) &&
+               StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(instance, view, viewScale, threshold);
+    }
+    // A column schedule draws every column as it is.
+    return DebugModes::EnableCabaggeForBeamsAndColumns && view.getViewType() != ViewType::ColumnSchedule &&
+           StructuralConnectionUtil::canElementGRepBeSimplified(instance, view, viewScale, threshold);
 }
 
 }  // namespace trabeon

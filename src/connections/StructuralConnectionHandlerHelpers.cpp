@@ -2,6 +2,8 @@
 // and design options. Its members, input points and approval type stay consistent when the elements they name are
 // copied, pasted or moved, and the fabrication model is told where it is involved.
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "beam_systems/JoistSystem.h"
@@ -17,12 +19,15 @@
 #include "database/helpers/MoveHelper.h"
 #include "database/helpers/PartitionHelper.h"
 #include "database/helpers/PasteHelper.h"
+#include "database/helpers/ViewUpdateHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/moving/ElemTrfRegenStep.h"
+#include "essentials/steel/StructuralConnectionBaseUtil.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
 #include "graphics/GRep.h"
 #include "graphics/Pick.h"
+#include "graphics/SimplifiedGRepThresholdOptions.h"
 #include "steel/SteelElemCopyPasteUtil.h"
 #include "steel/SteelElementCell.h"
 #include "trusses/TrussElement.h"
@@ -178,11 +183,46 @@ public:
     }
 };
 
+/// A fabricated connection that appears small is drawn by its symbol alone.
+class StructuralConnectionHandlerViewUpdateHelper final : public ViewUpdateHelper {
+public:
+    using ViewUpdateHelper::ViewUpdateHelper;
+
+    bool isSimplificationEnabled() const override {
+        return StructuralConnectionBaseUtil::enableCabaggeForSteelElements();
+    }
+
+    bool exceedsSimplificationThreshold(double given, double& threshold) const override {
+        const auto& connection = getElement<StructuralConnectionHandler>();
+        std::array<XYZ, 2> box;
+        if (!StructuralConnectionBaseUtil::enableCabaggeForSteelElements() || !connection.isDetailed() ||
+            !connection.computeHypotheticalBBox(box)) {
+            return false;
+        }
+        const XYZ extent = box[1] - box[0];
+        const double featureSize = std::max({std::abs(extent.x), std::abs(extent.y), std::abs(extent.z)});
+        const double pixelLimit =
+            std::max(SimplifiedGRepThresholdOptions::getSimplifiedGRepThreshold_(), kLeastPixelsOfConnection);
+        threshold = thresholdFromFeatureSizeAndPixelLimit(featureSize, pixelLimit);
+        return threshold > given;
+    }
+
+    Owner<GRep> generateSimplifiedGRep(const DBView& view, bool& simplified) const override {
+        simplified = true;
+        return getElement<StructuralConnectionHandler>().generateSimplifiedGRep(view);
+    }
+
+private:
+    static constexpr double kLeastPixelsOfConnection = 50;
+};
+
 const HelperFactory<MoveHelper, StructuralConnectionHandler, StructuralConnectionHandlerMoveHelper> kMoveHelper;
 const HelperFactory<FamilyHelper, StructuralConnectionHandler, StructuralConnectionHandlerFamilyHelper> kFamilyHelper;
 const HelperFactory<PartitionHelper, StructuralConnectionHandler, StructuralConnectionHandlerPartitionHelper>
     kPartitionHelper;
 const HelperFactory<PasteHelper, StructuralConnectionHandler, StructuralConnectionHandlerPasteHelper> kPasteHelper;
+const HelperFactory<ViewUpdateHelper, StructuralConnectionHandler, StructuralConnectionHandlerViewUpdateHelper>
+    kViewUpdateHelper;
 
 }  // namespace
 

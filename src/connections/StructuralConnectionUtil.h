@@ -116,6 +116,17 @@ AString getInputElementsTypeNames(const ADocument& doc, ElementId connectionId);
 /// The material of the category's graphics style of the kind; -1 for none.
 ElementId getMaterialIdForCategory(const ADocument& doc, ElementId categoryId, GStyleType styleType);
 
+// Simpler graphics of members where they appear small.
+
+/// Whether the instance's graphics may be replaced by simpler ones at the view scale (paper over model): true while
+/// its section spans fewer pixels than the option allows, at least 2. `threshold` receives the scale below which
+/// that holds, or 0.
+bool canElementGRepBeSimplified(const FamilyInstance& famInst, const DBView& dbView, double viewScale,
+                                double& threshold);
+/// The same for a member of a steel connection, whose details need at least 50 pixels.
+bool canGRepOfConnectedElementBeSimplified(const FamilyInstance& famInst, const DBView& dbView, double viewScale,
+                                           double& threshold);
+
 // What a connection and the elements that follow it depend on.
 
 /// The atoms of an element that the steel model's picture of it follows.

@@ -4,6 +4,7 @@
 #include "database/Setter.h"
 #include "database/categories/BuiltInCategories.h"
 #include "database/categories/CategoryTable.h"
+#include "database/helpers/ViewUpdateHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/Atom.h"
 #include "essentials/controls/Selection.h"
@@ -165,6 +166,9 @@ std::shared_ptr<const GRep> DBView::getUnplacedGRep(const Element& element) cons
         !element.isViewSpecific() && getCategoryClass(element.getCategoryId()) != CategoryClass::Annotation;
     if (isModel && !isWithinDepth(element.getBoundingBox())) {
         return nullptr;
+    }
+    if (Owner<GRep> simplified = getSimplifiedGRepForView(element, *this, getViewScale())) {
+        return simplified;
     }
     bool useModelGRep = false;
     if (Owner<GRep> own = element.generateGRep(*this, useModelGRep)) {

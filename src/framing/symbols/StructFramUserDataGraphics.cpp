@@ -2,9 +2,11 @@
 // referenced more than seen: the location line, the curve offered for 3D snapping and the reference curve of a curved
 // beam.
 
+#include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
+#include "essentials/steel/StructuralConnectionBaseUtil.h"
 #include "essentials/views/DBView3d.h"
 #include "essentials/views/DBViewPlan.h"
 #include "families/drivers/FamInstCurveDriver.h"
@@ -17,6 +19,7 @@
 #include "framing/symbols/SymbolicCutback.h"
 #include "framing/symbols/SymbolicNodes.h"
 #include "graphics/GGroup.h"
+#include "steel/SteelElementCell.h"
 
 namespace trabeon {
 
@@ -69,9 +72,14 @@ void StructFramUserData::setGStyleIdForStructUsage(GNode& node) const {
     node.setGStyleId(getDocument().getCategoryTable().getGStyleId(subCategoryId));
 }
 
-bool StructFramUserData::canGRepBeSimplified(const DBView&, double /*viewScale*/, double& /*threshold*/) const {
-    // Not yet available: the simplification of steel graphics
-    return false;
+bool StructFramUserData::canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const {
+    const FamilyInstance& instance = getInstance();
+    if (StructuralConnectionBaseUtil::enableCabaggeForSteelElements()) {
+        return SteelElementCell::getSteelElementProperties(instance) &&
+               StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(instance, view, viewScale, threshold);
+    }
+    return DebugModes::EnableCabaggeForBeamsAndColumns &&
+           StructuralConnectionUtil::canElementGRepBeSimplified(instance, view, viewScale, threshold);
 }
 
 void StructFramUserData::generateSpecialGraphics(GGroup& group) const {

@@ -4,7 +4,12 @@
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "addins/steel_model/SteelObject.h"
+#include "app/Views.h"
 #include "connections/StructuralConnectionTypesLoader.h"
+#include "database/helpers/ViewUpdateHelper.h"
+#include "essentials/views/DBView.h"
+#include "foundation/DebugModes.h"
+#include "graphics/GRep.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelSubElementUtl.h"
 
@@ -50,6 +55,24 @@ TEST_F(DetailedConnectionPaste, AClipPastedOntoASecondFrameIsBuiltThereOnThatFra
     EXPECT_TRUE(vecAlmostEqual(connection(copy).getOrigin(), {0, 30, 10}));
     EXPECT_TRUE(plateOf(copy).isAlmostEqual(plate.transformed(Trf::translation({0, 30, 0}))));
     EXPECT_TRUE(plateOf(placed).isAlmostEqual(plate));
+}
+
+TEST_F(DetailedConnectionPaste, AFabricatedConnectionThatAppearsSmallIsDrawnByItsSymbol) {
+    const ElementId placed = placeClip();
+    const ElementId generic = placeGenericConnection(project, {beam});
+    const auto& plan = project.get<DBView>(addPlan(project, top));
+    std::array<XYZ, 2> box;
+    ASSERT_TRUE(connection(placed).computeHypotheticalBBox(box));
+    const XYZ extent = box[1] - box[0];
+    const double size = std::max({std::abs(extent.x), std::abs(extent.y), std::abs(extent.z)});
+    // The option's 10 pixels are raised to 50 for a connection.
+    const double threshold = 50 / (size * 96 * 12);
+
+    EXPECT_EQ(getSimplifiedGRepForView(project.get<Element>(placed), plan, threshold / 2), nullptr);
+    const ScopedDebugMode steel(DebugModes::EnableCabaggeForSteelElements, true);
+    EXPECT_NE(getSimplifiedGRepForView(project.get<Element>(placed), plan, threshold / 2), nullptr);
+    EXPECT_EQ(getSimplifiedGRepForView(project.get<Element>(placed), plan, threshold * 2), nullptr);
+    EXPECT_EQ(getSimplifiedGRepForView(project.get<Element>(generic), plan, threshold / 2), nullptr);
 }
 
 }  // namespace

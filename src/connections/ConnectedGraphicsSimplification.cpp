@@ -1,0 +1,53 @@
+// Whether a framing member or column appears so small in a view that its box may stand for its graphics.
+
+#include <algorithm>
+
+#include "connections/ConnectedMemberGeometry.h"
+#include "connections/StructuralConnectionUtil.h"
+#include "database/helpers/ViewUpdateHelper.h"
+#include "families/instances/FamilyInstance.h"
+#include "graphics/SimplifiedGRepThresholdOptions.h"
+
+namespace trabeon::StructuralConnectionUtil {
+
+namespace {
+
+constexpr double kLeastPixels = 2;
+/// A connected member shows bolts, holes and cuts, which need more room than the section itself.
+constexpr double kLeastPixelsOfConnectedMember = 50;
+
+bool isSmallerThanPixels(const FamilyInstance& famInst, double viewScale, double leastPixels, bool silenceCurves,
+                         double& threshold) {
+    threshold = 0;
+    const ConnectedMemberGeometry member(famInst, InputMemberId::kWholeElement);
+    double width = 0;
+    double height = 0;
+    bool sized = false;
+    if (silenceCurves) {
+        // A member without a curve is no fault here: only its section is measured.
+        const CurveWarningSilencer silencer;
+        sized = member.getSectionSize(&width, &height);
+    } else {
+        sized = member.getSectionSize(&width, &height);
+    }
+    if (!sized) {
+        return false;
+    }
+    const double pixelLimit = std::max(SimplifiedGRepThresholdOptions::getSimplifiedGRepThreshold_(), leastPixels);
+    threshold = ViewUpdateHelper::thresholdFromFeatureSizeAndPixelLimit(std::max(width, height), pixelLimit);
+    return threshold > viewScale;
+}
+
+}  // namespace
+
+bool canElementGRepBeSimplified(const FamilyInstance& famInst, const DBView& /*dbView*/, double viewScale,
+                                double& threshold) {
+    return isSmallerThanPixels(famInst, viewScale, kLeastPixels, true, threshold);
+}
+
+bool canGRepOfConnectedElementBeSimplified(const FamilyInstance& famInst, const DBView& /*dbView*/, double viewScale,
+                                           double& threshold) {
+    return isSmallerThanPixels(famInst, viewScale, kLeastPixelsOfConnectedMember, false, threshold);
+}
+
+}  // namespace trabeon::StructuralConnectionUtil
