@@ -63,13 +63,17 @@ void ExternalServiceRegistry::removeServers(const ExternalServiceId& serviceId) 
     }
 }
 
-bool ExternalServiceRegistry::executeService(const ExternalServiceId& serviceId, ADocument* document,
-                                             IExternalData& data) {
+ExternalServiceResult ExternalServiceRegistry::executeService(const ExternalServiceId& serviceId, ADocument* document,
+                                                              IExternalData& data) {
     RegisteredService* registered = findRegistered(serviceId);
-    if (!registered || !registered->server) {
-        return false;
+    if (!registered) {
+        return ExternalServiceResult::NotRegistered;
     }
-    return registered->service->execute(registered->server.get(), document, &data);
+    if (!registered->server) {
+        return ExternalServiceResult::NoActiveServer;
+    }
+    return registered->service->execute(registered->server.get(), document, &data) ? ExternalServiceResult::Succeeded
+                                                                                   : ExternalServiceResult::Failed;
 }
 
 }  // namespace brelm

@@ -86,6 +86,15 @@ private:
     bool m_recordable = true;
 };
 
+/// What a run of a service came to. Anything but `Succeeded` is a failure.
+enum class ExternalServiceResult {
+    Succeeded = 0,
+    /// The server answered false.
+    Failed = 1,
+    NoActiveServer = 2,
+    NotRegistered = 3,
+};
+
 class ExternalServiceRegistry {
 public:
     /// Takes the service out of the owner and answers its id. A second service of one id is reported and left in the
@@ -98,8 +107,9 @@ public:
     /// added last is the one that runs.
     static bool addServer(const ExternalServiceId& serviceId, Owner<IExternalServer> server);
     static void removeServers(const ExternalServiceId& serviceId);
-    /// Runs the service's server; false without one.
-    static bool executeService(const ExternalServiceId& serviceId, ADocument* document, IExternalData& data);
+    /// Runs the service's server.
+    static ExternalServiceResult executeService(const ExternalServiceId& serviceId, ADocument* document,
+                                                IExternalData& data);
 };
 
 }  // namespace brelm

@@ -172,11 +172,11 @@ TEST_F(ConnectionTypeChanged, TheServiceTellsItsServerAndJournalsAServersFailure
 
     ConnectionTypeChangedServiceData data(&doc(), beam);
     ASSERT_TRUE(ExternalServiceRegistry::addServer(kService, std::make_unique<TypeServer>(false, told)));
-    EXPECT_TRUE(ExternalServiceRegistry::executeService(kService, &doc(), data));
+    EXPECT_EQ(ExternalServiceRegistry::executeService(kService, &doc(), data), ExternalServiceResult::Succeeded);
     EXPECT_EQ(told, beam);
 
     ASSERT_TRUE(ExternalServiceRegistry::addServer(kService, std::make_unique<TypeServer>(true, told)));
-    EXPECT_FALSE(ExternalServiceRegistry::executeService(kService, &doc(), data));
+    EXPECT_EQ(ExternalServiceRegistry::executeService(kService, &doc(), data), ExternalServiceResult::Failed);
     const auto comments = std::ranges::count_if(journal(), [](const JournalEntry& entry) {
         return entry.text == "Connection type changed server{N(D, V)} throws {boom}";
     });

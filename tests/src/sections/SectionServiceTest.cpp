@@ -50,12 +50,12 @@ TEST_F(SectionService, RunsTheOneServerThatItAccepts) {
     StructuralSectionsServiceData data(&doc(), members);
     ASSERT_TRUE(ExternalServiceRegistry::addServer(
         kService, std::make_unique<SectionServer>(kSectionTypeParameterServerId, false, received)));
-    EXPECT_TRUE(ExternalServiceRegistry::executeService(kService, &doc(), data));
+    EXPECT_EQ(ExternalServiceRegistry::executeService(kService, &doc(), data), ExternalServiceResult::Succeeded);
     EXPECT_EQ(received, members);
 
     ASSERT_TRUE(ExternalServiceRegistry::addServer(
         kService, std::make_unique<SectionServer>(kSectionTypeParameterServerId, true, received)));
-    EXPECT_FALSE(ExternalServiceRegistry::executeService(kService, &doc(), data));
+    EXPECT_EQ(ExternalServiceRegistry::executeService(kService, &doc(), data), ExternalServiceResult::Failed);
     const bool journaled = std::ranges::any_of(journal(), [](const JournalEntry& entry) {
         return entry.text == "Section type parameter server{N(D, V)} throws {boom}";
     });

@@ -1,0 +1,273 @@
+#include "addins/steel_model/SteelModel.h"
+#include "app/SteelServices.h"
+#include "database/ids/ParamId.h"
+#include "database/parameters/ParamTable.h"
+#include "essentials/steel/GeomObjectType.h"
+#include "geometry/loops/CurveLoop.h"
+#include "src/steel/SteelTest.h"
+#include "steel/ParamDefSteelElement.h"
+#include "steel/services/CodeCheckingParameterService.h"
+#include "steel/services/FramingProfileService.h"
+#include "steel/services/HoleDefinitionService.h"
+#include "steel/services/ModifyConnectionParametersService.h"
+#include "steel/services/ModifyConnectionRangesService.h"
+
+namespace trabeon {
+namespace {
+
+/// What a server of every service presents, and what it was handed.
+struct Presented {
+    GUIDvalue serverId{"00000000-0000-0000-0000-0000000000C0"};
+    AString name = "Checker";
+    AString description = "Steel";
+    AString vendor = "ACME";
+    /// Thrown as an `ApplicationException` when not empty.
+    AString throws;
+    bool answer = true;
+};
+
+template <class Interface>
+class Server : public Interface {
+public:
+    Server(const Presented& presented, Arr<GUIDvalue>& handed) : m_presented(presented), m_handed(handed) {}
+
+    GUIDvalue getServerId() const override { return m_presented.serverId; }
+    AString getName() const override { return m_presented.name; }
+    AString getDescription() const override { return m_presented.description; }
+    AString getVendorId() const override { return m_presented.vendor; }
+
+protected:
+    bool answer(const GUIDvalue& handed) {
+        if (!m_presented.throws.empty()) {
+            throw ApplicationException(m_presented.throws);
+        }
+        m_handed.push_back(handed);
+        return m_presented.answer;
+    }
+
+private:
+    Presented m_presented;
+    Arr<GUIDvalue>& m_handed;
+};
+
+struct HoleServer : Server<IHoleDefinitionServer> {
+    using Server::Server;
+    bool holeDefinition_(HoleDefinitionServiceData& data) override { return answer(data.getHoleUid()); }
+};
+
+struct RangesServer : Server<IModifyConnectionRangesServer> {
+    using Server::Server;
+    bool modifyConnectionRanges_(ModifyConnectionRangesServiceData& data) override {
+        return answer(data.getConnectionUid());
+    }
+};
+
+struct ParametersServer : Server<IModifyConnectionParametersServer> {
+    using Server::Server;
+    bool modifyConnectionParameters_(ModifyConnectionParametersServiceData& data) override {
+        EXPECT_EQ(data.getModelessManager(), getModelessUIManager());
+        return answer(data.getConnectionUid());
+    }
+};
+
+struct CodeCheckingServer : Server<ICodeCheckingParameterServer> {
+    using Server::Server;
+    bool performCodeChecking_(CodeCheckingParameterServiceData& data) override {
+        return answer(GUIDvalue(0, static_cast<std::uint64_t>(data.getCurrentElements().size())));
+    }
+};
+
+struct ProfileServer : Server<IFramingProfileServer> {
+    using Server::Server;
+    bool framingProfileUpdate_(FramingProfileServiceData& data) override {
+        EXPECT_NE(data.getDocument(), nullptr);
+        data.setErrorCode(7);
+        return answer(GUIDvalue(0, static_cast<std::uint64_t>(data.getFramingElementId().value())));
+    }
+};
+
+/// With the steel model installed, B1 fabricated with a hole, its part 1.
+class SteelServices : public SteelTest {
+protected:
+    ~SteelServices() override {
+        for (const ExternalServiceId& id :
+             {BuiltInExternalServices::HoleDefinitionService, BuiltInExternalServices::ModifyConnectionRangesService,
+              BuiltInExternalServices::ModifyConnectionParametersService,
+              BuiltInExternalServices::CodeCheckingParameterService, BuiltInExternalServices::FramingProfileService}) {
+            ExternalServiceRegistry::removeServers(id);
+        }
+    }
+
+    template <class S>
+    bool addServer(const ExternalServiceId& service, const Presented& presented = {}) {
+        return ExternalServiceRegistry::addServer(service, std::make_unique<S>(presented, handed));
+    }
+
+    ElementId fabricateWithHole() {
+        Arr<ElementId> ids{b1};
+        project.edit("Fabricate", [&] { SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids); });
+        OwnerArr<CurveLoop> loops;
+        loops.push_back(std::make_unique<CurveLoop>(
+            CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
+        OwnerArr<Pick> hosts;
+        hosts.push_back(std::make_unique<Pick>(b1));
+        int key = -1;
+        project.edit("Hole", [&] {
+            return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis, key);
+        });
+        EXPECT_EQ(key, 1);
+        return b1;
+    }
+
+    steel_model::SteelModel model;
+    const bool installed = (model.install(), true);
+    Arr<GUIDvalue> handed;
+};
+
+TEST_F(SteelServices, TheHoleServiceHandsTheHolesObjectToItsServer) {
+    fabricateWithHole();
+    const GUIDvalue hole = model.findPart(doc(), cellOf(b1)->getExtId(), 1)->m_guid;
+
+    expectDebugWarning("HoleDefinitionService failed to execute!");
+    EXPECT_FALSE(defineHole(project, {b1, 1}));
+    EXPECT_TRUE(handed.empty());
+
+    ASSERT_TRUE(addServer<HoleServer>(BuiltInExternalServices::HoleDefinitionService));
+    EXPECT_TRUE(defineHole(project, {b1, 1}));
+    EXPECT_TRUE(defineHole(project, {b2, 1}));
+    EXPECT_EQ(handed, (Arr<GUIDvalue>{hole, GUIDvalue()}));
+    EXPECT_THROW(HoleDefinition::executeService(nullptr, {b1, 1}), ArgumentNullException);
+
+    // A server that fails is written to the journal, and the service fails with it.
+    ASSERT_TRUE(addServer<HoleServer>(BuiltInExternalServices::HoleDefinitionService, {.throws = "bad"}));
+    EXPECT_FALSE(defineHole(project, {b1, 1}));
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal().back().text, "Hole Definition server{Checker(Steel, ACME)} throws {bad}");
+    ASSERT_TRUE(addServer<HoleServer>(BuiltInExternalServices::HoleDefinitionService, {.answer = false}));
+    EXPECT_FALSE(defineHole(project, {b1, 1}));
+}
+
+TEST_F(SteelServices, EachServiceTakesOnlyServersOfItsInterfaceAndCodeCheckingOnlyItsOwn) {
+    const ExternalServiceId holes = BuiltInExternalServices::HoleDefinitionService;
+    EXPECT_FALSE(addServer<RangesServer>(holes));
+    EXPECT_TRUE(addServer<HoleServer>(holes, {.serverId = GUIDvalue(0, 99)}));
+    EXPECT_FALSE(addServer<HoleServer>(BuiltInExternalServices::FramingProfileService));
+
+    const ExternalServiceId codeChecking = BuiltInExternalServices::CodeCheckingParameterService;
+    EXPECT_FALSE(addServer<CodeCheckingServer>(codeChecking));
+    ASSERT_TRUE(
+        addServer<CodeCheckingServer>(codeChecking, {.serverId = ICodeCheckingParameterServer::kAcceptedServerId}));
+    CodeCheckingParameterServiceData data(&doc(), {b1, b2});
+    EXPECT_EQ(ExternalServiceRegistry::executeService(codeChecking, &doc(), data), ExternalServiceResult::Succeeded);
+    EXPECT_EQ(handed, Arr<GUIDvalue>{GUIDvalue(0, 2)});
+    Arr<ElementId> copy = data.getCurrentElements();
+    copy.clear();
+    EXPECT_EQ(data.getCurrentElements(), (Arr<ElementId>{b1, b2}));
+
+    // Data of another service reaches no server.
+    HoleDefinitionServiceData other(&doc(), GUIDvalue());
+    expectDebugWarning("CodeCheckingParameterServiceData unavailable");
+    EXPECT_EQ(ExternalServiceRegistry::executeService(codeChecking, &doc(), other), ExternalServiceResult::Failed);
+    EXPECT_EQ(handed.size(), 1u);
+
+    for (const auto& [id, name, recordable] :
+         {std::tuple{codeChecking, "Code Checking Parameter Service", false},
+          std::tuple{holes, "Hole Definition Service", false},
+          std::tuple{BuiltInExternalServices::ModifyConnectionRangesService,
+                     "Modify Connection Ranges of applicability Service", false},
+          std::tuple{BuiltInExternalServices::ModifyConnectionParametersService, "Modify Connection Parameters Service",
+                     false},
+          std::tuple{BuiltInExternalServices::FramingProfileService, "FramingProfileService", false}}) {
+        const ISingleServerService* service = ExternalServiceRegistry::findService(id);
+        ASSERT_NE(service, nullptr) << name;
+        EXPECT_EQ(service->getName(), name);
+        EXPECT_EQ(service->getVendorId(), "MRVN");
+        EXPECT_EQ(ExternalServiceRegistry::findOptions(id)->isRecordable(), recordable);
+    }
+    EXPECT_TRUE(ExternalServiceRegistry::findOptions(codeChecking)->isSingleServerOnly);
+    EXPECT_FALSE(ExternalServiceRegistry::findOptions(holes)->isSingleServerOnly);
+}
+
+TEST_F(SteelServices, TheConnectionServicesHandOverTheConnectionsObject) {
+    const ElementId k1 = project.edit("Connect", [&] {
+        const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
+        model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, {c, b1}}, {}, {});
+        return id;
+    });
+    const GUIDvalue connection = cellOf(k1)->getExtId();
+    int window = 0;
+    ASSERT_TRUE(addServer<RangesServer>(BuiltInExternalServices::ModifyConnectionRangesService));
+    ASSERT_TRUE(addServer<ParametersServer>(BuiltInExternalServices::ModifyConnectionParametersService));
+    EXPECT_TRUE(modifyConnectionRanges(project, k1, &window));
+    EXPECT_TRUE(modifyConnectionParameters(project, k1, nullptr));
+    EXPECT_EQ(handed, (Arr<GUIDvalue>{connection, connection}));
+    EXPECT_TRUE(throws<ArgumentNullException>([&] { modifyConnectionRanges(project, k1, nullptr); }, "handle"));
+    EXPECT_TRUE(throws<ArgumentNullException>([&] { ModifyConnectionRangesServiceData(nullptr, connection, nullptr); },
+                                              "document"));
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] { ModifyConnectionParametersServiceData(&doc(), connection, nullptr, &window); }, "manager"));
+
+    expectDebugWarning("ModifyConnectionRangesService failed to execute!");
+    expectDebugWarning("ModifyConnectionParametersService failed to execute!");
+    ASSERT_TRUE(addServer<RangesServer>(BuiltInExternalServices::ModifyConnectionRangesService, {.throws = "bad"}));
+    EXPECT_FALSE(modifyConnectionRanges(project, k1, &window));
+    EXPECT_EQ(journal().back().text, "Modify connection ranges server{Checker(Steel, ACME)} throws {bad}");
+    ASSERT_TRUE(
+        addServer<ParametersServer>(BuiltInExternalServices::ModifyConnectionParametersService, {.throws = "bad"}));
+    EXPECT_FALSE(modifyConnectionParameters(project, k1, nullptr));
+    EXPECT_EQ(journal().back().text, "Modify connection parameters server{Checker(Steel, ACME)} throws {bad}");
+}
+
+TEST_F(SteelServices, TheFramingProfileServiceGivesTheServerTheDocument) {
+    ASSERT_TRUE(addServer<ProfileServer>(BuiltInExternalServices::FramingProfileService));
+    FramingProfileServiceData data(ElementId{42});
+    EXPECT_EQ(data.getErrorCode(), 0);
+    EXPECT_EQ(FramingProfileServiceData().getFramingElementId(), ElementId());
+    EXPECT_EQ(ExternalServiceRegistry::executeService(BuiltInExternalServices::FramingProfileService, &doc(), data),
+              ExternalServiceResult::Succeeded);
+    EXPECT_EQ(data.getDocument(), &doc());
+    EXPECT_EQ(data.getErrorCode(), 7);
+    EXPECT_EQ(handed, Arr<GUIDvalue>{GUIDvalue(0, 42)});
+
+    OwnerArr<CurveLoop> loops;
+    for (const double x : {0.0, 1.0, 2.0}) {
+        loops.push_back(std::make_unique<CurveLoop>(CurveLoop::polygon({{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}})));
+    }
+    data.setProfileContours(loops);
+    loops.clear();
+    ASSERT_EQ(data.getProfileContours()->size(), 3u);
+    data.setProfileContours({});
+    EXPECT_TRUE(data.getProfileContours()->empty());
+}
+
+TEST_F(SteelServices, SteelParametersOfferTheModelsCatalogue) {
+    const Arr<ElementId> fabricated{b1};
+    project.edit("Fabricate", [&] {
+        Arr<ElementId> ids = fabricated;
+        SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids);
+    });
+    const auto* grades =
+        dynamic_cast<const ParamDefSteelElement*>(ParamTable::get().findParamDef(ParamId::steelProperty(5)));
+    const auto* diameters =
+        dynamic_cast<const ParamDefSteelElement*>(ParamTable::get().findParamDef(ParamId::steelProperty(31)));
+    const auto* type24 =
+        dynamic_cast<const ParamDefSteelElement*>(ParamTable::get().findParamDef(ParamId::steelProperty(73)));
+    ASSERT_TRUE(grades && diameters && type24);
+    EXPECT_EQ(grades->getStorageType(), StorageType::String);
+    EXPECT_EQ(diameters->getStorageType(), StorageType::Integer);
+    EXPECT_EQ(type24->getStorageType(), StorageType::String);
+    EXPECT_EQ(grades->getChoiceList(doc(), fabricated), (ComboChoiceList{"8.8", "10.9"}));
+    EXPECT_EQ(diameters->getChoiceList(doc(), fabricated), (ComboChoiceList{12, 16, 20, 24}));
+    EXPECT_EQ(grades->getChoiceText(doc(), "10.9"), "Grade 10.9");
+    EXPECT_EQ(diameters->getChoiceText(doc(), 16), "M16");
+    EXPECT_TRUE(grades->choiceListDependsOnOtherParameters() == false);
+    EXPECT_TRUE(dynamic_cast<const ParamDefSteelElement*>(ParamTable::get().findParamDef(ParamId::steelProperty(6)))
+                    ->choiceListDependsOnOtherParameters());
+
+    model.uninstall();
+    EXPECT_TRUE(grades->getChoiceList(doc(), fabricated).empty());
+    EXPECT_EQ(grades->getChoiceText(doc(), "10.9"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace trabeon
