@@ -14,6 +14,7 @@
 #include "database/records/UniqueElementsTracking.h"
 #include "database/records/Worksharing.h"
 #include "database/regeneration/Regenerator.h"
+#include "database/storage/SecondaryData.h"
 #include "database/transactions/UndoMgr.h"
 #include "foundation/Cloning.h"
 #include "foundation/Events.h"
@@ -249,6 +250,10 @@ const SteelModelInfo* ADocument::getSteelModelInfo() const {
 
 SteelModelInfo* ADocument::getSteelModelInfo() {
     return getAppInfo<SteelModelInfo>();
+}
+
+QUILLET_SecondaryDataStorage* ADocument::getSecondaryData_() {
+    return getAppInfo<QUILLET_SecondaryDataStorage>();
 }
 
 bool ADocument::canAddAppInfo(AppInfoType type) const {

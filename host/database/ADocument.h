@@ -23,6 +23,7 @@ class FailureLog;
 class FailureMessage;
 class Regenerator;
 class SteelModelInfo;
+class QUILLET_SecondaryDataStorage;
 class UndoMgr;
 
 enum class DocumentKind { project, family };
@@ -155,6 +156,8 @@ public:
     /// What the project holds of its steel fabrication model; null before the model first writes to it.
     const SteelModelInfo* getSteelModelInfo() const;
     SteelModelInfo* getSteelModelInfo();
+    /// The data that older files keep apart from their elements; null when the document has none.
+    QUILLET_SecondaryDataStorage* getSecondaryData_();
 
     // Regeneration
 

@@ -12,6 +12,7 @@ enum class AppInfoType {
     worksharing = 7,
     computedSymbolTracking = 8,
     coverSettings = 9,
+    secondaryData = 10,
     analyticalAssociations = 13,
     elementTracking = 14,
     unitsTracking = 61,

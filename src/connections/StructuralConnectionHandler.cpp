@@ -17,6 +17,7 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
+#include "foundation/Resources.h"
 #include "geometry/curves/GCurve.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelModelAccess.h"
@@ -320,6 +321,12 @@ void StructuralConnectionHandler::upgrade_m_elemIds(Arr<ElementId>&& elemIds) {
     for (const ElementId id : elemIds) {
         m_inputMemberIds.emplace_back(id, InputMemberId::kWholeElement);
     }
+}
+
+Arr<AString> StructuralConnectionHandler::buildSecondaryDataDescription() const {
+    const AString displayName = loadString("IDS_STRUCT_CONNECTIONS");
+    const auto* type = hasDocument() ? getDocument().get<StructuralConnectionHandlerType>(m_typeId) : nullptr;
+    return {displayName, type ? type->getName() : AString(), displayName, "SteelConnectionsSecondaryData"};
 }
 
 }  // namespace trabeon

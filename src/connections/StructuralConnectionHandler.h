@@ -101,6 +101,10 @@ public:
     bool getOverrideTypeParams() const { return m_overrideTypeParams; }
     void setOverrideTypeParams(bool value);
 
+    /// How the block of data that older files kept for the connection apart from it is described: the kind of element,
+    /// the name of the type, the kind again, and the class of the block.
+    Arr<AString> buildSecondaryDataDescription() const;
+
     // Members
 
     const Arr<InputMemberId>& getInputMemberIds() const { return m_inputMemberIds; }

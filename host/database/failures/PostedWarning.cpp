@@ -40,14 +40,20 @@ bool PostedWarning::isStillValid(const ADocument& doc) const {
 }
 
 const PersistentClass<BasicWarning, PostedWarning> BasicWarning::kClass{
-    "BasicWarning", {field("m_elemId", &BasicWarning::m_elemId), field("m_type", &BasicWarning::m_type)}};
+    "BasicWarning",
+    {field("m_elemId", &BasicWarning::m_elemId), field("m_type", &BasicWarning::m_type),
+     field("m_failureDefinitionId", &BasicWarning::m_failureDefinitionId)}};
 
 int BasicWarning::internalCompare(const PostedWarning& other) const {
-    return compareValues(m_elemId, static_cast<const BasicWarning&>(other).m_elemId);
+    const auto& that = static_cast<const BasicWarning&>(other);
+    return compareValues(std::tie(m_elemId, m_failureDefinitionId),
+                         std::tie(that.m_elemId, that.m_failureDefinitionId));
 }
 
 std::optional<FailureMessage> BasicWarning::createBasicFailureMessage(ADocument& /*doc*/) const {
-    const FailureDefinition* definition = basicDefinitionOf(m_type);
+    const FailureDefinition* definition = m_type == WarningType::ofFailureDefinition
+                                              ? FailureDefinition::find(m_failureDefinitionId)
+                                              : basicDefinitionOf(m_type);
     return definition ? std::optional{FailureMessage{*definition, m_elemId}} : std::nullopt;
 }
 

@@ -40,13 +40,15 @@ public:
 
 using PostedWarningPredicate = std::function<bool(const PostedWarning&)>;
 
-/// A warning on one element, with the host's message for its type.
+/// A warning on one element, with the host's message for its type, or with the message of a failure definition.
 class BasicWarning : public PostedWarning {
 public:
     static const PersistentClass<BasicWarning, PostedWarning> kClass;
 
     BasicWarning() = default;
     BasicWarning(ElementId id, WarningType type) : m_elemId(id), m_type(type) {}
+    BasicWarning(ElementId id, const FailureDefinitionId& definitionId)
+        : m_elemId(id), m_type(WarningType::ofFailureDefinition), m_failureDefinitionId(definitionId) {}
 
     ElementId getElementId() const { return m_elemId; }
     WarningType getWarningType() const override { return m_type; }
@@ -54,9 +56,13 @@ public:
     std::optional<FailureMessage> createBasicFailureMessage(ADocument& doc) const override;
     void addDeletionParents(IdSet& parents) const override { parents.insert(m_elemId); }
 
+    /// Null unless the warning is of a failure definition.
+    const FailureDefinitionId& getFailureDefinitionId() const { return m_failureDefinitionId; }
+
 private:
     ElementId m_elemId;
     WarningType m_type = WarningType::none;
+    FailureDefinitionId m_failureDefinitionId;
 };
 
 /// For `internalCompare`: `return compareValues(std::tie(m_id, m_end), std::tie(that.m_id, that.m_end));`.

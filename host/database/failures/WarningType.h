@@ -34,6 +34,9 @@ enum class WarningType : std::int32_t {
     endNotAdjusted = 68,
 
     customConnection = 98,
+
+    /// A warning that names the failure definition of its message, such as one that an older file kept elsewhere.
+    ofFailureDefinition = 99,
 };
 
 }  // namespace brelm
