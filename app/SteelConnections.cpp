@@ -1,6 +1,7 @@
 #include "app/SteelConnections.h"
 
 #include "connections/StructuralConnectionHandler.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "foundation/Exceptions.h"
 
 namespace trabeon {
@@ -36,6 +37,12 @@ void addConnectionMembers(Project& project, ElementId connectionId, const Arr<El
 void removeConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds) {
     project.edit("Remove connection members", [&] {
         project.document().require<StructuralConnectionHandler>(connectionId).removeElementIds(memberIds);
+    });
+}
+
+bool breakConnections(Project& project, const Arr<ElementId>& connectionIds) {
+    return project.edit("Break connections", [&] {
+        return DLLAccess_Trabeon::getInstance().breakConnections(&project.document(), connectionIds);
     });
 }
 

@@ -17,6 +17,9 @@ ElementId placeGenericConnection(Project& project, const Arr<ElementId>& memberI
 
 void addConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
 void removeConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
+/// Breaks the detailed or custom connections into loose parts, each an element of its own that takes over the tags,
+/// dimensions and connections on the part. False when one could not be broken; those before it stay broken.
+bool breakConnections(Project& project, const Arr<ElementId>& connectionIds);
 /// `order[i]` is the present position of the member that is to stand at i.
 void orderConnectionMembers(Project& project, ElementId connectionId, const Arr<int>& order);
 

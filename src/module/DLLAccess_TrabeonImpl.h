@@ -120,6 +120,10 @@ public:
     bool canSplitTrussElem(const Element& element, const XYZ& point) override;
     Err splitTrussElem(Element& element, ADocument& doc, const XYZ& point, ElementId* newId) override;
 
+    // Steel connections
+    bool areConnectionsBreakable(ADocument* doc, const Arr<ElementId>& ids) override;
+    bool breakConnections(ADocument* doc, const Arr<ElementId>& ids) override;
+
     // Graphical column schedule
     void touchGraphSchedColumnViews(ADocument& doc) override;
     bool isGraphSchedColumnTable(const Element* element) override;

@@ -7,6 +7,7 @@
 #include "database/categories/CategoryTable.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/helpers/PartitionHelper.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamSet.h"
@@ -71,12 +72,8 @@ bool selectsNewPart(GeomObjectType type) {
 
 Owner<Pick> subelementPick(ADocument& doc, ElementId elementId, int key) {
     const Element* element = doc.getElement(elementId);
-    const SteelElementCellBase* cell = element ? SteelElementCellBase::find(*element) : nullptr;
-    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
-    if (!cell || !factory || key < 0) {
-        return nullptr;
-    }
-    return factory->getSubelementPick(cell, key);
+    const Owner<SubelementHelper> helper = element ? SubelementHelper::createHelper(*element) : nullptr;
+    return helper ? helper->getSubelementPick(key) : nullptr;
 }
 
 ElementId proxyCategoryOfObjectType(GeomObjectType type) {

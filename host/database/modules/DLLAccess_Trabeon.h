@@ -204,6 +204,12 @@ public:
     /// nothing, for an element that is no truss.
     virtual Err splitTrussElem(Element& element, ADocument& doc, const XYZ& point, ElementId* newId) = 0;
 
+    // Steel connections
+    /// Whether every one of the ids is a connection that can be broken into its parts; false for none.
+    virtual bool areConnectionsBreakable(ADocument* doc, const Arr<ElementId>& ids) = 0;
+    /// Breaks the connections in turn, stopping at an id that is none; false when any was not broken.
+    virtual bool breakConnections(ADocument* doc, const Arr<ElementId>& ids) = 0;
+
     // Graphical column schedule
     /// Has every schedule of the document rebuild at the next regeneration.
     virtual void touchGraphSchedColumnViews(ADocument& doc) = 0;

@@ -4,6 +4,7 @@
 #include "app/Views.h"
 #include "database/failures/HostFailures.h"
 #include "database/helpers/PatternHelper.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
@@ -259,6 +260,26 @@ TEST_F(SteelProxy, DeletingHostsAndTheSketchLeavesTheRestInPlace) {
     project.undo();
     project.undo();
     EXPECT_EQ(project.get<SteelProxyElement>(proxy).getHostIds_(), InputMemberId::wholeElements({b1, b2, b3}));
+}
+
+TEST_F(SteelProxy, AProxyHasThePlainSubelementHelperAndCanBeScheduled) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(project.get(plate));
+    ASSERT_NE(helper, nullptr);
+    EXPECT_TRUE(helper->getSubelements().empty());
+    EXPECT_TRUE(helper->areSubelementsEnabled());
+    EXPECT_EQ(helper->getTypeId(0), kInvalidId);
+    EXPECT_EQ(helper->setTypeId(0, plate), Err::NotMine);
+    EXPECT_FALSE(helper->isTypeAllowed(0, project.get(plate)));
+    EXPECT_EQ(helper->getHelperModeValue(), 2);
+    EXPECT_FALSE(helper->isHelperFlagSet());
+    Arr<Atom> atoms;
+    EXPECT_EQ(helper->getParameterChangeAtoms(&atoms), Err::Ok);
+    EXPECT_TRUE(atoms.empty());
+    EXPECT_EQ(helper->getParameterChangeAtoms(nullptr), Err::Failed);
+    const Owner<ScheduleHelper> schedule = ScheduleHelper::createHelper(project.get(plate));
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_TRUE(schedule->isSchedulable());
 }
 
 }  // namespace

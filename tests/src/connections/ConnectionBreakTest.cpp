@@ -1,0 +1,138 @@
+// Breaking a connection into its parts: the fabrication model makes loose objects of them, and what referred to a
+// part moves onto the element that now shows it.
+
+#include "addins/connection_provider/ConnectionProvider.h"
+#include "addins/steel_model/SteelModel.h"
+#include "app/Annotations.h"
+#include "app/CommandFailed.h"
+#include "app/Datums.h"
+#include "app/Views.h"
+#include "connections/StructuralConnectionBreak.h"
+#include "connections/StructuralConnectionTypesLoader.h"
+#include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/annotation/Dimension.h"
+#include "essentials/annotation/IndependentTag.h"
+#include "module/TrabeonFailures.h"
+#include "src/connections/ConnectionTest.h"
+#include "steel/SteelElementCell.h"
+#include "steel/SteelProxyElement.h"
+
+namespace trabeon {
+namespace {
+
+namespace Types = steel_model::ConnectionTypeIds;
+
+constexpr int kPlate = 3;
+
+/// Registers the provider before the project of the fixture is made, as a program does before it opens documents.
+struct WithProvider {
+    WithProvider() { connection_provider::installConnectionProvider(); }
+};
+
+/// A Clip on the beam and the column; its plate carries a tag, a dimension to a grid and a generic connection to the
+/// beam.
+class ConnectionBreak : public WithProvider, public ConnectionTest {
+protected:
+    ConnectionBreak() {
+        model.install();
+        const ElementId clipType =
+            project.edit("Load type", [&] { return StructuralConnectionTypesLoader(doc()).loadType(Types::clip); });
+        project.changeType(clip, clipType);
+        plateGuid = SteelElementCell::getExternalId(&doc(), clip);
+        project.edit("Refer to the plate", [&] {
+            plateGuid = InputMemberId(clip, kPlate).toFabricationUniqueId(doc());
+            onPlate = StructuralConnectionHandler::create(doc(), {whole(beam), InputMemberId(clip, kPlate)}, -1,
+                                                          kInvalidId, {}, {}, false, false)
+                          ->getId();
+        });
+        tag = addTag(project, plan, TaggedRef(clip, kPlate), XYZ{1, 1, 10},
+                     addTagType(project, CategoryId::steelPlates, "Plate tag"));
+        dimension = addDimension(project, plan, {GeomRef(grid), GeomRef(beam)}, {0, -3, 10});
+        project.edit("Measure to the plate", [&] {
+            GeomRef toPlate(clip, 1);
+            toPlate.setIntermediateTags({65534, 65535, kPlate});
+            doc().require<Dimension>(dimension).setWitnessGeomRef(1, toPlate);
+        });
+    }
+
+    ElementId plateElement() const {
+        return SteelElementCell::getBrelmId(&const_cast<ADocument&>(project.document()), plateGuid);
+    }
+    const IndependentTag& tagged() const { return project.get<IndependentTag>(tag); }
+    const Dimension& measured() const { return project.get<Dimension>(dimension); }
+
+    steel_model::SteelModel model;
+    const ElementId clip = placeGenericConnection(project, {beam, column});
+    const ElementId plan = addPlan(project, addLevel(project, "Ten", 10));
+    const ElementId grid = addGrid(project, "A", {-5, -2, 0}, {25, -2, 0});
+    GUIDvalue plateGuid;
+    ElementId onPlate;
+    ElementId tag;
+    ElementId dimension;
+};
+
+TEST_F(ConnectionBreak, ThePlatesNewElementTakesOverItsTagDimensionAndConnection) {
+    ASSERT_TRUE(plateGuid.isValid());
+    EXPECT_TRUE(DLLAccess_Trabeon::getInstance().areConnectionsBreakable(&doc(), {clip}));
+    EXPECT_FALSE(DLLAccess_Trabeon::getInstance().areConnectionsBreakable(&doc(), {onPlate}));
+    EXPECT_FALSE(DLLAccess_Trabeon::getInstance().areConnectionsBreakable(&doc(), {}));
+
+    EXPECT_TRUE(breakConnections(project, {clip}));
+    EXPECT_FALSE(project.contains(clip));
+    const ElementId plate = plateElement();
+    ASSERT_TRUE(project.contains(plate));
+    EXPECT_EQ(project.get(plate).getCategoryId(), CategoryId::steelPlates);
+    EXPECT_EQ(project.get<SteelProxyElement>(plate).getHostIds_(), (Arr<InputMemberId>{whole(column), whole(beam)}));
+
+    EXPECT_EQ(members(onPlate), (Arr<InputMemberId>{whole(beam), whole(plate)}));
+    EXPECT_EQ(tagged().getReferenceIdKeys().size(), 1u);
+    EXPECT_EQ(tagged().getReferenceIdKeys().at(0), TaggedRef(plate));
+    EXPECT_FALSE(tagged().isDummy());
+    ASSERT_EQ(measured().countWitnessRefs(), 2);
+    EXPECT_EQ(measured().getWitnessRef(0)->getGeomRef(), GeomRef(grid));
+    EXPECT_EQ(measured().getWitnessRef(1)->getElementId(), plate);
+    EXPECT_EQ(measured().getWitnessRef(1)->getGeomRef().getIntermediateTags(), (Arr<int>{65534, 65535}));
+
+    project.undo();
+    EXPECT_TRUE(project.contains(clip));
+    EXPECT_EQ(members(onPlate), (Arr<InputMemberId>{whole(beam), InputMemberId(clip, kPlate)}));
+}
+
+TEST_F(ConnectionBreak, ABusyOrRefusingModelBreaksNothing) {
+    model.setRefusing(true);
+    EXPECT_FALSE(breakConnections(project, {clip}));
+    EXPECT_TRUE(project.contains(clip));
+    EXPECT_EQ(members(onPlate), (Arr<InputMemberId>{whole(beam), InputMemberId(clip, kPlate)}));
+    EXPECT_EQ(tagged().getReferenceIdKeys().at(0), TaggedRef(clip, kPlate));
+    EXPECT_FALSE(tagged().isDummy());
+    EXPECT_EQ(measured().getWitnessRef(1)->getElementId(), clip);
+    EXPECT_EQ(measured().getWitnessRef(0)->getElementId(), grid);
+    model.setRefusing(false);
+
+    model.setBusy(doc(), true);
+    try {
+        breakConnections(project, {clip});
+        ADD_FAILURE() << "a busy model blocks the break";
+    } catch (const CommandFailed& failed) {
+        EXPECT_TRUE(std::ranges::any_of(failed.getMessages(), [](const FailureMessage& message) {
+            return &message.getDefinition() == &SteelElementFailures::SteelElementTaskNotFinished;
+        }));
+    }
+    EXPECT_TRUE(project.contains(clip));
+    model.setBusy(doc(), false);
+}
+
+TEST_F(ConnectionBreak, AListStopsAtTheFirstIdThatIsNoConnection) {
+    const ElementId second = project.edit(
+        "Second", [&] { return StructuralConnectionHandler::createGenericConnection(doc(), {beam})->getId(); });
+    EXPECT_FALSE(breakConnections(project, {clip, column, second}));
+    EXPECT_FALSE(project.contains(clip));
+    EXPECT_TRUE(project.contains(second));
+    EXPECT_TRUE(breakConnections(project, {}));
+    // A generic connection is no part of the model: its break fails, and says so.
+    EXPECT_FALSE(breakConnections(project, {second}));
+}
+
+}  // namespace
+}  // namespace trabeon
