@@ -23,6 +23,7 @@ enum class AppInfoType {
     structuralElemSetTracking = 104,
     gcsElemTracking = 105,
     allViewFilters = 107,
+    storedSchemas = 112,
     previewTempElementsTracking = 116,
     kickGCSTracker = 128,
     beamAnnotations = 132,

@@ -118,13 +118,15 @@ void StructuralConnectionHandler::setSingleElementEndIndex(int singleElementEndI
     setField(*this, m_singleElementEndIdx, singleElementEndIndex, AtomKind::connectionChanged);
 }
 
-void StructuralConnectionHandler::setOverrideTypeParams(bool value) {
+void StructuralConnectionHandler::setOverrideTypeParams(bool value, bool saveParametersToType) {
     if (value == m_overrideTypeParams) {
         return;
     }
     // A type without parameters of its own takes them from its connections before one of them stops speaking for
     // it.
-    StructuralConnectionUtil::saveDetailedConnectionParametersToType(getDocument(), m_typeId, false);
+    if (saveParametersToType) {
+        StructuralConnectionUtil::saveDetailedConnectionParametersToType(getDocument(), m_typeId, false);
+    }
     setParameterField(*this, m_overrideTypeParams, value, ParamId::connectionOverridesTypeParams);
     if (!value) {
         markAtomTouched(AtomKind::definition);

@@ -99,7 +99,9 @@ public:
     /// Throws ArgumentException for anything but 0 and 1.
     void setSingleElementEndIndex(int singleElementEndIndex);
     bool getOverrideTypeParams() const { return m_overrideTypeParams; }
-    void setOverrideTypeParams(bool value);
+    /// A type without parameters of its own takes those of its connections first, unless `saveParametersToType` is
+    /// false because the caller has seen to that.
+    void setOverrideTypeParams(bool value, bool saveParametersToType = true);
 
     /// How the block of data that older files kept for the connection apart from it is described: the kind of element,
     /// the name of the type, the kind again, and the class of the block.
@@ -227,6 +229,8 @@ public:
     void dumpElem(std::ostream& out) const override;
     /// Lets the connection be drawn in the patterns of its parts' materials.
     void getOrCreatePatternHelper();
+    /// For a connection of an older file, which had no pattern helper.
+    void upgradeStructuralConnectionHandlerToHavePatternHelper();
 
 protected:
     bool isValidTypeImpl(const Element& type) const override;

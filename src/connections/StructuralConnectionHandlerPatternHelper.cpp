@@ -3,6 +3,7 @@
 #include "connections/StructuralConnectionHandler.h"
 #include "database/helpers/PatternHelper.h"
 #include "database/regeneration/Atom.h"
+#include "database/regeneration/AtomKind.h"
 #include "steel/SteelElementCell.h"
 
 namespace trabeon {
@@ -35,6 +36,13 @@ const PersistentClass<StructuralConnectionHandlerPatternHelper, PatternHelper>
     StructuralConnectionHandlerPatternHelper::kClass{"StructuralConnectionHandlerPatternHelper"};
 
 }  // namespace
+
+void StructuralConnectionHandler::upgradeStructuralConnectionHandlerToHavePatternHelper() {
+    if (!getPatternHelper()) {
+        getOrCreatePatternHelper();
+        markAtomTouched(AtomKind::element);
+    }
+}
 
 void StructuralConnectionHandler::getOrCreatePatternHelper() {
     if (!getPatternHelper()) {

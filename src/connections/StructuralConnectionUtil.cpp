@@ -87,6 +87,18 @@ bool isSimpleDetailedConnectionTypeGuid(const GUIDvalue& guid) {
     return guid.isValid();
 }
 
+namespace {
+bool g_doc2017Upgrade = false;
+}  // namespace
+
+bool isDoc2017Upgrade() {
+    return g_doc2017Upgrade;
+}
+
+void setDoc2017Upgrade(bool upgraded) {
+    g_doc2017Upgrade = upgraded;
+}
+
 bool canDuplicateSteelElementType(const Element& element) {
     const auto* type = dynamic_cast<const StructuralConnectionHandlerType*>(&element);
     return !type || type->getCategoryId() != CategoryId::modifierConnections;

@@ -88,6 +88,11 @@ void saveDetailedConnectionParametersToType(ADocument& doc, ElementId typeId, bo
 /// How many members a custom type's connections take; -1 for a type that is not custom.
 int getCustomConnectionTypeInputElementsNumber(const ADocument& doc, ElementId typeId);
 
+/// Set by the upgrade that gave the fabrication model the connections of an older file, for the model's later
+/// work on that file.
+bool isDoc2017Upgrade();
+void setDoc2017Upgrade(bool upgraded);
+
 /// False only for a connection type of the modifier category, which is never duplicated or renamed.
 bool canDuplicateSteelElementType(const Element& element);
 

@@ -14,9 +14,11 @@
 #include "connections/StructuralConnectionTypesLoader.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ElementTypePreviews.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamDefCombo.h"
 #include "database/parameters/ParamTable.h"
+#include "database/storage/ESSchemaStorage.h"
 #include "foundation/Resources.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
@@ -189,6 +191,25 @@ TEST_F(ConnectionTypes, WhereTheProviderChecksCodeTheStatusIsTheModelsAndReadOnl
     EXPECT_EQ(project.parameter(placed, ParamId::connectionCodeCheckingStatus), 0) << "the stored status";
     EXPECT_FALSE(instanceIsModifiable(placed, ParamId::connectionCodeCheckingStatus));
     model.install();
+}
+
+TEST_F(ConnectionTypes, AnOldFileGivesItsDetailedConnectionsToTheModelAndLosesTheDataOfTheirTypes) {
+    const ElementId clip = load(Types::clip);
+    const ElementId placed = generic({beam, column});
+    project.changeType(placed, clip);
+    project.edit("Old data", [&] {
+        ESSchemaStorage::addSchema(doc(), {.guid = Types::clip, .name = "Clip data"});
+        ESSchemaStorage::setEntity(doc().require(placed), Types::clip, "plates");
+    });
+    StoredDocument file(doc());
+    file.dropUpgrade("updateStructuralConnectionFabrication");
+    StructuralConnectionUtil::setDoc2017Upgrade(false);
+    continueWith(file.open());
+    EXPECT_EQ(ESSchema::lookup(doc(), Types::clip), nullptr);
+    EXPECT_EQ(ESSchemaStorage::getEntity(project.get(placed), Types::clip), nullptr);
+    EXPECT_TRUE(StructuralConnectionUtil::isDoc2017Upgrade());
+    EXPECT_TRUE(linked(placed));
+    StructuralConnectionUtil::setDoc2017Upgrade(false);
 }
 
 TEST_F(ConnectionTypes, TwoBeamsMayEachBeTheSupportAndTheFirstOrderIsTaken) {

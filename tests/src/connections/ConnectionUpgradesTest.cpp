@@ -3,15 +3,20 @@
 
 #include "addins/steel_model/SteelModel.h"
 #include "app/Settings.h"
+#include "app/SteelConnections.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionApprovalType.h"
 #include "connections/StructuralConnectionType.h"
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
 #include "database/files/StoredDocument.h"
+#include "database/helpers/PatternHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/Worksharing.h"
 #include "essentials/views/DBView.h"
+#include "essentials/views/DBViewSchedule.h"
+#include "essentials/views/ParameterFilterElement.h"
+#include "families/types/Family.h"
 #include "src/connections/ConnectionTest.h"
 
 namespace trabeon {
@@ -119,6 +124,42 @@ TEST_F(ConnectionUpgrades, ASharedProjectKeepsConnectionTypesInSystemPartitions)
     EXPECT_EQ(partition, 163);
     EXPECT_EQ(options.mode, 1);
     EXPECT_FALSE(family.empty());
+}
+
+TEST_F(ConnectionUpgrades, AnOldFileNamesTheNewConnectionCategoriesAndLosesItsOldConnectionTags) {
+    const auto [filter, schedule, tagSchedule] = project.edit("Old views", [&] {
+        return std::tuple{
+            ParameterFilterElement::create(doc(), "Steel", {retiredConnections, retiredConnectionTags, walls}).getId(),
+            DBViewSchedule::create(doc(), "Connections", retiredConnections).getId(),
+            DBViewSchedule::create(doc(), "Connection tags", retiredConnectionTags).getId()};
+    });
+    const ElementId wallsOnly =
+        project.edit("Filter", [&] { return ParameterFilterElement::create(doc(), "Walls", {walls}).getId(); });
+    const ElementId tags = addFamily(project, {.name = "Connection tag", .categoryId = retiredConnectionTags});
+
+    StoredDocument file(doc());
+    for (const char* name : {"removeStructuralConnectionHandlerTags", "updateStructuralConnectionFilters",
+                             "updateStructuralConnectionSchedules"}) {
+        file.dropUpgrade(name);
+    }
+    continueWith(file.open());
+    EXPECT_EQ(project.get<ParameterFilterElement>(filter).getCategories(),
+              (IdSet{structuralConnections, connectionTags, walls}));
+    EXPECT_EQ(project.get<ParameterFilterElement>(wallsOnly).getCategories(), IdSet{walls});
+    EXPECT_EQ(project.get<DBViewSchedule>(schedule).getSchema().getCategoryId(), structuralConnections);
+    EXPECT_EQ(project.get<DBViewSchedule>(tagSchedule).getSchema().getCategoryId(), connectionTags);
+    EXPECT_FALSE(project.contains(tags));
+}
+
+TEST_F(ConnectionUpgrades, AConnectionOfAnOlderReleaseOverridesItsTypeAndGetsAPatternHelper) {
+    const ElementId id = placeGenericConnection(project, {column, beam});
+    ASSERT_FALSE(connection(id).getOverrideTypeParams());
+    StoredDocument file(doc());
+    file.setRelease(ReleaseVersion{9}).dropUpgrade("98A5009D-A26A-46CD-BB09-A489C4BCE21C");
+    file.removeObjectsIn<PatternHelper>(id);
+    continueWith(file.open());
+    EXPECT_TRUE(connection(id).getOverrideTypeParams()) << "whatever its kind";
+    EXPECT_NE(connection(id).getPatternHelper(), nullptr);
 }
 
 }  // namespace
