@@ -25,23 +25,14 @@ bool IConnectionTypeChangedServer::connectionTypeChanged(ConnectionTypeChangedSe
     return publicEntry([&] { return connectionTypeChanged_(*data); });
 }
 
-bool ConnectionTypeChangedService::isValidServer_(IExternalServer* server) const {
-    return dynamic_cast<const IConnectionTypeChangedServer*>(server) != nullptr;
-}
+ConnectionTypeChangedService::ConnectionTypeChangedService()
+    : ModuleService({BuiltInExternalServices::ConnectionTypeChangedService, "Connection Type Changed Service",
+                     "The external service to notify when a connection changed it's type."},
+                    {"IConnectionTypeChangedServer server unavailable", "ConnectionTypeChangedServiceData unavailable",
+                     "Connection type changed"}) {}
 
-bool ConnectionTypeChangedService::execute_(IExternalServer* server, ADocument* /*document*/, IExternalData* data) {
-    auto* typeServer = dynamic_cast<IConnectionTypeChangedServer*>(server);
-    if (!typeServer) {
-        dbgWarn("IConnectionTypeChangedServer server unavailable");
-        return false;
-    }
-    auto* typeData = dynamic_cast<ConnectionTypeChangedServiceData*>(data);
-    if (!typeData) {
-        dbgWarn("ConnectionTypeChangedServiceData unavailable");
-        return false;
-    }
-    return callServer("Connection type changed", *typeServer,
-                      [&] { return typeServer->connectionTypeChanged(typeData); });
+bool ConnectionTypeChangedService::run(IConnectionTypeChangedServer& server, ConnectionTypeChangedServiceData& data) {
+    return server.connectionTypeChanged(&data);
 }
 
 }  // namespace trabeon

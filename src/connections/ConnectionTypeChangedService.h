@@ -2,8 +2,7 @@
 // the application has started; whoever changes a type runs it with the connection.
 #pragma once
 
-#include "database/services/ExternalServiceRegistry.h"
-#include "shared/Trabeon.h"
+#include "shared/ExternalServiceCalls.h"
 
 namespace trabeon {
 
@@ -40,18 +39,13 @@ private:
     virtual bool connectionTypeChanged_(ConnectionTypeChangedServiceData& data) = 0;
 };
 
-class ConnectionTypeChangedService : public ISingleServerService {
+class ConnectionTypeChangedService
+    : public ModuleService<IConnectionTypeChangedServer, ConnectionTypeChangedServiceData> {
+public:
+    ConnectionTypeChangedService();
+
 private:
-    ExternalServiceId getServiceId_() const override { return BuiltInExternalServices::ConnectionTypeChangedService; }
-    AString getName_() const override { return "Connection Type Changed Service"; }
-    AString getVendorId_() const override { return "MRVN"; }
-    AString getDescription_() const override {
-        return "The external service to notify when a connection changed it's type.";
-    }
-    bool isValidServer_(IExternalServer* server) const override;
-    bool execute_(IExternalServer* server, ADocument* document, IExternalData* data) override;
-    DisparityResponse onServersDisparity_(ADocument*, Arr<GUIDvalue>&) override { return DisparityResponse::DoNothing; }
-    void onServersChanged_(ADocument*, ServerChangeCause, Arr<GUIDvalue>&) override {}
+    bool run(IConnectionTypeChangedServer& server, ConnectionTypeChangedServiceData& data) override;
 };
 
 }  // namespace trabeon

@@ -10,18 +10,10 @@ namespace trabeon {
 
 namespace {
 
-void registerSectionTypeParameterService() {
-    Owner<ISingleServerService> service = std::make_unique<StructuralSectionsService>();
-    ExternalServiceOptions options;
-    options.isSingleServerOnly = true;
-    // Runs of this service are not recorded in the journal.
-    options.setIsRecordable(false);
-    ExternalServiceRegistry::registerService(service, &options);
-}
-
 const EventObserver<NativeApplicationInitializedEventArgs> kSectionTypeParameterServiceAppInitObserver{
-    "SectionTypeParameterServiceAppInitObserver",
-    [](NativeApplicationInitializedEventArgs&) { registerSectionTypeParameterService(); }};
+    "SectionTypeParameterServiceAppInitObserver", [](NativeApplicationInitializedEventArgs&) {
+        registerModuleService(std::make_unique<StructuralSectionsService>(), true);
+    }};
 
 }  // namespace
 
@@ -39,24 +31,18 @@ bool IStructuralSectionsServer::structuralSectionsUpdate(StructuralSectionsServi
     return publicEntry([&] { return updateSectionTypeParameter(*data); });
 }
 
-bool StructuralSectionsService::isValidServer_(IExternalServer* server) const {
-    const auto* sections = dynamic_cast<const IStructuralSectionsServer*>(server);
-    return sections && sections->getServerId() == kSectionTypeParameterServerId;
+StructuralSectionsService::StructuralSectionsService()
+    : ModuleService({BuiltInExternalServices::StructuralSectionsService, "Section Type Parameter Service",
+                     "The external service to view and modify service type parameter in structural elements."},
+                    {"IStructuralSectionsServer server unavailable", "StructuralSectionsServiceData unavailable",
+                     "Section type parameter"}) {}
+
+bool StructuralSectionsService::acceptsServer(const IStructuralSectionsServer& server) const {
+    return server.getServerId() == kSectionTypeParameterServerId;
 }
 
-bool StructuralSectionsService::execute_(IExternalServer* server, ADocument* /*document*/, IExternalData* data) {
-    auto* sectionsServer = dynamic_cast<IStructuralSectionsServer*>(server);
-    if (!sectionsServer) {
-        dbgWarn("IStructuralSectionsServer server unavailable");
-        return false;
-    }
-    auto* sectionsData = dynamic_cast<StructuralSectionsServiceData*>(data);
-    if (!sectionsData) {
-        dbgWarn("StructuralSectionsServiceData unavailable");
-        return false;
-    }
-    return callServer("Section type parameter", *sectionsServer,
-                      [&] { return sectionsServer->structuralSectionsUpdate(sectionsData); });
+bool StructuralSectionsService::run(IStructuralSectionsServer& server, StructuralSectionsServiceData& data) {
+    return server.structuralSectionsUpdate(&data);
 }
 
 }  // namespace trabeon

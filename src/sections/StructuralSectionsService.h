@@ -2,8 +2,7 @@
 // elements. The module registers it once the application has started; the host picks its server and runs it.
 #pragma once
 
-#include "database/services/ExternalServiceRegistry.h"
-#include "shared/Trabeon.h"
+#include "shared/ExternalServiceCalls.h"
 
 namespace trabeon {
 
@@ -44,18 +43,13 @@ private:
     virtual bool updateSectionTypeParameter(StructuralSectionsServiceData& data) = 0;
 };
 
-class StructuralSectionsService : public ISingleServerService {
+class StructuralSectionsService : public ModuleService<IStructuralSectionsServer, StructuralSectionsServiceData> {
+public:
+    StructuralSectionsService();
+
 private:
-    ExternalServiceId getServiceId_() const override { return BuiltInExternalServices::StructuralSectionsService; }
-    AString getName_() const override { return "Section Type Parameter Service"; }
-    AString getVendorId_() const override { return "MRVN"; }
-    AString getDescription_() const override {
-        return "The external service to view and modify service type parameter in structural elements.";
-    }
-    bool isValidServer_(IExternalServer* server) const override;
-    bool execute_(IExternalServer* server, ADocument* document, IExternalData* data) override;
-    DisparityResponse onServersDisparity_(ADocument*, Arr<GUIDvalue>&) override { return DisparityResponse::DoNothing; }
-    void onServersChanged_(ADocument*, ServerChangeCause, Arr<GUIDvalue>&) override {}
+    bool acceptsServer(const IStructuralSectionsServer& server) const override;
+    bool run(IStructuralSectionsServer& server, StructuralSectionsServiceData& data) override;
 };
 
 }  // namespace trabeon
