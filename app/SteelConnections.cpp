@@ -1,12 +1,17 @@
 #include "app/SteelConnections.h"
 
+#include "connections/StructuralCmdUtil.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "foundation/Exceptions.h"
+#include "graphics/CoreId.h"
 
 namespace trabeon {
 
 ElementId placeConnection(Project& project, const Arr<Pick>& picks, ElementId typeId) {
+    if (!StructuralCmdUtil::canExecuteCommand(&project.document(), static_cast<int>(CoreId::PlaceConnection), true)) {
+        return kInvalidId;
+    }
     return project.edit("Place connection", [&] {
         const StructuralConnectionHandler* connection =
             StructuralConnectionHandler::create(project.document(), picks, {}, -1, typeId, {});

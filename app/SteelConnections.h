@@ -9,7 +9,8 @@
 namespace trabeon {
 
 /// A connection of the members as the user picked them, put in their default order. Without a type it gets the
-/// document's default connection type, which is made generic when the document has none.
+/// document's default connection type, which is made generic when the document has none. The invalid id, and nothing
+/// done, when a listener blocks the command.
 ElementId placeConnection(Project& project, const Arr<Pick>& picks, ElementId typeId = {});
 ElementId placeConnection(Project& project, const Arr<ElementId>& picked, ElementId typeId = {});
 /// A generic connection of the whole elements, in the order given.

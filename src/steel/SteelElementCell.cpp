@@ -52,6 +52,10 @@ DebugModes::DebugMode ExtEntRespectFamilyInSubpart{
     "ExtEntRespectFamilyInSubpart", DebugModeCategory::General,
     "Treat beams created by connections the same as input beams (they should have proper families)."};
 
+/// Listed so that the user can switch it; the module itself does not read it.
+DebugModes::DebugMode EnableSteelAssemblies{"EnableSteelAssemblies", DebugModeCategory::Graphics,
+                                            "Enable the steel assemblies functionality."};
+
 /// The parameters that the model computes for the members that it draws, and that no one may set.
 bool isNeverModifiable(ElementId paramId) {
     static const IdSet kFixed{ParamId::topCutStyle,      ParamId::baseCutStyle,   ParamId::topCutExtension,

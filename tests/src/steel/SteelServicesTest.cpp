@@ -1,10 +1,15 @@
 #include "addins/steel_model/SteelModel.h"
+#include "app/SteelConnections.h"
 #include "app/SteelServices.h"
+#include "connections/StructuralCmdUtil.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/steel/GeomObjectType.h"
+#include "foundation/Events.h"
 #include "geometry/loops/CurveLoop.h"
+#include "graphics/CoreId.h"
 #include "src/steel/SteelTest.h"
+#include "steel/BlockCommandEventArgs.h"
 #include "steel/ParamDefSteelElement.h"
 #include "steel/services/CodeCheckingParameterService.h"
 #include "steel/services/FramingProfileService.h"
@@ -267,6 +272,35 @@ TEST_F(SteelServices, SteelParametersOfferTheModelsCatalogue) {
     model.uninstall();
     EXPECT_TRUE(grades->getChoiceList(doc(), fabricated).empty());
     EXPECT_EQ(grades->getChoiceText(doc(), "10.9"), std::nullopt);
+}
+
+TEST_F(SteelServices, AListenerCanBlockACommandAndNoOtherCanLetItThrough) {
+    EXPECT_TRUE(StructuralCmdUtil::canExecuteCommand(&doc(), static_cast<int>(CoreId::PlaceConnection), true));
+    int heard = 0;
+    {
+        const EventObserver<BlockCommandEventArgs> blocker{
+            "A", [&](BlockCommandEventArgs& event) {
+                ++heard;
+                if (event.getCommandId() == static_cast<int>(CoreId::PlaceConnection)) {
+                    event.block();
+                }
+            }};
+        const EventObserver<BlockCommandEventArgs> later{
+            "B", [&](BlockCommandEventArgs& event) {
+                ++heard;
+                EXPECT_EQ(event.getDocument(), &doc());
+                EXPECT_EQ(event.getBlocked(), event.getCommandId() == static_cast<int>(CoreId::PlaceConnection));
+            }};
+        EXPECT_EQ(placeConnection(project, Arr<ElementId>{c, b1}), ElementId());
+        EXPECT_EQ(heard, 2);
+        EXPECT_TRUE(doc().getAll<StructuralConnectionHandler>().empty());
+        EXPECT_TRUE(StructuralCmdUtil::canExecuteCommand(&doc(), static_cast<int>(CoreId::PlaceConnection), false));
+        EXPECT_EQ(heard, 2);
+        EXPECT_FALSE(BlockCommandEventArgs::execute(&doc(), static_cast<int>(CoreId::FlipEnds)));
+        EXPECT_EQ(heard, 4);
+    }
+    EXPECT_NE(placeConnection(project, Arr<ElementId>{c, b1}), ElementId());
+    EXPECT_TRUE(throws<ArgumentNullException>([] { BlockCommandEventArgs::execute(nullptr, 1); }, "aDocument"));
 }
 
 }  // namespace
