@@ -3,6 +3,8 @@
 #include "app/SteelProxies.h"
 #include "app/Views.h"
 #include "database/failures/HostFailures.h"
+#include "database/helpers/PartitionHelper.h"
+#include "database/helpers/PasteHelper.h"
 #include "database/helpers/PatternHelper.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
@@ -14,6 +16,7 @@
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
+#include "graphics/GGroup.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
 #include "steel/SteelProxyElement.h"
@@ -280,6 +283,69 @@ TEST_F(SteelProxy, AProxyHasThePlainSubelementHelperAndCanBeScheduled) {
     const Owner<ScheduleHelper> schedule = ScheduleHelper::createHelper(project.get(plate));
     ASSERT_NE(schedule, nullptr);
     EXPECT_TRUE(schedule->isSchedulable());
+}
+
+TEST_F(SteelProxy, BoltsAreCopiedOnlyWithTheirMembersAndAPlateOnItsOwn) {
+    const ElementId bolts =
+        sketchSteelObject(project, GeomObjectType::bolts, {b1}, kAtTop, rectangle({1, -0.2, 10}, {1.4, 0.2, 10}))
+            .getElementId();
+    EXPECT_EQ(project.get<SteelProxyElement>(bolts).getHostIds_(), InputMemberId::wholeElements({b1}));
+    EXPECT_EQ(SteelSubElementUtl::getConnectedElements(&project.get<SteelProxyElement>(bolts)),
+              InputMemberId::wholeElements({b1}));
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const IdPredicate allButB1 = [&](ElementId id) { return id != b1; };
+    EXPECT_FALSE(project.get(bolts).getPasteHelper()->canCopyInternal(allButB1));
+    EXPECT_TRUE(project.get(bolts).getPasteHelper()->canCopyInternal([](ElementId) { return true; }));
+    EXPECT_TRUE(project.get(plate).getPasteHelper()->canCopyInternal(allButB1));
+    EXPECT_FALSE(project.get(plate).getPasteHelper()->canGroupElement());
+    IdSet dummies;
+    project.get(bolts).getPasteHelper()->addDummyParents(dummies);
+    EXPECT_TRUE(dummies.contains(b1));
+    dummies.clear();
+    project.get(plate).getPasteHelper()->addDummyParents(dummies);
+    EXPECT_FALSE(dummies.contains(b1));
+
+    FailureDefinitionId reason;
+    EXPECT_TRUE(project.get(plate).getPartitionHelper()->elementNeverInDesignOption(&reason));
+    EXPECT_EQ(reason, DesignOptionFailures::FabricationCannotBeInDesignOption.getId());
+}
+
+TEST_F(SteelProxy, ATemporaryProxyLetsGoOfWhatIsDeletedAndFaintsAllButWhatItEdits) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    EXPECT_EQ(project.get(plate).getPreferredMoveNormVector(Pick(plate)), std::optional<XYZ>(kZAxis));
+    const ElementId temporaryId = project.edit("Temporary", [&] {
+        TemporarySteelProxyElement& temporary =
+            *TemporarySteelProxyElement::create(&doc(), GeomObjectType::plate, objectOf(plate));
+        temporary.setAssociatedPermanentElemId(plate);
+        temporary.setHostIds_(InputMemberId::wholeElements({b1}));
+        const Owner<SketchHelper> helper = createHelper<SketchHelper>(temporary);
+        EXPECT_EQ(helper->getSketchBasedElementName(), "IDS_STRUCT_CONNECTIONS_PLATE");
+        EXPECT_FALSE(helper->faintNonSketchElementWhileEditing(project.get(plate)));
+        EXPECT_FALSE(helper->faintNonSketchElementWhileEditing(project.get(b1)));
+        EXPECT_TRUE(helper->faintNonSketchElementWhileEditing(project.get(b2)));
+        return temporary.getId();
+    });
+    project.remove(b2);
+    EXPECT_EQ(project.get<TemporarySteelProxyElement>(temporaryId).getAssociatedPermanentElemId(), plate);
+    project.remove(plate);
+    EXPECT_EQ(project.get<TemporarySteelProxyElement>(temporaryId).getAssociatedPermanentElemId(), kInvalidId);
+}
+
+TEST(SubelemGraphicsFinder, FindsTheGroupsOfAPartBelowThoseThatAreNone) {
+    GGroup root;
+    GGroup& outer = root.add<GGroup>();
+    outer.setTag(7);
+    GGroup& inner = outer.add<GGroup>();
+    inner.setTag(7);
+    inner.setFlag(NodeFlag::Subelement);
+    root.add<GGroup>().setTag(3);
+
+    Arr<const GNode*> found;
+    SubelemGraphicsFinder(7, false, found).find(root);
+    EXPECT_EQ(found, Arr<const GNode*>{&outer});
+    found.clear();
+    SubelemGraphicsFinder(7, true, found).find(root);
+    EXPECT_EQ(found, Arr<const GNode*>{&inner});
 }
 
 }  // namespace
