@@ -1,5 +1,6 @@
 #include "connections/StructuralConnectionHandler.h"
 
+#include <optional>
 #include <ostream>
 
 #include "connections/ConnectedMemberGeometry.h"
@@ -179,10 +180,12 @@ void StructuralConnectionHandler::validatePoint(const GUIDvalue& id) {
         if (memberIndex >= 0 && memberIndex < static_cast<int>(m_inputMemberIds.size())) {
             // A point on a framing member or column lies on its curve.
             const InputMemberId& member = m_inputMemberIds[static_cast<std::size_t>(memberIndex)];
+            // The record owns the curve, so it has to outlive its use.
             const auto* instance = getDocument().get<FamilyInstance>(member.getElementId());
-            const GCurve* curve =
-                instance ? ConnectedMemberGeometry(*instance, member.getSubelementKey()).getCurve() : nullptr;
-            if (curve) {
+            const std::optional<ConnectedMemberGeometry> geometry =
+                instance ? std::optional<ConnectedMemberGeometry>(std::in_place, *instance, member.getSubelementKey())
+                         : std::nullopt;
+            if (const GCurve* curve = geometry ? geometry->getCurve() : nullptr) {
                 position = curve->projectPoint(position).point;
             }
         }

@@ -123,6 +123,9 @@ public:
     // Steel connections
     bool areConnectionsBreakable(ADocument* doc, const Arr<ElementId>& ids) override;
     bool breakConnections(ADocument* doc, const Arr<ElementId>& ids) override;
+    bool areConnectionsEquivalent(const Element& a, const Element& b) override;
+    bool isConnectionCreationScopeActive(const ADocument& doc) override;
+    bool isCustomConnEditModeDisabledCommand(ADocument& doc, CoreId command) override;
 
     // Graphical column schedule
     void touchGraphSchedColumnViews(ADocument& doc) override;

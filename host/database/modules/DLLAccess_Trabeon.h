@@ -6,6 +6,7 @@
 
 #include "foundation/ElementId.h"
 #include "foundation/Err.h"
+#include "graphics/CoreId.h"
 
 namespace brelm {
 
@@ -209,6 +210,12 @@ public:
     virtual bool areConnectionsBreakable(ADocument* doc, const Arr<ElementId>& ids) = 0;
     /// Breaks the connections in turn, stopping at an id that is none; false when any was not broken.
     virtual bool breakConnections(ADocument* doc, const Arr<ElementId>& ids) = 0;
+    /// Whether the two are connections of the same members, of the same kind of type, with the same input points.
+    virtual bool areConnectionsEquivalent(const Element& a, const Element& b) = 0;
+    /// Whether connections are being created in the document.
+    virtual bool isConnectionCreationScopeActive(const ADocument& doc) = 0;
+    /// Whether the command is disabled while a custom connection is being edited in the document.
+    virtual bool isCustomConnEditModeDisabledCommand(ADocument& doc, CoreId command) = 0;
 
     // Graphical column schedule
     /// Has every schedule of the document rebuild at the next regeneration.

@@ -7,6 +7,7 @@
 #include "app/Views.h"
 #include "connections/StructuralConnectionTypesLoader.h"
 #include "database/helpers/ViewUpdateHelper.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/views/DBView.h"
 #include "foundation/DebugModes.h"
 #include "graphics/GRep.h"
@@ -73,6 +74,25 @@ TEST_F(DetailedConnectionPaste, AFabricatedConnectionThatAppearsSmallIsDrawnByIt
     EXPECT_NE(getSimplifiedGRepForView(project.get<Element>(placed), plan, threshold / 2), nullptr);
     EXPECT_EQ(getSimplifiedGRepForView(project.get<Element>(placed), plan, threshold * 2), nullptr);
     EXPECT_EQ(getSimplifiedGRepForView(project.get<Element>(generic), plan, threshold / 2), nullptr);
+}
+
+TEST_F(DetailedConnectionPaste, ConnectionsWithInputPointsAreEquivalentWhereTheirPointsCoincide) {
+    const ElementId stiffener = project.edit("Load type", [&] {
+        return StructuralConnectionTypesLoader(doc()).loadType(steel_model::ConnectionTypeIds::stiffener);
+    });
+    const auto place = [&](const XYZ& point) {
+        return project.edit("Connect", [&] {
+            return StructuralConnectionHandler::create(doc(), {beam}, stiffener, {ConnectionInputPoint(point)})
+                ->getId();
+        });
+    };
+    // Both points land on the beam's line at (4, 0, 10).
+    const ElementId first = place({4, 3, 12});
+    const ElementId second = place({4, 0, 10});
+    const ElementId elsewhere = place({6, 0, 10});
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    EXPECT_TRUE(module.areConnectionsEquivalent(doc().require(first), doc().require(second)));
+    EXPECT_FALSE(module.areConnectionsEquivalent(doc().require(first), doc().require(elsewhere)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "connections/StructuralConnectionUtil.h"
 #include "database/copying/Copying.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 
@@ -45,6 +46,31 @@ TEST_F(ConnectionPaste, WhereNothingStandsThePasteFailsAndLeavesNothing) {
         project.copy(placed, {0, 60, 0});
     }));
     EXPECT_EQ(doc().getElementCount(), count);
+}
+
+TEST_F(ConnectionPaste, AConnectionIsPickedUpAtItsOriginOnTheNearestLevelOfItsMembers) {
+    const ElementId placed = placeGenericConnection(project, {column, beam});
+    const std::optional<CopyPoint> point = doc().require(placed).getPasteHelper()->getCopyPointAndInsertionLevel();
+    ASSERT_TRUE(point);
+    EXPECT_TRUE(vecAlmostEqual(point->point, {0, 0, 10}));
+    // "Ground" at 0 and "Top" at 20 are both farther than 3.
+    EXPECT_EQ(point->levelId, kInvalidId);
+}
+
+TEST_F(ConnectionPaste, ConnectionsOfTheSameMembersAndTypeAreEquivalentInAnyOrder) {
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const ElementId first = placeGenericConnection(project, {column, beam});
+    const ElementId second = placeGenericConnection(project, {beam, column});
+    const ElementId alone = placeGenericConnection(project, {beam});
+    EXPECT_TRUE(module.areConnectionsEquivalent(doc().require(first), doc().require(second)));
+    EXPECT_FALSE(module.areConnectionsEquivalent(doc().require(first), doc().require(alone)));
+    EXPECT_FALSE(module.areConnectionsEquivalent(doc().require(first), doc().require(beam)));
+
+    // Another generic type is another kind of connection, told apart by its name.
+    const ElementId otherType =
+        project.edit("Type", [&] { return StructuralConnectionHandlerType::createGeneric(doc())->getId(); });
+    project.changeType(second, otherType);
+    EXPECT_FALSE(module.areConnectionsEquivalent(doc().require(first), doc().require(second)));
 }
 
 }  // namespace
