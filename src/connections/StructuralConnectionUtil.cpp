@@ -215,20 +215,6 @@ ElementId getMaterialIdForCategory(const ADocument& doc, ElementId categoryId, G
     return doc.getCategoryTable().getMaterialId(categoryId, styleType);
 }
 
-namespace {
-
-bool s_isDoc2017Upgrade = false;
-
-}  // namespace
-
-bool isDoc2017Upgrade() {
-    return s_isDoc2017Upgrade;
-}
-
-void setDoc2017Upgrade(bool value) {
-    s_isDoc2017Upgrade = value;
-}
-
 }  // namespace StructuralConnectionUtil
 
 }  // namespace trabeon

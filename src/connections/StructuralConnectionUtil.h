@@ -163,13 +163,6 @@ public:
     CurveWarningSilencer& operator=(const CurveWarningSilencer&) = delete;
 };
 
-// Upgrading.
-
-/// Whether an upgrade of this process has handed old connections' fabrication data to the fabrication model. Once
-/// raised it stays so.
-bool isDoc2017Upgrade();
-void setDoc2017Upgrade(bool value);
-
 // Pasting.
 
 /// Points the members of a pasted connection that lie on dummies at the elements that stand in their place at the new
