@@ -11,6 +11,7 @@
 #include "foundation/Events.h"
 #include "foundation/Resources.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelProxyElement.h"
 
 namespace trabeon {
 
@@ -67,7 +68,9 @@ std::optional<SteelMarksCellInvalidationStep::ElementKind> kindOf(const Element&
         return SteelElementCell::getSteelElementProperties(element) ? Kind::FabricatedFamilyInstance
                                                                     : Kind::FamilyInstance;
     }
-    // Not yet available: steel proxy elements, whose marks follow their cell's steps (Kind::SteelProxy).
+    if (dynamic_cast<const SteelProxyElement*>(&element)) {
+        return Kind::SteelProxy;
+    }
     return std::nullopt;
 }
 

@@ -1,8 +1,10 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/CommandFailed.h"
+#include "app/SteelMarks.h"
 #include "app/SteelProxies.h"
 #include "app/Views.h"
 #include "database/failures/HostFailures.h"
+#include "database/files/StoredDocument.h"
 #include "database/helpers/PartitionHelper.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/helpers/PatternHelper.h"
@@ -13,12 +15,14 @@
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/steel/ISteelElement.h"
+#include "foundation/Resources.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
 #include "graphics/GGroup.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
+#include "steel/SteelMarksCell.h"
 #include "steel/SteelProxyElement.h"
 #include "steel/SteelProxyElementSketchHelper.h"
 #include "steel/SteelSubElementUtl.h"
@@ -329,6 +333,30 @@ TEST_F(SteelProxy, ATemporaryProxyLetsGoOfWhatIsDeletedAndFaintsAllButWhatItEdit
     EXPECT_EQ(project.get<TemporarySteelProxyElement>(temporaryId).getAssociatedPermanentElemId(), plate);
     project.remove(plate);
     EXPECT_EQ(project.get<TemporarySteelProxyElement>(temporaryId).getAssociatedPermanentElemId(), kInvalidId);
+}
+
+TEST_F(SteelProxy, AnOldPlateGainsItsPatternHelperOnOpening) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const ElementId bolts =
+        sketchSteelObject(project, GeomObjectType::bolts, {}, kAtTop, rectangle({3, 0, 10}, {3.4, 0.4, 10}))
+            .getElementId();
+    StoredDocument file(doc());
+    file.dropUpgrade("B526F046-30A9-4F91-A27C-F78D5658954E");
+    file.removeObjectsIn<PatternHelper>(plate);
+    continueWith(file.open());
+    EXPECT_NE(project.get(plate).getPatternHelper(), nullptr);
+    EXPECT_EQ(project.get(bolts).getPatternHelper(), nullptr);
+}
+
+TEST_F(SteelProxy, APlatesMarkIsInvalidOnceItsObjectChanges) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    writeMarks(project, {{Pick(plate), "PL1"}});
+    EXPECT_EQ(project.parameter(plate, ParamId::steelMark), ParameterValue(AString("PL1")));
+    project.move(plate, {1, 0, 0});
+    EXPECT_EQ(project.parameter(plate, ParamId::steelMark),
+              ParameterValue(loadString("String_Structural_InvalidMark")));
+    project.undo();
+    EXPECT_EQ(project.parameter(plate, ParamId::steelMark), ParameterValue(AString("PL1")));
 }
 
 TEST(SubelemGraphicsFinder, FindsTheGroupsOfAPartBelowThoseThatAreNone) {
