@@ -228,7 +228,7 @@ const NamedUpgrade kRemoveConnectionTags{{"removeStructuralConnectionHandlerTags
 const NamedUpgrade kUpdateConnectionFabrication{{"updateStructuralConnectionFabrication", ReleaseVersion{10},
                                                  "3E0EB36F-914C-4A86-A0AE-D9049AD36A93", RunOn::allDocuments},
                                                 stage<updateStructuralConnectionFabricationUpgrader>(),
-                                                {"AddSteelElementsTracking"}};
+                                                {"AddSteelElementsTracking", "DeleteStructuralConnectionQuilletData"}};
 const NamedUpgrade kUpdateConnectionFilters{{"updateStructuralConnectionFilters", ReleaseVersion{9},
                                              "E74FBD47-D159-49EC-B991-CC6C750D6F87", RunOn::allDocuments},
                                             stage<updateStructuralConnectionFiltersUpgrader>()};

@@ -243,6 +243,18 @@ TEST_F(SteelServices, TheFramingProfileServiceGivesTheServerTheDocument) {
     ASSERT_EQ(data.getProfileContours()->size(), 3u);
     data.setProfileContours({});
     EXPECT_TRUE(data.getProfileContours()->empty());
+
+    // The registry never hands the service a server of another interface; if it did, the run would pass.
+    ISingleServerService& service =
+        *ExternalServiceRegistry::findService(BuiltInExternalServices::FramingProfileService);
+    HoleServer other({}, handed);
+    expectDebugWarning("missing the server and data");
+    EXPECT_TRUE(service.execute(&other, &doc(), &data));
+    HoleDefinitionServiceData notProfileData(&doc(), GUIDvalue());
+    EXPECT_FALSE(service.execute(&other, &doc(), &notProfileData));
+    expectDebugWarning("not supposed to get here since this is an non-serializable service");
+    Arr<GUIDvalue> servers;
+    EXPECT_EQ(service.onServersDisparity(&doc(), servers), DisparityResponse::DoNothing);
 }
 
 TEST_F(SteelServices, SteelParametersOfferTheModelsCatalogue) {
