@@ -2,6 +2,7 @@
 #include "app/Building.h"
 #include "app/SteelMarks.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionSettings.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/steel/SteelSubelementFactory.h"
@@ -50,8 +51,11 @@ TEST_F(SteelMarks, MarksWrittenInTheWindowStayValidUntilWhatTheyMarkChanges) {
         EXPECT_EQ(def->getStorageType(), StorageType::String);
     }
 
-    // Opening, and an edit of something else, run none of the marks' steps.
+    // Opening, the connection settings and an edit of something else run none of the marks' steps.
     reopen();
+    project.edit("Settings", [&] {
+        StructuralConnectionSettings::getStructuralConnectionSettings(doc())->setIncludeWarningControls(false);
+    });
     const ElementId wall = placeWall(project, addWallType(project, "Wall", 1), {40, 40, 0}, {60, 40, 0}, 10);
     project.move(wall, {0, 5, 0});
     EXPECT_EQ(markParameter(k1), "A");
