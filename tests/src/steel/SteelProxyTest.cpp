@@ -3,8 +3,10 @@
 #include "app/SteelMarks.h"
 #include "app/SteelProxies.h"
 #include "app/Views.h"
+#include "connections/StructuralConnectionHandler.h"
 #include "database/failures/HostFailures.h"
 #include "database/files/StoredDocument.h"
+#include "database/helpers/MoveHelper.h"
 #include "database/helpers/PartitionHelper.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/helpers/PatternHelper.h"
@@ -12,6 +14,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/moving/ElemTrfRegenStep.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/steel/ISteelElement.h"
@@ -131,6 +134,11 @@ TEST_F(SteelProxy, APlateIsSketchedAsOneClosedLoopAndTheModelMakesItsObject) {
     EXPECT_TRUE(DLLAccess_Trabeon::getInstance().containsSteelElements(&doc(), {plate}));
     EXPECT_THROW(project.set(plate, ParamId::steelThickness, 0.0), ApplicationException);
 
+    Pick part(plate);
+    part.pushTag(5);
+    part.setSubelement();
+    EXPECT_EQ(project.get(plate).getMoveHelper()->getElemTrfRegenStep(&part), nullptr);
+    EXPECT_FALSE(project.get(plate).getMoveHelper()->canBePositionallyLocked());
     project.move(plate, {5, 0, 0});
     EXPECT_NEAR(outlineOf(plate).min.x, 5, 1e-9);
     EXPECT_NEAR(outlineOf(plate).max.x, 7, 1e-9);
@@ -357,6 +365,37 @@ TEST_F(SteelProxy, APlatesMarkIsInvalidOnceItsObjectChanges) {
               ParameterValue(loadString("String_Structural_InvalidMark")));
     project.undo();
     EXPECT_EQ(project.parameter(plate, ParamId::steelMark), ParameterValue(AString("PL1")));
+}
+
+TEST_F(SteelProxy, TheModelNamesTheHostsOfAProxyWhenItFindsNewMembersOrLoosensAPart) {
+    const ElementId bolts =
+        sketchSteelObject(project, GeomObjectType::bolts, {b1}, kAtTop, rectangle({1, -0.2, 10}, {1.4, 0.2, 10}))
+            .getElementId();
+    project.edit("Fabricate", [&] { model.addFabricationData(doc(), {b2}, false); });
+    project.edit("Found new members", [&] {
+        model.onReplaceDummyParents(doc(), bolts, true, {{objectOf(b1), objectOf(b2)}});
+    });
+    EXPECT_EQ(project.get<SteelProxyElement>(bolts).getHostIds_(), InputMemberId::wholeElements({b2}));
+
+    // A part taken out of a connection becomes a loose object shown by a proxy of its own, on the same members.
+    const ElementId clip = project.edit("Connect", [&] {
+        const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
+        model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, {c, b1}}, {}, {});
+        return id;
+    });
+    const GUIDvalue plateGuid = InputMemberId(clip, 3).toFabricationUniqueId(doc());
+    ASSERT_TRUE(plateGuid.isValid());
+    const bool excluded = project.edit("Exclude", [&] {
+        OwnerArr<Pick> parts;
+        parts.push_back(InputMemberId(clip, 3).toReference(doc()));
+        return model.excludeFromConnectionAndCreateBrelmElements(doc(), clip, parts);
+    });
+    EXPECT_TRUE(excluded);
+    const ElementId plate = SteelElementCell::getBrelmId(&doc(), plateGuid);
+    ASSERT_TRUE(project.contains(plate));
+    EXPECT_EQ(project.get(plate).getCategoryId(), CategoryId::steelPlates);
+    EXPECT_EQ(project.get<SteelProxyElement>(plate).getHostIds_(), InputMemberId::wholeElements({c, b1}));
+    EXPECT_TRUE(project.contains(clip));
 }
 
 TEST(SubelemGraphicsFinder, FindsTheGroupsOfAPartBelowThoseThatAreNone) {
