@@ -1,5 +1,7 @@
 #include "building/HostObj.h"
 
+#include "building/floors/SlabDeckRunTimeData.h"
+#include "building/types/CompoundStructure.h"
 #include "building/types/HostObjTypes.h"
 #include "database/ADocument.h"
 #include "database/Setter.h"
@@ -9,6 +11,7 @@
 #include "database/regeneration/GeomStepList.h"
 #include "essentials/datums/Phases.h"
 #include "essentials/options/DesignOptions.h"
+#include "essentials/views/DBViewSection.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
 
@@ -27,6 +30,24 @@ HostObj::HostObj(ADocument& doc, ElementId typeId) : Element(doc), m_typeId(type
     setCreatedPhaseId(getPhaseForNewElements(doc));
     setDesignOptionId(getActiveDesignOption(doc));
     addParam(ParamId::mark, {});
+}
+
+HostObj::HostObj() = default;
+HostObj::~HostObj() = default;
+
+bool HostObj::shouldShowCompoundHostStructure_(const DBView& view) const {
+    // A 3D view shows only the outside of a host object; sections, elevations and plans show its layers.
+    const CompoundStructure* layers = getCompoundStructure();
+    return layers && layers->getNumLayers() > 0 && view.getViewType() != ViewType::ThreeD;
+}
+
+Owner<SlabDeckRunTimeData>& HostObj::createSlabDeckRunTimeData_(const DBViewSection* view) const {
+    m_slabDeckRunTimeData = view ? std::make_unique<SlabDeckRunTimeData>(*view) : nullptr;
+    return m_slabDeckRunTimeData;
+}
+
+void HostObj::dropSlabDeckRunTimeData_() const {
+    m_slabDeckRunTimeData.reset();
 }
 
 const HostObjType* HostObj::getType() const {

@@ -8,12 +8,17 @@
 namespace brelm {
 
 class CompoundStructure;
+class DBView;
+class DBViewSection;
 class Geometry;
 class HostObjType;
+class SlabDeckRunTimeData;
 
 class HostObj : public Element {
 public:
     static const PersistentClass<HostObj, Element> kClass;
+
+    ~HostObj() override;
 
     ElementId getTypeId() const override { return m_typeId; }
     const HostObjType* getType() const;
@@ -34,6 +39,17 @@ public:
     /// The first solid; null while there is none.
     const Geometry* getGeometry() const;
     double getVolume() const;
+
+    // While a view draws it
+
+    /// Whether the view shows the layers of its type.
+    bool shouldShowCompoundHostStructure_(const DBView& view) const;
+    /// Makes the deck data afresh for a section or an elevation that draws it.
+    Owner<SlabDeckRunTimeData>& createSlabDeckRunTimeData_(const DBViewSection* view) const;
+    /// Holds null when no drawing has made any.
+    Owner<SlabDeckRunTimeData>& getSlabDeckRunTimeData_() const { return m_slabDeckRunTimeData; }
+    /// Ends what a drawing made, so that it cannot serve the next one.
+    void dropSlabDeckRunTimeData_() const;
 
     AString getName() const override;
     ElementId getAnalyticalModelId() const override;
@@ -56,7 +72,7 @@ public:
     Err updateAfterPasteInto(const UpdateAfterPasteArgs& args) override;
 
 protected:
-    HostObj() = default;
+    HostObj();
     /// In the phase and design option of new elements.
     HostObj(ADocument& doc, ElementId typeId);
 
@@ -75,6 +91,7 @@ private:
     ElementId m_typeId;
     Owner<HostObjStructUserData> m_structData;
     bool m_analyticalModelEnabled = true;
+    mutable Owner<SlabDeckRunTimeData> m_slabDeckRunTimeData;
 };
 
 }  // namespace brelm

@@ -64,6 +64,27 @@ public:
     Err applySketchCantilevers(const Sketch& sketch, OwnerArr<CurveLoop>& loops) override;
     Owner<HostObjStructUserData> createStructVWallUserData() override;
 
+    // Floor decks in sections and elevations
+    void slabPreprocessSectionGRep(HostObj* floor, Geometry* const* cutGeometry, const Geometry* geometry,
+                                   const bool* visible, Arr<Face*>* faces, const DBView* view) override;
+    bool isNonCutFloorFace(const Element* element, const Face* face) override;
+    bool hasStructuralDeck(const Element* element, const DBViewSection** ioView) override;
+    void splitCutFaceByDeckProfile(Element* floor, Face* face, Arr<const Face*>* topFaces,
+                                   Arr<const Face*>* bottomFaces, const CompoundStructure* cs, Geometry* geometry,
+                                   Arr<Face*>* layerFaces, Arr<GCurve*> decorCurves[2], double tol, bool acquireRegion,
+                                   bool* endFlags) override;
+    Err getDeckFragmentEnds(const Element* floor, const DBViewSection* view, Arr<XYZ>* fragmEnds,
+                            Arr<XYZ>* dotedFragmEnds) override;
+    bool getDeckAdjustedLayerWidth(const Element* floor, const Face* face, const CompoundStructure* cs, int layer,
+                                   double* width, bool side) override;
+    bool isDeckSpanInViewPlane(const Element* floor, const DBViewSection* view) override;
+    bool fixDeckCutFaceBorder(const HostObj* floor, Face* face, Arr<const Face*>* topFaces,
+                              Arr<const Face*>* bottomFaces, Geometry* geometry, double tol,
+                              bool endFlags[2]) override;
+
+    // Span symbols
+    std::optional<XYZ> getSpanDirectionSymbolHeadPosition(const Element* element) override;
+
     // Sections
     Owner<StructuralSection> getStructuralSection(const ADocument* doc, ElementId id) override;
     bool setStructuralSection(ADocument* doc, ElementId id, const StructuralSection* section) override;

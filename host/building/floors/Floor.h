@@ -84,6 +84,9 @@ public:
     ElementId getAssocLevelId() const override { return m_levelId; }
 
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    /// In a section or an elevation, the faces that show its layers are divided into them, and the structural module
+    /// draws its deck ("building/floors/FloorSectionGraphics.cpp").
+    Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
 
     void listParams(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValueImpl(ElementId paramId) const override;

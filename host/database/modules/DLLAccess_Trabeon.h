@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "foundation/ElementId.h"
 #include "foundation/Err.h"
@@ -15,7 +16,13 @@ class CopyWatchProperties;
 class Pick;
 class AnalyticalAutodetectTarget;
 class Cell;
+class CompoundStructure;
 class CurveElem;
+class DBView;
+class DBViewSection;
+class Face;
+class Geometry;
+class HostObj;
 struct EndInfo;
 class ADumpContext;
 class Element;
@@ -118,6 +125,37 @@ public:
     /// Appends the loops of a floor's slab. There are none when a cantilever is too big; a failure is then posted.
     virtual Err applySketchCantilevers(const Sketch& sketch, OwnerArr<CurveLoop>& loops) = 0;
     virtual Owner<HostObjStructUserData> createStructVWallUserData() = 0;
+
+    // Floor decks in sections and elevations. While a view draws a floor, the preparation makes the floor's deck data
+    // for the view and lists the faces to be drawn with their layers; the other operations find the data again.
+    /// Appends to `faces`, which holds the cut faces where the view cuts the floor, the other faces that show layers.
+    virtual void slabPreprocessSectionGRep(HostObj* floor, Geometry* const* cutGeometry, const Geometry* geometry,
+                                           const bool* visible, Arr<Face*>* faces, const DBView* view) = 0;
+    virtual bool isNonCutFloorFace(const Element* element, const Face* face) = 0;
+    /// Fills a null view from the floor's deck data.
+    virtual bool hasStructuralDeck(const Element* element, const DBViewSection** ioView) = 0;
+    /// Reshapes the faces of the layers inside one listed face so that the deck shows. `layerFaces` has one entry for
+    /// each layer; `endFlags` tells for each end of the section whether the face's border runs along it there.
+    virtual void splitCutFaceByDeckProfile(Element* floor, Face* face, Arr<const Face*>* topFaces,
+                                           Arr<const Face*>* bottomFaces, const CompoundStructure* cs,
+                                           Geometry* geometry, Arr<Face*>* layerFaces, Arr<GCurve*> decorCurves[2],
+                                           double tol, bool acquireRegion, bool* endFlags) = 0;
+    /// Pairs of points along the section between which the deck runs; 1 when they cannot be had.
+    virtual Err getDeckFragmentEnds(const Element* floor, const DBViewSection* view, Arr<XYZ>* fragmEnds,
+                                    Arr<XYZ>* dotedFragmEnds) = 0;
+    /// The width to draw for a layer, with the depth of the deck's ribs moved into the deck.
+    virtual bool getDeckAdjustedLayerWidth(const Element* floor, const Face* face, const CompoundStructure* cs,
+                                           int layer, double* width, bool side) = 0;
+    /// Whether the deck spans within 45 degrees of the view's plane.
+    virtual bool isDeckSpanInViewPlane(const Element* floor, const DBViewSection* view) = 0;
+    /// Trims a curved face at its ends so that its borders run along the section.
+    virtual bool fixDeckCutFaceBorder(const HostObj* floor, Face* face, Arr<const Face*>* topFaces,
+                                      Arr<const Face*>* bottomFaces, Geometry* geometry, double tol,
+                                      bool endFlags[2]) = 0;
+
+    // Span symbols
+    /// Where the head of a span direction symbol stands; nothing for any other element and for null.
+    virtual std::optional<XYZ> getSpanDirectionSymbolHeadPosition(const Element* element) = 0;
 
     // Sections
     /// Of a framing or column type, or of a member placed from one; empty when it cannot be had. Throws

@@ -131,6 +131,15 @@ FamilyDefinition postTrussFamily() {
                                      });
 }
 
+FamilyDefinition deckProfileFamily(AString name, const Arr<XYZ>& points) {
+    FamilyDefinition family{std::move(name), CategoryId::profiles};
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto at = [](const XYZ& point) { return FormulaPoint{point.x, point.y, 0}; };
+        family.geometry.curves.push_back({.start = at(points[i - 1]), .end = at(points[i])});
+    }
+    return family;
+}
+
 FamilyDefinition rectangularFootingFamily() {
     FamilyDefinition family{"Rectangular Footing", CategoryId::structuralFoundations};
     family.traits.materialType = StructuralMaterialType::Concrete;

@@ -37,6 +37,9 @@ FamilyDefinition trussFamily(AString name, Arr<TrussFamilyLine> lines, double he
 /// Chords, a post at the middle and a diagonal from each end to the post's top.
 FamilyDefinition postTrussFamily();
 
+/// The profile of a floor deck: the lines through the points, x along the deck and y across it, from its underside up.
+FamilyDefinition deckProfileFamily(AString name, const Arr<XYZ>& points);
+
 /// A concrete pad with its top at the insertion point; parameters "Width" (x), "Length" (y) and "Thickness".
 FamilyDefinition rectangularFootingFamily();
 

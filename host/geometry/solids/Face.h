@@ -11,6 +11,7 @@ class CylSurf;
 class Plane;
 
 enum class FaceFlag : std::uint32_t {
+    Whole = 1u << 0,     ///< not yet divided into the layers of its element; a drawing that divides it clears this
     Reversed = 1u << 1,  ///< its outward normal is opposite to its surface's
     Section = 1u << 2,   ///< a view's cut made it, so it is drawn filled and with the cut pen
 };
