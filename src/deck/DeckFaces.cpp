@@ -19,15 +19,12 @@ constexpr int kDrawn = 0;
 constexpr int kSeam = 5;
 constexpr int kHidden = 7;
 
-
-
 bool liesOnFaces(const XYZ& point, const Arr<const Face*>* faces) {
     if (!faces) {
         return false;
     }
-    return std::ranges::any_of(*faces, [&](const Face* face) {
-        return face && face->projectPntToSurf(point).distance <= kEpsilon;
-    });
+    return std::ranges::any_of(
+        *faces, [&](const Face* face) { return face && face->projectPntToSurf(point).distance <= kEpsilon; });
 }
 
 double distanceToLoop(const XYZ& point, const CurveLoop& loop) {
@@ -42,8 +39,7 @@ void hide(GNode& node) {
     setStyleField(node, kHidden);
 }
 
-/// An edge as the face walks it: counter-clockwise about the face's surface, which for a reversed face is against its
-/// loops.
+/// An edge as the face's loop walks it, counter-clockwise about the face's outward normal.
 struct Walk {
     Edge* edge;
     bool forward;  ///< along the edge's own direction
@@ -52,27 +48,15 @@ struct Walk {
     XYZ end() const { return edge->getCurve().endPoint(forward ? 1 : 0); }
 };
 
-Arr<Walk> walkOf(const Face& face, const EdgeLoop& loop) {
+Arr<Walk> walkOf(const EdgeLoop& loop) {
     Arr<Walk> walk;
     for (const EdgeUse& use : loop) {
         walk.push_back({const_cast<Edge*>(&use.edge()), use.side() == 0});
     }
-    if (face.isReversed()) {
-        std::ranges::reverse(walk);
-        for (Walk& step : walk) {
-            step.forward = !step.forward;
-        }
-    }
     return walk;
 }
 
-EdgeLoop loopOf(const Face& face, Arr<Walk> walk) {
-    if (face.isReversed()) {
-        std::ranges::reverse(walk);
-        for (Walk& step : walk) {
-            step.forward = !step.forward;
-        }
-    }
+EdgeLoop loopOf(const Arr<Walk>& walk) {
     EdgeLoop loop;
     for (const Walk& step : walk) {
         loop.append({*step.edge, step.forward ? 0 : 1});
@@ -92,7 +76,7 @@ struct BoundaryPoint {
 BoundaryPoint nearestOnBoundary(const Face& face, const XYZ& point) {
     BoundaryPoint nearest;
     for (int l = 0; l < static_cast<int>(face.getLoops().size()); ++l) {
-        const Arr<Walk> walk = walkOf(face, face.getLoops()[l]);
+        const Arr<Walk> walk = walkOf(face.getLoops()[l]);
         for (int s = 0; s < static_cast<int>(walk.size()); ++s) {
             const EdgeProjection foot = walk[s].edge->projectPnt(point);
             if (foot.distance < nearest.distance) {
@@ -138,8 +122,8 @@ Err getCutFaceBorderLoops(const Face* face, Arr<const Face*>* const refFaces[2],
     OwnerArr<GCurve> borderCurves;
     for (const EdgeLoop& loop : face->getLoops()) {
         for (const EdgeUse& use : loop) {
-            const bool onOne = (liesOn(use.start(), 0) && liesOn(use.end(), 0)) ||
-                               (liesOn(use.start(), 1) && liesOn(use.end(), 1));
+            const bool onOne =
+                (liesOn(use.start(), 0) && liesOn(use.end(), 0)) || (liesOn(use.start(), 1) && liesOn(use.end(), 1));
             if (!onOne) {
                 borderCurves.push_back(use.convertToCrv());
             }
@@ -223,9 +207,8 @@ bool trimFaceAtBorderEnds(Face* face, Geometry* geometry, const XYZ& dir, OwnerA
         const XYZ upperPoint = upper.getEnd(side);
         const XYZ across = lower.getEnd(side) - upperPoint;
         // Where a border was fixed only by dropping curves, its new end curve gives the direction.
-        const XYZ along = vecIsNull(tangents[0][side])
-                              ? (side == 0 ? upper.first() : upper.last())->getEndTangent(side)
-                              : tangents[0][side];
+        const XYZ along = vecIsNull(tangents[0][side]) ? (side == 0 ? upper.first() : upper.last())->getEndTangent(side)
+                                                       : tangents[0][side];
         XYZ normal = across.cross(across.cross(along));
         if (side == 1) {
             normal = -normal;
@@ -269,7 +252,7 @@ Err editFaceAlongLoop(Face* face, CurveLoop* piece, Geometry* geometry, const XY
         dbgWarn("Unexpected Split");
         return Err::Failed;
     }
-    Arr<Walk> walk = walkOf(*face, loops[start.loop]);
+    Arr<Walk> walk = walkOf(loops[start.loop]);
     const int count = static_cast<int>(walk.size());
     if (start.param > 0.999999999) {
         start.step = (start.step + 1) % count;
@@ -356,7 +339,7 @@ Err editFaceAlongLoop(Face* face, CurveLoop* piece, Geometry* geometry, const XY
         }
     }
     kept.insert(kept.end(), made.begin(), made.end());
-    loops[start.loop] = loopOf(*face, std::move(kept));
+    loops[start.loop] = loopOf(kept);
     face->setLoops(std::move(loops));
 
     for (const Edge* edge : face->getEdges()) {

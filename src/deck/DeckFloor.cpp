@@ -27,7 +27,8 @@ const Sketch* sketchOfFloor(const Element* element) {
 }
 
 StructDeckEmbeddingType deckEmbeddingOf(const CompoundStructure& layers, int index) {
-    if (index < 0 || index >= layers.getNumLayers() || layers.getLayerFunction(index) != LayerFunction::StructuralDeck) {
+    if (index < 0 || index >= layers.getNumLayers() ||
+        layers.getLayerFunction(index) != LayerFunction::StructuralDeck) {
         return StructDeckEmbeddingType::NotADeck;
     }
     return layers.getDeckEmbeddingType(index);

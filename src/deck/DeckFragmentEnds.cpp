@@ -208,7 +208,8 @@ void FragmentEnds::addStripsOf(Arr<UV> polyline, Variant variant) {
 }
 
 void FragmentEnds::cutStripsAtBreakpoints() {
-    std::erase_if(m_strips, [](const Strip& strip) { return strip.points.size() < 2 || strip.extent() < kVertexTolerance; });
+    std::erase_if(m_strips,
+                  [](const Strip& strip) { return strip.points.size() < 2 || strip.extent() < kVertexTolerance; });
     for (Strip& strip : m_strips) {
         if (strip.lastX() < strip.firstX()) {
             std::ranges::reverse(strip.points);
@@ -251,8 +252,8 @@ Arr<IntervalRecord> FragmentEnds::makeRecords() const {
         const Strip& strip = m_strips[i];
         if (strip.points.size() >= 2 && strip.extent() > kVertexTolerance) {
             const double middle = (strip.firstX() + strip.lastX()) / 2;
-            records.push_back({strip.variant, static_cast<int>(i), middle, strip.yAt(middle), strip.firstX(),
-                               strip.lastX()});
+            records.push_back(
+                {strip.variant, static_cast<int>(i), middle, strip.yAt(middle), strip.firstX(), strip.lastX()});
         }
     }
     return records;
@@ -325,7 +326,7 @@ bool FragmentEnds::compute(const OwnerArr<CurveLoop>& steel, const OwnerArr<Curv
 }  // namespace
 
 Err DLLAccess_TrabeonImpl::getDeckFragmentEnds(const Element* floor, const DBViewSection* view, Arr<XYZ>* fragmEnds,
-                                                Arr<XYZ>* dotedFragmEnds) {
+                                               Arr<XYZ>* dotedFragmEnds) {
     if (!floor || !fragmEnds || !dotedFragmEnds || !hasStructuralDeck(floor, &view) || !view) {
         return Err::Failed;
     }
@@ -339,7 +340,8 @@ Err DLLAccess_TrabeonImpl::getDeckFragmentEnds(const Element* floor, const DBVie
     const std::optional<SectionFrame> frame = SectionFrame::make(view->getCutPlane().value_or(Plane()));
     OwnerArr<CurveLoop> steel;
     OwnerArr<CurveLoop> concrete;
-    if (!frame || failed(trabeon::applySketchCantilevers(*sketch, steel, Cantilever::Steel, OnCantileverFailure::Quiet)) ||
+    if (!frame ||
+        failed(trabeon::applySketchCantilevers(*sketch, steel, Cantilever::Steel, OnCantileverFailure::Quiet)) ||
         failed(trabeon::applySketchCantilevers(*sketch, concrete, Cantilever::Concrete, OnCantileverFailure::Quiet)) ||
         !FragmentEnds(*frame).compute(steel, concrete, *fragmEnds, *dotedFragmEnds)) {
         dbgWarn("Unexpected Cantilever");

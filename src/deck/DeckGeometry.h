@@ -72,8 +72,8 @@ Err cutLoopByFragms(Owner<CurveLoop>* loop, Owner<CurveLoop> borders[2], const A
 /// `Err::NotFound` when the plane meets none of the loop's curves, `Err::Failed` without a loop.
 Err intersectPlaneWithLoop(const Plane& plane, const Owner<CurveLoop>& loop, XYZ* out, double tol);
 
-/// Replaces the stretch of the face's boundary between the ends by the piece. The stretch runs from the start to the
-/// end counter-clockwise about the face's surface. `Err::Failed` when an edge cannot be made.
+/// Replaces the stretch of the face's boundary that its loop runs from the start to the end by the piece. `Err::Failed`
+/// when an edge cannot be made.
 Err editFaceAlongLoop(Face* face, CurveLoop* piece, Geometry* geometry, const XYZ ends[2], double tol);
 
 /// Bridges a gap before the copies of the source's curves with a line.

@@ -48,8 +48,8 @@ bool DLLAccess_TrabeonImpl::isDeckSpanInViewPlane(const Element* floor, const DB
 }
 
 bool DLLAccess_TrabeonImpl::getDeckAdjustedLayerWidth(const Element* floor, const Face* face,
-                                                       const CompoundStructure* cs, int layer, double* width,
-                                                       bool side) {
+                                                      const CompoundStructure* cs, int layer, double* width,
+                                                      bool side) {
     if (!floor || !hasStructuralDeck(floor, nullptr) || !cs || !width || layer < 0 || layer >= cs->getNumLayers()) {
         return false;
     }

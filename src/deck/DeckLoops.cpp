@@ -25,8 +25,6 @@ XYZ planVector(const XYZ& a, const XYZ& b) {
     return {a.x - b.x, a.y - b.y, 0};
 }
 
-
-
 /// The crossing with the smallest |t| along the line, where t counts from the line's start in units of its direction;
 /// with side 1 only those ahead, or within the tolerance.
 std::optional<XYZ> crossLineWithLoop(const XYZ& origin, const XYZ& direction, const CurveLoop& loop, int side,

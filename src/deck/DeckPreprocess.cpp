@@ -24,7 +24,6 @@ namespace trabeon {
 
 namespace {
 
-
 /// Two kinds of face that the host's other geometry steps make, which always show the layers.
 constexpr std::array<int, 2> kLayeredOrigins{79, 80};
 

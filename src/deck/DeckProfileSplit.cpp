@@ -25,12 +25,8 @@ namespace trabeon {
 
 namespace {
 
-
 enum class LayerMode { Profile, Lines };
 enum class MergeMode { Whole, Fragments };
-
-
-
 
 class DeckProfileSplit {
 public:
@@ -262,7 +258,8 @@ bool DeckProfileSplit::layProfile(int layer, Face& layerFace, OwnerArr<CurveLoop
             dbgWarn("Top or Bottom CurveLoop fails to project onto the ViewFace");
             return false;
         }
-        if ((loopEndOf(*projected[b]) - loopStartOf(*projected[b])).dot(loopEndOf(*borders[b]) - loopStartOf(*borders[b])) < 0) {
+        if ((loopEndOf(*projected[b]) - loopStartOf(*projected[b]))
+                .dot(loopEndOf(*borders[b]) - loopStartOf(*borders[b])) < 0) {
             projected[b]->flip();
         }
     }

@@ -79,8 +79,7 @@ public:
                                    double* width, bool side) override;
     bool isDeckSpanInViewPlane(const Element* floor, const DBViewSection* view) override;
     bool fixDeckCutFaceBorder(const HostObj* floor, Face* face, Arr<const Face*>* topFaces,
-                              Arr<const Face*>* bottomFaces, Geometry* geometry, double tol,
-                              bool endFlags[2]) override;
+                              Arr<const Face*>* bottomFaces, Geometry* geometry, double tol, bool endFlags[2]) override;
 
     // Span symbols
     std::optional<XYZ> getSpanDirectionSymbolHeadPosition(const Element* element) override;
