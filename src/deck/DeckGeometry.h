@@ -6,6 +6,7 @@
 // deck; the last of an odd number is ignored.
 #pragma once
 
+#include "foundation/Err.h"
 #include "geometry/loops/CurveLoop.h"
 #include "shared/Trabeon.h"
 
