@@ -6,6 +6,7 @@
 #include "database/links/LinkedDocumentSource.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/annotation/TextNote.h"
+#include "essentials/controls/ModScope.h"
 #include "essentials/views/DBView.h"
 #include "foundation/Exceptions.h"
 
@@ -109,6 +110,14 @@ ElementId addSpotElevation(Project& project, ElementId viewId, const GeomRef& re
     const DBView& view = requireAnnotatedView(project, viewId);
     return project.edit("Spot elevation",
                         [&] { return SpotElevation::create(project.document(), view, ref, point).getId(); });
+}
+
+IdSet alignAnnotations(Project& project, ElementId viewId, const Arr<ElementId>& ids, AlignEdge edge) {
+    const DBView& view = requireAnnotatedView(project, viewId);
+    return project.edit("Align annotations", [&] {
+        const CommandModScope scope(project.document(), IdSet(ids.begin(), ids.end()));
+        return brelm::alignAnnotations(project.document(), view, ids, edge);
+    });
 }
 
 ElementId addTextNote(Project& project, ElementId viewId, const AString& text, const XYZ& position, double paperWidth) {

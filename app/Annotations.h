@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Project.h"
+#include "essentials/annotation/AnnotationAlignment.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/TagNote.h"
 
@@ -35,6 +36,9 @@ ElementId addSpotElevation(Project& project, ElementId viewId, const GeomRef& re
 ElementId addTextNote(Project& project, ElementId viewId, const AString& text, const XYZ& position,
                       double paperWidth = 0);
 void setTextNoteText(Project& project, ElementId noteId, const AString& text);
+/// Lines up tags and text notes of a view with the one that lies furthest towards the edge; span symbols stay where
+/// they are. Answers those that moved.
+IdSet alignAnnotations(Project& project, ElementId viewId, const Arr<ElementId>& ids, AlignEdge edge);
 /// What a dimension or spot elevation reads, in feet.
 Arr<double> measure(const Project& project, ElementId dimensionId);
 

@@ -58,9 +58,15 @@ bool trimFaceAtBorderEnds(Face* face, Geometry* geometry, const XYZ& dir, OwnerA
 /// One panel for each smooth stretch of the two borders, which must have as many. 0 on failure.
 int makeDeckPanels(Owner<CurveLoop> borders[2], double width, OwnerArr<DeckPanel>* panels, const bool endFlags[2]);
 
+/// How far along a panel's top the last point was found, so that points taken in order do not walk it from its start.
+struct PanelCursor {
+    int curve = 0;
+    double before = 0;
+};
+
 /// Where a point of the profile, repeated `offset` along the deck, lies on the panel.
 bool mapProfilePointToPanel(const DeckPanel& panel, const XYZ corners[2], double offset, const XYZ& profilePoint,
-                            XYZ* out, double tol);
+                            XYZ* out, double tol, PanelCursor* cursor = nullptr);
 
 /// Splits the loop where the line through the segment, lengthened at both ends, first crosses it ahead.
 bool splitLoopByCrossLine(Owner<CurveLoop>* loop, const XYZ segment[2], Owner<CurveLoop>* before,

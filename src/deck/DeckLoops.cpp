@@ -254,14 +254,21 @@ int makeDeckPanels(Owner<CurveLoop> borders[2], double width, OwnerArr<DeckPanel
 }
 
 bool mapProfilePointToPanel(const DeckPanel& panel, const XYZ corners[2], double offset, const XYZ& profilePoint,
-                            XYZ* out, double tol) {
+                            XYZ* out, double tol, PanelCursor* cursor) {
     if (!panel.top || !panel.bottom || !out) {
         return false;
     }
     double along = profilePoint.x - corners[0].x + offset;
+    PanelCursor at;
+    if (cursor && along >= cursor->before) {
+        at = *cursor;
+    }
+    along -= at.before;
     std::optional<XYZ> onTop;
     XYZ tangent;
-    for (const GCurve& curve : *panel.top) {
+    const CurveLoop& top = *panel.top;
+    for (int i = at.curve; i < top.numCurves(); ++i) {
+        const GCurve& curve = top[i];
         if (along < -tol) {
             break;
         }
@@ -271,12 +278,16 @@ bool mapProfilePointToPanel(const DeckPanel& panel, const XYZ corners[2], double
         along = std::max(along, 0.0);
         const double length = curve.length();
         if (along < length) {
-            const CurveDerivatives at = curve.evaluateDerivatives(curve.rawParam(along / length));
-            onTop = at.point;
-            tangent = at.first.unit();
+            const CurveDerivatives point = curve.evaluateDerivatives(curve.rawParam(along / length));
+            onTop = point.point;
+            tangent = point.first.unit();
+            if (cursor) {
+                *cursor = {i, at.before};
+            }
             break;
         }
         along -= length;
+        at.before += length;
     }
     if (!onTop) {
         return false;

@@ -319,6 +319,7 @@ Owner<CurveLoop> DeckProfileSplit::profileAlongPanels(const OwnerArr<DeckPanel>&
     for (const Owner<DeckPanel>& panel : panels) {
         const int repetitions = static_cast<int>(std::ceil(panel->top->exactLengthSlowlyComputed() / width));
         Arr<XYZ> points;
+        PanelCursor cursor;
         bool veryFirst = true;
         bool ended = false;
         for (int k = 0; k < repetitions && !ended; ++k) {
@@ -329,7 +330,7 @@ Owner<CurveLoop> DeckProfileSplit::profileAlongPanels(const OwnerArr<DeckPanel>&
                 const Arr<XYZ> tessellated = tessellateCurve(curve).points;
                 for (std::size_t p = veryFirst ? 0 : 1; p < tessellated.size(); ++p) {
                     XYZ mapped;
-                    if (!mapProfilePointToPanel(*panel, corners, k * width, tessellated[p], &mapped, m_tol)) {
+                    if (!mapProfilePointToPanel(*panel, corners, k * width, tessellated[p], &mapped, m_tol, &cursor)) {
                         if (!points.empty()) {
                             ended = true;
                             break;

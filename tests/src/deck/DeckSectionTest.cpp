@@ -3,6 +3,7 @@
 #include "app/Sketching.h"
 #include "app/Views.h"
 #include "building/floors/SlabDeckRunTimeData.h"
+#include "building/walls/VWall.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/views/DBViewSection.h"
 #include "geometry/curves/GLine.h"
@@ -166,6 +167,134 @@ TEST_F(DeckSections, AnElevationShowsTheLayersOnTheSideThatFacesIt) {
     }
     // The south side itself, and the concrete drawn on it with its ribs.
     EXPECT_NEAR(sideArea, 10.5 + 8, 1e-9);
+}
+
+TEST_F(DeckSections, OnlyAnUprightCutPreparesADeck) {
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    auto& floorForWrite = const_cast<Floor&>(slab());
+    Geometry* noCut = nullptr;
+    const bool visible = true;
+    Arr<Face*> faces;
+    const ElementId plan = addPlan(project, ground);
+    module.slabPreprocessSectionGRep(&floorForWrite, &noCut, slab().getGeometry(), &visible, &faces,
+                                     &project.get<DBView>(plan));
+    EXPECT_FALSE(slab().getSlabDeckRunTimeData_());
+    EXPECT_TRUE(faces.empty());
+
+    // Without deck data the deck is unknown, unless the caller names the view.
+    EXPECT_FALSE(module.hasStructuralDeck(&slab(), nullptr));
+    const DBViewSection* section = &view(across);
+    EXPECT_TRUE(module.hasStructuralDeck(&slab(), &section));
+    const DBViewSection* found = nullptr;
+    slab().createSlabDeckRunTimeData_(section);
+    EXPECT_TRUE(module.hasStructuralDeck(&slab(), &found));
+    EXPECT_EQ(found, section);
+
+    // The cut faces of a floor are not among its other faces; nor is any face of a wall.
+    const ElementId wall = placeWall(project, wallType, {0, 20, 0}, {10, 20, 0}, 10);
+    const Face* side = project.get<VWall>(wall).getGeometry()->getFaces().front();
+    const Face* top = slab().getBasicTopOrBottomFace(FloorSide::Top);
+    EXPECT_TRUE(module.isNonCutFloorFace(&slab(), top));
+    EXPECT_FALSE(module.isNonCutFloorFace(&project.get(wall), side));
+    EXPECT_FALSE(module.isNonCutFloorFace(nullptr, top));
+    const Geometry& cut = drawn(across);
+    for (const Face* face : cut.getFaces()) {
+        if (face->isCutFace()) {
+            EXPECT_FALSE(module.isNonCutFloorFace(&slab(), face));
+        }
+    }
+}
+
+TEST_F(DeckSections, LayerWidthsTakeTheRibsDepthFromTheLayerTheyAreEmbeddedIn) {
+    const CompoundStructure layers({{0.25, LayerFunction::Finish},
+                                    {0.5, LayerFunction::Structure, concrete},
+                                    CompoundStructureLayer::deck(profile, StructDeckEmbeddingType::InLayerAbove, 0.1),
+                                    {0.3},
+                                    CompoundStructureLayer::deck(profile, StructDeckEmbeddingType::InLayerBelow, 0),
+                                    {0.1}});
+    slab().createSlabDeckRunTimeData_(&view(across));
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const Face* top = slab().getBasicTopOrBottomFace(FloorSide::Top);
+    struct Expected {
+        double width;
+        bool below;
+        bool above;
+    };
+    // The second layer loses the deck's 0.25 to it; the layer after a deck embedded above keeps its width, and the
+    // layer after one embedded below loses the depth, but to nothing less than 0. A side that borders no deck answers
+    // for a face that is no cut face.
+    const Expected expected[]{{0.25, true, true},  {0.25, false, true},  {0.35, false, false},
+                              {0.3, false, false}, {0.25, false, false}, {0, true, false}};
+    expectDebugWarning("layerWidth == 0.");
+    for (int layer = 0; layer < layers.getNumLayers(); ++layer) {
+        double width = -1;
+        EXPECT_EQ(module.getDeckAdjustedLayerWidth(&slab(), top, &layers, layer, &width, false), expected[layer].below)
+            << layer;
+        EXPECT_EQ(module.getDeckAdjustedLayerWidth(&slab(), top, &layers, layer, &width, true), expected[layer].above)
+            << layer;
+        EXPECT_NEAR(width, expected[layer].width, 1e-12) << layer;
+    }
+    for (const int outside : {-1, layers.getNumLayers()}) {
+        double width = -1;
+        EXPECT_FALSE(module.getDeckAdjustedLayerWidth(&slab(), top, &layers, outside, &width, false));
+        EXPECT_EQ(width, -1) << "left alone";
+    }
+}
+
+TEST_F(DeckSections, TheSpanLiesInTheViewPlaneWithin45Degrees) {
+    slab().createSlabDeckRunTimeData_(&view(across));
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    for (const auto& [angle, inPlane] : Arr<std::pair<double, bool>>{{kHalfPi, false},
+                                                                     {0, true},
+                                                                     {kPi / 4, true},
+                                                                     {kPi / 4 + 0.01, false},
+                                                                     {kPi / 4 - 0.01, true},
+                                                                     {-kPi / 4, true},
+                                                                     {kPi, true}}) {
+        project.set(floor, ParamId::floorSpanDirection, angle);
+        slab().createSlabDeckRunTimeData_(&view(across));
+        EXPECT_EQ(module.isDeckSpanInViewPlane(&slab(), nullptr), inPlane) << angle;
+    }
+}
+
+TEST_F(DeckSections, EachPartOfTheFloorThatTheSectionCrossesIsARun) {
+    const CurveLoop notched = CurveLoop::polygon(
+        {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {12, 10, 0}, {12, 5, 0}, {8, 5, 0}, {8, 10, 0}, {0, 10, 0}});
+    reshapeFloor(project, floor, {notched});
+    const ElementId north = addSection(project, "North", {0, 7, 0}, kYAxis);
+    Arr<XYZ> ends;
+    Arr<XYZ> doted;
+    ASSERT_EQ(DLLAccess_Trabeon::getInstance().getDeckFragmentEnds(&slab(), &view(north), &ends, &doted), Err::Ok);
+    Arr<double> xs;
+    for (const XYZ& end : ends) {
+        xs.push_back(end.x);
+    }
+    ASSERT_EQ(xs.size(), 4u);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_NEAR(xs[i], (Arr<double>{0, 8, 12, 20})[i], 1e-9) << i;
+    }
+}
+
+TEST_F(DeckSections, AProfileWithoutWidthLeavesTheDeckFlat) {
+    const ElementId flat = addType(project, deckProfileFamily("Upright", {{0, 0, 0}, {0, 0.25, 0}}));
+    setLayers(project, compositeType,
+              {{0.5, LayerFunction::Structure, concrete},
+               CompoundStructureLayer::deck(flat, StructDeckEmbeddingType::InLayerAbove, 0)});
+    expectDebugWarning("Bad Deck Profile");
+    const Arr<const Face*> faces = facesInCut(drawn(across));
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_NEAR(faces[1]->area(), 10.5, 1e-9) << "the deck's layer goes to the concrete as it is";
+}
+
+TEST_F(DeckSections, AnEdgeWhereTheDeckStopsShortShowsNoLayers) {
+    const ElementId east = addSection(project, "East", {30, 5, 0}, -kXAxis);
+    const Geometry& geometry = drawn(east);
+    int onEdge = 0;
+    for (const Face* face : geometry.getFaces()) {
+        const Outline box = face->getOutline();
+        onEdge += face->isActive() && std::abs(box.min.x - 21) < 1e-9 && std::abs(box.max.x - 21) < 1e-9;
+    }
+    EXPECT_EQ(onEdge, 1) << "only the edge's own face, its concrete and steel cantilevers differing";
 }
 
 }  // namespace

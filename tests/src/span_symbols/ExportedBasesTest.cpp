@@ -1,4 +1,5 @@
 // The bases that other modules derive from, used as such a module would.
+#include "app/Annotations.h"
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Views.h"
@@ -148,6 +149,13 @@ TEST_F(ExportedBases, ASpanSymbolCarriesItsFitToItsHiddenInstanceInTheSameCommit
     EXPECT_EQ(project.parameter(hidden(), depth), ParameterValue(10.0));
     const ElementId instanceId = hidden();
     EXPECT_TRUE(project.remove(mark).contains(instanceId));
+}
+
+TEST_F(ExportedBases, ASpanSymbolStaysOutOfAnAlignmentOfAnnotations) {
+    const ElementId mark = placeMark();
+    const ElementId note = addTextNote(project, plan, "Note", {2, 8, 0});
+    EXPECT_EQ(alignAnnotations(project, plan, {mark, note}, AlignEdge::Right), IdSet{});
+    EXPECT_EQ(project.get<SpanSymbolBase>(mark).getHeadPos(), (XYZ{5, 4, 0}));
 }
 
 TEST_F(ExportedBases, AParameterThatTheTagLacksLeavesTheHiddenInstanceAlone) {

@@ -4,6 +4,8 @@
 #include "building/floors/Floor.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/annotation/TextNote.h"
 #include "families/instances/FamilyInstance.h"
 #include "host/building/BuildingTest.h"
 #include "module/TrabeonFailures.h"
@@ -63,6 +65,20 @@ TEST_F(SpanSymbol, ReachesTheEdgesOfItsFloor) {
     EXPECT_TRUE(reads(symbol, {0.06, 0.04, 0.05, 0.15}));
     EXPECT_TRUE(drawnBox(symbol).isAlmostEqual({{0, 0, 0}, {20, 10, 0}}, 1e-6)) << drawnBox(symbol);
     EXPECT_EQ(project.get(symbol).getCategoryId(), CategoryId::spanDirectionSymbols);
+}
+
+TEST_F(SpanSymbol, StaysOutOfAnAlignmentOfAnnotations) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    const ElementId west = addTextNote(project, plan, "West", {2, 8, 0});
+    const ElementId east = addTextNote(project, plan, "East", {9, 1, 0});
+    EXPECT_EQ(alignAnnotations(project, plan, {symbol, east, west}, AlignEdge::Left), IdSet{east});
+    EXPECT_EQ(project.get<TextNote>(east).getPosition(), (XYZ{2, 1, 0}));
+    EXPECT_EQ(symbolOf(symbol).getHeadPos(), (XYZ{5, 4, 0})) << "not even as the one the others line up with";
+
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    EXPECT_EQ(module.getSpanDirectionSymbolHeadPosition(&symbolOf(symbol)), (XYZ{5, 4, 0}));
+    EXPECT_EQ(module.getSpanDirectionSymbolHeadPosition(&project.get(east)), std::nullopt);
+    EXPECT_EQ(module.getSpanDirectionSymbolHeadPosition(nullptr), std::nullopt);
 }
 
 TEST_F(SpanSymbol, FollowsTheSpanTheScaleAndTheOutline) {
