@@ -6,7 +6,12 @@
 #include "addins/steel_model/SteelObject.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionTypesLoader.h"
+#include "database/failures/HostFailures.h"
+#include "database/helpers/FamilyHelper.h"
+#include "database/helpers/MoveHelper.h"
+#include "database/helpers/PartitionHelper.h"
 #include "database/helpers/ViewUpdateHelper.h"
+#include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/views/DBView.h"
 #include "foundation/DebugModes.h"
@@ -93,6 +98,26 @@ TEST_F(DetailedConnectionPaste, ConnectionsWithInputPointsAreEquivalentWhereThei
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
     EXPECT_TRUE(module.areConnectionsEquivalent(doc().require(first), doc().require(second)));
     EXPECT_FALSE(module.areConnectionsEquivalent(doc().require(first), doc().require(elsewhere)));
+}
+
+TEST_F(DetailedConnectionPaste, AFabricatedConnectionIsPlacedByTheModelAndStaysInTheMainModel) {
+    const ElementId placed = placeClip();
+    EXPECT_EQ(doc().require(placed).getMoveHelper()->getCurrentPosition(nullptr), std::optional<Trf>(Trf{}));
+    FailureDefinitionId reason;
+    EXPECT_TRUE(doc().require(placed).getPartitionHelper()->elementNeverInDesignOption(&reason));
+    EXPECT_EQ(reason, DesignOptionFailures::FabricationCannotBeInDesignOption.getId());
+    EXPECT_TRUE(doc().require(placed).getFamilyHelper()->allowTypeChange());
+
+    // A connection that only cuts its members keeps its type.
+    const ElementId trim = project.edit("Type", [&] {
+        return StructuralConnectionHandlerType::create(doc(), "Trim", steel_model::ConnectionTypeIds::trim, "Trim",
+                                                       CategoryId::modifierConnections)
+            ->getId();
+    });
+    ASSERT_EQ(doc().require(trim).getCategoryId(), CategoryId::modifierConnections);
+    const ElementId cutting = placeConnection(project, {beam, column}, trim);
+    EXPECT_FALSE(doc().require(cutting).getFamilyHelper()->allowTypeChange());
+    EXPECT_FALSE(doc().require(cutting).getFamilyHelper()->allowFamilyChange());
 }
 
 }  // namespace

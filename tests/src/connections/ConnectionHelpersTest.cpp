@@ -1,0 +1,60 @@
+// How a connection takes part in moving, copying, type changes and design options.
+
+#include "app/Datums.h"
+#include "app/SteelConnections.h"
+#include "database/copying/Copying.h"
+#include "database/failures/AsyncWarnings.h"
+#include "database/failures/HostFailures.h"
+#include "database/helpers/FamilyHelper.h"
+#include "database/helpers/MoveHelper.h"
+#include "database/helpers/PartitionHelper.h"
+#include "module/TrabeonFailures.h"
+#include "src/connections/ConnectionTest.h"
+#include "src/trusses/TrussTest.h"
+
+namespace trabeon {
+namespace {
+
+class ConnectionHelpers : public ConnectionTest {};
+
+TEST_F(ConnectionHelpers, AGenericConnectionHasNoPlaceOfItsOwnAndMayLieInADesignOption) {
+    const ElementId placed = placeGenericConnection(project, {column, beam});
+    EXPECT_EQ(doc().require(placed).getMoveHelper()->getCurrentPosition(nullptr), std::nullopt);
+    EXPECT_TRUE(doc().require(placed).getFamilyHelper()->allowTypeChange());
+    FailureDefinitionId reason;
+    EXPECT_FALSE(doc().require(placed).getPartitionHelper()->elementNeverInDesignOption(&reason));
+}
+
+TEST_F(ConnectionHelpers, AConnectionThatFailedOrWhoseMemberCannotGoAlongIsNotCopied) {
+    const ElementId placed = placeGenericConnection(project, {column, beam});
+    EXPECT_FALSE(doc().require(placed).getPasteHelper()->canCopyInternal([&](ElementId id) { return id != beam; }));
+    EXPECT_TRUE(doc().require(placed).getPasteHelper()->canCopyInternal([](ElementId) { return true; }));
+    EXPECT_FALSE(doc().require(placed).getPasteHelper()->canGroupElement());
+
+    AsyncWarnings::init(doc());
+    AsyncWarnings::updateWarnings(
+        doc(), placed, {FailureMessage(StructuralConnectionFailures::StructuralConnectionCannotGenerate, placed)});
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.copy(placed, {0, 30, 0}); }));
+    AsyncWarnings::updateWarnings(doc(), placed, {});
+}
+
+TEST_F(ConnectionHelpers, ACopyGoesAgainstDummiesOfItsMembers) {
+    const ElementId placed = placeGenericConnection(project, {column, beam});
+    IdSet dummies;
+    doc().require(placed).getPasteHelper()->addDummyParents(dummies);
+    EXPECT_EQ(dummies, (IdSet{column, beam}));
+}
+
+class ConnectionOnTruss : public TrussTest {};
+
+TEST_F(ConnectionOnTruss, ACopyGoesAgainstTheTrussAndItsLayoutOnceForAllItsMembers) {
+    const Arr<const FamilyInstance*> chords = members();
+    ASSERT_GE(chords.size(), 2U);
+    const ElementId placed = placeGenericConnection(project, {chords[0]->getId(), chords[1]->getId()});
+    IdSet dummies;
+    doc().require(placed).getPasteHelper()->addDummyParents(dummies);
+    EXPECT_EQ(dummies, (IdSet{chords[0]->getId(), chords[1]->getId(), truss, theTruss().getLayoutFamilyInstanceId()}));
+}
+
+}  // namespace
+}  // namespace trabeon
