@@ -8,6 +8,7 @@
 #include "database/ids/CategoryId.h"
 #include "foundation/Diagnostics.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/SteelProxyElement.h"
 #include "steel/SteelSubElementUtl.h"
 
 namespace trabeon {
@@ -99,8 +100,23 @@ Arr<ElementId> ReplaceDummyParentsUtl::findCandidateElements(const IdSet& dummyI
     return ids;
 }
 
-void ReplaceDummyParentsUtl::findCandidateProxies(const IdSet& /*excluded*/, Arr<ElementId>& /*ids*/) const {
-    // Not yet available: steel proxy elements, which are found by their outlines in the spatial index.
+void ReplaceDummyParentsUtl::findCandidateProxies(const IdSet& excluded, Arr<ElementId>& ids) const {
+    // A proxy is filed in the spatial index under its object's outline, so only those near are looked at.
+    for (const ElementId id : FilteredElementCollector(m_document)
+                                  .ofClass<SteelProxyElement>()
+                                  .ofCategoryIds(m_categories)
+                                  .intersecting(m_outline)
+                                  .excluding(excluded)
+                                  .toElementIds()) {
+        const Element* proxy = m_document.getElement(id);
+        if (!proxy) {
+            dbgWarn("Can't open proxy element");
+            continue;
+        }
+        if (m_outline.intersects(SteelSubElementUtl::getElementOutline(*proxy), 0.0)) {
+            ids.push_back(id);
+        }
+    }
 }
 
 void ReplaceDummyParentsUtl::collectCandidateMembers(const Arr<ElementId>& ids) {

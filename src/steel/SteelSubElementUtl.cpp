@@ -103,7 +103,10 @@ Outline getKXObjectOutline(const ADocument& doc, const GUIDvalue& externalId) {
 }
 
 Outline getElementOutline(const Element& element) {
-    // Not yet available: steel proxy elements, whose outline is that of their object, kept with their parts.
+    // A proxy's box is that of its object, which the mirrored parts keep.
+    if (const auto* proxy = dynamic_cast<const SteelProxyElement*>(&element)) {
+        return proxy->getBoundingBox();
+    }
     const GRep* graphics = element.getGRep();
     return graphics ? GOutliner::computeOutline(*graphics) : Outline{};
 }

@@ -3,10 +3,14 @@
 
 #include "addins/steel_model/SteelModel.h"
 #include "addins/steel_model/SteelObject.h"
+#include "app/SteelProxies.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
+#include "geometry/curves/GLine.h"
 #include "steel/SteelElemCopyPasteUtil.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelProxyElement.h"
 #include "steel/SteelSubElementUtl.h"
 #include "support/ModelTest.h"
 #include "support/SteelFrame.h"
@@ -163,6 +167,37 @@ TEST_F(SteelPasteWithModel, APartThatCannotBeFoundAgainLeavesTheMemberAsItIs) {
     expectDebugWarning("Subelement not found");
     remapSubelementsAfterPaste(doc(), members, {profileRecord, plateRecord});
     EXPECT_EQ(members, (Arr<InputMemberId>{{placed, 7}, {beam, 3}}));
+}
+
+/// A loose profile on the beam, copied without it.
+class SteelProxyPaste : public SteelPasteWithModel {
+protected:
+    ElementId sketchProfile() {
+        const XYZ min{4, -0.2, 10};
+        const XYZ max{6, 0.2, 10};
+        return sketchSteelObject(project, GeomObjectType::profile, {beam}, Plane(kZAxis, {0, 0, 10}),
+                                 [&](SketchEditor& sketch) {
+                                     const Arr<XYZ> corners{min, {max.x, min.y, 10}, max, {min.x, max.y, 10}};
+                                     for (std::size_t i = 0; i < corners.size(); ++i) {
+                                         sketch.addCurve(GLine(corners[i], corners[(i + 1) % corners.size()]));
+                                     }
+                                 })
+            .getElementId();
+    }
+};
+
+TEST_F(SteelProxyPaste, InEmptySpaceTheProxyFindsNoHostAndThePasteFails) {
+    const ElementId profile = sketchProfile();
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.copy(profile, {0, 60, 0}); }));
+
+    // Asked at its own place with its beam taken for a dummy, it finds nothing else there.
+    const Err answer = project.edit("Replace", [&] {
+        const Map<ElementId, ElementId> none;
+        const IdSet dummies{beam};
+        FindNewHostArgs args(none, dummies, false);
+        return doc().require(profile).getPasteHelper()->replaceDummyParents(dummies, args);
+    });
+    EXPECT_EQ(answer, Err::Failed);
 }
 
 }  // namespace
