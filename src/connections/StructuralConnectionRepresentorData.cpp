@@ -24,6 +24,25 @@ namespace trabeon {
 
 namespace {
 
+bool listsAsMember(const StructuralConnectionHandler& connection, ElementId memberId) {
+    return std::ranges::any_of(connection.getInputMemberIds(),
+                               [&](const InputMemberId& member) { return member.getElementId() == memberId; });
+}
+
+/// Two connections that are members of each other would each wait for the other. Such a member is followed through
+/// its other members, which move it; connections among those are left out.
+void addParentsOfOtherMembers(const StructuralConnectionHandler& other, ElementId connectionId, bool detailed,
+                              Arr<Atom>& parents) {
+    const ADocument& doc = other.getDocument();
+    for (const InputMemberId& member : other.getInputMemberIds()) {
+        const Element* element = doc.getElement(member.getElementId());
+        if (element && member.getElementId() != connectionId &&
+            !dynamic_cast<const StructuralConnectionHandler*>(element)) {
+            ConnectedMemberGeometry(*element, member.getSubelementKey()).getParents(parents, detailed, std::nullopt);
+        }
+    }
+}
+
 constexpr double kOriginTolerance = 1e-9;
 constexpr double kParallelAngle = 0.0017453292519943279;
 constexpr double kParallelAngleFullTurn = 6.281439977927586;
@@ -369,6 +388,11 @@ bool ComputeStructuralConnectionRepresentorData::computeImpl(Arr<Atom>* parents,
     if (parents) {
         const bool detailed = !connection->isGeneric();
         for (const ConnectedMemberGeometry& record : records) {
+            if (const auto* other = dynamic_cast<const StructuralConnectionHandler*>(&record.getElement());
+                other && listsAsMember(*other, m_connectionId)) {
+                addParentsOfOtherMembers(*other, m_connectionId, detailed, *parents);
+                continue;
+            }
             record.getParents(*parents, detailed, found ? std::optional<XYZ>(origin) : std::nullopt);
         }
         return true;

@@ -173,16 +173,21 @@ TEST_F(ConnectionGeometry, AConnectionWithoutMembersHasNoOriginButItsCube) {
 TEST_F(ConnectionGeometry, ConnectionsThatNameEachOtherFindTheirOriginsWithoutEndlessRecursion) {
     const ElementId first = connect({column, beam});
     const ElementId second = connect({beam});
-    // Such a pair depends on itself, which the regeneration refuses; the origins are found all the same.
-    EXPECT_ANY_THROW(project.edit("Cross", [&] {
+    // Each follows the other through the other's own members, so the pair commits.
+    project.edit("Cross", [&] {
         doc().require<StructuralConnectionHandler>(first).addElementIds(Arr<ElementId>{second});
         doc().require<StructuralConnectionHandler>(second).addElementIds(Arr<ElementId>{first});
-        EXPECT_EQ(connection(first).getOrigin(), (XYZ{0, 0, 10}));
-        // The first is a member of the second by the line across its stored point of radius 0.001, which lies
-        // along the beam: the middle of their overlap, from 0 to 0.001.
-        EXPECT_NEAR(vecDist(connection(second).getOrigin(), {0.0005, 0, 10}), 0, 1e-9);
-        EXPECT_NEAR(vecDist(connection(first).getConnectedElementDir(whole(second)), {1, 0, 0}), 0, 1e-9);
-    }));
+    });
+    EXPECT_EQ(connection(first).getOrigin(), (XYZ{0, 0, 10}));
+    // The first is a member of the second by the line across its stored point of radius 0.001, which lies along
+    // the beam: the middle of their overlap, from 0 to 0.001.
+    EXPECT_NEAR(vecDist(connection(second).getOrigin(), {0.0005, 0, 10}), 0, 1e-9);
+    EXPECT_NEAR(vecDist(connection(first).getConnectedElementDir(whole(second)), {1, 0, 0}), 0, 1e-9);
+
+    // The beam that the second joins moves both.
+    moveBeam(4);
+    EXPECT_EQ(connection(first).getOrigin(), (XYZ{0, 0, 4}));
+    EXPECT_NEAR(vecDist(connection(second).getOrigin(), {0.0005, 0, 4}), 0, 1e-9);
 }
 
 TEST_F(ConnectionGeometry, MembersTellTheirPriorityReachAndCurve) {
