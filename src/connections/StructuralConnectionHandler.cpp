@@ -190,8 +190,10 @@ void StructuralConnectionHandler::validatePoint(const GUIDvalue& id) {
             }
         }
     }
-    preTouchElement();
-    found->setPoint(position);
+    if (position != found->getPoint()) {
+        preTouchElement();
+        found->setPoint(position);
+    }
     if (const Owner<ISteelElement> object = steelObject(getDocument(), id); object && object->isValid()) {
         object->setUserDefinedPointPosition(position);
     }

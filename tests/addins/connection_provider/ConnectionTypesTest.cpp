@@ -23,6 +23,7 @@
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
@@ -210,6 +211,30 @@ TEST_F(ConnectionTypes, AnOldFileGivesItsDetailedConnectionsToTheModelAndLosesTh
     EXPECT_TRUE(StructuralConnectionUtil::isDoc2017Upgrade());
     EXPECT_TRUE(linked(placed));
     StructuralConnectionUtil::setDoc2017Upgrade(false);
+}
+
+TEST_F(ConnectionTypes, AnInputPointLiesOnItsMemberAndFollowsIt) {
+    const ConnectionInputPoint point({4, 3, 12});
+    const ElementId placed = project.edit(
+        "Stiffen", [&] { return createDetailedConnection(doc(), {beam}, Types::stiffener, {point}).getId(); });
+    const auto storedPoint = [&] { return connection(placed).getInputPoints().at(0).getPoint(); };
+    EXPECT_EQ(storedPoint(), (XYZ{4, 0, 10}));
+    EXPECT_EQ(connection(placed).getOrigin(), (XYZ{4, 0, 10}));
+    generic({column});
+    const IdSet offer = offered(placed);
+    EXPECT_FALSE(offer.empty());
+    for (const ElementId type : offer) {
+        EXPECT_FALSE(StructuralConnectionUtil::isGenericConnectionType(doc(), type)) << "a point needs a detailed type";
+    }
+
+    project.edit("Drag", [&] {
+        doc().require<StructuralConnectionHandler>(placed).updateInputPoint(
+            ConnectionInputPoint({5, 2, 13}, point.getId()));
+    });
+    EXPECT_EQ(storedPoint(), (XYZ{5, 0, 10}));
+    EXPECT_EQ(connection(placed).getInputPoints().at(0).getId(), point.getId());
+    project.move(beam, {0, 2, 0});
+    EXPECT_EQ(storedPoint(), (XYZ{5, 2, 10}));
 }
 
 TEST_F(ConnectionTypes, TwoBeamsMayEachBeTheSupportAndTheFirstOrderIsTaken) {

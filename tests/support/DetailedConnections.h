@@ -1,0 +1,39 @@
+// Detailed connections for the tests of the steel model and the steel code: the provider that describes their types,
+// registered before a test's project is made, and the document's type of a provider type.
+#pragma once
+
+#include "addins/connection_provider/ConnectionProvider.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerType.h"
+#include "connections/StructuralConnectionTypesLoader.h"
+#include "connections/StructuralConnectionUtil.h"
+
+namespace trabeon {
+
+/// A fixture derives from it ahead of `ModelTest`: the provider is asked for its types once, when the first
+/// document opens.
+struct ProviderFirst {
+    ProviderFirst() { connection_provider::installConnectionProvider(); }
+};
+
+/// The document's type of the provider type, loaded on first use. Inside a transaction.
+inline ElementId detailedConnectionType(ADocument& doc, const GUIDvalue& guid) {
+    IdSet types;
+    StructuralConnectionUtil::findConnectionTypes(doc, guid, types);
+    return types.empty() ? StructuralConnectionTypesLoader(doc).loadType(guid) : *types.begin();
+}
+
+/// A connection of the provider type on the members, in their order, with its input points. The model builds it
+/// in the regeneration that follows.
+inline StructuralConnectionHandler& createDetailedConnection(ADocument& doc, const Arr<ElementId>& members,
+                                                             const GUIDvalue& guid,
+                                                             const Arr<ConnectionInputPoint>& points = {}) {
+    Arr<InputMemberId> inputs;
+    for (const ElementId id : members) {
+        inputs.emplace_back(id, InputMemberId::kWholeElement);
+    }
+    return *StructuralConnectionHandler::create(doc, inputs, -1, detailedConnectionType(doc, guid), {}, points, false,
+                                                false);
+}
+
+}  // namespace trabeon
