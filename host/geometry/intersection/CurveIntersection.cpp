@@ -291,14 +291,23 @@ void preferPairsWithinBounds(Arr<CurvePointPair>& pairs, const GCurve& first, co
     });
 }
 
+double scaled(const GCurve& curve, ParamScale scale, double param) {
+    return scale == ParamScale::Normalized ? curve.normalizeParam(param) : param;
+}
+
 }  // namespace
 
 CurveIntersection intersectCurves(const GCurve& first, const GCurve& second, Extent firstExtent, Extent secondExtent,
-                                  double tolerance) {
+                                  ParamScale firstScale, ParamScale secondScale, double tolerance) {
     if (!first.getMidpoint().isFinite() || !second.getMidpoint().isFinite()) {
         return {SetComparisonResult::Failure, {}};
     }
-    return intersectOperands({first, firstExtent}, {second, secondExtent}, tolerance);
+    CurveIntersection found = intersectOperands({first, firstExtent}, {second, secondExtent}, tolerance);
+    for (CurveCrossing& crossing : found.points) {
+        crossing.firstParam = scaled(first, firstScale, crossing.firstParam);
+        crossing.secondParam = scaled(second, secondScale, crossing.secondParam);
+    }
+    return found;
 }
 
 std::optional<CurveCrossing> intersectCurvesNearPnt(const GCurve& first, const GCurve& second, const XYZ& near) {
@@ -309,8 +318,8 @@ std::optional<CurveCrossing> intersectCurvesNearPnt(const GCurve& first, const G
     return std::ranges::min(points, {}, [&](const CurveCrossing& crossing) { return vecDist(crossing.point, near); });
 }
 
-ClosestPoints closestPointsOnCurves(const GCurve& first, const GCurve& second, Extent firstExtent,
-                                    Extent secondExtent) {
+ClosestPoints closestPointsOnCurves(const GCurve& first, const GCurve& second, Extent firstExtent, Extent secondExtent,
+                                    ParamScale firstScale, ParamScale secondScale) {
     const Operand a{first, firstExtent};
     const Operand b{second, secondExtent};
     ClosestPoints closest{compareForClosestPoints(a, b), {}};
@@ -319,6 +328,10 @@ ClosestPoints closestPointsOnCurves(const GCurve& first, const GCurve& second, E
     }
     closest.pairs = findClosestPairs(a, b);
     preferPairsWithinBounds(closest.pairs, first, second);
+    for (CurvePointPair& pair : closest.pairs) {
+        pair.firstParam = scaled(first, firstScale, pair.firstParam);
+        pair.secondParam = scaled(second, secondScale, pair.secondParam);
+    }
     return closest;
 }
 

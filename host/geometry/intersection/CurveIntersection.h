@@ -1,10 +1,15 @@
-// Where two curves meet, and where they come nearest. Parameters are raw; GCurve::normalizeParam converts them.
+// Where two curves meet, and where they come nearest. The parameters of each curve come back raw, or normalised when
+// its scale says so.
 #pragma once
 
 #include "geometry/curves/GCurve.h"
 #include "geometry/intersection/SetComparisonResult.h"
 
 namespace brelm {
+
+/// How the parameters of a curve come back: as the curve has them, or normalised, 0 at its start and 1 at its end and
+/// beyond them outside.
+enum class ParamScale { Raw, Normalized };
 
 struct CurveCrossing {
     XYZ point;
@@ -22,7 +27,8 @@ struct CurveIntersection {
 
 /// Ends that touch and curves that are tangent count as crossing.
 CurveIntersection intersectCurves(const GCurve& first, const GCurve& second, Extent firstExtent = Extent::Bounded,
-                                  Extent secondExtent = Extent::Bounded, double tolerance = kEpsilon);
+                                  Extent secondExtent = Extent::Bounded, ParamScale firstScale = ParamScale::Raw,
+                                  ParamScale secondScale = ParamScale::Raw, double tolerance = kEpsilon);
 
 /// The crossing of the two curves, both taken beyond their ends, that lies nearest to a point.
 std::optional<CurveCrossing> intersectCurvesNearPnt(const GCurve& first, const GCurve& second, const XYZ& near);
@@ -49,6 +55,7 @@ struct ClosestPoints {
 };
 
 ClosestPoints closestPointsOnCurves(const GCurve& first, const GCurve& second, Extent firstExtent = Extent::Bounded,
-                                    Extent secondExtent = Extent::Bounded);
+                                    Extent secondExtent = Extent::Bounded, ParamScale firstScale = ParamScale::Raw,
+                                    ParamScale secondScale = ParamScale::Raw);
 
 }  // namespace brelm

@@ -23,10 +23,12 @@ public:
         : m_surface(surface), m_line(GLine::unbound(foot, up)), m_tol(tol) {}
 
     void cross(const GCurve& curve) {
-        for (const CurveCrossing& crossing : intersectCurves(m_line, curve, Extent::Unbounded).points) {
+        const CurveIntersection met =
+            intersectCurves(m_line, curve, Extent::Unbounded, Extent::Bounded, ParamScale::Raw, ParamScale::Normalized);
+        for (const CurveCrossing& crossing : met.points) {
             const bool near = std::abs(crossing.firstParam) < m_tol;
             m_onBoundary |= near;
-            if ((near || crossing.firstParam >= 0) && counts(curve, curve.normalizeParam(crossing.secondParam))) {
+            if ((near || crossing.firstParam >= 0) && counts(curve, crossing.secondParam)) {
                 ++m_crossings;
             }
         }

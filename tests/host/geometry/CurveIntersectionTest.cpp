@@ -129,6 +129,32 @@ TEST(ClosestPoints, ListsTheNearestPairFirst) {
     EXPECT_EQ(closestPointsOnCurves(*base, *line({20, 0, 0}, {12, 0, 0})).status, ClosestPoints::Status::Collinear);
 }
 
+TEST(CurveIntersection, GivesTheParametersOfEachCurveRawOrNormalised) {
+    // A line from 2 to 12 along x, crossed at x = 11 by one from y -2 to 2: at 9 of its 10 and at 2 of the other's 4.
+    const Curve base = line({2, 0, 0}, {12, 0, 0});
+    const Curve across = line({11, -2, 0}, {11, 2, 0});
+    const auto crossing = [&](ParamScale firstScale, ParamScale secondScale) {
+        const CurveIntersection met =
+            intersectCurves(*base, *across, Extent::Bounded, Extent::Bounded, firstScale, secondScale);
+        EXPECT_EQ(met.points.size(), 1u);
+        return met.points.at(0);
+    };
+    const CurveCrossing raw = crossing(ParamScale::Raw, ParamScale::Raw);
+    const CurveCrossing normalised = crossing(ParamScale::Normalized, ParamScale::Normalized);
+    EXPECT_NEAR(normalised.firstParam, 0.9, 1e-12);
+    EXPECT_NEAR(normalised.secondParam, 0.5, 1e-12);
+    EXPECT_NEAR(normalised.firstParam, base->normalizeParam(raw.firstParam), 1e-12);
+    EXPECT_EQ(crossing(ParamScale::Raw, ParamScale::Normalized).firstParam, raw.firstParam);
+
+    // Beyond the end of an unbounded curve the normalised parameter passes 1.
+    const Curve beyond = line({14, -2, 0}, {14, 2, 0});
+    const ClosestPoints closest = closestPointsOnCurves(*base, *beyond, Extent::Unbounded, Extent::Bounded,
+                                                        ParamScale::Normalized, ParamScale::Normalized);
+    ASSERT_FALSE(closest.pairs.empty());
+    EXPECT_NEAR(closest.pairs.front().firstParam, 1.2, 1e-12);
+    EXPECT_NEAR(closest.pairs.front().secondParam, 0.5, 1e-12);
+}
+
 TEST(CurveRelations, CoincidenceIgnoresEndsAndHonoursItsTolerance) {
     const Curve base = line({0, 0, 0}, {10, 0, 0});
     EXPECT_TRUE(curvesAreCoincident(*base, *line({30, 0, 0}, {20, 0, 0})));
