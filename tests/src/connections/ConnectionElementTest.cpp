@@ -66,21 +66,21 @@ TEST_F(ConnectionElement, AConnectionNeedsMembersThatExist) {
 }
 
 TEST_F(ConnectionElement, MembersAreAddedOnceAndRemovedWithAllTheirParts) {
-    // Parts of a beam stand in for parts of a steel element, which the regeneration of the connection expects.
-    allowDebugWarning("Structural Connection expected.");
     const ElementId id = placeGenericConnection(project, {beam});
     EXPECT_TRUE(refuses<ArgumentException>([&] { addConnectionMembers(project, id, {beam}); }, "duplicated"));
     addConnectionMembers(project, id, {column});
     EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(beam), whole(column)}));
 
+    // The parts of another connection, such as its plates, can be members.
+    const ElementId carrier = placeGenericConnection(project, {column});
     project.edit("Add a part", [&] {
-        doc().require<StructuralConnectionHandler>(id).setInputMemberIds({whole(beam), {column, 2}, whole(column)});
+        doc().require<StructuralConnectionHandler>(id).setInputMemberIds({whole(beam), {carrier, 2}, whole(carrier)});
     });
-    EXPECT_TRUE(connection(id).canAddElementsToConnection(Arr<InputMemberId>{{column, 3}}));
-    EXPECT_FALSE(connection(id).canAddElementsToConnection(Arr<ElementId>{column}));
-    removeConnectionMembers(project, id, {column});
+    EXPECT_TRUE(connection(id).canAddElementsToConnection(Arr<InputMemberId>{{carrier, 3}}));
+    EXPECT_FALSE(connection(id).canAddElementsToConnection(Arr<ElementId>{carrier}));
+    removeConnectionMembers(project, id, {carrier});
     EXPECT_EQ(members(id), Arr<InputMemberId>{whole(beam)});
-    EXPECT_TRUE(refuses<ArgumentException>([&] { removeConnectionMembers(project, id, {column}); }, "members of"));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { removeConnectionMembers(project, id, {carrier}); }, "members of"));
 }
 
 TEST_F(ConnectionElement, AnExplicitOrderPutsTheNamedMembersFirst) {
@@ -105,32 +105,32 @@ TEST_F(ConnectionElement, AnExplicitOrderPutsTheNamedMembersFirst) {
 }
 
 TEST_F(ConnectionElement, TheDefaultOrderPutsPartsAndSupportsFirst) {
-    // Parts of a beam stand in for parts of a steel element, which the regeneration of the connection expects.
-    allowDebugWarning("Structural Connection expected.");
     const ElementId id = placeGenericConnection(project, {beam});
+    const ElementId carrier = placeGenericConnection(project, {column});
     project.edit("Set members", [&] {
         auto& made = doc().require<StructuralConnectionHandler>(id);
-        made.setInputMemberIds({{beam, 3}, whole(beam), whole(column)});
+        made.setInputMemberIds({{carrier, 3}, whole(beam), whole(column), whole(carrier)});
         made.setDefaultElementOrder();
     });
-    EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(column), whole(beam), {beam, 3}}));
+    // The column supports the beam; a connection is neither a plate nor a profile, and of its members the whole
+    // comes before the part.
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(column), whole(beam), whole(carrier), {carrier, 3}}));
 }
 
 TEST_F(ConnectionElement, ReplacingAMemberReplacesItsFirstWholeElementOnly) {
-    // Parts of a beam stand in for parts of a steel element, which the regeneration of the connection expects.
-    allowDebugWarning("Structural Connection expected.");
+    const ElementId carrier = placeGenericConnection(project, {column});
     const ElementId other = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
     const ElementId id = placeGenericConnection(project, {beam});
     project.edit("Replace", [&] {
         auto& made = doc().require<StructuralConnectionHandler>(id);
-        made.setInputMemberIds({{beam, 3}, whole(beam)});
-        EXPECT_FALSE(made.replaceElementId(beam, beam));
+        made.setInputMemberIds({{carrier, 3}, whole(carrier)});
+        EXPECT_FALSE(made.replaceElementId(carrier, carrier));
         EXPECT_FALSE(made.replaceElementId(column, other));
-        EXPECT_TRUE(made.replaceElementId(beam, other));
+        EXPECT_TRUE(made.replaceElementId(carrier, other));
         EXPECT_FALSE(made.replaceElementIds(Arr<ElementId>{column}));
-        EXPECT_FALSE(made.replaceElementIds(Arr<InputMemberId>{{beam, 3}, whole(other)}, false));
+        EXPECT_FALSE(made.replaceElementIds(Arr<InputMemberId>{{carrier, 3}, whole(other)}, false));
     });
-    EXPECT_EQ(members(id), (Arr<InputMemberId>{{beam, 3}, whole(other)}));
+    EXPECT_EQ(members(id), (Arr<InputMemberId>{{carrier, 3}, whole(other)}));
     project.edit("Replace all", [&] {
         EXPECT_TRUE(doc().require<StructuralConnectionHandler>(id).replaceElementIds(Arr<ElementId>{column, beam}));
     });
@@ -183,16 +183,15 @@ TEST_F(ConnectionElement, AnOldFileKeepsItsMembersByElement) {
 }
 
 TEST_F(ConnectionElement, TheDumpListsTheMembers) {
-    // Parts of a beam stand in for parts of a steel element, which the regeneration of the connection expects.
-    allowDebugWarning("Structural Connection expected.");
+    const ElementId carrier = placeGenericConnection(project, {beam});
     const ElementId id = placeGenericConnection(project, {column});
     project.edit("Add a part", [&] {
-        doc().require<StructuralConnectionHandler>(id).setInputMemberIds({whole(column), {beam, 3}});
+        doc().require<StructuralConnectionHandler>(id).setInputMemberIds({whole(column), {carrier, 3}});
     });
     std::ostringstream out;
     connection(id).dumpElem(out);
     EXPECT_TRUE(out.str().ends_with("\tConnected Elements:\n\t\tid[0] : " + std::to_string(column.value()) +
-                                    "\n\t\tid[1] : " + std::to_string(beam.value()) + " (subpart)\n"));
+                                    "\n\t\tid[1] : " + std::to_string(carrier.value()) + " (subpart)\n"));
 }
 
 TEST_F(ConnectionElement, OnlyConnectionsOfFewFramingAndColumnMembersMayBecomeOneCustomConnection) {
