@@ -10,6 +10,7 @@ namespace trabeon {
 
 const PersistentClass<InputMemberId> InputMemberId::kClass{
     "InputMemberId",
+    Version{1},
     {
         field("m_elementId", &InputMemberId::m_elementId),
         field("m_subelementKey", &InputMemberId::m_subelementKey),

@@ -35,6 +35,7 @@ namespace trabeon {
 
 const PersistentClass<SteelProxyElement, Element> SteelProxyElement::kClass{
     "SteelProxyElement",
+    Version{3},
     {
         field("m_hostIdArr", &SteelProxyElement::m_hostIdArr),
         field("m_sketchId", &SteelProxyElement::m_sketchId),

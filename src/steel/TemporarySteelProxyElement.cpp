@@ -11,6 +11,7 @@ namespace trabeon {
 
 const PersistentClass<TemporarySteelProxyElement, SteelProxyElement> TemporarySteelProxyElement::kClass{
     "TemporarySteelProxyElement",
+    Version{3},
     {
         field("m_sketchCurveElemIds", &TemporarySteelProxyElement::m_sketchCurveElemIds),
         field("m_associatedPermanentElemId", &TemporarySteelProxyElement::m_associatedPermanentElemId),
