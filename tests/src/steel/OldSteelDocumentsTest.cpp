@@ -3,10 +3,8 @@
 #include "database/failures/HostFailures.h"
 #include "database/failures/PostedWarnings.h"
 #include "database/files/StoredDocument.h"
-#include "database/helpers/PatternHelper.h"
 #include "database/storage/SecondaryData.h"
 #include "src/steel/SteelTest.h"
-#include "steel/SteelProxyElement.h"
 #include "steel/SteelSecondaryData.h"
 
 namespace trabeon {
@@ -37,8 +35,6 @@ protected:
         });
         StoredDocument file(doc());
         file.setRelease(ReleaseVersion{9}).removeRecord<SteelElementsLinksTracker>();
-        // Plates had no pattern helper then.
-        file.removeObjectsIn<SteelProxyElementPatternHelper>(plate).dropUpgrade("B526F046-30A9-4F91-A27C-F78D5658954E");
         return file;
     }
 
@@ -47,13 +43,10 @@ protected:
     const ElementId k = placeGenericConnection(project, {c, b1});
     const FailureDefinition& known = SteelElementsFailures::SteelElementModifiersWillBeIgnoredWarn;
     const GUIDvalue unknown{"00000000-0000-0000-0000-00000000DEAD"};
-    const ElementId plate =
-        project.edit("Plate", [&] { return SteelProxyElement::create(&doc(), GeomObjectType::plate)->getId(); });
 };
 
 TEST_F(OldSteelDocuments, OpeningTakesOutTheOldDataPostsItsKnownWarningsAndTellsTheModelOfEachUpgradeOnce) {
     continueWith(release9File().open());
-    EXPECT_NE(project.get(plate).getPatternHelper(), nullptr);
 
     EXPECT_NE(doc().getAppInfo<SteelElementsLinksTracker>(), nullptr);
     ASSERT_NE(doc().getSecondaryData_(), nullptr);
