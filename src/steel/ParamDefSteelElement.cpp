@@ -8,7 +8,6 @@
 #include "essentials/steel/SubelementItems.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
-#include "steel/SteelSubElementUtl.h"
 
 namespace trabeon {
 
@@ -47,18 +46,14 @@ std::optional<GUIDvalue> objectOfPick(const ADocument& doc, const Pick& pick) {
     if (pick.isWholeElement()) {
         return SteelElementCell::getExternalId(&readOnly(doc), pick.getElementId());
     }
-    const InputMemberId member = SteelSubElementUtl::convert(doc, pick);
-    if (member.getElementId() != pick.getElementId()) {
-        return std::nullopt;
-    }
-    if (!member.isSubelement()) {
-        return SteelElementCell::getExternalId(&readOnly(doc), member.getElementId());
-    }
-    const Element* element = doc.getElement(member.getElementId());
+    const Element* element = doc.getElement(pick.getElementId());
     const SteelElementCell* cell = element ? SteelElementCell::getSteelElementProperties(*element) : nullptr;
     SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
-    const SubelementItem* part =
-        cell && factory ? factory->getSubelementItem(cell, member.getSubelementKey()) : nullptr;
+    if (!cell || !factory) {
+        return std::nullopt;
+    }
+    const int key = factory->getSubelementKey(cell, &pick);
+    const SubelementItem* part = key == -1 ? nullptr : factory->getSubelementItem(cell, key);
     if (!part) {
         return std::nullopt;
     }
@@ -99,7 +94,7 @@ ComboChoiceList ParamDefSteelElement::getChoiceList(const ADocument& doc, const 
     return choicesFor(doc, objects);
 }
 
-ComboChoiceList ParamDefSteelElement::getChoiceList(const ADocument& doc, const Arr<Pick>& picks) const {
+ComboChoiceList ParamDefSteelElement::getChoiceListForParts(const ADocument& doc, const Arr<Pick>& picks) const {
     if (!library()) {
         return {};
     }

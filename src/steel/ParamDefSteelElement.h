@@ -21,7 +21,7 @@ public:
     StorageType getStorageType() const override;
     ComboChoiceList getChoiceList(const ADocument& doc, const Arr<ElementId>& elementIds) const override;
     /// The choices for the parts that the picks name, or for their whole elements.
-    ComboChoiceList getChoiceList(const ADocument& doc, const Arr<Pick>& picks) const;
+    ComboChoiceList getChoiceListForParts(const ADocument& doc, const Arr<Pick>& picks) const override;
     std::optional<AString> getChoiceText(const ADocument& doc, const ParameterValue& value) const override;
     bool choiceListDependsOnOtherParameters() const override;
 

@@ -31,6 +31,22 @@ std::optional<AString> ParamDefCombo::whyRefused(const Element& element, const P
     return kNotAChoice;
 }
 
+ComboChoiceList ParamDefCombo::getChoiceListForParts(const ADocument& doc, const Arr<Pick>& parts) const {
+    Arr<ElementId> elementIds;
+    for (const Pick& part : parts) {
+        if (!part.isEmpty() && std::ranges::find(elementIds, part.getElementId()) == elementIds.end())
+            elementIds.push_back(part.getElementId());
+    }
+    return getChoiceList(doc, elementIds);
+}
+
+std::optional<AString> ParamDefCombo::whyRefusedForParts(const ADocument& doc, const Arr<Pick>& parts,
+                                                         const ParameterValue& value) const {
+    if (std::ranges::count(getChoiceListForParts(doc, parts), value) > 0)
+        return std::nullopt;
+    return kNotAChoice;
+}
+
 AString ParamDefCombo::formatStringImpl(const ADocument& doc, const ParameterValue& value) const {
     return getChoiceText(doc, value).value_or(AString());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "database/parameters/ParamDef.h"
+#include "graphics/Pick.h"
 
 namespace brelm {
 
@@ -14,6 +15,8 @@ public:
 
     /// The choices for the elements that are being edited together.
     virtual ComboChoiceList getChoiceList(const ADocument& doc, const Arr<ElementId>& elementIds) const = 0;
+    /// The choices for the parts that the picks name, edited together; by default those of their elements.
+    virtual ComboChoiceList getChoiceListForParts(const ADocument& doc, const Arr<Pick>& parts) const;
     /// The values that a filter may test for, whatever the element.
     virtual ComboChoiceList getChoiceListForFilter(const ADocument& doc) const { return getChoiceList(doc, {}); }
     /// Nothing for a value that has no text.
@@ -22,6 +25,9 @@ public:
 
     /// Refuses what is neither on offer nor the element's present value.
     std::optional<AString> whyRefused(const Element&, const ParameterValue&) const override;
+    /// Refuses for parts what is not on offer for them.
+    std::optional<AString> whyRefusedForParts(const ADocument& doc, const Arr<Pick>& parts,
+                                              const ParameterValue& value) const;
 
 protected:
     using ParamDef::ParamDef;

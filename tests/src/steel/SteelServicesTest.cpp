@@ -1,10 +1,12 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/SteelConnections.h"
+#include "app/SteelParts.h"
 #include "app/SteelServices.h"
 #include "connections/StructuralCmdUtil.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/steel/GeomObjectType.h"
+#include "essentials/steel/SteelSubelementFactory.h"
 #include "foundation/Events.h"
 #include "geometry/loops/CurveLoop.h"
 #include "graphics/CoreId.h"
@@ -284,6 +286,21 @@ TEST_F(SteelServices, SteelParametersOfferTheModelsCatalogue) {
     model.uninstall();
     EXPECT_TRUE(grades->getChoiceList(doc(), fabricated).empty());
     EXPECT_EQ(grades->getChoiceText(doc(), "10.9"), std::nullopt);
+}
+
+TEST_F(SteelServices, APartTakesOnlyWhatTheCatalogueOffersIt) {
+    fabricateWithHole();
+    const Pick hole = *SteelSubelementFactory::getFactory()->getSubelementPick(cellOf(b1), 1);
+    const auto& grades = dynamic_cast<const ParamDefCombo&>(*ParamTable::get().findParamDef(ParamId::steelProperty(5)));
+    EXPECT_EQ(grades.getChoiceListForParts(doc(), {hole}), (ComboChoiceList{"8.8", "10.9"}));
+    EXPECT_TRUE(throws<ArgumentException>(
+        [&] { setPartParameter(project, {hole}, ParamId::steelProperty(5), ParameterValue("4.6")); }, "choices"));
+    EXPECT_TRUE(throws<ArgumentException>(
+        [&] { setPartParameter(project, {Pick(b1)}, ParamId::steelProperty(5), ParameterValue("8.8")); }, "no part"));
+    // A grade on offer, but the model keeps none for a hole.
+    EXPECT_TRUE(throws<ArgumentException>(
+        [&] { setPartParameter(project, {hole}, ParamId::steelProperty(5), ParameterValue("10.9")); },
+        "does not take"));
 }
 
 TEST_F(SteelServices, AListenerCanBlockACommandAndNoOtherCanLetItThrough) {
