@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "connections/ConnectedMemberGeometry.h"
+#include "connections/StructuralConnectionHandlerSubelementHelper.h"
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
@@ -315,13 +316,16 @@ void StructuralConnectionHandler::dumpElem(std::ostream& out) const {
 }
 
 bool StructuralConnectionHandler::isNonSubpartConnection() const {
-    if (isGeneric()) {
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(*this);
+    const auto* connectionHelper = dynamic_cast<const StructuralConnectionHandlerSubelementHelper*>(helper.get());
+    if (!connectionHelper) {
+        dbgWarn("Where is SubelementHelper for StructuralConnectionHandler?");
         return false;
     }
-    // Not yet available: the sub-element helper of connections, which tells whether the connection's object in the
-    // fabrication model has parts other than modifiers.
-    dbgWarn("Where is SubelementHelper for StructuralConnectionHandler?");
-    return false;
+    if (!isDetailed() && !isCustom()) {
+        return false;
+    }
+    return !connectionHelper->hasNonModifierSubelements();
 }
 
 void StructuralConnectionHandler::upgrade_m_elemIds(Arr<ElementId>&& elemIds) {

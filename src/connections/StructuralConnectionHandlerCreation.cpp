@@ -6,6 +6,7 @@
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/failures/FailureMessage.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/AtomKind.h"
 #include "foundation/Diagnostics.h"
@@ -337,8 +338,7 @@ bool StructuralConnectionHandler::canCustomizeConnections(const ADocument& doc, 
             dbgWarn("Could not get element.");
             return false;
         }
-        // Not yet available: the sub-element helper, which gives the category of a part. No part can be told yet.
-        const ElementId category = member.isSubelement() ? kInvalidId : element->getCategoryId();
+        const ElementId category = SubelementHelper::getCategoryId(*element, member.getSubelementKey());
         if (category != CategoryId::structuralFraming && category != CategoryId::structuralColumns &&
             category != CategoryId::steelProfiles) {
             return false;

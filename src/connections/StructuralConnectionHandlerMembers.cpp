@@ -4,6 +4,7 @@
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/AtomKind.h"
 #include "essentials/steel/StructuralConnectionBaseUtil.h"
@@ -474,9 +475,8 @@ bool StructuralConnectionHandler::isPickApplicableForConnection(const ADocument&
     if (!connection || connection->isCustom()) {
         return false;
     }
-    // Not yet available: the sub-element helper, which gives the category of the picked part (a plate or a profile
-    // may be a member). No part can be picked until it is.
-    return false;
+    const ElementId category = SubelementHelper::getCategoryId(doc, pick);
+    return category == CategoryId::steelPlates || category == CategoryId::steelProfiles;
 }
 
 bool StructuralConnectionHandler::isPickApplicableForConnection(const ADocument& doc, ElementId designOptionId,
@@ -515,8 +515,13 @@ OwnerArr<Pick> StructuralConnectionHandler::getInputReferences() const {
     for (const InputMemberId& member : m_inputMemberIds) {
         if (!member.isSubelement()) {
             picks.push_back(std::make_unique<Pick>(member.getElementId()));
+            continue;
         }
-        // Not yet available: the sub-element helper, which gives the pick of a part. A part gives no pick until it is.
+        const Element* element = hasDocument() ? getDocument().getElement(member.getElementId()) : nullptr;
+        const Owner<SubelementHelper> helper = element ? SubelementHelper::createHelper(*element) : nullptr;
+        if (Owner<Pick> pick = helper ? helper->getSubelementPick(member.getSubelementKey()) : nullptr) {
+            picks.push_back(std::move(pick));
+        }
     }
     return picks;
 }
@@ -526,8 +531,8 @@ Owner<Pick> StructuralConnectionHandler::getReferenceOfInputElement(const InputM
         dbgWarn("Invalid info passed.");
         return {};
     }
-    // Not yet available: the connection's own sub-element helper, which gives the pick of one of its parts.
-    return {};
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(*this);
+    return helper ? helper->getSubelementPick(member.getSubelementKey()) : nullptr;
 }
 
 }  // namespace trabeon

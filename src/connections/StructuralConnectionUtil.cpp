@@ -9,6 +9,7 @@
 #include "connections/StructuralConnectionsProvider.h"
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/options/DesignOptions.h"
 #include "families/instances/FamilyInstance.h"
@@ -45,8 +46,18 @@ const Set<ElementId>& connectionInputCategories() {
 /// The name of the member's type, or of its kind of part; empty when it has neither.
 AString memberTypeName(const Element& element, int subelementKey) {
     if (subelementKey != InputMemberId::kWholeElement) {
-        // Not yet available: the sub-element helper, which gives a part's type and category.
-        return {};
+        const Owner<SubelementHelper> helper = SubelementHelper::createHelper(element);
+        if (!helper) {
+            return {};
+        }
+        if (const Element* type = element.getDocument().getElement(helper->getTypeId(subelementKey))) {
+            return type->getName();
+        }
+        const ElementId category = helper->getCategoryId(subelementKey);
+        if (category == CategoryId::steelPlates) {
+            return loadString("IDS_STRUCT_CONNECTIONS_PLATE");
+        }
+        return category == CategoryId::steelProfiles ? loadString("IDS_STRUCT_CONNECTIONS_PROFILES") : AString{};
     }
     const bool typed = dynamic_cast<const FamilyInstance*>(&element) || dynamic_cast<const VWall*>(&element) ||
                        dynamic_cast<const WallFoundation*>(&element) || dynamic_cast<const CeilingAndFloor*>(&element);
@@ -183,10 +194,9 @@ InputMemberId pickToInputId(const ADocument& doc, const Pick& pick) {
     if (pick.isWholeElement()) {
         return {id, InputMemberId::kWholeElement};
     }
-    // Not yet available: the sub-element helper of connections, which finds the key of a picked part of a
-    // connection. Until then every pick names its whole element.
-    static_cast<void>(doc);
-    return {id, InputMemberId::kWholeElement};
+    const auto* connection = doc.get<StructuralConnectionHandler>(id);
+    const Owner<SubelementHelper> helper = connection ? SubelementHelper::createHelper(*connection) : nullptr;
+    return {id, helper ? helper->getSubelementKey(pick) : InputMemberId::kWholeElement};
 }
 
 AString getInputElementsTypeNames(const ADocument& doc, ElementId connectionId) {

@@ -5,6 +5,7 @@
 #include "database/events/DocumentEvents.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/parameters/SubelementParametersCell.h"
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/steel/ISteelModelCallback.h"
 #include "essentials/steel/SteelElementGeometryData.h"
@@ -308,6 +309,7 @@ Owner<SteelSubelementItems> SteelSubelementFactoryImpl::readItems(ADocument& doc
     object.getSubelementsIds(ids, keys, parentIds);
     if (ids.size() != keys.size() || ids.size() != parentIds.size()) {
         dbgWarn("Inconsistent steel subelement info");
+        items->setPartsRead(false);
         return items;
     }
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -397,7 +399,7 @@ Err SteelSubelementFactoryImpl::setParameterValue(Element* element, int key, Ele
     Err result = Err::NotFound;
     SteelElementCell* cell = element ? SteelElementCell::getSteelElementProperties(element) : nullptr;
     if (!cell || !value) {
-        // Not yet available: the stored parameters of parts, whose stale entries are purged here.
+        purgeStaleParameters(element);
         return result;
     }
     ADocument& doc = element->getDocument();
@@ -417,8 +419,23 @@ Err SteelSubelementFactoryImpl::setParameterValue(Element* element, int key, Ele
             }
         }
     }
-    // Not yet available: the stored parameters of parts, whose stale entries are purged here.
+    purgeStaleParameters(element);
     return result;
+}
+
+void SteelSubelementFactoryImpl::purgeStaleParameters(Element* element) {
+    const SteelElementCellBase* cell = element ? SteelElementCellBase::find(*element) : nullptr;
+    const SubelementParametersCell* stored = element ? SubelementParametersCell::getCell(*element) : nullptr;
+    const SteelSubelementItems* items = cell && stored ? ensureItems(cell) : nullptr;
+    // Parts that could not be read are not gone: their values stay until the model answers again.
+    if (!items || !items->arePartsRead()) {
+        return;
+    }
+    for (const int key : stored->getAllSubelementKeys()) {
+        if (key >= 0 && !items->getItem(key)) {
+            SubelementParametersCell::getOrCreateCell(*element).removeAllParametersValues_(key);
+        }
+    }
 }
 
 int SteelSubelementFactoryImpl::getSubelementKey(const SteelElementCellBase* cell, const Pick* pick) {

@@ -75,6 +75,9 @@ public:
     ElementId getElementId() const { return m_elementId; }
     void setCalculating(bool calculating) { m_calculating = calculating; }
     bool isCalculating() const { return m_calculating; }
+    /// False when the model's account of the parts did not hold together, so that none could be read.
+    bool arePartsRead() const { return m_partsRead; }
+    void setPartsRead(bool read) { m_partsRead = read; }
     void setMaterialStamp(int stamp) { m_materialStamp = stamp; }
     int getMaterialStamp() const { return m_materialStamp; }
     void setCacheTransform(const Trf& transform);
@@ -91,6 +94,7 @@ private:
     mutable Map<GUIDvalue, const SteelSubelementItem*> m_byUniqueId;
     mutable bool m_byUniqueIdBuilt = false;
     bool m_calculating = false;
+    bool m_partsRead = true;
     int m_materialStamp = 0;
     Owner<Trf> m_cacheTransform;
 };
@@ -121,6 +125,8 @@ public:
 private:
     /// The element's parts, read from the model when they are not cached; null without an object.
     SteelSubelementItems* ensureItems(const SteelElementCellBase* cell);
+    /// Drops the values that the element keeps for parts that are gone.
+    void purgeStaleParameters(Element* element);
     Owner<SteelSubelementItems> readItems(ADocument& doc, ElementId elementId, const GUIDvalue& guid,
                                           const ISteelElement& object, ElementId rootCategory, int materialStamp);
 

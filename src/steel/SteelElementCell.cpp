@@ -11,6 +11,7 @@
 #include "database/failures/FailureMessage.h"
 #include "database/failures/HostFailures.h"
 #include "database/helpers/PasteHelper.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/records/PreviewTempElementsTracking.h"
@@ -445,9 +446,8 @@ Owner<Pick> SteelElementCell::getReference_(ADocument* doc, const GUIDvalue& gui
         !doc->isElementValid(elementId)) {
         return nullptr;
     }
-    // Not yet available: the sub-element helpers of steel elements, which build the pick of a part. An element
-    // without one has no part to pick.
-    return nullptr;
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(doc->require(elementId));
+    return helper ? helper->getSubelementPick(key) : nullptr;
 }
 
 GUIDvalue SteelElementCell::getFabricationUniqueID_(ADocument* doc, const Pick* reference) {
@@ -473,8 +473,8 @@ ElementId SteelElementCell::getBrelmBuiltInCategory_(ADocument* doc, ElementId i
     if (key == -1) {
         return element->getCategoryId();
     }
-    // Not yet available: the sub-element helpers of steel elements, which give a part's category.
-    return kInvalidId;
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(*element);
+    return helper ? helper->getCategoryId(key) : kInvalidId;
 }
 
 // Changes

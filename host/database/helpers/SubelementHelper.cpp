@@ -65,7 +65,7 @@ void SubelementHelper::listParams(int key, Arr<ElementId>* params) const {
             }
         }
     }
-    listAllParams(key, params);
+    SubelementHelper::listAllParams(key, params);
 }
 
 void SubelementHelper::listAllParams(int key, Arr<ElementId>* params) const {

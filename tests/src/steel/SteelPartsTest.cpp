@@ -1,13 +1,16 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/Settings.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerSubelementHelper.h"
 #include "database/categories/MaterialElem.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamElem.h"
 #include "database/parameters/SubelementParametersCell.h"
+#include "database/regeneration/AtomKind.h"
 #include "essentials/steel/ISteelElement.h"
+#include "essentials/steel/SteelSubelementUtils.h"
 #include "graphics/Pick.h"
 #include "src/steel/SteelTest.h"
 #include "steel/SteelConnectionSubelementUtil.h"
@@ -139,46 +142,91 @@ TEST_F(SteelParts, APickOfAPartsGeometryNamesThePartByItsFourthTag) {
     face.markSubelement();
     EXPECT_EQ(factory().getSubelementKey(cellOf(k1), &face), 7);
     EXPECT_EQ(face.getKind(), PickKind::Surface);
-    EXPECT_EQ(SubelementHelper::getCategoryId(doc(), face), kInvalidId) << "a connection has no helper of its own yet";
+    EXPECT_EQ(SubelementHelper::getCategoryId(doc(), face), CategoryId::steelBolts);
 
     Pick copy = face;
     copy.clear();
     EXPECT_FALSE(copy.isSubelement());
 }
 
-TEST_F(SteelParts, AFabricatedInstanceHasPartsAndKeepsTheProjectParametersOfThemButNoOthers) {
+TEST_F(SteelParts, AFabricatedInstanceHasTheModelsPartsAndAnUnfabricatedOneNone) {
     ASSERT_TRUE(cellOf(b1));
     EXPECT_EQ(SubelementHelper::createHelper(doc().require(b2)), nullptr);
-    Owner<SubelementHelper> helper = SubelementHelper::createHelper(doc().require(b1));
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(doc().require(b1));
     ASSERT_TRUE(helper);
     EXPECT_EQ(helper->getHelperModeValue(), 2);
     EXPECT_EQ(helper->getSubelements(), keys(b1));
     EXPECT_EQ(helper->getCategoryId(42), kInvalidId);
+    EXPECT_EQ(helper->getSubelementPick(42), nullptr);
+    EXPECT_FALSE(helper->deleteSubelement(42));
+}
 
+/// Scenario 2 of the parts: what the connection's helper tells of them, the mark that it keeps for a part, and
+/// what goes with a deleted part.
+TEST_F(SteelParts, AConnectionsHelperKeepsAMarkForAPartUntilThePartIsGone) {
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(doc().require(k1));
+    ASSERT_TRUE(dynamic_cast<StructuralConnectionHandlerSubelementHelper*>(helper.get()));
+    EXPECT_EQ(helper->getSubelements(), (Arr<int>{3, 7, 9}));
+    EXPECT_EQ(helper->getCategoryId(7), CategoryId::steelBolts);
+    EXPECT_EQ(SubelementHelper::getCategoryId(doc().require(k1), 3), CategoryId::steelPlates);
+    const Owner<Pick> pick = helper->getSubelementPick(7);
+    ASSERT_TRUE(pick);
+    EXPECT_EQ((*pick)[1].getTags(), (Arr<int>{65535, 3, 7}));
+    EXPECT_EQ(helper->getSubelementKey(*pick), 7);
+    EXPECT_EQ(SteelElementCell::getBrelmBuiltInCategory(&doc(), k1, 9), CategoryId::steelJoiningParts);
+    EXPECT_TRUE(helper->areSubelementsEnabled());
+    EXPECT_TRUE(helper->isHelperFlagSet());
+    EXPECT_EQ(helper->getHelperModeValue(), 2);
+    EXPECT_TRUE(ScheduleHelper::createHelper(doc().require(k1))->isSchedulable());
+    Arr<Atom> atoms;
+    EXPECT_EQ(helper->getParameterChangeAtoms(&atoms), Err::Ok);
+    EXPECT_EQ(atoms, Arr<Atom>{Atom(AtomKind::connectionChanged, k1)});
+
+    // The mark comes after the model's parameters and before a project parameter of bolts.
     const ElementId painted = project.edit("Parameter", [&] {
         return doc()
             .addElement(std::make_unique<ParamElemProject>(ParamDescription{"Painted", ParamKind::YesNo},
-                                                           IdSet{CategoryId::steelPlates}))
+                                                           IdSet{CategoryId::steelBolts}))
             .getId();
     });
-    const ParameterValue yes{1};
-    const ParameterValue text{"A1"};
-    EXPECT_EQ(project.edit("Set", [&] { return helper->setParameterValue(42, painted, &yes); }), Err::Ok);
-    EXPECT_EQ(project.edit("Set", [&] { return helper->setParameterValue(42, ParamId::mark, &text); }), Err::NotMine);
-    helper = SubelementHelper::createHelper(doc().require(b1));
-    ASSERT_TRUE(helper->getParameterValue(42, painted));
-    EXPECT_EQ(*helper->getParameterValue(42, painted), yes);
-    EXPECT_EQ(helper->getParameterValue(42, ParamId::mark), nullptr);
-    EXPECT_EQ(helper->getParameterValue(43, painted), nullptr);
     Arr<ElementId> params;
-    helper->listAllParams(42, &params);
-    EXPECT_EQ(params, Arr<ElementId>{painted});
-    EXPECT_EQ(SubelementParametersCell::getCell(doc().require(b1))->getAllSubelementKeys(), Arr<int>{42});
+    helper->listParams(7, &params);
+    Arr<ElementId> expected;
+    SteelSubelementUtils::listParams(doc().require(k1), 7, &expected);
+    expected.insert(expected.end(), {ParamId::mark, painted});
+    EXPECT_EQ(params, expected);
+    EXPECT_TRUE(helper->isParameterModifiable(7, ParamId::mark, false));
+    EXPECT_TRUE(helper->isParameterModifiable(7, painted, false));
 
-    project.edit("Remove", [&] { helper->removeAllParameterValues(42); });
-    EXPECT_EQ(helper->getParameterValue(42, painted), nullptr);
-    project.undo();
-    EXPECT_EQ(*SubelementHelper::createHelper(doc().require(b1))->getParameterValue(42, painted), yes);
+    const ParameterValue a1{"A1"};
+    const ParameterValue yes{1};
+    EXPECT_EQ(project.edit("Mark", [&] { return helper->setParameterValue(7, ParamId::mark, &a1); }), Err::Ok);
+    EXPECT_EQ(project.edit("Paint", [&] { return helper->setParameterValue(7, painted, &yes); }), Err::Ok);
+    reopen();
+    const Owner<SubelementHelper> reopened = SubelementHelper::createHelper(doc().require(k1));
+    ASSERT_TRUE(reopened->getParameterValue(7, ParamId::mark));
+    EXPECT_EQ(*reopened->getParameterValue(7, ParamId::mark), a1);
+    EXPECT_EQ(*reopened->getParameterValue(7, painted), yes);
+    EXPECT_EQ(reopened->getParameterValue(3, ParamId::mark), nullptr);
+
+    // Once part 7 is gone, the next write drops what was kept for it.
+    EXPECT_TRUE(project.edit("Delete part", [&] { return reopened->deleteSubelement(7); }));
+    const ElementId m2 = addMaterial(project, "M2");
+    const ParameterValue material{m2};
+    EXPECT_EQ(project.edit("Material",
+                           [&] { return reopened->setParameterValue(3, ParamId::structuralMaterial, &material); }),
+              Err::Ok);
+    EXPECT_EQ(reopened->getSubelements(), (Arr<int>{3, 9}));
+    EXPECT_TRUE(SubelementParametersCell::getCell(doc().require(k1))->getAllSubelementKeys().empty());
+    EXPECT_EQ(reopened->getParameterValue(7, ParamId::mark), nullptr);
+}
+
+TEST_F(SteelParts, OnlyAPartThatIsAConnectionMayTakeAConnectionType) {
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(doc().require(k1));
+    const Element& genericType = doc().require(doc().require(k1).getTypeId());
+    EXPECT_FALSE(helper->isTypeAllowed(3, genericType));
+    EXPECT_FALSE(helper->isTypeAllowed(4, genericType));
+    EXPECT_FALSE(helper->isTypeAllowed(3, doc().require(c)));
 }
 
 /// Items read from GUIDs that the model does not hold, so that the parents can be anything.
