@@ -2,11 +2,14 @@
 #include "app/Settings.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/categories/MaterialElem.h"
+#include "database/helpers/SubelementHelper.h"
+#include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/steel/ISteelElement.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
+#include "graphics/Pick.h"
 #include "src/steel/SteelTest.h"
 
 namespace trabeon {
@@ -111,7 +114,7 @@ TEST_F(SteelModelLink, ADeletedConnectionTakesItsObjectAlongAndUndoBringsBothBac
     EXPECT_NE(model.findPart(doc(), connection, 3), nullptr);
 }
 
-TEST_F(SteelModelLink, APartIsFoundByItsGuidOnlyThroughTheHelperOfItsElement) {
+TEST_F(SteelModelLink, APartIsFoundByItsGuidThroughTheHelperOfItsElement) {
     const ElementId clip = connect({c, b1});
     const GUIDvalue connection = SteelElementCell::getExternalId(&doc(), clip);
     const steel_model::SteelObject* plate = model.findPart(doc(), connection, 3);
@@ -121,9 +124,12 @@ TEST_F(SteelModelLink, APartIsFoundByItsGuidOnlyThroughTheHelperOfItsElement) {
     ASSERT_TRUE(model.getSubelementInfo(doc(), plate->m_guid, owner, key));
     EXPECT_EQ(owner, clip);
     EXPECT_EQ(key, 3);
-    // The connection's part helper is not there yet, and an element without one has no part to pick.
-    EXPECT_FALSE(SteelElementCell::getReference(&doc(), plate->m_guid));
-    EXPECT_EQ(SteelElementCell::getBrelmBuiltInCategory(&doc(), clip, 3), kInvalidId);
+    const Owner<Pick> reference = SteelElementCell::getReference(&doc(), plate->m_guid);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(*reference, *SubelementHelper::createHelper(doc().require(clip))->getSubelementPick(3));
+    EXPECT_EQ(SteelElementCell::getFabricationUniqueID(&doc(), reference.get()), plate->m_guid);
+    EXPECT_EQ(SteelElementCell::getBrelmBuiltInCategory(&doc(), clip, 3), CategoryId::steelPlates);
+    EXPECT_EQ(SteelElementCell::getBrelmBuiltInCategory(&doc(), clip, 4), kInvalidId);
 }
 
 }  // namespace
