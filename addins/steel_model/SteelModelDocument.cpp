@@ -471,6 +471,8 @@ void SteelModelDocument::renewCache(const Set<GUIDvalue>& roots, bool publish) {
             }
         }
     }
+    // What was drawn before the queue drained is no longer what the objects are.
+    factory->dropSubelementItems(getDocument(), Arr<GUIDvalue>(roots.begin(), roots.end()));
     factory->prepareGraphics(getDocument(), elements);
     SteelGraphicsByElement graphics;
     factory->releaseDocumentGraphics(getDocument(), graphics);

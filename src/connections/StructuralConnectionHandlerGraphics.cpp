@@ -13,6 +13,7 @@
 #include "database/categories/CategoryTable.h"
 #include "database/failures/PostedWarningMark.h"
 #include "database/ids/CategoryId.h"
+#include "database/steel/SteelElementCellBase.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/DBViewPlan.h"
 #include "families/instances/AnnotationFamilyGraphics.h"
@@ -28,6 +29,7 @@
 #include "graphics/GRep.h"
 #include "graphics/GScreenPlacer.h"
 #include "graphics/cutting/GenericCutterBase.h"
+#include "steel/SteelConnectionSubelementUtil.h"
 
 namespace trabeon {
 
@@ -138,51 +140,62 @@ Owner<GRep> StructuralConnectionHandler::generateGRep(const DBView& view, bool& 
         return nullptr;
     }
     const bool box = canCreateNonGeometryConnectionBox();
+    Owner<GRep> rep;
     if (showFabricationShape(view)) {
         if (box) {
-            auto rep = std::make_unique<GRep>(getId(), GObjectType::ViewSpecificModel);
+            rep = std::make_unique<GRep>(getId(), GObjectType::ViewSpecificModel);
             generateNonGeometryConnectionBox(*rep);
             generateWarningMarkGRep(*rep, view);
             return rep;
         }
-        // Not yet available: the steel sub-element factory, which holds the parts that the fabrication model made
-        // for the view. Until then a fabricated connection falls back to its symbol.
+        const GNode* shape =
+            SteelConnectionSubelementUtil::getSteelElementGraphics(const_cast<StructuralConnectionHandler*>(this));
+        if (shape && !getFailed()) {
+            rep = std::make_unique<GRep>(getId(), GObjectType::ViewSpecificModel);
+            if (view.getViewType() == ViewType::ThreeD) {
+                rep->setFlag(NodeFlag::For3DView);
+            }
+            rep->setGStyleId(getDocument().getCategoryTable().getGStyleId(CategoryId::structuralConnections));
+            rep->attachSubNode(shape->copyNode());
+        }
     }
     if (box && level != DetailLevel::Coarse) {
-        auto rep = std::make_unique<GRep>(getId(), GObjectType::Undefined);
+        rep = std::make_unique<GRep>(getId(), GObjectType::Undefined);
         generateNonGeometryConnectionBox(*rep);
         generateWarningMarkGRep(*rep, view);
         return rep;
     }
 
-    auto group = std::make_unique<GGroup>();
-    const ViewType type = view.getViewType();
-    Err built = Err::Failed;
-    if (isPlanLike(type)) {
-        built = generatePlanGRep(*group, view);
-    } else if (type == ViewType::ThreeD) {
-        built = generate3dGRep(*group, view, false);
-    } else {
-        // A view of another kind gets nothing of a connection.
-        return nullptr;
-    }
-    if (built != Err::Ok) {
-        return nullptr;
-    }
-    auto rep = std::make_unique<GRep>(getId(), GObjectType::ViewSpecificModel);
-    rep->setFlag(NodeFlag::OnTop);
-    const CategoryTable& styles = getDocument().getCategoryTable();
-    ElementId style = m_gStyleId;
-    if (getFailed()) {
-        if (const ElementId failed = styles.getGStyleId(CategoryId::failedConnections); failed.isValid()) {
-            style = failed;
+    if (!rep) {
+        auto group = std::make_unique<GGroup>();
+        const ViewType type = view.getViewType();
+        Err built = Err::Failed;
+        if (isPlanLike(type)) {
+            built = generatePlanGRep(*group, view);
+        } else if (type == ViewType::ThreeD) {
+            built = generate3dGRep(*group, view, false);
+        } else {
+            // A view of another kind gets nothing of a connection.
+            return nullptr;
         }
+        if (built != Err::Ok) {
+            return nullptr;
+        }
+        rep = std::make_unique<GRep>(getId(), GObjectType::ViewSpecificModel);
+        rep->setFlag(NodeFlag::OnTop);
+        const CategoryTable& styles = getDocument().getCategoryTable();
+        ElementId style = m_gStyleId;
+        if (getFailed()) {
+            if (const ElementId failed = styles.getGStyleId(CategoryId::failedConnections); failed.isValid()) {
+                style = failed;
+            }
+        }
+        if (!style.isValid()) {
+            style = styles.getGStyleId(CategoryId::connectionSymbols);
+        }
+        rep->setGStyleId(style);
+        rep->attachSubNode(std::move(group));
     }
-    if (!style.isValid()) {
-        style = styles.getGStyleId(CategoryId::connectionSymbols);
-    }
-    rep->setGStyleId(style);
-    rep->attachSubNode(std::move(group));
     generateWarningMarkGRep(*rep, view);
     rep->setBBox();
     if (!isGRepVisibleInView(*rep, view)) {
@@ -326,7 +339,13 @@ void StructuralConnectionHandler::generateNonGeometryConnectionBox(GGroup& group
         pickable(box->add<GLine>(q, q + d * kBoxBreak));
         pickable(box->add<GLine>(p - d * kBoxGap, q + d * kBoxGap));
     }
-    // Not yet available: the steel sub-element factory, which keeps the box as the connection's outline.
+    Outline outline;
+    for (const XYZ& corner : corners) {
+        outline.addPoint(corner);
+    }
+    if (SteelElementCellBase::find(*this)) {
+        SteelConnectionSubelementUtil::setSteelElementOutline(const_cast<StructuralConnectionHandler*>(this), outline);
+    }
     box->setGStyleId(getDocument().getCategoryTable().getGStyleId(CategoryId::structuralConnections));
     group.attachSubNode(std::move(box));
 }

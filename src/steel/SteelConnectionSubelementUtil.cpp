@@ -1,22 +1,37 @@
 #include "steel/SteelConnectionSubelementUtil.h"
 
+#include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
+#include "database/categories/CategoryTable.h"
 #include "database/categories/MaterialElem.h"
 #include "database/events/DocumentEvents.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/SubelementParametersCell.h"
+#include "database/regeneration/Regenerator.h"
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/steel/ISteelModelCallback.h"
 #include "essentials/steel/SteelElementGeometryData.h"
 #include "essentials/steel/SteelModelManager.h"
+#include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/solids/Edge.h"
+#include "geometry/solids/Face.h"
+#include "geometry/solids/Geometry.h"
+#include "graphics/GFilter.h"
 #include "graphics/GGroup.h"
+#include "graphics/GInstance.h"
+#include "graphics/GOutliner.h"
+#include "graphics/GRep.h"
 #include "graphics/Pick.h"
+#include "grids/attachment/GeometryFinder.h"
+#include "steel/SteelConnectionUtil.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelElementsLinksTracker.h"
 #include "steel/SteelSubElementUtl.h"
+#include "steel/TemporarySteelProxyElement.h"
 
 namespace trabeon::SteelConnectionSubelementUtil {
 
@@ -26,18 +41,106 @@ Owner<ISteelElement> steelObject(ADocument& doc, const GUIDvalue& guid) {
     return SteelModelManager::getInstance().getObject(doc, guid);
 }
 
+/// Edges between faces that meet at less than this are not drawn.
+constexpr double kTangentAngle = 0.0017453292519943279;
+
+/// Plates, profiles, columns and beams show the edges of their solids as lines of their own, which picks and
+/// dimensions can name.
+bool drawsEdgeLines(ElementId categoryId) {
+    return categoryId == CategoryId::steelPlates || categoryId == CategoryId::steelProfiles ||
+           categoryId == CategoryId::structuralColumns || categoryId == CategoryId::structuralFraming;
+}
+
 /// The nodes of one level of detail as one group; none for a level without nodes.
-Owner<GNode> detailGroup(OwnerArr<GNode>& nodes) {
+Owner<GNode> detailGroup(OwnerArr<GNode>& nodes, ElementId categoryId) {
     if (nodes.empty()) {
         return nullptr;
     }
     auto group = std::make_unique<GGroup>();
+    group->setFlag(NodeFlag::Referenceable);
     for (Owner<GNode>& node : nodes) {
-        if (node) {
-            group->attachSubNode(std::move(node));
+        auto* geometry = dynamic_cast<Geometry*>(node.get());
+        if (!geometry) {
+            if (node) {
+                group->attachSubNode(std::move(node));
+            }
+            continue;
+        }
+        hideEdgesBetweenTangentFaces(*geometry, kTangentAngle);
+        OwnerArr<GNode> lines;
+        if (drawsEdgeLines(categoryId)) {
+            for (const Edge* edge : std::as_const(*geometry).getEdges()) {
+                if (edge->getVisibleType() != VisibleType::Visible) {
+                    continue;
+                }
+                const auto [start, end] = edge->getEndsXyz();
+                auto line = std::make_unique<GLine>(start, end);
+                line->setTag(edge->getTag());
+                line->setFlag(NodeFlag::Referenceable);
+                line->setVisibleType(VisibleType::Seam);
+                lines.push_back(std::move(line));
+            }
+        }
+        group->attachSubNode(std::move(node));
+        for (Owner<GNode>& line : lines) {
+            group->attachSubNode(std::move(line));
         }
     }
     return group;
+}
+
+/// The material that the element itself shows: its own, else its type's.
+ElementId materialOfElement(const Element& element) {
+    const ParameterValue value = element.getParameterValue(ParamId::structuralMaterial);
+    if (value.isElementId()) {
+        return value.asElementId();
+    }
+    if (!value.isHandled() || !element.hasDocument()) {
+        return kInvalidId;
+    }
+    const Element* type = element.getDocument().getElement(element.getTypeId());
+    const ParameterValue typeValue = type ? type->getParameterValue(ParamId::structuralMaterial) : ParameterValue();
+    return typeValue.isElementId() ? typeValue.asElementId() : kInvalidId;
+}
+
+/// Styles the groups drawn for one part, or for the element; false when the graphics have none.
+bool styleGroups(ADocument& doc, const GNode& graphics, int key, bool partsOnly, ElementId material,
+                 ElementId categoryId) {
+    Arr<const GNode*> groups;
+    SubelemGraphicsFinder(key, partsOnly, groups).find(graphics);
+    const ElementId style = categoryId.isValid() ? doc.getCategoryTable().getGStyleId(categoryId) : kInvalidId;
+    for (const GNode* found : groups) {
+        // The items made the whole tree, symbol and all, and are the ones who restyle it in place.
+        auto& group = const_cast<GNode&>(*found);
+        if (categoryId.isValid()) {
+            group.setGStyleId(style);
+        }
+        if (!material.isValid()) {
+            continue;
+        }
+        const GNode* container = nullptr;
+        for (int i = 0; i < group.numSubNodes() && !container; ++i) {
+            const GNode* sub = group.getSubNode(i);
+            if (dynamic_cast<const GGroup*>(sub) && sub->getTag() == 0) {
+                container = sub;
+            }
+        }
+        if (!container) {
+            continue;
+        }
+        Arr<const GNode*> solids;
+        GeometryFinder(&solids).dispatch(*container);
+        for (const GNode* solid : solids) {
+            auto& geometry = const_cast<Geometry&>(static_cast<const Geometry&>(*solid));
+            if (categoryId.isValid()) {
+                geometry.setGStyleId(style);
+            }
+            for (Face* face : geometry.getFaces()) {
+                face->setRenderStyleId(material);
+            }
+        }
+    }
+    return !groups.empty();
 }
 
 /// A material given to a part is known to the model by its unique id, which the links record keeps for it.
@@ -185,9 +288,13 @@ bool SteelSubelementItem::getGeometry(bool direct, Owner<GNode>& fine, Owner<GNo
     if (data->transform) {
         transform = std::make_unique<Trf>(*data->transform);
     }
-    fine = detailGroup(data->fine);
-    medium = detailGroup(data->medium);
-    coarse = detailGroup(data->coarse);
+    fine = detailGroup(data->fine, m_categoryId);
+    medium = detailGroup(data->medium, m_categoryId);
+    coarse = detailGroup(data->coarse, m_categoryId);
+    // Holes and cuts are there to be picked, not seen.
+    if (fine && (m_categoryId == CategoryId::steelModifiers || m_categoryId == CategoryId::steelHoles)) {
+        fine->setVisibleType(VisibleType::Reference);
+    }
     return true;
 }
 
@@ -270,6 +377,226 @@ void SteelSubelementItems::setCacheTransform(const Trf& transform) {
         dbgWarn("Requested cache transform is not conformal and could not be conformalized.");
     }
     m_cacheTransform = std::make_unique<Trf>(stored);
+    m_cacheTransformApplied = false;
+    m_computedOutline.reset();
+}
+
+std::optional<int> SteelSubelementItems::parentKeyOf(const SteelSubelementItem& item) const {
+    const GUIDvalue rootId = m_root ? m_root->getUniqueId() : GUIDvalue{};
+    if (item.getParentUniqueId() == rootId) {
+        return std::nullopt;
+    }
+    const Map<GUIDvalue, const SteelSubelementItem*>& byId = itemsByUniqueId();
+    const auto parent = byId.find(item.getParentUniqueId());
+    if (parent == byId.end()) {
+        dbgWarn("Inconsistent steel subelement info");
+        return std::nullopt;
+    }
+    // A part whose parents come round again hangs under the element, as its key path says.
+    Set<GUIDvalue> seen{item.getUniqueId()};
+    for (auto found = parent; found != byId.end(); found = byId.find(found->second->getParentUniqueId())) {
+        if (!seen.insert(found->first).second) {
+            return std::nullopt;
+        }
+    }
+    return parent->second->getKey();
+}
+
+namespace {
+
+/// One part while the tree is built.
+struct PartNode {
+    int key = kRootKey;
+    bool root = false;
+    Owner<GNode> fine;
+    Owner<GNode> medium;
+    Owner<GNode> coarse;
+    Arr<PartNode*> children;
+};
+
+Owner<GGroup> partGroup(PartNode& node) {
+    auto group = std::make_unique<GGroup>(node.key);
+    if (!node.root) {
+        group->setFlag(NodeFlag::Subelement);
+    }
+    if (node.fine || node.medium || node.coarse) {
+        auto container = std::make_unique<GGroup>(0);
+        const struct {
+            Owner<GNode>& geometry;
+            DetailLevel level;
+            int tag;
+        } levels[] = {{node.fine, DetailLevel::Fine, 0},
+                      {node.medium, DetailLevel::Medium, 1},
+                      {node.coarse, DetailLevel::Coarse, 2}};
+        for (const auto& [geometry, level, tag] : levels) {
+            if (geometry) {
+                auto filter = std::make_unique<GFilter>(GConditionInt(level, GConditionInt::Comparison::Equal));
+                geometry->setTag(tag);
+                filter->attachSubNode(std::move(geometry));
+                container->attachSubNode(std::move(filter));
+            }
+        }
+        group->attachSubNode(std::move(container));
+    }
+    for (PartNode* child : node.children) {
+        group->attachSubNode(partGroup(*child));
+    }
+    return group;
+}
+
+/// How the graphics are measured: as a section at fine detail shows them.
+constexpr GFilterTestData kOutlineFilter{ViewType::Section, DetailLevel::Fine};
+
+}  // namespace
+
+Owner<GNode> SteelSubelementItems::buildGraphics(bool direct) const {
+    if (!m_doc) {
+        return nullptr;
+    }
+    if (!m_root) {
+        dbgWarn("What are we doing here?");
+        return nullptr;
+    }
+    PartNode root;
+    root.root = true;
+    root.key = m_root->getKey();
+    Owner<Trf> transform;
+    if (!m_root->getGeometry(direct, root.fine, root.medium, root.coarse, transform)) {
+        return nullptr;
+    }
+    Map<int, PartNode> nodes;
+    for (const auto& [key, item] : m_items) {
+        PartNode& node = nodes[key];
+        node.key = key;
+        Owner<Trf> ignored;
+        item->getGeometry(direct, node.fine, node.medium, node.coarse, ignored);
+    }
+    for (const auto& [key, item] : m_items) {
+        const std::optional<int> parentKey = parentKeyOf(*item);
+        PartNode& parent = parentKey ? nodes[*parentKey] : root;
+        parent.children.push_back(&nodes[key]);
+    }
+    auto top = std::make_unique<GGroup>();
+    top->attachSubNode(partGroup(root));
+    auto rep = std::make_shared<GRep>(m_elementId, GObjectType::ViewSpecificModel);
+    rep->attachSubNode(std::move(top));
+    rep->setBBox(GOutliner::computeOutline(*rep, kOutlineFilter));
+    return std::make_unique<GInstance>(std::move(rep), transform ? *transform : Trf(), kInstanceTag);
+}
+
+const GNode* SteelSubelementItems::getGraphics(bool editMode) {
+    const Element* element = m_doc && m_elementId.isValid() ? m_doc->getElement(m_elementId) : nullptr;
+    const SteelElementCell* cell = element ? SteelElementCell::getSteelElementProperties(*element) : nullptr;
+    bool restyle = cell && cell->getMaterialChange() != m_materialStamp;
+    Owner<GNode>& graphics = editMode ? m_editModeGraphics : m_graphics;
+    bool changed = false;
+    if (!graphics) {
+        graphics = buildGraphics(editMode);
+        restyle = changed = graphics != nullptr;
+    }
+    if (restyle && graphics) {
+        applySubelementStyles(*m_doc, *graphics);
+    }
+    if (editMode) {
+        return graphics.get();
+    }
+    if (graphics && m_cacheTransform && !m_cacheTransformApplied) {
+        if (auto* instance = dynamic_cast<GInstance*>(graphics.get())) {
+            instance->assignTrf(*m_cacheTransform);
+        }
+        m_cacheTransformApplied = true;
+        changed = true;
+    }
+    if (changed) {
+        computeOutline();
+    }
+    return graphics.get();
+}
+
+void SteelSubelementItems::applySubelementStyles(ADocument& doc, GNode& graphics) {
+    const Element* element = m_elementId.isValid() ? doc.getElement(m_elementId) : nullptr;
+    if (!element) {
+        return;
+    }
+    m_materials.clear();
+    if (m_root) {
+        const ElementId material = materialOfElement(*element);
+        if (styleGroups(doc, graphics, m_root->getKey(), false, material, m_root->getCategoryId()) &&
+            material.isValid()) {
+            m_materials[-1] = material;
+        }
+    }
+    for (const auto& [key, item] : m_items) {
+        const ParameterValue value = item->getParameterValue(ParamId::structuralMaterial);
+        const ElementId material = value.isElementId() ? value.asElementId() : kInvalidId;
+        styleGroups(doc, graphics, key, true, material, item->getCategoryId());
+        if (material.isValid()) {
+            m_materials.try_emplace(key, material);
+        }
+    }
+    if (const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(*element)) {
+        m_materialStamp = cell->getMaterialChange();
+    }
+}
+
+bool SteelSubelementItems::computeOutline() {
+    const Outline box = m_graphics ? GOutliner::computeOutline(*m_graphics, kOutlineFilter) : Outline();
+    if (box.isEmpty()) {
+        return false;
+    }
+    m_computedOutline = std::make_unique<Outline>(box);
+    return true;
+}
+
+Outline SteelSubelementItems::getOutline() {
+    if (!m_computedOutline) {
+        getGraphics(false);
+    }
+    if (m_computedOutline && !m_computedOutline->isEmpty()) {
+        return *m_computedOutline;
+    }
+    if (!m_givenOutline && m_doc) {
+        if (const auto* connection = m_doc->get<StructuralConnectionHandler>(m_elementId)) {
+            setGivenOutline(connection->getNonGeometryConnectionBoundingBox());
+        }
+    }
+    return m_givenOutline ? *m_givenOutline : Outline();
+}
+
+void SteelSubelementItems::setGivenOutline(const Outline& box) {
+    if (!box.isEmpty()) {
+        m_givenOutline = std::make_unique<Outline>(box);
+    }
+}
+
+void SteelSubelementItems::setGraphics(Owner<GNode> graphics) {
+    m_graphics = std::move(graphics);
+    m_cacheTransformApplied = false;
+    if (m_doc && m_root) {
+        if (const Owner<ISteelElement> object = steelObject(*m_doc, m_root->getUniqueId())) {
+            if (const std::optional<Trf> trick = object->getTrickTransform()) {
+                setCacheTransform(*trick);
+            }
+        }
+    }
+    computeOutline();
+    if (m_graphics && m_doc) {
+        applySubelementStyles(*m_doc, *m_graphics);
+    }
+}
+
+void SteelSubelementItems::collectMaterials(IdSet& materials, Map<int, ElementId>* byKey) const {
+    if (byKey) {
+        byKey->clear();
+    }
+    for (const auto& [key, material] : m_materials) {
+        if (material.isValid()) {
+            materials.insert(material);
+            if (byKey) {
+                (*byKey)[key] = material;
+            }
+        }
+    }
 }
 
 // The factory
@@ -487,6 +814,34 @@ bool SteelSubelementFactoryImpl::isCalculating(const SteelElementCellBase* cell)
     return items && items->isCalculating();
 }
 
+bool SteelSubelementFactoryImpl::acceptCustomConnectionPick(const SteelElementCellBase* cell, Pick* pick) {
+    const Element* element = cell ? cell->getElement() : nullptr;
+    if (!pick || !element || !element->hasDocument() ||
+        !SteelConnectionUtil::isCustomConnectionInEditMode(element->getDocument(), nullptr) || pick->isEmpty()) {
+        return false;
+    }
+    const ElemPick& reference = pick->last();
+    if (reference.numTags() < 3 || reference.getTag(0) != kInstanceTag || reference.getTag(1) != kRootKey) {
+        return false;
+    }
+    const SteelSubelementItems* items = ensureItems(cell);
+    const SteelSubelementItem* part = items ? items->getItem(reference.getTag(2)) : nullptr;
+    if (!part || !part->getUniqueId().isValid() || !part->getParentUniqueId().isValid()) {
+        return false;
+    }
+    for (int i = 3; i < reference.numTags(); ++i) {
+        const SteelSubelementItem* below = items->getItem(reference.getTag(i));
+        if (below && below->getParentUniqueId() != part->getUniqueId()) {
+            return false;
+        }
+    }
+    if (pick->isSubelement()) {
+        return false;
+    }
+    pick->setSubelement();
+    return true;
+}
+
 void SteelSubelementFactoryImpl::prepareGraphics(ADocument& doc, const Map<ElementId, GUIDvalue>& objects) {
     Map<GUIDvalue, Owner<SteelSubelementItems>>& cached = m_items[&doc];
     for (const auto& [elementId, guid] : objects) {
@@ -496,12 +851,20 @@ void SteelSubelementFactoryImpl::prepareGraphics(ADocument& doc, const Map<Eleme
         if (const Owner<ISteelElement> object = steelObject(doc, guid)) {
             cached[guid] = readItems(doc, elementId, guid, *object, kInvalidId, 0);
         }
+        if (const auto found = cached.find(guid); found != cached.end()) {
+            found->second->getGraphics(false);
+        }
     }
-    // Not yet available: the graphics of the parts, which are built here ahead of their drawing.
 }
 
-void SteelSubelementFactoryImpl::releaseDocumentGraphics(ADocument& doc, SteelGraphicsByElement& /*graphics*/) {
-    // Not yet available: the graphics of the parts, which the document's items hand over here.
+void SteelSubelementFactoryImpl::releaseDocumentGraphics(ADocument& doc, SteelGraphicsByElement& graphics) {
+    if (const auto document = m_items.find(&doc); document != m_items.end()) {
+        for (auto& [guid, items] : document->second) {
+            if (Owner<GNode> released = items->releaseGraphics()) {
+                graphics[items->getElementId()] = std::move(released);
+            }
+        }
+    }
     m_items.erase(&doc);
     m_tempGeometry.erase(&doc);
 }
@@ -521,9 +884,11 @@ void SteelSubelementFactoryImpl::updateSubelements(ADocument& doc, SteelGraphics
         if (!object) {
             continue;
         }
-        // Not yet available: the graphics of the parts, which the fresh items take over from the model.
-        m_items[&doc][cell->getExtId()] =
+        Owner<SteelSubelementItems> fresh =
             readItems(doc, elementId, cell->getExtId(), *object, element->getCategoryId(), cell->getMaterialChange());
+        fresh->setGraphics(std::move(node));
+        m_items[&doc][cell->getExtId()] = std::move(fresh);
+        surveyPatterns(doc, elementId);
         updated = true;
     }
     if (updated) {
@@ -537,11 +902,25 @@ void SteelSubelementFactoryImpl::dropSubelementItems(ADocument& doc, const Arr<G
         return;
     }
     if (guids.empty()) {
+        for (const auto& [guid, items] : found->second) {
+            surveyPatterns(doc, items->getElementId());
+        }
         m_items.erase(found);
         return;
     }
     for (const GUIDvalue& guid : guids) {
-        found->second.erase(guid);
+        if (const auto cached = found->second.find(guid); cached != found->second.end()) {
+            surveyPatterns(doc, cached->second->getElementId());
+            found->second.erase(cached);
+        }
+    }
+}
+
+void SteelSubelementFactoryImpl::surveyPatterns(ADocument& doc, ElementId elementId) {
+    // The patterns of an element follow the materials of its parts, which its graphics tell once they are styled.
+    const Element* element = elementId.isValid() ? doc.getElement(elementId) : nullptr;
+    if (element && element->getPatternHelper()) {
+        doc.getRegenerator().surveyElement(elementId);
     }
 }
 
@@ -574,6 +953,97 @@ SteelSubelementFactoryImpl& theFactory() {
     static SteelSubelementFactoryImpl factory;
     return factory;
 }
+
+SteelSubelementItems* itemsOf(const Element& element) {
+    return theFactory().getSubelementItems(SteelElementCell::getSteelElementProperties(element));
+}
+
+}  // namespace
+
+const GNode* getSteelElementGraphics(Element* element) {
+    SteelSubelementItems* items = element ? itemsOf(*element) : nullptr;
+    if (!items) {
+        return nullptr;
+    }
+    ADocument& doc = element->getDocument();
+    const auto* connection = dynamic_cast<const StructuralConnectionHandler*>(element);
+    ElementId edited;
+    const bool editMode = connection && connection->isCustom() &&
+                          SteelConnectionUtil::isCustomConnectionInEditMode(doc, &edited) && edited == element->getId();
+    const GNode* graphics = items->getGraphics(editMode);
+    if (DebugModes::SteelConnectionsDisableWorkerProcess) {
+        return graphics;
+    }
+    ISteelModelCallback* callback = SteelModelManager::getInstance().getModelCallback();
+    if (!callback) {
+        dbgWarn("Invalid steel model callback!");
+        return nullptr;
+    }
+    items->setCalculating(callback->isElementCalculating(doc, element->getId()));
+    return graphics;
+}
+
+Outline getSteelElementOutline(Element* element) {
+    if (!element) {
+        dbgWarn("Invalid Steel element!");
+        return {};
+    }
+    if (!SteelElementCell::getSteelElementProperties(*element)) {
+        dbgWarn("Invalid Steel element cell!");
+        return {};
+    }
+    SteelSubelementItems* items = itemsOf(*element);
+    return items ? items->getOutline() : Outline();
+}
+
+void setSteelElementOutline(Element* element, const Outline& box) {
+    if (!element) {
+        dbgWarn("Invalid Steel element!");
+        return;
+    }
+    if (!SteelElementCell::getSteelElementProperties(*element)) {
+        dbgWarn("Invalid Steel element cell!");
+        return;
+    }
+    if (SteelSubelementItems* items = itemsOf(*element)) {
+        items->setGivenOutline(box);
+    }
+}
+
+MatchingGeometry getGeometryForMatching(Element* element, int key) {
+    MatchingGeometry result;
+    if (key == -1) {
+        result.node = getSteelElementGraphics(element);
+        return result;
+    }
+    const SteelElementCell* cell = element ? SteelElementCell::getSteelElementProperties(*element) : nullptr;
+    if (!cell) {
+        dbgWarn("The steel element cell not found in the element!");
+        return result;
+    }
+    const SteelSubelementItem* item = theFactory().getSubelementItem(cell, key);
+    if (!item) {
+        dbgWarn("The subelement item not found for the element/subelement!");
+        return result;
+    }
+    Owner<GNode> fine;
+    Owner<GNode> medium;
+    Owner<GNode> coarse;
+    Owner<Trf> transform;
+    if (!item->getGeometry(true, fine, medium, coarse, transform)) {
+        dbgWarn("The FabricationShape not found for the element/subelement!");
+        return result;
+    }
+    if (!fine) {
+        dbgWarn("Couldn't find the the fine geometry of the element/subelement !");
+        return result;
+    }
+    result.owned = std::move(fine);
+    result.node = result.owned.get();
+    return result;
+}
+
+namespace {
 
 /// Publishes the factory as the module loads.
 const bool kFactoryPublished = [] {

@@ -6,10 +6,15 @@
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "essentials/steel/SubelementItems.h"
 #include "foundation/Containers.h"
+#include "geometry/GNode.h"
+#include "geometry/Outline.h"
+
+#include <optional>
 
 namespace brelm {
 class ISteelElement;
-}
+struct Outline;
+}  // namespace brelm
 
 namespace trabeon {
 
@@ -59,6 +64,9 @@ private:
     int m_key;
 };
 
+/// The parts of an element, and the graphics tree of the element and its parts: an instance tagged 65534 whose
+/// symbol holds, below one untagged group, the element's group tagged 65535. Each group holds first a container
+/// tagged 0 with the fine, medium and coarse geometry under their filters, then the groups of its parts.
 class SteelSubelementItems final : public SubelementItems {
 public:
     void init(ADocument* doc, ElementId elementId, int rootKey, const GUIDvalue& uniqueId,
@@ -83,14 +91,43 @@ public:
     void setCacheTransform(const Trf& transform);
     const Trf* getCacheTransform() const { return m_cacheTransform.get(); }
 
+    /// The tree as the model gives it now; null without the element's own geometry. With `direct` the model
+    /// computes it rather than handing over what it computed ahead.
+    Owner<GNode> buildGraphics(bool direct) const;
+    /// The graphics for normal display, or those for the custom connection edit mode: built on first need, and
+    /// restyled whenever the element's materials changed.
+    const GNode* getGraphics(bool editMode);
+    /// Takes over graphics that the model computed, and styles them.
+    void setGraphics(Owner<GNode> graphics);
+    /// Hands over the normal graphics and keeps none.
+    Owner<GNode> releaseGraphics() { return std::move(m_graphics); }
+    /// The box of the normal graphics; else the one given; else, for a connection, its box without geometry.
+    Outline getOutline();
+    /// An empty box is ignored.
+    void setGivenOutline(const Outline& box);
+    /// Adds the materials of the element and its parts; `byKey`, when given, gets them by key, -1 for the element.
+    void collectMaterials(IdSet& materials, Map<int, ElementId>* byKey = nullptr) const;
+
 private:
     /// The parts by their object's GUID, made on first need: the key path of every part reads it.
     const Map<GUIDvalue, const SteelSubelementItem*>& itemsByUniqueId() const;
+    /// The key of the part under which the part hangs: the element's for a part whose parent is unknown or whose
+    /// parents come round again.
+    std::optional<int> parentKeyOf(const SteelSubelementItem& item) const;
+    void applySubelementStyles(ADocument& doc, GNode& graphics);
+    /// Whether the normal graphics gave a box.
+    bool computeOutline();
 
     ADocument* m_doc = nullptr;
     ElementId m_elementId;
     Owner<SteelSubelementItem> m_root;
     Map<int, Owner<SteelSubelementItem>> m_items;
+    Owner<GNode> m_graphics;
+    Owner<GNode> m_editModeGraphics;
+    Owner<Outline> m_computedOutline;
+    Owner<Outline> m_givenOutline;
+    Map<int, ElementId> m_materials;
+    bool m_cacheTransformApplied = false;
     mutable Map<GUIDvalue, const SteelSubelementItem*> m_byUniqueId;
     mutable bool m_byUniqueIdBuilt = false;
     bool m_calculating = false;
@@ -98,6 +135,24 @@ private:
     int m_materialStamp = 0;
     Owner<Trf> m_cacheTransform;
 };
+
+/// Geometry that the caller owns, or that it only looks at.
+struct MatchingGeometry {
+    Owner<GNode> owned;
+    const GNode* node = nullptr;
+
+    const GNode* get() const { return node; }
+};
+
+/// What the model draws of a steel element, from the factory's cache; null without a steel cell, an object or a
+/// model.
+const GNode* getSteelElementGraphics(Element* element);
+/// The box of what the model draws; empty without a steel cell or an object.
+Outline getSteelElementOutline(Element* element);
+/// The box of an element that draws none of the model's geometry.
+void setSteelElementOutline(Element* element, const Outline& box);
+/// The fine geometry of the part, computed now and owned; for key -1 the element's graphics, not owned.
+MatchingGeometry getGeometryForMatching(Element* element, int key);
 
 class SteelSubelementFactoryImpl final : public SteelSubelementFactory {
 public:
@@ -113,6 +168,8 @@ public:
     int getSubelementKey(const SteelElementCellBase* cell, const Pick* pick) override;
     Owner<Pick> getSubelementPick(const SteelElementCellBase* cell, const int& key) override;
     bool isCalculating(const SteelElementCellBase* cell) override;
+    /// Whether a pick may name a part while a custom connection is edited, as the part's pick; makes it one.
+    bool acceptCustomConnectionPick(const SteelElementCellBase* cell, Pick* pick);
 
     void prepareGraphics(ADocument& doc, const Map<ElementId, GUIDvalue>& objects) override;
     void releaseDocumentGraphics(ADocument& doc, SteelGraphicsByElement& graphics) override;
@@ -125,6 +182,8 @@ public:
 private:
     /// The element's parts, read from the model when they are not cached; null without an object.
     SteelSubelementItems* ensureItems(const SteelElementCellBase* cell);
+    /// Has the element whose parts were renewed gather the parents of its patterns again.
+    static void surveyPatterns(ADocument& doc, ElementId elementId);
     /// Drops the values that the element keeps for parts that are gone.
     void purgeStaleParameters(Element* element);
     Owner<SteelSubelementItems> readItems(ADocument& doc, ElementId elementId, const GUIDvalue& guid,

@@ -1,5 +1,7 @@
 #include "steel/SteelElementCell.h"
 
+#include "steel/SteelConnectionSubelementUtil.h"
+
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
@@ -547,22 +549,35 @@ void SteelElementCell::transformBy_(const Trf& trf) {
 // What the model draws. The steel sub-element factory keeps it for each element.
 
 const GNode* SteelElementCell::getViewIndependentGraphics_() const {
-    // Not yet available: the steel sub-element factory's graphics of an element.
-    return nullptr;
+    return getElement() ? SteelConnectionSubelementUtil::getSteelElementGraphics(getElement()) : nullptr;
 }
 
 Outline SteelElementCell::getBoundingBox_() const {
-    // Not yet available: the steel sub-element factory's outline of an element.
-    return {};
+    return SteelConnectionSubelementUtil::getSteelElementOutline(getElement());
 }
 
 bool SteelElementCell::getHasTemporaryGraphics_() const {
-    // Not yet available: the steel sub-element factory's queue of elements being computed.
-    return false;
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    return factory && factory->isCalculating(this);
 }
 
-void SteelElementCell::getStructuralMaterials_(IdSet& /*materialIds*/) const {
-    // Not yet available: the parts of steel elements, whose materials these are.
+void SteelElementCell::getStructuralMaterials_(IdSet& materialIds) const {
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    const Element* element = getElement();
+    if (!factory || !element || !element->hasDocument()) {
+        return;
+    }
+    // The materials are known once the graphics are styled, so they are asked for first.
+    if (auto* items =
+            dynamic_cast<SteelConnectionSubelementUtil::SteelSubelementItems*>(factory->getSubelementItems(this))) {
+        items->getGraphics(false);
+        items->collectMaterials(materialIds);
+    }
+}
+
+SteelConnectionSubelementUtil::MatchingGeometry SteelElementCell::getGeometryForMatching(int key) const {
+    return getElement() ? SteelConnectionSubelementUtil::getGeometryForMatching(getElement(), key)
+                        : SteelConnectionSubelementUtil::MatchingGeometry{};
 }
 
 bool SteelElementCell::isElementCalculating_() const {
@@ -577,10 +592,17 @@ bool SteelElementCell::isElementCalculating_() const {
 }
 
 void SteelElementCell::addDeletionParents(DeletionParents& parents) const {
-    if (!parents.forCopy) {
+    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
+    if (!parents.forCopy || !factory) {
         return;
     }
-    // Not yet available: the parts of steel elements, whose materials go along with a copy.
+    const SubelementItems* items = factory->getSubelementItems(this);
+    for (const int key : items ? items->getKeys() : Arr<int>{}) {
+        const ParameterValue material = items->getItem(key)->getParameterValue(ParamId::structuralMaterial);
+        if (material.getErr() == Err::Ok && material.isElementId() && material.asElementId().value() >= 0) {
+            parents.essential.insert(material.asElementId());
+        }
+    }
 }
 
 // Parameters that the object owns

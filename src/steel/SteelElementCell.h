@@ -14,6 +14,10 @@
 
 namespace trabeon {
 
+namespace SteelConnectionSubelementUtil {
+struct MatchingGeometry;
+}
+
 /// What kind of change of its object an element has undergone.
 struct SteelElementRegenChangeType {
     static const PersistentClass<SteelElementRegenChangeType> kClass;
@@ -142,6 +146,12 @@ protected:
     bool getHasGraphics_() const override { return m_bHasGraphics; }
     void setHasGraphics_(bool hasGraphics) override;
     const GNode* getViewIndependentGraphics_() const override;
+
+public:
+    /// The fine geometry of a part, by which the host matches parts; for key -1 the element's graphics.
+    SteelConnectionSubelementUtil::MatchingGeometry getGeometryForMatching(int key) const;
+
+protected:
     Outline getBoundingBox_() const override;
     bool getHasTemporaryGraphics_() const override;
     void getStructuralMaterials_(IdSet& materialIds) const override;

@@ -90,6 +90,10 @@ void Regenerator::runAllSteps(ElementId id) {
     request(RequestKind::runAll, Atom::element(id));
 }
 
+void Regenerator::surveyElement(ElementId id) {
+    request(RequestKind::survey, Atom::element(id));
+}
+
 void Regenerator::request(RequestKind kind, const Atom& atom) {
     // Setters come in runs on one element, each with its own pre-touch.
     constexpr std::size_t kLookBack = 4;

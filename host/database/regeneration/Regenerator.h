@@ -41,6 +41,9 @@ public:
 
     void markAtomTouched(const Atom& atom);
     void runAllSteps(ElementId id);
+    /// Has the next pass ask the element for its steps and their parents again, as a pre-touch does: for an element
+    /// whose parents depend on what lies outside the document.
+    void surveyElement(ElementId id);
     void postCallback(Owner<AfterExecutionCallback> callback, Owner<FailureMessage> messageOnFailure);
     bool hasWork() const;
     /// Forgets the requests and callbacks that wait.

@@ -2,7 +2,9 @@
 #include "app/Settings.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerSubelementHelper.h"
+#include "database/categories/CategoryTable.h"
 #include "database/categories/MaterialElem.h"
+#include "database/events/DocumentEvents.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -11,10 +13,18 @@
 #include "database/regeneration/AtomKind.h"
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/steel/SteelSubelementUtils.h"
+#include "foundation/Events.h"
+#include "geometry/solids/Face.h"
+#include "geometry/solids/Geometry.h"
+#include "graphics/GFilter.h"
+#include "graphics/GInstance.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "graphics/Pick.h"
 #include "src/steel/SteelTest.h"
 #include "steel/SteelConnectionSubelementUtil.h"
 #include "steel/SteelSubElementUtl.h"
+#include "steel/TemporarySteelProxyElement.h"
 
 namespace trabeon {
 namespace {
@@ -227,6 +237,151 @@ TEST_F(SteelParts, OnlyAPartThatIsAConnectionMayTakeAConnectionType) {
     EXPECT_FALSE(helper->isTypeAllowed(3, genericType));
     EXPECT_FALSE(helper->isTypeAllowed(4, genericType));
     EXPECT_FALSE(helper->isTypeAllowed(3, doc().require(c)));
+}
+
+/// The group of the key below the node, found through the groups of other parts.
+const GNode* partGroupOf(const GNode& root, int key) {
+    Arr<const GNode*> found;
+    SubelemGraphicsFinder(key, key != kRootKey, found).find(root);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+Arr<int> tagsOfSubNodes(const GNode& node) {
+    Arr<int> tags;
+    for (int i = 0; i < node.numSubNodes(); ++i) {
+        tags.push_back(node.getSubNode(i)->getTag());
+    }
+    return tags;
+}
+
+Arr<const Geometry*> solidsOf(const GNode& node) {
+    Arr<const Geometry*> solids;
+    walkGNodes(node, [&](const GNode& visited, const GVisitor&) {
+        if (const auto* solid = dynamic_cast<const Geometry*>(&visited)) {
+            solids.push_back(solid);
+            return Walk::Past;
+        }
+        return Walk::Into;
+    });
+    return solids;
+}
+
+TEST_F(SteelParts, TheGraphicsOfAConnectionHangEachPartUnderItsParentAndAPickOfTheirGeometryNamesThePart) {
+    const GNode* graphics = getSteelElementGraphics(&doc().require(k1));
+    ASSERT_TRUE(graphics);
+    const auto* instance = dynamic_cast<const GInstance*>(graphics);
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(instance->getTag(), kInstanceTag);
+    const auto* rep = dynamic_cast<const GRep*>(instance->getSymbol().get());
+    ASSERT_TRUE(rep);
+    EXPECT_EQ(rep->getElementId(), k1);
+    EXPECT_EQ(rep->getObjectType(), GObjectType::ViewSpecificModel);
+    EXPECT_FALSE(rep->getBBox().isEmpty());
+
+    // Under the element: its detail container, then the plate and the weld; the bolts hang under the plate.
+    const GNode* root = partGroupOf(*rep, kRootKey);
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->hasFlag(NodeFlag::Subelement));
+    EXPECT_EQ(tagsOfSubNodes(*root), (Arr<int>{0, 3, 9}));
+    const GNode* plate = partGroupOf(*root, 3);
+    ASSERT_TRUE(plate);
+    EXPECT_TRUE(plate->hasFlag(NodeFlag::Subelement));
+    EXPECT_EQ(tagsOfSubNodes(*plate), (Arr<int>{0, 7}));
+    const GNode* container = plate->getSubNode(0);
+    ASSERT_TRUE(dynamic_cast<const GFilter*>(container->getSubNode(0)));
+    EXPECT_EQ(container->getSubNode(0)->getSubNode(0)->getTag(), 0) << "the fine geometry comes first";
+    EXPECT_EQ(SteelSubelementItems().buildGraphics(false), nullptr);
+
+    // The box of the whole is that of what the fine geometry shows.
+    EXPECT_EQ(getSteelElementOutline(&doc().require(k1)), cellOf(k1)->getBoundingBox());
+    EXPECT_TRUE(getSteelElementOutline(&doc().require(k1)).containsOtherOutline(boxOfPart(k1, 3)));
+
+    // A click on a face of the bolts, as the connection's drawing holds them.
+    GRep drawn(k1);
+    drawn.attachSubNode(graphics->copyNode());
+    std::optional<Pick> click;
+    walkGNodes(drawn, [&](const GNode& node, const GVisitor& visitor) {
+        if (!click && dynamic_cast<const Geometry*>(&node) && visitor.getPath().size() > 6 &&
+            std::ranges::any_of(visitor.getPath(), [](const GNode* on) { return on->getTag() == 7; })) {
+            click = visitor.makePick();
+            click->setSurface();
+        }
+        return Walk::Into;
+    });
+    ASSERT_TRUE(click);
+    EXPECT_TRUE(click->isSubelement());
+    EXPECT_EQ(factory().getSubelementKey(cellOf(k1), &*click), 7);
+    EXPECT_EQ(SteelSubElementUtl::convert(doc(), *click), InputMemberId(k1, 7));
+
+    const MatchingGeometry whole = getGeometryForMatching(&doc().require(k1), -1);
+    EXPECT_EQ(whole.get(), graphics);
+    EXPECT_EQ(whole.owned, nullptr);
+    const MatchingGeometry bolts = getGeometryForMatching(&doc().require(k1), 7);
+    ASSERT_TRUE(bolts.owned);
+    EXPECT_FALSE(solidsOf(*bolts.get()).empty());
+    expectDebugWarning("The subelement item not found for the element/subelement!");
+    EXPECT_EQ(getGeometryForMatching(&doc().require(k1), 4).get(), nullptr);
+}
+
+/// Scenario 4 on a part: the material of a part is the render style of each of its faces, and a change of the
+/// material's pattern restyles the graphics without the model computing anything.
+TEST_F(SteelParts, AMaterialOfAPartStylesEveryFaceOfItAndAPatternChangeRestylesWithoutTheModel) {
+    const ElementId m2 = addMaterial(project, "M2");
+    const ParameterValue material{m2};
+    project.edit("Material", [&] {
+        return factory().setParameterValue(&doc().require(k1), 3, ParamId::structuralMaterial, &material);
+    });
+    const GNode* graphics = getSteelElementGraphics(&doc().require(k1));
+    ASSERT_TRUE(graphics);
+    const GNode* plate = partGroupOf(*graphics, 3);
+    ASSERT_TRUE(plate);
+    const Arr<const Geometry*> solids = solidsOf(*plate->getSubNode(0));
+    ASSERT_FALSE(solids.empty());
+    for (const Geometry* solid : solids) {
+        EXPECT_EQ(solid->getGStyleId(), doc().getCategoryTable().getGStyleId(CategoryId::steelPlates));
+        for (const Face* face : solid->getFaces()) {
+            EXPECT_EQ(face->getRenderStyleId(), m2);
+        }
+    }
+    for (const Geometry* solid : solidsOf(*partGroupOf(*graphics, 7))) {
+        for (const Face* face : solid->getFaces()) {
+            EXPECT_NE(face->getRenderStyleId(), m2) << "the bolts keep their own";
+        }
+    }
+    IdSet materials;
+    cellOf(k1)->getStructuralMaterials(materials);
+    EXPECT_TRUE(materials.contains(m2));
+    Map<int, ElementId> byKey;
+    dynamic_cast<SteelSubelementItems*>(items(k1))->collectMaterials(materials, &byKey);
+    EXPECT_EQ(byKey.at(3), m2);
+
+    const int stamp = cellOf(k1)->getMaterialChange();
+    // The model renews the cached parts of whatever it computes.
+    const SubelementItems* cached = items(k1);
+    project.edit("Pattern", [&] { doc().require<MaterialElem>(m2).setSurfacePattern(Brush::Pattern::Crosshatch); });
+    EXPECT_EQ(cellOf(k1)->getMaterialChange(), stamp + 1);
+    EXPECT_EQ(items(k1), cached);
+    EXPECT_EQ(getSteelElementGraphics(&doc().require(k1)), graphics) << "restyled, not rebuilt";
+    EXPECT_EQ(dynamic_cast<SteelSubelementItems*>(items(k1))->getMaterialStamp(), stamp + 1);
+}
+
+/// Scenario 14 on a connection: while the model is busy the connection keeps its old graphics as temporary ones,
+/// and the drained queue hands over the new.
+TEST_F(SteelParts, WhileTheModelIsBusyTheOldGraphicsAreTemporaryUntilTheQueueHandsOverTheNew) {
+    const double before = getSteelElementOutline(&doc().require(k1)).getMinimumPoint().x;
+    model.setBusy(doc(), true);
+    project.move({c, b1}, {5, 0, 0});
+    EXPECT_TRUE(getSteelElementGraphics(&doc().require(k1)));
+    EXPECT_TRUE(cellOf(k1)->getHasTemporaryGraphics());
+    EXPECT_DOUBLE_EQ(getSteelElementOutline(&doc().require(k1)).getMinimumPoint().x, before);
+
+    int changed = 0;
+    const EventObserver<DocumentSubelementsChanged> counter{"Count", [&](DocumentSubelementsChanged&) { ++changed; }};
+    model.drainQueue(doc());
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(getSteelElementGraphics(&doc().require(k1)));
+    EXPECT_FALSE(cellOf(k1)->getHasTemporaryGraphics());
+    EXPECT_DOUBLE_EQ(getSteelElementOutline(&doc().require(k1)).getMinimumPoint().x, before + 5);
 }
 
 /// Items read from GUIDs that the model does not hold, so that the parents can be anything.
