@@ -929,6 +929,11 @@ void SteelSubelementFactoryImpl::dropDocument(ADocument& doc) {
     m_tempGeometry.erase(&doc);
 }
 
+void SteelSubelementFactoryImpl::dropAllDocuments() {
+    m_items.clear();
+    m_tempGeometry.clear();
+}
+
 void SteelSubelementFactoryImpl::setCacheTransform(ADocument& doc, const GUIDvalue& guid, const Trf& transform) {
     const auto document = m_items.find(&doc);
     if (document == m_items.end()) {

@@ -176,6 +176,7 @@ public:
     void updateSubelements(ADocument& doc, SteelGraphicsByElement graphics) override;
     void dropSubelementItems(ADocument& doc, const Arr<GUIDvalue>& guids) override;
     void dropDocument(ADocument& doc) override;
+    void dropAllDocuments() override;
     void setCacheTransform(ADocument& doc, const GUIDvalue& guid, const Trf& transform) override;
     SteelElementTempGeometryContainer& getTempGeometryContainer(ADocument& doc) override;
 

@@ -2,6 +2,7 @@
 
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/steel/ISteelModelCallback.h"
+#include "essentials/steel/SteelSubelementFactory.h"
 
 namespace brelm {
 
@@ -17,12 +18,27 @@ Owner<ISteelElement> SteelModelManager::getObject(ADocument& doc, const GUIDvalu
     return m_callback->openObject(doc, guid);
 }
 
+namespace {
+
+/// What was read of one model says nothing of another, nor of none.
+void forgetWhatWasRead() {
+    if (SteelSubelementFactory* factory = SteelSubelementFactory::getFactory()) {
+        factory->dropAllDocuments();
+    }
+}
+
+}  // namespace
+
 void SteelModelManager::install(ISteelModelCallback& callback, ISteelModelLibrary* library) {
+    if (m_callback != &callback) {
+        forgetWhatWasRead();
+    }
     m_callback = &callback;
     m_library = library;
 }
 
 void SteelModelManager::uninstall() {
+    forgetWhatWasRead();
     m_callback = nullptr;
     m_library = nullptr;
 }

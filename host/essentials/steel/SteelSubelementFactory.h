@@ -68,6 +68,8 @@ public:
     virtual void dropSubelementItems(ADocument& doc, const Arr<GUIDvalue>& guids) = 0;
     /// Forgets all of the document.
     virtual void dropDocument(ADocument& doc) = 0;
+    /// Forgets all of every document, as the model that it was read from goes.
+    virtual void dropAllDocuments() = 0;
     /// Gives the cached graphics of the object the transform.
     virtual void setCacheTransform(ADocument& doc, const GUIDvalue& guid, const Trf& transform) = 0;
     /// Where the model leaves geometry that it computed ahead of the parts' asking; made empty on first request.
