@@ -57,7 +57,7 @@ inline constexpr double kDefaultPlateThickness = 0.0625;
 /// A plate thinner than this fails the code check.
 inline constexpr double kMinimumPlateThickness = 0.04;
 
-class SteelModel final : public ISteelModelCallback, public ISteelModelLibrary {
+class SteelModel : public ISteelModelCallback, public ISteelModelLibrary {
 public:
     SteelModel();
     SteelModel(const SteelModel&) = delete;

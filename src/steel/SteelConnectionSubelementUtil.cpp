@@ -25,6 +25,7 @@
 #include "graphics/GInstance.h"
 #include "graphics/GOutliner.h"
 #include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "graphics/Pick.h"
 #include "grids/attachment/GeometryFinder.h"
 #include "steel/SteelConnectionUtil.h"
@@ -103,11 +104,20 @@ ElementId materialOfElement(const Element& element) {
     return typeValue.isElementId() ? typeValue.asElementId() : kInvalidId;
 }
 
+/// The groups of the parts by their keys, found in one walk rather than one for each part.
+Map<int, Arr<const GNode*>> partGroupsByKey(const GNode& graphics) {
+    Map<int, Arr<const GNode*>> groups;
+    walkGNodes(graphics, [&](const GNode& node, const GVisitor&) {
+        if (dynamic_cast<const GGroup*>(&node) && node.hasFlag(NodeFlag::Subelement)) {
+            groups[node.getTag()].push_back(&node);
+        }
+        return Walk::Into;
+    });
+    return groups;
+}
+
 /// Styles the groups drawn for one part, or for the element; false when the graphics have none.
-bool styleGroups(ADocument& doc, const GNode& graphics, int key, bool partsOnly, ElementId material,
-                 ElementId categoryId) {
-    Arr<const GNode*> groups;
-    SubelemGraphicsFinder(key, partsOnly, groups).find(graphics);
+bool styleGroups(ADocument& doc, const Arr<const GNode*>& groups, ElementId material, ElementId categoryId) {
     const ElementId style = categoryId.isValid() ? doc.getCategoryTable().getGStyleId(categoryId) : kInvalidId;
     for (const GNode* found : groups) {
         // The items made the whole tree, symbol and all, and are the ones who restyle it in place.
@@ -520,16 +530,20 @@ void SteelSubelementItems::applySubelementStyles(ADocument& doc, GNode& graphics
     }
     m_materials.clear();
     if (m_root) {
+        Arr<const GNode*> rootGroups;
+        SubelemGraphicsFinder(m_root->getKey(), false, rootGroups).find(graphics);
         const ElementId material = materialOfElement(*element);
-        if (styleGroups(doc, graphics, m_root->getKey(), false, material, m_root->getCategoryId()) &&
-            material.isValid()) {
+        if (styleGroups(doc, rootGroups, material, m_root->getCategoryId()) && material.isValid()) {
             m_materials[-1] = material;
         }
     }
+    const Map<int, Arr<const GNode*>> partGroups = partGroupsByKey(graphics);
     for (const auto& [key, item] : m_items) {
         const ParameterValue value = item->getParameterValue(ParamId::structuralMaterial);
         const ElementId material = value.isElementId() ? value.asElementId() : kInvalidId;
-        styleGroups(doc, graphics, key, true, material, item->getCategoryId());
+        const auto groups = partGroups.find(key);
+        styleGroups(doc, groups == partGroups.end() ? Arr<const GNode*>{} : groups->second, material,
+                    item->getCategoryId());
         if (material.isValid()) {
             m_materials.try_emplace(key, material);
         }

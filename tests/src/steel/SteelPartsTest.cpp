@@ -4,6 +4,7 @@
 #include "connections/StructuralConnectionHandlerSubelementHelper.h"
 #include "database/categories/CategoryTable.h"
 #include "database/categories/MaterialElem.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/events/DocumentEvents.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
@@ -363,6 +364,39 @@ TEST_F(SteelParts, AMaterialOfAPartStylesEveryFaceOfItAndAPatternChangeRestylesW
     EXPECT_EQ(items(k1), cached);
     EXPECT_EQ(getSteelElementGraphics(&doc().require(k1)), graphics) << "restyled, not rebuilt";
     EXPECT_EQ(dynamic_cast<SteelSubelementItems*>(items(k1))->getMaterialStamp(), stamp + 1);
+
+    // A copy takes the material along; a deletion does not depend on it.
+    DeletionParents forCopy{.forCopy = true};
+    cellOf(k1)->addDeletionParents(forCopy);
+    EXPECT_TRUE(forCopy.essential.contains(m2));
+    DeletionParents forDeletion;
+    cellOf(k1)->addDeletionParents(forDeletion);
+    EXPECT_FALSE(forDeletion.essential.contains(m2));
+
+    // Opened again, the connection follows the material's pattern as before.
+    reopen();
+    const int reopened = cellOf(k1)->getMaterialChange();
+    project.edit("Pattern", [&] { doc().require<MaterialElem>(m2).setSurfacePattern(Brush::Pattern::Diagonal); });
+    EXPECT_EQ(cellOf(k1)->getMaterialChange(), reopened + 1);
+
+    project.edit("Delete", [&] { doc().deleteElements({m2}); });
+    EXPECT_TRUE(project.contains(k1));
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 7, 9}));
+}
+
+/// Scenario 14 on a connection: opened without the model, the link stays and the parts are gone; opened with it
+/// again, all is back.
+TEST_F(SteelParts, WithoutTheModelAConnectionKeepsItsLinkAndHasNoParts) {
+    model.uninstall();
+    reopen();
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), cellOf(k1)->getExtId()), k1);
+    EXPECT_EQ(items(k1), nullptr);
+    EXPECT_EQ(getSteelElementGraphics(&doc().require(k1)), nullptr);
+    EXPECT_TRUE(SubelementHelper::createHelper(doc().require(k1))->getSubelements().empty());
+    model.install();
+    reopen();
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 7, 9}));
+    EXPECT_TRUE(getSteelElementGraphics(&doc().require(k1)));
 }
 
 /// Scenario 14 on a connection: while the model is busy the connection keeps its old graphics as temporary ones,
@@ -382,6 +416,103 @@ TEST_F(SteelParts, WhileTheModelIsBusyTheOldGraphicsAreTemporaryUntilTheQueueHan
     EXPECT_TRUE(getSteelElementGraphics(&doc().require(k1)));
     EXPECT_FALSE(cellOf(k1)->getHasTemporaryGraphics());
     EXPECT_DOUBLE_EQ(getSteelElementOutline(&doc().require(k1)).getMinimumPoint().x, before + 5);
+}
+
+/// An object whose account of its parts does not hold together: one parent short.
+class ShortOfAParent final : public ISteelElement {
+public:
+    explicit ShortOfAParent(Owner<ISteelElement> object) : m_object(std::move(object)) {}
+
+    bool isValid() const override { return m_object->isValid(); }
+    GUIDvalue getUniqueId() const override { return m_object->getUniqueId(); }
+    GeomObjectType getObjectType() const override { return m_object->getObjectType(); }
+    void getSubelementsIds(Arr<GUIDvalue>& ids, Arr<int>& keys, Arr<GUIDvalue>& parentIds) const override {
+        m_object->getSubelementsIds(ids, keys, parentIds);
+        if (!parentIds.empty()) {
+            parentIds.pop_back();
+        }
+    }
+    bool hasNonModifierSubelements() const override { return m_object->hasNonModifierSubelements(); }
+    Arr<GUIDvalue> getModifiers(bool all) const override { return m_object->getModifiers(all); }
+    bool isModifierCreatedByConn() const override { return m_object->isModifierCreatedByConn(); }
+    Arr<GUIDvalue> getConnectedElementsUids() const override { return m_object->getConnectedElementsUids(); }
+    Arr<GUIDvalue> getConnectionInputIds() const override { return m_object->getConnectionInputIds(); }
+    ElementId getDriverId() const override { return m_object->getDriverId(); }
+    bool isSubelementOfCustomConnection(ElementId id) const override {
+        return m_object->isSubelementOfCustomConnection(id);
+    }
+    bool isSketchEditable() const override { return m_object->isSketchEditable(); }
+    Arr<ElementId> getDeletionChildrenIds() const override { return m_object->getDeletionChildrenIds(); }
+    bool getGraphics(bool direct, SteelElementGeometryData& data) const override {
+        return m_object->getGraphics(direct, data);
+    }
+    std::optional<Trf> getTrickTransform() const override { return m_object->getTrickTransform(); }
+    std::optional<XYZ> getNormal() const override { return m_object->getNormal(); }
+    OwnerArr<CurveLoop> getSketchedOutline() const override { return m_object->getSketchedOutline(); }
+    Arr<ElementId> listParams() const override { return m_object->listParams(); }
+    Arr<ElementId> listAllParams() const override { return m_object->listAllParams(); }
+    bool isParameterValid(ElementId id) const override { return m_object->isParameterValid(id); }
+    bool isParameterModifiable(ElementId id) const override { return m_object->isParameterModifiable(id); }
+    std::optional<ParameterValue> getParameterValue(ElementId id) const override {
+        return m_object->getParameterValue(id);
+    }
+    bool setParameterValue(ElementId id, const ParameterValue& value) override {
+        return m_object->setParameterValue(id, value);
+    }
+    void updateFrom(ElementId id) override { m_object->updateFrom(id); }
+    void elementHardChanged() override { m_object->elementHardChanged(); }
+    void transformBy(const Trf& trf) override { m_object->transformBy(trf); }
+    void setUserDefinedPointPosition(const XYZ& position) override { m_object->setUserDefinedPointPosition(position); }
+
+private:
+    Owner<ISteelElement> m_object;
+};
+
+/// A model that, once told, gives a muddled account of the parts of one object.
+class MuddledModel final : public steel_model::SteelModel {
+public:
+    Owner<ISteelElement> openObject(ADocument& doc, const GUIDvalue& guid) override {
+        Owner<ISteelElement> object = SteelModel::openObject(doc, guid);
+        if (object && guid == muddled) {
+            return std::make_unique<ShortOfAParent>(std::move(object));
+        }
+        return object;
+    }
+
+    GUIDvalue muddled;
+};
+
+class MuddledParts : public SteelTest {
+protected:
+    MuddledModel model;
+    const bool installed = (model.install(), true);
+    const ElementId k1 = project.edit("Connect", [&] {
+        const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
+        model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, {c, b1}}, {}, {});
+        return id;
+    });
+};
+
+TEST_F(MuddledParts, ValuesKeptForPartsStayWhileThePartsCannotBeRead) {
+    SteelSubelementFactory& factory = *SteelSubelementFactory::getFactory();
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(doc().require(k1));
+    const ParameterValue a1{"A1"};
+    EXPECT_EQ(project.edit("Mark", [&] { return helper->setParameterValue(7, ParamId::mark, &a1); }), Err::Ok);
+
+    const GUIDvalue guid = cellOf(k1)->getExtId();
+    model.muddled = guid;
+    factory.dropSubelementItems(doc(), {guid});
+    expectDebugWarning("Inconsistent steel subelement info");
+    EXPECT_TRUE(helper->getSubelements().empty());
+    const ParameterValue b{"B"};
+    EXPECT_EQ(project.edit("Mark", [&] { return helper->setParameterValue(3, ParamId::mark, &b); }), Err::Ok);
+    EXPECT_EQ(SubelementParametersCell::getCell(doc().require(k1))->getAllSubelementKeys(), (Arr<int>{3, 7}));
+
+    model.muddled = {};
+    factory.dropSubelementItems(doc(), {guid});
+    EXPECT_EQ(project.edit("Mark", [&] { return helper->setParameterValue(9, ParamId::mark, &b); }), Err::Ok);
+    EXPECT_EQ(SubelementParametersCell::getCell(doc().require(k1))->getAllSubelementKeys(), (Arr<int>{3, 7, 9}));
+    EXPECT_EQ(*helper->getParameterValue(7, ParamId::mark), a1);
 }
 
 /// Items read from GUIDs that the model does not hold, so that the parents can be anything.

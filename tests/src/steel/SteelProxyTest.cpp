@@ -385,6 +385,9 @@ TEST_F(SteelProxy, TheModelNamesTheHostsOfAProxyWhenItFindsNewMembersOrLoosensAP
     });
     const GUIDvalue plateGuid = InputMemberId(clip, 3).toFabricationUniqueId(doc());
     ASSERT_TRUE(plateGuid.isValid());
+    // The bolts stay in the connection under the plate, which is no longer its part; they are drawn under the
+    // connection itself.
+    allowDebugWarning("Inconsistent steel subelement info");
     const bool excluded = project.edit("Exclude", [&] {
         OwnerArr<Pick> parts;
         parts.push_back(InputMemberId(clip, 3).toReference(doc()));
