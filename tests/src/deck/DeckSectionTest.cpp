@@ -297,5 +297,48 @@ TEST_F(DeckSections, AnEdgeWhereTheDeckStopsShortShowsNoLayers) {
     EXPECT_EQ(onEdge, 1) << "only the edge's own face, its concrete and steel cantilevers differing";
 }
 
+TEST_F(DeckSections, AStandaloneDeckIsDrawnAsLinesAndHidesTheTopWithinItsRun) {
+    setLayers(project, compositeType,
+              {CompoundStructureLayer::deck(profile, StructDeckEmbeddingType::Standalone, 0.25),
+               {0.25, LayerFunction::Structure, concrete}});
+    const Arr<const Face*> faces = facesInCut(drawn(across));
+    ASSERT_EQ(faces.size(), 2u) << "the deck's own face is gone";
+    EXPECT_NEAR(faces[0]->area(), 10.5, 1e-9);
+    EXPECT_NEAR(faces[1]->area(), 21 * 0.25, 1e-9);
+    int slanted = 0;
+    for (const GCurve* line : drawnLines()) {
+        const Outline box = line->getOutline();
+        EXPECT_GE(box.min.x, -1e-9);
+        EXPECT_LE(box.max.x, 20 + 1e-9);
+        slanted += box.max.z - box.min.z > 1e-9 && box.max.x - box.min.x > 1e-9;
+    }
+    EXPECT_EQ(slanted, 40);
+    for (const Edge* edge : faces[0]->getEdges()) {
+        EXPECT_FALSE(edge->isDrawn()) << "the layers' faces draw the outline";
+    }
+}
+
+TEST_F(DeckSections, ARoundFloorShowsItsDeckInAnElevation) {
+    reshapeFloor(project, floor, {CurveLoop::circle({10, 5, 0}, 5)});
+    const ElementId south = addSection(project, "South", {0, -5, 0}, kYAxis);
+    const Geometry& geometry = drawn(south);
+    // Each curved half is trimmed where it turns away from the section, and its concrete takes the ribs. The floor's
+    // own faces come first, the faces of their layers after them.
+    Arr<double> curved;
+    for (const Face* face : geometry.getFaces()) {
+        if (face->isActive() && !face->isPlanar()) {
+            curved.push_back(face->area());
+        }
+    }
+    ASSERT_EQ(curved.size(), 4u);
+    for (int half = 0; half < 2; ++half) {
+        const double side = curved[half];
+        const double concrete = curved[half + 2];
+        EXPECT_LT(side, 5 * kPi * 0.5) << half;
+        EXPECT_GT(concrete, side / 2) << "more than the layer above the ribs";
+        EXPECT_LT(concrete, side);
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
