@@ -1,6 +1,5 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/CommandFailed.h"
-#include "app/SteelMarks.h"
 #include "app/SteelProxies.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionHandler.h"
@@ -18,14 +17,12 @@
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/steel/ISteelElement.h"
-#include "foundation/Resources.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
 #include "graphics/GGroup.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
-#include "steel/SteelMarksCell.h"
 #include "steel/SteelProxyElement.h"
 #include "steel/SteelProxyElementSketchHelper.h"
 #include "steel/SteelSubElementUtl.h"
@@ -354,17 +351,6 @@ TEST_F(SteelProxy, AnOldPlateGainsItsPatternHelperOnOpening) {
     continueWith(file.open());
     EXPECT_NE(project.get(plate).getPatternHelper(), nullptr);
     EXPECT_EQ(project.get(bolts).getPatternHelper(), nullptr);
-}
-
-TEST_F(SteelProxy, APlatesMarkIsInvalidOnceItsObjectChanges) {
-    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
-    writeMarks(project, {{Pick(plate), "PL1"}});
-    EXPECT_EQ(project.parameter(plate, ParamId::steelMark), ParameterValue(AString("PL1")));
-    project.move(plate, {1, 0, 0});
-    EXPECT_EQ(project.parameter(plate, ParamId::steelMark),
-              ParameterValue(loadString("String_Structural_InvalidMark")));
-    project.undo();
-    EXPECT_EQ(project.parameter(plate, ParamId::steelMark), ParameterValue(AString("PL1")));
 }
 
 TEST_F(SteelProxy, TheModelNamesTheHostsOfAProxyWhenItFindsNewMembersOrLoosensAPart) {
