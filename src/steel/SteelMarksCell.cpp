@@ -206,14 +206,7 @@ bool SteelMarksCell::isParameterModifiable(ElementId paramId) const {
 // The invalidation step
 
 SteelMarksCellInvalidationStep::SteelMarksCellInvalidationStep(const Element& element, ElementKind kind)
-    : RegenStep(AtomKind::steelMarks, element.getId()), m_kind(kind) {
-    if (kind == ElementKind::Connection) {
-        const auto& connection = static_cast<const StructuralConnectionHandler&>(element);
-        for (const ElementId id : connection.getConnectedElementIds()) {
-            m_otherChangedIds.insert(id);
-        }
-    }
-}
+    : RegenStep(AtomKind::steelMarks, element.getId()), m_kind(kind) {}
 
 void SteelMarksCellInvalidationStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
     const ElementId id = getElementId();

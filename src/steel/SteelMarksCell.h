@@ -65,17 +65,14 @@ public:
     /// What kind of element carries the marks, which decides what their marks follow.
     enum class ElementKind { Connection = 1, FamilyInstance = 2, FabricatedFamilyInstance = 3, SteelProxy = 4 };
 
+    /// The host learns of the connected elements whose marks the step changes from their pre-touch.
     SteelMarksCellInvalidationStep(const Element& element, ElementKind kind);
 
     void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     Err execute(ADocument& doc) override;
 
-    /// The elements whose marks the step changes besides its own element's.
-    const IdSet& getOtherChangedElemIds() const { return m_otherChangedIds; }
-
 private:
     ElementKind m_kind;
-    IdSet m_otherChangedIds;
 };
 
 }  // namespace trabeon
