@@ -1,35 +1,103 @@
-// A run of walls that autofix keeps in one chain: moving one of them, and undoing that, must not cost the square of
-// the run's length.
+// Runs of walls, stacks of columns and fields of slabs that autofix keeps in one chain: placing them, and moving one
+// of them and undoing that, must not cost the square of the chain's length.
 
 #include <benchmark/benchmark.h>
 
 #include "app/Application.h"
 #include "app/Building.h"
 #include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
 
 namespace trabeon {
 namespace {
 
-void moveWallOfRun(benchmark::State& state) {
-    const std::int64_t walls = state.range(0);
-    Project project = Application().newProject();
-    addLevel(project, "Ground", 0);
-    const ElementId type = addWallType(project, "Wall", 1);
-    const ElementId last = project.edit("Run", [&] {
+constexpr std::int64_t kRuns[] = {100, 200, 400, 1'000};
+
+/// Walls of 10 along x, each drawn a little off the line of the one before, so that each follows the first.
+ElementId placeWallRun(Project& project, ElementId type, std::int64_t walls) {
+    return project.edit("Run", [&] {
         ElementId id;
         for (std::int64_t i = 0; i < walls; ++i) {
-            // Each drawn a little off the line of the one before, so that each follows the first.
             const double y = (i % 2) * 0.2;
             id = placeWall(project, type, {10.0 * i, y, 0}, {10.0 * (i + 1), y, 0}, 10);
         }
         return id;
     });
+}
+
+/// Columns of 10 stacked one on the other, each a little off the axis of the one below.
+void placeColumnStack(Project& project, ElementId type, std::int64_t columns) {
+    project.edit("Stack", [&] {
+        for (std::int64_t i = 0; i < columns; ++i) {
+            placeColumn(project, type, XYZ{(i % 2) * 0.2, 0, 10.0 * i}, 10.0 * (i + 1));
+        }
+    });
+}
+
+/// Slabs of 10 by 10 side by side along x, each a little above or below the one before.
+void placeSlabField(Project& project, ElementId type, std::int64_t slabs) {
+    project.edit("Field", [&] {
+        for (std::int64_t i = 0; i < slabs; ++i) {
+            const double top = 10 + (i % 2) * 0.2;
+            placeFloor(project, type, {10.0 * i, 0, top}, {10.0 * (i + 1), 10, top});
+        }
+    });
+}
+
+template <typename Place>
+void measurePlacing(benchmark::State& state, Place place) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Project project = Application().newProject();
+            addLevel(project, "Ground", 0);
+            state.ResumeTiming();
+            place(project, state.range(0));
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
+void placeWalls(benchmark::State& state) {
+    measurePlacing(state, [](Project& project, std::int64_t count) {
+        placeWallRun(project, addWallType(project, "Wall", 1), count);
+    });
+}
+
+void placeColumns(benchmark::State& state) {
+    measurePlacing(state, [](Project& project, std::int64_t count) {
+        placeColumnStack(project, addRectangularType(project, MemberKind::Column, 1, 1), count);
+    });
+}
+
+void placeSlabs(benchmark::State& state) {
+    measurePlacing(state, [](Project& project, std::int64_t count) {
+        placeSlabField(project, addFloorType(project, "Slab", 1), count);
+    });
+}
+
+void moveWallOfRun(benchmark::State& state) {
+    Project project = Application().newProject();
+    addLevel(project, "Ground", 0);
+    const ElementId last = placeWallRun(project, addWallType(project, "Wall", 1), state.range(0));
     for (auto _ : state) {
         project.move(last, {0, 0.1, 0});
         project.undo();
     }
 }
 
+void runs(benchmark::internal::Benchmark* benchmark) {
+    for (const std::int64_t run : kRuns) {
+        benchmark->Arg(run);
+    }
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(placeWalls)->Name("PlaceWallRun")->Apply(runs);
+BENCHMARK(placeColumns)->Name("PlaceColumnStack")->Apply(runs);
+BENCHMARK(placeSlabs)->Name("PlaceSlabField")->Apply(runs);
 BENCHMARK(moveWallOfRun)->Name("MoveWallOfRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -134,13 +134,18 @@ Arr<ElementId> ADocument::getChildren(ElementId id) const {
     return {children.begin(), children.end()};
 }
 
+Arr<ElementId> ADocument::getChildrenOutsideGroups(ElementId id) const {
+    const IdSet& children = m_index->getChildrenOutsideGroups(id);
+    return {children.begin(), children.end()};
+}
+
 bool ADocument::isWorksharingEnabled() const {
     const auto* worksharing = getAppInfo<Worksharing>();
     return worksharing && worksharing->isEnabled();
 }
 
 bool ADocument::hasChildren(ElementId id) const {
-    return !m_index->getChildren(id).empty();
+    return m_index->hasChildren(id);
 }
 
 Element& ADocument::insertElement(Owner<Element> element, Lifetime lifetime) {

@@ -91,6 +91,9 @@ public:
     Outline getModelOutline() const;
     /// The elements that name this one in either set of their deletion parents, trackers apart.
     Arr<ElementId> getChildren(ElementId id) const;
+    /// The same without those that only watch a shared set of parents that holds it (`DeletionParents::watchedGroups`),
+    /// which can be many.
+    Arr<ElementId> getChildrenOutsideGroups(ElementId id) const;
     bool hasChildren(ElementId id) const;
     template <class T>
     Arr<const T*> getAll() const {

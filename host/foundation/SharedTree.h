@@ -58,6 +58,8 @@ public:
 
     std::size_t size() const { return m_size; }
     bool isSameAs(const SharedTree& other) const { return m_root == other.m_root; }
+    /// Stands for the contents as long as a copy of the tree is kept: an edit of a shared tree makes a new root.
+    const void* identity() const { return m_root.get(); }
 
     Place begin() const;
     Place end() const;
@@ -166,6 +168,8 @@ public:
 
     /// True if one is an unedited copy of the other.
     bool isSameAs(const SharedOrdered& other) const { return m_tree.isSameAs(other.m_tree); }
+    /// See `SharedTree::identity`. Null for an empty container.
+    const void* identity() const { return m_tree.identity(); }
     bool operator==(const SharedOrdered& other) const {
         return isSameAs(other) || (size() == other.size() && std::equal(begin(), end(), other.begin()));
     }

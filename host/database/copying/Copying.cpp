@@ -26,7 +26,7 @@ IdSet collectReferences(const Element& element) {
         element.addDeletionParents(parents);
     }
     IdSet ids = std::move(parents.essential);
-    ids.merge(parents.watched);
+    ids.merge(parents.getAllWatched());
     element.getAllPrimaryIds(ids);
     forEachId(element, [&ids](ElementId id) { ids.insert(id); });
     std::erase_if(ids, [&](ElementId id) { return !id.isElement() || id == element.getId(); });

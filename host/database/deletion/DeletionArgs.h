@@ -7,6 +7,7 @@
 
 #include "foundation/ElementId.h"
 #include "foundation/PersistentClass.h"
+#include "foundation/SharedSet.h"
 
 namespace brelm {
 
@@ -17,10 +18,28 @@ struct DeletionParents {
     IdSet essential;
     /// The second set: those of whose deletion it only has to hear.
     IdSet watched;
+    /// More of the second set, in sets that many elements share, such as the members of a group that each member
+    /// watches. The index files such a set once for all who share it, however large it is.
+    Arr<SharedIdSet> watchedGroups;
 
     // These pass over ids that name no element.
     void addEssential(ElementId id) { add(essential, id); }
     void addWatched(ElementId id) { add(watched, id); }
+    void addWatchedGroup(const SharedIdSet& ids) {
+        if (!ids.empty()) {
+            watchedGroups.push_back(ids);
+        }
+    }
+    /// The second set with the shared ones.
+    IdSet getAllWatched() const {
+        IdSet ids = watched;
+        for (const SharedIdSet& group : watchedGroups) {
+            for (const ElementId id : group) {
+                add(ids, id);
+            }
+        }
+        return ids;
+    }
     /// For what a copy needs and a deletion only clears, such as a material or a symbol.
     void addEssentialForCopy(ElementId id) { add(forCopy ? essential : watched, id); }
     /// For an element that lives as long as one of these does. See `UpdateForDeletionArgs::survivorsOrLast`.

@@ -22,7 +22,12 @@ void insertFiled(IdSet& ids, ElementId id) {
     ids.insert(ids.end(), id);
 }
 
-Arr<ElementId> askForParents(const Element& element) {
+struct AskedParents {
+    Arr<ElementId> ids;
+    Arr<SharedIdSet> groups;
+};
+
+AskedParents askForParents(const Element& element) {
     if (element.isToldOfEveryDeletion()) {
         return {};
     }
@@ -30,7 +35,13 @@ Arr<ElementId> askForParents(const Element& element) {
     element.addDeletionParents(parents);
     parents.essential.merge(parents.watched);
     parents.essential.erase(element.getId());
-    return {parents.essential.begin(), parents.essential.end()};
+    AskedParents asked{{parents.essential.begin(), parents.essential.end()}, {}};
+    // One copy of each set, by identity.
+    std::ranges::sort(parents.watchedGroups, {}, &SharedIdSet::identity);
+    const auto [first, last] = std::ranges::unique(parents.watchedGroups, {}, &SharedIdSet::identity);
+    parents.watchedGroups.erase(first, last);
+    asked.groups = std::move(parents.watchedGroups);
+    return asked;
 }
 
 Outline askForBox(const Element& element) {
@@ -55,7 +66,7 @@ void ElementIndex::remove(const Element& element) {
     Entry& entry = m_entries.at(id);
     fileByCategory(id, entry, kInvalidId);
     m_byBox.erase(id);
-    fileByParents(id, entry, {});
+    fileByParents(id, entry, {}, {});
     m_byClass[&element.getRuntimeClass()].erase(id);
     m_trackerIds.erase(id);
     m_entries.erase(id);
@@ -96,7 +107,8 @@ void ElementIndex::refresh(Aspect aspect) {
         } else if (aspect == box) {
             m_byBox.set(id, askForBox(element));
         } else {
-            fileByParents(id, found->second, askForParents(element));
+            AskedParents asked = askForParents(element);
+            fileByParents(id, found->second, std::move(asked.ids), std::move(asked.groups));
         }
     }
 }
@@ -112,7 +124,16 @@ void ElementIndex::fileByCategory(ElementId id, Entry& entry, ElementId category
     }
 }
 
-void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds) {
+void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds, Arr<SharedIdSet> groups) {
+    Arr<const void*> groupKeys;
+    for (const SharedIdSet& group : groups) {
+        groupKeys.push_back(group.identity());
+    }
+    if (parentIds == entry.parentIds && groupKeys == entry.groupKeys) {
+        return;
+    }
+    m_composedChildren.clear();
+    m_composedParents.clear();
     for (const ElementId former : entry.parentIds) {
         if (!std::ranges::binary_search(parentIds, former)) {
             eraseFiled(m_children, former, id);
@@ -124,6 +145,44 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> pare
         }
     }
     entry.parentIds = std::move(parentIds);
+    for (const void* former : entry.groupKeys) {
+        if (!std::ranges::binary_search(groupKeys, former)) {
+            leaveGroup(id, former);
+        }
+    }
+    for (const SharedIdSet& group : groups) {
+        if (!std::ranges::binary_search(entry.groupKeys, group.identity())) {
+            joinGroup(id, group);
+        }
+    }
+    entry.groupKeys = std::move(groupKeys);
+}
+
+void ElementIndex::joinGroup(ElementId id, const SharedIdSet& ids) {
+    const auto [group, isNew] = m_groups.try_emplace(ids.identity());
+    if (isNew) {
+        group->second.ids = ids;
+        for (const ElementId member : ids) {
+            if (member.isElement()) {
+                m_groupsOf[member].push_back(ids.identity());
+            }
+        }
+    }
+    insertFiled(group->second.watchers, id);
+}
+
+void ElementIndex::leaveGroup(ElementId id, const void* key) {
+    const auto group = m_groups.find(key);
+    if (group == m_groups.end() || !group->second.watchers.erase(id) || !group->second.watchers.empty()) {
+        return;
+    }
+    for (const ElementId member : group->second.ids) {
+        const auto filed = m_groupsOf.find(member);
+        if (filed != m_groupsOf.end() && std::erase(filed->second, key) && filed->second.empty()) {
+            m_groupsOf.erase(filed);
+        }
+    }
+    m_groups.erase(group);
 }
 
 Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) const {
@@ -157,12 +216,78 @@ const IdSet& ElementIndex::getChildren(ElementId id) {
     static const IdSet none;
     refresh(parents);
     const auto found = m_children.find(id);
+    const auto groups = m_groupsOf.find(id);
+    if (groups == m_groupsOf.end()) {
+        return found == m_children.end() ? none : found->second;
+    }
+    const auto [composed, isNew] = m_composedChildren.try_emplace(id);
+    if (isNew) {
+        if (found != m_children.end()) {
+            composed->second = found->second;
+        }
+        for (const void* key : groups->second) {
+            composed->second.insert(m_groups.at(key).watchers.begin(), m_groups.at(key).watchers.end());
+        }
+        composed->second.erase(id);
+    }
+    return composed->second;
+}
+
+const IdSet& ElementIndex::getChildrenOutsideGroups(ElementId id) {
+    static const IdSet none;
+    refresh(parents);
+    const auto found = m_children.find(id);
     return found == m_children.end() ? none : found->second;
+}
+
+IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
+    refresh(parents);
+    IdSet children;
+    if (const auto found = m_children.find(id); found != m_children.end()) {
+        children.insert(found->second.lower_bound(first), found->second.end());
+    }
+    if (const auto groups = m_groupsOf.find(id); groups != m_groupsOf.end()) {
+        for (const void* key : groups->second) {
+            const IdSet& watchers = m_groups.at(key).watchers;
+            children.insert(watchers.lower_bound(first), watchers.end());
+        }
+    }
+    children.erase(id);
+    return children;
+}
+
+bool ElementIndex::hasChildren(ElementId id) {
+    refresh(parents);
+    if (m_children.contains(id)) {
+        return true;
+    }
+    const auto groups = m_groupsOf.find(id);
+    return groups != m_groupsOf.end() && std::ranges::any_of(groups->second, [&](const void* key) {
+               const IdSet& watchers = m_groups.at(key).watchers;
+               return watchers.size() > 1 || !watchers.contains(id);
+           });
 }
 
 const Arr<ElementId>& ElementIndex::getParents(ElementId id) {
     refresh(parents);
-    return m_entries.at(id).parentIds;
+    const Entry& entry = m_entries.at(id);
+    if (entry.groupKeys.empty()) {
+        return entry.parentIds;
+    }
+    const auto [composed, isNew] = m_composedParents.try_emplace(id);
+    if (isNew) {
+        IdSet ids(entry.parentIds.begin(), entry.parentIds.end());
+        for (const void* key : entry.groupKeys) {
+            for (const ElementId parent : m_groups.at(key).ids) {
+                if (parent.isElement()) {
+                    ids.insert(parent);
+                }
+            }
+        }
+        ids.erase(id);
+        composed->second.assign(ids.begin(), ids.end());
+    }
+    return composed->second;
 }
 
 }  // namespace brelm

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "foundation/ElementId.h"
+#include "foundation/SharedSet.h"
 #include "geometry/SpatialIndex.h"
 
 namespace brelm {
@@ -34,6 +35,11 @@ public:
     Outline getModelOutline();
     /// Good until the next change of the document.
     const IdSet& getChildren(ElementId id);
+    /// Without those that only watch a shared set of parents.
+    const IdSet& getChildrenOutsideGroups(ElementId id);
+    /// The children from `first` on, which costs what they are and not what the others are.
+    IdSet getChildrenFrom(ElementId id, ElementId first);
+    bool hasChildren(ElementId id);
     const Arr<ElementId>& getParents(ElementId id);
     /// The elements that are told of every deletion.
     const IdSet& getTrackerIds() const { return m_trackerIds; }
@@ -45,12 +51,22 @@ private:
     struct Entry {
         ElementId categoryId;
         Arr<ElementId> parentIds;
+        /// The shared sets of parents that it watches, by their identity, ascending.
+        Arr<const void*> groupKeys;
         std::array<bool, aspectCount> stale{};
+    };
+    /// A shared set of parents and the elements that watch all of it. The set is filed under each of its ids once,
+    /// however many watch it; the copy kept here keeps its identity from being taken by other contents.
+    struct Group {
+        SharedIdSet ids;
+        IdSet watchers;
     };
 
     void refresh(Aspect aspect);
     void fileByCategory(ElementId id, Entry& entry, ElementId categoryId);
-    void fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds);
+    void fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds, Arr<SharedIdSet> groups);
+    void joinGroup(ElementId id, const SharedIdSet& ids);
+    void leaveGroup(ElementId id, const void* key);
 
     const ElementTable& m_elements;
     std::unordered_map<ElementId, Entry> m_entries;
@@ -58,6 +74,11 @@ private:
     std::unordered_map<const ARuntimeClass*, IdSet> m_byClass;
     std::unordered_map<ElementId, IdSet> m_byCategory;
     std::unordered_map<ElementId, IdSet> m_children;
+    std::unordered_map<const void*, Group> m_groups;
+    std::unordered_map<ElementId, Arr<const void*>> m_groupsOf;
+    // The answers for ids that are in groups, made when asked and dropped when the filing changes.
+    std::unordered_map<ElementId, IdSet> m_composedChildren;
+    std::unordered_map<ElementId, Arr<ElementId>> m_composedParents;
     SpatialIndex m_byBox;
     IdSet m_trackerIds;
 };

@@ -287,8 +287,7 @@ void UndoMgr::updateTemporaryElements(const ChangeSet::Outcome& outcome) {
     const auto temporaryChildrenOf = [this](const IdSet& parentIds) {
         IdSet ids;
         for (const ElementId parentId : parentIds) {
-            const IdSet& children = m_doc.m_index->getChildren(parentId);
-            ids.insert(children.lower_bound(ElementTable::kFirstTemporaryId), children.end());
+            ids.merge(m_doc.m_index->getChildrenFrom(parentId, ElementTable::kFirstTemporaryId));
         }
         return ids;
     };

@@ -39,7 +39,8 @@ IdSet withMembersOfModels(const ADocument& doc, const IdSet& changedIds) {
         if (!element || getCategoryClass(element->getCategoryId()) != CategoryClass::Analytical) {
             continue;
         }
-        for (const ElementId childId : doc.getChildren(id)) {
+        // The member names its model itself; the other models of a chain name it only among their fellows.
+        for (const ElementId childId : doc.getChildrenOutsideGroups(id)) {
             if (doc.require(childId).getAnalyticalModelId() == id) {
                 ids.insert(childId);
             }

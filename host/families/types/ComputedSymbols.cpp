@@ -77,7 +77,7 @@ public:
                 element->addDeletionParents(parents);
             }
         }
-        for (const ElementId id : parents.watched) {
+        for (const ElementId id : parents.getAllWatched()) {
             ComputedSymbols::release(getDocument(), id);
         }
     }

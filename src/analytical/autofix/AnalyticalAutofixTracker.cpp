@@ -152,20 +152,48 @@ OwnerArr<AnalyticalChain>& AnalyticalAutofixTracker::getChainsFW(bool announce) 
     if (announce) {
         preTouchElement();
     }
-    m_emptyChainIds.reset();
+    m_chainIndex.reset();
     return m_oaChains;
 }
 
-Set<int>& AnalyticalAutofixTracker::getEmptyChainIds() const {
-    if (!m_emptyChainIds) {
-        m_emptyChainIds.emplace();
+namespace {
+
+ElementId chainKey(int chainId) {
+    return ElementId(chainId);
+}
+
+}  // namespace
+
+AnalyticalAutofixTracker::ChainIndex& AnalyticalAutofixTracker::getChainIndex() const {
+    if (!m_chainIndex) {
+        m_chainIndex.emplace();
         for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
-            if (!m_oaChains[id]) {
-                m_emptyChainIds->insert(id);
+            if (const AnalyticalChain* chain = m_oaChains[id].get()) {
+                m_chainIndex->ids.emplace(chain, id);
+                m_chainIndex->stale.insert(id);
+            } else {
+                m_chainIndex->emptyIds.insert(id);
             }
         }
     }
-    return *m_emptyChainIds;
+    return *m_chainIndex;
+}
+
+Arr<int> AnalyticalAutofixTracker::findChainsNear(const Outline& box, double tolerance) const {
+    ChainIndex& index = getChainIndex();
+    for (const int id : index.stale) {
+        const AnalyticalChain* chain = getChain(id);
+        const Outline* outline = chain ? chain->getOutline() : nullptr;
+        outline ? index.outlines.set(chainKey(id), *outline) : index.outlines.erase(chainKey(id));
+    }
+    index.stale.clear();
+    // The margin keeps every chain that the caller's own test takes, whichever side of it rounds.
+    constexpr double kMargin = 1e-6;
+    Arr<int> ids;
+    for (const ElementId key : index.outlines.query(box, tolerance + kMargin)) {
+        ids.push_back(static_cast<int>(key.value()));
+    }
+    return ids;
 }
 
 const AnalyticalChain* AnalyticalAutofixTracker::getChain(int id) const {
@@ -178,26 +206,33 @@ AnalyticalChain* AnalyticalAutofixTracker::getChainFW(int id) {
     }
     // Whoever takes a chain for writing changes it next, and undo must have seen it before.
     preTouchElement();
+    if (m_chainIndex) {
+        m_chainIndex->stale.insert(id);
+    }
     return m_oaChains[id].get();
 }
 
 int AnalyticalAutofixTracker::getChainIdOf(const AnalyticalChain* chain) const {
-    if (!chain) {
-        return -1;
-    }
-    const auto found = std::ranges::find_if(m_oaChains, [chain](const auto& held) { return held.get() == chain; });
-    return found == m_oaChains.end() ? -1 : static_cast<int>(found - m_oaChains.begin());
+    const ChainIndex& index = getChainIndex();
+    const auto found = chain ? index.ids.find(chain) : index.ids.end();
+    return found == index.ids.end() ? -1 : found->second;
 }
 
 int AnalyticalAutofixTracker::addChain(Owner<AnalyticalChain> chain) {
     preTouchElement();
-    if (Set<int>& empty = getEmptyChainIds(); !empty.empty()) {
-        const int id = empty.extract(empty.begin()).value();
+    ChainIndex& index = getChainIndex();
+    int id = static_cast<int>(m_oaChains.size());
+    if (!index.emptyIds.empty()) {
+        id = index.emptyIds.extract(index.emptyIds.begin()).value();
         m_oaChains[id] = std::move(chain);
-        return id;
+    } else {
+        m_oaChains.push_back(std::move(chain));
     }
-    m_oaChains.push_back(std::move(chain));
-    return static_cast<int>(m_oaChains.size()) - 1;
+    if (m_oaChains[id]) {
+        index.ids.emplace(m_oaChains[id].get(), id);
+    }
+    index.stale.insert(id);
+    return id;
 }
 
 void AnalyticalAutofixTracker::addChain(int id, Owner<AnalyticalChain> chain) {
@@ -208,13 +243,13 @@ void AnalyticalAutofixTracker::addChain(int id, Owner<AnalyticalChain> chain) {
         m_oaChains.resize(id + 1);
     }
     m_oaChains[id] = std::move(chain);
-    m_emptyChainIds.reset();
+    m_chainIndex.reset();
 }
 
 void AnalyticalAutofixTracker::setChainsSize(int size) {
     if (size >= 0) {
         m_oaChains.resize(size);
-        m_emptyChainIds.reset();
+        m_chainIndex.reset();
     }
 }
 
@@ -242,10 +277,13 @@ void AnalyticalAutofixTracker::releaseChain(AnalyticalChainHelper& helper, int i
     AnalyticalChain& chain = *m_oaChains[id];
     removeChainFromMap(id, chain);
     chain.clearChain(helper);
-    m_oaChains[id].reset();
-    if (m_emptyChainIds) {
-        m_emptyChainIds->insert(id);
+    if (m_chainIndex) {
+        m_chainIndex->ids.erase(&chain);
+        m_chainIndex->emptyIds.insert(id);
+        m_chainIndex->outlines.erase(chainKey(id));
+        m_chainIndex->stale.erase(id);
     }
+    m_oaChains[id].reset();
 }
 
 void AnalyticalAutofixTracker::removeChain(AnalyticalChainHelper& helper, int id) {
@@ -390,7 +428,7 @@ void AnalyticalAutofixTracker::updateForDeletion(UpdateForDeletionArgs& args) {
 }
 
 void AnalyticalAutofixTracker::resetUnstoredMembers() {
-    m_emptyChainIds.reset();
+    m_chainIndex.reset();
     m_chainStatusMap.clear();
     m_updatedChainIds.clear();
     m_bRedoCompletely = false;

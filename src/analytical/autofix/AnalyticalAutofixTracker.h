@@ -8,12 +8,15 @@
 // "To announce" below is to pre-touch the tracker before its first stored change.
 #pragma once
 
+#include <unordered_map>
+
 #include "analytical/autofix/AnalyticalLeaderData.h"
 #include "analytical/chains/AnalyticalChain.h"
 #include "analytical/chains/AnalyticalChainType.h"
 #include "database/regeneration/Atom.h"
 #include "foundation/DebugModes.h"
 #include "foundation/SharedMap.h"
+#include "geometry/SpatialIndex.h"
 #include "shared/UniqueTracker.h"
 
 namespace brelm {
@@ -181,9 +184,22 @@ private:
     Map<ElementId, ElementAnalyticalChainStatus> m_chainStatusMap;
     Set<int> m_updatedChainIds;
     bool m_bRedoCompletely = false;
-    /// The empty entries of the chain array, found when first asked for. Not a field: neither undo nor a copy keeps it.
-    mutable std::optional<Set<int>> m_emptyChainIds;
-    Set<int>& getEmptyChainIds() const;
+
+    /// How the chains are found: the empty entries of the array, the id of each chain, and the chains' boxes. Not a
+    /// field: neither undo nor a copy keeps it, and it is made when first asked for.
+    struct ChainIndex {
+        Set<int> emptyIds;
+        std::unordered_map<const AnalyticalChain*, int> ids;
+        /// Under the chain ids.
+        SpatialIndex outlines;
+        /// The chains taken for writing since their boxes were filed.
+        Set<int> stale;
+    };
+    mutable std::optional<ChainIndex> m_chainIndex;
+    ChainIndex& getChainIndex() const;
+    /// The chains whose boxes come within the tolerance of the box, ascending. It may name a few more, which the
+    /// caller's own test drops.
+    Arr<int> findChainsNear(const Outline& box, double tolerance) const;
 };
 
 /// The elements that must also go through the height pass because of what changed in plan.

@@ -242,7 +242,7 @@ void AnalyticalAutofixTracker::updateCandidateOutlineInfo(const IdSet& ids) {
         const AnalyticalChainInfo* info = chain->getChainInfo(id);
         if (!box.isEmpty() && (!info->m_oOutline || !(*info->m_oOutline == box))) {
             preTouchElement();
-            m_oaChains[chainId]->getChainInfoFW(id)->setOutline(&box);
+            m_oaChains[chainId]->setMemberOutline(id, &box);
         }
     }
 }

@@ -25,14 +25,17 @@ Err AnalyticalAutofixTracker::getNeighborChains(const AnalyticalChainHelper& hel
     if (!cell) {
         return Err::Failed;
     }
-    const Set<int> candidates = getChainsByType(cell->getChainType());
     const std::optional<Outline> box = AnalyticalChain::getElementOutline(helper, id);
     if (!box) {
         return Err::NotMine;
     }
-    for (const int chainId : candidates) {
-        // Every kind takes a member only where it comes near the chain's box.
-        const AnalyticalChain& chain = *getChain(chainId);
+    // Every kind takes a member only where it comes near the chain's box.
+    for (const int chainId : findChainsNear(*box, helper.tolerance)) {
+        const AnalyticalChain* candidate = getChain(chainId);
+        if (!candidate || candidate->getType() != cell->getChainType()) {
+            continue;
+        }
+        const AnalyticalChain& chain = *candidate;
         if (!chain.getOutline() || !chain.getOutline()->intersects(*box, helper.tolerance)) {
             continue;
         }

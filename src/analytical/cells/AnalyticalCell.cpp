@@ -1,6 +1,7 @@
 #include "analytical/cells/AnalyticalCell.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "analysis/AnalyticalAutodetectTarget.h"
 #include "analysis/AnalyticalHelper.h"
@@ -334,12 +335,37 @@ void AnalyticalCell::dumpAutofix(ADumpContext& dc) const {
 
 // Deletion and copying
 
+namespace {
+
+/// The members of a record without those that went. The records of a chain share their members and all lose the same
+/// ones, so the first to ask makes the smaller set and the others share it. A set kept here keeps its identity.
+AnalyticalChainRef::Members withoutMembers(const AnalyticalChainRef::Members& members, const IdSet& gone) {
+    static thread_local IdSet lastGone;
+    static thread_local std::unordered_map<const void*,
+                                           std::pair<AnalyticalChainRef::Members, AnalyticalChainRef::Members>>
+        made;
+    if (gone != lastGone) {
+        lastGone = gone;
+        made.clear();
+    }
+    auto& [from, left] = made[members.identity()];
+    if (!from.isSameAs(members)) {
+        from = members;
+        left = members;
+        for (const ElementId id : gone) {
+            left.erase(id);
+        }
+    }
+    return left;
+}
+
+}  // namespace
+
 void AnalyticalCell::addDeletionParents(DeletionParents& parents) const {
     if (m_oAnalyticalChainRef) {
         parents.addWatched(m_oAnalyticalChainRef->getChainLeaderId());
-        for (const ElementId id : m_oAnalyticalChainRef->getChainMembers()) {
-            parents.addWatched(id);
-        }
+        // The records of one chain share their members, so the host files them once for the whole chain.
+        parents.addWatchedGroup(m_oAnalyticalChainRef->getChainMembers());
     }
 }
 
@@ -358,8 +384,8 @@ void AnalyticalCell::updateForDeletion(UpdateForDeletionArgs& args) {
     IdSet gone;
     std::ranges::copy_if(args.getDeletedIds(), std::inserter(gone, gone.end()),
                          [&](ElementId id) { return chainRef->getChainMembers().contains(id); });
-    for (const ElementId id : gone) {
-        m_oAnalyticalChainRef->removeChainMember(*this, id);
+    if (!gone.empty()) {
+        m_oAnalyticalChainRef->setChainMembers(*this, withoutMembers(chainRef->getChainMembers(), gone));
     }
 }
 

@@ -96,10 +96,58 @@ void AnalyticalChain::getNeighborIds(ElementId id, IdSet& out) const {
 }
 
 void AnalyticalChain::setNeighborIds(ElementId id, const IdSet& ids) {
+    const bool inStep = areMemberBoxesInStep();
     if (AnalyticalChainInfo* info = getChainInfoFW(id)) {
         info->m_neighborIds.clear();
         std::ranges::copy_if(ids, std::inserter(info->m_neighborIds, info->m_neighborIds.end()),
                              [](ElementId neighbor) { return neighbor.isElement(); });
+    }
+    keepMemberBoxesInStep(inStep);
+}
+
+void AnalyticalChain::setMemberOutline(ElementId id, const Outline* box) {
+    const bool inStep = areMemberBoxesInStep();
+    if (AnalyticalChainInfo* info = box ? getChainInfoFW(id) : nullptr) {
+        info->setOutline(box);
+        refileMember(id, inStep);
+    }
+}
+
+const SpatialIndex& AnalyticalChain::getMemberBoxes() const {
+    if (!areMemberBoxesInStep()) {
+        m_memberBoxes.emplace();
+        for (const auto& [id, info] : m_chainMap) {
+            if (info.m_oOutline) {
+                m_memberBoxes->boxes.set(id, *info.m_oOutline);
+            }
+        }
+        m_memberBoxes->indexed = m_chainMap;
+    }
+    return m_memberBoxes->boxes;
+}
+
+Arr<ElementId> AnalyticalChain::findMembersNear(const Outline& box, double tolerance) const {
+    // The margin keeps every member that the callers' own test takes, whichever side of it rounds.
+    constexpr double kMargin = 1e-6;
+    return getMemberBoxes().query(box, tolerance + kMargin);
+}
+
+void AnalyticalChain::refileMember(ElementId id, bool wasInStep) {
+    if (!wasInStep) {
+        return;
+    }
+    const AnalyticalChainInfo* info = getChainInfo(id);
+    if (info && info->m_oOutline) {
+        m_memberBoxes->boxes.set(id, *info->m_oOutline);
+    } else {
+        m_memberBoxes->boxes.erase(id);
+    }
+    m_memberBoxes->indexed = m_chainMap;
+}
+
+void AnalyticalChain::keepMemberBoxesInStep(bool wasInStep) {
+    if (wasInStep) {
+        m_memberBoxes->indexed = m_chainMap;
     }
 }
 
@@ -146,9 +194,9 @@ bool AnalyticalChain::intersectsOtherMember(ElementId exclude, const Outline* bo
     if (!box || !m_oOutline || !m_oOutline->intersects(*box, tolerance)) {
         return false;
     }
-    return std::ranges::any_of(m_chainMap, [&](const auto& entry) {
-        return entry.first != exclude && entry.second.m_oOutline &&
-               entry.second.m_oOutline->intersects(*box, tolerance);
+    return std::ranges::any_of(findMembersNear(*box, tolerance), [&](ElementId id) {
+        const AnalyticalChainInfo* info = getChainInfo(id);
+        return id != exclude && info && info->m_oOutline && info->m_oOutline->intersects(*box, tolerance);
     });
 }
 
@@ -169,6 +217,7 @@ void AnalyticalChain::clearChain(AnalyticalChainHelper& helper) {
         }
     }
     m_chainMap.clear();
+    m_memberBoxes.reset();
     m_oOutline = Outline{};
     m_leaderId = kInvalidId;
 }
@@ -189,17 +238,20 @@ void AnalyticalChain::clearChain(AnalyticalSupportTracker& tracker) {
 
 void AnalyticalChain::removeDeletedElements(const IdPredicate& isDeleted) {
     for (const ElementId id : getMemberIds()) {
+        const bool inStep = areMemberBoxesInStep();
         if (!isDeleted(id)) {
             const AnalyticalChainInfo* info = getChainInfo(id);
             if (info && std::ranges::any_of(info->m_neighborIds, isDeleted)) {
                 std::erase_if(getChainInfoFW(id)->m_neighborIds, isDeleted);
             }
+            keepMemberBoxesInStep(inStep);
             continue;
         }
         if (id == m_leaderId) {
             m_leaderId = kInvalidId;
         }
         m_chainMap.erase(id);
+        refileMember(id, inStep);
         updateOutline();
     }
 }

@@ -11,6 +11,7 @@
 #include "foundation/SharedMap.h"
 #include "foundation/SharedSet.h"
 #include "geometry/Outline.h"
+#include "geometry/SpatialIndex.h"
 #include "shared/Trabeon.h"
 
 namespace trabeon {
@@ -57,7 +58,10 @@ public:
     // Members
 
     const AnalyticalChainInfo* getChainInfo(ElementId id) const { return m_chainMap.get(id); }
+    /// For the member's neighbours; its box changes through `setMemberOutline`.
     AnalyticalChainInfo* getChainInfoFW(ElementId id) { return m_chainMap.getForWrite(id); }
+    /// Null changes nothing.
+    void setMemberOutline(ElementId id, const Outline* box);
     bool isInChain(ElementId id) const { return m_chainMap.contains(id); }
     IdSet getMemberIds() const;
     /// Adds the member's neighbours to `out`.
@@ -118,10 +122,30 @@ private:
     /// Sets the member's status in the tracker, by whether its cell has a record.
     static void noteJoined(const AnalyticalChainHelper& helper, const AnalyticalCell& cell, ElementId id);
 
+    /// The members whose boxes come within the tolerance of the box, ascending. It may name a few more, which the
+    /// caller's own test drops.
+    Arr<ElementId> findMembersNear(const Outline& box, double tolerance) const;
+    const SpatialIndex& getMemberBoxes() const;
+    /// Whether the index of the members' boxes is in step with the map. Each change that the chain makes itself asks
+    /// first, and keeps it in step when it was.
+    bool areMemberBoxesInStep() const { return m_memberBoxes && m_memberBoxes->indexed.isSameAs(m_chainMap); }
+    /// After the chain's own change of the member, when the index was in step before it.
+    void refileMember(ElementId id, bool wasInStep);
+    /// After a change of the map that leaves the boxes as they were.
+    void keepMemberBoxesInStep(bool wasInStep);
+
     ChainMap m_chainMap;
     std::optional<Outline> m_oOutline;
     ElementId m_leaderId;
     AnalyticalChainType m_type = AnalyticalChainType::None;
+
+    /// The members' boxes, for the searches among many members, with the map that they are in step with. Not a field:
+    /// a copy, an undone chain or a change of a box from outside makes it anew, when it is next asked.
+    struct MemberBoxes {
+        ChainMap indexed;
+        SpatialIndex boxes;
+    };
+    mutable std::optional<MemberBoxes> m_memberBoxes;
 
     // Each with the map that it was made from: any change of the map, or of what is known, makes it anew.
     mutable std::optional<std::pair<ChainMap, SharedSet<ElementId>>> m_memberSet;

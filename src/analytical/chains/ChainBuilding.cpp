@@ -80,7 +80,9 @@ bool AnalyticalChain::addElementToChain(AnalyticalChainHelper& helper, ElementId
         return false;
     }
     const std::optional<Outline> box = member.m_oOutline;
+    const bool inStep = areMemberBoxesInStep();
     m_chainMap.insert(id, std::move(member));
+    refileMember(id, inStep);
     const bool leaderChanged = updateLeaderAfterJoining(helper, id);
     if (box) {
         if (!m_oOutline) {
@@ -94,12 +96,14 @@ bool AnalyticalChain::addElementToChain(AnalyticalChainHelper& helper, ElementId
         noteJoined(helper, *cell, id);
         IdSet touched;
         getNeighborsInChain(helper, id, touched);
+        const bool stillInStep = areMemberBoxesInStep();
         for (const ElementId other : touched) {
             if (other.isElement()) {
                 getChainInfoFW(id)->m_neighborIds.insert(other);
                 getChainInfoFW(other)->m_neighborIds.insert(id);
             }
         }
+        keepMemberBoxesInStep(stillInStep);
     }
     return leaderChanged;
 }
@@ -155,12 +159,13 @@ void AnalyticalChain::getNeighborsInChain(const AnalyticalChainHelper& helper, E
         dbgWarn("Invalid Analytical Cell in old Analytical Chain", DebugSeverity::Low);
         return;
     }
-    for (const auto& [other, otherInfo] : m_chainMap) {
-        if (other == id || !otherInfo.m_oOutline ||
-            !otherInfo.m_oOutline->intersects(*info->m_oOutline, helper.tolerance)) {
+    for (const ElementId other : findMembersNear(*info->m_oOutline, helper.tolerance)) {
+        const AnalyticalChainInfo* otherInfo = getChainInfo(other);
+        if (other == id || !otherInfo || !otherInfo->m_oOutline ||
+            !otherInfo->m_oOutline->intersects(*info->m_oOutline, helper.tolerance)) {
             continue;
         }
-        if (accepts(*cell, helper, *this, *otherInfo.m_oOutline)) {
+        if (accepts(*cell, helper, *this, *otherInfo->m_oOutline)) {
             out.insert(other);
         }
     }
@@ -259,12 +264,14 @@ bool AnalyticalChain::removeElementFromChain(AnalyticalChainHelper& helper, Elem
     if (!isInChain(id)) {
         return false;
     }
+    const bool inStep = areMemberBoxesInStep();
     if (removed) {
         AnalyticalChainInfo* info = getChainInfoFW(id);
         info->m_neighborIds.clear();
         *removed = info->clone();
     }
     m_chainMap.erase(id);
+    refileMember(id, inStep);
     const bool leaderChanged = id == m_leaderId ? updateLeader(helper) : updateLeaderAfterJoining(helper, kInvalidId);
     if (m_chainMap.empty()) {
         m_leaderId = kInvalidId;
@@ -319,8 +326,10 @@ Owner<AnalyticalChain> AnalyticalChain::takeMembers(const AnalyticalChainHelper&
     part->m_type = m_type;
     for (const ElementId id : members) {
         if (const AnalyticalChainInfo* info = getChainInfo(id)) {
+            const bool inStep = areMemberBoxesInStep();
             part->m_chainMap.insert(id, *info);
             m_chainMap.erase(id);
+            refileMember(id, inStep);
         }
     }
     for (AnalyticalChain* chain : {this, part.get()}) {
@@ -334,13 +343,8 @@ Owner<AnalyticalChain> AnalyticalChain::takeMembers(const AnalyticalChainHelper&
 }
 
 void AnalyticalChain::updateOutline() {
-    Outline total;
-    for (const auto& [id, info] : m_chainMap) {
-        if (info.m_oOutline) {
-            total.add(*info.m_oOutline);
-        }
-    }
-    m_oOutline = total;
+    // The union of the members' boxes, which their index keeps at its root.
+    m_oOutline = getMemberBoxes().getOutline();
 }
 
 }  // namespace trabeon

@@ -63,7 +63,7 @@ void addAnalyticalBBoxToTracker(AnalyticalSupportTracker& tracker) {
 void dropMissingParents(AnalyticalSupportTracker& tracker) {
     DeletionParents parents;
     tracker.addDeletionParents(parents);
-    IdSet missing = std::move(parents.watched);
+    IdSet missing = parents.getAllWatched();
     missing.merge(parents.essential);
     std::erase_if(missing, [&](ElementId id) { return tracker.getDocument().isElementValid(id); });
     if (!missing.empty()) {

@@ -20,6 +20,7 @@ const PersistentClass<Block, Element> Block::kClass{"Block",
                                                         field("hostId", &Block::hostId),
                                                         field("supportIds", &Block::supportIds),
                                                         field("neighbourIds", &Block::neighbourIds),
+                                                        field("rowIds", &Block::rowIds),
                                                         field("ownedIds", &Block::ownedIds),
                                                     }};
 
@@ -89,6 +90,7 @@ void Block::addDeletionParents(DeletionParents& parents) const {
     parents.essential.insert(supportIds.begin(), supportIds.end());
     parents.watched.insert(neighbourIds.begin(), neighbourIds.end());
     parents.watched.insert(ownedIds.begin(), ownedIds.end());
+    parents.addWatchedGroup(rowIds);
     Element::addDeletionParents(parents);
 }
 
@@ -101,6 +103,15 @@ void Block::updateForDeletion(UpdateForDeletionArgs& args) {
     }
     setField(*this, neighbourIds, without(neighbourIds, args.getDeletionTest()));
     setField(*this, ownedIds, without(ownedIds, args.getDeletionTest()));
+    if (std::ranges::any_of(rowIds, args.getDeletionTest())) {
+        SharedIdSet left = rowIds;
+        for (const ElementId id : rowIds) {
+            if (args.isDeleted(id)) {
+                left.erase(id);
+            }
+        }
+        setField(*this, rowIds, std::move(left));
+    }
     Element::updateForDeletion(args);
 }
 

@@ -9,6 +9,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/records/UniqueKey.h"
 #include "foundation/SharedMap.h"
+#include "foundation/SharedSet.h"
 #include "geometry/XYZ.h"
 
 namespace brelm::blocks {
@@ -49,6 +50,8 @@ public:
     IdSet supportIds;
     /// Only watched.
     IdSet neighbourIds;
+    /// Watched too, as a set that the blocks of a row share.
+    SharedIdSet rowIds;
     /// Copied along.
     IdSet ownedIds;
 

@@ -41,6 +41,35 @@ TEST_F(Deletion, WatchersAndTrackersHearOnceOfAllThatGoes) {
     EXPECT_EQ(tracker.timesAskedForParents, 0);
 }
 
+TEST_F(Deletion, TheBlocksOfARowHearOfEachOtherThroughTheSetThatTheyShare) {
+    Block& first = add();
+    Block& second = add();
+    Block& third = add();
+    const ElementId a = first.getId();
+    const ElementId b = second.getId();
+    const ElementId c = third.getId();
+    edit([&] {
+        const SharedIdSet row{a, b, c};
+        for (Block* block : {&first, &second, &third}) {
+            setField(*block, block->rowIds, row);
+        }
+    });
+    EXPECT_EQ(doc.getChildren(b), (Arr<ElementId>{a, c}));
+    EXPECT_TRUE(doc.getChildrenOutsideGroups(b).empty());
+
+    EXPECT_EQ(erase({b}), IdSet{b});
+    EXPECT_EQ(first.updates, Arr<IdSet>{{b}});
+    EXPECT_EQ(third.updates, Arr<IdSet>{{b}});
+    EXPECT_EQ(first.rowIds.toSet(), (IdSet{a, c}));
+    EXPECT_EQ(doc.getChildren(a), Arr<ElementId>{c});
+
+    undoMgr().undo();
+    EXPECT_EQ(doc.getChildren(a), (Arr<ElementId>{b, c}));
+    EXPECT_EQ(erase({b, c}), (IdSet{b, c}));
+    // Alone in its row, the first watches only itself.
+    EXPECT_FALSE(doc.hasChildren(a));
+}
+
 TEST_F(Deletion, AnElementThatLetsGoOfAnEssentialParentLivesOn) {
     const ElementId first = add().getId();
     const ElementId second = add().getId();
