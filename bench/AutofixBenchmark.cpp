@@ -78,6 +78,18 @@ void placeSlabs(benchmark::State& state) {
     });
 }
 
+/// The same walls with gaps between them, so that they form no chain: what placing them costs without chains.
+void placeWallsApart(benchmark::State& state) {
+    measurePlacing(state, [](Project& project, std::int64_t count) {
+        const ElementId type = addWallType(project, "Wall", 1);
+        project.edit("Apart", [&] {
+            for (std::int64_t i = 0; i < count; ++i) {
+                placeWall(project, type, {15.0 * i, 0, 0}, {15.0 * i + 10, 0, 0}, 10);
+            }
+        });
+    });
+}
+
 void moveWallOfRun(benchmark::State& state) {
     Project project = Application().newProject();
     addLevel(project, "Ground", 0);
@@ -96,6 +108,7 @@ void runs(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(placeWalls)->Name("PlaceWallRun")->Apply(runs);
+BENCHMARK(placeWallsApart)->Name("PlaceWallsApart")->Apply(runs);
 BENCHMARK(placeColumns)->Name("PlaceColumnStack")->Apply(runs);
 BENCHMARK(placeSlabs)->Name("PlaceSlabField")->Apply(runs);
 BENCHMARK(moveWallOfRun)->Name("MoveWallOfRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);

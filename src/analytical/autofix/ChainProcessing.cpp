@@ -339,6 +339,7 @@ void AnalyticalAutofixTracker::regroupChain(AnalyticalChainHelper& helper, int i
     const IdSet& kept = keeper == groups.end() ? groups.front() : *keeper;
     const auto leave = [&](ElementId member) {
         updateChainId(member, -1);
+        removeAnalyticalChainStatusElement(member);
         if (AnalyticalCell* cell = AnalyticalCell::getCellFW(getDocument().getElement(member))) {
             cell->clearChainRef();
         }

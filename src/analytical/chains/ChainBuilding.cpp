@@ -330,6 +330,9 @@ Owner<AnalyticalChain> AnalyticalChain::takeMembers(const AnalyticalChainHelper&
             part->m_chainMap.insert(id, *info);
             m_chainMap.erase(id);
             refileMember(id, inStep);
+            if (const AnalyticalCell* cell = getMemberCell(helper, id); cell && helper.tracker) {
+                noteJoined(helper, *cell, id);
+            }
         }
     }
     for (AnalyticalChain* chain : {this, part.get()}) {

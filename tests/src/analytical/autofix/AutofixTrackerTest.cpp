@@ -86,6 +86,63 @@ TEST_F(Tracker, AChainThatGoesTakesItsIdFromItsMembers) {
     EXPECT_EQ(tracker().getChainId(modelId(upper)), -1);
 }
 
+TEST_F(Tracker, AChainFindsTheMembersNearABoxAfterEveryChange) {
+    project.edit("Chain", [&] {
+        AnalyticalChainHelper helper(&tracker(), doc());
+        AnalyticalChain chain;
+        const auto add = [&](ElementId id, const Outline& box) {
+            AnalyticalChainInfo info;
+            info.m_oOutline = box;
+            chain.addElementToChain(helper, id, &info);
+        };
+        const ElementId first{901};
+        const ElementId second{902};
+        add(first, {{0, 0, 0}, {1, 1, 1}});
+        add(second, {{5, 0, 0}, {6, 1, 1}});
+        const Outline probe{{2.9, 0, 0}, {3, 1, 1}};
+        EXPECT_FALSE(chain.intersectsOtherMember(kInvalidId, &probe, 0.5));
+
+        const Outline nearer{{3.2, 0, 0}, {6, 1, 1}};
+        chain.setMemberOutline(second, &nearer);
+        EXPECT_TRUE(chain.intersectsOtherMember(kInvalidId, &probe, 0.5));
+        EXPECT_FALSE(chain.intersectsOtherMember(second, &probe, 0.5));
+        // A copy knows the same, and so does the chain after its box was changed from outside.
+        EXPECT_TRUE(cloneObject(chain)->intersectsOtherMember(kInvalidId, &probe, 0.5));
+        chain.getChainInfoFW(second)->m_oOutline = Outline{{5, 0, 0}, {6, 1, 1}};
+        EXPECT_FALSE(chain.intersectsOtherMember(kInvalidId, &probe, 0.5));
+
+        chain.removeElementFromChain(helper, second, nullptr);
+        ASSERT_NE(chain.getOutline(), nullptr);
+        EXPECT_TRUE(chain.getOutline()->isAlmostEqual({{0, 0, 0}, {1, 1, 1}}, 0));
+    });
+}
+
+TEST_F(Tracker, ThePartsOfARegroupedChainHaveJoinedOrLeft) {
+    allowChainStatusWarnings();
+    const ElementId c1 = column(0, 0);
+    const ElementId c2 = column(0.3, 0, 10, 20);
+    const ElementId c3 = column(0.6, 0, 20, 30);
+    const ElementId c4 = column(0.3, 0, 30, 40);
+    const int chainId = tracker().getChainId(modelId(c1));
+    ASSERT_GE(chainId, 0);
+    project.edit("Regroup", [&] {
+        AnalyticalChainHelper helper(&tracker(), doc());
+        tracker().getChainFW(chainId)->removeElementFromChain(helper, modelId(c2), nullptr);
+        IdSet realign;
+        tracker().regroupChain(helper, chainId, realign);
+        // Below the gap one column is left alone; above it the two form a chain of their own.
+        EXPECT_EQ(tracker().getChainId(modelId(c1)), -1);
+        EXPECT_EQ(tracker().getAnalyticalChainStatus(modelId(c1)), ElementAnalyticalChainStatus::NoChange);
+        const int above = tracker().getChainId(modelId(c3));
+        EXPECT_GE(above, 0);
+        EXPECT_EQ(tracker().getChainIdOf(tracker().getChain(above)), above);
+        for (const ElementId post : {c3, c4}) {
+            EXPECT_EQ(tracker().getAnalyticalChainStatus(modelId(post)),
+                      ElementAnalyticalChainStatus::JoinedWithRecord);
+        }
+    });
+}
+
 TEST_F(Tracker, OldDocumentsKeepTheirChainIdsAndTags) {
     allowChainStatusWarnings();
     const ElementId lower = column(0, 0);
