@@ -154,42 +154,38 @@ Err AnalyticalAutofixTracker::processAutofixChainSplit(AnalyticalChainHelper& he
     }
     const IdSet rest = chain.getMemberIds();
     reported.insert(rest.begin(), rest.end());
-    // Each round takes the lowest member that touches a new chain into the first one that it touches. The new chains
-    // only grow, so a member that touches one keeps touching it, and one that touches none can start to only when a
-    // member beside it moves.
+    // Passes over the rest in ascending order, until one moves nothing. The new chains only grow, so a member that
+    // touched none when its pass came to it can touch one only once a member near it has moved: only those are looked
+    // at again, later in the same pass when they come after the one that moved, else in the next pass.
     const auto partTouching = [&](ElementId member, const Outline& box) {
         return std::ranges::find_if(parts, [&](const Owner<AnalyticalChain>& part) {
             return part->intersectsOtherMember(member, &box, helper.tolerance);
         });
     };
-    const auto boxOf = [&](ElementId member) {
-        const AnalyticalChainInfo* info = chain.getChainInfo(member);
-        return info && info->m_oOutline ? &*info->m_oOutline : nullptr;
-    };
-    IdSet candidates;
-    std::ranges::copy_if(rest, std::inserter(candidates, candidates.end()), [&](ElementId member) {
-        const Outline* box = boxOf(member);
-        return box && partTouching(member, *box) != parts.end();
-    });
     IdSet moved;
-    while (!candidates.empty()) {
-        const ElementId member = candidates.extract(candidates.begin()).value();
-        const Outline box = *boxOf(member);
-        const auto part = partTouching(member, box);
-        if (part == parts.end()) {
-            continue;
-        }
-        Owner<AnalyticalChainInfo> kept;
-        chain.removeElementFromChain(helper, member, &kept);
-        (*part)->addElementToChain(helper, member, kept.get());
-        removeElementFromChainIdMap(member);
-        moved.insert(member);
-        for (const ElementId other : rest) {
-            const Outline* otherBox = moved.contains(other) ? nullptr : boxOf(other);
-            if (otherBox && otherBox->intersects(box, helper.tolerance)) {
-                candidates.insert(other);
+    for (IdSet pass = rest; !pass.empty();) {
+        IdSet nextPass;
+        for (auto at = pass.begin(); at != pass.end(); ++at) {
+            const ElementId member = *at;
+            const AnalyticalChainInfo* info = chain.getChainInfo(member);
+            if (moved.contains(member) || !info || !info->m_oOutline) {
+                continue;
+            }
+            const Outline box = *info->m_oOutline;
+            const auto part = partTouching(member, box);
+            if (part == parts.end()) {
+                continue;
+            }
+            Owner<AnalyticalChainInfo> kept;
+            chain.removeElementFromChain(helper, member, &kept);
+            (*part)->addElementToChain(helper, member, kept.get());
+            removeElementFromChainIdMap(member);
+            moved.insert(member);
+            for (const ElementId other : chain.findMembersNear(box, helper.tolerance)) {
+                (other > member ? pass : nextPass).insert(other);
             }
         }
+        pass = std::move(nextPass);
     }
     if (chain.getChainMap().size() >= 2) {
         for (const ElementId member : rest) {

@@ -73,6 +73,9 @@ public:
     bool hasMembersNotIn(const SharedMap<ElementId, int>& known) const;
     /// The member ids as one set, which the members' records share.
     const SharedSet<ElementId>& getMemberSet() const;
+    /// The members whose boxes come within the tolerance of the box, ascending. It may name a few more, which the
+    /// caller's own test drops.
+    Arr<ElementId> findMembersNear(const Outline& box, double tolerance) const;
     /// Whether a member other than `exclude` comes within the tolerance of the box.
     bool intersectsOtherMember(ElementId exclude, const Outline* box, double tolerance) const;
     /// The members that the element touches and that its cell accepts beside it.
@@ -122,9 +125,6 @@ private:
     /// Sets the member's status in the tracker, by whether its cell has a record.
     static void noteJoined(const AnalyticalChainHelper& helper, const AnalyticalCell& cell, ElementId id);
 
-    /// The members whose boxes come within the tolerance of the box, ascending. It may name a few more, which the
-    /// caller's own test drops.
-    Arr<ElementId> findMembersNear(const Outline& box, double tolerance) const;
     const SpatialIndex& getMemberBoxes() const;
     /// Whether the index of the members' boxes is in step with the map. Each change that the chain makes itself asks
     /// first, and keeps it in step when it was.

@@ -144,6 +144,29 @@ TEST_F(Autofix, StackedColumnsLineUpBehindTheLowest) {
     EXPECT_TRUE(runs(c3, {0.3, 0, 20}, {0.3, 0, 30}));
 }
 
+TEST_F(Autofix, AStackThatSplitsGathersItsRestBehindThePartThatTheyTouch) {
+    allowChainStatusWarnings();
+    // Placed from the top down, so that the rest reaches the part that stays only over a second pass.
+    const ElementId top = column(0, 0, 30, 40);
+    const ElementId upper = column(0.3, 0, 20, 30);
+    const ElementId lower = column(0.6, 0, 10, 20);
+    const ElementId bottom = column(0.3, 0, 0, 10);
+    const int chainId = tracker().getChainId(modelId(top));
+    ASSERT_NE(chainId, -1);
+    EXPECT_EQ(tracker().getChain(chainId)->getLeaderId(), modelId(top));
+
+    project.move(bottom, {5, 0, 0});
+    EXPECT_EQ(tracker().getChainId(modelId(bottom)), -1);
+    const int rest = tracker().getChainId(modelId(top));
+    ASSERT_NE(rest, -1);
+    EXPECT_EQ(tracker().getChain(rest)->getMemberIds(), (IdSet{modelId(top), modelId(upper), modelId(lower)}));
+    EXPECT_EQ(tracker().getChain(rest)->getLeaderId(), modelId(top));
+    for (const ElementId post : {top, upper, lower}) {
+        EXPECT_NEAR(model(post).getCurve()->getEnd(0).x, 0, 1e-9) << post;
+    }
+    EXPECT_NEAR(model(bottom).getCurve()->getEnd(0).x, 5.3, 1e-9);
+}
+
 TEST_F(Autofix, AStackThatLosesAMemberKeepsThePartsThatStillTouch) {
     allowChainStatusWarnings();
     const ElementId c1 = column(0, 0);
