@@ -13,6 +13,7 @@
 #include "database/ids/CategoryId.h"
 #include "essentials/options/DesignOptions.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Resources.h"
 #include "geometry/curves/GCurve.h"
@@ -21,6 +22,13 @@
 #include "steel/SteelModelAccess.h"
 
 namespace trabeon {
+
+namespace {
+// Listed for those who debug connections; no operation reads it.
+DebugModes::DebugMode StructConnDoNotVerifyDistance{"StructConnDoNotVerifyDistance", DebugModeCategory::General,
+                                                    "Allow create connections even on input elements which are far "
+                                                    "away."};
+}  // namespace
 
 namespace {
 
