@@ -352,7 +352,9 @@ void StructuralConnectionHandler::generateNonGeometryConnectionBox(GGroup& group
 
 Err StructuralConnectionHandler::generateWarningMarkGRep(GRep& grep, const DBView& /*view*/) const {
     const ADocument& doc = getDocument();
-    const auto* settings = StructuralConnectionSettings::getStructuralConnectionSettings(doc);
+    // Only a project has connection settings.
+    const auto* settings =
+        doc.isFamilyOwned() ? nullptr : StructuralConnectionSettings::getStructuralConnectionSettings(doc);
     if (!settings) {
         dbgWarn("StructuralConnectionSettings doesn't exist");
         return Err::Failed;
