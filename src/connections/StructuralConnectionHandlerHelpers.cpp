@@ -21,6 +21,7 @@
 #include "database/helpers/PasteHelper.h"
 #include "database/helpers/ViewUpdateHelper.h"
 #include "database/ids/CategoryId.h"
+#include "database/regeneration/AtomKind.h"
 #include "database/moving/ElemTrfRegenStep.h"
 #include "essentials/steel/StructuralConnectionBaseUtil.h"
 #include "families/instances/FamilyInstance.h"
@@ -30,6 +31,7 @@
 #include "graphics/SimplifiedGRepThresholdOptions.h"
 #include "steel/SteelElemCopyPasteUtil.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelProxyElementMoveHelper.h"
 #include "trusses/TrussElement.h"
 
 namespace trabeon {
@@ -58,9 +60,18 @@ public:
         return Trf{};
     }
 
-    Owner<ElemTrfRegenStep> getElemTrfRegenStep(const Pick* /*pick*/) const override {
-        // Not yet available: the transform step of steel elements, which hands a move to the fabrication model.
-        return nullptr;
+    /// The step that hands the move to the fabrication model. A part picked of a connection is moved with it only
+    /// while that connection is the custom connection being edited.
+    Owner<ElemTrfRegenStep> getElemTrfRegenStep(const Pick* pick) const override {
+        const auto& connection = getElement<StructuralConnectionHandler>();
+        if (connection.isGeneric() || !SteelElementCell::getSteelElementProperties(connection)) {
+            return nullptr;
+        }
+        // Not yet available: the custom connection edit mode, under which the edited connection moves its parts.
+        if (pick && pick->isSubelement()) {
+            return nullptr;
+        }
+        return std::make_unique<SteelElementTrfRegenStep>(Atom(AtomKind::steelTransform, connection.getId()));
     }
 };
 
@@ -249,6 +260,9 @@ Err StructuralConnectionHandler::transform(const Trf& trf, Arr<Atom>* atoms) {
 }
 
 void StructuralConnectionHandler::transformBy(const Trf& trf) {
+    if (m_inputPoints.empty()) {
+        return;
+    }
     preTouchElement();
     for (ConnectionInputPoint& point : m_inputPoints) {
         point.setPoint(trf.transformPoint(point.getPoint()));

@@ -1,5 +1,6 @@
 #include "steel/SteelProxyElementMoveHelper.h"
 
+#include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
 #include "database/regeneration/AtomKind.h"
 #include "database/steel/SteelElementCellBase.h"
@@ -64,7 +65,10 @@ Err SteelElementTrfRegenStep::execute(ADocument& doc) {
             if (auto* cell = const_cast<SteelElementCellBase*>(SteelElementCellBase::find(*element))) {
                 cell->transformBy(desired.position);
             }
-            // Not yet available: the move of a connection's own data (its input points) along with its object.
+            // A connection's input points go along with its object.
+            if (auto* connection = dynamic_cast<StructuralConnectionHandler*>(element)) {
+                connection->transformBy(desired.position);
+            }
         } else if (desired.pick->isSubelement() && editing) {
             transformPart(doc, *element, *desired.pick, desired.position);
         }

@@ -120,5 +120,18 @@ TEST_F(DetailedConnectionPaste, AFabricatedConnectionIsPlacedByTheModelAndStaysI
     EXPECT_FALSE(doc().require(cutting).getFamilyHelper()->allowFamilyChange());
 }
 
+TEST_F(DetailedConnectionPaste, AMovedConnectionTakesItsInputPointAlongOntoItsMember) {
+    const ElementId stiffener = project.edit("Load type", [&] {
+        return StructuralConnectionTypesLoader(doc()).loadType(steel_model::ConnectionTypeIds::stiffener);
+    });
+    const ElementId placed = project.edit("Connect", [&] {
+        return StructuralConnectionHandler::create(doc(), {beam}, stiffener, {ConnectionInputPoint({4, 0, 10})})
+            ->getId();
+    });
+    project.move(placed, {1, 2, 0});
+    ASSERT_EQ(connection(placed).getInputPoints().size(), 1U);
+    EXPECT_TRUE(vecAlmostEqual(connection(placed).getInputPoints()[0].getPoint(), {5, 0, 10}));
+}
+
 }  // namespace
 }  // namespace trabeon
