@@ -14,6 +14,7 @@
 #include "foundation/Cloning.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
+#include "graphics/GRep.h"
 
 namespace brelm {
 
@@ -232,6 +233,10 @@ bool ElementCopier::cloneItem(const Element& source, Item& item) {
     IdSet droppedIds = collectReferences(source);
     std::erase_if(droppedIds, [this](ElementId id) { return !isDropped(id); });
     item.clone = cloneWithout(source, droppedIds, &item.extraData);
+    // A dummy is not regenerated, yet its replacement is found by its outline: it keeps the graphics of its source.
+    if (item.role == Role::dummy) {
+        item.clone->m_gRep = source.m_gRep;
+    }
 
     DeletionParents parents;
     item.clone->addDeletionParents(parents);
@@ -292,6 +297,11 @@ void ElementCopier::transformCopies() {
         Element& copy = m_target.require(id);
         if (const Err err = transformOne(copy, info); err != Err::Ok && err != Err::NotMine) {
             refuseCopy(copy, "cannot be pasted at this place.");
+        }
+        if (const GRep* graphics = copy.isDummy() ? copy.getGRep() : nullptr) {
+            Owner<GRep> moved = copyOf(*graphics);
+            moved->transform(m_options.trf);
+            copy.addGRep(std::move(moved));
         }
     }
 }

@@ -45,6 +45,18 @@ TEST_F(ConnectionHelpers, ACopyGoesAgainstDummiesOfItsMembers) {
     EXPECT_EQ(dummies, (IdSet{column, beam}));
 }
 
+TEST_F(ConnectionHelpers, ADeletedMemberLeavesTheHiddenSymbolsAndUndoBringsItBack) {
+    const ElementId placed = placeGenericConnection(project, {column, beam});
+    project.edit("Hide", [&] {
+        doc().require<StructuralConnectionHandler>(placed).setConnectedElementSymbolVisibility(beam, false);
+    });
+    project.remove(beam);
+    EXPECT_EQ(members(placed), Arr<InputMemberId>{whole(column)});
+    EXPECT_TRUE(connection(placed).isSymbolVisibleForConnectedElement(beam));
+    project.undo();
+    EXPECT_FALSE(connection(placed).isSymbolVisibleForConnectedElement(beam));
+}
+
 class ConnectionOnTruss : public TrussTest {};
 
 TEST_F(ConnectionOnTruss, ACopyGoesAgainstTheTrussAndItsLayoutOnceForAllItsMembers) {

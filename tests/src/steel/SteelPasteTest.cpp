@@ -186,6 +186,22 @@ protected:
     }
 };
 
+TEST_F(SteelProxyPaste, APastedProxyIsHostedByTheNearerOfTwoBeamsLikeItsOwnWhichIsFabricated) {
+    const ElementId profile = sketchProfile();
+    ASSERT_EQ(project.get<SteelProxyElement>(profile).getHostIds_(), Arr<InputMemberId>{whole(beam)});
+    const ElementId farther = placeBeam(project, beamType, {0, 30.3, 10}, {20, 30.3, 10});
+    const ElementId nearer = placeBeam(project, beamType, {0, 30.1, 10}, {20, 30.1, 10});
+
+    const ElementId copy = project.copy(profile, {0, 30, 0});
+    EXPECT_EQ(project.get<SteelProxyElement>(copy).getHostIds_(), Arr<InputMemberId>{whole(nearer)});
+    EXPECT_TRUE(linked(nearer));
+    EXPECT_FALSE(linked(farther));
+    // The model took the GUID of the beam in place of the dummy's.
+    EXPECT_EQ(SteelSubElementUtl::getConnectedElements_(project.get<SteelProxyElement>(copy)),
+              Arr<InputMemberId>{whole(nearer)});
+    EXPECT_EQ(project.get<SteelProxyElement>(profile).getHostIds_(), Arr<InputMemberId>{whole(beam)});
+}
+
 TEST_F(SteelProxyPaste, InEmptySpaceTheProxyFindsNoHostAndThePasteFails) {
     const ElementId profile = sketchProfile();
     EXPECT_TRUE(refuses<ArgumentException>([&] { project.copy(profile, {0, 60, 0}); }));
