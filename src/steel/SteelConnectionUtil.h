@@ -2,10 +2,17 @@
 // being edited and what belongs to it, and a connection's members.
 #pragma once
 
+#include "geometry/XYZ.h"
 #include "shared/Trabeon.h"
+
+namespace brelm {
+class GRep;
+}
 
 namespace trabeon {
 
+class ConnectionInputPoint;
+class InputMemberId;
 class StructuralConnectionHandler;
 
 namespace SteelConnectionUtil {
@@ -20,6 +27,22 @@ bool isComponentOfEditedCustomConnection(const ADocument& doc, ElementId id);
 Arr<ElementId> getInputElementIds(const StructuralConnectionHandler& connection);
 /// The pick of each member, in order; a member without one has an empty entry.
 OwnerArr<Pick> getInputMemberInfos(const StructuralConnectionHandler& connection);
+
+/// A connection of the type on the members that the picks name, whole elements or parts of connections.
+StructuralConnectionHandler* createStructuralConnectionHandler(ADocument& doc, const OwnerArr<Pick>& picks,
+                                                               ElementId typeId, const AString& text,
+                                                               const Arr<ConnectionInputPoint>& points);
+
+/// Draws an input point while it is placed: a guide line to its foot on the member's curve, and a handle there.
+void attachTemporaryGraphicsForInputPoint(GRep& graphics, ADocument& doc, const InputMemberId& member,
+                                          const XYZ& point);
+
+// Whether idle-time work on steel connections must wait.
+/// Set or clear the document's own reason to wait; it goes with the document.
+void signalIdleBlocked(const ADocument& doc, bool blocked);
+bool isIdleBlockedSignaled(const ADocument& doc);
+/// Also while a custom connection is edited, a preview is shown or a paste is being placed.
+bool isIdleBlocked(const ADocument& doc);
 
 }  // namespace SteelConnectionUtil
 
