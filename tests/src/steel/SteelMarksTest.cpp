@@ -1,12 +1,14 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/Building.h"
 #include "app/SteelMarks.h"
+#include "app/SteelProxies.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionSettings.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "foundation/Resources.h"
+#include "geometry/curves/GLine.h"
 #include "src/steel/SteelTest.h"
 #include "steel/SteelMarksCell.h"
 #include "steel/SteelMarksUtils.h"
@@ -141,6 +143,23 @@ TEST_F(SteelMarks, TheWindowDoesNotNestAndEndsWithItsDocument) {
     EXPECT_THROW(SteelMarksUtils::startMarkUpdateWindow(nullptr), ArgumentNullException);
     EXPECT_THROW(SteelMarksUtils::getMarkData(nullptr, nullptr), ArgumentNullException);
     EXPECT_EQ(SteelMarksUtils::getMarkData(nullptr, &doc()), "");
+}
+
+TEST_F(SteelMarks, TheMarkOfAPlateFollowsItsObject) {
+    const auto square = [](SketchEditor& sketch) {
+        const Arr<XYZ> corners{{0, 0, 10}, {2, 0, 10}, {2, 2, 10}, {0, 2, 10}};
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            sketch.addCurve(GLine(corners[i], corners[(i + 1) % corners.size()]));
+        }
+    };
+    const ElementId plate =
+        sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}), square).getElementId();
+    writeMarks(project, {{Pick(plate), "PL1"}});
+    EXPECT_EQ(markParameter(plate), "PL1");
+    project.move(plate, {5, 0, 0});
+    EXPECT_EQ(markParameter(plate), invalid());
+    project.undo();
+    EXPECT_EQ(markParameter(plate), "PL1");
 }
 
 }  // namespace
