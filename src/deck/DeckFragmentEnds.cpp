@@ -222,11 +222,9 @@ void FragmentEnds::cutStripsAtBreakpoints() {
     for (Strip& strip : m_strips) {
         std::optional<double> previous;
         for (const double at : m_breakpoints) {
-            if (previous && at - *previous < kEpsilon) {
-                continue;
-            }
-            if (at > strip.firstX() && at < strip.lastX() - kVertexTolerance) {
-                previous = at;
+            const bool repeats = previous && at - *previous < kEpsilon;
+            previous = at;
+            if (!repeats && at > strip.firstX() && at < strip.lastX() - kVertexTolerance) {
                 const UV cut{at, strip.yAt(at)};
                 Strip before{{}, strip.variant};
                 Strip after{{cut}, strip.variant};
