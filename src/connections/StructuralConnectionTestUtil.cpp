@@ -6,6 +6,7 @@
 #include "database/ADocument.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/solids/CopyGeomToInstGStep.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/solids/Face.h"
@@ -145,8 +146,10 @@ Err StructuralConnectionTestUtil::sameFamilyAndFabricationShape(const ADocument&
         return Err::NothingToDo;
     }
     const Owner<Geometry> fabrication = getFabricationShape(*instance);
-    const GRep* symbolGraphics = instance->getGRepFromSymbol();
-    const std::optional<PlacedNode<Geometry>> family = symbolGraphics ? firstSolid(*symbolGraphics) : std::nullopt;
+    // An instance with solids of its own has them where it stands; the symbol's are in the family's coordinates.
+    const bool ownSolids = CopyGeomToInstGStep::getCopyStep(*instance) != nullptr;
+    const GRep* familyGraphics = ownSolids ? instance->getGRep() : instance->getGRepFromSymbol();
+    std::optional<PlacedNode<Geometry>> family = familyGraphics ? firstSolid(*familyGraphics) : std::nullopt;
     if (!fabrication || !family) {
         return Err::NothingToDo;
     }
@@ -156,6 +159,9 @@ Err StructuralConnectionTestUtil::sameFamilyAndFabricationShape(const ADocument&
         return Err::NothingToDo;
     }
     const Trf toFamily = instance->getTrf().inverse();
+    if (ownSolids) {
+        family->trf = toFamily * family->trf;
+    }
     const Owner<GCurve> line = copyOf(*location);
     line->transform(toFamily);
     const XYZ middle = line->getEnd(0) * 0.5 + line->getEnd(1) * 0.5;
