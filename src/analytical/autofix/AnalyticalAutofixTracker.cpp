@@ -427,6 +427,11 @@ void AnalyticalAutofixTracker::updateForDeletion(UpdateForDeletionArgs& args) {
     Element::updateForDeletion(args);
 }
 
+void AnalyticalAutofixTracker::rebind(Rebind cause) {
+    UniqueTracker::rebind(cause);
+    m_chainIndex.reset();
+}
+
 void AnalyticalAutofixTracker::resetUnstoredMembers() {
     m_chainIndex.reset();
     m_chainStatusMap.clear();

@@ -167,6 +167,8 @@ public:
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void resetUnstoredMembers() override;
+    /// Drops the index of the chains, whatever filled the fields: a rolled back edit also swaps the chain array.
+    void rebind(Rebind cause) override;
 
 private:
     void runPass(bool xy, bool redo, const IdSet& passSet, AnalyticalChainHelper& chains, IdSet& result);

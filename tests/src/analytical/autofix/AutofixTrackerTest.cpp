@@ -5,6 +5,7 @@
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "columns/StructColumnUserData.h"
+#include "database/Transaction.h"
 #include "database/files/StoredDocument.h"
 #include "support/AnalysisTest.h"
 
@@ -69,6 +70,21 @@ TEST_F(Tracker, ChainsTakeTheLowestFreeEntry) {
         EXPECT_EQ(chains.getChainId(ElementId{7}), 2);
         chains.updateChainId(ElementId{7}, -1);
         EXPECT_FALSE(chains.getChainIdMap().contains(ElementId{7}));
+    });
+}
+
+TEST_F(Tracker, AChainAddedAfterARolledBackPartOfAnEditTakesTheEntryThatIsFree) {
+    project.edit("Chains", [&] {
+        AnalyticalAutofixTracker& chains = tracker();
+        EXPECT_EQ(chains.addChain(std::make_unique<AnalyticalChain>()), 0);
+        SubTransaction trial(doc());
+        EXPECT_EQ(chains.addChain(std::make_unique<AnalyticalChain>()), 1);
+        trial.rollBack();
+        ASSERT_EQ(chains.getChains().size(), 1u);
+        const AnalyticalChain* first = chains.getChain(0);
+        EXPECT_EQ(chains.getChainIdOf(first), 0);
+        EXPECT_EQ(chains.addChain(std::make_unique<AnalyticalChain>()), 1);
+        EXPECT_EQ(chains.getChainIdOf(chains.getChain(1)), 1);
     });
 }
 
