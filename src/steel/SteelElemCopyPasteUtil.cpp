@@ -5,6 +5,7 @@
 #include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
 #include "database/FilteredElementCollector.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "foundation/Diagnostics.h"
 #include "steel/SteelModelAccess.h"
@@ -136,9 +137,13 @@ void ReplaceDummyParentsUtl::collectCandidateMembers(const Arr<ElementId>& ids) 
 }
 
 void ReplaceDummyParentsUtl::addConnectionSubelementCandidates(const StructuralConnectionHandler& connection) {
-    for (const int key : SteelSubElementUtl::getSubelementKeys(connection)) {
+    const Owner<SubelementHelper> parts = SubelementHelper::createHelper(connection);
+    if (!parts) {
+        return;
+    }
+    for (const int key : parts->getSubelements()) {
         const InputMemberId member{connection.getId(), key};
-        const ElementId categoryId = SteelSubElementUtl::getInputMemberCategory(m_document, member);
+        const ElementId categoryId = parts->getCategoryId(key);
         if (!m_categories.contains(categoryId)) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
+#include "database/helpers/SubelementHelper.h"
 #include "essentials/steel/SteelElementGeometryData.h"
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "essentials/steel/SubelementItems.h"
@@ -64,12 +65,8 @@ ElementId getInputMemberCategory(const ADocument& doc, const InputMemberId& memb
     if (!member.isSubelement()) {
         return element->getCategoryId();
     }
-    // A part's category is what the element's mirrored parts say of it.
-    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
-    const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(*element);
-    const SubelementItem* item =
-        factory && cell ? factory->getSubelementItem(cell, member.getSubelementKey()) : nullptr;
-    return item ? item->getCategoryId() : kInvalidId;
+    // An element without a sub-element helper has no parts to tell.
+    return SubelementHelper::getCategoryId(*element, member.getSubelementKey());
 }
 
 Outline getInputMemberOutline(const ADocument& doc, const InputMemberId& member) {

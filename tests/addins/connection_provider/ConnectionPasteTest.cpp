@@ -17,6 +17,7 @@
 #include "foundation/DebugModes.h"
 #include "graphics/GRep.h"
 #include "src/connections/ConnectionTest.h"
+#include "steel/SteelElemCopyPasteUtil.h"
 #include "steel/SteelSubElementUtl.h"
 
 namespace trabeon {
@@ -131,6 +132,26 @@ TEST_F(DetailedConnectionPaste, AMovedConnectionTakesItsInputPointAlongOntoItsMe
     project.move(placed, {1, 2, 0});
     ASSERT_EQ(connection(placed).getInputPoints().size(), 1U);
     EXPECT_TRUE(vecAlmostEqual(connection(placed).getInputPoints()[0].getPoint(), {5, 0, 10}));
+}
+
+TEST_F(DetailedConnectionPaste, APartMemberOnADummyTakesThePartOfItsCategoryNearest) {
+    const ElementId original = placeClip();
+    const ElementId clip = connection(original).getTypeId();
+    const ElementId other = placeConnection(project, {beam, column}, clip);
+    const ElementId pasted = placeConnection(project, {beam, column}, clip);
+    const auto replace = [&](Arr<InputMemberId>& members) {
+        return project.edit("Replace", [&] {
+            ReplaceDummyParentsUtl util(doc().require(pasted), members);
+            return util.replaceDummyParents({original});
+        });
+    };
+    // Both members may take the one plate.
+    Arr<InputMemberId> members{{original, 3}, {original, 3}};
+    EXPECT_TRUE(replace(members));
+    EXPECT_EQ(members, (Arr<InputMemberId>{{other, 3}, {other, 3}}));
+    // The bolts' category is never sought.
+    members = {{original, 7}};
+    EXPECT_FALSE(replace(members));
 }
 
 }  // namespace
