@@ -231,7 +231,10 @@ std::optional<ConnectionInput> readConnection(const ADocument& doc, ElementId co
             type->getDetailedParameters(input.typeParameters.data(), size);
         }
         input.custom = type->isCustom();
-        // Not yet available: the template that a custom connection type keeps in its cell
+        if (const int size = input.custom ? type->getCustomConnectionTemplateDataSize() : 0; size > 0) {
+            input.templateBytes.resize(static_cast<std::size_t>(size));
+            type->getCustomConnectionTemplateData(input.templateBytes.data(), size);
+        }
     }
     for (const InputMemberId& member : connection->getInputMemberIds()) {
         input.members.push_back(member.getElementId());

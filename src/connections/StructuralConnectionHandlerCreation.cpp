@@ -13,8 +13,11 @@
 #include "foundation/Exceptions.h"
 #include "graphics/Pick.h"
 #include "module/TrabeonFailures.h"
+#include "steel/CustomConnectionTypeCell.h"
+#include "steel/CustomConnectionUtils.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon {
 
@@ -95,8 +98,19 @@ StructuralConnectionHandler* StructuralConnectionHandler::create(ADocument& doc,
 
 StructuralConnectionHandler* StructuralConnectionHandler::create(ADocument& doc, const Arr<ElementId>& elementIds,
                                                                  const AString& typeName) {
-    // Not yet available: the rules of custom connections, which also hold the categories of the elements and the
-    // number of their members to those that a custom connection accepts.
+    if (!CustomConnectionUtils::areElementsCategoriesApplicableCustomConnection(&doc, elementIds)) {
+        throw ArgumentException("elementIds",
+                                "All the input Elements should be of the following structural categories: framings, "
+                                "columns, profiles, plates, bolts, anchors, shear studs, welds or structural "
+                                "connections.");
+    }
+    if (!CustomConnectionUtils::areElementsApplicableForCreatingCustomConnection(&doc, elementIds)) {
+        throw ArgumentException(
+            "elementIds",
+            "There must be at least one StructuralConnectionHandler among the input Elements. Total "
+            "number of different input elements of input StructuralConnectionHandlers must be lower "
+            "or equal to 3.");
+    }
     if (!StructuralConnectionHandlerType::isTypeNameValidForCustomConnection(doc, typeName)) {
         throw ArgumentException("typeName",
                                 "Name must be unique among other existing StructuralConnectionHandlerTypes and cannot "
@@ -248,7 +262,7 @@ StructuralConnectionHandler* StructuralConnectionHandler::createCustom_(ADocumen
         connection->setSingleElementEndIndex(endIndex);
     }
     connection->getOrCreatePatternHelper();
-    // Not yet available: the custom connection type cell, which records the connections of its type.
+    CustomConnectionTypeCell::updateCell(type, connection->getId());
     return connection;
 }
 
@@ -256,7 +270,7 @@ StructuralConnectionHandler* StructuralConnectionHandler::createFromConnectionsA
                                                                                         const Arr<ElementId>& ids,
                                                                                         const AString& typeName) {
     IdSet connectionIds;
-    Arr<Pick> parts;
+    OwnerArr<Pick> parts;
     for (const ElementId id : ids) {
         if (const auto* connection = doc.get<StructuralConnectionHandler>(id)) {
             connectionIds.insert(id);
@@ -264,7 +278,7 @@ StructuralConnectionHandler* StructuralConnectionHandler::createFromConnectionsA
                 continue;
             }
         }
-        parts.emplace_back(id);
+        parts.push_back(std::make_unique<Pick>(id));
     }
     if (parts.empty() || connectionIds.empty()) {
         return nullptr;
@@ -276,10 +290,8 @@ StructuralConnectionHandler* StructuralConnectionHandler::createFromConnectionsA
     }
     type->setFamilyName(typeName);
     type->setName(typeName);
-    // Not yet available: the custom connection type cell and the template that the fabrication model builds of the
-    // connections and parts. Until then no template is built.
-    const bool templateBuilt = false;
-    if (!templateBuilt) {
+    CustomConnectionTypeCell::updateCell(type, connection->getId());
+    if (!CustomConnectionUtils::createCustomConnectionTemplate(connection, std::move(parts), {}, true)) {
         // What the refused template leaves behind goes; the given elements stay.
         doc.deleteElements({connection->getId(), type->getId()});
         return nullptr;
@@ -312,7 +324,10 @@ bool StructuralConnectionHandler::areElementsValidForCustomConnection(const ADoc
 }
 
 bool StructuralConnectionHandler::canCustomizeConnections(const ADocument& doc, const IdSet& connectionIds) {
-    // Not yet available: the custom connection edit mode, in whose connection editing nothing may be customised.
+    if (const auto* mode = StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgr(&doc);
+        mode && mode->inConnectionEditMode()) {
+        return false;
+    }
     constexpr std::size_t kMostMembers = 3;
     Set<InputMemberId> members;
     int genericCount = 0;

@@ -6,6 +6,7 @@
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
+#include "database/Cell.h"
 #include "database/RejectedViewRules.h"
 #include "database/helpers/NamingHelper.h"
 #include "database/helpers/PasteHelper.h"
@@ -19,6 +20,8 @@
 #include "graphics/Pick.h"
 #include "graphics/ViewType.h"
 #include "shared/SystemPartitionHelper.h"
+#include "steel/CustomConnectionTypeCell.h"
+#include "steel/CustomConnectionUtils.h"
 
 namespace trabeon {
 
@@ -135,23 +138,33 @@ bool acceptBytes(const Arr<unsigned char>& stored, const void* data, int size, A
     return bytes != stored;
 }
 
-void requireCustomConnection(const StructuralConnectionHandler& connection,
+constexpr const char* kCategoriesMessage =
+    "All the input Elements should be of the following structural categories: framings, columns, profiles, plates, "
+    "bolts, anchors, shear studs, welds or structural connections.";
+constexpr const char* kMembersMessage =
+    "Total number of different input elements of input StructuralConnectionHandlers must be lower or equal to 3.";
+
+void requireCustomConnection(StructuralConnectionHandler& connection,
                              FunctionId entry = std::source_location::current()) {
-    if (!connection.isCustom()) {
+    if (!CustomConnectionUtils::isCustomStructuralConnectionHandler(&connection)) {
         throw ArgumentException("structuralConnectionHandler",
                                 "Input StructuralConnectionHandler must have custom type.", entry);
     }
-    // Not yet available: the rules of custom connections, which also hold the references to the categories and the
-    // number of members that a custom connection accepts.
 }
 
-/// Builds the custom connection's template again with the components added and removed.
-bool rebuildCustomTemplate(StructuralConnectionHandler& /*connection*/, const OwnerArr<Pick>& /*toAdd*/,
-                           const OwnerArr<Pick>& /*toRemove*/) {
-    // Not yet available: the custom connection template, which the fabrication model builds. No template is
-    // rebuilt until it is.
-    return false;
+void requireAddable(StructuralConnectionHandler& connection, const OwnerArr<Pick>& references, const char* argument,
+                    FunctionId entry = std::source_location::current()) {
+    if (!CustomConnectionUtils::areElementsOrSubelementsCategoriesApplicableCustomConnection(&connection, references)) {
+        throw ArgumentException(argument, kCategoriesMessage, entry);
+    }
+    if (!CustomConnectionUtils::areElementsOrSubelementsValidForAddingToCustomConnection(&connection, references)) {
+        throw ArgumentException(argument, kMembersMessage, entry);
+    }
 }
+
+constexpr const char* kRemovalMessageEnd =
+    " must belong to input StructuralConnectionHandler. After modification of StructuralConnectionHandlerType there "
+    "must remain at least one subelement of structural connections category in StructuralConnectionHandler.";
 
 OwnerArr<Pick> copyPicks(const OwnerArr<Pick>& picks) {
     OwnerArr<Pick> copies;
@@ -170,10 +183,11 @@ void deleteTakenIn(ADocument& doc, const OwnerArr<Pick>& references) {
             continue;
         }
         const InputMemberId member = StructuralConnectionUtil::pickToInputId(doc, *reference);
-        if (!member.isSubelement()) {
+        if (member.isSubelement()) {
+            deleteComponentPart(doc, member);
+        } else {
             elements.insert(member.getElementId());
         }
-        // Not yet available: the sub-element helper, which deletes one part of an element.
     }
     doc.deleteElements(elements);
 }
@@ -183,8 +197,9 @@ void deleteTakenIn(ADocument& doc, const OwnerArr<Pick>& references) {
 StructuralConnectionHandlerType::StructuralConnectionHandlerType(ADocument& doc, const GUIDvalue& connectionGuid,
                                                                  ElementId categoryId, bool custom)
     : ElementType(doc), m_categoryId(categoryId), m_connectionGuid(connectionGuid) {
-    // Not yet available: the custom connection type cell, which a custom type carries with its template.
-    static_cast<void>(custom);
+    if (custom) {
+        CustomConnectionTypeCell::addToConnectionType(this);
+    }
 }
 
 StructuralConnectionHandlerType* StructuralConnectionHandlerType::create(ADocument& doc, const AString& name,
@@ -221,10 +236,11 @@ StructuralConnectionHandlerType* StructuralConnectionHandlerType::createGeneric(
     });
 }
 
-StructuralConnectionHandlerType* StructuralConnectionHandlerType::createCustom(ADocument& /*doc*/) {
-    // Not yet available: the custom connection type cell, without which a type would come out generic. No custom
-    // type is made until it is.
-    return nullptr;
+StructuralConnectionHandlerType* StructuralConnectionHandlerType::createCustom(ADocument& doc) {
+    auto type =
+        std::make_unique<StructuralConnectionHandlerType>(doc, GUIDvalue{}, CategoryId::structuralConnections, true);
+    type->setName(getUniqueNameForCustomType(doc));
+    return StructuralConnectionHandlerTypeTracking::addConnectionHandlerType(doc, std::move(type));
 }
 
 ElementId StructuralConnectionHandlerType::createDefaultStructuralConnectionHandlerType(ADocument& doc) {
@@ -304,8 +320,7 @@ bool StructuralConnectionHandlerType::isConnectionTypeUnique(const ADocument& do
 }
 
 bool StructuralConnectionHandlerType::isTypeNameValidForCustomConnection(const ADocument& doc, const AString& name) {
-    // Not yet available: the rules of custom connections, which also refuse characters that a name may not hold.
-    return !name.empty() && isConnectionTypeUnique(doc, name);
+    return publicEntry([&] { return CustomConnectionUtils::isTypeNameValidForCustomConnection(&doc, name); });
 }
 
 const char* StructuralConnectionHandlerType::getNameResourceId(bool custom) {
@@ -315,8 +330,10 @@ const char* StructuralConnectionHandlerType::getNameResourceId(bool custom) {
 void StructuralConnectionHandlerType::addElementsToCustomConnection(StructuralConnectionHandler& connection,
                                                                     const OwnerArr<Pick>& references) {
     requireCustomConnection(connection);
+    requireAddable(connection, references, "references");
     publicEntry([&] {
-        if (!references.empty() && rebuildCustomTemplate(connection, copyPicks(references), {})) {
+        if (!references.empty() &&
+            CustomConnectionUtils::createCustomConnectionTemplate(&connection, copyPicks(references), {}, false)) {
             deleteTakenIn(connection.getDocument(), references);
         }
     });
@@ -326,8 +343,13 @@ void StructuralConnectionHandlerType::updateCustomConnectionType(StructuralConne
                                                                  const OwnerArr<Pick>& addReferences,
                                                                  const OwnerArr<Pick>& removeReferences) {
     requireCustomConnection(connection);
+    requireAddable(connection, addReferences, "addReferences");
+    if (!CustomConnectionUtils::areRefsValidForRemovingFromCustomConnection(&connection, removeReferences)) {
+        throw ArgumentException("removeReferences", AString("All the input references") + kRemovalMessageEnd);
+    }
     publicEntry([&] {
-        if (rebuildCustomTemplate(connection, copyPicks(addReferences), copyPicks(removeReferences))) {
+        if (CustomConnectionUtils::createCustomConnectionTemplate(&connection, copyPicks(addReferences),
+                                                                  removeReferences, false)) {
             deleteTakenIn(connection.getDocument(), addReferences);
         }
     });
@@ -336,6 +358,9 @@ void StructuralConnectionHandlerType::updateCustomConnectionType(StructuralConne
 void StructuralConnectionHandlerType::removeMainSubelementsFromCustomConnection(StructuralConnectionHandler& connection,
                                                                                 const Arr<InputMemberId>& subelements) {
     requireCustomConnection(connection);
+    if (!CustomConnectionUtils::areSubelementsValidForRemovingFromCustomConnection(&connection, subelements)) {
+        throw ArgumentException("subelements", AString("All the input Subelements") + kRemovalMessageEnd);
+    }
     publicEntry([&] {
         OwnerArr<Pick> toRemove;
         for (const InputMemberId& part : subelements) {
@@ -344,14 +369,66 @@ void StructuralConnectionHandlerType::removeMainSubelementsFromCustomConnection(
             }
         }
         if (!toRemove.empty()) {
-            rebuildCustomTemplate(connection, {}, toRemove);
+            CustomConnectionUtils::createCustomConnectionTemplate(&connection, {}, toRemove, false);
         }
     });
 }
 
 bool StructuralConnectionHandlerType::isCustom() const {
-    // Not yet available: the custom connection type cell, whose presence makes a type custom.
-    return false;
+    return getCell<CustomConnectionTypeCell>() != nullptr;
+}
+
+const CustomConnectionTypeCell* StructuralConnectionHandlerType::getCustomCell() const {
+    const auto* cell = getCell<CustomConnectionTypeCell>();
+    if (!cell) {
+        dbgWarn("Could not get CustomConnectionTypCell.");
+    }
+    return cell;
+}
+
+int StructuralConnectionHandlerType::getCustomConnectionTemplateDataSize() const {
+    const CustomConnectionTypeCell* cell = getCustomCell();
+    return cell ? cell->getCustomConnectionTemplateDataSize() : 0;
+}
+
+bool StructuralConnectionHandlerType::getCustomConnectionTemplateData(void* data, int size) const {
+    if (!data) {
+        throw ArgumentNullException("data");
+    }
+    const CustomConnectionTypeCell* cell = getCustomCell();
+    return cell && cell->getCustomConnectionTemplateData(data, size);
+}
+
+bool StructuralConnectionHandlerType::getCustomConnectionTemplateDataHash(AString* hash) const {
+    if (!hash) {
+        throw ArgumentNullException("hash");
+    }
+    hash->clear();
+    const CustomConnectionTypeCell* cell = getCustomCell();
+    return cell && cell->getCustomConnectionTemplateDataHash(hash);
+}
+
+bool StructuralConnectionHandlerType::getCustomConnectionTemplateUniqueId(GUIDvalue* uniqueId) const {
+    if (!uniqueId) {
+        throw ArgumentNullException("hash");
+    }
+    *uniqueId = GUIDvalue{};
+    const CustomConnectionTypeCell* cell = getCustomCell();
+    if (cell) {
+        *uniqueId = cell->getCustomConnectionTemplateUniqueId();
+    }
+    return cell != nullptr;
+}
+
+bool StructuralConnectionHandlerType::setCustomConnectionTemplateData(const void* data, int size, const AString& hash,
+                                                                      const GUIDvalue& uniqueId) {
+    if (!data) {
+        throw ArgumentNullException("data");
+    }
+    if (!getCustomCell()) {
+        return false;
+    }
+    return getCellForWrite<CustomConnectionTypeCell>()->setCustomConnectionTemplateData(data, size, hash, uniqueId);
 }
 
 void StructuralConnectionHandlerType::setInputPointsInfo(const Arr<ConnectionInputPointInfo>& infos) {

@@ -15,6 +15,7 @@ class Pick;
 
 namespace trabeon {
 
+class CustomConnectionTypeCell;
 class StructuralConnectionHandler;
 class InputMemberId;
 
@@ -95,6 +96,14 @@ public:
     int getRangesOfApplicabilityBuffer(void* rangesBuffer, int size) const;
     void setRangesOfApplicabilityBuffer(const void* rangesBuffer, int size);
 
+    // The template of a custom type, kept in its cell. Without the cell each answers false or 0.
+    int getCustomConnectionTemplateDataSize() const;
+    /// False, copying nothing, when `size` is smaller than the template.
+    bool getCustomConnectionTemplateData(void* data, int size) const;
+    bool getCustomConnectionTemplateDataHash(AString* hash) const;
+    bool getCustomConnectionTemplateUniqueId(GUIDvalue* uniqueId) const;
+    bool setCustomConnectionTemplateData(const void* data, int size, const AString& hash, const GUIDvalue& uniqueId);
+
     ElementId getCategoryId() const override { return m_categoryId; }
     RejectedViewRules getRejectedViewRules() const override;
     bool canBeCopied() const override;
@@ -108,6 +117,8 @@ protected:
     bool isSimilarTypeImpl(const Element& other) const override;
 
 private:
+    const CustomConnectionTypeCell* getCustomCell() const;
+
     Arr<unsigned char> m_detailedParametersBuffer;
     AString m_familyName;
     Arr<ConnectionInputPointInfo> m_inputPointsInfo;

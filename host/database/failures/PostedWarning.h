@@ -36,6 +36,9 @@ public:
     virtual bool isStillValid(const ADocument& doc) const;
     /// Further elements, such as settings, after whose change `isStillValid` must be asked.
     virtual void addValidityParents(const ADocument& /*doc*/, IdSet& /*parents*/) const {}
+    /// Asked of a warning read from a file: false when its fields hold what no warning of its class can, and the file
+    /// is refused as damaged.
+    virtual bool isIntact() const { return true; }
 };
 
 using PostedWarningPredicate = std::function<bool(const PostedWarning&)>;

@@ -193,7 +193,8 @@ void PostedWarnings::rebind(Rebind cause) {
     m_byType.clear();
     m_byElement.clear();
     for (const auto& [serial, entry] : m_entries) {
-        if (!entry.warning || serial < 0 || serial >= m_nextSerial) {
+        if (!entry.warning || serial < 0 || serial >= m_nextSerial ||
+            (cause == Rebind::Loaded && !entry.warning->isIntact())) {
             throw CorruptDataException("A stored warning is damaged.");
         }
         index(serial, entry);

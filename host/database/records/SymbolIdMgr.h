@@ -12,7 +12,7 @@ namespace brelm {
 
 /// A kind of new element.
 struct ParamSetKey {
-    enum class Kind { systemElement = 0, familyInstance = 5 };
+    enum class Kind { systemElement = 0, familyInstance = 5, connection = 6 };
     static constexpr int kNoVariant = -1;
     /// Of structural framing.
     static constexpr int kBeam = 8;
