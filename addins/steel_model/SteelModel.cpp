@@ -677,10 +677,24 @@ bool SteelModel::createUserConnectionTemplate(ADocument& doc, ElementId connecti
         }
     }
 
-    // Members are the components that are beams or columns; the rest give the template its parts.
+    // The members are those of the connection element, or else the components that are beams or columns; the other
+    // components give the template its parts.
     Arr<MemberFrame> members;
     Arr<GUIDvalue> memberObjects;
     Arr<SteelObject*> parts;
+    IdSet connectionMembers;
+    if (const auto* connection = doc.get<StructuralConnectionHandler>(connectionId)) {
+        for (const InputMemberId& member : connection->getInputMemberIds()) {
+            const ElementId memberId = member.getElementId();
+            if (member.isSubelement() || !state.canBeMember(memberId) || connectionMembers.contains(memberId) ||
+                hasLostObject(state, memberId)) {
+                continue;
+            }
+            connectionMembers.insert(memberId);
+            members.push_back(*readMember(doc, memberId));
+            memberObjects.push_back(state.ensureMember(memberId)->m_guid);
+        }
+    }
     for (std::size_t position = 0; position < components.size(); ++position) {
         const Pick* pick = components[position].get();
         if (!pick) {
@@ -690,8 +704,11 @@ bool SteelModel::createUserConnectionTemplate(ADocument& doc, ElementId connecti
         SteelObject* object = state.findOfElement(elementId);
         const int key = pickedKey(*pick);
         if (key < 0 && (!object || object->m_type == GeomObjectType::profile) && state.canBeMember(elementId)) {
-            members.push_back(*readMember(doc, elementId));
-            memberObjects.push_back(state.ensureMember(elementId)->m_guid);
+            if (!connectionMembers.contains(elementId)) {
+                connectionMembers.insert(elementId);
+                members.push_back(*readMember(doc, elementId));
+                memberObjects.push_back(state.ensureMember(elementId)->m_guid);
+            }
             inputPositions.push_back(static_cast<int>(position));
             continue;
         }

@@ -4,8 +4,11 @@
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
+#include "database/Cell.h"
 #include "database/ids/CategoryId.h"
+#include "steel/CustomConnectionTypeCell.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon::StructuralConnectionUtil {
 namespace {
@@ -124,8 +127,7 @@ Err getStructuralConnectionMatchingTypes(const ADocument& doc, const Arr<Element
         }
         return Err::Ok;
     }
-    // Not yet available: the custom connection edit mode, inside which generic types are not offered.
-    const bool genericAllowed = true;
+    const bool genericAllowed = !inCustomConnectionEditing(doc);
     const std::optional<IdSet> candidates = detailedCandidates(doc, selection);
     IdSet offer;
     const ElementId structural = CategoryId::structuralConnections;
@@ -195,11 +197,9 @@ void findConnectionTypes(const ADocument& doc, const GUIDvalue& guid, IdSet& typ
 }
 
 int getCustomConnectionTypeInputElementsNumber(const ADocument& doc, ElementId typeId) {
-    if (!isCustomConnectionType(doc, typeId)) {
-        return -1;
-    }
-    // Not yet available: the custom connection type cell, which records how many members its connections take.
-    return -1;
+    const auto* type = doc.get<StructuralConnectionHandlerType>(typeId);
+    const auto* cell = type ? type->getCell<CustomConnectionTypeCell>() : nullptr;
+    return cell ? cell->getConnectedElemsNumber() : -1;
 }
 
 bool findConnectionsForTypeId(const ADocument& doc, ElementId typeId, bool skipFailed, IdSet& ids) {

@@ -22,6 +22,7 @@
 #include "foundation/Resources.h"
 #include "graphics/Pick.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon {
 namespace {
@@ -216,7 +217,9 @@ const EventObserver<PreparePreviewEvent> kOnPreparePreviewEvent{
 bool createPreviewDetailedConnection_(ADocument& doc, const Pick& selected, ElementType& elementType,
                                       Arr<ElementId>& createdIds) {
     auto* connection = doc.get<StructuralConnectionHandler>(selected.getElementId());
-    // Not yet available: the custom connection edit mode, in whose connection editing no preview is made.
+    if (inCustomConnectionEditing(doc)) {
+        return false;
+    }
     auto* type = dynamic_cast<StructuralConnectionHandlerType*>(&elementType);
     if (!connection || connection->getFailed() || connection->getCategoryId() == CategoryId::modifierConnections ||
         !type) {

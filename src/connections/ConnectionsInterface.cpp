@@ -8,6 +8,7 @@
 #include "essentials/datums/Phases.h"
 #include "foundation/Diagnostics.h"
 #include "module/DLLAccess_TrabeonImpl.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon {
 
@@ -68,10 +69,9 @@ bool DLLAccess_TrabeonImpl::isConnectionCreationScopeActive(const ADocument& doc
     return StructuralConnectionHandlerCreationScope::isActive(doc);
 }
 
-bool DLLAccess_TrabeonImpl::isCustomConnEditModeDisabledCommand(ADocument& /*doc*/, CoreId /*command*/) {
-    // Not yet available: the custom connection edit mode, which disables the commands that would change what it
-    // edits. A document without one disables nothing.
-    return false;
+bool DLLAccess_TrabeonImpl::isCustomConnEditModeDisabledCommand(ADocument& doc, CoreId command) {
+    return StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgr(&doc) &&
+           StructuralConnectionCustomEditModeMgr::isCustomConnEditModeDisabledCommand(&doc, command);
 }
 
 }  // namespace trabeon

@@ -324,8 +324,7 @@ bool StructuralConnectionHandler::areElementsValidForCustomConnection(const ADoc
 }
 
 bool StructuralConnectionHandler::canCustomizeConnections(const ADocument& doc, const IdSet& connectionIds) {
-    if (const auto* mode = StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgr(&doc);
-        mode && mode->inConnectionEditMode()) {
+    if (inCustomConnectionEditing(doc)) {
         return false;
     }
     constexpr std::size_t kMostMembers = 3;

@@ -30,6 +30,7 @@
 #include "graphics/GScreenPlacer.h"
 #include "graphics/cutting/GenericCutterBase.h"
 #include "steel/SteelConnectionSubelementUtil.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon {
 
@@ -111,9 +112,8 @@ bool StructuralConnectionHandler::canCreateNonGeometryConnectionBox() const {
     if (DisallowCreateNonGeometryConnectionBox || !isNonSubpartConnection()) {
         return false;
     }
-    // Not yet available: the custom connection edit mode, while whose connection editing a custom connection shows
-    // its parts instead. No such mode runs yet.
-    return true;
+    // While a custom connection is edited it shows its parts instead.
+    return !isCustom() || !inCustomConnectionEditing(getDocument());
 }
 
 Outline StructuralConnectionHandler::getNonGeometryConnectionBoundingBox() const {

@@ -20,6 +20,7 @@
 #include "graphics/GRep.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon {
 
@@ -92,8 +93,10 @@ public:
         if (connection->getIsDisconnectedIntentionally() || (!connection->isDetailed() && !connection->isCustom())) {
             return Err::Ok;
         }
-        // Not yet available: the custom connection edit mode, under which a custom connection being edited keeps
-        // its object as it is. No such mode runs yet.
+        // A custom connection being edited keeps its object as it is until the edit ends.
+        if (connection->isCustom() && StructuralConnectionCustomEditModeMgr::isBeingEdited(connection)) {
+            return Err::Ok;
+        }
         const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(*connection);
         if (cell && cell->getExtId().isValid()) {
             if (const Owner<ISteelElement> object = steelObject(doc, cell->getExtId()); object && object->isValid()) {
@@ -141,8 +144,11 @@ public:
         parents.emplace_back(AtomKind::definition, getElementId());
     }
     Err execute(ADocument& doc) override {
-        // Not yet available: the custom connection edit mode, while whose creation nothing is told to the model.
         const StructuralConnectionHandler* connection = connectionOfStep(doc, *this);
+        // While a custom connection is being created, its template is not there yet for the model to build from.
+        if (StructuralConnectionCustomEditModeMgr::isInCreationMode(&doc)) {
+            return Err::Ok;
+        }
         // A generic connection has no counterpart of its own in the model; it tells the model of a change of type
         // itself, when it becomes or stops being generic.
         if (!connection || connection->isUnplaced() || connection->isGeneric() ||
@@ -229,8 +235,7 @@ void StructuralConnectionHandler::getAllAtoms(Arr<Atom>& atoms) const {
 }
 
 Err StructuralConnectionHandler::finish() {
-    // Not yet available: the custom connection edit mode, in whose connection editing nothing is stored.
-    if (isUnplaced() || isTransient() || isDummy()) {
+    if (isUnplaced() || isTransient() || isDummy() || inCustomConnectionEditing(getDocument())) {
         return Err::Ok;
     }
     if (m_inputMemberIds.empty()) {

@@ -93,6 +93,11 @@ StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgrForWr
     return doc->getOrAddAppInfo<StructuralConnectionCustomEditModeMgr>();
 }
 
+bool inCustomConnectionEditing(const ADocument& doc) {
+    const auto* record = StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgr(&doc);
+    return record && record->inConnectionEditMode();
+}
+
 // Starting
 
 Err StructuralConnectionCustomEditModeMgr::startEditing(ADocument* doc, const IdSet& elements,

@@ -98,4 +98,7 @@ private:
     Arr<InputMemberId> m_oldComponents;
 };
 
+/// Whether the document's custom connection edit mode is on.
+bool inCustomConnectionEditing(const ADocument& doc);
+
 }  // namespace trabeon

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "database/AppInfo.h"
+#include "database/records/EditModeMgr.h"
 #include "foundation/persistence/Archive.h"
 #include "foundation/persistence/StoredValue.h"
 
@@ -37,6 +38,13 @@ std::optional<AString> rebuiltFieldsOf(const AppInfo& record) {
     return lines;
 }
 
+/// An edit mode record that is not editing: the custom connection edit mode adds its empty record outside any
+/// transaction, so undo does not take it back.
+bool isIdleEditMode(const AppInfo& record) {
+    const auto* mode = dynamic_cast<const EditModeMgr*>(&record);
+    return mode && classNameOf(record) == "StructuralConnectionCustomEditModeMgr" && !mode->inEditMode();
+}
+
 /// The first field that differs.
 AString describeChange(const AString& before, const AString& after) {
     const Map<AString, AString> was = fieldsOf(before);
@@ -57,6 +65,9 @@ DocumentSnapshot::DocumentSnapshot(const ADocument& doc) {
         }
     }
     for (const AppInfo* record : doc.getAppInfos()) {
+        if (isIdleEditMode(*record)) {
+            continue;
+        }
         if (record->copyAppInfoForUndo()) {
             m_archives[classNameOf(*record)] = saveObject(*record);
         } else if (std::optional<AString> rebuilt = rebuiltFieldsOf(*record)) {

@@ -43,6 +43,7 @@ class WallFoundation;
 class Atom;
 struct XYZ;
 enum class AtomKind;
+enum class CoreId;
 
 /// How far autofix may move analytical geometry, in plan and in height.
 struct AutofixTolerances {

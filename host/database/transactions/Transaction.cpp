@@ -5,6 +5,7 @@
 #include "database/events/DocumentEvents.h"
 #include "database/events/FrameworkEvents.h"
 #include "database/failures/FailureLog.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/transactions/UndoMgr.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
@@ -41,8 +42,21 @@ Transaction::Transaction(ADocument& doc, const AString& name, const AString& und
     doc.getUndoMgr().beginLevel();
 }
 
+namespace {
+
+/// The document, once the module has let the command run in it.
+ADocument& requireCommandEnabled(ADocument& doc, CoreId command) {
+    if (DLLAccess_Trabeon::isLoaded() &&
+        DLLAccess_Trabeon::getInstance().isCustomConnEditModeDisabledCommand(doc, command)) {
+        throw InvalidOperationException("The command cannot run while a custom connection is being edited.");
+    }
+    return doc;
+}
+
+}  // namespace
+
 Transaction::Transaction(ADocument& doc, const AString& name, CoreId command, const AString& undoText)
-    : Transaction(doc, name, undoText) {
+    : Transaction(requireCommandEnabled(doc, command), name, undoText) {
     m_command = command;
     raiseEvent(CommandTransactionBegun{doc, command});
 }

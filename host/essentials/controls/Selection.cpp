@@ -5,6 +5,7 @@
 #include "database/ADocument.h"
 #include "database/events/DocumentEvents.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/records/EditModeMgr.h"
 #include "essentials/controls/ViewControl.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
@@ -44,6 +45,13 @@ void Selection::select(const IdSet& ids) {
     if (DLLAccess_Trabeon::isLoaded()) {
         std::erase_if(m_ids, [this](ElementId id) {
             return DLLAccess_Trabeon::getInstance().isGraphSchedColumnTable(getDocument().getElement(id));
+        });
+    }
+    // What takes no part in an edit mode cannot be picked while it is on.
+    if (const EditModeMgr* mode = EditModeMgr::getActive(getDocument())) {
+        std::erase_if(m_ids, [&](ElementId id) {
+            const Element* element = getDocument().getElement(id);
+            return element && mode->isOutOfModeElement(*element);
         });
     }
     if (const DBView* view = getActiveView(getDocument())) {

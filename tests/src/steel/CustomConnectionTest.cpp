@@ -1,0 +1,280 @@
+// Custom connections: built from clips in their edit mode, kept as a template in their type, and placed again.
+
+#include "addins/connection_provider/ConnectionProvider.h"
+#include "addins/steel_model/SteelModel.h"
+#include "app/CustomConnections.h"
+#include "app/Selecting.h"
+#include "app/SteelConnections.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerType.h"
+#include "connections/StructuralConnectionTypesLoader.h"
+#include "connections/StructuralConnectionUtil.h"
+#include "database/Cell.h"
+#include "database/Transaction.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "database/transactions/UndoMgr.h"
+#include "essentials/steel/ISteelElement.h"
+#include "essentials/steel/SteelModelManager.h"
+#include "module/TrabeonFailures.h"
+#include "src/steel/SteelTest.h"
+#include "steel/CustomConnectionTypeCell.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
+
+namespace trabeon {
+namespace {
+
+using namespace steel_model;
+
+/// Registers the provider before the project of the fixture is made, as a program does before it opens documents.
+struct ProviderInstalled {
+    ProviderInstalled() {
+        [[maybe_unused]] static const bool installed = (connection_provider::installConnectionProvider(), true);
+    }
+};
+
+class CustomConnection : public ProviderInstalled, public SteelTest {
+protected:
+    ElementId clip(const Arr<ElementId>& members) {
+        if (!clipType.isValid()) {
+            clipType = project.edit(
+                "Load type", [&] { return StructuralConnectionTypesLoader(doc()).loadType(ConnectionTypeIds::clip); });
+        }
+        return placeConnection(project, members, clipType);
+    }
+    const StructuralConnectionHandler& connection(ElementId id) { return project.get<StructuralConnectionHandler>(id); }
+    const StructuralConnectionHandlerType& typeOf(ElementId id) {
+        return project.get<StructuralConnectionHandlerType>(connection(id).getTypeId());
+    }
+    const StructuralConnectionCustomEditModeMgr* mode() {
+        return StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgr(&doc());
+    }
+    bool editing() { return mode() && mode()->inConnectionEditMode(); }
+    /// The keys of the parts of the element's object in the model, and their kinds.
+    Map<int, GeomObjectType> partsOf(ElementId id) {
+        Map<int, GeomObjectType> parts;
+        const Owner<ISteelElement> object =
+            SteelModelManager::getInstance().getObject(doc(), model.getObjectIdOfElement(doc(), id));
+        if (!object) {
+            return parts;
+        }
+        Arr<GUIDvalue> ids;
+        Arr<int> keys;
+        Arr<GUIDvalue> parents;
+        object->getSubelementsIds(ids, keys, parents);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            parts[keys[i]] = model.findObject(doc(), ids[i])->m_type;
+        }
+        return parts;
+    }
+    AString templateOf(const StructuralConnectionHandlerType& type) {
+        AString bytes(static_cast<std::size_t>(type.getCustomConnectionTemplateDataSize()), '\0');
+        EXPECT_TRUE(type.getCustomConnectionTemplateData(bytes.data(), static_cast<int>(bytes.size())));
+        return bytes;
+    }
+    /// The custom connections of the document.
+    Arr<ElementId> customConnections() {
+        Arr<ElementId> found;
+        for (const ElementId id : doc().getAllElementIds()) {
+            if (const auto* handler = doc().get<StructuralConnectionHandler>(id); handler && handler->isCustom()) {
+                found.push_back(id);
+            }
+        }
+        return found;
+    }
+    ElementId knee() {
+        EXPECT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+        EXPECT_EQ(finishCustomConnection(project), Err::Ok);
+        return customConnections().at(0);
+    }
+
+    SteelModel model;
+    /// Before the clips, which the model builds as they are placed.
+    const bool modelInstalled = (model.install(), true);
+    ElementId clipType;
+    const ElementId k1 = clip({c, b1});
+    const ElementId k2 = clip({c, b2});
+};
+
+TEST_F(CustomConnection, TheClipsAreDetailedAndBuiltByTheModel) {
+    EXPECT_TRUE(connection(k1).isDetailed());
+    EXPECT_EQ(connection(k1).getInputMemberIds(), (Arr<InputMemberId>{{c, -1}, {b1, -1}}));
+    EXPECT_EQ(partsOf(k1),
+              (Map<int, GeomObjectType>{
+                  {3, GeomObjectType::plate}, {7, GeomObjectType::bolts}, {9, GeomObjectType::joiningPart}}));
+}
+
+TEST_F(CustomConnection, AKneeOfTwoClipsTakesTheirMembersAndTheirPartsIntoItsType) {
+    const DocumentSnapshot before(doc());
+    ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(StructuralConnectionCustomEditModeMgr::isInCreationMode(&doc()));
+    EXPECT_EQ(mode()->getComponents(), (Arr<InputMemberId>{{k1, -1}, {k2, -1}}));
+    EXPECT_TRUE(mode()->getOldComponents().empty());
+    // Commands that would change what the mode works on are off; the clips offer nothing to pick.
+    EXPECT_TRUE(DLLAccess_Trabeon::getInstance().isCustomConnEditModeDisabledCommand(doc(), CoreId(1075)));
+    EXPECT_TRUE(DLLAccess_Trabeon::getInstance().isCustomConnEditModeDisabledCommand(doc(), CoreId(1100)));
+    EXPECT_FALSE(DLLAccess_Trabeon::getInstance().isCustomConnEditModeDisabledCommand(doc(), CoreId(1101)));
+    EXPECT_THROW(Transaction(doc(), "Disabled", CoreId(1075)), InvalidOperationException);
+    select(project, IdSet{k1, k2});
+    EXPECT_TRUE(selection(project).empty());
+    clearSelection(project);
+
+    ASSERT_EQ(cancelCustomConnection(project), Err::Ok);
+    EXPECT_FALSE(editing());
+    EXPECT_TRUE(before.matches(doc()));
+    EXPECT_FALSE(DLLAccess_Trabeon::getInstance().isCustomConnEditModeDisabledCommand(doc(), CoreId(1075)));
+
+    ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+    ASSERT_EQ(finishCustomConnection(project), Err::Ok);
+    EXPECT_FALSE(editing());
+    EXPECT_FALSE(StructuralConnectionCustomEditModeMgr::isInCreationMode(&doc()));
+    EXPECT_FALSE(project.contains(k1));
+    EXPECT_FALSE(project.contains(k2));
+    const Arr<ElementId> customs = customConnections();
+    ASSERT_EQ(customs.size(), 1u);
+    const ElementId kneeId = customs[0];
+    EXPECT_EQ(connection(kneeId).getInputMemberIds(), (Arr<InputMemberId>{{c, -1}, {b1, -1}, {b2, -1}}));
+    const StructuralConnectionHandlerType& type = typeOf(kneeId);
+    EXPECT_TRUE(type.isCustom());
+    EXPECT_EQ(type.getName(), "Knee");
+    EXPECT_EQ(type.getFamilyName(), "Knee");
+    EXPECT_EQ(StructuralConnectionUtil::getCustomConnectionTypeInputElementsNumber(doc(), type.getId()), 3);
+    // The type holds what the model built, and the model builds the knee from it.
+    const SteelObject* body = model.findObject(doc(), model.getObjectIdOfElement(doc(), kneeId));
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(type.getCustomConnectionTemplateDataSize(), 0);
+    EXPECT_EQ(templateOf(type), body->m_template);
+    AString hash;
+    EXPECT_TRUE(type.getCustomConnectionTemplateDataHash(&hash));
+    EXPECT_FALSE(hash.empty());
+    const Map<int, GeomObjectType> kneeParts = partsOf(kneeId);
+    EXPECT_EQ(kneeParts.size(), 6u) << "the plate, bolts and weld of each clip";
+
+    project.undo();
+    EXPECT_TRUE(project.contains(k1));
+    EXPECT_TRUE(project.contains(k2));
+    EXPECT_FALSE(project.contains(kneeId));
+    EXPECT_FALSE(project.contains(type.getId()));
+    EXPECT_EQ(partsOf(k1).size(), 3u);
+    EXPECT_EQ(partsOf(k2).size(), 3u);
+
+    project.redo();
+    const ElementId kneeType = connection(kneeId).getTypeId();
+    const ElementId c2 = placeColumn(project, columnType, {30, 0, 0}, 10);
+    const ElementId b3 = placeBeam(project, beamType, {30, 0, 10}, {50, 0, 10});
+    const ElementId b4 = placeBeam(project, beamType, {30, 0, 10}, {30, 20, 10});
+    const ElementId second = placeConnection(project, {c2, b3, b4}, kneeType);
+    EXPECT_TRUE(connection(second).isCustom());
+    EXPECT_EQ(partsOf(second), kneeParts);
+}
+
+TEST_F(CustomConnection, AFinishThatFindsNoComponentsKeepsTheModeOnAndTheGenericConnection) {
+    const ElementId generic = placeGenericConnection(project, {c, b1});
+    ASSERT_EQ(startCustomConnection(project, {generic}, "Empty"), Err::Ok);
+    EXPECT_EQ(finishCustomConnection(project), Err::Failed);
+    EXPECT_FALSE(reported(StructuralCustomConnectionFailures::StructuralCustomConnectionEmpty).empty());
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(project.contains(generic));
+    EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
+}
+
+TEST_F(CustomConnection, AFinishThatTheModelRefusesKeepsTheModeOn) {
+    ASSERT_EQ(startCustomConnection(project, {k1}, "Refused"), Err::Ok);
+    model.setRefusing(true);
+    EXPECT_EQ(finishCustomConnection(project), Err::Failed);
+    EXPECT_FALSE(reported(StructuralCustomConnectionFailures::StructuralCannotCreateCustomConnection).empty());
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(project.contains(k1));
+    model.setRefusing(false);
+    EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
+    EXPECT_TRUE(project.contains(k1));
+}
+
+TEST_F(CustomConnection, AStartOnWhatIsNoConnectionLeavesNoGroupOpen) {
+    const DocumentSnapshot before(doc());
+    EXPECT_EQ(editCustomConnection(project, b1), Err::Failed);
+    EXPECT_FALSE(doc().getUndoMgr().inGroup());
+    EXPECT_FALSE(editing());
+    EXPECT_TRUE(before.matches(doc()));
+    // A start that is given elements as well as a connection, or neither, starts nothing.
+    expectDebugWarning("Invalid parameters.");
+    EXPECT_EQ(StructuralConnectionCustomEditModeMgr::startEditing(&doc(), IdSet{}, "Knee"), Err::Failed);
+    EXPECT_FALSE(doc().getUndoMgr().inGroup());
+}
+
+TEST_F(CustomConnection, AStartWhileEditingFails) {
+    ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+    EXPECT_EQ(startCustomConnection(project, {k1}, "Other"), Err::Failed);
+    EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
+    EXPECT_TRUE(customConnections().empty());
+}
+
+TEST_F(CustomConnection, EditingAKneeThatAnotherSharesAsksBeforeItsTemplateChanges) {
+    const ElementId first = knee();
+    const ElementId kneeType = connection(first).getTypeId();
+    const ElementId c2 = placeColumn(project, columnType, {30, 0, 0}, 10);
+    const ElementId b3 = placeBeam(project, beamType, {30, 0, 10}, {50, 0, 10});
+    const ElementId b4 = placeBeam(project, beamType, {30, 0, 10}, {30, 20, 10});
+    placeConnection(project, {c2, b3, b4}, kneeType);
+    const AString before = templateOf(typeOf(first));
+
+    ASSERT_EQ(editCustomConnection(project, first), Err::Ok);
+    EXPECT_FALSE(StructuralConnectionCustomEditModeMgr::isInCreationMode(&doc()));
+    // The components lie directly in the connection: the plates and welds, not the bolts in the plates.
+    EXPECT_EQ(mode()->getComponents().size(), 4u);
+    EXPECT_EQ(mode()->getOldComponents(), mode()->getComponents());
+    AString asked;
+    EXPECT_EQ(finishCustomConnection(project,
+                                     [&](const AString& name) {
+                                         asked = name;
+                                         return false;
+                                     }),
+              Err::Failed);
+    EXPECT_EQ(asked, "Knee");
+    EXPECT_TRUE(editing());
+    EXPECT_EQ(templateOf(typeOf(first)), before);
+    EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
+}
+
+TEST_F(CustomConnection, ACustomConnectionMadeOfConnectionsAndAMemberKeepsThatMember) {
+    // The third beam is given as a part, but it is a member of the new connection through the generic one, so it stays.
+    const ElementId b3 = placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10});
+    const ElementId generic = placeGenericConnection(project, {b3});
+    const ElementId made = project.edit("Knee", [&] {
+        StructuralConnectionHandler* created =
+            StructuralConnectionHandler::create(doc(), Arr<ElementId>{k1, generic, b3}, "Tee");
+        return created ? created->getId() : kInvalidId;
+    });
+    ASSERT_TRUE(made.isValid());
+    EXPECT_TRUE(project.contains(b3));
+    EXPECT_FALSE(project.contains(k1));
+    EXPECT_FALSE(project.contains(generic));
+    EXPECT_EQ(connection(made).getInputMemberIds(), (Arr<InputMemberId>{{c, -1}, {b1, -1}, {b3, -1}}));
+    EXPECT_EQ(typeOf(made).getName(), "Tee");
+    EXPECT_EQ(partsOf(made).size(), 3u);
+
+    // Refused by the model, the creation leaves neither connection nor type behind.
+    const ElementId onB2 = placeGenericConnection(project, {b2});
+    model.setRefusing(true);
+    const IdSet typesBefore = [&] {
+        IdSet ids;
+        StructuralConnectionHandlerType::getAllConnectionHandlerTypes(doc(), ids);
+        return ids;
+    }();
+    const ElementId refused = project.edit("Refused", [&] {
+        StructuralConnectionHandler* created =
+            StructuralConnectionHandler::create(doc(), Arr<ElementId>{k2, onB2}, "Refused");
+        return created ? created->getId() : kInvalidId;
+    });
+    EXPECT_FALSE(refused.isValid());
+    EXPECT_TRUE(project.contains(k2));
+    EXPECT_TRUE(project.contains(onB2));
+    EXPECT_EQ(customConnections(), (Arr<ElementId>{made}));
+    IdSet typesAfter;
+    StructuralConnectionHandlerType::getAllConnectionHandlerTypes(doc(), typesAfter);
+    EXPECT_EQ(typesAfter, typesBefore);
+    model.setRefusing(false);
+}
+
+}  // namespace
+}  // namespace trabeon
