@@ -32,6 +32,7 @@
 #include "steel/SteelElemCopyPasteUtil.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelProxyElementMoveHelper.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 #include "trusses/TrussElement.h"
 
 namespace trabeon {
@@ -110,10 +111,9 @@ public:
 
     bool canCopyInternal(const IdPredicate& canBeCopied) const override {
         const auto& connection = getElement<StructuralConnectionHandler>();
-        if (connection.getFailed() || !connection.getGRep()) {
+        if (connection.getFailed() || !connection.getGRep() || inCustomConnectionEditing(connection.getDocument())) {
             return false;
         }
-        // Not yet available: the custom connection edit mode, while whose connection editing nothing is copied.
         for (const InputMemberId& member : connection.getInputMemberIds()) {
             if (!canBeCopied(member.getElementId())) {
                 return false;

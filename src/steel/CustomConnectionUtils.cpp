@@ -6,6 +6,7 @@
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "essentials/steel/SubelementItems.h"
@@ -83,12 +84,8 @@ bool isSteelProxyElement(const Element& /*element*/) {
 
 bool deleteComponentPart(ADocument& doc, const InputMemberId& part) {
     const Element* owner = doc.getElement(part.getElementId());
-    const SteelElementCell* cell = owner ? SteelElementCell::getSteelElementProperties(*owner) : nullptr;
-    SteelSubelementFactory* factory = SteelSubelementFactory::getFactory();
-    // Not yet available: the sub-element helper of the part's element, which also asks whether its parts may be
-    // deleted and deletes what depends on the part. Until then the factory deletes the part itself.
-    return cell && factory && factory->getSubelementItem(cell, part.getSubelementKey()) &&
-           factory->deleteSubelement(cell, part.getSubelementKey());
+    const Owner<SubelementHelper> helper = owner ? SubelementHelper::createHelper(*owner) : nullptr;
+    return helper && helper->areSubelementsEnabled() && helper->deleteSubelement(part.getSubelementKey());
 }
 
 bool CustomConnectionUtils::isCustomStructuralConnectionHandler(const StructuralConnectionHandler* connection) {

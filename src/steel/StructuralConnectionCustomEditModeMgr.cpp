@@ -8,6 +8,7 @@
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/Transaction.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/parameters/CopyParams.h"
 #include "database/records/SymbolIdMgr.h"
@@ -68,10 +69,9 @@ Owner<ISteelElement> objectOf(ADocument& doc, const InputMemberId& member) {
     return steelObject(doc, member.toFabricationUniqueId(doc));
 }
 
-ElementId categoryOf(ADocument& doc, const Element& element, const InputMemberId& member) {
-    return member.isSubelement()
-               ? SteelElementCell::getBrelmBuiltInCategory(&doc, member.getElementId(), member.getSubelementKey())
-               : element.getCategoryId();
+ElementId categoryOf(const Element& element, const InputMemberId& member) {
+    return member.isSubelement() ? SubelementHelper::getCategoryId(element, member.getSubelementKey())
+                                 : element.getCategoryId();
 }
 
 }  // namespace
@@ -610,7 +610,7 @@ bool StructuralConnectionCustomEditModeMgr::canRemoveComponentFromCustomConnecti
         dbgWarn("Could not get element.");
         return false;
     }
-    if (categoryOf(doc, *element, member) != CategoryId::structuralConnections) {
+    if (categoryOf(*element, member) != CategoryId::structuralConnections) {
         if (!member.isSubelement()) {
             return true;
         }
