@@ -148,8 +148,6 @@ public:
     bool isCustomConnEditModeDisabledCommand(ADocument& doc, CoreId command) override;
 
     // Graphical column schedule
-    // Steel connections
-
     void touchGraphSchedColumnViews(ADocument& doc) override;
     bool isGraphSchedColumnTable(const Element* element) override;
 
