@@ -103,6 +103,21 @@ std::optional<Arr<ElementId>> createProxyElements(ADocument& doc, const Arr<Stee
     return proxies;
 }
 
+/// Adds the parts of the owner that the part holds, at any depth.
+void addPartsHeldBy(SteelModelDocument& state, const SteelObject& owner, const SteelObject& part,
+                    Arr<SteelObject*>& parts) {
+    for (const auto& [key, guid] : owner.m_parts) {
+        SteelObject* candidate = state.find(guid);
+        for (const SteelObject* above = candidate ? state.find(candidate->m_ownerId) : nullptr;
+             above && above != &owner; above = state.find(above->m_ownerId)) {
+            if (above == &part) {
+                parts.push_back(candidate);
+                break;
+            }
+        }
+    }
+}
+
 /// Makes a loose object of a connection's part where the part was, on the connection's members, shown by the element.
 void loosen(SteelModelDocument& state, SteelObject& part, const SteelObject& body, ElementId proxyId) {
     const SteelShape& shape = state.shapeOf(part);
@@ -718,6 +733,7 @@ bool SteelModel::createUserConnectionTemplate(ADocument& doc, ElementId connecti
         if (key >= 0) {
             if (SteelObject* part = state.findPart(*object, key)) {
                 parts.push_back(part);
+                addPartsHeldBy(state, *object, *part, parts);
             }
         } else if (object->isConnectionBody()) {
             for (const auto& [partKey, partId] : object->m_parts) {
@@ -754,12 +770,14 @@ bool SteelModel::createUserConnectionTemplate(ADocument& doc, ElementId connecti
     hash = GUIDvalue(digest, digest).asAString().substr(0, 17);
     uniqueId = kTemplateGuidBase.derived(digest);
 
-    // The custom connection is linked to an object built from its own template.
+    // A new custom connection is linked to an object built from its own template. One that has its object keeps it
+    // until its type takes the new template, so that the parts that the user took out are still there to be made
+    // loose.
     ConnectionInput input{uniqueId, {}, {}, false, bytes};
     for (const GUIDvalue& memberId : memberObjects) {
         input.members.push_back(state.find(memberId)->m_elementId);
     }
-    if (connectionId.isValid() && doc.isElementValid(connectionId) &&
+    if (connectionId.isValid() && doc.isElementValid(connectionId) && !state.findOfElement(connectionId) &&
         !placeConnection(doc, connectionId, input, {}, {})) {
         freeBuffer(std::exchange(buffer, nullptr));
         size = 0;

@@ -15,6 +15,7 @@
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/SteelProxyElement.h"
 
 namespace trabeon {
 
@@ -76,10 +77,8 @@ bool leavesAComponent(const StructuralConnectionHandler& connection, const Membe
 
 }  // namespace
 
-bool isSteelProxyElement(const Element& /*element*/) {
-    // Not yet available: the steel proxy element, which stands for a loose plate, bolts or cut of the model. No
-    // element is one until it is.
-    return false;
+bool isSteelProxyElement(const Element& element) {
+    return dynamic_cast<const SteelProxyElement*>(&element) != nullptr;
 }
 
 bool deleteComponentPart(ADocument& doc, const InputMemberId& part) {

@@ -29,6 +29,7 @@
 #include "steel/SteelConnectionSubelementUtil.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 #include "steel/TemporarySteelProxyElement.h"
 
 namespace trabeon {
@@ -192,8 +193,8 @@ bool SteelProxyElement::finishCreation_(const OwnerArr<CurveLoop>& loops, const 
         Owner<Pick> pick = host.toReference(doc);
         hosts.push_back(pick ? std::move(pick) : std::make_unique<Pick>(host.getElementId()));
     }
-    // Not yet available: the custom connection edit mode, whose edited connection selects the part that it gains.
-    const bool editingThisConnection = false;
+    const bool editingThisConnection =
+        StructuralConnectionCustomEditModeMgr::isBeingEdited(doc.get<StructuralConnectionHandler>(permanentId));
 
     int key = -1;
     const GUIDvalue& guid = temporary->getExtGuid();

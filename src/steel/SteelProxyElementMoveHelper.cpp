@@ -9,6 +9,7 @@
 #include "foundation/Diagnostics.h"
 #include "steel/SteelModelAccess.h"
 #include "steel/SteelProxyElement.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon {
 
@@ -17,9 +18,9 @@ namespace {
 const HelperFactory<MoveHelper, SteelProxyElement, SteelProxyElementMoveHelper> kProxyMoveHelper;
 
 /// Whether the element is the custom connection that the user is editing.
-bool isEditedCustomConnection(const Element& /*element*/) {
-    // Not yet available: the custom connection edit mode, whose edited connection moves its parts one by one.
-    return false;
+bool isEditedCustomConnection(const Element& element) {
+    return StructuralConnectionCustomEditModeMgr::isBeingEdited(
+        dynamic_cast<const StructuralConnectionHandler*>(&element));
 }
 
 /// Moves the object of the picked part of the element.

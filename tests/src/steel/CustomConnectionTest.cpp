@@ -5,6 +5,7 @@
 #include "app/CustomConnections.h"
 #include "app/Selecting.h"
 #include "app/SteelConnections.h"
+#include "app/SteelProxies.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionTypesLoader.h"
@@ -15,9 +16,12 @@
 #include "database/transactions/UndoMgr.h"
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/steel/SteelModelManager.h"
+#include "geometry/curves/GLine.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
 #include "steel/CustomConnectionTypeCell.h"
+#include "steel/SteelProxyElement.h"
+#include "steel/SteelSubElementUtl.h"
 #include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon {
@@ -234,6 +238,42 @@ TEST_F(CustomConnection, EditingAKneeThatAnotherSharesAsksBeforeItsTemplateChang
     EXPECT_TRUE(editing());
     EXPECT_EQ(templateOf(typeOf(first)), before);
     EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
+}
+
+TEST_F(CustomConnection, APlateTakenIntoAKneeBecomesItsPartAndALoosePlateAgainWhenTakenOut) {
+    const ElementId kneeId = knee();
+    const Arr<XYZ> corners{{1, 1, 10}, {2, 1, 10}, {2, 2, 10}, {1, 2, 10}};
+    const ElementId plate =
+        sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
+            }
+        }).getElementId();
+    ASSERT_TRUE(project.contains(plate));
+
+    ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
+    addCustomConnectionComponents(project, {{plate, -1}});
+    ASSERT_EQ(finishCustomConnection(project), Err::Ok);
+    EXPECT_FALSE(project.contains(plate));
+    EXPECT_TRUE(doc().getAll<SteelProxyElement>().empty());
+    const Map<int, GeomObjectType> parts = partsOf(kneeId);
+    EXPECT_EQ(parts.size(), 7u) << "the clips' six parts and the plate";
+    EXPECT_EQ(std::ranges::count(parts | std::views::values, GeomObjectType::plate), 3);
+
+    // Taken out again, the plate is a loose one where it was.
+    ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
+    const Arr<InputMemberId> components = mode()->getComponents();
+    const auto added = std::ranges::find_if(components, [&](const InputMemberId& component) {
+        const Outline box = SteelSubElementUtl::getKXObjectOutline(doc(), component.toFabricationUniqueId(doc()));
+        return !box.isEmpty() && std::abs(box.getMinimumPoint().x - 1) < 1e-6;
+    });
+    ASSERT_NE(added, components.end());
+    removeCustomConnectionComponents(project, {*added});
+    ASSERT_EQ(finishCustomConnection(project), Err::Ok);
+    const Arr<SteelProxyElement*> loose = doc().getAll<SteelProxyElement>();
+    ASSERT_EQ(loose.size(), 1u);
+    EXPECT_EQ(loose[0]->getCategoryId(), CategoryId::steelPlates);
+    EXPECT_EQ(partsOf(kneeId).size(), 6u);
 }
 
 TEST_F(CustomConnection, ACustomConnectionMadeOfConnectionsAndAMemberKeepsThatMember) {
