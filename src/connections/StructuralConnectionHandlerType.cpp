@@ -10,6 +10,7 @@
 #include "database/RejectedViewRules.h"
 #include "database/helpers/NamingHelper.h"
 #include "database/helpers/PasteHelper.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/ParamId.h"
 #include "database/records/EditModeMgr.h"
 #include "database/records/SymbolIdMgr.h"
@@ -182,11 +183,14 @@ void deleteTakenIn(ADocument& doc, const OwnerArr<Pick>& references) {
         if (!reference || reference->isEmpty()) {
             continue;
         }
-        const InputMemberId member = StructuralConnectionUtil::pickToInputId(doc, *reference);
-        if (member.isSubelement()) {
-            deleteComponentPart(doc, member);
-        } else {
-            elements.insert(member.getElementId());
+        if (reference->isWholeElement()) {
+            elements.insert(reference->getElementId());
+            continue;
+        }
+        const Element* owner = doc.getElement(reference->getElementId());
+        const Owner<SubelementHelper> helper = owner ? SubelementHelper::createHelper(*owner) : nullptr;
+        if (const int key = helper ? helper->getSubelementKey(*reference) : -1; key != -1) {
+            deleteComponentPart(doc, {owner->getId(), key});
         }
     }
     doc.deleteElements(elements);

@@ -276,6 +276,48 @@ TEST_F(CustomConnection, APlateTakenIntoAKneeBecomesItsPartAndALoosePlateAgainWh
     EXPECT_EQ(partsOf(kneeId).size(), 6u);
 }
 
+TEST_F(CustomConnection, AHoleOfAMemberAddedToAKneeGoesFromTheMemberIntoTheKnee) {
+    const ElementId kneeId = knee();
+    const Arr<XYZ> corners{{5, -0.1, 10}, {5.2, -0.1, 10}, {5.2, 0.1, 10}, {5, 0.1, 10}};
+    const Pick hole =
+        sketchSteelObject(project, GeomObjectType::holes, {b1}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
+            }
+        });
+    ASSERT_EQ(hole.getElementId(), b1);
+    EXPECT_EQ(partsOf(b1).size(), 1u);
+    auto& handler = doc().require<StructuralConnectionHandler>(kneeId);
+    AString before;
+    typeOf(kneeId).getCustomConnectionTemplateDataHash(&before);
+
+    OwnerArr<Pick> references;
+    references.push_back(std::make_unique<Pick>(hole));
+    project.edit("Add the hole",
+                 [&] { StructuralConnectionHandlerType::addElementsToCustomConnection(handler, references); });
+    // Only the part left the beam, which is still there and still a member.
+    EXPECT_TRUE(project.contains(b1));
+    EXPECT_EQ(connection(kneeId).getInputMemberIds(), (Arr<InputMemberId>{{c, -1}, {b1, -1}, {b2, -1}}));
+    EXPECT_TRUE(partsOf(b1).empty());
+    AString after;
+    typeOf(kneeId).getCustomConnectionTemplateDataHash(&after);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(partsOf(kneeId).size(), 7u);
+
+    // A generic connection is refused whatever it is given, and a custom one given nothing keeps its template.
+    const ElementId generic = placeGenericConnection(project, {c, b1});
+    EXPECT_TRUE(throws<ArgumentException>(
+        [&] {
+            StructuralConnectionHandlerType::addElementsToCustomConnection(
+                doc().require<StructuralConnectionHandler>(generic), {});
+        },
+        "Input StructuralConnectionHandler must have custom type."));
+    project.edit("Add nothing", [&] { StructuralConnectionHandlerType::addElementsToCustomConnection(handler, {}); });
+    AString unchanged;
+    typeOf(kneeId).getCustomConnectionTemplateDataHash(&unchanged);
+    EXPECT_EQ(unchanged, after);
+}
+
 TEST_F(CustomConnection, ACustomConnectionMadeOfConnectionsAndAMemberKeepsThatMember) {
     // The third beam is given as a part, but it is a member of the new connection through the generic one, so it stays.
     const ElementId b3 = placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10});
