@@ -22,6 +22,7 @@
 #include "steel/SteelElementCell.h"
 #include "steel/SteelElementsLinksTracker.h"
 #include "steel/SteelModelAccess.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon {
 
@@ -233,8 +234,16 @@ bool StructuralConnectionUtil::isConnectionBreakable(const StructuralConnectionH
         if (!isBreakableCategory(conn->getCategoryId()) || conn->isGatherixMember() || conn->getFailed()) {
             return false;
         }
-        // Not yet available: the custom connection edit mode, in which neither the edited connection nor its
-        // components may be broken.
+        // While a custom connection is edited, neither it nor its components may be broken.
+        if (const auto* mode =
+                StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgr(&conn->getDocument());
+            mode && mode->inConnectionEditMode()) {
+            const auto* edited = conn->getDocument().get<StructuralConnectionHandler>(mode->getEditedElemId());
+            if (!edited || edited == conn ||
+                mode->isComponentOfCustomConnection(edited, {conn->getId(), InputMemberId::kWholeElement}, false)) {
+                return false;
+            }
+        }
         if (conn->isDetailed() && isConnectionTypeSupportedByAddon(conn->getDocument(), conn->getTypeId())) {
             return true;
         }

@@ -6,6 +6,7 @@
 #include "app/Selecting.h"
 #include "app/SteelConnections.h"
 #include "app/SteelProxies.h"
+#include "connections/StructuralConnectionBreak.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionTypesLoader.h"
@@ -123,9 +124,14 @@ TEST_F(CustomConnection, AKneeOfTwoClipsTakesTheirMembersAndTheirPartsIntoItsTyp
     EXPECT_TRUE(selection(project).empty());
     clearSelection(project);
 
+    // Neither the new connection nor its components can be broken meanwhile.
+    EXPECT_FALSE(StructuralConnectionUtil::isConnectionBreakable(&connection(k1)));
+    EXPECT_FALSE(StructuralConnectionUtil::isConnectionBreakable(&connection(mode()->getEditedElemId())));
+
     ASSERT_EQ(cancelCustomConnection(project), Err::Ok);
     EXPECT_FALSE(editing());
     EXPECT_TRUE(before.matches(doc()));
+    EXPECT_TRUE(StructuralConnectionUtil::isConnectionBreakable(&connection(k1)));
     EXPECT_FALSE(DLLAccess_Trabeon::getInstance().isCustomConnEditModeDisabledCommand(doc(), CoreId(1075)));
 
     ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
