@@ -18,8 +18,6 @@ public:
     /// The view scale, paper over model, below which a feature of this size spans fewer pixels than the limit.
     static double thresholdFromFeatureSizeAndPixelLimit(double featureSize, double pixelLimit);
 
-    /// Whether the element's plan graphics are made for each view, and never taken from its stored ones.
-    virtual bool alwaysUseViewSpecificPlanGRep() const { return false; }
     /// Whether the element may be drawn by simpler graphics at all.
     virtual bool isSimplificationEnabled() const { return false; }
     /// Whether, at the view scale `given`, the element appears so small that its simpler graphics serve; `threshold`
