@@ -3,6 +3,8 @@
 #include "app/SteelProxies.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "database/categories/CategoryTable.h"
+#include "database/events/DocumentEvents.h"
 #include "database/failures/HostFailures.h"
 #include "database/files/StoredDocument.h"
 #include "database/helpers/MoveHelper.h"
@@ -17,10 +19,12 @@
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/steel/ISteelElement.h"
+#include "foundation/Events.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
 #include "graphics/GGroup.h"
+#include "graphics/GRep.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
 #include "steel/SteelProxyElement.h"
@@ -385,6 +389,59 @@ TEST_F(SteelProxy, TheModelNamesTheHostsOfAProxyWhenItFindsNewMembersOrLoosensAP
     EXPECT_EQ(project.get(plate).getCategoryId(), CategoryId::steelPlates);
     EXPECT_EQ(project.get<SteelProxyElement>(plate).getHostIds_(), InputMemberId::wholeElements({c, b1}));
     EXPECT_TRUE(project.contains(clip));
+}
+
+TEST_F(SteelProxy, TheClosestLevelIsTheOneNearestTheMiddleOfTheObject) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const ElementId nearTop = addLevel(project, "Near top", 10.2);
+    EXPECT_EQ(project.get<SteelProxyElement>(plate).getClosestLevelId_(), top);
+    project.move(plate, {0, 0, 0.15});
+    EXPECT_EQ(project.get<SteelProxyElement>(plate).getClosestLevelId_(), nearTop);
+    project.edit("Loose", [&] {
+        EXPECT_EQ(SteelProxyElement::create(&doc(), GeomObjectType::plate)->getClosestLevelId_(), kInvalidId);
+    });
+}
+
+TEST_F(SteelProxy, APlateIsDrawnWhereTheViewLooksInTheStyleOfItsCategory) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const std::shared_ptr<const GRep> drawn = project.get<DBView>(plan).getGRep(plate);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->getGStyleId(), doc().getCategoryTable().getGStyleId(CategoryId::steelPlates));
+    EXPECT_NEAR(drawn->getBBox().min.x, 0, 1e-9);
+    EXPECT_NEAR(drawn->getBBox().max.x, 2, 1e-9);
+    EXPECT_EQ(project.get<DBView>(addPlan(project, ground)).getGRep(plate), nullptr) << "above the cut plane";
+}
+
+TEST_F(SteelProxy, WithoutTheModelAPlateKeepsItsLinkAndDrawsNothing) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const GUIDvalue guid = objectOf(plate);
+    model.uninstall();
+    reopen();
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), guid), plate);
+    EXPECT_EQ(project.get<DBView>(plan).getGRep(plate), nullptr);
+    model.install();
+    reopen();
+    EXPECT_NE(project.get<DBView>(plan).getGRep(plate), nullptr);
+}
+
+TEST_F(SteelProxy, WhileTheModelIsBusyAPlateKeepsItsOldGraphicsUntilTheQueueIsDrained) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const double thickness = project.parameter(plate, ParamId::steelThickness).asDouble();
+    const auto top = [&] { return project.get(plate).getBoundingBox().max.z; };
+    ASSERT_NEAR(top(), 10 + thickness, 1e-9);
+    model.setBusy(doc(), true);
+    project.set(plate, ParamId::steelThickness, 2 * thickness);
+    EXPECT_NE(project.get<DBView>(plan).getGRep(plate), nullptr);
+    EXPECT_TRUE(SteelElementCell::getSteelElementProperties(project.get(plate))->getHasTemporaryGraphics());
+    EXPECT_NEAR(top(), 10 + thickness, 1e-9);
+
+    int changed = 0;
+    const EventObserver<DocumentSubelementsChanged> counter{"Count", [&](DocumentSubelementsChanged&) { ++changed; }};
+    model.drainQueue(doc());
+    model.setBusy(doc(), false);
+    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(SteelElementCell::getSteelElementProperties(project.get(plate))->getHasTemporaryGraphics());
+    EXPECT_NEAR(top(), 10 + 2 * thickness, 1e-9);
 }
 
 TEST(SubelemGraphicsFinder, FindsTheGroupsOfAPartBelowThoseThatAreNone) {
