@@ -37,6 +37,7 @@ constexpr ElementId kFirstPlaceholder{-1000};
 struct BeforeBreak {
     Map<ElementId, Arr<InputMemberId>> members;
     Map<ElementId, Arr<TaggedRef>> tags;
+    Map<ElementId, bool> tagRelPosValid;
     Map<ElementId, OwnerArr<CurveSegInPlaneRef>> dimensions;
     Map<ElementId, ArcRef> arcs;
 };
@@ -46,6 +47,7 @@ BeforeBreak recordBefore(ADocument& doc, const Arr<ElementId>& children) {
     for (const ElementId id : children) {
         if (const auto* tag = doc.get<IndependentTag>(id)) {
             before.tags[id] = tag->getReferenceIdKeys();
+            before.tagRelPosValid[id] = tag->getRelPosValid();
         } else if (const auto* dimension = doc.get<Dimension>(id)) {
             OwnerArr<CurveSegInPlaneRef>& refs = before.dimensions[id];
             for (int i = 0; i < dimension->countWitnessRefs(); ++i) {
@@ -74,6 +76,9 @@ void putBack(ADocument& doc, BeforeBreak& before) {
             if (!(current == refs[i])) {
                 tag->setNewHost(refs[i], current);
             }
+        }
+        if (tag && tag->getRelPosValid() != before.tagRelPosValid.at(id)) {
+            tag->setRelPosValid(before.tagRelPosValid.at(id));
         }
     }
     for (auto& [id, refs] : before.dimensions) {

@@ -100,12 +100,14 @@ TEST_F(ConnectionBreak, ThePlatesNewElementTakesOverItsTagDimensionAndConnection
 }
 
 TEST_F(ConnectionBreak, ABusyOrRefusingModelBreaksNothing) {
+    const bool relPosValid = tagged().getRelPosValid();
     model.setRefusing(true);
     EXPECT_FALSE(breakConnections(project, {clip}));
     EXPECT_TRUE(project.contains(clip));
     EXPECT_EQ(members(onPlate), (Arr<InputMemberId>{whole(beam), InputMemberId(clip, kPlate)}));
     EXPECT_EQ(tagged().getReferenceIdKeys().at(0), TaggedRef(clip, kPlate));
     EXPECT_FALSE(tagged().isDummy());
+    EXPECT_EQ(tagged().getRelPosValid(), relPosValid);
     EXPECT_EQ(measured().getWitnessRef(1)->getElementId(), clip);
     EXPECT_EQ(measured().getWitnessRef(0)->getElementId(), grid);
     model.setRefusing(false);
