@@ -29,6 +29,7 @@
 #include "graphics/GRep.h"
 #include "graphics/Pick.h"
 #include "graphics/SimplifiedGRepThresholdOptions.h"
+#include "steel/SteelConnectionUtil.h"
 #include "steel/SteelElemCopyPasteUtil.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelProxyElementMoveHelper.h"
@@ -68,8 +69,10 @@ public:
         if (connection.isGeneric() || !SteelElementCell::getSteelElementProperties(connection)) {
             return nullptr;
         }
-        // Not yet available: the custom connection edit mode, under which the edited connection moves its parts.
-        if (pick && pick->isSubelement()) {
+        ElementId editedId;
+        const bool underEdit = SteelConnectionUtil::isCustomConnectionInEditMode(connection.getDocument(), &editedId) &&
+                               editedId == connection.getId();
+        if (pick && pick->isSubelement() && !underEdit) {
             return nullptr;
         }
         return std::make_unique<SteelElementTrfRegenStep>(Atom(AtomKind::steelTransform, connection.getId()));
