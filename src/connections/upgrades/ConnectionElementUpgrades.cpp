@@ -224,7 +224,6 @@ void giveConnectionPatternHelper(StructuralConnectionHandler& connection) {
 const NamedUpgrade kRemoveConnectionTags{{"removeStructuralConnectionHandlerTags", ReleaseVersion{9},
                                           "7D4C8905-C607-45A5-BEAF-D3B93140FAFA", RunOn::allDocuments},
                                          stage<removeStructuralConnectionHandlerTagsUpgrader>()};
-// Not yet available: the upgrade that deletes the secondary data of connections, which is to run before this one.
 const NamedUpgrade kUpdateConnectionFabrication{{"updateStructuralConnectionFabrication", ReleaseVersion{10},
                                                  "3E0EB36F-914C-4A86-A0AE-D9049AD36A93", RunOn::allDocuments},
                                                 stage<updateStructuralConnectionFabricationUpgrader>(),

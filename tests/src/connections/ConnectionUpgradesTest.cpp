@@ -162,5 +162,19 @@ TEST_F(ConnectionUpgrades, AConnectionOfAnOlderReleaseOverridesItsTypeAndGetsAPa
     EXPECT_NE(connection(id).getPatternHelper(), nullptr);
 }
 
+TEST_F(ConnectionUpgrades, TheFabricationComesForwardAfterTheTrackingIsAddedAndTheDataKeptApartIsGone) {
+    const Arr<const RegisteredUpgrade::Description*> order = RegisteredUpgrade::all();
+    const auto position = [&](std::string_view name) {
+        const auto found = std::ranges::find_if(order, [&](const auto* upgrade) { return upgrade->name == name; });
+        EXPECT_NE(found, order.end()) << name;
+        return found - order.begin();
+    };
+    const auto fabrication = position("updateStructuralConnectionFabrication");
+    EXPECT_EQ(order[fabrication]->prerequisites,
+              (Arr<AString>{"AddSteelElementsTracking", "DeleteStructuralConnectionQuilletData"}));
+    EXPECT_LT(position("AddSteelElementsTracking"), fabrication);
+    EXPECT_LT(position("DeleteStructuralConnectionQuilletData"), fabrication);
+}
+
 }  // namespace
 }  // namespace trabeon
