@@ -9,6 +9,7 @@
 #include "connections/StructuralConnectionSettings.h"
 #include "connections/StructuralConnectionType.h"
 #include "connections/StructuralConnectionUtil.h"
+#include "connections/StructuralConnectionsProvider.h"
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/failures/PostedWarningMark.h"
@@ -90,9 +91,15 @@ bool StructuralConnectionHandler::isVisibleForViewDetailLevel(DetailLevel level)
     if (!type || type->getConnectionGuid().isNull()) {
         return true;
     }
-    // Not yet available: the registered connection-types provider, which tells at which levels a type has a
-    // representation. Without its answer every level shows the connection.
-    return true;
+    StructuralConnectionTypeInfoData info(type->getConnectionGuid());
+    if (!StructuralConnectionsProviderRegistry::getConnectionTypeVisibility(&info)) {
+        return true;
+    }
+    switch (level) {
+        case DetailLevel::Coarse: return info.getHasCoarseRepr();
+        case DetailLevel::Medium: return info.getHasMediumRepr();
+        default: return true;
+    }
 }
 
 bool StructuralConnectionHandler::isGRepVisibleInView(const GRep& grep, const DBView& view) const {

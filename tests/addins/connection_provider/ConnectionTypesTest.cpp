@@ -8,6 +8,7 @@
 
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
+#include "app/Views.h"
 #include "connections/StructuralConnectionApprovalType.h"
 #include "connections/StructuralConnectionHandlerTracking.h"
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
@@ -192,6 +193,29 @@ TEST_F(ConnectionTypes, WhereTheProviderChecksCodeTheStatusIsTheModelsAndReadOnl
     EXPECT_EQ(project.parameter(placed, ParamId::connectionCodeCheckingStatus), 0) << "the stored status";
     EXPECT_FALSE(instanceIsModifiable(placed, ParamId::connectionCodeCheckingStatus));
     model.install();
+}
+
+TEST_F(ConnectionTypes, AConnectionShowsAtTheDetailLevelsAtWhichItsTypeHasARepresentation) {
+    const ElementId view = add3dView(project);
+    setDetailLevel(project, view, DetailLevel::Coarse);
+    const auto drawn = [&](ElementId id) {
+        bool viewSpecific = false;
+        return connection(id).generateGRep(project.get<DBView>(view), viewSpecific) != nullptr;
+    };
+    // A base plate has nothing to show coarse; a clip has a coarse representation.
+    const ElementId plate = generic({column});
+    project.changeType(plate, load(Types::basePlate));
+    const ElementId clip = generic({column, beam});
+    project.changeType(clip, load(Types::clip));
+    ASSERT_TRUE(linked(plate) && linked(clip));
+    EXPECT_FALSE(drawn(plate));
+    EXPECT_TRUE(drawn(clip));
+    setDetailLevel(project, view, DetailLevel::Medium);
+    EXPECT_TRUE(drawn(plate));
+    EXPECT_TRUE(drawn(clip));
+    for (const DetailLevel level : {DetailLevel::Coarse, DetailLevel::Medium, DetailLevel::Fine}) {
+        EXPECT_EQ(connection(plate).isVisibleForViewDetailLevel(level), level != DetailLevel::Coarse);
+    }
 }
 
 TEST_F(ConnectionTypes, AnOldFileGivesItsDetailedConnectionsToTheModelAndLosesTheDataOfTheirTypes) {
