@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "connections/StructuralConnectionRepresentorData.h"
 #include "database/ids/CategoryId.h"
 #include "families/types/FamilySymbol.h"
 #include "foundation/Exceptions.h"
@@ -316,8 +317,11 @@ StructuralSectionErrorCode BrelmSectionAnalyzer::analyse(const Element* element,
 
 StructuralSectionErrorCode BrelmSectionAnalyzer::analyse_(const Element& element, ElementSections& sections) {
     if (!dynamic_cast<const FamilySymbol*>(&element)) {
-        // Not yet available: the curves of steel connection members, by which other elements are read.
-        return Code::ElementNotSupported;
+        // Any other element is read as a straight member.
+        const Owner<GCurve> curve = ComputeStructuralConnectionRepresentorData::getElementCurve(element, -1);
+        if (!dynamic_cast<const GLine*>(curve.get())) {
+            return Code::ElementNotSupported;
+        }
     }
     const MemberAxes axes = axesOf(element);
     const std::optional<FacesOfLevel> medium = collectFaces(element, DetailLevel::Medium, axes.along);

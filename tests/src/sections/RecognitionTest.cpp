@@ -147,6 +147,7 @@ TEST_F(Channels, ABentChannelIsACProfileWhileItsBendsFollowTheWall) {
 }  // namespace
 }  // namespace trabeon
 
+#include "geometry/curves/GArc.h"
 #include "sections/recognition/SectionDetector.h"
 
 namespace trabeon {
@@ -169,6 +170,22 @@ TEST_F(Detector, ASectionIsDetectedOnlyIntoAnOwner) {
     EXPECT_EQ(detector.detectSection(&project.get<FamilySymbol>(type), nullptr, &section),
               StructuralSectionErrorCode::Success);
     EXPECT_TRUE(dynamic_cast<const StructuralSectionGeneralI*>(section.get()));
+}
+
+TEST_F(Detector, AnElementOtherThanATypeIsReadOnlyWhenItRunsStraight) {
+    const ElementId type = addType(project, iFamily(MemberKind::Framing));
+    const ElementId straight = placeBeam(project, type, {0, 0, 12}, {10, 0, 12});
+    const ElementId bent = placeBeam(project, type, GArc({5, 0, 12}, 5, 0, kPi / 2, kXAxis, kYAxis));
+    ElementSections sections;
+    EXPECT_EQ(BrelmSectionAnalyzer().analyse(&project.get(straight), &sections), StructuralSectionErrorCode::Success);
+    // Both ends of the I, with its twelve corners.
+    EXPECT_EQ(sections.ends[0].outer.size(), 12);
+    EXPECT_EQ(sections.ends[1].outer.size(), 12);
+    for (const ElementId refused : {bent, ground}) {
+        EXPECT_EQ(BrelmSectionAnalyzer().analyse(&project.get(refused), &sections),
+                  StructuralSectionErrorCode::ElementNotSupported)
+            << refused;
+    }
 }
 
 }  // namespace
