@@ -402,8 +402,28 @@ TEST_F(Hubs, OldNodesTakeTheStylesOfNodePointsAndHideTheirPlanes) {
     EXPECT_EQ(project.get<PointElement>(pointId).getShowPlanes(), CoordinatePlaneVisibility::never);
 }
 
-TEST_F(Hubs, TheDocumentInterfaceFindsNoHubOfNothing) {
-    EXPECT_EQ(DLLAccess_Trabeon::getInstance().getOwningHubId(nullptr), kInvalidId);
+TEST_F(Hubs, TheDocumentInterfaceFindsTheHubOnlyThroughANodeCellOwnedByAHub) {
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    EXPECT_EQ(module.getOwningHubId(nullptr), kInvalidId);
+    const ElementId member = beam({0, 0, 10}, {10, 0, 10});
+    beam({10, 0, 10}, {10, 10, 10});
+    const Hub& hub = *hubs().at(0);
+    const ElementId hubId = hub.getId();
+    const ElementId pointId = hub.getPointId();
+    EXPECT_EQ(module.getOwningHubId(&project.get(pointId)), hubId);
+
+    project.edit("Owner", [&] {
+        Element& point = *doc().getElement(pointId);
+        point.getCellForWrite<HubOwnedPointCell>()->setHubId(member);
+        EXPECT_EQ(module.getOwningHubId(&point), kInvalidId);
+        point.getCellForWrite<HubOwnedPointCell>()->setHubId(hubId);
+        // Owned by the hub, but through a cell of another kind.
+        Owner<Cell> nodeCell = point.relinquishCell(*point.getCell<OwnedPointCell>());
+        point.addCell(std::make_unique<OwnedPointCell>(hubId));
+        EXPECT_EQ(module.getOwningHubId(&point), kInvalidId);
+        point.addCell(std::move(nodeCell));
+        EXPECT_EQ(module.getOwningHubId(&point), hubId);
+    });
 }
 
 }  // namespace
