@@ -17,6 +17,7 @@
 #include "graphics/GRep.h"
 #include "graphics/Pick.h"
 #include "steel/SteelSubElementUtl.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
 
 namespace trabeon::SteelConnectionUtil {
 
@@ -38,18 +39,25 @@ constexpr int kPlacingPaste = 2;
 
 }  // namespace
 
-bool isCustomConnectionInEditMode(const ADocument& /*doc*/, ElementId* /*editedId*/) {
-    // Not yet available: the custom connection edit mode. A document without one edits no custom connection.
-    return false;
+bool isCustomConnectionInEditMode(const ADocument& doc, ElementId* editedId) {
+    const auto* record = StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgr(&doc);
+    if (!record || !record->inConnectionEditMode()) {
+        return false;
+    }
+    if (editedId) {
+        *editedId = record->getEditedElemId();
+    }
+    return true;
 }
 
-bool isComponentOfEditedCustomConnection(const ADocument& doc, ElementId /*id*/) {
+bool isComponentOfEditedCustomConnection(const ADocument& doc, ElementId id) {
     ElementId edited;
     if (!isCustomConnectionInEditMode(doc, &edited) || !doc.isElementValid(edited)) {
         return false;
     }
-    // Not yet available: the custom connection edit mode, which knows the components of the edited connection.
-    return false;
+    const auto* record = StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgr(&doc);
+    return record->isComponentOfCustomConnection(doc.get<StructuralConnectionHandler>(edited), InputMemberId(id, -1),
+                                                 false);
 }
 
 Arr<ElementId> getInputElementIds(const StructuralConnectionHandler& connection) {

@@ -13,6 +13,8 @@
 #include "connections/StructuralConnectionUtil.h"
 #include "database/Cell.h"
 #include "database/Transaction.h"
+#include "database/helpers/MoveHelper.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/steel/ISteelElement.h"
@@ -21,6 +23,7 @@
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
 #include "steel/CustomConnectionTypeCell.h"
+#include "steel/SteelConnectionUtil.h"
 #include "steel/SteelProxyElement.h"
 #include "steel/SteelSubElementUtl.h"
 #include "steel/StructuralConnectionCustomEditModeMgr.h"
@@ -364,5 +367,46 @@ TEST_F(CustomConnection, ACustomConnectionMadeOfConnectionsAndAMemberKeepsThatMe
     model.setRefusing(false);
 }
 
+TEST_F(CustomConnection, OnlyTheKneeBeingEditedMovesItsPartsAndKnowsItsComponents) {
+    const ElementId other = clip({c, placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10})});
+    const ElementId kneeId = knee();
+    const ElementId plate =
+        sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
+            sketch.addCurve(GLine({1, 1, 10}, {2, 1, 10}));
+            sketch.addCurve(GLine({2, 1, 10}, {2, 2, 10}));
+            sketch.addCurve(GLine({2, 2, 10}, {1, 1, 10}));
+        }).getElementId();
+    ASSERT_FALSE(partsOf(kneeId).empty());
+    ASSERT_FALSE(partsOf(other).empty());
+    const Owner<Pick> kneePart =
+        SubelementHelper::createHelper(doc().require(kneeId))->getSubelementPick(partsOf(kneeId).begin()->first);
+    const Owner<Pick> otherPart =
+        SubelementHelper::createHelper(doc().require(other))->getSubelementPick(partsOf(other).begin()->first);
+    ASSERT_TRUE(kneePart && otherPart);
+    const auto movesWith = [&](ElementId id, const Pick* pick) {
+        return project.get(id).getMoveHelper()->getElemTrfRegenStep(pick) != nullptr;
+    };
+
+    ElementId edited;
+    EXPECT_FALSE(SteelConnectionUtil::isCustomConnectionInEditMode(doc(), &edited));
+    EXPECT_EQ(edited, kInvalidId);
+    EXPECT_TRUE(movesWith(kneeId, nullptr)) << "the whole connection always moves";
+    EXPECT_FALSE(movesWith(kneeId, kneePart.get()));
+
+    ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
+    EXPECT_TRUE(SteelConnectionUtil::isCustomConnectionInEditMode(doc(), &edited));
+    EXPECT_EQ(edited, kneeId);
+    EXPECT_TRUE(SteelConnectionUtil::isCustomConnectionInEditMode(doc(), nullptr));
+    EXPECT_TRUE(movesWith(kneeId, kneePart.get()));
+    EXPECT_FALSE(movesWith(other, otherPart.get())) << "a part of a connection that is not being edited";
+    EXPECT_FALSE(SteelConnectionUtil::isComponentOfEditedCustomConnection(doc(), plate));
+    addCustomConnectionComponents(project, {{plate, -1}});
+    EXPECT_TRUE(SteelConnectionUtil::isComponentOfEditedCustomConnection(doc(), plate));
+    EXPECT_FALSE(SteelConnectionUtil::isComponentOfEditedCustomConnection(doc(), other));
+
+    ASSERT_EQ(cancelCustomConnection(project), Err::Ok);
+    EXPECT_FALSE(movesWith(kneeId, kneePart.get()));
+    EXPECT_FALSE(SteelConnectionUtil::isComponentOfEditedCustomConnection(doc(), plate));
+}
 }  // namespace
 }  // namespace trabeon
