@@ -16,6 +16,7 @@
 #include "families/types/Family.h"
 #include "foundation/Diagnostics.h"
 #include "framing/FramingSwitches.h"
+#include "framing/connectivity/LocationCurveControls.h"
 #include "graphics/GPoint.h"
 #include "graphics/GRep.h"
 #include "graphics/GeomRef.h"
@@ -208,8 +209,9 @@ void StructColumnUserData::getGeomRefsFor3DSnapping(Arr<GeomRef>& refs) const {
     }
 }
 
-void StructColumnUserData::createLocationLineControl(const GView&, OwnerArr<Element>& /*controls*/) const {
-    // Not yet available: the location line control
+void StructColumnUserData::createLocationLineControl(const GView&, OwnerArr<Element>& controls) const {
+    const ElementId style = getDocument().getCategoryTable().getGStyleId(CategoryId::locationLineControls);
+    controls.push_back(std::make_unique<StructLocationLineControl>(getDocument(), getElementId(), style));
 }
 
 bool StructColumnUserData::canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const {

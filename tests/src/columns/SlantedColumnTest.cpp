@@ -1,13 +1,18 @@
 #include "app/BeamEnds.h"
 #include "app/Building.h"
 #include "app/Columns.h"
+#include "app/Selecting.h"
+#include "app/Views.h"
 #include "columns/slanted/MakeSCEndPerpendicular.h"
 #include "columns/slanted/SlantedColumnEndGeometryCell.h"
 #include "database/failures/PostedWarnings.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/views/DBView.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/solids/CopyGeomToInstGStep.h"
+#include "framing/connectivity/LocationCurveControls.h"
 #include "framing/joins/JoinStatusUtil.h"
+#include "geometry/curves/GLine.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
@@ -43,6 +48,26 @@ protected:
 
     const ElementId id = placeSlantedColumn(project, columnType, {0, 0, 0}, {3, 0, 4});
 };
+
+TEST_F(SlantedColumn, ASelectedColumnShowsItsLocationLine) {
+    const ElementId view = add3dView(project);
+    activateView(project, view);
+    select(project, id);
+    const Arr<const StructLocationLineControl*> lines = controlsOfClass<StructLocationLineControl>(project);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->getTargetId(), id);
+    const std::shared_ptr<const GRep> graphics = project.get<DBView>(view).getGRep(lines[0]->getId());
+    ASSERT_TRUE(graphics);
+    Arr<const GLine*> drawn;
+    for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*graphics)) {
+        drawn.push_back(placed.node);
+    }
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(vecAlmostEqual(drawn[0]->getEnd(0), {0, 0, 0})) << drawn[0]->getEnd(0);
+    EXPECT_TRUE(vecAlmostEqual(drawn[0]->getEnd(1), {3, 0, 4})) << drawn[0]->getEnd(1);
+    clearSelection(project);
+    EXPECT_TRUE(controlsOfClass<StructLocationLineControl>(project).empty());
+}
 
 TEST_F(SlantedColumn, EachEndIsCutByItsStyleAndExtension) {
     EXPECT_NEAR(areaOfFace(-kAxis, {0, 0, 0}), kSectionArea, 1e-9);
