@@ -196,6 +196,11 @@ void DBViewGraphSchedColumn::setIsLegacy(bool legacy) {
     setField(*this, m_isLegacy, legacy);
 }
 
+Err DBViewGraphSchedColumn::getMaterialEschew(Arr<int>* materials) const {
+    requireNonNull(materials, "pArr") = m_smtEschew;
+    return Err::Ok;
+}
+
 void DBViewGraphSchedColumn::setMaterialEschew(const Arr<int>& materials) {
     preTouchElement();
     m_smtEschew = materials;
@@ -264,6 +269,8 @@ double DBViewGraphSchedColumn::getLevelElevation(int index, bool relative) const
 }
 
 void DBViewGraphSchedColumn::getRangeOfLevels(double* low, double* high) const {
+    double& lowOut = requireNonNull(low, "pLowLevel");
+    double& highOut = requireNonNull(high, "pHighLevel");
     const ADocument& doc = getDocument();
     double lowest = getLevelElevation(0, false);
     if (const auto* bottom = m_bottomLevelId.isValid() ? doc.get<Level>(m_bottomLevelId) : nullptr) {
@@ -273,12 +280,8 @@ void DBViewGraphSchedColumn::getRangeOfLevels(double* low, double* high) const {
     if (const auto* top = m_topLevelId.isValid() ? doc.get<Level>(m_topLevelId) : nullptr) {
         highest = top->getElevation();
     }
-    if (low) {
-        *low = lowest;
-    }
-    if (high) {
-        *high = highest;
-    }
+    lowOut = lowest;
+    highOut = highest;
 }
 
 GCSRowLayout DBViewGraphSchedColumn::getRowLayout() const {

@@ -90,6 +90,8 @@ public:
     void setIsLegacy(bool legacy);
     /// Structural material kinds whose columns are left out.
     const Arr<int>& getSmtEschew() const { return m_smtEschew; }
+    /// Copies them into `materials`; throws ArgumentNullException for a null array.
+    Err getMaterialEschew(Arr<int>* materials) const;
     void setMaterialEschew(const Arr<int>& materials);
     const IdSet& getHiddenLevelIds() const { return m_hiddenLevelIds; }
     void setHiddenLevelIds(const IdSet& levelIds);
@@ -126,6 +128,7 @@ public:
     /// Of the level at the index among those shown; 0 for what is no level.
     double getLevelElevation(int index, bool relative) const;
     /// The elevations of the lowest and highest level shown, or of the bottom and top levels where they are set.
+    /// Throws ArgumentNullException for a null out value.
     void getRangeOfLevels(double* low, double* high) const;
     GCSRowLayout getRowLayout() const;
     /// The group of a square's intersection; `err` becomes 13 for an intersection that is not the first of its group.

@@ -5,6 +5,7 @@
 #include "column_schedule/GraphSchedColumnTable.h"
 #include "column_schedule/RegenGCSTrfStep.h"
 #include "database/ADocument.h"
+#include "database/categories/GStyleElem.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -36,10 +37,14 @@ void DBViewGraphSchedColumn::getTagPositionParents(Arr<Atom>& parents) const {
 
 void DBViewGraphSchedColumn::addDeletionParents(DeletionParents& parents) const {
     DBView::addDeletionParents(parents);
+    // A copy takes the styles of its texts along, with the category of each line style; a deletion only clears them.
     for (const Owner<LineAndTextAttr>& attr : m_aoAttrs) {
         if (attr) {
-            parents.addWatched(attr->getLineStyleId());
-            parents.addWatched(attr->getTextStyleId());
+            parents.addEssentialForCopy(attr->getLineStyleId());
+            parents.addEssentialForCopy(attr->getTextStyleId());
+            if (const auto* style = getDocument().get<GStyleElem>(attr->getLineStyleId())) {
+                parents.addEssentialForCopy(style->getStyledCategoryId());
+            }
         }
     }
     // The view lets go of all that it shows; none of it is needed to keep the view.
@@ -83,10 +88,15 @@ void DBViewGraphSchedColumn::updateForDeletion(UpdateForDeletionArgs& args) {
         }
         return changed;
     };
+    // A text whose style is deleted keeps its settings and names no style.
     for (const Owner<LineAndTextAttr>& attr : m_aoAttrs) {
         if (attr && attr->getLineStyleId().isValid() && args.isDeleted(attr->getLineStyleId())) {
             preTouchElement();
             attr->setLineStyleId(kInvalidId);
+        }
+        if (attr && attr->getTextStyleId().isValid() && args.isDeleted(attr->getTextStyleId())) {
+            preTouchElement();
+            attr->setTextStyleId(kInvalidId);
         }
     }
     if (std::ranges::any_of(m_hiddenLevelIds, args.getDeletionTest())) {

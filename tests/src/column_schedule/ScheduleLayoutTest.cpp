@@ -168,6 +168,26 @@ TEST_F(ScheduleLayout, EveryEditOfAColumnThatTheTableShowsRebuildsItOnceInAPass)
     }
 }
 
+// The schedule shows what stands in its phase: a column built later, or demolished earlier, is left out.
+TEST_F(ScheduleLayout, TheViewsPhaseLeavesOutWhatDoesNotStandInIt) {
+    // The columns are built in the last phase; two more follow it.
+    const ElementId built = project.get(a1).getCreatedPhaseId();
+    ASSERT_EQ(built, phases(project).back());
+    const ElementId next = addPhase(project, "Next");
+    const ElementId last = addPhase(project, "Last");
+    setPhases(project, a2, next);
+    setPhases(project, b1, built, next);
+    const Arr<std::pair<ElementId, Arr<AString>>> shown = {
+        {built, {"A-1", "A-3", "A-4", "B-1", "B-2", "B-3"}},
+        {next, {"A-1", "A-2", "A-3", "A-4", "B-1", "B-2", "B-3"}},
+        {last, {"A-1", "A-2", "A-3", "A-4", "B-2", "B-3"}},
+    };
+    for (const auto& [phaseId, expected] : shown) {
+        project.set(schedule, ParamId::viewPhase, phaseId);
+        EXPECT_EQ(locations(), expected) << project.get(phaseId).getName();
+    }
+}
+
 TEST_F(ScheduleLayout, AColumnHighAboveTheGroundIsLocatedLikeAnyOther) {
     const ElementId level30 = addLevel(project, "Level 30", 30);
     const ElementId upper = placeColumn(project, columnType, {0, 0, 0}, {level20, level30});

@@ -1,6 +1,9 @@
 #include "app/Annotations.h"
 #include "column_schedule/GCSColumnsExceedSegmentWarning.h"
+#include "database/categories/CategoryTable.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/files/StoredDocument.h"
+#include "database/ids/CategoryId.h"
 #include "essentials/annotation/TextNote.h"
 #include "essentials/controls/DimControl.h"
 #include "essentials/views/DBViewType.h"
@@ -96,11 +99,44 @@ TEST_F(ScheduleView, HiddenLevelsAndExcludedMaterialsLeaveTheirPartOut) {
     const StructuralMaterialType material = project.get<FamilyInstance>(a1).structMaterial();
     setScheduleExcludedMaterials(project, schedule, Arr<StructuralMaterialType>{material});
     EXPECT_EQ(squares(), 0);
+    Arr<int> excluded{-1};
+    EXPECT_EQ(view().getMaterialEschew(&excluded), Err::Ok);
+    EXPECT_EQ(excluded, Arr<int>{static_cast<int>(material)});
     setScheduleExcludedMaterials(project, schedule, {});
     EXPECT_EQ(squares(), 7);
 
     project.remove(level10);
     EXPECT_TRUE(view().getHiddenLevelIds().empty());
+}
+
+TEST_F(ScheduleView, ItsReadsIntoValuesOfTheCallerNameTheOneThatIsMissing) {
+    double low = -1;
+    double high = -1;
+    view().getRangeOfLevels(&low, &high);
+    EXPECT_EQ(std::pair(low, high), std::pair(0.0, 20.0));
+    const auto missing = [](const std::function<void()>& read) -> AString {
+        try {
+            read();
+        } catch (const ArgumentNullException& e) {
+            return e.getArgumentName();
+        }
+        return "";
+    };
+    EXPECT_EQ(missing([&] { view().getRangeOfLevels(nullptr, &high); }), "pLowLevel");
+    EXPECT_EQ(missing([&] { view().getRangeOfLevels(&low, nullptr); }), "pHighLevel");
+    EXPECT_EQ(missing([&] { view().getMaterialEschew(nullptr); }), "pArr");
+}
+
+// A copy carries the styles of the schedule's texts along; a deletion only lets go of them.
+TEST_F(ScheduleView, TheStylesOfItsTextsAreNeededByACopyAndNotByTheView) {
+    const ElementId style = doc().getCategoryTable().getGStyleId(CategoryId::scheduleText);
+    ASSERT_TRUE(style.isElement());
+    for (const bool forCopy : {false, true}) {
+        DeletionParents parents{.forCopy = forCopy};
+        view().addDeletionParents(parents);
+        EXPECT_EQ(parents.essential.contains(style), forCopy);
+        EXPECT_EQ(parents.watched.contains(style), !forCopy);
+    }
 }
 
 TEST_F(ScheduleView, ADuplicateBuildsItsOwnContent) {
