@@ -21,6 +21,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/Exceptions.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
@@ -84,6 +85,9 @@ bool StructuralConnectionHandler::showFabricationShape(const DBView& view) const
 }
 
 bool StructuralConnectionHandler::isVisibleForViewDetailLevel(DetailLevel level) const {
+    if (level < DetailLevel::Undefined || level > DetailLevel::Fine) {
+        throw ArgumentOutOfRangeException("level", "Please refer to ViewDetailLevel.");
+    }
     if (isGeneric() || level == DetailLevel::Fine) {
         return true;
     }

@@ -14,8 +14,8 @@ constexpr bool kReadOnly = true;
 struct SteelProxyParams {
     ParamTable& table;
 
-    void value(ElementId id, SpecTypeId spec, AllowedValues allowed, bool readOnly = false) {
-        table.add<ParamDefValue>(id, spec, allowed).setReadOnly(readOnly);
+    void value(ElementId id, SpecTypeId quantity, AllowedValues allowed, bool readOnly = false) {
+        table.add<ParamDefValue>(id, quantity, allowed).setReadOnly(readOnly);
     }
     void positiveInteger(ElementId id) { table.add<ParamDefInt>(id, 1, std::numeric_limits<int>::max()); }
     void text(ElementId id, bool readOnly = false) { table.add<ParamDefString>(id).setReadOnly(readOnly); }

@@ -216,6 +216,8 @@ TEST_F(ConnectionTypes, AConnectionShowsAtTheDetailLevelsAtWhichItsTypeHasARepre
     for (const DetailLevel level : {DetailLevel::Coarse, DetailLevel::Medium, DetailLevel::Fine}) {
         EXPECT_EQ(connection(plate).isVisibleForViewDetailLevel(level), level != DetailLevel::Coarse);
     }
+    EXPECT_THROW(connection(plate).isVisibleForViewDetailLevel(static_cast<DetailLevel>(4)),
+                 ArgumentOutOfRangeException);
 }
 
 TEST_F(ConnectionTypes, AnOldFileGivesItsDetailedConnectionsToTheModelAndLosesTheDataOfTheirTypes) {

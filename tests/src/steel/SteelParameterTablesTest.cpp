@@ -20,7 +20,7 @@ class SteelParameterTables : public ModelTest {};
 TEST_F(SteelParameterTables, TheParametersOfSteelProxiesAreDefinedAsTheModelShowsThem) {
     const struct {
         int number;
-        SpecTypeId spec;
+        SpecTypeId quantity;
         AllowedValues allowed;
         bool readOnly;
     } values[] = {
@@ -35,9 +35,9 @@ TEST_F(SteelParameterTables, TheParametersOfSteelProxiesAreDefinedAsTheModelShow
         {144, SpecTypeId::Number, AllowedValues::Unrestricted, false},
         {148, SpecTypeId::Volume, AllowedValues::Positive, true},
     };
-    for (const auto& [number, spec, allowed, readOnly] : values) {
+    for (const auto& [number, quantity, allowed, readOnly] : values) {
         const auto& def = definition<ParamDefValue>(ParamId::steelProperty(number));
-        EXPECT_EQ(def.getSpecType(), spec) << number;
+        EXPECT_EQ(def.getSpecType(), quantity) << number;
         EXPECT_EQ(def.getAllowedValues(), allowed) << number;
         EXPECT_EQ(def.isReadOnly(), readOnly) << number;
     }
