@@ -149,10 +149,7 @@ public:
         if (StructuralConnectionCustomEditModeMgr::isInCreationMode(&doc)) {
             return Err::Ok;
         }
-        // A generic connection has no counterpart of its own in the model; it tells the model of a change of type
-        // itself, when it becomes or stops being generic.
-        if (!connection || connection->isUnplaced() || connection->isGeneric() ||
-            !SteelElementCell::getSteelElementProperties(*connection)) {
+        if (!connection || connection->isUnplaced() || !SteelElementCell::getSteelElementProperties(*connection)) {
             return Err::Ok;
         }
         if (ISteelModelCallback* model = steelModelCallback()) {

@@ -76,10 +76,17 @@ TEST_F(SteelModelConnections, ThePlateThicknessComesFromTheTypeUnlessTheConnecti
 }
 
 TEST_F(SteelModelConnections, AConnectionThatHasBecomeGenericIsUnlinked) {
-    // The element is generic; the model built it as a clip only because it was told so.
+    // Given the generic type, the connection tells the model of its change of type, and the model lets it go.
     const GUIDvalue body = objectOf(clip);
     const GUIDvalue plate = part(clip, 3).m_guid;
-    EXPECT_TRUE(project.edit("Retype", [&] { return model.connectionTypeOrInputChanged(doc(), clip, false); }));
+    project.edit("Retype", [&] {
+        ElementId generic = StructuralConnectionHandlerType::findGenericConnectionType(doc());
+        if (!generic.isValid()) {
+            generic = StructuralConnectionHandlerType::createGeneric(doc())->getId();
+        }
+        doc().require(clip).changeTypeId(generic);
+    });
+    EXPECT_TRUE(doc().require<StructuralConnectionHandler>(clip).isGeneric());
     EXPECT_FALSE(objectOf(clip).isValid());
     EXPECT_EQ(model.findObject(doc(), body), nullptr);
     EXPECT_EQ(model.findObject(doc(), plate), nullptr);
@@ -161,8 +168,10 @@ TEST_F(SteelModelConnections, ARefusingModelMakesAndChangesNothing) {
 }
 
 TEST_F(SteelModelConnections, ATemplateBuildsTheSamePartsOnOtherMembers) {
+    // A custom connection on the clip's members, of a custom type of its own.
     const ElementId custom = project.edit("Custom", [&] {
-        return StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
+        const ElementId simple = StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
+        return StructuralConnectionHandler::createCustom(doc(), IdSet{simple})->getId();
     });
     // The clip is named twice, and its parts go into the template once.
     const std::optional<Template> made = project.edit("Template", [&] {
@@ -182,11 +191,17 @@ TEST_F(SteelModelConnections, ATemplateBuildsTheSamePartsOnOtherMembers) {
 
     const ElementId c2 = placeColumn(project, columnType, {0, 30, 0}, 10);
     const ElementId b3 = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
+    // Kept in the custom type, the template builds a connection of that type on other members.
+    const ElementId customType = doc().require(custom).getTypeId();
     const ElementId second = project.edit("Place", [&] {
-        const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {c2, b3})->getId();
-        EXPECT_TRUE(model.placeConnection(doc(), id, {made->uniqueId, {c2, b3}, {}, false, made->bytes}, {}, {}));
-        return id;
+        auto& type = doc().require<StructuralConnectionHandlerType>(customType);
+        EXPECT_TRUE(type.setCustomConnectionTemplateData(made->bytes.data(), static_cast<int>(made->bytes.size()),
+                                                         made->hash, made->uniqueId));
+        return StructuralConnectionHandler::create(doc(), InputMemberId::wholeElements({c2, b3}), -1, customType, {},
+                                                   {}, false, false)
+            ->getId();
     });
+    EXPECT_TRUE(doc().require<StructuralConnectionHandler>(second).isCustom());
     for (const int key : {1, 2, 3}) {
         EXPECT_TRUE(vecAlmostEqual(outlineOfPart(second, key).getMinimumPoint(),
                                    outlineOfPart(custom, key).getMinimumPoint() + XYZ{0, 30, 0}));

@@ -8,6 +8,7 @@
 #include "essentials/steel/ISteelElement.h"
 #include "graphics/Pick.h"
 #include "steel/SteelElementCell.h"
+#include "support/DetailedConnections.h"
 #include "support/ModelTest.h"
 #include "support/SteelFrame.h"
 
@@ -15,7 +16,7 @@ namespace trabeon {
 
 using namespace steel_model;
 
-class SteelModelTest : public ModelTest, protected SteelFrame {
+class SteelModelTest : public ProviderFirst, public ModelTest, protected SteelFrame {
 protected:
     SteelModelTest() : SteelFrame(project, 10) { model.install(); }
 
@@ -30,16 +31,15 @@ protected:
         project.edit("Fabricate", [&] { model.addFabricationData(doc(), {id}, false); });
         return objectOf(id);
     }
-    /// A connection on the members, built by the model as a connection of the type. A detailed connection element
-    /// needs the provider that describes its type, which is not there yet, so a generic connection element stands in
-    /// and the model is given what it would read of a detailed one.
+    /// A detailed connection of the type on the members, which the model builds in the regeneration that follows.
     ElementId connect(const Arr<ElementId>& members, const GUIDvalue& typeId, const Arr<XYZ>& points = {},
                       const Arr<GUIDvalue>& pointIds = {}) {
-        return project.edit("Connect", [&] {
-            const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), members)->getId();
-            model.placeConnection(doc(), id, {typeId, members}, points, pointIds);
-            return id;
-        });
+        Arr<ConnectionInputPoint> inputPoints;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            inputPoints.emplace_back(points[i], i < pointIds.size() ? pointIds[i] : GUIDvalue::generate());
+        }
+        return project.edit("Connect",
+                            [&] { return createDetailedConnection(doc(), members, typeId, inputPoints).getId(); });
     }
     /// What the model answers when asked for a template of the components.
     struct Template {

@@ -12,18 +12,17 @@
 #include "src/steel/SteelTest.h"
 #include "steel/SteelMarksCell.h"
 #include "steel/SteelMarksUtils.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
 
 /// With the steel model installed, the clip K1 on C and B1, whose parts are the plate 3, the bolts 7 and the weld 9.
-class SteelMarks : public SteelTest {
+class SteelMarks : public ProviderFirst, public SteelTest {
 protected:
     ElementId connect(const Arr<ElementId>& members) {
         return project.edit("Connect", [&] {
-            const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), members)->getId();
-            model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, members}, {}, {});
-            return id;
+            return createDetailedConnection(doc(), members, steel_model::ConnectionTypeIds::clip).getId();
         });
     }
     Pick partPick(int key) { return *SteelSubelementFactory::getFactory()->getSubelementPick(cellOf(k1), key); }

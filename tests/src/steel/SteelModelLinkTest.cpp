@@ -11,12 +11,13 @@
 #include "families/instances/FamilyInstance.h"
 #include "graphics/Pick.h"
 #include "src/steel/SteelTest.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
 
 /// With the steel fabrication model installed, and the beams of the material M.
-class SteelModelLink : public SteelTest {
+class SteelModelLink : public ProviderFirst, public SteelTest {
 protected:
     SteelModelLink() {
         model.install();
@@ -34,12 +35,10 @@ protected:
         return object ? object->getParameterValue(paramId).value_or(Err::NotFound) : Err::NotFound;
     }
 
-    /// A clip on the members, which a generic connection element stands for until a provider describes its type.
+    /// A clip on the members, which the model builds in the regeneration that follows.
     ElementId connect(const Arr<ElementId>& members) {
         return project.edit("Connect", [&] {
-            const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), members)->getId();
-            model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, members}, {}, {});
-            return id;
+            return createDetailedConnection(doc(), members, steel_model::ConnectionTypeIds::clip).getId();
         });
     }
 

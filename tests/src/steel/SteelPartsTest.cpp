@@ -26,6 +26,7 @@
 #include "steel/SteelConnectionSubelementUtil.h"
 #include "steel/SteelSubElementUtl.h"
 #include "steel/TemporarySteelProxyElement.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
@@ -34,13 +35,11 @@ using namespace SteelConnectionSubelementUtil;
 
 /// With the steel model installed: the clip K1 on C and B1 has its plate 3 on the column, the bolts 7 in that plate
 /// and the weld 9.
-class SteelParts : public SteelTest {
+class SteelParts : public ProviderFirst, public SteelTest {
 protected:
     ElementId connect(const Arr<ElementId>& members) {
         return project.edit("Connect", [&] {
-            const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), members)->getId();
-            model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, members}, {}, {});
-            return id;
+            return createDetailedConnection(doc(), members, steel_model::ConnectionTypeIds::clip).getId();
         });
     }
     SteelSubelementFactory& factory() { return *SteelSubelementFactory::getFactory(); }
@@ -482,14 +481,12 @@ public:
     GUIDvalue muddled;
 };
 
-class MuddledParts : public SteelTest {
+class MuddledParts : public ProviderFirst, public SteelTest {
 protected:
     MuddledModel model;
     const bool installed = (model.install(), true);
     const ElementId k1 = project.edit("Connect", [&] {
-        const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
-        model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, {c, b1}}, {}, {});
-        return id;
+        return createDetailedConnection(doc(), {c, b1}, steel_model::ConnectionTypeIds::clip).getId();
     });
 };
 

@@ -12,13 +12,14 @@
 #include "steel/SteelElementCell.h"
 #include "steel/SteelProxyElement.h"
 #include "steel/SteelSubElementUtl.h"
+#include "support/DetailedConnections.h"
 #include "support/ModelTest.h"
 #include "support/SteelFrame.h"
 
 namespace trabeon {
 namespace {
 
-class SteelPaste : public ModelTest, protected SteelFrame {
+class SteelPaste : public ProviderFirst, public ModelTest, protected SteelFrame {
 protected:
     SteelPaste() : SteelFrame(project, 10) {}
 
@@ -111,9 +112,7 @@ protected:
     /// A connection element that the model builds as a clip of the frame.
     ElementId clip() {
         return project.edit("Connect", [&] {
-            const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {beam, column})->getId();
-            model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, {column, beam}}, {}, {});
-            return id;
+            return createDetailedConnection(doc(), {column, beam}, steel_model::ConnectionTypeIds::clip).getId();
         });
     }
     InputMemberInfo recordOf(const InputMemberId& part) {

@@ -31,6 +31,7 @@
 #include "steel/SteelProxyElementSketchHelper.h"
 #include "steel/SteelSubElementUtl.h"
 #include "steel/TemporarySteelProxyElement.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
@@ -55,7 +56,7 @@ bool hasFailure(const Arr<FailureMessage>& messages, const FailureDefinition& de
 }
 
 /// The frame of the steel tests, with the fabrication model installed and a plan of the top shown finely.
-class SteelProxy : public SteelTest {
+class SteelProxy : public ProviderFirst, public SteelTest {
 protected:
     SteelProxy() {
         model.install();
@@ -369,9 +370,7 @@ TEST_F(SteelProxy, TheModelNamesTheHostsOfAProxyWhenItFindsNewMembersOrLoosensAP
 
     // A part taken out of a connection becomes a loose object shown by a proxy of its own, on the same members.
     const ElementId clip = project.edit("Connect", [&] {
-        const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
-        model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, {c, b1}}, {}, {});
-        return id;
+        return createDetailedConnection(doc(), {c, b1}, steel_model::ConnectionTypeIds::clip).getId();
     });
     const GUIDvalue plateGuid = InputMemberId(clip, 3).toFabricationUniqueId(doc());
     ASSERT_TRUE(plateGuid.isValid());

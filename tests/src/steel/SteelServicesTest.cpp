@@ -18,6 +18,7 @@
 #include "steel/services/HoleDefinitionService.h"
 #include "steel/services/ModifyConnectionParametersService.h"
 #include "steel/services/ModifyConnectionRangesService.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
@@ -94,7 +95,7 @@ struct ProfileServer : Server<IFramingProfileServer> {
 };
 
 /// With the steel model installed, B1 fabricated with a hole, its part 1.
-class SteelServices : public SteelTest {
+class SteelServices : public ProviderFirst, public SteelTest {
 protected:
     ~SteelServices() override {
         for (const ExternalServiceId& id :
@@ -197,9 +198,7 @@ TEST_F(SteelServices, EachServiceTakesOnlyServersOfItsInterfaceAndCodeCheckingOn
 
 TEST_F(SteelServices, TheConnectionServicesHandOverTheConnectionsObject) {
     const ElementId k1 = project.edit("Connect", [&] {
-        const ElementId id = StructuralConnectionHandler::createGenericConnection(doc(), {c, b1})->getId();
-        model.placeConnection(doc(), id, {steel_model::ConnectionTypeIds::clip, {c, b1}}, {}, {});
-        return id;
+        return createDetailedConnection(doc(), {c, b1}, steel_model::ConnectionTypeIds::clip).getId();
     });
     const GUIDvalue connection = cellOf(k1)->getExtId();
     int window = 0;
