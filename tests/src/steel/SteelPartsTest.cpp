@@ -187,7 +187,14 @@ TEST_F(SteelParts, AConnectionsHelperKeepsAMarkForAPartUntilThePartIsGone) {
     EXPECT_TRUE(helper->areSubelementsEnabled());
     EXPECT_TRUE(helper->isHelperFlagSet());
     EXPECT_EQ(helper->getHelperModeValue(), 2);
-    EXPECT_TRUE(ScheduleHelper::createHelper(doc().require(k1))->isSchedulable());
+    const Owner<ScheduleHelper> schedule = ScheduleHelper::createHelper(doc().require(k1));
+    ASSERT_TRUE(dynamic_cast<StructuralConnectionHandlerScheduleHelper*>(schedule.get()));
+    EXPECT_EQ(&schedule->getElement(), &doc().require(k1));
+    EXPECT_TRUE(schedule->isSchedulable());
+    // Each request makes a helper of its own, bound to the connection.
+    const Owner<SubelementHelper> another = SubelementHelper::createHelper(doc().require(k1));
+    EXPECT_NE(another.get(), helper.get());
+    EXPECT_EQ(&another->getElement(), &helper->getElement());
     Arr<Atom> atoms;
     EXPECT_EQ(helper->getParameterChangeAtoms(&atoms), Err::Ok);
     EXPECT_EQ(atoms, Arr<Atom>{Atom(AtomKind::connectionChanged, k1)});
