@@ -97,9 +97,11 @@ Err SteelElementCellHardChangeStep::execute(ADocument& doc) {
     if (Owner<ISteelElement> object = objectOf(doc, *element)) {
         object->elementHardChanged();
     }
+    // Without a model installed no member has an object to lose: the link is kept, as all steel data is then.
     if (const auto* connection = dynamic_cast<const StructuralConnectionHandler*>(element);
         connection && (connection->isDetailed() || connection->isCustom()) &&
-        !connection->getIsDisconnectedIntentionally() && hasLostInput(doc, *connection) && !doc.isLoading()) {
+        !connection->getIsDisconnectedIntentionally() && steelModelCallback() && hasLostInput(doc, *connection) &&
+        !doc.isLoading()) {
         SteelElementCell::removeFromElement(element);
     }
     setStepAlwaysNonConstant();

@@ -109,18 +109,16 @@ TEST_F(SteelModelTest, WithoutTheModelItsDataIsCarriedAlongUntouched) {
     project.move(top, {0, 0, 1});
     EXPECT_EQ(doc().getSteelModelInfo()->getObjectIds(), kept);
     EXPECT_EQ(SteelElementCell::getSteelElementProperties(&doc().require(b1))->getUniqueID(), beam);
-    // Its members have no counterpart while there is no model, so the moved connection lets its link go.
-    EXPECT_EQ(SteelElementCell::getSteelElementProperties(&doc().require(clip)), nullptr);
-    EXPECT_TRUE(body.isValid());
+    // No model means no object lost: the moved connection keeps its link, which the model will need again.
+    EXPECT_EQ(objectOf(clip), body);
 
     model.install();
     reopen();
     EXPECT_EQ(objectOf(b1), beam);
-    // The next change of its members has the model build the connection again.
+    EXPECT_EQ(objectOf(clip), body);
+    // The next change of its members has the model build the same connection again.
     project.move(top, {0, 0, -1});
-    const SteelElementCell* rebuilt = SteelElementCell::getSteelElementProperties(&doc().require(clip));
-    ASSERT_NE(rebuilt, nullptr);
-    EXPECT_TRUE(rebuilt->getUniqueID().isValid());
+    EXPECT_EQ(objectOf(clip), body);
     EXPECT_EQ(part(clip, 3).m_type, GeomObjectType::plate);
 }
 
