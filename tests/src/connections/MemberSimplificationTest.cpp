@@ -7,6 +7,9 @@
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/DebugModes.h"
+#include "geometry/solids/Geometry.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "graphics/SimplifiedGRepThresholdOptions.h"
 #include "src/connections/ConnectionTest.h"
 
@@ -36,9 +39,24 @@ protected:
         return answer;
     }
     const DBView& view() { return project.get<DBView>(plan); }
+    /// The faces of the solids that the plan draws of an element.
+    std::size_t drawnFaces(ElementId id) {
+        std::size_t faces = 0;
+        const std::shared_ptr<const GRep> drawn = view().getGRep(id);
+        if (drawn) {
+            walkGNodes(*drawn, [&](const GNode& node, const GVisitor&) {
+                if (const auto* solid = dynamic_cast<const Geometry*>(&node)) {
+                    faces += solid->getFaces().size();
+                    return Walk::Past;
+                }
+                return Walk::Into;
+            });
+        }
+        return faces;
+    }
 
     steel_model::SteelModel model;
-    const ElementId plan = addPlan(project, ground);
+    ElementId plan = addPlan(project, ground);
 };
 
 TEST_F(MemberSimplification, AFabricatedMemberTakesAtLeastFiftyPixelsWhateverTheOption) {
@@ -67,6 +85,18 @@ TEST_F(MemberSimplification, AnyMemberFollowsTheOptionUnderItsOwnSwitch) {
     // The column is 1 by 1.
     EXPECT_TRUE(simplified(column, 1.0 / 200));
     EXPECT_FALSE(simplified(column, 1.0 / 100));
+}
+
+TEST_F(MemberSimplification, APlanDrawsTheBoxOfAMemberThatAppearsSmall) {
+    const ScopedDebugMode members(DebugModes::EnableCabaggeForBeamsAndColumns, true);
+    // A plan whose cut passes through the beam at 10.
+    plan = addPlan(project, addLevel(project, "Beam", 7));
+    // At 1/100 the beam's section spans more than 10 pixels: its I-shaped solid is drawn.
+    setViewScale(project, plan, 1.0 / 100);
+    EXPECT_GT(drawnFaces(beam), 6u);
+    // At 1/200 it spans fewer, and its box of six faces stands for it.
+    setViewScale(project, plan, 1.0 / 200);
+    EXPECT_EQ(drawnFaces(beam), 6u);
 }
 
 }  // namespace
