@@ -6,9 +6,11 @@
 #include "essentials/sketches/Opening.h"
 #include "essentials/sketches/Sketch.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/solids/CopyGeomToInstGStep.h"
 #include "families/solids/CutPairGStep.h"
 #include "families/solids/InstanceVoidCut.h"
 #include "foundation/Diagnostics.h"
+#include "framing/joins/StructJoinCleanup.h"
 #include "splitter/ElementSplitter.h"
 
 namespace trabeon {
@@ -184,8 +186,7 @@ void transferGeometryJoins(ElementSplitter& splitter) {
         return;
     }
     ADocument& doc = *splitter.document;
-    // Not yet available: the cleaning of join geometry, which no member asks for.
-    const bool originalCleaned = false;
+    const bool originalCleaned = StructJoinCleanup::shouldHaveJoinGeometryCleaned(*original);
     Arr<std::pair<ElementId, CutPairFlags>> pairs;
     for (const CutPairGStep* step : CutPairGStep::getAllCutPairSteps(*original)) {
         pairs.emplace_back(step->getWithId(), step->getFlags());
@@ -195,9 +196,10 @@ void transferGeometryJoins(ElementSplitter& splitter) {
         if (!other || otherId == splitter.pieceId) {
             continue;
         }
-        // What the original hosts is handed over by its own pass. A cut pair makes each element a child of the other
-        // here, so only the host tells them apart.
-        const bool otherCleaned = dynamic_cast<const FamilyInstance*>(other) == nullptr;
+        auto* otherInstance = dynamic_cast<FamilyInstance*>(other);
+        const bool otherCleaned = !otherInstance || StructJoinCleanup::shouldHaveJoinGeometryCleaned(*otherInstance);
+        // What the original hosts is handed over by its own pass, unless its solid is merged with the original's. A
+        // cut pair makes each element a child of the other here, so only the host tells them apart.
         const bool hosted =
             splitter.dependants.allChildrenSet.contains(otherId) && other->getHostId() == splitter.originalId;
         if ((!originalCleaned || otherCleaned) && hosted) {
@@ -215,17 +217,21 @@ void transferGeometryJoins(ElementSplitter& splitter) {
         if (!splitter.belongsToPiece(points)) {
             continue;
         }
-        // Solids here are joined by the pair of cut steps that the two keep of each other.
         const bool keep = splitter.staysOnOriginal(points);
+        // An instance that shows its type's solids needs solids of its own before it can be cut.
+        for (FamilyInstance* instance : {piece, otherInstance}) {
+            if (instance && isCopyStepOutOfDate(*instance) && !instanceHasOwnGeometry(*instance)) {
+                addCopyStepWithAllDetailLevelsOrPromoteExistingCopyStep(*instance);
+            }
+        }
+        // Solids here are joined by the pair of cut steps that the two keep of each other, each cut as before.
         CutPairGStep::addCutPairStep(*piece, otherId, flags);
         if (const CutPairGStep* mirror = CutPairGStep::getCutPairStep(*other, splitter.originalId)) {
             const CutPairFlags otherFlags = mirror->getFlags();
             CutPairGStep::addCutPairStep(*other, splitter.pieceId, otherFlags);
-            if (!keep) {
-                CutPairGStep::removeCutPairStep(*other, splitter.originalId);
-            }
         }
         if (!keep) {
+            CutPairGStep::removeCutPairStep(*other, splitter.originalId);
             CutPairGStep::removeCutPairStep(*original, otherId);
         }
     }

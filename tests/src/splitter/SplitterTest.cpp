@@ -234,6 +234,27 @@ TEST_F(Splitting, OpeningsAndVoidsCutThePartsThatTheyReach) {
     EXPECT_TRUE(joined(beam, nearBlock) && !joined(piece, nearBlock));
 }
 
+TEST_F(Splitting, AConcreteMemberStaysMergedWithWhatItHostsAcrossTheCut) {
+    const ElementId pads = addFootingType(project, 4, 4, 0.1);
+    for (const StructuralMaterialType material : {StructuralMaterialType::Concrete, StructuralMaterialType::Steel}) {
+        const ElementId type = addRectangularType(project, MemberKind::Framing, 1, 1, material);
+        const ElementId member = placeBeam(project, type, {0, 30, 12}, {20, 30, 12});
+        const ElementId topFace = addSketchPlane(project, GeomRef(pickFace(project, member, kZAxis)));
+        // From x = 5 to 9, standing on the original's part by its origin, and hosted by the member.
+        const ElementId pad = placeInstance(project, pads, {7, 30, 20}, topFace);
+        ASSERT_EQ(project.get(pad).getHostId(), member);
+        joinGeometry(project, member, pad);
+
+        const ElementId piece = splitMember(project, member, {8, 30, 12});
+
+        const bool merged = material == StructuralMaterialType::Concrete;
+        EXPECT_TRUE(CutPairGStep::getCutPairStep(project.get(member), pad)) << merged;
+        EXPECT_EQ(CutPairGStep::getCutPairStep(project.get(piece), pad) != nullptr, merged);
+        EXPECT_EQ(CutPairGStep::getCutPairStep(project.get(pad), piece) != nullptr, merged);
+        EXPECT_EQ(project.get(pad).getHostId(), member);
+    }
+}
+
 TEST_F(Splitting, AnInstanceOnTheFaceBeyondTheCutIsMadeAgainOnThePiece) {
     const ElementId topFace = addSketchPlane(project, GeomRef(pickFace(project, beam, kZAxis)));
     const ElementId pads = addFootingType(project, 1, 1, 0.1);
