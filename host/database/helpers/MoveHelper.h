@@ -43,6 +43,8 @@ public:
     virtual bool shouldSuppressGenTrf(TrfInfo& /*info*/) const { return false; }
     /// Called when the user's move has moved every element.
     virtual Err afterMoveUpdate() { return Err::Ok; }
+    /// False refuses the user's motion of the element before anything moves.
+    virtual bool allowsMotion(const Trf& /*trf*/) const { return true; }
     /// False when the element must stay upright: the user may then only turn it about Z, or mirror it in a vertical
     /// plane.
     virtual bool allowMirrorOrRotateZ() const { return true; }

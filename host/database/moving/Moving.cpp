@@ -37,6 +37,9 @@ void requireMotionAllowed(const Element& element, const Trf& trf) {
     if (!staysUpright && !element.getMoveHelper()->allowMirrorOrRotateZ()) {
         refuseMotion(element, "must stay upright.");
     }
+    if (!element.getMoveHelper()->allowsMotion(trf)) {
+        refuseMotion(element, "may not be moved in this way.");
+    }
 }
 
 Err transformOne(Element& element, TrfInfo info) {
@@ -92,6 +95,9 @@ void dragPick(ADocument& doc, const Pick& pick, const XYZ& delta, const DBView* 
         allowed = direction->unit() * allowed.dot(direction->unit());
     } else if (const std::optional<XYZ> normal = view ? helper->getSpecialAllowedPlaneNormal(*view) : std::nullopt) {
         allowed -= normal->unit() * allowed.dot(normal->unit());
+    }
+    if (!helper->allowsMotion(Trf::translation(allowed))) {
+        refuseMotion(element, "may not be moved in this way.");
     }
 
     SubTransaction motion(doc);

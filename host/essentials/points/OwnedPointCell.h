@@ -3,9 +3,22 @@
 #pragma once
 
 #include "database/Cell.h"
-#include "geometry/XYZ.h"
+#include "geometry/Trf.h"
 
 namespace brelm {
+
+/// A motion of a point that belongs to another element, as its owner is asked about it before the point moves.
+class CanMoveHubData {
+public:
+    explicit CanMoveHubData(const Trf& motion) : m_motion(motion) {}
+    virtual ~CanMoveHubData() = default;
+
+    /// What the point is about to undergo.
+    const Trf& getMotion() const { return m_motion; }
+
+private:
+    Trf m_motion;
+};
 
 class OwnedPointCell : public Cell {
 public:
@@ -35,6 +48,8 @@ public:
     }
     /// True keeps the point where it is when it is asked to move.
     virtual bool shouldSuppressMove_() const { return false; }
+    /// Whether the user may move the point as the data says; false refuses the move before anything changes.
+    virtual bool canMoveHub_(Owner<CanMoveHubData>* /*data*/) const { return true; }
     /// Before the point moves, so that what moves with it is ready to change.
     virtual void preMoveUpdateForPoint_(ADocument& /*doc*/) {}
     /// Before the point moves: it may let go of what is not in the modification scope with it

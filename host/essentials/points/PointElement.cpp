@@ -75,6 +75,12 @@ public:
         }
         return std::nullopt;
     }
+    /// The owner of the point is asked first.
+    bool allowsMotion(const Trf& trf) const override {
+        const OwnedPointCell* owned = getElement().getCell<OwnedPointCell>();
+        Owner<CanMoveHubData> data = std::make_unique<CanMoveHubData>(trf);
+        return !owned || owned->canMoveHub_(&data);
+    }
     std::optional<XYZ> getSpecialAllowedPlaneNormal(const DBView& view) const override {
         const OwnedPointCell* owned = getElement().getCell<OwnedPointCell>();
         return owned && owned->getPreferredMoveInWorkPlane_() ? std::optional(view.getViewDirection()) : std::nullopt;

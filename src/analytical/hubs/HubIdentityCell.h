@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/Cell.h"
+#include "essentials/points/OwnedPointCell.h"
 #include "geometry/Trf.h"
 #include "graphics/Pick.h"
 #include "shared/Trabeon.h"
@@ -12,12 +13,6 @@ namespace trabeon {
 
 /// Which of the categories of a node's graphics is asked for; 0 is the node's own.
 enum class PointCatIdType { node = 0 };
-
-/// What a kind of node tells about a move of it that is being considered; each kind derives its own.
-class CanMoveHubData {
-public:
-    virtual ~CanMoveHubData() = default;
-};
 
 class HubIdentityCell : public Cell {
 public:

@@ -158,6 +158,11 @@ bool HubOwnedPointCell::shouldSuppressMove_() const {
     return !identity->canMoveHub_(nullptr);
 }
 
+bool HubOwnedPointCell::canMoveHub_(Owner<CanMoveHubData>* data) const {
+    const Hub* hub = hubOrWarn(*this);
+    return hub && hub->canMoveHub(data);
+}
+
 void HubOwnedPointCell::preMoveUpdateForPoint_(ADocument& doc) {
     const Hub* hub = getHub();
     if (!hub) {

@@ -52,6 +52,8 @@ public:
     void addComputedDataParents(Arr<Atom>& parents) const override;
     /// While analytical nodes are hidden, and while the hub's identity forbids it.
     bool shouldSuppressMove_() const override;
+    /// As the hub says.
+    bool canMoveHub_(Owner<CanMoveHubData>* data) const override;
     /// Makes the connected members ready to follow the point.
     void preMoveUpdateForPoint_(ADocument& doc) override;
     /// The point keeps only the grids that move with it.

@@ -22,8 +22,12 @@ public:
 
     PickyIdentity() = default;
     explicit PickyIdentity(ElementId acceptedId, bool needsHost = false, const XYZ& preferred = {},
-                           bool inViewPlane = false)
-        : m_acceptedId(acceptedId), m_needsHost(needsHost), m_preferred(preferred), m_inViewPlane(inViewPlane) {}
+                           bool inViewPlane = false, bool staysLevel = false)
+        : m_acceptedId(acceptedId),
+          m_needsHost(needsHost),
+          m_preferred(preferred),
+          m_inViewPlane(inViewPlane),
+          m_staysLevel(staysLevel) {}
 
     ElementId getCategoryId_(PointCatIdType) const override { return kInvalidId; }
     AString getName_() const override { return "Picky"; }
@@ -45,12 +49,17 @@ public:
         return !vecIsNull(m_preferred);
     }
     bool getPreferredMoveInWorkPlane_() const override { return m_inViewPlane; }
+    /// A node that stays level refuses a move that would take it up or down, and only that.
+    bool canMoveHub_(Owner<CanMoveHubData>* data) const override {
+        return !m_staysLevel || !data || !*data || (*data)->getMotion().origin.z == 0;
+    }
 
 private:
     ElementId m_acceptedId;
     bool m_needsHost = false;
     XYZ m_preferred;
     bool m_inViewPlane = false;
+    bool m_staysLevel = false;
 };
 
 const PersistentClass<PickyIdentity, HubIdentityCell> PickyIdentity::kClass{
@@ -60,6 +69,7 @@ const PersistentClass<PickyIdentity, HubIdentityCell> PickyIdentity::kClass{
         field("m_needsHost", &PickyIdentity::m_needsHost),
         field("m_preferred", &PickyIdentity::m_preferred),
         field("m_inViewPlane", &PickyIdentity::m_inViewPlane),
+        field("m_staysLevel", &PickyIdentity::m_staysLevel),
     }};
 
 using HubCells = TrackerTest;
@@ -245,6 +255,28 @@ TEST_F(HubCells, ANodePointIsDraggedAsItsKindPrefers) {
         project.edit("Drag", [&] { dragPick(doc(), Pick(pointId), {1, 1, 1}, &plan); });
         EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), XYZ{1, 2, 3} + c.moved));
     }
+}
+
+TEST_F(HubCells, TheKindOfANodeIsAskedBeforeItsPointMoves) {
+    switchOn(&StructuralSettings::setShowAnalyticalNodes);
+    const DBView& plan = project.get<DBView>(addPlan(project, ground));
+    const ElementId pointId = project.edit("Hub", [&] {
+        ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {1, 2, 3}));
+        Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(ground, false, XYZ{}, false, true));
+        hub.addCell(std::make_unique<HubByPointCell>(&doc(), point.getId()));
+        point.addCell(std::make_unique<HubOwnedPointCell>(hub.getId()));
+        return point.getId();
+    });
+    const auto position = [&] { return project.get<PointElement>(pointId).getPosition(); };
+
+    project.move(pointId, {1, 0, 0});
+    EXPECT_TRUE(isNear(position(), {2, 2, 3}));
+    EXPECT_THROW(project.move(pointId, {1, 0, 1}), ArgumentException);
+    EXPECT_THROW(project.edit("Drag", [&] { dragPick(doc(), Pick(pointId), {0, 0, 1}); }), ArgumentException);
+    EXPECT_TRUE(isNear(position(), {2, 2, 3}));
+    // A drag in the plan keeps the node level, and so it may go.
+    project.edit("Drag", [&] { dragPick(doc(), Pick(pointId), {0, 1, 0}, &plan); });
+    EXPECT_TRUE(isNear(position(), {2, 3, 3}));
 }
 
 }  // namespace
