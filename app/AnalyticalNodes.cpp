@@ -117,16 +117,15 @@ ConnectorRef addPort(Hub& hub) {
     return hub.getConnectorManagerForWrite()->addConnector(std::move(port)).getRef();
 }
 
-/// The node goes where its ends have gone, as the constraint of its ports has it. The ends are already there, and
-/// so it drags none of them.
-void follow(Hub& hub, const XYZ& place) {
+/// The node's port that moves it with its ends: the first with a constraint. Null when it has none.
+const Connector* constrainedPort(const Hub& hub) {
     const ConnectorManager* ports = hub.getConnectorManager();
     for (int index = 0; ports && index < ports->numConnectors(); ++index) {
-        if (const ConnectorConstraintModifier* constraint = ports->getConnector(index)->getConstraintModifier()) {
-            constraint->move_(hub, place - hub.getOrigin());
-            return;
+        if (ports->getConnector(index)->getConstraintModifier()) {
+            return ports->getConnector(index);
         }
     }
+    return nullptr;
 }
 
 /// Lets go of every node that the member end is connected to, but the one it is to stay at.
@@ -147,8 +146,10 @@ bool isConnectedTo(const ADocument& doc, const ConnectorRef& end, ElementId hubI
 
 /// All that is to be at one place once the members have moved: the nodes that are or come there, what becomes of
 /// each, and the member ends that meet there. The oldest node stays and keeps its mark; the others hand their ends
-/// to it and go. Every change is made here, in one cluster for the place, so that the order of the clusters does not
-/// matter: an end that arrives cannot find its node already gone, nor an end be left at two nodes.
+/// to it and go. Every connection is made here, in one cluster for the place, so that the order of the clusters does
+/// not matter: an end that arrives cannot find its node already gone, nor an end be left at two nodes. A node that
+/// follows its ends goes there in the next regeneration, in a step of its own whose atoms the constraint of its port
+/// names. The ends are already there, and so it drags none of them.
 class NodeCluster final : public AutoConnectionClusterBase {
 public:
     NodeCluster(const AutoConnectionFactoryBase* factory, ElementId designOptionId, const XYZ& position)
@@ -166,15 +167,37 @@ public:
 
     bool finalizeData(ADocument& /*doc*/, int pass, IdSet& /*scratch*/) override { return pass == 0; }
 
+    void getElementsToModify(ADocument& /*doc*/, Modifications& out) const override {
+        for (const auto& [hubId, fate] : m_hubs) {
+            if (fate && fate->followTo) {
+                out.emplace_back(hubId, kFollow);
+            }
+        }
+    }
+
+    void getElementModificationAtoms(ADocument& doc, ElementId id, int kind, Arr<Atom>& atoms) const override {
+        const Hub* hub = doc.get<Hub>(id);
+        const Connector* port = hub && kind == kFollow ? constrainedPort(*hub) : nullptr;
+        if (const std::optional<XYZ> target = followTo(id); port && target) {
+            port->getTargetAtoms(doc, *target, atoms);
+        }
+    }
+
+    Err modifyOneElement(ADocument& doc, ElementId id, int kind) override {
+        const Hub* hub = doc.get<Hub>(id);
+        const Connector* port = hub && kind == kFollow ? constrainedPort(*hub) : nullptr;
+        if (const std::optional<XYZ> target = followTo(id); port && target && hub->hasOrigin()) {
+            port->moveToTarget(doc, *target);
+        }
+        return Err::Ok;
+    }
+
     Err createNewElements(ADocument& doc) override {
         Hub* kept = nullptr;
         for (const auto& [hubId, fate] : m_hubs) {
             Hub* hub = doc.get<Hub>(hubId);
             if (!hub) {
                 continue;
-            }
-            if (fate && fate->followTo) {
-                follow(*hub, *fate->followTo);
             }
             for (const auto& [port, end] : fate ? fate->leaving : NodeConnections{}) {
                 ConnectorManager::disconnect(doc, port, end);
@@ -212,6 +235,14 @@ public:
     }
 
 private:
+    /// The node goes where its ends have gone.
+    static constexpr int kFollow = 0;
+
+    std::optional<XYZ> followTo(ElementId hubId) const {
+        const auto found = m_hubs.find(hubId);
+        return found != m_hubs.end() && found->second ? found->second->followTo : std::nullopt;
+    }
+
     XYZ m_position;
     /// Ascending, so that the oldest comes first; a node without a fate only has ends that stay.
     Map<ElementId, std::optional<NodeFate>> m_hubs;

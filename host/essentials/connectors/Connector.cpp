@@ -63,6 +63,21 @@ void Connector::setModifiers(Owner<ConnectorPositionModifier> position, Owner<Co
     m_constraint = std::move(constraint);
 }
 
+void Connector::getTargetAtoms(ADocument& doc, const XYZ& target, Arr<Atom>& atoms) const {
+    if (Element* owner = doc.getElement(m_ownerId); owner && m_constraint) {
+        m_constraint->getTargetAtoms_(*owner, &target, &atoms);
+    }
+}
+
+bool Connector::moveToTarget(ADocument& doc, const XYZ& target) const {
+    Element* owner = doc.getElement(m_ownerId);
+    if (!owner || !m_constraint) {
+        return false;
+    }
+    m_constraint->move_(*owner, target - getOrigin(doc));
+    return true;
+}
+
 Arr<ConnectorRef> Connector::getConnections() const {
     Arr<ConnectorRef> refs;
     for (std::size_t i = 0; i < m_partnerIds.size() && i < m_partnerIndices.size(); ++i) {

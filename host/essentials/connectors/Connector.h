@@ -63,6 +63,9 @@ class ConnectorConstraintModifier : public AObject {
 public:
     static const PersistentClass<ConnectorConstraintModifier, AObject> kClass;
 
+    /// The atoms that moving the element's connector to the target would change, in the order in which they change:
+    /// the first is that of the step that makes the move. Only lists; moves nothing.
+    virtual void getTargetAtoms_(Element& element, const XYZ* target, Arr<Atom>* atoms) const = 0;
     /// Moves the element's connector with its partner, which has moved by the delta.
     virtual void move_(Element& element, const XYZ& delta) const = 0;
     virtual bool suppressDisconnect_(const Element& element) const = 0;
@@ -109,6 +112,11 @@ public:
     void setModifiers(Owner<ConnectorPositionModifier> position, Owner<ConnectorConstraintModifier> constraint);
     const ConnectorPositionModifier* getPositionModifier() const { return m_position.get(); }
     const ConnectorConstraintModifier* getConstraintModifier() const { return m_constraint.get(); }
+    /// The atoms that a move of the connector to the target, as its constraint modifier makes it, would change. Nothing
+    /// for a connector without one.
+    void getTargetAtoms(ADocument& doc, const XYZ& target, Arr<Atom>& atoms) const;
+    /// Makes that move. False, moving nothing, for a connector without constraint modifier.
+    bool moveToTarget(ADocument& doc, const XYZ& target) const;
 
     Arr<ConnectorRef> getConnections() const;
     bool isConnected() const { return !m_partnerIds.empty(); }

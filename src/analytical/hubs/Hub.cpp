@@ -33,9 +33,6 @@ const PersistentClass<Hub, Element> Hub::kClass{"Hub",
 
 namespace {
 
-/// The step that tells the identity that the hub's host has moved is keyed by the hub's origin.
-constexpr AtomKind kHostMovedKind = AtomKind::origin;
-
 Atom positionAtom(ElementId hubId) {
     return {AtomKind::position, hubId};
 }
@@ -69,7 +66,7 @@ HubHostingCell* hostingForWrite(Hub& hub, bool warn = true) {
 /// Once a finished hub has moved, its identity hears of it.
 class OnHostMoveStep final : public RegenStep {
 public:
-    explicit OnHostMoveStep(ElementId hubId) : RegenStep(kHostMovedKind, hubId) {}
+    explicit OnHostMoveStep(ElementId hubId) : RegenStep(Hub::getHostMoveAtom(hubId)) {}
 
     void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
         parents.push_back(positionAtom(getElementId()));
@@ -587,8 +584,8 @@ void Hub::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
 }
 
 void Hub::getAllAtoms(Arr<Atom>& atoms) const {
-    atoms.insert(atoms.end(), {positionAtom(getId()), Atom(kHostMovedKind, getId()),
-                               Atom(AtomKind::hubHosting, getId()), Atom(AtomKind::hubModification, getId())});
+    atoms.insert(atoms.end(), {positionAtom(getId()), getHostMoveAtom(getId()), Atom(AtomKind::hubHosting, getId()),
+                               Atom(AtomKind::hubModification, getId())});
     Element::getAllAtoms(atoms);
 }
 

@@ -74,6 +74,8 @@ public:
 
     // Its own
 
+    /// The key of the step that tells the identity that the hub's host has moved.
+    static Atom getHostMoveAtom(ElementId hubId) { return {AtomKind::origin, hubId}; }
     /// The point of a hub that stands on one; -1 otherwise.
     ElementId getPointId() const;
     /// Hosted by its identity, or else explicitly.

@@ -260,6 +260,20 @@ void HubConnectorPosition::getPositionAtoms_(const Element& element, Arr<Atom>& 
     }
 }
 
+/// What the hub's transform would change, then the hub's host-move step, which the move takes the place of.
+void HubConnectorConstraint::getTargetAtoms_(Element& element, const XYZ* target, Arr<Atom>* atoms) const {
+    auto* hub = dynamic_cast<Hub*>(&element);
+    if (!hub || !atoms) {
+        return;
+    }
+    Trf trf;
+    if (target) {
+        trf.origin = *target;
+    }
+    hub->transform(trf, atoms);
+    atoms->push_back(Hub::getHostMoveAtom(hub->getId()));
+}
+
 void HubConnectorConstraint::move_(Element& element, const XYZ& delta) const {
     if (auto* hub = dynamic_cast<Hub*>(&element)) {
         hub->transform(Trf::translation(delta));

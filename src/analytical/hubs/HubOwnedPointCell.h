@@ -85,6 +85,7 @@ class HubConnectorConstraint final : public ConnectorConstraintModifier {
 public:
     static const PersistentClass<HubConnectorConstraint, ConnectorConstraintModifier> kClass;
 
+    void getTargetAtoms_(Element& element, const XYZ* target, Arr<Atom>* atoms) const override;
     void move_(Element& element, const XYZ& delta) const override;
     bool suppressDisconnect_(const Element& element) const override;
 };

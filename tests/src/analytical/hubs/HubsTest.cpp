@@ -283,6 +283,31 @@ TEST_F(Hubs, DraggingAPortOfANodeTakesTheNodeAndItsEnds) {
     EXPECT_THROW(moveConnector(project, {hubId, 99}, {0, 0, 0}), ArgumentException);
 }
 
+TEST_F(Hubs, ANodeFollowsItsEndsInAStepOfItsOwnThatItsPortNames) {
+    const ElementId first = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId hubId = hubs()[0]->getId();
+    const ElementId pointId = hubs()[0]->getPointId();
+    const Connector& port = *hubs()[0]->getConnectorManager()->getConnector(0);
+
+    // Listing what a follow would change moves nothing: the point's place, then the host-move step it stands in for.
+    Arr<Atom> atoms;
+    project.edit("List", [&] { port.getTargetAtoms(doc(), {3, 4, 5}, atoms); });
+    EXPECT_EQ(atoms, (Arr<Atom>{PointElement::getPointAtom(pointId), Hub::getHostMoveAtom(hubId)}));
+    EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {10, 0, 10}));
+
+    const auto& identity = static_cast<const AnalyticalNodeIdentityCell&>(*hubs()[0]->getIdentityCell());
+    const int hostMoves = identity.getMovesFollowed();
+    project.move(IdSet{memberOf(first), memberOf(second)}, {0, 5, 2});
+    EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {10, 5, 12}));
+    EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), {10, 5, 12}));
+    // The node went with its ends, and no host of it moved.
+    EXPECT_EQ(
+        static_cast<const AnalyticalNodeIdentityCell&>(*project.get<Hub>(hubId).getIdentityCell()).getMovesFollowed(),
+        hostMoves);
+}
+
 TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
     const ElementId girder = beam({0, 0, 10}, {10, 0, 10});
     const ElementId hubId = addFreeNode(project, {5, 0, 10});
