@@ -387,7 +387,7 @@ void SteelModelDocument::computeShape(SteelObject& object) {
     } else if (object.m_type == GeomObjectType::profile) {
         const std::optional<MemberFrame> member = readMember(getDocument(), object.m_elementId);
         if (member) {
-            object.m_shape = memberShape(*member);
+            object.m_shape = memberShape(getDocument(), object.m_elementId, *member);
         }
     } else if (!object.standsAlone()) {
         // A part of a connection takes its shape from its connection.

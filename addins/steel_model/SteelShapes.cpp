@@ -5,7 +5,11 @@
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "geometry/curves/GLine.h"
+#include "geometry/solids/Sections.h"
 #include "geometry/solids/Sweeps.h"
+#include "geometry/surfaces/Plane.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 
 namespace trabeon::steel_model {
 namespace {
@@ -122,6 +126,30 @@ PartRecipe stiffener(const MemberFrame& beam, const XYZ& point, double thickness
             shapeOf(rectangle(start, u, beam.width / 2, v, -beam.height / 2, beam.height / 2), along * thickness)};
 }
 
+/// A fabricated member keeps the section of the family that it was made from: the loops that the family's solid
+/// shows across the middle of the member, moved back to its start. None when the family shows no solid there.
+OwnerArr<CurveLoop> sectionAtStart(const FamilyInstance& instance, const MemberFrame& member) {
+    const GRep* graphics = instance.getGRepFromSymbol();
+    if (!graphics) {
+        return {};
+    }
+    const XYZ middle = member.start * 0.5 + member.end * 0.5;
+    const Plane across(member.direction(), middle);
+    for (const PlacedNode<Geometry>& solid : parseForGeometry(*graphics, GFilterTestData::model(DetailLevel::Fine))) {
+        if (solid.node->geomIsEmpty()) {
+            continue;
+        }
+        const Owner<Geometry> placed = solid.copyInPlace();
+        placed->transform(instance.getTrf());
+        OwnerArr<CurveLoop> loops = computeSectionLoops(*placed, across);
+        for (const Owner<CurveLoop>& loop : loops) {
+            loop->transformLoop(Trf::translation(member.start - middle));
+        }
+        return loops;
+    }
+    return {};
+}
+
 Arr<PartRecipe> single(PartRecipe part) {
     Arr<PartRecipe> parts;
     parts.push_back(std::move(part));
@@ -147,12 +175,20 @@ std::optional<MemberFrame> readMember(const ADocument& doc, ElementId elementId)
     return MemberFrame{ends[0], ends[1], size->width, size->height};
 }
 
-SteelShape memberShape(const MemberFrame& member) {
+SteelShape memberShape(const ADocument& doc, ElementId elementId, const MemberFrame& member) {
+    const XYZ extrusion = member.end - member.start;
+    const auto* instance = doc.get<FamilyInstance>(elementId);
+    if (OwnerArr<CurveLoop> section = instance ? sectionAtStart(*instance, member) : OwnerArr<CurveLoop>{};
+        !section.empty()) {
+        SteelShape shape;
+        shape.profile = std::move(section);
+        shape.extrusion = extrusion;
+        return shape;
+    }
     const XYZ along = member.direction();
     const XYZ u = levelSide(along);
     const XYZ v = along.cross(u);
-    return shapeOf(rectangle(member.start, u, member.width / 2, v, -member.height / 2, member.height / 2),
-                   member.end - member.start);
+    return shapeOf(rectangle(member.start, u, member.width / 2, v, -member.height / 2, member.height / 2), extrusion);
 }
 
 SteelShape outlineShape(const OwnerArr<CurveLoop>& outline, const XYZ& normal, double thickness) {

@@ -24,8 +24,9 @@ struct MemberFrame {
 
 /// Nothing for an element that is no beam or column with a section.
 std::optional<MemberFrame> readMember(const ADocument& doc, ElementId elementId);
-/// The section swept along the location line.
-SteelShape memberShape(const MemberFrame& member);
+/// The section swept along the location line: the one that the element's own solid shows across its middle, or a
+/// rectangle of the section's size where the element shows no solid.
+SteelShape memberShape(const ADocument& doc, ElementId elementId, const MemberFrame& member);
 /// The outline moved by the thickness along its normal.
 SteelShape outlineShape(const OwnerArr<CurveLoop>& outline, const XYZ& normal, double thickness);
 SteelShape copyShape(const SteelShape& shape);

@@ -12,6 +12,7 @@
 #include "geometry/solids/Face.h"
 #include "geometry/solids/Geometry.h"
 #include "geometry/surfaces/Plane.h"
+#include "graphics/GInstance.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
 #include "steel/SteelElementCell.h"
@@ -127,11 +128,14 @@ Owner<Geometry> StructuralConnectionTestUtil::getFabricationShape(const FamilyIn
         return nullptr;
     }
     const GNode* graphics = cell->getViewIndependentGraphics();
-    const auto* group = dynamic_cast<const GGroup*>(graphics);
-    if (!group || group->getSubNodes().empty()) {
+    if (!graphics || graphics->numSubNodes() == 0) {
         return nullptr;
     }
-    const std::optional<PlacedNode<Geometry>> solid = firstSolid(*group->getSubNodes().back());
+    // The shape is the last child of the model's graphics. An instance node has one child, which it places, so it
+    // is read whole.
+    const GNode& shape =
+        dynamic_cast<const GInstance*>(graphics) ? *graphics : *graphics->getSubNode(graphics->numSubNodes() - 1);
+    const std::optional<PlacedNode<Geometry>> solid = firstSolid(shape);
     return solid ? solid->copyInPlace() : nullptr;
 }
 

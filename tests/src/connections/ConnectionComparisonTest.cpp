@@ -1,6 +1,7 @@
 // Comparing a steel member's family section with its fabrication shape.
 
 #include "addins/steel_model/SteelModel.h"
+#include "app/Views.h"
 #include "connections/StructuralConnectionTestUtil.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
@@ -78,6 +79,12 @@ TEST_F(ConnectionComparisonOfMembers, OnlyALinkedMemberHasAFabricationShapeToCom
     project.edit("Fabricate", [&] { model.addFabricationData(doc(), {beam}, false); });
     EXPECT_TRUE(StructuralConnectionTestUtil::hasFabricationShape(doc(), beam));
     EXPECT_FALSE(StructuralConnectionTestUtil::hasFabricationShape(doc(), column));
+    // Without a view to read the graphics in, the comparison cannot run.
+    EXPECT_EQ(StructuralConnectionTestUtil::sameFamilyAndFabricationShape(doc(), beam, same), Err::NothingToDo);
+    doc().setActiveViewId(add3dView(project));
+    EXPECT_EQ(StructuralConnectionTestUtil::sameFamilyAndFabricationShape(doc(), beam, same), Err::Ok);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(StructuralConnectionTestUtil::sameFamilyAndFabricationShape(doc(), column, same), Err::NothingToDo);
     model.uninstall();
 }
 
