@@ -1,7 +1,10 @@
 #include "app/SteelConnections.h"
 
+#include "connections/ConnectionTypeChangedService.h"
 #include "connections/StructuralCmdUtil.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionTypesLoader.h"
+#include "connections/StructuralConnectionUtil.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "foundation/Exceptions.h"
 #include "graphics/CoreId.h"
@@ -15,7 +18,13 @@ ElementId placeConnection(Project& project, const Arr<Pick>& picks, ElementId ty
     return project.edit("Place connection", [&] {
         const StructuralConnectionHandler* connection =
             StructuralConnectionHandler::create(project.document(), picks, {}, -1, typeId, {});
-        return connection ? connection->getId() : kInvalidId;
+        if (!connection) {
+            return kInvalidId;
+        }
+        // What the view shows of the connection is known once it has been regenerated.
+        project.document().regenerate();
+        StructuralConnectionUtil::checkConnectionSymbolVisibility(project.document(), connection->getId());
+        return connection->getId();
     });
 }
 
@@ -30,6 +39,47 @@ ElementId placeConnection(Project& project, const Arr<ElementId>& picked, Elemen
 ElementId placeGenericConnection(Project& project, const Arr<ElementId>& memberIds) {
     return project.edit("Place connection", [&] {
         return StructuralConnectionHandler::createGenericConnection(project.document(), memberIds)->getId();
+    });
+}
+
+Arr<ElementId> loadConnectionTypes(Project& project, const Arr<GUIDvalue>& guids) {
+    return project.edit("Load connection types", [&] {
+        StructuralConnectionTypesLoader loader(project.document());
+        Arr<ElementId> typeIds;
+        for (const GUIDvalue& guid : guids) {
+            typeIds.push_back(loader.getConnTypeInfo(guid) ? loader.loadType(guid) : kInvalidId);
+        }
+        return typeIds;
+    });
+}
+
+void removeConnectionTypes(Project& project, const Set<GUIDvalue>& guids) {
+    project.edit("Remove connection types",
+                 [&] { StructuralConnectionTypesLoader(project.document()).deleteTypes(guids); });
+}
+
+IdSet offeredConnectionTypes(const Project& project, const Arr<ElementId>& connectionIds) {
+    IdSet typeIds;
+    if (StructuralConnectionUtil::getStructuralConnectionMatchingTypes(project.document(), connectionIds, typeIds) !=
+        Err::Ok) {
+        typeIds.clear();
+    }
+    return typeIds;
+}
+
+void chooseConnectionType(Project& project, const Arr<ElementId>& connectionIds, ElementId typeId) {
+    project.edit("Choose connection type", [&] {
+        ADocument& doc = project.document();
+        for (const ElementId id : connectionIds) {
+            StructuralConnectionHandler& connection = doc.require<StructuralConnectionHandler>(id);
+            if (connection.getTypeId() == typeId) {
+                continue;
+            }
+            connection.changeTypeId(typeId);
+            // Without a listening add-in the service has no server, and nobody is told.
+            ConnectionTypeChangedServiceData data(&doc, id);
+            ExternalServiceRegistry::executeService(BuiltInExternalServices::ConnectionTypeChangedService, &doc, data);
+        }
     });
 }
 

@@ -4,17 +4,29 @@
 #pragma once
 
 #include "app/Project.h"
+#include "foundation/GUIDvalue.h"
 #include "graphics/Pick.h"
 
 namespace trabeon {
 
 /// A connection of the members as the user picked them, put in their default order. Without a type it gets the
 /// document's default connection type, which is made generic when the document has none. The invalid id, and nothing
-/// done, when a listener blocks the command.
+/// done, when a listener blocks the command. A connection that the active view cannot show is warned about.
 ElementId placeConnection(Project& project, const Arr<Pick>& picks, ElementId typeId = {});
 ElementId placeConnection(Project& project, const Arr<ElementId>& picked, ElementId typeId = {});
 /// A generic connection of the whole elements, in the order given.
 ElementId placeGenericConnection(Project& project, const Arr<ElementId>& memberIds);
+
+/// Makes a type in the project for each of the provider's connection types, and answers their ids; the invalid id for
+/// a type that the provider does not describe, or that the project already has.
+Arr<ElementId> loadConnectionTypes(Project& project, const Arr<GUIDvalue>& guids);
+/// Deletes the project's types of the provider's connection types, with the connections of those types.
+void removeConnectionTypes(Project& project, const Set<GUIDvalue>& guids);
+/// The types that all of the connections may take: the generic type, and those of the project's types that the
+/// provider finds for each connection's members. Empty when none of the ids is a connection.
+IdSet offeredConnectionTypes(const Project& project, const Arr<ElementId>& connectionIds);
+/// Gives the connections the type. An add-in that listens for changes of a connection's type is then told of each.
+void chooseConnectionType(Project& project, const Arr<ElementId>& connectionIds, ElementId typeId);
 
 void addConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
 void removeConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);

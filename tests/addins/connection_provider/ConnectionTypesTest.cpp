@@ -9,6 +9,7 @@
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "app/Views.h"
+#include "connections/ConnectionTypeChangedService.h"
 #include "connections/StructuralConnectionApprovalType.h"
 #include "connections/StructuralConnectionHandlerTracking.h"
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
@@ -110,6 +111,63 @@ TEST_F(ConnectionTypes, ALoadedTypeKeepsTheProvidersDescriptionAndLoadingItAgain
     EXPECT_NE(doc().getAppInfo<StructuralConnectionHandlerTypeTracking>()->getCacheEntry(Types::clip), nullptr);
     project.remove(second);
     EXPECT_EQ(doc().getAppInfo<StructuralConnectionHandlerTypeTracking>()->getCacheEntry(Types::clip), nullptr);
+}
+
+/// An add-in that keeps the connections whose type changed, for as long as it is the service's server.
+class TypeChangeListener : public IConnectionTypeChangedServer {
+public:
+    explicit TypeChangeListener(Arr<ElementId>& told) : m_told(told) {}
+
+    GUIDvalue getServerId() const override { return GUIDvalue{"5A0C7E21-94B3-4D18-A6F2-0B9C3E4D5F61"}; }
+    AString getName() const override { return "Listener"; }
+    AString getDescription() const override { return "Keeps the connections"; }
+    AString getVendorId() const override { return "TEST"; }
+
+private:
+    bool connectionTypeChanged_(ConnectionTypeChangedServiceData& data) override {
+        m_told.push_back(data.getConnectionId());
+        return true;
+    }
+
+    Arr<ElementId>& m_told;
+};
+
+struct ListeningAddIn {
+    ListeningAddIn() {
+        EXPECT_TRUE(ExternalServiceRegistry::addServer(BuiltInExternalServices::ConnectionTypeChangedService,
+                                                       std::make_unique<TypeChangeListener>(told)));
+    }
+    ~ListeningAddIn() { ExternalServiceRegistry::removeServers(BuiltInExternalServices::ConnectionTypeChangedService); }
+
+    Arr<ElementId> told;
+};
+
+TEST_F(ConnectionTypes, TheCommandsLoadOfferAndChooseTypesAndTellTheListeningAddIn) {
+    const Arr<ElementId> loaded = loadConnectionTypes(project, StructuralConnectionTypesLoader(doc()).getConnTypeArr());
+    ASSERT_EQ(loaded.size(), 4U);
+    const ElementId clip = loaded[0];
+    const ElementId notch = loaded[1];
+    // Trim is not among the loader's types; a type that is there already is not made again.
+    EXPECT_EQ(loadConnectionTypes(project, {Types::trim, Types::clip}), (Arr<ElementId>{kInvalidId, kInvalidId}));
+
+    const ElementId placed = placeGenericConnection(project, {beam, column});
+    const ElementId genericType = connection(placed).getTypeId();
+    EXPECT_EQ(offeredConnectionTypes(project, {placed}), (IdSet{genericType, clip, notch}));
+    EXPECT_TRUE(offeredConnectionTypes(project, {beam}).empty());
+
+    const ListeningAddIn addIn;
+    chooseConnectionType(project, {placed}, clip);
+    EXPECT_EQ(connection(placed).getTypeId(), clip);
+    EXPECT_EQ(members(placed), (Arr<InputMemberId>{whole(column), whole(beam)}));
+    EXPECT_EQ(addIn.told, Arr<ElementId>{placed});
+    // A connection that has the type already does not change, and nobody is told.
+    chooseConnectionType(project, {placed}, clip);
+    EXPECT_EQ(addIn.told, Arr<ElementId>{placed});
+
+    removeConnectionTypes(project, {Types::notch});
+    EXPECT_FALSE(doc().getElement(notch));
+    EXPECT_FALSE(StructuralConnectionTypesLoader(doc()).isLoaded(Types::notch));
+    EXPECT_TRUE(StructuralConnectionTypesLoader(doc()).isLoaded(Types::clip));
 }
 
 TEST_F(ConnectionTypes, AConnectionIsOfferedTheTypesThatFitItsMembersAndTakesThemInTheTypesOrder) {

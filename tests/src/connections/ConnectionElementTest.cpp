@@ -1,7 +1,9 @@
 #include "app/Building.h"
+#include "app/Views.h"
 #include "connections/ConnectionResolutions.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/failures/FailureMessage.h"
+#include "database/failures/HostFailures.h"
 #include "database/files/StoredDocument.h"
 #include "database/helpers/PatternHelper.h"
 #include "database/ids/CategoryId.h"
@@ -30,6 +32,26 @@ TEST_F(ConnectionElement, PickedMembersStandWithTheSupportFirstUnderANewGenericD
     const ElementId second = placeGenericConnection(project, {beam, column});
     EXPECT_EQ(connection(second).getTypeId(), connection(id).getTypeId());
     EXPECT_EQ(members(second), (Arr<InputMemberId>{whole(beam), whole(column)}));
+}
+
+TEST_F(ConnectionElement, AConnectionPlacedWhereTheActiveViewHidesConnectionsIsWarnedAbout) {
+    const ElementId plan = addPlan(project, addLevel(project, "Floor", 10));
+    activateView(project, plan);
+    const auto invisibleWarnings = [&] {
+        Arr<IdSet> failing;
+        for (const FailureMessage& message : project.messages()) {
+            if (&message.getDefinition() == &EditingFailures::AllInvisibleInPlanViewWarn) {
+                failing.push_back(message.getFailingElements());
+            }
+        }
+        return failing;
+    };
+    placeConnection(project, {beam, column});
+    EXPECT_TRUE(invisibleWarnings().empty());
+
+    setCategoryHidden(project, plan, CategoryId::structuralConnections, true);
+    const ElementId hidden = placeConnection(project, {beam, column});
+    EXPECT_EQ(invisibleWarnings(), Arr<IdSet>{IdSet{hidden}});
 }
 
 TEST_F(ConnectionElement, ANewConnectionStartsEmptyHanded) {
