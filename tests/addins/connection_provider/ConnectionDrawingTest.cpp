@@ -1,0 +1,153 @@
+// How detailed connections draw: a connection whose object has no parts of its own shows a dashed box.
+
+#include "addins/connection_provider/ConnectionProvider.h"
+#include "addins/steel_model/SteelModel.h"
+#include "app/Views.h"
+#include "connections/StructuralConnectionSettings.h"
+#include "connections/StructuralConnectionTypesLoader.h"
+#include "database/categories/CategoryTable.h"
+#include "database/helpers/PasteHelper.h"
+#include "database/ids/CategoryId.h"
+#include "database/regeneration/RegenObserver.h"
+#include "essentials/views/DBView.h"
+#include "foundation/DebugModes.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/solids/Geometry.h"
+#include "graphics/GBitmap.h"
+#include "graphics/GRep.h"
+#include "module/TrabeonFailures.h"
+#include "src/connections/ConnectionTest.h"
+#include "steel/SteelElementCell.h"
+#include "support/DetailedConnections.h"
+
+namespace trabeon {
+namespace {
+
+template <class Node>
+Arr<const Node*> drawnNodes(const GGroup& group) {
+    Arr<const Node*> found;
+    for (const Owner<GNode>& node : group.getSubNodes()) {
+        if (const auto* match = dynamic_cast<const Node*>(node.get())) {
+            found.push_back(match);
+        }
+        if (const auto* inner = dynamic_cast<const GGroup*>(node.get())) {
+            for (const Node* deeper : drawnNodes<Node>(*inner)) {
+                found.push_back(deeper);
+            }
+        }
+    }
+    return found;
+}
+
+class DetailedConnectionDrawing : public ProviderFirst, public ConnectionTest {
+protected:
+    DetailedConnectionDrawing() { model.install(); }
+
+    ElementId place(const GUIDvalue& typeGuid, const Arr<ElementId>& memberIds) {
+        const ElementId type = project.edit("Load type", [&] { return detailedConnectionType(doc(), typeGuid); });
+        const ElementId placed = placeGenericConnection(project, memberIds);
+        project.changeType(placed, type);
+        return placed;
+    }
+    Owner<GRep> drawAt(ElementId connectionId, DetailLevel level) {
+        setDetailLevel(project, plan, level);
+        bool useModel = true;
+        return connection(connectionId).generateGRep(project.get<DBView>(plan), useModel);
+    }
+
+    steel_model::SteelModel model;
+    const ElementId plan = addPlan(project, addLevel(project, "Beams", 10));
+};
+
+TEST_F(DetailedConnectionDrawing, ANotchWithoutPartsShowsADashedCubeAboutItsOrigin) {
+    const ElementId notch = place(steel_model::ConnectionTypeIds::notch, {column, beam});
+    ASSERT_TRUE(connection(notch).canCreateNonGeometryConnectionBox());
+    const Outline cube = connection(notch).getNonGeometryConnectionBoundingBox();
+    EXPECT_TRUE(cube.isAlmostEqual(Outline{{-0.75, -0.75, 9.25}, {0.75, 0.75, 10.75}})) << cube;
+
+    for (const DetailLevel level : {DetailLevel::Medium, DetailLevel::Fine}) {
+        const Owner<GRep> graphics = drawAt(notch, level);
+        ASSERT_TRUE(graphics);
+        EXPECT_TRUE(drawnNodes<Geometry>(*graphics).empty()) << "no disc";
+        // Each of the twelve edges of side 1.5: a dash at either corner and a long one between, with gaps.
+        const Arr<const GLine*> lines = drawnNodes<GLine>(*graphics);
+        ASSERT_EQ(lines.size(), 36u);
+        for (std::size_t edge = 0; edge < 12; ++edge) {
+            EXPECT_NEAR(lines[3 * edge]->length(), 0.15, 1e-9);
+            EXPECT_NEAR(lines[3 * edge + 1]->length(), 0.15, 1e-9);
+            EXPECT_NEAR(lines[3 * edge + 2]->length(), 0.9, 1e-9);
+        }
+        for (const GLine* line : lines) {
+            for (const int end : {0, 1}) {
+                EXPECT_TRUE(cube.contains(line->getEnd(end), 1e-9)) << line->getEnd(end);
+            }
+        }
+    }
+
+    const Owner<GRep> coarse = drawAt(notch, DetailLevel::Coarse);
+    ASSERT_TRUE(coarse);
+    EXPECT_EQ(drawnNodes<Geometry>(*coarse).size(), 1u) << "the disc";
+
+    const ScopedDebugMode noBox("DisallowCreateNonGeometryConnectionBox", true);
+    EXPECT_FALSE(connection(notch).canCreateNonGeometryConnectionBox());
+    EXPECT_TRUE(connection(notch).getNonGeometryConnectionBoundingBox().isEmpty());
+    const Owner<GRep> medium = drawAt(notch, DetailLevel::Medium);
+    ASSERT_TRUE(medium);
+    EXPECT_EQ(drawnNodes<Geometry>(*medium).size(), 1u) << "the disc instead";
+}
+
+TEST_F(DetailedConnectionDrawing, AClipWithAPlateShowsNoBox) {
+    const ElementId clip = place(steel_model::ConnectionTypeIds::clip, {column, beam});
+    EXPECT_FALSE(connection(clip).canCreateNonGeometryConnectionBox());
+    EXPECT_TRUE(connection(clip).getNonGeometryConnectionBoundingBox().isEmpty());
+}
+
+TEST_F(DetailedConnectionDrawing, AFailedClipShowsItsSymbolAndMarkAndGoesNowhere) {
+    const ElementId secondColumn = placeColumn(project, columnType, {0, 30, 0}, 20);
+    const ElementId secondBeam = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
+    const ElementId failed = place(steel_model::ConnectionTypeIds::clip, {column, beam});
+    const ElementId healthy = place(steel_model::ConnectionTypeIds::clip, {secondColumn, secondBeam});
+    project.edit("The model reports", [&] {
+        SteelElementCell::postWarning(&doc(), failed,
+                                      StructuralConnectionFailures::StructuralConnectionTooFarRefs.getId());
+    });
+    ASSERT_TRUE(connection(failed).getFailed());
+    ASSERT_FALSE(connection(healthy).getFailed());
+
+    const auto style = [&](ElementId category) { return doc().getCategoryTable().getGStyleId(category); };
+    const auto markGroups = [&](const GRep& graphics) {
+        return std::ranges::count_if(drawnNodes<GGroup>(graphics), [&](const GGroup* group) {
+            return group->getGStyleId() == style(CategoryId::connectionFailureMarks) &&
+                   !drawnNodes<GBitmap>(*group).empty();
+        });
+    };
+    const Owner<GRep> symbol = drawAt(failed, DetailLevel::Fine);
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->getGStyleId(), style(CategoryId::failedConnections));
+    EXPECT_EQ(drawnNodes<Geometry>(*symbol).size(), 1u) << "the disc, not the plate";
+    EXPECT_EQ(markGroups(*symbol), 1);
+    const Owner<GRep> plate = drawAt(healthy, DetailLevel::Fine);
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(markGroups(*plate), 0);
+    EXPECT_EQ(plate->getGStyleId(), style(CategoryId::structuralConnections));
+
+    EXPECT_FALSE(connection(failed).getPasteHelper()->canCopyInternal([](ElementId) { return true; }));
+    EXPECT_TRUE(connection(healthy).getPasteHelper()->canCopyInternal([](ElementId) { return true; }));
+    EXPECT_FALSE(breakConnections(project, {failed}));
+    EXPECT_TRUE(project.document().getElement(failed));
+
+    reopen();
+    EXPECT_TRUE(connection(failed).getFailed());
+    EXPECT_FALSE(connection(healthy).getFailed());
+
+    const StepTrace trace(doc());
+    project.edit("No marks", [&] {
+        StructuralConnectionSettings::getStructuralConnectionSettings(doc())->setIncludeWarningControls(false);
+    });
+    EXPECT_EQ(markGroups(*drawAt(failed, DetailLevel::Fine)), 0);
+    EXPECT_EQ(trace.countRuns(Atom::element(healthy)), 0) << "the healthy connection is not finished again";
+    EXPECT_EQ(trace.countRuns(Atom::element(failed)), 1);
+}
+
+}  // namespace
+}  // namespace trabeon
