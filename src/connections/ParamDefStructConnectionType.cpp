@@ -51,7 +51,7 @@ private:
 };
 
 const PersistentClass<ParamDefStructConnectionType, ParamDefCombo> ParamDefStructConnectionType::kClass{
-    "ParamDefStructConnectionType", {field("m_applyTo", &ParamDefStructConnectionType::m_applyTo)}};
+    "ParamDefStructConnectionType", Version{1}, {field("m_applyTo", &ParamDefStructConnectionType::m_applyTo)}};
 
 const ParamTableInit kEndConnectionParams{[](ParamTable& table) {
     using enum StructuralConnectionApplyTo;

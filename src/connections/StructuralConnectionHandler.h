@@ -23,6 +23,8 @@ enum class DetailLevel;
 
 namespace trabeon {
 
+class ConnectionDrawingData;
+
 enum class StructuralConnectionCodeCheckingStatus { NotCalculated = 0, OkChecked = 1, CheckingFailed = 2 };
 
 /// Null for a value outside the enumeration.
@@ -259,11 +261,16 @@ private:
     /// Tells the fabrication model of replaced members.
     void afterMembersReplaced(bool generic, bool notify);
     bool isNonSubpartConnection() const;
-    Err generatePlanGRep(GGroup& group, const DBView& view) const;
-    Err generate3dGRep(GGroup& group, const DBView& view, bool pointOnly) const;
-    Err generateWarningMarkGRep(GRep& grep, const DBView& view) const;
+    // The builders of one drawing share where the connection stands, found once for that drawing.
+    Err generatePlanGRep(GGroup& group, const DBView& view, ConnectionDrawingData& data) const;
+    Err generate3dGRep(GGroup& group, const DBView& view, bool pointOnly, ConnectionDrawingData& data) const;
+    Err generateWarningMarkGRep(GRep& grep, const DBView& view, ConnectionDrawingData& data) const;
+    void generateNonGeometryConnectionBox(GGroup& group, ConnectionDrawingData& data) const;
     Err makeGenericConnectionShape(GGroup& group) const;
-    Err addSymbolsAtConnElemsEnds(GGroup& group, const DBView& view, bool& symbolsAdded) const;
+    Err addSymbolsAtConnElemsEnds(GGroup& group, const DBView& view, bool& symbolsAdded,
+                                  ConnectionDrawingData& data) const;
+    bool mayDisplayConnectionSymbolAt(const DBView& view, ElementId elementId, const XYZ& origin, XYZ* position,
+                                      double* angle, int* endIndex) const;
     static bool isValidSingleElementEndIdx(int index) { return index == 0 || index == 1; }
     void validatePoint(const GUIDvalue& id);
     void upgrade_m_elemIds(Arr<ElementId>&& elemIds);

@@ -16,15 +16,7 @@ XYZ StructuralConnectionHandler::getConnectedElementDir(const InputMemberId& mem
         return {};
     }
     ComputeStructuralConnectionRepresentorData data(getDocument(), getId());
-    if (!data.compute()) {
-        return {};
-    }
-    for (const ConnectedMemberDirection& record : data.getMemberRecords()) {
-        if (record.elementId == member.getElementId()) {
-            return record.direction;
-        }
-    }
-    return {};
+    return data.compute() ? data.getMemberDirection(member.getElementId()) : XYZ{};
 }
 
 bool StructuralConnectionHandler::computeHypotheticalBBox(std::array<XYZ, 2>& bbox) const {

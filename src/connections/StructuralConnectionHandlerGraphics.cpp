@@ -78,6 +78,26 @@ void addCircle(GGroup& group, const XYZ& center, double radius, const XYZ& x, co
 
 }  // namespace
 
+/// Where a connection stands, found on the first question of a drawing and kept for its others.
+class ConnectionDrawingData {
+public:
+    ConnectionDrawingData(ADocument& doc, ElementId connectionId) : m_data(doc, connectionId) {}
+
+    /// Null when it cannot be found.
+    const ComputeStructuralConnectionRepresentorData* get() {
+        if (!m_computed) {
+            m_computed = true;
+            m_valid = m_data.compute();
+        }
+        return m_valid ? &m_data : nullptr;
+    }
+
+private:
+    ComputeStructuralConnectionRepresentorData m_data;
+    bool m_computed = false;
+    bool m_valid = false;
+};
+
 // What is drawn where
 
 bool StructuralConnectionHandler::showFabricationShape(const DBView& view) const {
@@ -151,12 +171,13 @@ Owner<GRep> StructuralConnectionHandler::generateGRep(const DBView& view, bool& 
         return nullptr;
     }
     const bool box = canCreateNonGeometryConnectionBox();
+    ConnectionDrawingData data(getDocument(), getId());
     Owner<GRep> rep;
     if (showFabricationShape(view)) {
         if (box) {
             rep = std::make_unique<GRep>(getId(), GObjectType::ViewSpecificModel);
-            generateNonGeometryConnectionBox(*rep);
-            generateWarningMarkGRep(*rep, view);
+            generateNonGeometryConnectionBox(*rep, data);
+            generateWarningMarkGRep(*rep, view, data);
             return rep;
         }
         const GNode* shape =
@@ -172,8 +193,8 @@ Owner<GRep> StructuralConnectionHandler::generateGRep(const DBView& view, bool& 
     }
     if (box && level != DetailLevel::Coarse) {
         rep = std::make_unique<GRep>(getId(), GObjectType::Undefined);
-        generateNonGeometryConnectionBox(*rep);
-        generateWarningMarkGRep(*rep, view);
+        generateNonGeometryConnectionBox(*rep, data);
+        generateWarningMarkGRep(*rep, view, data);
         return rep;
     }
 
@@ -182,9 +203,9 @@ Owner<GRep> StructuralConnectionHandler::generateGRep(const DBView& view, bool& 
         const ViewType type = view.getViewType();
         Err built = Err::Failed;
         if (isPlanLike(type)) {
-            built = generatePlanGRep(*group, view);
+            built = generatePlanGRep(*group, view, data);
         } else if (type == ViewType::ThreeD) {
-            built = generate3dGRep(*group, view, false);
+            built = generate3dGRep(*group, view, false, data);
         } else {
             // A view of another kind gets nothing of a connection.
             return nullptr;
@@ -207,7 +228,7 @@ Owner<GRep> StructuralConnectionHandler::generateGRep(const DBView& view, bool& 
         rep->setGStyleId(style);
         rep->attachSubNode(std::move(group));
     }
-    generateWarningMarkGRep(*rep, view);
+    generateWarningMarkGRep(*rep, view, data);
     rep->setBBox();
     if (!isGRepVisibleInView(*rep, view)) {
         return nullptr;
@@ -221,9 +242,10 @@ Owner<GRep> StructuralConnectionHandler::generateSimplifiedGRep(const DBView& vi
     const ElementId style = getDocument().getCategoryTable().getGStyleId(CategoryId::connectionSymbols);
     rep->setGStyleId(style.isValid() ? style : m_gStyleId);
     auto group = std::make_unique<GGroup>();
+    ConnectionDrawingData data(getDocument(), getId());
     const ViewType type = view.getViewType();
-    const Err built = isPlanLike(type)           ? generatePlanGRep(*group, view)
-                      : type == ViewType::ThreeD ? generate3dGRep(*group, view, true)
+    const Err built = isPlanLike(type)           ? generatePlanGRep(*group, view, data)
+                      : type == ViewType::ThreeD ? generate3dGRep(*group, view, true, data)
                                                  : Err::Failed;
     if (built == Err::Ok) {
         rep->attachSubNode(std::move(group));
@@ -231,9 +253,10 @@ Owner<GRep> StructuralConnectionHandler::generateSimplifiedGRep(const DBView& vi
     return rep;
 }
 
-Err StructuralConnectionHandler::generatePlanGRep(GGroup& group, const DBView& view) const {
+Err StructuralConnectionHandler::generatePlanGRep(GGroup& group, const DBView& view,
+                                                  ConnectionDrawingData& drawing) const {
     bool symbolsAdded = false;
-    if (const Err err = addSymbolsAtConnElemsEnds(group, view, symbolsAdded); err != Err::Ok) {
+    if (const Err err = addSymbolsAtConnElemsEnds(group, view, symbolsAdded, drawing); err != Err::Ok) {
         return err;
     }
     if (symbolsAdded) {
@@ -244,11 +267,11 @@ Err StructuralConnectionHandler::generatePlanGRep(GGroup& group, const DBView& v
     const XYZ a = viewDirection.cross(up).unit();
     const XYZ b = viewDirection.cross(a).unit();
 
-    ComputeStructuralConnectionRepresentorData data(getDocument(), getId());
-    if (!data.compute()) {
+    const ComputeStructuralConnectionRepresentorData* data = drawing.get();
+    if (!data) {
         return Err::Failed;
     }
-    const XYZ& origin = data.getOrigin();
+    const XYZ& origin = data->getOrigin();
     CurveLoop loop;
     loop.append(std::make_unique<GArc>(origin, kDiscRadius, 0.0, kPi, a, b));
     loop.append(std::make_unique<GArc>(origin, kDiscRadius, kPi, 2 * kPi, a, b));
@@ -263,7 +286,7 @@ Err StructuralConnectionHandler::generatePlanGRep(GGroup& group, const DBView& v
     pickable(*disc);
     group.attachSubNode(std::move(disc));
 
-    for (const ConnectedMemberDirection& record : data.getMemberRecords()) {
+    for (const ConnectedMemberDirection& record : data->getMemberRecords()) {
         const XYZ& d = record.direction;
         // A member without a direction has no tick; the others keep theirs.
         if (vecIsNull(d)) {
@@ -277,14 +300,15 @@ Err StructuralConnectionHandler::generatePlanGRep(GGroup& group, const DBView& v
     return Err::Ok;
 }
 
-Err StructuralConnectionHandler::generate3dGRep(GGroup& group, const DBView& view, bool pointOnly) const {
+Err StructuralConnectionHandler::generate3dGRep(GGroup& group, const DBView& view, bool pointOnly,
+                                                ConnectionDrawingData& drawing) const {
     const DetailLevel level = view.getViewDetailLevel(getCategoryId());
     const bool excluded = view.getExclusionMgr().isExcluded(CategoryId::connectionMarkers);
-    ComputeStructuralConnectionRepresentorData data(getDocument(), getId());
-    if (!data.compute()) {
+    const ComputeStructuralConnectionRepresentorData* data = drawing.get();
+    if (!data) {
         return Err::Failed;
     }
-    const XYZ& origin = data.getOrigin();
+    const XYZ& origin = data->getOrigin();
     const auto marker = [excluded](GNode& node) {
         if (excluded) {
             node.setVisibleType(VisibleType::Reference);
@@ -297,7 +321,7 @@ Err StructuralConnectionHandler::generate3dGRep(GGroup& group, const DBView& vie
                                     GFlipControl::Shape{ArrowStyle::Single, kOriginMarkerSize, kOriginMarkerOffset}));
         if (level != DetailLevel::Coarse) {
             const GFlipControl::Shape arrow{ArrowStyle::Long, kArrowSize, kArrowOffset};
-            for (const ConnectedMemberDirection& record : data.getMemberRecords()) {
+            for (const ConnectedMemberDirection& record : data->getMemberRecords()) {
                 if (vecIsNull(record.direction)) {
                     continue;
                 }
@@ -320,19 +344,27 @@ Err StructuralConnectionHandler::generate3dGRep(GGroup& group, const DBView& vie
 }
 
 Err StructuralConnectionHandler::makeGenericConnectionShape(GGroup& group) const {
-    const XYZ origin = getOrigin();
-    group.add<GArc>(GArc::circle(origin, kPointRadius));
+    ComputeStructuralConnectionRepresentorData data(getDocument(), getId());
+    const bool computed = data.compute();
+    group.add<GArc>(GArc::circle(computed ? data.getOrigin() : XYZ{}, kPointRadius));
     std::array<XYZ, 2> box;
-    if (!StructuralConnectionUtil::isGenericConnectionType(getDocument(), m_typeId) && computeHypotheticalBBox(box)) {
+    if (computed && !StructuralConnectionUtil::isGenericConnectionType(getDocument(), m_typeId) &&
+        data.computeHypotheticalBBox(box)) {
         group.add<GLine>(box[0], box[1]);
     }
     return Err::Ok;
 }
 
 void StructuralConnectionHandler::generateNonGeometryConnectionBox(GGroup& group) const {
-    ComputeStructuralConnectionRepresentorData data(getDocument(), getId());
+    ConnectionDrawingData data(getDocument(), getId());
+    generateNonGeometryConnectionBox(group, data);
+}
+
+void StructuralConnectionHandler::generateNonGeometryConnectionBox(GGroup& group,
+                                                                   ConnectionDrawingData& drawing) const {
+    const ComputeStructuralConnectionRepresentorData* data = drawing.get();
     Arr<XYZ> corners;
-    if (!data.compute() || !data.getBoxPts(corners)) {
+    if (!data || !data->getBoxPts(corners)) {
         return;
     }
     if (corners.size() != 8) {
@@ -361,7 +393,8 @@ void StructuralConnectionHandler::generateNonGeometryConnectionBox(GGroup& group
     group.attachSubNode(std::move(box));
 }
 
-Err StructuralConnectionHandler::generateWarningMarkGRep(GRep& grep, const DBView& /*view*/) const {
+Err StructuralConnectionHandler::generateWarningMarkGRep(GRep& grep, const DBView& /*view*/,
+                                                         ConnectionDrawingData& drawing) const {
     const ADocument& doc = getDocument();
     // Only a project has connection settings.
     const auto* settings =
@@ -379,26 +412,29 @@ Err StructuralConnectionHandler::generateWarningMarkGRep(GRep& grep, const DBVie
     }
     auto mark = std::make_unique<GGroup>();
     mark->setGStyleId(doc.getCategoryTable().getGStyleId(CategoryId::connectionFailureMarks));
-    PostedWarningMark(getId(), CoreId::ShowWarning, getOrigin()).generateGRep(*mark);
+    const ComputeStructuralConnectionRepresentorData* data = drawing.get();
+    PostedWarningMark(getId(), CoreId::ShowWarning, data ? data->getOrigin() : XYZ{}).generateGRep(*mark);
     grep.attachSubNode(std::move(mark));
     return Err::Ok;
 }
 
 // Symbols at the members' ends
 
-Err StructuralConnectionHandler::addSymbolsAtConnElemsEnds(GGroup& group, const DBView& view,
-                                                           bool& symbolsAdded) const {
+Err StructuralConnectionHandler::addSymbolsAtConnElemsEnds(GGroup& group, const DBView& view, bool& symbolsAdded,
+                                                           ConnectionDrawingData& drawing) const {
     symbolsAdded = false;
     const ElementId symbolId = getConnectionFamilySymbol();
     if (!DebugModes::EnableStructuralConnectionHandlerSymbol ||
         view.getViewDetailLevel(getCategoryId()) != DetailLevel::Coarse || !symbolId.isValid()) {
         return Err::Ok;
     }
+    const ComputeStructuralConnectionRepresentorData* data = drawing.get();
+    const XYZ origin = data ? data->getOrigin() : XYZ{};
     for (const InputMemberId& member : m_inputMemberIds) {
         XYZ position;
         double angle = 0;
         const ElementId id = member.getElementId();
-        if (!mayDisplayConnectionSymbolForConnectedElement(view, id, &position, &angle, nullptr) ||
+        if (!mayDisplayConnectionSymbolAt(view, id, origin, &position, &angle, nullptr) ||
             m_connElemSymbolsInvisible.contains(id)) {
             continue;
         }
@@ -420,6 +456,12 @@ Err StructuralConnectionHandler::addSymbolsAtConnElemsEnds(GGroup& group, const 
 bool StructuralConnectionHandler::mayDisplayConnectionSymbolForConnectedElement(const DBView& view, ElementId elementId,
                                                                                 XYZ* position, double* angle,
                                                                                 int* endIndex) const {
+    return mayDisplayConnectionSymbolAt(view, elementId, getOrigin(), position, angle, endIndex);
+}
+
+bool StructuralConnectionHandler::mayDisplayConnectionSymbolAt(const DBView& view, ElementId elementId,
+                                                               const XYZ& origin, XYZ* position, double* angle,
+                                                               int* endIndex) const {
     if (endIndex) {
         *endIndex = -1;
     }
@@ -436,7 +478,6 @@ bool StructuralConnectionHandler::mayDisplayConnectionSymbolForConnectedElement(
     if (!curve) {
         return false;
     }
-    const XYZ origin = getOrigin();
     const double length = curve->length();
     int end = -1;
     for (const int candidate : {0, 1}) {

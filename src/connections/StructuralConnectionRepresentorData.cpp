@@ -345,6 +345,15 @@ bool ComputeStructuralConnectionRepresentorData::computeOrigin() {
     return computeImpl(nullptr, true);
 }
 
+XYZ ComputeStructuralConnectionRepresentorData::getMemberDirection(ElementId elementId) const {
+    for (const ConnectedMemberDirection& record : m_memberDirections) {
+        if (record.elementId == elementId) {
+            return record.direction;
+        }
+    }
+    return {};
+}
+
 bool ComputeStructuralConnectionRepresentorData::computeImpl(Arr<Atom>* parents, bool originOnly) {
     m_noMembers = 0;
     const auto* connection = m_doc.get<StructuralConnectionHandler>(m_connectionId);

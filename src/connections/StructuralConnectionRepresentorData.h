@@ -39,6 +39,8 @@ public:
     const XYZ& getOrigin() const { return m_origin; }
     /// In member order.
     const Arr<ConnectedMemberDirection>& getMemberRecords() const { return m_memberDirections; }
+    /// The direction of the first record of the element, whatever part of it the member is; zero for none.
+    XYZ getMemberDirection(ElementId elementId) const;
     /// Whether no member of the connection exists.
     bool hasNoMembers() const { return m_noMembers != 0; }
 

@@ -19,7 +19,7 @@ namespace trabeon {
 const PersistentClass<StructuralConnectionType, ElementType> StructuralConnectionType::kClass{
     "StructuralConnectionType",
     OlderName{"StructConnectionType"},
-    Version{},
+    Version{1},
     {
         field("m_connSymbolId", &StructuralConnectionType::m_connSymbolId),
         field("m_applyTo", &StructuralConnectionType::m_applyTo),

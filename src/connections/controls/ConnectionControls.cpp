@@ -27,6 +27,7 @@ namespace trabeon {
 
 const PersistentClass<StructConnOrderControl, ViewControl> StructConnOrderControl::kClass{
     "StructConnOrderControl",
+    Version{1},
     {
         field("m_sortOrder", &StructConnOrderControl::m_sortOrder),
         field("m_connectionId", &StructConnOrderControl::m_connectionId),
@@ -34,6 +35,7 @@ const PersistentClass<StructConnOrderControl, ViewControl> StructConnOrderContro
 
 const PersistentClass<StructConnOrderTablet, ViewControl> StructConnOrderTablet::kClass{
     "StructConnOrderTablet",
+    Version{1},
     {
         field("m_connectionId", &StructConnOrderTablet::m_connectionId),
         field("m_tabletOrigin", &StructConnOrderTablet::m_tabletOrigin),
@@ -46,6 +48,7 @@ const PersistentClass<StructConnFullOrderControl, StructConnOrderTablet> StructC
 
 const PersistentClass<StructConnectedElementAxis, ViewControl> StructConnectedElementAxis::kClass{
     "StructConnectedElementAxis",
+    Version{1},
     {
         field("m_connectionId", &StructConnectedElementAxis::m_connectionId),
         field("m_orderPos", &StructConnectedElementAxis::m_orderPos),
@@ -54,6 +57,7 @@ const PersistentClass<StructConnectedElementAxis, ViewControl> StructConnectedEl
 
 const PersistentClass<ConnElemCheckControl, ViewControl> ConnElemCheckControl::kClass{
     "ConnElemCheckControl",
+    Version{1},
     {
         field("m_connectedElemId", &ConnElemCheckControl::m_connectedElemId),
         field("m_connectionId", &ConnElemCheckControl::m_connectionId),
@@ -63,6 +67,7 @@ const PersistentClass<ConnElemCheckControl, ViewControl> ConnElemCheckControl::k
 
 const PersistentClass<StructuralConnectionInputPointControl, ViewControl> StructuralConnectionInputPointControl::kClass{
     "StructuralConnectionInputPointControl",
+    Version{1},
     {
         field("m_structConnId", &StructuralConnectionInputPointControl::m_structConnId),
         field("m_pointId", &StructuralConnectionInputPointControl::m_pointId),
@@ -181,7 +186,7 @@ StructConnOrderTablet::StructConnOrderTablet(ADocument& doc, ElementId connectio
     calculateTabletOrigin(doc, dbView, connectionId, orderPos);
 }
 
-bool StructConnOrderTablet::calculateTabletOrigin(const ADocument& doc, const DBView* dbView, ElementId connectionId,
+bool StructConnOrderTablet::calculateTabletOrigin(ADocument& doc, const DBView* dbView, ElementId connectionId,
                                                   int orderPos) {
     if (!dbView) {
         throw ArgumentNullException("dbView");
@@ -191,8 +196,12 @@ bool StructConnOrderTablet::calculateTabletOrigin(const ADocument& doc, const DB
         return false;
     }
     const double factor = dbView->getViewType() == ViewType::ThreeD ? kTabletFactor3d : kTabletFactor;
-    m_tabletOrigin = connection->getOrigin() +
-                     connection->getConnectedElementDir(connection->getInputMemberIds()[orderPos]) * factor;
+    // Where the connection stands and where the member leaves it, found once.
+    ComputeStructuralConnectionRepresentorData data(doc, connectionId);
+    if (data.compute()) {
+        const ElementId memberId = connection->getInputMemberIds()[orderPos].getElementId();
+        m_tabletOrigin = data.getOrigin() + data.getMemberDirection(memberId) * factor;
+    }
     return true;
 }
 

@@ -57,7 +57,7 @@ public:
     Err finish() override;
 
 private:
-    bool calculateTabletOrigin(const ADocument& doc, const DBView* dbView, ElementId connectionId, int orderPos);
+    bool calculateTabletOrigin(ADocument& doc, const DBView* dbView, ElementId connectionId, int orderPos);
 
     ElementId m_connectionId;
     XYZ m_tabletOrigin;
