@@ -18,6 +18,7 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/Format.h"
 #include "foundation/Resources.h"
+#include "graphics/CoreId.h"
 #include "graphics/Pick.h"
 #include "graphics/ViewType.h"
 #include "shared/SystemPartitionHelper.h"
@@ -507,6 +508,15 @@ RejectedViewRules StructuralConnectionHandlerType::getRejectedViewRules() const 
     RejectedViewRules rules = ElementType::getRejectedViewRules();
     rules.reject(ViewType::Sheet);
     return rules;
+}
+
+CoreId StructuralConnectionHandlerType::getCreateInstanceCommand(const Element* /*instance*/,
+                                                                 Owner<SIMPrep>& prep) const {
+    if (m_categoryId != CategoryId::structuralConnections) {
+        return CoreId::None;
+    }
+    prep = std::make_unique<SIMPrepGen>(kTypeGroup, getId());
+    return CoreId::PlaceConnection;
 }
 
 bool StructuralConnectionHandlerType::canBeCopied() const {

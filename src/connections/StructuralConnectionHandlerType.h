@@ -106,6 +106,8 @@ public:
 
     ElementId getCategoryId() const override { return m_categoryId; }
     RejectedViewRules getRejectedViewRules() const override;
+    /// Placing another connection like one of this type takes this type, for types of the connection category.
+    CoreId getCreateInstanceCommand(const Element* instance, Owner<SIMPrep>& prep) const override;
     bool canBeCopied() const override;
     bool canBeRenamed() const override;
     bool allowToDeleteLastSymbolOfFamily() const override { return !isGeneric(); }

@@ -1,4 +1,5 @@
 #include "app/Building.h"
+#include "app/Families.h"
 #include "connections/ConnectedMemberGeometry.h"
 #include "connections/ConnectionResolutions.h"
 #include "connections/StructuralConnectionUtil.h"
@@ -57,6 +58,30 @@ TEST_F(ConnectionRules, AModifierConnectionTypeIsNeitherCopiedNorRenamedNorTheDe
     EXPECT_THROW(
         SymbolIdMgr::setDefaultElementTypeId(doc(), StructuralConnectionHandlerType::kTypeGroup, modifier.getId()),
         ArgumentException);
+}
+
+TEST_F(ConnectionRules, PlacingAConnectionLikeAnotherTakesItsTypeOfTheConnectionCategoryOnly) {
+    const ElementId first = placeGenericConnection(project, {beam});
+    const ElementId second =
+        project.edit("Second type", [&] { return StructuralConnectionHandlerType::createGeneric(doc())->getId(); });
+    const ElementId modifier = project.edit("Modifier type", [&] {
+        return doc()
+            .addElement(std::make_unique<StructuralConnectionHandlerType>(doc(), GUIDvalue{},
+                                                                          CategoryId::modifierConnections, false))
+            .getId();
+    });
+    const auto defaultType = [&] {
+        return SymbolIdMgr::getDefaultElementTypeId(doc(), StructuralConnectionHandlerType::kTypeGroup);
+    };
+    const ElementId firstType = connection(first).getTypeId();
+    ASSERT_EQ(defaultType(), firstType);
+
+    EXPECT_EQ(createSimilar(project, second), CoreId::PlaceConnection);
+    EXPECT_EQ(defaultType(), second);
+    EXPECT_EQ(createSimilar(project, first), CoreId::PlaceConnection) << "the instance asks its type";
+    EXPECT_EQ(defaultType(), firstType);
+    EXPECT_EQ(createSimilar(project, modifier), CoreId::None);
+    EXPECT_EQ(defaultType(), firstType);
 }
 
 TEST_F(ConnectionRules, ATypeStoresItsBytesOnlyWhenTheyChange) {
