@@ -15,6 +15,8 @@
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/steel/SteelSubelementUtils.h"
 #include "foundation/Events.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/solids/Edge.h"
 #include "geometry/solids/Face.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GFilter.h"
@@ -328,6 +330,48 @@ TEST_F(SteelParts, TheGraphicsOfAConnectionHangEachPartUnderItsParentAndAPickOfT
     EXPECT_FALSE(solidsOf(*bolts.get()).empty());
     expectDebugWarning("The subelement item not found for the element/subelement!");
     EXPECT_EQ(getGeometryForMatching(&doc().require(k1), 4).get(), nullptr);
+}
+
+/// The fine geometry group of a part, below its detail container and the filter of the fine level.
+const GNode* fineGroupOf(const GNode& graphics, int key) {
+    const GNode* part = partGroupOf(graphics, key);
+    const GNode* container = part && part->numSubNodes() > 0 ? part->getSubNode(0) : nullptr;
+    const GNode* filter = container && container->numSubNodes() > 0 ? container->getSubNode(0) : nullptr;
+    return filter && filter->numSubNodes() > 0 ? filter->getSubNode(0) : nullptr;
+}
+
+TEST_F(SteelParts, APlateShowsEachEdgeOfItsSolidAsALineOfItsOwnWhileBoltsAndWeldsShowOnlyTheirSolids) {
+    const GNode* graphics = getSteelElementGraphics(&doc().require(k1));
+    ASSERT_TRUE(graphics);
+
+    // The plate is a box: after its solid come its twelve edges, each a line under the edge's tag, there to be
+    // measured to and never drawn.
+    const GNode* plate = fineGroupOf(*graphics, 3);
+    ASSERT_TRUE(plate);
+    EXPECT_TRUE(plate->hasFlag(NodeFlag::Referenceable));
+    ASSERT_EQ(plate->numSubNodes(), 13);
+    const auto* solid = dynamic_cast<const Geometry*>(plate->getSubNode(0));
+    ASSERT_TRUE(solid);
+    Arr<int> edgeTags;
+    for (const Edge* edge : solid->getEdges()) {
+        edgeTags.push_back(edge->getTag());
+    }
+    for (int i = 1; i < plate->numSubNodes(); ++i) {
+        const auto* line = dynamic_cast<const GLine*>(plate->getSubNode(i));
+        ASSERT_TRUE(line) << "node " << i;
+        EXPECT_EQ(line->getTag(), edgeTags[i - 1]);
+        EXPECT_TRUE(line->hasFlag(NodeFlag::Referenceable));
+        EXPECT_EQ(line->getVisibleType(), VisibleType::Seam);
+    }
+
+    for (const int key : {7, 9}) {
+        const GNode* fine = fineGroupOf(*graphics, key);
+        ASSERT_TRUE(fine) << key;
+        EXPECT_TRUE(fine->hasFlag(NodeFlag::Referenceable));
+        for (int i = 0; i < fine->numSubNodes(); ++i) {
+            EXPECT_FALSE(dynamic_cast<const GLine*>(fine->getSubNode(i))) << "part " << key << " node " << i;
+        }
+    }
 }
 
 /// Scenario 4 on a part: the material of a part is the render style of each of its faces, and a change of the

@@ -104,6 +104,31 @@ TEST_F(SteelPaste, TwoCandidatesEquallyNearGoToTheFirstMet) {
                      0);
 }
 
+/// The fabrication model, and what it was told of each replacement of dummies.
+class ToldModel : public steel_model::SteelModel {
+public:
+    struct Told {
+        ElementId elementId;
+        bool succeeded = false;
+        FabricationGuidMap guids;
+        /// For each old GUID, whether it then named a dummy.
+        Arr<bool> oldIsDummy;
+    };
+
+    void onReplaceDummyParents(ADocument& doc, ElementId elementId, bool succeeded,
+                               const FabricationGuidMap& guids) override {
+        Arr<bool> oldIsDummy;
+        for (const auto& [oldGuid, newGuid] : guids) {
+            const Element* named = doc.getElement(SteelElementCell::getBrelmId(&doc, oldGuid));
+            oldIsDummy.push_back(named && named->isDummy());
+        }
+        told.push_back({elementId, succeeded, guids, oldIsDummy});
+        SteelModel::onReplaceDummyParents(doc, elementId, succeeded, guids);
+    }
+
+    Arr<Told> told;
+};
+
 class SteelPasteWithModel : public SteelPaste {
 protected:
     SteelPasteWithModel() { model.install(); }
@@ -120,7 +145,7 @@ protected:
                 SteelSubElementUtl::getInputMemberOutline(doc(), part)};
     }
 
-    steel_model::SteelModel model;
+    ToldModel model;
 };
 
 TEST_F(SteelPasteWithModel, TheReplacementIsFabricatedAndTheModelGetsItsGuidInPlaceOfTheDummys) {
@@ -195,6 +220,13 @@ TEST_F(SteelProxyPaste, APastedProxyIsHostedByTheNearerOfTwoBeamsLikeItsOwnWhich
     EXPECT_EQ(project.get<SteelProxyElement>(copy).getHostIds_(), Arr<InputMemberId>{whole(nearer)});
     EXPECT_TRUE(linked(nearer));
     EXPECT_FALSE(linked(farther));
+    // The model is told of the dummy's object, a copy of the beam's, and of the beam that took its place.
+    ASSERT_EQ(model.told.size(), 1u);
+    EXPECT_EQ(model.told[0].elementId, copy);
+    EXPECT_TRUE(model.told[0].succeeded);
+    ASSERT_EQ(model.told[0].guids.size(), 1u);
+    EXPECT_EQ(model.told[0].guids.begin()->second, objectOf(nearer));
+    EXPECT_EQ(model.told[0].oldIsDummy, Arr<bool>{true});
     // The model took the GUID of the beam in place of the dummy's.
     EXPECT_EQ(SteelSubElementUtl::getConnectedElements_(project.get<SteelProxyElement>(copy)),
               Arr<InputMemberId>{whole(nearer)});
@@ -204,6 +236,9 @@ TEST_F(SteelProxyPaste, APastedProxyIsHostedByTheNearerOfTwoBeamsLikeItsOwnWhich
 TEST_F(SteelProxyPaste, InEmptySpaceTheProxyFindsNoHostAndThePasteFails) {
     const ElementId profile = sketchProfile();
     EXPECT_TRUE(refuses<ArgumentException>([&] { project.copy(profile, {0, 60, 0}); }));
+    ASSERT_EQ(model.told.size(), 1u);
+    EXPECT_FALSE(model.told[0].succeeded);
+    EXPECT_TRUE(model.told[0].guids.empty());
 
     // Asked at its own place with its beam taken for a dummy, it finds nothing else there.
     const Err answer = project.edit("Replace", [&] {

@@ -23,10 +23,14 @@
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
+#include "geometry/solids/Edge.h"
+#include "geometry/solids/Geometry.h"
 #include "graphics/GGroup.h"
 #include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
+#include "steel/SteelConnectionSubelementUtil.h"
 #include "steel/SteelProxyElement.h"
 #include "steel/SteelProxyElementSketchHelper.h"
 #include "steel/SteelSubElementUtl.h"
@@ -343,6 +347,42 @@ TEST_F(SteelProxy, ATemporaryProxyLetsGoOfWhatIsDeletedAndFaintsAllButWhatItEdit
     EXPECT_EQ(project.get<TemporarySteelProxyElement>(temporaryId).getAssociatedPermanentElemId(), plate);
     project.remove(plate);
     EXPECT_EQ(project.get<TemporarySteelProxyElement>(temporaryId).getAssociatedPermanentElemId(), kInvalidId);
+}
+
+TEST_F(SteelProxy, ARoundedPlateHidesTheEdgesWhereItsSidesRunIntoItsEndsAndShowsTheOthersAsLines) {
+    // A slot: two straight sides, and half circles at the ends that the sides run into without a bend.
+    const ElementId plate = sketchSteelObject(project, GeomObjectType::plate, {}, kAtTop, [](SketchEditor& sketch) {
+                                sketch.addCurve(GLine({0, 0, 10}, {2, 0, 10}));
+                                sketch.addCurve(*GArc::throughPoints({2, 0, 10}, {2.5, 0.5, 10}, {2, 1, 10}));
+                                sketch.addCurve(GLine({2, 1, 10}, {0, 1, 10}));
+                                sketch.addCurve(*GArc::throughPoints({0, 1, 10}, {-0.5, 0.5, 10}, {0, 0, 10}));
+                            }).getElementId();
+    const GNode* graphics = SteelConnectionSubelementUtil::getSteelElementGraphics(&doc().require(plate));
+    ASSERT_TRUE(graphics);
+
+    // The first group that holds a solid is the fine level's.
+    const GNode* fine = nullptr;
+    walkGNodes(*graphics, [&](const GNode& node, const GVisitor&) {
+        if (!fine && dynamic_cast<const GGroup*>(&node) && node.numSubNodes() > 0 &&
+            dynamic_cast<const Geometry*>(node.getSubNode(0))) {
+            fine = &node;
+        }
+        return fine ? Walk::Past : Walk::Into;
+    });
+    ASSERT_TRUE(fine);
+    const auto& solid = dynamic_cast<const Geometry&>(*fine->getSubNode(0));
+    // Four sides on each face and four edges across the thickness, of which those where a side meets an end are
+    // smooth.
+    int smooth = 0;
+    for (const Edge* edge : solid.getEdges()) {
+        smooth += edge->getVisibleType() == VisibleType::Seam;
+    }
+    EXPECT_EQ(solid.getEdges().size(), 12u);
+    EXPECT_EQ(smooth, 4);
+    EXPECT_EQ(fine->numSubNodes(), 1 + 8);
+    for (int i = 1; i < fine->numSubNodes(); ++i) {
+        EXPECT_TRUE(dynamic_cast<const GLine*>(fine->getSubNode(i))) << "node " << i;
+    }
 }
 
 TEST_F(SteelProxy, AnOldPlateGainsItsPatternHelperOnOpening) {
