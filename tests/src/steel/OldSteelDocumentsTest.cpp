@@ -1,10 +1,15 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/SteelConnections.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerType.h"
 #include "database/failures/HostFailures.h"
 #include "database/failures/PostedWarnings.h"
 #include "database/files/StoredDocument.h"
+#include "database/helpers/PatternHelper.h"
 #include "database/storage/SecondaryData.h"
 #include "src/steel/SteelTest.h"
+#include "steel/CustomConnectionTypeCell.h"
+#include "steel/SteelProxyElement.h"
 #include "steel/SteelSecondaryData.h"
 
 namespace trabeon {
@@ -33,8 +38,25 @@ protected:
             shape->m_modifiersHistory = {1, 2, 3};
             storage.store(fabricationShape(b1), std::move(shape));
         });
+        // A plate saved before plates had their pattern helper, and a custom type that named its template by a GUID.
+        const ElementId plate =
+            project.edit("Plate", [&] { return SteelProxyElement::create(&doc(), GeomObjectType::plate)->getId(); });
+        const ElementId first = placeGenericConnection(project, {c, b2});
+        const ElementId second = placeGenericConnection(project, {b1, b2});
+        project.edit("Custom", [&] {
+            auto& type = doc().require<StructuralConnectionHandlerType>(
+                StructuralConnectionHandler::createCustom(doc(), IdSet{first, second})->getTypeId());
+            customType = type.getId();
+            type.setCustomConnectionTemplateData("abc", 3, "", templateId);
+        });
         StoredDocument file(doc());
         file.setRelease(ReleaseVersion{9}).removeRecord<SteelElementsLinksTracker>();
+        file.dropUpgrade("B526F046-30A9-4F91-A27C-F78D5658954E").removeObjectsIn<PatternHelper>(plate);
+        file.objectIn<CustomConnectionTypeCell>(customType)
+            .setVersion(2)
+            .remove("m_extTemplateDataHashAString")
+            .set("m_extTemplateDataHash", templateId);
+        oldPlate = plate;
         return file;
     }
 
@@ -43,6 +65,15 @@ protected:
     const ElementId k = placeGenericConnection(project, {c, b1});
     const FailureDefinition& known = SteelElementsFailures::SteelElementModifiersWillBeIgnoredWarn;
     const GUIDvalue unknown{"00000000-0000-0000-0000-00000000DEAD"};
+    const GUIDvalue templateId{"00000000-0000-0000-0000-0000000000B1"};
+    ElementId oldPlate;
+    ElementId customType;
+
+    AString templateHash() {
+        AString hash = "unread";
+        project.get<StructuralConnectionHandlerType>(customType).getCustomConnectionTemplateDataHash(&hash);
+        return hash;
+    }
 };
 
 TEST_F(OldSteelDocuments, OpeningTakesOutTheOldDataPostsItsKnownWarningsAndTellsTheModelOfEachUpgradeOnce) {
@@ -67,9 +98,14 @@ TEST_F(OldSteelDocuments, OpeningTakesOutTheOldDataPostsItsKnownWarningsAndTells
         EXPECT_EQ(std::ranges::count(model.getUpgradesTold(doc()), GUIDvalue(upgrade)), 1) << upgrade;
     }
 
+    EXPECT_NE(project.get(oldPlate).getPatternHelper(), nullptr);
+    EXPECT_EQ(templateHash(), templateId.asAString());
+
     reopen();
     EXPECT_TRUE(model.getUpgradesTold(doc()).empty());
     EXPECT_EQ(PostedWarnings::of(doc()).getOfElement(k).size(), 1u);
+    EXPECT_NE(project.get(oldPlate).getPatternHelper(), nullptr);
+    EXPECT_EQ(templateHash(), templateId.asAString());
 }
 
 TEST_F(OldSteelDocuments, WithoutTheModelTheUpgradesStillCountAsDone) {
