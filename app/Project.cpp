@@ -8,6 +8,7 @@
 #include "database/failures/FailureLog.h"
 #include "database/files/DocumentFile.h"
 #include "database/moving/Moving.h"
+#include "database/services/IdleWatcherManager.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/controls/ModScope.h"
 #include "foundation/ScopeGuard.h"
@@ -129,6 +130,10 @@ void Project::save(const std::filesystem::path& path) const {
         throw InvalidOperationException("Finish or cancel copying from the link before saving.");
     }
     saveDocument(document(), path);
+}
+
+void Project::idle() {
+    IdleWatcherManager::getInstance().onIdle();
 }
 
 }  // namespace trabeon

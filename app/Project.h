@@ -86,6 +86,9 @@ public:
     /// A save that fails leaves an earlier file at that path whole. Refused while copying from a link.
     void save(const std::filesystem::path& path) const;
 
+    /// Waits for the user as the program does between commands: the work that waits for idle time runs then.
+    void idle();
+
 private:
     void run(const AString& name, const std::function<void()>& commands);
 

@@ -18,6 +18,7 @@
 #include "foundation/Events.h"
 #include "graphics/Pick.h"
 #include "steel/InputMemberId.h"
+#include "steel/SteelConnectionUtil.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelProxyElement.h"
 
@@ -301,12 +302,14 @@ SteelModel::~SteelModel() {
 
 void SteelModel::install() {
     SteelModelManager::getInstance().install(*this, this);
+    IdleWatcherManager::getInstance().addWatcher(*this);
     s_installed = this;
 }
 
 void SteelModel::uninstall() {
     if (s_installed == this) {
         SteelModelManager::getInstance().uninstall();
+        IdleWatcherManager::getInstance().removeWatcher(*this);
         s_installed = nullptr;
     }
 }
@@ -325,6 +328,13 @@ void SteelModel::drainQueue(ADocument& doc) {
     SteelModelDocument& state = stateOf(doc);
     state.setBusy(false);
     state.drain();
+}
+
+void SteelModel::onIdle(ADocument& doc) {
+    const SteelModelDocument* state = doc.findState<SteelModelDocument>();
+    if (state && !state->isBusy() && state->hasQueuedWork() && !SteelConnectionUtil::isIdleBlocked(doc)) {
+        drainQueue(doc);
+    }
 }
 
 // What the program reads

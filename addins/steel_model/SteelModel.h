@@ -2,11 +2,12 @@
 // their plates, bolts and welds, loose plates, holes and cuts, and draws them as outlines moved along a vector. It
 // links the host's elements to its objects, keeps its data in the project file and follows undo, redo and rollback.
 //
-// It can be switched to be busy, when its work waits in a queue that the program drains, or to refuse every request to
-// make, reshape, template or break something.
+// It can be switched to be busy, when its work waits in a queue that it hands over once it is done and the program is
+// idle, or to refuse every request to make, reshape, template or break something.
 #pragma once
 
 #include "SteelObject.h"
+#include "database/services/IdleWatcherManager.h"
 #include "essentials/steel/ISteelModelCallback.h"
 #include "essentials/steel/ISteelModelLibrary.h"
 
@@ -57,7 +58,7 @@ inline constexpr double kDefaultPlateThickness = 0.0625;
 /// A plate thinner than this fails the code check.
 inline constexpr double kMinimumPlateThickness = 0.04;
 
-class SteelModel : public ISteelModelCallback, public ISteelModelLibrary {
+class SteelModel : public ISteelModelCallback, public ISteelModelLibrary, public IdleWatcher {
 public:
     SteelModel();
     SteelModel(const SteelModel&) = delete;
@@ -76,6 +77,9 @@ public:
     void setBusy(ADocument& doc, bool busy);
     /// Computes all that waits, and hands the new geometry to the host.
     void drainQueue(ADocument& doc);
+    /// Once it is no longer busy, the model hands over what waits when the program is idle, unless idle work on steel
+    /// connections must wait.
+    void onIdle(ADocument& doc) override;
     /// While refusing, every request to make, reshape, template or break answers false and changes nothing.
     void setRefusing(bool refusing) { m_refusing = refusing; }
     bool isRefusing() const { return m_refusing; }

@@ -8,6 +8,7 @@
 #include "database/events/DocumentEvents.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/PreviewTempElementsTracking.h"
+#include "database/services/IdleWatcherManager.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Events.h"
 #include "geometry/curves/GCurve.h"
@@ -118,9 +119,9 @@ bool isIdleBlockedSignaled(const ADocument& doc) {
 }
 
 bool isIdleBlocked(const ADocument& doc) {
-    // The host has no watcher of idle time of its own to ask.
     return isIdleBlockedSignaled(doc) || isCustomConnectionInEditMode(doc, nullptr) ||
-           PreviewTempElementsTracking::isPreviewInProgress(doc) || doc.getPasteModeState() == kPlacingPaste;
+           PreviewTempElementsTracking::isPreviewInProgress(doc) || IdleWatcherManager::getInstance().isIdleBlocked() ||
+           doc.getPasteModeState() == kPlacingPaste;
 }
 
 }  // namespace trabeon::SteelConnectionUtil

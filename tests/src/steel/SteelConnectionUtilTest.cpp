@@ -1,5 +1,7 @@
 #include "connections/ConnectionInputPoint.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "database/ADocument.h"
+#include "database/Transaction.h"
 #include "database/events/DocumentEvents.h"
 #include "database/records/PreviewTempElementsTracking.h"
 #include "foundation/Events.h"
@@ -30,6 +32,13 @@ TEST_F(SteelConnectionUtilTest, TheIdleSignalIsTheDocumentsOwnAndGoesWithIt) {
         EXPECT_TRUE(isIdleBlocked(doc()));
         EXPECT_FALSE(isIdleBlockedSignaled(doc()));
     }
+    // The host holds idle work while any open document is in the middle of a change, this one or another.
+    {
+        ADocument other;
+        const TransactionGroup changing(other);
+        EXPECT_TRUE(isIdleBlocked(doc()));
+    }
+    EXPECT_FALSE(isIdleBlocked(doc()));
     signalIdleBlocked(doc(), true);
     DocumentClosing closing{doc()};
     raiseEvent(closing);

@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerSubelementHelper.h"
+#include "database/Transaction.h"
 #include "database/categories/CategoryTable.h"
 #include "database/categories/MaterialElem.h"
 #include "database/deletion/DeletionArgs.h"
@@ -26,6 +27,7 @@
 #include "graphics/Pick.h"
 #include "src/steel/SteelTest.h"
 #include "steel/SteelConnectionSubelementUtil.h"
+#include "steel/SteelConnectionUtil.h"
 #include "steel/SteelSubElementUtl.h"
 #include "steel/TemporarySteelProxyElement.h"
 #include "support/DetailedConnections.h"
@@ -459,9 +461,21 @@ TEST_F(SteelParts, WhileTheModelIsBusyTheOldGraphicsAreTemporaryUntilTheQueueHan
     EXPECT_TRUE(cellOf(k1)->getHasTemporaryGraphics());
     EXPECT_DOUBLE_EQ(getSteelElementOutline(&doc().require(k1)).getMinimumPoint().x, before);
 
+    // The model hands over what it computed when the program is idle, once it is done and nothing holds idle work.
     int changed = 0;
     const EventObserver<DocumentSubelementsChanged> counter{"Count", [&](DocumentSubelementsChanged&) { ++changed; }};
-    model.drainQueue(doc());
+    project.idle();
+    model.setBusy(doc(), false);
+    SteelConnectionUtil::signalIdleBlocked(doc(), true);
+    project.idle();
+    SteelConnectionUtil::signalIdleBlocked(doc(), false);
+    {
+        const TransactionGroup open(doc());
+        project.idle();
+    }
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(cellOf(k1)->getHasTemporaryGraphics());
+    project.idle();
     EXPECT_EQ(changed, 1);
     EXPECT_TRUE(getSteelElementGraphics(&doc().require(k1)));
     EXPECT_FALSE(cellOf(k1)->getHasTemporaryGraphics());
