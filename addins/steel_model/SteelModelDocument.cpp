@@ -9,6 +9,7 @@
 #include "database/ADocument.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/AfterExecutionCallback.h"
+#include "database/steel/SteelElementCellBase.h"
 #include "database/transactions/UndoItem.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/steel/SteelSubelementFactory.h"
@@ -258,6 +259,12 @@ SteelObject* SteelModelDocument::ensureMember(ElementId elementId) {
         return existing;
     }
     if (!canBeMember(elementId)) {
+        return nullptr;
+    }
+    // A member still linked to an object that was lost stays so until its link is removed: linking it anew would
+    // build the connections on it again behind the host's back.
+    if (const SteelElementCellBase* cell = SteelElementCellBase::find(getDocument().require(elementId));
+        cell && cell->getExtId().isValid() && !find(cell->getExtId())) {
         return nullptr;
     }
     SteelObject& member = create(GeomObjectType::profile);

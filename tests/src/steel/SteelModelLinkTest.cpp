@@ -1,4 +1,5 @@
 #include "addins/steel_model/SteelModel.h"
+#include "app/CommandFailed.h"
 #include "app/Settings.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/categories/MaterialElem.h"
@@ -6,10 +7,12 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/options/ElementGroup.h"
 #include "essentials/steel/ISteelElement.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
 #include "graphics/Pick.h"
+#include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
 #include "support/DetailedConnections.h"
 
@@ -111,6 +114,52 @@ TEST_F(SteelModelLink, ADeletedConnectionTakesItsObjectAlongAndUndoBringsBothBac
     EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), connection), clip);
     EXPECT_NE(model.openObject(doc(), connection), nullptr);
     EXPECT_NE(model.findPart(doc(), connection, 3), nullptr);
+}
+
+/// Scenario 9: a connection whose member has lost its object can no longer be built, and lets go of its own.
+TEST_F(SteelModelLink, AConnectionWhoseMemberLostItsObjectLosesItsLinkUnlessItWasDisconnectedOnPurpose) {
+    const ElementId k1 = connect({c, b1});
+    const ElementId k2 = connect({c, b2});
+    const GUIDvalue k2Object = SteelElementCell::getExternalId(&doc(), k2);
+    ASSERT_TRUE(SteelElementCell::getExternalId(&doc(), k1).isValid());
+    ASSERT_TRUE(k2Object.isValid());
+    project.edit("On purpose",
+                 [&] { doc().require<StructuralConnectionHandler>(k2).setIsDisconnectedIntentionally(true); });
+
+    const auto loseAndChangeHard = [&](ElementId member, ElementId connection) {
+        project.edit("Lose", [&] {
+            model.loseObject(doc(), SteelElementCell::getExternalId(&doc(), member));
+            SteelElementCell::getSteelElementProperties(&doc().require(connection))
+                ->setChanged(SteelElementRegenChangeType::Hard);
+        });
+    };
+    // The commit ends: the model refuses to build the connection again on a member that is linked to nothing.
+    loseAndChangeHard(b1, k1);
+    EXPECT_EQ(cellOf(k1), nullptr);
+    EXPECT_FALSE(SteelElementCell::getExternalId(&doc(), k1).isValid());
+    EXPECT_NE(cellOf(b1), nullptr) << "the member keeps its link";
+
+    loseAndChangeHard(b2, k2);
+    EXPECT_NE(cellOf(k2), nullptr);
+    EXPECT_EQ(SteelElementCell::getExternalId(&doc(), k2), k2Object);
+}
+
+TEST_F(SteelModelLink, AFabricatedBeamThatChangesHardInAGroupIsRefused) {
+    fabricate(b2);
+    Arr<FailureMessage> messages;
+    try {
+        project.edit("Group and change", [&] {
+            ElementGroup::create(doc(), "G", {b2});
+            SteelElementCell::getSteelElementProperties(&doc().require(b2))
+                ->setChanged(SteelElementRegenChangeType::Hard);
+        });
+        ADD_FAILURE() << "the change was kept";
+    } catch (const CommandFailed& failed) {
+        messages = failed.getMessages();
+    }
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(&messages[0].getDefinition(), &StructuralConnectionFailures::StructuralConnectionForbiddenElementInGroup);
+    EXPECT_EQ(doc().require(b2).getGroupId(), kInvalidId);
 }
 
 TEST_F(SteelModelLink, APartIsFoundByItsGuidThroughTheHelperOfItsElement) {
