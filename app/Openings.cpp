@@ -2,19 +2,26 @@
 
 #include "essentials/annotation/CurveSegInPlaneRef.h"
 #include "essentials/sketches/Opening.h"
+#include "families/instances/FamilyInstance.h"
 #include "families/solids/CutPairGStep.h"
 #include "families/solids/InstanceVoidCut.h"
+#include "families/solids/SketchedFormGStep.h"
 #include "foundation/Exceptions.h"
+#include "foundation/Format.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/surfaces/Plane.h"
 
 namespace trabeon {
 
-ElementId addOpening(Project& project, ElementId memberId, const GeomRef& face, const Arr<XYZ>& corners) {
+namespace {
+
+/// The outline of a sketch on the face, through the corners in order, put into the plane of the face.
+OwnerArr<CurveLoop> outlineOnFace(const Project& project, const GeomRef& face, const Arr<XYZ>& corners,
+                                  const char* what) {
     const Owner<Surface> surface = getReferencedSurface(project.document(), face);
     const auto* plane = dynamic_cast<const Plane*>(surface.get());
     if (!plane) {
-        throw ArgumentException("face", "An opening is sketched on a flat face.");
+        throw ArgumentException("face", formatString("%s is sketched on a flat face.", what));
     }
     if (corners.size() < 3 || std::ranges::any_of(corners, [](const XYZ& corner) { return !corner.isFinite(); })) {
         throw ArgumentException("corners", "An outline needs at least three corners, given by finite numbers.");
@@ -26,8 +33,24 @@ ElementId addOpening(Project& project, ElementId memberId, const GeomRef& face, 
         const XYZ to = plane->projectPntToPlane(corners[(i + 1) % corners.size()]);
         outline.front()->append(std::make_unique<GLine>(from, to));
     }
+    return outline;
+}
+
+}  // namespace
+
+ElementId addOpening(Project& project, ElementId memberId, const GeomRef& face, const Arr<XYZ>& corners) {
+    const OwnerArr<CurveLoop> outline = outlineOnFace(project, face, corners, "An opening");
     return project.edit("Add opening",
                         [&] { return Opening::create(project.document(), memberId, face, outline).getId(); });
+}
+
+ElementId modelInPlace(Project& project, ElementId typeId, const GeomRef& face, const Arr<XYZ>& corners, double depth) {
+    const OwnerArr<CurveLoop> outline = outlineOnFace(project, face, corners, "An element modelled in place");
+    return project.edit("Model in place", [&] {
+        FamilyInstance& instance = createSketchedInPlaceInstance(project.document(), typeId, face, outline, depth);
+        instance.makeConsistent();
+        return instance.getId();
+    });
 }
 
 void cutWithVoid(Project& project, ElementId memberId, ElementId voidId) {

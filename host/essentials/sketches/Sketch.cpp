@@ -309,6 +309,12 @@ void Sketch::addDeletionParents(DeletionParents& parents) const {
     for (const ElementId id : getElems()) {
         parents.addWatched(id);
     }
+    // The sketch of an element that is modelled in place on a face belongs, through its plane, to that element: it
+    // hears of the face's element going, and is told among its children.
+    const auto* plane = getDocument().get<SketchPlane>(m_sketchPlaneId);
+    if (plane && plane->getOwnerId().isValid() && plane->getOwnerId() != getId()) {
+        parents.addWatched(plane->getRefElemId());
+    }
 }
 
 void Sketch::updateForDeletion(UpdateForDeletionArgs& args) {

@@ -23,6 +23,7 @@
 #include "families/instances/FamInstUserData.h"
 #include "families/positioning/GeomPositioningCell.h"
 #include "families/solids/CopyGeomToInstGStep.h"
+#include "families/solids/SketchedFormGStep.h"
 #include "families/types/ComputedSymbols.h"
 #include "families/types/FamilySymbol.h"
 #include "geometry/curves/GLine.h"
@@ -564,6 +565,9 @@ void FamilyInstance::releaseDeletedReferences(const UpdateForDeletionArgs& args)
 void FamilyInstance::addCopyChildren(IdSet& children) const {
     Element::addCopyChildren(children);
     children.insert(m_subComponentIds.begin(), m_subComponentIds.end());
+    if (const SketchedFormGStep* form = SketchedFormGStep::getFormStep(*this)) {
+        children.insert(form->getSketchId());
+    }
     if (getAnalyticalModelId().isValid()) {
         children.insert(getAnalyticalModelId());
     }

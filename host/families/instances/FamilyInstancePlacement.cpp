@@ -8,6 +8,7 @@
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/joins/DocumentJoinHandler.h"
+#include "essentials/sketches/Sketch.h"
 #include "essentials/sketches/SketchHelper.h"
 #include "essentials/views/DBView.h"
 #include "families/columns/ColumnAttachment.h"
@@ -15,6 +16,7 @@
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/solids/SketchedFormGStep.h"
 #include "families/types/FamilySymbol.h"
 #include "geometry/curves/GLine.h"
 
@@ -416,6 +418,11 @@ Err FamilyInstance::movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atom
 }
 
 Err FamilyInstance::transform(const Trf& trf, Arr<Atom>* atoms) {
+    // An element modelled in place stands where its sketch does, and the instance itself at the origin.
+    if (const SketchedFormGStep* form = SketchedFormGStep::getFormStep(*this)) {
+        Sketch* sketch = getDocument().get<Sketch>(form->getSketchId());
+        return sketch ? sketch->transform(trf, atoms) : Err::Failed;
+    }
     if (atoms) {
         for (const AtomKind kind :
              {AtomKind::origin, AtomKind::placement, m_curveDriver ? AtomKind::curve : AtomKind::position}) {

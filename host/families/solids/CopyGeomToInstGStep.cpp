@@ -11,6 +11,7 @@
 #include "families/drivers/StructCurveDriverBase.h"
 #include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/solids/SketchedFormGStep.h"
 #include "families/types/FamilySymbol.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/solids/Geometry.h"
@@ -91,11 +92,14 @@ Err CopyGeomToInstGStep::regen(Element& element) {
 }
 
 bool instanceHasOwnGeometry(const Element& element) {
-    return CopyGeomToInstGStep::getCopyStep(element) != nullptr;
+    return CopyGeomToInstGStep::getCopyStep(element) || SketchedFormGStep::getFormStep(element);
 }
 
 void addCopyStepWithAllDetailLevelsOrPromoteExistingCopyStep(FamilyInstance& instance) {
-    if (!instanceHasOwnGeometry(instance)) {
+    if (SketchedFormGStep::getFormStep(instance)) {
+        return;
+    }
+    if (!CopyGeomToInstGStep::getCopyStep(instance)) {
         instance.getGeomStepsForWrite().addGStep(std::make_unique<CopyGeomToInstGStep>());
     } else if (!CopyGeomToInstGStep::getCopyStep(instance)->copiesAllDetailLevels()) {
         instance.getGeomStepsForWrite().findForWrite<CopyGeomToInstGStep>()->setCopiesAllDetailLevels(true);

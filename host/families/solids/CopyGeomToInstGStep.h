@@ -27,6 +27,7 @@ private:
     bool m_allDetailLevels = true;
 };
 
+/// Whether the instance shows solids of its own, copied from its type or sketched in place, rather than its type's.
 bool instanceHasOwnGeometry(const Element& element);
 
 /// Call before adding a step that cuts the instance. The copy step goes again by itself with the last such step.

@@ -25,6 +25,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "families/solids/CutPairGStep.h"
 #include "families/solids/InstanceVoidCut.h"
+#include "families/solids/SketchedFormGStep.h"
 #include "families/types/Family.h"
 #include "framing/StructFramUserData.h"
 #include "framing/StructuralFramingUtils.h"
@@ -280,6 +281,49 @@ TEST_F(Splitting, AnInstanceOnTheFaceBeyondTheCutIsMadeAgainOnThePiece) {
     EXPECT_TRUE(isNear(member(onPiece).getInstanceOrigin(), farOrigin));
     // The piece's top face lies where the beam's did, so the copied plane does.
     EXPECT_TRUE(project.contains(topFace));
+}
+
+TEST_F(Splitting, WhatIsModelledInPlaceBeyondTheCutIsMadeAgainOnThePiece) {
+    FamilyDefinition family{"Plinth", CategoryId::genericModels};
+    family.traits.inPlace = true;
+    const ElementId plinths = addType(project, family);
+    // On the top face, a foot wide and half a foot high.
+    const GeomRef top(pickFace(project, beam, kZAxis));
+    const auto plinth = [&](double from, double to) {
+        return modelInPlace(project, plinths, top,
+                            {{from, -0.5, 12.5}, {to, -0.5, 12.5}, {to, 0.5, 12.5}, {from, 0.5, 12.5}}, 0.5);
+    };
+    const auto planeOf = [&](ElementId id) -> const SketchPlane& {
+        const ElementId sketchId = SketchedFormGStep::getFormStep(member(id))->getSketchId();
+        return project.get<Sketch>(sketchId).getSketchPlane();
+    };
+    const ElementId nearPlinth = plinth(2, 4);
+    const ElementId farPlinth = plinth(14, 16);
+    reopen();
+    const Outline farBox = member(farPlinth).getBoundingBox();
+    ASSERT_TRUE(isNear(farBox.min, {14, -0.5, 12.5}) && isNear(farBox.max, {16, 0.5, 13}));
+    const DocumentSnapshot before(doc());
+
+    const ElementId piece = splitMember(project, beam, {8, 0, 12});
+
+    EXPECT_EQ(planeOf(nearPlinth).getRefElemId(), beam);
+    EXPECT_FALSE(project.contains(farPlinth));
+    Arr<ElementId> onPiece;
+    for (const ElementId id : doc().getChildren(piece)) {
+        if (const auto* sketch = doc().get<Sketch>(id)) {
+            onPiece.push_back(sketch->getUserId());
+        }
+    }
+    ASSERT_EQ(onPiece.size(), 1u);
+    EXPECT_EQ(member(onPiece[0]).getTypeId(), plinths);
+    EXPECT_EQ(planeOf(onPiece[0]).getOwnerId(), onPiece[0]);
+    EXPECT_EQ(planeOf(onPiece[0]).getRefElemId(), piece);
+    const Outline box = member(onPiece[0]).getBoundingBox();
+    EXPECT_TRUE(isNear(box.min, farBox.min) && isNear(box.max, farBox.max))
+        << box.min.x << " " << box.max.x << " " << box.min.z << " " << box.max.z;
+
+    project.undo();
+    EXPECT_TRUE(before.matches(doc()));
 }
 
 /// A work plane that refuses to be copied, so that copying what stands on it fails.
