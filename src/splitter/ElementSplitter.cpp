@@ -356,8 +356,9 @@ bool classifyPointsInRange(const Arr<XYZ>& points, double low, double high, bool
     return classifyBySides(
         points,
         [&](const XYZ& point, bool& isBelow, bool& isAbove) {
-            isBelow = point.z < low + kSideTolerance;
-            isAbove = !isBelow && point.z > high - kSideTolerance;
+            // As along a curve, exactly at the tolerance counts as above the top, or below the base.
+            isAbove = point.z >= high - kSideTolerance;
+            isBelow = !isAbove && point.z <= low + kSideTolerance;
             return !isBelow && !isAbove;
         },
         below, above);

@@ -463,6 +463,11 @@ TEST(SplitSides, WhatSpansAPartLiesInsideIt) {
     bool above = false;
     EXPECT_FALSE(classifyPointsInRange({{0, 0, -1}, {0, 0, -2}}, 0, 10, &below, &above));
     EXPECT_TRUE(below && !above);
+    // At the tolerance a point lies outside, as along a curve.
+    EXPECT_FALSE(classifyPointsInRange({{0, 0, 1e-9}}, 0, 10, &below, &above));
+    EXPECT_TRUE(below && !above);
+    EXPECT_FALSE(classifyPointsInRange({{0, 0, 10 - 1e-9}}, 0, 10, &below, &above));
+    EXPECT_TRUE(above && !below);
 }
 
 }  // namespace
