@@ -346,10 +346,14 @@ bool classifyBySides(const Arr<XYZ>& points, const Side& sideOf, bool* low, bool
 }  // namespace
 
 bool classifyPointsOnCurve(const Arr<XYZ>& points, const GCurve& curve, bool* before, bool* after) {
-    return classifyBySides(
+    const bool inside = classifyBySides(
         points,
         [&](const XYZ& point, bool& low, bool& high) { return classifyPointOnCurve(point, curve, &low, &high); },
         before, after);
+    if (!inside && !points.empty() && !std::isfinite(curve.projectPoint(points.front()).param)) {
+        dbgWarn("Project point faled");
+    }
+    return inside;
 }
 
 bool classifyPointsInRange(const Arr<XYZ>& points, double low, double high, bool* below, bool* above) {
