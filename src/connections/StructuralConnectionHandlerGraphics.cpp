@@ -30,6 +30,7 @@
 #include "graphics/GPoint.h"
 #include "graphics/GRep.h"
 #include "graphics/GScreenPlacer.h"
+#include "graphics/cutting/GRepCutVisitor.h"
 #include "graphics/cutting/GenericCutterBase.h"
 #include "steel/SteelConnectionSubelementUtil.h"
 #include "steel/StructuralConnectionCustomEditModeMgr.h"
@@ -232,6 +233,14 @@ Owner<GRep> StructuralConnectionHandler::generateGRep(const DBView& view, bool& 
     rep->setBBox();
     if (!isGRepVisibleInView(*rep, view)) {
         return nullptr;
+    }
+    // The parts that the model made are cut where the view cuts, as the view's own elements are.
+    const Owner<GenericCutterBase> cutter = view.getConstCutter();
+    if (cutter && showFabricationShape(view) && !getFailed() && !cutter->insideCutter(*rep)) {
+        // Not yet available: the cut pattern of a part's material, with which the cut faces of the parts are
+        // finished. Until then they keep the style of their part.
+        const FaceFinisher finisher = [](Geometry&, Face&) {};
+        rep = GRepCutVisitor::cutGRep(*cutter, *rep, finisher);
     }
     return rep;
 }

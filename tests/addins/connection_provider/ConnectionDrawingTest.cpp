@@ -102,6 +102,26 @@ TEST_F(DetailedConnectionDrawing, AClipWithAPlateShowsNoBox) {
     EXPECT_TRUE(connection(clip).getNonGeometryConnectionBoundingBox().isEmpty());
 }
 
+TEST_F(DetailedConnectionDrawing, TheFabricatedPartsAreCutWhereTheViewCuts) {
+    const ElementId clip = place(steel_model::ConnectionTypeIds::clip, {column, beam});
+    const ElementId view = add3dView(project);
+    setDetailLevel(project, view, DetailLevel::Fine);
+    const auto drawn = [&]() -> Outline {
+        bool useModel = true;
+        const Owner<GRep> graphics = connection(clip).generateGRep(project.get<DBView>(view), useModel);
+        return graphics ? graphics->getBBox() : Outline{};
+    };
+    const Outline whole = drawn();
+    ASSERT_FALSE(whole.isEmpty());
+    const XYZ middle = whole.center();
+    cut3dView(project, view, Plane(-kXAxis, middle));
+    const Outline kept = drawn();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_NEAR(kept.max.x, middle.x, 1e-9) << kept;
+    EXPECT_NEAR(kept.min.x, whole.min.x, 1e-9) << kept;
+    EXPECT_TRUE(kept.span(1) == whole.span(1) && kept.span(2) == whole.span(2)) << kept << whole;
+}
+
 TEST_F(DetailedConnectionDrawing, AFailedClipShowsItsSymbolAndMarkAndGoesNowhere) {
     const ElementId secondColumn = placeColumn(project, columnType, {0, 30, 0}, 20);
     const ElementId secondBeam = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
