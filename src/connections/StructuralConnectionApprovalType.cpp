@@ -85,6 +85,7 @@ public:
                    ? ElementMatch::sameName
                    : ElementMatch::none;
     }
+    bool needsUniqueNameOnPaste() const override { return true; }
 };
 
 const HelperFactory<PasteHelper, StructuralConnectionApprovalType, StructuralConnectionApprovalTypePasteHelper>

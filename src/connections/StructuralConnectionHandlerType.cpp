@@ -101,6 +101,11 @@ public:
         const ElementMatch match = ElementTypePasteHelper::getMatchType(candidate);
         return match == ElementMatch::sameName ? ElementMatch::exact : match;
     }
+    /// A custom type that comes along may meet one of its name.
+    bool needsUniqueNameOnPaste() const override {
+        return getElement<StructuralConnectionHandlerType>().isCustom() ||
+               ElementTypePasteHelper::needsUniqueNameOnPaste();
+    }
 };
 
 const HelperFactory<NamingHelper, StructuralConnectionHandlerType, StructuralConnectionHandlerTypeNamingHelper>

@@ -14,6 +14,7 @@
 #include "foundation/Cloning.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
+#include "foundation/Format.h"
 #include "graphics/GRep.h"
 
 namespace brelm {
@@ -69,6 +70,7 @@ private:
     bool cloneItem(const Element& source, Item& item);
     void cloneItems();
     void addClones();
+    void renameClashingCopies();
     void transformCopies();
     void updateAfterPaste();
     void replaceDummies();
@@ -113,6 +115,7 @@ IdMap ElementCopier::copy(const IdSet& ids) {
     SubTransaction paste(m_target);
     const PasteModeScope pasteMode(m_target);
     addClones();
+    renameClashingCopies();
     raiseEvent(ElementsPasted{m_source, m_target, getCopies()});
     transformCopies();
     updateAfterPaste();
@@ -279,6 +282,31 @@ void ElementCopier::addClones() {
     // The records hear of the copies only when each can find the others.
     for (const auto& [id, item] : m_items) {
         m_target.announceAddition(m_oldToNew.at(id));
+    }
+}
+
+/// A copy that must not share its name with an element of the other document takes the name with the first free
+/// number after it.
+void ElementCopier::renameClashingCopies() {
+    if (isWithinDocument()) {
+        return;
+    }
+    for (const auto& [id, item] : m_items) {
+        if (!m_source.require(id).getPasteHelper()->needsUniqueNameOnPaste()) {
+            continue;
+        }
+        Element* copy = findCopy(id);
+        const Owner<NamingHelper> naming = copy ? copy->getNamingHelper() : nullptr;
+        const AString name = copy ? copy->getName() : AString();
+        if (!naming || name.empty() || naming->isNameAvailable(name)) {
+            continue;
+        }
+        for (int number = 1;; ++number) {
+            if (const AString candidate = formatString("%s %d", name, number); naming->isNameAvailable(candidate)) {
+                naming->setName(candidate);
+                break;
+            }
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 // - one that the element names in `addDummyParents` goes to a dummy, which is pasted along, offered for replacement
 //   and deleted;
 // - the rest are dropped, through `updateForDeletion` on the copy.
+// A copy in another document whose paste helper asks for it (`needsUniqueNameOnPaste`) is renamed when its name is
+// taken there.
 #pragma once
 
 #include "database/helpers/PasteHelper.h"

@@ -62,6 +62,9 @@ public:
     /// Where the element is picked up, for those that know better than the middle of their box.
     virtual std::optional<CopyPoint> getCopyPointAndInsertionLevel() const;
 
+    /// Whether a copy in another document is renamed when an element there has its name already. The base: no.
+    virtual bool needsUniqueNameOnPaste() const { return false; }
+
     /// How an element of another document compares. The base: `sameName` for one of the same class, category and name.
     virtual ElementMatch getMatchType(const Element& candidate) const;
     /// The element of the other document that stands for this one: an exact match before one by name. -1 for none.

@@ -193,6 +193,24 @@ TEST_F(CustomConnectionType, NamesOfCustomTypesHoldNoForbiddenCharacterAndAreUni
     EXPECT_EQ(CustomConnectionUtils::getCustomConnectionNameValidator()->getForbiddenCharacters().size(), 16u);
 }
 
+TEST_F(CustomConnectionType, APastedCustomTypeComesAlongUnderANameOfItsOwn) {
+    const ElementId id = custom();
+    Project target = app.newProject();
+    const SteelFrame theirs(target, 10);
+    const ElementId theirOwn = placeGenericConnection(target, {theirs.column, theirs.beam});
+    const ElementId theirCustom = target.edit("Custom", [&] {
+        return StructuralConnectionHandler::createCustom(target.document(), IdSet{theirOwn})->getTypeId();
+    });
+    ASSERT_EQ(target.document().require(theirCustom).getName(), "Custom Connection");
+
+    const Map<ElementId, ElementId> pasted = target.paste(project, {id, c, b1, b2});
+    const ElementId pastedType = target.get<StructuralConnectionHandler>(pasted.at(id)).getTypeId();
+    EXPECT_NE(pastedType, theirCustom) << "a custom type is never matched";
+    EXPECT_EQ(target.document().require(pastedType).getName(), "Custom Connection 1");
+    EXPECT_EQ(target.document().require(theirCustom).getName(), "Custom Connection");
+    EXPECT_EQ(typeOf(id).getName(), "Custom Connection") << "the source keeps its name";
+}
+
 TEST_F(CustomConnectionType, ACustomConnectionIsMadeOfOneToThreeMembersOfItsConnections) {
     const ElementId first = placeGenericConnection(project, {c, b1});
     const ElementId second = placeGenericConnection(project, {b1, b2});
