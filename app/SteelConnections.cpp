@@ -6,15 +6,31 @@
 #include "connections/StructuralConnectionTypesLoader.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/options/DesignOptions.h"
 #include "foundation/Exceptions.h"
 #include "graphics/CoreId.h"
 
 namespace trabeon {
 
+namespace {
+
+/// A connection made in the active design option may name only what can be referred to from there.
+void requirePicksApplicable(const ADocument& doc, const Arr<Pick>& picks) {
+    const ElementId option = getActiveDesignOption(doc);
+    for (const Pick& pick : picks) {
+        if (!StructuralConnectionHandler::isPickApplicableForConnection(doc, option, pick)) {
+            throw ArgumentException("picks", "One or more picks was not permitted to be add to the connection.");
+        }
+    }
+}
+
+}  // namespace
+
 ElementId placeConnection(Project& project, const Arr<Pick>& picks, ElementId typeId) {
     if (!StructuralCmdUtil::canExecuteCommand(&project.document(), static_cast<int>(CoreId::PlaceConnection), true)) {
         return kInvalidId;
     }
+    requirePicksApplicable(project.document(), picks);
     return project.edit("Place connection", [&] {
         const StructuralConnectionHandler* connection =
             StructuralConnectionHandler::create(project.document(), picks, {}, -1, typeId, {});
@@ -84,6 +100,11 @@ void chooseConnectionType(Project& project, const Arr<ElementId>& connectionIds,
 }
 
 void addConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds) {
+    Arr<Pick> picks;
+    for (const ElementId id : memberIds) {
+        picks.emplace_back(id);
+    }
+    requirePicksApplicable(project.document(), picks);
     project.edit("Add connection members", [&] {
         project.document().require<StructuralConnectionHandler>(connectionId).addElementIds(memberIds);
     });

@@ -1,4 +1,5 @@
 #include "app/Building.h"
+#include "app/Datums.h"
 #include "app/Views.h"
 #include "connections/ConnectionResolutions.h"
 #include "connections/StructuralConnectionUtil.h"
@@ -85,6 +86,20 @@ TEST_F(ConnectionElement, AConnectionNeedsMembersThatExist) {
     expectDebugWarning("Where's the element ?");
     EXPECT_TRUE(
         refuses<InternalException>([&] { placeGenericConnection(project, {ElementId{9999}}); }, "applicable category"));
+}
+
+TEST_F(ConnectionElement, PlacingAndAddingTakeOnlyWhatTheActiveOptionMayReferTo) {
+    const ElementId secondary = addDesignOption(project, "Longer beam");
+    const ElementId other = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
+    moveToDesignOption(project, {other}, secondary);
+    // From the main model a secondary option cannot be referred to.
+    EXPECT_TRUE(refuses<ArgumentException>([&] { placeConnection(project, {column, other}); }, "not permitted"));
+    const ElementId id = placeConnection(project, {column, beam});
+    EXPECT_TRUE(refuses<ArgumentException>([&] { addConnectionMembers(project, id, {other}); }, "not permitted"));
+    // From within the option both can.
+    setActiveDesignOption(project, secondary);
+    const ElementId inOption = placeConnection(project, {column, other});
+    EXPECT_EQ(members(inOption), (Arr<InputMemberId>{whole(column), whole(other)}));
 }
 
 TEST_F(ConnectionElement, MembersAreAddedOnceAndRemovedWithAllTheirParts) {
