@@ -1,6 +1,7 @@
 #include "families/solids/SketchedFormGStep.h"
 
 #include "database/ADocument.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/regeneration/GeomStepList.h"
 #include "essentials/annotation/CurveSegInPlaneRef.h"
 #include "essentials/datums/PlaneRef.h"
@@ -30,6 +31,10 @@ const SketchedFormGStep* SketchedFormGStep::getFormStep(const Element& element) 
 
 void SketchedFormGStep::getParents(Arr<Atom>& parents) const {
     parents.push_back(Sketch::getAbsorbedCurvesAtom(m_sketchId));
+}
+
+void SketchedFormGStep::addDeletionParentsGStep(DeletionParents& parents) const {
+    parents.addEssential(m_sketchId);
 }
 
 Err SketchedFormGStep::regen(Element& element) {

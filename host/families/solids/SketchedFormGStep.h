@@ -28,6 +28,8 @@ public:
     GStepType getGStepType() const override { return GStepType::form; }
     void getParents(Arr<Atom>& parents) const override;
     Err regen(Element& element) override;
+    /// The instance goes with its sketch, and is copied only with it.
+    void addDeletionParentsGStep(DeletionParents& parents) const override;
 
 private:
     ElementId m_sketchId;

@@ -1,4 +1,5 @@
 #include "MemberTest.h"
+#include "app/Openings.h"
 #include "app/Views.h"
 #include "essentials/datums/Level.h"
 #include "essentials/drivers/CDUtil.h"
@@ -9,6 +10,7 @@
 #include "families/positioning/GeomPositioningCell.h"
 #include "families/solids/CopyGeomToInstGStep.h"
 #include "families/solids/CutStructureWithPlaneGStep.h"
+#include "families/solids/SketchedFormGStep.h"
 #include "geometry/curves/GLine.h"
 
 namespace trabeon {
@@ -200,6 +202,36 @@ TEST_F(Placement, AnInstanceOnAFaceFollowsItsHostAndGoesWithIt) {
     EXPECT_TRUE(isNear(instance(pad).getInstanceOrigin(), {3, 0, 2.5}));
     project.remove(beam);
     EXPECT_FALSE(project.contains(pad));
+}
+
+TEST_F(Placement, AnElementModelledInPlaceFollowsItsFaceMovesWithItsSketchAndGoesWithTheFace) {
+    FamilyDefinition family{"Plinth", CategoryId::genericModels};
+    family.traits.inPlace = true;
+    const ElementId plinths = addType(project, family);
+    const ElementId beam = placeBeam(project, beamType, {0, 0, 0}, {10, 0, 0});
+    const GeomRef top(pickFace(project, beam, kZAxis));
+    const ElementId plinth =
+        modelInPlace(project, plinths, top, {{2, -0.5, 0}, {4, -0.5, 0}, {4, 0.5, 0}, {2, 0.5, 0}}, 0.25);
+    EXPECT_TRUE(fills(plinth, {2, -0.5, 0.5}, {4, 0.5, 0.75}));
+    EXPECT_NEAR(volume(plinth), 0.5, 1e-9);
+    EXPECT_TRUE(isNear(instance(plinth).getInstanceOrigin(), kOrigin));
+
+    project.move(beam, {0, 0, 2});
+    EXPECT_TRUE(fills(plinth, {2, -0.5, 2.5}, {4, 0.5, 2.75}));
+    project.move(plinth, {3, 0, 0});
+    EXPECT_TRUE(fills(plinth, {5, -0.5, 2.5}, {7, 0.5, 2.75}));
+    EXPECT_TRUE(isNear(instance(plinth).getInstanceOrigin(), kOrigin));
+    // Its sketch follows a face of the beam, which a copy cannot take along.
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.copy(plinth, {0, 0, 0}); }));
+
+    EXPECT_TRUE(refuses<ArgumentException>([&] {
+        modelInPlace(project, beamType, top, {{2, -0.5, 0}, {4, -0.5, 0}, {4, 0.5, 0}}, 0.25);
+    }));
+    EXPECT_TRUE(refuses<ArgumentException>([&] {
+        modelInPlace(project, plinths, top, {{2, -0.5, 0}, {4, -0.5, 0}, {4, 0.5, 0}}, 0);
+    }));
+    project.remove(beam);
+    EXPECT_FALSE(project.contains(plinth));
 }
 
 TEST_F(Placement, MembersAreDrawn) {
