@@ -168,8 +168,7 @@ public:
     int getSubelementKey(const SteelElementCellBase* cell, const Pick* pick) override;
     Owner<Pick> getSubelementPick(const SteelElementCellBase* cell, const int& key) override;
     bool isCalculating(const SteelElementCellBase* cell) override;
-    /// Whether a pick may name a part while a custom connection is edited, as the part's pick; makes it one.
-    bool acceptCustomConnectionPick(const SteelElementCellBase* cell, Pick* pick);
+    bool acceptCustomConnectionPick(const SteelElementCellBase* cell, Pick* pick) override;
 
     void prepareGraphics(ADocument& doc, const Map<ElementId, GUIDvalue>& objects) override;
     void releaseDocumentGraphics(ADocument& doc, SteelGraphicsByElement& graphics) override;

@@ -55,6 +55,9 @@ public:
     virtual Owner<Pick> getSubelementPick(const SteelElementCellBase* cell, const int& key) = 0;
     /// Whether the model is computing the element.
     virtual bool isCalculating(const SteelElementCellBase* cell) = 0;
+    /// While a custom connection is edited: whether a pick on the element's drawn graphics names one of its parts, in
+    /// which case it becomes a pick of that part.
+    virtual bool acceptCustomConnectionPick(const SteelElementCellBase* cell, Pick* pick) = 0;
 
     // Caching, in the words of the model's objects
 

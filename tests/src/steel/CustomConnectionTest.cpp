@@ -16,13 +16,16 @@
 #include "database/helpers/MoveHelper.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/steel/SteelElementCellBase.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/steel/SteelModelManager.h"
+#include "essentials/steel/SteelSubelementFactory.h"
 #include "geometry/curves/GLine.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
 #include "steel/CustomConnectionTypeCell.h"
+#include "steel/SteelConnectionSubelementUtil.h"
 #include "steel/SteelConnectionUtil.h"
 #include "steel/SteelProxyElement.h"
 #include "steel/SteelSubElementUtl.h"
@@ -407,6 +410,43 @@ TEST_F(CustomConnection, OnlyTheKneeBeingEditedMovesItsPartsAndKnowsItsComponent
     ASSERT_EQ(cancelCustomConnection(project), Err::Ok);
     EXPECT_FALSE(movesWith(kneeId, kneePart.get()));
     EXPECT_FALSE(SteelConnectionUtil::isComponentOfEditedCustomConnection(doc(), plate));
+}
+TEST_F(CustomConnection, WhileAKneeIsEditedNoConnectionOffersItsPartsAndOnlyTheKneesOwnPartsCanBePickedAsParts) {
+    const ElementId other = clip({c, placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10})});
+    const ElementId kneeId = knee();
+    const auto offersParts = [&](ElementId id) {
+        return SubelementHelper::createHelper(doc().require(id))->areSubelementsEnabled();
+    };
+    // A click on the drawn knee names, in its last reference, the instance, the knee and the part.
+    const int part = partsOf(kneeId).begin()->first;
+    const auto clickOn = [&](ElementId id, int key) {
+        Pick pick(id);
+        for (const int tag :
+             {SteelConnectionSubelementUtil::kInstanceTag, SteelConnectionSubelementUtil::kRootKey, key}) {
+            pick.pushTag(tag);
+        }
+        return pick;
+    };
+    const auto accepts = [&](ElementId id, Pick& pick) {
+        return SteelSubelementFactory::getFactory()->acceptCustomConnectionPick(
+            SteelElementCellBase::find(doc().require(id)), &pick);
+    };
+    Pick before = clickOn(kneeId, part);
+    EXPECT_FALSE(accepts(kneeId, before)) << "outside the edit mode";
+    EXPECT_TRUE(offersParts(kneeId));
+
+    ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
+    EXPECT_FALSE(offersParts(kneeId));
+    EXPECT_FALSE(offersParts(other));
+    Pick click = clickOn(kneeId, part);
+    EXPECT_TRUE(accepts(kneeId, click));
+    EXPECT_TRUE(click.isSubelement());
+    EXPECT_FALSE(accepts(kneeId, click)) << "a pick of a part already";
+    Pick nothing = clickOn(kneeId, 4711);
+    EXPECT_FALSE(accepts(kneeId, nothing));
+
+    ASSERT_EQ(cancelCustomConnection(project), Err::Ok);
+    EXPECT_TRUE(offersParts(kneeId));
 }
 }  // namespace
 }  // namespace trabeon
