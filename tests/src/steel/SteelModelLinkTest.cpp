@@ -11,6 +11,7 @@
 #include "essentials/steel/ISteelElement.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
+#include "graphics/GOutliner.h"
 #include "graphics/Pick.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
@@ -62,6 +63,11 @@ TEST_F(SteelModelLink, AFabricatedBeamAndItsObjectFindEachOtherAndTheObjectFollo
     moveEnd(project, b1, 1, {25, 0, 10});
     EXPECT_EQ(objectValue(guid, ParamId::cutLength), ParameterValue(25.0));
     EXPECT_EQ(project.parameter(b1, ParamId::cutLength), ParameterValue(25.0));
+    // The beam is drawn and measured by the model's solid, which reaches the new end.
+    ASSERT_TRUE(cellOf(b1)->getHasGraphics());
+    ASSERT_TRUE(cellOf(b1)->getViewIndependentGraphics());
+    EXPECT_NEAR(GOutliner::computeOutline(*cellOf(b1)->getViewIndependentGraphics()).max.x, 25, 1e-9);
+    EXPECT_NEAR(project.get(b1).getBoundingBox().max.x, 25, 1e-9);
 
     project.undo();
     project.undo();
