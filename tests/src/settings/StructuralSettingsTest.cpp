@@ -101,9 +101,18 @@ TEST_F(Settings, OutliveTheirSymbolsAndLevels) {
 }
 
 TEST_F(Settings, ComeThroughSavingAndOpening) {
-    change([](auto& s) { s.setAnalyticalModelVerticalAutofixTolerance(0.25); });
+    const ElementId kicker = addSymbol(project, "Kicker");
+    const ElementId hidden = addLevel(project, "Hidden", 3);
+    change([&](auto& s) {
+        s.setAnalyticalModelVerticalAutofixTolerance(0.25);
+        s.setKickerBraceSymbol(kicker);
+        s.getHiddenLevelIdsForWrite().insert(hidden);
+    });
     const Project reopened(openDocumentFromBytes(saveDocumentToBytes(doc())));
     EXPECT_TRUE(structuralSettings(reopened) == settings());
+    // Which the comparison leaves out.
+    EXPECT_EQ(structuralSettings(reopened).getHiddenLevelIds(), IdSet{hidden});
+    EXPECT_EQ(structuralSettings(reopened).getKickerBraceSymbol(), kicker);
     EXPECT_TRUE(structuralSettings(reopened).getUseLoadsDisplayScaling());
     EXPECT_NE(saveDocumentToBytes(doc()).find("StructSettingsElem"), AString::npos);
 }
