@@ -131,13 +131,14 @@ bool StructuralConnectionHandler::isGRepVisibleInView(const GRep& grep, const DB
     if (const Owner<GenericCutterBase> cutter = view.getConstCutter(); cutter && cutter->outsideCutter(grep)) {
         return false;
     }
+    // Nor beyond the view's far limit: the depth of a plan, the far clip of a section.
     const ViewType type = view.getViewType();
-    if (type == ViewType::FloorPlan || type == ViewType::CeilingPlan) {
-        const auto* plan = dynamic_cast<const DBViewPlan*>(&view);
-        const Owner<GenericCutterBase> depth = plan ? plan->getViewDepthCutter() : nullptr;
-        return !depth || !depth->outsideCutter(grep);
+    const bool plan = type == ViewType::FloorPlan || type == ViewType::CeilingPlan;
+    if (plan && !dynamic_cast<const DBViewPlan*>(&view)) {
+        return true;
     }
-    return true;
+    const Owner<GenericCutterBase> depth = view.getViewDepthCutter();
+    return !depth || !depth->outsideCutter(grep);
 }
 
 bool StructuralConnectionHandler::canCreateNonGeometryConnectionBox() const {

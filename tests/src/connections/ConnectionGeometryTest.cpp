@@ -291,6 +291,14 @@ TEST_F(ConnectionDrawing, ViewsOfOtherKindsAndConnectionsWithoutMembersDrawNothi
     EXPECT_FALSE(drawIn(schedule, id));
 }
 
+TEST_F(ConnectionDrawing, ASectionShowsOnlyConnectionsWithinItsDepth) {
+    const ElementId id = connect({column, beam});
+    const ElementId shallow = addSection(project, "Shallow", {0, -5, 10}, {0, 1, 0}, 2);
+    const ElementId deep = addSection(project, "Deep", {0, -5, 10}, {0, 1, 0}, 10);
+    EXPECT_FALSE(drawIn(shallow, id));
+    EXPECT_TRUE(drawIn(deep, id));
+}
+
 TEST_F(ConnectionDrawing, HidingAMembersSymbolTouchesTheConnectionOnlyWhenItChanges) {
     const ElementId id = connect({column, beam});
     EXPECT_TRUE(connection(id).isSymbolVisibleForConnectedElement(beam));
