@@ -102,6 +102,24 @@ TEST_F(DetailedConnectionDrawing, AClipWithAPlateShowsNoBox) {
     EXPECT_TRUE(connection(clip).getNonGeometryConnectionBoundingBox().isEmpty());
 }
 
+TEST_F(DetailedConnectionDrawing, AClipShowsItsPlateAtTheFinestLevelAndItsDiscBelowAndThePlateFollowsTheFrame) {
+    const ElementId clip = place(steel_model::ConnectionTypeIds::clip, {column, beam});
+    const Owner<GRep> medium = drawAt(clip, DetailLevel::Medium);
+    ASSERT_TRUE(medium);
+    EXPECT_EQ(drawnNodes<Geometry>(*medium).size(), 1u) << "the disc";
+    const auto plate = [&] {
+        const Owner<GRep> fine = drawAt(clip, DetailLevel::Fine);
+        EXPECT_TRUE(fine);
+        return fine ? fine->getBBox() : Outline{};
+    };
+    const Outline before = plate();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_FALSE(before.isAlmostEqual(medium->getBBox())) << "the plate, not the disc";
+
+    project.move(IdSet{column, beam}, {5, 0, 0});
+    EXPECT_TRUE(plate().isAlmostEqual(before.transformed(Trf::translation({5, 0, 0})))) << plate() << before;
+}
+
 TEST_F(DetailedConnectionDrawing, TheFabricatedPartsAreCutWhereTheViewCuts) {
     const ElementId clip = place(steel_model::ConnectionTypeIds::clip, {column, beam});
     const ElementId view = add3dView(project);
