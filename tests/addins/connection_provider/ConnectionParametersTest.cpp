@@ -1,0 +1,104 @@
+// The parameters of detailed connections: a connection that overrides its type keeps its own plate while the type's
+// parameters change, and follows them again once it no longer overrides them.
+
+#include "addins/connection_provider/ConnectionProvider.h"
+#include "addins/steel_model/SteelModel.h"
+#include "addins/steel_model/SteelObject.h"
+#include "addins/steel_model/SteelTemplate.h"
+#include "database/ids/ParamId.h"
+#include "src/connections/ConnectionTest.h"
+#include "steel/SteelSubElementUtl.h"
+#include "support/DetailedConnections.h"
+
+namespace trabeon {
+namespace {
+
+namespace Types = steel_model::ConnectionTypeIds;
+
+class DetailedConnectionParameters : public ProviderFirst, public ConnectionTest {
+protected:
+    DetailedConnectionParameters() { model.install(); }
+
+    ElementId place(const GUIDvalue& typeGuid, const Arr<ElementId>& memberIds) {
+        const ElementId type = project.edit("Load type", [&] { return detailedConnectionType(doc(), typeGuid); });
+        const ElementId placed = placeGenericConnection(project, memberIds);
+        project.changeType(placed, type);
+        return placed;
+    }
+    /// How thick the connection's plate is, across the face of its support.
+    double plateThickness(ElementId connectionId) {
+        const steel_model::SteelObject* plate =
+            model.findPart(doc(), model.getObjectIdOfElement(doc(), connectionId), 3);
+        EXPECT_NE(plate, nullptr);
+        return plate ? SteelSubElementUtl::getKXObjectOutline(doc(), plate->m_guid).size().x : 0;
+    }
+    Arr<JournalEntry> overrideEntries() const {
+        Arr<JournalEntry> entries;
+        for (const JournalEntry& entry : journal()) {
+            if (entry.key == "DetailedSteelDesign" && entry.attribute == "SCH_OverrideTypeParams") {
+                entries.push_back(entry);
+            }
+        }
+        return entries;
+    }
+
+    steel_model::SteelModel model;
+    const ElementId secondColumn = placeColumn(project, columnType, {0, 30, 0}, 20);
+    const ElementId secondBeam = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
+};
+
+TEST_F(DetailedConnectionParameters, AnOverridingClipKeepsItsPlateWhileTheTypeChangesAndFollowsItOnceItStops) {
+    const ElementId first = place(Types::clip, {column, beam});
+    const ElementId second = place(Types::clip, {secondColumn, secondBeam});
+    const ElementId typeId = connection(first).getTypeId();
+    ASSERT_EQ(connection(second).getTypeId(), typeId);
+    const double original = plateThickness(first);
+    ASSERT_NEAR(plateThickness(second), original, 1e-9);
+
+    project.set(first, ParamId::connectionOverridesTypeParams, 1);
+    EXPECT_EQ(overrideEntries().size(), 1u);
+    EXPECT_GT(project.get<StructuralConnectionHandlerType>(typeId).getDetailedParametersBufferSize(), 0);
+
+    const AString thicker = steel_model::encodeDetailedParameters(0.1);
+    project.edit("Thicker plates", [&] {
+        doc().require<StructuralConnectionHandlerType>(typeId).setDetailedParameters(
+            thicker.data(), static_cast<int>(thicker.size()), true);
+    });
+    EXPECT_NEAR(plateThickness(first), original, 1e-9) << "it overrides its type";
+    EXPECT_NEAR(plateThickness(second), 0.1, 1e-9);
+
+    project.set(first, ParamId::connectionOverridesTypeParams, 0);
+    EXPECT_EQ(overrideEntries().size(), 2u);
+    EXPECT_NEAR(plateThickness(first), 0.1, 1e-9);
+}
+
+TEST_F(DetailedConnectionParameters, ABasePlatesCodeCheckFollowsTheThicknessOfItsType) {
+    const ElementId plate = place(Types::basePlate, {column});
+    EXPECT_EQ(project.parameter(plate, ParamId::connectionCodeCheckingStatus), 1);
+    EXPECT_FALSE(project.document().getElement(plate)->isParameterModifiable(ParamId::connectionCodeCheckingStatus));
+    const AString thin = steel_model::encodeDetailedParameters(0.03);
+    project.edit("Thin plates", [&] {
+        doc()
+            .require<StructuralConnectionHandlerType>(connection(plate).getTypeId())
+            .setDetailedParameters(thin.data(), static_cast<int>(thin.size()), true);
+    });
+    EXPECT_EQ(project.parameter(plate, ParamId::connectionCodeCheckingStatus), 2);
+}
+
+TEST_F(DetailedConnectionParameters, ATrimOverridesItsTypeFromTheStartAndKeepsItSo) {
+    // The loader offers the types of the connection category; a trim is of the modifier category.
+    const ElementId trim = project.edit("Trim", [&] {
+        const StructuralConnectionHandlerType* type = StructuralConnectionHandlerType::create(
+            doc(), "Trim", Types::trim, "Trim", CategoryId::modifierConnections);
+        return StructuralConnectionHandler::create(doc(), InputMemberId::wholeElements({column, beam}), -1,
+                                                   type->getId(), {}, {}, false, false)
+            ->getId();
+    });
+    EXPECT_EQ(connection(trim).getCategoryId(), CategoryId::modifierConnections);
+    EXPECT_TRUE(connection(trim).getOverrideTypeParams());
+    EXPECT_EQ(project.parameter(trim, ParamId::connectionOverridesTypeParams), 1);
+    EXPECT_FALSE(project.document().getElement(trim)->isParameterModifiable(ParamId::connectionOverridesTypeParams));
+}
+
+}  // namespace
+}  // namespace trabeon
