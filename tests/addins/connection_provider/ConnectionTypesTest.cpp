@@ -8,6 +8,7 @@
 
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
+#include "addins/steel_model/SteelObject.h"
 #include "app/Views.h"
 #include "connections/ConnectionTypeChangedService.h"
 #include "connections/StructuralConnectionApprovalType.h"
@@ -25,6 +26,7 @@
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelSubElementUtl.h"
 #include "support/DetailedConnections.h"
 
 namespace trabeon {
@@ -311,14 +313,30 @@ TEST_F(ConnectionTypes, AnInputPointLiesOnItsMemberAndFollowsIt) {
         EXPECT_FALSE(StructuralConnectionUtil::isGenericConnectionType(doc(), type)) << "a point needs a detailed type";
     }
 
+    const auto modelsPoint = [&] {
+        const steel_model::SteelObject* object = model.findObject(doc(), model.getObjectIdOfElement(doc(), placed));
+        return object && object->m_points.size() == 1 ? object->m_points[0] : XYZ{-1, -1, -1};
+    };
+    const auto plate = [&] {
+        const steel_model::SteelObject* part = model.findPart(doc(), model.getObjectIdOfElement(doc(), placed), 1);
+        return part ? SteelSubElementUtl::getKXObjectOutline(doc(), part->m_guid) : Outline{};
+    };
+    EXPECT_EQ(modelsPoint(), (XYZ{4, 0, 10}));
+    EXPECT_NEAR(plate().center().x, 4, 1e-9);
+
     project.edit("Drag", [&] {
         doc().require<StructuralConnectionHandler>(placed).updateInputPoint(
             ConnectionInputPoint({5, 2, 13}, point.getId()));
     });
     EXPECT_EQ(storedPoint(), (XYZ{5, 0, 10}));
     EXPECT_EQ(connection(placed).getInputPoints().at(0).getId(), point.getId());
+    EXPECT_EQ(modelsPoint(), (XYZ{5, 0, 10}));
+    const Outline dragged = plate();
+    EXPECT_NEAR(dragged.center().x, 5, 1e-9);
     project.move(beam, {0, 2, 0});
     EXPECT_EQ(storedPoint(), (XYZ{5, 2, 10}));
+    EXPECT_EQ(modelsPoint(), (XYZ{5, 2, 10}));
+    EXPECT_TRUE(plate().isAlmostEqual(dragged.transformed(Trf::translation({0, 2, 0})))) << plate();
 }
 
 TEST_F(ConnectionTypes, TwoBeamsMayEachBeTheSupportAndTheFirstOrderIsTaken) {
