@@ -179,6 +179,7 @@ TEST_F(ConnectionElement, DeletingMembersTellsTheUserAndTheLastOneTakesTheConnec
     project.remove(beam);
     EXPECT_EQ(reported(StructuralConnectionFailures::StructuralConnectionSetOfRefsChanged).size(), 1u);
     EXPECT_EQ(members(id), Arr<InputMemberId>{whole(column)});
+    EXPECT_EQ(connection(id).getOrigin(), (XYZ{0, 0, 0})) << "a column alone stands at its base";
 
     EXPECT_TRUE(
         failsWith(StructuralConnectionFailures::StructuralConnectionNoSingleRef, [&] { project.remove(column); }));

@@ -1,12 +1,13 @@
-// The parameters of detailed connections: a connection that overrides its type keeps its own plate while the type's
-// parameters change, and follows them again once it no longer overrides them.
+// Detailed connections of the provider's types: their parameters, and what becomes of them when a member is deleted.
 
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "addins/steel_model/SteelObject.h"
 #include "addins/steel_model/SteelTemplate.h"
 #include "database/ids/ParamId.h"
+#include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
+#include "steel/SteelElementCell.h"
 #include "steel/SteelSubElementUtl.h"
 #include "support/DetailedConnections.h"
 
@@ -15,9 +16,9 @@ namespace {
 
 namespace Types = steel_model::ConnectionTypeIds;
 
-class DetailedConnectionParameters : public ProviderFirst, public ConnectionTest {
+class DetailedConnections : public ProviderFirst, public ConnectionTest {
 protected:
-    DetailedConnectionParameters() { model.install(); }
+    DetailedConnections() { model.install(); }
 
     ElementId place(const GUIDvalue& typeGuid, const Arr<ElementId>& memberIds) {
         const ElementId type = project.edit("Load type", [&] { return detailedConnectionType(doc(), typeGuid); });
@@ -47,7 +48,7 @@ protected:
     const ElementId secondBeam = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
 };
 
-TEST_F(DetailedConnectionParameters, AnOverridingClipKeepsItsPlateWhileTheTypeChangesAndFollowsItOnceItStops) {
+TEST_F(DetailedConnections, AnOverridingClipKeepsItsPlateWhileTheTypeChangesAndFollowsItOnceItStops) {
     const ElementId first = place(Types::clip, {column, beam});
     const ElementId second = place(Types::clip, {secondColumn, secondBeam});
     const ElementId typeId = connection(first).getTypeId();
@@ -72,7 +73,7 @@ TEST_F(DetailedConnectionParameters, AnOverridingClipKeepsItsPlateWhileTheTypeCh
     EXPECT_NEAR(plateThickness(first), 0.1, 1e-9);
 }
 
-TEST_F(DetailedConnectionParameters, ABasePlatesCodeCheckFollowsTheThicknessOfItsType) {
+TEST_F(DetailedConnections, ABasePlatesCodeCheckFollowsTheThicknessOfItsType) {
     const ElementId plate = place(Types::basePlate, {column});
     EXPECT_EQ(project.parameter(plate, ParamId::connectionCodeCheckingStatus), 1);
     EXPECT_FALSE(project.document().getElement(plate)->isParameterModifiable(ParamId::connectionCodeCheckingStatus));
@@ -85,7 +86,7 @@ TEST_F(DetailedConnectionParameters, ABasePlatesCodeCheckFollowsTheThicknessOfIt
     EXPECT_EQ(project.parameter(plate, ParamId::connectionCodeCheckingStatus), 2);
 }
 
-TEST_F(DetailedConnectionParameters, ATrimOverridesItsTypeFromTheStartAndKeepsItSo) {
+TEST_F(DetailedConnections, ATrimOverridesItsTypeFromTheStartAndKeepsItSo) {
     // The loader offers the types of the connection category; a trim is of the modifier category.
     const ElementId trim = project.edit("Trim", [&] {
         const StructuralConnectionHandlerType* type = StructuralConnectionHandlerType::create(
@@ -98,6 +99,16 @@ TEST_F(DetailedConnectionParameters, ATrimOverridesItsTypeFromTheStartAndKeepsIt
     EXPECT_TRUE(connection(trim).getOverrideTypeParams());
     EXPECT_EQ(project.parameter(trim, ParamId::connectionOverridesTypeParams), 1);
     EXPECT_FALSE(project.document().getElement(trim)->isParameterModifiable(ParamId::connectionOverridesTypeParams));
+}
+
+TEST_F(DetailedConnections, AClipThatLosesItsBeamBecomesGenericAndUnlinked) {
+    const ElementId clip = place(Types::clip, {column, beam});
+    ASSERT_NE(SteelElementCell::getSteelElementProperties(&doc().require(clip)), nullptr);
+    project.remove(beam);
+    EXPECT_EQ(members(clip), Arr<InputMemberId>{whole(column)});
+    EXPECT_TRUE(connection(clip).isGeneric());
+    EXPECT_EQ(SteelElementCell::getSteelElementProperties(&doc().require(clip)), nullptr);
+    EXPECT_FALSE(reported(StructuralConnectionFailures::StructuralConnectionTypeChangedToGeneric).empty());
 }
 
 }  // namespace
