@@ -10,6 +10,7 @@
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/options/DesignOptions.h"
 #include "essentials/options/ElementGroup.h"
+#include "essentials/options/GroupEditModeMgr.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
@@ -165,6 +166,14 @@ ElementId group(Project& project, const IdSet& ids, const AString& name) {
 
 void ungroup(Project& project, ElementId groupId) {
     project.edit("Ungroup", [&] { project.document().require<ElementGroup>(groupId).ungroup(); });
+}
+
+void editGroup(Project& project, ElementId groupId) {
+    project.edit("Edit Group", [&] { GroupEditModeMgr::startEditing(project.document(), groupId); });
+}
+
+void finishGroupEdit(Project& project) {
+    project.edit("Finish Group", [&] { GroupEditModeMgr::finishEditing(project.document()); });
 }
 
 }  // namespace trabeon

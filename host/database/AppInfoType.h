@@ -15,6 +15,7 @@ enum class AppInfoType {
     secondaryData = 10,
     analyticalAssociations = 13,
     elementTracking = 14,
+    groupEditModeMgr = 60,
     unitsTracking = 61,
     uniqueElementsTracking = 72,
     designOptionMgr = 76,

@@ -16,6 +16,7 @@
 #include "database/ids/ParamId.h"
 #include "database/index/ElementTable.h"
 #include "database/parameters/ParamSet.h"
+#include "database/records/EditModeMgr.h"
 #include "database/records/UniqueElementHelper.h"
 #include "database/regeneration/AtomKind.h"
 #include "database/regeneration/GeomStepList.h"
@@ -186,6 +187,11 @@ bool Element::canRefViolateDesignOptionRules() const {
 
 void Element::setGroupId(ElementId groupId) {
     setField(*this, m_groupId, groupId);
+}
+
+bool Element::isLockedForRegenByGroupMembership() const {
+    const EditModeMgr* mode = isGatherixMember() ? EditModeMgr::getActive(getDocument()) : nullptr;
+    return mode && mode->locksGroupForRegen(m_groupId);
 }
 
 void Element::setFamilyId(ElementId familyId) {

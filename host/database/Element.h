@@ -134,6 +134,9 @@ public:
     ElementId getGroupId() const { return m_groupId; }
     void setGroupId(ElementId groupId);
     bool isGatherixMember() const { return m_groupId.isValid(); }
+    /// Whether its group keeps it as it is, also where what it depends on changes: while the active edit mode says so,
+    /// as that of another group does.
+    bool isLockedForRegenByGroupMembership() const;
     /// The family whose definition the element is part of; -1 for an element of the project itself.
     ElementId getFamilyId() const { return m_familyId; }
     void setFamilyId(ElementId familyId);

@@ -47,6 +47,9 @@ public:
     virtual VisibilityByEditMode categoryVisibilityByActiveEditMode(ElementId categoryId) const;
     /// True for an element that the mode draws in a style of its own.
     virtual bool shouldOverrideGStyle(const Element& element) const;
+    /// True while the mode keeps the members of the group as they are; see
+    /// `Element::isLockedForRegenByGroupMembership`.
+    virtual bool locksGroupForRegen(ElementId /*groupId*/) const { return false; }
 
     /// The group includes the whole transaction in which it begins. Throws InvalidOperationException if it is open.
     void startPersistentTransactionGroup(const AString& undoText = {});

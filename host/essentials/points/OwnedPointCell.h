@@ -57,6 +57,8 @@ public:
     virtual void dropAttachmentData_() {}
     /// Whether the point may go into a group.
     virtual bool canGroupPoint_() const { return true; }
+    /// Whether the point takes part in the edit of a group that it is not a member of.
+    virtual bool allowEditForNonGroupMember_(ElementId /*groupId*/) const { return false; }
     /// The one direction in which the user drags the point, when the owner has one.
     virtual bool getPreferedVector_(bool /*inView*/, XYZ& /*direction*/) const { return false; }
     /// True keeps a drag of the point in the plane of the view.

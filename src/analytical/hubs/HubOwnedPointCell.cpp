@@ -111,6 +111,16 @@ bool HubOwnedPointCell::canGroupPoint_() const {
     return hub ? hub->canHubPointBeGrouped() : OwnedPointCell::canGroupPoint_();
 }
 
+bool HubOwnedPointCell::allowEditForNonGroupMember_(ElementId groupId) const {
+    const Hub* hub = getHub();
+    const HubIdentityCell* identity = hub ? hub->getIdentityCell() : nullptr;
+    if (!identity) {
+        dbgWarn("NULL pHubIdentityCell pointer");
+        return OwnedPointCell::allowEditForNonGroupMember_(groupId);
+    }
+    return identity->allowEditForNonGroupMember(groupId);
+}
+
 /// What the identity computes from comes first.
 void HubOwnedPointCell::addComputedDataParents(Arr<Atom>& parents) const {
     const Hub* hub = getHub();
@@ -179,7 +189,9 @@ void HubOwnedPointCell::preMoveUpdateForPoint_(ADocument& doc) {
         return;
     }
     for (const ElementId id : owners) {
-        if (const Element* owner = doc.getElement(id); owner && !owner->isLocked()) {
+        // What its group keeps as it is, or the user has pinned, is not to change.
+        if (const Element* owner = doc.getElement(id);
+            owner && !owner->isLockedForRegenByGroupMembership() && !owner->isLocked()) {
             doc.preTouchElement(id);
         }
     }

@@ -38,6 +38,8 @@ public:
     bool canDeletePointPick_(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
                              const ADocument* doc, AString* message, bool* flag) const override;
     bool canGroupPoint_() const override;
+    /// As the hub's identity says.
+    bool allowEditForNonGroupMember_(ElementId groupId) const override;
     /// The hub's preferences for a drag of its point.
     bool getPreferedVector_(bool inView, XYZ& direction) const override;
     bool getPreferredMoveInWorkPlane_() const override;

@@ -1,4 +1,5 @@
 #include "app/Datums.h"
+#include "app/Selecting.h"
 
 #include "Pad.h"
 #include "database/ids/ParamId.h"
@@ -8,6 +9,7 @@
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/options/DesignOptions.h"
 #include "essentials/options/ElementGroup.h"
+#include "foundation/Exceptions.h"
 #include "geometry/curves/GArc.h"
 #include "support/ModelTest.h"
 
@@ -163,6 +165,31 @@ TEST_F(Datums, OptionsAndGroupsLimitWhatMayBeReferredTo) {
     EXPECT_TRUE(canReferenceOneWayGivenGroupRules(project.get(b), project.get(a)));
     ungroup(project, grouped);
     EXPECT_FALSE(project.get(a).isGatherixMember());
+}
+
+TEST_F(Datums, WhileAGroupIsEditedOnlyItsMembersTakePartAndOtherGroupsKeepAsTheyAre) {
+    const ElementId a = addGrid(project, "A", {0, 0, 0}, {10, 0, 0});
+    const ElementId b = addGrid(project, "B", {0, 5, 0}, {10, 5, 0});
+    const ElementId c = addGrid(project, "C", {0, 9, 0}, {10, 9, 0});
+    const ElementId edited = group(project, {a});
+    const ElementId other = group(project, {b});
+    const auto locked = [&](ElementId id) { return project.get(id).isLockedForRegenByGroupMembership(); };
+    EXPECT_FALSE(locked(a) || locked(b) || locked(c));
+
+    editGroup(project, edited);
+    EXPECT_FALSE(locked(a));
+    EXPECT_TRUE(locked(b));
+    EXPECT_FALSE(locked(c));
+    select(project, {a, b, c});
+    EXPECT_EQ(selection(project), IdSet{a});
+    EXPECT_THROW(editGroup(project, other), InvalidOperationException);
+
+    finishGroupEdit(project);
+    EXPECT_FALSE(locked(b));
+    select(project, {a, b, c});
+    EXPECT_EQ(selection(project), (IdSet{a, b, c}));
+    EXPECT_THROW(finishGroupEdit(project), InvalidOperationException);
+    EXPECT_THROW(editGroup(project, a), ArgumentException);
 }
 
 TEST_F(Datums, BadInputIsRefusedAndChangesNothing) {

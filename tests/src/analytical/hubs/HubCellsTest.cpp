@@ -4,6 +4,8 @@
 #include "analytical/hubs/HubByPointCell.h"
 #include "analytical/hubs/HubOwnedPointCell.h"
 #include "analytical/hubs/HubsTracker.h"
+#include "app/Datums.h"
+#include "app/Selecting.h"
 #include "app/Views.h"
 #include "database/moving/Moving.h"
 #include "essentials/points/PointElement.h"
@@ -22,12 +24,13 @@ public:
 
     PickyIdentity() = default;
     explicit PickyIdentity(ElementId acceptedId, bool needsHost = false, const XYZ& preferred = {},
-                           bool inViewPlane = false, bool staysLevel = false)
+                           bool inViewPlane = false, bool staysLevel = false, bool editedWithGroups = false)
         : m_acceptedId(acceptedId),
           m_needsHost(needsHost),
           m_preferred(preferred),
           m_inViewPlane(inViewPlane),
-          m_staysLevel(staysLevel) {}
+          m_staysLevel(staysLevel),
+          m_editedWithGroups(editedWithGroups) {}
 
     ElementId getCategoryId_(PointCatIdType) const override { return kInvalidId; }
     AString getName_() const override { return "Picky"; }
@@ -54,12 +57,15 @@ public:
         return !m_staysLevel || !data || !*data || (*data)->getMotion().origin.z == 0;
     }
 
+    bool allowEditForNonGroupMember_(ElementId) const override { return m_editedWithGroups; }
+
 private:
     ElementId m_acceptedId;
     bool m_needsHost = false;
     XYZ m_preferred;
     bool m_inViewPlane = false;
     bool m_staysLevel = false;
+    bool m_editedWithGroups = false;
 };
 
 const PersistentClass<PickyIdentity, HubIdentityCell> PickyIdentity::kClass{
@@ -70,6 +76,7 @@ const PersistentClass<PickyIdentity, HubIdentityCell> PickyIdentity::kClass{
         field("m_preferred", &PickyIdentity::m_preferred),
         field("m_inViewPlane", &PickyIdentity::m_inViewPlane),
         field("m_staysLevel", &PickyIdentity::m_staysLevel),
+        field("m_editedWithGroups", &PickyIdentity::m_editedWithGroups),
     }};
 
 using HubCells = TrackerTest;
@@ -277,6 +284,32 @@ TEST_F(HubCells, TheKindOfANodeIsAskedBeforeItsPointMoves) {
     // A drag in the plan keeps the node level, and so it may go.
     project.edit("Drag", [&] { dragPick(doc(), Pick(pointId), {0, 1, 0}, &plan); });
     EXPECT_TRUE(isNear(position(), {2, 3, 3}));
+}
+
+TEST_F(HubCells, ANodePointTakesPartInTheEditOfAGroupWhereItsKindLetsIt) {
+    const auto nodePoint = [&](bool editedWithGroups, const XYZ& at) {
+        return project.edit("Hub", [&] {
+            ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), at));
+            Hub& hub = Hub::create(
+                &doc(), std::make_unique<PickyIdentity>(ground, false, XYZ{}, false, false, editedWithGroups));
+            hub.addCell(std::make_unique<HubByPointCell>(&doc(), point.getId()));
+            point.addCell(std::make_unique<HubOwnedPointCell>(hub.getId()));
+            return point.getId();
+        });
+    };
+    const ElementId editable = nodePoint(true, {1, 2, 3});
+    const ElementId kept = nodePoint(false, {4, 5, 6});
+    const ElementId plain = project.edit("Point", [&] {
+        ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {7, 8, 9}));
+        point.addCell(std::make_unique<OwnedPointCell>(ground));
+        return point.getId();
+    });
+    const ElementId grouped = group(project, {nodePoint(false, {0, 0, 0})});
+
+    editGroup(project, grouped);
+    select(project, {editable, kept, plain});
+    EXPECT_EQ(selection(project), IdSet{editable});
+    finishGroupEdit(project);
 }
 
 }  // namespace
