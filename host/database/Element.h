@@ -131,6 +131,9 @@ public:
     void setDesignOptionId(ElementId optionId);
     /// True for elements, such as trackers, that may refer to elements of any design option.
     virtual bool canRefViolateDesignOptionRules() const;
+    /// False for an element that cannot stand in its document as it is, such as a point whose owner is not there.
+    /// Opening a document removes those.
+    virtual bool isValidInDocument() const { return true; }
     ElementId getGroupId() const { return m_groupId; }
     void setGroupId(ElementId groupId);
     bool isGatherixMember() const { return m_groupId.isValid(); }

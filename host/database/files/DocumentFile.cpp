@@ -78,10 +78,24 @@ void readElements(ArchiveReader& in, ADocument& doc, ElementId nextElementId) {
     }
 }
 
+/// The elements that cannot stand in the document as the file has it.
+IdSet invalidElements(const ADocument& doc) {
+    IdSet ids;
+    for (const ElementId id : doc.getAllElementIds()) {
+        if (!doc.getElement(id)->isValidInDocument()) {
+            ids.insert(id);
+        }
+    }
+    return ids;
+}
+
 /// What upgraders have left to do goes through a commit like any edit, so that the trackers hear of it too.
-void settleUpgrades(ADocument& doc, const Arr<AString>& recoveredNames) {
+void settleUpgrades(ADocument& doc, const Arr<AString>& recoveredNames, const IdSet& invalidIds) {
     const Arr<FailureMessage> postedByUpgraders = doc.getFailureLog().getMessages();
     Transaction transaction(doc, "Upgrade");
+    if (!invalidIds.empty()) {
+        doc.deleteElements(invalidIds);
+    }
     for (const FailureMessage& message : postedByUpgraders) {
         doc.postFailure(message);
     }
@@ -134,9 +148,10 @@ Owner<ADocument> openDocumentFromBytes(std::string_view bytes) {
         DLLAccess_Trabeon::getInstance().touchGraphSchedColumnViews(*doc);
     }
     const Arr<AString> recoveredNames = UniqueElementHelper::recoverMissingElements(*doc);
+    const IdSet invalidIds = invalidElements(*doc);
     doc->endLoading();
-    if (upgraded || !recoveredNames.empty() || doc->getRegenerator().hasWork()) {
-        settleUpgrades(*doc, recoveredNames);
+    if (upgraded || !recoveredNames.empty() || !invalidIds.empty() || doc->getRegenerator().hasWork()) {
+        settleUpgrades(*doc, recoveredNames, invalidIds);
     }
     raiseEvent(DocumentOpened{*doc});
     return doc;

@@ -77,10 +77,20 @@ public:
     /// True keeps the point out of the kinds of view that its owner is never drawn in; false lets it show in any.
     virtual bool shouldHandleRejectedViewRules_() const { return true; }
 
+    /// Whether the owner decides itself if the point is valid in its document. Otherwise the point is valid while its
+    /// owner is there.
+    bool definesPointElemIsValidInDocument() const { return definesPointElemIsValidInDocumentProtectedVirtual_(); }
+    /// The owner's answer for the point as it stands in its document.
+    bool existingPointElemIsValidInDocument() const { return existingPointElemIsValidInDocumentProtectedVirtual_(); }
+
     // The point's appearance and parameters are the owner's to decide.
 
     void addAppearanceParents(Arr<Atom>& parents) const final { getAppearanceParentsForPoint_(&parents); }
     void filterParams(Arr<ElementId>& ids) const final { filterListedPointParams_(&ids); }
+
+protected:
+    virtual bool existingPointElemIsValidInDocumentProtectedVirtual_() const { return true; }
+    virtual bool definesPointElemIsValidInDocumentProtectedVirtual_() const { return false; }
 
 private:
     ElementId m_ownerId;

@@ -171,6 +171,17 @@ bool PointElement::canDeletePick(const PickPredicate& picked, const PickPredicat
            (!owned || owned->canDeletePointPick_(Pick(getId()), picked, goesAlong, &getDocument(), &message, &flag));
 }
 
+bool PointElement::isValidInDocument() const {
+    const OwnedPointCell* owned = getCell<OwnedPointCell>();
+    if (!owned) {
+        return true;
+    }
+    if (owned->definesPointElemIsValidInDocument()) {
+        return owned->existingPointElemIsValidInDocument();
+    }
+    return getDocument().isElementValid(owned->getOwnerId());
+}
+
 Outline PointElement::getBoundingBox() const {
     return {getPosition(), getPosition()};
 }

@@ -51,6 +51,8 @@ public:
     /// owner lets its point show there.
     RejectedViewRules getRejectedViewRules() const override;
     bool canDeletePick(const PickPredicate& picked, const PickPredicate& goesAlong, AString& message) const override;
+    /// A point that belongs to another element is valid as its owner says, or else while the owner is there.
+    bool isValidInDocument() const override;
     Outline getBoundingBox() const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
     Err finish() override;

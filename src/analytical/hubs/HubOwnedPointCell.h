@@ -67,6 +67,11 @@ public:
     Err setParameterValue(ElementId paramId, const ParameterValue& value) override;
     bool isParameterModifiable(ElementId paramId) const override;
 
+protected:
+    /// The hub's point is valid whatever stands around it: whoever made the hub removes the point with it.
+    bool existingPointElemIsValidInDocumentProtectedVirtual_() const override { return true; }
+    bool definesPointElemIsValidInDocumentProtectedVirtual_() const override { return true; }
+
 private:
     int m_analyticalMark = 0;
 };

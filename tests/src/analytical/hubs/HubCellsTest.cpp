@@ -7,6 +7,7 @@
 #include "app/Datums.h"
 #include "app/Selecting.h"
 #include "app/Views.h"
+#include "database/files/StoredDocument.h"
 #include "database/moving/Moving.h"
 #include "essentials/points/PointElement.h"
 #include "families/types/Family.h"
@@ -310,6 +311,44 @@ TEST_F(HubCells, ANodePointTakesPartInTheEditOfAGroupWhereItsKindLetsIt) {
     select(project, {editable, kept, plain});
     EXPECT_EQ(selection(project), IdSet{editable});
     finishGroupEdit(project);
+}
+
+TEST_F(HubCells, OpeningRemovesAPointWhoseOwnerIsGoneUnlessTheOwnerDecides) {
+    struct Made {
+        ElementId hubId, pointId;
+    };
+    const auto pointOf = [&](bool nodeCell, ElementId owner) {
+        return project.edit("Point", [&] {
+            ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {1, 2, 3}));
+            if (!owner.isValid()) {
+                Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(ground));
+                hub.addCell(std::make_unique<HubByPointCell>(&doc(), point.getId()));
+                owner = hub.getId();
+            }
+            if (nodeCell) {
+                point.addCell(std::make_unique<HubOwnedPointCell>(owner));
+            } else {
+                point.addCell(std::make_unique<OwnedPointCell>(owner));
+            }
+            return Made{owner, point.getId()};
+        });
+    };
+    const Made node = pointOf(true, {});
+    const Made orphan = pointOf(false, {});
+    const Made owned = pointOf(false, ground);
+    for (const Made& made : {node, orphan, owned}) {
+        EXPECT_TRUE(project.get(made.pointId).isValidInDocument());
+    }
+
+    StoredDocument file(doc());
+    file.removeElement(node.hubId).removeElement(orphan.hubId);
+    // The opened node point asks for its hub.
+    expectDebugWarning("No Hub");
+    const Owner<ADocument> opened = file.open();
+    // The node's cell says that its point is valid; a plain owned point needs its owner.
+    EXPECT_TRUE(opened->isElementValid(node.pointId));
+    EXPECT_FALSE(opened->isElementValid(orphan.pointId));
+    EXPECT_TRUE(opened->isElementValid(owned.pointId));
 }
 
 }  // namespace
