@@ -482,17 +482,19 @@ TEST_F(SteelParts, WhileTheModelIsBusyTheOldGraphicsAreTemporaryUntilTheQueueHan
     EXPECT_DOUBLE_EQ(getSteelElementOutline(&doc().require(k1)).getMinimumPoint().x, before + 5);
 }
 
-/// An object whose account of its parts does not hold together: one parent short.
+/// An object whose account of its parts does not hold together, one parent short, or that draws nothing finely.
 class ShortOfAParent final : public ISteelElement {
 public:
-    explicit ShortOfAParent(Owner<ISteelElement> object) : m_object(std::move(object)) {}
+    enum class Muddle { shortOfAParent, withoutFineGeometry };
+
+    ShortOfAParent(Owner<ISteelElement> object, Muddle muddle) : m_object(std::move(object)), m_muddle(muddle) {}
 
     bool isValid() const override { return m_object->isValid(); }
     GUIDvalue getUniqueId() const override { return m_object->getUniqueId(); }
     GeomObjectType getObjectType() const override { return m_object->getObjectType(); }
     void getSubelementsIds(Arr<GUIDvalue>& ids, Arr<int>& keys, Arr<GUIDvalue>& parentIds) const override {
         m_object->getSubelementsIds(ids, keys, parentIds);
-        if (!parentIds.empty()) {
+        if (m_muddle == Muddle::shortOfAParent && !parentIds.empty()) {
             parentIds.pop_back();
         }
     }
@@ -508,7 +510,11 @@ public:
     bool isSketchEditable() const override { return m_object->isSketchEditable(); }
     Arr<ElementId> getDeletionChildrenIds() const override { return m_object->getDeletionChildrenIds(); }
     bool getGraphics(bool direct, SteelElementGeometryData& data) const override {
-        return m_object->getGraphics(direct, data);
+        const bool found = m_object->getGraphics(direct, data);
+        if (m_muddle == Muddle::withoutFineGeometry) {
+            data.fine.clear();
+        }
+        return found;
     }
     std::optional<Trf> getTrickTransform() const override { return m_object->getTrickTransform(); }
     std::optional<XYZ> getNormal() const override { return m_object->getNormal(); }
@@ -530,6 +536,7 @@ public:
 
 private:
     Owner<ISteelElement> m_object;
+    Muddle m_muddle;
 };
 
 /// A model that, once told, gives a muddled account of the parts of one object.
@@ -538,12 +545,13 @@ public:
     Owner<ISteelElement> openObject(ADocument& doc, const GUIDvalue& guid) override {
         Owner<ISteelElement> object = SteelModel::openObject(doc, guid);
         if (object && guid == muddled) {
-            return std::make_unique<ShortOfAParent>(std::move(object));
+            return std::make_unique<ShortOfAParent>(std::move(object), muddle);
         }
         return object;
     }
 
     GUIDvalue muddled;
+    ShortOfAParent::Muddle muddle = ShortOfAParent::Muddle::shortOfAParent;
 };
 
 class MuddledParts : public ProviderFirst, public SteelTest {
@@ -575,6 +583,37 @@ TEST_F(MuddledParts, ValuesKeptForPartsStayWhileThePartsCannotBeRead) {
     EXPECT_EQ(project.edit("Mark", [&] { return helper->setParameterValue(9, ParamId::mark, &b); }), Err::Ok);
     EXPECT_EQ(SubelementParametersCell::getCell(doc().require(k1))->getAllSubelementKeys(), (Arr<int>{3, 7, 9}));
     EXPECT_EQ(*helper->getParameterValue(7, ParamId::mark), a1);
+}
+
+TEST_F(MuddledParts, AHoleIsDrawnFinelyOnlyToBePickedAndAPartWithoutFineGeometryIsDrawnAllTheSame) {
+    SteelSubelementFactory& factory = *SteelSubelementFactory::getFactory();
+    const GUIDvalue plate = factory.getSubelementItem(cellOf(k1), 3)->getUniqueId();
+    // The plate's object, shown as a hole.
+    SteelSubelementItem hole(&doc(), 3, plate, cellOf(k1)->getExtId(), CategoryId::steelHoles);
+    Owner<GNode> fine;
+    Owner<GNode> medium;
+    Owner<GNode> coarse;
+    Owner<Trf> transform;
+    ASSERT_TRUE(hole.getGeometry(true, fine, medium, coarse, transform));
+    ASSERT_TRUE(fine && medium);
+    EXPECT_EQ(fine->getVisibleType(), VisibleType::Reference);
+    EXPECT_EQ(medium->getVisibleType(), VisibleType::Visible);
+
+    model.muddled = plate;
+    model.muddle = ShortOfAParent::Muddle::withoutFineGeometry;
+    ASSERT_TRUE(hole.getGeometry(true, fine, medium, coarse, transform));
+    EXPECT_EQ(fine, nullptr);
+    ASSERT_TRUE(medium);
+    EXPECT_EQ(medium->getVisibleType(), VisibleType::Visible);
+}
+
+TEST_F(MuddledParts, AValueForAPartIsRefusedWhenThereIsNone) {
+    SteelSubelementFactory& factory = *SteelSubelementFactory::getFactory();
+    EXPECT_EQ(
+        project.edit(
+            "Set", [&] { return factory.setParameterValue(&doc().require(k1), 3, ParamId::steelThickness, nullptr); }),
+        Err::NotFound);
+    EXPECT_EQ(factory.setParameterValue(nullptr, 3, ParamId::steelThickness, nullptr), Err::NotFound);
 }
 
 /// Items read from GUIDs that the model does not hold, so that the parents can be anything.
