@@ -212,9 +212,9 @@ ElementId StructuralConnectionHandler::getCategoryId() const {
     if (!m_typeId.isValid() || !hasDocument()) {
         return CategoryId::structuralConnections;
     }
+    // A type that is gone leaves the connection in the structural connection category.
     const Element* type = getDocument().getElement(m_typeId);
     if (!type) {
-        dbgWarn("Could not get element type.");
         return CategoryId::structuralConnections;
     }
     const ElementId category = type->getCategoryId();

@@ -256,6 +256,12 @@ TEST_F(ConnectionElement, AConnectionWithoutItsTypeCountsAsDetailed) {
     expectDebugWarning("Could not get StructuralConnectionHandlerType.");
     EXPECT_FALSE(connection(id).isCustom());
     EXPECT_EQ(connection(id).getCategoryId(), CategoryId::structuralConnections);
+
+    // A type that names nothing leaves it in the category too, without a word.
+    StoredDocument again(doc());
+    again.element(id).set("m_typeId", ElementId{99999});
+    continueWith(again.open());
+    EXPECT_EQ(connection(id).getCategoryId(), CategoryId::structuralConnections);
 }
 
 TEST_F(ConnectionElement, OnlyItsOwnPartsHaveAReferenceInTheConnection) {
