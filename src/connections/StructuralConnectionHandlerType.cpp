@@ -337,6 +337,15 @@ const char* StructuralConnectionHandlerType::getNameResourceId(bool custom) {
     return custom ? kCustomConnectionName : kGenericConnectionName;
 }
 
+std::function<bool(const Element&)> StructuralConnectionHandlerType::getConnectionHandlerSymbolPredicate(
+    bool modifiers) {
+    const ElementId category = modifiers ? CategoryId::modifierConnections : CategoryId::structuralConnections;
+    return [category](const Element& element) {
+        const auto* type = dynamic_cast<const StructuralConnectionHandlerType*>(&element);
+        return type && type->getCategoryId() == category;
+    };
+}
+
 void StructuralConnectionHandlerType::addElementsToCustomConnection(StructuralConnectionHandler& connection,
                                                                     const OwnerArr<Pick>& references) {
     requireCustomConnection(connection);

@@ -54,6 +54,9 @@ public:
     static bool isTypeNameValidForCustomConnection(const ADocument& doc, const AString& name);
     /// The resource of the name that new generic or custom types are given.
     static const char* getNameResourceId(bool custom);
+    /// Accepts the connection types of the structural connection category, or with `modifiers` those of the modifier
+    /// connection category: what a choice among connection types offers.
+    static std::function<bool(const Element&)> getConnectionHandlerSymbolPredicate(bool modifiers);
 
     // The parts of a custom connection. Each builds the connection's template again, and the elements that the
     // template takes in go from the document: a whole element for a reference to one, only the part for a reference

@@ -58,6 +58,14 @@ TEST_F(ConnectionRules, AModifierConnectionTypeIsNeitherCopiedNorRenamedNorTheDe
     EXPECT_THROW(
         SymbolIdMgr::setDefaultElementTypeId(doc(), StructuralConnectionHandlerType::kTypeGroup, modifier.getId()),
         ArgumentException);
+    // A choice among connection types offers those of one category.
+    const auto connections = StructuralConnectionHandlerType::getConnectionHandlerSymbolPredicate(false);
+    const auto modifiers = StructuralConnectionHandlerType::getConnectionHandlerSymbolPredicate(true);
+    EXPECT_TRUE(connections(*generic));
+    EXPECT_FALSE(connections(modifier));
+    EXPECT_TRUE(modifiers(modifier));
+    EXPECT_FALSE(modifiers(*generic));
+    EXPECT_FALSE(connections(project.get(beamType)));
 }
 
 TEST_F(ConnectionRules, PlacingAConnectionLikeAnotherTakesItsTypeOfTheConnectionCategoryOnly) {
