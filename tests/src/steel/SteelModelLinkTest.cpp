@@ -122,7 +122,7 @@ TEST_F(SteelModelLink, ADeletedConnectionTakesItsObjectAlongAndUndoBringsBothBac
     EXPECT_NE(model.findPart(doc(), connection, 3), nullptr);
 }
 
-/// Scenario 9: a connection whose member has lost its object can no longer be built, and lets go of its own.
+/// A connection whose member has lost its object can no longer be built, and lets go of its own.
 TEST_F(SteelModelLink, AConnectionWhoseMemberLostItsObjectLosesItsLinkUnlessItWasDisconnectedOnPurpose) {
     const ElementId k1 = connect({c, b1});
     const ElementId k2 = connect({c, b2});
