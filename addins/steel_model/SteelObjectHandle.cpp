@@ -230,7 +230,15 @@ std::optional<ParameterValue> SteelObjectHandle::getParameterValue(ElementId par
             return std::nullopt;
         }
         const double length = member->length();
-        return parameterId == ParamId::cutLength ? length : 2 * (member->width + member->height) * length;
+        if (parameterId == ParamId::cutLength) {
+            return length;
+        }
+        // The surface is the perimeter of the section that the member is fabricated with, along its length.
+        double perimeter = 0;
+        for (const Owner<CurveLoop>& loop : memberShape(m_state.getDocument(), self->m_elementId, *member).profile) {
+            perimeter += loop->length();
+        }
+        return perimeter * length;
     }
     if (parameterId == ParamId::steelThickness) {
         if (const SteelObject* connection = drivingConnection()) {

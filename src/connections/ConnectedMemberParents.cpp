@@ -1,6 +1,7 @@
 // Which atoms of a member a connection listens to, so that it regenerates whenever the member's curve, ends, type
 // or steel graphics change, and only then.
 
+#include "building/HostObjGRepUtil.h"
 #include "building/floors/Floor.h"
 #include "building/foundations/WallFoundation.h"
 #include "connections/ConnectedMemberGeometry.h"
@@ -10,6 +11,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/Atom.h"
+#include "database/steel/SteelElementCellBase.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "families/positioning/GeomPositioningCell.h"
@@ -17,6 +19,8 @@
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/curves/GLine.h"
+#include "geometry/solids/Face.h"
+#include "geometry/solids/Geometry.h"
 #include "steel/SteelElementCell.h"
 
 namespace trabeon {
@@ -112,7 +116,7 @@ void ConnectedMemberGeometry::addCurveDrivenParents(Arr<Atom>& atoms, bool detai
     }
 
     if (!detailed) {
-        ComputeInsertionCurveRegenStep::getExtensionParamsAtoms(id, atoms);
+        ComputeInsertionCurveRegenStep::getExtensionParamsAtoms(id, atoms, ends[0], ends[1]);
         atoms.emplace_back(AtomKind::origin, id);
     }
     const ElementId primaryType = primaryTypeOf(*m_element);
@@ -152,6 +156,25 @@ void addAppearanceParents(const FamilyInstance& instance, Arr<Atom>& atoms) {
     for (const ElementId id : connectionIds) {
         atoms.push_back(Atom::parameter(id, ParamId::connectionSymbol));
         atoms.emplace_back(AtomKind::appearance, id);
+    }
+}
+
+void finishCutGeometry(const DBView& /*dbView*/, const Element& element, Geometry& geom, Face& cutFace) {
+    if (!element.hasDocument()) {
+        dbgWarn("Invalid document!");
+        return;
+    }
+    const ElementId category = element.getCategoryId();
+    if (!SteelElementCellBase::find(element) ||
+        (category != CategoryId::steelPlates && category != CategoryId::structuralConnections)) {
+        return;
+    }
+    // The material of the part: that of its first own face, which no cut made.
+    for (const Face* face : geom.getFaces()) {
+        if (!face->isCutFace() && face->getRenderStyleId().isValid()) {
+            HostObjGRepUtil::finishCutGeometry(cutFace, face->getRenderStyleId());
+            return;
+        }
     }
 }
 

@@ -463,6 +463,15 @@ void StructuralConnectionUtil::transferDimensions(ADocument* doc, ISteelModelCal
             continue;
         }
         const int regular = dimension->countWitnessRefs();
+        // One entry for each reference that the preparation could map: those without a reference it left alone.
+        int mapped = countArcWitnessRefs(*dimension);
+        for (int i = 0; i < regular; ++i) {
+            mapped += dimension->getWitnessRef(i) ? 1 : 0;
+        }
+        if (mapped != static_cast<int>(entries.size())) {
+            dbgWarn("Witness references were skipped unexpectedly.");
+            continue;
+        }
         for (const DimWitnessTransferData& entry : entries) {
             ElementId target = entry.elementId;
             int key = -1;

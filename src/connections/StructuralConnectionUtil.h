@@ -19,7 +19,9 @@ class DBView;
 class Element;
 class ElementType;
 class FamilyInstance;
+class Face;
 class FindNewHostArgs;
+class Geometry;
 class Pick;
 }  // namespace brelm
 
@@ -138,6 +140,9 @@ bool canGRepOfConnectedElementBeSimplified(const FamilyInstance& famInst, const 
 void getStructuralElementParents(const Element& element, Arr<Atom>& atoms);
 /// The atoms of the connections whose symbols take the place of a member's own end symbols.
 void addAppearanceParents(const FamilyInstance& instance, Arr<Atom>& atoms);
+/// Fills the face that the view's cut left in a plate or a connection linked to the fabrication model with the
+/// material of the geometry's own faces; other elements keep their cut faces as they are.
+void finishCutGeometry(const DBView& dbView, const Element& element, Geometry& geom, Face& cutFace);
 
 // Symbols of connections at member ends.
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/deletion/DeletionArgs.h"
@@ -254,9 +255,10 @@ Owner<GRep> SteelProxyElement::generateGRep(const DBView& view, bool& useModelGR
     if (!cutter->insideCutter(*rep)) {
         FaceFinisher finisher;
         if (isPlate()) {
-            // Not yet available: the cut pattern of a steel part's material, with which a plate's cut faces are
-            // finished. Until then the faces keep the plate's own style.
-            finisher = [](Geometry&, Face&) {};
+            // A plate's cut faces show the cut pattern of its material.
+            finisher = [&](Geometry& piece, Face& cutFace) {
+                StructuralConnectionUtil::finishCutGeometry(view, *this, piece, cutFace);
+            };
         }
         rep = GRepCutVisitor::cutGRep(*cutter, *rep, finisher, view.initGFilterTestData(getCategoryId()));
     }

@@ -209,8 +209,12 @@ void ComputeInsertionCurveRegenStep::getJustificationParamsAtoms(ElementId membe
     }
 }
 
-void ComputeInsertionCurveRegenStep::getExtensionParamsAtoms(ElementId memberId, Arr<Atom>& atoms) {
+void ComputeInsertionCurveRegenStep::getExtensionParamsAtoms(ElementId memberId, Arr<Atom>& atoms, bool end0,
+                                                             bool end1) {
     for (const int end : {0, 1}) {
+        if (!(end == 0 ? end0 : end1)) {
+            continue;
+        }
         atoms.push_back(Atom::parameter(memberId, kExtensionParams[end]));
         atoms.push_back(Atom::parameter(memberId, kCutbackParams[end]));
     }

@@ -67,7 +67,8 @@ private:
 /// The parameter atoms that a member's insertion curve, and its extended one, follow from.
 namespace ComputeInsertionCurveRegenStep {
 void getJustificationParamsAtoms(ElementId memberId, Arr<Atom>& atoms);
-void getExtensionParamsAtoms(ElementId memberId, Arr<Atom>& atoms);
+/// Of the ends that take part.
+void getExtensionParamsAtoms(ElementId memberId, Arr<Atom>& atoms, bool end0 = true, bool end1 = true);
 }  // namespace ComputeInsertionCurveRegenStep
 
 }  // namespace brelm

@@ -29,11 +29,13 @@ TEST_F(SteelModelTest, AFabricatedBeamIsItsProfileAlongItsLineAndFollowsIt) {
     const Arr<ElementId> params = object(g).listParams();
     EXPECT_NE(std::ranges::find(params, ParamId::steelMemberFinish), params.end());
     EXPECT_EQ(object(g).getParameterValue(ParamId::cutLength), ParameterValue(20.0));
-    // The section of 0.5 by 1 has a perimeter of 3.
-    EXPECT_EQ(object(g).getParameterValue(ParamId::surfaceArea), ParameterValue(60.0));
+    // The I-section 0.5 wide and 1 deep with a web 0.05 thick has a perimeter of 4 * 0.5 + 2 * 1 - 2 * 0.05 = 3.9,
+    // not the 3 of its bounding box.
+    EXPECT_NEAR(object(g).getParameterValue(ParamId::surfaceArea)->asDouble(), 3.9 * 20, 1e-9);
 
     moveEnd(project, b1, 1, {25, 0, 10});
     EXPECT_EQ(object(g).getParameterValue(ParamId::cutLength), ParameterValue(25.0));
+    EXPECT_NEAR(object(g).getParameterValue(ParamId::surfaceArea)->asDouble(), 3.9 * 25, 1e-9);
     EXPECT_DOUBLE_EQ(drawnOutline(g).getMaximumPoint().x, 25);
     EXPECT_DOUBLE_EQ(drawnOutline(g).getMinimumPoint().z, 9.5);
 

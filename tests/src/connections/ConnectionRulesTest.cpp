@@ -204,6 +204,39 @@ TEST_F(ConnectionRules, AMemberIsFollowedThroughItsCurveEndsAndType) {
     EXPECT_EQ(part, Arr<Atom>{Atom::element(beam)});
 }
 
+TEST_F(ConnectionRules, OnlyTheEndsOfAMemberNearTheOriginArePartOfItsParents) {
+    // The beam runs from (0,0,10) to (20,0,10). An end counts alone when it is less than a fifth as far from the
+    // origin as the other end.
+    const auto& member = project.get<FamilyInstance>(beam);
+    const auto endAtoms = [&](const XYZ& origin, bool detailed) {
+        Arr<Atom> atoms;
+        ConnectedMemberGeometry(member, InputMemberId::kWholeElement).getParents(atoms, detailed, origin);
+        Arr<Atom> ends;
+        for (const Atom& atom : atoms) {
+            const bool extension = atom == Atom::parameter(beam, ParamId::startExtension) ||
+                                   atom == Atom::parameter(beam, ParamId::endExtension) ||
+                                   atom == Atom::parameter(beam, ParamId::startJoinCutback) ||
+                                   atom == Atom::parameter(beam, ParamId::endJoinCutback);
+            if (atom.getKind() == AtomKind::curveEnd || extension) {
+                ends.push_back(atom);
+            }
+        }
+        return ends;
+    };
+    const Atom end0{AtomKind::curveEnd, beam, 0};
+    const Atom end1{AtomKind::curveEnd, beam, 1};
+    EXPECT_EQ(endAtoms({0, 0, 10}, true), Arr<Atom>{end0});
+    EXPECT_EQ(endAtoms({20, 0, 10}, true), Arr<Atom>{end1});
+    // 3 from end 0 and 17 from end 1: 3 / 17 is below a fifth. 4 and 16 is a fourth: both ends.
+    EXPECT_EQ(endAtoms({3, 0, 10}, true), Arr<Atom>{end0});
+    EXPECT_EQ(endAtoms({4, 0, 10}, true), (Arr<Atom>{end0, end1}));
+    EXPECT_EQ(endAtoms({10, 0, 10}, true), (Arr<Atom>{end0, end1}));
+    // A generic connection also follows the extension and cut-back of the ends that take part, and only theirs.
+    EXPECT_EQ(endAtoms({20, 0, 10}, false), (Arr<Atom>{end1, Atom::parameter(beam, ParamId::endExtension),
+                                                       Atom::parameter(beam, ParamId::endJoinCutback)}));
+    EXPECT_EQ(endAtoms({10, 0, 10}, false).size(), 6u);
+}
+
 TEST_F(ConnectionRules, AFloorIsFollowedAsAWholeAndALevelOnlyByAGenericConnection) {
     const ElementId floor = placeFloor(project, addFloorType(project, "F", 1), XYZ{0, 0, 10}, XYZ{10, 10, 10});
     for (const bool detailed : {true, false}) {

@@ -1,8 +1,10 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/CommandFailed.h"
+#include "app/Settings.h"
 #include "app/SteelProxies.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionUtil.h"
 #include "database/categories/CategoryTable.h"
 #include "database/events/DocumentEvents.h"
 #include "database/failures/HostFailures.h"
@@ -24,7 +26,10 @@
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
 #include "geometry/solids/Edge.h"
+#include "geometry/solids/Face.h"
 #include "geometry/solids/Geometry.h"
+#include "geometry/solids/Sweeps.h"
+#include "geometry/surfaces/Plane.h"
 #include "graphics/GGroup.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
@@ -89,6 +94,26 @@ protected:
     steel_model::SteelModel model;
     const ElementId plan = addPlan(project, top);
 };
+
+TEST_F(SteelProxy, TheCutFaceOfAPlateTakesTheMaterialOfItsFaces) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const ElementId steel = addMaterial(project, "S355");
+    const auto cutFaceOf = [&](ElementId element) {
+        Owner<Geometry> box = createBox(Outline::around({0, 0, 9.9}, {2, 1, 10.1}));
+        for (Face* face : box->getFaces()) {
+            face->setRenderStyleId(steel);
+        }
+        PlaneCut cut = box->cutWithPlane(Plane(kXAxis, {1, 0, 10}));
+        EXPECT_NE(cut.cutFace, nullptr);
+        cut.cutFace->setRenderStyleId(kInvalidId);
+        StructuralConnectionUtil::finishCutGeometry(project.get<DBView>(plan), project.get(element), *cut.piece,
+                                                    *cut.cutFace);
+        return std::pair{cut.cutFace->getRenderStyleId(), cut.cutFace->isCutFace()};
+    };
+    EXPECT_EQ(cutFaceOf(plate), std::pair(steel, true));
+    // A beam that the model does not know keeps its cut face as the cut left it.
+    EXPECT_EQ(cutFaceOf(b1), std::pair(kInvalidId, false));
+}
 
 TEST_F(SteelProxy, KindsHaveTheirCategoriesAndOnlyPlatesAPatternHelper) {
     const std::pair<GeomObjectType, ElementId> table[] = {

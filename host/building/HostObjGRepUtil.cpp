@@ -1,0 +1,12 @@
+#include "building/HostObjGRepUtil.h"
+
+#include "geometry/solids/Face.h"
+
+namespace brelm {
+
+void HostObjGRepUtil::finishCutGeometry(Face& cutFace, ElementId material) {
+    cutFace.setRenderStyleId(material);
+    cutFace.setFaceFlag(FaceFlag::Section);
+}
+
+}  // namespace brelm
