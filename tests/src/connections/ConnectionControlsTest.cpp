@@ -1,7 +1,13 @@
+#include "app/EndConnections.h"
+#include "app/Families.h"
 #include "app/Selecting.h"
 #include "app/Views.h"
+#include "connections/StructuralConnectionType.h"
 #include "connections/controls/ConnectionControls.h"
+#include "database/ids/CategoryId.h"
 #include "essentials/views/DBView.h"
+#include "foundation/DebugModes.h"
+#include "geometry/solids/Geometry.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GRep.h"
 #include "graphics/GText.h"
@@ -105,6 +111,43 @@ TEST_F(ConnectionControls, ACheckBoxShowsAndSwitchesTheSymbolOfItsMember) {
 
     ConnElemCheckControl orphan(doc(), kInvalidId, beam, {});
     EXPECT_EQ(orphan.setEnabled(true), Err::Failed);
+}
+
+TEST_F(ConnectionControls, AConnectionSymbolTakesThePlaceOfTheDiscUntilItsMembersBoxIsUnticked) {
+    const ScopedDebugMode symbols(DebugModes::EnableStructuralConnectionHandlerSymbol, true);
+    FamilyDefinition family{"Shear tab", CategoryId::connectionSymbols};
+    family.geometry.curves = {{{-0.01, 0, 0}, {0.01, 0, 0}}};
+    family.traits.structConnectionApplyTo = static_cast<int>(StructuralConnectionApplyTo::BeamsAndBraces);
+    const ElementId symbol = addType(project, family);
+    const ElementId endType =
+        addEndConnectionType(project, StructuralConnectionApplyTo::BeamsAndBraces, "Shear tab", symbol);
+    project.edit("Symbol", [&] { doc().require<StructuralConnectionHandler>(id).setConnectionSymbolId(endType); });
+    ASSERT_EQ(connection(id).getConnectionFamilySymbol(), symbol);
+
+    const auto discs = [&] {
+        bool useModel = true;
+        const Owner<GRep> graphics = connection(id).generateGRep(project.get<DBView>(plan), useModel);
+        return graphics ? collect<Geometry>(*graphics).size() : 99u;
+    };
+    // In a coarse plan the symbol stands at the beam's end, which the connection's origin is near, instead of the disc.
+    EXPECT_EQ(discs(), 0u);
+
+    activateView(project, plan);
+    select(project, id);
+    const Arr<const ConnElemCheckControl*> boxes = controlsOfClass<ConnElemCheckControl>(project);
+    ASSERT_EQ(boxes.size(), 1u) << "the column shows no symbol in plan";
+    EXPECT_EQ(boxes.front()->getConnectedElemId(), beam);
+    EXPECT_TRUE(boxes.front()->isEnabled());
+    click(project, boxes.front()->getId(), CoreId::HideConnectionSymbol);
+    EXPECT_FALSE(connection(id).isSymbolVisibleForConnectedElement(beam));
+    EXPECT_EQ(discs(), 1u);
+
+    project.undo();
+    EXPECT_TRUE(connection(id).isSymbolVisibleForConnectedElement(beam));
+    EXPECT_EQ(discs(), 0u);
+    select(project, id);
+    ASSERT_EQ(controlsOfClass<ConnElemCheckControl>(project).size(), 1u);
+    EXPECT_TRUE(controlsOfClass<ConnElemCheckControl>(project).front()->isEnabled());
 }
 
 }  // namespace
