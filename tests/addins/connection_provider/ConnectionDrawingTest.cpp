@@ -19,25 +19,10 @@
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
 #include "support/DetailedConnections.h"
+#include "support/GraphicsNodes.h"
 
 namespace trabeon {
 namespace {
-
-template <class Node>
-Arr<const Node*> drawnNodes(const GGroup& group) {
-    Arr<const Node*> found;
-    for (const Owner<GNode>& node : group.getSubNodes()) {
-        if (const auto* match = dynamic_cast<const Node*>(node.get())) {
-            found.push_back(match);
-        }
-        if (const auto* inner = dynamic_cast<const GGroup*>(node.get())) {
-            for (const Node* deeper : drawnNodes<Node>(*inner)) {
-                found.push_back(deeper);
-            }
-        }
-    }
-    return found;
-}
 
 class DetailedConnectionDrawing : public ProviderFirst, public ConnectionTest {
 protected:
@@ -68,9 +53,9 @@ TEST_F(DetailedConnectionDrawing, ANotchWithoutPartsShowsADashedCubeAboutItsOrig
     for (const DetailLevel level : {DetailLevel::Medium, DetailLevel::Fine}) {
         const Owner<GRep> graphics = drawAt(notch, level);
         ASSERT_TRUE(graphics);
-        EXPECT_TRUE(drawnNodes<Geometry>(*graphics).empty()) << "no disc";
+        EXPECT_TRUE(nodesOf<Geometry>(*graphics).empty()) << "no disc";
         // Each of the twelve edges of side 1.5: a dash at either corner and a long one between, with gaps.
-        const Arr<const GLine*> lines = drawnNodes<GLine>(*graphics);
+        const Arr<const GLine*> lines = nodesOf<GLine>(*graphics);
         ASSERT_EQ(lines.size(), 36u);
         for (std::size_t edge = 0; edge < 12; ++edge) {
             EXPECT_NEAR(lines[3 * edge]->length(), 0.15, 1e-9);
@@ -86,14 +71,14 @@ TEST_F(DetailedConnectionDrawing, ANotchWithoutPartsShowsADashedCubeAboutItsOrig
 
     const Owner<GRep> coarse = drawAt(notch, DetailLevel::Coarse);
     ASSERT_TRUE(coarse);
-    EXPECT_EQ(drawnNodes<Geometry>(*coarse).size(), 1u) << "the disc";
+    EXPECT_EQ(nodesOf<Geometry>(*coarse).size(), 1u) << "the disc";
 
     const ScopedDebugMode noBox("DisallowCreateNonGeometryConnectionBox", true);
     EXPECT_FALSE(connection(notch).canCreateNonGeometryConnectionBox());
     EXPECT_TRUE(connection(notch).getNonGeometryConnectionBoundingBox().isEmpty());
     const Owner<GRep> medium = drawAt(notch, DetailLevel::Medium);
     ASSERT_TRUE(medium);
-    EXPECT_EQ(drawnNodes<Geometry>(*medium).size(), 1u) << "the disc instead";
+    EXPECT_EQ(nodesOf<Geometry>(*medium).size(), 1u) << "the disc instead";
 }
 
 TEST_F(DetailedConnectionDrawing, AClipWithAPlateShowsNoBox) {
@@ -106,7 +91,7 @@ TEST_F(DetailedConnectionDrawing, AClipShowsItsPlateAtTheFinestLevelAndItsDiscBe
     const ElementId clip = place(steel_model::ConnectionTypeIds::clip, {column, beam});
     const Owner<GRep> medium = drawAt(clip, DetailLevel::Medium);
     ASSERT_TRUE(medium);
-    EXPECT_EQ(drawnNodes<Geometry>(*medium).size(), 1u) << "the disc";
+    EXPECT_EQ(nodesOf<Geometry>(*medium).size(), 1u) << "the disc";
     const auto plate = [&] {
         const Owner<GRep> fine = drawAt(clip, DetailLevel::Fine);
         EXPECT_TRUE(fine);
@@ -154,15 +139,15 @@ TEST_F(DetailedConnectionDrawing, AFailedClipShowsItsSymbolAndMarkAndGoesNowhere
 
     const auto style = [&](ElementId category) { return doc().getCategoryTable().getGStyleId(category); };
     const auto markGroups = [&](const GRep& graphics) {
-        return std::ranges::count_if(drawnNodes<GGroup>(graphics), [&](const GGroup* group) {
+        return std::ranges::count_if(nodesOf<GGroup>(graphics), [&](const GGroup* group) {
             return group->getGStyleId() == style(CategoryId::connectionFailureMarks) &&
-                   !drawnNodes<GBitmap>(*group).empty();
+                   !nodesOf<GBitmap>(*group).empty();
         });
     };
     const Owner<GRep> symbol = drawAt(failed, DetailLevel::Fine);
     ASSERT_TRUE(symbol);
     EXPECT_EQ(symbol->getGStyleId(), style(CategoryId::failedConnections));
-    EXPECT_EQ(drawnNodes<Geometry>(*symbol).size(), 1u) << "the disc, not the plate";
+    EXPECT_EQ(nodesOf<Geometry>(*symbol).size(), 1u) << "the disc, not the plate";
     EXPECT_EQ(markGroups(*symbol), 1);
     const Owner<GRep> plate = drawAt(healthy, DetailLevel::Fine);
     ASSERT_TRUE(plate);

@@ -12,6 +12,7 @@
 #include "graphics/GRep.h"
 #include "graphics/GText.h"
 #include "src/connections/ConnectionTest.h"
+#include "support/GraphicsNodes.h"
 
 namespace trabeon {
 namespace {
@@ -30,25 +31,10 @@ protected:
         bool useModel = true;
         const Owner<GRep> graphics = tablet.generateGRep(project.get<DBView>(viewId), useModel);
         Arr<AString> texts;
-        for (const GText* text : collect<GText>(*graphics)) {
+        for (const GText* text : nodesOf<GText>(*graphics)) {
             texts.push_back(text->getText());
         }
         return texts;
-    }
-    template <class Node>
-    static Arr<const Node*> collect(const GGroup& group) {
-        Arr<const Node*> found;
-        for (const Owner<GNode>& node : group.getSubNodes()) {
-            if (const auto* match = dynamic_cast<const Node*>(node.get())) {
-                found.push_back(match);
-            }
-            if (const auto* inner = dynamic_cast<const GGroup*>(node.get())) {
-                for (const Node* deeper : collect<Node>(*inner)) {
-                    found.push_back(deeper);
-                }
-            }
-        }
-        return found;
     }
 
     const ElementId plan = addPlan(project, addLevel(project, "Beams", 10));
@@ -100,7 +86,7 @@ TEST_F(ConnectionControls, ACheckBoxShowsAndSwitchesTheSymbolOfItsMember) {
     bool useModel = true;
     const Owner<GRep> graphics = box.generateGRep(project.get<DBView>(plan), useModel);
     ASSERT_TRUE(graphics);
-    const Arr<const GBitmap*> bitmaps = collect<GBitmap>(*graphics);
+    const Arr<const GBitmap*> bitmaps = nodesOf<GBitmap>(*graphics);
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps.front()->getBitmapType(), BitmapType::Unchecked);
     EXPECT_EQ(bitmaps.front()->getControlCommand(), CoreId::ShowConnectionSymbol);
@@ -127,7 +113,7 @@ TEST_F(ConnectionControls, AConnectionSymbolTakesThePlaceOfTheDiscUntilItsMember
     const auto discs = [&] {
         bool useModel = true;
         const Owner<GRep> graphics = connection(id).generateGRep(project.get<DBView>(plan), useModel);
-        return graphics ? collect<Geometry>(*graphics).size() : 99u;
+        return graphics ? nodesOf<Geometry>(*graphics).size() : 99u;
     };
     // In a coarse plan the symbol stands at the beam's end, which the connection's origin is near, instead of the disc.
     EXPECT_EQ(discs(), 0u);

@@ -21,26 +21,10 @@
 #include "graphics/GRep.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
+#include "support/GraphicsNodes.h"
 
 namespace trabeon {
 namespace {
-
-/// The nodes of a kind in the graphics, at any depth.
-template <class Node>
-Arr<const Node*> nodesOf(const GGroup& group) {
-    Arr<const Node*> found;
-    for (const Owner<GNode>& node : group.getSubNodes()) {
-        if (const auto* match = dynamic_cast<const Node*>(node.get())) {
-            found.push_back(match);
-        }
-        if (const auto* inner = dynamic_cast<const GGroup*>(node.get())) {
-            for (const Node* deeper : nodesOf<Node>(*inner)) {
-                found.push_back(deeper);
-            }
-        }
-    }
-    return found;
-}
 
 class ConnectionGeometry : public ConnectionTest {
 protected:
