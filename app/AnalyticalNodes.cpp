@@ -43,12 +43,16 @@ Hub& makeNode(ADocument& doc, const XYZ& position, bool free) {
 /// A node's connections as they now stand: (its port, the member end).
 using NodeConnections = Arr<std::pair<ConnectorRef, ConnectorRef>>;
 
-NodeConnections connectionsOf(const Hub& hub) {
+/// Only the member ends: what else the node joins, such as a surface, does not decide where it stands.
+NodeConnections connectionsOf(const ADocument& doc, const Hub& hub) {
     NodeConnections connections;
     if (const ConnectorManager* ports = hub.getConnectorManager()) {
         for (int index = 0; index < ports->numConnectors(); ++index) {
             for (const ConnectorRef& end : ports->getConnector(index)->getConnections()) {
-                connections.emplace_back(ports->getConnector(index)->getRef(), end);
+                const Connector* partner = ConnectorManager::find(doc, end);
+                if (partner && partner->getConnectorType() == ConnectorType::analyticalEnd) {
+                    connections.emplace_back(ports->getConnector(index)->getRef(), end);
+                }
             }
         }
     }
@@ -70,7 +74,7 @@ NodeFate fateOf(const ADocument& doc, const Hub& hub) {
     }
     const XYZ origin = hub.getOrigin();
     Arr<std::pair<NodeConnections::value_type, XYZ>> ends;
-    for (const auto& connection : connectionsOf(hub)) {
+    for (const auto& connection : connectionsOf(doc, hub)) {
         if (const Connector* end = ConnectorManager::find(doc, connection.second)) {
             ends.push_back({connection, end->getOrigin(doc)});
         }
@@ -206,7 +210,7 @@ public:
                 kept = hub;
                 continue;
             }
-            for (const auto& [port, end] : connectionsOf(*hub)) {
+            for (const auto& [port, end] : connectionsOf(doc, *hub)) {
                 addEnd(end);
             }
         }

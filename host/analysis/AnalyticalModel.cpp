@@ -18,6 +18,7 @@
 #include "database/regeneration/GeomStepList.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
+#include "geometry/solids/Face.h"
 #include "graphics/GRep.h"
 
 namespace brelm {
@@ -232,6 +233,11 @@ const Surface* AnalyticalModel::getSurface() const {
 
 const Face* AnalyticalModel::getFace() const {
     return getShape().getFace();
+}
+
+const Face* AnalyticalModel::getReferenceableFace(int tag) const {
+    const Face* face = getMainFace();
+    return face && face->getTag() == tag ? face : nullptr;
 }
 
 std::optional<XYZ> AnalyticalModel::getHostPoint(int tag) const {

@@ -73,6 +73,8 @@ public:
     const Surface* getSurface() const;
     const Face* getFace() const;
     const Face* getMainFace() const { return getFace(); }
+    /// The main face, by its tag.
+    const Face* getReferenceableFace(int tag) const override;
     /// The one point that the curve with this tag stands for: a footing's support point. Nothing for other models.
     std::optional<XYZ> getHostPoint(int tag) const;
     /// The curve elements of a floor's sketch whose edges meet the outline; all of them without one.

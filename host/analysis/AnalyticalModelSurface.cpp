@@ -11,6 +11,7 @@
 #include "building/walls/VWall.h"
 #include "database/ADocument.h"
 #include "database/Setter.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/sketches/CurveElem.h"
@@ -18,7 +19,36 @@
 
 namespace brelm {
 
-const PersistentClass<AnalyticalModelSurface, AnalyticalModel> AnalyticalModelSurface::kClass{"AnalyticalModelSurface"};
+const PersistentClass<AnalyticalModelSurface, AnalyticalModel> AnalyticalModelSurface::kClass{
+    "AnalyticalModelSurface", {field("m_oConnectorManager", &AnalyticalModelSurface::m_oConnectorManager)}};
+
+AnalyticalModelSurface::AnalyticalModelSurface(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs)
+    : AnalyticalModel(member, categoryId, analyzeAs), m_oConnectorManager(std::make_unique<ConnectorManager>()) {
+    m_oConnectorManager->addConnector(std::make_unique<Connector>(
+        ConnectorType::analyticalSurface, ConnectorDomain::analytical, AutoConnectBehavior::never));
+}
+
+void AnalyticalModelSurface::bindParts() {
+    AnalyticalModel::bindParts();
+    if (m_oConnectorManager) {
+        m_oConnectorManager->bindTo(getId());
+    }
+}
+
+void AnalyticalModelSurface::addDeletionParents(DeletionParents& parents) const {
+    AnalyticalModel::addDeletionParents(parents);
+    if (m_oConnectorManager) {
+        m_oConnectorManager->addConnectedOwners(parents);
+    }
+}
+
+void AnalyticalModelSurface::updateForDeletion(UpdateForDeletionArgs& args) {
+    if (m_oConnectorManager && m_oConnectorManager->hasConnectionsTo(args.getDeletedIds())) {
+        preTouchElement();
+        m_oConnectorManager->forgetConnectionsTo(args.getDeletedIds());
+    }
+    AnalyticalModel::updateForDeletion(args);
+}
 
 AnalyticalProjection AnalyticalModelSurface::getEffectiveProjection(AnalyticalDirection direction) const {
     return autodetectsByCell(direction) ? AnalyticalProjection{AnalyticalProjectionType::Default}

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "analysis/AnalyticalModel.h"
+#include "essentials/connectors/Connector.h"
 
 namespace brelm {
 
@@ -19,6 +20,14 @@ public:
     AnalyticalProjection getEffectiveProjection(AnalyticalDirection direction) const;
 
     bool isSurface() const override { return true; }
+
+    // One connector, which takes no part in automatic connection: what joins a node to the surface connects to it.
+
+    const ConnectorManager* getConnectorManager() const override { return m_oConnectorManager.get(); }
+    void bindParts() override;
+    void addDeletionParents(DeletionParents& parents) const override;
+    void updateForDeletion(UpdateForDeletionArgs& args) override;
+
     bool isAutofixEnabled(bool xy) const override;
     void getProjectionParents(Arr<Atom>& parents) const override;
     void listParams(Arr<ElementId>& ids) const override;
@@ -26,7 +35,8 @@ public:
     Err setParameterValueImpl(ElementId paramId, const ParameterValue& value) override;
 
 protected:
-    using AnalyticalModel::AnalyticalModel;
+    AnalyticalModelSurface() = default;
+    AnalyticalModelSurface(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs);
 
     struct DirectionParams {
         AnalyticalDirection direction;
@@ -35,6 +45,9 @@ protected:
         ElementId oldProjection;
     };
     virtual std::span<const DirectionParams> getDirectionParams() const = 0;
+
+private:
+    Owner<ConnectorManager> m_oConnectorManager;
 };
 
 class AnalyticalModelWall : public AnalyticalModelSurface {

@@ -31,6 +31,7 @@ class Cell;
 class ConnectorManager;
 class CurveDriver;
 class DBView;
+class Face;
 class FailureMessage;
 class FamilyHelper;
 class GRep;
@@ -365,6 +366,9 @@ public:
     virtual const CurveDriver* getCurveDriver() const;
     virtual CurveDriver* getCurveDriverForWrite();
     virtual const ConnectorManager* getConnectorManager() const;
+    /// A face of the element's own geometry, outside its graphics, that references may name by its tag; null for
+    /// none.
+    virtual const Face* getReferenceableFace(int /*tag*/) const { return nullptr; }
     virtual ConnectorManager* getConnectorManagerForWrite();
 
 protected:

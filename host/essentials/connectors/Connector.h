@@ -15,7 +15,11 @@ class Element;
 struct DeletionParents;
 
 /// What a connector is for. A mask of types has bit n set for type n.
-enum class ConnectorType { analyticalEnd = 19 };
+enum class ConnectorType {
+    analyticalEnd = 19,
+    /// The one connector of an analytical surface, where nodes may join it.
+    analyticalSurface = 20,
+};
 inline constexpr unsigned kAllConnectorTypes = 0xffffff;
 
 enum class ConnectorDomain { analytical = 1 };

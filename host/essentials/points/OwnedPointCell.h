@@ -4,6 +4,7 @@
 
 #include "database/Cell.h"
 #include "geometry/Trf.h"
+#include "graphics/GeomRef.h"
 
 namespace brelm {
 
@@ -55,6 +56,8 @@ public:
     /// Before the point moves: it may let go of what is not in the modification scope with it
     /// ("essentials/controls/ModScope.h").
     virtual void dropAttachmentData_() {}
+    /// When the point is to be hosted on what the reference names: true when the owner has hosted it there itself.
+    virtual bool isReferenceOKForSnap_(const GeomRef& /*reference*/) { return false; }
     /// Whether the point may go into a group.
     virtual bool canGroupPoint_() const { return true; }
     /// Whether the point takes part in the edit of a group that it is not a member of.

@@ -129,6 +129,9 @@ void PointElement::setShowPlanes(CoordinatePlaneVisibility visibility) {
 }
 
 bool PointElement::rehostPoint(const XYZ& place, const Pick& pick) {
+    if (getCell<OwnedPointCell>() && getCellForWrite<OwnedPointCell>()->isReferenceOKForSnap_(GeomRef(pick))) {
+        return true;
+    }
     if (const std::optional<CurveSnap> snap = snapToPickedCurve(getDocument(), place, pick)) {
         setPointElementReference(std::make_unique<PointOnCurveReference>(*snap));
         setPosition(snap->point);

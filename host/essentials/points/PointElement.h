@@ -34,8 +34,8 @@ public:
     bool isHostDriven() const;
     /// Null makes the point free.
     void setPointElementReference(Owner<PointElementReference> reference);
-    /// Hosts the point on the curve or face that the pick names, where the place snaps to it. False, changing nothing,
-    /// when it does not.
+    /// Hosts the point on the curve or face that the pick names, where the place snaps to it, unless the point's owner
+    /// hosts it there in a way of its own. False, changing nothing, when it does not.
     bool rehostPoint(const XYZ& place, const Pick& pick);
 
     /// Throws ArgumentException for a position that is not finite.

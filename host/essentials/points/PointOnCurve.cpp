@@ -1,5 +1,7 @@
 #include "essentials/points/PointOnCurve.h"
 
+#include "essentials/points/ReferencedGeometry.h"
+
 #include "database/ADocument.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/regeneration/RegenStep.h"
@@ -37,8 +39,9 @@ const GRep* graphicsOf(const ADocument& doc, ElementId elementId) {
     return element ? element->getGRep() : nullptr;
 }
 
-/// The tagged curve, or edge of a solid, of the element's graphics, where it shows.
-Owner<GCurve> findCurve(const ADocument& doc, ElementId elementId, int tag) {
+}  // namespace
+
+Owner<GCurve> findReferencedCurve(const ADocument& doc, ElementId elementId, int tag) {
     const GRep* graphics = graphicsOf(doc, elementId);
     if (!graphics || tag == kNoTag) {
         return nullptr;
@@ -58,19 +61,23 @@ Owner<GCurve> findCurve(const ADocument& doc, ElementId elementId, int tag) {
     return nullptr;
 }
 
-/// The tagged face of a solid of the element's graphics, and where the solid shows.
-std::optional<PlacedNode<Face>> findFace(const ADocument& doc, ElementId elementId, int tag) {
+std::optional<PlacedNode<Face>> findReferencedFace(const ADocument& doc, ElementId elementId, int tag) {
     const GRep* graphics = graphicsOf(doc, elementId);
-    if (!graphics || tag == kNoTag) {
-        return std::nullopt;
-    }
-    for (const PlacedNode<Geometry>& solid : parseForGeometry(*graphics)) {
-        if (const Face* face = solid.node->findFace(tag)) {
-            return PlacedNode<Face>{face, solid.trf};
+    if (graphics && tag != kNoTag) {
+        for (const PlacedNode<Geometry>& solid : parseForGeometry(*graphics)) {
+            if (const Face* face = solid.node->findFace(tag)) {
+                return PlacedNode<Face>{face, solid.trf};
+            }
         }
+    }
+    const Element* element = doc.getElement(elementId);
+    if (const Face* own = element ? element->getReferenceableFace(tag) : nullptr) {
+        return PlacedNode<Face>{own, Trf{}};
     }
     return std::nullopt;
 }
+
+namespace {
 
 /// Follows the host's curve or face whenever the host has changed.
 template <class Reference>
@@ -105,7 +112,7 @@ std::optional<CurveSnap> snapToPickedCurve(const ADocument& doc, const XYZ& poin
     const ElementId hostId = pick.getElementId();
     // A pick through an instance names the curve of its symbol last.
     const int tag = pick.last().getTagFromEnd();
-    const Owner<GCurve> placed = findCurve(doc, hostId, tag);
+    const Owner<GCurve> placed = findReferencedCurve(doc, hostId, tag);
     if (!placed || !placed->isBound()) {
         return std::nullopt;
     }
@@ -120,7 +127,7 @@ std::optional<CurveSnap> snapToPickedCurve(const ADocument& doc, const XYZ& poin
 std::optional<FaceSnap> snapToPickedFace(const ADocument& doc, const XYZ& point, const Pick& pick) {
     const ElementId hostId = pick.getElementId();
     const int tag = pick.last().getTagFromEnd();
-    const std::optional<PlacedNode<Face>> face = findFace(doc, hostId, tag);
+    const std::optional<PlacedNode<Face>> face = findReferencedFace(doc, hostId, tag);
     if (!face) {
         return std::nullopt;
     }
@@ -132,11 +139,11 @@ std::optional<FaceSnap> snapToPickedFace(const ADocument& doc, const XYZ& point,
 }
 
 Owner<GCurve> PointOnCurveReference::getCurve(const ADocument& doc) const {
-    return findCurve(doc, m_hostId, m_curveTag);
+    return findReferencedCurve(doc, m_hostId, m_curveTag);
 }
 
 std::optional<XYZ> PointOnCurveReference::evaluate(const ADocument& doc) const {
-    const Owner<GCurve> curve = findCurve(doc, m_hostId, m_curveTag);
+    const Owner<GCurve> curve = findReferencedCurve(doc, m_hostId, m_curveTag);
     if (!curve || !curve->isBound()) {
         return std::nullopt;
     }
@@ -158,7 +165,7 @@ void PointOnCurveReference::updateForDeletion(UpdateForDeletionArgs& args) {
 }
 
 std::optional<XYZ> PointOnFaceReference::evaluate(const ADocument& doc) const {
-    const std::optional<PlacedNode<Face>> face = findFace(doc, m_hostId, m_faceTag);
+    const std::optional<PlacedNode<Face>> face = findReferencedFace(doc, m_hostId, m_faceTag);
     if (!face) {
         return std::nullopt;
     }

@@ -1,9 +1,12 @@
 #include "analytical/hubs/HubOwnedPointCell.h"
 
+#include "analysis/AnalyticalModel.h"
 #include "analytical/hubs/Hub.h"
+#include "analytical/hubs/HubByPointCell.h"
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/ids/ParamId.h"
+#include "essentials/points/PointOnIntersection.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
 #include "grids/cells/ReferencePointGridNetTrackerCell.h"
@@ -206,6 +209,44 @@ void HubOwnedPointCell::dropAttachmentData_() {
     if (auto* grids = dynamic_cast<ReferencePointGridNetTrackerCell*>(point->getCellForWrite<GridNetTrackerCell>())) {
         grids->dropAttachmentData();
     }
+}
+
+bool HubOwnedPointCell::isReferenceOKForSnap_(const GeomRef& reference) {
+    const Hub* hub = getHub();
+    const auto* byPoint = hub ? dynamic_cast<const HubByPointCell*>(hub->getHostingCell()) : nullptr;
+    ADocument& doc = getDocument();
+    auto* point = byPoint ? doc.get<PointElement>(byPoint->getPointId()) : nullptr;
+    const ConnectorManager* connectors = hub ? hub->getConnectorManager() : nullptr;
+    if (!point || !connectors) {
+        return false;
+    }
+    Arr<ElementId> owners;
+    if (failed(connectors->getConnectedObjects(kAllConnectorTypes, owners))) {
+        return false;
+    }
+    const AnalyticalModel* surface = nullptr;
+    for (const ElementId id : owners) {
+        const auto* model = doc.get<AnalyticalModel>(id);
+        if (!model || model->isTransient() || model->isDummy() || !model->getMainFace()) {
+            continue;
+        }
+        if (surface) {
+            return false;
+        }
+        surface = model;
+    }
+    if (!surface) {
+        return false;
+    }
+    const GeomRef face(surface->getId(), surface->getMainFace()->getTag());
+    CurveFaceIntersection at;
+    if (failed(PointOnIntersectionBaseUtils::getCurveFaceIntersectionFromGeomRefs(doc, reference, face,
+                                                                                  point->getPosition(), at))) {
+        return false;
+    }
+    point->setPointElementReference(std::make_unique<PointOnEdgeFaceIntersectionData>(at, reference, face));
+    point->setShowPlanes(CoordinatePlaneVisibility::whenSelected);
+    return true;
 }
 
 void HubOwnedPointCell::listParams(Arr<ElementId>& ids) const {

@@ -60,6 +60,9 @@ public:
     void preMoveUpdateForPoint_(ADocument& doc) override;
     /// The point keeps only the grids that move with it.
     void dropAttachmentData_() override;
+    /// Where the reference meets the face of the one analytical surface that the hub joins, the point stands on
+    /// both.
+    bool isReferenceOKForSnap_(const GeomRef& reference) override;
 
     void listParams(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValue(ElementId paramId) const override;

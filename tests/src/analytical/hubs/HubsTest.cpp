@@ -17,9 +17,12 @@
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/points/PointElement.h"
 #include "essentials/points/PointHostDistanceControl.h"
+#include "essentials/points/PointOnCurve.h"
+#include "essentials/points/PointOnIntersection.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Options.h"
+#include "geometry/solids/Face.h"
 #include "graphics/GScreenPlacer.h"
 #include "graphics/GVisitor.h"
 #include "grids/attachment/AttachmentData.h"
@@ -349,6 +352,64 @@ TEST_F(Hubs, ASelectedNodeOnABeamTellsAndTakesItsDistanceAlongIt) {
     EXPECT_NEAR(distances()[0].second, 3, 1e-9);
     EXPECT_THROW(typeInto(project, controlsOfClass<PointHostDistanceControl>(project).at(0)->getId(), "11'"),
                  ArgumentException);
+}
+
+TEST_F(Hubs, ANodeJoinedToASurfaceSnapsWhereItsHostCrossesTheSurface) {
+    for (const bool secondSurface : {false, true}) {
+        SCOPED_TRACE(secondSurface ? "two surfaces" : "one surface");
+        const ElementId slab = floor({0, 0, 10}, {10, 10, 10});
+        const ElementId other = secondSurface ? wall({0, 20, 0}, {10, 20, 0}) : ElementId{};
+        const ElementId brace = beam({2, 2, 5}, {8, 8, 15});
+        const XYZ start = endOf(brace, 0);
+        const XYZ end = endOf(brace, 1);
+        const ElementId hubId = addFreeNode(project, start + (end - start) * 0.25);
+        const ElementId pointId = project.get<Hub>(hubId).getPointId();
+        ASSERT_TRUE(project.get<Hub>(hubId).isHostedExplicitly());
+        // Nothing in the model joins a node to a surface; here it is joined by hand.
+        project.edit("Join", [&] {
+            ConnectorManager& ports = *doc().require<Hub>(hubId).getConnectorManagerForWrite();
+            for (const ElementId surface : {slab, other}) {
+                if (!surface.isValid()) {
+                    continue;
+                }
+                Connector& port = ports.addConnector(std::make_unique<Connector>(
+                    ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::keepAsIs));
+                port.setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
+                ASSERT_TRUE(ConnectorManager::connect(doc(), port.getRef(), {surface, 0}));
+            }
+        });
+        EXPECT_EQ(connected(project.get<Hub>(hubId)), secondSurface ? (IdSet{slab, other}) : IdSet{slab});
+
+        const Owner<Pick> onBrace = project.get<Hub>(hubId).getPickToHostOn(&project.get(brace));
+        ASSERT_NE(onBrace, nullptr);
+        hostNode(project, hubId, *onBrace);
+        const PointElement& point = project.get<PointElement>(pointId);
+        if (secondSurface) {
+            // Two surfaces: the node stays where it stood on the brace.
+            EXPECT_NE(point.getCell<PointOnCurveReference>(), nullptr);
+            EXPECT_TRUE(isNear(point.getPosition(), start + (end - start) * 0.25));
+            project.remove(IdSet{memberOf(slab), memberOf(other), memberOf(brace)});
+            continue;
+        }
+        // Where the brace's line reaches the height of the slab's analytical face.
+        const double faceZ = project.get<AnalyticalModel>(slab).getMainFace()->getSurface().evaluate({0, 0}).z;
+        const XYZ crossing = start + (end - start) * ((faceZ - start.z) / (end.z - start.z));
+        EXPECT_NE(point.getCell<PointOnEdgeFaceIntersectionData>(), nullptr);
+        EXPECT_TRUE(isNear(point.getPosition(), crossing));
+        EXPECT_EQ(point.getShowPlanes(), CoordinatePlaneVisibility::whenSelected);
+        Arr<ElementId> hosts;
+        project.get<Hub>(hubId).getHostIds(hosts);
+        EXPECT_EQ(IdSet(hosts.begin(), hosts.end()), (IdSet{brace, slab}));
+
+        // It follows the brace along the slab.
+        project.move(memberOf(brace), {1, 0, 0});
+        EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), crossing + XYZ{1, 0, 0}));
+        // Without the slab it no longer stands on the crossing, and stays where it is.
+        project.remove(memberOf(slab));
+        EXPECT_EQ(project.get<PointElement>(pointId).getCell<PointOnEdgeFaceIntersectionData>(), nullptr);
+        EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), crossing + XYZ{1, 0, 0}));
+        project.remove(memberOf(brace));
+    }
 }
 
 TEST_F(Hubs, AFreeNodeStaysFreeWhileHostingIsNotAllowed) {
