@@ -53,14 +53,15 @@ const HubHostingCell* hostingOrWarn(const Hub& hub) {
     return cell;
 }
 
-HubHostingCell* hostingForWrite(Hub& hub, bool warn = true) {
+/// Given an atom list the cell only lists what it would change, and the hub is not touched.
+HubHostingCell* hostingForWrite(Hub& hub, bool warn = true, const Arr<Atom>* atoms = nullptr) {
     if (!hub.getHostingCell()) {
         if (warn) {
             dbgWarn("NULL HubHostingCell pointer");
         }
         return nullptr;
     }
-    return hub.getCellForWrite<HubHostingCell>();
+    return atoms ? const_cast<HubHostingCell*>(hub.getHostingCell()) : hub.getCellForWrite<HubHostingCell>();
 }
 
 /// Once a finished hub has moved, its identity hears of it.
@@ -349,27 +350,27 @@ void Hub::setHost(ADocument* doc, const Pick* host, Arr<Atom>* atoms) {
     if (!isValidHost(host)) {
         throw ArgumentException("host", "host is not a valid host for this Hub");
     }
-    if (HubHostingCell* hosting = hostingForWrite(*this)) {
+    if (HubHostingCell* hosting = hostingForWrite(*this, true, atoms)) {
         hosting->setHost_(*doc, host, atoms);
     }
 }
 
 Err Hub::move(const XYZ& delta, Arr<Atom>* atoms) {
-    if (HubHostingCell* hosting = hostingForWrite(*this, false)) {
+    if (HubHostingCell* hosting = hostingForWrite(*this, false, atoms)) {
         hosting->move_(delta, atoms);
     }
     return Err::Ok;
 }
 
 Err Hub::movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms) {
-    if (HubHostingCell* hosting = hostingForWrite(*this)) {
+    if (HubHostingCell* hosting = hostingForWrite(*this, true, atoms)) {
         hosting->movePick_(delta, pick, atoms);
     }
     return Err::Ok;
 }
 
 Err Hub::transform(const Trf& trf, Arr<Atom>* atoms) {
-    if (HubHostingCell* hosting = hostingForWrite(*this)) {
+    if (HubHostingCell* hosting = hostingForWrite(*this, true, atoms)) {
         hosting->transform_(trf, atoms);
     }
     return Err::Ok;

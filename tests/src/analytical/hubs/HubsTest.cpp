@@ -294,9 +294,10 @@ TEST_F(Hubs, ANodeFollowsItsEndsInAStepOfItsOwnThatItsPortNames) {
     const ElementId pointId = hubs()[0]->getPointId();
     const Connector& port = *hubs()[0]->getConnectorManager()->getConnector(0);
 
-    // Listing what a follow would change moves nothing: the point's place, then the host-move step it stands in for.
+    // Listing what a follow would change touches nothing, and so needs no transaction: the point's place, then the
+    // host-move step it stands in for.
     Arr<Atom> atoms;
-    project.edit("List", [&] { port.getTargetAtoms(doc(), {3, 4, 5}, atoms); });
+    port.getTargetAtoms(doc(), {3, 4, 5}, atoms);
     EXPECT_EQ(atoms, (Arr<Atom>{PointElement::getPointAtom(pointId), Hub::getHostMoveAtom(hubId)}));
     EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {10, 0, 10}));
 
