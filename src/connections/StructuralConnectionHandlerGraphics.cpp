@@ -238,9 +238,10 @@ Owner<GRep> StructuralConnectionHandler::generateGRep(const DBView& view, bool& 
     // The parts that the model made are cut where the view cuts, as the view's own elements are.
     const Owner<GenericCutterBase> cutter = view.getConstCutter();
     if (cutter && showFabricationShape(view) && !getFailed() && !cutter->insideCutter(*rep)) {
-        // Not yet available: the cut pattern of a part's material, with which the cut faces of the parts are
-        // finished. Until then they keep the style of their part.
-        const FaceFinisher finisher = [](Geometry&, Face&) {};
+        // The cut faces show the cut pattern of their part's material.
+        const FaceFinisher finisher = [&](Geometry& piece, Face& cutFace) {
+            StructuralConnectionUtil::finishCutGeometry(view, *this, piece, cutFace);
+        };
         rep = GRepCutVisitor::cutGRep(*cutter, *rep, finisher);
     }
     return rep;

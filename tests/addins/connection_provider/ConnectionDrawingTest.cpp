@@ -12,9 +12,11 @@
 #include "essentials/views/DBView.h"
 #include "foundation/DebugModes.h"
 #include "geometry/curves/GLine.h"
+#include "geometry/solids/Face.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
@@ -123,6 +125,16 @@ TEST_F(DetailedConnectionDrawing, TheFabricatedPartsAreCutWhereTheViewCuts) {
     EXPECT_NEAR(kept.max.x, middle.x, 1e-9) << kept;
     EXPECT_NEAR(kept.min.x, whole.min.x, 1e-9) << kept;
     EXPECT_TRUE(kept.span(1) == whole.span(1) && kept.span(2) == whole.span(2)) << kept << whole;
+
+    // The cut closes the parts with section faces.
+    bool useModel = true;
+    const Owner<GRep> cut = connection(clip).generateGRep(project.get<DBView>(view), useModel);
+    ASSERT_TRUE(cut);
+    int cutFaces = 0;
+    for (const PlacedNode<Geometry>& solid : parseForGeometry(*cut)) {
+        cutFaces += static_cast<int>(std::ranges::count_if(solid.node->getFaces(), &Face::isCutFace));
+    }
+    EXPECT_GT(cutFaces, 0);
 }
 
 TEST_F(DetailedConnectionDrawing, AFailedClipShowsItsSymbolAndMarkAndGoesNowhere) {
