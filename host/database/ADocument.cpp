@@ -224,6 +224,41 @@ void ADocument::preTouch(AppInfo& record) {
     m_regenerator->onRecordPreTouched();
 }
 
+ElementId ADocument::renumberElement(ElementId id) {
+    requireModifiable();
+    Element& element = require(id);
+    Owner<Element> moved = cloneObject(element);
+    const ElementId newId = m_elements->takeId();
+    brelm::remapIds(*moved, [&](ElementId other) { return other == id ? newId : other; });
+    m_regenerator->onElementDeleting(element);
+    m_undoMgr->noteDeleted(extractElement(id));
+    placeElement(std::move(moved));
+    return newId;
+}
+
+void ADocument::takeOverElement(const Element& version) {
+    requireModifiable();
+    Owner<Element> copy = cloneObject(version);
+    brelm::remapIds(
+        *copy, [](ElementId id) { return id; }, this);
+    Element* existing = getElement(version.getId());
+    if (existing && &existing->getRuntimeClass() != &copy->getRuntimeClass()) {
+        m_regenerator->onElementDeleting(*existing);
+        m_undoMgr->noteDeleted(extractElement(existing->getId()));
+        existing = nullptr;
+    }
+    if (!existing) {
+        placeElement(std::move(copy));
+        return;
+    }
+    preTouch(*existing);
+    swapFields(*existing, *copy);
+    existing->bindParts();
+    noteChanged(existing->getId());
+    // What depends on it here is computed again.
+    markAtomTouched({AtomKind::element, existing->getId()});
+}
+
 void ADocument::noteChanged(ElementId id) {
     m_index->markStale(id);
     for (const auto& [type, state] : m_states) {

@@ -248,6 +248,7 @@ private:
     friend class SubTransaction;
     friend class Transaction;
     friend class UndoMgr;
+    friend class VersionMerge;
 
     enum class Lifetime { permanent, temporary };
 
@@ -273,6 +274,11 @@ private:
     void preTouch(Element& element);
     void preTouch(AppInfo& record);
     void noteChanged(ElementId id);
+    /// Moves a saved element to a new id, which every part of it that named the old one names too.
+    ElementId renumberElement(ElementId id);
+    /// Makes the element as `version`, an element of another document, has it; adds it under its id when it is
+    /// missing. Nobody is told.
+    void takeOverElement(const Element& version);
     DocumentState* findState(std::type_index type) const;
     DocumentState& addState(std::type_index type, Owner<DocumentState> state) const;
     bool canAddAppInfo(AppInfoType type) const;

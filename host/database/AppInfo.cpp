@@ -1,6 +1,7 @@
 #include "database/AppInfo.h"
 
 #include "database/ADocument.h"
+#include "foundation/Cloning.h"
 #include "foundation/Exceptions.h"
 
 namespace brelm {
@@ -30,6 +31,15 @@ ADocument& AppInfo::getDocument() const {
 void AppInfo::preTouchAppInfo() {
     if (m_document) {
         m_document->preTouch(*this);
+    }
+}
+
+void AppInfo::remapIds(const MergeIdMaps& maps) {
+    bool mentioned = false;
+    forEachId(*this, [&](ElementId id) { mentioned = mentioned || maps.getNewId(id) != id; });
+    if (mentioned) {
+        preTouchAppInfo();
+        brelm::remapIds(*this, [&](ElementId id) { return maps.getNewId(id); });
     }
 }
 

@@ -16,6 +16,7 @@ class MergeIdMaps {
 public:
     void add(ElementId oldId, ElementId newId) { m_newIds[oldId] = newId; }
     bool isEmpty() const { return m_newIds.empty(); }
+    const Map<ElementId, ElementId>& getPairs() const { return m_newIds; }
     /// An id that the maps do not mention stays itself.
     ElementId getNewId(ElementId oldId) const {
         const auto found = m_newIds.find(oldId);
@@ -64,17 +65,19 @@ public:
     /// Called after undo, redo and rollback on the two kinds of record above.
     virtual void rebuildAppInfoAfterUndo(const IdSet& /*restoredIds*/, const IdSet& /*removedIds*/) {}
 
-    /// Takes over what another document's record of this type holds about the given elements.
-    virtual void mergeIntoSelf(const AppInfo& /*other*/, const IdSet& /*ids*/) {}
-    /// The same when another version of this document is merged in: `gone` left the document, `kept` stay as they
-    /// are here, and the data of `takenOver` comes from `other`, which may be null.
+    // When another version of this document is merged into it ("database/merging/VersionMerge.h"), the host calls
+    // both forms of `mergeIntoSelf` on every record, after the elements have been merged. `gone` have left the
+    // document. The elements of `kept` stay as they are here, also those that this version has deleted. Those of
+    // `takenOver` are now as the other version has them. `other` is the other version's record of this type, or null.
+    // Records are not told of the elements that a merge adds or replaces; those that it deletes they hear of as of any
+    // deletion, before the merge.
+
     virtual void mergeIntoSelf(const AppInfo* /*other*/, const IdSet& /*gone*/, const IdSet& /*kept*/,
                                const IdSet& /*takenOver*/) {}
-    /// The ids of elements change during such a merge.
-    virtual void remapIds(const MergeIdMaps& /*maps*/) {}
-    /// The same with the sets of another kind of merge: `gone` left the document, and the other version's data of
-    /// `kept` is not taken.
     virtual void mergeIntoSelf(const IdSet& /*gone*/, const AppInfo* /*other*/, const IdSet& /*kept*/) {}
+    /// Before such a merge, elements that this version added under ids that the other version also gave to elements
+    /// of its own get new ids. By default every id that the record stores changes with them.
+    virtual void remapIds(const MergeIdMaps& maps);
 
 private:
     friend class ADocument;

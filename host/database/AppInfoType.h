@@ -13,6 +13,7 @@ enum class AppInfoType {
     computedSymbolTracking = 8,
     coverSettings = 9,
     secondaryData = 10,
+    centralModel = 11,
     analyticalAssociations = 13,
     elementTracking = 14,
     groupEditModeMgr = 60,

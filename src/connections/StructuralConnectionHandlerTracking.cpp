@@ -156,8 +156,9 @@ void StructuralConnectionHandlerTracking::onElementSetTransient(ElementId id) {
     forget(id);
 }
 
-void StructuralConnectionHandlerTracking::mergeIntoSelf(const AppInfo& /*other*/, const IdSet& ids) {
-    for (const ElementId id : ids) {
+void StructuralConnectionHandlerTracking::mergeIntoSelf(const IdSet& gone, const AppInfo* /*other*/,
+                                                        const IdSet& /*kept*/) {
+    for (const ElementId id : gone) {
         forget(id);
     }
 }

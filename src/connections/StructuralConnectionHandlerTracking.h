@@ -51,7 +51,7 @@ public:
     void rebuildAppInfoAfterUndo(const IdSet& restoredIds, const IdSet& removedIds) override;
     void onElementDeletion(const Arr<ElementId>& ids) override;
     void onElementSetTransient(ElementId id) override;
-    void mergeIntoSelf(const AppInfo& other, const IdSet& ids) override;
+    void mergeIntoSelf(const IdSet& gone, const AppInfo* other, const IdSet& kept) override;
 
 private:
     void forget(ElementId connectionId);

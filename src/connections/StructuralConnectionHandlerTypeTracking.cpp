@@ -184,15 +184,16 @@ void StructuralConnectionHandlerTypeTracking::onStopTrackingElement(ElementId id
     onRemoveTypeElement(id);
 }
 
-void StructuralConnectionHandlerTypeTracking::mergeIntoSelf(const AppInfo& other, const IdSet& ids) {
-    ElemSetTracking::mergeIntoSelf(other, ids);
-    const auto* tracking = dynamic_cast<const StructuralConnectionHandlerTypeTracking*>(&other);
+void StructuralConnectionHandlerTypeTracking::mergeIntoSelf(const IdSet& gone, const AppInfo* other,
+                                                            const IdSet& kept) {
+    ElemSetTracking::mergeIntoSelf(gone, other, kept);
+    const auto* tracking = dynamic_cast<const StructuralConnectionHandlerTypeTracking*>(other);
     if (!tracking) {
         return;
     }
     Map<ElementId, GUIDvalue> guidOfId;
-    for (const ElementId id : ids) {
-        if (!tracking->isTracked(id)) {
+    for (const ElementId id : tracking->getElemSet()) {
+        if (!kept.contains(id)) {
             continue;
         }
         for (const auto& [guid, entry] : tracking->m_cacheEntries) {

@@ -39,7 +39,7 @@ public:
     AppInfoType getInfoType() const override { return kInfoType; }
     void onElementAddition(ElementId id) override;
     void onElementSetTransient(ElementId id) override;
-    void mergeIntoSelf(const AppInfo& other, const IdSet& ids) override;
+    void mergeIntoSelf(const IdSet& gone, const AppInfo* other, const IdSet& kept) override;
 
     const StructuralConnectionStyleInfo* getCacheEntry(const GUIDvalue& guid) const { return m_cacheEntries.get(guid); }
 

@@ -131,7 +131,7 @@ CopyWatchProperties* CopyWatchModeMgr::getPropsByName(AString documentName) cons
             continue;
         }
         const BlmLinkSymbol* symbol = link->getBlmLinkSymbol();
-        if (symbol && symbol->getDocumentName() == documentName) {
+        if (symbol && sameDocumentName(symbol->getDocumentName(), documentName)) {
             return doc.get<CopyWatchProperties>(m_linkCopyWatchProps[i]);
         }
     }
@@ -387,8 +387,15 @@ int getWatchElemsFromCurrentLink(const ADocument& doc, const ADocument** other, 
 
 int getWatchElemsKeptForDocument(const ADocument& owner, const ADocument& other, Arr<ElementId>& ids) {
     const CopyWatchModeMgr* manager = getCopyWatchModeMgr(owner);
-    const CopyWatchProperties* properties =
-        manager ? manager->getPropsByName(BlmLinkSymbol::getADocumentTitle(other)) : nullptr;
+    if (!manager) {
+        return 0;
+    }
+    // A link to a shared model shows whichever copy of it is open, so the other document may be known by its
+    // central's name.
+    const CopyWatchProperties* properties = manager->getPropsByName(BlmLinkSymbol::getADocumentTitle(other));
+    if (!properties) {
+        properties = manager->getPropsByName(BlmLinkSymbol::getCentralPath(other).getModelName());
+    }
     return properties ? properties->getWatchElems(ids) : 0;
 }
 

@@ -106,8 +106,8 @@ void BeamAnnotationsInfo::onElementDeletion(const Arr<ElementId>& ids) {
     AppInfo::onElementDeletion(ids);
 }
 
-void BeamAnnotationsInfo::mergeIntoSelf(const AppInfo&, const IdSet& ids) {
-    dropReferences([&ids](ElementId id) { return ids.contains(id); });
+void BeamAnnotationsInfo::mergeIntoSelf(const IdSet& gone, const AppInfo* /*other*/, const IdSet& /*kept*/) {
+    dropReferences([&gone](ElementId id) { return gone.contains(id); });
 }
 
 }  // namespace trabeon

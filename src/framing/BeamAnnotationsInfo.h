@@ -64,7 +64,7 @@ public:
 
     /// A deleted family or base is no longer named; the entries that named a tag family stay, with no type.
     void onElementDeletion(const Arr<ElementId>& ids) override;
-    void mergeIntoSelf(const AppInfo& other, const IdSet& ids) override;
+    void mergeIntoSelf(const IdSet& gone, const AppInfo* other, const IdSet& kept) override;
 
 private:
     void dropReferences(const IdPredicate& isGone);

@@ -129,10 +129,10 @@ void saveDocument(const ADocument& doc, const std::filesystem::path& path) {
     replaceFile(path, saveDocumentToBytes(doc));
 }
 
-Owner<ADocument> openDocumentFromBytes(std::string_view bytes) {
+Owner<ADocument> openDocumentFromBytes(std::string_view bytes, const GUIDvalue& newGuid) {
     ArchiveReader in(unpackFile(bytes));
     const DocumentHeader header = readHeader(in);
-    auto doc = std::make_unique<ADocument>(header.kind, header.guid);
+    auto doc = std::make_unique<ADocument>(header.kind, newGuid.isNull() ? header.guid : newGuid);
     doc->beginLoading();
     raiseEvent(DocumentOpening{*doc});
 

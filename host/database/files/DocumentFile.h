@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/Containers.h"
+#include "foundation/GUIDvalue.h"
 
 namespace brelm {
 
@@ -21,7 +22,8 @@ Owner<ADocument> openDocument(const std::filesystem::path& path);
 
 /// What the file would hold. The same state gives the same bytes.
 AString saveDocumentToBytes(const ADocument& doc);
-Owner<ADocument> openDocumentFromBytes(std::string_view bytes);
+/// The document takes the GUID that the file names, unless it is given another.
+Owner<ADocument> openDocumentFromBytes(std::string_view bytes, const GUIDvalue& newGuid = {});
 
 /// Raised before the first object of a file is read. Whoever collects detached fields outside an upgrader starts
 /// afresh.

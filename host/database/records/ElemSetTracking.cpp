@@ -30,11 +30,15 @@ void ElemSetTracking::onElementDeletion(const Arr<ElementId>& ids) {
     }
 }
 
-void ElemSetTracking::mergeIntoSelf(const AppInfo& other, const IdSet& ids) {
-    const auto* tracking = dynamic_cast<const ElemSetTracking*>(&other);
-    for (const ElementId id : ids) {
-        if (tracking && tracking->isTracked(id)) {
-            startTracking(id);
+void ElemSetTracking::mergeIntoSelf(const IdSet& gone, const AppInfo* other, const IdSet& kept) {
+    for (const ElementId id : gone) {
+        stopTracking(id);
+    }
+    if (const auto* tracking = dynamic_cast<const ElemSetTracking*>(other)) {
+        for (const ElementId id : tracking->m_elemSet) {
+            if (!kept.contains(id) && getDocument().isElementValid(id)) {
+                startTracking(id);
+            }
         }
     }
 }

@@ -18,7 +18,8 @@ public:
     void onElementAddition(ElementId id) override { retest(id); }
     void onElementSetTransient(ElementId id) override { retest(id); }
     void onElementDeletion(const Arr<ElementId>& ids) override;
-    void mergeIntoSelf(const AppInfo& other, const IdSet& ids) override;
+    /// The other version's elements are tracked here too, but for those whose state here is kept.
+    void mergeIntoSelf(const IdSet& gone, const AppInfo* other, const IdSet& kept) override;
 
 protected:
     /// Whether the element belongs in the set.

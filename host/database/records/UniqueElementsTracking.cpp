@@ -46,6 +46,13 @@ void UniqueElementsTracking::onElementAddition(ElementId id) {
     }
 }
 
+void UniqueElementsTracking::mergeIntoSelf(const AppInfo* /*other*/, const IdSet& /*gone*/, const IdSet& /*kept*/,
+                                           const IdSet& takenOver) {
+    for (const ElementId id : takenOver) {
+        onElementAddition(id);
+    }
+}
+
 void UniqueElementsTracking::onElementDeletion(const Arr<ElementId>& ids) {
     for (const auto& [key, id] : Map<UniqueKey, ElementId>(m_ids)) {
         if (std::ranges::binary_search(ids, id)) {

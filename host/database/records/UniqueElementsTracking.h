@@ -21,6 +21,8 @@ public:
 
     void onElementAddition(ElementId id) override;
     void onElementDeletion(const Arr<ElementId>& ids) override;
+    /// What comes over in a merge is entered as an added element is.
+    void mergeIntoSelf(const AppInfo* other, const IdSet& gone, const IdSet& kept, const IdSet& takenOver) override;
 
 private:
     Map<UniqueKey, ElementId> m_ids;

@@ -62,6 +62,21 @@ void Worksharing::onElementDeletion(const Arr<ElementId>& ids) {
     }
 }
 
+void Worksharing::mergeIntoSelf(const AppInfo* other, const IdSet& /*gone*/, const IdSet& /*kept*/,
+                                const IdSet& takenOver) {
+    const auto* theirs = dynamic_cast<const Worksharing*>(other);
+    if (!theirs) {
+        return;
+    }
+    for (const ElementId id : takenOver) {
+        const std::optional<Partition> partition = theirs->getPartition(id);
+        if (partition && getPartition(id) != partition) {
+            preTouchAppInfo();
+            m_partitions[id] = *partition;
+        }
+    }
+}
+
 void Worksharing::place(const Element& element) {
     Partition partition;
     if (element.getUniqueElementKey()) {

@@ -1,6 +1,7 @@
-// Whether a project is shared among several users, which of its elements another user has checked out, and the
-// partitions into which the project's types are put. There is no central model here: the switch and the statuses are
-// set by whoever shares the project.
+// Whether a project is shared among several users, which of its elements are checked out, and the partitions into
+// which the project's types are put. A shared project has a central model ("database/merging/CentralModel.h"); the
+// statuses are each local copy's own, and decide whose version stays where a copy and the central changed the same
+// element.
 #pragma once
 
 #include <optional>
@@ -41,6 +42,8 @@ public:
 
     void onElementAddition(ElementId id) override;
     void onElementDeletion(const Arr<ElementId>& ids) override;
+    /// Who has what checked out is each copy's own; the partitions of what comes over come with it.
+    void mergeIntoSelf(const AppInfo* other, const IdSet& gone, const IdSet& kept, const IdSet& takenOver) override;
 
 private:
     void place(const Element& element);

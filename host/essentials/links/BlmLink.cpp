@@ -4,6 +4,7 @@
 #include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/ids/CategoryId.h"
+#include "database/merging/CentralModel.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/Atom.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
@@ -32,9 +33,10 @@ void touchNestedLinks(const ADocument& doc, ElementId linkId) {
 
 const PersistentClass<BlmLinkSymbol, ElementType> BlmLinkSymbol::kClass{
     "BlmLinkSymbol",
-    Version{1},
+    Version{2},
     {
         field("m_documentGuid", &BlmLinkSymbol::m_documentGuid),
+        field("m_centralPath", &BlmLinkSymbol::m_centralPath),
         field("m_loaded", &BlmLinkSymbol::m_loaded),
     }};
 
@@ -53,12 +55,25 @@ BlmLinkSymbol& BlmLinkSymbol::create(ADocument& doc, const ADocument& linked) {
     }
     auto symbol = std::make_unique<BlmLinkSymbol>(doc);
     symbol->m_documentGuid = linked.getGuid();
-    symbol->setName(getADocumentTitle(linked));
+    symbol->m_centralPath = getCentralPath(linked).getPath().string();
+    symbol->setName(symbol->getDocumentName());
     return doc.addElement(std::move(symbol));
 }
 
 AString BlmLinkSymbol::getADocumentTitle(const ADocument& doc) {
     return doc.getGuid().asAString();
+}
+
+ModelPath BlmLinkSymbol::getCentralPath(const ADocument& doc) {
+    return brelm::getCentralPath(doc);
+}
+
+AString BlmLinkSymbol::getDocumentName() const {
+    return m_centralPath.empty() ? m_documentGuid.asAString() : getCentralPath().getModelName();
+}
+
+bool sameDocumentName(const AString& a, const AString& b) {
+    return a == b;
 }
 
 ElementId BlmLinkSymbol::getCategoryId() const {
@@ -105,7 +120,24 @@ void BlmLinkSymbol::touchInstances() const {
 }
 
 const ADocument* BlmLinkSymbol::getSourceADoc() const {
-    return m_loaded ? ADocument::findOpenDocument(m_documentGuid) : nullptr;
+    if (!m_loaded) {
+        return nullptr;
+    }
+    if (const ADocument* linked = ADocument::findOpenDocument(m_documentGuid); linked || m_centralPath.empty()) {
+        return linked;
+    }
+    // A local copy is what its user works in; the central itself comes last.
+    const ModelPath central = getCentralPath();
+    const ADocument* found = nullptr;
+    for (const ADocument* open : ADocument::getOpenDocuments()) {
+        if (open != &getDocument() && brelm::getCentralPath(*open) == central) {
+            if (isLocalCopy(*open)) {
+                return open;
+            }
+            found = found ? found : open;
+        }
+    }
+    return found;
 }
 
 BlmLinkInstance& BlmLinkInstance::create(ADocument& doc, ElementId symbolId, const Trf& trf, ElementId parentLinkId,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/ElementType.h"
+#include "database/files/ModelPath.h"
 #include "database/links/LinkedDocumentSource.h"
 #include "foundation/GUIDvalue.h"
 #include "geometry/Trf.h"
@@ -19,6 +20,8 @@ public:
     static BlmLinkSymbol& create(ADocument& doc, const ADocument& linked);
     /// The name by which links find a document: the text of its GUID, which saving and opening keep.
     static AString getADocumentTitle(const ADocument& doc);
+    /// The central model that the document is a copy of, or is; empty when it shares none.
+    static ModelPath getCentralPath(const ADocument& doc);
 
     using ElementType::ElementType;
 
@@ -27,14 +30,18 @@ public:
     bool canBeCopied() const override { return false; }
 
     const GUIDvalue& getDocumentGuid() const { return m_documentGuid; }
-    /// The title of the document that the link shows, whatever the type is called.
-    AString getDocumentName() const { return m_documentGuid.asAString(); }
+    /// The title of the document that the link shows, whatever the type is called. A link to a copy of a central
+    /// model shows that model, whichever copy of it is open, and goes by the model's name.
+    AString getDocumentName() const;
+    /// Empty unless the link shows a central model.
+    ModelPath getCentralPath() const { return ModelPath(m_centralPath); }
     bool isLoaded() const { return m_loaded; }
     /// Both touch what every instance shows of the linked model. Reloading also brings what copy and monitor knows
     /// of the model up to date, whether or not the link was loaded.
     void unload();
     void reload();
-    /// Null while unloaded, or when no open document has the GUID.
+    /// Null while unloaded, or when no open document has the GUID or, for a central model, is a local copy of it or the
+    /// central itself.
     const ADocument* getSourceADoc() const;
 
     Arr<ElementId> getInstanceIds() const;
@@ -43,8 +50,12 @@ private:
     void touchInstances() const;
 
     GUIDvalue m_documentGuid;
+    AString m_centralPath;
     bool m_loaded = true;
 };
+
+/// Whether two names of documents, as links know them, name the same one.
+bool sameDocumentName(const AString& a, const AString& b);
 
 class BlmLinkInstance : public Element, public LinkedDocumentSource {
 public:

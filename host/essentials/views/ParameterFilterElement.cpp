@@ -39,6 +39,13 @@ void AllViewFiltersAppInfo::onElementAddition(ElementId id) {
     }
 }
 
+void AllViewFiltersAppInfo::mergeIntoSelf(const AppInfo* /*other*/, const IdSet& /*gone*/, const IdSet& /*kept*/,
+                                          const IdSet& takenOver) {
+    for (const ElementId id : takenOver) {
+        onElementAddition(id);
+    }
+}
+
 void AllViewFiltersAppInfo::onElementDeletion(const Arr<ElementId>& ids) {
     for (auto& [kind, byName] : m_filters) {
         for (auto entry = byName.begin(); entry != byName.end();) {

@@ -43,6 +43,8 @@ public:
 
     void onElementAddition(ElementId id) override;
     void onElementDeletion(const Arr<ElementId>& ids) override;
+    /// A filter that comes over in a merge is entered as an added one is.
+    void mergeIntoSelf(const AppInfo* other, const IdSet& gone, const IdSet& kept, const IdSet& takenOver) override;
 
 private:
     Map<int, Map<AString, ElementId>> m_filters;

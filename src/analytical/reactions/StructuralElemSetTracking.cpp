@@ -109,17 +109,20 @@ void StructuralElemSetTracking::onElementDeletion(const Arr<ElementId>& ids) {
     }
 }
 
-void StructuralElemSetTracking::mergeIntoSelf(const AppInfo& other, const IdSet& ids) {
-    // What the other record says of these elements takes the place of what this one said.
-    for (const ElementId id : ids) {
+void StructuralElemSetTracking::mergeIntoSelf(const IdSet& gone, const AppInfo* other, const IdSet& kept) {
+    preTouchAppInfo();
+    for (const ElementId id : gone) {
         stopTracking(id);
     }
-    const auto* tracking = dynamic_cast<const StructuralElemSetTracking*>(&other);
+    const auto* tracking = dynamic_cast<const StructuralElemSetTracking*>(other);
     if (!tracking) {
         return;
     }
-    ElemSetTracking::mergeIntoSelf(other, ids);
-    for (const ElementId id : ids) {
+    for (const ElementId id : tracking->getElemSet()) {
+        if (kept.contains(id)) {
+            continue;
+        }
+        startTracking(id);
         if (tracking->m_loadIdSet.contains(id)) {
             listLoad(id);
         }

@@ -43,7 +43,7 @@ public:
     void onElementAddition(ElementId id) override;
     void onElementSetTransient(ElementId id) override;
     void onElementDeletion(const Arr<ElementId>& ids) override;
-    void mergeIntoSelf(const AppInfo& other, const IdSet& ids) override;
+    void mergeIntoSelf(const IdSet& gone, const AppInfo* other, const IdSet& kept) override;
 
 private:
     bool isInSet(ElementId id) const override;

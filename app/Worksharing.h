@@ -1,0 +1,26 @@
+// Sharing a project among several users through a central model file.
+//
+// The project becomes the central's first version. Each user then works in a local copy of the central, and
+// synchronises now and then: what others have saved to the central since comes into the copy, and the copy's own work
+// goes to the central. Where the copy and the central changed the same element, the copy's version stays only if the
+// copy has checked that element out; otherwise the central's does.
+#pragma once
+
+#include <filesystem>
+
+#include "app/Project.h"
+
+namespace trabeon {
+
+/// Saves the project as the central model at `path`. Refused in an edit mode, and for a project that is shared already.
+void makeCentral(Project& project, const std::filesystem::path& path);
+/// A project of its own, made from the central and knowing where it lies. Throws FileException when the file cannot be
+/// read, and InvalidOperationException for a file that is no central model.
+Project createLocalCopy(const std::filesystem::path& centralPath);
+/// Takes the central's news into the local copy and saves the result as the central. Clears the undo list. Refused for
+/// a project that is no local copy, and in an edit mode.
+void synchronise(Project& project);
+/// Whose version stays where both this copy and the central changed the elements.
+void checkOut(Project& project, const IdSet& ids);
+
+}  // namespace trabeon

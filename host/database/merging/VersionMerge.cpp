@@ -1,0 +1,113 @@
+#include "database/merging/VersionMerge.h"
+
+#include <algorithm>
+
+#include "database/ADocument.h"
+#include "database/index/ElementTable.h"
+#include "foundation/Cloning.h"
+#include "foundation/Exceptions.h"
+
+namespace brelm {
+namespace {
+
+/// The ids that `maps` changes, in every element and record that names them.
+void renumber(ADocument& doc, const IdSet& collided, MergeIdMaps& maps) {
+    if (collided.empty()) {
+        return;
+    }
+    const auto newId = [&](ElementId id) { return maps.getNewId(id); };
+    for (const ElementId id : doc.getAllElementIds()) {
+        if (ElementTable::isTemporaryId(id)) {
+            continue;
+        }
+        bool mentions = false;
+        forEachId(*doc.getElement(id), [&](ElementId named) { mentions = mentions || collided.contains(named); });
+        if (mentions && !collided.contains(id)) {
+            doc.preTouchElement(id);
+            remapIds(*doc.getElement(id), newId);
+        }
+    }
+    for (AppInfo* record : doc.getAppInfos()) {
+        record->remapIds(maps);
+    }
+}
+
+/// Drops from the plan what would name an element that is neither here nor coming.
+void keepWhatWouldDangle(const ADocument& target, const ADocument& source, MergePlan& plan) {
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (const ElementId id : IdSet(plan.toTakeOver)) {
+            const Element* version = source.getElement(id);
+            bool dangles = version == nullptr;
+            if (version) {
+                forEachId(*version, [&](ElementId named) {
+                    dangles = dangles ||
+                              (named != id && !ElementTable::isTemporaryId(named) && !plan.toTakeOver.contains(named) &&
+                               (!target.isElementValid(named) || plan.toDelete.contains(named)));
+                });
+            }
+            if (dangles) {
+                plan.toTakeOver.erase(id);
+                plan.kept.insert(id);
+                dropped = true;
+            }
+        }
+    }
+}
+
+void mergeRecords(ADocument& target, const ADocument& source, const MergeOutcome& outcome) {
+    for (const AppInfo* theirs : source.getAppInfos()) {
+        if (!target.getAppInfo(theirs->getInfoType()) &&
+            AppInfo::isAppInfoTypeAccessible(target, theirs->getInfoType())) {
+            Owner<AppInfo> copy = cloneObject(*theirs);
+            remapIds(
+                *copy, [](ElementId id) { return id; }, &target);
+            target.addAppInfo(std::move(copy));
+        }
+    }
+    for (AppInfo* record : target.getAppInfos()) {
+        const AppInfo* theirs = source.getAppInfo(record->getInfoType());
+        record->mergeIntoSelf(theirs, outcome.gone, outcome.kept, outcome.takenOver);
+        record->mergeIntoSelf(outcome.gone, theirs, outcome.kept);
+    }
+}
+
+}  // namespace
+
+MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, MergePlan plan) {
+    if (!target.getUndoMgr().inTransaction()) {
+        throw InvalidOperationException("A merge needs a transaction.");
+    }
+    MergeOutcome outcome;
+    target.m_elements->setNextId(std::max(target.getNextElementId(), source.getNextElementId()));
+    for (const ElementId id : plan.collided) {
+        const ElementId newId = target.renumberElement(id);
+        outcome.newIds.add(id, newId);
+        plan.toRecompute.insert(newId);
+    }
+    renumber(target, plan.collided, outcome.newIds);
+
+    keepWhatWouldDangle(target, source, plan);
+    IdSet deleted = target.deleteElements(plan.toDelete);
+    for (const ElementId id : plan.toTakeOver) {
+        target.takeOverElement(source.require(id));
+        deleted.erase(id);
+    }
+    for (const ElementId id : deleted) {
+        plan.kept.erase(id);
+    }
+    if (!plan.toTakeOver.empty()) {
+        for (const ElementId id : plan.toRecompute) {
+            if (target.isElementValid(id)) {
+                target.markAtomTouched({AtomKind::element, id});
+            }
+        }
+    }
+    outcome.gone = std::move(deleted);
+    outcome.kept = std::move(plan.kept);
+    outcome.takenOver = std::move(plan.toTakeOver);
+    mergeRecords(target, source, outcome);
+    return outcome;
+}
+
+}  // namespace brelm

@@ -1,0 +1,42 @@
+// Taking another version of a document into this one: the elements that the other version changed or added come over,
+// those that it deleted go, and every application record takes over its share of the other version's record.
+#pragma once
+
+#include "database/AppInfo.h"
+#include "foundation/ElementId.h"
+
+namespace brelm {
+
+class ADocument;
+
+/// What a merge is to do with each element. An element that no set names stays as it is.
+struct MergePlan {
+    /// Elements that this version added under ids that the other version also gave to elements of its own. They get
+    /// new ids first.
+    IdSet collided;
+    /// To be deleted here, with all that cannot live without them.
+    IdSet toDelete;
+    /// To be as the other version has them, and added where they are missing here.
+    IdSet toTakeOver;
+    /// Whose state here stays, also those that this version has deleted.
+    IdSet kept;
+    /// Of those that stay, the ones to be computed again among what comes over: what this version changed.
+    IdSet toRecompute;
+};
+
+/// What the application records were told.
+struct MergeOutcome {
+    MergeIdMaps newIds;
+    IdSet gone;
+    IdSet kept;
+    IdSet takenOver;
+};
+
+/// Merges `source` into `target` inside a transaction of the target. An element of `source` that names an element that
+/// the target has deleted and does not get back is not taken over: it stays as it is here.
+class VersionMerge {
+public:
+    static MergeOutcome run(ADocument& target, const ADocument& source, MergePlan plan);
+};
+
+}  // namespace brelm

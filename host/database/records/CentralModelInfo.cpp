@@ -1,0 +1,54 @@
+#include "database/records/CentralModelInfo.h"
+
+#include "database/ADocument.h"
+#include "foundation/persistence/Archive.h"
+
+namespace brelm {
+
+const PersistentClass<CentralModelInfo, AppInfo> CentralModelInfo::kClass{
+    "CentralModelInfo",
+    Version{1},
+    {
+        field("m_centralPath", &CentralModelInfo::m_centralPath),
+        field("m_localCopy", &CentralModelInfo::m_localCopy),
+        field("m_centralStates", &CentralModelInfo::m_centralStates),
+    }};
+
+CentralModelInfo::CentralModelInfo(ModelPath centralPath, bool localCopy)
+    : m_centralPath(centralPath.getPath().string()), m_localCopy(localCopy) {}
+
+void CentralModelInfo::setCentralStates(ElementStates states) {
+    preTouchAppInfo();
+    m_centralStates = std::move(states);
+}
+
+namespace {
+
+// The digest need not resist an adversary: it only tells whether an element was edited.
+std::uint64_t digest(std::string_view bytes) {
+    std::uint64_t hash = 14'695'981'039'346'656'037ULL;
+    for (const char byte : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 1'099'511'628'211ULL;
+    }
+    return hash;
+}
+
+}  // namespace
+
+ElementStates getElementStates(const ADocument& doc) {
+    ElementStates states;
+    for (const ElementId id : doc.getAllElementIds()) {
+        const Element& element = *doc.getElement(id);
+        if (element.isTemporary() || !element.isSaved()) {
+            continue;
+        }
+        ArchiveWriter out;
+        out.writeObject(ErasedObject::of(element));
+        AString bytes;
+        out.finish(bytes);
+        states.emplace_hint(states.end(), id, digest(bytes));
+    }
+    return states;
+}
+
+}  // namespace brelm

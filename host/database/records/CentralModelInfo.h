@@ -1,0 +1,44 @@
+// A shared project keeps one central model file. Each user works in a local copy made from it, and brings the copy and
+// the central up to date with each other when it suits him ("database/merging/CentralModel.h"). This record tells a
+// document where its central lies, and what a local copy knew of the central when it last did so.
+#pragma once
+
+#include <cstdint>
+
+#include "database/AppInfo.h"
+#include "database/files/ModelPath.h"
+
+namespace brelm {
+
+/// A digest of each saved element's stored fields, by which two versions of a document tell what changed.
+using ElementStates = Map<ElementId, std::uint64_t>;
+
+class CentralModelInfo : public AppInfo {
+public:
+    static const PersistentClass<CentralModelInfo, AppInfo> kClass;
+    static constexpr AppInfoType kInfoType = AppInfoType::centralModel;
+
+    CentralModelInfo() = default;
+    CentralModelInfo(ModelPath centralPath, bool localCopy);
+
+    AppInfoType getInfoType() const override { return kInfoType; }
+    // The record changes only where undo is cleared after it, and its ids are those of the central.
+    bool copyAppInfoForUndo() const override { return false; }
+    void remapIds(const MergeIdMaps& /*maps*/) override {}
+
+    ModelPath getCentralPath() const { return ModelPath(m_centralPath); }
+    bool isLocalCopy() const { return m_localCopy; }
+    /// The elements as the central had them when this copy last took it in.
+    const ElementStates& getCentralStates() const { return m_centralStates; }
+    void setCentralStates(ElementStates states);
+
+private:
+    AString m_centralPath;
+    bool m_localCopy = false;
+    ElementStates m_centralStates;
+};
+
+/// The states of all saved elements of the document.
+ElementStates getElementStates(const ADocument& doc);
+
+}  // namespace brelm

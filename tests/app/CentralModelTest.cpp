@@ -1,0 +1,280 @@
+#include <unistd.h>
+
+#include "analytical/reactions/StructuralElemSetTracking.h"
+#include "app/CopyMonitor.h"
+#include "app/Settings.h"
+#include "app/SteelConnections.h"
+#include "app/Supports.h"
+#include "app/Worksharing.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerTypeTracking.h"
+#include "copy_monitor/CopyWatchModeMgr.h"
+#include "database/files/FileSystem.h"
+#include "database/ids/CategoryId.h"
+#include "database/records/CentralModelInfo.h"
+#include "database/records/SteelModelInfo.h"
+#include "essentials/copywatch/CopyWatchProperties.h"
+#include "essentials/links/BlmLink.h"
+#include "framing/BeamAnnotationsInfo.h"
+#include "module/TrabeonFailures.h"
+#include "steel/SteelElementCell.h"
+#include "support/ModelTest.h"
+#include "support/SteelFrame.h"
+
+namespace trabeon {
+namespace {
+
+// The steel frame of one column and one beam, shared through a central model, and two users who each work in a local
+// copy of their own.
+class CentralModelTest : public ModelTest, protected SteelFrame {
+protected:
+    CentralModelTest() : SteelFrame(project, 10) { waive(Check::undoAndRedo, "synchronising clears the undo list"); }
+    ~CentralModelTest() override { std::filesystem::remove(central); }
+
+    static void expectAlike(const Project& a, const Project& b) {
+        EXPECT_EQ(getElementStates(a.document()), getElementStates(b.document()));
+    }
+    /// The beam of the project whose middle is there.
+    static ElementId beamAround(const Project& project, double x, double y) {
+        for (const ElementId id : project.document().getIdsOfCategory(CategoryId::structuralFraming)) {
+            const XYZ middle = project.get(id).getBoundingBox().center();
+            if (project.get(id).getTypeId().isValid() && std::abs(middle.x - x) < 0.1 && std::abs(middle.y - y) < 0.1) {
+                return id;
+            }
+        }
+        return kInvalidId;
+    }
+    /// Each copy takes in what the other did.
+    void synchroniseBoth() {
+        synchronise(first);
+        synchronise(second);
+        synchronise(first);
+    }
+
+    const std::filesystem::path central = testing::TempDir() + "Tower" + std::to_string(getpid()) + ".brelm";
+    const bool shared = (makeCentral(project, central), true);
+    Project first = createLocalCopy(central);
+    Project second = createLocalCopy(central);
+};
+
+TEST_F(CentralModelTest, TheWorkOfTwoCopiesMeetsInTheCentral) {
+    EXPECT_NE(first.document().getGuid(), second.document().getGuid());
+    EXPECT_EQ(BlmLinkSymbol::getCentralPath(first.document()).getModelName(), "Tower" + std::to_string(getpid()));
+
+    const ElementId alongY = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    first.move(beam, {0, 5, 0});
+    synchronise(first);
+    // The second copy adds a beam under the ids that the first has given to its own.
+    const ElementId alongMinusX = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});
+    ASSERT_EQ(alongMinusX, alongY);
+    synchronise(second);
+
+    EXPECT_NEAR(second.get(beam).getBoundingBox().center().y, 5, 1e-9);
+    EXPECT_EQ(beamAround(second, 0, 10), alongY);
+    const ElementId moved = beamAround(second, -10, 0);
+    // It comes after all that either copy had made.
+    EXPECT_GT(moved.value(), alongY.value());
+    EXPECT_NE(moved, alongMinusX);
+
+    synchronise(first);
+    expectAlike(first, second);
+    EXPECT_EQ(beamAround(first, -10, 0), moved);
+    // The analytical model has all three beams on the column.
+    for (const ElementId id : {beam, alongY, moved}) {
+        EXPECT_TRUE(isSupported(first, id)) << id;
+    }
+
+    // The central is what both copies hold, and a copy made now starts from it.
+    expectAlike(createLocalCopy(central), first);
+    EXPECT_FALSE(first.canUndo());
+}
+
+TEST_F(CentralModelTest, WhereBothChangedAnElementTheCopyThatCheckedItOutKeepsItsVersion) {
+    struct Case {
+        bool firstChecksOut;
+        bool secondChecksOut;
+        double expectedY;
+    };
+    // The first copy moves the beam by 5, the second by -3, and the first synchronises first.
+    for (const Case& c : {Case{false, false, 5}, Case{true, false, 5}, Case{false, true, -3}}) {
+        SCOPED_TRACE(testing::Message() << c.firstChecksOut << c.secondChecksOut);
+        Project one = createLocalCopy(central);
+        Project two = createLocalCopy(central);
+        if (c.firstChecksOut) {
+            checkOut(one, {beam});
+        }
+        if (c.secondChecksOut) {
+            checkOut(two, {beam});
+        }
+        one.move(beam, {0, 5, 0});
+        two.move(beam, {0, -3, 0});
+        synchronise(one);
+        synchronise(two);
+        synchronise(one);
+        EXPECT_NEAR(one.get(beam).getBoundingBox().center().y, c.expectedY, 1e-9);
+        EXPECT_NEAR(two.get(beam).getBoundingBox().center().y, c.expectedY, 1e-9);
+        // Back to where all started, for the next case.
+        one.move(beam, {0, -c.expectedY, 0});
+        synchronise(one);
+    }
+}
+
+TEST_F(CentralModelTest, WhatOneCopyDeletesGoesFromTheOther) {
+    const ElementId spare = addLevel(first, "Spare", 30);
+    // A record that only the first copy has comes over whole.
+    first.edit("Spot elevations", [&] {
+        first.document().getOrAddAppInfo<BeamAnnotationsInfo>()->setSpotElevData({kInvalidId, spare});
+    });
+    const ElementId load = placeLoad(first);
+    synchronise(first);
+    synchronise(second);
+    const auto& tracking = *second.document().getAppInfo<StructuralElemSetTracking>();
+    // The second copy heard of neither the beam nor the load being added: the merge tells it.
+    EXPECT_TRUE(tracking.isTracked(beam));
+    EXPECT_TRUE(tracking.getLoadIds().contains(load));
+    EXPECT_EQ(second.document().getAppInfo<BeamAnnotationsInfo>()->getSpotElevData().elevBaseId, spare);
+
+    first.remove(IdSet{spare, load, beam});
+    synchroniseBoth();
+    EXPECT_FALSE(second.contains(beam));
+    EXPECT_FALSE(second.contains(spare));
+    EXPECT_FALSE(tracking.isTracked(beam));
+    EXPECT_FALSE(tracking.getLoadIds().contains(load));
+    EXPECT_EQ(second.document().getAppInfo<BeamAnnotationsInfo>()->getSpotElevData().elevBaseId, kInvalidId);
+    expectAlike(first, second);
+}
+
+TEST_F(CentralModelTest, SteelLinksMaterialsAndWarningsComeOverWithTheirElements) {
+    expectDebugWarning("We do not post async warnings for other type of elements yet.");
+    const FailureDefinitionId warning = StructuralConnectionFailures::StructuralConnectionTooFarRefs.getId();
+    const GUIDvalue guid{"00000000-0000-0000-0000-0000000000A1"};
+    const ElementId material = addMaterial(first, "S355");
+    first.edit("Fabricate", [&] {
+        SteelElementCell::addToElement(&first.document().require(beam), guid, false);
+        SteelElementCell::registerMaterial(&first.document(), material, "s355-key");
+        SteelElementCell::postWarning(&first.document(), beam, warning);
+    });
+    synchronise(first);
+    synchronise(second);
+    ADocument* doc = &second.document();
+    EXPECT_EQ(SteelElementCell::getExternalId(doc, beam), guid);
+    EXPECT_EQ(SteelElementCell::getBrelmId(doc, guid), beam);
+    EXPECT_EQ(SteelElementCell::getExternalMaterial(doc, material), "s355-key");
+    EXPECT_EQ(SteelElementCell::countOfAsyncWarnings(doc, beam), 1);
+
+    // Without a steel model a deletion leaves the links to the model; a merge takes those of what has gone away.
+    first.remove(IdSet{beam, material});
+    EXPECT_EQ(SteelElementCell::getBrelmId(&first.document(), guid), beam);
+    synchronise(first);
+    synchronise(second);
+    EXPECT_EQ(SteelElementCell::getBrelmId(doc, guid), kInvalidId);
+    EXPECT_EQ(SteelElementCell::getExternalId(doc, beam), GUIDvalue());
+    EXPECT_EQ(SteelElementCell::getExternalMaterial(doc, material), "");
+    EXPECT_EQ(SteelElementCell::countOfAsyncWarnings(doc, beam), 0);
+}
+
+TEST_F(CentralModelTest, SteelLinksFollowTheElementsThatAMergeRenumbers) {
+    expectDebugWarning("Could not get external callback.");
+    const GUIDvalue firstGuid{"00000000-0000-0000-0000-0000000000B1"};
+    const GUIDvalue secondGuid{"00000000-0000-0000-0000-0000000000B2"};
+    for (Project* copy : {&first, &second}) {
+        copy->edit("Fabrication model",
+                   [&] { copy->document().addAppInfo(std::make_unique<SteelModelInfo>()).setExtModelId("Model 1"); });
+    }
+    const ElementId firstBeam = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    const ElementId secondBeam = placeBeam(second, beamType, {0, 0, 10}, {0, -20, 10});
+    ASSERT_EQ(firstBeam, secondBeam);
+    first.edit("Fabricate",
+               [&] { SteelElementCell::addToElement(&first.document().require(firstBeam), firstGuid, false); });
+    second.edit("Fabricate",
+                [&] { SteelElementCell::addToElement(&second.document().require(secondBeam), secondGuid, false); });
+    synchronise(first);
+    synchronise(second);
+
+    const ElementId renumbered = beamAround(second, 0, -10);
+    ASSERT_NE(renumbered, secondBeam);
+    ADocument* doc = &second.document();
+    EXPECT_EQ(SteelElementCell::getBrelmId(doc, secondGuid), renumbered);
+    EXPECT_EQ(SteelElementCell::getExternalId(doc, renumbered), secondGuid);
+    EXPECT_EQ(SteelElementCell::getBrelmId(doc, firstGuid), firstBeam);
+    EXPECT_EQ(SteelElementCell::getExternalId(doc, firstBeam), firstGuid);
+}
+
+TEST_F(CentralModelTest, CopySettingsOfLinksComeOverAndLinksAddedInBothCopiesKeepTheirOwn) {
+    Project other = app.newProject();
+    const ElementId firstLink = linkModel(first, other, Trf::translation({100, 0, 0}));
+    const ElementId firstSettings = copySettingsOf(first, firstLink);
+    startCopyMonitor(first, kInvalidId);
+    finishCopyMonitor(first);
+    const ElementId inDocument = copySettingsOf(first, kInvalidId);
+    ASSERT_TRUE(inDocument.isValid());
+    synchronise(first);
+
+    // The second copy links the same model under the ids that the first used.
+    const ElementId secondLink = linkModel(second, other, Trf::translation({0, 100, 0}));
+    EXPECT_EQ(secondLink, firstLink);
+    synchronise(second);
+    EXPECT_EQ(copySettingsOf(second, firstLink), firstSettings);
+    EXPECT_EQ(copySettingsOf(second, kInvalidId), inDocument);
+    ElementId renumbered;
+    for (const BlmLinkInstance* link : second.document().getAll<BlmLinkInstance>()) {
+        if (link->getId() != firstLink) {
+            renumbered = link->getId();
+        }
+    }
+    EXPECT_NE(renumbered, firstLink);
+    EXPECT_TRUE(isNear(second.get<BlmLinkInstance>(renumbered).getTotalTrf().origin, {0, 100, 0}));
+    const ElementId secondSettings = copySettingsOf(second, renumbered);
+    EXPECT_EQ(second.get<CopyWatchProperties>(secondSettings).getLinkId(), renumbered);
+
+    synchronise(first);
+    EXPECT_EQ(copySettingsOf(first, renumbered), secondSettings);
+
+    // A link deleted in one copy takes its entry from the other.
+    first.remove(firstLink);
+    synchroniseBoth();
+    EXPECT_EQ(copySettingsOf(second, firstLink), kInvalidId);
+    EXPECT_EQ(copySettingsOf(second, renumbered), secondSettings);
+    expectAlike(first, second);
+}
+
+TEST_F(CentralModelTest, AProjectFindsTheWatchesItKeepsOnAnyCopyOfTheCentralItLinks) {
+    Project structure = app.newProject();
+    const ElementId link = linkModel(structure, first, Trf::translation({0, 0, 0}));
+    EXPECT_EQ(structure.get<BlmLinkSymbol>(structure.get(link).getTypeId()).getDocumentName(),
+              "Tower" + std::to_string(getpid()));
+    startCopyMonitor(structure, link);
+    const Arr<ElementId> watches = copyFromLink(structure, {top});
+    finishCopyMonitor(structure);
+    ASSERT_EQ(watches.size(), 1U);
+
+    // From the second copy, which the link does not name, the watches are found by the central's name.
+    Arr<ElementId> found;
+    EXPECT_EQ(getWatchElemsFromADoc(structure.document(), &second.document(), found), 1);
+    EXPECT_EQ(found, watches);
+    // The link shows the second copy once the first is closed.
+    first = Project(std::make_unique<ADocument>());
+    EXPECT_EQ(structure.get<BlmLinkInstance>(link).getSourceADoc(), &second.document());
+}
+
+TEST_F(CentralModelTest, WhatIsNoLocalCopyOrNoCentralIsRefused) {
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { synchronise(project); }, "local copy"));
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { makeCentral(project, central); }, "already"));
+    EXPECT_THROW(first.edit("Inside", [&] { synchronise(first); }), InvalidOperationException);
+    Project plain = app.newProject();
+    const std::filesystem::path file = central.string() + ".plain";
+    plain.save(file);
+    EXPECT_THROW(createLocalCopy(file), InvalidOperationException);
+    std::filesystem::remove(file);
+    EXPECT_THROW(createLocalCopy(file), FileException);
+
+    // A copy whose central has gone stays as it was.
+    placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    std::filesystem::remove(central);
+    const ElementStates before = getElementStates(first.document());
+    EXPECT_THROW(synchronise(first), FileException);
+    EXPECT_EQ(getElementStates(first.document()), before);
+}
+
+}  // namespace
+}  // namespace trabeon
