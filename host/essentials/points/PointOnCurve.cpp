@@ -77,37 +77,6 @@ std::optional<PlacedNode<Face>> findReferencedFace(const ADocument& doc, Element
     return std::nullopt;
 }
 
-namespace {
-
-/// Follows the host's curve or face whenever the host has changed.
-template <class Reference>
-class PointFollowsHostStep final : public RegenStep {
-public:
-    PointFollowsHostStep(ElementId pointId, ElementId hostId)
-        : RegenStep(PointElement::getPointAtom(pointId)), m_hostId(hostId) {}
-
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.push_back(Atom::element(m_hostId));
-    }
-
-    Err execute(ADocument& doc) override {
-        auto* point = doc.get<PointElement>(getElementId());
-        const auto* reference = point ? point->getCell<Reference>() : nullptr;
-        const std::optional<XYZ> place = reference ? reference->evaluate(doc) : std::nullopt;
-        if (!place || vecDist(*place, point->getPosition()) <= kEpsilon) {
-            setStepDidNothing();
-            return Err::Ok;
-        }
-        point->setPosition(*place);
-        return Err::Ok;
-    }
-
-private:
-    ElementId m_hostId;
-};
-
-}  // namespace
-
 std::optional<CurveSnap> snapToPickedCurve(const ADocument& doc, const XYZ& point, const Pick& pick) {
     const ElementId hostId = pick.getElementId();
     // A pick through an instance names the curve of its symbol last.
@@ -151,7 +120,8 @@ std::optional<XYZ> PointOnCurveReference::evaluate(const ADocument& doc) const {
 }
 
 void PointOnCurveReference::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
-    steps.push_back(std::make_unique<PointFollowsHostStep<PointOnCurveReference>>(getElementId(), m_hostId));
+    steps.push_back(std::make_unique<PointFollowsReferenceStep<PointOnCurveReference>>(
+        getElementId(), Arr<Atom>{Atom::element(m_hostId)}));
 }
 
 void PointOnCurveReference::addDeletionParents(DeletionParents& parents) const {
@@ -173,7 +143,8 @@ std::optional<XYZ> PointOnFaceReference::evaluate(const ADocument& doc) const {
 }
 
 void PointOnFaceReference::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
-    steps.push_back(std::make_unique<PointFollowsHostStep<PointOnFaceReference>>(getElementId(), m_hostId));
+    steps.push_back(std::make_unique<PointFollowsReferenceStep<PointOnFaceReference>>(
+        getElementId(), Arr<Atom>{Atom::element(m_hostId)}));
 }
 
 void PointOnFaceReference::addDeletionParents(DeletionParents& parents) const {

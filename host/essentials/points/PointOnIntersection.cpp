@@ -21,39 +21,6 @@ const PersistentClass<PointOnEdgeFaceIntersectionData, PointElementReference> Po
         field("m_normalizedParam", &PointOnEdgeFaceIntersectionData::m_normalizedParam),
     }};
 
-namespace {
-
-/// Follows the curve and the face whenever either host has changed, and takes its place when it is put there.
-class PointFollowsIntersectionStep final : public RegenStep {
-public:
-    PointFollowsIntersectionStep(ElementId pointId, Arr<ElementId> hostIds)
-        : RegenStep(PointElement::getPointAtom(pointId)), m_hostIds(std::move(hostIds)) {}
-
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        for (const ElementId hostId : m_hostIds) {
-            parents.push_back(Atom::element(hostId));
-        }
-        parents.push_back({AtomKind::pointHost, getElementId()});
-    }
-
-    Err execute(ADocument& doc) override {
-        auto* point = doc.get<PointElement>(getElementId());
-        const auto* reference = point ? point->getCell<PointOnEdgeFaceIntersectionData>() : nullptr;
-        const std::optional<XYZ> place = reference ? reference->evaluate(doc) : std::nullopt;
-        if (!place || vecDist(*place, point->getPosition()) <= kEpsilon) {
-            setStepDidNothing();
-            return Err::Ok;
-        }
-        point->setPosition(*place);
-        return Err::Ok;
-    }
-
-private:
-    Arr<ElementId> m_hostIds;
-};
-
-}  // namespace
-
 Err PointOnIntersectionBaseUtils::getCurveFaceIntersectionFromGeomRefs(const ADocument& doc, const GeomRef& curve,
                                                                        const GeomRef& face, const XYZ& near,
                                                                        CurveFaceIntersection& out) {
@@ -102,9 +69,15 @@ void PointOnEdgeFaceIntersectionData::getHosts(Arr<ElementId>& ids) const {
 }
 
 void PointOnEdgeFaceIntersectionData::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    // Also where the point is put on the crossing.
+    Arr<Atom> parents{{AtomKind::pointHost, getElementId()}};
     Arr<ElementId> hosts;
     getHosts(hosts);
-    steps.push_back(std::make_unique<PointFollowsIntersectionStep>(getElementId(), std::move(hosts)));
+    for (const ElementId hostId : hosts) {
+        parents.push_back(Atom::element(hostId));
+    }
+    steps.push_back(std::make_unique<PointFollowsReferenceStep<PointOnEdgeFaceIntersectionData>>(getElementId(),
+                                                                                                 std::move(parents)));
 }
 
 void PointOnEdgeFaceIntersectionData::addDeletionParents(DeletionParents& parents) const {
