@@ -208,6 +208,96 @@ TEST_F(ConnectionGeometry, TheLongestAxisLineKeepsXUnlessAnotherIsClearlyLonger)
     EXPECT_EQ(end, (XYZ{1, 0.5, 3}));
 }
 
+TEST_F(ConnectionGeometry, TwoCollinearBeamsMeetInTheMiddleOfTheirOverlap) {
+    const ElementId next = placeBeam(project, beamType, {20, 0, 10}, {30, 0, 10});
+    const ElementId id = connect({beam, next});
+    EXPECT_NEAR(vecDist(connection(id).getOrigin(), {20, 0, 10}), 0, 1e-9);
+    // Parallel members never pass through one another.
+    EXPECT_FALSE(record(id, beam).passesThrough);
+    EXPECT_FALSE(record(id, next).passesThrough);
+}
+
+TEST_F(ConnectionGeometry, TheHypotheticalBoxFollowsTheMembersAndTheirCount) {
+    const auto boxOf = [&](ElementId id) {
+        ComputeStructuralConnectionRepresentorData data(doc(), id);
+        EXPECT_TRUE(data.compute());
+        std::array<XYZ, 2> box;
+        EXPECT_TRUE(data.computeHypotheticalBBox(box));
+        return box;
+    };
+    const auto expectBox = [](const std::array<XYZ, 2>& box, const XYZ& min, const XYZ& max) {
+        EXPECT_NEAR(vecDist(box[0], min), 0, 1e-9) << box[0];
+        EXPECT_NEAR(vecDist(box[1], max), 0, 1e-9) << box[1];
+    };
+    // The beam, chosen as the last member, has the box (0, -0.25, 9.5)-(20, 0.25, 10.5) and leaves the origin
+    // (0, 0, 10) along x, with a height h of 1. Projected onto x = 0: g = (0, -0.5, -1). A column pair widens the
+    // minimum by 1.5 g and the maximum by 0.2 g, then runs from -h to 4.6 h along the beam, with the column's h of 1.
+    expectBox(boxOf(connect({column, beam})), {-1, -1, 8}, {4.6, 0.35, 10.7});
+
+    // The beam alone at its end 1, left towards -x: widened by 2.4 h g, from 1.8 h behind to 0.6 h along.
+    expectBox(boxOf(connect({beam}, 1)), {19.4, -1.45, 7.1}, {21.8, 1.45, 12.9});
+
+    // Four members: the cube of 3.6 about the origin.
+    const ElementId left = placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10});
+    const ElementId across = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
+    expectBox(boxOf(connect({column, beam, left, across})), {-1.8, -1.8, 8.2}, {1.8, 1.8, 11.8});
+}
+
+TEST_F(ConnectionGeometry, TheBoxCornersFollowTheAxesOfTheFirstInstance) {
+    const ElementId id = connect({column, beam});
+    ComputeStructuralConnectionRepresentorData data(doc(), id);
+    ASSERT_TRUE(data.compute());
+    Arr<XYZ> corners{XYZ{9, 9, 9}};
+    ASSERT_TRUE(data.getBoxPts(corners));
+    // Appended after what the array held: the face at -y, then the one at +y, from origin + (0.75, -0.75, -0.75).
+    const Arr<XYZ> expected{{9, 9, 9},          {0.75, -0.75, 9.25}, {0.75, -0.75, 10.75}, {-0.75, -0.75, 10.75},
+                            {-0.75, -0.75, 9.25}, {0.75, 0.75, 9.25},  {0.75, 0.75, 10.75},  {-0.75, 0.75, 10.75},
+                            {-0.75, 0.75, 9.25}};
+    ASSERT_EQ(corners.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(vecDist(corners[i], expected[i]), 0, 1e-9) << i << ": " << corners[i];
+    }
+}
+
+TEST_F(ConnectionGeometry, AMemberMatchesAnotherThatLeavesTheOriginAlongItWithinAThirdOfItsReach) {
+    const XYZ origin{0, 0, 10};
+    const ConnectedMemberGeometry own(project.get<Element>(beam), InputMemberId::kWholeElement);
+    const auto member = [&](const XYZ& start, const XYZ& end) {
+        return ConnectedMemberGeometry(project.get<Element>(placeBeam(project, beamType, start, end)),
+                                       InputMemberId::kWholeElement);
+    };
+    // Both beams reach 5, so the tolerance is 5 / 3.
+    double distance = 0;
+    EXPECT_TRUE(member({0, 1, 10}, {20, 1, 10}).isMatchingMember(own, origin, false, &distance));
+    EXPECT_NEAR(distance, 1, 1e-9);
+    EXPECT_FALSE(member({0, 2, 10}, {20, 2, 10}).isMatchingMember(own, origin, false));
+
+    // One that leaves the other way matches only where that is allowed, and then lies the tolerance further away.
+    const ConnectedMemberGeometry opposite = member({0, 1, 10}, {-20, 1, 10});
+    EXPECT_FALSE(opposite.isMatchingMember(own, origin, false));
+    EXPECT_TRUE(opposite.isMatchingMember(own, origin, true, &distance));
+    EXPECT_NEAR(distance, 1 + 5.0 / 3, 1e-9);
+    // A column is never a match for a beam.
+    EXPECT_FALSE(ConnectedMemberGeometry(project.get<Element>(column), InputMemberId::kWholeElement)
+                     .isMatchingMember(own, origin, true));
+}
+
+TEST_F(ConnectionGeometry, AFloorRunsAlongXThroughItsBoxAndReachesFiveTimesItsThickness) {
+    const ElementId floor = placeFloor(project, addFloorType(project, "F", 0.5), XYZ{0, 0, 10}, XYZ{4, 10, 10});
+    const ConnectedMemberGeometry slab(project.get<Element>(floor), InputMemberId::kWholeElement);
+    XYZ min;
+    XYZ max;
+    ASSERT_TRUE(slab.getBBox(min, max));
+    const auto* line = dynamic_cast<const GLine*>(slab.getCurve());
+    ASSERT_TRUE(line);
+    // Longer along y, yet along x: from (min x, mid y, mid z) to (max x, mid y, mid z).
+    EXPECT_EQ(line->getEnd(0), (XYZ{min.x, (min.y + max.y) / 2, (min.z + max.z) / 2}));
+    EXPECT_EQ(line->getEnd(1), (XYZ{max.x, (min.y + max.y) / 2, (min.z + max.z) / 2}));
+    EXPECT_EQ(slab.getPriority(), 1);
+    EXPECT_NEAR(slab.getInfluenceSize(), std::max(2.0, 5 * (max.z - min.z)), 1e-9);
+    EXPECT_NEAR(max.z - min.z, 0.5, 1e-9);
+}
+
 TEST_F(ConnectionGeometry, APastedConnectionGoesOnTheNearestLevelWithinThree) {
     const ElementId id = connect({column, beam});
     ComputeStructuralConnectionRepresentorData data(doc(), id);

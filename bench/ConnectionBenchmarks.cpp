@@ -1,0 +1,119 @@
+// What steel connections cost as a model holds more of them: drawing them, editing a connected member, and pasting a
+// connection that finds its new members about its origin. A row of frames, each a column and a beam that frames into
+// it with a generic connection.
+
+#include <benchmark/benchmark.h>
+
+#include "app/Application.h"
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/SteelConnections.h"
+#include "app/Views.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "essentials/views/DBView.h"
+
+namespace trabeon {
+namespace {
+
+using benchmark::Counter;
+using benchmark::State;
+
+constexpr double kSpacing = 30;
+
+class ConnectedRow {
+public:
+    explicit ConnectedRow(int frames) : m_project(Application().newProject()) {
+        m_project.edit("Lay out", [&] {
+            m_columnType = addIShapedType(m_project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
+            m_beamType = addIShapedType(m_project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
+            m_plan = addPlan(m_project, addLevel(m_project, "Ten", 10));
+        });
+        for (int i = 0; i < frames; ++i) {
+            const double y = i * kSpacing;
+            m_project.edit("Frame", [&] {
+                m_columns.push_back(placeColumn(m_project, m_columnType, {0, y, 0}, 20));
+                m_beams.push_back(placeBeam(m_project, m_beamType, {0, y, 10}, {20, y, 10}));
+            });
+            m_connections.push_back(placeGenericConnection(m_project, {m_columns.back(), m_beams.back()}));
+        }
+        m_project.clearUndoHistory();
+    }
+
+    static ConnectedRow& shared(int frames) {
+        static std::optional<ConnectedRow> row;
+        if (!row || row->m_connections.size() != static_cast<std::size_t>(frames)) {
+            row.emplace(frames);
+        }
+        return *row;
+    }
+
+    Project& project() { return m_project; }
+    const DBView& plan() const { return m_project.get<DBView>(m_plan); }
+    const Arr<ElementId>& connections() const { return m_connections; }
+    ElementId middleBeam() const { return m_beams[m_beams.size() / 2]; }
+    ElementId middleConnection() const { return m_connections[m_connections.size() / 2]; }
+
+private:
+    Project m_project;
+    ElementId m_columnType;
+    ElementId m_beamType;
+    ElementId m_plan;
+    Arr<ElementId> m_columns;
+    Arr<ElementId> m_beams;
+    Arr<ElementId> m_connections;
+};
+
+ConnectedRow& rowOf(const State& state) {
+    return ConnectedRow::shared(static_cast<int>(state.range(0)));
+}
+
+/// The plan graphics of every connection, each of which finds its origin and directions once.
+void drawConnections(State& state) {
+    ConnectedRow& row = rowOf(state);
+    const DBView& plan = row.plan();
+    for (auto _ : state) {
+        for (const ElementId id : row.connections()) {
+            bool useModel = false;
+            benchmark::DoNotOptimize(row.project().get<StructuralConnectionHandler>(id).generateGRep(plan, useModel));
+        }
+    }
+    state.counters["per_connection"] = Counter(static_cast<double>(row.connections().size()),
+                                               Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
+
+/// A connected beam moved and the move taken back: the connection's steps run, whatever the others hold.
+void moveConnectedBeam(State& state) {
+    ConnectedRow& row = rowOf(state);
+    for (auto _ : state) {
+        row.project().move(row.middleBeam(), {0, 0, 1});
+        state.PauseTiming();
+        row.project().undo();
+        state.ResumeTiming();
+    }
+}
+
+/// A connection copied alone onto the next frame, where it looks for members about its origin.
+void pasteConnection(State& state) {
+    ConnectedRow& row = rowOf(state);
+    for (auto _ : state) {
+        const ElementId copy = row.project().copy(row.middleConnection(), {0, kSpacing, 0});
+        state.PauseTiming();
+        if (!copy.isValid() || row.project().get<StructuralConnectionHandler>(copy).getInputMemberIds().size() != 2) {
+            state.SkipWithError("the pasted connection found no members");
+        }
+        row.project().undo();
+        state.ResumeTiming();
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(drawConnections)->Name("DrawConnections")->Apply(sizes);
+BENCHMARK(moveConnectedBeam)->Name("MoveConnectedBeam")->Apply(sizes);
+BENCHMARK(pasteConnection)->Name("PasteConnection")->Apply(sizes);
+
+}  // namespace
+}  // namespace trabeon
