@@ -1,17 +1,22 @@
 // What steel connections cost as a model holds more of them: drawing them, editing a connected member, and pasting a
 // connection that finds its new members about its origin. A row of frames, each a column and a beam that frames into
-// it with a generic connection.
+// it with a generic connection; the middle frame and the next also hold a plate, with a connection of its own on the
+// first.
 
 #include <benchmark/benchmark.h>
 
+#include "addins/steel_model/SteelModel.h"
 #include "app/Application.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/SteelConnections.h"
+#include "app/SteelProxies.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "essentials/views/DBView.h"
+#include "geometry/curves/GLine.h"
+#include "graphics/GRep.h"
 
 namespace trabeon {
 namespace {
@@ -37,6 +42,11 @@ public:
             });
             m_connections.push_back(placeGenericConnection(m_project, {m_columns.back(), m_beams.back()}));
         }
+        m_model.install();
+        const double y = static_cast<double>(frames / 2) * kSpacing;
+        const ElementId plate = sketchPlate(y);
+        sketchPlate(y + kSpacing);
+        m_plateConnection = placeGenericConnection(m_project, {plate});
         m_project.clearUndoHistory();
     }
 
@@ -53,8 +63,22 @@ public:
     const Arr<ElementId>& connections() const { return m_connections; }
     ElementId middleBeam() const { return m_beams[m_beams.size() / 2]; }
     ElementId middleConnection() const { return m_connections[m_connections.size() / 2]; }
+    ElementId plateConnection() const { return m_plateConnection; }
 
 private:
+    /// A plate on the beam beside the column, which reaches as far as the model does when a connection looks for it.
+    ElementId sketchPlate(double y) {
+        const Arr<XYZ> corners{{1, y - 0.25, 10.5}, {3, y - 0.25, 10.5}, {3, y + 0.25, 10.5}, {1, y + 0.25, 10.5}};
+        return sketchSteelObject(m_project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10.5}),
+                                 [&](SketchEditor& sketch) {
+                                     for (std::size_t i = 0; i < corners.size(); ++i) {
+                                         sketch.addCurve(GLine(corners[i], corners[(i + 1) % corners.size()]));
+                                     }
+                                 })
+            .getElementId();
+    }
+
+    steel_model::SteelModel m_model;
     Project m_project;
     ElementId m_columnType;
     ElementId m_beamType;
@@ -62,6 +86,7 @@ private:
     Arr<ElementId> m_columns;
     Arr<ElementId> m_beams;
     Arr<ElementId> m_connections;
+    ElementId m_plateConnection;
 };
 
 ConnectedRow& rowOf(const State& state) {
@@ -78,8 +103,8 @@ void drawConnections(State& state) {
             benchmark::DoNotOptimize(row.project().get<StructuralConnectionHandler>(id).generateGRep(plan, useModel));
         }
     }
-    state.counters["per_connection"] = Counter(static_cast<double>(row.connections().size()),
-                                               Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters["per_connection"] =
+        Counter(static_cast<double>(row.connections().size()), Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
 
 /// A connected beam moved and the move taken back: the connection's steps run, whatever the others hold.
@@ -107,6 +132,21 @@ void pasteConnection(State& state) {
     }
 }
 
+/// The connection of the plate copied alone onto the next plate: the plate reaches across the whole model, yet only
+/// plates are looked at.
+void pasteConnectionOfPlate(State& state) {
+    ConnectedRow& row = rowOf(state);
+    for (auto _ : state) {
+        const ElementId copy = row.project().copy(row.plateConnection(), {0, kSpacing, 0});
+        state.PauseTiming();
+        if (!copy.isValid() || row.project().get<StructuralConnectionHandler>(copy).getInputMemberIds().size() != 1) {
+            state.SkipWithError("the pasted connection found no plate");
+        }
+        row.project().undo();
+        state.ResumeTiming();
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 }
@@ -114,6 +154,7 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(drawConnections)->Name("DrawConnections")->Apply(sizes);
 BENCHMARK(moveConnectedBeam)->Name("MoveConnectedBeam")->Apply(sizes);
 BENCHMARK(pasteConnection)->Name("PasteConnection")->Apply(sizes);
+BENCHMARK(pasteConnectionOfPlate)->Name("PasteConnectionOfPlate")->Apply(sizes);
 
 }  // namespace
 }  // namespace trabeon

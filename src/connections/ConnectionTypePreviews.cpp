@@ -165,10 +165,11 @@ public:
         if (!style || style->getDescription().empty()) {
             return Err::NothingToDo;
         }
-        // A detailed type asked without an output has a description all the same.
-        if (text) {
-            *text = style->getDescription();
+        // Without an output nothing is given, as for the built-in descriptions.
+        if (!text) {
+            return Err::Failed;
         }
+        *text = style->getDescription();
         return Err::Ok;
     }
 };

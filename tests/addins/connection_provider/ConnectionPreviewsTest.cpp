@@ -50,6 +50,18 @@ TEST_F(ConnectionPreviews, ADetailedTypeShowsTheProvidersPreviewsAndDescription)
     const std::optional<AString> description = getElementTypeDescription(doc(), clip);
     ASSERT_TRUE(description);
     EXPECT_EQ(*description, "An angle bolted to the web of the beam and to its support.");
+    // Asked without an output, the module's provider answers 1, for a detailed type as for the built-in ones.
+    const ElementId generic = project.edit("Generic", [&] {
+        return StructuralConnectionHandlerType::createDefaultStructuralConnectionHandlerType(doc());
+    });
+    for (const ElementId type : {clip, generic}) {
+        Arr<Err> answers;
+        for (const CustomDescriptionProvider* provider : getCustomDescriptionProviders().getDefinitions()) {
+            answers.push_back(provider->getDescription(doc().require(type), doc(), nullptr));
+        }
+        EXPECT_EQ(std::ranges::count(answers, Err::Failed), 1) << type;
+        EXPECT_EQ(std::ranges::count(answers, Err::Ok), 0) << type;
+    }
     EXPECT_EQ(getElementTypeDescription(doc(), columnType), std::nullopt);
     EXPECT_EQ(getElementTypePreviewImage(doc(), columnType, 32, 32), nullptr);
 }

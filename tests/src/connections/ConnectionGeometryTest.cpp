@@ -250,9 +250,9 @@ TEST_F(ConnectionGeometry, TheBoxCornersFollowTheAxesOfTheFirstInstance) {
     Arr<XYZ> corners{XYZ{9, 9, 9}};
     ASSERT_TRUE(data.getBoxPts(corners));
     // Appended after what the array held: the face at -y, then the one at +y, from origin + (0.75, -0.75, -0.75).
-    const Arr<XYZ> expected{{9, 9, 9},          {0.75, -0.75, 9.25}, {0.75, -0.75, 10.75}, {-0.75, -0.75, 10.75},
-                            {-0.75, -0.75, 9.25}, {0.75, 0.75, 9.25},  {0.75, 0.75, 10.75},  {-0.75, 0.75, 10.75},
-                            {-0.75, 0.75, 9.25}};
+    const Arr<XYZ> expected{
+        {9, 9, 9},          {0.75, -0.75, 9.25}, {0.75, -0.75, 10.75}, {-0.75, -0.75, 10.75}, {-0.75, -0.75, 9.25},
+        {0.75, 0.75, 9.25}, {0.75, 0.75, 10.75}, {-0.75, 0.75, 10.75}, {-0.75, 0.75, 9.25}};
     ASSERT_EQ(corners.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(vecDist(corners[i], expected[i]), 0, 1e-9) << i << ": " << corners[i];
