@@ -1,6 +1,7 @@
 #include "steel/CustomConnectionUtils.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerType.h"
@@ -279,6 +280,37 @@ int CustomConnectionUtils::getCustomConnectionMemberPickPos(const StructuralConn
     return -1;
 }
 
+std::optional<CustomConnectionTemplate> CustomConnectionTemplate::request(ISteelModelCallback& model, ADocument& doc,
+                                                                          ElementId connectionId,
+                                                                          const OwnerArr<Pick>& components,
+                                                                          const OwnerArr<Pick>& removed,
+                                                                          bool creating) {
+    CustomConnectionTemplate made(model);
+    if (!model.createUserConnectionTemplate(doc, connectionId, components, removed, creating, made.m_buffer,
+                                            made.m_size, made.m_hash, made.m_uniqueId, made.m_inputPositions)) {
+        return std::nullopt;
+    }
+    return made;
+}
+
+CustomConnectionTemplate::CustomConnectionTemplate(CustomConnectionTemplate&& other) noexcept
+    : m_model(other.m_model),
+      m_buffer(std::exchange(other.m_buffer, nullptr)),
+      m_size(other.m_size),
+      m_hash(std::move(other.m_hash)),
+      m_uniqueId(other.m_uniqueId),
+      m_inputPositions(std::move(other.m_inputPositions)) {}
+
+CustomConnectionTemplate::~CustomConnectionTemplate() {
+    if (m_buffer) {
+        m_model->freeBuffer(m_buffer);
+    }
+}
+
+bool CustomConnectionTemplate::storeIn(StructuralConnectionHandlerType& type) const {
+    return m_buffer && type.setCustomConnectionTemplateData(m_buffer, m_size, m_hash, m_uniqueId);
+}
+
 Owner<StringValidator> CustomConnectionUtils::getCustomConnectionNameValidator() {
     return std::make_unique<CustomConnectionNameValidator>();
 }
@@ -311,20 +343,13 @@ bool CustomConnectionUtils::createCustomConnectionTemplate(StructuralConnectionH
     if (!type) {
         return false;
     }
-    std::uint8_t* buffer = nullptr;
-    int size = 0;
-    AString hash;
-    GUIDvalue uniqueId;
-    Arr<int> inputPositions;
-    if (!model->createUserConnectionTemplate(doc, self.getId(), components, toRemove, creating, buffer, size, hash,
-                                             uniqueId, inputPositions)) {
+    const std::optional<CustomConnectionTemplate> made =
+        CustomConnectionTemplate::request(*model, doc, self.getId(), components, toRemove, creating);
+    if (!made) {
         return false;
     }
     // What the type made of it is not asked: the model holds the template either way.
-    if (buffer) {
-        type->setCustomConnectionTemplateData(buffer, size, hash, uniqueId);
-    }
-    model->freeBuffer(buffer);
+    made->storeIn(*type);
     return true;
 }
 

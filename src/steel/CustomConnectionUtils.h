@@ -2,18 +2,55 @@
 // custom connection; the template that the steel fabrication model builds of it; and the names its types may take.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "foundation/GUIDvalue.h"
 #include "foundation/StringValidator.h"
 #include "shared/Trabeon.h"
 #include "steel/InputMemberId.h"
 
 namespace brelm {
 class Element;
+class ISteelModelCallback;
 class Pick;
 }  // namespace brelm
 
 namespace trabeon {
 
 class StructuralConnectionHandler;
+class StructuralConnectionHandlerType;
+
+/// A template that the steel fabrication model built of a custom connection. Its bytes go back to the model when it is
+/// dropped.
+class CustomConnectionTemplate {
+public:
+    /// Asks the model for the template of the connection with the given components, without the removed ones; nothing
+    /// when the model refuses.
+    static std::optional<CustomConnectionTemplate> request(ISteelModelCallback& model, ADocument& doc,
+                                                           ElementId connectionId, const OwnerArr<Pick>& components,
+                                                           const OwnerArr<Pick>& removed, bool creating);
+
+    CustomConnectionTemplate(CustomConnectionTemplate&& other) noexcept;
+    CustomConnectionTemplate& operator=(CustomConnectionTemplate&&) = delete;
+    ~CustomConnectionTemplate();
+
+    /// For each component that is a member of the connection, its position among the components, as the model gave
+    /// them: unsorted, and perhaps repeated or out of range.
+    const Arr<int>& getInputPositions() const { return m_inputPositions; }
+    /// Keeps the template in the type; false when the model gave no bytes or the type would not take them.
+    bool storeIn(StructuralConnectionHandlerType& type) const;
+
+private:
+    explicit CustomConnectionTemplate(ISteelModelCallback& model) : m_model(&model) {}
+
+    ISteelModelCallback* m_model;
+    std::uint8_t* m_buffer = nullptr;
+    int m_size = 0;
+    AString m_hash;
+    GUIDvalue m_uniqueId;
+    Arr<int> m_inputPositions;
+};
 
 /// Whether the element stands for a loose plate, bolts or cut of the steel fabrication model.
 bool isSteelProxyElement(const Element& element);

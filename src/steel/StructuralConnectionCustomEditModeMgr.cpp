@@ -229,18 +229,15 @@ Err StructuralConnectionCustomEditModeMgr::endEditing(ADocument* doc, StructCust
         return asked;
     }
 
-    std::uint8_t* buffer = nullptr;
-    int size = 0;
-    AString hash;
-    GUIDvalue uniqueId;
-    Arr<int> inputPositions;
-    if (!model->createUserConnectionTemplate(*doc, connectionId, componentPicks, removedPicks, isInCreationMode(doc),
-                                             buffer, size, hash, uniqueId, inputPositions)) {
+    std::optional<CustomConnectionTemplate> made = CustomConnectionTemplate::request(
+        *model, *doc, connectionId, componentPicks, removedPicks, isInCreationMode(doc));
+    if (!made) {
         StructuralConnectionUtil::handleError(*doc, StructuralConnectionErrorType::CannotCreateCustomConnection,
                                               connectionId);
         return Err::Failed;
     }
     // The components that are members of the connection stay: each valid position counts once, from the last down.
+    Arr<int> inputPositions = made->getInputPositions();
     std::ranges::sort(inputPositions);
     const auto [repeatsBegin, repeatsEnd] = std::ranges::unique(inputPositions);
     inputPositions.erase(repeatsBegin, repeatsEnd);
@@ -251,8 +248,8 @@ Err StructuralConnectionCustomEditModeMgr::endEditing(ADocument* doc, StructCust
             record->removeComponentId(*position);
         }
     }
-    const bool stored = type && buffer && type->setCustomConnectionTemplateData(buffer, size, hash, uniqueId);
-    model->freeBuffer(buffer);
+    const bool stored = type && made->storeIn(*type);
+    made.reset();
     if (!stored) {
         // Without its template the type would lose what the finish deletes.
         dbgWarn("Could not store the custom connection template.");
