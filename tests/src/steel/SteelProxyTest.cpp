@@ -6,6 +6,7 @@
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/categories/CategoryTable.h"
+#include "database/categories/MaterialElem.h"
 #include "database/events/DocumentEvents.h"
 #include "database/failures/HostFailures.h"
 #include "database/files/StoredDocument.h"
@@ -33,6 +34,7 @@
 #include "graphics/GGroup.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
+#include "grids/attachment/GeometryFinder.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
 #include "steel/SteelConnectionSubelementUtil.h"
@@ -474,6 +476,31 @@ TEST_F(SteelProxy, APlateIsDrawnWhereTheViewLooksInTheStyleOfItsCategory) {
     EXPECT_NEAR(drawn->getBBox().min.x, 0, 1e-9);
     EXPECT_NEAR(drawn->getBBox().max.x, 2, 1e-9);
     EXPECT_EQ(project.get<DBView>(addPlan(project, ground)).getGRep(plate), nullptr) << "above the cut plane";
+}
+
+/// Where a view cuts a plate, the cut shows the pattern of the plate's material.
+TEST_F(SteelProxy, APlateCutByAViewShowsTheCutPatternOfItsMaterialOnTheCut) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const ElementId m2 = addMaterial(project, "M2");
+    project.edit("Pattern", [&] { doc().require<MaterialElem>(m2).setCutPattern(Brush::Pattern::Crosshatch); });
+    project.set(plate, ParamId::structuralMaterial, ParameterValue{m2});
+    const ElementId section = addSection(project, "Through the plate", {1, 0.5, 10}, kYAxis);
+    setDetailLevel(project, section, DetailLevel::Fine);
+    const std::shared_ptr<const GRep> drawn = project.get<DBView>(section).getGRep(plate);
+    ASSERT_NE(drawn, nullptr);
+    int cuts = 0;
+    Arr<const GNode*> found;
+    GeometryFinder(&found).dispatch(*drawn);
+    for (const GNode* node : found) {
+        for (const Face* face : dynamic_cast<const Geometry&>(*node).getFaces()) {
+            if (face->isCutFace()) {
+                ++cuts;
+                EXPECT_EQ(face->getRenderStyleId(), m2);
+            }
+        }
+    }
+    EXPECT_EQ(cuts, 1);
+    EXPECT_NE(drawSvg(project, section).find("pattern"), AString::npos) << "the cut is filled";
 }
 
 TEST_F(SteelProxy, WithoutTheModelAPlateKeepsItsLinkAndDrawsNothing) {
