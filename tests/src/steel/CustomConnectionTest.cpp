@@ -1,5 +1,7 @@
 // Custom connections: built from clips in their edit mode, kept as a template in their type, and placed again.
 
+#include <utility>
+
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "app/CustomConnections.h"
@@ -40,6 +42,37 @@ using namespace steel_model;
 struct ProviderInstalled {
     ProviderInstalled() {
         [[maybe_unused]] static const bool installed = (connection_provider::installConnectionProvider(), true);
+    }
+};
+
+/// The fabrication model, which can be told to answer a template request in ways that it never does of its own.
+class TemplateModel : public SteelModel {
+public:
+    /// Each position of a member comes twice, with two that lie outside the list.
+    bool repeatPositions = false;
+    /// The template comes without bytes, which no type can keep.
+    bool withoutBytes = false;
+    /// The positions of the last template, as the model gave them.
+    Arr<int> givenPositions;
+
+    bool createUserConnectionTemplate(ADocument& doc, ElementId connectionId, const OwnerArr<Pick>& components,
+                                      const OwnerArr<Pick>& removed, bool creating, std::uint8_t*& buffer, int& size,
+                                      AString& hash, GUIDvalue& uniqueId, Arr<int>& inputPositions) override {
+        if (!SteelModel::createUserConnectionTemplate(doc, connectionId, components, removed, creating, buffer, size,
+                                                      hash, uniqueId, inputPositions)) {
+            return false;
+        }
+        givenPositions = inputPositions;
+        if (repeatPositions) {
+            inputPositions.insert(inputPositions.begin(), givenPositions.begin(), givenPositions.end());
+            inputPositions.push_back(static_cast<int>(components.size()));
+            inputPositions.push_back(-1);
+        }
+        if (withoutBytes) {
+            freeBuffer(std::exchange(buffer, nullptr));
+            size = 0;
+        }
+        return true;
     }
 };
 
@@ -98,7 +131,7 @@ protected:
         return customConnections().at(0);
     }
 
-    SteelModel model;
+    TemplateModel model;
     /// Before the clips, which the model builds as they are placed.
     const bool modelInstalled = (model.install(), true);
     ElementId clipType;
@@ -204,6 +237,45 @@ TEST_F(CustomConnection, AFinishThatTheModelRefusesKeepsTheModeOn) {
     model.setRefusing(false);
     EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
     EXPECT_TRUE(project.contains(k1));
+}
+
+/// A member taken into a knee stays, as the model names its position; a position named twice, or outside the list of
+/// components, takes away nothing else.
+TEST_F(CustomConnection, AFinishKeepsEachMemberThatTheModelNamesOnceAndIgnoresPositionsOutsideTheList) {
+    const ElementId kneeId = knee();
+    const Arr<XYZ> corners{{5, -0.1, 10}, {5.2, -0.1, 10}, {5.2, 0.1, 10}, {5, 0.1, 10}};
+    sketchSteelObject(project, GeomObjectType::holes, {b1}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
+        }
+    });
+    const std::size_t kneeParts = partsOf(kneeId).size();
+    ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
+    const Arr<InputMemberId> components = mode()->getComponents();
+    ASSERT_TRUE(mode()->canAddComponentToCustomConnection(&connection(kneeId), {b1, -1}, false));
+    addCustomConnectionComponents(project, {{b1, -1}});
+    model.repeatPositions = true;
+    ASSERT_EQ(finishCustomConnection(project), Err::Ok);
+    EXPECT_EQ(model.givenPositions, (Arr<int>{static_cast<int>(components.size())})) << "the beam, added last";
+    EXPECT_TRUE(project.contains(b1));
+    EXPECT_EQ(connection(kneeId).getInputMemberIds(), (Arr<InputMemberId>{{c, -1}, {b1, -1}, {b2, -1}}));
+    EXPECT_GE(partsOf(kneeId).size(), kneeParts) << "every part that was a component stays";
+}
+
+/// A type that cannot keep the template would lose the parts that the finish deletes: the finish stops, and the
+/// components are left as they were.
+TEST_F(CustomConnection, AFinishWhoseTemplateTheTypeCannotKeepDeletesNothingAndKeepsTheModeOn) {
+    ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+    model.withoutBytes = true;
+    expectDebugWarning("Could not store the custom connection template.");
+    EXPECT_EQ(finishCustomConnection(project), Err::Failed);
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(project.contains(k1));
+    EXPECT_TRUE(project.contains(k2));
+    EXPECT_EQ(typeOf(mode()->getEditedElemId()).getCustomConnectionTemplateDataSize(), 0);
+    model.withoutBytes = false;
+    EXPECT_EQ(finishCustomConnection(project), Err::Ok);
+    EXPECT_FALSE(project.contains(k1));
 }
 
 TEST_F(CustomConnection, AStartOnWhatIsNoConnectionLeavesNoGroupOpen) {
