@@ -5,6 +5,7 @@
 #include "database/categories/CategoryTable.h"
 #include "database/categories/MaterialElem.h"
 #include "database/events/DocumentEvents.h"
+#include "database/helpers/PatternHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/SubelementParametersCell.h"
@@ -117,7 +118,8 @@ Map<int, Arr<const GNode*>> partGroupsByKey(const GNode& graphics) {
 }
 
 /// Styles the groups drawn for one part, or for the element; false when the graphics have none.
-bool styleGroups(ADocument& doc, const Arr<const GNode*>& groups, ElementId material, ElementId categoryId) {
+bool styleGroups(ADocument& doc, const Arr<const GNode*>& groups, ElementId material, ElementId categoryId,
+                 const PatternHelper* patterns) {
     const ElementId style = categoryId.isValid() ? doc.getCategoryTable().getGStyleId(categoryId) : kInvalidId;
     for (const GNode* found : groups) {
         // The items made the whole tree, symbol and all, and are the ones who restyle it in place.
@@ -147,6 +149,9 @@ bool styleGroups(ADocument& doc, const Arr<const GNode*>& groups, ElementId mate
             }
             for (Face* face : geometry.getFaces()) {
                 face->setRenderStyleId(material);
+            }
+            if (patterns) {
+                patterns->generateSurfacePattern(geometry);
             }
         }
     }
@@ -533,7 +538,8 @@ void SteelSubelementItems::applySubelementStyles(ADocument& doc, GNode& graphics
         Arr<const GNode*> rootGroups;
         SubelemGraphicsFinder(m_root->getKey(), false, rootGroups).find(graphics);
         const ElementId material = materialOfElement(*element);
-        if (styleGroups(doc, rootGroups, material, m_root->getCategoryId()) && material.isValid()) {
+        if (styleGroups(doc, rootGroups, material, m_root->getCategoryId(), element->getPatternHelper()) &&
+            material.isValid()) {
             m_materials[-1] = material;
         }
     }
@@ -543,7 +549,7 @@ void SteelSubelementItems::applySubelementStyles(ADocument& doc, GNode& graphics
         const ElementId material = value.isElementId() ? value.asElementId() : kInvalidId;
         const auto groups = partGroups.find(key);
         styleGroups(doc, groups == partGroups.end() ? Arr<const GNode*>{} : groups->second, material,
-                    item->getCategoryId());
+                    item->getCategoryId(), element->getPatternHelper());
         if (material.isValid()) {
             m_materials.try_emplace(key, material);
         }

@@ -26,6 +26,8 @@ public:
     void setSurfacePattern(Brush::Pattern pattern);
     Brush::Pattern getCutPattern() const { return m_cutPattern; }
     void setCutPattern(Brush::Pattern pattern);
+    /// What a view draws on a face of the material.
+    Brush getSurfaceFill() const { return {m_surfacePattern, m_color}; }
 
     AString getName() const override { return m_name; }
     ElementId getCategoryId() const override;

@@ -6,6 +6,8 @@
 
 namespace brelm {
 
+class Geometry;
+
 class PatternHelper : public Cell {
 public:
     static const PersistentClass<PatternHelper, Cell> kClass;
@@ -14,6 +16,9 @@ public:
 
     /// Appends the atoms on which the element's patterns depend. The base knows of no materials.
     virtual void addParentAtoms(Arr<Atom>& /*atoms*/) const {}
+    /// Has a view draw the surface pattern of its material on each face of the solid that has one, where the face is
+    /// seen. Faces of a cut show the cut pattern instead.
+    void generateSurfacePattern(Geometry& geometry) const;
 };
 
 }  // namespace brelm

@@ -77,6 +77,10 @@ AString drawViewAsSvg(const DBView& view) {
     styles.sectionFill = [&view](ElementId materialId, ElementId) {
         return findSectionFill(view.getDocument(), materialId);
     };
+    styles.surfaceFill = [&view](ElementId materialId) {
+        const auto* material = view.getDocument().get<MaterialElem>(materialId);
+        return material ? material->getSurfaceFill() : Brush{.pattern = Brush::Pattern::None};
+    };
     SvgDrawing drawing({frame.origin, frame.basis[0], frame.basis[1], view.getViewScale()}, std::move(styles));
     if (!view.getCropBox().isEmpty()) {
         drawing.setCrop(view.getCropBox());

@@ -14,6 +14,7 @@ enum class FaceFlag : std::uint32_t {
     Whole = 1u << 0,     ///< not yet divided into the layers of its element; a drawing that divides it clears this
     Reversed = 1u << 1,  ///< its outward normal is opposite to its surface's
     Section = 1u << 2,   ///< a view's cut made it, so it is drawn filled and with the cut pen
+    SurfacePattern = 1u << 3,  ///< the surface pattern of its material is drawn on it
 };
 
 enum class FacePosition { Outside = 0, Inside = 1, OnEdge = 2 };

@@ -35,6 +35,8 @@ struct Scene {
     Arr<Pen> pens;
     Arr<SceneItem> items;
     Arr<FilledArea> areas;
+    /// Drawn first, so that sections and other fills cover them.
+    Arr<FilledArea> surfacePatterns;
     Occluders occluders;
 
     /// Adds to the last item.

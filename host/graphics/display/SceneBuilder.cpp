@@ -140,6 +140,11 @@ void SceneBuilder::drawFace(const Face& face, bool isSolid) {
                                  sectionFill ? sectionFill(face.getRenderStyleId(), styleOf(face)) : Brush{}});
     } else if (face.hasFlag(NodeFlag::Filled) && facesViewer) {
         m_scene.areas.push_back({boundaryInView(face, getTrf()), {.color = pen->color}});
+    } else if (face.hasFaceFlag(FaceFlag::SurfacePattern) && facesViewer && m_scene.styles.surfaceFill) {
+        if (const Brush pattern = m_scene.styles.surfaceFill(face.getRenderStyleId());
+            pattern.pattern != Brush::Pattern::None) {
+            m_scene.surfacePatterns.push_back({boundaryInView(face, getTrf()), pattern});
+        }
     }
 }
 

@@ -56,6 +56,9 @@ void SvgDrawing::setCrop(const Outline& box) {
 AString SvgDrawing::toSvg(const AString& title) {
     m_scene->occluders.index();
     SvgCanvas canvas;
+    for (const FilledArea& area : m_scene->surfacePatterns) {
+        canvas.fill(area.loops, area.brush);
+    }
     for (const FilledArea& area : m_scene->areas) {
         canvas.fill(area.loops, area.brush);
     }

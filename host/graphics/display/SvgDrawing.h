@@ -31,6 +31,8 @@ struct DrawingStyles {
     std::function<std::optional<GStyle>(ElementId style, bool cut)> lineStyle;
     /// The fill of a section, from the face's material and style. Without this function it is light grey.
     std::function<Brush(ElementId material, ElementId style)> sectionFill;
+    /// The pattern drawn on a face that shows the surface pattern of its material. Without this function none is.
+    std::function<Brush(ElementId material)> surfaceFill;
 };
 
 struct DrawOptions {

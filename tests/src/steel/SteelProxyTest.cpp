@@ -503,6 +503,18 @@ TEST_F(SteelProxy, APlateCutByAViewShowsTheCutPatternOfItsMaterialOnTheCut) {
     EXPECT_NE(drawSvg(project, section).find("pattern"), AString::npos) << "the cut is filled";
 }
 
+/// A plate shows the surface pattern of its material where it is seen; a material without one shows none.
+TEST_F(SteelProxy, APlateShowsTheSurfacePatternOfItsMaterial) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const ElementId m2 = addMaterial(project, "M2");
+    project.set(plate, ParamId::structuralMaterial, ParameterValue{m2});
+    EXPECT_EQ(drawSvg(project, plan).find("crosshatch-"), AString::npos);
+    project.edit("Pattern", [&] { doc().require<MaterialElem>(m2).setSurfacePattern(Brush::Pattern::Crosshatch); });
+    EXPECT_NE(drawSvg(project, plan).find("crosshatch-"), AString::npos);
+    project.set(plate, ParamId::structuralMaterial, ParameterValue{addMaterial(project, "Plain")});
+    EXPECT_EQ(drawSvg(project, plan).find("crosshatch-"), AString::npos);
+}
+
 TEST_F(SteelProxy, WithoutTheModelAPlateKeepsItsLinkAndDrawsNothing) {
     const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
     const GUIDvalue guid = objectOf(plate);
