@@ -39,6 +39,22 @@ TEST_F(ConnectionPaste, ACopyOfAConnectionAloneTakesTheMembersThatStandWhereItsO
     EXPECT_EQ(countDummies(), 0U);
 }
 
+TEST_F(ConnectionPaste, ACandidateThatLeavesTheOtherWayLosesAndOfTwoAlikeTheOlderWins) {
+    secondColumn = placeColumn(project, columnType, {0, 30, 0}, 20);
+    // Placed first, so of the lower id: it leaves the origin towards -x, and is farther by its tolerance.
+    const ElementId backwards = placeBeam(project, beamType, {0, 30, 10}, {-20, 30, 10});
+    secondBeam = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
+    const ElementId placed = placeGenericConnection(project, {column, beam});
+    EXPECT_EQ(members(project.copy(placed, {0, 30, 0})), (Arr<InputMemberId>{whole(secondColumn), whole(secondBeam)}));
+
+    // Two beams on the same line at the third frame: both lie at distance 0, and the lower id is taken.
+    const ElementId thirdColumn = placeColumn(project, columnType, {0, 60, 0}, 20);
+    const ElementId older = placeBeam(project, beamType, {0, 60, 10}, {20, 60, 10});
+    placeBeam(project, beamType, {0, 60, 10}, {20, 60, 10});
+    EXPECT_EQ(members(project.copy(placed, {0, 60, 0})), (Arr<InputMemberId>{whole(thirdColumn), whole(older)}));
+    EXPECT_TRUE(project.contains(backwards));
+}
+
 TEST_F(ConnectionPaste, WhereNothingStandsThePasteFailsAndLeavesNothing) {
     const ElementId placed = placeGenericConnection(project, {column, beam});
     const std::size_t count = doc().getElementCount();

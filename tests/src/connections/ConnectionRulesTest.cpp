@@ -1,4 +1,5 @@
 #include "app/Building.h"
+#include "app/Datums.h"
 #include "app/Families.h"
 #include "connections/ConnectedMemberGeometry.h"
 #include "connections/ConnectionResolutions.h"
@@ -36,6 +37,55 @@ TEST_F(ConnectionRules, OnlyStructuralMembersAndConnectionPartsMayBeMembers) {
     EXPECT_FALSE(StructuralConnectionUtil::isElementApplicableForConnection(doc(), {}, project.get(ground)));
     EXPECT_TRUE(StructuralConnectionUtil::isCategoryApplicableForConnection(CategoryId::steelPlates));
     EXPECT_FALSE(StructuralConnectionUtil::isCategoryApplicableForConnection(CategoryId::steelBolts));
+}
+
+TEST_F(ConnectionRules, AConnectionOfADesignOptionServesOnlyWhereThatOptionCanBeReferred) {
+    const ElementId first = addDesignOption(project, "First");
+    const ElementId second = addDesignOption(project, "Second");
+    moveToDesignOption(project, {beam}, first);
+    const auto applicable = [&](ElementId option) {
+        return StructuralConnectionUtil::isConnectionApplicable(doc(), option);
+    };
+    // In the main model every connection serves, and one of no option serves everywhere.
+    EXPECT_TRUE(applicable(first));
+    setActiveDesignOption(project, second);
+    EXPECT_TRUE(StructuralConnectionUtil::isDesignOptionActive(doc()));
+    EXPECT_FALSE(applicable(first));
+    EXPECT_TRUE(applicable(kInvalidId));
+    setActiveDesignOption(project, first);
+    EXPECT_TRUE(applicable(first));
+    setActiveDesignOption(project, kInvalidId);
+    EXPECT_FALSE(StructuralConnectionUtil::isDesignOptionActive(doc()));
+
+    // A beam of a secondary option is no member of a connection of the main model, but of one of its own option.
+    EXPECT_FALSE(StructuralConnectionUtil::isElementApplicableForConnection(doc(), kInvalidId, project.get(beam)));
+    EXPECT_TRUE(StructuralConnectionUtil::isElementApplicableForConnection(doc(), first, project.get(beam)));
+    EXPECT_TRUE(StructuralConnectionUtil::isElementApplicableForConnection(doc(), first, project.get(column)));
+}
+
+TEST_F(ConnectionRules, ASingleMemberConnectionSitsAtTheEndNearerItsFirstPoint) {
+    // The beam runs from (0,0,10) to (20,0,10); a tie goes to end 0.
+    const struct {
+        Arr<XYZ> points;
+        int end;
+    } cases[] = {
+        {{}, -1},
+        {{{10, 0, 10}}, 0},
+        {{{15, 0, 10}}, 1},
+        {{{2, 5, 3}}, 0},
+        // Two entries are a plane: across x = 15 both ends project onto the same point.
+        {{{15, 0, 10}, {1, 0, 0}}, 0},
+        {{{15, 0, 10}, {0, 1, 0}}, 1},
+        // Three points are taken as they stand.
+        {{{15, 0, 10}, {1, 0, 0}, {0, 0, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StructuralConnectionUtil::determineEndForSingleElementBasedConnection(project.get(beam), c.points),
+                  c.end)
+            << c.points.size();
+    }
+    EXPECT_EQ(StructuralConnectionUtil::determineEndForSingleElementBasedConnection(project.get(ground), {{0, 0, 0}}),
+              -1);
 }
 
 TEST_F(ConnectionRules, AModifierConnectionTypeIsNeitherCopiedNorRenamedNorTheDefault) {
