@@ -16,7 +16,6 @@ class MergeIdMaps {
 public:
     void add(ElementId oldId, ElementId newId) { m_newIds[oldId] = newId; }
     bool isEmpty() const { return m_newIds.empty(); }
-    const Map<ElementId, ElementId>& getPairs() const { return m_newIds; }
     /// An id that the maps do not mention stays itself.
     ElementId getNewId(ElementId oldId) const {
         const auto found = m_newIds.find(oldId);

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include "analytical/hubs/HubsTracker.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
+#include "analytical/tracking/AnalyticalSetTracker.h"
 #include "app/CopyMonitor.h"
 #include "app/Settings.h"
 #include "app/SteelConnections.h"
@@ -24,6 +26,27 @@
 namespace trabeon {
 namespace {
 
+/// The elements that the two projects do not hold alike, by id and class.
+Arr<AString> differences(const Project& a, const Project& b) {
+    const ElementStates ours = getElementStates(a.document());
+    const ElementStates theirs = getElementStates(b.document());
+    Arr<AString> found;
+    const auto differs = [&](const Project& project, ElementId id) {
+        found.push_back(std::to_string(id.value()) + " " + project.get(id).getRuntimeClass().name());
+    };
+    for (const auto& [id, state] : ours) {
+        if (const auto other = theirs.find(id); other == theirs.end() || other->second != state) {
+            differs(a, id);
+        }
+    }
+    for (const auto& [id, state] : theirs) {
+        if (!ours.contains(id)) {
+            differs(b, id);
+        }
+    }
+    return found;
+}
+
 // The steel frame of one column and one beam, shared through a central model, and two users who each work in a local
 // copy of their own.
 class CentralModelTest : public ModelTest, protected SteelFrame {
@@ -31,9 +54,7 @@ protected:
     CentralModelTest() : SteelFrame(project, 10) { waive(Check::undoAndRedo, "synchronising clears the undo list"); }
     ~CentralModelTest() override { std::filesystem::remove(central); }
 
-    static void expectAlike(const Project& a, const Project& b) {
-        EXPECT_EQ(getElementStates(a.document()), getElementStates(b.document()));
-    }
+    static void expectAlike(const Project& a, const Project& b) { EXPECT_EQ(differences(a, b), Arr<AString>{}); }
     /// The beam of the project whose middle is there.
     static ElementId beamAround(const Project& project, double x, double y) {
         for (const ElementId id : project.document().getIdsOfCategory(CategoryId::structuralFraming)) {
@@ -87,6 +108,16 @@ TEST_F(CentralModelTest, TheWorkOfTwoCopiesMeetsInTheCentral) {
     // The central is what both copies hold, and a copy made now starts from it.
     expectAlike(createLocalCopy(central), first);
     EXPECT_FALSE(first.canUndo());
+
+    // A copy saved and opened again is still a copy of its central.
+    const std::filesystem::path saved = central.string() + ".local";
+    first.save(saved);
+    continueWith(app.open(saved));
+    std::filesystem::remove(saved);
+    project.move(alongY, {1, 0, 0});
+    synchronise(project);
+    synchronise(second);
+    EXPECT_NEAR(second.get(alongY).getBoundingBox().center().x, 1, 1e-9);
 }
 
 TEST_F(CentralModelTest, WhereBothChangedAnElementTheCopyThatCheckedItOutKeepsItsVersion) {
@@ -274,6 +305,46 @@ TEST_F(CentralModelTest, WhatIsNoLocalCopyOrNoCentralIsRefused) {
     const ElementStates before = getElementStates(first.document());
     EXPECT_THROW(synchronise(first), FileException);
     EXPECT_EQ(getElementStates(first.document()), before);
+}
+
+using SharedEmptyProject = ModelTest;
+
+TEST_F(SharedEmptyProject, MembersThatEachCopyAddsUnderIdsOfItsOwnAreAllTracked) {
+    waive(Check::undoAndRedo, "synchronising clears the undo list");
+    const std::filesystem::path central = testing::TempDir() + "Empty" + std::to_string(getpid()) + ".brelm";
+    addLevel(project, "Ground", 0);
+    const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
+    const ElementId beamType = addIShapedType(project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
+    makeCentral(project, central);
+    Project first = createLocalCopy(central);
+    Project second = createLocalCopy(central);
+
+    // The second copy adds a level first, so that its members get other ids than those of the first.
+    placeColumn(first, columnType, {0, 0, 0}, 10);
+    const ElementId firstBeam = placeBeam(first, beamType, {0, 0, 10}, {20, 0, 10});
+    addLevel(second, "Top", 10);
+    placeColumn(second, columnType, {40, 0, 0}, 10);
+    placeBeam(second, beamType, {40, 0, 10}, {60, 0, 10});
+    synchronise(first);
+    synchronise(second);
+    synchronise(first);
+    // What the first computed of the second's work among its own reaches the second at its next synchronisation.
+    synchronise(second);
+    EXPECT_EQ(differences(first, second), Arr<AString>{});
+    for (const Project* copy : {&first, &second}) {
+        EXPECT_EQ(copy->document().getAll<AnalyticalSetTracker>().size(), 1U);
+        EXPECT_EQ(copy->document().getAll<HubsTracker>().size(), 1U);
+        int beams = 0;
+        for (const ElementId id : copy->document().getIdsOfCategory(CategoryId::structuralFraming)) {
+            if (copy->get(id).getTypeId().isValid()) {
+                ++beams;
+                EXPECT_TRUE(isSupported(*copy, id)) << id;
+            }
+        }
+        EXPECT_EQ(beams, 2);
+    }
+    EXPECT_TRUE(first.contains(firstBeam));
+    std::filesystem::remove(central);
 }
 
 }  // namespace
