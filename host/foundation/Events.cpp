@@ -1,4 +1,5 @@
 #include "foundation/Events.h"
+#include "foundation/FaultInjection.h"
 
 #include <typeindex>
 
@@ -33,6 +34,7 @@ void EventObserverBase::dispatch(const std::type_info& eventType, void* event) {
     // A handler may add or remove observers, so the next one is looked up afresh.
     for (auto next = observers.begin(); next != observers.end();) {
         const auto key = next->first;
+        faultPoint(FaultSite::eventObserver);
         next->second->m_handler(event);
         next = observers.upper_bound(key);
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/Exceptions.h"
+#include "foundation/FaultInjection.h"
 #include "foundation/Format.h"
 #include "foundation/GUIDvalue.h"
 #include "foundation/ScopeGuard.h"
@@ -51,8 +52,20 @@ struct FileAccess {
     const std::filesystem::path& path;
 };
 
+/// Whether a test has the next system call of a save fail. It then fails as on a full disk.
+bool failsByInjection() {
+    if (injectedFault(FaultSite::fileSystemCall)) {
+        errno = ENOSPC;
+        return true;
+    }
+    return false;
+}
+
 bool writeAll(const FileDescriptor& file, std::string_view bytes) {
     while (!bytes.empty()) {
+        if (failsByInjection()) {
+            return false;
+        }
         const ssize_t written = ::write(file.number(), bytes.data(), bytes.size());
         if (written < 0 && errno != EINTR) {
             return false;
@@ -107,14 +120,19 @@ void replaceFile(const std::filesystem::path& path, std::string_view bytes) {
     }
 
     const std::filesystem::path draft = target.parent_path() / ("." + GUIDvalue::generate().asAString() + ".tmp");
+    writing.check(!failsByInjection());
     FileDescriptor file(draft, O_WRONLY | O_CREAT | O_EXCL);
     writing.check(file.isOpen());
     ScopeGuard removeDraft([&] { ::unlink(draft.c_str()); });
-    writing.check(!replaces || ::fchmod(file.number(), old.st_mode & 0777) == 0);
-    writing.check(writeAll(file, bytes) && ::fsync(file.number()) == 0 && file.close());
-    writing.check(::rename(draft.c_str(), target.c_str()) == 0);
+    writing.check(!replaces || (!failsByInjection() && ::fchmod(file.number(), old.st_mode & 0777) == 0));
+    writing.check(writeAll(file, bytes));
+    writing.check(!failsByInjection() && ::fsync(file.number()) == 0);
+    writing.check(!failsByInjection() && file.close());
+    writing.check(!failsByInjection() && ::rename(draft.c_str(), target.c_str()) == 0);
     removeDraft.dismiss();
-    syncDirectory(target.parent_path());
+    if (!failsByInjection()) {
+        syncDirectory(target.parent_path());
+    }
 }
 
 }  // namespace brelm

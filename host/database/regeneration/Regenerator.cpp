@@ -13,6 +13,7 @@
 #include "database/regeneration/engine/RegenPass.h"
 #include "database/transactions/UndoItem.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FaultInjection.h"
 #include "foundation/ScopeGuard.h"
 
 namespace brelm {
@@ -284,6 +285,7 @@ void Regenerator::runCallbacks() {
     for (const std::size_t end = m_callbacks.size(); m_takenCallbacks < end;) {
         const PostedCallback& posted = m_callbacks[m_takenCallbacks++];
         const FailureMessage* message = posted.messageOnFailure.get();
+        faultPoint(FaultSite::postedCallback);
         if (failed((*posted.callback)(m_doc)) && message) {
             m_doc.postFailure(*message);
         }

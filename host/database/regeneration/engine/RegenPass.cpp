@@ -8,6 +8,7 @@
 #include "database/failures/HostFailures.h"
 #include "database/regeneration/Regenerator.h"
 #include "database/regeneration/engine/DependencyIndex.h"
+#include "foundation/FaultInjection.h"
 
 namespace brelm {
 
@@ -154,6 +155,7 @@ bool RegenPass::execute(Node& node) {
 
     failures.beginStep(node.atom);
     const FailureLog::Checkpoint start = failures.checkpoint();
+    faultPoint(FaultSite::regenerationStep);
     const Err result = step.execute(m_doc);
     const bool postedError = failures.endStep(node.atom, start, step.isFaultyStepForPostError());
     if (result != Err::Ok && !postedError) {
