@@ -73,15 +73,32 @@ std::uint32_t crc32(std::string_view bytes) {
     return ~crc;
 }
 
-}  // namespace
-
-AString packFile(const ArchiveWriter& archive, std::uint32_t formatVersion) {
-    AString bytes(kFileSignature);
-    bytes.resize(kArchiveAt);
-    archive.finish(bytes);
+/// Fills in the words before the archive, which follows them.
+void stampFile(AString& bytes, std::uint32_t formatVersion) {
     putWord(bytes, kFormatVersionAt, formatVersion);
     putWord<std::uint64_t>(bytes, kLengthAt, bytes.size() - kArchiveAt);
     putWord(bytes, kChecksumAt, crc32(std::string_view(bytes).substr(kFormatVersionAt)));
+}
+
+AString emptyFile() {
+    AString bytes(kFileSignature);
+    bytes.resize(kArchiveAt);
+    return bytes;
+}
+
+}  // namespace
+
+AString packFile(const ArchiveWriter& archive, std::uint32_t formatVersion) {
+    AString bytes = emptyFile();
+    archive.finish(bytes);
+    stampFile(bytes, formatVersion);
+    return bytes;
+}
+
+AString packFile(std::string_view archive, std::uint32_t formatVersion) {
+    AString bytes = emptyFile();
+    bytes += archive;
+    stampFile(bytes, formatVersion);
     return bytes;
 }
 

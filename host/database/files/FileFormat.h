@@ -28,6 +28,8 @@ struct DocumentHeader {
 };
 
 AString packFile(const ArchiveWriter& archive, std::uint32_t formatVersion = kFileFormatVersion);
+/// The file of an archive that has been written already.
+AString packFile(std::string_view archive, std::uint32_t formatVersion = kFileFormatVersion);
 
 /// The archive in a file's bytes. Throws CorruptDataException or NewerDataException.
 std::string_view unpackFile(std::string_view bytes);

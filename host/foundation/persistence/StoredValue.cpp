@@ -188,28 +188,47 @@ Map<AString, AString> StoredValue::flatten() {
 }
 
 void StoredValue::flattenInto(Map<AString, AString>& values, const AString& path) {
-    std::visit(
-        [&]<class T>(T& value) {
-            if constexpr (std::is_same_v<T, StoredObject>) {
-                for (StoredObject::Level& level : value.levels) {
-                    for (auto& [name, field] : level.fields) {
-                        field.flattenInto(values, path + "." + name);
-                    }
+    visitPlainValues(path, [&](const AString& at, StoredValue& plain) {
+        std::visit(
+            [&]<class T>(const T& value) {
+                if constexpr (!std::is_same_v<T, StoredObject> && !std::is_same_v<T, List> &&
+                              !std::is_same_v<T, Shared> && !std::is_same_v<T, std::monostate>) {
+                    std::ostringstream text;
+                    text.precision(17);
+                    text << value;
+                    values[at] = text.str();
                 }
-            } else if constexpr (std::is_same_v<T, List>) {
-                for (std::size_t i = 0; i < value.size(); ++i) {
-                    value[i].flattenInto(values, path + "[" + std::to_string(i) + "]");
-                }
-            } else if constexpr (std::is_same_v<T, Shared>) {
-                value->flattenInto(values, path);
-            } else if constexpr (!std::is_same_v<T, std::monostate>) {
-                std::ostringstream text;
-                text.precision(17);
-                text << value;
-                values[path] = text.str();
+            },
+            plain.m_value);
+    });
+}
+
+Map<AString, ElementId> StoredValue::ids() {
+    Map<AString, ElementId> found;
+    visitPlainValues("", [&](const AString& at, StoredValue& plain) {
+        if (const auto* id = std::get_if<ElementId>(&plain.m_value)) {
+            found[at] = *id;
+        }
+    });
+    return found;
+}
+
+void StoredValue::visitPlainValues(const AString& path, FunctionRef<void(const AString&, StoredValue&)> visit) {
+    if (auto* object = std::get_if<StoredObject>(&m_value)) {
+        for (StoredObject::Level& level : object->levels) {
+            for (auto& [name, field] : level.fields) {
+                field.visitPlainValues(path + "." + name, visit);
             }
-        },
-        m_value);
+        }
+    } else if (auto* list = std::get_if<List>(&m_value)) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            (*list)[i].visitPlainValues(path + "[" + std::to_string(i) + "]", visit);
+        }
+    } else if (auto* shared = std::get_if<Shared>(&m_value)) {
+        (*shared)->visitPlainValues(path, visit);
+    } else if (!isNull()) {
+        visit(path, *this);
+    }
 }
 
 StoredValue StoredValue::read(ArchiveReader& in, int depth) {

@@ -79,6 +79,8 @@ public:
 
     /// The plain values inside this one as text, each by its path: ".m_ends[1].x".
     Map<AString, AString> flatten();
+    /// The ids inside this one, each by its path as `flatten` gives it.
+    Map<AString, ElementId> ids();
 
     static StoredValue read(ArchiveReader& in, int depth = 0);
     void write(ArchiveWriter& out) const;
@@ -91,6 +93,7 @@ private:
     /// The value itself, or the shared one that it refers to.
     StoredValue& target();
     void flattenInto(Map<AString, AString>& values, const AString& path);
+    void visitPlainValues(const AString& path, FunctionRef<void(const AString&, StoredValue&)> visit);
     bool isObjectOf(const ARuntimeClass& runtimeClass);
     void forEachChild(FunctionRef<void(StoredValue&)> visit);
 
