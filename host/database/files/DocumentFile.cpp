@@ -68,13 +68,9 @@ void readRecords(ArchiveReader& in, ADocument& doc) {
 }
 
 void readElements(ArchiveReader& in, ADocument& doc, ElementId nextElementId) {
-    try {
-        doc.setNextElementId(nextElementId);
-        for (std::size_t count = in.beginList(); count > 0; --count) {
-            doc.addLoadedElement(fields::readPointee<Element>(in));
-        }
-    } catch (const ArgumentException& refusal) {
-        throw CorruptDataException("The file is damaged. " + refusal.getMessage());
+    doc.setNextElementId(nextElementId);
+    for (std::size_t count = in.beginList(); count > 0; --count) {
+        doc.addLoadedElement(fields::readPointee<Element>(in));
     }
 }
 
@@ -129,29 +125,44 @@ void saveDocument(const ADocument& doc, const std::filesystem::path& path) {
     replaceFile(path, saveDocumentToBytes(doc));
 }
 
-Owner<ADocument> openDocumentFromBytes(std::string_view bytes, const GUIDvalue& newGuid) {
-    ArchiveReader in(unpackFile(bytes));
-    const DocumentHeader header = readHeader(in);
-    auto doc = std::make_unique<ADocument>(header.kind, newGuid.isNull() ? header.guid : newGuid);
-    doc->beginLoading();
-    raiseEvent(DocumentOpening{*doc});
+namespace {
 
-    const DocumentUpgradeContext upgrade(*doc, header.upgrades.number);
-    in.setDocument(doc.get(), &upgrade);
-    readRecords(in, *doc);
-    readElements(in, *doc, header.nextElementId);
+/// Reads the records and elements, and brings them up to date.
+void loadDocument(ArchiveReader& in, const DocumentHeader& header, ADocument& doc) {
+    doc.beginLoading();
+    raiseEvent(DocumentOpening{doc});
+
+    const DocumentUpgradeContext upgrade(doc, header.upgrades.number);
+    in.setDocument(&doc, &upgrade);
+    readRecords(in, doc);
+    readElements(in, doc, header.nextElementId);
     in.finish();
 
     const bool upgraded = upgradeOpenedDocument(upgrade, header.upgrades);
     // What an older version stored of the schedules' content is rebuilt from the upgraded model.
     if (upgraded && DLLAccess_Trabeon::isLoaded()) {
-        DLLAccess_Trabeon::getInstance().touchGraphSchedColumnViews(*doc);
+        DLLAccess_Trabeon::getInstance().touchGraphSchedColumnViews(doc);
     }
-    const Arr<AString> recoveredNames = UniqueElementHelper::recoverMissingElements(*doc);
-    const IdSet invalidIds = invalidElements(*doc);
-    doc->endLoading();
-    if (upgraded || !recoveredNames.empty() || !invalidIds.empty() || doc->getRegenerator().hasWork()) {
-        settleUpgrades(*doc, recoveredNames, invalidIds);
+    const Arr<AString> recoveredNames = UniqueElementHelper::recoverMissingElements(doc);
+    const IdSet invalidIds = invalidElements(doc);
+    doc.endLoading();
+    if (upgraded || !recoveredNames.empty() || !invalidIds.empty() || doc.getRegenerator().hasWork()) {
+        settleUpgrades(doc, recoveredNames, invalidIds);
+    }
+}
+
+}  // namespace
+
+Owner<ADocument> openDocumentFromBytes(std::string_view bytes, const GUIDvalue& newGuid) {
+    ArchiveReader in(unpackFile(bytes));
+    const DocumentHeader header = readHeader(in);
+    auto doc = std::make_unique<ADocument>(header.kind, newGuid.isNull() ? header.guid : newGuid);
+    try {
+        loadDocument(in, header, *doc);
+    } catch (const ArgumentException& refusal) {
+        // An element that its neighbours refuse, such as one that another names as its type while it is of another
+        // class, can only come from a damaged file.
+        throw CorruptDataException("The file is damaged. " + refusal.getMessage());
     }
     raiseEvent(DocumentOpened{*doc});
     return doc;

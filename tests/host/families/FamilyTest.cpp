@@ -1,5 +1,6 @@
 #include "MemberTest.h"
 #include "app/Views.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/views/DBView.h"
 #include "families/FamilyFailures.h"
@@ -54,6 +55,13 @@ TEST_F(Families, InstancesOfOneLengthShareASymbolWhichGoesWithTheLast) {
     project.undo();
     moveEnd(project, a, 1, {20, 0, 0});
     EXPECT_EQ(countComputedSymbols(), 1);
+}
+
+TEST_F(Families, AFileInWhichATypeNamesAnotherElementAsItsPrimaryIsDamaged) {
+    const ElementId beam = placeBeam(project, beamType, {0, 0, 0}, {20, 0, 0});
+    StoredDocument file(doc());
+    file.element(instance(beam).getComputedSymbol().getId()).set("m_primaryId", ground);
+    EXPECT_THROW(file.open(), CorruptDataException);
 }
 
 TEST_F(Families, InstancesFollowTheirTypeAndItsSize) {
