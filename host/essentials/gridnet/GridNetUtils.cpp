@@ -19,11 +19,13 @@ Arr<GridIntersection> getGridIntersections(const Grid& a, const Grid& b) {
     if (a.getId() == b.getId() || !intersectTwoIntervals(a.getHeights(), b.getHeights(), -kEpsilon)) {
         return found;
     }
-    const CurveIntersection crossing = intersectCurves(a.getCurve(), b.getCurve());
+    // The lower id first, so that the points are the same to the last bit whichever grid changed.
+    const auto [low, high] = a.getId() < b.getId() ? std::pair{&a, &b} : std::pair{&b, &a};
+    const CurveIntersection crossing = intersectCurves(low->getCurve(), high->getCurve());
     if (!crossing.crosses()) {
         return found;
     }
-    const GridPair grids = a.getId() < b.getId() ? GridPair{a.getId(), b.getId()} : GridPair{b.getId(), a.getId()};
+    const GridPair grids{low->getId(), high->getId()};
     for (const CurveCrossing& point : crossing.points) {
         found.emplace_back(grids, point.point, heights);
     }

@@ -7,6 +7,7 @@
 #include "essentials/annotation/CurveSegInPlaneRef.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
+#include "essentials/gridnet/GridNetUtils.h"
 #include "essentials/options/DesignOptions.h"
 #include "essentials/options/ElementGroup.h"
 #include "foundation/Exceptions.h"
@@ -114,6 +115,14 @@ TEST_F(Datums, TheAnglesOfAnArcGridTurnWithItAndStayWhenItsEndsChange) {
     const Outline box = project.get<Grid>(grid).get3dBBox();
     EXPECT_TRUE(isNear(box.min, {-10, -10, 0}));
     EXPECT_TRUE(isNear(box.max, {10, 0, 30}));
+}
+
+TEST_F(Datums, TwoGridsCrossAtOnePointWhicheverIsAskedFirst) {
+    const Grid& slanted = project.get<Grid>(addGrid(project, "S", {-8, 0, 0}, {56, 4, 0}));
+    const Grid& upright = project.get<Grid>(addGrid(project, "U", {48, -8, 0}, {48, 56, 0}));
+    const Arr<GridIntersection> one = GridNetUtils::getGridIntersections(slanted, upright);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one, GridNetUtils::getGridIntersections(upright, slanted));
 }
 
 TEST_F(Datums, AChainLivesAsLongAsOneOfItsGrids) {
