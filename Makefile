@@ -4,6 +4,8 @@
 #   make test                   build and run all tests (PRESET=asan for the sanitizers)
 #   make check T=host/geometry  build and run the tests of one folder; F=regex picks among them
 #   make bench                  run the benchmarks; F=regex picks among them
+#   make soak                   the long round of random editing, damaged files and injected faults, under the
+#                               sanitizers; SEED= gives another seed, SHARDS= the number run side by side
 #   make package-check          install into build/package-<preset>, build the README's first program against it, run it
 #   make format                 format the sources
 
@@ -16,7 +18,7 @@ BUILD = cmake --build build/$(PRESET) -j $(JOBS)
 CTEST = ctest --test-dir build/$(PRESET) -j $(JOBS) --output-on-failure --no-tests=error
 SOURCES = $(shell find $(wildcard host src app addins tests examples bench) -name '*.h' -o -name '*.cpp')
 
-.PHONY: libs demo test check bench package-check format lint clean configure
+.PHONY: libs demo test check bench soak package-check format lint clean configure
 
 libs: configure
 	@$(BUILD) --target libraries
@@ -37,6 +39,13 @@ bench: PRESET = release
 bench: configure
 	@$(BUILD) --target trabeon_bench
 	@build/release/trabeon_bench --benchmark_filter='$(F)'
+
+soak: PRESET = asan
+soak: SEED ?= $(shell date +%s)
+soak: SHARDS ?= 4
+soak: configure
+	@$(BUILD) --target test_soak
+	@tools/soak build/asan $(SEED) $(SHARDS) 100000 100000
 
 # The README shows examples/consumer/first_program.cpp as it stands.
 PACKAGE = build/package-$(PRESET)

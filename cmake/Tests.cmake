@@ -30,3 +30,9 @@ foreach(folder ${folders})
     target_precompile_headers(${name} REUSE_FROM test_headers)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} TIMEOUT 300)
 endforeach()
+
+# The soak tests damage the file that the example writes.
+if(TARGET test_soak)
+    add_dependencies(test_soak office)
+    target_compile_definitions(test_soak PRIVATE "TRABEON_EXAMPLE_PROGRAM=\"$<TARGET_FILE:office>\"")
+endif()

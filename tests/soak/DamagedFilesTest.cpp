@@ -1,0 +1,140 @@
+// Damaged files: the example's model cut short, and with bytes changed, both with the checksum left as it was and with
+// one that fits the changed bytes. Each opens, or is refused with a FileException that says why, without a crash, a
+// hang or a huge allocation.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+
+#include "app/Application.h"
+#include "app/Datums.h"
+#include "database/files/DocumentFile.h"
+#include "database/files/FileFormat.h"
+#include "database/files/FileSystem.h"
+#include "foundation/Exceptions.h"
+#include "soak/AllocationFaults.h"
+#include "soak/SoakRound.h"
+
+namespace trabeon {
+namespace {
+
+/// Where the archive starts in a file; see the layout of a document file.
+constexpr std::size_t kArchiveAt = 24;
+/// A damaged file of a few hundred kilobytes has no business asking for more.
+constexpr std::size_t kAllocationLimit = std::size_t{1} << 30;
+constexpr double kSecondsPerFile = 10;
+
+class DamagedFiles : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("damaged-files-" + std::to_string(getpid()));
+        const AString command = AString(TRABEON_EXAMPLE_PROGRAM) + " " + folder.string() + " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        s_example = readFile(folder / "office.brelm");
+        std::filesystem::remove_all(folder);
+    }
+
+    static inline AString s_example;
+    Application app;
+};
+
+enum class Damage { cutShort, changedBytes, changedBytesWithChecksum };
+
+const char* nameOf(Damage damage) {
+    switch (damage) {
+        case Damage::cutShort: return "cut short";
+        case Damage::changedBytes: return "with bytes changed";
+        default: return "with bytes changed and a checksum that fits";
+    }
+}
+
+/// Changes a few bytes, or a run of them, to what a flipped bit, a zero, a large count or chance would give.
+void changeBytes(AString& bytes, std::size_t from, std::mt19937_64& random) {
+    const auto at = [&] { return std::uniform_int_distribution<std::size_t>(from, bytes.size() - 1)(random); };
+    const int changes = std::uniform_int_distribution<int>(1, 4)(random);
+    for (int i = 0; i < changes; ++i) {
+        char& byte = bytes[at()];
+        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+            case 0: byte = static_cast<char>(byte ^ (1 << std::uniform_int_distribution<int>(0, 7)(random))); break;
+            case 1: byte = 0; break;
+            case 2: byte = static_cast<char>(0xFF); break;
+            default: byte = static_cast<char>(random());
+        }
+    }
+}
+
+AString damaged(const AString& original, Damage damage, std::mt19937_64& random) {
+    AString bytes = original;
+    switch (damage) {
+        case Damage::cutShort:
+            bytes.resize(std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random));
+            break;
+        case Damage::changedBytes: changeBytes(bytes, 0, random); break;
+        case Damage::changedBytesWithChecksum: {
+            AString archive = bytes.substr(kArchiveAt);
+            changeBytes(archive, 0, random);
+            bytes = packFile(archive);
+        }
+    }
+    return bytes;
+}
+
+/// Empty when the bytes open, or are refused as they should be.
+AString faultOpening(const Application& app, const AString& bytes) {
+    try {
+        Project project(openDocumentFromBytes(bytes));
+        // What opened must be usable.
+        saveDocumentToBytes(project.document());
+        addLevel(project, "After opening", 100);
+        project.undo();
+        (void)app;
+    } catch (const FileException& refusal) {
+        if (AString(refusal.what()).empty()) {
+            return "it was refused without a reason";
+        }
+    } catch (const ApplicationException& refusal) {
+        return AString("it was refused by ") + typeid(refusal).name() + ": " + refusal.what();
+    } catch (const std::bad_alloc&) {
+        return "it asked for too much memory";
+    }
+    return {};
+}
+
+TEST_F(DamagedFiles, OpenOrAreRefusedWithAReason) {
+    ASSERT_NO_THROW(Project(openDocumentFromBytes(s_example)));
+    const std::uint64_t seed = soakSeed();
+    const std::size_t total = soakCount("TRABEON_SOAK_FILES", 300);
+    std::mt19937_64 random(seed);
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t opened = 0;
+    for (std::size_t i = 0; i < total; ++i) {
+        const auto damage = static_cast<Damage>(i % 3);
+        const AString bytes = damaged(s_example, damage, random);
+        const auto before = std::chrono::steady_clock::now();
+        allocation_faults::limitSize(kAllocationLimit);
+        const AString fault = faultOpening(app, bytes);
+        const std::size_t refusedSize = allocation_faults::largestRefused();
+        allocation_faults::limitSize(0);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - before;
+        opened += fault.empty();
+        const AString why = !fault.empty()     ? fault
+                            : refusedSize != 0 ? "it asked for " + std::to_string(refusedSize) + " bytes at once"
+                            : took.count() > kSecondsPerFile ? "it took " + std::to_string(took.count()) + " s"
+                                                             : "";
+        if (!why.empty()) {
+            const std::filesystem::path kept = testing::TempDir() + "damaged-" + std::to_string(i) + ".brelm";
+            replaceFile(kept, bytes);
+            FAIL() << "The example's file " << nameOf(damage) << " (number " << i << " of seed " << seed << "): " << why
+                   << ". It is kept in " << kept;
+        }
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    RecordProperty("files_per_second", std::to_string(total / elapsed.count()));
+    std::cout << total << " damaged files in " << elapsed.count() << " s\n";
+}
+
+}  // namespace
+}  // namespace trabeon

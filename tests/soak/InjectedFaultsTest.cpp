@@ -1,0 +1,227 @@
+// Injected faults: a command that fails at its nth regeneration step, posted callback, event observer or allocation
+// leaves the document as it was, and usable; a save that fails or is killed at any system call leaves the old file
+// whole.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "database/files/FileSystem.h"
+#include "foundation/FaultInjection.h"
+#include "soak/AllocationFaults.h"
+#include "soak/SoakRound.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+namespace {
+
+/// Two bays of columns on grids, with beams between them.
+class InjectedFaults : public ModelTest {
+protected:
+    ElementId ground = addLevel(project, "Ground", 0);
+    ElementId top = addLevel(project, "Top", 12);
+    ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
+    ElementId beamType = addIShapedType(project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
+    ElementId gridA = addGrid(project, "A", {-5, 0, 0}, {45, 0, 0});
+    ElementId grid1 = addGrid(project, "1", {0, -5, 0}, {0, 5, 0});
+    ElementId grid2 = addGrid(project, "2", {20, -5, 0}, {20, 5, 0});
+    ElementId column1 = placeColumn(project, columnType, {0, 0, 0}, 12);
+    ElementId column2 = placeColumn(project, columnType, {20, 0, 0}, 12);
+    ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {20, 0, 12});
+
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+    };
+
+    Arr<Command> commands() {
+        return {
+            {"move a grid",
+             [&] {
+                 project.move(grid2, {4, 0, 0});
+             }},
+            {"move a column",
+             [&] {
+                 project.move(column1, {0, 2, 0});
+             }},
+            {"delete a column", [&] { project.remove(column2); }},
+            {"place a beam",
+             [&] {
+                 placeBeam(project, beamType, {20, 0, 12}, {40, 0, 12});
+             }},
+            {"copy a beam",
+             [&] {
+                 project.copy(beam, {0, 10, 0});
+             }},
+        };
+    }
+
+    /// The tries out of `count` places: all of them in a long round, or some spread over them.
+    static Arr<std::size_t> tries(std::size_t count) {
+        const std::size_t most = soakCount("TRABEON_SOAK_FAULTS", 12);
+        Arr<std::size_t> chosen;
+        for (std::size_t i = 1; i <= count; i += std::max<std::size_t>(1, count / most)) {
+            chosen.push_back(i);
+        }
+        return chosen;
+    }
+
+    /// Runs the command with a fault at the place, and answers whether the document is as it was.
+    testing::AssertionResult failsWithoutTrace(const Command& command, const std::function<void()>& arm,
+                                               const std::function<void()>& disarm) {
+        const DocumentSnapshot before(doc());
+        bool threw = false;
+        arm();
+        try {
+            command.run();
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        disarm();
+        if (!threw) {
+            // The fault was met and dealt with, or came too late to matter: the command took effect.
+            project.undo();
+        }
+        return before.matches(doc());
+    }
+
+    /// The command still works, and undoing it gives the state before.
+    testing::AssertionResult stillWorks(const Command& command) {
+        const DocumentSnapshot before(doc());
+        command.run();
+        project.undo();
+        return before.matches(doc());
+    }
+
+    static std::size_t placesMet(FaultSite site, const std::function<void()>& run) {
+        std::size_t met = 0;
+        const FaultHandler previous = setFaultHandler([&](FaultSite reached) {
+            met += reached == site;
+            return false;
+        });
+        run();
+        setFaultHandler(previous);
+        return met;
+    }
+};
+
+TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsItWas) {
+    // A step that throws is reported, as anything else that goes wrong inside a commit may be.
+    allowDebugWarning("");
+    for (const Command& command : commands()) {
+        for (const FaultSite site :
+             {FaultSite::regenerationStep, FaultSite::postedCallback, FaultSite::eventObserver}) {
+            const std::size_t places = placesMet(site, command.run);
+            project.undo();
+            if (site != FaultSite::postedCallback) {
+                EXPECT_GT(places, 0u) << command.name << " meets no place of site " << int(site);
+            }
+            for (const std::size_t place : tries(places)) {
+                std::size_t met = 0;
+                const auto arm = [&] {
+                    setFaultHandler([&, site](FaultSite reached) { return reached == site && ++met == place; });
+                };
+                EXPECT_TRUE(failsWithoutTrace(command, arm, [] { setFaultHandler({}); }))
+                    << command.name << " failing at place " << place << " of " << places << " of site " << int(site);
+            }
+            EXPECT_TRUE(stillWorks(command)) << command.name;
+        }
+    }
+}
+
+TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
+    allowDebugWarning("");
+    for (const Command& command : commands()) {
+        allocation_faults::startCounting();
+        command.run();
+        const std::size_t allocations = allocation_faults::counted();
+        project.undo();
+        for (const std::size_t allocation : tries(allocations)) {
+            EXPECT_TRUE(failsWithoutTrace(
+                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
+                << command.name << " failing at allocation " << allocation << " of " << allocations;
+        }
+        EXPECT_TRUE(stillWorks(command)) << command.name;
+    }
+}
+
+class FailedSaves : public InjectedFaults {
+protected:
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("failed-saves-" + std::to_string(getpid()));
+    const std::filesystem::path file = folder / "model.brelm";
+
+    FailedSaves() {
+        std::filesystem::create_directories(folder);
+        project.save(file);
+        old = readFile(file);
+        project.move(beam, {0, 3, 0});
+    }
+    ~FailedSaves() override { std::filesystem::remove_all(folder); }
+
+    /// Every file in the folder but the model.
+    Arr<AString> leftOver() const {
+        Arr<AString> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path() != file) {
+                names.push_back(entry.path().filename());
+            }
+        }
+        return names;
+    }
+
+    AString old;
+};
+
+TEST_F(FailedSaves, ASaveThatFailsAtAnySystemCallLeavesTheOldFileWholeAndNothingBeside) {
+    const std::size_t calls = placesMet(FaultSite::fileSystemCall, [&] { project.save(folder / "counted.brelm"); });
+    std::filesystem::remove(folder / "counted.brelm");
+    ASSERT_GT(calls, 3u);
+    // Syncing the folder is the last call; a failure there leaves the new file in place.
+    for (std::size_t call = 1; call < calls; ++call) {
+        std::size_t met = 0;
+        setFaultHandler([&](FaultSite) { return ++met == call; });
+        EXPECT_THROW(project.save(file), FileException) << "failing at call " << call;
+        setFaultHandler({});
+        EXPECT_EQ(readFile(file), old) << "failing at call " << call;
+        EXPECT_EQ(leftOver(), Arr<AString>{}) << "failing at call " << call;
+    }
+    project.save(file);
+    EXPECT_NE(readFile(file), old);
+}
+
+TEST_F(FailedSaves, ASaveThatIsKilledAtAnySystemCallLeavesTheOldFileOrTheNewOne) {
+    const AString saved = saveDocumentToBytes(doc());
+    const std::size_t calls = placesMet(FaultSite::fileSystemCall, [&] { project.save(folder / "counted.brelm"); });
+    std::filesystem::remove(folder / "counted.brelm");
+    for (std::size_t call = 1; call <= calls; ++call) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::size_t met = 0;
+            setFaultHandler([&](FaultSite) {
+                if (++met == call) {
+                    _exit(0);
+                }
+                return false;
+            });
+            project.save(file);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save went through call " << call;
+        const AString now = readFile(file);
+        EXPECT_TRUE(now == old || now == saved) << "killed at call " << call;
+        EXPECT_NO_THROW(app.open(file)) << "killed at call " << call;
+        // A draft of a killed save may stay beside the file; it is hidden, and the next save does not trip on it.
+        for (const AString& name : leftOver()) {
+            EXPECT_TRUE(name.starts_with(".") && name.ends_with(".tmp")) << name;
+            std::filesystem::remove(folder / name);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trabeon

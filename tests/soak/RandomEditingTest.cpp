@@ -1,0 +1,119 @@
+// Random editing: seeded runs of user commands, each followed by the checks of what must hold after every commit, and
+// ended by the fixture's checks. A failure names the seed and the commands that led to it.
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "foundation/ScopeGuard.h"
+#include "soak/RandomEditor.h"
+#include "soak/SoakRound.h"
+#include "soak/SoundnessChecks.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+namespace {
+
+/// Long enough for a model to grow and be torn down again, short enough that a failure is quickly read.
+constexpr std::size_t kCommandsPerRun = 150;
+
+/// Debug warnings that the commands may raise as they are meant to.
+const AString kIntendedWarnings[] = {
+    // A column schedule that shows no level says so while it lays out its band of levels.
+    "getLevelElevation of non-existent level",
+};
+
+class RandomEditing : public ModelTest {
+protected:
+    RandomEditing() {
+        for (const AString& text : kIntendedWarnings) {
+            allowDebugWarning(text);
+        }
+    }
+
+    /// Runs the commands of one seed on a new project. Answers false on the first failure.
+    bool run(std::uint64_t seed, std::size_t commands) {
+        // A debug warning is a fault too, and is told with the command that raised it.
+        AString warning;
+        const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
+            const bool intended = std::ranges::any_of(
+                kIntendedWarnings, [&](const AString& text) { return raised.message.find(text) != AString::npos; });
+            warning = warning.empty() && !intended ? AString(raised.message) : warning;
+            fixtureSink(raised);
+        });
+        const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+        RandomEditor editor(app, project, seed, [&] { reopen(); });
+        editor.prepare();
+        reopen();
+        for (std::size_t i = 0; i < commands; ++i) {
+            addClassesOf(doc(), m_classes);
+            AString fault;
+            try {
+                if (editor.step() == RandomEditor::Outcome::committed) {
+                    fault = firstFault();
+                }
+                fault = fault.empty() ? editor.fault() : fault;
+            } catch (const std::exception& thrown) {
+                fault = AString("the command threw ") + typeid(thrown).name() + ": " + thrown.what();
+            }
+            if (fault.empty() && !warning.empty()) {
+                fault = "the command raised the debug warning \"" + warning + "\"";
+            }
+            if (!fault.empty() || HasFailure()) {
+                report(seed, i + 1, editor, fault);
+                return false;
+            }
+        }
+        continueWith(app.newProject());
+        if (HasFailure()) {
+            report(seed, commands, editor, "the closing checks failed");
+            return false;
+        }
+        return true;
+    }
+
+    AString firstFault() {
+        const std::function<Arr<AString>()> checks[] = {
+            [&] { return m_storedIds.danglingIds(doc(), m_classes); },
+            [&] { return octreeDifferences(doc()); },
+            [&] { return gridIntersectionDifferences(doc()); },
+        };
+        for (const auto& check : checks) {
+            if (const Arr<AString> found = check(); !found.empty()) {
+                return found.front() + (found.size() > 1 ? formatString(" (and %d more)", found.size() - 1) : "");
+            }
+        }
+        return {};
+    }
+
+    Map<ElementId, AString> m_classes;
+    StoredIdCheck m_storedIds;
+
+    static void report(std::uint64_t seed, std::size_t steps, const RandomEditor& editor, const AString& fault) {
+        AString commands;
+        for (const AString& command : editor.commands()) {
+            commands += "\n    " + command;
+        }
+        ADD_FAILURE() << "With seed " << seed << ", " << fault << ", after:" << commands
+                      << "\nTRABEON_SOAK_SEED=" << seed << " TRABEON_SOAK_COMMANDS=" << steps << " gives it again.";
+    }
+};
+
+TEST_F(RandomEditing, KeepsEveryIdTheOctreeAndTheGridIntersectionsSound) {
+    const std::uint64_t seed = soakSeed();
+    const std::size_t total = soakCount("TRABEON_SOAK_COMMANDS", 600);
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t given = 0;
+    for (std::uint64_t run = 0; given < total; ++run) {
+        const std::size_t commands = std::min(kCommandsPerRun, total - given);
+        if (!this->run(seed + run, commands)) {
+            return;
+        }
+        given += commands;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    RecordProperty("commands_per_second", std::to_string(given / elapsed.count()));
+    std::cout << given << " commands in " << elapsed.count() << " s\n";
+}
+
+}  // namespace
+}  // namespace trabeon

@@ -1,0 +1,123 @@
+// A seeded stream of user commands on one project: placing, editing and deleting members of every kind, datums,
+// floors, walls, beam systems, trusses, connections, views and schedules, with undo, redo, copy, save and open, and
+// commands that must be refused. The same seed gives the same commands.
+#pragma once
+
+#include <functional>
+#include <random>
+
+#include "app/Application.h"
+
+namespace trabeon {
+
+class RandomEditor {
+public:
+    enum class Outcome { committed, refused };
+
+    /// `reopen` saves and opens the project, which it replaces.
+    RandomEditor(const Application& app, Project& project, std::uint64_t seed, std::function<void()> reopen);
+
+    /// Gives the types and levels that the other commands use.
+    void prepare();
+    /// Gives one command. A command that must be refused and is not adds a failure.
+    Outcome step();
+
+    /// Each command given so far, as a line.
+    const Arr<AString>& commands() const { return m_commands; }
+    /// A failure that the last step found; empty when there is none.
+    const AString& fault() const { return m_fault; }
+
+private:
+    struct Command {
+        const char* name;
+        int weight;
+        std::function<void(RandomEditor&)> run;
+        /// Bad input, which must be refused and leave the document as it was.
+        bool invalid = false;
+    };
+    static const Arr<Command>& commandTable();
+
+    // Choices
+    double coordinate();
+    XYZ pointAt(double z);
+    double levelElevation();
+    ElementId someLevel();
+    ElementId anyOf(const Arr<ElementId>& ids);
+    ElementId someOfCategory(ElementId categoryId);
+    ElementId someMember();
+    ElementId someElement();
+    bool chance(double probability);
+    int number(int first, int last);
+
+    void log(const AString& line) { m_commands.push_back(line); }
+
+    // The commands
+    void addLevelCommand();
+    void addGridCommand();
+    void addArcGridCommand();
+    void moveGridCommand();
+    void setGridEndCommand();
+    void placeColumnCommand();
+    void placeSlantedColumnCommand();
+    void placeBeamCommand();
+    void placeArcBeamCommand();
+    void placeBraceCommand();
+    void placeFootingCommand();
+    void moveEndCommand();
+    void setEndExtendedCommand();
+    void setJoinAllowedCommand();
+    void splitCommand();
+    void placeWallCommand();
+    void placeFloorCommand();
+    void placeBeamSystemCommand();
+    void placeTrussCommand();
+    void placeConnectionCommand();
+    void addScheduleCommand();
+    void addPlanCommand();
+    void tagCommand();
+    void analyticalCommand();
+    void checkSupportsCommand();
+    void moveCommand();
+    void rotateCommand();
+    void mirrorCommand();
+    void copyCommand();
+    void pasteCommand();
+    void removeCommand();
+    void changeTypeCommand();
+    void setParameterCommand();
+    void undoCommand();
+    void redoCommand();
+    void saveCommand();
+    void openCommand();
+    void cutWithPlaneCommand();
+    void setPinnedCommand();
+    void attachColumnCommand();
+    // Bad input
+    void moveMissingCommand();
+    void zeroLengthBeamCommand();
+    void nanColumnCommand();
+    void wrongTypeCommand();
+    void splitAtEndCommand();
+    void removeMissingCommand();
+
+    const Application& m_app;
+    Project& m_project;
+    std::mt19937_64 m_random;
+    std::function<void()> m_reopen;
+    Arr<AString> m_commands;
+    AString m_fault;
+    int m_serial = 0;
+
+    struct Types {
+        ElementId column;
+        ElementId beam;
+        ElementId heavyBeam;
+        ElementId footing;
+        ElementId wall;
+        ElementId wallFoundation;
+        ElementId floor;
+        ElementId truss;
+    } m_types;
+};
+
+}  // namespace trabeon

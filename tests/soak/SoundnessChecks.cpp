@@ -1,0 +1,194 @@
+#include "soak/SoundnessChecks.h"
+
+#include <algorithm>
+
+#include "analysis/AnalyticalModel.h"
+#include "analytical/geometry/AnalyticalBoxes.h"
+#include "analytical/octree/AnalyticalOctreeContainer.h"
+#include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
+#include "analytical/octree/AnalyticalOctreeTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "database/AppInfo.h"
+#include "essentials/options/DesignOptions.h"
+#include "foundation/Format.h"
+#include "foundation/persistence/Archive.h"
+#include "foundation/persistence/StoredValue.h"
+#include "grids/tracker/GCSTracker.h"
+#include "grids/tracker/GridNetTrackerProxy.h"
+
+namespace trabeon {
+namespace {
+
+AString classNameOf(const AObject& object) {
+    return AString(ARuntimeClass::of(typeid(object)).name());
+}
+
+/// Stored ids that are not kept current, by class and path: whoever reads them checks them first.
+const Arr<std::string_view> kIdsReadWithCare{
+    // A default type that is gone is no default.
+    "SymbolIdMgr.m_defaultTypes",
+    "SymbolIdMgr.m_defaultSymbols",
+};
+
+bool isReadWithCare(const AString& className, const AString& path) {
+    const AString field = className + path;
+    return std::ranges::any_of(kIdsReadWithCare, [&](std::string_view prefix) { return field.starts_with(prefix); });
+}
+
+void addDanglingIds(const ADocument& doc, const AString& className, const AString& name,
+                    const Map<AString, ElementId>& ids, const Map<ElementId, AString>& formerClasses,
+                    Arr<AString>& found) {
+    for (const auto& [path, id] : ids) {
+        if (id.isElement() && !doc.isElementValid(id) && !isReadWithCare(className, path)) {
+            const auto former = formerClasses.find(id);
+            found.push_back(formatString("%s%s names %d, which is gone (%s)", name, path, id.value(),
+                                         former == formerClasses.end() ? "never seen" : former->second));
+        }
+    }
+}
+
+AString idsText(const IdSet& ids) {
+    AString text;
+    for (const ElementId id : ids) {
+        text += (text.empty() ? "" : " ") + std::to_string(id.value());
+    }
+    return "{" + text + "}";
+}
+
+/// The analytical models, which the octree must hold, with their boxes.
+Map<ElementId, Outline> analyticalModelBoxes(const ADocument& doc) {
+    Map<ElementId, Outline> boxes;
+    for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
+        if (model->isViewSpecific() || !AnalyticalTrackUtil::isPlacedInProject(*model) ||
+            !isMainModelOrPrimaryOption(doc, model->getDesignOptionId())) {
+            continue;
+        }
+        if (const std::optional<Outline> box = AnalyticalUtil::getAnalyticalBBox(*model); box && !box->isEmpty()) {
+            boxes[model->getId()] = *box;
+        }
+    }
+    return boxes;
+}
+
+constexpr double kNeighbourTolerance = 1.0;
+
+}  // namespace
+
+void addClassesOf(const ADocument& doc, Map<ElementId, AString>& classes) {
+    for (const ElementId id : doc.getAllElementIds()) {
+        classes[id] = classNameOf(doc.require(id));
+    }
+}
+
+const Map<AString, ElementId>& StoredIdCheck::idsIn(const AString& name, const AObject& object) {
+    AString archive = saveObject(object);
+    Read& read = m_read[name];
+    if (read.archive != archive || read.archive.empty()) {
+        ArchiveReader reader(archive);
+        read.ids = StoredValue::read(reader).ids();
+        read.archive = std::move(archive);
+    }
+    return read.ids;
+}
+
+Arr<AString> StoredIdCheck::danglingIds(const ADocument& doc, const Map<ElementId, AString>& formerClasses) {
+    Arr<AString> found;
+    Set<AString> seen;
+    const auto check = [&](const AObject& object, const AString& name) {
+        seen.insert(name);
+        addDanglingIds(doc, classNameOf(object), name, idsIn(name, object), formerClasses, found);
+    };
+    for (const ElementId id : doc.getAllElementIds()) {
+        if (const Element& element = doc.require(id); element.isSaved()) {
+            check(element, formatString("%s %d", classNameOf(element), id.value()));
+        }
+    }
+    for (const AppInfo* record : doc.getAppInfos()) {
+        check(*record, classNameOf(*record));
+    }
+    std::erase_if(m_read, [&](const auto& entry) { return !seen.contains(entry.first); });
+    return found;
+}
+
+Arr<AString> octreeDifferences(const ADocument& doc) {
+    const AnalyticalOctreeTracker* tracker = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc);
+    const AnalyticalOctreeContainer* octree = tracker ? tracker->getOctreeContainer() : nullptr;
+    if (!octree) {
+        return {};
+    }
+    Arr<AString> found;
+    // The octree may hold other elements too, such as the edges of floors, and then with their present boxes.
+    Map<ElementId, Outline> boxes;
+    for (const auto& [id, box] : analyticalModelBoxes(doc)) {
+        if (!octree->getCellMap().contains(id)) {
+            found.push_back(formatString("the octree lacks the analytical model %d", id));
+        }
+    }
+    for (const auto& [id, cells] : octree->getCellMap()) {
+        const Element* element = doc.getElement(id);
+        const std::optional<Outline> box = element ? AnalyticalUtil::getAnalyticalBBox(*element) : std::nullopt;
+        const Outline* stored = octree->getOutline(id);
+        if (!box) {
+            found.push_back(formatString("the octree holds %d, which is gone or has no box", id));
+        } else if (!stored || !stored->isAlmostEqual(*box)) {
+            found.push_back(formatString("the octree has an old box of %d", id));
+        } else {
+            boxes[id] = *box;
+        }
+    }
+    if (!found.empty()) {
+        return found;
+    }
+    for (const auto& [id, box] : boxes) {
+        IdSet expected;
+        for (const auto& [otherId, otherBox] : boxes) {
+            if (otherId != id && box.intersects(otherBox, kNeighbourTolerance + kEpsilon)) {
+                expected.insert(otherId);
+            }
+        }
+        const AnalyticalOctreeNeighborHelper search(
+            tracker, AnalyticalOctreeNeighborOptions().setTolerance(kNeighbourTolerance).setDoFilter(false), id);
+        const auto entry = search.getNeighborMap().find(id);
+        IdSet neighbours = entry == search.getNeighborMap().end() ? IdSet{} : entry->second;
+        neighbours.erase(id);
+        if (neighbours != expected) {
+            found.push_back(formatString("the octree finds the neighbours %s of %d, not %s", idsText(neighbours), id,
+                                         idsText(expected)));
+        }
+    }
+    return found;
+}
+
+Arr<AString> gridIntersectionDifferences(const ADocument& doc) {
+    const GCSTracker* tracker = GCSTracker::getGCSTracker(doc);
+    if (!tracker) {
+        return {};
+    }
+    IdSet grids;
+    for (const auto& [id, grid] : GridNetTrackerProxy::getAllGrids(doc)) {
+        grids.insert(id);
+    }
+    Set<GridIntersection> afresh;
+    tracker->computeNewGridIntersections(afresh, grids);
+    const Set<GridIntersection> kept = tracker->getGridIntersections().toSet();
+    Arr<AString> found;
+    const auto describe = [&](const char* what, const GridIntersection& intersection) {
+        const XYZ point = intersection.getPoint();
+        found.push_back(formatString("the tracker %s the intersection of %d and %d at (%g, %g)", what,
+                                     intersection.getGridPair()[0].value(), intersection.getGridPair()[1].value(),
+                                     point.x, point.y));
+    };
+    for (const GridIntersection& intersection : afresh) {
+        if (!kept.contains(intersection)) {
+            describe("lacks", intersection);
+        }
+    }
+    for (const GridIntersection& intersection : kept) {
+        if (!afresh.contains(intersection)) {
+            describe("keeps", intersection);
+        }
+    }
+    return found;
+}
+
+}  // namespace trabeon

@@ -1,0 +1,32 @@
+// What must hold of a project after every commit. Each answers a line for every place where it does not.
+#pragma once
+
+#include "database/ADocument.h"
+#include "shared/Trabeon.h"
+
+namespace trabeon {
+
+/// Finds the stored ids of elements and records that name no element of the document. It reads again only what has
+/// changed since it last looked.
+class StoredIdCheck {
+public:
+    /// `formerClasses` tells what a gone element was.
+    Arr<AString> danglingIds(const ADocument& doc, const Map<ElementId, AString>& formerClasses = {});
+
+private:
+    struct Read {
+        AString archive;
+        Map<AString, ElementId> ids;
+    };
+    const Map<AString, ElementId>& idsIn(const AString& name, const AObject& object);
+
+    Map<AString, Read> m_read;
+};
+/// The class of each element, to tell afterwards what a gone one was.
+void addClassesOf(const ADocument& doc, Map<ElementId, AString>& classes);
+/// Where the analytical octree holds other elements, boxes or neighbours than a search over all elements finds.
+Arr<AString> octreeDifferences(const ADocument& doc);
+/// Where the grid tracker's intersections differ from those computed afresh from all grids.
+Arr<AString> gridIntersectionDifferences(const ADocument& doc);
+
+}  // namespace trabeon
