@@ -260,8 +260,13 @@ ParameterValue HubOwnedPointCell::getParameterValue(ElementId paramId) const {
     if (paramId == ParamId::analyticalMark) {
         return m_analyticalMark;
     }
-    const HubIdentityCell* identity = identityOf(*this);
-    return identity ? identity->getParameterValue(paramId) : ParameterValue(Err::NotMine);
+    // What the identity cannot give, the cell's own may.
+    if (const HubIdentityCell* identity = identityOf(*this)) {
+        if (ParameterValue value = identity->getParameterValue(paramId); value.getErr() == Err::Ok) {
+            return value;
+        }
+    }
+    return OwnedPointCell::getParameterValue(paramId);
 }
 
 Err HubOwnedPointCell::setParameterValue(ElementId paramId, const ParameterValue& value) {

@@ -59,6 +59,14 @@ public:
     }
 
     bool allowEditForNonGroupMember_(ElementId) const override { return m_editedWithGroups; }
+    /// It has a value of 5 for the one parameter it knows, and none for the mark.
+    ParameterValue getParameterValue(ElementId paramId) const override {
+        if (paramId == kKnownParam) {
+            return 5;
+        }
+        return paramId == ParamId::mark ? ParameterValue(Err::NoValue) : ParameterValue(Err::NotMine);
+    }
+    static constexpr ElementId kKnownParam{-42};
 
 private:
     ElementId m_acceptedId;
@@ -349,6 +357,21 @@ TEST_F(HubCells, OpeningRemovesAPointWhoseOwnerIsGoneUnlessTheOwnerDecides) {
     EXPECT_TRUE(opened->isElementValid(node.pointId));
     EXPECT_FALSE(opened->isElementValid(orphan.pointId));
     EXPECT_TRUE(opened->isElementValid(owned.pointId));
+}
+
+TEST_F(HubCells, ANodePointTakesTheValuesOfItsKindButNotWhatItCannotGive) {
+    const ElementId pointId = project.edit("Hub", [&] {
+        ReferencePoint& point = doc().addElement(ReferencePoint::createAnalyticalNode(doc(), {1, 2, 3}));
+        Hub& hub = Hub::create(&doc(), std::make_unique<PickyIdentity>(ground));
+        hub.addCell(std::make_unique<HubByPointCell>(&doc(), point.getId()));
+        point.addCell(std::make_unique<HubOwnedPointCell>(hub.getId()));
+        return point.getId();
+    });
+    const OwnedPointCell& cell = *project.get(pointId).getCell<OwnedPointCell>();
+    EXPECT_EQ(cell.getParameterValue(PickyIdentity::kKnownParam).asInteger(), 5);
+    // The kind has no mark, and so the point's cell gives its own answer: it has none either.
+    EXPECT_EQ(cell.getParameterValue(ParamId::mark).getErr(), Err::NotMine);
+    EXPECT_EQ(cell.getParameterValue(ParamId::analyticalMark).asInteger(), 0);
 }
 
 }  // namespace

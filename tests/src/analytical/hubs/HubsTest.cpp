@@ -363,23 +363,26 @@ TEST_F(Hubs, ANodeJoinedToASurfaceSnapsWhereItsHostCrossesTheSurface) {
         const ElementId brace = beam({2, 2, 5}, {8, 8, 15});
         const XYZ start = endOf(brace, 0);
         const XYZ end = endOf(brace, 1);
-        const ElementId hubId = addFreeNode(project, start + (end - start) * 0.25);
+        const XYZ onBraceAt = start + (end - start) * 0.25;
+        const ElementId hubId = addFreeNode(project, onBraceAt);
         const ElementId pointId = project.get<Hub>(hubId).getPointId();
         ASSERT_TRUE(project.get<Hub>(hubId).isHostedExplicitly());
+        // A member without a face that ends at the node does not count; a second surface does.
+        const ElementId stub = secondSurface ? ElementId{} : beam(onBraceAt, onBraceAt + XYZ{0, -5, 0});
         // Nothing in the model joins a node to a surface; here it is joined by hand.
         project.edit("Join", [&] {
             ConnectorManager& ports = *doc().require<Hub>(hubId).getConnectorManagerForWrite();
-            for (const ElementId surface : {slab, other}) {
-                if (!surface.isValid()) {
+            for (const ElementId joined : {slab, other, stub}) {
+                if (!joined.isValid()) {
                     continue;
                 }
                 Connector& port = ports.addConnector(std::make_unique<Connector>(
                     ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::keepAsIs));
                 port.setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
-                ASSERT_TRUE(ConnectorManager::connect(doc(), port.getRef(), {surface, 0}));
+                ASSERT_TRUE(ConnectorManager::connect(doc(), port.getRef(), {joined, 0}));
             }
         });
-        EXPECT_EQ(connected(project.get<Hub>(hubId)), secondSurface ? (IdSet{slab, other}) : IdSet{slab});
+        EXPECT_EQ(connected(project.get<Hub>(hubId)), secondSurface ? (IdSet{slab, other}) : (IdSet{slab, stub}));
 
         const Owner<Pick> onBrace = project.get<Hub>(hubId).getPickToHostOn(&project.get(brace));
         ASSERT_NE(onBrace, nullptr);
@@ -388,7 +391,7 @@ TEST_F(Hubs, ANodeJoinedToASurfaceSnapsWhereItsHostCrossesTheSurface) {
         if (secondSurface) {
             // Two surfaces: the node stays where it stood on the brace.
             EXPECT_NE(point.getCell<PointOnCurveReference>(), nullptr);
-            EXPECT_TRUE(isNear(point.getPosition(), start + (end - start) * 0.25));
+            EXPECT_TRUE(isNear(point.getPosition(), onBraceAt));
             project.remove(IdSet{memberOf(slab), memberOf(other), memberOf(brace)});
             continue;
         }
@@ -402,7 +405,9 @@ TEST_F(Hubs, ANodeJoinedToASurfaceSnapsWhereItsHostCrossesTheSurface) {
         project.get<Hub>(hubId).getHostIds(hosts);
         EXPECT_EQ(IdSet(hosts.begin(), hosts.end()), (IdSet{brace, slab}));
 
-        // It follows the brace along the slab.
+        // The stub was only a member without a face, which the node need not keep. It follows the brace along the
+        // slab.
+        project.remove(memberOf(stub));
         project.move(memberOf(brace), {1, 0, 0});
         EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), crossing + XYZ{1, 0, 0}));
         // Without the slab it no longer stands on the crossing, and stays where it is.
