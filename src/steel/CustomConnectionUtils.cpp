@@ -128,9 +128,10 @@ bool CustomConnectionUtils::areElementsCategoriesApplicableCustomConnection(cons
                 element->getCategoryId() == CategoryId::steelHoles) {
                 return false;
             }
+        } else {
+            // Walls, floors and the rest are none of the categories that the user is told of.
+            return false;
         }
-        // Elements of other categories, walls and floors among them, meet none of the tests and pass; the members
-        // rule still wants the connections among the elements to connect 1 to 3 of them.
     }
     return true;
 }

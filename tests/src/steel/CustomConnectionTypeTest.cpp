@@ -1,6 +1,7 @@
 // What a custom connection type keeps of its template, the warnings about custom connections, and the rules that do
 // not need the steel fabrication model.
 
+#include "app/Building.h"
 #include "app/SteelConnections.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerType.h"
@@ -225,6 +226,9 @@ TEST_F(CustomConnectionType, ACustomConnectionIsMadeOfOneToThreeMembersOfItsConn
     EXPECT_FALSE(applicable({first, third})) << "four members";
     EXPECT_TRUE(CustomConnectionUtils::areElementsCategoriesApplicableCustomConnection(&doc(), {}));
     EXPECT_TRUE(CustomConnectionUtils::areElementsCategoriesApplicableCustomConnection(&doc(), {first, b3}));
+    const ElementId wall = placeWall(project, addWallType(project, "Wall", 1), {40, 40, 0}, {60, 40, 0}, 10);
+    EXPECT_FALSE(CustomConnectionUtils::areElementsCategoriesApplicableCustomConnection(&doc(), {first, wall}))
+        << "a wall is none of the categories named to the user";
     const ElementId made = project.edit("Custom", [&] {
         return StructuralConnectionHandler::createCustom(doc(), IdSet{first, second})->getId();
     });
