@@ -242,11 +242,11 @@ void FamInstChangeSymbolRegenStep::getParents(const ADocument& doc, Arr<Atom>& p
 Err FamInstChangeSymbolRegenStep::execute(ADocument& doc) {
     const auto* instance = doc.get<FamilyInstance>(getElementId());
     const SymbolHandlerFamInstUserData* data = symbolHandlerOf(instance);
-    const ElementId current = instance ? instance->getTypeId() : kInvalidId;
+    const ElementId current = instance ? instance->getPrimaryFamilySymbol().getId() : kInvalidId;
     const Element* owner = instance ? doc.getElement(instance->getOwnerElemId()) : nullptr;
     const ElementId target = data && owner ? data->getTargetSymbolId(*owner) : kInvalidId;
-    // The base names no type, and an instance that cannot take the invalid id would be told so after every pass.
-    if (target.isValid() && target != current) {
+    // The base names no type; the callback then asks for the invalid one, which the instance refuses.
+    if (target != current) {
         doc.postAfterExecutionCallback(std::make_unique<ChangeFamilyInHostStepCB>(getElementId(), target));
     }
     setStepDidNothing();

@@ -194,6 +194,24 @@ TEST_F(ExportedBases, AHiddenInstanceFollowsItsOwner) {
     EXPECT_TRUE(project.remove(owner).contains(hidden));
 }
 
+TEST_F(ExportedBases, AHiddenInstanceWhoseDataNamesNoTypeKeepsItsOwn) {
+    FamilyDefinition marker{"Marker", CategoryId::genericModels};
+    marker.parameters = {{"Size", 1.0, true}};
+    marker.geometry.curves = {{.start = {}, .end = {Formula::parameter("Size")}}};
+    const ElementId small = addType(project, marker, "Small");
+    const ElementId sizeId = familyParameter(project, small, "Size");
+    const ElementId owner = placeInstance(project, small, {0, 0, 0});
+    // The base asks for the invalid type after the pass, which the instance refuses, and gives no values.
+    const ElementId hidden = project.edit("Hide", [&] {
+        return DummyInstance::createDummyInstance(doc(), project.get(owner), small, XYZ{},
+                                                  std::make_unique<SymbolHandlerFamInstUserData>(sizeId))
+            ->getId();
+    });
+    EXPECT_EQ(project.get(hidden).getTypeId(), small);
+    project.set(owner, sizeId, 2.5);
+    EXPECT_EQ(project.parameter(hidden, sizeId), ParameterValue(1.0));
+}
+
 TEST_F(ExportedBases, AHiddenInstanceOfNoTypeIsNotMade) {
     const ElementId owner = placeFloor(project, floorType, XYZ{30, 0, 0}, XYZ{40, 10, 0});
     project.edit("Hide", [&] {
