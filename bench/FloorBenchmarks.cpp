@@ -77,8 +77,34 @@ void markSpanOfAllFloors(State& state) {
     reportTimeForEach(state, "per_floor", count);
 }
 
+/// One symbol placed, and taken back, among as many floors as the argument, each of which has one already.
+void placeSpanSymbolAmongMany(State& state) {
+    const std::int64_t count = state.range(0);
+    Project project = Application().newProject();
+    const ElementId level = addLevel(project, "Ground", 0);
+    const ElementId type = addFloorType(project, "Slab", 0.5);
+    const ElementId middle = project.edit("Field", [&] {
+        ElementId chosen;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const ElementId id = placeFloor(project, type, XYZ{12.0 * i, 0, 0}, XYZ{12.0 * i + 10, 10, 0});
+            chosen = i == count / 2 ? id : chosen;
+        }
+        return chosen;
+    });
+    const ElementId plan = addPlan(project, level);
+    const ElementId symbolType = addSpanSymbolType(project);
+    placeSpanSymbolsOnAllFloors(project, plan, symbolType);
+    for (auto _ : state) {
+        placeSpanSymbol(project, plan, middle, symbolType, XYZ{12.0 * (count / 2) + 2, 3, 0});
+        state.PauseTiming();
+        project.undo();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(drawDeckSection)->Name("DrawDeckSection")->Arg(20)->Arg(200)->Arg(2'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(markSpanOfAllFloors)->Name("MarkSpanOfAllFloors")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(placeSpanSymbolAmongMany)->Name("PlaceSpanSymbol")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trabeon
