@@ -118,33 +118,31 @@ void moveConnectedBeam(State& state) {
     }
 }
 
-/// A connection copied alone onto the next frame, where it looks for members about its origin.
-void pasteConnection(State& state) {
+/// Copies the connection alone onto the next frame, where it looks for as many members about its origin as it has,
+/// and takes the copy back after each round.
+void timePaste(State& state, ElementId connectionId) {
     ConnectedRow& row = rowOf(state);
+    const std::size_t memberCount =
+        row.project().get<StructuralConnectionHandler>(connectionId).getInputMemberIds().size();
     for (auto _ : state) {
-        const ElementId copy = row.project().copy(row.middleConnection(), {0, kSpacing, 0});
+        const ElementId copy = row.project().copy(connectionId, {0, kSpacing, 0});
         state.PauseTiming();
-        if (!copy.isValid() || row.project().get<StructuralConnectionHandler>(copy).getInputMemberIds().size() != 2) {
-            state.SkipWithError("the pasted connection found no members");
+        if (!copy.isValid() ||
+            row.project().get<StructuralConnectionHandler>(copy).getInputMemberIds().size() != memberCount) {
+            state.SkipWithError("the pasted connection did not find its members");
         }
         row.project().undo();
         state.ResumeTiming();
     }
 }
 
-/// The connection of the plate copied alone onto the next plate: the plate reaches across the whole model, yet only
-/// plates are looked at.
+void pasteConnection(State& state) {
+    timePaste(state, rowOf(state).middleConnection());
+}
+
+/// The plate reaches across the whole model, yet only plates are looked at.
 void pasteConnectionOfPlate(State& state) {
-    ConnectedRow& row = rowOf(state);
-    for (auto _ : state) {
-        const ElementId copy = row.project().copy(row.plateConnection(), {0, kSpacing, 0});
-        state.PauseTiming();
-        if (!copy.isValid() || row.project().get<StructuralConnectionHandler>(copy).getInputMemberIds().size() != 1) {
-            state.SkipWithError("the pasted connection found no plate");
-        }
-        row.project().undo();
-        state.ResumeTiming();
-    }
+    timePaste(state, rowOf(state).plateConnection());
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
