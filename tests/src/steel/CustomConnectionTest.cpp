@@ -27,6 +27,7 @@
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
 #include "steel/CustomConnectionTypeCell.h"
+#include "steel/CustomConnectionUtils.h"
 #include "steel/SteelConnectionSubelementUtil.h"
 #include "steel/SteelConnectionUtil.h"
 #include "steel/SteelProxyElement.h"
@@ -276,6 +277,45 @@ TEST_F(CustomConnection, AFinishWhoseTemplateTheTypeCannotKeepDeletesNothingAndK
     model.withoutBytes = false;
     EXPECT_EQ(finishCustomConnection(project), Err::Ok);
     EXPECT_FALSE(project.contains(k1));
+}
+
+/// Parts leave a custom type only from its own connection, and never all of them.
+TEST_F(CustomConnection, ATypeGivesUpPartsOfItsOwnConnectionButNotAllOfThem) {
+    const ElementId kneeId = knee();
+    auto& handler = doc().require<StructuralConnectionHandler>(kneeId);
+    const Arr<InputMemberId> components = CustomConnectionUtils::getCustomConnectionComponents(&handler);
+    ASSERT_GE(components.size(), 2u);
+    const AString removalRule =
+        " must belong to input StructuralConnectionHandler. After modification of StructuralConnectionHandlerType "
+        "there must remain at least one subelement of structural connections category in StructuralConnectionHandler.";
+    const auto picksOf = [&](const Arr<InputMemberId>& members) {
+        OwnerArr<Pick> picks;
+        for (const InputMemberId& member : members) {
+            picks.push_back(member.toReference(doc()));
+        }
+        return picks;
+    };
+    EXPECT_TRUE(throws<ArgumentException>(
+        [&] { StructuralConnectionHandlerType::updateCustomConnectionType(handler, {}, picksOf(components)); },
+        "All the input references" + removalRule));
+    EXPECT_TRUE(throws<ArgumentException>(
+        [&] {
+            StructuralConnectionHandlerType::updateCustomConnectionType(handler, {}, picksOf({{b1, -1}}));
+        },
+        "All the input references" + removalRule))
+        << "a member is no part of the connection";
+    EXPECT_TRUE(throws<ArgumentException>(
+        [&] { StructuralConnectionHandlerType::removeMainSubelementsFromCustomConnection(handler, components); },
+        "All the input Subelements" + removalRule));
+
+    AString before;
+    typeOf(kneeId).getCustomConnectionTemplateDataHash(&before);
+    project.edit("Remove a part", [&] {
+        StructuralConnectionHandlerType::updateCustomConnectionType(handler, {}, picksOf({components.front()}));
+    });
+    AString after;
+    typeOf(kneeId).getCustomConnectionTemplateDataHash(&after);
+    EXPECT_NE(after, before) << "the model built the template without the part";
 }
 
 TEST_F(CustomConnection, AStartOnWhatIsNoConnectionLeavesNoGroupOpen) {
