@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "addins/steel_model/SteelModel.h"
 #include "analytical/hubs/HubsTracker.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
@@ -10,6 +11,7 @@
 #include "app/Worksharing.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
+#include "connections/StructuralConnectionStyleInfo.h"
 #include "copy_monitor/CopyWatchModeMgr.h"
 #include "database/files/FileSystem.h"
 #include "database/ids/CategoryId.h"
@@ -20,6 +22,7 @@
 #include "framing/BeamAnnotationsInfo.h"
 #include "module/TrabeonFailures.h"
 #include "steel/SteelElementCell.h"
+#include "support/DetailedConnections.h"
 #include "support/ModelTest.h"
 #include "support/SteelFrame.h"
 
@@ -305,6 +308,29 @@ TEST_F(CentralModelTest, WhatIsNoLocalCopyOrNoCentralIsRefused) {
     const ElementStates before = getElementStates(first.document());
     EXPECT_THROW(synchronise(first), FileException);
     EXPECT_EQ(getElementStates(first.document()), before);
+}
+
+// With the provider of connection types, whose types the copies load.
+class SharedConnectionTypes : protected ProviderFirst, public CentralModelTest {};
+
+TEST_F(SharedConnectionTypes, ConnectionTypesAndConnectionsComeOverTracked) {
+    const ElementId clip = loadConnectionTypes(first, {steel_model::ConnectionTypeIds::clip}).at(0);
+    const ElementId placed = placeGenericConnection(first, {beam, column});
+    synchronise(first);
+    synchronise(second);
+    const auto& types = *second.document().getAppInfo<StructuralConnectionHandlerTypeTracking>();
+    EXPECT_TRUE(types.isTracked(clip));
+    EXPECT_TRUE(types.isTracked(second.get(placed).getTypeId()));
+    const StructuralConnectionStyleInfo* style =
+        StructuralConnectionHandlerTypeTracking::getConnectionStyleInfo(clip, second.document());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->getName(), first.get(clip).getName());
+
+    first.remove(IdSet{placed, clip});
+    synchroniseBoth();
+    EXPECT_FALSE(second.contains(placed));
+    EXPECT_FALSE(types.isTracked(clip));
+    expectAlike(first, second);
 }
 
 using SharedEmptyProject = ModelTest;
