@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "app/Annotations.h"
 #include "app/SpanSymbols.h"
 #include "app/Views.h"
@@ -119,6 +121,22 @@ TEST_F(SpanSymbol, TurningItTurnsTheFloorsSpan) {
     project.rotate({symbol}, {5, 4, 0}, -kHalfPi);
     EXPECT_NEAR(project.parameter(floor, ParamId::floorSpanDirection).asDouble(), -kHalfPi, 1e-9);
     EXPECT_NEAR(symbolOf(symbol).getSpanDirectionAngle(), -kHalfPi, 1e-9);
+}
+
+TEST_F(SpanSymbol, WritingTheAngleAnswersWhatTheFloorSays) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    // The host hands the symbol the value as it stands; only the floor finds it unfit.
+    const Err refused = project.edit("Angle", [&] {
+        return doc().require<SpanDirectionSymbol>(symbol).setParameterValueImpl(
+            ParamId::spanSymbolAngle, std::numeric_limits<double>::quiet_NaN());
+    });
+    EXPECT_EQ(refused, Err::BadArguments);
+    EXPECT_EQ(project.parameter(floor, ParamId::floorSpanDirection), ParameterValue(0.0));
+    const Err written = project.edit("Angle", [&] {
+        return doc().require<SpanDirectionSymbol>(symbol).setParameterValueImpl(ParamId::spanSymbolAngle, 0.5);
+    });
+    EXPECT_EQ(written, Err::Ok);
+    EXPECT_EQ(project.parameter(floor, ParamId::floorSpanDirection), ParameterValue(0.5));
 }
 
 TEST_F(SpanSymbol, StaysInPlans) {
