@@ -47,4 +47,14 @@ void setPartParameter(Project& project, const Arr<Pick>& parts, ElementId paramI
     });
 }
 
+Arr<NumberedPart> numberElementsAndParts(Project& project, const IdSet& elementIds) {
+    const ADocument& doc = project.document();
+    for (const ElementId id : elementIds) {
+        if (!doc.getElement(id)) {
+            throw ArgumentException("elementIds", "An id names no element.");
+        }
+    }
+    return brelm::numberElementsAndParts(doc, elementIds);
+}
+
 }  // namespace trabeon

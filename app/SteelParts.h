@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Project.h"
+#include "database/helpers/NumberingHelper.h"
 #include "graphics/Pick.h"
 
 namespace trabeon {
@@ -10,5 +11,11 @@ namespace trabeon {
 /// a pick that names no part, "value" for a value that the parameter's choices do not offer these parts, and
 /// "paramId" when a part does not take the parameter.
 void setPartParameter(Project& project, const Arr<Pick>& parts, ElementId paramId, const ParameterValue& value);
+
+/// Numbers the elements and their parts: those that are made alike, wherever they lie and however they are turned,
+/// share a number. Numbers run from 1 in the order of the ids and then of the parts' keys; key -1 is the whole
+/// element. What shows nothing to compare is left out. Throws ArgumentException "elementIds" for an id that names no
+/// element.
+Arr<NumberedPart> numberElementsAndParts(Project& project, const IdSet& elementIds);
 
 }  // namespace trabeon

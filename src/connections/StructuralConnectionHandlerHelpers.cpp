@@ -17,6 +17,7 @@
 #include "database/failures/HostFailures.h"
 #include "database/helpers/FamilyHelper.h"
 #include "database/helpers/MoveHelper.h"
+#include "database/helpers/NumberingHelper.h"
 #include "database/helpers/PartitionHelper.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/helpers/ViewUpdateHelper.h"
@@ -230,6 +231,20 @@ private:
     static constexpr double kLeastPixelsOfConnection = 50;
 };
 
+/// The parts of a fabricated connection are compared by what the model makes of them.
+class StructuralConnectionHandlerNumberingHelper final : public NumberingHelper {
+public:
+    using NumberingHelper::NumberingHelper;
+
+    MatchingGeometry getGeometryForMatching(int subelementKey) const override {
+        const auto& connection = getElement<StructuralConnectionHandler>();
+        if (const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(connection)) {
+            return cell->getGeometryForMatching(subelementKey);
+        }
+        return NumberingHelper::getGeometryForMatching(subelementKey);
+    }
+};
+
 const HelperFactory<MoveHelper, StructuralConnectionHandler, StructuralConnectionHandlerMoveHelper> kMoveHelper;
 const HelperFactory<FamilyHelper, StructuralConnectionHandler, StructuralConnectionHandlerFamilyHelper> kFamilyHelper;
 const HelperFactory<PartitionHelper, StructuralConnectionHandler, StructuralConnectionHandlerPartitionHelper>
@@ -237,6 +252,8 @@ const HelperFactory<PartitionHelper, StructuralConnectionHandler, StructuralConn
 const HelperFactory<PasteHelper, StructuralConnectionHandler, StructuralConnectionHandlerPasteHelper> kPasteHelper;
 const HelperFactory<ViewUpdateHelper, StructuralConnectionHandler, StructuralConnectionHandlerViewUpdateHelper>
     kViewUpdateHelper;
+const HelperFactory<NumberingHelper, StructuralConnectionHandler, StructuralConnectionHandlerNumberingHelper>
+    kNumberingHelper;
 
 }  // namespace
 

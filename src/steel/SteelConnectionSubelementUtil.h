@@ -2,6 +2,7 @@
 // fabrication model, mirrored per element and kept for each document by the module's sub-element factory.
 #pragma once
 
+#include "database/helpers/MatchingGeometry.h"
 #include "essentials/steel/GeomObjectType.h"
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "essentials/steel/SubelementItems.h"
@@ -137,12 +138,7 @@ private:
 };
 
 /// Geometry that the caller owns, or that it only looks at.
-struct MatchingGeometry {
-    Owner<GNode> owned;
-    const GNode* node = nullptr;
-
-    const GNode* get() const { return node; }
-};
+using MatchingGeometry = brelm::MatchingGeometry;
 
 /// What the model draws of a steel element, from the factory's cache; null without a steel cell, an object or a
 /// model.

@@ -575,9 +575,8 @@ void SteelElementCell::getStructuralMaterials_(IdSet& materialIds) const {
     }
 }
 
-SteelConnectionSubelementUtil::MatchingGeometry SteelElementCell::getGeometryForMatching(int key) const {
-    return getElement() ? SteelConnectionSubelementUtil::getGeometryForMatching(getElement(), key)
-                        : SteelConnectionSubelementUtil::MatchingGeometry{};
+MatchingGeometry SteelElementCell::getGeometryForMatching_(int key) const {
+    return getElement() ? SteelConnectionSubelementUtil::getGeometryForMatching(getElement(), key) : MatchingGeometry{};
 }
 
 bool SteelElementCell::isElementCalculating_() const {

@@ -14,10 +14,6 @@
 
 namespace trabeon {
 
-namespace SteelConnectionSubelementUtil {
-struct MatchingGeometry;
-}
-
 /// What kind of change of its object an element has undergone.
 struct SteelElementRegenChangeType {
     static const PersistentClass<SteelElementRegenChangeType> kClass;
@@ -147,11 +143,8 @@ protected:
     void setHasGraphics_(bool hasGraphics) override;
     const GNode* getViewIndependentGraphics_() const override;
 
-public:
     /// The fine geometry of a part, by which the host matches parts; for key -1 the element's graphics.
-    SteelConnectionSubelementUtil::MatchingGeometry getGeometryForMatching(int key) const;
-
-protected:
+    MatchingGeometry getGeometryForMatching_(int key) const override;
     Outline getBoundingBox_() const override;
     bool getHasTemporaryGraphics_() const override;
     void getStructuralMaterials_(IdSet& materialIds) const override;

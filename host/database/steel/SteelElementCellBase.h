@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/Cell.h"
+#include "database/helpers/MatchingGeometry.h"
 #include "foundation/GUIDvalue.h"
 #include "geometry/Outline.h"
 
@@ -41,6 +42,8 @@ public:
     bool isElementCalculating() const { return isElementCalculating_(); }
     /// Passes a move of the element on to its object.
     void transformBy(const Trf& trf) { transformBy_(trf); }
+    /// What numbering compares of one part of the element, or of the whole for key -1; null when the model has it not.
+    MatchingGeometry getGeometryForMatching(int key) const { return getGeometryForMatching_(key); }
 
 protected:
     virtual bool getHasGraphics_() const { return false; }
@@ -51,6 +54,7 @@ protected:
     virtual void getStructuralMaterials_(IdSet& /*materialIds*/) const {}
     virtual bool isElementCalculating_() const { return false; }
     virtual void transformBy_(const Trf& /*trf*/) {}
+    virtual MatchingGeometry getGeometryForMatching_(int /*key*/) const { return {}; }
 
 private:
     GUIDvalue m_extId;

@@ -1,5 +1,6 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/Settings.h"
+#include "app/SteelParts.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerSubelementHelper.h"
 #include "database/Transaction.h"
@@ -638,6 +639,27 @@ TEST_F(SteelParts, AKeyPathWalksUpTheParentsAndTakesAPartOnACycleOrUnderAnUnknow
     EXPECT_EQ(parts.getKeyPath(4), Arr<int>{65535});
     EXPECT_EQ(parts.getKeyPath(7), Arr<int>{65535});
     EXPECT_EQ(parts.getKeyPath(6), Arr<int>{65535});
+}
+
+TEST_F(SteelParts, NumberingGivesAlikeConnectionsAndTheirPartsTheSameNumbersWhereverTheyLie) {
+    // K2 is K1 turned a quarter about the column: its plate, bolts and weld are made alike.
+    const ElementId k2 = connect({c, b2});
+    const IdSet all{c, b1, b2, k1, k2};
+    ASSERT_TRUE(c < b1 && b1 < b2 && b2 < k1 && k1 < k2);
+    const Arr<NumberedPart> expected{{c, -1, 1}, {b1, -1, 2}, {b2, -1, 2}, {k1, -1, 3}, {k1, 3, 4}, {k1, 7, 5},
+                                     {k1, 9, 6}, {k2, -1, 3}, {k2, 3, 4},  {k2, 7, 5},  {k2, 9, 6}};
+    EXPECT_EQ(numberElementsAndParts(project, all), expected);
+
+    // A shorter beam is made otherwise; its clip, which depends only on the beam's section, is not.
+    moveEnd(project, b2, 1, {0, 15, 10});
+    const Arr<NumberedPart> numbered = numberElementsAndParts(project, all);
+    ASSERT_EQ(numbered.size(), expected.size());
+    EXPECT_EQ(numbered[2], (NumberedPart{b2, -1, 3}));
+    EXPECT_EQ(numbered[7], (NumberedPart{k2, -1, 4}));
+    EXPECT_EQ(numbered[8], (NumberedPart{k2, 3, 5}));
+    EXPECT_EQ(numbered[10], (NumberedPart{k2, 9, 7}));
+
+    EXPECT_THROW(numberElementsAndParts(project, {c, ElementId(999999)}), ArgumentException);
 }
 
 }  // namespace
