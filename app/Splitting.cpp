@@ -1,6 +1,7 @@
 #include "app/Splitting.h"
 
 #include "database/copying/Copying.h"
+#include "database/helpers/SplitHelper.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/Level.h"
 #include "families/columns/ColumnAttachment.h"
@@ -225,6 +226,36 @@ Arr<ElementId> splitTruss(Project& project, ElementId trussId, const Arr<XYZ>& p
     });
 }
 
+/// An element of another kind is split as its helper says; one without a helper is no member, and cannot be split.
+Arr<ElementId> splitByHelper(Project& project, ElementId elementId, const Arr<XYZ>& points) {
+    return project.edit("Split", [&] {
+        ADocument& doc = project.document();
+        Arr<ElementId> pieces;
+        for (const XYZ& point : points) {
+            if (!point.isFinite()) {
+                throw ArgumentException("point", "A coordinate is not a finite number.");
+            }
+            const Owner<SplitHelper> whole = createHelper<SplitHelper>(doc.require(elementId));
+            const int holding = whole->findPieceHolding(pieces, point);
+            const ElementId part =
+                holding > 0 && holding <= static_cast<int>(pieces.size()) ? pieces[holding - 1] : elementId;
+            const Owner<SplitHelper> helper = createHelper<SplitHelper>(doc.require(part));
+            if (!helper || !helper->canSplit(point)) {
+                throw ArgumentException("memberId", "This element cannot be split there.");
+            }
+            const Owner<SplitResult> cut = helper->split(point);
+            if (!cut || !doc.getElement(cut->pieceId)) {
+                throw InvalidOperationException("This element cannot be split.");
+            }
+            pieces.push_back(cut->pieceId);
+            if (helper->regeneratesAfterEachCut()) {
+                regenerate(doc);
+            }
+        }
+        return pieces;
+    });
+}
+
 }  // namespace
 
 ElementId splitMember(Project& project, ElementId memberId, const XYZ& point) {
@@ -234,6 +265,9 @@ ElementId splitMember(Project& project, ElementId memberId, const XYZ& point) {
 Arr<ElementId> splitMember(Project& project, ElementId memberId, const Arr<XYZ>& points) {
     if (DLLAccess_Trabeon::getInstance().isTrussElement(project.document().getElement(memberId))) {
         return splitTruss(project, memberId, points);
+    }
+    if (createHelper<SplitHelper>(project.document().require(memberId))) {
+        return splitByHelper(project, memberId, points);
     }
     project.get<FamilyInstance>(memberId);
     return project.edit("Split", [&] {

@@ -1,11 +1,12 @@
 // How a steel proxy takes part in copying and in design options. A proxy of a member's part goes with its members: it
 // is copied only along with them, or pasted against dummies of them and then finds the real members at the new place.
-// A plate stands on its own.
+// A plate stands on its own. The model owns a proxy's outline, so a proxy is never split.
 
 #include "database/ADocument.h"
 #include "database/failures/HostFailures.h"
 #include "database/helpers/PartitionHelper.h"
 #include "database/helpers/PasteHelper.h"
+#include "database/helpers/SplitHelper.h"
 #include "database/steel/SteelElementCellBase.h"
 #include "steel/SteelElemCopyPasteUtil.h"
 #include "steel/SteelModelAccess.h"
@@ -95,7 +96,18 @@ public:
     }
 };
 
+class SteelProxyElementSplitHelper final : public SplitHelper {
+public:
+    using SplitHelper::SplitHelper;
+
+    bool canSplit(const XYZ& /*point*/) const override { return false; }
+    Owner<SplitResult> split(const XYZ& /*point*/) override { return nullptr; }
+    bool regeneratesAfterEachCut() const override { return false; }
+    int findPieceHolding(const Arr<ElementId>& /*pieces*/, const XYZ& /*point*/) const override { return 0; }
+};
+
 const HelperFactory<PasteHelper, SteelProxyElement, SteelProxyElementPasteHelper> kProxyPasteHelper;
+const HelperFactory<SplitHelper, SteelProxyElement, SteelProxyElementSplitHelper> kProxySplitHelper;
 const HelperFactory<PartitionHelper, SteelProxyElement, SteelProxyElementPartitionHelper> kProxyPartitionHelper;
 
 }  // namespace

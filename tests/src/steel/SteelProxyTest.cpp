@@ -1,6 +1,7 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/CommandFailed.h"
 #include "app/Settings.h"
+#include "app/Splitting.h"
 #include "app/SteelProxies.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionHandler.h"
@@ -96,6 +97,21 @@ protected:
     steel_model::SteelModel model;
     const ElementId plan = addPlan(project, top);
 };
+
+TEST_F(SteelProxy, TheSplitCommandAsksAProxyAndIsRefused) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const Outline before = outlineOf(plate);
+    const std::size_t proxies = doc().getAll<SteelProxyElement>().size();
+    try {
+        splitMember(project, plate, XYZ{1, 0.5, 10});
+        ADD_FAILURE() << "the plate was split";
+    } catch (const ArgumentException& refused) {
+        EXPECT_EQ(refused.getArgumentName(), "memberId");
+        EXPECT_EQ(refused.getMessage(), "This element cannot be split there.");
+    }
+    EXPECT_EQ(doc().getAll<SteelProxyElement>().size(), proxies);
+    EXPECT_EQ(outlineOf(plate), before);
+}
 
 TEST_F(SteelProxy, TheCutFaceOfAPlateTakesTheMaterialOfItsFaces) {
     const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
