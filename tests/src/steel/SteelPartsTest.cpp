@@ -662,5 +662,14 @@ TEST_F(SteelParts, NumberingGivesAlikeConnectionsAndTheirPartsTheSameNumbersWher
     EXPECT_THROW(numberElementsAndParts(project, {c, ElementId(999999)}), ArgumentException);
 }
 
+/// Without the model, members are compared by their own graphics.
+using PlainNumbering = SteelTest;
+
+TEST_F(PlainNumbering, MembersOfOneTypeAndLengthShareANumberHoweverTheyAreTurned) {
+    EXPECT_EQ(numberElementsAndParts(project, {c, b1, b2}), (Arr<NumberedPart>{{c, -1, 1}, {b1, -1, 2}, {b2, -1, 2}}));
+    moveEnd(project, b2, 1, {0, 15, 10});
+    EXPECT_EQ(numberElementsAndParts(project, {c, b1, b2}), (Arr<NumberedPart>{{c, -1, 1}, {b1, -1, 2}, {b2, -1, 3}}));
+}
+
 }  // namespace
 }  // namespace trabeon
