@@ -1,5 +1,6 @@
 #include "analysis/AnalyticalModelStick.h"
 #include "app/Building.h"
+#include "app/Datums.h"
 #include "columns/slanted/SlantedColumnEndGeometryCell.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/SpecialIds.h"
@@ -34,9 +35,16 @@ TEST_F(OldColumns, AnAttachmentWithAnOffsetBecomesACutExtension) {
     const ElementId apart = placeSlantedColumn(project, columnType, {0, 0, 0}, {3, 0, 4});
     const ElementId touching = placeSlantedColumn(project, columnType, {20, 0, 0}, {23, 0, 4});
     const ElementId upright = column({40, 0, 0});
+    const ElementId onPlane = placeSlantedColumn(project, columnType, {60, 0, 0}, {63, 0, 4});
     attachColumn(project, apart, kTopEnd, floor, {.offset = 0.25});
     attachColumn(project, touching, kTopEnd, floor);
+    attachColumn(project, onPlane, kTopEnd, addReferencePlane(project, {62, -5, 0}, {62, 5, 0}));
+    ASSERT_TRUE(instance(onPlane).topIsAttachedAndActive());
     continueWith(oldFile().open());
+
+    // One to a reference plane goes even without an offset, and leaves no extension.
+    EXPECT_FALSE(instance(onPlane).topIsAttachedAndActive());
+    EXPECT_EQ(number(onPlane, ParamId::topCutExtension), 0.0);
 
     EXPECT_FALSE(instance(apart).topIsAttachedAndActive());
     EXPECT_EQ(number(apart, ParamId::topCutExtension), -0.25);
