@@ -194,11 +194,18 @@ Element& ADocument::enterElement(Owner<Element> element) {
 }
 
 Owner<Element> ADocument::extractElement(ElementId id) {
+    // What may fail comes first, while the element is still in the document.
+    noteChanged(id);
     Owner<Element> element = m_elements->extract(id);
     element->m_inDocument = false;
     m_index->remove(*element);
-    noteChanged(id);
     return element;
+}
+
+void ADocument::parkDeletedElement(ElementId id) {
+    // A failure to make room for it in the undo step leaves the element in the document, not lost between the two.
+    m_undoMgr->makeRoomForDeleted(id);
+    m_undoMgr->noteDeleted(extractElement(id));
 }
 
 void ADocument::preTouchElement(ElementId id) {
@@ -231,7 +238,7 @@ ElementId ADocument::renumberElement(ElementId id) {
     const ElementId newId = m_elements->takeId();
     brelm::remapIds(*moved, [&](ElementId other) { return other == id ? newId : other; });
     m_regenerator->onElementDeleting(element);
-    m_undoMgr->noteDeleted(extractElement(id));
+    parkDeletedElement(id);
     placeElement(std::move(moved));
     return newId;
 }
@@ -244,7 +251,7 @@ void ADocument::takeOverElement(const Element& version) {
     Element* existing = getElement(version.getId());
     if (existing && &existing->getRuntimeClass() != &copy->getRuntimeClass()) {
         m_regenerator->onElementDeleting(*existing);
-        m_undoMgr->noteDeleted(extractElement(existing->getId()));
+        parkDeletedElement(existing->getId());
         existing = nullptr;
     }
     if (!existing) {

@@ -270,6 +270,8 @@ private:
     Element& placeElement(Owner<Element> element);
     Element& enterElement(Owner<Element> element);
     Owner<Element> extractElement(ElementId id);
+    /// Takes a deleted element out into the open transaction's undo step.
+    void parkDeletedElement(ElementId id);
     void announceAddition(ElementId id);
     void preTouch(Element& element);
     void preTouch(AppInfo& record);

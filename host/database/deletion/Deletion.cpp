@@ -161,7 +161,7 @@ private:
             m_doc.getRegenerator().onElementDeleting(m_doc.require(id));
         }
         for (const ElementId id : m_doomed) {
-            m_doc.getUndoMgr().noteDeleted(m_doc.extractElement(id));
+            m_doc.parkDeletedElement(id);
         }
     }
 

@@ -57,6 +57,10 @@ void ChangeSet::noteAdded(const AppInfo& record) {
     m_records[record.getInfoType()].added = true;
 }
 
+void ChangeSet::makeRoomForDeleted(ElementId id) {
+    m_elements.try_emplace(id);
+}
+
 void ChangeSet::noteDeleted(Owner<Element> element) {
     Change<Element>& change = m_elements[element->getId()];
     change.deleted = true;

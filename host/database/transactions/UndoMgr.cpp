@@ -116,6 +116,14 @@ void UndoMgr::noteAdded(const AppInfo& record) {
     }
 }
 
+void UndoMgr::makeRoomForDeleted(ElementId id) {
+    if (inTransaction()) {
+        m_levels.back().changes.makeRoomForDeleted(id);
+    } else if (m_discardedObjects.size() == m_discardedObjects.capacity()) {
+        m_discardedObjects.reserve(std::max<std::size_t>(8, 2 * m_discardedObjects.capacity()));
+    }
+}
+
 void UndoMgr::noteDeleted(Owner<Element> element) {
     if (inTransaction()) {
         m_levels.back().needsUndoStep |= !element->isTemporary();

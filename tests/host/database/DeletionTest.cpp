@@ -1,6 +1,7 @@
 #include "database/deletion/Deletion.h"
 
 #include "BlockFixture.h"
+#include "database/DocumentState.h"
 #include "database/Setter.h"
 #include "database/records/UniqueElementHelper.h"
 
@@ -16,6 +17,26 @@ protected:
         return add<Block>({}, [&](Block& block) { block.supportIds = supportIds; });
     }
 };
+
+/// Fails when it first hears of the element, as a full memory would.
+struct RefusingState : DocumentState {
+    using DocumentState::DocumentState;
+    void onElementChanged(ElementId id) override {
+        if (id == refused) {
+            refused = kInvalidId;
+            throw std::bad_alloc();
+        }
+    }
+    ElementId refused;
+};
+
+TEST_F(Deletion, AFailureAsAnElementLeavesTheDocumentKeepsIt) {
+    RefusingState& state = doc.getState<RefusingState>();
+    const ElementId id = add().getId();
+    state.refused = id;
+    EXPECT_THROW(erase({id}), std::bad_alloc);
+    EXPECT_TRUE(doc.isElementValid(id));
+}
 
 TEST_F(Deletion, WatchersAndTrackersHearOnceOfAllThatGoes) {
     auto& tracker = *edit([&] { return &doc.addElement(std::make_unique<WeightTracker>()); });
