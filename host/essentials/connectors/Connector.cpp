@@ -121,7 +121,7 @@ Arr<const Connector*> ConnectorManager::getConnectors(ConnectorType type) const 
 
 Err ConnectorManager::getConnectedConnectors(unsigned typeMask, Arr<ConnectorRef>& partners) const {
     for (const Owner<Connector>& connector : m_connectors) {
-        if ((typeMask >> connector->m_type) & 1u) {
+        if (connector->hasTypeIn(typeMask)) {
             for (const ConnectorRef& partner : connector->getConnections()) {
                 partners.push_back(partner);
             }

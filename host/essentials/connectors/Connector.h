@@ -102,6 +102,9 @@ public:
     int getIndex() const { return m_index; }
     ConnectorRef getRef() const { return {m_ownerId, m_index}; }
     ConnectorType getConnectorType() const { return ConnectorType(m_type); }
+    /// Whether the mask has the bit of its type. A type beyond the bits of a mask, as a damaged file may hold, is in
+    /// none.
+    bool hasTypeIn(unsigned typeMask) const { return m_type >= 0 && m_type < 32 && (typeMask >> m_type & 1u) != 0; }
     ConnectorDomain getDomainType() const { return ConnectorDomain(m_domain); }
     /// Null for a connector that takes no part in automatic connection.
     const AutoConnectData* getAutoConnectData() const { return m_autoConnect.get(); }
