@@ -110,7 +110,11 @@ TEST_F(DamagedFiles, OpenOrAreRefusedWithAReason) {
     std::mt19937_64 random(seed);
     const auto start = std::chrono::steady_clock::now();
     std::size_t opened = 0;
-    for (std::size_t i = 0; i < total; ++i) {
+    std::size_t i = 0;
+    const LastWords lastWords([&] {
+        return "While opening the damaged file number " + std::to_string(i) + " of seed " + std::to_string(seed);
+    });
+    for (; i < total; ++i) {
         const auto damage = static_cast<Damage>(i % 3);
         const AString bytes = damaged(s_example, damage, random);
         const auto before = std::chrono::steady_clock::now();

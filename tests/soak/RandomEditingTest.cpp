@@ -42,9 +42,12 @@ protected:
         });
         const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
         RandomEditor editor(app, project, seed, [&] { reopen(); });
+        std::size_t steps = 0;
+        const LastWords lastWords([&] { return describe(seed, steps, editor); });
         editor.prepare();
         reopen();
         for (std::size_t i = 0; i < commands; ++i) {
+            steps = i + 1;
             addClassesOf(doc(), m_classes);
             AString fault;
             try {
@@ -88,13 +91,17 @@ protected:
     Map<ElementId, AString> m_classes;
     StoredIdCheck m_storedIds;
 
-    static void report(std::uint64_t seed, std::size_t steps, const RandomEditor& editor, const AString& fault) {
+    static AString describe(std::uint64_t seed, std::size_t steps, const RandomEditor& editor) {
         AString commands;
         for (const AString& command : editor.commands()) {
             commands += "\n    " + command;
         }
-        ADD_FAILURE() << "With seed " << seed << ", " << fault << ", after:" << commands
-                      << "\nTRABEON_SOAK_SEED=" << seed << " TRABEON_SOAK_COMMANDS=" << steps << " gives it again.";
+        return formatString("With seed %d, after:%s\nTRABEON_SOAK_SEED=%d TRABEON_SOAK_COMMANDS=%d gives it again.",
+                            seed, commands, seed, steps);
+    }
+
+    static void report(std::uint64_t seed, std::size_t steps, const RandomEditor& editor, const AString& fault) {
+        ADD_FAILURE() << fault << ". " << describe(seed, steps, editor);
     }
 };
 

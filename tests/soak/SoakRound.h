@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace trabeon {
 
@@ -11,5 +13,15 @@ namespace trabeon {
 std::uint64_t soakSeed();
 /// The number in the environment variable, or the short round's.
 std::size_t soakCount(const char* variable, std::size_t shortRound);
+
+/// While it lives, a sanitizer that stops the program prints what it describes first, such as the seed and the
+/// commands that led there.
+class LastWords {
+public:
+    explicit LastWords(std::function<std::string()> describe);
+    ~LastWords();
+    LastWords(const LastWords&) = delete;
+    LastWords& operator=(const LastWords&) = delete;
+};
 
 }  // namespace trabeon
