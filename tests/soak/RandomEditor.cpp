@@ -5,22 +5,33 @@
 
 #include "app/Analysis.h"
 #include "app/AnalyticalChecks.h"
+#include "app/AnalyticalNodes.h"
 #include "app/Annotations.h"
 #include "app/BeamEnds.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
 #include "app/ColumnSchedules.h"
+#include "app/Columns.h"
 #include "app/CommandFailed.h"
+#include "app/CopyMonitor.h"
 #include "app/Datums.h"
+#include "app/EndConnections.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Sections.h"
+#include "app/Sheets.h"
+#include "app/SpanSymbols.h"
 #include "app/Splitting.h"
 #include "app/SteelConnections.h"
+#include "app/TrimExtend.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
+#include "beam_systems/JoistSystem.h"
+#include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Level.h"
+#include "essentials/links/BlmLink.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Exceptions.h"
@@ -87,7 +98,14 @@ void RandomEditor::prepare() {
                             {{"Top Chord Framing Type", m_types.beam},
                              {"Bottom Chord Framing Type", m_types.beam},
                              {"Vertical Web Framing Type", m_types.beam}});
+    m_types.roof = addRoofType(m_project, "Deck", 0.5);
     setDefaultType(m_project, m_types.beam);
+
+    m_architect = std::make_unique<Project>(m_app.newProject());
+    addLevel(*m_architect, "Ground", 0);
+    for (int i = 0; i < 3; ++i) {
+        addGrid(*m_architect, "L" + std::to_string(i), {kLattice * 2 * i, -8, 0}, {kLattice * 2 * i, kSpan + 8, 0});
+    }
 }
 
 const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
@@ -132,6 +150,25 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"cut with plane", 1, &RandomEditor::cutWithPlaneCommand},
         {"set pinned", 1, &RandomEditor::setPinnedCommand},
         {"attach column", 1, &RandomEditor::attachColumnCommand},
+        {"trim or extend", 1, &RandomEditor::trimOrExtendCommand},
+        {"edit a truss", 1, &RandomEditor::trussEditCommand},
+        {"edit a wall", 1, &RandomEditor::wallEditCommand},
+        {"edit a beam system", 1, &RandomEditor::beamSystemEditCommand},
+        {"place a span symbol", 1, &RandomEditor::spanSymbolCommand},
+        {"place on a sheet", 1, &RandomEditor::sheetCommand},
+        {"set a schedule", 1, &RandomEditor::scheduleSettingsCommand},
+        {"place a roof", 1, &RandomEditor::roofCommand},
+        {"slope a floor", 1, &RandomEditor::slopeFloorCommand},
+        {"rename", 1, &RandomEditor::renameCommand},
+        {"set phases", 1, &RandomEditor::phaseCommand},
+        {"design option", 1, &RandomEditor::designOptionCommand},
+        {"group", 1, &RandomEditor::groupCommand},
+        {"annotate", 1, &RandomEditor::annotateCommand},
+        {"end connection", 1, &RandomEditor::endConnectionCommand},
+        {"section", 1, &RandomEditor::sectionCommand},
+        {"free node", 1, &RandomEditor::freeNodeCommand},
+        {"copy from a link", 1, &RandomEditor::copyFromLinkCommand},
+        {"column end", 1, &RandomEditor::columnEndCommand},
         {"move a missing element", 1, &RandomEditor::moveMissingCommand, true},
         {"place a beam of no length", 1, &RandomEditor::zeroLengthBeamCommand, true},
         {"place a column nowhere", 1, &RandomEditor::nanColumnCommand, true},
@@ -625,6 +662,285 @@ void RandomEditor::attachColumnCommand() {
     const int end = number(0, 1);
     log(formatString("attachColumn(%s, %d, %s)", text(column), end, text(target)));
     attachColumn(m_project, column, end, target);
+}
+
+void RandomEditor::trimOrExtendCommand() {
+    const ElementId member = someOfCategory(CategoryId::structuralFraming);
+    const ElementId boundary =
+        chance(0.5) ? someOfCategory(CategoryId::structuralFraming) : someOfCategory(CategoryId::walls);
+    const int end = number(0, 1);
+    log(formatString("trimOrExtend(%s, %d, %s)", text(member), end, text(boundary)));
+    trimOrExtend(m_project, member, end, boundary);
+}
+
+void RandomEditor::trussEditCommand() {
+    const ElementId truss = someOfCategory(CategoryId::trusses);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(truss)) {
+        return;
+    }
+    switch (number(0, 2)) {
+        case 0: {
+            const XYZ point = pointAt(0);
+            log(formatString("mirrorTruss(%s, %s, x)", text(truss), text(point)));
+            mirrorTruss(m_project, truss, point, kXAxis);
+            break;
+        }
+        case 1: {
+            const ElementId member = m_project.contains(truss) ? anyOf(getTrussMembers(m_project, truss)) : truss;
+            const bool pinned = chance(0.5);
+            log(formatString("setTrussMemberPinned(%s, %d)", text(member), pinned));
+            setTrussMemberPinned(m_project, member, pinned);
+            break;
+        }
+        default: log(formatString("explodeTruss(%s)", text(truss))); explodeTruss(m_project, truss);
+    }
+}
+
+void RandomEditor::wallEditCommand() {
+    const ElementId wall = someOfCategory(CategoryId::walls);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(wall)) {
+        return;
+    }
+    switch (number(0, 2)) {
+        case 0:
+            log(formatString("flipWall(%s)", text(wall)));
+            flipWall(m_project, wall);
+            break;
+        case 1: {
+            const int end = number(0, 1);
+            const XYZ point = pointAt(0);
+            log(formatString("moveWallEnd(%s, %d, %s)", text(wall), end, text(point)));
+            moveWallEnd(m_project, wall, end, point);
+            break;
+        }
+        default: {
+            const ElementId floor = someOfCategory(CategoryId::floors);
+            log(formatString("attachWall(%s, top, %s)", text(wall), text(floor)));
+            attachWall(m_project, wall, WallEdge::Top, floor);
+        }
+    }
+}
+
+void RandomEditor::beamSystemEditCommand() {
+    const ElementId system = someOfCategory(CategoryId::beamSystems);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(system)) {
+        return;
+    }
+    switch (number(0, 3)) {
+        case 0:
+            log(formatString("resetBeamSystem(%s)", text(system)));
+            resetBeamSystem(m_project, system);
+            break;
+        case 1:
+            log(formatString("dropBeamSystem(%s)", text(system)));
+            dropBeamSystem(m_project, system);
+            break;
+        case 2: {
+            const double spacing = 2.0 * number(1, 4);
+            log(formatString("set(%s, beamSystemFixedSpacing, %g)", text(system), spacing));
+            m_project.edit("Space", [&] {
+                m_project.set(system, ParamId::beamSystemLayoutRule, int(JoistSystem::FixedDistance));
+                m_project.set(system, ParamId::beamSystemFixedSpacing, spacing);
+            });
+            break;
+        }
+        default: {
+            const ElementId level = someLevel();
+            log(formatString("tagBeamSystem(plan of %s, %s)", text(level), text(system)));
+            m_project.edit("Tag beam system", [&] {
+                const ElementId plan = addPlan(m_project, level);
+                const ElementId type = addBeamSystemTagType(m_project, "Beam System Tag " + std::to_string(++m_serial));
+                tagBeamSystem(m_project, plan, system, type);
+            });
+        }
+    }
+}
+
+void RandomEditor::spanSymbolCommand() {
+    const ElementId floor = someOfCategory(CategoryId::floors);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(floor)) {
+        return;
+    }
+    const ElementId level = someLevel();
+    log(formatString("placeSpanSymbol(plan of %s, %s)", text(level), text(floor)));
+    m_project.edit("Span symbol", [&] {
+        const ElementId plan = addPlan(m_project, level);
+        const ElementId type = addSpanSymbolType(m_project, "Span " + std::to_string(++m_serial));
+        if (chance(0.5)) {
+            placeSpanSymbol(m_project, plan, floor, type);
+        } else {
+            placeSpanSymbolsOnAllFloors(m_project, plan, type);
+        }
+    });
+}
+
+void RandomEditor::sheetCommand() {
+    const ElementId level = someLevel();
+    log(formatString("placeOnSheet(plan of %s)", text(level)));
+    m_project.edit("Sheet", [&] {
+        const ElementId sheet = addSheet(m_project, "S" + std::to_string(++m_serial));
+        placeOnSheet(m_project, sheet, addPlan(m_project, level));
+    });
+}
+
+void RandomEditor::scheduleSettingsCommand() {
+    const Arr<ElementId> schedules = m_project.document().getIdsOfClass(DBViewGraphSchedColumn::kClass);
+    const ElementId schedule = anyOf(schedules);
+    if (!schedule.isValid()) {
+        return;
+    }
+    switch (number(0, 2)) {
+        case 0:
+            log(formatString("duplicateColumnSchedule(%s)", text(schedule)));
+            duplicateColumnSchedule(m_project, schedule);
+            break;
+        case 1: {
+            const ElementId level = someLevel();
+            log(formatString("setScheduleHiddenLevels(%s, {%s})", text(schedule), text(level)));
+            setScheduleHiddenLevels(m_project, schedule, {level});
+            break;
+        }
+        default:
+            log(formatString("setScheduleExcludedMaterials(%s, concrete)", text(schedule)));
+            setScheduleExcludedMaterials(m_project, schedule, {StructuralMaterialType::Concrete});
+    }
+}
+
+void RandomEditor::roofCommand() {
+    const XYZ corner = pointAt(24);
+    const XYZ opposite = corner + XYZ{kLattice * number(1, 2), kLattice * number(1, 2), 0};
+    const auto shape = static_cast<RoofShape>(number(0, 2));
+    log(formatString("placeRoof(%d, %s, %s)", int(shape), text(corner), text(opposite)));
+    placeRoof(m_project, m_types.roof, shape, corner, opposite, 4);
+}
+
+void RandomEditor::slopeFloorCommand() {
+    const ElementId floor = someOfCategory(CategoryId::floors);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(floor)) {
+        return;
+    }
+    const XYZ pivot = pointAt(12);
+    const XYZ gradient{0.05 * number(-1, 1), 0.05 * number(-1, 1), 0};
+    log(formatString("slopeFloor(%s, %s, %s)", text(floor), text(pivot), text(gradient)));
+    slopeFloor(m_project, floor, pivot, gradient);
+}
+
+void RandomEditor::renameCommand() {
+    const ElementId datum = chance(0.5) ? someLevel() : someOfCategory(CategoryId::grids);
+    const AString name = chance(0.2) ? AString("Ground") : "N" + std::to_string(++m_serial);
+    log(formatString("rename(%s, %s)", text(datum), name));
+    rename(m_project, datum, name);
+}
+
+void RandomEditor::phaseCommand() {
+    const ElementId element = someElement();
+    const Arr<ElementId> all = phases(m_project);
+    const ElementId created = anyOf(all);
+    const ElementId demolished = chance(0.3) ? anyOf(all) : ElementId{};
+    log(formatString("setPhases(%s, %s, %s)", text(element), text(created), text(demolished)));
+    setPhases(m_project, element, created, demolished);
+}
+
+void RandomEditor::designOptionCommand() {
+    const ElementId element = someElement();
+    const bool primary = chance(0.5);
+    log(formatString("moveToDesignOption(%s, a new%s option)", text(element), primary ? " primary" : ""));
+    m_project.edit("Design option", [&] {
+        const ElementId option = addDesignOption(m_project, "O" + std::to_string(++m_serial), primary);
+        moveToDesignOption(m_project, {element}, option);
+    });
+}
+
+void RandomEditor::groupCommand() {
+    IdSet ids{someElement(), someElement()};
+    const bool undone = chance(0.3);
+    log(formatString("group(%s)%s", text(ids), undone ? " and ungroup" : ""));
+    const ElementId made = group(m_project, ids);
+    if (undone) {
+        ungroup(m_project, made);
+    }
+}
+
+void RandomEditor::annotateCommand() {
+    const ElementId member = someOfCategory(CategoryId::structuralFraming);
+    const ElementId grid = someOfCategory(CategoryId::grids);
+    const ElementId level = someLevel();
+    log(formatString("annotate(plan of %s, %s, %s)", text(level), text(member), text(grid)));
+    m_project.edit("Annotate", [&] {
+        const ElementId plan = addPlan(m_project, level);
+        addTextNote(m_project, plan, "Note " + std::to_string(++m_serial), pointAt(0));
+        if (chance(0.5)) {
+            addDimension(m_project, plan, {GeomRef(member), GeomRef(grid)}, pointAt(0));
+        } else {
+            addSpotElevation(m_project, plan, GeomRef(member), pointAt(12));
+        }
+    });
+}
+
+void RandomEditor::endConnectionCommand() {
+    const ElementId member = someOfCategory(CategoryId::structuralFraming);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(member)) {
+        return;
+    }
+    log(formatString("set(%s, startConnectionType, a new moment frame)", text(member)));
+    m_project.edit("End connection", [&] {
+        const ElementId type = addEndConnectionType(m_project, StructuralConnectionApplyTo::BeamsAndBraces,
+                                                    "Moment " + std::to_string(++m_serial));
+        m_project.set(member, ParamId::startConnectionType, type);
+    });
+}
+
+void RandomEditor::sectionCommand() {
+    const ElementId member = someMember();
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(member)) {
+        return;
+    }
+    log(formatString("fillSectionParameters(%s)", text(member)));
+    fillSectionParameters(m_project, member);
+}
+
+void RandomEditor::freeNodeCommand() {
+    const XYZ point = pointAt(levelElevation());
+    log(formatString("addFreeNode(%s)", text(point)));
+    addFreeNode(m_project, point);
+}
+
+void RandomEditor::copyFromLinkCommand() {
+    const Arr<ElementId> links = m_project.document().getIdsOfClass(BlmLinkInstance::kClass);
+    if (links.empty() || chance(0.2)) {
+        log("linkModel(architect)");
+        linkModel(m_project, *m_architect, Trf::translation({kLattice * number(0, 1), 0, 0}));
+        return;
+    }
+    const ElementId link = anyOf(links);
+    log(formatString("copyAllFromLink(%s)", text(link)));
+    startCopyMonitor(m_project, link);
+    try {
+        copyAllFromLink(m_project);
+        finishCopyMonitor(m_project);
+    } catch (...) {
+        cancelCopyMonitor(m_project);
+        throw;
+    }
+}
+
+void RandomEditor::columnEndCommand() {
+    const ElementId column = someOfCategory(CategoryId::structuralColumns);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(column)) {
+        return;
+    }
+    const int end = number(0, 1);
+    const bool uncut = chance(0.5);
+    log(formatString("setColumnEndUncut(%s, %d, %d)", text(column), end, uncut));
+    setColumnEndUncut(m_project, column, end, uncut);
 }
 
 // Bad input

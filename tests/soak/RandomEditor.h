@@ -92,6 +92,25 @@ private:
     void cutWithPlaneCommand();
     void setPinnedCommand();
     void attachColumnCommand();
+    void trimOrExtendCommand();
+    void trussEditCommand();
+    void wallEditCommand();
+    void beamSystemEditCommand();
+    void spanSymbolCommand();
+    void sheetCommand();
+    void scheduleSettingsCommand();
+    void roofCommand();
+    void slopeFloorCommand();
+    void renameCommand();
+    void phaseCommand();
+    void designOptionCommand();
+    void groupCommand();
+    void annotateCommand();
+    void endConnectionCommand();
+    void sectionCommand();
+    void freeNodeCommand();
+    void copyFromLinkCommand();
+    void columnEndCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();
@@ -117,7 +136,10 @@ private:
         ElementId wallFoundation;
         ElementId floor;
         ElementId truss;
+        ElementId roof;
     } m_types;
+    /// The architect's model, which the project links to and copies grids from.
+    Owner<Project> m_architect;
 };
 
 }  // namespace trabeon
