@@ -23,16 +23,21 @@ AString classNameOf(const AObject& object) {
     return AString(ARuntimeClass::of(typeid(object)).name());
 }
 
-/// Stored ids that are not kept current, by class and path: whoever reads them checks them first.
+/// Stored ids that are not kept current, by class and path: whoever reads them checks them first. Ids of elements of
+/// other documents are not this document's to keep.
 const Arr<std::string_view> kIdsReadWithCare{
     // A default type that is gone is no default.
     "SymbolIdMgr.m_defaultTypes",
     "SymbolIdMgr.m_defaultSymbols",
 };
 
+/// Fields that hold the id of an element of a linked model, by their own name.
+const Arr<std::string_view> kIdsInLinkedModels{".m_linkedElementId"};
+
 bool isReadWithCare(const AString& className, const AString& path) {
     const AString field = className + path;
-    return std::ranges::any_of(kIdsReadWithCare, [&](std::string_view prefix) { return field.starts_with(prefix); });
+    return std::ranges::any_of(kIdsReadWithCare, [&](std::string_view prefix) { return field.starts_with(prefix); }) ||
+           std::ranges::any_of(kIdsInLinkedModels, [&](std::string_view name) { return field.ends_with(name); });
 }
 
 void addDanglingIds(const ADocument& doc, const AString& className, const AString& name,
