@@ -27,6 +27,14 @@ PartOfElement partNamedBy(const ADocument& doc, const Pick& pick) {
 
 }  // namespace
 
+bool deletePart(Project& project, const Pick& part) {
+    PartOfElement named = partNamedBy(project.document(), part);
+    if (!named.helper->areSubelementsEnabled()) {
+        throw InvalidOperationException("The parts of this element cannot be changed now.");
+    }
+    return project.edit("Delete part", [&] { return named.helper->deleteSubelement(named.key); });
+}
+
 void setPartParameter(Project& project, const Arr<Pick>& parts, ElementId paramId, const ParameterValue& value) {
     ADocument& doc = project.document();
     Arr<PartOfElement> named;

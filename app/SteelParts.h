@@ -18,4 +18,9 @@ void setPartParameter(Project& project, const Arr<Pick>& parts, ElementId paramI
 /// element.
 Arr<NumberedPart> numberElementsAndParts(Project& project, const IdSet& elementIds);
 
+/// Deletes the part that the pick names, together with the elements that the steel model says cannot stay without it,
+/// in one command. False when the element kept the part and nothing went with it. Throws ArgumentException "parts"
+/// for a pick that names no part, and InvalidOperationException while the element's parts may not be changed.
+bool deletePart(Project& project, const Pick& part);
+
 }  // namespace trabeon

@@ -126,6 +126,20 @@ TEST_F(SteelParts, ADeletedPartLeavesTheOthersAndComesBackWithUndo) {
     EXPECT_FALSE(project.edit("Delete part", [&] { return factory().deleteSubelement(cellOf(k1), 4); }));
 }
 
+TEST_F(SteelParts, TheDeletePartCommandTakesThePickedPartOnlyAndOneUndoBringsItBack) {
+    const Owner<Pick> bolts = factory().getSubelementPick(cellOf(k1), 7);
+    ASSERT_TRUE(bolts);
+    EXPECT_TRUE(deletePart(project, *bolts));
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 9}));
+    EXPECT_TRUE(project.contains(k1));
+    project.undo();
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 7, 9}));
+
+    // The connection itself is no part.
+    EXPECT_TRUE(throws<ArgumentException>([&] { deletePart(project, Pick(k1)); }, "no part"));
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 7, 9}));
+}
+
 TEST_F(SteelParts, AMaterialGivenToAPartIsKeptByTheModelUnderItsUniqueId) {
     const ElementId m2 = addMaterial(project, "M2");
     const Err result = project.edit("Material", [&] {
