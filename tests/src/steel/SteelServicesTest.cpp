@@ -63,6 +63,13 @@ struct HoleServer : Server<IHoleDefinitionServer> {
     bool holeDefinition_(HoleDefinitionServiceData& data) override { return answer(data.getHoleUid()); }
 };
 
+/// A hole server whose own code fails on an argument of some other function.
+struct StrayArgumentHoleServer : Server<IHoleDefinitionServer> {
+    using Server::Server;
+    bool holeDefinition_(HoleDefinitionServiceData& data) override { return lookUp(nullptr) == data.getDocument(); }
+    static ADocument* lookUp(ADocument* doc) { return &requireNonNull(doc, "doc"); }
+};
+
 struct RangesServer : Server<IModifyConnectionRangesServer> {
     using Server::Server;
     bool modifyConnectionRanges_(ModifyConnectionRangesServiceData& data) override {
@@ -153,6 +160,14 @@ TEST_F(SteelServices, TheHoleServiceHandsTheHolesObjectToItsServer) {
     EXPECT_EQ(journal().back().text, "Hole Definition server{Checker(Steel, ACME)} throws {bad}");
     ASSERT_TRUE(addServer<HoleServer>(BuiltInExternalServices::HoleDefinitionService, {.answer = false}));
     EXPECT_FALSE(defineHole(project, {b1, 1}));
+}
+
+TEST_F(SteelServices, AnArgumentFaultFromDeepInsideAServerReachesTheCallerAsAnInternalOne) {
+    StrayArgumentHoleServer server({}, handed);
+    HoleDefinitionServiceData data(&doc(), GUIDvalue());
+    EXPECT_TRUE(throws<InternalException>([&] { server.holeDefinition(&data); }, "\"doc\""));
+    // A fault of the operation's own argument reaches the caller as it is.
+    EXPECT_TRUE(throws<ArgumentNullException>([&] { server.holeDefinition(nullptr); }, "data"));
 }
 
 TEST_F(SteelServices, EachServiceTakesOnlyServersOfItsInterfaceAndCodeCheckingOnlyItsOwn) {
