@@ -11,6 +11,7 @@
 #include "database/services/IdleWatcherManager.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Events.h"
+#include "foundation/Exceptions.h"
 #include "geometry/curves/GCurve.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/CoreId.h"
@@ -122,6 +123,54 @@ bool isIdleBlocked(const ADocument& doc) {
     return isIdleBlockedSignaled(doc) || isCustomConnectionInEditMode(doc, nullptr) ||
            PreviewTempElementsTracking::isPreviewInProgress(doc) || IdleWatcherManager::getInstance().isIdleBlocked() ||
            doc.getPasteModeState() == kPlacingPaste;
+}
+
+// Public forms
+
+bool isCustomConnectionInEditMode(const ADocument* doc, ElementId* id) {
+    requireNonNull(doc, "doc");
+    requireNonNull(id, "id") = kInvalidId;
+    return publicEntry([&] { return isCustomConnectionInEditMode(*doc, id); });
+}
+
+bool isComponentOfEditedCustomConnection(const ADocument* doc, ElementId id) {
+    requireNonNull(doc, "doc");
+    return publicEntry([&] { return isComponentOfEditedCustomConnection(*doc, id); });
+}
+
+Arr<ElementId> getInputElementIds(const StructuralConnectionHandler* conn) {
+    requireNonNull(conn, "conn");
+    return publicEntry([&] { return getInputElementIds(*conn); });
+}
+
+OwnerArr<Pick> getInputMemberInfos(const StructuralConnectionHandler* conn) {
+    requireNonNull(conn, "conn");
+    return publicEntry([&] { return getInputMemberInfos(*conn); });
+}
+
+StructuralConnectionHandler* createStructuralConnectionHandler(ADocument* doc, const OwnerArr<Pick>& picks,
+                                                               ElementId typeId, const AString& text,
+                                                               const Arr<ConnectionInputPoint>& points) {
+    requireNonNull(doc, "doc");
+    return publicEntry([&] { return createStructuralConnectionHandler(*doc, picks, typeId, text, points); });
+}
+
+void attachTemporaryGraphicsForInputPoint(GRep* gRep, ADocument* doc, const InputMemberId& member, const XYZ& point) {
+    requireNonNull(gRep, "gRep");
+    attachTemporaryGraphicsForInputPoint(*gRep, requireNonNull(doc, "doc"), member, point);
+}
+
+void signalIdleBlocked(ADocument* doc, bool blocked) {
+    signalIdleBlocked(requireNonNull(doc, "doc"), blocked);
+}
+
+bool isIdleBlockedSignaled(ADocument* doc) {
+    return isIdleBlockedSignaled(requireNonNull(doc, "doc"));
+}
+
+bool isIdleBlocked(ADocument* doc) {
+    requireNonNull(doc, "doc");
+    return publicEntry([&] { return isIdleBlocked(*doc); });
 }
 
 }  // namespace trabeon::SteelConnectionUtil

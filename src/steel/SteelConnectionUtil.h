@@ -44,6 +44,21 @@ bool isIdleBlockedSignaled(const ADocument& doc);
 /// Also while a custom connection is edited, a preview is shown or a paste is being placed.
 bool isIdleBlocked(const ADocument& doc);
 
+// The same for other modules. A null required pointer throws ArgumentNullException naming it. Here the edited id is
+// required and is preset to the invalid id. The forms that answer a question about connections, and the one that
+// makes a connection, report an argument or state fault raised deeper down as an InternalException.
+bool isCustomConnectionInEditMode(const ADocument* doc, ElementId* id);
+bool isComponentOfEditedCustomConnection(const ADocument* doc, ElementId id);
+Arr<ElementId> getInputElementIds(const StructuralConnectionHandler* conn);
+OwnerArr<Pick> getInputMemberInfos(const StructuralConnectionHandler* conn);
+StructuralConnectionHandler* createStructuralConnectionHandler(ADocument* doc, const OwnerArr<Pick>& picks,
+                                                               ElementId typeId, const AString& text,
+                                                               const Arr<ConnectionInputPoint>& points);
+void attachTemporaryGraphicsForInputPoint(GRep* gRep, ADocument* doc, const InputMemberId& member, const XYZ& point);
+void signalIdleBlocked(ADocument* doc, bool blocked);
+bool isIdleBlockedSignaled(ADocument* doc);
+bool isIdleBlocked(ADocument* doc);
+
 }  // namespace SteelConnectionUtil
 
 }  // namespace trabeon

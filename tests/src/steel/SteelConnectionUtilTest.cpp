@@ -80,5 +80,41 @@ TEST_F(SteelConnectionUtilTest, AnInputPointIsDrawnWithAGuideToItsFootOnTheMembe
     EXPECT_EQ(none.numSubNodes(), 0);
 }
 
+TEST_F(SteelConnectionUtilTest, ThePublicFormsRefuseNullsInArgumentOrderAndPresetTheEditedId) {
+    const XYZ point{10, 2, 10};
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] {
+            attachTemporaryGraphicsForInputPoint(nullptr, nullptr, {b1, -1}, point);
+        },
+        "\"gRep\""));
+    GRep graphics;
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] {
+            attachTemporaryGraphicsForInputPoint(&graphics, nullptr, {b1, -1}, point);
+        },
+        "\"doc\""));
+    attachTemporaryGraphicsForInputPoint(&graphics, &doc(), {b1, -1}, point);
+    EXPECT_EQ(graphics.numSubNodes(), 2);
+
+    EXPECT_TRUE(throws<ArgumentNullException>([&] { isCustomConnectionInEditMode(&doc(), nullptr); }, "\"id\""));
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] { isCustomConnectionInEditMode(static_cast<const ADocument*>(nullptr), nullptr); }, "\"doc\""));
+    ElementId edited = b1;
+    EXPECT_FALSE(isCustomConnectionInEditMode(&doc(), &edited));
+    EXPECT_EQ(edited, kInvalidId);
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] { getInputElementIds(static_cast<const StructuralConnectionHandler*>(nullptr)); }, "\"conn\""));
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] { createStructuralConnectionHandler(static_cast<ADocument*>(nullptr), {}, kInvalidId, {}, {}); },
+        "\"doc\""));
+    EXPECT_TRUE(throws<ArgumentNullException>([&] { isIdleBlocked(static_cast<ADocument*>(nullptr)); }, "\"doc\""));
+
+    signalIdleBlocked(&doc(), true);
+    EXPECT_TRUE(isIdleBlockedSignaled(&doc()));
+    EXPECT_TRUE(isIdleBlocked(&doc()));
+    signalIdleBlocked(&doc(), false);
+    EXPECT_FALSE(isIdleBlocked(&doc()));
+}
+
 }  // namespace
 }  // namespace trabeon
