@@ -89,6 +89,12 @@ std::optional<UniqueKey> Element::getUniqueElementKey() const {
     return helper ? std::optional(helper->getKey()) : std::nullopt;
 }
 
+void Element::getTransferProjectStandardsBehavior(TransferProjectStandardsOptions* options) const {
+    if (const UniqueElementHelper* helper = UniqueElementHelper::find(getRuntimeClass())) {
+        helper->getTransferProjectStandardsBehavior(options);
+    }
+}
+
 void Element::dumpElem(std::ostream& out) const {
     out << getRuntimeClass().name() << ' ' << m_id;
     if (const AString name = getName(); !name.empty()) {

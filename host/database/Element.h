@@ -54,6 +54,7 @@ enum class AtomKind;
 enum class UniqueKey;
 struct DeletionParents;
 struct Outline;
+struct TransferProjectStandardsOptions;
 struct Trf;
 struct XYZ;
 
@@ -345,6 +346,10 @@ public:
     virtual void getAllPrimaryIds(IdSet& ids) const;
     /// Called on each copy once all are in place. An error undoes the whole copying.
     virtual Err updateAfterPasteInto(const UpdateAfterPasteArgs& args);
+    /// Fills what a transfer of project standards between projects is to do with the element
+    /// ("database/copying/TransferProjectStandards.h"). The base asks the class's `UniqueElementHelper`, if it has
+    /// one, and otherwise leaves the options alone: the element is not transferred.
+    virtual void getTransferProjectStandardsBehavior(TransferProjectStandardsOptions* options) const;
 
     // Helpers ("database/helpers/ElementHelper.h"). They hold no state and are made on request; none is null.
 

@@ -5,6 +5,7 @@
 #include "database/Setter.h"
 #include "database/copying/Copying.h"
 #include "database/helpers/NamingHelper.h"
+#include "database/helpers/PartitionHelper.h"
 #include "database/regeneration/AtomKind.h"
 #include "geometry/Outline.h"
 
@@ -32,6 +33,20 @@ void ElementType::getFamilyNameAndPartitionType(AString* name, PartitionType* ty
     }
     if (type) {
         *type = kDefaultPartitionType;
+    }
+}
+
+void ElementType::getTransferProjectStandardsBehavior(TransferProjectStandardsOptions* options) const {
+    if (!options) {
+        return;
+    }
+    getFamilyNameAndPartitionType(nullptr, nullptr, options);
+    const Owner<PartitionHelper> partition = getPartitionHelper();
+    if (const auto* helper = dynamic_cast<const ElementTypePartitionHelper*>(partition.get())) {
+        helper->goesToSystemPartition(nullptr, options);
+    }
+    if (options->mode == TransferProjectStandardsOptions::kTakeAlong) {
+        options->transfer = true;
     }
 }
 

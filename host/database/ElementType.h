@@ -1,21 +1,13 @@
 // An element that other elements are instances of. It has a name within its family, and its instances go with it.
 #pragma once
 
-#include <cstdint>
-
 #include "database/Element.h"
+#include "database/copying/TransferProjectStandardsOptions.h"
 #include "graphics/CoreId.h"
 
 namespace brelm {
 
 class SIMPrep;
-
-/// What a type asks of a transfer of project standards between projects. Both members start at 0; a type that goes
-/// with its family's standards sets `mode`.
-struct TransferProjectStandardsOptions {
-    std::uint16_t scope = 0;
-    std::uint16_t mode = 0;
-};
 
 class ElementType : public Element {
 public:
@@ -33,6 +25,8 @@ public:
     /// name, `kDefaultPartitionType`, and leaves the options alone.
     virtual void getFamilyNameAndPartitionType(AString* name, PartitionType* type,
                                                TransferProjectStandardsOptions* options) const;
+    /// A type whose family or partition helper sets the options' `mode` to `kTakeAlong` is offered.
+    void getTransferProjectStandardsBehavior(TransferProjectStandardsOptions* options) const override;
     /// "Family : Type", or the name alone without a family name.
     AString getFullName() const;
     /// The family element of a type that has one.

@@ -20,6 +20,7 @@ struct {
     bool hubHostingAllowed = true;
     bool structuralEnabled = true;
     bool architecturalEnabled = true;
+    bool basicEdition = false;
 } analysisOptions;
 
 }  // namespace
@@ -72,6 +73,14 @@ bool ManageProductDisciplines::architecturalEnabled() {
 
 void ManageProductDisciplines::setArchitecturalEnabled(bool enabled) {
     analysisOptions.architecturalEnabled = enabled;
+}
+
+bool ProductEdition::isBasic() {
+    return analysisOptions.basicEdition;
+}
+
+void ProductEdition::setBasic(bool basic) {
+    analysisOptions.basicEdition = basic;
 }
 
 }  // namespace brelm

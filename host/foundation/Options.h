@@ -35,4 +35,12 @@ public:
     static void setArchitecturalEnabled(bool enabled);
 };
 
+/// Which edition of the application runs: the full one, or the basic one that leaves some features out.
+class ProductEdition {
+public:
+    /// Off at first.
+    static bool isBasic();
+    static void setBasic(bool basic);
+};
+
 }  // namespace brelm

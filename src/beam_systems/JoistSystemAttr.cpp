@@ -16,8 +16,8 @@ constexpr int kBeamSystemTypeGroup = 54;
 constexpr int kRejectedViewType = 7;
 /// The kind of partition of beam-system types.
 constexpr PartitionType kBeamSystemPartitionType = 64;
-/// What a transfer of project standards does with a beam-system type.
-constexpr std::uint16_t kBeamSystemTransferMode = 1;
+/// A transfer of project standards takes beam-system types along.
+constexpr std::uint16_t kBeamSystemTransferMode = TransferProjectStandardsOptions::kTakeAlong;
 
 const ResourceTable kJoistSystemAttrTexts{
     {"String_Structural_StructuralJoistSystem", "Beam System"},

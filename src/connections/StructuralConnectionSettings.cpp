@@ -2,6 +2,7 @@
 
 #include "database/ADocument.h"
 #include "database/Setter.h"
+#include "database/copying/TransferProjectStandardsOptions.h"
 #include "database/records/UniqueElementHelper.h"
 #include "database/upgrades/Upgrades.h"
 #include "foundation/Diagnostics.h"
@@ -78,6 +79,14 @@ void StructuralConnectionSettings::setIncludeWarningControls(bool include) {
 void StructuralConnectionSettings::getAllAtoms(Arr<Atom>& atoms) const {
     atoms.emplace_back(AtomKind::content, getId());
     Element::getAllAtoms(atoms);
+}
+
+void StructuralConnectionSettings::getTransferProjectStandardsBehavior(TransferProjectStandardsOptions* options) const {
+    if (options) {
+        options->transfer = true;
+        options->matchByName = false;
+        options->setAllowTransferInBasicEdition(true, true);
+    }
 }
 
 }  // namespace trabeon

@@ -30,6 +30,8 @@ public:
     void getAllAtoms(Arr<Atom>& atoms) const override;
     std::optional<UniqueKey> getUniqueElementKey() const override { return getKey(); }
     PartitionType getPartitionTypeForGoesToSystemPartition() const override { return 7; }
+    /// The options go with a project's standards, also in the basic edition.
+    void getTransferProjectStandardsBehavior(TransferProjectStandardsOptions* options) const override;
 
 private:
     bool m_includeWarningControls = true;

@@ -52,6 +52,18 @@ public:
 
     AString getDisplayName() const override { return loadString(kSettingsName); }
     void setUp(ADocument& doc) const override { StructuralSettings::createStructuralSettings(doc); }
+    void getTransferProjectStandardsBehavior(TransferProjectStandardsOptions* options) const override {
+        if (options) {
+            options->transfer = true;
+            options->matchByName = false;
+            options->setAllowTransferInBasicEdition(true, true);
+        }
+    }
+    bool isExactMatch(const Element& source, const Element& target) const override {
+        const auto* sourceSettings = dynamic_cast<const StructuralSettings*>(&source);
+        const auto* targetSettings = dynamic_cast<const StructuralSettings*>(&target);
+        return sourceSettings && targetSettings && *sourceSettings == *targetSettings;
+    }
 };
 const StructuralSettingsUniqueElementHelper kSettingsUniqueElementHelper;
 

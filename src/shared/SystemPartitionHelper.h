@@ -8,7 +8,7 @@
 namespace trabeon {
 
 /// What a transfer of project standards does with such a type: it takes it along.
-inline constexpr std::uint16_t kTransferWithStandards = 1;
+inline constexpr std::uint16_t kTransferWithStandards = TransferProjectStandardsOptions::kTakeAlong;
 
 template <PartitionType kPartitionType>
 class SystemPartitionHelper : public ElementTypePartitionHelper {

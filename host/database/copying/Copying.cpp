@@ -1,7 +1,5 @@
 #include "database/copying/Copying.h"
 
-#include "database/failures/FailureLog.h"
-
 #include <algorithm>
 
 #include "database/ADocument.h"
@@ -11,10 +9,14 @@
 #include "database/helpers/NamingHelper.h"
 #include "database/index/ElementTable.h"
 #include "database/moving/TransformOne.h"
+#include "database/records/UniqueElementHelper.h"
+#include "database/regeneration/Atom.h"
+#include "database/regeneration/GeomTable.h"
 #include "foundation/Cloning.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
+#include "foundation/persistence/Archive.h"
 #include "graphics/GRep.h"
 
 namespace brelm {
@@ -50,6 +52,8 @@ public:
 
     /// A clone that has the source's id and document, and has let go of the dropped ids.
     static Owner<Element> cloneWithout(const Element& source, const IdSet& droppedIds, Owner<AObject>* extraData);
+    /// What of the element is saved and not drawn by regeneration.
+    static AString getSavedDefinition(Element& clone);
 
 private:
     enum class Role { chosen, child, dummy, reference };
@@ -62,6 +66,9 @@ private:
 
     bool isWithinDocument() const { return &m_source == &m_target; }
     bool canBeCopied(ElementId id);
+    bool isOverwritten(ElementId id) const { return m_options.overwrites.contains(id); }
+    bool mayBeChosen(const Element& element);
+    void overwrite(Element& existing, Element& copy);
     void takeAlong(ElementId id, Role role);
     void gatherChildren();
     void gatherDummies();
@@ -100,7 +107,7 @@ IdMap ElementCopier::copy(const IdSet& ids) {
     requireRigidMotion(m_options.trf);
     for (const ElementId id : ids) {
         const Element& element = m_source.require(id);
-        if (!canBeCopied(id)) {
+        if (!mayBeChosen(element)) {
             refuseCopy(element, "cannot be copied.");
         }
         requireMotionAllowed(element, m_options.trf);
@@ -143,6 +150,22 @@ bool ElementCopier::canBeCopied(ElementId id) {
                                        [this](ElementId other) { return canBeCopied(other); });
     }
     return entry->second;
+}
+
+/// A unique element is never copied beside the target's own, but it may take that one's place, or fill its lack.
+bool ElementCopier::mayBeChosen(const Element& element) {
+    if (canBeCopied(element.getId())) {
+        return true;
+    }
+    const std::optional<UniqueKey> key = element.getUniqueElementKey();
+    if (!key || element.isTemporary()) {
+        return false;
+    }
+    const ElementId existing = UniqueElementHelper::getUniqueElementId(m_target, *key);
+    const bool mayBe = isOverwritten(element.getId()) ? m_options.overwrites.at(element.getId()) == existing
+                                                      : m_options.allowUniqueElements && !existing.isValid();
+    m_copyable[element.getId()] = mayBe;
+    return mayBe;
 }
 
 void ElementCopier::takeAlong(ElementId id, Role role) {
@@ -266,7 +289,8 @@ void ElementCopier::cloneItems() {
 void ElementCopier::addClones() {
     m_target.requireOutsidePass("added");
     for (const auto& [id, item] : m_items) {
-        m_oldToNew[id] = m_target.m_elements->takeId();
+        m_oldToNew[id] =
+            isOverwritten(id) ? m_target.require(m_options.overwrites.at(id)).getId() : m_target.m_elements->takeId();
     }
     const auto translate = [this](ElementId id) {
         if (const auto found = m_oldToNew.find(id); found != m_oldToNew.end()) {
@@ -277,11 +301,30 @@ void ElementCopier::addClones() {
     for (auto& [id, item] : m_items) {
         remapIds(*item.clone, translate, &m_target);
         item.clone->m_dummy = item.role == Role::dummy;
-        m_target.placeElement(std::move(item.clone));
+        if (isOverwritten(id)) {
+            overwrite(m_target.require(m_oldToNew.at(id)), *item.clone);
+        } else {
+            m_target.placeElement(std::move(item.clone));
+        }
     }
     // The records hear of the copies only when each can find the others.
     for (const auto& [id, item] : m_items) {
-        m_target.announceAddition(m_oldToNew.at(id));
+        if (!isOverwritten(id)) {
+            m_target.announceAddition(m_oldToNew.at(id));
+        }
+    }
+}
+
+/// The element takes the copy's fields, its id among them, as undo would put them back; all that it is computed into
+/// is then out of date.
+void ElementCopier::overwrite(Element& existing, Element& copy) {
+    m_target.preTouch(existing);
+    copyFields(existing, copy);
+    existing.bindParts();
+    Arr<Atom> atoms;
+    existing.getAllAtoms(atoms);
+    for (const Atom& atom : atoms) {
+        m_target.markAtomTouched(atom);
     }
 }
 
@@ -292,7 +335,7 @@ void ElementCopier::renameClashingCopies() {
         return;
     }
     for (const auto& [id, item] : m_items) {
-        if (!m_source.require(id).getPasteHelper()->needsUniqueNameOnPaste()) {
+        if (isOverwritten(id) || !m_source.require(id).getPasteHelper()->needsUniqueNameOnPaste()) {
             continue;
         }
         Element* copy = findCopy(id);
@@ -378,6 +421,39 @@ void ElementCopier::replaceDummies() {
             refuseCopy(m_source.require(id), "finds no host at the new place.");
         }
     }
+}
+
+AString ElementCopier::getSavedDefinition(Element& clone) {
+    clone.m_gRep.reset();
+    clone.m_geomTable.reset();
+    return saveObject(clone);
+}
+
+bool isSameAsCopy(const Element& target, const Element& source) {
+    const ADocument& sourceDoc = source.getDocument();
+    const ADocument& targetDoc = target.getDocument();
+    IdMap matches{{source.getId(), target.getId()}};
+    IdSet droppedIds;
+    for (const ElementId id : collectReferences(source)) {
+        const Element* referred = sourceDoc.getElement(id);
+        if (!referred || !(referred->retainAsParentInCutting() || referred->getUniqueElementKey())) {
+            droppedIds.insert(id);
+            continue;
+        }
+        // What the target lacks would be copied along, so the copy would refer to something new.
+        const ElementId match = referred->getPasteHelper()->findMatch(targetDoc);
+        if (!match.isValid()) {
+            return false;
+        }
+        matches[id] = match;
+    }
+    const Owner<Element> copy = ElementCopier::cloneWithout(source, droppedIds, nullptr);
+    remapIds(*copy, [&](ElementId id) {
+        const auto found = matches.find(id);
+        return found != matches.end() ? found->second : id.isElement() ? kInvalidId : id;
+    });
+    const Owner<Element> current = ElementCopier::cloneWithout(target, {}, nullptr);
+    return ElementCopier::getSavedDefinition(*copy) == ElementCopier::getSavedDefinition(*current);
 }
 
 IdMap copyElements(const ADocument& source, const IdSet& ids, ADocument& target, const CopyOptions& options) {

@@ -10,7 +10,8 @@
 //   and deleted;
 // - the rest are dropped, through `updateForDeletion` on the copy.
 // A copy in another document whose paste helper asks for it (`needsUniqueNameOnPaste`) is renamed when its name is
-// taken there.
+// taken there. An element of the target that is overwritten takes the state of its source, references remapped alike,
+// and keeps its id.
 #pragma once
 
 #include "database/helpers/PasteHelper.h"
@@ -27,6 +28,11 @@ struct CopyOptions {
     bool keepReferences = false;
     /// Whether a copy that finds no new host may make a real element of its dummy parent.
     bool canKeepDummyHost = false;
+    /// Elements of the target that take over the state of these chosen ones in place of new copies. Each keeps its id,
+    /// and what depends on it regenerates.
+    IdMap overwrites;
+    /// A chosen element that a document has only one of may be copied into a target that has none under its key.
+    bool allowUniqueElements = false;
 };
 
 /// Raised when the copies and dummies are in the target, before they are transformed. Whoever keeps a counterpart of an
@@ -54,6 +60,11 @@ private:
 /// Answers, for the chosen elements and all that was copied with them, the id of the copy. Throws, and changes nothing,
 /// when a chosen element is unknown, cannot be copied, cannot live without what it leaves behind or finds no new host.
 IdMap copyElements(const ADocument& source, const IdSet& ids, ADocument& target, const CopyOptions& options = {});
+
+/// Whether the target's element already is what copying the source over it would make of it, as far as it is saved:
+/// the same fields, with each reference going to the target's match of what the source refers to. What regeneration
+/// draws does not count.
+bool isSameAsCopy(const Element& target, const Element& source);
 
 /// Copies on the spot. The copies are hosted by the replacements wherever their sources refer to the replaced.
 IdMap copyElementsInPlace(ADocument& doc, const IdSet& ids, const IdMap& hostReplacements);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "database/ADocument.h"
+#include "database/copying/TransferProjectStandardsOptions.h"
 #include "database/records/UniqueKey.h"
 
 namespace brelm {
@@ -32,6 +33,11 @@ public:
     virtual bool recoverSilently() const { return false; }
     virtual bool isRequiredInProjects() const { return true; }
     virtual bool isRequiredInFamilies() const { return false; }
+    /// What a transfer of project standards is to do with the element. The base leaves it out.
+    virtual void getTransferProjectStandardsBehavior(TransferProjectStandardsOptions* /*options*/) const {}
+    /// Whether the element of one document and that of another are the same, so that a transfer leaves the target's
+    /// alone. The base: never.
+    virtual bool isExactMatch(const Element& /*source*/, const Element& /*target*/) const { return false; }
 
 protected:
     UniqueElementHelper(const ARuntimeClass& elementClass, UniqueKey key);
