@@ -2,6 +2,7 @@
 #include "app/Families.h"
 #include "app/ProjectStandards.h"
 #include "app/Settings.h"
+#include "beam_systems/JoistSystemAttr.h"
 #include "connections/StructuralConnectionSettings.h"
 #include "connections/StructuralConnectionType.h"
 #include "database/ids/CategoryId.h"
@@ -131,6 +132,7 @@ TEST_F(ProjectStandards, OnlyKindsThatAllowItAreOffered) {
     EXPECT_TRUE(offers(kSettings));
     EXPECT_TRUE(offers(kConnectionSettings));
     EXPECT_TRUE(offers(kEndTypes));
+    EXPECT_TRUE(offers(ARuntimeClass::of<JoistSystemAttr>()));
     // A family's own types go along only with what refers to them.
     EXPECT_FALSE(offers(source.get(symbol).getRuntimeClass()));
     EXPECT_TRUE(refuses<ArgumentException>(
@@ -139,12 +141,14 @@ TEST_F(ProjectStandards, OnlyKindsThatAllowItAreOffered) {
                                             ExistingStandard::overwrite);
         },
         "no such kind"));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { transferProjectStandards(project, project, {}); }, "another project"));
 
     // The basic edition leaves out the types, which do not allow it, and keeps the settings.
     ProductEdition::setBasic(true);
     EXPECT_TRUE(offers(kSettings));
     EXPECT_TRUE(offers(kConnectionSettings));
     EXPECT_FALSE(offers(kEndTypes));
+    EXPECT_FALSE(offers(ARuntimeClass::of<JoistSystemAttr>()));
     ProductEdition::setBasic(false);
 }
 

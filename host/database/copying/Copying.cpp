@@ -68,7 +68,7 @@ private:
     bool canBeCopied(ElementId id);
     bool isOverwritten(ElementId id) const { return m_options.overwrites.contains(id); }
     bool mayBeChosen(const Element& element);
-    void overwrite(Element& existing, Element& copy);
+    void overwrite(const Element& copy);
     void takeAlong(ElementId id, Role role);
     void gatherChildren();
     void gatherDummies();
@@ -302,7 +302,7 @@ void ElementCopier::addClones() {
         remapIds(*item.clone, translate, &m_target);
         item.clone->m_dummy = item.role == Role::dummy;
         if (isOverwritten(id)) {
-            overwrite(m_target.require(m_oldToNew.at(id)), *item.clone);
+            overwrite(*item.clone);
         } else {
             m_target.placeElement(std::move(item.clone));
         }
@@ -315,14 +315,11 @@ void ElementCopier::addClones() {
     }
 }
 
-/// The element takes the copy's fields, its id among them, as undo would put them back; all that it is computed into
-/// is then out of date.
-void ElementCopier::overwrite(Element& existing, Element& copy) {
-    m_target.preTouch(existing);
-    copyFields(existing, copy);
-    existing.bindParts();
+/// The element takes the copy's fields, which have its id; whatever depends on any of its atoms is then out of date.
+void ElementCopier::overwrite(const Element& copy) {
+    m_target.takeOverElement(copy);
     Arr<Atom> atoms;
-    existing.getAllAtoms(atoms);
+    m_target.require(copy.getId()).getAllAtoms(atoms);
     for (const Atom& atom : atoms) {
         m_target.markAtomTouched(atom);
     }

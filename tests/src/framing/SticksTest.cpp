@@ -2,6 +2,7 @@
 
 #include "FramingTest.h"
 #include "app/EndConnections.h"
+#include "app/ProjectStandards.h"
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "database/categories/CategoryTable.h"
@@ -117,6 +118,23 @@ TEST_F(Sticks, OfABeamThatFramesIntoAnotherStopShortOfItsStick) {
     changeStructuralSettings(
         project, [](StructuralSettings& settings) { settings.setSymbolicCutbackForBeamAndTruss(1.0 / 96); });
     EXPECT_TRUE(isNear(stick(b).value()[0], {10, 1, 0}));
+}
+
+TEST_F(Sticks, FollowTheCutbackOfSettingsTransferredFromAnotherProject) {
+    beam({0, 0, 0}, {20, 0, 0});
+    const ElementId b = beam({10, 0, 0}, {10, 12, 0});
+    Project office = app.newProject();
+    changeStructuralSettings(
+        office, [](StructuralSettings& settings) { settings.setSymbolicCutbackForBeamAndTruss(1.0 / 96); });
+    Arr<StandardKind> settingsKind = transferableStandards(office);
+    std::erase_if(settingsKind, [](const StandardKind& kind) {
+        return kind.elementClass != &ARuntimeClass::of<StructuralSettings>();
+    });
+    transferProjectStandards(project, office, settingsKind);
+    EXPECT_TRUE(isNear(stick(b).value()[0], {10, 1, 0}));
+    project.undo();
+    EXPECT_TRUE(isNear(stick(b).value()[0], {10, 1.0 / 3, 0}));
+    project.redo();
 }
 
 TEST_F(Sticks, ALeaderTakesTheHighestOutlineCurveOrElseTheStick) {
