@@ -1,6 +1,7 @@
 #include "soak/SoundnessChecks.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "analysis/AnalyticalModel.h"
 #include "analytical/geometry/AnalyticalBoxes.h"
@@ -136,7 +137,10 @@ Arr<AString> octreeDifferences(const ADocument& doc) {
         if (!box) {
             found.push_back(formatString("the octree holds %d, which is gone or has no box", id));
         } else if (!stored || !stored->isAlmostEqual(*box)) {
-            found.push_back(formatString("the octree has an old box of %d", id));
+            std::ostringstream boxes;
+            boxes << (stored ? *stored : Outline{}) << ", not " << *box;
+            found.push_back(
+                formatString("the octree has an old box of %s %d: %s", classNameOf(*element), id, boxes.str()));
         } else {
             boxes[id] = *box;
         }
