@@ -500,9 +500,10 @@ TEST_F(SteelParts, WhileTheModelIsBusyTheOldGraphicsAreTemporaryUntilTheQueueHan
 /// An object whose account of its parts does not hold together, one parent short, or that draws nothing finely.
 class ShortOfAParent final : public ISteelElement {
 public:
-    enum class Muddle { shortOfAParent, withoutFineGeometry };
+    enum class Muddle { shortOfAParent, withoutFineGeometry, withDependents };
 
-    ShortOfAParent(Owner<ISteelElement> object, Muddle muddle) : m_object(std::move(object)), m_muddle(muddle) {}
+    ShortOfAParent(Owner<ISteelElement> object, Muddle muddle, Arr<ElementId> dependents = {})
+        : m_object(std::move(object)), m_muddle(muddle), m_dependents(std::move(dependents)) {}
 
     bool isValid() const override { return m_object->isValid(); }
     GUIDvalue getUniqueId() const override { return m_object->getUniqueId(); }
@@ -523,7 +524,9 @@ public:
         return m_object->isSubelementOfCustomConnection(id);
     }
     bool isSketchEditable() const override { return m_object->isSketchEditable(); }
-    Arr<ElementId> getDeletionChildrenIds() const override { return m_object->getDeletionChildrenIds(); }
+    Arr<ElementId> getDeletionChildrenIds() const override {
+        return m_muddle == Muddle::withDependents ? m_dependents : m_object->getDeletionChildrenIds();
+    }
     bool getGraphics(bool direct, SteelElementGeometryData& data) const override {
         const bool found = m_object->getGraphics(direct, data);
         if (m_muddle == Muddle::withoutFineGeometry) {
@@ -552,6 +555,7 @@ public:
 private:
     Owner<ISteelElement> m_object;
     Muddle m_muddle;
+    Arr<ElementId> m_dependents;
 };
 
 /// A model that, once told, gives a muddled account of the parts of one object.
@@ -560,13 +564,15 @@ public:
     Owner<ISteelElement> openObject(ADocument& doc, const GUIDvalue& guid) override {
         Owner<ISteelElement> object = SteelModel::openObject(doc, guid);
         if (object && guid == muddled) {
-            return std::make_unique<ShortOfAParent>(std::move(object), muddle);
+            return std::make_unique<ShortOfAParent>(std::move(object), muddle, dependents);
         }
         return object;
     }
 
     GUIDvalue muddled;
     ShortOfAParent::Muddle muddle = ShortOfAParent::Muddle::shortOfAParent;
+    /// The elements that the muddled object says cannot stay without it.
+    Arr<ElementId> dependents;
 };
 
 class MuddledParts : public ProviderFirst, public SteelTest {
@@ -620,6 +626,22 @@ TEST_F(MuddledParts, AHoleIsDrawnFinelyOnlyToBePickedAndAPartWithoutFineGeometry
     EXPECT_EQ(fine, nullptr);
     ASSERT_TRUE(medium);
     EXPECT_EQ(medium->getVisibleType(), VisibleType::Visible);
+}
+
+TEST_F(MuddledParts, APartTakesTheElementsThatCannotStayWithoutItAlongInOneStep) {
+    SteelSubelementFactory& factory = *SteelSubelementFactory::getFactory();
+    const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(doc().require(k1));
+    model.muddled = model.findPart(doc(), cell->getExtId(), 7)->m_guid;
+    model.muddle = ShortOfAParent::Muddle::withDependents;
+    model.dependents = {b2};
+    const Owner<Pick> bolts = factory.getSubelementPick(cell, 7);
+    ASSERT_TRUE(bolts);
+    EXPECT_TRUE(deletePart(project, *bolts));
+    EXPECT_FALSE(project.contains(b2));
+    EXPECT_EQ(factory.getSubelementItems(cellOf(k1))->getKeys(), (Arr<int>{3, 9}));
+    project.undo();
+    EXPECT_TRUE(project.contains(b2));
+    EXPECT_EQ(factory.getSubelementItems(cellOf(k1))->getKeys(), (Arr<int>{3, 7, 9}));
 }
 
 TEST_F(MuddledParts, AValueForAPartIsRefusedWhenThereIsNone) {
