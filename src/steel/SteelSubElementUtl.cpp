@@ -1,5 +1,7 @@
 #include "steel/SteelSubElementUtl.h"
 
+#include <utility>
+
 #include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
 #include "database/helpers/SubelementHelper.h"
@@ -156,6 +158,22 @@ Arr<InputMemberId> getConnectedElements_(const SteelProxyElement& proxy) {
         members.emplace_back(elementId, key);
     }
     return members;
+}
+
+Outline getElementOutline(const Element* pElement) {
+    return getElementOutline(requireNonNull(pElement, "pElement"));
+}
+
+ElementId getInputMemberCategory(const ADocument* pDoc, const InputMemberId& member) {
+    return getInputMemberCategory(requireNonNull(pDoc, "pDoc"), member);
+}
+
+Outline getInputMemberOutline(const ADocument* pDoc, const InputMemberId& member) {
+    return getInputMemberOutline(requireNonNull(pDoc, "pDoc"), member);
+}
+
+Arr<int> getSubelementKeys(Element* steelElement) {
+    return getSubelementKeys(std::as_const(requireNonNull(steelElement, "steelElement")));
 }
 
 }  // namespace trabeon::SteelSubElementUtl

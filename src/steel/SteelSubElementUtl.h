@@ -32,6 +32,12 @@ Outline getElementOutline(const Element& element);
 /// The keys of the element's parts, in the fabrication model's order; none for an element without a steel link.
 Arr<int> getSubelementKeys(const Element& element);
 
+// The same for other modules: a null pointer throws ArgumentNullException naming it.
+Outline getElementOutline(const Element* pElement);
+ElementId getInputMemberCategory(const ADocument* pDoc, const InputMemberId& member);
+Outline getInputMemberOutline(const ADocument* pDoc, const InputMemberId& member);
+Arr<int> getSubelementKeys(Element* steelElement);
+
 }  // namespace SteelSubElementUtl
 
 }  // namespace trabeon

@@ -140,6 +140,28 @@ TEST_F(SteelParts, TheDeletePartCommandTakesThePickedPartOnlyAndOneUndoBringsItB
     EXPECT_EQ(keys(k1), (Arr<int>{3, 7, 9}));
 }
 
+TEST_F(SteelParts, ThePublicSubelementFormsRefuseNullsAndAnswerAsTheirBodies) {
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] { SteelSubElementUtl::getElementOutline(static_cast<const Element*>(nullptr)); }, "\"pElement\""));
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] {
+            SteelSubElementUtl::getInputMemberCategory(static_cast<const ADocument*>(nullptr), {k1, 3});
+        },
+        "\"pDoc\""));
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] {
+            SteelSubElementUtl::getInputMemberOutline(static_cast<const ADocument*>(nullptr), {k1, 3});
+        },
+        "\"pDoc\""));
+    EXPECT_TRUE(throws<ArgumentNullException>(
+        [&] { SteelSubElementUtl::getSubelementKeys(static_cast<Element*>(nullptr)); }, "\"steelElement\""));
+
+    EXPECT_EQ(SteelSubElementUtl::getSubelementKeys(&doc().require(k1)), (Arr<int>{3, 7, 9}));
+    EXPECT_EQ(SteelSubElementUtl::getInputMemberCategory(&doc(), {k1, 7}), CategoryId::steelBolts);
+    EXPECT_DOUBLE_EQ(SteelSubElementUtl::getInputMemberOutline(&doc(), {k1, 3}).getMinimumPoint().x, 0.5);
+    EXPECT_FALSE(SteelSubElementUtl::getElementOutline(&doc().require(k1)).isEmpty());
+}
+
 TEST_F(SteelParts, AMaterialGivenToAPartIsKeptByTheModelUnderItsUniqueId) {
     const ElementId m2 = addMaterial(project, "M2");
     const Err result = project.edit("Material", [&] {
