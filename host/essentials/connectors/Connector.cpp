@@ -5,6 +5,7 @@
 #include "database/ADocument.h"
 #include "database/Element.h"
 #include "database/deletion/DeletionArgs.h"
+#include "database/regeneration/RegenStep.h"
 #include "geometry/XYZ.h"
 
 namespace brelm {
@@ -226,6 +227,73 @@ void ConnectorManager::dragPartners(ADocument& doc, const XYZ& delta, double tol
                 draggable->dragConnector(partnerRef.index, delta);
             }
         }
+    }
+}
+
+namespace {
+
+/// Keeps, in each connector that its position modifier places, the place where it was last seen, and tells whether
+/// any has moved since.
+class ConnectorsFollowOwnerStep final : public RegenStep {
+public:
+    ConnectorsFollowOwnerStep(ElementId ownerId, Arr<Atom> positions)
+        : RegenStep(AtomKind::connectorsMoved, ownerId), m_positions(std::move(positions)) {}
+
+    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
+        parents.insert(parents.end(), m_positions.begin(), m_positions.end());
+    }
+
+    Err execute(ADocument& doc) override {
+        Element* owner = doc.getElement(getElementId());
+        ConnectorManager* connectors = owner ? const_cast<ConnectorManager*>(owner->getConnectorManager()) : nullptr;
+        if (!connectors || !connectors->notePlacedOrigins(doc)) {
+            setStepDidNothing();
+        }
+        return Err::Ok;
+    }
+
+private:
+    Arr<Atom> m_positions;
+};
+
+}  // namespace
+
+bool ConnectorManager::notePlacedOrigins(ADocument& doc) {
+    Element* owner = doc.getElement(m_ownerId);
+    bool moved = false;
+    for (const Owner<Connector>& connector : m_connectors) {
+        if (!owner || !connector->m_position || !connector->m_position->specifiesOrigin_(*owner)) {
+            continue;
+        }
+        if (const XYZ place = connector->m_position->getOrigin_(*owner); place != connector->m_origin) {
+            if (!moved) {
+                owner->preTouchElement();
+            }
+            connector->m_origin = place;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+void ConnectorManager::getDetermRegenSteps(const Element& owner, OwnerArr<RegenStep>& steps) const {
+    Arr<Atom> positions;
+    for (const Owner<Connector>& connector : m_connectors) {
+        if (connector->m_position) {
+            connector->m_position->getPositionAtoms_(owner, positions);
+        }
+    }
+    std::ranges::sort(positions);
+    positions.erase(std::ranges::unique(positions).begin(), positions.end());
+    if (!positions.empty()) {
+        steps.push_back(std::make_unique<ConnectorsFollowOwnerStep>(owner.getId(), std::move(positions)));
+    }
+}
+
+void ConnectorManager::getAllAtoms(const Element& owner, Arr<Atom>& atoms) const {
+    if (std::ranges::any_of(m_connectors,
+                            [](const Owner<Connector>& connector) { return connector->m_position != nullptr; })) {
+        atoms.emplace_back(AtomKind::connectorsMoved, owner.getId());
     }
 }
 

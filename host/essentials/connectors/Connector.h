@@ -12,6 +12,7 @@ namespace brelm {
 class ADocument;
 class Connector;
 class Element;
+class RegenStep;
 struct DeletionParents;
 
 /// What a connector is for. A mask of types has bit n set for type n.
@@ -180,6 +181,16 @@ public:
     /// After its own connectors have moved by the delta: drags the connectors connected to them, where their
     /// elements let them. A partner that is already where its connector now is stays.
     void dragPartners(ADocument& doc, const XYZ& delta, double tolerance) const;
+
+    // An owner whose connectors stand where their position modifiers put them hands these on: a step after what
+    // those modifiers name tells that its connectors have moved (960 on the owner) when they stand elsewhere than
+    // where they were last seen, so that whoever watches connections looks at the owner again. Nothing for a manager
+    // without such connectors.
+
+    void getDetermRegenSteps(const Element& owner, OwnerArr<RegenStep>& steps) const;
+    void getAllAtoms(const Element& owner, Arr<Atom>& atoms) const;
+    /// Notes where each such connector now stands, pre-touching the owner first. True when any has moved.
+    bool notePlacedOrigins(ADocument& doc);
 
     // The owner's deletion: it hears of the deletion of its partners, and forgets their connectors.
 

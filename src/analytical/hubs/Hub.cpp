@@ -567,6 +567,10 @@ RejectedViewRules Hub::getRejectedViewRules() const {
 }
 
 void Hub::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    // Its ports stand at its origin: when it moves, so do they.
+    if (m_oConnectorManager) {
+        m_oConnectorManager->getDetermRegenSteps(*this, steps);
+    }
     auto position = std::make_unique<DoNothingStep>(positionAtom(getId()));
     const HubHostingCell* hosting = hostingOrWarn(*this);
     if (!hosting) {
@@ -588,6 +592,9 @@ void Hub::getAllAtoms(Arr<Atom>& atoms) const {
     atoms.insert(atoms.end(), {positionAtom(getId()), getHostMoveAtom(getId()), Atom(AtomKind::hubHosting, getId()),
                                Atom(AtomKind::hubModification, getId())});
     Element::getAllAtoms(atoms);
+    if (m_oConnectorManager) {
+        m_oConnectorManager->getAllAtoms(*this, atoms);
+    }
 }
 
 bool Hub::propagateStep(const Atom& atom, RegenStepRepository& repository) {

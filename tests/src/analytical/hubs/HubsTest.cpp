@@ -7,6 +7,7 @@
 #include "app/AnalyticalNodes.h"
 #include "app/Selecting.h"
 #include "app/Views.h"
+#include "database/DocumentState.h"
 #include "database/RejectedViewRules.h"
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
@@ -41,6 +42,21 @@ protected:
     }
     const HubsTracker& tracker() { return *HubsTracker::getHubsTracker(doc()); }
     XYZ endOf(ElementId model, int end) { return project.get<AnalyticalModel>(model).getCurve()->getEnd(end); }
+    /// Each to the node by a port of its own, at its first connector.
+    void joinByHand(ElementId hubId, const Arr<ElementId>& ids) {
+        project.edit("Join", [&] {
+            ConnectorManager& ports = *doc().require<Hub>(hubId).getConnectorManagerForWrite();
+            for (const ElementId joined : ids) {
+                if (!joined.isValid()) {
+                    continue;
+                }
+                Connector& port = ports.addConnector(std::make_unique<Connector>(
+                    ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::keepAsIs));
+                port.setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
+                ASSERT_TRUE(ConnectorManager::connect(doc(), port.getRef(), {joined, 0}));
+            }
+        });
+    }
     IdSet everythingTracked() {
         IdSet ids;
         for (const SharedIdSet* set : {&tracker().getElementsToUpdate(), &tracker().getTrackedElements(),
@@ -370,18 +386,7 @@ TEST_F(Hubs, ANodeJoinedToASurfaceSnapsWhereItsHostCrossesTheSurface) {
         // A member without a face that ends at the node does not count; a second surface does.
         const ElementId stub = secondSurface ? ElementId{} : beam(onBraceAt, onBraceAt + XYZ{0, -5, 0});
         // Nothing in the model joins a node to a surface; here it is joined by hand.
-        project.edit("Join", [&] {
-            ConnectorManager& ports = *doc().require<Hub>(hubId).getConnectorManagerForWrite();
-            for (const ElementId joined : {slab, other, stub}) {
-                if (!joined.isValid()) {
-                    continue;
-                }
-                Connector& port = ports.addConnector(std::make_unique<Connector>(
-                    ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::keepAsIs));
-                port.setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
-                ASSERT_TRUE(ConnectorManager::connect(doc(), port.getRef(), {joined, 0}));
-            }
-        });
+        joinByHand(hubId, {slab, other, stub});
         EXPECT_EQ(connected(project.get<Hub>(hubId)), secondSurface ? (IdSet{slab, other}) : (IdSet{slab, stub}));
 
         const Owner<Pick> onBrace = project.get<Hub>(hubId).getPickToHostOn(&project.get(brace));
@@ -405,8 +410,10 @@ TEST_F(Hubs, ANodeJoinedToASurfaceSnapsWhereItsHostCrossesTheSurface) {
         project.get<Hub>(hubId).getHostIds(hosts);
         EXPECT_EQ(IdSet(hosts.begin(), hosts.end()), (IdSet{brace, slab}));
 
-        // The stub was only a member without a face, which the node need not keep. It follows the brace along the
-        // slab.
+        // The node went away from the stub's end without pulling it, and so let go of it.
+        EXPECT_EQ(connected(project.get<Hub>(hubId)), IdSet{slab});
+        EXPECT_TRUE(isNear(endOf(stub, 0), onBraceAt));
+        // It follows the brace along the slab.
         project.remove(memberOf(stub));
         project.move(memberOf(brace), {1, 0, 0});
         EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), crossing + XYZ{1, 0, 0}));
@@ -416,6 +423,61 @@ TEST_F(Hubs, ANodeJoinedToASurfaceSnapsWhereItsHostCrossesTheSurface) {
         EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), crossing + XYZ{1, 0, 0}));
         project.remove(memberOf(brace));
     }
+}
+
+TEST_F(Hubs, AHostedNodeThatItsHostTakesAwayLetsGoOfTheEndsItLeaves) {
+    const ElementId girder = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId hubId = addFreeNode(project, {5, 0, 10});
+    const ElementId stub = beam({5, 0, 10}, {5, -5, 10});
+    // A lone end finds no node of its own; it is joined by hand.
+    ASSERT_EQ(hubs().size(), 1u);
+    joinByHand(hubId, {stub});
+    EXPECT_EQ(connected(project.get<Hub>(hubId)), IdSet{stub});
+
+    project.move(memberOf(girder), {0, 2, 0});
+    EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {5, 2, 10}));
+    EXPECT_TRUE(connected(project.get<Hub>(hubId)).empty());
+    EXPECT_TRUE(isNear(endOf(stub, 0), {5, 0, 10}));
+}
+
+/// Hears of every element that is about to change.
+struct ChangedIds : DocumentState {
+    using DocumentState::DocumentState;
+    void onElementChanged(ElementId id) override { ids.insert(id); }
+    IdSet ids;
+};
+
+TEST_F(Hubs, ANodePointReadiesTheMembersItJoinsToMoveButNotThoseThatMustStay) {
+    switchOn(&StructuralSettings::setShowAnalyticalNodes);
+    const ElementId free = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId edited = beam({10, 0, 10}, {10, 10, 10});
+    const ElementId ofAnotherGroup = beam({10, 0, 10}, {20, 0, 10});
+    const ElementId pinned = beam({10, 0, 10}, {10, -10, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId hubId = hubs()[0]->getId();
+    const ElementId pointId = hubs()[0]->getPointId();
+    ASSERT_EQ(connected(*hubs()[0]), (IdSet{free, edited, ofAnotherGroup, pinned}));
+    const ElementId editedGroup = group(project, {edited});
+    group(project, {ofAnotherGroup});
+    project.setPinned(pinned, true);
+
+    for (const bool inGroupEdit : {false, true}) {
+        SCOPED_TRACE(inGroupEdit ? "while a group is edited" : "outside a group edit");
+        if (inGroupEdit) {
+            editGroup(project, editedGroup);
+        }
+        auto& heard = doc().getState<ChangedIds>();
+        heard.ids.clear();
+        // A turn about the node's own place moves it nowhere, and so drags no end.
+        project.rotate(IdSet{pointId}, {10, 0, 10}, 0.5);
+        EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {10, 0, 10}));
+        EXPECT_TRUE(heard.ids.contains(free));
+        EXPECT_TRUE(heard.ids.contains(edited));
+        EXPECT_EQ(heard.ids.contains(ofAnotherGroup), !inGroupEdit);
+        EXPECT_FALSE(heard.ids.contains(pinned));
+        EXPECT_EQ(connected(project.get<Hub>(hubId)), (IdSet{free, edited, ofAnotherGroup, pinned}));
+    }
+    finishGroupEdit(project);
 }
 
 TEST_F(Hubs, AFreeNodeStaysFreeWhileHostingIsNotAllowed) {
