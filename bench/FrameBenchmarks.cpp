@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include "SteelFrame.h"
+#include "analysis/AnalyticalModel.h"
+#include "analytical/hubs/Hub.h"
 #include "analytical/supports/AnalyticalSupportTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Application.h"
 #include "app/ColumnSchedules.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "families/instances/FamilyInstance.h"
@@ -109,6 +112,36 @@ void moveGrid(State& state) {
                       crossings * frame.storeys() + crossings + frame.bays() * frame.storeys());
 }
 
+/// The point of the node where the middle beam starts, where two storeys of columns and four beams meet: the node and
+/// every end that it joins move with it.
+void moveNode(State& state) {
+    SteelFrame& frame = frameOf(state);
+    Project& project = frame.project();
+    const ConnectorManager* ends = project.get(frame.middleBeam()).getAnalyticalModel()->getConnectorManager();
+    const Connector* start = ends ? ends->getConnector(0) : nullptr;
+    const Arr<ConnectorRef> joined = start ? start->getConnections() : Arr<ConnectorRef>{};
+    const Hub* node = joined.empty() ? nullptr : project.document().get<Hub>(joined.front().ownerId);
+    check(state, node != nullptr, "The middle beam starts at no node.");
+    if (!node) {
+        return;
+    }
+    const ElementId modelId = start->getOwnerId();
+    const ElementId pointId = node->getPointId();
+    const XYZ before = node->getOrigin();
+    changeStructuralSettings(project, [](StructuralSettings& settings) { settings.setShowAnalyticalNodes(true); });
+    bool followed = true;
+    for (auto _ : state) {
+        project.move(pointId, {0, 0, 0.5});
+        untimed(state, [&] {
+            const XYZ end = project.get<AnalyticalModel>(modelId).getCurve()->getEnd(0);
+            followed &= vecDist(end, before + XYZ{0, 0, 0.5}) < 1e-9;
+            project.undo();
+        });
+    }
+    project.undo();
+    check(state, followed, "The beam's end did not go with the node.");
+}
+
 void undo(State& state) {
     SteelFrame& frame = frameOf(state);
     for (auto _ : state) {
@@ -188,6 +221,7 @@ void schedule(State& state) {
         add("MoveColumn", moveColumn);
         add("DeleteColumn", deleteColumn);
         add("MoveGrid", moveGrid);
+        add("MoveNode", moveNode);
         add("Undo", undo);
         add("ChangeSupportEntry", changeSupportEntry)->Unit(benchmark::kMicrosecond);
         add("Save", save)->UseRealTime();
