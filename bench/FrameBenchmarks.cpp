@@ -112,8 +112,8 @@ void moveGrid(State& state) {
                       crossings * frame.storeys() + crossings + frame.bays() * frame.storeys());
 }
 
-/// The point of the node where the middle beam starts, where two storeys of columns and four beams meet: the node and
-/// every end that it joins move with it.
+/// The point of the node where the middle beam starts, where a column and the beams around it meet: the node and every
+/// end that it joins move with it.
 void moveNode(State& state) {
     SteelFrame& frame = frameOf(state);
     Project& project = frame.project();

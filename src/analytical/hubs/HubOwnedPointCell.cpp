@@ -177,6 +177,7 @@ bool HubOwnedPointCell::canMoveHub_(Owner<CanMoveHubData>* data) const {
 }
 
 void HubOwnedPointCell::preMoveUpdateForPoint_(ADocument& doc) {
+    OwnedPointCell::preMoveUpdateForPoint_(doc);
     const Hub* hub = getHub();
     if (!hub) {
         return;
