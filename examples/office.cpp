@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/hubs/Hub.h"
 #include "app/AnalyticalChecks.h"
+#include "app/AnalyticalNodes.h"
 #include "app/Application.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
@@ -16,12 +18,15 @@
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Sections.h"
+#include "app/Settings.h"
 #include "app/Sheets.h"
 #include "app/SpanSymbols.h"
+#include "app/SteelConnections.h"
 #include "app/Supports.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "beam_systems/JoistSystem.h"
+#include "building/types/CompoundStructure.h"
 #include "database/files/DocumentFile.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -45,6 +50,8 @@ constexpr double kNorth = kGridY[2];
 constexpr double kFloorHeight = 14;
 constexpr double kRoofHeight = 27;
 constexpr double kSlabThickness = 5.5 / 12;
+/// Ribs 2 in deep at a pitch of 1 ft, across the beams: across, up.
+const Arr<XYZ> kDeckRib{{0, 0, 0}, {0.2, 0, 0}, {0.3, 2.0 / 12, 0}, {0.7, 2.0 / 12, 0}, {0.8, 0, 0}, {1, 0, 0}};
 constexpr double kDeckBeamSpacing = 10;
 constexpr double kCanopyWest = 38;
 constexpr double kCanopyEast = 52;
@@ -61,6 +68,8 @@ struct Office {
     ElementId floorPlan;
     Map<AString, ElementId> grids;
     Map<AString, ElementId> columns;
+    /// Along the lettered grids, with the names of the columns at their ends.
+    Arr<std::tuple<ElementId, AString, AString>> girders;
     /// The west one first.
     Arr<ElementId> canopyPosts;
 };
@@ -159,16 +168,16 @@ ElementId placeFlushBeam(Project& project, ElementId type, const XYZ& start, con
 }
 
 /// Girders along the lettered grids and beams along the numbered ones, on both floors.
-ElementId placeGirders(Project& project) {
+void placeGirders(Office& office) {
+    Project& project = office.project;
     const ElementId girder = addWideFlange(project, MemberKind::Framing, "W24x55", {7.01, 23.6, 0.505, 0.395});
     const ElementId beam = addWideFlange(project, MemberKind::Framing, "W16x26", {5.5, 15.7, 0.345, 0.25});
-    ElementId first;
     for (const double height : {kFloorHeight, kRoofHeight}) {
-        for (const double y : kGridY) {
+        for (std::size_t j = 0; j < std::size(kGridY); ++j) {
             for (std::size_t i = 1; i < std::size(kGridX); ++i) {
                 const ElementId placed =
-                    placeFlushBeam(project, girder, {kGridX[i - 1], y, height}, {kGridX[i], y, height});
-                first = first.isValid() ? first : placed;
+                    placeFlushBeam(project, girder, {kGridX[i - 1], kGridY[j], height}, {kGridX[i], kGridY[j], height});
+                office.girders.emplace_back(placed, columnName(j, i - 1), columnName(j, i));
             }
         }
         for (const double x : kGridX) {
@@ -177,7 +186,6 @@ ElementId placeGirders(Project& project) {
             }
         }
     }
-    return first;
 }
 
 /// What the host recognises in the solids of the girders' type, and writes into the type's empty parameters.
@@ -220,10 +228,31 @@ void placeDeckFloor(Office& office) {
             ++systems;
         }
     }
-    placeFloor(project, addFloorType(project, "Composite deck", kSlabThickness), {0, 0, kFloorHeight + kSlabThickness},
-               {kEast, kNorth, 0});
+    // The concrete fills the ribs of the steel deck that it is poured on.
+    const ElementId concrete = addMaterial(project, "Concrete", 150);
+    const ElementId deck = addType(project, deckProfileFamily("2 in composite deck", kDeckRib));
+    const ElementId composite =
+        addFloorType(project, "Composite deck",
+                     {{kSlabThickness, LayerFunction::Structure, concrete},
+                      CompoundStructureLayer::deck(deck, StructDeckEmbeddingType::InLayerAbove, 0)});
+    placeFloor(project, composite, {0, 0, kFloorHeight + kSlabThickness}, {kEast, kNorth, 0});
     std::cout << "Laid " << plural(systems, "beam system", "beam systems") << " at " << feet(kDeckBeamSpacing)
               << " ft under the deck of Floor 2.\n";
+}
+
+/// Each girder to the columns at its ends, with the project's default connection, which is generic: its details are
+/// left to the fabricator.
+void connectGirders(Office& office) {
+    Project& project = office.project;
+    std::size_t connections = 0;
+    for (const auto& [girder, west, east] : office.girders) {
+        for (const AString& column : {west, east}) {
+            placeConnection(project, {office.columns.at(column), girder});
+            ++connections;
+        }
+    }
+    std::cout << "Connected the girders to their columns with "
+              << plural(connections, "generic connection", "generic connections") << ".\n";
 }
 
 /// Chevrons in the middle bay of the two long sides.
@@ -306,14 +335,14 @@ void build(Office& office) {
     project.edit("Add levels", [&] { addLevels(office); });
     office.floorPlan = addPlan(project, office.floor);
     project.edit("Place columns", [&] { placeColumnsOnFootings(office); });
-    const ElementId girder = project.edit("Frame", [&] {
-        const ElementId first = placeGirders(project);
+    project.edit("Frame", [&] {
+        placeGirders(office);
         placeBracing(project);
         placeShearWalls(project);
         placeCanopy(office);
-        return first;
     });
-    recogniseGirders(project, girder);
+    recogniseGirders(project, std::get<0>(office.girders.front()));
+    project.edit("Connect", [&] { connectGirders(office); });
     project.edit("Deck Floor 2", [&] { placeDeckFloor(office); });
     project.edit("Roof", [&] { placeRoofTrusses(office); });
     std::cout << "Built an office of " << project.document().getElementCount() << " elements.\n";
@@ -426,9 +455,10 @@ void draw(Office& office, const std::filesystem::path& folder) {
     Project& project = office.project;
     const ElementId elevation = addSection(project, "South", {0, -10, 0}, kYAxis, 14);
     setDetailLevel(project, elevation, DetailLevel::Medium);
-    const ElementId deckSection = addSection(project, "Deck", {45, 12, 0}, kYAxis, 2);
+    // Across the ribs of the deck, over girder B.
+    const ElementId deckSection = addSection(project, "Deck", {43, 24, 0}, kXAxis, 2);
     setDetailLevel(project, deckSection, DetailLevel::Fine);
-    cropView(project, deckSection, {28, 12, 9}, {62, 12, 16});
+    cropView(project, deckSection, {43, 12, 11}, {43, 36, 15.5});
 
     const ElementId floorPlan = office.floorPlan;
     const Arr<ElementId> spans = placeSpanSymbolsOnAllFloors(project, floorPlan, addSpanSymbolType(project));
@@ -437,6 +467,11 @@ void draw(Office& office, const std::filesystem::path& folder) {
     const ElementId analytical = add3dView(project, "Analytical model");
     setCategoryClassHidden(project, analytical, CategoryClass::Model, true);
     setCategoryClassHidden(project, analytical, CategoryClass::Analytical, false);
+    std::size_t nodes = 0;
+    for (const Hub* hub : project.document().getAll<Hub>()) {
+        nodes += dynamic_cast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) != nullptr;
+    }
+    std::cout << "The analytical model joins its members at " << plural(nodes, "node", "nodes") << ".\n";
 
     const ElementId schedule = addColumnSchedule(project);
     project.set(schedule, ParamId::scheduleTitle, "Columns of the office");
