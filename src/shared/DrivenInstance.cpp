@@ -21,14 +21,14 @@ namespace trabeon {
 const PersistentClass<SymbolHandlerFamInstUserData, FamInstUserData> SymbolHandlerFamInstUserData::kClass{
     "SymbolHandlerFamInstUserData",
     OlderName{"SlaveFamInstUserData"},
-    Version{},
+    Version{1},
     {
         field("m_paramIds", &SymbolHandlerFamInstUserData::m_paramIds),
     }};
 
 const PersistentClass<TrussSymbolHandlerFamInstUserData, SymbolHandlerFamInstUserData>
     TrussSymbolHandlerFamInstUserData::kClass{"TrussSymbolHandlerFamInstUserData",
-                                              OlderName{"TrussSlaveFamInstUserData"}, Version{}};
+                                              OlderName{"TrussSlaveFamInstUserData"}, Version{1}};
 
 namespace {
 

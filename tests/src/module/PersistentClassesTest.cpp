@@ -5,6 +5,7 @@
 #include "foundation/DllStatics.h"
 #include "foundation/Exceptions.h"
 #include "foundation/persistence/Archive.h"
+#include "foundation/persistence/ClassDeclaration.h"
 #include "shared/Trabeon.h"
 
 namespace trabeon {
@@ -38,6 +39,44 @@ TEST(PersistentClasses, EachHasDeclaredBasesAndANewObjectComesThroughACopyAndAFi
     for (const ARuntimeClass* runtimeClass : ARuntimeClass::all()) {
         SCOPED_TRACE(runtimeClass->name());
         EXPECT_NO_THROW(checkNewObjectOf(*runtimeClass));
+    }
+}
+
+// Files written elsewhere know these classes by these names and versions: a lower version here would refuse them as
+// coming from a later release.
+TEST(PersistentClasses, ClassesOfOtherPartsOfTheModuleKeepTheirStoredNamesVersionsAndFields) {
+    struct Row {
+        const char* name;
+        const char* persistentName;
+        const char* base;
+        int version;
+        Arr<AString> fields;
+    };
+    const Row rows[] = {
+        {"SymbolHandlerFamInstUserData", "SlaveFamInstUserData", "FamInstUserData", 1, {"m_paramIds"}},
+        {"TrussSymbolHandlerFamInstUserData", "TrussSlaveFamInstUserData", "SymbolHandlerFamInstUserData", 1, {}},
+        {"StructuralColumnGridNetTrackerCell", "StructuralColumnGridNetTrackerCell", "GridNetTrackerCell", 0, {}},
+        {"StructuralConnectionApprovalType", "StructuralConnectionApprovalType", "ElementType", 1, {}},
+        {"StructuralConnectionApprovalTypeTracking",
+         "StructuralConnectionApprovalTypeTracking",
+         "ElemSetTracking",
+         1,
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ARuntimeClass* runtimeClass = ARuntimeClass::find(row.name);
+        ASSERT_NE(runtimeClass, nullptr);
+        EXPECT_EQ(runtimeClass->name(), row.name);
+        EXPECT_EQ(runtimeClass->persistentName(), row.persistentName);
+        ASSERT_NE(runtimeClass->base(), nullptr);
+        EXPECT_EQ(runtimeClass->base()->name(), row.base);
+        EXPECT_EQ(runtimeClass->version(), row.version);
+        Arr<AString> fields;
+        for (const ClassEntry& entry : runtimeClass->declaration().entries) {
+            fields.push_back(entry.name);
+        }
+        EXPECT_EQ(fields, row.fields);
     }
 }
 
