@@ -42,15 +42,15 @@ void setOne(BeamAnnotationsInfo& info, Value& field, const Value& value) {
     }
 }
 
-void addBeamAnnotationsInfo(ADocument& doc) {
+const NumberedUpgrade kAddBeamAnnotationsInfo{2071, onDocument(BeamAnnotationsInfo::createIfMissing)};
+
+}  // namespace
+
+void BeamAnnotationsInfo::createIfMissing(ADocument& doc) {
     if (!doc.isFamilyOwned() && !doc.getAppInfo<BeamAnnotationsInfo>()) {
         doc.getOrAddAppInfo<BeamAnnotationsInfo>();
     }
 }
-
-const NumberedUpgrade kAddBeamAnnotationsInfo{2071, onDocument(addBeamAnnotationsInfo)};
-
-}  // namespace
 
 PlacementData BeamAnnotationsInfo::getPlacementData() const {
     return {m_removeExistingAnnotations, m_annotateLinks, m_useCustomVertOffset, m_vertPlacementOffset,

@@ -50,6 +50,9 @@ public:
     static const PersistentClass<BeamAnnotationsInfo, AppInfo> kClass;
     static constexpr AppInfoType kInfoType = AppInfoType::beamAnnotations;
 
+    /// Gives a project that lacks it its record; family documents have none.
+    static void createIfMissing(ADocument& doc);
+
     AppInfoType getInfoType() const override { return kInfoType; }
 
     PlacementData getPlacementData() const;

@@ -10,6 +10,7 @@
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/ElementTracking.h"
+#include "framing/BeamAnnotationsInfo.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "grids/tracker/GridNetTrackerProxy.h"
 #include "module/DLLAccess_TrabeonImpl.h"
@@ -50,6 +51,7 @@ void DLLAccess_TrabeonImpl::initializeDocument(ADocument& doc) {
     StructConnectionTypeUpgrade::createStandardStructConnectionTypes(doc);
     HubsTracker::createHubsTracker(doc);
     doc.getOrAddAppInfo<StructConnectivityEditModeMgr>();
+    BeamAnnotationsInfo::createIfMissing(doc);
 }
 
 }  // namespace trabeon

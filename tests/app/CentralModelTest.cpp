@@ -155,10 +155,14 @@ TEST_F(CentralModelTest, WhereBothChangedAnElementTheCopyThatCheckedItOutKeepsIt
 
 TEST_F(CentralModelTest, WhatOneCopyDeletesGoesFromTheOther) {
     const ElementId spare = addLevel(first, "Spare", 30);
-    // A record that only the first copy has comes over whole.
-    first.edit("Spot elevations", [&] {
-        first.document().getOrAddAppInfo<BeamAnnotationsInfo>()->setSpotElevData({kInvalidId, spare});
-    });
+    // Each copy has its own record of beam annotations: a merge takes none of the other's values, and only drops what
+    // the other deleted.
+    const auto nameAsBase = [&](Project& copy) {
+        copy.edit("Spot elevations", [&] {
+            copy.document().getAppInfo<BeamAnnotationsInfo>()->setSpotElevData({kInvalidId, spare});
+        });
+    };
+    nameAsBase(first);
     const ElementId load = placeLoad(first);
     synchronise(first);
     synchronise(second);
@@ -166,7 +170,8 @@ TEST_F(CentralModelTest, WhatOneCopyDeletesGoesFromTheOther) {
     // The second copy heard of neither the beam nor the load being added: the merge tells it.
     EXPECT_TRUE(tracking.isTracked(beam));
     EXPECT_TRUE(tracking.getLoadIds().contains(load));
-    EXPECT_EQ(second.document().getAppInfo<BeamAnnotationsInfo>()->getSpotElevData().elevBaseId, spare);
+    EXPECT_EQ(second.document().getAppInfo<BeamAnnotationsInfo>()->getSpotElevData().elevBaseId, kInvalidId);
+    nameAsBase(second);
 
     first.remove(IdSet{spare, load, beam});
     synchroniseBoth();
@@ -174,6 +179,7 @@ TEST_F(CentralModelTest, WhatOneCopyDeletesGoesFromTheOther) {
     EXPECT_FALSE(second.contains(spare));
     EXPECT_FALSE(tracking.isTracked(beam));
     EXPECT_FALSE(tracking.getLoadIds().contains(load));
+    EXPECT_EQ(first.document().getAppInfo<BeamAnnotationsInfo>()->getSpotElevData().elevBaseId, kInvalidId);
     EXPECT_EQ(second.document().getAppInfo<BeamAnnotationsInfo>()->getSpotElevData().elevBaseId, kInvalidId);
     expectAlike(first, second);
 }

@@ -105,6 +105,24 @@ TEST_F(OldFraming, TheMaterialTypeMovesFromTheTypeToItsFamily) {
     }
 }
 
+TEST_F(OldFraming, ANewProjectHasItsRecordOfBeamAnnotationsWhichAnOlderFileKeepsAndAFamilyHasNone) {
+    const auto* record = doc().getAppInfo<BeamAnnotationsInfo>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->getPlacementData(), PlacementData{});
+    EXPECT_EQ(record->getSpotElevData(), SpotElevData{});
+    EXPECT_TRUE(record->getLevelBeamData().empty());
+    EXPECT_TRUE(record->getSlopedBeamData().empty());
+
+    const PlacementData changed{true, false, true, 0.5, 0.25};
+    project.edit("Place on beams", [&] { doc().getAppInfo<BeamAnnotationsInfo>()->setPlacementData(changed); });
+    const Owner<ADocument> opened = StoredDocument(doc()).setUpgradeNumber(1600).open();
+    ASSERT_TRUE(opened->getAppInfo<BeamAnnotationsInfo>());
+    EXPECT_EQ(opened->getAppInfo<BeamAnnotationsInfo>()->getPlacementData(), changed);
+
+    Project family = app.newFamilyDocument();
+    EXPECT_FALSE(family.document().getAppInfo<BeamAnnotationsInfo>());
+}
+
 TEST_F(OldFraming, AProjectGetsItsRecordOfBeamAnnotations) {
     const ElementId tagType = addTagType(project, CategoryId::structuralFraming, "Beam tag");
     const ElementId otherType = addTagType(project, CategoryId::structuralFraming, "Other tag");
