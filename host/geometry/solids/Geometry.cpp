@@ -140,11 +140,14 @@ Outline Geometry::computeOutline(const Trf& trf) const {
 }
 
 Face& Geometry::addFace(const Surface& surface, const FaceHist& history) {
-    return *m_shape.partsForWrite().faces.emplace_back(new Face(surface.copy(), history));
+    // Owned before the list may grow, so that a failed allocation loses nothing.
+    Owner<Face> face(new Face(surface.copy(), history));
+    return *m_shape.partsForWrite().faces.emplace_back(std::move(face));
 }
 
 Edge& Geometry::addEdge(const EdgeCurve& curve, const EdgeHist& history) {
-    Edge& edge = *m_shape.partsForWrite().edges.emplace_back(new Edge(curve, history));
+    Owner<Edge> made(new Edge(curve, history));
+    Edge& edge = *m_shape.partsForWrite().edges.emplace_back(std::move(made));
     edge.setFlag(NodeFlag::Referenceable);
     return edge;
 }

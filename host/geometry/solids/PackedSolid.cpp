@@ -193,7 +193,8 @@ private:
         const XYZ center = sweep > 0 ? point() : XYZ{};
         const XYZ quarter = sweep > 0 ? point() : XYZ{};
         const EdgeHist history{static_cast<EdgeOrigin>(integer()), integer()};
-        node(*m_parts.edges.emplace_back(new Edge(EdgeCurve::conic(start, end, center, quarter, sweep), history)));
+        Owner<Edge> edge(new Edge(EdgeCurve::conic(start, end, center, quarter, sweep), history));
+        node(*m_parts.edges.emplace_back(std::move(edge)));
     }
 
     Owner<Surface> surface() {
@@ -220,7 +221,8 @@ private:
     void face() {
         Owner<Surface> shape = surface();
         const FaceHist history{static_cast<FaceOrigin>(integer()), integer()};
-        Face& face = *m_parts.faces.emplace_back(new Face(std::move(shape), history));
+        Owner<Face> made(new Face(std::move(shape), history));
+        Face& face = *m_parts.faces.emplace_back(std::move(made));
         node(face);
         face.setRenderStyleId(id());
         face.m_faceFlags = static_cast<std::uint32_t>(count());
