@@ -222,8 +222,8 @@ public:
         return threshold > given;
     }
 
-    Owner<GRep> generateSimplifiedGRep(const DBView& view, bool& simplified) const override {
-        simplified = true;
+    Owner<GRep> generateSimplifiedGRep(const DBView& view, bool& replacesOwn) const override {
+        replacesOwn = true;
         return getElement<StructuralConnectionHandler>().generateSimplifiedGRep(view);
     }
 

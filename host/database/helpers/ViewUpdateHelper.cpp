@@ -16,9 +16,9 @@ Owner<GRep> getSimplifiedGRepForView(const Element& element, const DBView& view,
         !helper->exceedsSimplificationThreshold(viewScale, threshold)) {
         return nullptr;
     }
-    bool simplified = false;
-    Owner<GRep> graphics = helper->generateSimplifiedGRep(view, simplified);
-    return simplified ? std::move(graphics) : nullptr;
+    bool replacesOwn = false;
+    Owner<GRep> graphics = helper->generateSimplifiedGRep(view, replacesOwn);
+    return replacesOwn ? std::move(graphics) : nullptr;
 }
 
 }  // namespace brelm

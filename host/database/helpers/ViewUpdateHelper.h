@@ -23,9 +23,10 @@ public:
     /// Whether, at the view scale `given`, the element appears so small that its simpler graphics serve; `threshold`
     /// receives the scale below which they do.
     virtual bool exceedsSimplificationThreshold(double /*given*/, double& /*threshold*/) const { return false; }
-    /// The simpler graphics for the view; `simplified` tells whether they are simpler than the element's own.
-    virtual Owner<GRep> generateSimplifiedGRep(const DBView& /*view*/, bool& simplified) const {
-        simplified = false;
+    /// Plainer graphics for an element that appears small in the view; `replacesOwn` tells whether they take the place
+    /// of the element's own.
+    virtual Owner<GRep> generateSimplifiedGRep(const DBView& /*view*/, bool& replacesOwn) const {
+        replacesOwn = false;
         return nullptr;
     }
 };

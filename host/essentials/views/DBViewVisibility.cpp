@@ -167,8 +167,8 @@ std::shared_ptr<const GRep> DBView::getUnplacedGRep(const Element& element) cons
     if (isModel && !isWithinDepth(element.getBoundingBox())) {
         return nullptr;
     }
-    if (Owner<GRep> simplified = getSimplifiedGRepForView(element, *this, getViewScale())) {
-        return simplified;
+    if (Owner<GRep> plainer = getSimplifiedGRepForView(element, *this, getViewScale())) {
+        return plainer;
     }
     bool useModelGRep = false;
     if (Owner<GRep> own = element.generateGRep(*this, useModelGRep)) {
