@@ -51,6 +51,13 @@ void setPartParameter(Project& project, const Arr<Pick>& parts, ElementId paramI
             if (part.helper->setParameterValue(part.key, paramId, &value) != Err::Ok) {
                 throw ArgumentException("paramId", "The part does not take this parameter.");
             }
+            // What depends on the parts of the element learns of the change through the atoms that it names.
+            Arr<Atom> atoms;
+            if (part.helper->getParameterChangeAtoms(&atoms) == Err::Ok) {
+                for (const Atom& atom : atoms) {
+                    doc.markAtomTouched(atom);
+                }
+            }
         }
     });
 }

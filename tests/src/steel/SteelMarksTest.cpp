@@ -1,9 +1,11 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/Building.h"
 #include "app/SteelMarks.h"
+#include "app/SteelParts.h"
 #include "app/SteelProxies.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionSettings.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/steel/SteelSubelementFactory.h"
@@ -159,6 +161,22 @@ TEST_F(SteelMarks, TheMarkOfAPlateFollowsItsObject) {
     EXPECT_EQ(markParameter(plate), invalid());
     project.undo();
     EXPECT_EQ(markParameter(plate), "PL1");
+}
+
+/// A value given to a part changes its connection: what was marked of the connection and its members no longer holds,
+/// and the value is kept.
+TEST_F(SteelMarks, AValueGivenToAPartOfAConnectionInvalidatesTheMarksOfTheConnection) {
+    writeMarks(project, {{Pick(k1), "A"}, {partPick(3), "P"}, {Pick(b1), "B"}});
+    setPartParameter(project, {partPick(7)}, ParamId::mark, ParameterValue("A1"));
+    EXPECT_EQ(markParameter(k1), invalid());
+    EXPECT_EQ(markParameter(b1), invalid());
+    EXPECT_EQ(markOf(partPick(3)), invalid());
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(project.get(k1));
+    ASSERT_TRUE(helper->getParameterValue(7, ParamId::mark));
+    EXPECT_EQ(*helper->getParameterValue(7, ParamId::mark), ParameterValue("A1"));
+    project.undo();
+    EXPECT_EQ(markParameter(k1), "A");
+    EXPECT_EQ(markOf(partPick(3)), "P");
 }
 
 }  // namespace
