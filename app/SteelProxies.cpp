@@ -1,13 +1,16 @@
 #include "app/SteelProxies.h"
 
 #include "database/ADocument.h"
+#include "database/helpers/SubelementHelper.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/steel/SteelModelManager.h"
+#include "essentials/steel/SteelSubelementUtils.h"
 #include "foundation/Exceptions.h"
 #include "geometry/loops/CurveLoop.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelElementsLinksTracker.h"
 #include "steel/SteelProxyElement.h"
 #include "steel/SteelProxyElementSketchHelper.h"
 #include "steel/TemporarySteelProxyElement.h"
@@ -43,6 +46,27 @@ TemporarySteelProxyElement& startSketch(ADocument& doc, GeomObjectType type, con
     return temporary;
 }
 
+/// Opens a sketch of the object's present outline in its plane, so that its curves count as the ones first drawn, and
+/// finishes it after the user's changes: the object keeps its GUID.
+Pick redrawOutline(ADocument& doc, const ISteelElement& object, GeomObjectType type, ElementId permanentId,
+                   const Arr<InputMemberId>& hosts, const char* argument,
+                   const std::function<void(SketchEditor&)>& draw) {
+    const OwnerArr<CurveLoop> outline = object.getSketchedOutline();
+    const std::optional<Plane> plane = outline.empty() ? std::nullopt : outline.front()->getPlane();
+    if (!plane) {
+        throw ArgumentException(argument, "The object was not drawn by sketch.");
+    }
+    TemporarySteelProxyElement& temporary = startSketch(doc, type, object.getUniqueId(), permanentId, hosts, *plane);
+    Sketch& sketch = *doc.get<Sketch>(temporary.getSketchId());
+    const Owner<SketchHelper> helper = createHelper<SketchHelper>(temporary);
+    for (const Owner<CurveLoop>& loop : outline) {
+        for (const GCurve& curve : *loop) {
+            helper->updateForAddedCurve(sketch.addCurve(curve).getId());
+        }
+    }
+    return finishSketch(doc, temporary, draw);
+}
+
 }  // namespace
 
 Pick sketchSteelObject(Project& project, GeomObjectType type, const Arr<ElementId>& hostIds, const Plane& plane,
@@ -67,22 +91,38 @@ Pick reshapeSteelObject(Project& project, ElementId proxyId, const std::function
         if (!object) {
             throw ArgumentException("proxyId", "The proxy shows no object of the fabrication model.");
         }
-        const OwnerArr<CurveLoop> outline = object->getSketchedOutline();
-        const std::optional<Plane> plane = outline.empty() ? std::nullopt : outline.front()->getPlane();
-        if (!plane) {
-            throw ArgumentException("proxyId", "The object was not drawn by sketch.");
+        return redrawOutline(doc, *object, proxy.getGeomType(), proxyId, proxy.getHostIds_(), "proxyId", draw);
+    });
+}
+
+Pick reshapeSteelPart(Project& project, const Pick& part, const std::function<void(SketchEditor&)>& draw) {
+    return project.edit("Reshape steel part", [&] {
+        ADocument& doc = project.document();
+        const Element* element = part.isEmpty() ? nullptr : doc.getElement(part.getElementId());
+        const Owner<SubelementHelper> helper = element ? SubelementHelper::createHelper(*element) : nullptr;
+        const int key = helper ? helper->getSubelementKey(part) : -1;
+        if (key == -1) {
+            throw ArgumentException("part", "The pick names no part.");
         }
-        TemporarySteelProxyElement& temporary =
-            startSketch(doc, proxy.getGeomType(), guid, proxyId, proxy.getHostIds_(), *plane);
-        // The old outline is there before the sketch opens, so that its curves count as the ones first drawn.
-        Sketch& sketch = *doc.get<Sketch>(temporary.getSketchId());
-        const Owner<SketchHelper> helper = createHelper<SketchHelper>(temporary);
-        for (const Owner<CurveLoop>& loop : outline) {
-            for (const GCurve& curve : *loop) {
-                helper->updateForAddedCurve(sketch.addCurve(curve).getId());
+        if (!helper->isSketchEditEnabled(key)) {
+            throw InvalidOperationException("The outline of this part cannot be redrawn.");
+        }
+        const GUIDvalue guid = SteelSubelementUtils::getExtId(*element, key);
+        const Owner<ISteelElement> object = SteelModelManager::getInstance().getObject(doc, guid);
+        if (!object) {
+            throw ArgumentException("part", "The part shows no object of the fabrication model.");
+        }
+        // The part stays on the members that it was made on.
+        Arr<InputMemberId> hosts;
+        for (const GUIDvalue& input : object->getConnectedElementsUids()) {
+            if (const ElementId hostId = SteelElementsLinksTracker::getBrelmId(&doc, input); hostId.isValid()) {
+                hosts.emplace_back(hostId, -1);
             }
         }
-        return finishSketch(doc, temporary, draw);
+        if (hosts.empty()) {
+            hosts.emplace_back(element->getId(), -1);
+        }
+        return redrawOutline(doc, *object, object->getObjectType(), element->getId(), hosts, "part", draw);
     });
 }
 

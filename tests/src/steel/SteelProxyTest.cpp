@@ -23,6 +23,7 @@
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/steel/ISteelElement.h"
+#include "essentials/steel/SteelSubelementUtils.h"
 #include "foundation/Events.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
@@ -256,6 +257,46 @@ TEST_F(SteelProxy, AHoleBecomesAPartOfItsFirstMemberAndWarnsWhereModifiersCannot
     setDetailLevel(project, plan, DetailLevel::Fine);
     sketchSteelObject(project, GeomObjectType::holes, {b1}, kAtTop, rectangle({0.6, -0.1, 10}, {0.8, 0.1, 10}));
     EXPECT_FALSE(hasFailure(project.messages(), EditingFailures::AllInvisibleInViewWarn));
+}
+
+/// Reshaping a hole: the sketch opens on its outline, the hole keeps its object and stays the same part of its first
+/// member. A part that was not sketched, and a pick of the whole member, are refused.
+TEST_F(SteelProxy, AHoleIsReshapedWhereItIsAndStaysThePartItWas) {
+    const Pick hole =
+        sketchSteelObject(project, GeomObjectType::holes, {b1, b2}, kAtTop, rectangle({0.2, -0.1, 10}, {0.4, 0.1, 10}));
+    const Owner<SubelementHelper> helper = SubelementHelper::createHelper(project.get(b1));
+    const int key = helper->getSubelementKey(hole);
+    const GUIDvalue guid = SteelSubelementUtils::getExtId(project.get(b1), key);
+    Arr<std::array<XYZ, 2>> opened;
+    const Pick reshaped = reshapeSteelPart(project, hole, [&](SketchEditor& sketch) {
+        const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
+        for (const ElementId id : curves) {
+            opened.push_back(project.get<CurveElem>(id).getGeomCurve().getEnds());
+        }
+        sketch.setCurve(curves[0], GLine({0.2, -0.1, 10}, {0.6, -0.1, 10}));
+        sketch.setCurve(curves[1], GLine({0.6, -0.1, 10}, {0.6, 0.1, 10}));
+        sketch.setCurve(curves[2], GLine({0.6, 0.1, 10}, {0.2, 0.1, 10}));
+    });
+    ASSERT_EQ(opened.size(), 4U);
+    EXPECT_TRUE(vecAlmostEqual(opened[0][0], {0.2, -0.1, 10}));
+    EXPECT_TRUE(vecAlmostEqual(opened[2][0], {0.4, 0.1, 10}));
+    EXPECT_TRUE(reshaped.isSubelement());
+    EXPECT_EQ(reshaped.getElementId(), b1);
+    EXPECT_EQ(helper->getSubelementKey(reshaped), key);
+    EXPECT_EQ(SteelSubelementUtils::getExtId(project.get(b1), key), guid);
+    const Outline box = SteelSubElementUtl::getKXObjectOutline(doc(), guid);
+    EXPECT_NEAR(box.min.x, 0.2, 1e-9);
+    EXPECT_NEAR(box.max.x, 0.6, 1e-9);
+    EXPECT_FALSE(hasSketchLeft());
+    EXPECT_TRUE(doc().getAll<SteelProxyElement>().empty());
+
+    EXPECT_THROW(reshapeSteelPart(project, Pick(b1), [](SketchEditor&) {}), ArgumentException);
+    const ElementId k1 = project.edit("Connect", [&] {
+        return createDetailedConnection(doc(), {c, b2}, steel_model::ConnectionTypeIds::clip).getId();
+    });
+    const Owner<Pick> bolts = SubelementHelper::createHelper(project.get(k1))->getSubelementPick(7);
+    ASSERT_TRUE(bolts);
+    EXPECT_THROW(reshapeSteelPart(project, *bolts, [](SketchEditor&) {}), InvalidOperationException);
 }
 
 TEST_F(SteelProxy, APlateThatTheViewCannotShowIsWarnedAbout) {
