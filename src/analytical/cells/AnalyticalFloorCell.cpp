@@ -22,8 +22,10 @@
 #include "database/ids/ParamId.h"
 #include "database/ids/SpecialIds.h"
 #include "essentials/sketches/CurveElem.h"
+#include "essentials/sketches/Sketch.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/intersection/SurfaceIntersection.h"
+#include "geometry/loops/CurveLoop.h"
 #include "geometry/solids/Face.h"
 #include "geometry/surfaces/Plane.h"
 
@@ -299,8 +301,15 @@ Err AnalyticalFloorCell::validateAutodetectTarget(const AnalyticalHelper& helper
     if (target.isXY()) {
         return AnalyticalCell::validateAutodetectTarget(helper, target);
     }
-    if (!getFloor()) {
+    const Floor* floor = getFloor();
+    if (!floor) {
         return Err::NothingToDo;
+    }
+    // A sketch whose first loop gives no plane leaves only the check of the boxes.
+    const Sketch* sketch = floor->getSketch();
+    OwnerArr<CurveLoop> loops;
+    if (!sketch || failed(sketch->getCurveLoops(loops)) || loops.empty() || !loops.front()->getPlane()) {
+        return AnalyticalCell::validateAutodetectTarget(helper, target);
     }
     const double tolZ = getToleranceZ();
     for (const Owner<GCurve>& curve : helper.getCurves()) {

@@ -1,5 +1,6 @@
 // Runs of walls and fields of slabs that autofix lines up behind one leader, and the edges of a floor that keep to the
 // walls beside them.
+#include "analysis/AnalyticalAutodetectTarget.h"
 #include "analysis/FloorEdges.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalFloorCell.h"
@@ -11,11 +12,15 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Sketching.h"
 #include "building/floors/SlopeOffsetCurveData.h"
+#include "database/failures/FailureLog.h"
+#include "database/failures/FailureMessage.h"
+#include "database/failures/HostFailures.h"
 #include "database/failures/PostedWarnings.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/sketches/CurveElem.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Options.h"
+#include "geometry/surfaces/Plane.h"
 #include "support/AnalysisTest.h"
 
 namespace trabeon {
@@ -169,6 +174,142 @@ TEST_F(Chains, TheEdgeOfAFloorKeepsToTheWallBesideIt) {
     project.remove(deck);
     EXPECT_NEAR(zOf(bearing), 10, 1e-9);
     EXPECT_EQ(wallCell(bearing).getTopLeader(), kInvalidId);
+}
+
+TEST_F(Chains, AFloorHandsItsChangedLeadersInPlanToTheEdgesThatTheyMeet) {
+    const ElementId wallModel = modelId(wall({0, 0, 0}, {20, 0, 0}));
+    const ElementId deck = slab({0, 0.5, 10.3}, {20, 10, 10.3});
+    const Arr<ElementId> edges = sketchCurves(project, deck);
+    // The box of every edge but the far one, grown by the tolerance, meets the wall's.
+    IdSet near;
+    ElementId far;
+    for (const ElementId edge : edges) {
+        const GCurve& curve = project.get<CurveElem>(edge).getGeomCurve();
+        if (curve.getEnd(0).y > 9 && curve.getEnd(1).y > 9) {
+            far = edge;
+        } else {
+            near.insert(edge);
+        }
+    }
+    ASSERT_EQ(near.size(), 3u);
+    project.edit("Hand out", [&] {
+        AnalyticalAutofixTracker& autofix = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
+        AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
+        // Its edges find their own leaders in plan; what the floor hands out is what its record names.
+        autofix.getAutofixMapFW(true);
+        autofix.getAnalyticalLeaderDataFW(modelId(deck))->addLeader(true, wallModel);
+        // As if the wall had moved in plan in this update.
+        auto& wallGeometry = dynamic_cast<AnalyticalModel&>(*doc().getElement(wallModel));
+        wallGeometry.noteGeometryChange(wallGeometry.getBoundingBox(), wallGeometry.getBoundingBox(),
+                                        AnalyticalOutline::kChangedInPlan);
+        const auto handOut = [&](const IdSet& updated, const IdSet& candidates) {
+            sets.clearUpdatedElements();
+            sets.setUpdatedElements(updated);
+            IdSet curves;
+            EXPECT_EQ(cell(deck).processAutofixSketch(autofix, candidates, curves), Err::Ok);
+            return curves;
+        };
+        const auto leadersOf = [&](ElementId edge) {
+            const AnalyticalLeaderData* data = autofix.getAnalyticalLeaderData(edge);
+            return data ? data->getLeaders(true) : IdSet{};
+        };
+        IdSet led;
+        std::ranges::copy_if(edges, std::inserter(led, led.end()), [&](ElementId e) { return !leadersOf(e).empty(); });
+        ASSERT_FALSE(led.empty());
+
+        // A leader that did not change goes to no edge, and the edges that had leaders report that they lost them.
+        EXPECT_EQ(handOut({}, {wallModel}), led);
+        for (const ElementId edge : edges) {
+            ASSERT_NE(autofix.getAnalyticalLeaderData(edge), nullptr);
+            EXPECT_TRUE(leadersOf(edge).empty()) << edge;
+        }
+        EXPECT_EQ(handOut({wallModel}, {}), near);
+        for (const ElementId edge : near) {
+            EXPECT_EQ(leadersOf(edge), IdSet{wallModel}) << edge;
+        }
+        EXPECT_TRUE(leadersOf(far).empty());
+        // An edge that keeps its leaders is reported only for a candidate among them.
+        EXPECT_EQ(handOut({wallModel}, {}), IdSet{});
+        EXPECT_EQ(handOut({wallModel}, {wallModel}), near);
+        sets.clearUpdatedElements();
+    });
+}
+
+TEST_F(Chains, AnEdgeBesideTwoColumnsKeepsToThePlaneThroughThem) {
+    const ElementId first = modelId(column(0, 0));
+    const ElementId second = modelId(column(19, 0));
+    const ElementId deck = slab({0, 0.5, 10}, {20, 10, 10});
+    ElementId south;
+    ElementId north;
+    for (const ElementId edge : sketchCurves(project, deck)) {
+        const GCurve& curve = project.get<CurveElem>(edge).getGeomCurve();
+        if (std::abs(curve.getEnd(0).y - curve.getEnd(1).y) < 1e-9) {
+            (curve.getEnd(0).y < 1 ? south : north) = edge;
+        }
+    }
+    ASSERT_TRUE(south.isValid() && north.isValid());
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const Plane sketchPlane(kZAxis, {0, 0, 10});
+    project.edit("Lead", [&] {
+        const auto ledBy = [&](ElementId edge, ElementId primary, ElementId secondary) -> const CurveElem& {
+            auto& curve = dynamic_cast<CurveElem&>(*doc().getElement(edge));
+            auto& data = static_cast<SlopeOffsetCurveData&>(*curve.getUserDataForWrite());
+            data.setPrimaryLeader(primary);
+            data.setSecondaryLeader(secondary);
+            return curve;
+        };
+        // One column gives an edge no direction.
+        auto target = AnalyticalAutodetectTarget::inPlan(0, 1);
+        EXPECT_EQ(module.checkSketchCurveAgainstLeaders(ledBy(south, first, kInvalidId), target, &sketchPlane, nullptr),
+                  Err::NothingToDo);
+        EXPECT_EQ(target.getSurface(), nullptr);
+
+        // Two span the plane through the axis of the first and the feet of both.
+        EXPECT_EQ(module.checkSketchCurveAgainstLeaders(ledBy(south, first, second), target, &sketchPlane, nullptr),
+                  Err::Ok);
+        ASSERT_NE(target.getSurface(), nullptr);
+        EXPECT_TRUE(surfacesAreCoincident(*target.getSurface(), Plane(kYAxis, {0, 0, 0})));
+        EXPECT_EQ(target.getTargetElementId(), first);
+
+        // The far edge is refused where the sketch's plane is known, and its target left alone; without the plane
+        // nothing is measured.
+        auto farTarget = AnalyticalAutodetectTarget::inPlan(0, 1);
+        const CurveElem& far = ledBy(north, first, second);
+        EXPECT_EQ(module.checkSketchCurveAgainstLeaders(far, farTarget, &sketchPlane, nullptr), Err::NothingToDo);
+        EXPECT_EQ(farTarget.getSurface(), nullptr);
+        EXPECT_EQ(module.checkSketchCurveAgainstLeaders(far, farTarget, nullptr, nullptr), Err::Ok);
+        EXPECT_NE(farTarget.getSurface(), nullptr);
+    });
+}
+
+TEST_F(Chains, UnderTheOldSchemeAMemberThatLeavesItsChainIsWarnedOfUnlessItLedIt) {
+    enum Kind { Walls, Slabs };
+    const struct {
+        Kind kind;
+        bool oldScheme;
+        bool leaderLeaves;
+        bool warned;
+    } rows[] = {
+        {Walls, true, false, true}, {Walls, true, true, false}, {Walls, false, false, false},
+        {Slabs, true, false, true}, {Slabs, true, true, false}, {Slabs, false, false, false},
+    };
+    for (const auto& row : rows) {
+        const ScopedDebugMode scheme(DebugModes::UseOldAnalyticalProjectionParameters, row.oldScheme);
+        const double y = 100.0 * static_cast<double>(&row - rows);
+        const ElementId lower = row.kind == Walls ? wall({0, y, 0}, {10, y, 0}) : slab({0, y, 10}, {10, y + 10, 10});
+        const ElementId higher =
+            row.kind == Walls ? wall({10, y + 0.4, 0}, {20, y + 0.4, 0}) : slab({10, y, 10.4}, {20, y + 10, 10.4});
+        ASSERT_EQ(leaderOf(higher), modelId(lower)) << &row - rows;
+        const ElementId leaving = row.leaderLeaves ? lower : higher;
+        project.move(leaving, row.kind == Walls ? XYZ{0, 50, 0} : XYZ{0, 0, 5});
+        ASSERT_EQ(chainOf(leaving), -1) << &row - rows;
+        const Arr<FailureMessage> messages = doc().getFailureLog().getMessages();
+        const bool warned = std::ranges::any_of(messages, [&](const FailureMessage& message) {
+            return &message.getDefinition() == &AnalyticalModelFailures::AutoDetectIgnoreLeaderWarning &&
+                   message.getFailingElements().contains(modelId(leaving));
+        });
+        EXPECT_EQ(warned, row.warned) << &row - rows;
+    }
 }
 
 TEST_F(Chains, UnderTheOldSchemeAWallThatLosesItsFloorIsWarnedOf) {
