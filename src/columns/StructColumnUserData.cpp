@@ -46,6 +46,7 @@ const PersistentClass<StructColumnUserData, FamInstUserData> StructColumnUserDat
     "StructColumnUserData",
     Version{18},
     {
+        field("m_oAttData", &StructColumnUserData::m_oAttData),
         field("m_copingDistance", &StructColumnUserData::m_copingDistance),
         field("m_userSelectedGrids", &StructColumnUserData::m_userSelectedGrids),
         field("m_analyticalModelId", &StructColumnUserData::m_analyticalModelId),
@@ -62,7 +63,6 @@ const PersistentClass<StructColumnUserData, FamInstUserData> StructColumnUserDat
         field("m_attachToGrid", &StructColumnUserData::m_attachToGrid),
         field("m_extended", &StructColumnUserData::m_extended),
         field("m_tagLocationLine", &StructColumnUserData::m_tagLocationLine),
-        field("m_oAttData", &StructColumnUserData::m_oAttData),
         detachedField<SCT>("m_weldSCT", [](StructColumnUserData& data,
                                            SCT kind) { data.setConnectionType(kTopEnd, encodeSCT(kind)); }),
         oldColumnConnectionFlag("m_weldConnection", kTopEnd, SCT::ColumnWeld),

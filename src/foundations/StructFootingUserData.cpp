@@ -24,9 +24,9 @@ const PersistentClass<StructFootingUserData, FamInstUserData> StructFootingUserD
     "StructFootingUserData",
     Version{5},
     {
+        field("m_oAttData", &StructFootingUserData::m_oAttData),
         field("m_analyticalModelId", &StructFootingUserData::m_analyticalModelId),
         field("m_analyzesAs", &StructFootingUserData::m_analyzesAs),
-        field("m_oAttData", &StructFootingUserData::m_oAttData),
     }};
 
 StructFootingUserData::StructFootingUserData() : m_oAttData(std::make_unique<StructAttData>()) {}
@@ -68,7 +68,8 @@ void StructFootingUserData::postRegenUpdateIfNeeded(const IdSet& changedIds) {
 }
 
 void StructFootingUserData::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
-    if (m_oAttData) {
+    // A nested foundation goes where the instance that holds it puts it.
+    if (m_oAttData && !getInstance().getSuperComponentId().isValid()) {
         m_oAttData->getDetermRegenSteps(steps);
     }
 }

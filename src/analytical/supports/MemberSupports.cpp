@@ -46,11 +46,9 @@ Err runSupportRules(const Element& model, const AnalyticalSupportHelper& helper,
         if (!data) {
             return Err::BadArguments;
         }
-        if (dynamic_cast<const StructColumnUserData*>(data)) {
-            // The model says whether the column hangs, whatever older documents kept in the member.
-            const bool hanger = model.getIntParam(ParamId::analyzeAs) == static_cast<int>(AnalyzeAs::Hanger);
-            return SupportRules::convertNeighborsToSupportInfoArrayColumn(doc, helper, hanger, neighbors, cache,
-                                                                          &found);
+        if (const auto* column = dynamic_cast<const StructColumnUserData*>(data)) {
+            return SupportRules::convertNeighborsToSupportInfoArrayColumn(doc, helper, column->isHanger(), neighbors,
+                                                                          cache, &found);
         }
         if (dynamic_cast<const StructFramUserData*>(data)) {
             return instance->getStructType() == StructType::Beam

@@ -1,6 +1,7 @@
 // Brings the columns of older documents forward.
 
 #include "analysis/steps/AnalyticalGStep.h"
+#include "analytical/upgrades/AnalyticalModelUpgradeUtil.h"
 #include "columns/ColumnExtension.h"
 #include "columns/StructColumnUserData.h"
 #include "database/ADocument.h"
@@ -29,14 +30,8 @@ void upgradeStructColumn3dSnappingLine(Element& element) {
 }
 
 void upgradeAnalyticalSupport(FamilyInstance& instance) {
-    if (!instance.getGeomSteps()) {
-        return;
-    }
-    for (const auto* step : instance.getGeomSteps()->findAll<AnalyticalIsolatedFoundationGStep>()) {
-        if (step->isNoLongerTransient()) {
-            instance.markAtomTouched(AtomKind::geomStep, step->getId());
-            return;
-        }
+    if (const auto* step = AnalyticalModelUpgradeUtil::getFaminstAnalyticalGStepForUpgrade(instance)) {
+        instance.markAtomTouched(AtomKind::geomStep, step->getId());
     }
 }
 

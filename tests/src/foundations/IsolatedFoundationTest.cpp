@@ -2,7 +2,9 @@
 #include "app/Building.h"
 #include "database/failures/HostFailures.h"
 #include "database/files/StoredDocument.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/GeomStepList.h"
+#include "database/regeneration/RegenStep.h"
 #include "foundations/StructFootingUserData.h"
 #include "geometry/curves/GArc.h"
 #include "src/columns/ColumnTest.h"
@@ -116,6 +118,24 @@ TEST_F(IsolatedFoundation, ItMovesOntoTheCurveOfAWallAndNotItsBox) {
     const ElementId id = pad({6, 8, 0});
     EXPECT_TRUE(adjusts(id, 0, pickAnalytical(wall), {-3, -4, 0}));
     EXPECT_TRUE(adjusts(id, 0, pickAnalytical(wall, -1, 1), {-6, -3, 0}));
+}
+
+TEST_F(IsolatedFoundation, ANestedOneGoesWhereTheInstanceThatHoldsItPutsIt) {
+    const ElementId under = column({30, 0, 0});
+    const ElementId cap = pileCap();
+    const ElementId pile = instance(cap).getSubComponentIds().at(0);
+    project.edit("Attach", [&] {
+        for (const ElementId id : {cap, pile}) {
+            DLLAccess_Trabeon::getInstance().attachInstanceToInstance(doc().require(id), doc().require(under));
+        }
+    });
+    const auto stepsOf = [&](ElementId id) {
+        OwnerArr<RegenStep> steps;
+        instance(id).getFamInstUserData()->getDetermRegenSteps(steps);
+        return steps.size();
+    };
+    EXPECT_GT(stepsOf(cap), 0u);
+    EXPECT_EQ(stepsOf(pile), 0u);
 }
 
 TEST_F(IsolatedFoundation, ANestedOneOfAnOldDocumentGetsItsData) {
