@@ -102,7 +102,8 @@ Err AnalyticalWallFoundationGStep::regen(Element& element) {
         return Err::Ok;
     }
     helper->regen(checker.get(), this);
-    checker->setOutline(m_oaCurves.empty() ? Outline() : m_oOutline->getOutline());
+    // The checker learns where the new curves lie before it compares them with the old.
+    checker->setOutline(m_oOutline && !m_oaCurves.empty() ? m_oOutline->getOutline() : Outline());
     return Err::Ok;
 }
 
