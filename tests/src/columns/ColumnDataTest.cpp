@@ -7,6 +7,7 @@
 #include "database/failures/HostFailures.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "families/solids/CutPairGStep.h"
+#include "grids/attachment/AttachmentData.h"
 #include "src/columns/ColumnTest.h"
 
 namespace trabeon {
@@ -95,6 +96,23 @@ TEST_F(ColumnData, AColumnGivesUpItsAngleOnceBothEndsAreHeld) {
 
     beam({0, -5, 0}, {0, 5, 0});
     EXPECT_EQ(instance(id).getColumnType(), SlantedOrVericalColumnType::SlantedByEnds);
+}
+
+TEST_F(ColumnData, AnEndWhoseGridsAllHoldTheOtherEndIsNotHeldByThem) {
+    const ElementId a = addGrid(project, "A", {-10, 0, 0}, {40, 0, 0});
+    addGrid(project, "1", {0, -10, 0}, {0, 10, 0});
+    addGrid(project, "2", {9, -10, 0}, {9, 10, 0});
+    const ElementId onA =
+        placeSlantedColumn(project, columnType, {4, 0, 0}, {9, 0, 12}, SlantedOrVericalColumnType::SlantedByAngle);
+    const auto* grids = dynamic_cast<const AttachmentData*>(data(onA).getAttachmentData());
+    ASSERT_TRUE(grids && grids->findAtt(JoinType::BaseGrids));
+    EXPECT_EQ(grids->findAtt(JoinType::BaseGrids)->getRefOwnerIds(), IdSet{a});
+    // The base on A alone moves with the top, which A also holds.
+    EXPECT_EQ(instance(onA).getColumnType(), SlantedOrVericalColumnType::SlantedByAngle);
+
+    const ElementId onCrossings =
+        placeSlantedColumn(project, columnType, {0, 0, 0}, {9, 0, 12}, SlantedOrVericalColumnType::SlantedByAngle);
+    EXPECT_EQ(instance(onCrossings).getColumnType(), SlantedOrVericalColumnType::SlantedByEnds);
 }
 
 TEST_F(ColumnData, AnUprightColumnIsHeldByItsAttachmentsAlone) {
