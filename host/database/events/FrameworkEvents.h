@@ -21,6 +21,9 @@ struct CommandTransactionBegun {
 
 /// A notice for the embedding program's framework: a command value and an argument.
 struct FrameworkNotification {
+    /// An edit mode has finished or been cancelled.
+    static constexpr int kEditModeEnded = 0x8008;
+
     int command;
     int argument;
 };

@@ -35,6 +35,10 @@ GView* GView::getActive(const ADocument& doc) {
     return view ? &of(*view) : nullptr;
 }
 
+bool GView::isOpen(const DBView& view) {
+    return view.getDocument().getState<OpenWindows>().byView.contains(view.getId());
+}
+
 const DBView& GView::getDBView() const {
     return m_doc.require<DBView>(m_viewId);
 }

@@ -20,6 +20,8 @@ public:
     static GView& of(const DBView& view);
     /// Null without an active view.
     static GView* getActive(const ADocument& doc);
+    /// Whether the view's window has been opened.
+    static bool isOpen(const DBView& view);
 
     GView(const ADocument& doc, ElementId viewId) : m_doc(doc), m_viewId(viewId) {}
 

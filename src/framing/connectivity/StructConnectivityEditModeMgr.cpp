@@ -4,9 +4,12 @@
 #include "database/FilteredElementCollector.h"
 #include "database/Setter.h"
 #include "database/Transaction.h"
+#include "database/events/FrameworkEvents.h"
 #include "database/ids/CategoryId.h"
+#include "database/records/Worksharing.h"
 #include "database/upgrades/Upgrades.h"
 #include "essentials/views/DBView.h"
+#include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/DebugModes.h"
@@ -90,6 +93,7 @@ Err StructConnectivityEditModeMgr::startEditing(ADocument& doc, ElementId elemId
         return Err::Failed;
     }
     record->startPersistentTransactionGroup("String_Structural_ConnectivityEdit");
+    doc.clearRegenSteps();
     const auto fail = [&] {
         if (StructConnectivityEditModeMgr* found = getForWrite(doc)) {
             found->rollbackPersistentTransactionGroup();
@@ -122,13 +126,18 @@ Err StructConnectivityEditModeMgr::startEditing(ADocument& doc, ElementId elemId
         return fail();
     }
     record->setEditedElemId(settings->getId());
-    raiseEvent(OnStartEditingEvent{*record, doc, settings->getId()});
+    raiseEvent(OnStartEditingEvent{*record, doc, settings->getId(), static_cast<int>(CoreId::EditConnectivity)});
     record->forceLineVisibility(true, doc, true);
     return transaction.commit() == TransactionStatus::committed ? Err::Ok : fail();
 }
 
+Err StructConnectivityEditModeMgr::endEditing(ADocument& doc, bool /*skipRegen*/) {
+    return endEditingLow(doc);
+}
+
 Err StructConnectivityEditModeMgr::endEditingLow(ADocument& doc) {
     StructConnectivityEditModeMgr* record = getForWrite(doc);
+    doc.clearRegenSteps();
     if (!record || !record->inEditMode()) {
         dbgWarn("Not in Structural Connectivity edit mode!");
         return Err::Failed;
@@ -148,15 +157,18 @@ Err StructConnectivityEditModeMgr::endEditingLow(ADocument& doc) {
 
 Err StructConnectivityEditModeMgr::onFinishConnectivityEditMode(ADocument& doc) {
     Transaction transaction(doc, kFinishTransaction, "String_Structural_ConnectivityFinish");
-    if (failed(endEditingLow(doc))) {
+    if (failed(endEditing(doc, false))) {
         transaction.rollBack();
         return Err::Failed;
     }
-    if (transaction.commit() != TransactionStatus::committed) {
-        return Err::Failed;
+    Err result = Err::Ok;
+    if (transaction.commit() == TransactionStatus::committed) {
+        doc.getAppInfo<StructConnectivityEditModeMgr>()->commitPersistentTransactionGroup();
+    } else {
+        result = Err::Failed;
     }
-    doc.getAppInfo<StructConnectivityEditModeMgr>()->commitPersistentTransactionGroup();
-    return Err::Ok;
+    raiseEvent(FrameworkNotification{FrameworkNotification::kEditModeEnded, 0});
+    return result;
 }
 
 Err StructConnectivityEditModeMgr::cancelEditing(ADocument& doc) {
@@ -174,6 +186,7 @@ Err StructConnectivityEditModeMgr::cancelEditing(ADocument& doc) {
     if (record) {
         record->rollbackPersistentTransactionGroup();
     }
+    raiseEvent(FrameworkNotification{FrameworkNotification::kEditModeEnded, 0});
     return Err::Ok;
 }
 
@@ -251,8 +264,16 @@ void StructConnectivityEditModeMgr::forceLineVisibility(bool show, ADocument& do
     if (show) {
         IdSet hadInvisible;
         IdSet lackedVisible;
+        const bool shared = doc.isWorksharingEnabled();
         for (DBView* view : allViews(doc)) {
             ExclusionMgr exclusions = view->getExclusionMgr();
+            if (shared) {
+                const CheckoutStatus status = WorksharingUtils::getCheckoutStatus(doc, view->getId());
+                if (exclusions.locked || status == CheckoutStatus::ownedByOtherUser ||
+                    (status == CheckoutStatus::ownedByCurrentUser && !GView::isOpen(*view))) {
+                    continue;
+                }
+            }
             if (exclusions.tempInvisible.erase(category) > 0) {
                 hadInvisible.insert(view->getId());
             }

@@ -39,6 +39,8 @@ public:
     static Err startEditing(ADocument& doc, ElementId elemId, int end);
     /// Keeps what was done.
     static Err onFinishConnectivityEditMode(ADocument& doc);
+    /// Ends the mode inside the caller's transaction; the flag changes nothing.
+    static Err endEditing(ADocument& doc, bool skipRegen);
     /// Undoes all that was done since the start.
     static Err cancelEditing(ADocument& doc);
     static bool isElementAdjustableAtEnd(const ADocument& doc, ElementId elemId, int end);
@@ -71,7 +73,8 @@ public:
 
 private:
     static Err endEditingLow(ADocument& doc);
-    /// Shows the location lines in every view that can show them, or puts the views back as they were.
+    /// Shows the location lines in every view that can show them, or puts the views back as they were. A shared
+    /// project leaves out the views that are locked, that another user has, or that the user has but not open.
     void forceLineVisibility(bool show, ADocument& doc, bool remember);
     bool createOrUpdateCardinalLinesImpl(ADocument& doc, ElementId refId, bool visible);
 

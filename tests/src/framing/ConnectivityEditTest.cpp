@@ -6,9 +6,13 @@
 #include "app/ConnectivityEditing.h"
 #include "app/Selecting.h"
 #include "app/Views.h"
+#include "database/events/FrameworkEvents.h"
 #include "database/ids/CategoryId.h"
+#include "database/records/Worksharing.h"
 #include "essentials/views/DBView.h"
+#include "essentials/views/GView.h"
 #include "foundation/DebugModes.h"
+#include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 #include "framing/connectivity/LocationCurveControls.h"
 #include "framing/connectivity/StructCardinalLine.h"
@@ -92,6 +96,63 @@ TEST_F(ConnectivityEdit, HiddenLocationLinesShowUntilTheFinish) {
     EXPECT_FALSE(project.get<DBView>(plan).isCategoryHidden(CategoryId::framingLocationLines));
     finishConnectivityEdit(project);
     EXPECT_TRUE(project.get<DBView>(plan).isCategoryHidden(CategoryId::framingLocationLines));
+}
+
+TEST_F(ConnectivityEdit, TellsTheFrameworkWhenTheModeStartsAndEnds) {
+    Arr<int> startValues;
+    const EventObserver<OnStartEditingEvent> hearStarts{
+        "HearConnectivityStarts", [&](OnStartEditingEvent& event) { startValues.push_back(event.commandValue); }};
+    Arr<std::pair<int, int>> notices;
+    const EventObserver<FrameworkNotification> hearNotices{
+        "HearConnectivityNotices",
+        [&](FrameworkNotification& event) { notices.emplace_back(event.command, event.argument); }};
+    startConnectivityEdit(project, joist, 0);
+    EXPECT_EQ(startValues, (Arr<int>{54186}));
+    EXPECT_TRUE(notices.empty());
+    finishConnectivityEdit(project);
+    EXPECT_EQ(notices, (Arr<std::pair<int, int>>{{32776, 0}}));
+    startConnectivityEdit(project);
+    cancelConnectivityEdit(project);
+    EXPECT_EQ(startValues, (Arr<int>{54186, 54186}));
+    EXPECT_EQ(notices, (Arr<std::pair<int, int>>{{32776, 0}, {32776, 0}}));
+}
+
+// In a shared project the mode leaves alone a locked view, one that another user has, and one that the user has but
+// has not open; it shows the lines in a view that nobody has, and in one that the user has open.
+TEST_F(ConnectivityEdit, ASharedProjectShowsTheLinesOnlyInViewsThatTheUserMayChange) {
+    const ElementId locked = addPlan(project, ground);
+    const ElementId theirs = addPlan(project, ground);
+    const ElementId mineClosed = addPlan(project, ground);
+    const ElementId mineOpen = addPlan(project, ground);
+    project.edit("Share and hide location lines", [&] {
+        Worksharing& worksharing = *doc().getOrAddAppInfo<Worksharing>();
+        worksharing.setEnabled(true);
+        worksharing.setCheckoutStatus(theirs, CheckoutStatus::ownedByOtherUser);
+        worksharing.setCheckoutStatus(mineClosed, CheckoutStatus::ownedByCurrentUser);
+        worksharing.setCheckoutStatus(mineOpen, CheckoutStatus::ownedByCurrentUser);
+        for (const ElementId id : {plan, locked, theirs, mineClosed, mineOpen}) {
+            DBView& view = doc().require<DBView>(id);
+            ExclusionMgr exclusions = view.getExclusionMgr();
+            exclusions.tempInvisible.insert(CategoryId::framingLocationLines);
+            exclusions.locked = id == locked;
+            view.setExclusionMgr(exclusions);
+        }
+    });
+    GView::of(project.get<DBView>(mineOpen));
+    ASSERT_FALSE(GView::isOpen(project.get<DBView>(mineClosed)));
+    startConnectivityEdit(project, joist, 0);
+    const auto isHidden = [&](ElementId id) {
+        return project.get<DBView>(id).isCategoryHidden(CategoryId::framingLocationLines);
+    };
+    EXPECT_FALSE(isHidden(plan));
+    EXPECT_FALSE(isHidden(mineOpen));
+    EXPECT_TRUE(isHidden(locked));
+    EXPECT_TRUE(isHidden(theirs));
+    EXPECT_TRUE(isHidden(mineClosed));
+    finishConnectivityEdit(project);
+    for (const ElementId id : {plan, locked, theirs, mineClosed, mineOpen}) {
+        EXPECT_TRUE(isHidden(id));
+    }
 }
 
 TEST_F(ConnectivityEdit, ACancelDiscardsADrag) {
