@@ -166,8 +166,10 @@ Err BeamExtensionArrowControl::computeArrowPosition(const DBView& view, const Fa
         }
         inward = *seen;
         side = std::abs(inward.dot(up)) <= kEpsilon ? up : inward.cross(axes.view) * (inward.dot(up) < 0 ? -1 : 1);
-        const double reach =
-            reachToSide(*driver, m_end, projectOnPlane(foot, origin, axes.view), side, axes.view, origin);
+        // Measured from the end of the section's centre line, which no setback or cutback has moved.
+        const Owner<GCurve> centreLine = driver->getCenterCurve();
+        const XYZ centre = projectOnPlane(centreLine ? centreLine->getEnd(m_end) : foot, origin, axes.view);
+        const double reach = reachToSide(*driver, m_end, centre, side, axes.view, origin);
         if (!scalarAlmostEqual(reach, offset)) {
             offset = reach;
         }
@@ -179,22 +181,21 @@ Err BeamExtensionArrowControl::computeArrowPosition(const DBView& view, const Fa
         return Err::Failed;
     }
     point = foot + *unitSide * (offset + kArrowClearance) + inward * offset;
-    direction = inward;
-    const bool reverses = [&] {
-        switch (m_arrowType) {
-            case ArrowType::Extended: return !isBeamExtendedAtEnd(beam, m_end);
-            case ArrowType::SymbolicExtended: return !isBeamSymbolicExtendedAtEnd(beam, m_end);
-            case ArrowType::WallAttachment: return beam.getIntParam(wallAttachmentParam(m_end)) == 0;
-            case ArrowType::None: return false;
+    bool reverses = false;
+    switch (m_arrowType) {
+        case ArrowType::Extended: reverses = !isBeamExtendedAtEnd(beam, m_end); break;
+        case ArrowType::SymbolicExtended: reverses = !isBeamSymbolicExtendedAtEnd(beam, m_end); break;
+        case ArrowType::WallAttachment: {
+            const std::optional<int> attached = beam.getIntParam(wallAttachmentParam(m_end));
+            if (!attached) {
+                return Err::Failed;
+            }
+            reverses = *attached == 0;
+            break;
         }
-        return false;
-    }();
-    if (m_arrowType == ArrowType::WallAttachment && !beam.getIntParam(wallAttachmentParam(m_end))) {
-        return Err::Failed;
+        case ArrowType::None: break;
     }
-    if (reverses) {
-        direction = -direction;
-    }
+    direction = reverses ? -inward : inward;
     return Err::Ok;
 }
 

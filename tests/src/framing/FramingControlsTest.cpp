@@ -117,8 +117,42 @@ TEST_F(FramingControls, TheArrowPointsIntoAnExtendedEndAndOutOfARetractedOne) {
     const Arr<const GFlipControl*> free = drawn<GFlipControl>(controlOf<BeamExtensionArrowControl>(a, 0), graphics);
     ASSERT_EQ(free.size(), 1u);
     EXPECT_TRUE(isNear(free[0]->getDirection(), {1, 0, 0}));
-    // Beside the side of the 1 x 1 section, and half its width into the beam.
-    EXPECT_TRUE(isNear(free[0]->getPosition(), {0.5, -0.7, 0}) || isNear(free[0]->getPosition(), {0.5, 0.7, 0}));
+    // On the view's up side of the 1 x 1 section, 0.2 beyond it, and half its width into the beam.
+    EXPECT_TRUE(isNear(free[0]->getPosition(), {0.5, 0.7, 0}));
+}
+
+// In a coarse view the arrow stands at the end of the stick, which is cut back at B, and still only half the width of
+// the section to the side.
+TEST_F(FramingControls, ACoarseArrowStandsAtTheEndOfTheStick) {
+    setDetailLevel(project, plan, DetailLevel::Coarse);
+    select(project, a);
+    const Owner<GCurve> stick = data(a).getSymbolicCurve(project.get<DBView>(plan));
+    ASSERT_TRUE(stick);
+    const XYZ stickEnd = stick->getEnd(1);
+    ASSERT_LT(stickEnd.x, 10 - 1e-3);
+    std::shared_ptr<const GRep> graphics;
+    const Arr<const GFlipControl*> arrows = drawn<GFlipControl>(controlOf<BeamExtensionArrowControl>(a, 1), graphics);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_TRUE(isNear(arrows[0]->getPosition(), stickEnd + XYZ{-0.5, 0.7, 0}));
+    EXPECT_TRUE(isNear(arrows[0]->getDirection(), {1, 0, 0}));
+}
+
+// A section narrower than 0.25 keeps the arrow 0.25 from the line; in 3D it stands across the beam's work plane.
+TEST_F(FramingControls, ANarrowBeamsArrowIn3D) {
+    const ElementId narrow = addRectangularType(project, MemberKind::Framing, 0.2, 0.2);
+    const ElementId free = placeBeam(project, narrow, {0, 30, 0}, {10, 30, 0});
+    const ElementId view = add3dView(project);
+    setDetailLevel(project, view, DetailLevel::Medium);
+    activateView(project, view);
+    select(project, free);
+    const std::shared_ptr<const GRep> graphics =
+        project.get<DBView>(view).getGRep(controlOf<BeamExtensionArrowControl>(free, 0));
+    ASSERT_TRUE(graphics);
+    const Arr<PlacedNode<GFlipControl>> arrows = parseForGNodes<GFlipControl>(*graphics);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_TRUE(isNear(arrows[0].node->getPosition(), {0.25, 30.45, 0}));
+    // The end is extended, so the arrow points into the beam.
+    EXPECT_TRUE(isNear(arrows[0].node->getDirection(), {1, 0, 0}));
 }
 
 TEST_F(FramingControls, TheFlipTakesTheMiterLockTagAndConnectionToTheOtherEnd) {
