@@ -5,6 +5,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/Atom.h"
 #include "database/units/AUnits.h"
+#include "essentials/views/AnnotationSettings.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
@@ -40,8 +41,6 @@ constexpr double kLineOverrun = 0.25;
 /// Across beams that run in one line, the line reaches this share of the width to either side.
 constexpr double kHalfLineAcrossWidth = 0.75;
 constexpr double kHalfLineAcrossHeight = 0.7;
-/// How far the icon stands from the middle of the line, in feet at a zoom of 1.
-constexpr double kIconOffset = 0.5;
 /// Over the pixels per foot, the zoom at which the icon keeps its size on the screen.
 constexpr double kImperialZoom = 4.0433201;
 constexpr double kMetricZoom = 4.6545451;
@@ -198,7 +197,9 @@ std::optional<BeamMiterLockControl::LockGeometry> BeamMiterLockControl::computeM
         }
     }
     const XYZ mid = midpoint(p1, p2);
-    const double reach = computeZoomFactor(view) * 2 * kIconOffset;
+    // Twice the offset of a dimension line, in each of the view's two directions.
+    const double reach =
+        computeZoomFactor(view) * 2 * annotationSetting(AnnotationSetting::DimensionOffset, getDocument().getAUnits());
     const XYZ x = projection.getXVec() * reach;
     const XYZ y = projection.getYVec() * reach;
     const std::array<XYZ, 4> candidates{x + y, y - x, -x - y, x - y};

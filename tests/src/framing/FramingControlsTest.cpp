@@ -155,6 +155,28 @@ TEST_F(FramingControls, ANarrowBeamsArrowIn3D) {
     EXPECT_TRUE(isNear(arrows[0].node->getDirection(), {1, 0, 0}));
 }
 
+// The lock stands diagonally off the middle of the miter, by twice the offset of a dimension line (3/16") times
+// 4.0433201 over the window's pixels per foot: first up and right, else the first of up and left, down and left and
+// down and right that the window shows, and up and right when it shows none.
+TEST_F(FramingControls, TheLockStandsOffTheMiterWhereTheWindowShowsIt) {
+    setEndExtended(project, a, 1, true);
+    const double r = 4.0433201 * 2 * (3.0 / 16 / 12);
+    GView& window = GView::of(project.get<DBView>(plan));
+    const auto iconAt = [&](const XYZ& centre) {
+        window.zoomTo(centre, 1);
+        clearSelection(project);
+        select(project, a);
+        std::shared_ptr<const GRep> graphics;
+        const Arr<const GBitmap*> icons = drawn<GBitmap>(controlOf<BeamMiterLockControl>(a, 1), graphics);
+        return icons.size() == 1 ? icons[0]->getPosition() : XYZ{-1e9, -1e9, -1e9};
+    };
+    EXPECT_TRUE(isNear(iconAt({10, 0, 0}), {10 + r, r, 0}));
+    // Half the window is 600 pixels wide: up and right lies just beyond its right edge.
+    EXPECT_TRUE(isNear(iconAt({10 + r / 2 - 600, 0, 0}), {10 - r, r, 0}));
+    EXPECT_TRUE(isNear(iconAt({10 + r / 2 - 600, r / 2 - 450, 0}), {10 - r, -r, 0}));
+    EXPECT_TRUE(isNear(iconAt({5000, 5000, 0}), {10 + r, r, 0}));
+}
+
 TEST_F(FramingControls, TheFlipTakesTheMiterLockTagAndConnectionToTheOtherEnd) {
     setEndExtended(project, a, 1, true);
     project.edit("Lock", [&] {
