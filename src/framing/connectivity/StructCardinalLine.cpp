@@ -7,6 +7,7 @@
 #include "database/regeneration/AtomKind.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/Resources.h"
 #include "framing/symbols/SymbolicNodes.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GRep.h"
@@ -36,6 +37,25 @@ constexpr std::array<const char*, 16> kCardinalNames{
     "String_Structural_CardinalLineOriginOrigin", "String_Structural_CardinalLineOriginRight",
     "String_Structural_CardinalLineBottomLeft",   "String_Structural_CardinalLineBottomCenter",
     "String_Structural_CardinalLineBottomOrigin", "String_Structural_CardinalLineBottomRight",
+};
+
+const ResourceTable kCardinalLineTexts{
+    {"String_Structural_CardinalLineTopLeft", "Top left"},
+    {"String_Structural_CardinalLineTopCenter", "Top center"},
+    {"String_Structural_CardinalLineTopOrigin", "Top origin"},
+    {"String_Structural_CardinalLineTopRight", "Top right"},
+    {"String_Structural_CardinalLineCenterLeft", "Center left"},
+    {"String_Structural_CardinalLineCenterCenter", "Center"},
+    {"String_Structural_CardinalLineCenterOrigin", "Center origin"},
+    {"String_Structural_CardinalLineCenterRight", "Center right"},
+    {"String_Structural_CardinalLineOriginLeft", "Origin left"},
+    {"String_Structural_CardinalLineOriginCenter", "Origin center"},
+    {"String_Structural_CardinalLineOriginOrigin", "Origin"},
+    {"String_Structural_CardinalLineOriginRight", "Origin right"},
+    {"String_Structural_CardinalLineBottomLeft", "Bottom left"},
+    {"String_Structural_CardinalLineBottomCenter", "Bottom center"},
+    {"String_Structural_CardinalLineBottomOrigin", "Bottom origin"},
+    {"String_Structural_CardinalLineBottomRight", "Bottom right"},
 };
 
 /// A line unless the view looks along it; always in 3D.
@@ -77,7 +97,7 @@ void StructCardinalLine::setVisible(bool visible) {
 }
 
 AString StructCardinalLine::getName() const {
-    return m_tag >= 1 && m_tag <= 16 ? kCardinalNames[m_tag - 1] : Element::getName();
+    return m_tag >= 1 && m_tag <= 16 ? loadString(kCardinalNames[m_tag - 1]) : Element::getName();
 }
 
 ElementId StructCardinalLine::getCategoryId() const {

@@ -15,6 +15,7 @@
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
+#include "foundation/Resources.h"
 #include "framing/connectivity/StructCardinalLine.h"
 #include "settings/StructuralSettings.h"
 
@@ -38,6 +39,12 @@ namespace {
 const AString kStartTransaction = registerTransaction("StructuralConnectivityEditModeMgr_1");
 const AString kFinishTransaction = registerTransaction("StructuralConnectivityEditModeMgr_2");
 const AString kCancelTransaction = registerTransaction("StructuralConnectivityEditModeMgr_3");
+
+const ResourceTable kConnectivityTexts{
+    {"String_Structural_ConnectivityEdit", "Edit structural connectivity"},
+    {"String_Structural_ConnectivityFinish", "Finish structural connectivity"},
+    {"String_Structural_ConnectivityCancel", "Cancel structural connectivity"},
+};
 
 bool isSwitchedOn() {
     return DebugModes::EnableLocationLineOffsetting.isEnabled();
@@ -92,7 +99,7 @@ Err StructConnectivityEditModeMgr::startEditing(ADocument& doc, ElementId elemId
     if (!record) {
         return Err::Failed;
     }
-    record->startPersistentTransactionGroup("String_Structural_ConnectivityEdit");
+    record->startPersistentTransactionGroup(loadString("String_Structural_ConnectivityEdit"));
     doc.clearRegenSteps();
     const auto fail = [&] {
         if (StructConnectivityEditModeMgr* found = getForWrite(doc)) {
@@ -100,7 +107,7 @@ Err StructConnectivityEditModeMgr::startEditing(ADocument& doc, ElementId elemId
         }
         return Err::Failed;
     };
-    Transaction transaction(doc, kStartTransaction, "String_Structural_ConnectivityEdit");
+    Transaction transaction(doc, kStartTransaction, loadString("String_Structural_ConnectivityEdit"));
     record->setActiveElement(doc, kInvalidId, 0);
     if (elemId.isValid()) {
         const auto* instance = doc.get<FamilyInstance>(elemId);
@@ -156,7 +163,7 @@ Err StructConnectivityEditModeMgr::endEditingLow(ADocument& doc) {
 }
 
 Err StructConnectivityEditModeMgr::onFinishConnectivityEditMode(ADocument& doc) {
-    Transaction transaction(doc, kFinishTransaction, "String_Structural_ConnectivityFinish");
+    Transaction transaction(doc, kFinishTransaction, loadString("String_Structural_ConnectivityFinish"));
     if (failed(endEditing(doc, false))) {
         transaction.rollBack();
         return Err::Failed;
@@ -172,7 +179,7 @@ Err StructConnectivityEditModeMgr::onFinishConnectivityEditMode(ADocument& doc) 
 }
 
 Err StructConnectivityEditModeMgr::cancelEditing(ADocument& doc) {
-    Transaction transaction(doc, kCancelTransaction, "String_Structural_ConnectivityCancel");
+    Transaction transaction(doc, kCancelTransaction, loadString("String_Structural_ConnectivityCancel"));
     StructConnectivityEditModeMgr* record = getForWrite(doc);
     if (record) {
         record->endOrCancelEditingCleanup();

@@ -9,6 +9,7 @@
 #include "database/events/FrameworkEvents.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/Worksharing.h"
+#include "database/transactions/UndoMgr.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "foundation/DebugModes.h"
@@ -61,7 +62,7 @@ TEST_F(ConnectivityEdit, TheCardinalLinesOfTheGirderComeAndGoWithItsFrame) {
         EXPECT_NEAR(std::abs(curve.getEnd(1).x - curve.getEnd(0).x), 20, 1e-6);
         EXPECT_LE(std::abs(curve.getEnd(0).y), 0.5 + 1e-9);
     }
-    EXPECT_EQ(project.get<StructCardinalLine>(*lines.begin()).getName(), "String_Structural_CardinalLineTopLeft");
+    EXPECT_EQ(project.get<StructCardinalLine>(*lines.begin()).getName(), "Top left");
 
     select(project, joist);
     Map<MovePart, int> parts;
@@ -82,6 +83,7 @@ TEST_F(ConnectivityEdit, TheCardinalLinesOfTheGirderComeAndGoWithItsFrame) {
     finishConnectivityEdit(project);
     EXPECT_FALSE(isInConnectivityEdit(project));
     EXPECT_TRUE(cardinalLines().empty());
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts().back(), "Edit structural connectivity");
     EXPECT_THROW(cancelConnectivityEdit(project), InvalidOperationException);
 }
 
