@@ -11,6 +11,7 @@
 #include "families/positioning/GeomPosUtil.h"
 #include "families/types/FamilySymbol.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/Resources.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GRep.h"
 
@@ -23,6 +24,8 @@ const PersistentClass<StructElemBBox, Element> StructElemBBox::kClass{"StructEle
                                                                       }};
 
 namespace {
+
+const ResourceTable kBoxTexts{{"String_Structural_EndRefBoundingBox", "End reference box"}};
 
 /// The long edges of a member's section: its four corners, the outer references of both directions.
 OwnerArr<GCurve> memberEdges(const FamilyInstance& member) {
@@ -150,6 +153,10 @@ void StructElemBBox::createBBoxCurves(const Element& element) {
         m_curves.push_back(std::make_unique<GLine>(ends[0], ends[1]));
         m_curves.push_back(std::make_unique<GLine>(ends[2], ends[3]));
     }
+}
+
+AString StructElemBBox::getName() const {
+    return loadString("String_Structural_EndRefBoundingBox");
 }
 
 ElementId StructElemBBox::getCategoryId() const {

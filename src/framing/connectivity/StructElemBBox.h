@@ -19,7 +19,7 @@ public:
     /// The four long edges first, then those of the two ends; none for an element of another kind.
     const OwnerArr<GCurve>& getCurves() const { return m_curves; }
 
-    AString getName() const override { return "String_Structural_EndRefBoundingBox"; }
+    AString getName() const override;
     ElementId getCategoryId() const override;
     bool isSaved() const override { return false; }
     bool isAtomic() const override { return true; }

@@ -7,6 +7,7 @@
 #include "database/regeneration/AtomKind.h"
 #include "database/units/Formatting.h"
 #include "essentials/datums/Level.h"
+#include "essentials/views/AnnotationSettings.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
@@ -71,8 +72,11 @@ constexpr double kOffsetTextGap = 5;
 constexpr double kJoinTextRise = 10;
 constexpr double kJoinTextRiseWithoutScale = 0.1;
 constexpr double kLeastHalfWidth = 0.25;
-/// The text of the offsets: on paper, as dimensions are.
-constexpr TextFormat kOffsetText{.size = 3.0 / 32 / 12, .align = TextAlign::BottomCenter};
+/// The text of the offsets and the join elevation: on paper, at the size of control texts.
+TextFormat controlTextFormat(const ADocument& doc) {
+    return {.size = annotationSetting(AnnotationSetting::ControlTextSize, doc.getAUnits()),
+            .align = TextAlign::BottomCenter};
+}
 
 /// Its end's offset, or the base's or top's of a slanted column.
 ElementId offsetParamOf(const FamilyInstance& member, int end) {
@@ -114,8 +118,8 @@ Owner<GRep> makeTextGRep(const DBView& view, const AString& text, const XYZ& ori
                          CoreId command) {
     auto graphics = std::make_unique<GRep>(kInvalidId, GObjectType::Annotation);
     graphics->setFlag(NodeFlag::OnTop);
-    GText& node =
-        graphics->add<GText>(text, origin, kOffsetText, view.getViewScale(), direction, view.getViewDirections().up);
+    GText& node = graphics->add<GText>(text, origin, controlTextFormat(view.getDocument()), view.getViewScale(),
+                                       direction, view.getViewDirections().up);
     node.setControlCommand(command);
     return graphics;
 }
@@ -319,7 +323,8 @@ Owner<GRep> SlopedBeamOffsetControl::generateGRep(const DBView& view, bool& useM
     self.m_textDir = direction;
 
     // A member drawn too short for both texts has them side by side at its middle.
-    const double textWidth = GText(text, m_origin, kOffsetText, view.getViewScale()).getModelWidth();
+    const double textWidth =
+        GText(text, m_origin, controlTextFormat(getDocument()), view.getViewScale()).getModelWidth();
     const double needed = convertPixelToModelLength(window, 2 * 4 + 2).value_or(0) + 0.01 * textWidth;
     if (needed > along->second) {
         const XYZ towardEnd = m_command == CoreId::EditStartOffset ? -along->first : along->first;

@@ -255,6 +255,7 @@ TEST_F(FramingControls, TwoClicksOnTheEndReferenceRestoreTheSamePick) {
     const Arr<const StructElemBBox*> boxes = controlsOfClass<StructElemBBox>(project);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0]->getOtherElemId(), b);
+    EXPECT_EQ(boxes[0]->getName(), "End reference box");
     ASSERT_EQ(boxes[0]->getCurves().size(), 12u);
     for (int edge = 0; edge < 4; ++edge) {
         const XYZ corner = boxes[0]->getCurves()[edge]->getEnd(0);
@@ -282,6 +283,8 @@ TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
     const Arr<const GText*> texts = drawn<GText>(start, graphics);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(isNear(texts[0]->getPosition(), {0, 0.55, 0}));
+    // The size of the texts of controls: 1/8" on paper.
+    EXPECT_NEAR(texts[0]->getFormat().size, 1.0 / 8 / 12, kExact);
     typeInto(project, start, "6\"");
     EXPECT_NEAR(instance(a).getDoubleParam(ParamId::startLevelOffset).value(), 0.5, kExact);
     EXPECT_TRUE(isNear(instance(a).getEnds()[0], {0, 0, 0.5}));
