@@ -1,5 +1,6 @@
-// What drawing a long ribbed deck in a section, and marking the span of every floor of a plan, cost: both must grow
-// with the ribs and the floors, not with their square.
+// What drawing a long ribbed deck in a section, marking the span of every floor of a plan, and checking a moved beam
+// against its floor cost: the first two must grow with the ribs and the floors, not with their square, and the last
+// not with the floors at all.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include "app/Building.h"
 #include "app/Datums.h"
 #include "app/Families.h"
+#include "app/Members.h"
 #include "app/Settings.h"
 #include "app/SpanSymbols.h"
 #include "app/Views.h"
@@ -16,6 +18,7 @@
 #include "essentials/views/DBViewSection.h"
 #include "families/definition/StockFamilies.h"
 #include "graphics/GRep.h"
+#include "settings/StructuralSettings.h"
 
 namespace trabeon {
 namespace {
@@ -102,9 +105,40 @@ void placeSpanSymbolAmongMany(State& state) {
     }
 }
 
+/// A row of as many structural slabs as the argument, each with a beam in it, and the beams' analytical lines checked
+/// against the slabs' planes. The middle beam moves within its slab, and the move is taken back.
+void moveBeamInItsSlab(State& state) {
+    const std::int64_t count = state.range(0);
+    Project project = Application().newProject();
+    addLevel(project, "Ground", 0);
+    changeStructuralSettings(project, [](StructuralSettings& settings) {
+        settings.setAnalyticalModelAutoCheckConsistency(true);
+        settings.setAnalyticalModelCheckBeamSlabDistance(true);
+    });
+    const ElementId slab = addFloorType(project, "Slab", 0.5);
+    const ElementId beamType = addRectangularType(project, MemberKind::Framing, 0.2, 0.2);
+    const ElementId middle = project.edit("Field", [&] {
+        ElementId chosen;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const double x = 12.0 * static_cast<double>(i);
+            placeFloor(project, slab, XYZ{x, 0, 0}, XYZ{x + 10, 10, 0});
+            const ElementId beam = placeBeam(project, beamType, {x + 1, 5, 0}, {x + 9, 5, 0});
+            chosen = i == count / 2 ? beam : chosen;
+        }
+        return chosen;
+    });
+    for (auto _ : state) {
+        project.move(middle, {0, 1, 0});
+        state.PauseTiming();
+        project.undo();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(drawDeckSection)->Name("DrawDeckSection")->Arg(20)->Arg(200)->Arg(2'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(markSpanOfAllFloors)->Name("MarkSpanOfAllFloors")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(placeSpanSymbolAmongMany)->Name("PlaceSpanSymbol")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(moveBeamInItsSlab)->Name("MoveBeamInItsSlab")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trabeon
