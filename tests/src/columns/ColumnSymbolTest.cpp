@@ -74,6 +74,10 @@ TEST_F(ColumnSymbol, TheStickMakesRoomForTheSymbolAtItsTop) {
         EXPECT_TRUE(isNear(shown.symbols[0][1], {reach, 0, top}));
     }
 
+    // A scale too small to divide by counts as 1.
+    setViewScale(project, elevation, 1e-12);
+    EXPECT_TRUE(isNear(drawn(elevation, id).stick.value()[1], {0, 0, 12 - 1.0 / 256}));
+
     const Drawn in3d = drawn(coarse(add3dView(project)), id);
     EXPECT_TRUE(isNear(in3d.stick.value()[1], {0, 0, 12}));
     EXPECT_TRUE(in3d.symbols.empty());
