@@ -104,8 +104,9 @@ std::optional<Sighting> chooseSighting(const DBView& view, const GCurve& curve, 
     return Sighting{vecUnit(tangent.cross(finish - start))};
 }
 
-/// Where, beyond the parameter at which the curve enters the box of what it was shown, its end stops.
-std::optional<double> findEntryIntoBox(const GCurve& ray, const Outline& box, const Sighting& sighting) {
+/// Where, beyond the parameter at which the curve enters the box of what it was shown, its end stops: nothing when
+/// the curve cannot be seen against the box, and no parameter when it does not enter it.
+std::optional<std::optional<double>> findEntryIntoBox(const GCurve& ray, const Outline& box, const Sighting& sighting) {
     Owner<GCurve> projected =
         sighting.direction ? projectCurveOnToPlane(ray, box.center(), *sighting.direction) : ray.copy();
     if (!projected) {
@@ -114,7 +115,7 @@ std::optional<double> findEntryIntoBox(const GCurve& ray, const Outline& box, co
     const std::optional<Interval> inside =
         curveParamRangeInBox(*projected, sighting.tolerance, box.getMinimumPoint(), box.getMaximumPoint());
     if (!inside || inside->low <= kEpsilon) {
-        return std::nullopt;
+        return std::optional<double>();
     }
     double hit = inside->low;
     if (sighting.direction) {
@@ -220,19 +221,23 @@ std::optional<double> measureToSupport(const DBView& view, const GCurve& curve, 
     if (hasStick) {
         intersector.traverse(stick);
     }
-    std::optional<double> hit;
+    const std::optional<RayHit>& met = intersector.getHit();
+    std::optional<double> hit = met ? std::optional(met->param) : std::nullopt;
     if (sighting->usesSymbolBox && !intersector.getOutline().isEmpty()) {
-        hit = findEntryIntoBox(*ray, intersector.getOutline(), *sighting);
-    }
-    if (const std::optional<RayHit>& met = intersector.getHit(); !hit && met) {
-        // A face counts where the ray enters a member, or leaves anything else, and does not merely graze it.
-        const bool isCrossed =
-            framingOrColumn ? met->incidence <= -kGrazingIncidence : met->incidence >= kGrazingIncidence;
-        if (!met->face || isCrossed) {
-            hit = met->param;
+        const std::optional<std::optional<double>> entry = findEntryIntoBox(*ray, intersector.getOutline(), *sighting);
+        if (!entry) {
+            return std::nullopt;
+        }
+        if (*entry) {
+            hit = **entry;
         }
     }
     if (!hit || *hit >= kNoHit) {
+        return std::nullopt;
+    }
+    // A face counts where the ray enters a member, or leaves anything else, and does not merely graze it.
+    if (met && met->face &&
+        !(framingOrColumn ? met->incidence <= -kGrazingIncidence : met->incidence >= kGrazingIncidence)) {
         return std::nullopt;
     }
     const double atEnd = ray->getEndParam(reversed ? 1 - end : end);
