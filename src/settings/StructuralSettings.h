@@ -14,6 +14,9 @@ namespace trabeon {
 
 enum class BracePlanRepresentation { ParallelLineDeprecated = 0, ParallelLine = 1, LineWithAngle = 2 };
 
+/// The value's name, or null for a value without one.
+const char* getNameAsConstChar(BracePlanRepresentation value);
+
 enum class LoadType { Point = 0, Line = 1, Area = 2 };
 
 /// The lengths at which two forces are drawn.

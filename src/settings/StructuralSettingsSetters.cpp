@@ -8,10 +8,18 @@
 
 namespace trabeon {
 
+const char* getNameAsConstChar(BracePlanRepresentation value) {
+    switch (value) {
+        case BracePlanRepresentation::ParallelLineDeprecated: return "ParallelLineDeprecated";
+        case BracePlanRepresentation::ParallelLine: return "ParallelLine";
+        case BracePlanRepresentation::LineWithAngle: return "LineWithAngle";
+    }
+    return nullptr;
+}
+
 void StructuralSettings::setBracePlanRepresentation(BracePlanRepresentation bracePlanRepresentation) {
-    if (bracePlanRepresentation < BracePlanRepresentation::ParallelLineDeprecated ||
-        bracePlanRepresentation > BracePlanRepresentation::LineWithAngle)
-        throw ArgumentOutOfRangeException("bracePlanRepresentation", "Please refer to BracePlanRepresentation.");
+    requireNamedValue(getNameAsConstChar(bracePlanRepresentation) != nullptr, "bracePlanRepresentation",
+                      "BracePlanRepresentation");
     setField(*this, m_braceReprType, bracePlanRepresentation, AtomKind::content);
 }
 

@@ -74,6 +74,9 @@ TEST_F(Settings, DependantsRegenerateOnlyForARealChangeOfWhatTheyRead) {
     EXPECT_TRUE(refuses<ArgumentOutOfRangeException>(
         [&] { change([](auto& s) { s.setBracePlanRepresentation(BracePlanRepresentation{3}); }); },
         "Please refer to BracePlanRepresentation."));
+    EXPECT_STREQ(getNameAsConstChar(BracePlanRepresentation::ParallelLineDeprecated), "ParallelLineDeprecated");
+    EXPECT_STREQ(getNameAsConstChar(BracePlanRepresentation::LineWithAngle), "LineWithAngle");
+    EXPECT_EQ(getNameAsConstChar(BracePlanRepresentation{3}), nullptr);
 }
 
 TEST_F(Settings, OutliveTheirSymbolsAndLevels) {
