@@ -29,7 +29,8 @@ class UpdateForDeletionArgs;
 struct DeletionParents;
 
 /// Which height of a member a spot elevation tells.
-enum class SpotElevationLocation { Bottom = 0, Top = 1 };
+/// Where on a member a spot elevation stands; members may answer other values with a point of their own choice.
+enum class SpotElevationLocation { Top = 0, Bottom = 1 };
 
 class FamInstUserData : public ElementPart, public ParameterSource {
 public:

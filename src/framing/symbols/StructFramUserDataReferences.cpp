@@ -156,7 +156,9 @@ std::optional<XYZ> StructFramUserData::getSpotElevation(SpotElevationLocation lo
         probe = GLine::unbound(drive->evaluate(raw), kZAxis);
     }
     const bool atTop = location == SpotElevationLocation::Top;
-    const Owner<GCurve> first = driver->getCenterCurve(atTop ? VCurveShiftDir::Top : VCurveShiftDir::Bottom);
+    const bool atBottom = location == SpotElevationLocation::Bottom;
+    // Top and bottom start from the other side, so that the higher or the lower of the two curves wins.
+    const Owner<GCurve> first = driver->getCenterCurve(atTop ? VCurveShiftDir::Bottom : VCurveShiftDir::Top);
     XYZ point = first ? first->evaluate(first->rawParam(drive->normalizeParam(raw))) : drive->evaluate(raw);
     const Owner<GCurve> top = driver->getCenterCurve(VCurveShiftDir::Top);
     const Owner<GCurve> bottom = driver->getCenterCurve(VCurveShiftDir::Bottom);
@@ -171,7 +173,7 @@ std::optional<XYZ> StructFramUserData::getSpotElevation(SpotElevationLocation lo
                 candidate = met.points.front().point;
             }
         }
-        if ((atTop && candidate.z > point.z + kEpsilon) || (!atTop && candidate.z < point.z - kEpsilon)) {
+        if ((atTop && candidate.z > point.z + kEpsilon) || (atBottom && candidate.z < point.z - kEpsilon)) {
             point = candidate;
         }
     }

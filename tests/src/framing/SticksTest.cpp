@@ -159,8 +159,11 @@ TEST_F(Sticks, ALeaderTakesTheHighestOutlineCurveOrElseTheStick) {
 
 TEST_F(Sticks, ASpotElevationTellsTheTopOrTheBottom) {
     const ElementId b = beam({0, 0, 0}, {10, 0, 0});
-    EXPECT_NEAR(data(b).getSpotElevation(SpotElevationLocation::Top, true, 0.5).value().z, 0.5, kExact);
-    EXPECT_NEAR(data(b).getSpotElevation(SpotElevationLocation::Bottom, true, 0.5).value().z, -0.5, kExact);
+    // 0 is the top and 1 the bottom; any other location stands on the top curve as it is.
+    for (const auto& [location, z] : {std::pair{0, 0.5}, {1, -0.5}, {2, 0.5}}) {
+        EXPECT_NEAR(data(b).getSpotElevation(SpotElevationLocation{location}, true, 0.5).value().z, z, kExact);
+    }
+    EXPECT_EQ(SpotElevationLocation{0}, SpotElevationLocation::Top);
 }
 
 TEST_F(Sticks, OnlyACurvedBeamIsDimensionedToItsReferenceCurve) {
