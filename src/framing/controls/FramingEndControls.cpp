@@ -46,7 +46,6 @@ const PersistentClass<SlopedBeamOffsetControl, ViewControl> SlopedBeamOffsetCont
 const PersistentClass<ShapeHandleDragControl, ViewControl> ShapeHandleDragControl::kClass{
     "ShapeHandleDragControl",
     {
-        unsavedField(&ShapeHandleDragControl::m_end),
         unsavedField(&ShapeHandleDragControl::m_handle),
     }};
 
@@ -397,10 +396,17 @@ Owner<GRep> BeamJoinElevationControl::generateGRep(const DBView& view, bool& use
 
 // Shape handle
 
+int ShapeHandleDragControl::getEnd() const {
+    const auto* member = getDocument().get<FamilyInstance>(getTargetId());
+    const FamInstUserData* data = member ? member->getFamInstUserData() : nullptr;
+    return data ? data->isShapeHandlePick(m_handle).value_or(-1) : -1;
+}
+
 std::optional<XYZ> ShapeHandleDragControl::getHandlePoint() const {
     const auto* member = getDocument().get<FamilyInstance>(getTargetId());
-    const Owner<GCurve> extended = member ? GeomPosUtil::computeExtendedInsertionCurve(*member) : nullptr;
-    return extended ? std::optional(extended->evaluateNormalized(m_end)) : std::nullopt;
+    const int end = getEnd();
+    const Owner<GCurve> extended = member && end >= 0 ? GeomPosUtil::computeExtendedInsertionCurve(*member) : nullptr;
+    return extended ? std::optional(extended->evaluateNormalized(end)) : std::nullopt;
 }
 
 void ShapeHandleDragControl::dragTo(const XYZ& point) {
@@ -410,8 +416,9 @@ void ShapeHandleDragControl::dragTo(const XYZ& point) {
     if (!handle || !driver) {
         throw InvalidOperationException("The member has no grip there.");
     }
-    const XYZ outward = m_end == 0 ? -driver->getTangAtEnd(0) : driver->getTangAtEnd(1);
-    const ElementId param = m_end == 0 ? ParamId::startExtension : ParamId::endExtension;
+    const int end = getEnd();
+    const XYZ outward = end == 0 ? -driver->getTangAtEnd(0) : driver->getTangAtEnd(1);
+    const ElementId param = end == 0 ? ParamId::startExtension : ParamId::endExtension;
     const double extension = member.getDoubleParam(param).value_or(0) + (point - *handle).dot(outward);
     if (failed(member.setParameterValue(param, extension))) {
         throw ArgumentException("point", "The end cannot be extended so far.");

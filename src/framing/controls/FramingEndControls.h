@@ -122,10 +122,12 @@ public:
     static const PersistentClass<ShapeHandleDragControl, ViewControl> kClass;
 
     ShapeHandleDragControl() = default;
-    ShapeHandleDragControl(ADocument& doc, ElementId memberId, int end, const Pick& handle)
-        : ViewControl(doc, memberId), m_end(end), m_handle(handle) {}
+    /// The grip is the one that the pick names on the member.
+    ShapeHandleDragControl(ADocument& doc, ElementId memberId, const Pick& handle)
+        : ViewControl(doc, memberId), m_handle(handle) {}
 
-    int getEnd() const { return m_end; }
+    /// The end whose grip the pick names, as the member recognises it; -1 when it names none.
+    int getEnd() const;
     const Pick& getHandle() const { return m_handle; }
     static constexpr CoreId getCommandId() { return CoreId::DragEnd; }
     /// Lengthens or shortens the end by how far the point lies beyond the grip, along the member.
@@ -136,7 +138,6 @@ public:
 private:
     std::optional<XYZ> getHandlePoint() const;
 
-    int m_end = 0;
     Pick m_handle;
 };
 

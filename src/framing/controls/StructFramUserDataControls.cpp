@@ -109,7 +109,7 @@ void StructFramUserData::createShapeHandleControls(const GView&, OwnerArr<Elemen
         const Pick handle = instance.convertGeomRefToPick(GeomRef(instance.getId(), m_tagShapeHandle[end]));
         if (!handle.isEmpty()) {
             controls.push_back(
-                std::make_unique<ShapeHandleDragControl>(instance.getDocument(), instance.getId(), end, handle));
+                std::make_unique<ShapeHandleDragControl>(instance.getDocument(), instance.getId(), handle));
         }
     }
 }
