@@ -23,6 +23,8 @@ enum class Err : int {
     Cycle = 21,
 
     // Curves, loops and sketches.
+    /// A member that stands upright has no plane of its own.
+    VerticalMember = 6,
     TooManySlopes = 13,
     LoopsIntersect = 14,
     LinesOverlap = 15,

@@ -9,6 +9,10 @@
 #include "shared/MemberParameters.h"
 #include "shared/Trabeon.h"
 
+namespace brelm {
+class Plane;
+}
+
 namespace trabeon {
 
 /// The line of the section along which the stick symbol is drawn.
@@ -61,6 +65,17 @@ public:
     Err getBestSupportingElements(const ADocument& doc, ElementId modelId, IdSet& ids) const override;
     /// Whether the member is linked to the steel fabrication model.
     bool isFabricated() const override;
+    /// The columns, beams and walls that its ends are joined to, and the leaders that its cell takes.
+    void getBaseAnalyticalModelParents(Arr<Atom>& parents) const override;
+    /// The plane that holds the model's line and the horizontal across it. Nothing for a member without a line, or
+    /// with an upright one; `err` tells which.
+    static std::optional<Plane> getAnalyticalProjectionPlane(const FamilyInstance& instance, Err* err = nullptr);
+    /// How far the analytical end must move to reach what was picked, met within the projection plane.
+    Err determineNewAdjustments(const Pick& pick, int end, XYZ& adjustment) const override;
+    void clearAnalyticalCurves() override;
+    bool isTrussMember(bool* locked = nullptr) const override;
+    /// All the members of its truss, itself included.
+    void getTrussMemberIds(IdSet& ids) const override;
 
     // Tags that members of older documents lack. Each does nothing where the tag is there.
 

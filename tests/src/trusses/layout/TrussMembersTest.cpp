@@ -12,6 +12,7 @@
 #include "essentials/views/DBView.h"
 #include "families/definition/StockFamilies.h"
 #include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Exceptions.h"
 #include "framing/StructuralFramingUtils.h"
@@ -276,6 +277,22 @@ TEST_F(TrussMembers, AnUnpinnedChordThatCannotKeepItsShapeTakesItsPlaceInTheLayo
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].getFailingElements(), IdSet{bottom});
     EXPECT_EQ(memberAt({0, 0, 0}, {30, 0, 0})->getId(), bottom);
+}
+
+TEST_F(TrussMembers, EachMemberKnowsItsTrussAndItsFellows) {
+    const FamilyInstance& post = *memberAt({10, 0, 0}, {10, 0, 6});
+    bool locked = false;
+    EXPECT_TRUE(post.getFamInstUserData()->isTrussMember(&locked));
+    EXPECT_TRUE(locked);
+    IdSet fellows;
+    post.getFamInstUserData()->getTrussMemberIds(fellows);
+    EXPECT_EQ(fellows.size(), members().size());
+    EXPECT_TRUE(fellows.contains(post.getId()));
+
+    const ElementId loose = placeBeam(project, chordType, {0, 9, 0}, {10, 9, 0});
+    locked = true;
+    EXPECT_FALSE(project.get<FamilyInstance>(loose).getFamInstUserData()->isTrussMember(&locked));
+    EXPECT_FALSE(locked);
 }
 
 }  // namespace
