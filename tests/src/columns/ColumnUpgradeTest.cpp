@@ -4,6 +4,8 @@
 #include "columns/slanted/SlantedColumnEndGeometryCell.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/SpecialIds.h"
+#include "essentials/drivers/CurveDriver.h"
+#include "essentials/drivers/EndInfo.h"
 #include "families/solids/CutStructureWithPlaneGStep.h"
 #include "framing/StructRelease.h"
 #include "graphics/GRep.h"
@@ -55,6 +57,27 @@ TEST_F(OldColumns, AnAttachmentWithAnOffsetBecomesACutExtension) {
     }
     EXPECT_NE(locationLineTag(apart), kNoTag);
     EXPECT_EQ(locationLineTag(upright), kNoTag);
+}
+
+TEST_F(OldColumns, ASlantedColumnStaysCutBackWhereABeamRanThroughItsEnd) {
+    // A join lists first the member that was there first.
+    beam({3, 0, 4}, {13, 0, 4});
+    beam({20, 0, 12}, {30, 0, 12});
+    const ElementId slanted = placeSlantedColumn(project, columnType, {0, 0, 0}, {3, 0, 4});
+    const ElementId upright = column({20, 0, 0});
+    const Arr<EndInfo>& atTop = instance(slanted).getCurveDriver()->getElemsAtControlJoin(kTopEnd);
+    ASSERT_GE(atTop.size(), 2u);
+    ASSERT_EQ(project.get<FamilyInstance>(atTop.front().id).getStructType(), StructType::Beam);
+
+    StoredDocument file(doc());
+    file.setUpgradeNumber(2219);
+    for (const ElementId id : {slanted, upright}) {
+        file.objectIn<StructColumnUserData>(id).set("m_extended", std::array<bool, 2>{true, true});
+    }
+    continueWith(file.open());
+    EXPECT_FALSE(data(slanted).isExtendedAtEnd(kTopEnd));
+    EXPECT_TRUE(data(slanted).isExtendedAtEnd(kBaseEnd));
+    EXPECT_TRUE(data(upright).isExtendedAtEnd(kTopEnd));
 }
 
 TEST_F(OldColumns, OnlyInstancesGetTheirDataAnew) {
