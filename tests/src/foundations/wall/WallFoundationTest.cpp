@@ -101,6 +101,22 @@ TEST_F(WallFooting, LiesWhereTheBaseOfItsWallIsAnalysed) {
     EXPECT_TRUE(runs(found(onFloor), {0, 5, 2}, {20, 5, 2}));
 }
 
+TEST_F(WallFooting, UnderAWallOnAFloorThatKeepsItsDefaultHeightLiesOnTheFloorsLevel) {
+    // Its top is 2 above the ground level, on which it is analysed once it keeps to its default projection.
+    const ElementId floor = placeFloor(project, floorType, XYZ{0, 0, 2}, XYZ{20, 10, 2});
+    const ElementId onFloor = wall({0, 5, 0}, {20, 5, 0});
+    attachWall(project, onFloor, WallEdge::Base, floor);
+    const ElementId id = found(onFloor);
+    EXPECT_TRUE(runs(id, {0, 5, 2}, {20, 5, 2}));
+
+    project.edit("Keep the floor to its projection", [&] {
+        AnalyticalModel& model = *doc().require(floor).getAnalyticalModelForWrite();
+        model.setAlignmentMethod(AnalyticalDirection::Vertical, AnalyticalAlignmentMethod::Projection);
+        model.setProjectionType(AnalyticalDirection::Vertical, AnalyticalProjectionType::Default);
+    });
+    EXPECT_TRUE(runs(id, {0, 5, 0}, {20, 5, 0}));
+}
+
 TEST_F(WallFooting, UnderACurvedWallIsAnArc) {
     const ElementId id = found(placeWall(project, wallType, GArc({}, 10, 0, kHalfPi), 10));
     EXPECT_TRUE(runs(id, {10, 0, 0}, {0, 10, 0}));
