@@ -117,6 +117,21 @@ TEST_F(WallFooting, UnderAWallOnAFloorThatKeepsItsDefaultHeightLiesOnTheFloorsLe
     EXPECT_TRUE(runs(id, {0, 5, 0}, {20, 5, 0}));
 }
 
+TEST_F(WallFooting, LiesOnWhatTheBaseOfItsWallIsFoundToStandOn) {
+    const ElementId floor = placeFloor(project, floorType, XYZ{0, 0, -1}, XYZ{20, 10, -1});
+    const ElementId wallId = wall({0, 5, -1.3}, {20, 5, -1.3});
+    const ElementId id = found(wallId);
+    EXPECT_TRUE(runs(id, {0, 5, -1.3}, {20, 5, -1.3}));
+
+    project.edit("Autodetect", [&] {
+        AnalyticalModel& model = *doc().require(wallId).getAnalyticalModelForWrite();
+        model.setAlignmentMethod(AnalyticalDirection::Bottom, AnalyticalAlignmentMethod::Projection);
+        model.setProjectionType(AnalyticalDirection::Bottom, AnalyticalProjectionType::Autodetect);
+    });
+    const double floorPlane = project.get(floor).getAnalyticalModel()->getLoops().at(0)->getEnd(0).z;
+    EXPECT_TRUE(runs(id, {0, 5, floorPlane}, {20, 5, floorPlane}));
+}
+
 TEST_F(WallFooting, UnderACurvedWallIsAnArc) {
     const ElementId id = found(placeWall(project, wallType, GArc({}, 10, 0, kHalfPi), 10));
     EXPECT_TRUE(runs(id, {10, 0, 0}, {0, 10, 0}));
