@@ -3,6 +3,7 @@
 #include "database/copying/Copying.h"
 #include "database/helpers/SplitHelper.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/regeneration/ElementEvaluator.h"
 #include "essentials/datums/Level.h"
 #include "families/columns/ColumnAttachment.h"
 #include "families/drivers/FamInstCurveDriver.h"
@@ -185,8 +186,11 @@ ElementId splitOnce(ADocument& doc, ElementId memberId, const XYZ& point) {
         }
         // The finish finds the faces of the piece as they are, and puts back in place what followed the piece there.
         regenerate(doc);
-        module.finishElementSplit(endReferencePlanes);
-        regenerate(doc);
+        ElementEvaluator evaluator(doc);
+        module.finishElementSplit(evaluator, endReferencePlanes);
+        if (failed(evaluator.evaluate())) {
+            throw InvalidOperationException("The split members could not be regenerated.");
+        }
         return piece.getId();
     } catch (...) {
         module.cancelElementSplit();

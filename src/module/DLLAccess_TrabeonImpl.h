@@ -22,7 +22,7 @@ public:
     // Splitting a member
     bool beginElementSplit(ADocument* doc, const Element* original) override;
     bool addSplitElement(ADocument* doc, const Element* element, ElementId pieceId) override;
-    bool finishElementSplit(const Map<ElementId, Plane>& endReferencePlanes) override;
+    bool finishElementSplit(ElementEvaluator& evaluator, const Map<ElementId, Plane>& endReferencePlanes) override;
     bool cancelElementSplit() override;
     bool containsSteelElements(const ADocument* doc, const Arr<ElementId>& ids) override;
 

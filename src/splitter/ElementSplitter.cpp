@@ -124,11 +124,11 @@ void ElementSplitter::runPiecePasses() {
     dependants = {};
 }
 
-void ElementSplitter::runFinishingPasses(const Map<ElementId, Plane>& endReferencePlanes) {
+void ElementSplitter::runFinishingPasses(ElementEvaluator& evaluator, const Map<ElementId, Plane>& endReferencePlanes) {
     restorePlaneHostedPositions(*this);
     restoreInstanceOrigins(*this);
     repointFaceEndReferences(*this, endReferencePlanes);
-    placeSpotElevations(*this);
+    placeSpotElevations(*this, evaluator);
     copyParameterToPiece(*this);
 }
 

@@ -17,6 +17,7 @@
 #include "shared/Trabeon.h"
 
 namespace brelm {
+class ElementEvaluator;
 class FamilyInstance;
 class Sketch;
 }  // namespace brelm
@@ -55,7 +56,7 @@ public:
     /// Takes the piece on, or refuses it when the split cannot tell its parts apart.
     bool preparePiece(ElementId newPieceId);
     void runPiecePasses();
-    void runFinishingPasses(const Map<ElementId, Plane>& endReferencePlanes);
+    void runFinishingPasses(ElementEvaluator& evaluator, const Map<ElementId, Plane>& endReferencePlanes);
 
     // Null when the element is missing or no family instance.
     FamilyInstance* getOriginalInstance() const;
@@ -144,7 +145,7 @@ void detachSlantedColumns(ElementSplitter& splitter);
 void restorePlaneHostedPositions(ElementSplitter& splitter);
 void restoreInstanceOrigins(ElementSplitter& splitter);
 void repointFaceEndReferences(ElementSplitter& splitter, const Map<ElementId, Plane>& endReferencePlanes);
-void placeSpotElevations(ElementSplitter& splitter);
+void placeSpotElevations(ElementSplitter& splitter, ElementEvaluator& evaluator);
 void copyParameterToPiece(ElementSplitter& splitter);
 
 }  // namespace trabeon

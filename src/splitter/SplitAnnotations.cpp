@@ -2,6 +2,7 @@
 // part that holds its point; a spot elevation that measures a fraction of the length is measured over its new part.
 
 #include "connections/StructuralConnectionHandler.h"
+#include "database/regeneration/ElementEvaluator.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "families/instances/FamilyInstance.h"
@@ -150,7 +151,7 @@ void recordSpotElevations(ElementSplitter& splitter) {
     }
 }
 
-void placeSpotElevations(ElementSplitter& splitter) {
+void placeSpotElevations(ElementSplitter& splitter, ElementEvaluator& evaluator) {
     if (splitter.spotElevationPoints.empty()) {
         return;
     }
@@ -174,11 +175,13 @@ void placeSpotElevations(ElementSplitter& splitter) {
     const XYZ& e0 = originalPart.start;
     const XYZ& f1 = piecePart.end;
     for (const auto& [id, recorded] : splitter.spotElevationPoints) {
-        auto* spot = splitter.document->get<SpotElevation>(id);
-        if (!spot) {
+        if (!splitter.document->get<SpotElevation>(id)) {
             dbgWarn("Cannot cast to SpotElevation element.");
             continue;
         }
+        // What it measures may now be the piece, so the operation's end brings it up to date whatever changes here.
+        evaluator.addElementToTrack(id);
+        auto* spot = evaluator.get<SpotElevation>(id);
         const SpotElevRef* witness = spot->getSpotElevRef();
         if (!witness) {
             throw InvalidOperationException("WitnessRefOp::getWitnessRef failed");

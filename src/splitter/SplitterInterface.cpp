@@ -39,13 +39,14 @@ bool DLLAccess_TrabeonImpl::addSplitElement(ADocument* doc, const Element* eleme
     return true;
 }
 
-bool DLLAccess_TrabeonImpl::finishElementSplit(const Map<ElementId, Plane>& endReferencePlanes) {
+bool DLLAccess_TrabeonImpl::finishElementSplit(ElementEvaluator& evaluator,
+                                               const Map<ElementId, Plane>& endReferencePlanes) {
     ElementSplitter* splitter = ElementSplitter::current();
     if (!splitter) {
         dbgWarn("Splitter Object is not initialized");
         return false;
     }
-    splitter->runFinishingPasses(endReferencePlanes);
+    splitter->runFinishingPasses(evaluator, endReferencePlanes);
     ElementSplitter::destroySplitter();
     return true;
 }

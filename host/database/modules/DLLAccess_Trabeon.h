@@ -26,6 +26,7 @@ class HostObj;
 struct EndInfo;
 class ADumpContext;
 class Element;
+class ElementEvaluator;
 class FamInstUserData;
 class FamilyInstance;
 class FamilySymbol;
@@ -75,10 +76,11 @@ public:
 
     // Splitting a member. A split opens with `beginElementSplit`, hands over each piece once it exists and the original
     // has been shortened to what it keeps, and ends with `finishElementSplit` or `cancelElementSplit`. The map of the
-    // finish gives, for each member whose end referred to a face of the original, the plane of that face.
+    // finish gives, for each member whose end referred to a face of the original, the plane of that face; the
+    // evaluator is the operation's, and learns which elements the finish has moved onto the pieces.
     virtual bool beginElementSplit(ADocument* doc, const Element* original) = 0;
     virtual bool addSplitElement(ADocument* doc, const Element* element, ElementId pieceId) = 0;
-    virtual bool finishElementSplit(const Map<ElementId, Plane>& endReferencePlanes) = 0;
+    virtual bool finishElementSplit(ElementEvaluator& evaluator, const Map<ElementId, Plane>& endReferencePlanes) = 0;
     virtual bool cancelElementSplit() = 0;
     virtual bool containsSteelElements(const ADocument* doc, const Arr<ElementId>& ids) = 0;
 

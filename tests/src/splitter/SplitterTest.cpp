@@ -13,6 +13,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/regeneration/ElementEvaluator.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/datums/PlaneRef.h"
@@ -417,7 +418,8 @@ TEST_F(Splitting, TheHostMustOpenASplitFirst) {
         expectDebugWarning(warning);
     }
     EXPECT_FALSE(module.addSplitElement(&doc(), &member(beam), beam));
-    EXPECT_FALSE(module.finishElementSplit({}));
+    ElementEvaluator evaluator(doc());
+    EXPECT_FALSE(module.finishElementSplit(evaluator, {}));
     EXPECT_FALSE(module.cancelElementSplit());
     EXPECT_FALSE(module.beginElementSplit(nullptr, &member(beam)));
 

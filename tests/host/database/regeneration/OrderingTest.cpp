@@ -2,6 +2,7 @@
 #include "Sheets.h"
 #include "database/failures/HostFailures.h"
 #include "database/regeneration/DoNothingStep.h"
+#include "database/regeneration/ElementEvaluator.h"
 #include "database/regeneration/SuspendAtomVerification.h"
 
 namespace brelm::sheets {
@@ -57,6 +58,25 @@ TEST_F(Ordering, NewStepsAndStepsWithOtherParentsRunAndNoOthers) {
     edit([&] { sum.define(0, {source.slot(1)}); });
     EXPECT_EQ(slotSteps(), Atoms{sum.slot(0)});
     EXPECT_EQ(sum.getTotal(), 11);
+}
+
+TEST_F(Ordering, AnEvaluatorRunsEveryStepOfWhatItTracksAndForgetsIt) {
+    Sheet& source = add();
+    Sheet& tracked = addSum({source.slot(0)});
+    Sheet& bystander = addSum({source.slot(0)});
+    Sheet& deleted = addSum({source.slot(0)});
+    edit([&] {
+        ElementEvaluator evaluator(doc);
+        evaluator.addElementToTrack(tracked.getId());
+        evaluator.addElementToTrack(deleted.getId());
+        doc.deleteElements({deleted.getId()});
+        trace.clear();
+        EXPECT_EQ(evaluator.evaluate(), Err::Ok);
+        EXPECT_TRUE(evaluator.getTrackedElements().empty());
+    });
+    // Nothing that the sums add up was touched, so only the tracked one ran.
+    EXPECT_TRUE(trace.ranStepOf(tracked.getId()));
+    EXPECT_FALSE(trace.ranStepOf(bystander.getId()));
 }
 
 TEST_F(Ordering, AStepWakesItsChildrenOnlyIfItDidSomething) {
