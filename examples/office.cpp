@@ -5,6 +5,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "addins/connection_provider/ConnectionProvider.h"
+#include "addins/steel_model/SteelModel.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/hubs/Hub.h"
 #include "app/AnalyticalChecks.h"
@@ -240,19 +242,23 @@ void placeDeckFloor(Office& office) {
               << " ft under the deck of Floor 2.\n";
 }
 
-/// Each girder to the columns at its ends, with the project's default connection, which is generic: its details are
-/// left to the fabricator.
+/// Each girder to the columns at its ends: clip angles on Floor 2, and generic connections at the roof, whose
+/// details are left to the fabricator.
 void connectGirders(Office& office) {
     Project& project = office.project;
-    std::size_t connections = 0;
+    const ElementId clip = loadConnectionTypes(project, {steel_model::ConnectionTypeIds::clip}).front();
+    std::size_t clipped = 0;
+    std::size_t generic = 0;
     for (const auto& [girder, west, east] : office.girders) {
+        const bool onFloor = project.get<FamilyInstance>(girder).getEnds()[0].z < kRoofHeight - 1;
         for (const AString& column : {west, east}) {
-            placeConnection(project, {office.columns.at(column), girder});
-            ++connections;
+            placeConnection(project, {office.columns.at(column), girder}, onFloor ? clip : ElementId{});
+            ++(onFloor ? clipped : generic);
         }
     }
-    std::cout << "Connected the girders to their columns with "
-              << plural(connections, "generic connection", "generic connections") << ".\n";
+    std::cout << "Connected the girders to their columns: " << plural(clipped, "clip angle", "clip angles")
+              << " on Floor 2, and " << plural(generic, "generic connection", "generic connections")
+              << " at the roof.\n";
 }
 
 /// Chevrons in the middle bay of the two long sides.
@@ -508,6 +514,11 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
+
+        // The steel detailing add-in starts with the program, before any model is opened.
+        connection_provider::installConnectionProvider();
+        steel_model::SteelModel fabrication;
+        fabrication.install();
 
         const Application app;
         Office office{app.newProject(), app.newProject()};

@@ -31,6 +31,9 @@ using StoredValue = std::variant<int, double, AString, ElementId>;
 struct SteelShape {
     OwnerArr<CurveLoop> profile;
     XYZ extrusion;
+    /// The solid at every level of detail, as a column's own family shows it: its stick, seen end-on in a plan,
+    /// would show nothing. Otherwise the stick stands for it at the coarse level.
+    bool solidWhenCoarse = false;
 
     bool empty() const { return profile.empty(); }
 };

@@ -178,17 +178,20 @@ std::optional<MemberFrame> readMember(const ADocument& doc, ElementId elementId)
 SteelShape memberShape(const ADocument& doc, ElementId elementId, const MemberFrame& member) {
     const XYZ extrusion = member.end - member.start;
     const auto* instance = doc.get<FamilyInstance>(elementId);
+    SteelShape shape;
     if (OwnerArr<CurveLoop> section = instance ? sectionAtStart(*instance, member) : OwnerArr<CurveLoop>{};
         !section.empty()) {
-        SteelShape shape;
         shape.profile = std::move(section);
         shape.extrusion = extrusion;
-        return shape;
+    } else {
+        const XYZ along = member.direction();
+        const XYZ u = levelSide(along);
+        const XYZ v = along.cross(u);
+        shape =
+            shapeOf(rectangle(member.start, u, member.width / 2, v, -member.height / 2, member.height / 2), extrusion);
     }
-    const XYZ along = member.direction();
-    const XYZ u = levelSide(along);
-    const XYZ v = along.cross(u);
-    return shapeOf(rectangle(member.start, u, member.width / 2, v, -member.height / 2, member.height / 2), extrusion);
+    shape.solidWhenCoarse = instance && instance->getCategoryId() == CategoryId::structuralColumns;
+    return shape;
 }
 
 SteelShape outlineShape(const OwnerArr<CurveLoop>& outline, const XYZ& normal, double thickness) {
@@ -212,6 +215,7 @@ SteelShape transformShape(const SteelShape& shape, const Trf& trf) {
         moved.profile.push_back(std::move(copy));
     }
     moved.extrusion = trf.transformVector(shape.extrusion);
+    moved.solidWhenCoarse = shape.solidWhenCoarse;
     return moved;
 }
 
@@ -249,14 +253,20 @@ SteelElementGeometryData graphicsOf(const SteelShape& shape) {
     if (shape.empty()) {
         return data;
     }
-    for (OwnerArr<GNode>* level : {&data.fine, &data.medium}) {
+    Arr<OwnerArr<GNode>*> solidLevels{&data.fine, &data.medium};
+    if (shape.solidWhenCoarse) {
+        solidLevels.push_back(&data.coarse);
+    }
+    for (OwnerArr<GNode>* level : solidLevels) {
         if (Owner<Geometry> solid = createExtrusion(shape.profile, shape.extrusion)) {
             level->push_back(std::move(solid));
         }
     }
-    const Outline box = outlineOf(shape);
-    const XYZ middle = midpoint(box.getMinimumPoint(), box.getMaximumPoint());
-    data.coarse.push_back(std::make_unique<GLine>(middle - shape.extrusion / 2, middle + shape.extrusion / 2));
+    if (!shape.solidWhenCoarse) {
+        const Outline box = outlineOf(shape);
+        const XYZ middle = midpoint(box.getMinimumPoint(), box.getMaximumPoint());
+        data.coarse.push_back(std::make_unique<GLine>(middle - shape.extrusion / 2, middle + shape.extrusion / 2));
+    }
     return data;
 }
 

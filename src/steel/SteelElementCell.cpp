@@ -329,7 +329,7 @@ bool SteelElementCell::addToElement_(Element* element, const GUIDvalue& guid, bo
     SteelElementCell& cell = element->addCell(std::make_unique<SteelElementCell>());
     cell.setExtId(guid);
     if (element->getCurveDriver()) {
-        detachAll(*element);
+        detachAll(*element, true);
     }
     if (hasGraphics) {
         if (!PreviewTempElementsTracking::isPreviewInProgress(doc)) {

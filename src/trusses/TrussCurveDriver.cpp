@@ -80,7 +80,7 @@ Err TrussCurveDriver::detachFromJoinedElems(TrussElement& truss, int end, bool k
     }
     if (!keepOtherJoins) {
         preTouchElement();
-        detachAll(truss);
+        detachAll(truss, false);
     }
     return Err::Ok;
 }

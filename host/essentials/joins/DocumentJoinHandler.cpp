@@ -204,10 +204,14 @@ void detachEntEnd(Element& element, int end) {
     element.markAtomTouched(AtomKind::curveEnd, end);
 }
 
-void detachAll(Element& element) {
+void detachAll(Element& element, bool findSupportsAgain) {
     if (CurveDriver* driver = joinableDriver(&element)) {
-        driver->structDetachEnd(0);
-        driver->structDetachEnd(1);
+        for (const int end : {0, 1}) {
+            driver->structDetachEnd(end);
+            if (findSupportsAgain) {
+                element.markAtomTouched(AtomKind::curveEnd, end);
+            }
+        }
     }
 }
 

@@ -28,7 +28,8 @@ inline void autoJoin(ADocument& doc, const IdSet& ids) {
 /// Takes the end out of its join and off its supports. The next regeneration joins it again to what it still meets,
 /// unless its no-join flag is set.
 void detachEntEnd(Element& element, int end);
-/// Takes both ends off their supports, and leaves the joins.
-void detachAll(Element& element);
+/// Takes both ends off their supports, and leaves the joins. With `findSupportsAgain` the next regeneration gives the
+/// ends the supports that they still meet, as it would after a move; without, they stay free until they move.
+void detachAll(Element& element, bool findSupportsAgain);
 
 }  // namespace brelm

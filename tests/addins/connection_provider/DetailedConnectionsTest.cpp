@@ -4,7 +4,9 @@
 #include "addins/steel_model/SteelModel.h"
 #include "addins/steel_model/SteelObject.h"
 #include "addins/steel_model/SteelTemplate.h"
+#include "app/Datums.h"
 #include "database/ids/ParamId.h"
+#include "families/instances/FamilyInstance.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
@@ -71,6 +73,22 @@ TEST_F(DetailedConnections, AnOverridingClipKeepsItsPlateWhileTheTypeChangesAndF
     project.set(first, ParamId::connectionOverridesTypeParams, 0);
     EXPECT_EQ(overrideEntries().size(), 2u);
     EXPECT_NEAR(plateThickness(first), 0.1, 1e-9);
+}
+
+TEST_F(DetailedConnections, ClippedBeamsFollowTheirColumnsWhenAGridMoves) {
+    // A bay of its own: a column on grid "1" at x 40 and one at x 70, and a beam between them at 10, clipped at both.
+    const ElementId grid = addGrid(project, "1", {40, -8, 0}, {40, 8, 0}, {-6, 26});
+    const ElementId west = placeColumn(project, columnType, {40, 0, 0}, 20);
+    const ElementId east = placeColumn(project, columnType, {70, 0, 0}, 20);
+    const ElementId girder = placeBeam(project, beamType, {40, 0, 10}, {70, 0, 10});
+    place(Types::clip, {west, girder});
+    place(Types::clip, {east, girder});
+
+    project.move(grid, {2, 0, 0});
+    EXPECT_TRUE(isNear(project.get<FamilyInstance>(west).getEnds()[0], {42, 0, 0}));
+    const std::array<XYZ, 2> ends = project.get<FamilyInstance>(girder).getEnds();
+    EXPECT_TRUE(isNear(ends[0], {42, 0, 10})) << ends[0];
+    EXPECT_TRUE(isNear(ends[1], {70, 0, 10})) << ends[1];
 }
 
 TEST_F(DetailedConnections, ABasePlatesCodeCheckFollowsTheThicknessOfItsType) {

@@ -1,8 +1,14 @@
 #include "SteelModelTest.h"
+#include "app/Views.h"
 #include "database/ids/ParamId.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/steel/SteelModelManager.h"
+#include "essentials/views/DBView.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/solids/Geometry.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 
 namespace trabeon {
 namespace {
@@ -55,6 +61,30 @@ TEST_F(SteelModelTest, AFabricatedBeamIsItsProfileAlongItsLineAndFollowsIt) {
     reopen();
     EXPECT_EQ(objectOf(b1), g);
     EXPECT_DOUBLE_EQ(drawnOutline(g).getMaximumPoint().x, 25);
+}
+
+TEST_F(SteelModelTest, AFabricatedColumnShowsItsSolidInACoarsePlanAndABeamItsStick) {
+    const ElementId plan = addPlan(project, ground);
+    setDetailLevel(project, plan, DetailLevel::Coarse);
+    fabricate(c);
+    const GUIDvalue beamObject = fabricate(b1);
+
+    // The plan draws the section where it cuts the solid, which is "C1", 1 by 1 about the column's axis.
+    const std::shared_ptr<const GRep> drawn = project.get<DBView>(plan).getGRep(c);
+    ASSERT_TRUE(drawn);
+    Outline solids;
+    for (const PlacedNode<Geometry>& placed : parseForGNodes<Geometry>(*drawn)) {
+        solids.add(placed.copyInPlace()->getOutline());
+    }
+    EXPECT_TRUE(vecAlmostEqual(solids.getMinimumPoint().withZ(0), {-0.5, -0.5, 0})) << solids;
+    EXPECT_TRUE(vecAlmostEqual(solids.getMaximumPoint().withZ(0), {0.5, 0.5, 0})) << solids;
+
+    SteelElementGeometryData beamGraphics;
+    ASSERT_TRUE(object(beamObject).getGraphics(false, beamGraphics));
+    ASSERT_EQ(beamGraphics.coarse.size(), 1u);
+    const auto* stick = dynamic_cast<const GLine*>(beamGraphics.coarse.front().get());
+    ASSERT_NE(stick, nullptr);
+    EXPECT_NEAR(stick->length(), 20, 1e-9);
 }
 
 TEST_F(SteelModelTest, NewObjectsTakeTheirGuidsFromACounterThatTheProjectKeeps) {

@@ -14,6 +14,7 @@
 #include "database/regeneration/AtomKind.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/views/DBView.h"
+#include "families/drivers/StructCurveDriverBase.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/solids/CutStructureWithPlaneGStep.h"
@@ -138,6 +139,22 @@ TEST_F(SteelCell, TheModelsMembersKeepTheirExtensionsAndCutsOutOfReach) {
     }
     // Without the model the cell answers for none of them.
     EXPECT_FALSE(cellOf(b1)->getParameterValue(ParamId::cutLength).isHandled());
+}
+
+TEST_F(SteelCell, ALinkedMemberStillRestsOnWhatItMeets) {
+    const auto supportOf = [&](ElementId member, int end) {
+        ElementId support;
+        project.get<FamilyInstance>(member).getStructCurveDriverBase()->isAttachedToColumn(end, &support);
+        return support;
+    };
+    ASSERT_EQ(supportOf(b1, 0), c);
+    link(b1, g1, true);
+    link(c, g2, true);
+    EXPECT_EQ(supportOf(b1, 0), c) << "the beam's end is taken off the column and finds it again";
+    EXPECT_EQ(supportOf(b2, 0), c);
+    project.undo();
+    project.undo();
+    EXPECT_EQ(supportOf(b1, 0), c);
 }
 
 TEST_F(SteelCell, EachRestyleCountsOnce) {
