@@ -579,7 +579,10 @@ bool SteelModel::connectionTypeOrInputChanged(ADocument& doc, ElementId connecti
     if (!body) {
         return placeConnection(doc, connectionId, current, {}, {});
     }
-    return placeConnection(doc, connectionId, current, body->m_points, body->m_pointIds);
+    // The body goes as the new one is made, so its points are handed over as copies.
+    const Arr<XYZ> points = body->m_points;
+    const Arr<GUIDvalue> pointIds = body->m_pointIds;
+    return placeConnection(doc, connectionId, current, points, pointIds);
 }
 
 // Connections
