@@ -39,6 +39,18 @@ void toggleConnectivityReference(Project& project) {
     });
 }
 
+void setConnectivityActiveEnd(Project& project, ElementId memberId, int end) {
+    project.edit("Pick end", [&] {
+        StructConnectivityEditModeMgr& record = requireMode(project, true);
+        if (!StructConnectivityEditModeMgr::isElementAdjustableAtEnd(project.document(), memberId, end)) {
+            throw InvalidOperationException("That end is joined to nothing, or cannot be moved off its line.");
+        }
+        if (record.setActiveElement(project.document(), memberId, end)) {
+            record.updateCardinalLines(project.document());
+        }
+    });
+}
+
 void finishConnectivityEdit(Project& project) {
     project.edit("Hide cardinal lines", [&] { requireMode(project, true).deleteCardinalLines(project.document()); });
     if (failed(StructConnectivityEditModeMgr::onFinishConnectivityEditMode(project.document()))) {

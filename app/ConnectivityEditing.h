@@ -14,6 +14,9 @@ namespace trabeon {
 void startConnectivityEdit(Project& project, ElementId memberId = {}, int end = 0);
 /// The next frame of reference for the active end.
 void toggleConnectivityReference(Project& project);
+/// Makes another member end the active one, which must be joined to something; its frame of reference starts at the
+/// first member joined there.
+void setConnectivityActiveEnd(Project& project, ElementId memberId, int end);
 void finishConnectivityEdit(Project& project);
 /// Undoes all that was done in the mode.
 void cancelConnectivityEdit(Project& project);

@@ -189,10 +189,37 @@ TEST_F(ConnectivityEdit, AWholeDocumentStartLeavesOutWhatIsNotJoinedFraming) {
     finishConnectivityEdit(project);
 }
 
+// In the whole-document mode the user picks the end to work on: only an end that is joined to something.
+TEST_F(ConnectivityEdit, TheActiveEndIsPickedAmongJoinedEnds) {
+    const ElementId alone = beam({0, 50, 0}, {10, 50, 0});
+    startConnectivityEdit(project);
+    EXPECT_FALSE(mode().getActiveState());
+    EXPECT_TRUE(visibleTags().empty());
+    EXPECT_THROW(setConnectivityActiveEnd(project, alone, 0), InvalidOperationException);
+    EXPECT_THROW(setConnectivityActiveEnd(project, girder, 0), InvalidOperationException);
+    setConnectivityActiveEnd(project, joist, 0);
+    EXPECT_EQ(mode().getActiveElementId(), joist);
+    ASSERT_TRUE(mode().getActiveState());
+    EXPECT_EQ(mode().getActiveState()->refId, girder);
+    EXPECT_EQ(visibleTags(), (Arr<int>{1, 2, 4, 5, 6, 8, 13, 14, 16}));
+    finishConnectivityEdit(project);
+}
+
 TEST_F(ConnectivityEdit, RefusesAStartOnAColumnOrABadEnd) {
+    const ElementId column =
+        placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {0, 40, 0}, 10);
+    const ElementId wall = placeWall(project, addWallType(project, "Block", 0.5), {0, 30, 0}, {20, 30, 0}, 10);
+    const std::size_t steps = doc().getUndoMgr().getUndoTexts().size();
+    const std::pair<ElementId, int> starts[]{{joist, 2}, {joist, -1}, {column, 0}, {wall, 0}};
+    for (const auto& [id, end] : starts) {
+        EXPECT_THROW(startConnectivityEdit(project, id, end), InvalidOperationException);
+        EXPECT_FALSE(isInConnectivityEdit(project));
+    }
     expectDebugWarning("Invalid end index.");
-    EXPECT_THROW(startConnectivityEdit(project, joist, 2), InvalidOperationException);
-    EXPECT_FALSE(isInConnectivityEdit(project));
+    expectDebugWarning("Beam or brace expected.");
+    expectDebugWarning("Could not get FamilyInstance.");
+    // A failed start leaves no step to undo.
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts().size(), steps);
 }
 
 TEST_F(ConnectivityEdit, LinesThatDiedWithTheirMemberAreForgotten) {
