@@ -6,6 +6,7 @@
 #include "database/categories/CategoryTable.h"
 #include "database/helpers/ViewUpdateHelper.h"
 #include "database/ids/CategoryId.h"
+#include "database/records/EditModeMgr.h"
 #include "database/regeneration/Atom.h"
 #include "essentials/controls/Selection.h"
 #include "essentials/datums/Phases.h"
@@ -77,6 +78,14 @@ void DBView::setExclusionSet(const IdSet& categoryIds) {
 bool DBView::isCategoryHidden(ElementId categoryId) const {
     if (!categoryId.isValid()) {
         return false;
+    }
+    // An edit mode may show or hide a category whatever the view says, unless the views ignore it for the time being.
+    if (const EditModeMgr* mode = tempVisibilityDisabled > 0 ? nullptr : EditModeMgr::getActive(getDocument())) {
+        switch (mode->categoryVisibilityByActiveEditMode(categoryId)) {
+            case VisibilityByEditMode::shown: return false;
+            case VisibilityByEditMode::hidden: return true;
+            case VisibilityByEditMode::unchanged: break;
+        }
     }
     const bool excluded =
         tempVisibilityDisabled > 0 ? m_exclusions.excluded.contains(categoryId) : m_exclusions.isExcluded(categoryId);

@@ -100,6 +100,25 @@ TEST_F(ConnectivityEdit, HiddenLocationLinesShowUntilTheFinish) {
     EXPECT_TRUE(project.get<DBView>(plan).isCategoryHidden(CategoryId::framingLocationLines));
 }
 
+// The mode shows the framing in every view while it lasts, also where a view hides it; other categories keep what
+// the view says.
+TEST_F(ConnectivityEdit, ShowsTheFramingWhileItLasts) {
+    const ElementId wall = placeWall(project, addWallType(project, "Block", 0.5), {0, 30, 0}, {20, 30, 0}, 10);
+    setCategoryHidden(project, plan, CategoryId::structuralFraming, true);
+    setCategoryHidden(project, plan, CategoryId::walls, true);
+    const auto isShown = [&](ElementId id) { return project.get<DBView>(plan).isElementVisible(id); };
+    ASSERT_FALSE(isShown(girder) || isShown(wall));
+    startConnectivityEdit(project, joist, 0);
+    EXPECT_TRUE(isShown(girder) && isShown(joist));
+    EXPECT_FALSE(isShown(wall));
+    {
+        const TempDisableTempVisMgr asTheViewSays;
+        EXPECT_FALSE(isShown(girder));
+    }
+    finishConnectivityEdit(project);
+    EXPECT_FALSE(isShown(girder) || isShown(wall));
+}
+
 TEST_F(ConnectivityEdit, TellsTheFrameworkWhenTheModeStartsAndEnds) {
     Arr<int> startValues;
     const EventObserver<OnStartEditingEvent> hearStarts{
