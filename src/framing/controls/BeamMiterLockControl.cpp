@@ -169,8 +169,12 @@ std::optional<BeamMiterLockControl::LockGeometry> BeamMiterLockControl::computeM
     if (view.getViewType() == ViewType::ThreeD && inCommonPlaneNoOffset(a, b)) {
         // In 3D the line stands across the beams' plane, through the middle of the end.
         const std::optional<SectionSize> size = GeomPosUtil::getStructFramSectionSize(a);
+        if (!size) {
+            dbgWarn("can not get symbol from beam inst");
+            return std::nullopt;
+        }
         const OwnerArr<GCurve> edges = driver->getBoundingCurves();
-        if (!size || edges.size() != 4) {
+        if (edges.size() != 4) {
             dbgWarn("can not get boundary curves");
             return std::nullopt;
         }

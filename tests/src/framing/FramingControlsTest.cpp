@@ -177,6 +177,37 @@ TEST_F(FramingControls, TheLockStandsOffTheMiterWhereTheWindowShowsIt) {
     EXPECT_TRUE(isNear(iconAt({5000, 5000, 0}), {10 + r, r, 0}));
 }
 
+// Where the lock's line goes when the miter has no line of its own (beams in one line), and in 3D, where it stands
+// along the normal of the beams' common plane through the middle of the end: 1.4 times the section's height long.
+TEST_F(FramingControls, TheLockLineOfBeamsInOneLineAndIn3D) {
+    const auto lockLine = [&](ElementId viewId, ElementId beamId) -> std::optional<std::array<XYZ, 2>> {
+        activateView(project, viewId);
+        clearSelection(project);
+        select(project, beamId);
+        const std::shared_ptr<const GRep> graphics =
+            project.get<DBView>(viewId).getGRep(controlOf<BeamMiterLockControl>(beamId, 1));
+        if (!graphics) {
+            return std::nullopt;
+        }
+        const Arr<PlacedNode<GLine>> lines = parseForGNodes<GLine>(*graphics);
+        return lines.empty() ? std::nullopt
+                             : std::optional(std::array{lines[0].node->getEnd(0), lines[0].node->getEnd(1)});
+    };
+    const ElementId c = beam({0, 20, 0}, {10, 20, 0});
+    beam({10, 20, 0}, {18, 20, 0});
+    setEndExtended(project, c, 1, true);
+    const std::optional<std::array<XYZ, 2>> across = lockLine(plan, c);
+    ASSERT_TRUE(across);
+    // Across the end, three quarters of the width to either side.
+    EXPECT_TRUE(isNear((*across)[0], {10, 20.75, 0}) && isNear((*across)[1], {10, 19.25, 0}));
+
+    setEndExtended(project, a, 1, true);
+    const ElementId view = add3dView(project);
+    const std::optional<std::array<XYZ, 2>> upright = lockLine(view, a);
+    ASSERT_TRUE(upright);
+    EXPECT_TRUE(isNear((*upright)[0], {10, 0, 0.7}) && isNear((*upright)[1], {10, 0, -0.7}));
+}
+
 TEST_F(FramingControls, TheFlipTakesTheMiterLockTagAndConnectionToTheOtherEnd) {
     setEndExtended(project, a, 1, true);
     project.edit("Lock", [&] {
