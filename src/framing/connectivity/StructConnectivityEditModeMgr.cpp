@@ -146,7 +146,7 @@ Err StructConnectivityEditModeMgr::endEditingLow(ADocument& doc) {
     StructConnectivityEditModeMgr* record = getForWrite(doc);
     doc.clearRegenSteps();
     if (!record || !record->inEditMode()) {
-        dbgWarn("Not in Structural Connectivity edit mode!");
+        dbgWarn("Not in Structural Connectivity edit mode!", DebugSeverity::High);
         return Err::Failed;
     }
     const ElementId editedId = record->getEditedElemId();
@@ -187,7 +187,7 @@ Err StructConnectivityEditModeMgr::cancelEditing(ADocument& doc) {
         record->forceLineVisibility(false, doc, false);
     }
     if (transaction.commit() != TransactionStatus::committed) {
-        dbgWarn("Failed to cancel Structural Connectivity edit");
+        dbgWarn("Failed to cancel Structural Connectivity edit", DebugSeverity::High);
         return Err::Failed;
     }
     if (record) {

@@ -154,9 +154,12 @@ void StructFramJoinControl::toggle() {
 
 Owner<GRep> StructFramJoinControl::generateGRep(const DBView& view, bool& useModelGRep) const {
     useModelGRep = false;
+    if (!isEndIndex(m_endIdx)) {
+        return nullptr;
+    }
     const auto* member = getDocument().get<FamilyInstance>(getElemId());
     const FamInstCurveDriver* driver = member ? member->getFamInstCurveDriver() : nullptr;
-    if (!isEndIndex(m_endIdx) || !driver) {
+    if (!dbgAssert(driver != nullptr)) {
         return nullptr;
     }
     const Owner<GCurve> curve = GeomPosUtil::computeJustifiedCurve(*member);

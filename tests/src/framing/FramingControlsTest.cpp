@@ -242,6 +242,37 @@ TEST_F(FramingControls, TheFlipTakesTheMiterLockTagAndConnectionToTheOtherEnd) {
     EXPECT_TRUE(hasCorner(a, {10.5, -0.5, 0.5}) && hasCorner(b, {10.5, -0.5, 0.5}));
 }
 
+// A flip turns the member round, not its solid: a turned, sloped section of 1 x 2 keeps every corner where it was.
+TEST_F(FramingControls, AFlipLeavesATurnedSectionWhereItWas) {
+    const ElementId tall = addRectangularType(project, MemberKind::Framing, 1, 2);
+    const ElementId member = placeBeam(project, tall, {0, 20, 0}, {10, 24, 3});
+    project.set(member, ParamId::crossSectionRotation, 0.5);
+    const auto corners = [&] {
+        Arr<XYZ> points;
+        for (const auto& placed :
+             parseForGeometry(*instance(member).getGRep(), GFilterTestData::model(DetailLevel::Fine))) {
+            const Owner<Geometry> solid = placed.copyInPlace();
+            for (const Edge* edge : solid->getEdges()) {
+                const auto [start, end] = edge->convertToCrv()->getEnds();
+                points.push_back(start);
+                points.push_back(end);
+            }
+        }
+        return points;
+    };
+    const Arr<XYZ> before = corners();
+    ASSERT_FALSE(before.empty());
+    select(project, member);
+    click(project, controlOf<StructFramingFlipControl>(member), CoreId::FlipEnds);
+    EXPECT_TRUE(isNear(instance(member).getEnds()[0], {10, 24, 3}));
+    EXPECT_NEAR(instance(member).getDoubleParam(ParamId::crossSectionRotation).value(), -0.5, kExact);
+    const Arr<XYZ> after = corners();
+    for (const XYZ& point : before) {
+        EXPECT_TRUE(std::ranges::any_of(after, [&](const XYZ& other) { return vecAlmostEqual(point, other, 1e-6); }))
+            << point;
+    }
+}
+
 TEST_F(FramingControls, ConcreteIsNeitherFlippedNorShownArrows) {
     const ElementId concrete = addRectangularType(project, MemberKind::Framing, 1, 1, StructuralMaterialType::Concrete);
     const ElementId c = placeBeam(project, concrete, {0, 20, 0}, {10, 20, 0});
