@@ -382,7 +382,7 @@ void AnalyticalFloorCell::addAutofixPropertyAtoms(Arr<Atom>& atoms) const {
         return;
     }
     for (const ElementId id : getSketchCurveIds()) {
-        atoms.emplace_back(AtomKind::element, id);
+        atoms.emplace_back(AtomKind::sketchCurve, id);
     }
     if (const AnalyticalModel* model = floor->getAnalyticalModel()) {
         atoms.push_back(Atom::parameter(model->getId(), getProjectionParamId()));
@@ -442,7 +442,7 @@ Err AnalyticalFloorCell::getAutofixXYAtoms(Arr<Atom>& atoms) const {
         return Err::NotMine;
     }
     for (const ElementId id : ids) {
-        atoms.emplace_back(AtomKind::element, id);
+        atoms.emplace_back(AtomKind::sketchCurve, id);
     }
     return Err::Ok;
 }

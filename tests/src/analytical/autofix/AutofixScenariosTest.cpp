@@ -4,6 +4,7 @@
 #include "analytical/cells/AnalyticalColumnCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/chains/AnalyticalChainRef.h"
+#include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/RegenObserver.h"
@@ -105,6 +106,27 @@ TEST_F(Autofix, AFollowerOfAFollowerFollowsInTheSameCommit) {
     EXPECT_TRUE(runs(girder, {5, 5, 10}, {25, 5, 10}));
     EXPECT_TRUE(runs(post, {25, 5, 0}, {25, 5, 10}));
     EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
+}
+
+TEST_F(Autofix, TheEndOfATransactionQueuesMembersAgainElevenTimesAtMost) {
+    const ElementId first = column(0, 0);
+    const ElementId second = column(20, 0);
+    expectDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+    const ElementId girder = project.edit("Place", [&] {
+        // As if this end of transaction had queued its members again eleven times already.
+        AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
+        for (int pass = 0; pass < 11; ++pass) {
+            sets.incrementPass();
+        }
+        return beam({0.5, 0, 10.4}, {19.25, 0, 10.4});
+    });
+    // Its leaders are found, but the beam's autofix never runs to take them.
+    EXPECT_EQ(beamCell(girder).getLeaderXY(0), kInvalidId);
+    EXPECT_TRUE(runs(girder, {0.5, 0, 10.4}, {19.25, 0, 10.4}));
+    // The next transaction counts afresh.
+    project.move(second, {0.2, 0, 0});
+    EXPECT_TRUE(runs(girder, {0, 0, 10.4}, {20.2, 0, 10.4}));
+    EXPECT_EQ(beamCell(girder).getLeaderXY(0), modelId(first));
 }
 
 TEST_F(Autofix, AColumnTopTakesTheFloorOverANearerBeam) {

@@ -171,6 +171,21 @@ TEST_F(Chains, TheEdgeOfAFloorKeepsToTheWallBesideIt) {
     EXPECT_EQ(led, 1);
     EXPECT_NEAR(model(deck).getBoundingBox().min.y, 0, 1e-9);
 
+    // Its edges follow the floor out of reach of the wall, and back.
+    const auto leaders = [&] {
+        IdSet primaries;
+        for (const ElementId edge : sketchCurves(project, deck)) {
+            primaries.insert(getEdgeData(project.get<CurveElem>(edge)).getPrimaryLeader());
+        }
+        return primaries;
+    };
+    project.move(deck, {0, 2.5, 0});
+    EXPECT_EQ(leaders(), IdSet{kInvalidId});
+    EXPECT_NEAR(model(deck).getBoundingBox().min.y, 3, 1e-9);
+    project.move(deck, {0, -2.5, 0});
+    EXPECT_EQ(leaders(), (IdSet{kInvalidId, modelId(bearing)}));
+    EXPECT_NEAR(model(deck).getBoundingBox().min.y, 0, 1e-9);
+
     project.remove(deck);
     EXPECT_NEAR(zOf(bearing), 10, 1e-9);
     EXPECT_EQ(wallCell(bearing).getTopLeader(), kInvalidId);
