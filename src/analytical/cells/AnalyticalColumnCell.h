@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analytical/cells/AnalyticalCell.h"
+#include "geometry/XYZ.h"
 
 namespace brelm {
 class FamilyInstance;

@@ -1,6 +1,7 @@
 // What all analytical cells share, the cell of a beam, and the analyze-as parameter.
 #include "analysis/FloorEdges.h"
 #include "analysis/ProjectionValues.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/cells/AnalyticalRigidLinks.h"
 #include "app/Settings.h"
@@ -99,6 +100,20 @@ TEST_F(Cells, OnlyAStoredCellHasOldProjectionsToChange) {
     project.remove(grid);
     EXPECT_EQ(cell(girder).getAnalyticalProjectionType(Direction::Horizontal), Type::Default);
     EXPECT_TRUE(runs(girder, {0, 0, 10}, {20, 0, 10}));
+}
+
+TEST_F(Cells, AStoredColumnKeepsWhetherItAutodetectedInPlan) {
+    const ElementId autodetecting = column(0, 0);
+    const ElementId fixed = column(10, 0);
+    StoredDocument file(doc());
+    file.objectIn<AnalyticalColumnCell>(modelId(autodetecting)).set("m_bAutodetectXY", true);
+    file.objectIn<AnalyticalColumnCell>(modelId(fixed)).set("m_bAutodetectXY", false);
+    continueWith(file.open());
+    const auto typeOf = [&](ElementId id) {
+        return AnalyticalCell::getCell(&project.get(id))->getAnalyticalProjectionType(Direction::Horizontal);
+    };
+    EXPECT_EQ(typeOf(autodetecting), Type::Autodetect);
+    EXPECT_EQ(typeOf(fixed), Type::Default);
 }
 
 TEST_F(Cells, TheOldAutodetectSwitchOfNewMembersBecomesAProjection) {
