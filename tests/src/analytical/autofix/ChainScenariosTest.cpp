@@ -74,6 +74,26 @@ TEST_F(Chains, AWallRunLinesUpBehindItsLeader) {
     EXPECT_NEAR(yOf(w2), 50.4, 1e-9);
 }
 
+TEST_F(Chains, AWallThatNoLongerKeepsToItsProjectionGivesTheLeadBack) {
+    const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
+    const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
+    const ElementId w3 = wall({20, 0.8, 0}, {30, 0.8, 0});
+    project.set(modelId(w2), ParamId::wallHorizontalAlignmentMethod, 1);
+    project.set(modelId(w3), ParamId::wallHorizontalAlignmentMethod, 1);
+    EXPECT_EQ(leaderOf(w1), modelId(w2));
+    // The lowest of those that keep to their projection leads, and else the lowest of all.
+    project.set(modelId(w2), ParamId::wallHorizontalAlignmentMethod, 0);
+    EXPECT_EQ(leaderOf(w1), modelId(w3));
+    for (const ElementId w : {w1, w2, w3}) {
+        EXPECT_NEAR(yOf(w), 0.8, 1e-9) << w;
+    }
+    project.set(modelId(w3), ParamId::wallHorizontalAlignmentMethod, 0);
+    EXPECT_EQ(leaderOf(w3), modelId(w1));
+    for (const ElementId w : {w1, w2, w3}) {
+        EXPECT_NEAR(yOf(w), 0, 1e-9) << w;
+    }
+}
+
 TEST_F(Chains, AWallThatLeavesItsRunSplitsItWhereItWas) {
     const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
     const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
