@@ -103,7 +103,7 @@ bool TrussElement::isTrussMember(const Element* element, ElementId* trussId, boo
 }
 
 void TrussElement::initElementTracking(ElementTracking& tracking) {
-    for (const ElemOrSymbol kind : {ElemOrSymbol::element, ElemOrSymbol::symbol}) {
+    for (const ElemOrSymbol kind : {ElemOrSymbol::symbol, ElemOrSymbol::element}) {
         tracking.trackElementType(CategoryId::trusses, kind);
         tracking.setInitUniqueValues(CategoryId::trusses, kind, false);
     }

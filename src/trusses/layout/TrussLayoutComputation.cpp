@@ -89,7 +89,9 @@ public:
             return err;
         }
         if (succeeded(m_in.profileResult) && m_in.profile[0] && m_in.profile[1]) {
-            m_findings.topChordNotSimple = !familyChordIsSimple(m_family.top, m_family.refPoints[1].y);
+            // A family that cannot be read has no simple top chord either.
+            m_findings.topChordNotSimple =
+                failed(m_in.familyResult) || !familyChordIsSimple(m_family.top, m_family.refPoints[1].y);
             if (m_in.validate) {
                 const int top = bearingIndex(m_in.bearing) == 1 ? 0 : 1;
                 if (const int check = checkChordLoops(m_in.baseLine, m_in.profile[top], m_in.profile[1 - top])) {

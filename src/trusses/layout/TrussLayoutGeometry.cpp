@@ -1,5 +1,6 @@
 #include "trusses/layout/TrussLayoutGeometry.h"
 
+#include "beam_systems/LineSystem.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
@@ -569,8 +570,8 @@ constexpr TessellationTols kChordCheckTols{1.0 / 12, TessellationTols{}.maxTurn}
 Err chordExtentAlong(const CurveLoop& loop, const XYZ& origin, const XYZ& direction, Interval& extent) {
     extent = Interval::empty();
     for (const GCurve& curve : loop) {
-        Interval own = curve.spanAlong(direction, curve.getEndParams());
-        own = {own.low - origin.dot(direction), own.high - origin.dot(direction)};
+        Interval own = Interval::empty();
+        findCurveExtrema(curve, origin, direction, own, &kChordCheckTols);
         if (!extent.isEmpty() && intersectTwoIntervals(own, extent, kEpsilon)) {
             return Err::OverlappingCurves;
         }
