@@ -351,6 +351,11 @@ void TrussElement::applyTransform(const Trf& trf) {
     }
 }
 
+Owner<GCurve> TrussElement::getLeaderCurve(const DBView&, const XYZ&) const {
+    const GCurve* curve = m_pCurveDriver ? m_pCurveDriver->getDriveCurve() : nullptr;
+    return curve ? curve->copy() : nullptr;
+}
+
 Err TrussElement::finish() {
     Owner<GRep> gRep = createBaseGRep();
     copyCurvesToGRep(*this, *gRep);

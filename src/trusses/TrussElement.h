@@ -6,6 +6,7 @@
 #include <array>
 
 #include "database/records/SymbolIdMgr.h"
+#include "essentials/annotation/CurveSegInPlaneRef.h"
 #include "geometry/curves/GLine.h"
 #include "trusses/ElementSystemBase.h"
 
@@ -37,7 +38,7 @@ enum class TrussStickJustification { TopChord = 0, BottomChord = 1, DrivingChord
 /// "Bottom" and "Top"; null for any other value.
 const char* trussChordLocationName(int location);
 
-class TrussElement : public ElementSystemBase {
+class TrussElement : public ElementSystemBase, public ReferenceSource {
 public:
     static const PersistentClass<TrussElement, ElementSystemBase> kClass;
 
@@ -231,6 +232,8 @@ public:
     Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr) override;
     /// The bearing chord's curve; `Err::NotMine` for a truss with a profile of its own.
     Err getWholeElementPick(Pick& pick) const override;
+    /// A tag's leader ends on the base line; the curve handed out is a copy.
+    Owner<GCurve> getLeaderCurve(const DBView& view, const XYZ& head) const override;
     /// In coarse plans, the stick of one chord.
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     void addDeletionParents(DeletionParents& parents) const override;

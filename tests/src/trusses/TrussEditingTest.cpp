@@ -13,9 +13,11 @@
 #include "app/Views.h"
 #include "database/files/StoredDocument.h"
 #include "database/helpers/MoveHelper.h"
+#include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/annotation/Dimension.h"
+#include "essentials/annotation/IndependentTag.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
@@ -486,6 +488,19 @@ TEST_F(TrussEditing, ADimensionToTheWholeTrussMeasuresToItsBearingChord) {
     Pick pick(other);
     EXPECT_EQ(project.get<Element>(other).getWholeElementPick(pick), Err::NotMine);
     EXPECT_EQ(pick, Pick(other));
+}
+
+TEST_F(TrussEditing, ATagsLeaderEndsOnTheBaseLineAsItStandsNow) {
+    const ElementId facing = addSection(project, "Facing", {10, -20, 3}, {0, 1, 0});
+    addTagType(project, CategoryId::trusses, "Truss Tag");
+    const ElementId tag = addTag(project, facing, truss, XYZ{7, 0, 9});
+    project.set(tag, ParamId::tagHasLeader, true);
+    const auto leaderEnd = [&] { return *project.get<IndependentTag>(tag).getLeaderEnd(TaggedRef(truss)); };
+    EXPECT_TRUE(vecAlmostEqual(leaderEnd(), {7, 0, 0}));
+    // The tag goes with the truss; its leader still ends on the line, now shorter.
+    dragFarEndTo({5, 0, 0});
+    const XYZ head = project.get<IndependentTag>(tag).getHeadPos();
+    EXPECT_TRUE(vecAlmostEqual(leaderEnd(), {std::clamp(head.x, 0.0, 5.0), 0, 0}));
 }
 
 // Pasted into another project, a truss takes that project's level and lays out members of its own.
