@@ -6,6 +6,7 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/failures/FailureMessage.h"
 #include "database/ids/ParamId.h"
+#include "database/records/Worksharing.h"
 #include "database/regeneration/DoNothingStep.h"
 #include "database/regeneration/GeomStepList.h"
 #include "database/regeneration/RegenStepRepository.h"
@@ -596,7 +597,8 @@ void joinTrussEndToColumn(ADocument& doc, Element& element, Element& columnEleme
             !StructCurveDriverBase::isStructJoinViable(*column, *truss)) {
             continue;
         }
-        if (!canTrussReferenceColumn(doc, truss->getId(), column->getId())) {
+        if (!canTrussReferenceColumn(doc, truss->getId(), column->getId()) ||
+            !EditabilityUtil::establishEditability(doc, truss->getId())) {
             return;
         }
         XYZ move;

@@ -125,4 +125,12 @@ CheckoutStatus getCheckoutStatus(const ADocument& doc, ElementId id) {
 
 }  // namespace WorksharingUtils
 
+namespace EditabilityUtil {
+
+bool establishEditability(const ADocument& doc, ElementId id) {
+    return WorksharingUtils::getCheckoutStatus(doc, id) != CheckoutStatus::ownedByOtherUser;
+}
+
+}  // namespace EditabilityUtil
+
 }  // namespace brelm

@@ -59,4 +59,10 @@ namespace WorksharingUtils {
 CheckoutStatus getCheckoutStatus(const ADocument& doc, ElementId id);
 }  // namespace WorksharingUtils
 
+namespace EditabilityUtil {
+/// Whether this copy may change the element: not while another user has it checked out, for the central's version
+/// of it would win.
+bool establishEditability(const ADocument& doc, ElementId id);
+}  // namespace EditabilityUtil
+
 }  // namespace brelm

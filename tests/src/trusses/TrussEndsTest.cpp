@@ -8,6 +8,7 @@
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "database/ids/ParamId.h"
+#include "database/records/Worksharing.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"
 #include "families/definition/StockFamilies.h"
@@ -155,6 +156,25 @@ TEST_F(TrussOnColumn, AColumnTakesOneEndPerCallAndOnlyOnce) {
     // Clearing an end whose first support is clear takes its second one too.
     project.edit("Clear", [&] { project.document().require<TrussElement>(truss).addStructRef(kInvalidId, 1); });
     EXPECT_FALSE(driver().isTrussJoinedAtEnd(1, true));
+}
+
+TEST_F(TrussOnColumn, AColumnTakesNoEndOfATrussThatAnotherUserHasCheckedOut) {
+    project.edit("Clear", [&] { project.document().require<TrussElement>(truss).addStructRef(kInvalidId, 1); });
+    const auto joinAs = [&](CheckoutStatus status) {
+        bool joined = false;
+        project.edit("Join", [&] {
+            ADocument& doc = project.document();
+            Worksharing& worksharing = *doc.getOrAddAppInfo<Worksharing>();
+            worksharing.setEnabled(true);
+            worksharing.setCheckoutStatus(truss, status);
+            joinTrussEndToColumn(doc, doc.require(truss), doc.require(column), nullptr, &joined);
+        });
+        return joined;
+    };
+    EXPECT_FALSE(joinAs(CheckoutStatus::ownedByOtherUser));
+    EXPECT_FALSE(driver().getStructRef(1).isValid());
+    EXPECT_TRUE(joinAs(CheckoutStatus::ownedByCurrentUser));
+    EXPECT_EQ(driver().getStructRef(1), column);
 }
 
 TEST_F(TrussOnColumn, DeletingTheColumnFreesTheEnd) {
