@@ -8,6 +8,7 @@
 #include "database/failures/FailureLog.h"
 #include "database/files/DocumentFile.h"
 #include "database/moving/Moving.h"
+#include "database/parameters/ParamTable.h"
 #include "database/services/IdleWatcherManager.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/controls/ModScope.h"
@@ -54,6 +55,11 @@ void Project::set(ElementId id, ElementId paramId, const ParameterValue& value) 
 
 void Project::setText(ElementId id, ElementId paramId, const AString& text) {
     edit("Set parameter", [&] { document().require(id).editParameterText(paramId, text); });
+}
+
+Arr<AString> Project::offeredTexts(const Arr<ElementId>& ids, ElementId paramId) const {
+    const auto* def = dynamic_cast<const ParamDefString*>(getParamDef(document(), paramId));
+    return def ? def->getValueList(document(), ids) : Arr<AString>{};
 }
 
 void Project::changeType(ElementId id, ElementId typeId) {

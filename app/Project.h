@@ -55,6 +55,8 @@ public:
     void set(ElementId id, ElementId paramId, const ParameterValue& value);
     /// Sets the parameter as if the text were typed in.
     void setText(ElementId id, ElementId paramId, const AString& text);
+    /// The texts that other elements hold for a text parameter, as they are offered while these are edited.
+    Arr<AString> offeredTexts(const Arr<ElementId>& ids, ElementId paramId) const;
     void changeType(ElementId id, ElementId typeId);
 
     // Moving, copying and deleting

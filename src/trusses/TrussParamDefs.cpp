@@ -170,12 +170,40 @@ private:
 const PersistentClass<ParamDefTrussTagNewMemViewCombo, ParamDefCombo> ParamDefTrussTagNewMemViewCombo::kClass{
     "ParamDefTrussTagNewMemViewCombo", Version{0}};
 
+/// Offers the engineering types of trusses of one type, while trusses of that type alone are edited.
+class TrussEngineeringTypeValueListFilter : public ValueListFilter {
+public:
+    explicit TrussEngineeringTypeValueListFilter(ElementId commonTypeId) : m_commonTypeId(commonTypeId) {}
+
+    bool accepts(const Element& candidate) const override {
+        return m_commonTypeId == kInvalidId ||
+               (dynamic_cast<const TrussElement*>(&candidate) && candidate.getTypeId() == m_commonTypeId);
+    }
+
+private:
+    ElementId m_commonTypeId;
+};
+
 /// A free text that names what a truss is as built.
 class ParamDefTrussEngineeringType : public ParamDefString {
 public:
     static const PersistentClass<ParamDefTrussEngineeringType, ParamDefString> kClass;
 
     ParamDefTrussEngineeringType() : ParamDefString(ParamId::trussEngineeringType) {}
+
+    Owner<ValueListFilter> getValueListFilter(const ADocument& doc, const Arr<ElementId>& selectedIds) const override {
+        ElementId common = kInvalidId;
+        for (std::size_t i = 0; i < selectedIds.size(); ++i) {
+            const auto* truss = doc.get<TrussElement>(selectedIds[i]);
+            if (i == 0) {
+                common = truss ? truss->getTypeId() : kInvalidId;
+            } else if (!truss || truss->getTypeId() != common) {
+                common = kInvalidId;
+                break;
+            }
+        }
+        return std::make_unique<TrussEngineeringTypeValueListFilter>(common);
+    }
 };
 
 const PersistentClass<ParamDefTrussEngineeringType, ParamDefString> ParamDefTrussEngineeringType::kClass{

@@ -97,6 +97,23 @@ std::optional<ParameterValue> ParamDefYesNo::scanStringImpl(const Element&, cons
     return std::nullopt;
 }
 
+Arr<AString> ParamDefString::getValueList(const ADocument& doc, const Arr<ElementId>& selectedIds) const {
+    const Owner<ValueListFilter> filter = getValueListFilter(doc, selectedIds);
+    Set<AString> values;
+    for (const ElementId id : doc.getAllElementIds()) {
+        const Element* element = doc.getElement(id);
+        if (!element || (filter && !filter->accepts(*element))) {
+            continue;
+        }
+        if (const ParameterValue value = element->getParameterValue(getId()); value.isString()) {
+            if (AString text = value.asString(); !text.empty()) {
+                values.insert(std::move(text));
+            }
+        }
+    }
+    return {values.begin(), values.end()};
+}
+
 std::optional<ParameterValue> ParamDefString::scanStringImpl(const Element&, const AString& text, AString&) const {
     return text;
 }

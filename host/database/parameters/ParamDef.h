@@ -113,6 +113,13 @@ protected:
     std::optional<ParameterValue> scanStringImpl(const Element&, const AString&, AString&) const override;
 };
 
+/// Which elements' values are offered while others are edited.
+class ValueListFilter {
+public:
+    virtual ~ValueListFilter() = default;
+    virtual bool accepts(const Element& candidate) const = 0;
+};
+
 class ParamDefString : public ParamDef {
 public:
     static const PersistentClass<ParamDefString, ParamDef> kClass;
@@ -120,6 +127,15 @@ public:
     explicit ParamDefString(ElementId id) : ParamDef(id) {}
 
     StorageType getStorageType() const override { return StorageType::String; }
+
+    /// The texts that elements of the document hold for the parameter, to be offered while the selected elements are
+    /// edited: each once, in order, without the empty one.
+    Arr<AString> getValueList(const ADocument& doc, const Arr<ElementId>& selectedIds) const;
+    /// Null offers the values of every element.
+    virtual Owner<ValueListFilter> getValueListFilter(const ADocument& /*doc*/,
+                                                      const Arr<ElementId>& /*selectedIds*/) const {
+        return nullptr;
+    }
 
 protected:
     std::optional<ParameterValue> scanStringImpl(const Element&, const AString&, AString&) const override;

@@ -177,6 +177,24 @@ TEST_F(TrussEditing, AnotherTypeChangesTheMembersTypesAndKeepsTheirIds) {
     }
 }
 
+TEST_F(TrussEditing, TheEngineeringTypesOfferedAreThoseOfTrussesOfTheEditedTrussesType) {
+    const ElementId second = addType(project, familyOf(project, trussType), "Second", {});
+    const ElementId sameType = placeTruss(project, trussType, ground, {0, 10, 0}, {20, 10, 0});
+    const ElementId otherType = placeTruss(project, second, ground, {0, 20, 0}, {20, 20, 0});
+    project.set(truss, ParamId::trussEngineeringType, "T1");
+    project.set(sameType, ParamId::trussEngineeringType, "T3");
+    project.set(otherType, ParamId::trussEngineeringType, "T2");
+    const auto offered = [&](const Arr<ElementId>& ids) {
+        return project.offeredTexts(ids, ParamId::trussEngineeringType);
+    };
+    EXPECT_EQ(offered({truss}), (Arr<AString>{"T1", "T3"}));
+    EXPECT_EQ(offered({truss, sameType}), (Arr<AString>{"T1", "T3"}));
+    EXPECT_EQ(offered({otherType}), Arr<AString>{"T2"});
+    // Trusses of two types, or something else among them, are offered every truss's text.
+    EXPECT_EQ(offered({truss, otherType}), (Arr<AString>{"T1", "T2", "T3"}));
+    EXPECT_EQ(offered({truss, ground}), (Arr<AString>{"T1", "T2", "T3"}));
+}
+
 TEST_F(TrussEditing, ACopyHasMembersAndAHiddenInstanceOfItsOwn) {
     const ElementId copy = project.copy(truss, {0, 10, 0});
     EXPECT_EQ(memberIds(copy).size(), 5u);

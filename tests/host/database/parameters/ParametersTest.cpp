@@ -146,6 +146,17 @@ TEST_F(Parameters, CanExistWithoutAValue) {
     EXPECT_EQ(rack->getParameterText(ParamId::yJustification), "");
 }
 
+TEST_F(Parameters, ATextParameterOffersTheTextsThatElementsHoldEachOnce) {
+    edit([&] {
+        addRack();
+        addRack().editParameter(ParamId::mark, "A");
+        addRack().editParameter(ParamId::mark, "");
+    });
+    const auto* def = dynamic_cast<const ParamDefString*>(getParamDef(doc, ParamId::mark));
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->getValueList(doc, {rack->getId()}), (Arr<AString>{"A", "R"}));
+}
+
 TEST_F(Parameters, OnlyARealChangeRegenerates) {
     edit([&] { rack->editParameter(kCount, 4); });
     EXPECT_EQ(rack->m_label, "12' - 0\"");
