@@ -230,6 +230,8 @@ public:
     Err finish() override;
     /// A pick of an end moves that end, as the end's handle is dragged; any other moves the whole truss.
     Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr) override;
+    /// A truss of a plane of its own is dragged level; one on a sketch plane, within that plane.
+    std::optional<XYZ> getPreferredMoveNormVector(const Pick& pick) const override;
     /// The bearing chord's curve; `Err::NotMine` for a truss with a profile of its own.
     Err getWholeElementPick(Pick& pick) const override;
     /// A tag's leader ends on the base line; the curve handed out is a copy.

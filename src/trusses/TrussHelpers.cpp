@@ -292,6 +292,13 @@ Err TrussElement::movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms)
     return CDUtil::setLineEnd(*this, end, getBaseLine()->getEnd(end) + delta);
 }
 
+std::optional<XYZ> TrussElement::getPreferredMoveNormVector(const Pick&) const {
+    if (getTrussCurveDriver() && hasComputedSketchPlane()) {
+        return kZAxis;
+    }
+    return m_pCurveDriver ? m_pCurveDriver->getNormal() : std::nullopt;
+}
+
 namespace {
 
 const HelperFactory<MoveHelper, TrussElement, TrussElementMoveHelper> kTrussMoveHelper;

@@ -474,6 +474,22 @@ TEST_F(TrussEditing, ANewBaseLineMustLieOnTheSketchPlane) {
 }
 
 // The far end's handle drags that end; a section that looks along the truss shows no handles.
+TEST_F(TrussEditing, DraggedInA3dViewATrussStaysInItsPlane) {
+    const ElementId view = add3dView(project, "Corner", {-1, 1, -1});
+    // The cursor goes up the screen by (-1, 1, 2). Seen along (-1, 1, -1), the point of the level's plane under it
+    // moves by (-1, 1, 2) + 2 * (-1, 1, -1) = (-3, 3, 0), of which the truss takes the part across its line.
+    dragInView(project, view, truss, kOrigin, {-1, 1, 2});
+    EXPECT_TRUE(vecAlmostEqual(theTruss().getBaseLine()->getEnd(0), {0, 3, 0}));
+    EXPECT_TRUE(vecAlmostEqual(theTruss().getBaseLine()->getEnd(1), {20, 3, 0}));
+
+    // Off its sketch plane the truss has a vertical plane of its own, and is still dragged level.
+    project.set(truss, ParamId::trussEndOffset, 5.0);
+    ASSERT_TRUE(theTruss().hasComputedSketchPlane());
+    dragInView(project, view, truss, kOrigin, {-1, 1, 2});
+    EXPECT_TRUE(vecAlmostEqual(theTruss().getBaseLine()->getEnd(0), {0, 6, 0}));
+    EXPECT_TRUE(vecAlmostEqual(theTruss().getBaseLine()->getEnd(1), {20, 6, 5}));
+}
+
 TEST_F(TrussEditing, AnEndIsDraggedByItsHandleWhereTheViewDoesNotLookAlongTheTruss) {
     const ElementId plan = addPlan(project, ground);
     const ElementId along = addSection(project, "Along", {-20, 0, 3}, {1, 0, 0});
