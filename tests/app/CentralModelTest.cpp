@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include "addins/steel_model/SteelModel.h"
+#include "analysis/AnalyticalModel.h"
+#include "analytical/hubs/Hub.h"
 #include "analytical/hubs/HubsTracker.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
@@ -19,6 +21,7 @@
 #include "database/records/SteelModelInfo.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/links/BlmLink.h"
+#include "foundation/Cloning.h"
 #include "framing/BeamAnnotationsInfo.h"
 #include "module/TrabeonFailures.h"
 #include "steel/SteelElementCell.h"
@@ -182,6 +185,39 @@ TEST_F(CentralModelTest, WhatOneCopyDeletesGoesFromTheOther) {
     EXPECT_EQ(first.document().getAppInfo<BeamAnnotationsInfo>()->getSpotElevData().elevBaseId, kInvalidId);
     EXPECT_EQ(second.document().getAppInfo<BeamAnnotationsInfo>()->getSpotElevData().elevBaseId, kInvalidId);
     expectAlike(first, second);
+}
+
+TEST_F(CentralModelTest, WhatTheCentralHasOnAnElementThatTheCopyDeletedComesOverWithoutIt) {
+    // The first copy frames a new beam into the column, which the second deletes: the beam comes over and lets go of
+    // the column, as it would have done had it been there when the column went.
+    const ElementId framed = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    synchronise(first);
+    second.remove(column);
+    synchronise(second);
+    ASSERT_TRUE(second.contains(framed));
+    bool namesColumn = false;
+    forEachId(second.get(framed), [&](ElementId named) { namesColumn = namesColumn || named == column; });
+    EXPECT_FALSE(namesColumn);
+    synchronise(first);
+    EXPECT_FALSE(first.contains(column));
+    EXPECT_TRUE(first.contains(framed));
+    synchronise(second);
+    // The tracker's work that the first copy's merge left for its next run is the only other difference, and the
+    // first takes the central's in its next synchronisation.
+    synchronise(first);
+    expectAlike(first, second);
+
+    // A new beam of a type that the second copy deletes cannot live without it, and goes from both.
+    const ElementId typed = placeBeam(first, beamType, {0, 0, 10}, {0, -20, 10});
+    synchronise(first);
+    second.remove(beamType);
+    synchronise(second);
+    synchronise(first);
+    for (const Project* copy : {&first, &second}) {
+        EXPECT_FALSE(copy->contains(beamType));
+        EXPECT_FALSE(copy->contains(typed));
+        EXPECT_FALSE(copy->contains(framed));
+    }
 }
 
 TEST_F(CentralModelTest, SteelLinksMaterialsAndWarningsComeOverWithTheirElements) {
@@ -366,6 +402,14 @@ TEST_F(SharedEmptyProject, MembersThatEachCopyAddsUnderIdsOfItsOwnAreAllTracked)
     for (const Project* copy : {&first, &second}) {
         EXPECT_EQ(copy->document().getAll<AnalyticalSetTracker>().size(), 1U);
         EXPECT_EQ(copy->document().getAll<HubsTracker>().size(), 1U);
+        // The tracker that came over still tracks what only this copy had made.
+        const SharedIdSet& tracked = HubsTracker::getHubsTracker(copy->document())->getTrackedElements();
+        for (const Element* element : copy->document().getAll<Hub>()) {
+            EXPECT_TRUE(tracked.contains(element->getId())) << element->getId();
+        }
+        for (const Element* element : copy->document().getAll<AnalyticalModel>()) {
+            EXPECT_TRUE(tracked.contains(element->getId())) << element->getId();
+        }
         int beams = 0;
         for (const ElementId id : copy->document().getIdsOfCategory(CategoryId::structuralFraming)) {
             if (copy->get(id).getTypeId().isValid()) {

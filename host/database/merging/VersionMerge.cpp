@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/ADocument.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/index/ElementTable.h"
 #include "foundation/Cloning.h"
 #include "foundation/Exceptions.h"
@@ -32,27 +33,56 @@ void renumber(ADocument& doc, const IdSet& collided, MergeIdMaps& maps) {
     }
 }
 
-/// Drops from the plan what would name an element that is neither here nor coming.
-void keepWhatWouldDangle(const ADocument& target, const ADocument& source, MergePlan& plan) {
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        for (const ElementId id : IdSet(plan.toTakeOver)) {
-            const Element* version = source.getElement(id);
-            bool dangles = version == nullptr;
-            if (version) {
-                forEachId(*version, [&](ElementId named) {
-                    dangles = dangles ||
-                              (named != id && !ElementTable::isTemporaryId(named) && !plan.toTakeOver.contains(named) &&
-                               (!target.isElementValid(named) || plan.toDelete.contains(named)));
-                });
+/// The elements to take over that name elements which this version deleted and which do not come back, with those ids.
+/// An element that the other version lacks after all stays as it is here.
+Map<ElementId, IdSet> findWhatNamesTheDeleted(const ADocument& target, const ADocument& source, MergePlan& plan) {
+    Map<ElementId, IdSet> naming;
+    for (const ElementId id : IdSet(plan.toTakeOver)) {
+        const Element* version = source.getElement(id);
+        if (!version) {
+            plan.toTakeOver.erase(id);
+            plan.kept.insert(id);
+            continue;
+        }
+        IdSet deleted;
+        forEachId(*version, [&](ElementId named) {
+            if (named != id && !ElementTable::isTemporaryId(named) && !plan.toTakeOver.contains(named) &&
+                (!target.isElementValid(named) || plan.toDelete.contains(named))) {
+                deleted.insert(named);
             }
-            if (dangles) {
-                plan.toTakeOver.erase(id);
-                plan.kept.insert(id);
-                dropped = true;
-            }
+        });
+        if (!deleted.empty()) {
+            naming.emplace(id, std::move(deleted));
         }
     }
+    return naming;
+}
+
+/// What came over hears of what this version deleted, as it would have had it been here then: it lets go of them, and
+/// the ids of those that cannot live without them are answered.
+IdSet letGoOfTheDeleted(ADocument& target, const Map<ElementId, IdSet>& naming) {
+    IdSet doomed;
+    for (const auto& [id, deleted] : naming) {
+        Element* element = target.getElement(id);
+        if (!element) {
+            continue;
+        }
+        const auto declares = [&](const IdSet& ids) {
+            return std::ranges::any_of(ids, [&](ElementId parent) { return deleted.contains(parent); });
+        };
+        DeletionParents parents;
+        element->addDeletionParents(parents);
+        if (element->isToldOfEveryDeletion() || declares(parents.essential) || declares(parents.getAllWatched())) {
+            UpdateForDeletionArgs args(deleted);
+            element->updateForDeletion(args);
+        }
+        DeletionParents after;
+        element->addDeletionParents(after);
+        if (declares(after.essential)) {
+            doomed.insert(id);
+        }
+    }
+    return doomed;
 }
 
 void mergeRecords(ADocument& target, const ADocument& source, const MergeOutcome& outcome) {
@@ -87,11 +117,15 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     }
     renumber(target, plan.collided, outcome.newIds);
 
-    keepWhatWouldDangle(target, source, plan);
+    const Map<ElementId, IdSet> naming = findWhatNamesTheDeleted(target, source, plan);
     IdSet deleted = target.deleteElements(plan.toDelete);
     for (const ElementId id : plan.toTakeOver) {
         target.takeOverElement(source.require(id));
         deleted.erase(id);
+    }
+    for (const ElementId id : target.deleteElements(letGoOfTheDeleted(target, naming))) {
+        deleted.insert(id);
+        plan.toTakeOver.erase(id);
     }
     for (const ElementId id : deleted) {
         plan.kept.erase(id);

@@ -33,7 +33,8 @@ struct MergeOutcome {
 };
 
 /// Merges `source` into `target` inside a transaction of the target. An element of `source` that names an element that
-/// the target has deleted and does not get back is not taken over: it stays as it is here.
+/// the target has deleted and does not get back comes over and then lets go of it, as in a deletion; if it cannot live
+/// without it, it is deleted here with all that cannot live without it.
 class VersionMerge {
 public:
     static MergeOutcome run(ADocument& target, const ADocument& source, MergePlan plan);
