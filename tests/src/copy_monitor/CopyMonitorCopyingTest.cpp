@@ -2,6 +2,7 @@
 #include "building/floors/Floor.h"
 #include "building/walls/VWall.h"
 #include "database/ids/ParamId.h"
+#include "database/regeneration/RegenObserver.h"
 #include "essentials/links/BlmLink.h"
 #include "families/types/FamilySymbol.h"
 #include "geometry/curves/GCurve.h"
@@ -116,6 +117,22 @@ TEST_F(CopyMonitorCopying, WallsAndFloorsAreCopiedThroughTheLink) {
         EXPECT_EQ(watch->getOriginal().getLinkedPick().getElementId(),
                   doc().getAll<VWall>().front()->getId() == watch->getCopyId() ? wall : floor);
     }
+}
+
+TEST_F(CopyMonitorCopying, ABatchRegeneratesAsOftenHoweverManyElementsItCopies) {
+    Arr<ElementId> grids;
+    for (int i = 0; i < 12; ++i) {
+        grids.push_back(addGrid(linked, "G" + std::to_string(i), {40.0 + i, -10, 0}, {40.0 + i, 30, 0}));
+    }
+    startCopyMonitor(project, link);
+    StepTrace trace(doc());
+    copyFromLink(project, {linkedGridA});
+    const int passesForOne = trace.getPassCount();
+    trace.clear();
+    copyFromLink(project, grids);
+    EXPECT_EQ(trace.getPassCount(), passesForOne);
+    EXPECT_EQ(count<WatchElem>(), 13u);
+    finishCopyMonitor(project);
 }
 
 TEST_F(CopyMonitorCopying, DeletingACopyTakesItsWatchAndItsEntry) {
