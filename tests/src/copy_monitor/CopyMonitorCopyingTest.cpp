@@ -3,6 +3,7 @@
 #include "building/walls/VWall.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/RegenObserver.h"
+#include "database/storage/ESSchemaStorage.h"
 #include "essentials/links/BlmLink.h"
 #include "families/types/FamilySymbol.h"
 #include "geometry/curves/GCurve.h"
@@ -133,6 +134,22 @@ TEST_F(CopyMonitorCopying, ABatchRegeneratesAsOftenHoweverManyElementsItCopies) 
     EXPECT_EQ(trace.getPassCount(), passesForOne);
     EXPECT_EQ(count<WatchElem>(), 13u);
     finishCopyMonitor(project);
+}
+
+TEST_F(CopyMonitorCopying, ACopyBringsTheDataOfItsOriginalWithItsSchemasBlockingFlags) {
+    const GUIDvalue schema{"5A1C7E00-0000-4000-8000-0000000000C1"};
+    linked.edit("Grid data", [&] {
+        ESSchemaStorage::addSchema(linked.document(), {.guid = schema, .name = "Survey", .blocksWriting = true});
+        ESSchemaStorage::setEntity(linked.document().require(linkedGridA), schema, "checked");
+    });
+    startCopyMonitor(project, link);
+    copyFromLink(project, {linkedGridA});
+    finishCopyMonitor(project);
+    const ElementId copy = doc().getAll<WatchElem>().front()->getCopyId();
+    EXPECT_EQ(*ESSchemaStorage::getEntity(project.get(copy), schema), "checked");
+    ASSERT_NE(ESSchema::lookup(doc(), schema), nullptr);
+    EXPECT_TRUE(ESSchema::lookup(doc(), schema)->blocksWriting);
+    EXPECT_FALSE(ESSchema::lookup(doc(), schema)->blocksReading);
 }
 
 TEST_F(CopyMonitorCopying, DeletingACopyTakesItsWatchAndItsEntry) {
