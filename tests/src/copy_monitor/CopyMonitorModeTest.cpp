@@ -4,6 +4,7 @@
 #include "copy_monitor/CopyWatchFunctionTable.h"
 #include "database/events/FrameworkEvents.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/records/EditModeMgr.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/datums/Grid.h"
 #include "essentials/links/BlmLink.h"
@@ -132,6 +133,52 @@ TEST_F(CopyMonitorMode, CancellingLeavesAllAsBeforeTheStartAndFinishingIsOneUndo
         auto& linkSettings = doc().require<CopyWatchProperties>(copySettingsOf(project, link));
         EXPECT_EQ(doBatchCopyAndCreateWatches(doc(), linked.document(), linkSettings, false), Err::Failed);
     });
+}
+
+/// An element whose finishing fails while it is armed.
+class Tripwire final : public Element {
+public:
+    static const PersistentClass<Tripwire, Element> kClass;
+    Err finish() override { return armed ? Err::Failed : Element::finish(); }
+    static inline bool armed = false;
+};
+const PersistentClass<Tripwire, Element> Tripwire::kClass{"CopyMonitorTripwire"};
+
+TEST_F(CopyMonitorMode, AFinishWhoseRegenerationFailsStaysInTheModeWithItsCopies) {
+    const ElementId link = linkIt();
+    const DocumentSnapshot beforeStart(doc());
+    const ElementId tripwire =
+        project.edit("Tripwire", [&] { return doc().addElement(std::make_unique<Tripwire>()).getId(); });
+    const DocumentSnapshot withTripwire(doc());
+    startCopyMonitor(project, link);
+    copyFromLink(project, {linkedGridA});
+    Arr<EndEditMode> ends;
+    int notices = 0;
+    const EventObserver<OnEndOrCancelEditingEvent> armAtTheEnd{
+        "ArmAtTheEnd", [&](OnEndOrCancelEditingEvent& event) {
+            ends.push_back(event.mode);
+            if (event.mode == EndEditMode::end && Tripwire::armed) {
+                event.doc.markAtomTouched({AtomKind::element, tripwire});
+            }
+        }};
+    const EventObserver<FrameworkNotification> hearNotices{"HearNotices", [&](FrameworkNotification&) { ++notices; }};
+    Tripwire::armed = true;
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { finishCopyMonitor(project); }));
+    Tripwire::armed = false;
+    EXPECT_EQ(ends, (Arr<EndEditMode>{EndEditMode::end}));
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(isInCopyMonitor(project));
+    EXPECT_EQ(count<WatchElem>(), 1u);
+
+    // The session goes on: finishing again makes all one undo step.
+    copyFromLink(project, {linkedGridB});
+    finishCopyMonitor(project);
+    EXPECT_FALSE(isInCopyMonitor(project));
+    EXPECT_EQ(count<WatchElem>(), 2u);
+    project.undo();
+    EXPECT_TRUE(withTripwire.matches(doc()));
+    project.undo();
+    EXPECT_TRUE(beforeStart.matches(doc()));
 }
 
 TEST_F(CopyMonitorMode, WhileTheModeIsOnSavingAndASecondStartAreRefused) {
