@@ -188,9 +188,8 @@ Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementI
     }
     AnalyticalOctreeNeighborOptions options;
     options.m_tolerance = helper.tolerance + kEpsilon;
-    options.setUseOutlines(true).setDoFilter(true).filterStacked(true).setTraverseOnce(true);
-    // Only followers would keep none of the seed's own kind, which are the only ones that can join.
-    options.useAnalyticalOutline(true).useOnlyFollowers(false).setXYFlag(false);
+    // The seed's box as it stands now, and neighbours of every priority: only those of its own kind can join.
+    options.setUseOutlines(true).setDoFilter(true).filterStacked(true);
     const AnalyticalOctreeNeighborHelper search(octree, options, seed);
     const auto found = search.getNeighborMap().find(seed);
     if (found == search.getNeighborMap().end()) {
