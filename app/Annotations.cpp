@@ -63,7 +63,8 @@ ElementId addTag(Project& project, ElementId viewId, const TaggedRef& host, cons
         throw ArgumentException("typeId", "The type is not that of a tag.");
     }
     const XYZ position =
-        head ? *head : getLinkTrf(doc, host.element).transformPoint(getDefaultTagHeadPos(view, element));
+        head ? *head
+             : getLinkTrf(doc, host.element).transformPoint(getDefaultTagHeadPos(view, element, host.subelementKey));
     if (!position.isFinite()) {
         throw ArgumentException("head", "The point must be given by finite numbers.");
     }

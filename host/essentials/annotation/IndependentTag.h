@@ -164,7 +164,8 @@ ElementId getTagCategoryId(ElementId categoryId);
 ElementId getFamTagId(const ADocument& doc, ElementId categoryId);
 /// Beside the middle of a member, on the side that is up in the view.
 XYZ getDefHeadPosForStructuralFramingTag(const DBView& view, const GCurve& locationCurve);
-/// That for an element with a location curve, and otherwise the middle of its box.
-XYZ getDefaultTagHeadPos(const DBView& view, const Element& element);
+/// The middle of the box of the element's part that the key names; for the whole element, or a part without a box,
+/// that for an element with a location curve, and otherwise the middle of its box.
+XYZ getDefaultTagHeadPos(const DBView& view, const Element& element, int key = TaggedRef::kWholeElement);
 
 }  // namespace brelm

@@ -4,6 +4,7 @@
 #include "database/ADocument.h"
 #include "database/ElementType.h"
 #include "database/Setter.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/links/LinkedDocumentSource.h"
@@ -39,8 +40,25 @@ AString readLabel(const TagNote& label, const IndependentTag& tag) {
     return texts.empty() || texts.begin()->empty() ? "?" : *texts.begin();
 }
 
-/// The point of the element that an attached leader from the head points at.
-XYZ findLeaderTarget(const Element& element, const DBView* view, const XYZ& head) {
+/// The box of the element's part; empty for the whole element, or for a part that has no box.
+Outline boxOfPart(const Element& element, int key) {
+    if (key == TaggedRef::kWholeElement) {
+        return {};
+    }
+    const Owner<SubelementHelper> parts = SubelementHelper::createHelper(element);
+    const Owner<Outline> box = parts ? parts->getBoundingBox(key) : nullptr;
+    return box ? *box : Outline{};
+}
+
+XYZ clampIntoBox(const Outline& box, const XYZ& point) {
+    return {box.span(0).clamp(point.x), box.span(1).clamp(point.y), box.span(2).clamp(point.z)};
+}
+
+/// The point of the element, or of its part, that an attached leader from the head points at.
+XYZ findLeaderTarget(const Element& element, int key, const DBView* view, const XYZ& head) {
+    if (const Outline part = boxOfPart(element, key); !part.isEmpty()) {
+        return clampIntoBox(part, head);
+    }
     const auto* source = dynamic_cast<const ReferenceSource*>(&element);
     const Owner<GCurve> offered = source && view ? source->getLeaderCurve(*view, head) : nullptr;
     const GCurve* curve = offered ? offered.get() : getLocationCurve(element);
@@ -48,7 +66,7 @@ XYZ findLeaderTarget(const Element& element, const DBView* view, const XYZ& head
         return curve->closestPointWithinBounds(head).point;
     }
     const Outline box = element.getBoundingBox();
-    return box.isEmpty() ? head : XYZ{box.span(0).clamp(head.x), box.span(1).clamp(head.y), box.span(2).clamp(head.z)};
+    return box.isEmpty() ? head : clampIntoBox(box, head);
 }
 
 }  // namespace
@@ -82,7 +100,8 @@ std::optional<XYZ> IndependentTag::getLeaderEnd(const TaggedRef& host) const {
     if (view && view->hasElementSpecificTrf() && failed(view->getElementSpecificTrf(element->getId(), place))) {
         return std::nullopt;
     }
-    return place.transformPoint(findLeaderTarget(*element, view, place.inverse().transformPoint(m_headPos)));
+    return place.transformPoint(
+        findLeaderTarget(*element, host.subelementKey, view, place.inverse().transformPoint(m_headPos)));
 }
 
 void IndependentTag::setLeaderEnd(const TaggedRef& host, const XYZ& point) {
@@ -236,10 +255,13 @@ XYZ getDefHeadPosForStructuralFramingTag(const DBView& view, const GCurve& locat
            up * (annotationSetting(AnnotationSetting::TickLength, view.getAUnits()) / view.getViewScale());
 }
 
-XYZ getDefaultTagHeadPos(const DBView& view, const Element& element) {
+XYZ getDefaultTagHeadPos(const DBView& view, const Element& element, int key) {
     Trf place;
     if (view.hasElementSpecificTrf()) {
         view.getElementSpecificTrf(element.getId(), place);
+    }
+    if (const Outline part = boxOfPart(element, key); !part.isEmpty()) {
+        return place.transformPoint(part.center());
     }
     const GCurve* curve = getLocationCurve(element);
     const Outline box = element.getBoundingBox();

@@ -9,7 +9,9 @@
 #include "app/Views.h"
 #include "connections/StructuralConnectionBreak.h"
 #include "connections/StructuralConnectionTypesLoader.h"
+#include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/annotation/Dimension.h"
 #include "essentials/annotation/IndependentTag.h"
@@ -97,6 +99,27 @@ TEST_F(ConnectionBreak, ThePlatesNewElementTakesOverItsTagDimensionAndConnection
     project.undo();
     EXPECT_TRUE(project.contains(clip));
     EXPECT_EQ(members(onPlate), (Arr<InputMemberId>{whole(beam), InputMemberId(clip, kPlate)}));
+}
+
+/// A tag of a part stands by default in the middle of the part, not of the connection, and its leader points at the
+/// part.
+TEST_F(ConnectionBreak, ATagOfAPartStandsByThePartAndPointsAtIt) {
+    const Owner<Outline> part = SubelementHelper::createHelper(project.get(clip))->getBoundingBox(kPlate);
+    ASSERT_TRUE(part && !part->isEmpty());
+    const Outline whole = project.get(clip).getBoundingBox();
+    ASSERT_FALSE(vecAlmostEqual(part->center(), whole.center()));
+
+    const ElementId byDefault =
+        addTag(project, plan, TaggedRef(clip, kPlate), std::nullopt, project.get(tag).getTypeId());
+    EXPECT_TRUE(vecAlmostEqual(project.get<IndependentTag>(byDefault).getHeadPos(), part->center()));
+
+    project.set(tag, ParamId::tagHasLeader, ParameterValue(1));
+    const std::optional<XYZ> end = tagged().getLeaderEnd(TaggedRef(clip, kPlate));
+    ASSERT_TRUE(end);
+    // From the head at (1, 1, 10) the nearest point of the part's box.
+    const XYZ expected{part->span(0).clamp(1), part->span(1).clamp(1), part->span(2).clamp(10)};
+    EXPECT_TRUE(vecAlmostEqual(*end, expected));
+    EXPECT_TRUE(part->contains(*end));
 }
 
 TEST_F(ConnectionBreak, ABusyOrRefusingModelBreaksNothing) {
