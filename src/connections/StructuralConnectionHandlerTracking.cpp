@@ -5,6 +5,8 @@
 #include "connections/StructuralConnectionsProvider.h"
 #include "database/ADocument.h"
 #include "database/events/DocumentEvents.h"
+#include "database/helpers/AsyncModelHelper.h"
+#include "database/steel/SteelElementCellBase.h"
 #include "database/upgrades/Upgrades.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
@@ -34,6 +36,17 @@ Map<const ADocument*, std::uint64_t>& openScopes() {
 // A document that closes inside a scope leaves it, so that a document opened later at its address starts outside.
 const EventObserver<DocumentClosing> kEndCreationScopes{"EndConnectionCreationScopes",
                                                         [](DocumentClosing& event) { openScopes().erase(&event.doc); }};
+
+/// Only a connection that the fabrication model keeps is drawn from it; a generic one draws itself.
+class StructuralConnectionHandlerAsyncModelHelper final : public AsyncModelHelper {
+public:
+    using AsyncModelHelper::AsyncModelHelper;
+
+    bool isASyncModel() const override { return SteelElementCellBase::find(getElement()) != nullptr; }
+};
+
+const HelperFactory<AsyncModelHelper, StructuralConnectionHandler, StructuralConnectionHandlerAsyncModelHelper>
+    kAsyncModelHelper;
 
 }  // namespace
 

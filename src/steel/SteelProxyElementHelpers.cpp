@@ -4,6 +4,7 @@
 
 #include "database/ADocument.h"
 #include "database/failures/HostFailures.h"
+#include "database/helpers/AsyncModelHelper.h"
 #include "database/helpers/PartitionHelper.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/helpers/SplitHelper.h"
@@ -106,6 +107,13 @@ public:
     int findPieceHolding(const Arr<ElementId>& /*pieces*/, const XYZ& /*point*/) const override { return 0; }
 };
 
+/// A proxy is drawn from the fabrication model, which may still be computing it.
+class SteelProxyElementAsyncModelHelper final : public AsyncModelHelper {
+public:
+    using AsyncModelHelper::AsyncModelHelper;
+};
+
+const HelperFactory<AsyncModelHelper, SteelProxyElement, SteelProxyElementAsyncModelHelper> kProxyAsyncModelHelper;
 const HelperFactory<PasteHelper, SteelProxyElement, SteelProxyElementPasteHelper> kProxyPasteHelper;
 const HelperFactory<SplitHelper, SteelProxyElement, SteelProxyElementSplitHelper> kProxySplitHelper;
 const HelperFactory<PartitionHelper, SteelProxyElement, SteelProxyElementPartitionHelper> kProxyPartitionHelper;

@@ -7,6 +7,7 @@
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
 #include "database/categories/MaterialElem.h"
+#include "database/helpers/AsyncModelHelper.h"
 #include "database/helpers/NamingHelper.h"
 #include "essentials/controls/Selection.h"
 #include "essentials/sketches/Sketch.h"
@@ -64,7 +65,7 @@ void drawElement(SvgDrawing& drawing, const DBView& view, ElementId id, bool sel
     options.name = element.getNamingHelper()->getDistinguishingText();
     options.style = view.getDocument().getCategoryTable().getGStyleId(element.getCategoryId());
     options.selected = selected;
-    options.faint = isFaint(element) || isFadedByStructuralEdit(element);
+    options.faint = isFaint(element) || isFadedByStructuralEdit(element) || isAwaitingAsyncModel(element);
     drawing.add(*gRep, options);
 }
 

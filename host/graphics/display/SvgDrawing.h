@@ -45,7 +45,8 @@ struct DrawOptions {
     ElementId style;
     /// Draws it in the colour of selection, with the nodes that show only then.
     bool selected = false;
-    /// Draws it in grey, as the background of something that is being edited.
+    /// Draws it in grey: as the background of something that is being edited, or as what is shown only until its
+    /// model has computed it.
     bool faint = false;
     /// Curves are taken for symbols, which solids do not hide, unless this is set.
     bool solidsHideCurves = false;

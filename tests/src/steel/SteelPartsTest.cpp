@@ -1,5 +1,6 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/Settings.h"
+#include "app/SteelConnections.h"
 #include "app/SteelParts.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerSubelementHelper.h"
@@ -8,6 +9,7 @@
 #include "database/categories/MaterialElem.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/events/DocumentEvents.h"
+#include "database/helpers/AsyncModelHelper.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
@@ -497,6 +499,9 @@ TEST_F(SteelParts, WhileTheModelIsBusyTheOldGraphicsAreTemporaryUntilTheQueueHan
     EXPECT_TRUE(getSteelElementGraphics(&doc().require(k1)));
     EXPECT_TRUE(cellOf(k1)->getHasTemporaryGraphics());
     EXPECT_DOUBLE_EQ(getSteelElementOutline(&doc().require(k1)).getMinimumPoint().x, before);
+    // The connection waits for the model, as a fabricated connection does; a member is not drawn from its parts.
+    EXPECT_TRUE(isAwaitingAsyncModel(doc().require(k1)));
+    EXPECT_FALSE(isAwaitingAsyncModel(doc().require(b1)));
 
     // The model hands over what it computed when the program is idle, once it is done and nothing holds idle work.
     int changed = 0;
@@ -516,7 +521,17 @@ TEST_F(SteelParts, WhileTheModelIsBusyTheOldGraphicsAreTemporaryUntilTheQueueHan
     EXPECT_EQ(changed, 1);
     EXPECT_TRUE(getSteelElementGraphics(&doc().require(k1)));
     EXPECT_FALSE(cellOf(k1)->getHasTemporaryGraphics());
+    EXPECT_FALSE(isAwaitingAsyncModel(doc().require(k1)));
     EXPECT_DOUBLE_EQ(getSteelElementOutline(&doc().require(k1)).getMinimumPoint().x, before + 5);
+}
+
+TEST_F(SteelParts, OnlyAConnectionThatTheModelKeepsIsDrawnFromIt) {
+    const ElementId generic = placeGenericConnection(project, {c, b2});
+    const Owner<AsyncModelHelper> genericHelper = AsyncModelHelper::createHelper(doc().require(generic));
+    ASSERT_TRUE(genericHelper);
+    EXPECT_FALSE(genericHelper->isASyncModel());
+    EXPECT_TRUE(AsyncModelHelper::createHelper(doc().require(k1))->isASyncModel());
+    EXPECT_EQ(AsyncModelHelper::createHelper(doc().require(b1)), nullptr);
 }
 
 /// An object whose account of its parts does not hold together, one parent short, or that draws nothing finely.

@@ -11,6 +11,7 @@
 #include "database/events/DocumentEvents.h"
 #include "database/failures/HostFailures.h"
 #include "database/files/StoredDocument.h"
+#include "database/helpers/AsyncModelHelper.h"
 #include "database/helpers/MoveHelper.h"
 #include "database/helpers/PartitionHelper.h"
 #include "database/helpers/PasteHelper.h"
@@ -594,6 +595,11 @@ TEST_F(SteelProxy, WhileTheModelIsBusyAPlateKeepsItsOldGraphicsUntilTheQueueIsDr
     EXPECT_NE(project.get<DBView>(plan).getGRep(plate), nullptr);
     EXPECT_TRUE(SteelElementCell::getSteelElementProperties(project.get(plate))->getHasTemporaryGraphics());
     EXPECT_NEAR(top(), 10 + thickness, 1e-9);
+    // Until then the plate is drawn grey, as what is still being computed; nothing else of the plan is.
+    ASSERT_TRUE(AsyncModelHelper::createHelper(project.get(plate)));
+    EXPECT_TRUE(isAwaitingAsyncModel(project.get(plate)));
+    const auto greyInPlan = [&] { return drawSvg(project, plan).find("\"#b0b0b0\"") != AString::npos; };
+    EXPECT_TRUE(greyInPlan());
 
     int changed = 0;
     const EventObserver<DocumentSubelementsChanged> counter{"Count", [&](DocumentSubelementsChanged&) { ++changed; }};
@@ -602,6 +608,8 @@ TEST_F(SteelProxy, WhileTheModelIsBusyAPlateKeepsItsOldGraphicsUntilTheQueueIsDr
     EXPECT_EQ(changed, 1);
     EXPECT_FALSE(SteelElementCell::getSteelElementProperties(project.get(plate))->getHasTemporaryGraphics());
     EXPECT_NEAR(top(), 10 + 2 * thickness, 1e-9);
+    EXPECT_FALSE(isAwaitingAsyncModel(project.get(plate)));
+    EXPECT_FALSE(greyInPlan());
 }
 
 TEST(SubelemGraphicsFinder, FindsTheGroupsOfAPartBelowThoseThatAreNone) {
