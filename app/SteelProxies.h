@@ -19,9 +19,10 @@ Pick sketchSteelObject(Project& project, GeomObjectType type, const Arr<ElementI
                        const std::function<void(SketchEditor&)>& draw);
 /// Redraws the outline of a proxy's object, starting from its present outline; the object keeps its GUID.
 Pick reshapeSteelObject(Project& project, ElementId proxyId, const std::function<void(SketchEditor&)>& draw);
-/// Redraws the outline of a part that was sketched, such as a hole or cut of a member, or a plate of the custom
-/// connection being edited, and answers what the user then has selected. Throws ArgumentException "part" for a pick
-/// that names no part, and InvalidOperationException for a part whose outline the model does not let a user redraw.
+/// Redraws the outline of a part that was sketched, such as a hole or cut of a member, and answers what the user then
+/// has selected. The element's parts say which may be redrawn: while a custom connection is edited, those of the
+/// edited one that the model drew by sketch. Throws ArgumentException "part" for a pick that names no part, and
+/// InvalidOperationException for a part whose outline may not be redrawn.
 Pick reshapeSteelPart(Project& project, const Pick& part, const std::function<void(SketchEditor&)>& draw);
 
 }  // namespace trabeon
