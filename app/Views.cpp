@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "database/categories/CategoryTable.h"
 #include "database/copying/Copying.h"
 #include "database/helpers/NamingHelper.h"
 #include "essentials/datums/Level.h"
@@ -48,6 +49,14 @@ ElementId addSection(Project& project, const AString& name, const XYZ& point, co
 ElementId add3dView(Project& project, const AString& name, const XYZ& lookDirection) {
     return project.edit("Add 3D view",
                         [&] { return DBView3d::create(project.document(), name, lookDirection).getId(); });
+}
+
+ElementId addSchedule(Project& project, const AString& name, ElementId categoryId) {
+    if (!project.document().getCategoryTable().hasCategory(categoryId)) {
+        throw ArgumentException("categoryId", "The document has no such category.");
+    }
+    return project.edit("Add schedule",
+                        [&] { return DBViewSchedule::create(project.document(), name, categoryId).getId(); });
 }
 
 ElementId duplicateView(Project& project, ElementId viewId) {
@@ -137,6 +146,10 @@ void activateView(Project& project, ElementId viewId) {
 
 AString drawSvg(const Project& project, ElementId viewId) {
     return drawViewAsSvg(project.get<DBView>(viewId));
+}
+
+Arr<ScheduleRow> scheduleRows(const Project& project, ElementId scheduleId) {
+    return project.get<DBViewSchedule>(scheduleId).getRows();
 }
 
 void saveSvg(const Project& project, ElementId viewId, const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 #include "app/Project.h"
 #include "essentials/views/DBView3d.h"
 #include "essentials/views/DBViewPlan.h"
+#include "essentials/views/DBViewSchedule.h"
 
 namespace trabeon {
 
@@ -32,6 +33,9 @@ void cropView(Project& project, ElementId viewId, const XYZ& corner, const XYZ& 
 /// Keeps the side that the plane's normal points to.
 void cut3dView(Project& project, ElementId viewId, const std::optional<Plane>& plane);
 
+/// A schedule of the elements of the category.
+ElementId addSchedule(Project& project, const AString& name, ElementId categoryId);
+
 /// A duplicate that only serves to hand its settings on.
 ElementId addViewTemplate(Project& project, ElementId viewId, const AString& name);
 void applyViewTemplate(Project& project, ElementId viewId, ElementId templateId);
@@ -41,6 +45,8 @@ void applyViewTemplate(Project& project, ElementId viewId, ElementId templateId)
 /// Makes the view the one that the user works in, where selections show their controls.
 void activateView(Project& project, ElementId viewId);
 AString drawSvg(const Project& project, ElementId viewId);
+/// What the schedule lists (see `DBViewSchedule::getRows`).
+Arr<ScheduleRow> scheduleRows(const Project& project, ElementId scheduleId);
 /// Throws FileException when the file cannot be written.
 void saveSvg(const Project& project, ElementId viewId, const std::filesystem::path& path);
 

@@ -12,6 +12,15 @@ struct ScheduleSchema {
     ElementId getCategoryId() const { return categoryId; }
 };
 
+/// One row of a schedule: an element, or one of its parts.
+struct ScheduleRow {
+    ElementId elementId;
+    /// -1 for the whole element.
+    int key = -1;
+
+    bool operator==(const ScheduleRow&) const = default;
+};
+
 class DBViewSchedule : public DBView {
 public:
     static const PersistentClass<DBViewSchedule, DBView> kClass;
@@ -24,6 +33,10 @@ public:
 
     ViewType getViewType() const override { return ViewType::Schedule; }
     ScheduleSchema getSchema() const { return {m_categoryId}; }
+    /// In the order of the ids, each element of its category that may be scheduled there, followed by the parts that
+    /// the element shows, unless it keeps them out of schedules. An element's schedule helper decides; one without
+    /// may be scheduled, and a type never is.
+    Arr<ScheduleRow> getRows() const;
     /// For upgrades of old documents, whose categories were renumbered.
     void setSchemaCategoryId(ElementId categoryId);
 

@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "app/SteelConnections.h"
 #include "app/SteelParts.h"
+#include "app/Views.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerSubelementHelper.h"
 #include "database/Transaction.h"
@@ -279,6 +280,19 @@ TEST_F(SteelParts, AConnectionsHelperKeepsAMarkForAPartUntilThePartIsGone) {
     EXPECT_EQ(reopened->getSubelements(), (Arr<int>{3, 9}));
     EXPECT_TRUE(SubelementParametersCell::getCell(doc().require(k1))->getAllSubelementKeys().empty());
     EXPECT_EQ(reopened->getParameterValue(7, ParamId::mark), nullptr);
+}
+
+/// A schedule asks each element whether it may be listed, and lists the parts that the element shows after it.
+TEST_F(SteelParts, AScheduleListsTheConnectionsWithTheirPartsAndTheMembersWithoutTheirType) {
+    const ElementId generic = placeGenericConnection(project, {c, b2});
+    const ElementId connections = addSchedule(project, "Connections", CategoryId::structuralConnections);
+    EXPECT_EQ(scheduleRows(project, connections), (Arr<ScheduleRow>{{k1}, {k1, 3}, {k1, 7}, {k1, 9}, {generic}}));
+    const ElementId framing = addSchedule(project, "Framing", CategoryId::structuralFraming);
+    EXPECT_EQ(scheduleRows(project, framing), (Arr<ScheduleRow>{{b1}, {b2}}));
+
+    ASSERT_TRUE(deletePart(project, *SubelementHelper::createHelper(doc().require(k1))->getSubelementPick(7)));
+    EXPECT_EQ(scheduleRows(project, connections), (Arr<ScheduleRow>{{k1}, {k1, 3}, {k1, 9}, {generic}}));
+    EXPECT_THROW(addSchedule(project, "Nothing", ElementId(-7777777)), ArgumentException);
 }
 
 TEST_F(SteelParts, OnlyAPartThatIsAConnectionMayTakeAConnectionType) {
