@@ -13,6 +13,28 @@ const PersistentClass<EditModeMgr, AppInfo> EditModeMgr::kClass{"EditModeMgr",
                                                                     unsavedField(&EditModeMgr::m_editedElemId),
                                                                 }};
 
+namespace {
+
+Set<AppInfoType>& categoryVisibilityModes() {
+    static Set<AppInfoType> types;
+    return types;
+}
+
+}  // namespace
+
+CategoryVisibilityMode::CategoryVisibilityMode(AppInfoType type) {
+    categoryVisibilityModes().insert(type);
+}
+
+VisibilityByEditMode EditModeMgr::getCategoryVisibility(const ADocument& doc, ElementId categoryId) {
+    for (const AppInfoType type : categoryVisibilityModes()) {
+        if (const auto* mode = dynamic_cast<const EditModeMgr*>(doc.getAppInfo(type)); mode && mode->inEditMode()) {
+            return mode->categoryVisibilityByActiveEditMode(categoryId);
+        }
+    }
+    return VisibilityByEditMode::unchanged;
+}
+
 const EditModeMgr* EditModeMgr::getActive(const ADocument& doc) {
     for (const AppInfo* record : doc.getAppInfos()) {
         if (const auto* manager = dynamic_cast<const EditModeMgr*>(record); manager && manager->inEditMode()) {

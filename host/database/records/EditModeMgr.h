@@ -29,12 +29,22 @@ struct OnEndOrCancelEditingEvent {
     EndEditMode mode;
 };
 
+/// A static object beside an edit mode whose record shows or hides categories while it is on
+/// (`EditModeMgr::categoryVisibilityByActiveEditMode`). Views ask only the records of such modes, which keeps drawing
+/// cheap.
+class CategoryVisibilityMode {
+public:
+    explicit CategoryVisibilityMode(AppInfoType type);
+};
+
 class EditModeMgr : public AppInfo {
 public:
     static const PersistentClass<EditModeMgr, AppInfo> kClass;
 
     /// The record whose mode is on, or null.
     static const EditModeMgr* getActive(const ADocument& doc);
+    /// What the mode that is on makes of the category, among the modes that show or hide categories.
+    static VisibilityByEditMode getCategoryVisibility(const ADocument& doc, ElementId categoryId);
 
     /// A mode is on while it has an edited element.
     bool inEditMode() const { return m_editedElemId.isValid(); }

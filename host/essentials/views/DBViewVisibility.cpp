@@ -80,8 +80,8 @@ bool DBView::isCategoryHidden(ElementId categoryId) const {
         return false;
     }
     // An edit mode may show or hide a category whatever the view says, unless the views ignore it for the time being.
-    if (const EditModeMgr* mode = tempVisibilityDisabled > 0 ? nullptr : EditModeMgr::getActive(getDocument())) {
-        switch (mode->categoryVisibilityByActiveEditMode(categoryId)) {
+    if (tempVisibilityDisabled == 0) {
+        switch (EditModeMgr::getCategoryVisibility(getDocument(), categoryId)) {
             case VisibilityByEditMode::shown: return false;
             case VisibilityByEditMode::hidden: return true;
             case VisibilityByEditMode::unchanged: break;

@@ -75,6 +75,8 @@ void addEditModeMgr(ADocument& doc) {
     }
 }
 
+const CategoryVisibilityMode kShowsFraming{StructConnectivityEditModeMgr::kInfoType};
+
 const NamedUpgrade kAddEditModeMgr{
     {"StructConnectivityEditModeMgr", ReleaseVersion{8}, "AAE2F0AA-4439-4792-86DE-A29206E02EFF"},
     onDocument(addEditModeMgr)};
