@@ -261,7 +261,6 @@ void ADocument::takeOverElement(const Element& version) {
     preTouch(*existing);
     swapFields(*existing, *copy);
     existing->bindParts();
-    existing->mergeOwnVersion(*copy);
     noteChanged(existing->getId());
     // What depends on it here is computed again.
     markAtomTouched({AtomKind::element, existing->getId()});

@@ -279,7 +279,7 @@ private:
     /// Moves a saved element to a new id, which every part of it that named the old one names too.
     ElementId renumberElement(ElementId id);
     /// Makes the element as `version`, an element of another document, has it; adds it under its id when it is
-    /// missing. Nobody is told; a replaced element may take back its own share (`Element::mergeOwnVersion`).
+    /// missing. Nobody is told.
     void takeOverElement(const Element& version);
     DocumentState* findState(std::type_index type) const;
     DocumentState& addState(std::type_index type, Owner<DocumentState> state) const;

@@ -317,13 +317,6 @@ public:
     /// deleted with it. A refusal may say why in `message`. The base asks `canBeDeleted`.
     virtual bool canDeletePick(const PickPredicate& picked, const PickPredicate& goesAlong, AString& message) const;
 
-    // Merging ("database/merging/VersionMerge.h")
-
-    /// Called when a merge has put the other version's state of the element in place of this document's, which
-    /// `ownVersion` still holds. A tracker takes back there what it kept of the elements that stay here. The base
-    /// takes back nothing.
-    virtual void mergeOwnVersion(const Element& /*ownVersion*/) {}
-
     // Moving ("database/moving/Moving.h"). Given an atom list, these only list the atoms that they would touch.
 
     /// By default a translation through the element's `MoveHelper`.

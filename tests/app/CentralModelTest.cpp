@@ -21,8 +21,10 @@
 #include "database/records/SteelModelInfo.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/links/BlmLink.h"
+#include "families/instances/FamilyInstance.h"
 #include "foundation/Cloning.h"
 #include "framing/BeamAnnotationsInfo.h"
+#include "grids/tracker/GCSTracker.h"
 #include "module/TrabeonFailures.h"
 #include "steel/SteelElementCell.h"
 #include "support/DetailedConnections.h"
@@ -402,7 +404,7 @@ TEST_F(SharedEmptyProject, MembersThatEachCopyAddsUnderIdsOfItsOwnAreAllTracked)
     for (const Project* copy : {&first, &second}) {
         EXPECT_EQ(copy->document().getAll<AnalyticalSetTracker>().size(), 1U);
         EXPECT_EQ(copy->document().getAll<HubsTracker>().size(), 1U);
-        // The tracker that came over still tracks what only this copy had made.
+        // The tracker that came over tracks what only this copy had made too.
         const SharedIdSet& tracked = HubsTracker::getHubsTracker(copy->document())->getTrackedElements();
         for (const Element* element : copy->document().getAll<Hub>()) {
             EXPECT_TRUE(tracked.contains(element->getId())) << element->getId();
@@ -420,6 +422,40 @@ TEST_F(SharedEmptyProject, MembersThatEachCopyAddsUnderIdsOfItsOwnAreAllTracked)
         EXPECT_EQ(beams, 2);
     }
     EXPECT_TRUE(first.contains(firstBeam));
+    std::filesystem::remove(central);
+}
+
+TEST_F(SharedEmptyProject, GridsAndColumnsThatEachCopyAddsAreAllTracked) {
+    waive(Check::undoAndRedo, "synchronising clears the undo list");
+    const std::filesystem::path central = testing::TempDir() + "Grids" + std::to_string(getpid()) + ".brelm";
+    addLevel(project, "Ground", 0);
+    const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
+    makeCentral(project, central);
+    Project first = createLocalCopy(central);
+    Project second = createLocalCopy(central);
+
+    // Each copy crosses two grids of its own and stands a column there; the second's ids collide with the first's.
+    addGrid(first, "A", {0, -10, 0}, {0, 10, 0});
+    addGrid(first, "1", {-10, 0, 0}, {10, 0, 0});
+    placeColumn(first, columnType, {0, 0, 0}, 10);
+    addLevel(second, "Top", 10);
+    addGrid(second, "B", {40, -10, 0}, {40, 10, 0});
+    addGrid(second, "2", {30, 0, 0}, {50, 0, 0});
+    placeColumn(second, columnType, {40, 0, 0}, 10);
+    synchronise(first);
+    synchronise(second);
+    synchronise(first);
+    for (const Project* copy : {&first, &second}) {
+        const GCSTracker& tracker = *GCSTracker::getGCSTracker(copy->document());
+        // A crosses 1 at (0, 0) and B crosses 2 at (40, 0); A and 2, B and 1 do not meet.
+        EXPECT_EQ(tracker.getGridIntersections().size(), 2U);
+        const Arr<const FamilyInstance*> columns = copy->document().getAll<FamilyInstance>();
+        ASSERT_EQ(columns.size(), 2U);
+        for (const FamilyInstance* column : columns) {
+            EXPECT_NE(tracker.getGridsForTrackableElement(column->getId()), nullptr) << column->getId();
+        }
+    }
+    EXPECT_EQ(differences(first, second), Arr<AString>{});
     std::filesystem::remove(central);
 }
 

@@ -130,10 +130,16 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     for (const ElementId id : deleted) {
         plan.kept.erase(id);
     }
+    // What this version changed is worked out again among what came over, in every respect: a tracker that came over
+    // knows only the other version's elements and hears of ours through the atoms it watches.
     if (!plan.toTakeOver.empty()) {
         for (const ElementId id : plan.toRecompute) {
-            if (target.isElementValid(id)) {
-                target.markAtomTouched({AtomKind::element, id});
+            if (const Element* element = target.getElement(id)) {
+                Arr<Atom> atoms;
+                element->getAllAtoms(atoms);
+                for (const Atom& atom : atoms) {
+                    target.markAtomTouched(atom);
+                }
             }
         }
     }

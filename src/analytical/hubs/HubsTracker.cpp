@@ -435,17 +435,6 @@ void HubsTracker::updateForDeletion(UpdateForDeletionArgs& args) {
     Element::updateForDeletion(args);
 }
 
-void HubsTracker::mergeOwnVersion(const Element& ownVersion) {
-    const ADocument& doc = getDocument();
-    IdSet stillHere;
-    for (const ElementId id : static_cast<const HubsTracker&>(ownVersion).m_trackedElements) {
-        if (!m_trackedElements.contains(id) && doc.isElementValid(id)) {
-            stillHere.insert(id);
-        }
-    }
-    addTo(m_trackedElements, stillHere);
-}
-
 void HubsTrackerUtil::hostHub(Hub& hub, const Pick* host) {
     ADocument& doc = hub.getDocument();
     if (HubsTracker::getHubsTracker(doc) && !doc.isInRegen()) {

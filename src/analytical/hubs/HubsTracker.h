@@ -57,8 +57,6 @@ public:
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void getNonDetermPropChildren(IdSet& children) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
-    /// Keeps tracking the hubs and analytical models of this document that the other version does not know.
-    void mergeOwnVersion(const Element& ownVersion) override;
     void resetUnstoredMembers() override { m_session = {}; }
 
 private:
