@@ -159,6 +159,52 @@ TEST_F(Tracker, ThePartsOfARegroupedChainHaveJoinedOrLeft) {
     });
 }
 
+TEST_F(Tracker, AChainWithAMemberThatCannotBelongIsDropped) {
+    allowChainStatusWarnings();
+    const ElementId lower = modelId(column(0, 0));
+    const ElementId upper = modelId(column(0.3, 0, 10, 20));
+    const ElementId stranger = modelId(wall({30, 0, 0}, {40, 0, 0}));
+    const int chainId = tracker().getChainId(lower);
+    ASSERT_GE(chainId, 0);
+    project.edit("Check the chains", [&] {
+        // A member that lost its entry but may belong gets it back.
+        tracker().updateChainId(lower, -1);
+        tracker().updateInvalidChains();
+        EXPECT_EQ(tracker().getChainId(lower), chainId);
+
+        AnalyticalChainHelper helper(&tracker(), doc());
+        tracker().getChainFW(chainId)->addElementToChain(helper, stranger, nullptr);
+        tracker().updateChainId(stranger, -1);
+        tracker().updateInvalidChains();
+        EXPECT_EQ(tracker().getChain(chainId), nullptr);
+        for (const ElementId member : {lower, upper, stranger}) {
+            EXPECT_EQ(tracker().getChainId(member), -1) << member;
+        }
+    });
+    // Its members were asked to run their autofix again, and the two that still touch form a chain of their own.
+    const int again = tracker().getChainId(lower);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(tracker().getChain(again)->getMemberIds(), (IdSet{lower, upper}));
+    for (const ElementId member : {lower, upper}) {
+        const AnalyticalChainRef* record = AnalyticalCell::getCell(doc(), member)->getChainRef();
+        ASSERT_NE(record, nullptr) << member;
+        EXPECT_EQ(record->getChainTag(), again);
+    }
+}
+
+TEST_F(Tracker, OnlyModelsThatAutodetectInTheDirectionPassTheFilter) {
+    const ElementId free = wall({0, 0, 0}, {10, 0, 0});
+    const ElementId fixed = wall({0, 20, 0}, {10, 20, 0});
+    project.set(modelId(fixed), ParamId::wallHorizontalAlignmentMethod, 1);
+    const IdSet ids{modelId(free), modelId(fixed), free, ElementId{999'999}};
+    IdSet inPlan = ids;
+    tracker().filterDisabledAutofix(inPlan, true);
+    EXPECT_EQ(inPlan, IdSet{modelId(free)});
+    IdSet inHeight = ids;
+    tracker().filterDisabledAutofix(inHeight, false);
+    EXPECT_EQ(inHeight, (IdSet{modelId(free), modelId(fixed)}));
+}
+
 TEST_F(Tracker, OldDocumentsKeepTheirChainIdsAndTags) {
     allowChainStatusWarnings();
     const ElementId lower = column(0, 0);
