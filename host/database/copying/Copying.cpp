@@ -73,6 +73,7 @@ private:
     void gatherChildren();
     void gatherDummies();
     void gatherReferences();
+    void gatherDummyParents();
     bool isDropped(ElementId id) const;
     bool cloneItem(const Element& source, Item& item);
     void cloneItems();
@@ -117,6 +118,7 @@ IdMap ElementCopier::copy(const IdSet& ids) {
     gatherChildren();
     gatherDummies();
     gatherReferences();
+    gatherDummyParents();
     cloneItems();
 
     SubTransaction paste(m_target);
@@ -225,6 +227,23 @@ void ElementCopier::gatherReferences() {
                 m_oldToNew[id] = match;
             } else {
                 takeAlong(id, Role::reference);
+            }
+        }
+    }
+}
+
+// A dummy stands in for its source only if it can live: what it cannot live without, and would otherwise leave behind,
+// comes along as a dummy too, as a floor brings its sketch. Made real, a dummy makes these real with it.
+void ElementCopier::gatherDummyParents() {
+    for (std::size_t i = 0; i < m_found.size(); ++i) {
+        if (m_items.at(m_found[i]).role != Role::dummy) {
+            continue;
+        }
+        DeletionParents parents{.forCopy = true};
+        m_source.require(m_found[i]).addDeletionParents(parents);
+        for (const ElementId id : parents.essential) {
+            if (id.isElement() && id != m_found[i] && isDropped(id)) {
+                takeAlong(id, Role::dummy);
             }
         }
     }

@@ -69,6 +69,14 @@ TEST_F(TrussAttachment, APastedTrussFollowsTheRoofAtItsNewPlaceThatHoldsItsChord
     EXPECT_NE(host, flat);
 }
 
+TEST_F(TrussAttachment, ATrussPastedIntoItsOwnProjectFollowsTheFloorAtItsNewPlace) {
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    const ElementId copy = project.paste(project, {truss}).at(truss);
+    ElementId host;
+    EXPECT_TRUE(project.get<TrussElement>(copy).isTopAttached(&host));
+    EXPECT_EQ(host, floor);
+}
+
 /// A gable roof 1 thick over x from -2 to 22, whose underside rises by a half for each foot from 3 at the eaves: 4 over
 /// the truss's ends and 9 at its ridge over x = 10.
 TEST_F(TrussAttachment, ATopChordAttachedToAGableRoofRunsUpToTheRidgeAndDown) {
