@@ -113,6 +113,15 @@ ElementId addSpotElevation(Project& project, ElementId viewId, const GeomRef& re
                         [&] { return SpotElevation::create(project.document(), view, ref, point).getId(); });
 }
 
+ElementId addSpotElevationOnMember(Project& project, ElementId viewId, ElementId memberId, const XYZ& point,
+                                   SpotElevationLocation location) {
+    const DBView& view = requireAnnotatedView(project, viewId);
+    return project.edit("Spot elevation", [&] {
+        return SpotElevation::createOnMember(project.document(), view, memberId, point, static_cast<int>(location))
+            .getId();
+    });
+}
+
 IdSet alignAnnotations(Project& project, ElementId viewId, const Arr<ElementId>& ids, AlignEdge edge) {
     const DBView& view = requireAnnotatedView(project, viewId);
     return project.edit("Align annotations", [&] {

@@ -5,6 +5,7 @@
 #include "essentials/annotation/AnnotationAlignment.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/TagNote.h"
+#include "families/instances/FamInstUserData.h"
 
 namespace trabeon {
 
@@ -32,6 +33,9 @@ ElementId addArcLengthDimension(Project& project, ElementId viewId, const GeomRe
                                 const GeomRef& to);
 /// On a face, at an end, or at the point of a member's line that is nearest to the given one.
 ElementId addSpotElevation(Project& project, ElementId viewId, const GeomRef& ref, const XYZ& point);
+/// At the point of the member's line nearest to the given one, telling the height of its top or its bottom there.
+ElementId addSpotElevationOnMember(Project& project, ElementId viewId, ElementId memberId, const XYZ& point,
+                                   SpotElevationLocation location);
 /// The note's box has its top left at the point; its lines wrap at the width on paper, or not at all for 0.
 ElementId addTextNote(Project& project, ElementId viewId, const AString& text, const XYZ& position,
                       double paperWidth = 0);

@@ -14,7 +14,10 @@
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
+#include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
+#include "framing/StructFramUserData.h"
+#include "geometry/curves/GCurve.h"
 
 namespace trabeon {
 namespace {
@@ -210,6 +213,27 @@ void schedule(State& state) {
     reportTimeForEach(state, "per_column", frame.columnCount());
 }
 
+/// The middle beam drawn in a coarse plan of its level: its stick, cut back from the column and the beams that it
+/// meets. Only those neighbours are read, so the cost must not grow with the frame.
+void drawBeamStick(State& state) {
+    SteelFrame& frame = frameOf(state);
+    Project& project = frame.project();
+    const auto& beam = project.get<FamilyInstance>(frame.middleBeam());
+    const ElementId planId = addPlan(project, beam.getInstanceRefLevelId());
+    setDetailLevel(project, planId, DetailLevel::Coarse);
+    const DBView& plan = project.get<DBView>(planId);
+    const auto* data = beam.getUserData<StructFramUserData>();
+    const Owner<GCurve> stick = data ? data->getCutStickSymbolCurve(&plan) : nullptr;
+    check(state, stick && stick->length() < beam.getCurveDriver()->getGeomCurve()->length() - 1e-6,
+          "The stick is not cut back from what the beam meets.");
+    for (auto _ : state) {
+        bool useModel = false;
+        benchmark::DoNotOptimize(beam.generateGRep(plan, useModel));
+    }
+    project.undo();
+    project.undo();
+}
+
 /// Size by size, so that each shared frame is built once.
 [[maybe_unused]] const bool kRegistered = [] {
     for (const auto& [bays, storeys] : kBaysAndStoreys) {
@@ -227,6 +251,7 @@ void schedule(State& state) {
         add("Save", save)->UseRealTime();
         add("Open", open)->UseRealTime();
         add("Schedule", schedule);
+        add("DrawBeamStick", drawBeamStick)->Unit(benchmark::kMicrosecond);
     }
     return true;
 }();

@@ -28,6 +28,11 @@ public:
     virtual Owner<Surface> getReferencedSurface(const GeomRef&) const { return nullptr; }
     /// The curve that the leader of a tag with this head ends on. Null leaves that to the location curve or the box.
     virtual Owner<GCurve> getLeaderCurve(const DBView&, const XYZ& /*head*/) const { return nullptr; }
+    /// The point at the top (0) or the bottom (1) of the element, at a fraction of its length from its start, for a
+    /// spot elevation that asks for one. Nothing leaves the point where the element's curve has it.
+    virtual std::optional<XYZ> getSpotElevationPoint(int /*location*/, double /*fraction*/) const {
+        return std::nullopt;
+    }
 
 protected:
     ~ReferenceSource() = default;

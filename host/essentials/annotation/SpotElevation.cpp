@@ -28,6 +28,7 @@ const PersistentClass<SpotElevation, Dimension> SpotElevation::kClass{
         field("m_offsetFromCurve", &SpotElevation::m_offsetFromCurve),
         field("m_fromFarEnd", &SpotElevation::m_fromFarEnd),
         field("m_placeOnFace", &SpotElevation::m_placeOnFace),
+        field("m_memberLocation", &SpotElevation::m_memberLocation),
     }};
 
 SpotElevation& SpotElevation::create(ADocument& doc, const DBView& view, const GeomRef& ref, const XYZ& point) {
@@ -55,6 +56,20 @@ SpotElevation& SpotElevation::create(ADocument& doc, const DBView& view, const S
     auto spot = std::make_unique<SpotElevation>(doc, view.getId(), point);
     spot->addWitnessRef(ref.copyRef());
     return doc.addElement(std::move(spot));
+}
+
+SpotElevation& SpotElevation::createOnMember(ADocument& doc, const DBView& view, ElementId memberId, const XYZ& point,
+                                             int location) {
+    const GCurve* curve = getLocationCurve(doc.require(memberId));
+    if (!curve) {
+        throw ArgumentException("memberId", "A spot elevation on a member needs a member with a location curve.");
+    }
+    const CurveProjection foot = curve->closestPointWithinBounds(point);
+    SpotElevation& spot =
+        create(doc, view, SpotElevRef(GeomRef(memberId), curve->normalizeParam(foot.param), SpotElevRef::Type::OnCurve),
+               foot.point);
+    setField(spot, spot.m_memberLocation, std::optional(location));
+    return spot;
 }
 
 const SpotElevRef* SpotElevation::getSpotElevRef() const {
@@ -116,7 +131,13 @@ void SpotElevation::regenerateReferences() {
     if (ref->getType() == SpotElevRef::Type::AtPoint) {
         setField(*this, m_measurePt, getReferencedPoint(doc, ref->getGeomRef()).value_or(m_measurePt));
     } else if (ref->getType() == SpotElevRef::Type::OnCurve) {
-        if (const GCurve* curve = getLocationCurve(*element)) {
+        const auto* source = dynamic_cast<const ReferenceSource*>(element);
+        const std::optional<XYZ> onMember = m_memberLocation && source
+                                                ? source->getSpotElevationPoint(*m_memberLocation, ref->getParam())
+                                                : std::nullopt;
+        if (onMember) {
+            setField(*this, m_measurePt, *onMember);
+        } else if (const GCurve* curve = getLocationCurve(*element)) {
             followCurve(*curve, ref->getParam());
         }
     } else if (const Owner<Surface> surface = getReferencedSurface(doc, ref->getGeomRef())) {

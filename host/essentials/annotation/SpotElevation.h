@@ -35,6 +35,10 @@ public:
     static SpotElevation& create(ADocument& doc, const DBView& view, const GeomRef& ref, const XYZ& point);
     /// With the reference as given; the point tells from which end a fraction is measured.
     static SpotElevation& create(ADocument& doc, const DBView& view, const SpotElevRef& ref, const XYZ& point);
+    /// On the member's line at the point nearest to the given one, telling the height of the member's top (0) or
+    /// bottom (1) there, where the member knows them. Throws ArgumentException for an element without a line.
+    static SpotElevation& createOnMember(ADocument& doc, const DBView& view, ElementId memberId, const XYZ& point,
+                                         int location);
 
     SpotElevation() = default;
     SpotElevation(ADocument& doc, ElementId viewId, const XYZ& point) : Dimension(doc, viewId), m_measurePt(point) {}
@@ -42,6 +46,8 @@ public:
     /// Null when its reference is of another class.
     const SpotElevRef* getSpotElevRef() const;
     const XYZ& getMeasurePt() const { return m_measurePt; }
+    /// The top (0) or the bottom (1) of the member that it stands on; nothing for the member's line itself.
+    std::optional<int> getMemberLocation() const { return m_memberLocation; }
     /// The next regeneration takes the point as it is, and has it follow the reference from there.
     void setMeasurePt(const XYZ& point);
     /// The point of its face above or below the given one; nothing without a face that has one.
@@ -67,6 +73,7 @@ private:
     bool m_fromFarEnd = false;
     /// For a point on a face, likewise.
     std::optional<UV> m_placeOnFace;
+    std::optional<int> m_memberLocation;
 };
 
 }  // namespace brelm

@@ -254,6 +254,7 @@ public:
     Outline getBoundingBox() const override;
     Owner<Surface> getReferencedSurface(const GeomRef& ref) const override;
     Owner<GCurve> getLeaderCurve(const DBView& view, const XYZ& head) const override;
+    std::optional<XYZ> getSpotElevationPoint(int location, double fraction) const override;
 
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;

@@ -169,6 +169,10 @@ Owner<GCurve> FamilyInstance::getLeaderCurve(const DBView& view, const XYZ& head
     return m_userData ? m_userData->getCurveForLeaderHelper(view, head, true) : nullptr;
 }
 
+std::optional<XYZ> FamilyInstance::getSpotElevationPoint(int location, double fraction) const {
+    return m_userData ? m_userData->getSpotElevation(SpotElevationLocation{location}, true, fraction) : std::nullopt;
+}
+
 Pick FamilyInstance::makeFacePick(int faceTag) const {
     Pick pick = convertGeomRefToPick(GeomRef::inSymbol(getId(), faceTag));
     pick.setSurface();

@@ -1,12 +1,14 @@
 // The sticks that stand for beams and braces at coarse detail, and how far they stop short of what they meet.
 
 #include "FramingTest.h"
+#include "app/Annotations.h"
 #include "app/EndConnections.h"
 #include "app/ProjectStandards.h"
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
+#include "essentials/annotation/SpotElevation.h"
 #include "essentials/views/DBView.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GInstance.h"
@@ -164,6 +166,15 @@ TEST_F(Sticks, ASpotElevationTellsTheTopOrTheBottom) {
         EXPECT_NEAR(data(b).getSpotElevation(SpotElevationLocation{location}, true, 0.5).value().z, z, kExact);
     }
     EXPECT_EQ(SpotElevationLocation{0}, SpotElevationLocation::Top);
+
+    // A spot elevation placed on the member tells the height of its top or bottom, and follows it.
+    const ElementId top = addSpotElevationOnMember(project, plan, b, {4, 3, 0}, SpotElevationLocation::Top);
+    const ElementId bottom = addSpotElevationOnMember(project, plan, b, {4, 3, 0}, SpotElevationLocation::Bottom);
+    EXPECT_TRUE(isNear(project.get<SpotElevation>(top).getMeasurePt(), {4, 0, 0.5}));
+    EXPECT_TRUE(isNear(project.get<SpotElevation>(bottom).getMeasurePt(), {4, 0, -0.5}));
+    project.move(b, {0, 0, 2});
+    EXPECT_NEAR(project.get<SpotElevation>(top).getValues().front(), 2.5, kExact);
+    EXPECT_NEAR(project.get<SpotElevation>(bottom).getValues().front(), 1.5, kExact);
 }
 
 TEST_F(Sticks, OnlyACurvedBeamIsDimensionedToItsReferenceCurve) {
