@@ -14,10 +14,12 @@
 #include "app/Settings.h"
 #include "app/Views.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
+#include "essentials/drivers/CurveDriver.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
 #include "framing/StructFramUserData.h"
 #include "geometry/curves/GCurve.h"
+#include "graphics/GRep.h"
 
 namespace trabeon {
 namespace {
@@ -230,8 +232,9 @@ void drawBeamStick(State& state) {
         bool useModel = false;
         benchmark::DoNotOptimize(beam.generateGRep(plan, useModel));
     }
-    project.undo();
-    project.undo();
+    while (project.document().getElement(planId)) {
+        project.undo();
+    }
 }
 
 /// Size by size, so that each shared frame is built once.
