@@ -1,7 +1,10 @@
 // What a connection asks of and tells the steel fabrication model, with the model installed.
 
 #include "addins/steel_model/SteelModel.h"
+#include "app/Selecting.h"
+#include "app/Views.h"
 #include "connections/StructuralConnectionUtil.h"
+#include "framing/controls/FramingEndControls.h"
 #include "src/connections/ConnectionTest.h"
 
 namespace trabeon {
@@ -53,6 +56,20 @@ TEST_F(ConnectionModel, TheModelTellsWhichMembersADetailedConnectionJoins) {
     model.uninstall();
     EXPECT_FALSE(StructuralConnectionUtil::isConnectedByDetailedConnection(project.get(beam)));
     model.install();
+}
+
+TEST_F(ConnectionModel, AMemberOfTheModelOffersNoGripsToDragItsEnds) {
+    const ElementId plain = placeBeam(project, beamType, {30, 0, 10}, {30, 20, 10});
+    const ElementId fabricated = placeBeam(project, beamType, {40, 0, 10}, {40, 20, 10});
+    project.edit("Fabricate", [&] { model.addFabricationData(doc(), {fabricated}, false); });
+    activateView(project, addPlan(project, ground));
+    const auto gripsOf = [&](ElementId id) {
+        select(project, id);
+        return controlsOfClass<ShapeHandleDragControl>(project).size();
+    };
+    EXPECT_EQ(gripsOf(plain), 2u);
+    // The model shapes the ends of what it fabricates, so neither end is offered.
+    EXPECT_EQ(gripsOf(fabricated), 0u);
 }
 
 TEST_F(ConnectionModel, AMovedInputPointMovesItsObjectInTheModel) {
