@@ -53,7 +53,7 @@ public:
     bool wildcardDependencyIsValid(const Element& changed) const override {
         const auto* model = dynamic_cast<const AnalyticalModel*>(&changed);
         return model && AnalyticalTrackUtil::isPlacedInProject(changed) &&
-               isMainModelOrPrimaryOption(changed.getDocument(), changed.getDesignOptionId()) && model->shouldTrack();
+               AnalyticalTrackUtil::isTrackedDesignOption(changed) && model->shouldTrack();
     }
 };
 

@@ -4,10 +4,12 @@
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
 #include "analytical/checks/ElementFilters.h"
+#include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "building/floors/SlopeOffsetCurveData.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/ElemSetTracking.h"
+#include "essentials/options/DesignOptions.h"
 #include "essentials/sketches/CurveElem.h"
 #include "foundation/Options.h"
 #include "geometry/curves/GCurve.h"
@@ -17,6 +19,15 @@ namespace trabeon::AnalyticalTrackUtil {
 
 bool isPlacedInProject(const Element& element) {
     return !element.isTransient() && !element.isDummy() && !element.isUnplaced() && !element.getFamilyId().isValid();
+}
+
+bool isTrackedDesignOption(const Element& element) {
+    const ADocument& doc = element.getDocument();
+    if (isMainModelOrPrimaryOption(doc, element.getDesignOptionId())) {
+        return true;
+    }
+    const AnalyticalOctreeTracker* octree = getAnalyticalOctreeTracker(doc);
+    return dynamic_cast<const AnalyticalModel*>(&element) && octree && octree->isElementInOctree(element.getId());
 }
 
 const AnalyticalCell* getAnalyticalCell(const ADocument& doc, ElementId id) {

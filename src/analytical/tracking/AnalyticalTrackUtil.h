@@ -52,6 +52,10 @@ void initAnalyticalTrackers(ADocument& doc);
 
 /// Whether the element is really part of the project's model: not transient, a dummy, unplaced or in a family.
 bool isPlacedInProject(const Element& element);
+/// Whether the element lies in the main model or a primary design option, where the trackers follow it, or has just
+/// left them for a secondary option: its analytical model is still in the octree, and a change of it must reach the
+/// octree update to take it out.
+bool isTrackedDesignOption(const Element& element);
 /// The cell of the element or, for an analytical model without one, of its member. Null for a dummy, a transient
 /// element and one in a family.
 const AnalyticalCell* getAnalyticalCell(const ADocument& doc, ElementId id);

@@ -108,10 +108,18 @@ void queueChangedModels(const ADocument& doc, const Arr<Atom>& changedAtoms, Ana
     Map<AnalyticalSet_e, IdSet> queued;
     for (const Atom& atom : changedAtoms) {
         const auto* model = doc.get<AnalyticalModel>(atom.getElementId());
-        if (model && AnalyticalTrackUtil::isPlacedInProject(*model)) {
-            for (const AnalyticalSet_e list : listsForAtom(doc, *octree, atom)) {
-                queued[list].insert(model->getId());
+        if (!model || !AnalyticalTrackUtil::isPlacedInProject(*model)) {
+            continue;
+        }
+        if (!isMainModelOrPrimaryOption(doc, model->getDesignOptionId())) {
+            // It has gone into a secondary option: the octree update takes it out, and nothing else follows it.
+            if (octree->isElementBeingTracked(model->getId())) {
+                queued[AnalyticalSet_OctreeUpdate].insert(model->getId());
             }
+            continue;
+        }
+        for (const AnalyticalSet_e list : listsForAtom(doc, *octree, atom)) {
+            queued[list].insert(model->getId());
         }
     }
     for (const auto& [list, ids] : queued) {
@@ -122,6 +130,12 @@ void queueChangedModels(const ADocument& doc, const Arr<Atom>& changedAtoms, Ana
 /// Keeps the two lists by which the stability of the whole model is judged.
 void trackPinsAndBracing(const ADocument& doc, AnalyticalSetTracker& sets) {
     for (const ElementId id : sets.getElemIdsForOctreeUpdate()) {
+        if (const Element* element = doc.getElement(id);
+            element && !isMainModelOrPrimaryOption(doc, element->getDesignOptionId())) {
+            sets.removeElementFromWallsBraces(id);
+            sets.removeElementFromPinned(id);
+            continue;
+        }
         const AnalyticalUtil::StabilityRole role = AnalyticalUtil::analyzeForGlobalInstability(doc, id);
         if (failed(role.err)) {
             continue;
@@ -181,7 +195,7 @@ void AnalyticalTrackingSetRegenStep::getParents(const ADocument& doc, Arr<Atom>&
 bool AnalyticalTrackingSetRegenStep::wildcardDependencyIsValid(const ADocument& doc, const Atom& atom) const {
     const Element* element = doc.getElement(atom.getElementId());
     return element && AnalyticalTrackUtil::isPlacedInProject(*element) &&
-           isMainModelOrPrimaryOption(doc, element->getDesignOptionId()) && isStructuralKind(*element);
+           AnalyticalTrackUtil::isTrackedDesignOption(*element) && isStructuralKind(*element);
 }
 
 bool AnalyticalTrackingSetRegenStep::isAboutToDoNothing(const ADocument& doc) const {

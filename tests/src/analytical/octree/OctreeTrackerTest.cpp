@@ -73,6 +73,20 @@ TEST_F(OctreeTracking, AMovedMemberLeavesItsLeavesAndEntersOthers) {
     EXPECT_FALSE(octreeTracker().isElementInOctree(id));
 }
 
+TEST_F(OctreeTracking, AMemberLeavesTheOctreeForASecondaryOptionAndComesBackWhereItNowIs) {
+    const ElementId id = column(10, 10);
+    const ElementId secondary = addDesignOption(project, "B", false);
+    moveToDesignOption(project, {memberOf(id)}, secondary);
+    EXPECT_FALSE(octreeTracker().isElementInOctree(id));
+
+    project.move(memberOf(id), {-10, 0, 0});
+    moveToDesignOption(project, {memberOf(id)}, kInvalidId);
+    ASSERT_TRUE(octreeTracker().isElementInOctree(id));
+    EXPECT_TRUE(octree().getOutline(id)->isAlmostEqual({{0, 10, 0}, {0, 10, 10}}));
+    project.undo();
+    EXPECT_FALSE(octreeTracker().isElementInOctree(id));
+}
+
 TEST_F(OctreeTracking, TheSelfCheckLeavesATreeThatItHadToGrowSound) {
     IdSet ids;
     for (int x = 10; x <= 110; x += 10) {
