@@ -2,6 +2,7 @@
 
 #include "FramingTest.h"
 #include "app/Annotations.h"
+#include "app/Building.h"
 #include "app/EndConnections.h"
 #include "app/Selecting.h"
 #include "app/Views.h"
@@ -330,6 +331,45 @@ TEST_F(FramingControls, TwoClicksOnTheEndReferenceRestoreTheSamePick) {
     click(project, controlOf<BeamEndReferenceControl>(a, 1), CoreId::SetEndReference);
     EXPECT_EQ(icon(), BitmapType::EndReferenceSet);
     EXPECT_EQ(*instance(a).getFamInstCurveDriver()->getEndRef(1), before);
+}
+
+// The box of a wall runs along both faces at the base and the top; that of a column follows its symbol's box in its
+// own frame: four edges across it along the reference direction, then the two loops at either side.
+TEST_F(FramingControls, TheBoxesOfAWallAndAColumn) {
+    const ElementId wall = placeWall(project, addWallType(project, "Block", 0.5), {0, 30, 0}, {20, 30, 0}, 10);
+    const StructElemBBox wallBox(doc(), wall);
+    const OwnerArr<GCurve>& edges = wallBox.getCurves();
+    ASSERT_EQ(edges.size(), 12u);
+    const std::array<double, 4> heights{0, 10, 10, 0};
+    for (int i = 0; i < 4; ++i) {
+        for (const int end : {0, 1}) {
+            EXPECT_NEAR(std::abs(edges[i]->getEnd(end).y - 30), 0.25, kExact) << i;
+            EXPECT_NEAR(edges[i]->getEnd(end).z, heights[i], kExact) << i;
+        }
+        EXPECT_NEAR(edges[i]->getEnd(1).x - edges[i]->getEnd(0).x, 20, kExact) << i;
+    }
+    EXPECT_NEAR(edges[0]->getEnd(0).y, edges[1]->getEnd(0).y, kExact);
+    EXPECT_NEAR(edges[2]->getEnd(0).y, edges[3]->getEnd(0).y, kExact);
+    EXPECT_NEAR(std::abs(edges[0]->getEnd(0).y - edges[2]->getEnd(0).y), 0.5, kExact);
+    // The end edges: from the start of one long edge to the start of the next, then the same at the far end.
+    EXPECT_TRUE(isNear(edges[4]->getEnd(0), edges[0]->getEnd(0)) && isNear(edges[4]->getEnd(1), edges[1]->getEnd(0)));
+    EXPECT_TRUE(isNear(edges[5]->getEnd(0), edges[0]->getEnd(1)) && isNear(edges[5]->getEnd(1), edges[1]->getEnd(1)));
+
+    const ElementId column =
+        placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {0, 40, 0}, 10);
+    const StructElemBBox columnBox(doc(), column);
+    const OwnerArr<GCurve>& sides = columnBox.getCurves();
+    ASSERT_EQ(sides.size(), 12u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(isNear(sides[k]->getEnd(1) - sides[k]->getEnd(0), {1, 0, 0})) << k;
+    }
+    for (int k = 4; k < 12; ++k) {
+        EXPECT_NEAR(sides[k]->getEnd(0).x, k < 8 ? -0.5 : 0.5, kExact) << k;
+        EXPECT_NEAR(std::abs(sides[k]->getEnd(0).y - 40), 0.5, kExact) << k;
+    }
+
+    const ElementId floor = placeFloor(project, addFloorType(project, "Slab", 0.5), XYZ{0, 50, 0}, XYZ{10, 60, 0});
+    EXPECT_TRUE(StructElemBBox(doc(), floor).getCurves().empty());
 }
 
 TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
