@@ -18,6 +18,8 @@
 #include "framing/connectivity/LocationCurveControls.h"
 #include "framing/connectivity/StructCardinalLine.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
+#include "graphics/GBitmap.h"
+#include "graphics/GVisitor.h"
 
 namespace trabeon {
 namespace {
@@ -85,6 +87,44 @@ TEST_F(ConnectivityEdit, TheCardinalLinesOfTheGirderComeAndGoWithItsFrame) {
     EXPECT_TRUE(cardinalLines().empty());
     EXPECT_EQ(doc().getUndoMgr().getUndoTexts().back(), "Edit structural connectivity");
     EXPECT_THROW(cancelConnectivityEdit(project), InvalidOperationException);
+}
+
+// Lines made while the active view looks along the girder are points there; an update leaves each view to decide,
+// so a plan draws them as lines. A hidden line is still drawn, as hidden.
+TEST_F(ConnectivityEdit, CardinalLinesSeenEndOnArePoints) {
+    const ElementId along = addSection(project, "Along", {-10, 0, 0}, kXAxis);
+    activateView(project, along);
+    startConnectivityEdit(project, joist, 0);
+    const IdSet lines = cardinalLines();
+    ASSERT_EQ(lines.size(), 9u);
+    const auto drawn = [&](ElementId viewId, ElementId lineId) {
+        const std::shared_ptr<const GRep> graphics = project.get<DBView>(viewId).getGRep(lineId);
+        std::pair<int, int> counts{0, 0};
+        if (graphics) {
+            counts = {static_cast<int>(parseForGNodes<GCurve>(*graphics).size()),
+                      static_cast<int>(parseForGNodes<GBitmap>(*graphics).size())};
+        }
+        return counts;
+    };
+    for (const ElementId id : lines) {
+        EXPECT_EQ(project.get<StructCardinalLine>(id).getDisplayType(), CardinalLineDisplayType::Point);
+        EXPECT_EQ(drawn(plan, id), (std::pair{0, 1}));
+    }
+    // Own axes hide the lines, the next joined reference shows them again through an update.
+    toggleConnectivityReference(project);
+    for (const ElementId id : lines) {
+        const std::shared_ptr<const GRep> graphics = project.get<DBView>(along).getGRep(id);
+        ASSERT_TRUE(graphics);
+        EXPECT_EQ(parseForGNodes<GBitmap>(*graphics).at(0).node->getVisibleType(), VisibleType::Hidden);
+    }
+    toggleConnectivityReference(project);
+    toggleConnectivityReference(project);
+    for (const ElementId id : lines) {
+        EXPECT_EQ(project.get<StructCardinalLine>(id).getDisplayType(), CardinalLineDisplayType::Auto);
+        EXPECT_EQ(drawn(plan, id), (std::pair{1, 0}));
+        EXPECT_EQ(drawn(along, id), (std::pair{0, 1}));
+    }
+    finishConnectivityEdit(project);
 }
 
 TEST_F(ConnectivityEdit, HiddenLocationLinesShowUntilTheFinish) {
