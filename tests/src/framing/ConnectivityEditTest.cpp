@@ -127,6 +127,53 @@ TEST_F(ConnectivityEdit, CardinalLinesSeenEndOnArePoints) {
     finishConnectivityEdit(project);
 }
 
+// The move controls at the active end: each axis after the planes it makes with those before it, then the centre.
+// A plane takes the style of the axis it lacks; in the world's frame the axes have no style.
+TEST_F(ConnectivityEdit, TheMoveControlsComeInOrderWithTheirStyles) {
+    namespace C = CategoryId;
+    struct Expected {
+        MovePart part;
+        int axis;
+        int otherAxis;
+        ElementId style;
+    };
+    const auto controlsAtTheEnd = [&] {
+        clearSelection(project);
+        select(project, joist);
+        Arr<Expected> found;
+        for (const LocationCurveMoveControl* control : controlsOfClass<LocationCurveMoveControl>(project)) {
+            found.push_back(
+                {control->getPart(), control->getAxis(), control->getOtherAxis(), control->getStyleCategoryId()});
+        }
+        return found;
+    };
+    const auto matches = [](const Arr<Expected>& found, const Arr<Expected>& expected) {
+        return found.size() == expected.size() &&
+               std::ranges::equal(found, expected, [](const Expected& a, const Expected& b) {
+                   return a.part == b.part && a.axis == b.axis && a.otherAxis == b.otherAxis && a.style == b.style;
+               });
+    };
+    startConnectivityEdit(project, joist, 0);
+    EXPECT_TRUE(matches(controlsAtTheEnd(), {{MovePart::Direction, 0, 0, C::xDirectionControls},
+                                             {MovePart::Direction, 1, 1, C::yDirectionControls},
+                                             {MovePart::Plane, 0, 1, C::zDirectionControls},
+                                             {MovePart::Direction, 2, 2, C::zDirectionControls},
+                                             {MovePart::Plane, 1, 2, C::xDirectionControls},
+                                             {MovePart::Plane, 0, 2, C::yDirectionControls},
+                                             {MovePart::Center, 0, 0, kInvalidId}}));
+    toggleConnectivityReference(project);
+    toggleConnectivityReference(project);
+    ASSERT_EQ(mode().getActiveState()->type, LocationLineOffsetType::WorldAxes);
+    EXPECT_TRUE(matches(controlsAtTheEnd(), {{MovePart::Direction, 0, 0, kInvalidId},
+                                             {MovePart::Direction, 1, 1, kInvalidId},
+                                             {MovePart::Plane, 0, 1, C::zDirectionControls},
+                                             {MovePart::Direction, 2, 2, kInvalidId},
+                                             {MovePart::Plane, 1, 2, C::xDirectionControls},
+                                             {MovePart::Plane, 0, 2, C::yDirectionControls},
+                                             {MovePart::Center, 0, 0, kInvalidId}}));
+    finishConnectivityEdit(project);
+}
+
 TEST_F(ConnectivityEdit, HiddenLocationLinesShowUntilTheFinish) {
     project.edit("Hide location lines", [&] {
         DBView& view = doc().require<DBView>(plan);
