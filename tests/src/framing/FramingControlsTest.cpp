@@ -314,6 +314,13 @@ TEST_F(FramingControls, TwoClicksOnTheEndReferenceRestoreTheSamePick) {
         return icons.empty() ? BitmapType::None : icons[0]->getBitmapType();
     };
     EXPECT_EQ(icon(), BitmapType::EndReferenceSet);
+    {
+        // 0.2 beyond the end, along the beam as the plan shows it.
+        std::shared_ptr<const GRep> graphics;
+        const Arr<const GBitmap*> icons = drawn<GBitmap>(controlOf<BeamEndReferenceControl>(a, 1), graphics);
+        ASSERT_EQ(icons.size(), 1u);
+        EXPECT_TRUE(isNear(icons[0]->getPosition(), {10.2, 0, 0}));
+    }
     // The referenced beam is outlined at the corners of its section, not at its middle.
     const Arr<const StructElemBBox*> boxes = controlsOfClass<StructElemBBox>(project);
     ASSERT_EQ(boxes.size(), 1u);
