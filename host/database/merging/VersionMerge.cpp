@@ -33,8 +33,8 @@ void renumber(ADocument& doc, const IdSet& collided, MergeIdMaps& maps) {
     }
 }
 
-/// The elements to take over that name elements which this version deleted and which do not come back, with those ids.
-/// An element that the other version lacks after all stays as it is here.
+/// Once the deletions are done: the elements to take over that name elements which are not here and do not come, with
+/// those ids. An element that the other version lacks after all stays as it is here.
 Map<ElementId, IdSet> findWhatNamesTheDeleted(const ADocument& target, const ADocument& source, MergePlan& plan) {
     Map<ElementId, IdSet> naming;
     for (const ElementId id : IdSet(plan.toTakeOver)) {
@@ -47,7 +47,7 @@ Map<ElementId, IdSet> findWhatNamesTheDeleted(const ADocument& target, const ADo
         IdSet deleted;
         forEachId(*version, [&](ElementId named) {
             if (named != id && !ElementTable::isTemporaryId(named) && !plan.toTakeOver.contains(named) &&
-                (!target.isElementValid(named) || plan.toDelete.contains(named))) {
+                !target.isElementValid(named)) {
                 deleted.insert(named);
             }
         });
@@ -117,8 +117,8 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     }
     renumber(target, plan.collided, outcome.newIds);
 
-    const Map<ElementId, IdSet> naming = findWhatNamesTheDeleted(target, source, plan);
     IdSet deleted = target.deleteElements(plan.toDelete);
+    const Map<ElementId, IdSet> naming = findWhatNamesTheDeleted(target, source, plan);
     for (const ElementId id : plan.toTakeOver) {
         target.takeOverElement(source.require(id));
         deleted.erase(id);
