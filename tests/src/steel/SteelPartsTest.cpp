@@ -295,6 +295,24 @@ TEST_F(SteelParts, AScheduleListsTheConnectionsWithTheirPartsAndTheMembersWithou
     EXPECT_THROW(addSchedule(project, "Nothing", ElementId(-7777777)), ArgumentException);
 }
 
+/// Scenario 2 of the parts through the commands: a value that the model does not know is kept for the part until the
+/// part is gone, also when each write touches the connection.
+TEST_F(SteelParts, TheCommandsKeepAValueForAPartUntilThePartIsDeleted) {
+    const auto partPick = [&](int key) {
+        return *SubelementHelper::createHelper(doc().require(k1))->getSubelementPick(key);
+    };
+    const ParameterValue a1{"A1"};
+    setPartParameter(project, {partPick(7)}, ParamId::mark, a1);
+    reopen();
+    ASSERT_TRUE(SubelementHelper::createHelper(doc().require(k1))->getParameterValue(7, ParamId::mark));
+    EXPECT_EQ(*SubelementHelper::createHelper(doc().require(k1))->getParameterValue(7, ParamId::mark), a1);
+
+    ASSERT_TRUE(deletePart(project, partPick(7)));
+    setPartParameter(project, {partPick(3)}, ParamId::structuralMaterial, ParameterValue{addMaterial(project, "M2")});
+    EXPECT_EQ(keys(k1), (Arr<int>{3, 9}));
+    EXPECT_TRUE(SubelementParametersCell::getCell(doc().require(k1))->getAllSubelementKeys().empty());
+}
+
 TEST_F(SteelParts, OnlyAPartThatIsAConnectionMayTakeAConnectionType) {
     const Owner<SubelementHelper> helper = SubelementHelper::createHelper(doc().require(k1));
     const Element& genericType = doc().require(doc().require(k1).getTypeId());
