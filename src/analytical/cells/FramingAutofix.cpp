@@ -111,7 +111,11 @@ Err AnalyticalFramingCell::processAutofixXY(Element& element, AnalyticalAutofixT
     const std::array<XYZ, 2> ends = curve->getEnds();
     for (const int end : {0, 1}) {
         ElementId leader = getLeaderXY(end);
+        // The first kind that has candidates is looked at even while the end keeps a leader.
         for (const IdSet& bucket : buckets) {
+            if (bucket.empty()) {
+                continue;
+            }
             double best = wallDistance;
             for (const ElementId id : bucket) {
                 const AnalyticalCell* cell = getOtherCell(id);

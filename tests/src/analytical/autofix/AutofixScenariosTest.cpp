@@ -62,6 +62,17 @@ TEST_F(Autofix, ABeamMeetsTheColumnsBetweenWhichItIsDrawn) {
     EXPECT_EQ(columnCell(second).getTopLeader(), kInvalidId);
 }
 
+TEST_F(Autofix, ABeamEndTakesANearerColumnOverTheOneItFollowed) {
+    const ElementId far = column(0, 0);
+    column(20, 0);
+    const ElementId girder = beam({0.5, 0, 10.4}, {19.25, 0, 10.4});
+    ASSERT_EQ(beamCell(girder).getLeaderXY(0), modelId(far));
+    // No wall is near, so the columns are the first candidates that there are.
+    const ElementId near = column(0.6, 0);
+    EXPECT_EQ(beamCell(girder).getLeaderXY(0), modelId(near));
+    EXPECT_TRUE(runs(girder, {0.6, 0, 10.4}, {20, 0, 10.4}));
+}
+
 TEST_F(Autofix, AColumnNearACornerStandsInIt) {
     const ElementId along = wall({0, 0, 0}, {20, 0, 0});
     const ElementId across = wall({0, 0, 0}, {0, 20, 0});
