@@ -17,6 +17,7 @@
 #include "geometry/intersection/CurveIntersection.h"
 #include "geometry/intersection/SurfaceIntersection.h"
 #include "graphics/Pick.h"
+#include "shared/NearestPoint.h"
 #include "shared/OwnAnalyticalCurve.h"
 #include "trusses/TrussElement.h"
 
@@ -110,13 +111,7 @@ std::optional<XYZ> findTargetOnWall(const VWall& wall, const GCurve& wallCurve, 
         }
     }
     // Of several, the one nearest to the end.
-    std::optional<XYZ> nearest;
-    for (const XYZ& point : points) {
-        if (!nearest || vecDist(point, from) < vecDist(*nearest, from) - kEpsilon) {
-            nearest = point;
-        }
-    }
-    return nearest;
+    return nearestTo(from, points);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "geometry/solids/Face.h"
 #include "geometry/solids/Geometry.h"
 #include "geometry/surfaces/Plane.h"
+#include "shared/NearestPoint.h"
 #include "trusses/TrussCDRegenSteps.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
@@ -51,17 +52,6 @@ bool listsParent(const ADocument& doc, const RegenStep& step, const Atom& parent
     step.getParents(doc, parents);
     step.getOrderOnlyParents(doc, parents);
     return std::ranges::find(parents, parent) != parents.end();
-}
-
-/// Of the points, the one nearest to `from`; a later one wins only when it is nearer by more than the tolerance.
-std::optional<XYZ> nearestTo(const XYZ& from, const Arr<XYZ>& points) {
-    std::optional<XYZ> best;
-    for (const XYZ& point : points) {
-        if (!best || vecDist(point, from) < vecDist(*best, from) - kEpsilon) {
-            best = point;
-        }
-    }
-    return best;
 }
 
 }  // namespace
