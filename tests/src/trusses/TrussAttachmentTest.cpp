@@ -69,12 +69,21 @@ TEST_F(TrussAttachment, APastedTrussFollowsTheRoofAtItsNewPlaceThatHoldsItsChord
     EXPECT_NE(host, flat);
 }
 
-TEST_F(TrussAttachment, ATrussPastedIntoItsOwnProjectFollowsTheFloorAtItsNewPlace) {
+TEST_F(TrussAttachment, APastedTrussFollowsTheFloorAtItsNewPlace) {
     attachTrussChord(project, truss, floor, TrussChordLocation::Top);
     const ElementId copy = project.paste(project, {truss}).at(truss);
     ElementId host;
     EXPECT_TRUE(project.get<TrussElement>(copy).isTopAttached(&host));
     EXPECT_EQ(host, floor);
+
+    // So does one pasted into another project, onto the floor of lowest id there that holds its chord.
+    Project other = app.newProject();
+    addLevel(other, "Ground", 0);
+    const ElementId itsType = addFloorType(other, "Slab", 1);
+    const ElementId itsFloor = placeFloor(other, itsType, XYZ(-5, -5, 9), XYZ(25, 5, 9));
+    const ElementId pasted = other.paste(project, {truss}).at(truss);
+    EXPECT_TRUE(other.get<TrussElement>(pasted).isTopAttached(&host));
+    EXPECT_EQ(host, itsFloor);
 }
 
 /// A gable roof 1 thick over x from -2 to 22, whose underside rises by a half for each foot from 3 at the eaves: 4 over
