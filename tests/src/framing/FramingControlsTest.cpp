@@ -17,6 +17,7 @@
 #include "framing/controls/BeamMiterLockControl.h"
 #include "framing/controls/FramingEndControls.h"
 #include "framing/controls/StructFramingFlipControl.h"
+#include "framing/joins/BeamFilterData.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GFlipControl.h"
@@ -106,6 +107,28 @@ TEST_F(FramingControls, TheArrowMitersALevelCornerAndTheLockHoldsIt) {
     EXPECT_FALSE(miter(a, 1) || miter(b, 0));
     EXPECT_EQ(status(b, 0), kExtendedEnd);
     EXPECT_FALSE(isShown(controlOf<BeamMiterLockControl>(a, 1)));
+}
+
+// Hiding the end controls of steel hides the arrows and the lock of a steel corner; a value that names no material
+// is no filter.
+TEST_F(FramingControls, TheBeamFilterHidesTheArrowsAndLocksOfAMaterial) {
+    setEndExtended(project, a, 1, true);
+    struct ShowSteelAgain {
+        ~ShowSteelAgain() { showBeamEndControls(StructuralMaterialType::Steel, true); }
+    } showSteelAgain;
+    showBeamEndControls(StructuralMaterialType::Steel, false);
+    select(project, a);
+    EXPECT_FALSE(isShown(controlOf<BeamExtensionArrowControl>(a, 0)));
+    EXPECT_FALSE(isShown(controlOf<BeamMiterLockControl>(a, 1)));
+    showBeamEndControls(StructuralMaterialType::Steel, true);
+    clearSelection(project);
+    select(project, a);
+    EXPECT_TRUE(isShown(controlOf<BeamExtensionArrowControl>(a, 0)));
+    EXPECT_TRUE(isShown(controlOf<BeamMiterLockControl>(a, 1)));
+
+    const auto unknown = static_cast<StructuralMaterialType>(6);
+    showBeamEndControls(unknown, false);
+    EXPECT_FALSE(BeamFilterData::getInstance().isBeamFiltered(unknown));
 }
 
 TEST_F(FramingControls, TheArrowPointsIntoAnExtendedEndAndOutOfARetractedOne) {
