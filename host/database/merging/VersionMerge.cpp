@@ -70,12 +70,18 @@ IdSet letGoOfTheDeleted(ADocument& target, const Map<ElementId, IdSet>& naming) 
         const auto declares = [&](const IdSet& ids) {
             return std::ranges::any_of(ids, [&](ElementId parent) { return deleted.contains(parent); });
         };
+        UpdateForDeletionArgs args(deleted);
+        if (element->isToldOfEveryDeletion()) {
+            // A tracker is told and never asked for its parents.
+            element->updateForDeletion(args);
+            continue;
+        }
         DeletionParents parents;
         element->addDeletionParents(parents);
-        if (element->isToldOfEveryDeletion() || declares(parents.essential) || declares(parents.getAllWatched())) {
-            UpdateForDeletionArgs args(deleted);
-            element->updateForDeletion(args);
+        if (!declares(parents.essential) && !declares(parents.getAllWatched())) {
+            continue;
         }
+        element->updateForDeletion(args);
         DeletionParents after;
         element->addDeletionParents(after);
         if (declares(after.essential)) {
