@@ -179,7 +179,7 @@ void SceneBuilder::drawLeaf(const GNode& node, const Pen& pen) {
     } else if (const auto* arrow = dynamic_cast<const GFlipControl*>(&node)) {
         drawArrow(*arrow, pen);
     } else if (const auto* point = dynamic_cast<const GPoint*>(&node)) {
-        drawFigure(dotFigure(), Trf::translation(getTrf().transformPoint(point->getPoint())), pen);
+        drawPoint(getTrf().transformPoint(point->getPoint()), pen);
     } else if (const auto* icon = dynamic_cast<const GBitmap*>(&node)) {
         const UV offset = icon->getScreenOffset() * kMillimetresPerFoot;
         const XYZ place = getTrf().transformPoint(icon->getPosition()) + XYZ{offset.u, offset.v};
@@ -246,6 +246,15 @@ void SceneBuilder::drawArrow(const GFlipControl& arrow, const Pen& pen) {
         drawFigure(arrowFigure(arrow.getShape()), place * Trf::rotation(kZAxis, std::atan2(direction.y, direction.x)),
                    pen);
     }
+}
+
+void SceneBuilder::drawPoint(const XYZ& place, const Pen& pen) {
+    Arr<EdgeCurve> rim = pointFigure();
+    for (EdgeCurve& curve : rim) {
+        curve = curve.transformed(Trf::translation(place));
+    }
+    drawFigure(rim, {}, pen);
+    m_scene.areas.push_back({{rim}, {.color = pen.color}});
 }
 
 void SceneBuilder::drawFigure(const Arr<EdgeCurve>& figure, const Trf& place, Pen pen) {

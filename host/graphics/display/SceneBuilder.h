@@ -37,6 +37,7 @@ private:
     void drawRegion(const GFilledRegion& region, const Pen& pen);
     void drawText(const GText& text, const Pen& pen);
     void drawArrow(const GFlipControl& arrow, const Pen& pen);
+    void drawPoint(const XYZ& place, const Pen& pen);
     void drawFigure(const Arr<EdgeCurve>& figure, const Trf& place, Pen pen);
     Arr<EdgeCurve> inView(const GCurve& curve) const;
 

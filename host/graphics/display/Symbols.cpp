@@ -80,4 +80,8 @@ Arr<EdgeCurve> dotFigure() {
     return ring(0.15) + ring(0.3);
 }
 
+Arr<EdgeCurve> pointFigure() {
+    return ring(0.5);
+}
+
 }  // namespace brelm

@@ -10,6 +10,10 @@ namespace brelm {
 Arr<EdgeCurve> iconFigure(BitmapType type);
 /// Points along +X.
 Arr<EdgeCurve> arrowFigure(const GFlipControl::Shape& shape);
+/// The small mark inside an icon, or of an arrow that points nowhere.
 Arr<EdgeCurve> dotFigure();
+/// A point of the model, such as a node of the analytical model: the rim of a disc 1 mm across, which reads on paper
+/// at any scale.
+Arr<EdgeCurve> pointFigure();
 
 }  // namespace brelm

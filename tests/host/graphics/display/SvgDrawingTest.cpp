@@ -5,6 +5,7 @@
 #include "foundation/Exceptions.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GInstance.h"
+#include "graphics/GPoint.h"
 #include "graphics/GScreenPlacer.h"
 #include "graphics/GText.h"
 #include "graphics/display/SvgCanvas.h"
@@ -143,6 +144,19 @@ TEST(SvgDrawing, KeepsControlsAtTheirSizeOnPaper) {
     const double ink = inkOf(draw(kPlan, controls)).straight;
     EXPECT_GT(ink, 30.48);
     EXPECT_NEAR(inkOf(draw(kIsometric, GInstance(controls.copyNode(), Trf::scaling(9)))).straight, ink, 0.01);
+}
+
+TEST(SvgDrawing, DrawsAPointAsAFilledDiscOneMillimetreAcrossAtAnyScale) {
+    const GPoint point(XYZ{3, 4, 0});
+    // The rim starts on the right of the point's place on paper, and is 0.5 mm from it at either scale.
+    const std::pair<double, std::string_view> cases[] = {
+        {kFootToMillimetre, "M3.5 -4A0.5 0.5 0 0 0 3 -4.5"},
+        {kFootToMillimetre / 50, "M0.56 -0.08A0.5 0.5 0 0 0 0.06 -0.58"}};
+    for (const auto& [scale, rim] : cases) {
+        const AString svg = draw({.scale = scale}, point);
+        EXPECT_TRUE(holds(svg, AString(R"(<path fill="#000000" d=")") + AString(rim))) << svg;
+        EXPECT_TRUE(holds(svg, AString(R"(stroke-width="0.25" d=")") + AString(rim))) << svg;
+    }
 }
 
 TEST(SvgDrawing, EscapesText) {
