@@ -6,6 +6,7 @@
 #include "database/Element.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/regeneration/RegenStep.h"
+#include "foundation/persistence/Archive.h"
 #include "geometry/XYZ.h"
 
 namespace brelm {
@@ -88,6 +89,9 @@ Arr<ConnectorRef> Connector::getConnections() const {
 }
 
 void ConnectorManager::bindTo(ElementId ownerId) {
+    if (std::ranges::any_of(m_connectors, std::logical_not{})) {
+        ArchiveReader::raiseCorruptDataException("an element has an empty place among its connectors");
+    }
     m_ownerId = ownerId;
     for (std::size_t i = 0; i < m_connectors.size(); ++i) {
         m_connectors[i]->m_ownerId = ownerId;

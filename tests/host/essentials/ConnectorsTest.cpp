@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "essentials/connectors/Connector.h"
+#include "foundation/Exceptions.h"
+#include "foundation/persistence/StoredValue.h"
 
 namespace brelm {
 namespace {
@@ -25,6 +27,19 @@ TEST(Connectors, ATypeIsInTheMasksThatHaveItsBitAndATypeBeyondTheirBitsInNone) {
         const Connector connector(static_cast<ConnectorType>(type), ConnectorDomain::analytical, {});
         EXPECT_EQ(connector.hasTypeIn(mask), in) << type << " in " << mask;
     }
+}
+
+TEST(Connectors, AManagerReadWithAnEmptyPlaceAmongItsConnectorsIsRefusedAsDamaged) {
+    auto manager = std::make_unique<ConnectorManager>();
+    manager->addConnector(
+        std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior{}));
+    StoredValue stored(manager);
+    ASSERT_NO_THROW(stored.as<Owner<ConnectorManager>>()->bindTo(ElementId(7)));
+
+    stored["m_connectors"][0] = nullptr;
+    const Owner<ConnectorManager> damaged = stored.as<Owner<ConnectorManager>>();
+    ASSERT_TRUE(damaged);
+    EXPECT_THROW(damaged->bindTo(ElementId(7)), CorruptDataException);
 }
 
 }  // namespace
