@@ -365,15 +365,17 @@ void AnalyticalAutofixTracker::runPass(bool xy, bool redo, const IdSet& passSet,
     AnalyticalOctreeNeighborOptions options;
     options.m_tolerance = tolerance + kEpsilon;
     options.m_bXY = xy;
+    // In plan a floor's edges stand for it, among the members and among their neighbours; either way the
+    // neighbours are then kept to those near each edge.
+    bool membersConverted = false;
     if (xy) {
-        bool converted = false;
-        convertFloorsToCurveElems(tolerance, members, converted, redo);
+        convertFloorsToCurveElems(tolerance, members, membersConverted, redo);
     }
     AnalyticalOctreeNeighborHelper search(&octree, options, members);
     if (xy) {
-        bool converted = false;
-        search.convertFloorsToCurveElems(&converted);
-        if (converted) {
+        bool neighborsConverted = false;
+        search.convertFloorsToCurveElems(&neighborsConverted);
+        if (membersConverted || neighborsConverted) {
             search.filterByOutline(doc, tolerance);
         }
     }
