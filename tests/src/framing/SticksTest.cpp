@@ -122,6 +122,21 @@ TEST_F(Sticks, OfABeamThatFramesIntoAnotherStopShortOfItsStick) {
     EXPECT_TRUE(isNear(stick(b).value()[0], {10, 1, 0}));
 }
 
+TEST_F(Sticks, OfABraceStartOnTheStickOfTheBeamThatCarriesIt) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    project.set(a, ParamId::stickSymbolLocation, static_cast<int>(StickSymbolLocation::Top));
+    const ElementId brace = placeBrace(project, steel, {5, 0, 0}, {5, 6, 4.5});
+    ASSERT_TRUE(instance(brace).getStructCurveDriverBase()->isAttachedToBeam(0));
+    const Owner<GCurve> cut = data(brace).getCutStickSymbolCurve(nullptr);
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(isNear(cut->getEnd(0), {5, 0, 0.5}));
+    EXPECT_TRUE(isNear(cut->getEnd(1), {5, 6, 4.5}));
+    EXPECT_TRUE(isNear(data(brace).getAdjustedBraceEnds()->at(0), {5, 0, 0.5}));
+    // The brace's own stick runs along its centre, wherever its location says.
+    project.set(brace, ParamId::stickSymbolLocation, static_cast<int>(StickSymbolLocation::Top));
+    EXPECT_TRUE(isNear(data(brace).getStickSymbolCurve()->getEnd(0), {5, 0, 0}));
+}
+
 TEST_F(Sticks, FollowTheCutbackOfSettingsTransferredFromAnotherProject) {
     beam({0, 0, 0}, {20, 0, 0});
     const ElementId b = beam({10, 0, 0}, {10, 12, 0});
