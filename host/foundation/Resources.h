@@ -14,6 +14,21 @@
 
 namespace brelm {
 
+/// A text resource as a definition names it: by name, and by its number among the string resources. The host's own
+/// texts have no number, and 0 stands for none.
+struct ResourceId {
+    constexpr ResourceId(std::string_view resourceName = {}, int resourceNumber = 0)
+        : name(resourceName), number(resourceNumber) {}
+    constexpr ResourceId(const char* resourceName, int resourceNumber = 0)
+        : name(resourceName), number(resourceNumber) {}
+
+    bool isEmpty() const { return name.empty(); }
+    bool operator==(const ResourceId&) const = default;
+
+    std::string_view name;
+    int number = 0;
+};
+
 struct ResourceRow {
     const char* name;
     const char* text;

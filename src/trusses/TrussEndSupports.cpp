@@ -36,7 +36,8 @@ const ResourceTable kTrussEndTexts{
     {"IDS_UNJOIN", "Unjoin"},
 };
 
-const OfferedResolution kUnjoinTruss{FailureResolutionType::detachElements, "IDS_UNJOIN", typeid(UnjoinTrussElement)};
+const OfferedResolution kUnjoinTruss{
+    FailureResolutionType::detachElements, {"IDS_UNJOIN", 10540}, typeid(UnjoinTrussElement)};
 
 /// 1.25 inch: how far an end may lie outside its column's box and still count as on it.
 constexpr double kOnColumnTolerance = 0.10416666666666666;

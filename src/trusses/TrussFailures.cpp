@@ -27,10 +27,10 @@ const ResourceTable kTrussFailureTexts{
     {"String_Structural_TrussSwappedReferences", "The top chord of the truss profile lies below the bottom chord."},
 };
 
-const OfferedResolution kRemoveSketch{FailureResolutionType::detachElements, "String_Structural_RemoveTrussSketch",
-                                      typeid(RemoveTrussSketch)};
-const OfferedResolution kUnjoinProfile{FailureResolutionType::detachElements, "IDS_DELETE_TRUSS_ATTACHED_TO",
-                                       typeid(UnjoinTrussProfile)};
+const OfferedResolution kRemoveSketch{
+    FailureResolutionType::detachElements, {"String_Structural_RemoveTrussSketch", 6266}, typeid(RemoveTrussSketch)};
+const OfferedResolution kUnjoinProfile{
+    FailureResolutionType::detachElements, {"IDS_DELETE_TRUSS_ATTACHED_TO", 48759}, typeid(UnjoinTrussProfile)};
 const OfferedResolution kQuit = OfferedResolution::quitSketching();
 
 constexpr int kUnjoinBottom = 0;
@@ -44,27 +44,45 @@ constexpr int kUnjoinBoth = 2;
 namespace brelm {
 
 namespace TrussFailures {
-const FailureDefinition RemoveTrussSketch{"C1828A5F-D008-4998-B2DB-F0DA4B55790B", FailureSeverity::error,
-                                          "String_Structural_RemoveTrussSketch", trabeon::kRemoveSketch};
-const FailureDefinition TrussIsAttachedTo{"352AC44D-17A4-4EE9-9359-44A8E2FFAB43", FailureSeverity::error,
-                                          "String_Structural_TrussIsAttachedTo", trabeon::kUnjoinProfile};
+const FailureDefinition RemoveTrussSketch{"C1828A5F-D008-4998-B2DB-F0DA4B55790B",
+                                          FailureSeverity::error,
+                                          {"String_Structural_RemoveTrussSketch", 6266},
+                                          trabeon::kRemoveSketch};
+const FailureDefinition TrussIsAttachedTo{"352AC44D-17A4-4EE9-9359-44A8E2FFAB43",
+                                          FailureSeverity::error,
+                                          {"String_Structural_TrussIsAttachedTo", 6278},
+                                          trabeon::kUnjoinProfile};
 }  // namespace TrussFailures
 
 namespace SketchFailures {
-const FailureDefinition TrussClosedReference{"83F38E79-23BE-4FC8-9C20-37F8F422DF06", FailureSeverity::fatal,
-                                             "String_Structural_TrussClosedReference", trabeon::kQuit};
-const FailureDefinition TrussCrossingReferences{"D4DBA7D6-2908-4D31-BF1B-0062698CE436", FailureSeverity::fatal,
-                                                "String_Structural_TrussCrossingReferences", trabeon::kQuit};
-const FailureDefinition TrussMissingReference{"5D4B02B7-BFF5-40DB-B362-B3998582AFE1", FailureSeverity::fatal,
-                                              "String_Structural_TrussMissingReference", trabeon::kQuit};
-const FailureDefinition TrussOverlappingReference{"B0D7F2A4-39BA-477D-A1BA-990E0FA1B56F", FailureSeverity::fatal,
-                                                  "String_Structural_TrussOverlappingReference", trabeon::kQuit};
-const FailureDefinition TrussSegmentedReference{"8637A7A7-5FFB-4A88-A58C-F5DC0553DF05", FailureSeverity::fatal,
-                                                "String_Structural_TrussSegmentedReference", trabeon::kQuit};
-const FailureDefinition TrussShiftedReferences{"C4C87645-C8C4-4237-AE81-5FB49276B075", FailureSeverity::fatal,
-                                               "String_Structural_TrussShiftedReferences", trabeon::kQuit};
-const FailureDefinition TrussSwappedReferences{"18180BAE-A989-4307-8F1A-DFC6FD51B104", FailureSeverity::fatal,
-                                               "String_Structural_TrussSwappedReferences", trabeon::kQuit};
+const FailureDefinition TrussClosedReference{"83F38E79-23BE-4FC8-9C20-37F8F422DF06",
+                                             FailureSeverity::fatal,
+                                             {"String_Structural_TrussClosedReference", 6259},
+                                             trabeon::kQuit};
+const FailureDefinition TrussCrossingReferences{"D4DBA7D6-2908-4D31-BF1B-0062698CE436",
+                                                FailureSeverity::fatal,
+                                                {"String_Structural_TrussCrossingReferences", 6245},
+                                                trabeon::kQuit};
+const FailureDefinition TrussMissingReference{"5D4B02B7-BFF5-40DB-B362-B3998582AFE1",
+                                              FailureSeverity::fatal,
+                                              {"String_Structural_TrussMissingReference", 6269},
+                                              trabeon::kQuit};
+const FailureDefinition TrussOverlappingReference{"B0D7F2A4-39BA-477D-A1BA-990E0FA1B56F",
+                                                  FailureSeverity::fatal,
+                                                  {"String_Structural_TrussOverlappingReference", 6249},
+                                                  trabeon::kQuit};
+const FailureDefinition TrussSegmentedReference{"8637A7A7-5FFB-4A88-A58C-F5DC0553DF05",
+                                                FailureSeverity::fatal,
+                                                {"String_Structural_TrussSegmentedReference", 6282},
+                                                trabeon::kQuit};
+const FailureDefinition TrussShiftedReferences{"C4C87645-C8C4-4237-AE81-5FB49276B075",
+                                               FailureSeverity::fatal,
+                                               {"String_Structural_TrussShiftedReferences", 6246},
+                                               trabeon::kQuit};
+const FailureDefinition TrussSwappedReferences{"18180BAE-A989-4307-8F1A-DFC6FD51B104",
+                                               FailureSeverity::fatal,
+                                               {"String_Structural_TrussSwappedReferences", 6240},
+                                               trabeon::kQuit};
 }  // namespace SketchFailures
 
 }  // namespace brelm

@@ -12,21 +12,21 @@ Map<FailureDefinitionId, const FailureDefinition*>& failureDefinitions() {
 
 }  // namespace
 
-FailureDefinition::FailureDefinition(std::string_view guid, FailureSeverity severity, std::string_view message)
+FailureDefinition::FailureDefinition(std::string_view guid, FailureSeverity severity, ResourceId message)
     : m_id(guid), m_severity(severity), m_message(message) {
     if (!failureDefinitions().emplace(m_id, this).second) {
         dbgWarn("Two failure definitions have the id " + m_id.asAString());
     }
 }
 
-FailureDefinition::FailureDefinition(std::string_view guid, FailureSeverity severity, std::string_view message,
+FailureDefinition::FailureDefinition(std::string_view guid, FailureSeverity severity, ResourceId message,
                                      const OfferedResolution& resolution)
     : FailureDefinition(guid, severity, message) {
     m_resolution = resolution;
 }
 
-FailureDefinition::FailureDefinition(std::string_view guid, FailureSeverity severity, std::string_view message,
-                                     std::string_view extraString)
+FailureDefinition::FailureDefinition(std::string_view guid, FailureSeverity severity, ResourceId message,
+                                     ResourceId extraString)
     : FailureDefinition(guid, severity, message) {
     m_extraString = extraString;
 }

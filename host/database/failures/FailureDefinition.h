@@ -14,6 +14,7 @@
 
 #include "foundation/Containers.h"
 #include "foundation/GUIDvalue.h"
+#include "foundation/Resources.h"
 
 namespace brelm {
 
@@ -35,12 +36,11 @@ enum class FailureResolutionType {
 
 /// The way out that a definition's messages offer.
 struct OfferedResolution {
-    static OfferedResolution deleteElements(std::string_view caption = "IDS_DELETE_ELEMENTS");
+    static OfferedResolution deleteElements(ResourceId caption = {"IDS_DELETE_ELEMENTS", 38857});
     static OfferedResolution quitSketching();
 
     FailureResolutionType type;
-    /// The name of the caption's text resource.
-    std::string_view caption;
+    ResourceId caption;
     /// The class of the resolution that a message carries under this type.
     std::type_index resolutionClass;
 };
@@ -48,12 +48,11 @@ struct OfferedResolution {
 class FailureDefinition {
 public:
     /// `message` names a text resource, in which "%s" stands for each message string in turn.
-    FailureDefinition(std::string_view guid, FailureSeverity severity, std::string_view message);
-    FailureDefinition(std::string_view guid, FailureSeverity severity, std::string_view message,
+    FailureDefinition(std::string_view guid, FailureSeverity severity, ResourceId message);
+    FailureDefinition(std::string_view guid, FailureSeverity severity, ResourceId message,
                       const OfferedResolution& resolution);
-    /// `extraString` names the label of the value that a message reports.
-    FailureDefinition(std::string_view guid, FailureSeverity severity, std::string_view message,
-                      std::string_view extraString);
+    /// `extraString` is the label of the value that a message reports.
+    FailureDefinition(std::string_view guid, FailureSeverity severity, ResourceId message, ResourceId extraString);
     FailureDefinition(const FailureDefinition&) = delete;
     FailureDefinition& operator=(const FailureDefinition&) = delete;
     ~FailureDefinition();
@@ -65,9 +64,9 @@ public:
 
     const FailureDefinitionId& getId() const { return m_id; }
     FailureSeverity getSeverity() const { return m_severity; }
-    std::string_view getMessageResource() const { return m_message; }
+    const ResourceId& getMessageResource() const { return m_message; }
     /// Empty for none.
-    std::string_view getExtraString() const { return m_extraString; }
+    const ResourceId& getExtraString() const { return m_extraString; }
     const std::optional<OfferedResolution>& getOfferedResolution() const { return m_resolution; }
 
     bool operator==(const FailureDefinition& other) const { return this == &other; }
@@ -75,8 +74,8 @@ public:
 private:
     FailureDefinitionId m_id;
     FailureSeverity m_severity;
-    std::string_view m_message;
-    std::string_view m_extraString;
+    ResourceId m_message;
+    ResourceId m_extraString;
     std::optional<OfferedResolution> m_resolution;
 };
 

@@ -19,8 +19,9 @@ FailureMessage::FailureMessage(const FailureDefinition& definition, ElementId fa
 // A place that gets no string shows the definition's label, and strings that find no place follow the text.
 AString FailureMessage::getText() const {
     constexpr std::string_view kPlace = "%s";
-    AString text = loadString(m_definition->getMessageResource());
-    const AString label = m_definition->getExtraString().empty() ? "" : loadString(m_definition->getExtraString());
+    AString text = loadString(m_definition->getMessageResource().name);
+    const AString label =
+        m_definition->getExtraString().isEmpty() ? "" : loadString(m_definition->getExtraString().name);
 
     auto string = m_strings.begin();
     for (std::size_t at = text.find(kPlace); at != AString::npos; at = text.find(kPlace, at)) {
@@ -75,7 +76,8 @@ FailureMessage& FailureMessage::addResolution(FailureResolutionType type, Owner<
     if (resolution && offered && offered->type == type && offered->resolutionClass == typeid(*resolution)) {
         m_resolution = std::move(resolution);
     } else {
-        dbgWarn(formatString("The failure %s does not offer this resolution.", m_definition->getMessageResource()));
+        dbgWarn(
+            formatString("The failure %s does not offer this resolution.", m_definition->getMessageResource().name));
     }
     return *this;
 }
@@ -85,7 +87,7 @@ FailureMessage& FailureMessage::addDeleteResolution() {
 }
 
 AString FailureMessage::getResolutionCaption() const {
-    return m_resolution ? loadString(m_definition->getOfferedResolution()->caption) : AString{};
+    return m_resolution ? loadString(m_definition->getOfferedResolution()->caption.name) : AString{};
 }
 
 FailureMessage& FailureMessage::setValidator(Validator validator) {

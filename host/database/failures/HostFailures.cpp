@@ -47,12 +47,12 @@ const ResourceTable kHostFailureTexts{
 
 }  // namespace
 
-OfferedResolution OfferedResolution::deleteElements(std::string_view caption) {
+OfferedResolution OfferedResolution::deleteElements(ResourceId caption) {
     return {FailureResolutionType::deleteElements, caption, typeid(DeleteElements)};
 }
 
 OfferedResolution OfferedResolution::quitSketching() {
-    return {FailureResolutionType::quitEditMode, "String_Essentials_QuitSketching", typeid(QuitSketchMode)};
+    return {FailureResolutionType::quitEditMode, {"String_Essentials_QuitSketching", 6726}, typeid(QuitSketchMode)};
 }
 
 // clang-format off

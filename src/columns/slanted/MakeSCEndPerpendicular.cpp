@@ -10,7 +10,8 @@
 
 const brelm::FailureDefinition brelm::SlantedColumnFailures::CannotCutParallelToLocationCurve{
     "E0F322DC-9CA4-4470-9E9E-CEB2C6BCF966", FailureSeverity::error, "String_Structural_CantCutParallelToLocationCurve",
-    OfferedResolution{FailureResolutionType::fixElements, "String_Structural_MakeCutPerpendicular",
+    OfferedResolution{FailureResolutionType::fixElements,
+                      {"String_Structural_MakeCutPerpendicular", 6316},
                       typeid(trabeon::MakeSCEndPerpendicular)}};
 
 namespace trabeon {

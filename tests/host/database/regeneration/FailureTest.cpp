@@ -152,9 +152,9 @@ TEST_F(Failures, AFailedStepBlocksTheCommitUntilItsElementIsDeleted) {
 TEST_F(Failures, EveryDefinitionHasItsTextsAndIsFoundById) {
     for (const FailureDefinition* definition : FailureDefinition::getAll()) {
         EXPECT_EQ(FailureDefinition::find(definition->getId()), definition);
-        EXPECT_TRUE(findString(definition->getMessageResource())) << definition->getMessageResource();
+        EXPECT_TRUE(findString(definition->getMessageResource().name)) << definition->getMessageResource().name;
         const auto& resolution = definition->getOfferedResolution();
-        EXPECT_TRUE(!resolution || findString(resolution->caption));
+        EXPECT_TRUE(!resolution || findString(resolution->caption.name));
     }
 }
 
