@@ -76,6 +76,27 @@ TEST_F(BeamJoins, OverASlantedColumnOneBeamRunsOnAndNoneIsMitered) {
     EXPECT_GT(volume(a), retracted);
 }
 
+// What the join utilities answer at a free end, and at a join of two beams over a slanted column: the beams' and
+// the column's extended ends are counted apart.
+TEST_F(BeamJoins, TheJoinUtilitiesCountBeamsAndColumnsApart) {
+    const ElementId a = beam({0, 0, 0}, {10, 0, 0});
+    EXPECT_TRUE(JoinStatusUtil::isOnlyOneBeamAtEnd(instance(a), 0));
+    EXPECT_EQ(JoinStatusUtil::getExtendedBeamsAtJoin(instance(a), 0), (Set<EndInfo>{{a, 0}}));
+    EXPECT_TRUE(JoinStatusUtil::isJoinSupportExtension(instance(a), 0));
+
+    const ElementId column =
+        placeSlantedColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {14, 0, -10}, {10, 0, 0});
+    const ElementId b = beam({10, 0, 0}, {10, 8, 0});
+    setEndExtended(project, column, kTopEnd, true);
+    const FamilyInstance& atJoin = instance(a);
+    EXPECT_FALSE(JoinStatusUtil::isOnlyOneBeamAtEnd(atJoin, 1));
+    EXPECT_TRUE(JoinStatusUtil::hasSlantedColumnAtJoin(atJoin, 1));
+    EXPECT_EQ(JoinStatusUtil::getExtendedColumnsAtJoin(atJoin, 1), (Set<EndInfo>{{column, kTopEnd}}));
+    EXPECT_EQ(JoinStatusUtil::getExtendedBeamsAtJoin(atJoin, 1), (Set<EndInfo>{{b, 0}}));
+    EXPECT_EQ(JoinStatusUtil::getOtherBeamsAtJoin(atJoin, 1), (Arr<ElementId>{b}));
+    EXPECT_EQ(JoinStatusUtil::getAllBeamsAtJoin(atJoin, 1), (Arr<ElementId>{a, b}));
+}
+
 TEST_F(BeamJoins, AChangeOfCurveTypeOffsetOrRotationHasTheNeighboursEndJudgedAgain) {
     const ElementId a = beam({0, 0, 0}, {10, 0, 0});
     const ElementId b = beam({10, 0, 0}, {10, 8, 0});
