@@ -20,6 +20,10 @@ constexpr std::size_t kCommandsPerRun = 150;
 const AString kIntendedWarnings[] = {
     // A column schedule that shows no level says so while it lays out its band of levels.
     "getLevelElevation of non-existent level",
+    // A chain that a later autofix update of the same edit grows, for instance by the new piece of a split column,
+    // gives its older members a new record while their status says no change: only a member that joins or leaves
+    // is given one. The column's autofix reports that and goes on.
+    "Chain has changed, but chain status reflects NO CHANGE",
 };
 
 class RandomEditing : public ModelTest {
