@@ -67,7 +67,11 @@ AnalyticalModel* Element::getAnalyticalModelForWrite() {
     return const_cast<AnalyticalModel*>(getAnalyticalModel());
 }
 
+// A member names its model, and a model names none, so only an element that names none needs the cast.
 const Element* AnalyticalModel::getAnalyticalModelParent(const Element* element) {
+    if (!element || element->getAnalyticalModelId().isValid()) {
+        return element;
+    }
     const auto* model = dynamic_cast<const AnalyticalModel*>(element);
     return model ? model->getMember() : element;
 }
@@ -77,8 +81,10 @@ Element* AnalyticalModel::getAnalyticalModelParent(Element* element) {
 }
 
 const AnalyticalModel* AnalyticalModel::getAnalyticalModelFromElement(const Element* element) {
-    const auto* model = dynamic_cast<const AnalyticalModel*>(element);
-    return model || !element ? model : element->getAnalyticalModel();
+    if (!element || element->getAnalyticalModelId().isValid()) {
+        return element ? element->getAnalyticalModel() : nullptr;
+    }
+    return dynamic_cast<const AnalyticalModel*>(element);
 }
 
 AnalyticalModel* AnalyticalModel::getAnalyticalModelFromElement(Element* element) {

@@ -127,7 +127,9 @@ void StructFramUserData::addAppearanceParents(Arr<Atom>& parents) const {
 void StructFramUserData::addComputedDataParents(Arr<Atom>& parents) const {
     const FamilyInstance& instance = getInstance();
     if (FamInstUtil::isStructuralSteelElement(instance)) {
-        for (const ElementId paramId : Family::getStructuralSectionParamsOrder()) {
+        const std::span<const ElementId> sectionParams = Family::getStructuralSectionParamsOrder();
+        parents.reserve(parents.size() + sectionParams.size() + 1);
+        for (const ElementId paramId : sectionParams) {
             parents.push_back(Atom::parameter(instance.getTypeId(), paramId));
         }
     }

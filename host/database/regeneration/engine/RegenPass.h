@@ -16,6 +16,7 @@
 namespace brelm {
 
 class DependencyIndex;
+class DependencyRecord;
 class Regenerator;
 struct DeclaredStep;
 
@@ -64,6 +65,8 @@ private:
     void enrol(ElementId id, Rerun rerun = Rerun::none);
     void resurvey(ElementId id);
     void enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun);
+    /// With the record that the steps make, for a caller that has made it already.
+    void enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun, DependencyRecord record);
     bool namesDeletedElement(const DeclaredStep& declared) const;
     NodeId install(DeclaredStep declared);
     void open(NodeId id);

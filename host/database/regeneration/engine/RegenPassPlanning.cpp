@@ -42,17 +42,22 @@ void RegenPass::enrol(ElementId id, Rerun rerun) {
 void RegenPass::resurvey(ElementId id) {
     if (Element* element = m_doc.getElement(id)) {
         Arr<DeclaredStep> steps = declareSteps(*element);
+        DependencyRecord record{id, steps};
         const DependencyRecord* known = m_index.find(id);
-        if (!known || *known != DependencyRecord{id, steps}) {
+        if (!known || *known != record) {
             m_enrolled.insert(id);
-            enrolSteps(*element, std::move(steps), Rerun::none);
+            enrolSteps(*element, std::move(steps), Rerun::none, std::move(record));
         }
     }
 }
 
 void RegenPass::enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun) {
-    m_regenerator.announceRegeneration(element);
     DependencyRecord record{element.getId(), steps};
+    enrolSteps(element, std::move(steps), rerun, std::move(record));
+}
+
+void RegenPass::enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun, DependencyRecord record) {
+    m_regenerator.announceRegeneration(element);
     const DependencyRecord* known = m_index.find(element.getId());
 
     Arr<NodeId> toRun;
