@@ -411,6 +411,37 @@ TEST_F(Splitting, IsRefusedAtAnEndOrBeyondTheMember) {
     EXPECT_FALSE(ElementSplitter::current());
 }
 
+TEST_F(Splitting, ASpotElevationWithoutItsKindOfReferenceStopsTheSplit) {
+    const ElementId spot = addSpotElevation(project, plan, GeomRef(beam), {15, 0, 12});
+    project.edit("Plain reference", [&] {
+        doc().require<SpotElevation>(spot).setWitnessRef(0, std::make_unique<GeomSegInPlaneRef>(GeomRef(beam)));
+    });
+    constexpr std::string_view kFailed = "WitnessRefOp::getWitnessRef failed";
+    // The command gives up, closes the split and leaves the document as it was.
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { splitMember(project, beam, {8, 0, 12}); }, kFailed));
+    EXPECT_FALSE(ElementSplitter::current());
+
+    // The finish itself leaves the split open for the host to cancel, having tracked the spot elevation.
+    const ElementId piece = placeBeam(project, steel, {8, 5, 12}, {20, 5, 12});
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    EXPECT_TRUE(refuses<InvalidOperationException>(
+        [&] {
+            project.edit("Split", [&] {
+                ASSERT_TRUE(module.beginElementSplit(&doc(), &member(beam)));
+                ASSERT_TRUE(module.addSplitElement(&doc(), &member(beam), piece));
+                ElementEvaluator evaluator(doc());
+                EXPECT_TRUE(
+                    throws<InvalidOperationException>([&] { module.finishElementSplit(evaluator, {}); }, kFailed));
+                EXPECT_TRUE(ElementSplitter::current());
+                EXPECT_TRUE(evaluator.isTracked(spot));
+                EXPECT_TRUE(module.cancelElementSplit());
+                throw InvalidOperationException("Cancelled");
+            });
+        },
+        "Cancelled"));
+    EXPECT_FALSE(ElementSplitter::current());
+}
+
 TEST_F(Splitting, TheHostMustOpenASplitFirst) {
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
     for (const char* warning : {"Splitter Object is not initialized", "Bad arguments", "Splitter Object is initialized",
