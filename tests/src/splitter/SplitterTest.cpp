@@ -207,6 +207,14 @@ TEST_F(Splitting, OpeningsAndVoidsCutThePartsThatTheyReach) {
     const ElementId nearBlock = placeInstance(project, solids, {2, 0, 13});
     joinGeometry(project, beam, farBlock);
     joinGeometry(project, beam, nearBlock);
+    // Across the cut, and cut by the beam rather than cutting it.
+    const ElementId acrossBlock = placeInstance(project, addFootingType(project, 4, 0.5, 2), {8, 0, 13});
+    joinGeometry(project, acrossBlock, beam);
+    // A pair that splits faces goes to the piece as well, though its element is on the original's part.
+    const ElementId facesBlock = placeInstance(project, solids, {4, 0, 13});
+    project.edit("Split faces", [&] {
+        CutPairGStep::addCutPairStep(doc().require(beam), facesBlock, {.isCut = true, .splitsFaces = true});
+    });
 
     const ElementId piece = splitMember(project, beam, {8, 0, 12});
 
@@ -234,6 +242,16 @@ TEST_F(Splitting, OpeningsAndVoidsCutThePartsThatTheyReach) {
     EXPECT_TRUE(joined(piece, farBlock) && joined(farBlock, piece));
     EXPECT_FALSE(joined(beam, farBlock) || joined(farBlock, beam));
     EXPECT_TRUE(joined(beam, nearBlock) && !joined(piece, nearBlock));
+    EXPECT_TRUE(joined(beam, acrossBlock) && joined(acrossBlock, beam));
+    EXPECT_TRUE(joined(piece, acrossBlock) && joined(acrossBlock, piece));
+    // Each side of a join keeps its own part: which one is cut, and which cuts.
+    const auto isCut = [&](ElementId a, ElementId b) {
+        return CutPairGStep::getCutPairStep(member(a), b)->getFlags().isCut;
+    };
+    EXPECT_TRUE(isCut(piece, farBlock) && !isCut(farBlock, piece));
+    EXPECT_TRUE(!isCut(piece, acrossBlock) && isCut(acrossBlock, piece));
+    EXPECT_TRUE(joined(beam, facesBlock) && joined(piece, facesBlock));
+    EXPECT_TRUE(CutPairGStep::getCutPairStep(member(piece), facesBlock)->getFlags().splitsFaces);
 }
 
 TEST_F(Splitting, AConcreteMemberStaysMergedWithWhatItHostsAcrossTheCut) {
