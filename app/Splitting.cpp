@@ -173,29 +173,32 @@ ElementId splitOnce(ADocument& doc, ElementId memberId, const XYZ& point) {
     requireSplittable(member, point);
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
     const Map<ElementId, Plane> endReferencePlanes = findEndReferencePlanes(doc, member);
+    ElementEvaluator evaluator(doc);
+    ElementId pieceId;
     module.beginElementSplit(&doc, &member);
     try {
         FamilyInstance& piece = makePiece(doc, member);
+        pieceId = piece.getId();
         if (isVerticalColumn(member)) {
             shortenColumn(member, piece, point.z);
         } else {
             shortenAlongCurve(doc, member, piece, point);
         }
-        if (!module.addSplitElement(&doc, &member, piece.getId())) {
+        if (!module.addSplitElement(&doc, &member, pieceId)) {
             throw InvalidOperationException("This member cannot be split.");
         }
         // The finish finds the faces of the piece as they are, and puts back in place what followed the piece there.
         regenerate(doc);
-        ElementEvaluator evaluator(doc);
         module.finishElementSplit(evaluator, endReferencePlanes);
-        if (failed(evaluator.evaluate())) {
-            throw InvalidOperationException("The split members could not be regenerated.");
-        }
-        return piece.getId();
     } catch (...) {
         module.cancelElementSplit();
         throw;
     }
+    // The split is closed by now, and a failure here is left to the transaction.
+    if (failed(evaluator.evaluate())) {
+        throw InvalidOperationException("The split members could not be regenerated.");
+    }
+    return pieceId;
 }
 
 /// A truss is cut where the point lies along its base line; the part beyond the cut is a truss of its own.
