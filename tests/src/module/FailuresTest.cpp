@@ -116,6 +116,9 @@ TEST(FailureDefinitions, HaveTheirIdsSeveritiesAndResourceNumbers) {
         EXPECT_EQ(resolution ? static_cast<int>(resolution->type) : 0, row.resolution);
         EXPECT_EQ(resolution ? resolution->caption.number : 0, row.caption);
     }
+    // Misspelt, as files and other modules know it.
+    EXPECT_EQ(EditingFailures::HiddenBeamsEditingWarning.getMessageResource().name,
+              "String_Structural_WaringOfHiddenBeamsEditing");
 }
 
 TEST_F(Failures, APostedWarningFindsItsDefinitionAfterOpening) {
