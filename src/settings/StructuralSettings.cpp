@@ -64,6 +64,17 @@ public:
         const auto* targetSettings = dynamic_cast<const StructuralSettings*>(&target);
         return sourceSettings && targetSettings && *sourceSettings == *targetSettings;
     }
+    void addRefsLeftBehind(const Element& element, IdSet& ids) const override {
+        if (const auto* settings = dynamic_cast<const StructuralSettings*>(&element)) {
+            ids.insert(settings->getHiddenLevelIds().begin(), settings->getHiddenLevelIds().end());
+        }
+    }
+    void afterTransferOverwrite(const Element& previous, Element& overwritten) const override {
+        const auto* before = dynamic_cast<const StructuralSettings*>(&previous);
+        if (auto* settings = dynamic_cast<StructuralSettings*>(&overwritten); settings && before) {
+            settings->afterTransferOverwrite(*before);
+        }
+    }
 };
 const StructuralSettingsUniqueElementHelper kSettingsUniqueElementHelper;
 

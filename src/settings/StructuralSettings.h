@@ -56,6 +56,10 @@ public:
 
     const IdSet& getHiddenLevelIds() const { return m_hiddenLevelIds; }
     IdSet& getHiddenLevelIdsForWrite();
+    /// These settings have just taken the values of another project's, and `previous` is what they were. The levels
+    /// stay hidden as they were, since they are this project's own, and autofix hears of the tolerances as from their
+    /// setters.
+    void afterTransferOverwrite(const StructuralSettings& previous);
 
     // Braces in plan. The offset is a length on the sheet.
 

@@ -85,6 +85,15 @@ void StructuralSettings::setAnalyticalModelVerticalAutofixTolerance(double lengt
         AnalyticalTrackUtil::onAutofixToleranceChanged(getDocument(), /*horizontal=*/false);
 }
 
+void StructuralSettings::afterTransferOverwrite(const StructuralSettings& previous) {
+    if (m_hiddenLevelIds != previous.m_hiddenLevelIds)
+        getHiddenLevelIdsForWrite() = previous.m_hiddenLevelIds;
+    if (!scalarAlmostEqual(m_toleranceAutofixXY, previous.m_toleranceAutofixXY))
+        AnalyticalTrackUtil::onAutofixToleranceChanged(getDocument(), /*horizontal=*/true);
+    if (!scalarAlmostEqual(m_toleranceAutofixZ, previous.m_toleranceAutofixZ))
+        AnalyticalTrackUtil::onAutofixToleranceChanged(getDocument(), /*horizontal=*/false);
+}
+
 void StructuralSettings::setAnalyticalModelAutoCheckMemberSupports(bool on) {
     setField(*this, m_autoSupport, on, AtomKind::content);
 }

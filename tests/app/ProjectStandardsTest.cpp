@@ -1,3 +1,4 @@
+#include "analytical/cells/AnalyticalFramingCell.h"
 #include "app/EndConnections.h"
 #include "app/Families.h"
 #include "app/ProjectStandards.h"
@@ -6,8 +7,10 @@
 #include "connections/StructuralConnectionSettings.h"
 #include "connections/StructuralConnectionType.h"
 #include "database/ids/CategoryId.h"
+#include "essentials/datums/Level.h"
 #include "families/types/FamilySymbol.h"
 #include "foundation/Options.h"
+#include "src/analytical/TrackerTest.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -150,6 +153,57 @@ TEST_F(ProjectStandards, OnlyKindsThatAllowItAreOffered) {
     EXPECT_FALSE(offers(kEndTypes));
     EXPECT_FALSE(offers(ARuntimeClass::of<JoistSystemAttr>()));
     ProductEdition::setBasic(false);
+}
+
+TEST_F(ProjectStandards, TheTargetKeepsItsOwnHiddenLevelsAndGainsNoLevel) {
+    const ElementId sourceLevel = addLevel(source, "Roof", 30);
+    const ElementId ownLevel = addLevel(project, "Ground", 0);
+    const auto hide = [](Project& in, ElementId level) {
+        in.edit("Hide", [&] {
+            StructuralSettings::getStructuralSettings(in.document())->getHiddenLevelIdsForWrite().insert(level);
+        });
+    };
+    hide(source, sourceLevel);
+    changeStructuralSettings(source, [](StructuralSettings& settings) { settings.setSymbolicCutbackForColumn(0.1); });
+    const std::size_t levels = doc().getAll<Level>().size();
+
+    // No level of that name: the source's level is not copied along.
+    transferProjectStandards(project, source, kinds({&kSettings}));
+    EXPECT_EQ(structuralSettings(project).getSymbolicCutbackForColumn(), 0.1);
+    EXPECT_EQ(structuralSettings(project).getHiddenLevelIds(), IdSet{});
+    EXPECT_EQ(doc().getAll<Level>().size(), levels);
+
+    // A level of the same name in the target is not hidden either, and the target's own hidden level stays.
+    addLevel(project, "Roof", 30);
+    hide(project, ownLevel);
+    changeStructuralSettings(source, [](StructuralSettings& settings) { settings.setSymbolicCutbackForColumn(0.2); });
+    transferProjectStandards(project, source, kinds({&kSettings}));
+    EXPECT_EQ(structuralSettings(project).getSymbolicCutbackForColumn(), 0.2);
+    EXPECT_EQ(structuralSettings(project).getHiddenLevelIds(), IdSet{ownLevel});
+    EXPECT_EQ(doc().getAll<Level>().size(), levels + 1);
+    EXPECT_EQ(structuralSettings(source).getHiddenLevelIds(), IdSet{sourceLevel});
+}
+
+class TransferredAutofix : public TrackerTest {
+protected:
+    Project source = app.newProject();
+};
+
+// Autofix reaches farther after a transfer that raises the tolerance, as after a change in the target itself.
+TEST_F(TransferredAutofix, ARaisedToleranceReachesTheAnalyticalModel) {
+    const ElementId post = column(-1.2, 5);
+    const ElementId girder = beam({1.2, 5, 10}, {15, 5, 10});
+    const auto girderStart = [&] { return project.get<AnalyticalModel>(girder).getCurve()->getEnd(0); };
+    EXPECT_TRUE(isNear(girderStart(), {1.2, 5, 10}));
+
+    changeStructuralSettings(source, [](auto& settings) { settings.setAnalyticalModelHorizontalAutofixTolerance(3); });
+    transferProjectStandards(project, source, {{&ARuntimeClass::of<StructuralSettings>(), {}}});
+    EXPECT_DOUBLE_EQ(structuralSettings(project).getAnalyticalModelHorizontalAutofixTolerance(), 3);
+    EXPECT_TRUE(isNear(girderStart(), {-1.2, 5, 10}));
+    EXPECT_EQ(AnalyticalFramingCell::getFramingCell(&project.get(memberOf(girder)))->getLeaderXY(0), post);
+
+    project.undo();
+    EXPECT_TRUE(isNear(girderStart(), {1.2, 5, 10}));
 }
 
 }  // namespace

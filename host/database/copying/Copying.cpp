@@ -219,7 +219,7 @@ void ElementCopier::gatherReferences() {
         element.getPasteHelper()->addDesiredRefs(desired);
         for (const ElementId id : collectReferences(element)) {
             const Element* referred = m_source.getElement(id);
-            if (!referred || m_items.contains(id) || m_oldToNew.contains(id) ||
+            if (!referred || m_items.contains(id) || m_oldToNew.contains(id) || m_options.leftBehind.contains(id) ||
                 !(desired.contains(id) || referred->retainAsParentInCutting() || referred->getUniqueElementKey())) {
                 continue;
             }
@@ -254,7 +254,7 @@ bool ElementCopier::isDropped(ElementId id) const {
         return false;
     }
     const Element* element = m_source.getElement(id);
-    if (!element || !isWithinDocument()) {
+    if (!element || !isWithinDocument() || m_options.leftBehind.contains(id)) {
         return true;
     }
     return !m_options.keepReferences && !element->retainAsParentInCutting() && !element->getUniqueElementKey();

@@ -33,6 +33,9 @@ struct CopyOptions {
     IdMap overwrites;
     /// A chosen element that a document has only one of may be copied into a target that has none under its key.
     bool allowUniqueElements = false;
+    /// Elements of the source that stay behind whatever refers to them: in another document they are neither matched
+    /// nor copied along, and the copies let go of them.
+    IdSet leftBehind;
 };
 
 /// Raised when the copies and dummies are in the target, before they are transformed. Whoever keeps a counterpart of an

@@ -6,6 +6,7 @@
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
 #include "database/records/UniqueElementHelper.h"
+#include "foundation/Cloning.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Options.h"
 
@@ -48,6 +49,11 @@ const Element* findCounterpart(const Element& element, const TransferProjectStan
     return target.getElement(element.getPasteHelper()->findMatch(target));
 }
 
+/// The helper of a kind that the document has only one of, or null.
+const UniqueElementHelper* findHelper(const Element& element) {
+    return UniqueElementHelper::find(element.getRuntimeClass());
+}
+
 bool isExactMatch(const Element& source, const Element& target) {
     if (const UniqueElementHelper* helper = UniqueElementHelper::find(source.getRuntimeClass())) {
         return helper->isExactMatch(source, target);
@@ -88,6 +94,8 @@ TransferResult transferProjectStandards(const ADocument& source, ADocument& targ
 
     TransferResult result;
     IdSet chosen;
+    // What the overwritten elements with a helper were, by target id, for the helper to see what changed.
+    Map<ElementId, Owner<Element>> previous;
     CopyOptions copy{.allowUniqueElements = true};
     for (const ARuntimeClass* kind : kinds) {
         for (const ElementId id : source.getIdsOfClass(*kind)) {
@@ -97,6 +105,9 @@ TransferResult transferProjectStandards(const ADocument& source, ADocument& targ
                 continue;
             }
             const Element* counterpart = findCounterpart(element, options, target);
+            if (const UniqueElementHelper* helper = findHelper(element)) {
+                helper->addRefsLeftBehind(element, copy.leftBehind);
+            }
             if (!counterpart) {
                 chosen.insert(id);
                 continue;
@@ -108,6 +119,9 @@ TransferResult transferProjectStandards(const ADocument& source, ADocument& targ
                 result.unchanged.insert(counterpart->getId());
             } else if (existing == ExistingStandard::overwrite && mayOverwrite) {
                 copy.overwrites[id] = counterpart->getId();
+                if (findHelper(element)) {
+                    previous[counterpart->getId()] = cloneObject(*counterpart);
+                }
                 chosen.insert(id);
                 result.overwritten.insert(counterpart->getId());
             } else {
@@ -120,6 +134,10 @@ TransferResult transferProjectStandards(const ADocument& source, ADocument& targ
     }
 
     const IdMap copies = copyElements(source, chosen, target, copy);
+    for (const auto& [targetId, before] : previous) {
+        Element& overwritten = target.require(targetId);
+        findHelper(overwritten)->afterTransferOverwrite(*before, overwritten);
+    }
     for (const ElementId id : chosen) {
         if (!copy.overwrites.contains(id)) {
             result.added[id] = copies.at(id);

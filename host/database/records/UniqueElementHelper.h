@@ -38,6 +38,11 @@ public:
     /// Whether the element of one document and that of another are the same, so that a transfer leaves the target's
     /// alone. The base: never.
     virtual bool isExactMatch(const Element& /*source*/, const Element& /*target*/) const { return false; }
+    /// What the element refers to that belongs to its own project alone: a transfer takes none of it to the target.
+    virtual void addRefsLeftBehind(const Element& /*element*/, IdSet& /*ids*/) const {}
+    /// The target's element has just taken the state of another project's in a transfer, and `previous` is what it
+    /// was. Here it takes back what is its project's own, and tells whoever follows it of the change.
+    virtual void afterTransferOverwrite(const Element& /*previous*/, Element& /*overwritten*/) const {}
 
 protected:
     UniqueElementHelper(const ARuntimeClass& elementClass, UniqueKey key);
