@@ -429,6 +429,31 @@ TEST_F(Splitting, IsRefusedAtAnEndOrBeyondTheMember) {
     EXPECT_FALSE(ElementSplitter::current());
 }
 
+TEST_F(Splitting, ASpotElevationOnAFaceOrAtAnEndGoesToThePartThatHoldsIt) {
+    const GeomRef top(pickFace(project, beam, kZAxis));
+    const ElementId nearOnFace = addSpotElevation(project, plan, top, {3, 0, 12.5});
+    const ElementId farOnFace = addSpotElevation(project, plan, top, {15, 0, 12.5});
+    const ElementId atStart = addSpotElevation(project, plan, GeomRef(beam, kNoTag, 0), {0, 0, 12});
+    const ElementId atEnd = addSpotElevation(project, plan, GeomRef(beam, kNoTag, 1), {20, 0, 12});
+    ASSERT_EQ(spotRef(farOnFace).getType(), SpotElevRef::Type::OnFace);
+    ASSERT_EQ(spotRef(atEnd).getType(), SpotElevRef::Type::AtPoint);
+
+    const ElementId piece = splitMember(project, beam, {8, 0, 12});
+
+    struct Case {
+        ElementId spot;
+        ElementId on;
+        XYZ point;
+    };
+    for (const Case& c : {Case{nearOnFace, beam, {3, 0, 12.5}}, Case{farOnFace, piece, {15, 0, 12.5}},
+                          Case{atStart, beam, {0, 0, 12}}, Case{atEnd, piece, {20, 0, 12}}}) {
+        EXPECT_EQ(spotRef(c.spot).getElementId(), c.on) << c.spot;
+        EXPECT_TRUE(isNear(project.get<SpotElevation>(c.spot).getMeasurePt(), c.point)) << c.spot;
+    }
+    EXPECT_EQ(spotRef(farOnFace).getGeomRef().getTag(), top.getTag());
+    EXPECT_EQ(spotRef(atEnd).getGeomRef().getPoint(), 1);
+}
+
 TEST_F(Splitting, ASpotElevationWithoutItsKindOfReferenceStopsTheSplit) {
     const ElementId spot = addSpotElevation(project, plan, GeomRef(beam), {15, 0, 12});
     project.edit("Plain reference", [&] {
