@@ -189,7 +189,7 @@ protected:
     Project source = app.newProject();
 };
 
-// Autofix reaches farther after a transfer that raises the tolerance, as after a change in the target itself.
+// Autofix reaches farther after a transfer that raises a tolerance, as after a change in the target itself.
 TEST_F(TransferredAutofix, ARaisedToleranceReachesTheAnalyticalModel) {
     const ElementId post = column(-1.2, 5);
     const ElementId girder = beam({1.2, 5, 10}, {15, 5, 10});
@@ -204,6 +204,19 @@ TEST_F(TransferredAutofix, ARaisedToleranceReachesTheAnalyticalModel) {
 
     project.undo();
     EXPECT_TRUE(isNear(girderStart(), {1.2, 5, 10}));
+}
+
+// A girder that starts 0.2 beside a column and 2 above its top is left alone under the vertical tolerance of 1; under
+// 3 its start goes onto the column's axis.
+TEST_F(TransferredAutofix, ARaisedVerticalToleranceReachesTheAnalyticalModel) {
+    column(0, 5);
+    const ElementId girder = beam({0.2, 5, 12}, {15, 5, 12});
+    const auto girderStart = [&] { return project.get<AnalyticalModel>(girder).getCurve()->getEnd(0); };
+    EXPECT_TRUE(isNear(girderStart(), {0.2, 5, 12}));
+
+    changeStructuralSettings(source, [](auto& settings) { settings.setAnalyticalModelVerticalAutofixTolerance(3); });
+    transferProjectStandards(project, source, {{&ARuntimeClass::of<StructuralSettings>(), {}}});
+    EXPECT_TRUE(isNear(girderStart(), {0, 5, 12}));
 }
 
 }  // namespace
