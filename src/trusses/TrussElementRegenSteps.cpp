@@ -2,6 +2,8 @@
 
 #include "trusses/TrussElementRegenSteps.h"
 
+#include <unordered_map>
+
 #include "database/ADocument.h"
 #include "database/DocumentState.h"
 #include "database/ids/ParamId.h"
@@ -362,7 +364,9 @@ Err TrussUnpinnedMemberTrackingStep::execute(ADocument& doc) {
 
 namespace {
 
-/// The trusses by their engineering type, so that a check costs what shares the text. Read afresh for what changed.
+/// The trusses by their engineering type, and whether trusses of two types share each text, so that a check costs
+/// what shares the text. Read afresh for what changed. The warnings of shared texts name no element and are asked at
+/// every commit whether they still hold, so the answer for a text is kept until one of its trusses changes.
 class TrussEngineeringTypeIndex : public DocumentState {
 public:
     explicit TrussEngineeringTypeIndex(ADocument& doc) : DocumentState(doc) {}
@@ -376,11 +380,29 @@ public:
         return found == m_byText.end() ? none : found->second;
     }
 
+    bool isSharedAcrossTypes(const AString& engType) {
+        const IdSet& trusses = trussesWith(engType);
+        if (const auto known = m_shared.find(engType); known != m_shared.end()) {
+            return known->second;
+        }
+        IdSet types;
+        for (const ElementId id : trusses) {
+            if (const auto* truss = getDocument().get<TrussElement>(id)) {
+                types.insert(truss->getTypeId());
+                if (types.size() > 1) {
+                    break;
+                }
+            }
+        }
+        return m_shared[engType] = types.size() > 1;
+    }
+
 private:
     void refresh() {
         if (!m_built) {
             m_built = true;
             m_stale.clear();
+            m_shared.clear();
             for (const TrussElement* truss : getDocument().getAll<TrussElement>()) {
                 enter(*truss);
             }
@@ -389,6 +411,7 @@ private:
         for (const ElementId id : std::exchange(m_stale, {})) {
             if (const auto old = m_textOf.find(id); old != m_textOf.end()) {
                 m_byText[old->second].erase(id);
+                m_shared.erase(old->second);
                 m_textOf.erase(old);
             }
             if (const auto* truss = getDocument().get<TrussElement>(id); truss && truss->isInDocument()) {
@@ -401,6 +424,7 @@ private:
         if (!truss.getEngType().empty()) {
             m_byText[truss.getEngType()].insert(truss.getId());
             m_textOf[truss.getId()] = truss.getEngType();
+            m_shared.erase(truss.getEngType());
         }
     }
 
@@ -408,6 +432,7 @@ private:
     IdSet m_stale;
     Map<AString, IdSet> m_byText;
     Map<ElementId, AString> m_textOf;
+    std::unordered_map<AString, bool> m_shared;
 };
 
 }  // namespace
@@ -417,18 +442,11 @@ bool findTrussesWithEngineeringType(const ADocument& doc, const AString& engType
         return false;
     }
     auto& index = doc.getState<TrussEngineeringTypeIndex>();
-    const IdSet& found = index.trussesWith(engType);
-    IdSet types;
-    for (const ElementId id : found) {
-        if (const auto* truss = doc.get<TrussElement>(id)) {
-            types.insert(truss->getTypeId());
-        }
-    }
-    if (types.size() < 2) {
+    if (!index.isSharedAcrossTypes(engType)) {
         return false;
     }
     if (ids) {
-        *ids = found;
+        *ids = index.trussesWith(engType);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "database/failures/PostedWarnings.h"
 
+#include <algorithm>
+
 #include "database/ADocument.h"
 #include "database/failures/FailureLog.h"
 #include "foundation/Cloning.h"
@@ -157,20 +159,28 @@ bool PostedWarnings::concerns(ElementId id) const {
     return first != m_byElement.end() && first->first == id;
 }
 
+// The warnings without elements are asked at every commit, so they are walked where they are filed, without copying.
 void PostedWarnings::retest(const IdSet& changedIds) {
-    Set<Serial> serials;
-    const auto addSerialsOf = [&](ElementId id) {
-        const Arr<Serial> found = serialsOf(id);
-        serials.insert(found.begin(), found.end());
-    };
-    addSerialsOf(kInvalidId);
-    for (const ElementId id : changedIds) {
-        addSerialsOf(id);
-    }
-    for (const Serial serial : serials) {
+    Arr<Serial> stale;
+    const auto test = [&](Serial serial) {
         if (!warningAt(serial).isStillValid(getDocument())) {
-            remove(serial);
+            stale.push_back(serial);
         }
+    };
+    for (auto it = m_byElement.lower_bound({kInvalidId, 0}); it != m_byElement.end() && it->first == kInvalidId; ++it) {
+        test(it->second);
+    }
+    Set<Serial> ofChanged;
+    for (const ElementId id : changedIds) {
+        for (auto it = m_byElement.lower_bound({id, 0}); it != m_byElement.end() && it->first == id; ++it) {
+            if (!m_byElement.contains({kInvalidId, it->second})) {
+                ofChanged.insert(it->second);
+            }
+        }
+    }
+    std::ranges::for_each(ofChanged, test);
+    for (const Serial serial : stale) {
+        remove(serial);
     }
 }
 
