@@ -168,6 +168,22 @@ TEST_F(TrussElementTest, AnEngineeringTypeSharedAcrossTrussTypesIsWarnedOfWhileI
     project.set(second, ParamId::trussEngineeringType, "");
     EXPECT_EQ(warnings(), 0u);
     project.set(second, ParamId::trussEngineeringType, "T1");
+    EXPECT_EQ(warnings(), 1u);
+
+    // The type is what makes the text shared: a truss that takes the type of the others ends it, and undo brings it
+    // back.
+    project.changeType(second, trussType);
+    EXPECT_EQ(warnings(), 0u);
+    project.undo();
+    EXPECT_EQ(warnings(), 1u);
+    project.changeType(first, otherTrussType);
+    project.changeType(sameType, otherTrussType);
+    EXPECT_EQ(warnings(), 0u);
+    project.undo();
+    EXPECT_EQ(warnings(), 1u);
+    project.undo();
+    EXPECT_EQ(warnings(), 1u);
+
     project.remove(second);
     EXPECT_EQ(warnings(), 0u);
 }
