@@ -15,6 +15,7 @@
 #include "connections/StructuralConnectionUtil.h"
 #include "database/Cell.h"
 #include "database/Transaction.h"
+#include "database/events/DocumentEvents.h"
 #include "database/helpers/MoveHelper.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/modules/DLLAccess_Trabeon.h"
@@ -23,6 +24,7 @@
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/steel/SteelModelManager.h"
 #include "essentials/steel/SteelSubelementFactory.h"
+#include "foundation/Events.h"
 #include "geometry/curves/GLine.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
@@ -238,6 +240,31 @@ TEST_F(CustomConnection, AFinishThatTheModelRefusesKeepsTheModeOn) {
     model.setRefusing(false);
     EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
     EXPECT_TRUE(project.contains(k1));
+}
+
+/// A finish whose commit fails is rolled back whole: the mode is on again, and the clips are there with their parts.
+TEST_F(CustomConnection, AFinishWhoseCommitFailsKeepsTheModeOnAndTheClips) {
+    ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+    const Map<int, GeomObjectType> clipParts = partsOf(k1);
+    ASSERT_FALSE(clipParts.empty());
+    bool refuse = true;
+    const EventObserver<EndOfTransactionEnterLeave> refuser{"RefuseTheFinish", [&](EndOfTransactionEnterLeave& event) {
+                                                                if (refuse && event.entering && event.outermost) {
+                                                                    event.error = Err::Failed;
+                                                                }
+                                                            }};
+    EXPECT_EQ(finishCustomConnection(project), Err::Failed);
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(project.contains(k1));
+    EXPECT_TRUE(project.contains(k2));
+    EXPECT_EQ(partsOf(k1), clipParts);
+
+    refuse = false;
+    EXPECT_EQ(finishCustomConnection(project), Err::Ok);
+    EXPECT_FALSE(editing());
+    EXPECT_FALSE(project.contains(k1));
+    EXPECT_FALSE(project.contains(k2));
+    EXPECT_EQ(customConnections().size(), 1u);
 }
 
 /// A member taken into a knee stays, as the model names its position; a position named twice, or outside the list of
