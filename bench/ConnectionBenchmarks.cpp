@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "app/Application.h"
 #include "app/Datums.h"
@@ -14,6 +15,8 @@
 #include "app/SteelProxies.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionTypesLoader.h"
+#include "database/ids/ParamId.h"
 #include "essentials/views/DBView.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GRep.h"
@@ -145,6 +148,71 @@ void pasteConnectionOfPlate(State& state) {
     timePaste(state, rowOf(state).plateConnection());
 }
 
+/// A row of frames, each with a clip of the model's own: connections of one detailed type.
+class ClipRow {
+public:
+    explicit ClipRow(int frames) : m_project((installProvider(), Application().newProject())) {
+        m_model.install();
+        m_project.edit("Lay out", [&] {
+            m_columnType = addIShapedType(m_project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
+            m_beamType = addIShapedType(m_project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
+            m_clipType =
+                StructuralConnectionTypesLoader(m_project.document()).loadType(steel_model::ConnectionTypeIds::clip);
+        });
+        for (int i = 0; i < frames; ++i) {
+            const double y = i * kSpacing;
+            ElementId column;
+            ElementId beam;
+            m_project.edit("Frame", [&] {
+                column = placeColumn(m_project, m_columnType, {0, y, 0}, 20);
+                beam = placeBeam(m_project, m_beamType, {0, y, 10}, {20, y, 10});
+            });
+            m_clips.push_back(placeConnection(m_project, Arr<ElementId>{column, beam}, m_clipType));
+        }
+        m_project.clearUndoHistory();
+    }
+
+    static ClipRow& shared(int frames) {
+        static std::optional<ClipRow> row;
+        if (!row || row->m_clips.size() != static_cast<std::size_t>(frames)) {
+            row.reset();
+            row.emplace(frames);
+        }
+        return *row;
+    }
+
+    Project& project() { return m_project; }
+    ElementId clipType() const { return m_clipType; }
+    const Arr<ElementId>& clips() const { return m_clips; }
+
+private:
+    /// The types that the model builds come through the provider, which is there before the project.
+    static void installProvider() {
+        [[maybe_unused]] static const bool installed = (connection_provider::installConnectionProvider(), true);
+    }
+
+    steel_model::SteelModel m_model;
+    Project m_project;
+    ElementId m_columnType;
+    ElementId m_beamType;
+    ElementId m_clipType;
+    Arr<ElementId> m_clips;
+};
+
+/// Whether a detailed type's parameters may be changed, which one connection that speaks for it settles.
+void askTypeParametersModifiable(State& state) {
+    ClipRow& row = ClipRow::shared(static_cast<int>(state.range(0)));
+    const Element& type = row.project().document().require(row.clipType());
+    if (row.project().get<StructuralConnectionHandler>(row.clips().front()).getTypeId() != row.clipType() ||
+        !type.isParameterModifiable(ParamId::connectionTypeDetailedParameters)) {
+        state.SkipWithError("the clips' type cannot be changed");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(type.isParameterModifiable(ParamId::connectionTypeDetailedParameters));
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 }
@@ -153,6 +221,7 @@ BENCHMARK(drawConnections)->Name("DrawConnections")->Apply(sizes);
 BENCHMARK(moveConnectedBeam)->Name("MoveConnectedBeam")->Apply(sizes);
 BENCHMARK(pasteConnection)->Name("PasteConnection")->Apply(sizes);
 BENCHMARK(pasteConnectionOfPlate)->Name("PasteConnectionOfPlate")->Apply(sizes);
+BENCHMARK(askTypeParametersModifiable)->Name("AskTypeParametersModifiable")->Apply(sizes);
 
 }  // namespace
 }  // namespace trabeon

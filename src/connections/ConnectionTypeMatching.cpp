@@ -202,7 +202,8 @@ int getCustomConnectionTypeInputElementsNumber(const ADocument& doc, ElementId t
     return cell ? cell->getConnectedElemsNumber() : -1;
 }
 
-bool findConnectionsForTypeId(const ADocument& doc, ElementId typeId, bool skipFailed, IdSet& ids) {
+bool findConnectionsForTypeId(const ADocument& doc, ElementId typeId, bool skipFailed, IdSet& ids,
+                              const std::function<bool(const StructuralConnectionHandler&)>& enough) {
     ids.clear();
     const auto* type = doc.get<StructuralConnectionHandlerType>(typeId);
     if (!type) {
@@ -218,6 +219,9 @@ bool findConnectionsForTypeId(const ADocument& doc, ElementId typeId, bool skipF
         if (type->isCustom() || !connection->getOverrideTypeParams()) {
             ids.insert(id);
             found = true;
+            if (enough && enough(*connection)) {
+                return true;
+            }
         }
     }
     if (found || type->getConnectionGuid().isNull()) {

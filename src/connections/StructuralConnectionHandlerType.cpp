@@ -558,11 +558,15 @@ bool StructuralConnectionHandlerType::isParameterModifiableImpl(ElementId paramI
     if (paramId == ParamId::connectionTypeDetailedParameters ? !isDetailed() : isGeneric()) {
         return false;
     }
+    const auto qualifies = [](const StructuralConnectionHandler& connection) {
+        return connection.getCategoryId() != CategoryId::modifierConnections;
+    };
+    // One connection that qualifies is enough; the search ends there.
     IdSet connections;
-    StructuralConnectionUtil::findConnectionsForTypeId(doc, getId(), true, connections);
-    return std::ranges::any_of(connections, [&doc](ElementId id) {
+    StructuralConnectionUtil::findConnectionsForTypeId(doc, getId(), true, connections, qualifies);
+    return std::ranges::any_of(connections, [&](ElementId id) {
         const auto* connection = doc.get<StructuralConnectionHandler>(id);
-        return connection && connection->getCategoryId() != CategoryId::modifierConnections;
+        return connection && qualifies(*connection);
     });
 }
 

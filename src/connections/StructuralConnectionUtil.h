@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "database/categories/GStyleType.h"
 #include "foundation/Err.h"
@@ -82,8 +83,10 @@ bool createPreviewDetailedConnection(ADocument& doc, const Pick& selectedElem, E
 void findConnectionTypes(const ADocument& doc, const GUIDvalue& guid, IdSet& typeIds);
 /// The connections that speak for the type's parameters: its instances that do not override them (of a custom type
 /// all), leaving out dummies and, with `skipFailed`, failed ones. When there are none, `ids` may receive one
-/// connection of another type of the same provider type, and the answer is false all the same.
-bool findConnectionsForTypeId(const ADocument& doc, ElementId typeId, bool skipFailed, IdSet& ids);
+/// connection of another type of the same provider type, and the answer is false all the same. The search stops at the
+/// first connection that speaks for the type and that `enough` accepts, if it is given.
+bool findConnectionsForTypeId(const ADocument& doc, ElementId typeId, bool skipFailed, IdSet& ids,
+                              const std::function<bool(const StructuralConnectionHandler&)>& enough = {});
 /// A detailed type without parameters takes those of one of its connections from the fabrication model. `touch` tells
 /// the type's connections.
 void saveDetailedConnectionParametersToType(ADocument& doc, ElementId typeId, bool touch);
