@@ -16,6 +16,7 @@
 #include "app/Views.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionTypesLoader.h"
+#include "database/helpers/NamingHelper.h"
 #include "database/ids/ParamId.h"
 #include "essentials/views/DBView.h"
 #include "geometry/curves/GLine.h"
@@ -213,6 +214,19 @@ void askTypeParametersModifiable(State& state) {
     }
 }
 
+/// Whether a name is free for the clips' type, which only the connection types are asked.
+void askConnectionTypeNameAvailable(State& state) {
+    ClipRow& row = ClipRow::shared(static_cast<int>(state.range(0)));
+    const auto naming = row.project().document().require(row.clipType()).getNamingHelper();
+    if (!naming->isNameAvailable("Another clip")) {
+        state.SkipWithError("the name is taken");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(naming->isNameAvailable("Another clip"));
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 }
@@ -222,6 +236,7 @@ BENCHMARK(moveConnectedBeam)->Name("MoveConnectedBeam")->Apply(sizes);
 BENCHMARK(pasteConnection)->Name("PasteConnection")->Apply(sizes);
 BENCHMARK(pasteConnectionOfPlate)->Name("PasteConnectionOfPlate")->Apply(sizes);
 BENCHMARK(askTypeParametersModifiable)->Name("AskTypeParametersModifiable")->Apply(sizes);
+BENCHMARK(askConnectionTypeNameAvailable)->Name("AskConnectionTypeNameAvailable")->Apply(sizes);
 
 }  // namespace
 }  // namespace trabeon
