@@ -170,7 +170,7 @@ TEST_F(CopyMonitorMode, AFinishWhoseRegenerationFailsStaysInTheModeWithItsCopies
     EXPECT_TRUE(isInCopyMonitor(project));
     EXPECT_EQ(count<WatchElem>(), 1u);
 
-    // The session goes on: finishing again makes all one undo step.
+    // The mode goes on: finishing again makes all one undo step.
     copyFromLink(project, {linkedGridB});
     finishCopyMonitor(project);
     EXPECT_FALSE(isInCopyMonitor(project));
