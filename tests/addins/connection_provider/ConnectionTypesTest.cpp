@@ -418,6 +418,12 @@ TEST_F(ConnectionTypes, APastedConnectionTakesTheApprovalTypeOfTheSameNameAndLos
     const auto& copy = target.get<StructuralConnectionHandler>(pasted.at(placed));
     EXPECT_EQ(copy.getApprovalTypeId(), theirs);
     EXPECT_EQ(copy.getInputMemberIds(), (Arr<InputMemberId>{whole(pasted.at(column)), whole(pasted.at(beam))}));
+    // The copy stands for an object of its own in the model.
+    const GUIDvalue original = SteelElementCell::getExternalId(&doc(), placed);
+    const GUIDvalue copied = SteelElementCell::getExternalId(&target.document(), copy.getId());
+    ASSERT_TRUE(original.isValid());
+    EXPECT_TRUE(copied.isValid());
+    EXPECT_NE(copied, original);
 
     project.remove(stage2);
     EXPECT_EQ(connection(placed).getApprovalTypeId(), kInvalidId);

@@ -340,6 +340,27 @@ TEST_F(ConnectionDrawing, APlanShowsADiscWithATickTowardsEachMember) {
     EXPECT_EQ(ticks.back()->getEnd(1), (XYZ{0.48, 0, 10}));
 }
 
+TEST_F(ConnectionDrawing, AMemberWithoutADirectionLosesOnlyItsOwnTicksAndArrows) {
+    // A connection that stands at the same origin is a member that leaves it in no direction.
+    const ElementId first = connect({column, beam});
+    const ElementId second = connect({column, beam, first});
+    ASSERT_EQ(connection(second).getOrigin(), connection(first).getOrigin());
+    EXPECT_TRUE(vecIsNull(connection(second).getConnectedElementDir(whole(first))));
+
+    const Owner<GRep> graphics = drawIn(plan, second);
+    ASSERT_TRUE(graphics);
+    EXPECT_EQ(nodesOf<Geometry>(*graphics).size(), 1u);
+    // Two ticks up and down the column and one along the beam, as without the third member.
+    const Arr<const GLine*> ticks = nodesOf<GLine>(*graphics);
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks.back()->getEnd(1), (XYZ{0.48, 0, 10}));
+
+    const ElementId view = add3dView(project);
+    setDetailLevel(project, view, DetailLevel::Medium);
+    // The origin's marker and the three arrows of column and beam.
+    EXPECT_EQ(nodesOf<GFlipControl>(*drawIn(view, second)).size(), 4u);
+}
+
 TEST_F(ConnectionDrawing, A3dViewShowsAnArrowAlongEachMemberAndTwoAlongOneThatPassesThrough) {
     const ElementId id = connect({column, beam});
     const ElementId view = add3dView(project);
