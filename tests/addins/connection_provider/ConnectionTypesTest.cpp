@@ -370,6 +370,15 @@ TEST_F(ConnectionTypes, TheProviderIsAskedOnceForEachConnectionUntilItsMembersCh
     project.move(beam, {0, 0, 1});
     EXPECT_EQ(StructuralConnectionHandlerTracking::getCachedConnectionHandlerInfo(placed, doc()), nullptr)
         << "a moved member drops what the provider answered";
+
+    // So does a member given another type, or whose type changes size.
+    ASSERT_NE(StructuralConnectionHandlerTracking::getConnectionHandlerInfo(placed, doc()), nullptr);
+    const ElementId deeper = addIShapedType(project, MemberKind::Framing, "B2", {0.5, 2, 0.05, 0.05});
+    project.changeType(beam, deeper);
+    EXPECT_EQ(StructuralConnectionHandlerTracking::getCachedConnectionHandlerInfo(placed, doc()), nullptr);
+    ASSERT_NE(StructuralConnectionHandlerTracking::getConnectionHandlerInfo(placed, doc()), nullptr);
+    project.set(deeper, familyParameter(project, deeper, "b"), 0.75);
+    EXPECT_EQ(StructuralConnectionHandlerTracking::getCachedConnectionHandlerInfo(placed, doc()), nullptr);
 }
 
 TEST_F(ConnectionTypes, WithTheModelBusyAChosenTypeFailsAndTheConnectionStaysGeneric) {
