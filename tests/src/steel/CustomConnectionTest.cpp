@@ -268,26 +268,35 @@ TEST_F(CustomConnection, AFinishWhoseCommitFailsKeepsTheModeOnAndTheClips) {
 }
 
 /// A member taken into a knee stays, as the model names its position; a position named twice, or outside the list of
-/// components, takes away nothing else.
+/// components, takes away nothing else: the plate added after the member is still deleted as a loose element.
 TEST_F(CustomConnection, AFinishKeepsEachMemberThatTheModelNamesOnceAndIgnoresPositionsOutsideTheList) {
     const ElementId kneeId = knee();
-    const Arr<XYZ> corners{{5, -0.1, 10}, {5.2, -0.1, 10}, {5.2, 0.1, 10}, {5, 0.1, 10}};
-    sketchSteelObject(project, GeomObjectType::holes, {b1}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
-        }
-    });
+    const auto drawRectangle = [](const Arr<XYZ>& corners) {
+        return [corners](SketchEditor& sketch) {
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
+            }
+        };
+    };
+    sketchSteelObject(project, GeomObjectType::holes, {b1}, Plane(kZAxis, {0, 0, 10}),
+                      drawRectangle({{5, -0.1, 10}, {5.2, -0.1, 10}, {5.2, 0.1, 10}, {5, 0.1, 10}}));
+    const ElementId plate = sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}),
+                                              drawRectangle({{1, 1, 10}, {2, 1, 10}, {2, 2, 10}, {1, 2, 10}}))
+                                .getElementId();
+    ASSERT_TRUE(project.contains(plate));
     const std::size_t kneeParts = partsOf(kneeId).size();
     ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
     const Arr<InputMemberId> components = mode()->getComponents();
     ASSERT_TRUE(mode()->canAddComponentToCustomConnection(&connection(kneeId), {b1, -1}, false));
-    addCustomConnectionComponents(project, {{b1, -1}});
+    addCustomConnectionComponents(project, {{b1, -1}, {plate, -1}});
     model.repeatPositions = true;
     ASSERT_EQ(finishCustomConnection(project), Err::Ok);
-    EXPECT_EQ(model.givenPositions, (Arr<int>{static_cast<int>(components.size())})) << "the beam, added last";
+    EXPECT_EQ(model.givenPositions, (Arr<int>{static_cast<int>(components.size())})) << "the beam, before the plate";
     EXPECT_TRUE(project.contains(b1));
     EXPECT_EQ(connection(kneeId).getInputMemberIds(), (Arr<InputMemberId>{{c, -1}, {b1, -1}, {b2, -1}}));
-    EXPECT_GE(partsOf(kneeId).size(), kneeParts) << "every part that was a component stays";
+    EXPECT_FALSE(project.contains(plate)) << "the plate is a part of the knee now, not a loose element";
+    EXPECT_TRUE(doc().getAll<SteelProxyElement>().empty());
+    EXPECT_GT(partsOf(kneeId).size(), kneeParts) << "every part that was a component stays, and the plate joins";
 }
 
 /// A type that cannot keep the template would lose the parts that the finish deletes: the finish stops, and the
