@@ -566,10 +566,11 @@ TEST_F(SteelParts, OnlyAConnectionThatTheModelKeepsIsDrawnFromIt) {
     EXPECT_EQ(AsyncModelHelper::createHelper(doc().require(b1)), nullptr);
 }
 
-/// An object whose account of its parts does not hold together, one parent short, or that draws nothing finely.
+/// An object whose account of its parts does not hold together, one parent short, or that draws nothing finely; or a
+/// part that leaves its connection as it takes a value, and a connection that then lists no parts.
 class ShortOfAParent final : public ISteelElement {
 public:
-    enum class Muddle { shortOfAParent, withoutFineGeometry, withDependents };
+    enum class Muddle { shortOfAParent, withoutFineGeometry, withDependents, leavesOnWrite, withoutParts };
 
     ShortOfAParent(Owner<ISteelElement> object, Muddle muddle, Arr<ElementId> dependents = {})
         : m_object(std::move(object)), m_muddle(muddle), m_dependents(std::move(dependents)) {}
@@ -581,6 +582,11 @@ public:
         m_object->getSubelementsIds(ids, keys, parentIds);
         if (m_muddle == Muddle::shortOfAParent && !parentIds.empty()) {
             parentIds.pop_back();
+        }
+        if (m_muddle == Muddle::withoutParts) {
+            ids.clear();
+            keys.clear();
+            parentIds.clear();
         }
     }
     bool hasNonModifierSubelements() const override { return m_object->hasNonModifierSubelements(); }
@@ -614,12 +620,25 @@ public:
         return m_object->getParameterValue(id);
     }
     bool setParameterValue(ElementId id, const ParameterValue& value) override {
-        return m_object->setParameterValue(id, value);
+        const bool set = m_object->setParameterValue(id, value);
+        if (set && m_muddle == Muddle::leavesOnWrite && onWrite) {
+            onWrite();
+        }
+        return set;
     }
     void updateFrom(ElementId id) override { m_object->updateFrom(id); }
-    void elementHardChanged() override { m_object->elementHardChanged(); }
+    void elementHardChanged() override {
+        if (hardChanges) {
+            ++*hardChanges;
+        }
+        m_object->elementHardChanged();
+    }
     void transformBy(const Trf& trf) override { m_object->transformBy(trf); }
     void setUserDefinedPointPosition(const XYZ& position) override { m_object->setUserDefinedPointPosition(position); }
+
+    std::function<void()> onWrite;
+    /// Counts the hard changes that the object is told of.
+    int* hardChanges = nullptr;
 
 private:
     Owner<ISteelElement> m_object;
@@ -633,7 +652,13 @@ public:
     Owner<ISteelElement> openObject(ADocument& doc, const GUIDvalue& guid) override {
         Owner<ISteelElement> object = SteelModel::openObject(doc, guid);
         if (object && guid == muddled) {
-            return std::make_unique<ShortOfAParent>(std::move(object), muddle, dependents);
+            auto wrapped = std::make_unique<ShortOfAParent>(std::move(object), muddle, dependents);
+            wrapped->onWrite = onWrite;
+            wrapped->hardChanges = &hardChanges;
+            return wrapped;
+        }
+        if (object && guid == partless) {
+            return std::make_unique<ShortOfAParent>(std::move(object), ShortOfAParent::Muddle::withoutParts);
         }
         return object;
     }
@@ -642,6 +667,12 @@ public:
     ShortOfAParent::Muddle muddle = ShortOfAParent::Muddle::shortOfAParent;
     /// The elements that the muddled object says cannot stay without it.
     Arr<ElementId> dependents;
+    /// What the muddled object does once it took a value.
+    std::function<void()> onWrite;
+    /// The hard changes that the muddled object was told of.
+    int hardChanges = 0;
+    /// The object that lists no parts.
+    GUIDvalue partless;
 };
 
 class MuddledParts : public ProviderFirst, public SteelTest {
@@ -711,6 +742,30 @@ TEST_F(MuddledParts, APartTakesTheElementsThatCannotStayWithoutItAlongInOneStep)
     project.undo();
     EXPECT_TRUE(project.contains(b2));
     EXPECT_EQ(factory.getSubelementItems(cellOf(k1))->getKeys(), (Arr<int>{3, 7, 9}));
+}
+
+/// A part is told of the value it took, unless taking it made the part leave its element: then nothing is left to tell.
+TEST_F(MuddledParts, APartThatLeavesItsConnectionAsItTakesAValueIsToldNothingMore) {
+    SteelSubelementFactory& factory = *SteelSubelementFactory::getFactory();
+    const GUIDvalue connection = cellOf(k1)->getExtId();
+    model.muddled = model.findPart(doc(), connection, 3)->m_guid;
+    model.muddle = ShortOfAParent::Muddle::leavesOnWrite;
+    const auto giveMaterial = [&](const AString& name) {
+        const ParameterValue material{addMaterial(project, name)};
+        return project.edit("Material", [&] {
+            return factory.setParameterValue(&doc().require(k1), 3, ParamId::structuralMaterial, &material);
+        });
+    };
+    EXPECT_EQ(giveMaterial("M2"), Err::Ok);
+    EXPECT_EQ(model.hardChanges, 1);
+
+    model.onWrite = [&] {
+        model.partless = connection;
+        factory.dropSubelementItems(doc(), {connection});
+    };
+    EXPECT_EQ(giveMaterial("M3"), Err::Ok);
+    EXPECT_EQ(model.hardChanges, 1);
+    EXPECT_TRUE(factory.getSubelementItems(cellOf(k1))->getKeys().empty());
 }
 
 TEST_F(MuddledParts, AValueForAPartIsRefusedWhenThereIsNone) {
