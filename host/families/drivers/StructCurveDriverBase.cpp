@@ -22,6 +22,8 @@ const PersistentClass<StructCurveDriverBase, GenFamInstCurveDriver> StructCurveD
     Version{1},
     {
         field("m_rotation", &StructCurveDriverBase::m_rotation),
+        field("m_locationLineOffsets", &StructCurveDriverBase::m_locationLineOffsets),
+        field("m_locationCurve", &StructCurveDriverBase::m_locationCurve),
         field("m_insertionCurve", &StructCurveDriverBase::m_insertionCurve),
         field("m_structRefs", &StructCurveDriverBase::m_structRefs),
         field("m_attachment", &StructCurveDriverBase::m_attachment),
@@ -55,6 +57,10 @@ std::array<double, 2> limitShortenings(std::array<double, 2> shortenings, double
         shortening *= shortening > 0 && total > limit ? limit / total : 1;
     }
     return shortenings;
+}
+
+bool leavesOnDriveCurve(const std::array<XYZ, 2>& offsets) {
+    return vecAlmostEqual(offsets[0], XYZ{}) && vecAlmostEqual(offsets[1], XYZ{});
 }
 
 }  // namespace
@@ -125,8 +131,42 @@ MemberSection StructCurveDriverBase::getSectionOn(const GCurve& curve, int end) 
     return section;
 }
 
+Owner<GCurve> StructCurveDriverBase::computeLocationCurve(const std::array<XYZ, 2>& offsets) const {
+    if (leavesOnDriveCurve(offsets)) {
+        return nullptr;
+    }
+    return curveWithEnds(*getDriveCurve(), getStart() + offsets[0], getEnd() + offsets[1]);
+}
+
+bool StructCurveDriverBase::setLocationLineOffset(int end, const XYZ& offset) {
+    std::array<XYZ, 2> offsets = m_locationLineOffsets;
+    offsets[end != 0] = offset;
+    if (offsets == m_locationLineOffsets) {
+        return true;
+    }
+    if (!offset.isFinite() || (!leavesOnDriveCurve(offsets) && !computeLocationCurve(offsets))) {
+        return false;
+    }
+    setField(*this, m_locationLineOffsets, offsets, AtomKind::insertionCurve);
+    getInstance().updatePlacement();
+    return true;
+}
+
+void StructCurveDriverBase::swapLocationLineOffsets() {
+    setField(*this, m_locationLineOffsets, {m_locationLineOffsets[1], m_locationLineOffsets[0]});
+}
+
 void StructCurveDriverBase::computeInsertionCurve() {
-    const GCurve& location = *getDriveCurve();
+    Owner<GCurve> locationCurve = computeLocationCurve(m_locationLineOffsets);
+    const bool isSameLocation = locationCurve && m_locationCurve
+                                    ? curvesAreAlmostEqual(*locationCurve, *m_locationCurve)
+                                    : !locationCurve && !m_locationCurve;
+    if (!isSameLocation) {
+        preTouchElement();
+        m_locationCurve = std::move(locationCurve);
+        markAtomTouched(AtomKind::insertionCurve);
+    }
+    const GCurve& location = getLocationCurve();
     Owner<GCurve> insertion;
     if (const auto* cell = getInstance().getCell<GeomPositioningCell>(); cell && cell->shiftsSection()) {
         const auto shiftAt = [&](int end) {
@@ -134,8 +174,9 @@ void StructCurveDriverBase::computeInsertionCurve() {
             return section.frame.transformVector(cell->getShift(end, section.across, section.up));
         };
         // Only a line can be justified differently at its two ends.
-        insertion = isCurvedBeam() ? shiftCurve(location, shiftAt(0))
-                                   : curveWithEnds(location, getStart() + shiftAt(0), getEnd() + shiftAt(1));
+        insertion = isCurvedBeam()
+                        ? shiftCurve(location, shiftAt(0))
+                        : curveWithEnds(location, location.getEnd(0) + shiftAt(0), location.getEnd(1) + shiftAt(1));
     }
     const bool isSame = insertion && m_insertionCurve ? curvesAreAlmostEqual(*insertion, *m_insertionCurve)
                                                       : !insertion && !m_insertionCurve;
@@ -192,6 +233,8 @@ Err StructCurveDriverBase::transform(const Trf& trf) {
         if (!almostZero(std::remainder(rotation - m_rotation, kTwoPi))) {
             setRotation(rotation);
         }
+        setField(*this, m_locationLineOffsets,
+                 {trf.transformVector(m_locationLineOffsets[0]), trf.transformVector(m_locationLineOffsets[1])});
         getInstance().updatePlacement();
     }
     return err;

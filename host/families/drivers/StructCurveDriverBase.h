@@ -36,7 +36,8 @@ public:
     double getUserRotationValue() const { return getRotation(); }
     void setUserRotationValue(double angle) { setRotation(angle); }
     /// The location curve after justification and offsets: the family's origin runs along it.
-    const GCurve& getInsertionCurve() const { return m_insertionCurve ? *m_insertionCurve : *getDriveCurve(); }
+    const GCurve& getInsertionCurve() const { return m_insertionCurve ? *m_insertionCurve : getLocationCurve(); }
+    /// Brings the location curve and the insertion curve up to date.
     void computeInsertionCurve();
     MemberSection getSection(int end) const { return getSectionOn(getInsertionCurve(), end); }
     /// As if the family's origin ran along another curve.
@@ -49,6 +50,17 @@ public:
     bool isCurvedBeam() const { return getDriveCurve()->curveType() != CurveType::Line; }
     /// An arc in a vertical plane.
     bool isVerticalCurvedBeam() const;
+
+    // The location line. Each end of it may stand off the end of the drive curve: the member then lies elsewhere,
+    // while its joins stay where the drive curve ends.
+
+    /// The drive curve, with each end moved by its offset.
+    const GCurve& getLocationCurve() const { return m_locationCurve ? *m_locationCurve : *getDriveCurve(); }
+    XYZ getLocationLineOffset(int end) const { return m_locationLineOffsets[end != 0]; }
+    /// Refused, answering false, where the location line would have no length.
+    bool setLocationLineOffset(int end, const XYZ& offset);
+    /// The ends of a member that runs the other way now.
+    void swapLocationLineOffsets();
 
     // The solid
 
@@ -104,8 +116,14 @@ protected:
 
 private:
     Arr<ElementId> findSupports(int end, const Arr<const Element*>& nearby) const;
+    /// Null while the offsets leave it on the drive curve, and where it would have no length.
+    Owner<GCurve> computeLocationCurve(const std::array<XYZ, 2>& offsets) const;
 
     double m_rotation = 0;
+    /// From the ends of the drive curve to those of the location line.
+    std::array<XYZ, 2> m_locationLineOffsets{};
+    /// Null while it is the drive curve.
+    Owner<GCurve> m_locationCurve;
     /// Null while it is the location curve.
     Owner<GCurve> m_insertionCurve;
     std::array<ElementId, 4> m_structRefs;

@@ -147,9 +147,12 @@ void FamilyInstance::updateForNewCurve(const std::array<XYZ, 2>& oldEnds) {
     markAtomTouched(AtomKind::placement);
     const std::array<XYZ, 2> ends = getEnds();
     if (vecAlmostEqual(ends[0], oldEnds[1]) && vecAlmostEqual(ends[1], oldEnds[0])) {
-        // Each end of a flipped member keeps its level.
+        // Each end of a flipped member keeps its level, and its location line where it was.
         std::swap(m_refIds[0], m_refIds[1]);
         std::swap(m_refOffsets[0], m_refOffsets[1]);
+        if (m_curveDriver) {
+            m_curveDriver->swapLocationLineOffsets();
+        }
     }
     // A move in plan keeps the offsets, also while a level that has just moved is yet to be followed.
     if (almostEqual(ends[0].z, oldEnds[0].z) && almostEqual(ends[1].z, oldEnds[1].z)) {

@@ -43,6 +43,11 @@ bool hasInsertionCurve(const Element& element) {
     return dynamic_cast<const StructCurveDriverBase*>(element.getCurveDriver()) != nullptr;
 }
 
+const GCurve* getLocationCurve(const CurveDriver& driver) {
+    const auto* member = dynamic_cast<const StructCurveDriverBase*>(&driver);
+    return member ? &member->getLocationCurve() : driver.getDriveCurve();
+}
+
 const GCurve* getInsertionCurve(const CurveDriver& driver) {
     const auto* member = dynamic_cast<const StructCurveDriverBase*>(&driver);
     return member ? &member->getInsertionCurve() : driver.getDriveCurve();

@@ -40,9 +40,8 @@ bool isLocationCurveOffsettingEnabledForElement(const Element& element);
 /// Whether the family has parameters of its own for the extensions of its ends.
 bool findExtensionParamFormulasInFamily(const Family& family);
 
-inline const GCurve* getLocationCurve(const CurveDriver& driver) {
-    return driver.getDriveCurve();
-}
+/// The drive curve, but that of a beam, brace or slanted column with the offsets of its location line.
+const GCurve* getLocationCurve(const CurveDriver& driver);
 /// The location curve; for a vertical column, its axis from the base up.
 Owner<GCurve> getDefinitionCurve(const FamilyInstance& instance);
 

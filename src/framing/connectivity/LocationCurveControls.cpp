@@ -3,8 +3,8 @@
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
-#include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"
+#include "families/drivers/StructCurveDriverBase.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "foundation/DebugModes.h"
@@ -134,8 +134,11 @@ void LocationCurveMoveControl::dragTo(const XYZ& point) {
         const XYZ normal = frame->axes[m_axis].cross(frame->axes[m_otherAxis]);
         move = delta - normal * delta.dot(normal);
     }
+    // The end of the location line moves off the drive curve, which stays joined where it ends.
     const int end = StructConnectivityEditModeMgr::get(getDocument())->getActiveEnd();
-    if (failed(CDUtil::setLineEnd(getDocument().require(getTargetId()), end, frame->origin + move))) {
+    auto& member = getDocument().require<FamilyInstance>(getTargetId());
+    StructCurveDriverBase& driver = *member.getStructCurveDriverBaseForWrite();
+    if (!driver.setLocationLineOffset(end, frame->origin + move - driver.getControlPnt(end))) {
         throw ArgumentException("point", "The end cannot be moved there.");
     }
 }

@@ -12,12 +12,14 @@
 #include "database/transactions/UndoMgr.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
+#include "families/positioning/GeomPosUtil.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 #include "framing/connectivity/LocationCurveControls.h"
 #include "framing/connectivity/StructCardinalLine.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
+#include "framing/controls/StructFramingFlipControl.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GVisitor.h"
 
@@ -35,6 +37,24 @@ protected:
         return *StructConnectivityEditModeMgr::get(project.document());
     }
     IdSet cardinalLines() const { return mode().getCardinalLineIds(project.document()); }
+    XYZ locationEnd(ElementId id, int end) const {
+        return GeomPosUtil::getLocationCurve(*instance(id).getCurveDriver())->getEnd(end);
+    }
+    /// The points that the selected member's location line shows in the plan.
+    Arr<XYZ> endPoints(ElementId id) {
+        Arr<XYZ> points;
+        for (const StructLocationLineControl* control : controlsOfClass<StructLocationLineControl>(project)) {
+            const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(control->getId());
+            if (control->getTargetId() == id && graphics) {
+                for (const auto& placed : parseForGNodes<GBitmap>(*graphics)) {
+                    if (placed.node->getBitmapType() == BitmapType::ControlPoint) {
+                        points.push_back(placed.node->getPosition());
+                    }
+                }
+            }
+        }
+        return points;
+    }
     Arr<int> visibleTags() const {
         Arr<int> tags;
         for (const ElementId id : cardinalLines()) {
@@ -274,10 +294,58 @@ TEST_F(ConnectivityEdit, ACancelDiscardsADrag) {
         }
     }
     drag(project, centre, {12, 14, 0});
-    EXPECT_TRUE(isNear(instance(joist).getEnds()[1], {12, 14, 0}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {12, 14, 0}));
     cancelConnectivityEdit(project);
-    EXPECT_TRUE(isNear(instance(joist).getEnds()[1], {10, 12, 0}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {10, 12, 0}));
     EXPECT_FALSE(isInConnectivityEdit(project));
+}
+
+// Dragging the end of the joist up onto the top of the girder moves its location line, and with it the joist, while
+// the drive curve stays joined where it ends. The location line shows a point only where it leaves the drive curve.
+TEST_F(ConnectivityEdit, ADragOffsetsTheLocationLineAndTheJoinStays) {
+    startConnectivityEdit(project, joist, 0);
+    select(project, joist);
+    ASSERT_EQ(endPoints(joist), Arr<XYZ>{});
+    ElementId alongAndUp;
+    for (const LocationCurveMoveControl* control : controlsOfClass<LocationCurveMoveControl>(project)) {
+        if (control->getPart() == MovePart::Plane && control->getAxis() == 0 && control->getOtherAxis() == 2) {
+            alongAndUp = control->getId();
+        }
+    }
+    // In the plane of the girder's length and up only, however far the pointer strays across.
+    drag(project, alongAndUp, {10.25, 3, 0.5});
+    const StructCurveDriverBase& driver = *instance(joist).getStructCurveDriverBase();
+    EXPECT_TRUE(isNear(instance(joist).getEnds()[0], {10, 0, 0}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 0), {10.25, 0, 0.5}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {10, 12, 0}));
+    EXPECT_TRUE(isNear(driver.getInsertionCurve().getEnd(0), {10.25, 0, 0.5}));
+    EXPECT_EQ(GeomPosUtil::getJoinedElemsAtEnd(instance(joist), 0), Arr<ElementId>{girder});
+    const Arr<XYZ> points = endPoints(joist);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(isNear(points[0], {10.25, 0, 0.5}));
+    // The move controls stand at the moved end now.
+    const auto* multi = controlsOfClass<StructLocationCurveMultiDirControl>(project).at(0);
+    EXPECT_TRUE(isNear(multi->makeControlInfo()->origin, {10.25, 0, 0.5}));
+    finishConnectivityEdit(project);
+
+    // Turned round, the joist keeps its location line where it was.
+    select(project, joist);
+    ASSERT_EQ(controlsOfClass<StructFramingFlipControl>(project).size(), 1u);
+    click(project, controlsOfClass<StructFramingFlipControl>(project)[0]->getId(), CoreId::FlipEnds);
+    EXPECT_TRUE(isNear(instance(joist).getEnds()[1], {10, 0, 0}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {10.25, 0, 0.5}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 0), {10, 12, 0}));
+    reopen();
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {10.25, 0, 0.5}));
+    // A member turned about the vertical turns its offsets with it.
+    project.rotate({joist}, {10, 0, 0}, kPi / 2);
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {10, 0.25, 0.5}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 0), {-2, 0, 0}));
+    {
+        ScopedDebugMode off{DebugModes::EnableLocationLineOffsetting, false};
+        select(project, joist);
+        EXPECT_EQ(endPoints(joist), Arr<XYZ>{});
+    }
 }
 
 TEST_F(ConnectivityEdit, AWholeDocumentStartLeavesOutWhatIsNotJoinedFraming) {
