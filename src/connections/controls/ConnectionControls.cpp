@@ -6,6 +6,7 @@
 
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionRepresentorData.h"
+#include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/categories/CategoryTable.h"
@@ -149,12 +150,15 @@ Owner<GRep> StructConnOrderControl::generateGRep(const DBView& view, bool& useMo
     if (!connection) {
         return nullptr;
     }
-    const XYZ origin = connection->getOrigin();
     if (m_sortOrder.empty() || !isMemberIndex(*connection, m_sortOrder.front())) {
         return nullptr;
     }
     const int first = m_sortOrder.front();
-    const XYZ d = connection->getConnectedElementDir(connection->getInputMemberIds()[first]);
+    // Where the connection stands and where the member leaves it, found once for the drawing.
+    ComputeStructuralConnectionRepresentorData data(getDocument(), m_connectionId);
+    const bool computed = data.compute();
+    const XYZ origin = computed ? data.getOrigin() : XYZ{};
+    const XYZ d = computed ? data.getMemberDirection(connection->getInputMemberIds()[first].getElementId()) : XYZ{};
     const BitmapType bitmap = first == 0 ? BitmapType::PrimaryMember : BitmapType::SecondaryMember;
     const bool is3d = view.getViewType() == ViewType::ThreeD;
     const XYZ position = origin + d * (is3d ? kOrderMarkerFactor3d : kOrderMarkerFactor);
@@ -422,6 +426,15 @@ const ControlProvider kConnectionControls{
         const int count = static_cast<int>(connection->getInputMemberIds().size());
         for (int position = 0; position < count; ++position) {
             controls.push_back(std::make_unique<StructConnOrderTablet>(doc, connection->getId(), position, &view));
+        }
+        // Where the type allows its members in more than one order, a marker at the member that each order puts
+        // first offers that order.
+        Arr<Arr<int>> orders;
+        if (StructuralConnectionUtil::getAllowedSortOrdersOfConnectedElements(*connection, orders) &&
+            orders.size() > 1) {
+            for (const Arr<int>& order : orders) {
+                controls.push_back(std::make_unique<StructConnOrderControl>(doc, connection->getId(), order));
+            }
         }
         const Arr<ConnectionInputPoint>& points = connection->getInputPoints();
         for (int index = 0; index < static_cast<int>(points.size()); ++index) {

@@ -9,6 +9,7 @@
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "addins/steel_model/SteelObject.h"
+#include "app/Selecting.h"
 #include "app/Views.h"
 #include "connections/ConnectionTypeChangedService.h"
 #include "connections/StructuralConnectionApprovalType.h"
@@ -16,6 +17,7 @@
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
 #include "connections/StructuralConnectionTypesLoader.h"
 #include "connections/StructuralConnectionUtil.h"
+#include "connections/controls/ConnectionControls.h"
 #include "database/ElementTypePreviews.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
@@ -23,11 +25,13 @@
 #include "database/parameters/ParamTable.h"
 #include "database/storage/ESSchemaStorage.h"
 #include "foundation/Resources.h"
+#include "graphics/GBitmap.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelSubElementUtl.h"
 #include "support/DetailedConnections.h"
+#include "support/GraphicsNodes.h"
 
 namespace trabeon {
 namespace {
@@ -348,6 +352,47 @@ TEST_F(ConnectionTypes, TwoBeamsMayEachBeTheSupportAndTheFirstOrderIsTaken) {
     ASSERT_TRUE(StructuralConnectionUtil::getAllowedSortOrdersOfConnectedElements(connection(placed), orders));
     EXPECT_EQ(orders, (Arr<Arr<int>>{{0, 1}, {1, 0}}));
     EXPECT_EQ(members(placed), (Arr<InputMemberId>{whole(other), whole(beam)}));
+}
+
+TEST_F(ConnectionTypes, ASelectedConnectionWhoseTypeAllowsTwoOrdersOffersEachAtTheMemberItPutsFirst) {
+    const ElementId clip = load(Types::clip);
+    const ElementId other = placeBeam(project, beamType, {8, 0, 10}, {8, 10, 10});
+    const ElementId placed = generic({other, beam});
+    project.changeType(placed, clip);
+    const ElementId plan = addPlan(project, addLevel(project, "Beams", 10));
+    activateView(project, plan);
+    select(project, placed);
+
+    // Either beam may carry the other: an order control for each, at the member that it puts first.
+    const Arr<const StructConnOrderControl*> markers = controlsOfClass<StructConnOrderControl>(project);
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0]->getSortOrder(), (Arr<int>{0, 1}));
+    EXPECT_EQ(markers[1]->getSortOrder(), (Arr<int>{1, 0}));
+    const auto bitmapOf = [&](const StructConnOrderControl& marker) {
+        bool useModel = true;
+        const Owner<GRep> graphics = marker.generateGRep(project.get<DBView>(plan), useModel);
+        const Arr<const GBitmap*> bitmaps = nodesOf<GBitmap>(*graphics);
+        EXPECT_EQ(bitmaps.size(), 1u);
+        return *bitmaps.front();
+    };
+    // The origin is (8,0,10): the other beam leaves it along y and the first beam along x, each marker 0.48 out.
+    const GBitmap first = bitmapOf(*markers[0]);
+    EXPECT_EQ(first.getBitmapType(), BitmapType::PrimaryMember);
+    EXPECT_TRUE(vecAlmostEqual(first.getPosition(), {8, 0.48, 10}));
+    const GBitmap second = bitmapOf(*markers[1]);
+    EXPECT_EQ(second.getBitmapType(), BitmapType::SecondaryMember);
+    EXPECT_TRUE(vecAlmostEqual(second.getPosition(), {8.48, 0, 10}));
+    EXPECT_EQ(second.getControlCommand(), CoreId::MakeMemberPrimary);
+
+    click(project, markers[1]->getId(), CoreId::MakeMemberPrimary);
+    EXPECT_EQ(members(placed), (Arr<InputMemberId>{whole(beam), whole(other)}));
+
+    // A type that allows one order offers no choice.
+    clearSelection(project);
+    const ElementId single = generic({beam, column});
+    project.changeType(single, clip);
+    select(project, single);
+    EXPECT_TRUE(controlsOfClass<StructConnOrderControl>(project).empty());
 }
 
 TEST_F(ConnectionTypes, TheProviderIsAskedOnceForEachConnectionUntilItsMembersChange) {
