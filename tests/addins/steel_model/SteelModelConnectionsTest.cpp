@@ -3,6 +3,7 @@
 #include "database/ids/ParamId.h"
 #include "database/records/SteelModelInfo.h"
 #include "graphics/Pick.h"
+#include "module/TrabeonFailures.h"
 
 namespace trabeon {
 namespace {
@@ -120,6 +121,9 @@ TEST_F(SteelModelConnections, OtherTypesBuildOnlyAModifierAPlateUnderAColumnOrAP
 TEST_F(SteelModelConnections, AConnectionWithTooFewMembersOrALostMemberIsRefused) {
     const ElementId single = connect({b1}, ConnectionTypeIds::clip);
     EXPECT_FALSE(objectOf(single).isValid());
+    // A Clip needs two members: with one, the connection is told so, and after the edit it is generic.
+    EXPECT_EQ(reported(StructuralConnectionFailures::StructuralConnectionTypeChangedToGeneric).size(), 1u);
+    EXPECT_TRUE(project.get<StructuralConnectionHandler>(single).isGeneric());
 
     // A member whose object the model lost keeps its link, so it cannot be linked again, and its connection is no
     // longer valid.
