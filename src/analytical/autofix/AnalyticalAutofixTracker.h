@@ -149,9 +149,6 @@ public:
     Err getNeighborChains(const AnalyticalChainHelper& helper, ElementId id, Set<int>& out) const;
     /// Drops the chains whose members no longer fit them.
     void updateInvalidChains();
-    /// Splits a chain that lost members into the parts that still touch. The part with the leader keeps the chain;
-    /// a part of one member leaves chains altogether. `realign` gains the members whose chain or leader changed.
-    void regroupChain(AnalyticalChainHelper& helper, int id, IdSet& realign);
 
     // Old documents
 

@@ -320,49 +320,6 @@ Err AnalyticalAutofixTracker::processAutofixChain(AnalyticalChainHelper& helper,
     return changed ? Err::Ok : Err::NothingToDo;
 }
 
-void AnalyticalAutofixTracker::regroupChain(AnalyticalChainHelper& helper, int id, IdSet& realign) {
-    if (!getChain(id)) {
-        return;
-    }
-    AnalyticalChain& chain = *getChainFW(id);
-    if (chain.getChainMap().empty()) {
-        releaseChain(helper, id);
-        return;
-    }
-    const ElementId leaderBefore = chain.getLeaderId();
-    const Arr<IdSet> groups = chain.getTouchingGroups();
-    const auto keeper = std::ranges::find_if(groups, [&](const IdSet& group) { return group.contains(leaderBefore); });
-    const IdSet& kept = keeper == groups.end() ? groups.front() : *keeper;
-    const auto leave = [&](ElementId member) {
-        updateChainId(member, -1);
-        removeAnalyticalChainStatusElement(member);
-        if (AnalyticalCell* cell = AnalyticalCell::getCellFW(getDocument().getElement(member))) {
-            cell->clearChainRef();
-        }
-        realign.insert(member);
-    };
-    for (const IdSet& group : groups) {
-        if (&group == &kept) {
-            continue;
-        }
-        Owner<AnalyticalChain> part = chain.takeMembers(helper, group);
-        realign.insert(group.begin(), group.end());
-        if (group.size() < 2) {
-            std::ranges::for_each(group, leave);
-            continue;
-        }
-        AnalyticalChain& held = *part;
-        setChainIdOfMembers(*this, held, addChain(std::move(part)));
-    }
-    if (chain.getChainMap().size() < 2) {
-        std::ranges::for_each(chain.getMemberIds(), leave);
-        releaseChain(helper, id);
-    } else if (chain.getLeaderId() != leaderBefore) {
-        const IdSet members = chain.getMemberIds();
-        realign.insert(members.begin(), members.end());
-    }
-}
-
 void AnalyticalAutofixTracker::updateInvalidChains() {
     std::optional<AnalyticalChainHelper> helper;
     for (int chainId = 0; chainId < static_cast<int>(m_oaChains.size()); ++chainId) {

@@ -1,6 +1,6 @@
 // The autofix tracker's steps: the leader step, which at the end of a transaction finds the leaders of the members
-// that changed and has those that must move run their autofix again, and the chain update step, which drops the chains
-// that lost members. Also the search for what must follow in height because something moved in plan.
+// that changed and has those that must move run their autofix again, and the chain update step, which takes apart the
+// chains that lost members. Also the search for what must follow in height because something moved in plan.
 #include <algorithm>
 
 #include "analysis/AnalyticalModel.h"
@@ -151,16 +151,26 @@ public:
             return Err::Ok;
         }
         AnalyticalChainHelper helper(tracker, doc);
-        IdSet realign;
+        IdSet survivors;
         for (const int id : Set<int>(tracker->getUpdatedChainIds())) {
-            tracker->regroupChain(helper, id, realign);
+            const AnalyticalChain* chain = tracker->getChain(id);
+            if (!chain) {
+                continue;
+            }
+            // A record that did not list the member that went would keep the survivor out of every chain.
+            for (const ElementId member : chain->getMemberIds()) {
+                if (AnalyticalCell* cell = AnalyticalCell::getCellFW(doc.getElement(member))) {
+                    cell->clearChainRef();
+                    survivors.insert(member);
+                }
+            }
+            tracker->removeChain(helper, id);
         }
         tracker->clearUpdatedChainIds();
-        for (const ElementId id : realign) {
-            if (Element* element = doc.getElement(id)) {
-                element->markAtomTouched(AtomKind::autofixRequest, autofixIndex(true));
-                element->markAtomTouched(AtomKind::autofixRequest, autofixIndex(false));
-            }
+        // Those that still touch chain anew in the next autofix update.
+        if (AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+            sets && !survivors.empty()) {
+            sets->addElementsToAutofixElements(survivors);
         }
         return Err::Ok;
     }

@@ -1,7 +1,6 @@
 #include "analytical/cells/AnalyticalCell.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "analysis/AnalyticalAutodetectTarget.h"
 #include "analysis/AnalyticalHelper.h"
@@ -335,32 +334,6 @@ void AnalyticalCell::dumpAutofix(ADumpContext& dc) const {
 
 // Deletion and copying
 
-namespace {
-
-/// The members of a record without those that went. The records of a chain share their members and all lose the same
-/// ones, so the first to ask makes the smaller set and the others share it. A set kept here keeps its identity.
-AnalyticalChainRef::Members withoutMembers(const AnalyticalChainRef::Members& members, const IdSet& gone) {
-    static thread_local IdSet lastGone;
-    static thread_local std::unordered_map<const void*,
-                                           std::pair<AnalyticalChainRef::Members, AnalyticalChainRef::Members>>
-        made;
-    if (gone != lastGone) {
-        lastGone = gone;
-        made.clear();
-    }
-    auto& [from, left] = made[members.identity()];
-    if (!from.isSameAs(members)) {
-        from = members;
-        left = members;
-        for (const ElementId id : gone) {
-            left.erase(id);
-        }
-    }
-    return left;
-}
-
-}  // namespace
-
 void AnalyticalCell::addDeletionParents(DeletionParents& parents) const {
     if (m_oAnalyticalChainRef) {
         parents.addWatched(m_oAnalyticalChainRef->getChainLeaderId());
@@ -374,18 +347,13 @@ void AnalyticalCell::updateForDeletion(UpdateForDeletionArgs& args) {
     if (!chainRef) {
         return;
     }
-    if (args.isDeleted(chainRef->getChainLeaderId())) {
+    // The chain that loses a member is taken apart, and those that still touch chain anew.
+    const bool lostMember = args.isDeleted(chainRef->getChainLeaderId()) ||
+                            std::ranges::any_of(args.getDeletedIds(),
+                                                [&](ElementId id) { return chainRef->getChainMembers().contains(id); });
+    if (lostMember) {
         clearChainRef();
         markBaseAnalyticalGStep();
-        return;
-    }
-    // The chain keeps its leader and its place, so the member keeps its alignment; the record only forgets the
-    // members that went. Where the chain falls apart, its chain update step has the parts aligned anew.
-    IdSet gone;
-    std::ranges::copy_if(args.getDeletedIds(), std::inserter(gone, gone.end()),
-                         [&](ElementId id) { return chainRef->getChainMembers().contains(id); });
-    if (!gone.empty()) {
-        m_oAnalyticalChainRef->setChainMembers(*this, withoutMembers(chainRef->getChainMembers(), gone));
     }
 }
 

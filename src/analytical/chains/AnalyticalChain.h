@@ -106,11 +106,6 @@ public:
     /// Drops the members that are deleted, and the deleted ones from the neighbours of the others. No new leader is
     /// chosen.
     void removeDeletedElements(const IdPredicate& isDeleted);
-    /// The members in the groups that touch one another by their neighbours, the group of the lowest member first.
-    Arr<IdSet> getTouchingGroups() const;
-    /// Moves the members, with what the chain knows of them, into a new chain of the same kind. Both then choose their
-    /// leaders and boxes anew.
-    Owner<AnalyticalChain> takeMembers(const AnalyticalChainHelper& helper, const IdSet& members);
     void upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<ElementId, ElementId>& cache);
 
     void dumpChain(ADumpContext& dc, int detail) const;

@@ -286,64 +286,6 @@ bool AnalyticalChain::removeElementFromChain(AnalyticalChainHelper& helper, Elem
     return leaderChanged;
 }
 
-Arr<IdSet> AnalyticalChain::getTouchingGroups() const {
-    // The neighbours are kept on both sides as members join; a side that was recomputed alone still links the pair.
-    Map<ElementId, IdSet> links;
-    for (const auto& [id, info] : m_chainMap) {
-        for (const ElementId other : info.m_neighborIds) {
-            if (other != id && isInChain(other)) {
-                links[id].insert(other);
-                links[other].insert(id);
-            }
-        }
-    }
-    Arr<IdSet> groups;
-    IdSet grouped;
-    for (const auto& [id, info] : m_chainMap) {
-        if (grouped.contains(id)) {
-            continue;
-        }
-        IdSet& group = groups.emplace_back();
-        Arr<ElementId> open{id};
-        grouped.insert(id);
-        while (!open.empty()) {
-            const ElementId next = open.back();
-            open.pop_back();
-            group.insert(next);
-            for (const ElementId other : links[next]) {
-                if (grouped.insert(other).second) {
-                    open.push_back(other);
-                }
-            }
-        }
-    }
-    return groups;
-}
-
-Owner<AnalyticalChain> AnalyticalChain::takeMembers(const AnalyticalChainHelper& helper, const IdSet& members) {
-    auto part = std::make_unique<AnalyticalChain>();
-    part->m_type = m_type;
-    for (const ElementId id : members) {
-        if (const AnalyticalChainInfo* info = getChainInfo(id)) {
-            const bool inStep = areMemberBoxesInStep();
-            part->m_chainMap.insert(id, *info);
-            m_chainMap.erase(id);
-            refileMember(id, inStep);
-            if (const AnalyticalCell* cell = getMemberCell(helper, id); cell && helper.tracker) {
-                noteJoined(helper, *cell, id);
-            }
-        }
-    }
-    for (AnalyticalChain* chain : {this, part.get()}) {
-        chain->updateLeader(helper);
-        if (chain->m_chainMap.empty()) {
-            chain->m_leaderId = kInvalidId;
-        }
-        chain->updateOutline();
-    }
-    return part;
-}
-
 void AnalyticalChain::updateOutline() {
     // The union of the members' boxes, which their index keeps at its root.
     m_oOutline = getMemberBoxes().getOutline();

@@ -7,7 +7,6 @@
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/ids/ParamId.h"
-#include "database/regeneration/RegenObserver.h"
 #include "database/transactions/UndoMgr.h"
 #include "families/instances/FamilyInstance.h"
 #include "support/AnalysisTest.h"
@@ -224,15 +223,12 @@ TEST_F(Autofix, AStackThatLosesAMemberKeepsThePartsThatStillTouch) {
     EXPECT_TRUE(runs(c4, {0.6, 0, 30}, {0.6, 0, 40}));
     EXPECT_EQ(members(c4), (IdSet{modelId(c3), modelId(c4)}));
 
-    // Losing its top leaves the chain and its leader as they were, and the members below need not move.
-    // A record is the chain as its cell last saw it, but none keeps the member that went.
+    // Losing its top takes the chain apart, and the three below chain again behind the lowest, where they were.
     project.undo();
-    const int chainId = tracker().getChainId(modelId(c1));
     const ElementId top = modelId(c4);
-    StepTrace trace(doc());
     project.remove(c4);
-    EXPECT_FALSE(trace.ranStepOf(modelId(c1)));
-    EXPECT_FALSE(trace.ranStepOf(modelId(c2)));
+    const int chainId = tracker().getChainId(modelId(c1));
+    ASSERT_NE(chainId, -1);
     for (const ElementId post : {c1, c2, c3}) {
         EXPECT_EQ(tracker().getChainId(modelId(post)), chainId);
         ASSERT_NE(columnCell(post).getChainRef(), nullptr);

@@ -6,6 +6,7 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "columns/StructColumnUserData.h"
 #include "database/Transaction.h"
+#include "database/deletion/Deletion.h"
 #include "database/files/StoredDocument.h"
 #include "support/AnalysisTest.h"
 
@@ -133,7 +134,7 @@ TEST_F(Tracker, AChainFindsTheMembersNearABoxAfterEveryChange) {
     });
 }
 
-TEST_F(Tracker, ThePartsOfARegroupedChainHaveJoinedOrLeft) {
+TEST_F(Tracker, EverySurvivorOfAChainThatLostAMemberChainsAnew) {
     allowChainStatusWarnings();
     const ElementId c1 = column(0, 0);
     const ElementId c2 = column(0.3, 0, 10, 20);
@@ -141,22 +142,29 @@ TEST_F(Tracker, ThePartsOfARegroupedChainHaveJoinedOrLeft) {
     const ElementId c4 = column(0.3, 0, 30, 40);
     const int chainId = tracker().getChainId(modelId(c1));
     ASSERT_GE(chainId, 0);
-    project.edit("Regroup", [&] {
-        AnalyticalChainHelper helper(&tracker(), doc());
-        tracker().getChainFW(chainId)->removeElementFromChain(helper, modelId(c2), nullptr);
-        IdSet realign;
-        tracker().regroupChain(helper, chainId, realign);
-        // Below the gap one column is left alone; above it the two form a chain of their own.
-        EXPECT_EQ(tracker().getChainId(modelId(c1)), -1);
-        EXPECT_EQ(tracker().getAnalyticalChainStatus(modelId(c1)), ElementAnalyticalChainStatus::NoChange);
-        const int above = tracker().getChainId(modelId(c3));
-        EXPECT_GE(above, 0);
-        EXPECT_EQ(tracker().getChainIdOf(tracker().getChain(above)), above);
-        for (const ElementId post : {c3, c4}) {
-            EXPECT_EQ(tracker().getAnalyticalChainStatus(modelId(post)),
-                      ElementAnalyticalChainStatus::JoinedWithRecord);
-        }
+    project.edit("Remove", [&] {
+        // The top column's record is behind: it does not list the column that goes, so nothing tells it.
+        const IdSet seen{modelId(c1), modelId(c3), modelId(c4)};
+        AnalyticalCell::getCellFW(&doc().require(c4))
+            ->setChainRef(std::make_unique<AnalyticalChainRef>(chainId, modelId(c1),
+                                                               AnalyticalChainRef::Members(seen.begin(), seen.end())));
+        deleteSelection(doc(), {c2});
     });
+    // Below the gap one column is left alone; above it the two chain again, the lowest leading.
+    EXPECT_EQ(tracker().getChainId(modelId(c1)), -1);
+    EXPECT_EQ(AnalyticalCell::getCell(doc(), modelId(c1))->getChainRef(), nullptr);
+    EXPECT_TRUE(runs(c1, {0, 0, 0}, {0, 0, 10}));
+    const int above = tracker().getChainId(modelId(c3));
+    ASSERT_GE(above, 0);
+    EXPECT_EQ(tracker().getChainId(modelId(c4)), above);
+    EXPECT_EQ(tracker().getChain(above)->getLeaderId(), modelId(c3));
+    for (const ElementId post : {c3, c4}) {
+        const AnalyticalChainRef* record = AnalyticalCell::getCell(doc(), modelId(post))->getChainRef();
+        ASSERT_NE(record, nullptr) << post;
+        EXPECT_EQ(record->getChainTag(), above);
+        EXPECT_EQ(record->getChainLeaderId(), modelId(c3));
+        EXPECT_NEAR(model(post).getCurve()->getEnd(0).x, 0.6, 1e-9) << post;
+    }
 }
 
 TEST_F(Tracker, AChainWithAMemberThatCannotBelongIsDropped) {
