@@ -100,6 +100,17 @@ void moveWallOfRun(benchmark::State& state) {
     }
 }
 
+/// Deleting a wall takes its run apart, and the walls left chain again.
+void deleteWallOfRun(benchmark::State& state) {
+    Project project = Application().newProject();
+    addLevel(project, "Ground", 0);
+    const ElementId last = placeWallRun(project, addWallType(project, "Wall", 1), state.range(0));
+    for (auto _ : state) {
+        project.remove(last);
+        project.undo();
+    }
+}
+
 void runs(benchmark::internal::Benchmark* benchmark) {
     for (const std::int64_t run : kRuns) {
         benchmark->Arg(run);
@@ -112,6 +123,7 @@ BENCHMARK(placeWallsApart)->Name("PlaceWallsApart")->Apply(runs);
 BENCHMARK(placeColumns)->Name("PlaceColumnStack")->Apply(runs);
 BENCHMARK(placeSlabs)->Name("PlaceSlabField")->Apply(runs);
 BENCHMARK(moveWallOfRun)->Name("MoveWallOfRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(deleteWallOfRun)->Name("DeleteWallOfRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trabeon

@@ -201,6 +201,7 @@ bool AnalyticalChain::intersectsOtherMember(ElementId exclude, const Outline* bo
 }
 
 void AnalyticalChain::clearChain(AnalyticalChainHelper& helper) {
+    // Without a tracker to tell, the members stay.
     if (AnalyticalAutofixTracker* tracker = helper.tracker) {
         IdSet withRecord;
         IdSet withoutRecord;
@@ -215,9 +216,9 @@ void AnalyticalChain::clearChain(AnalyticalChainHelper& helper) {
         for (const ElementId id : withRecord) {
             tracker->setAnalyticalChainStatus(id, ElementAnalyticalChainStatus::Left);
         }
+        m_chainMap.clear();
+        m_memberBoxes.reset();
     }
-    m_chainMap.clear();
-    m_memberBoxes.reset();
     m_oOutline = Outline{};
     m_leaderId = kInvalidId;
 }

@@ -99,7 +99,8 @@ public:
     /// The leader that the cell would choose if the present one were gone.
     ElementId determineNextLeaderId(const AnalyticalCell& cell) const;
     void updateOutline();
-    /// Releases every member and empties the chain, which keeps its type.
+    /// Releases every member and empties the chain, which keeps its type. A helper without tracker keeps the members
+    /// and only forgets the box and the leader.
     void clearChain(AnalyticalChainHelper& helper);
     /// The same for a chain that an old document keeps in the support tracker.
     void clearChain(AnalyticalSupportTracker& tracker);

@@ -103,6 +103,24 @@ TEST_F(Tracker, AChainThatGoesTakesItsIdFromItsMembers) {
     EXPECT_EQ(tracker().getChainId(modelId(upper)), -1);
 }
 
+TEST_F(Tracker, AChainReleasedWithoutATrackerKeepsItsMembers) {
+    allowChainStatusWarnings();
+    const ElementId lower = modelId(column(0, 0));
+    const ElementId upper = modelId(column(0.3, 0, 10, 20));
+    const int chainId = tracker().getChainId(lower);
+    ASSERT_GE(chainId, 0);
+    project.edit("Release", [&] {
+        AnalyticalChainHelper helper(nullptr, doc());
+        AnalyticalChain& chain = *tracker().getChainFW(chainId);
+        chain.clearChain(helper);
+        EXPECT_EQ(chain.getMemberIds(), (IdSet{lower, upper}));
+        EXPECT_EQ(chain.getLeaderId(), kInvalidId);
+        ASSERT_NE(chain.getOutline(), nullptr);
+        EXPECT_TRUE(chain.getOutline()->isEmpty());
+        EXPECT_EQ(chain.getType(), AnalyticalChainType::Column);
+    });
+}
+
 TEST_F(Tracker, AChainFindsTheMembersNearABoxAfterEveryChange) {
     project.edit("Chain", [&] {
         AnalyticalChainHelper helper(&tracker(), doc());
