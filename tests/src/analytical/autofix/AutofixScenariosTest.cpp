@@ -7,6 +7,7 @@
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/ids/ParamId.h"
+#include "database/regeneration/RegenObserver.h"
 #include "database/transactions/UndoMgr.h"
 #include "families/instances/FamilyInstance.h"
 #include "support/AnalysisTest.h"
@@ -110,8 +111,14 @@ TEST_F(Autofix, AFollowerOfAFollowerFollowsInTheSameCommit) {
         return numbers;
     };
     const Arr<int> before = lastChanges();
+    StepTrace trace(doc());
     column(100, 100);
     EXPECT_EQ(lastChanges(), before);
+    for (const ElementId id : {deck, girder, post}) {
+        for (const int index : {0, 1}) {
+            EXPECT_EQ(trace.countRuns({AtomKind::autofix, modelId(id), index}), 0) << id << " " << index;
+        }
+    }
     project.move(deck, {0, 0, 1.4});
     EXPECT_TRUE(runs(girder, {5, 5, 10}, {25, 5, 10}));
     EXPECT_TRUE(runs(post, {25, 5, 0}, {25, 5, 10}));
@@ -166,6 +173,7 @@ TEST_F(Autofix, StackedColumnsLineUpBehindTheLowest) {
     project.undo();
     project.remove(c3);
     EXPECT_NE(tracker().getChainId(modelId(c2)), -1);
+    EXPECT_EQ(tracker().getChainId(modelId(c1)), tracker().getChainId(modelId(c2)));
     EXPECT_TRUE(runs(c2, {0, 0, 10}, {0, 0, 20}));
 
     project.undo();
