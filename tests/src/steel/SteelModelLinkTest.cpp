@@ -20,6 +20,22 @@
 namespace trabeon {
 namespace {
 
+/// The fabrication model, which can be told to name an object as a part of any element.
+class NamingModel final : public steel_model::SteelModel {
+public:
+    bool getSubelementInfo(ADocument& doc, const GUIDvalue& guid, ElementId& elementId, int& key) override {
+        if (guid == namedPart) {
+            elementId = namedOwner;
+            key = 3;
+            return true;
+        }
+        return SteelModel::getSubelementInfo(doc, guid, elementId, key);
+    }
+
+    GUIDvalue namedPart;
+    ElementId namedOwner;
+};
+
 /// With the steel fabrication model installed, and the beams of the material M.
 class SteelModelLink : public ProviderFirst, public SteelTest {
 protected:
@@ -46,7 +62,7 @@ protected:
         });
     }
 
-    steel_model::SteelModel model;
+    NamingModel model;
     const ElementId m = addMaterial(project, "M");
 };
 
@@ -184,6 +200,14 @@ TEST_F(SteelModelLink, APartIsFoundByItsGuidThroughTheHelperOfItsElement) {
     EXPECT_EQ(SteelElementCell::getFabricationUniqueID(&doc(), reference.get()), plate->m_guid);
     EXPECT_EQ(SteelElementCell::getBrelmBuiltInCategory(&doc(), clip, 3), CategoryId::steelPlates);
     EXPECT_EQ(SteelElementCell::getBrelmBuiltInCategory(&doc(), clip, 4), kInvalidId);
+
+    // An element that keeps no parts cannot be picked for one.
+    model.namedPart = plate->m_guid;
+    model.namedOwner = b2;
+    ASSERT_EQ(SubelementHelper::createHelper(doc().require(b2)), nullptr);
+    EXPECT_EQ(SteelElementCell::getReference(&doc(), plate->m_guid), nullptr);
+    model.namedOwner = clip;
+    EXPECT_TRUE(SteelElementCell::getReference(&doc(), plate->m_guid));
 }
 
 }  // namespace
