@@ -478,6 +478,34 @@ TEST_F(CustomConnection, AHoleOfAMemberAddedToAKneeGoesFromTheMemberIntoTheKnee)
     EXPECT_EQ(unchanged, after);
 }
 
+/// A hole of a member, taken into a knee in its edit mode, leaves the member and becomes a part of the knee.
+TEST_F(CustomConnection, AHoleOfAMemberTakenIntoAKneeInItsEditModeLeavesTheMember) {
+    const ElementId kneeId = knee();
+    const Arr<XYZ> corners{{5, -0.1, 10}, {5.2, -0.1, 10}, {5.2, 0.1, 10}, {5, 0.1, 10}};
+    const Pick hole =
+        sketchSteelObject(project, GeomObjectType::holes, {b1}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
+            }
+        });
+    const int holeKey = SubelementHelper::createHelper(doc().require(b1))->getSubelementKey(hole);
+    ASSERT_NE(holeKey, -1);
+    const std::size_t kneeParts = partsOf(kneeId).size();
+
+    ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
+    ASSERT_TRUE(mode()->canAddComponentToCustomConnection(&connection(kneeId), {b1, holeKey}, false));
+    addCustomConnectionComponents(project, {{b1, holeKey}});
+    ASSERT_EQ(finishCustomConnection(project), Err::Ok);
+    EXPECT_TRUE(project.contains(b1));
+    EXPECT_TRUE(partsOf(b1).empty());
+    EXPECT_EQ(partsOf(kneeId).size(), kneeParts + 1);
+    EXPECT_EQ(connection(kneeId).getInputMemberIds(), (Arr<InputMemberId>{{c, -1}, {b1, -1}, {b2, -1}}));
+
+    project.undo();
+    EXPECT_EQ(partsOf(b1).size(), 1u);
+    EXPECT_EQ(partsOf(kneeId).size(), kneeParts);
+}
+
 TEST_F(CustomConnection, ACustomConnectionMadeOfConnectionsAndAMemberKeepsThatMember) {
     // The third beam is given as a part, but it is a member of the new connection through the generic one, so it stays.
     const ElementId b3 = placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10});
