@@ -132,9 +132,12 @@ public:
     std::optional<CopyPoint> getCopyPointAndInsertionLevel() const override {
         const auto& connection = getElement<StructuralConnectionHandler>();
         ComputeStructuralConnectionRepresentorData data(connection.getDocument(), connection.getId());
-        data.computeOrigin();
-        CopyPoint point{data.getOrigin(), kInvalidId};
-        data.findInsertionLevel(point.levelId);
+        CopyPoint point{{}, kInvalidId};
+        // The level is looked for about the origin only once there is one.
+        if (data.computeOrigin()) {
+            point.point = data.getOrigin();
+            data.findInsertionLevel(point.levelId);
+        }
         return point;
     }
 

@@ -18,9 +18,16 @@ const PersistentClass<StructuralConnectionHandlerTracking, AppInfo> StructuralCo
 
 namespace {
 
+// A family holds no connections, so only projects keep track of them.
+void addConnectionTracking(ADocument& doc) {
+    if (!doc.isFamilyOwned()) {
+        doc.getOrAddAppInfo<StructuralConnectionHandlerTracking>();
+    }
+}
+
 const NamedUpgrade kAddConnectionTracking{{"addStructuralConnectionHandlerTrackingUpgrader", ReleaseVersion{9},
                                            "1A763080-C7FE-45DF-9628-55FC2B784D5A", RunOn::allDocuments},
-                                          stage<AppInfoCreatingUpgrade<StructuralConnectionHandlerTracking>>()};
+                                          onDocument(addConnectionTracking)};
 
 // The record is written by queries too: it keeps nothing that the document would be told of.
 StructuralConnectionHandlerTracking* trackingOf(const ADocument& doc) {

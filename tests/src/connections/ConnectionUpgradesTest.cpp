@@ -6,6 +6,8 @@
 #include "app/SteelConnections.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionApprovalType.h"
+#include "connections/StructuralConnectionHandlerTracking.h"
+#include "connections/StructuralConnectionHandlerTypeTracking.h"
 #include "connections/StructuralConnectionType.h"
 #include "database/categories/CategoryTable.h"
 #include "database/categories/GStyleElem.h"
@@ -102,6 +104,14 @@ TEST_F(ConnectionUpgrades, AFamilyDocumentGetsTheCategoriesButHidesNothing) {
     const Project opened(file.open());
     EXPECT_FALSE(opened.get<DBView>(view).isCategoryHidden(steelPlates));
     EXPECT_TRUE(opened.document().getCategoryTable().hasCategory(steelHoles));
+
+    // The records that keep track of connections, their types and approval types are a project's alone.
+    for (const ADocument* document : Arr<const ADocument*>{&family.document(), &opened.document()}) {
+        EXPECT_EQ(document->getAppInfo<StructuralConnectionHandlerTracking>(), nullptr);
+        EXPECT_EQ(document->getAppInfo<StructuralConnectionHandlerTypeTracking>(), nullptr);
+        EXPECT_EQ(document->getAppInfo<StructuralConnectionApprovalTypeTracking>(), nullptr);
+    }
+    EXPECT_NE(doc().getAppInfo<StructuralConnectionHandlerTracking>(), nullptr);
 }
 
 TEST_F(ConnectionUpgrades, ASharedProjectKeepsConnectionTypesInSystemPartitions) {
