@@ -133,6 +133,9 @@ void shortenAlongCurve(ADocument& doc, FamilyInstance& member, FamilyInstance& p
     if (failed(original.setCurveEndParam(kCutEnd, cutParam)) || failed(copy.setCurveEndParam(0, cutParam))) {
         refusePoint();
     }
+    // The location line meets the drive curve at the cut.
+    original.setLocationLineOffset(kCutEnd, {});
+    copy.setLocationLineOffset(0, {});
     // What carried the far end now carries the piece's, and the cut rests on nothing.
     original.setStructRef(kInvalidId, kCutEnd);
     original.setStructRef(kInvalidId, kCutEnd + 2);

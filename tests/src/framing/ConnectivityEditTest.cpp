@@ -5,6 +5,7 @@
 #include "app/Building.h"
 #include "app/ConnectivityEditing.h"
 #include "app/Selecting.h"
+#include "app/Splitting.h"
 #include "app/Views.h"
 #include "database/events/FrameworkEvents.h"
 #include "database/ids/CategoryId.h"
@@ -346,6 +347,25 @@ TEST_F(ConnectivityEdit, ADragOffsetsTheLocationLineAndTheJoinStays) {
         select(project, joist);
         EXPECT_EQ(endPoints(joist), Arr<XYZ>{});
     }
+}
+
+// A split member keeps each offset at the end that had it; at the cut the location line meets the drive curve.
+TEST_F(ConnectivityEdit, ASplitKeepsEachOffsetAtItsEnd) {
+    startConnectivityEdit(project, joist, 0);
+    select(project, joist);
+    ElementId up;
+    for (const LocationCurveMoveControl* control : controlsOfClass<LocationCurveMoveControl>(project)) {
+        if (control->getPart() == MovePart::Direction && control->getAxis() == 2) {
+            up = control->getId();
+        }
+    }
+    drag(project, up, {10, 0, 0.5});
+    finishConnectivityEdit(project);
+    const ElementId piece = splitMember(project, joist, {10, 6, 0});
+    EXPECT_TRUE(isNear(locationEnd(joist, 0), {10, 0, 0.5}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {10, 6, 0}));
+    EXPECT_TRUE(isNear(locationEnd(piece, 0), {10, 6, 0}));
+    EXPECT_TRUE(isNear(locationEnd(piece, 1), {10, 12, 0}));
 }
 
 TEST_F(ConnectivityEdit, AWholeDocumentStartLeavesOutWhatIsNotJoinedFraming) {
