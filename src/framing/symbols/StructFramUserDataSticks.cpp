@@ -61,8 +61,11 @@ Owner<GCurve> StructFramUserData::getStickSymbolCurve() const {
         curve = GeomPosUtil::isGeomJustificationEnabledForElement(instance)
                     ? GeomPosUtil::getInsertionCurveShifted(*driver, shift)
                     : driver->getCenterCurve(shift);
-    } else if (location == static_cast<int>(StickSymbolLocation::LocationLine) && driver->getGeomCurve()) {
-        curve = driver->getGeomCurve()->copy();
+    } else if (location == static_cast<int>(StickSymbolLocation::LocationLine)) {
+        // Where the location line is drawn, also where its ends stand off the drive curve.
+        if (const GCurve* line = GeomPosUtil::getLocationCurve(*driver)) {
+            curve = line->copy();
+        }
     }
     if (curve) {
         curve->setTag(m_tagLine);

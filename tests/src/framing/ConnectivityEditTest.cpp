@@ -324,6 +324,9 @@ TEST_F(ConnectivityEdit, ADragOffsetsTheLocationLineAndTheJoinStays) {
     const Arr<XYZ> points = endPoints(joist);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_TRUE(isNear(points[0], {10.25, 0, 0.5}));
+    // A stick drawn on the location line follows it.
+    project.set(joist, ParamId::stickSymbolLocation, static_cast<int>(StickSymbolLocation::LocationLine));
+    EXPECT_TRUE(isNear(data(joist).getCutStickSymbolCurve(nullptr)->getEnd(0), {10.25, 0, 0.5}));
     // The move controls stand at the moved end now.
     const auto* multi = controlsOfClass<StructLocationCurveMultiDirControl>(project).at(0);
     EXPECT_TRUE(isNear(multi->makeControlInfo()->origin, {10.25, 0, 0.5}));
