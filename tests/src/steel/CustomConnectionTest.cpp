@@ -128,6 +128,24 @@ protected:
         }
         return found;
     }
+    /// Sketches an object of the kind on the members, at the top of the column, as the closed polygon of the corners.
+    Pick sketchPolygon(GeomObjectType type, const Arr<ElementId>& hostIds, const Arr<XYZ>& corners) {
+        return sketchSteelObject(project, type, hostIds, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                sketch.addCurve(GLine(corners[i], corners[(i + 1) % corners.size()]));
+            }
+        });
+    }
+    /// A hole across B1, five from the column.
+    Pick sketchHoleInB1() {
+        return sketchPolygon(GeomObjectType::holes, {b1},
+                             {{5, -0.1, 10}, {5.2, -0.1, 10}, {5.2, 0.1, 10}, {5, 0.1, 10}});
+    }
+    /// A loose plate beside the corner.
+    ElementId sketchPlate() {
+        return sketchPolygon(GeomObjectType::plate, {}, {{1, 1, 10}, {2, 1, 10}, {2, 2, 10}, {1, 2, 10}})
+            .getElementId();
+    }
     ElementId knee() {
         EXPECT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
         EXPECT_EQ(finishCustomConnection(project), Err::Ok);
@@ -271,18 +289,8 @@ TEST_F(CustomConnection, AFinishWhoseCommitFailsKeepsTheModeOnAndTheClips) {
 /// components, takes away nothing else: the plate added after the member is still deleted as a loose element.
 TEST_F(CustomConnection, AFinishKeepsEachMemberThatTheModelNamesOnceAndIgnoresPositionsOutsideTheList) {
     const ElementId kneeId = knee();
-    const auto drawRectangle = [](const Arr<XYZ>& corners) {
-        return [corners](SketchEditor& sketch) {
-            for (std::size_t i = 0; i < corners.size(); ++i) {
-                sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
-            }
-        };
-    };
-    sketchSteelObject(project, GeomObjectType::holes, {b1}, Plane(kZAxis, {0, 0, 10}),
-                      drawRectangle({{5, -0.1, 10}, {5.2, -0.1, 10}, {5.2, 0.1, 10}, {5, 0.1, 10}}));
-    const ElementId plate = sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}),
-                                              drawRectangle({{1, 1, 10}, {2, 1, 10}, {2, 2, 10}, {1, 2, 10}}))
-                                .getElementId();
+    sketchHoleInB1();
+    const ElementId plate = sketchPlate();
     ASSERT_TRUE(project.contains(plate));
     const std::size_t kneeParts = partsOf(kneeId).size();
     ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
@@ -402,13 +410,7 @@ TEST_F(CustomConnection, EditingAKneeThatAnotherSharesAsksBeforeItsTemplateChang
 
 TEST_F(CustomConnection, APlateTakenIntoAKneeBecomesItsPartAndALoosePlateAgainWhenTakenOut) {
     const ElementId kneeId = knee();
-    const Arr<XYZ> corners{{1, 1, 10}, {2, 1, 10}, {2, 2, 10}, {1, 2, 10}};
-    const ElementId plate =
-        sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
-            for (std::size_t i = 0; i < corners.size(); ++i) {
-                sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
-            }
-        }).getElementId();
+    const ElementId plate = sketchPlate();
     ASSERT_TRUE(project.contains(plate));
 
     ASSERT_EQ(editCustomConnection(project, kneeId), Err::Ok);
@@ -438,13 +440,7 @@ TEST_F(CustomConnection, APlateTakenIntoAKneeBecomesItsPartAndALoosePlateAgainWh
 
 TEST_F(CustomConnection, AHoleOfAMemberAddedToAKneeGoesFromTheMemberIntoTheKnee) {
     const ElementId kneeId = knee();
-    const Arr<XYZ> corners{{5, -0.1, 10}, {5.2, -0.1, 10}, {5.2, 0.1, 10}, {5, 0.1, 10}};
-    const Pick hole =
-        sketchSteelObject(project, GeomObjectType::holes, {b1}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
-            for (std::size_t i = 0; i < corners.size(); ++i) {
-                sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
-            }
-        });
+    const Pick hole = sketchHoleInB1();
     ASSERT_EQ(hole.getElementId(), b1);
     EXPECT_EQ(partsOf(b1).size(), 1u);
     auto& handler = doc().require<StructuralConnectionHandler>(kneeId);
@@ -481,13 +477,7 @@ TEST_F(CustomConnection, AHoleOfAMemberAddedToAKneeGoesFromTheMemberIntoTheKnee)
 /// A hole of a member, taken into a knee in its edit mode, leaves the member and becomes a part of the knee.
 TEST_F(CustomConnection, AHoleOfAMemberTakenIntoAKneeInItsEditModeLeavesTheMember) {
     const ElementId kneeId = knee();
-    const Arr<XYZ> corners{{5, -0.1, 10}, {5.2, -0.1, 10}, {5.2, 0.1, 10}, {5, 0.1, 10}};
-    const Pick hole =
-        sketchSteelObject(project, GeomObjectType::holes, {b1}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
-            for (std::size_t i = 0; i < corners.size(); ++i) {
-                sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
-            }
-        });
+    const Pick hole = sketchHoleInB1();
     const int holeKey = SubelementHelper::createHelper(doc().require(b1))->getSubelementKey(hole);
     ASSERT_NE(holeKey, -1);
     const std::size_t kneeParts = partsOf(kneeId).size();
@@ -550,11 +540,7 @@ TEST_F(CustomConnection, OnlyTheKneeBeingEditedMovesItsPartsAndKnowsItsComponent
     const ElementId other = clip({c, placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10})});
     const ElementId kneeId = knee();
     const ElementId plate =
-        sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
-            sketch.addCurve(GLine({1, 1, 10}, {2, 1, 10}));
-            sketch.addCurve(GLine({2, 1, 10}, {2, 2, 10}));
-            sketch.addCurve(GLine({2, 2, 10}, {1, 1, 10}));
-        }).getElementId();
+        sketchPolygon(GeomObjectType::plate, {}, {{1, 1, 10}, {2, 1, 10}, {2, 2, 10}}).getElementId();
     ASSERT_FALSE(partsOf(kneeId).empty());
     ASSERT_FALSE(partsOf(other).empty());
     const Owner<Pick> kneePart =
