@@ -38,6 +38,15 @@ protected:
         return *StructConnectivityEditModeMgr::get(project.document());
     }
     IdSet cardinalLines() const { return mode().getCardinalLineIds(project.document()); }
+    /// Among the move controls of the selected member.
+    ElementId moveControl(MovePart part, int axis = 0, int otherAxis = 0) {
+        for (const LocationCurveMoveControl* control : controlsOfClass<LocationCurveMoveControl>(project)) {
+            if (control->getPart() == part && control->getAxis() == axis && control->getOtherAxis() == otherAxis) {
+                return control->getId();
+            }
+        }
+        return kInvalidId;
+    }
     XYZ locationEnd(ElementId id, int end) const {
         return GeomPosUtil::getLocationCurve(*instance(id).getCurveDriver())->getEnd(end);
     }
@@ -288,13 +297,7 @@ TEST_F(ConnectivityEdit, ACancelDiscardsADrag) {
     startConnectivityEdit(project, joist, 1);
     toggleConnectivityReference(project);
     select(project, joist);
-    ElementId centre;
-    for (const LocationCurveMoveControl* control : controlsOfClass<LocationCurveMoveControl>(project)) {
-        if (control->getPart() == MovePart::Center) {
-            centre = control->getId();
-        }
-    }
-    drag(project, centre, {12, 14, 0});
+    drag(project, moveControl(MovePart::Center), {12, 14, 0});
     EXPECT_TRUE(isNear(locationEnd(joist, 1), {12, 14, 0}));
     cancelConnectivityEdit(project);
     EXPECT_TRUE(isNear(locationEnd(joist, 1), {10, 12, 0}));
@@ -307,14 +310,8 @@ TEST_F(ConnectivityEdit, ADragOffsetsTheLocationLineAndTheJoinStays) {
     startConnectivityEdit(project, joist, 0);
     select(project, joist);
     ASSERT_EQ(endPoints(joist), Arr<XYZ>{});
-    ElementId alongAndUp;
-    for (const LocationCurveMoveControl* control : controlsOfClass<LocationCurveMoveControl>(project)) {
-        if (control->getPart() == MovePart::Plane && control->getAxis() == 0 && control->getOtherAxis() == 2) {
-            alongAndUp = control->getId();
-        }
-    }
     // In the plane of the girder's length and up only, however far the pointer strays across.
-    drag(project, alongAndUp, {10.25, 3, 0.5});
+    drag(project, moveControl(MovePart::Plane, 0, 2), {10.25, 3, 0.5});
     const StructCurveDriverBase& driver = *instance(joist).getStructCurveDriverBase();
     EXPECT_TRUE(isNear(instance(joist).getEnds()[0], {10, 0, 0}));
     EXPECT_TRUE(isNear(locationEnd(joist, 0), {10.25, 0, 0.5}));
@@ -356,13 +353,7 @@ TEST_F(ConnectivityEdit, ADragOffsetsTheLocationLineAndTheJoinStays) {
 TEST_F(ConnectivityEdit, ASplitKeepsEachOffsetAtItsEnd) {
     startConnectivityEdit(project, joist, 0);
     select(project, joist);
-    ElementId up;
-    for (const LocationCurveMoveControl* control : controlsOfClass<LocationCurveMoveControl>(project)) {
-        if (control->getPart() == MovePart::Direction && control->getAxis() == 2) {
-            up = control->getId();
-        }
-    }
-    drag(project, up, {10, 0, 0.5});
+    drag(project, moveControl(MovePart::Direction, 2, 2), {10, 0, 0.5});
     finishConnectivityEdit(project);
     const ElementId piece = splitMember(project, joist, {10, 6, 0});
     EXPECT_TRUE(isNear(locationEnd(joist, 0), {10, 0, 0.5}));
