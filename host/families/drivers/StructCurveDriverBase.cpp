@@ -226,6 +226,8 @@ Trf StructCurveDriverBase::computeSolidFrame() const {
 Err StructCurveDriverBase::transform(const Trf& trf) {
     // The instance already knows whether it is mirrored, which does not change the section's up.
     const XYZ up = trf.transformVector(getSectionOn(*getDriveCurve(), 0).frame.basis[2]);
+    // Each end keeps its own offset, even where the curve is turned end for end.
+    const std::array<XYZ, 2> offsets = m_locationLineOffsets;
     const Err err = CDUtil::transformCurve(getInstance(), trf);
     if (succeeded(err) && !trf.isTranslation()) {
         const double angle = vecAngle(getUnturnedUp(*getDriveCurve(), 0), up, -getTangAtEnd(0));
@@ -233,8 +235,7 @@ Err StructCurveDriverBase::transform(const Trf& trf) {
         if (!almostZero(std::remainder(rotation - m_rotation, kTwoPi))) {
             setRotation(rotation);
         }
-        setField(*this, m_locationLineOffsets,
-                 {trf.transformVector(m_locationLineOffsets[0]), trf.transformVector(m_locationLineOffsets[1])});
+        setField(*this, m_locationLineOffsets, {trf.transformVector(offsets[0]), trf.transformVector(offsets[1])});
         getInstance().updatePlacement();
     }
     return err;

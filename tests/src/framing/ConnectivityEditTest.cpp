@@ -338,10 +338,12 @@ TEST_F(ConnectivityEdit, ADragOffsetsTheLocationLineAndTheJoinStays) {
     EXPECT_TRUE(isNear(locationEnd(joist, 0), {10, 12, 0}));
     reopen();
     EXPECT_TRUE(isNear(locationEnd(joist, 1), {10.25, 0, 0.5}));
-    // A member turned about the vertical turns its offsets with it.
-    project.rotate({joist}, {10, 0, 0}, kPi / 2);
-    EXPECT_TRUE(isNear(locationEnd(joist, 1), {10, 0.25, 0.5}));
-    EXPECT_TRUE(isNear(locationEnd(joist, 0), {-2, 0, 0}));
+    // A member turned about the vertical turns each offset with its end, also when the ends change places.
+    project.rotate({joist}, {10, 6, 0}, kPi);
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {9.75, 12, 0.5}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 0), {10, 0, 0}));
+    project.rotate({joist}, {10, 6, 0}, kPi / 2);
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {4, 5.75, 0.5}));
     {
         ScopedDebugMode off{DebugModes::EnableLocationLineOffsetting, false};
         select(project, joist);
