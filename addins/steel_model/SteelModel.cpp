@@ -192,12 +192,38 @@ void remapInputs(SteelModelDocument& state, SteelObject& object, const Fabricati
     state.adopt(std::move(remapped));
 }
 
+/// Whether the connection's object was built from what the connection now says of itself.
+bool isBuiltFrom(SteelModelDocument& state, const SteelObject& body, const ConnectionInput& input) {
+    const ConnectionKind kind =
+        input.templateBytes.empty() ? connectionKindOfType(input.typeId) : ConnectionKind::custom;
+    if (kind != body.m_connectionKind || input.typeId != body.m_connectionTypeId ||
+        input.typeParameters != body.m_typeParameters ||
+        input.overridesTypeParameters != body.m_overridesTypeParameters || input.templateBytes != body.m_template ||
+        input.members.size() != body.m_inputs.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < input.members.size(); ++i) {
+        const SteelObject* member = state.findOfElement(input.members[i]);
+        if (!member || member->m_guid != body.m_inputs[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const EventObserver<DocumentRestored> kFollowUndo{"SteelModelFollowsUndo", [](DocumentRestored& event) {
                                                       if (!SteelModel::getInstalled()) {
                                                           return;
                                                       }
                                                       if (auto* state = event.doc.findState<SteelModelDocument>()) {
                                                           state->afterRestore(event.restoredIds, event.removedIds);
+                                                      }
+                                                  }};
+
+const EventObserver<DocumentMerged> kFollowMerges{"SteelModelFollowsMerges", [](DocumentMerged& event) {
+                                                      if (SteelModel::getInstalled()) {
+                                                          event.doc.getState<SteelModelDocument>().takeInMerge(
+                                                              event.sourceDoc.getSteelModelInfo(), event.outcome);
                                                       }
                                                   }};
 
@@ -578,6 +604,12 @@ bool SteelModel::connectionTypeOrInputChanged(ADocument& doc, ElementId connecti
     }
     if (!body) {
         return placeConnection(doc, connectionId, current, {}, {});
+    }
+    if (isBuiltFrom(state, *body, current)) {
+        // Nothing that the object was built from differs, as when a connection comes over from another copy of a
+        // shared project: it keeps its GUID and what users set on it, and is only computed again.
+        state.changed(*body);
+        return true;
     }
     // The body goes as the new one is made, so its points are handed over as copies.
     const Arr<XYZ> points = body->m_points;

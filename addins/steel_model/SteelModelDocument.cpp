@@ -13,6 +13,7 @@
 #include "database/transactions/UndoItem.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/steel/SteelSubelementFactory.h"
+#include "foundation/Cloning.h"
 #include "foundation/persistence/Archive.h"
 #include "steel/SteelElementCell.h"
 
@@ -162,9 +163,15 @@ SteelObject& SteelModelDocument::rootOf(SteelObject& object) {
 }
 
 SteelObject& SteelModelDocument::create(GeomObjectType type) {
+    // The copies of a shared project count on from the same number, so each names its objects after itself, or the
+    // objects that two users made would meet under one GUID in the central.
+    const ADocument& doc = getDocument();
+    const GUIDvalue base = doc.isWorksharingEnabled()
+                               ? kObjectGuidBase.derived(doc.getGuid().low() ^ doc.getGuid().high())
+                               : kObjectGuidBase;
     GUIDvalue guid;
     do {
-        guid = kObjectGuidBase.derived(++m_counter);
+        guid = base.derived(++m_counter);
     } while (m_objects.contains(guid));
     SteelObject& object = adopt(std::make_unique<SteelObject>(guid, type));
     touch(object);
@@ -557,6 +564,96 @@ void SteelModelDocument::afterRestore(const IdSet& restoredIds, const IdSet& rem
     }
     m_changed.clear();
     renewCache(roots, false);
+}
+
+// Merging
+
+void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOutcome& merge) {
+    followNewIds(merge.newIds);
+    Set<GUIDvalue> roots;
+    for (const ElementId id : merge.gone) {
+        if (const SteelObject* object = findOfElement(id)) {
+            roots.insert(object->m_guid);
+            removeTree(object->m_guid);
+        }
+    }
+    Map<GUIDvalue, Owner<SteelObject>> others;
+    Map<ElementId, GUIDvalue> othersByElement;
+    for (const GUIDvalue& guid : theirs ? theirs->getObjectIds() : Arr<GUIDvalue>{}) {
+        Owner<SteelObject> object = readObject(*theirs->getObjectData(guid));
+        if (object->standsAlone() && object->m_elementId.isValid()) {
+            othersByElement[object->m_elementId] = guid;
+        }
+        others.emplace(guid, std::move(object));
+    }
+    Set<GUIDvalue> adopted;
+    for (const ElementId id : merge.takenOver) {
+        if (const SteelObject* ours = findOfElement(id)) {
+            roots.insert(ours->m_guid);
+            removeTree(ours->m_guid);
+        }
+        if (const auto found = othersByElement.find(id); found != othersByElement.end()) {
+            roots.insert(found->second);
+            adoptTree(others, found->second, adopted);
+        }
+    }
+    // What stands on a member that came over or went is built again on what is there now.
+    Set<GUIDvalue> dependants;
+    for (const GUIDvalue& root : roots) {
+        for (const GUIDvalue& connection : connectionsOn(root)) {
+            if (!adopted.contains(connection)) {
+                dependants.insert(connection);
+            }
+        }
+    }
+    renewCache(roots, false);
+    for (const GUIDvalue& guid : dependants) {
+        if (SteelObject* connection = find(guid)) {
+            changed(*connection);
+        }
+    }
+}
+
+void SteelModelDocument::removeTree(const GUIDvalue& guid) {
+    if (const SteelObject* object = find(guid)) {
+        for (const GUIDvalue& point : Arr<GUIDvalue>(object->m_pointIds)) {
+            removeTree(point);
+        }
+        remove(guid);
+    }
+}
+
+void SteelModelDocument::adoptTree(Map<GUIDvalue, Owner<SteelObject>>& others, const GUIDvalue& guid,
+                                   Set<GUIDvalue>& adopted) {
+    const auto found = others.find(guid);
+    if (found == others.end() || !found->second) {
+        return;
+    }
+    SteelObject& object = adopt(std::move(found->second));
+    adopted.insert(guid);
+    for (const auto& [key, part] : Map<int, GUIDvalue>(object.m_parts)) {
+        adoptTree(others, part, adopted);
+    }
+    for (const GUIDvalue& point : Arr<GUIDvalue>(object.m_pointIds)) {
+        adoptTree(others, point, adopted);
+    }
+}
+
+void SteelModelDocument::followNewIds(const MergeIdMaps& newIds) {
+    if (newIds.isEmpty()) {
+        return;
+    }
+    const auto newId = [&](ElementId id) { return newIds.getNewId(id); };
+    for (auto& [guid, object] : m_objects) {
+        bool mentions = false;
+        forEachId(*object, [&](ElementId id) { mentions = mentions || newId(id) != id; });
+        if (mentions) {
+            unindex(*object);
+            remapIds(*object, newId);
+            index(*object);
+            touch(*object);
+        }
+    }
 }
 
 ISteelElement* SteelModelDocument::keptHandle(const GUIDvalue& guid) {

@@ -4,6 +4,7 @@
 
 #include "SteelObject.h"
 #include "database/DocumentState.h"
+#include "database/merging/VersionMerge.h"
 #include "database/records/SteelModelInfo.h"
 #include "essentials/steel/ISteelElement.h"
 
@@ -77,6 +78,11 @@ public:
     /// stands on the restored elements.
     void afterRestore(const IdSet& restoredIds, const IdSet& removedIds);
 
+    /// After the document took in another version of itself, whose record is `theirs`: the objects follow the elements
+    /// that show them, to new ids, away with those that went, and as the other version has them with those that it
+    /// gave. The model's own count stays this document's.
+    void takeInMerge(const SteelModelInfo* theirs, const MergeOutcome& merge);
+
     void noteUpgrade(const GUIDvalue& upgraderId) { m_upgradesTold.push_back(upgraderId); }
     const Arr<GUIDvalue>& getUpgradesTold() const { return m_upgradesTold; }
 
@@ -85,6 +91,11 @@ public:
 
 private:
     void load();
+    /// The object, its parts and the objects of its input points, at any depth.
+    void removeTree(const GUIDvalue& guid);
+    /// Moves the object of `others` here with its parts and the objects of its input points.
+    void adoptTree(Map<GUIDvalue, Owner<SteelObject>>& others, const GUIDvalue& guid, Set<GUIDvalue>& adopted);
+    void followNewIds(const MergeIdMaps& newIds);
     void index(SteelObject& object);
     void unindex(const SteelObject& object);
     void computeShape(SteelObject& object);

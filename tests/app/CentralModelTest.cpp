@@ -6,6 +6,7 @@
 #include "analytical/hubs/HubsTracker.h"
 #include "analytical/reactions/StructuralElemSetTracking.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
+#include "app/AnalyticalChecks.h"
 #include "app/CopyMonitor.h"
 #include "app/Settings.h"
 #include "app/SteelConnections.h"
@@ -21,6 +22,7 @@
 #include "database/records/SteelModelInfo.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/links/BlmLink.h"
+#include "essentials/steel/ISteelElement.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Cloning.h"
 #include "framing/BeamAnnotationsInfo.h"
@@ -278,6 +280,28 @@ TEST_F(CentralModelTest, SteelLinksFollowTheElementsThatAMergeRenumbers) {
     EXPECT_EQ(SteelElementCell::getExternalId(doc, firstBeam), firstGuid);
 }
 
+TEST_F(CentralModelTest, TheWarningsPostedInTheCentralComeOverWithTheirElements) {
+    // A beam that stands on nothing: the check of the first copy warns of it, and the second's regeneration would
+    // not, for nothing of its own changed.
+    const ElementId lone = placeBeam(first, beamType, {50, 50, 10}, {70, 50, 10});
+    checkMemberSupports(first);
+    const StandingWarning loneWarning{WarningType::mayNotBeSupported, {first.get(lone).getAnalyticalModelId()}};
+    ASSERT_TRUE(std::ranges::count(warningsOf(first), loneWarning));
+    synchronise(first);
+    synchronise(second);
+    EXPECT_EQ(warningsOf(second), warningsOf(first));
+
+    // The first copy stands the beam on two columns, and its check no longer warns of it: the second hears of that.
+    placeColumn(first, columnType, {50, 50, 0}, 10);
+    placeColumn(first, columnType, {70, 50, 0}, 10);
+    checkMemberSupports(first);
+    ASSERT_FALSE(std::ranges::count(warningsOf(first), loneWarning));
+    synchronise(first);
+    synchronise(second);
+    EXPECT_EQ(warningsOf(second), warningsOf(first));
+    EXPECT_EQ(warningsOf(createLocalCopy(central)), warningsOf(first));
+}
+
 TEST_F(CentralModelTest, CopySettingsOfLinksComeOverAndLinksAddedInBothCopiesKeepTheirOwn) {
     Project other = app.newProject();
     const ElementId firstLink = linkModel(first, other, Trf::translation({100, 0, 0}));
@@ -374,6 +398,78 @@ TEST_F(SharedConnectionTypes, ConnectionTypesAndConnectionsComeOverTracked) {
     synchroniseBoth();
     EXPECT_FALSE(second.contains(placed));
     EXPECT_FALSE(types.isTracked(clip));
+    expectAlike(first, second);
+}
+
+// With the steel fabrication model too, which builds the detailed connections of the copies.
+class SharedSteelModel : public SharedConnectionTypes {
+protected:
+    SharedSteelModel() { model.install(); }
+
+    /// The object of the element in the copy's model, and whether the copy's links name it.
+    GUIDvalue objectOf(Project& copy, ElementId id) {
+        const GUIDvalue guid = model.getObjectIdOfElement(copy.document(), id);
+        EXPECT_EQ(SteelElementCell::getExternalId(&copy.document(), id), guid) << id;
+        return guid;
+    }
+    ElementId clipOn(Project& copy, ElementId member) {
+        const ElementId type = copy.edit(
+            "Clip type", [&] { return detailedConnectionType(copy.document(), steel_model::ConnectionTypeIds::clip); });
+        return placeConnection(copy, Arr<ElementId>{column, member}, type);
+    }
+
+    steel_model::SteelModel model;
+};
+
+TEST_F(SharedSteelModel, TheFabricationModelOfEachCopyReachesTheOther) {
+    const ElementId clip = clipOn(first, beam);
+    const GUIDvalue body = objectOf(first, clip);
+    ASSERT_TRUE(body.isValid());
+    ASSERT_NE(model.findPart(first.document(), body, 3), nullptr);
+    synchronise(first);
+    synchronise(second);
+    EXPECT_EQ(objectOf(second, clip), body);
+    EXPECT_EQ(objectOf(second, beam), objectOf(first, beam));
+    EXPECT_EQ(objectOf(second, column), objectOf(first, column));
+    EXPECT_NE(model.findPart(second.document(), body, 3), nullptr);
+    EXPECT_EQ(model.countObjects(second.document()), model.countObjects(first.document()));
+
+    // Each copy frames a beam of its own into the column under the same ids, and connects it.
+    const ElementId alongY = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    const ElementId alongMinusY = placeBeam(second, beamType, {0, 0, 10}, {0, -20, 10});
+    ASSERT_EQ(alongY, alongMinusY);
+    const ElementId firstClip = clipOn(first, alongY);
+    const ElementId secondClip = clipOn(second, alongMinusY);
+    ASSERT_EQ(firstClip, secondClip);
+    const GUIDvalue firstBody = objectOf(first, firstClip);
+    const GUIDvalue secondBody = objectOf(second, secondClip);
+    // Each copy names its objects after itself.
+    EXPECT_NE(firstBody, secondBody);
+    synchroniseBoth();
+
+    const ElementId renumbered = beamAround(first, 0, -10);
+    ASSERT_NE(renumbered, alongMinusY);
+    for (Project* copy : {&first, &second}) {
+        SCOPED_TRACE(copy == &first ? "first" : "second");
+        EXPECT_EQ(objectOf(*copy, firstClip), firstBody);
+        ElementId moved;
+        int key = 0;
+        ASSERT_TRUE(model.getSubelementInfo(copy->document(), secondBody, moved, key));
+        EXPECT_NE(moved, secondClip);
+        EXPECT_EQ(objectOf(*copy, moved), secondBody);
+        EXPECT_TRUE(objectOf(*copy, renumbered).isValid());
+        EXPECT_NE(objectOf(*copy, renumbered), objectOf(*copy, alongY));
+        EXPECT_NE(model.findPart(copy->document(), secondBody, 3), nullptr);
+    }
+    EXPECT_EQ(model.countObjects(second.document()), model.countObjects(first.document()));
+    Project fresh = createLocalCopy(central);
+    EXPECT_EQ(model.countObjects(fresh.document()), model.countObjects(first.document()));
+
+    // What one copy deletes goes from the other's model too.
+    second.remove(clip);
+    synchroniseBoth();
+    EXPECT_EQ(model.openObject(first.document(), body), nullptr);
+    EXPECT_EQ(model.countObjects(second.document()), model.countObjects(first.document()));
     expectAlike(first, second);
 }
 

@@ -196,6 +196,33 @@ void PostedWarnings::onElementDeletion(const Arr<ElementId>& ids) {
     }
 }
 
+void PostedWarnings::mergeIntoSelf(const AppInfo* other, const IdSet& /*gone*/, const IdSet& /*kept*/,
+                                   const IdSet& takenOver) {
+    const auto* theirs = dynamic_cast<const PostedWarnings*>(other);
+    for (const Serial serial : serialsOf(takenOver)) {
+        if (!theirs || !theirs->contains(warningAt(serial))) {
+            remove(serial);
+        }
+    }
+    if (!theirs) {
+        return;
+    }
+    const ADocument& doc = getDocument();
+    for (const Serial serial : theirs->serialsOf(takenOver)) {
+        const Entry& entry = theirs->m_entries.at(serial);
+        const bool allHere = std::ranges::all_of(
+            entry.elements, [&](ElementId id) { return id == kInvalidId || doc.isElementValid(id); });
+        if (!allHere || contains(*entry.warning)) {
+            continue;
+        }
+        // It was shown where it was posted; here it is only kept.
+        preTouchAppInfo();
+        const Serial ours = m_nextSerial++;
+        index(ours, entry);
+        m_entries.insert(ours, entry);
+    }
+}
+
 void PostedWarnings::rebind(Rebind cause) {
     if (cause != Rebind::Loaded && cause != Rebind::Remapped) {
         return;
@@ -230,6 +257,16 @@ std::optional<PostedWarnings::Serial> PostedWarnings::find(const PostedWarning& 
 
 Arr<PostedWarnings::Serial> PostedWarnings::serialsOf(ElementId id) const {
     return serialsUnder(m_byElement, id);
+}
+
+Set<PostedWarnings::Serial> PostedWarnings::serialsOf(const IdSet& ids) const {
+    Set<Serial> serials;
+    for (const ElementId id : ids) {
+        for (auto it = m_byElement.lower_bound({id, 0}); it != m_byElement.end() && it->first == id; ++it) {
+            serials.insert(it->second);
+        }
+    }
+    return serials;
 }
 
 Arr<PostedWarnings::Serial> PostedWarnings::serialsOf(WarningType type) const {

@@ -39,6 +39,9 @@ public:
     void retest(const IdSet& changedIds);
 
     void onElementDeletion(const Arr<ElementId>& ids) override;
+    /// The warnings go with their elements: those of the elements taken over are the other version's, as they were
+    /// posted there.
+    void mergeIntoSelf(const AppInfo* other, const IdSet& gone, const IdSet& kept, const IdSet& takenOver) override;
     void rebind(Rebind cause) override;
 
 private:
@@ -60,6 +63,7 @@ private:
     std::optional<Serial> find(const PostedWarning& warning) const;
     const PostedWarning& warningAt(Serial serial) const { return *m_entries.at(serial).warning; }
     Arr<Serial> serialsOf(ElementId id) const;
+    Set<Serial> serialsOf(const IdSet& ids) const;
     Arr<Serial> serialsOf(WarningType type) const;
     void index(Serial serial, const Entry& entry);
     void remove(Serial serial);

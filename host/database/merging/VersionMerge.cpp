@@ -6,6 +6,7 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/index/ElementTable.h"
 #include "foundation/Cloning.h"
+#include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 
 namespace brelm {
@@ -153,6 +154,7 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     outcome.kept = std::move(plan.kept);
     outcome.takenOver = std::move(plan.toTakeOver);
     mergeRecords(target, source, outcome);
+    raiseEvent(DocumentMerged{target, source, outcome});
     return outcome;
 }
 

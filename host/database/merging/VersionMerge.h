@@ -32,6 +32,14 @@ struct MergeOutcome {
     IdSet takenOver;
 };
 
+/// Raised inside the merge's transaction once the application records have heard of it. Whoever keeps data of the
+/// document's elements in a form of its own takes its share of the other version now, as the records did.
+struct DocumentMerged {
+    ADocument& doc;
+    const ADocument& sourceDoc;
+    const MergeOutcome& outcome;
+};
+
 /// Merges `source` into `target` inside a transaction of the target. An element of `source` that names an element that
 /// the target has deleted and does not get back comes over and then lets go of it, as in a deletion; if it cannot live
 /// without it, it is deleted here with all that cannot live without it.
