@@ -1,7 +1,6 @@
 #include "app/Worksharing.h"
 
 #include "database/merging/CentralModel.h"
-#include "database/records/Worksharing.h"
 #include "foundation/Exceptions.h"
 
 namespace trabeon {
@@ -22,13 +21,7 @@ void checkOut(Project& project, const IdSet& ids) {
     if (!project.document().isWorksharingEnabled()) {
         throw InvalidOperationException("Only elements of a shared project can be checked out.");
     }
-    project.edit("Check Out", [&] {
-        auto& worksharing = *project.document().getAppInfo<Worksharing>();
-        for (const ElementId id : ids) {
-            project.document().require(id);
-            worksharing.setCheckoutStatus(id, CheckoutStatus::ownedByCurrentUser);
-        }
-    });
+    checkOutElements(project.document(), ids);
 }
 
 }  // namespace trabeon

@@ -17,10 +17,13 @@ void makeCentral(Project& project, const std::filesystem::path& path);
 /// A project of its own, made from the central and knowing where it lies. Throws FileException when the file cannot be
 /// read, and InvalidOperationException for a file that is no central model.
 Project createLocalCopy(const std::filesystem::path& centralPath);
-/// Takes the central's news into the local copy and saves the result as the central. Clears the undo list. Refused for
-/// a project that is no local copy, and in an edit mode.
+/// Takes the central's news into the local copy and saves the result as the central, and hands back what the copy had
+/// checked out. Clears the undo list. Refused for a project that is no local copy, in an edit mode, and while another
+/// user synchronises.
 void synchronise(Project& project);
-/// Whose version stays where both this copy and the central changed the elements.
+/// Checks the elements out to this copy until it next synchronises: its versions of them stay where it and the central
+/// both changed them, and the other copies see them as another user's from their next synchronisation on. Refused for
+/// an element that another user has checked out, and while another user synchronises.
 void checkOut(Project& project, const IdSet& ids);
 
 }  // namespace trabeon

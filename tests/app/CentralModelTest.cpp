@@ -20,6 +20,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/records/CentralModelInfo.h"
 #include "database/records/SteelModelInfo.h"
+#include "database/records/Worksharing.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/links/BlmLink.h"
 #include "essentials/steel/ISteelElement.h"
@@ -62,7 +63,10 @@ Arr<AString> differences(const Project& a, const Project& b) {
 class CentralModelTest : public ModelTest, protected SteelFrame {
 protected:
     CentralModelTest() : SteelFrame(project, 10) { waive(Check::undoAndRedo, "synchronising clears the undo list"); }
-    ~CentralModelTest() override { std::filesystem::remove(central); }
+    ~CentralModelTest() override {
+        std::filesystem::remove(central);
+        std::filesystem::remove(central.string() + ".lock");
+    }
 
     static void expectAlike(const Project& a, const Project& b) { EXPECT_EQ(differences(a, b), Arr<AString>{}); }
     /// The beam of the project whose middle is there.
@@ -158,6 +162,61 @@ TEST_F(CentralModelTest, WhereBothChangedAnElementTheCopyThatCheckedItOutKeepsIt
         one.move(beam, {0, -c.expectedY, 0});
         synchronise(one);
     }
+}
+
+TEST_F(CentralModelTest, WhatAnotherUserHasCheckedOutIsHisUntilHeSynchronises) {
+    const auto statusIn = [&](const Project& copy, ElementId id) {
+        return WorksharingUtils::getCheckoutStatus(copy.document(), id);
+    };
+    checkOut(first, {beam});
+    EXPECT_EQ(statusIn(first, beam), CheckoutStatus::ownedByCurrentUser);
+    // The second copy hears of it when it checks out or synchronises, and not before.
+    EXPECT_EQ(statusIn(second, beam), CheckoutStatus::notOwned);
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { checkOut(second, {column, beam}); }, "another user"));
+    EXPECT_EQ(statusIn(second, column), CheckoutStatus::notOwned);
+    second.move(beam, {0, -3, 0});
+    second.move(column, {1, 0, 0});
+    synchronise(second);
+    EXPECT_EQ(statusIn(second, beam), CheckoutStatus::ownedByOtherUser);
+    EXPECT_FALSE(EditabilityUtil::establishEditability(second.document(), beam));
+    EXPECT_TRUE(EditabilityUtil::establishEditability(second.document(), column));
+    // The beam is the first user's: the second's move of it is undone, that of the column goes to the central.
+    EXPECT_NEAR(second.get(beam).getBoundingBox().center().y, 0, 1e-9);
+    EXPECT_NEAR(createLocalCopy(central).get(column).getBoundingBox().center().x, 1, 1e-9);
+
+    // The first user's synchronisation takes his move to the central and hands the beam back.
+    first.move(beam, {0, 5, 0});
+    synchronise(first);
+    EXPECT_EQ(statusIn(first, beam), CheckoutStatus::notOwned);
+    EXPECT_EQ(statusIn(second, beam), CheckoutStatus::ownedByOtherUser);
+    synchronise(second);
+    EXPECT_EQ(statusIn(second, beam), CheckoutStatus::notOwned);
+    EXPECT_NEAR(second.get(beam).getBoundingBox().center().y, 5, 1e-9);
+    checkOut(second, {beam});
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { checkOut(first, {beam}); }, "another user"));
+    // An element that a copy added is its own to check out before the central has it.
+    const ElementId added = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    checkOut(first, {added});
+    EXPECT_EQ(statusIn(first, added), CheckoutStatus::ownedByCurrentUser);
+}
+
+TEST_F(CentralModelTest, OneUserAtATimeChangesTheCentral) {
+    placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    const AString before = readFile(central);
+    const ElementStates copyBefore = getElementStates(first.document());
+    {
+        // Another user's synchronisation, in a program of his own.
+        const FileLock theirs(central, "held");
+        EXPECT_TRUE(refuses<InvalidOperationException>([&] { synchronise(first); }, "another user"));
+        EXPECT_TRUE(refuses<InvalidOperationException>([&] { checkOut(first, {beam}); }, "another user"));
+        EXPECT_THROW(FileLock(central, "held"), InvalidOperationException);
+    }
+    EXPECT_EQ(readFile(central), before);
+    EXPECT_EQ(getElementStates(first.document()), copyBefore);
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), beam), CheckoutStatus::notOwned);
+    synchronise(first);
+    EXPECT_NE(readFile(central), before);
+    std::filesystem::remove(central.string() + ".lock");
 }
 
 TEST_F(CentralModelTest, WhatOneCopyDeletesGoesFromTheOther) {

@@ -1,6 +1,7 @@
 #include "database/files/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +133,33 @@ void replaceFile(const std::filesystem::path& path, std::string_view bytes) {
     removeDraft.dismiss();
     if (!failsByInjection()) {
         syncDirectory(target.parent_path());
+    }
+}
+
+FileLock::FileLock(const std::filesystem::path& path, const AString& whenHeld) {
+    std::filesystem::path lockPath = path;
+    lockPath += ".lock";
+    const FileAccess locking{"lock", path};
+    m_descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    locking.check(m_descriptor >= 0);
+    int locked = 0;
+    do {
+        locked = ::flock(m_descriptor, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int reason = errno;
+        ::close(std::exchange(m_descriptor, -1));
+        if (reason == EWOULDBLOCK) {
+            throw InvalidOperationException(whenHeld);
+        }
+        errno = reason;
+        locking.check(false);
+    }
+}
+
+FileLock::~FileLock() {
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
     }
 }
 

@@ -15,4 +15,20 @@ AString readFile(const std::filesystem::path& path);
 /// symbolic link it replaces the link's target. Throws FileException.
 void replaceFile(const std::filesystem::path& path, std::string_view bytes);
 
+/// Holds the lock of a file, kept in a file of its own beside it with ".lock" added to the name, for as long as it
+/// lives. Another holder, in this program or another, is refused until then; the system lets go of a lock whose
+/// program ends.
+class FileLock {
+public:
+    /// Throws FileException when the lock cannot be made, and InvalidOperationException with `whenHeld` when another
+    /// holds it.
+    FileLock(const std::filesystem::path& path, const AString& whenHeld);
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    int m_descriptor = -1;
+};
+
 }  // namespace brelm

@@ -1,5 +1,7 @@
 #include "database/merging/CentralModel.h"
 
+#include <functional>
+
 #include "database/ADocument.h"
 #include "database/Transaction.h"
 #include "database/failures/FailureLog.h"
@@ -29,9 +31,10 @@ std::optional<std::uint64_t> stateOf(const ElementStates& states, ElementId id) 
     return found == states.end() ? std::nullopt : std::optional(found->second);
 }
 
-/// What the copy takes in of the central, element by element, against the central that the copy last knew.
+/// What the copy takes in of the central, element by element, against the central that the copy last knew. An element
+/// that another user has checked out is the central's, whatever the copy did to it.
 MergePlan planTakingIn(const ADocument& copy, const ElementStates& known, const ElementStates& mine,
-                       const ElementStates& theirs) {
+                       const ElementStates& theirs, const IdSet& heldByOthers) {
     IdSet ids;
     for (const ElementStates* states : {&known, &mine, &theirs}) {
         for (const auto& [id, state] : *states) {
@@ -51,6 +54,10 @@ MergePlan planTakingIn(const ADocument& copy, const ElementStates& known, const 
         }
         const bool changedThere = there != base;
         const bool changedHere = here != base;
+        if (changedHere && there && here != there && heldByOthers.contains(id)) {
+            plan.toTakeOver.insert(id);
+            continue;
+        }
         const bool oursStays =
             !changedThere || here == there ||
             (changedHere && WorksharingUtils::getCheckoutStatus(copy, id) == CheckoutStatus::ownedByCurrentUser);
@@ -87,9 +94,13 @@ MergePlan planHandingOut(const ElementStates& mine, const ElementStates& theirs)
     return plan;
 }
 
-void merge(ADocument& target, const ADocument& source, MergePlan plan, const AString& name) {
+void merge(ADocument& target, const ADocument& source, MergePlan plan, const AString& name,
+           const std::function<void()>& finish = {}) {
     Transaction transaction(target, name);
     VersionMerge::run(target, source, std::move(plan));
+    if (finish) {
+        finish();
+    }
     if (transaction.commit() != TransactionStatus::committed) {
         throw InvalidOperationException("The versions cannot be merged. " + target.getFailureLog().describeErrors());
     }
@@ -97,6 +108,66 @@ void merge(ADocument& target, const ADocument& source, MergePlan plan, const ASt
 
 const CentralModelInfo* findInfo(const ADocument& doc) {
     return doc.getAppInfo<CentralModelInfo>();
+}
+
+/// Held while a central is changed, so that one user's synchronisation or checkout does not undo another's.
+FileLock lockCentral(const ModelPath& centralPath) {
+    return FileLock(centralPath.getPath(), "The central model " + centralPath.getModelName() +
+                                               " is being changed by another user. Try again.");
+}
+
+Owner<ADocument> openCentral(const ModelPath& centralPath) {
+    Owner<ADocument> central = openDocumentFromBytes(readFile(centralPath.getPath()));
+    if (const CentralModelInfo* info = findInfo(*central); !info || info->isLocalCopy()) {
+        throw InvalidOperationException("The file " + centralPath.getPath().string() + " is no central model.");
+    }
+    return central;
+}
+
+CentralModelInfo& centralInfo(ADocument& central) {
+    return *central.getAppInfo<CentralModelInfo>();
+}
+
+/// The elements of the central that other copies than this one have checked out.
+IdSet heldByOthers(const CentralModelInfo& central, const ADocument& copy) {
+    IdSet ids;
+    for (const auto& [id, holder] : central.getCheckouts()) {
+        if (holder != copy.getGuid()) {
+            ids.insert(ids.end(), id);
+        }
+    }
+    return ids;
+}
+
+/// The copy's statuses: what others hold as the central says, and of its own what it keeps.
+void showCheckouts(ADocument& copy, const IdSet& others, const IdSet& own) {
+    Map<ElementId, CheckoutStatus> statuses;
+    for (const ElementId id : others) {
+        if (copy.isElementValid(id)) {
+            statuses.emplace(id, CheckoutStatus::ownedByOtherUser);
+        }
+    }
+    for (const ElementId id : own) {
+        statuses[id] = CheckoutStatus::ownedByCurrentUser;
+    }
+    copy.getAppInfo<Worksharing>()->setCheckoutStatuses(std::move(statuses));
+}
+
+IdSet ownCheckouts(const ADocument& copy) {
+    IdSet ids;
+    for (const auto& [id, status] : copy.getAppInfo<Worksharing>()->getCheckoutStatuses()) {
+        if (status == CheckoutStatus::ownedByCurrentUser) {
+            ids.insert(ids.end(), id);
+        }
+    }
+    return ids;
+}
+
+void requireLocalCopy(const ADocument& doc, const char* refusal) {
+    requireSettled(doc);
+    if (!isLocalCopy(doc)) {
+        throw InvalidOperationException(refusal);
+    }
 }
 
 }  // namespace
@@ -109,6 +180,7 @@ void makeCentralModel(ADocument& doc, const ModelPath& centralPath) {
     if (findInfo(doc)) {
         throw InvalidOperationException("The project shares a central model already.");
     }
+    const FileLock lock = lockCentral(centralPath);
     Transaction transaction(doc, "Make Central Model");
     doc.getOrAddAppInfo<Worksharing>()->setEnabled(true);
     doc.addAppInfo(std::make_unique<CentralModelInfo>(centralPath, false));
@@ -141,23 +213,26 @@ bool isLocalCopy(const ADocument& doc) {
 }
 
 void synchroniseWithCentral(ADocument& localCopy) {
-    requireSettled(localCopy);
-    if (!isLocalCopy(localCopy)) {
-        throw InvalidOperationException("Only a local copy of a central model can be synchronised.");
-    }
+    requireLocalCopy(localCopy, "Only a local copy of a central model can be synchronised.");
     auto& info = *localCopy.getAppInfo<CentralModelInfo>();
     const ModelPath centralPath = info.getCentralPath();
-    const Owner<ADocument> central = openDocumentFromBytes(readFile(centralPath.getPath()));
-    if (const CentralModelInfo* theirs = findInfo(*central); !theirs || theirs->isLocalCopy()) {
-        throw InvalidOperationException("The file " + centralPath.getPath().string() + " is no central model.");
-    }
+    const FileLock lock = lockCentral(centralPath);
+    const Owner<ADocument> central = openCentral(centralPath);
+    const IdSet others = heldByOthers(centralInfo(*central), localCopy);
 
     const ElementStates theirs = getElementStates(*central);
     const std::size_t stepsBefore = localCopy.getUndoMgr().getUndoTexts().size();
-    merge(localCopy, *central, planTakingIn(localCopy, info.getCentralStates(), getElementStates(localCopy), theirs),
-          "Synchronise with Central");
+    // The copy hands back what it had checked out, now that its work goes to the central.
+    merge(localCopy, *central,
+          planTakingIn(localCopy, info.getCentralStates(), getElementStates(localCopy), theirs, others),
+          "Synchronise with Central", [&] { showCheckouts(localCopy, others, {}); });
     try {
         merge(*central, localCopy, planHandingOut(getElementStates(localCopy), theirs), "Synchronise with Central");
+        Map<ElementId, GUIDvalue> checkouts = centralInfo(*central).getCheckouts();
+        std::erase_if(checkouts, [&](const auto& entry) {
+            return entry.second == localCopy.getGuid() || !central->isElementValid(entry.first);
+        });
+        centralInfo(*central).setCheckouts(std::move(checkouts));
         central->getUndoMgr().clear();
         saveDocument(*central, centralPath.getPath());
     } catch (...) {
@@ -169,6 +244,43 @@ void synchroniseWithCentral(ADocument& localCopy) {
     }
     localCopy.getUndoMgr().clear();
     info.setCentralStates(getElementStates(*central));
+}
+
+void checkOutElements(ADocument& localCopy, const IdSet& ids) {
+    requireLocalCopy(localCopy, "Only a local copy of a central model can check elements out.");
+    for (const ElementId id : ids) {
+        localCopy.require(id);
+    }
+    const ModelPath centralPath = localCopy.getAppInfo<CentralModelInfo>()->getCentralPath();
+    const FileLock lock = lockCentral(centralPath);
+    const Owner<ADocument> central = openCentral(centralPath);
+    CentralModelInfo& record = centralInfo(*central);
+    const IdSet others = heldByOthers(record, localCopy);
+    for (const ElementId id : ids) {
+        if (others.contains(id)) {
+            throw InvalidOperationException("Element " + std::to_string(id.value()) +
+                                            " is checked out by another user.");
+        }
+    }
+    // What the copy added itself is its own until it reaches the central.
+    Map<ElementId, GUIDvalue> checkouts = record.getCheckouts();
+    for (const ElementId id : ids) {
+        if (central->isElementValid(id)) {
+            checkouts[id] = localCopy.getGuid();
+        }
+    }
+    if (checkouts != record.getCheckouts()) {
+        record.setCheckouts(std::move(checkouts));
+        saveDocument(*central, centralPath.getPath());
+    }
+    IdSet own = ownCheckouts(localCopy);
+    own.insert(ids.begin(), ids.end());
+    Transaction transaction(localCopy, "Check Out");
+    showCheckouts(localCopy, others, own);
+    if (transaction.commit() != TransactionStatus::committed) {
+        throw InvalidOperationException("The elements cannot be checked out. " +
+                                        localCopy.getFailureLog().describeErrors());
+    }
 }
 
 }  // namespace brelm

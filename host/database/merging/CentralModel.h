@@ -2,11 +2,17 @@
 //
 // Synchronising brings a local copy and its central up to date with each other. What the central changed since the
 // copy last took it in comes over, unless the copy changed that element too and has it checked out
-// (`CheckoutStatus::ownedByCurrentUser`): then the copy's version stays. Elements that the copy added under ids that
-// the central has meanwhile given to others get new ids. The result, regenerated, is then what the central holds.
+// (`CheckoutStatus::ownedByCurrentUser`): then the copy's version stays. What another user has checked out stays as
+// the central has it. Elements that the copy added under ids that the central has meanwhile given to others get new
+// ids. The result, regenerated, is then what the central holds.
+//
+// The central records who has what checked out. A copy hands back all it had checked out when it synchronises, and
+// learns then, and when it checks out, what the other users have. One user at a time changes the central: another is
+// refused meanwhile.
 #pragma once
 
 #include "database/files/ModelPath.h"
+#include "foundation/ElementId.h"
 
 namespace brelm {
 
@@ -25,9 +31,13 @@ ModelPath getCentralPath(const ADocument& doc);
 bool isLocalCopy(const ADocument& doc);
 
 /// Takes the central's changes into the copy and saves the result as the central, and clears the copy's undo list.
-/// Throws InvalidOperationException for a document that is no local copy, inside a transaction or in an edit mode, and
-/// with the messages when an error blocks the merge; FileException when the central cannot be read or written. A
-/// synchronisation that throws leaves the copy and the central as they were.
+/// Throws InvalidOperationException for a document that is no local copy, inside a transaction or in an edit mode,
+/// while another user changes the central, and with the messages when an error blocks the merge; FileException when
+/// the central cannot be read or written. A synchronisation that throws leaves the copy and the central as they were.
 void synchroniseWithCentral(ADocument& localCopy);
+/// Checks the elements out to the copy, in the central and in the copy, as one undo step of the copy. Throws
+/// InvalidOperationException, changing nothing, when another user has one of them checked out or changes the central
+/// now, and as `synchroniseWithCentral` does.
+void checkOutElements(ADocument& localCopy, const IdSet& ids);
 
 }  // namespace brelm

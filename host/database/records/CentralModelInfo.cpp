@@ -7,11 +7,12 @@ namespace brelm {
 
 const PersistentClass<CentralModelInfo, AppInfo> CentralModelInfo::kClass{
     "CentralModelInfo",
-    Version{1},
+    Version{2},
     {
         field("m_centralPath", &CentralModelInfo::m_centralPath),
         field("m_localCopy", &CentralModelInfo::m_localCopy),
         field("m_centralStates", &CentralModelInfo::m_centralStates),
+        field("m_checkouts", &CentralModelInfo::m_checkouts),
     }};
 
 CentralModelInfo::CentralModelInfo(ModelPath centralPath, bool localCopy)
@@ -20,6 +21,13 @@ CentralModelInfo::CentralModelInfo(ModelPath centralPath, bool localCopy)
 void CentralModelInfo::setCentralStates(ElementStates states) {
     preTouchAppInfo();
     m_centralStates = std::move(states);
+}
+
+void CentralModelInfo::setCheckouts(Map<ElementId, GUIDvalue> checkouts) {
+    if (checkouts != m_checkouts) {
+        preTouchAppInfo();
+        m_checkouts = std::move(checkouts);
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "database/AppInfo.h"
 #include "database/files/ModelPath.h"
+#include "foundation/GUIDvalue.h"
 
 namespace brelm {
 
@@ -32,10 +33,15 @@ public:
     const ElementStates& getCentralStates() const { return m_centralStates; }
     void setCentralStates(ElementStates states);
 
+    /// In the central: the local copy, by its document's GUID, that has each element checked out.
+    const Map<ElementId, GUIDvalue>& getCheckouts() const { return m_checkouts; }
+    void setCheckouts(Map<ElementId, GUIDvalue> checkouts);
+
 private:
     AString m_centralPath;
     bool m_localCopy = false;
     ElementStates m_centralStates;
+    Map<ElementId, GUIDvalue> m_checkouts;
 };
 
 /// The states of all saved elements of the document.

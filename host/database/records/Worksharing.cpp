@@ -116,6 +116,14 @@ void Worksharing::setCheckoutStatus(ElementId id, CheckoutStatus status) {
     }
 }
 
+void Worksharing::setCheckoutStatuses(Map<ElementId, CheckoutStatus> statuses) {
+    std::erase_if(statuses, [](const auto& entry) { return entry.second == CheckoutStatus::notOwned; });
+    if (statuses != m_statuses) {
+        preTouchAppInfo();
+        m_statuses = std::move(statuses);
+    }
+}
+
 namespace WorksharingUtils {
 
 CheckoutStatus getCheckoutStatus(const ADocument& doc, ElementId id) {

@@ -1,7 +1,6 @@
 // Whether a project is shared among several users, which of its elements are checked out, and the partitions into
-// which the project's types are put. A shared project has a central model ("database/merging/CentralModel.h"); the
-// statuses are each local copy's own, and decide whose version stays where a copy and the central changed the same
-// element.
+// which the project's types are put. A shared project has a central model ("database/merging/CentralModel.h"), which
+// records who has what checked out; a local copy learns of it whenever it checks out or synchronises.
 #pragma once
 
 #include <optional>
@@ -37,6 +36,9 @@ public:
     void setEnabled(bool enabled);
     CheckoutStatus getCheckoutStatus(ElementId id) const;
     void setCheckoutStatus(ElementId id, CheckoutStatus status);
+    /// Those of the elements that are owned by someone.
+    const Map<ElementId, CheckoutStatus>& getCheckoutStatuses() const { return m_statuses; }
+    void setCheckoutStatuses(Map<ElementId, CheckoutStatus> statuses);
     /// The partition of a type or unique element of a shared project; none for any other element.
     std::optional<Partition> getPartition(ElementId id) const;
 
