@@ -13,6 +13,7 @@
 #include "app/ColumnSchedules.h"
 #include "app/Settings.h"
 #include "app/Views.h"
+#include "app/Worksharing.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/views/DBView.h"
@@ -237,6 +238,38 @@ void drawBeamStick(State& state) {
     }
 }
 
+/// A user's local copy of the frame, shared through a central model, moves the middle beam and synchronises: the copy
+/// takes in the central, which has nothing new, and hands its move to the central, which is then saved.
+void synchroniseMove(State& state) {
+    SteelFrame& frame = frameOf(state);
+    const std::filesystem::path central = scratchFile().replace_extension(".central.brelm");
+    // The central stays for the next round, which works on the same frame, and goes when the program ends.
+    static const struct Scratch {
+        std::filesystem::path path;
+        ~Scratch() {
+            remove(path);
+            remove(path.string() + ".lock");
+        }
+    } scratch{central};
+    if (!frame.project().document().isWorksharingEnabled()) {
+        makeCentral(frame.project(), central);
+    }
+    Project copy = createLocalCopy(central);
+    double offset = 1;
+    for (auto _ : state) {
+        untimed(state, [&] {
+            copy.move(frame.middleBeam(), {0, offset, 0});
+            offset = -offset;
+        });
+        synchronise(copy);
+    }
+    check(state,
+          std::abs(createLocalCopy(central).get(frame.middleBeam()).getBoundingBox().center().y -
+                   copy.get(frame.middleBeam()).getBoundingBox().center().y) < 1e-9,
+          "The central does not have the copy's move.");
+    state.counters["elements"] = static_cast<double>(copy.document().getAllElementIds().size());
+}
+
 /// Size by size, so that each shared frame is built once.
 [[maybe_unused]] const bool kRegistered = [] {
     for (const auto& [bays, storeys] : kBaysAndStoreys) {
@@ -255,6 +288,10 @@ void drawBeamStick(State& state) {
         add("Open", open)->UseRealTime();
         add("Schedule", schedule);
         add("DrawBeamStick", drawBeamStick)->Unit(benchmark::kMicrosecond);
+        if (bays * storeys < 1000) {
+            // Last, since it shares the frame.
+            add("Synchronise", synchroniseMove)->UseRealTime();
+        }
     }
     return true;
 }();

@@ -220,14 +220,20 @@ void synchroniseWithCentral(ADocument& localCopy) {
     const Owner<ADocument> central = openCentral(centralPath);
     const IdSet others = heldByOthers(centralInfo(*central), localCopy);
 
-    const ElementStates theirs = getElementStates(*central);
+    // Each side is digested once; after each merge only what it changed is digested again.
+    ElementStates theirs = getElementStates(*central);
+    ElementStates mine = getElementStates(localCopy);
     const std::size_t stepsBefore = localCopy.getUndoMgr().getUndoTexts().size();
     // The copy hands back what it had checked out, now that its work goes to the central.
-    merge(localCopy, *central,
-          planTakingIn(localCopy, info.getCentralStates(), getElementStates(localCopy), theirs, others),
+    merge(localCopy, *central, planTakingIn(localCopy, info.getCentralStates(), mine, theirs, others),
           "Synchronise with Central", [&] { showCheckouts(localCopy, others, {}); });
+    const bool tookIn = localCopy.getUndoMgr().getUndoTexts().size() > stepsBefore;
+    if (tookIn) {
+        updateElementStates(mine, localCopy, localCopy.getUndoMgr().getElementsOfLastStep());
+    }
     try {
-        merge(*central, localCopy, planHandingOut(getElementStates(localCopy), theirs), "Synchronise with Central");
+        merge(*central, localCopy, planHandingOut(mine, theirs), "Synchronise with Central");
+        updateElementStates(theirs, *central, central->getUndoMgr().getElementsOfLastStep());
         Map<ElementId, GUIDvalue> checkouts = centralInfo(*central).getCheckouts();
         std::erase_if(checkouts, [&](const auto& entry) {
             return entry.second == localCopy.getGuid() || !central->isElementValid(entry.first);
@@ -237,13 +243,13 @@ void synchroniseWithCentral(ADocument& localCopy) {
         saveDocument(*central, centralPath.getPath());
     } catch (...) {
         // The copy takes in nothing that the central does not hold, and keeps its undo list.
-        if (localCopy.getUndoMgr().getUndoTexts().size() > stepsBefore) {
+        if (tookIn) {
             localCopy.getUndoMgr().undo();
         }
         throw;
     }
     localCopy.getUndoMgr().clear();
-    info.setCentralStates(getElementStates(*central));
+    info.setCentralStates(std::move(theirs));
 }
 
 void checkOutElements(ADocument& localCopy, const IdSet& ids) {

@@ -41,22 +41,37 @@ std::uint64_t digest(std::string_view bytes) {
     return hash;
 }
 
+std::optional<std::uint64_t> stateOf(const Element* element) {
+    if (!element || element->isTemporary() || !element->isSaved()) {
+        return std::nullopt;
+    }
+    ArchiveWriter out;
+    out.writeObject(ErasedObject::of(*element));
+    AString bytes;
+    out.finish(bytes);
+    return digest(bytes);
+}
+
 }  // namespace
 
 ElementStates getElementStates(const ADocument& doc) {
     ElementStates states;
     for (const ElementId id : doc.getAllElementIds()) {
-        const Element& element = *doc.getElement(id);
-        if (element.isTemporary() || !element.isSaved()) {
-            continue;
+        if (const std::optional<std::uint64_t> state = stateOf(doc.getElement(id))) {
+            states.emplace_hint(states.end(), id, *state);
         }
-        ArchiveWriter out;
-        out.writeObject(ErasedObject::of(element));
-        AString bytes;
-        out.finish(bytes);
-        states.emplace_hint(states.end(), id, digest(bytes));
     }
     return states;
+}
+
+void updateElementStates(ElementStates& states, const ADocument& doc, const Arr<ElementId>& ids) {
+    for (const ElementId id : ids) {
+        if (const std::optional<std::uint64_t> state = stateOf(doc.getElement(id))) {
+            states[id] = *state;
+        } else {
+            states.erase(id);
+        }
+    }
 }
 
 }  // namespace brelm

@@ -46,5 +46,7 @@ private:
 
 /// The states of all saved elements of the document.
 ElementStates getElementStates(const ADocument& doc);
+/// Brings the states of the document up to date for those elements, the only ones that changed since.
+void updateElementStates(ElementStates& states, const ADocument& doc, const Arr<ElementId>& ids);
 
 }  // namespace brelm

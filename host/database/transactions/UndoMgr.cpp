@@ -54,6 +54,10 @@ Arr<AString> UndoMgr::getUndoTexts() const {
     return {texts.begin(), texts.end()};
 }
 
+Arr<ElementId> UndoMgr::getElementsOfLastStep() const {
+    return m_undo.empty() ? Arr<ElementId>{} : m_undo.back().changes.getElementIds();
+}
+
 Arr<AString> UndoMgr::getRedoTexts() const {
     const auto texts = m_redo | std::views::reverse | std::views::transform(&Step::text);
     return {texts.begin(), texts.end()};

@@ -28,6 +28,8 @@ public:
     Arr<AString> getUndoTexts() const;
     /// Next first.
     Arr<AString> getRedoTexts() const;
+    /// The elements that the last step of the undo list changed, added or deleted; none when the list is empty.
+    Arr<ElementId> getElementsOfLastStep() const;
     /// The place in the undo list, from 1, of the last step that changed the element; 0 for none.
     int getElemLastTransactionNumber(ElementId id) const;
     /// Forgets all steps. Throws inside a transaction or a group.
