@@ -164,10 +164,11 @@ SteelObject& SteelModelDocument::rootOf(SteelObject& object) {
 
 SteelObject& SteelModelDocument::create(GeomObjectType type) {
     // The copies of a shared project count on from the same number, so each names its objects after itself, or the
-    // objects that two users made would meet under one GUID in the central.
+    // objects that two users made would meet under one GUID in the central. Elsewhere the same commands give the
+    // same GUIDs.
     const ADocument& doc = getDocument();
     const GUIDvalue base = doc.isWorksharingEnabled()
-                               ? kObjectGuidBase.derived(doc.getGuid().low() ^ doc.getGuid().high())
+                               ? kObjectGuidBase.derived(doc.getGuid().high() ^ doc.getGuid().low())
                                : kObjectGuidBase;
     GUIDvalue guid;
     do {

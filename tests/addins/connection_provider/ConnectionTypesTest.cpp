@@ -472,12 +472,14 @@ TEST_F(ConnectionTypes, APastedConnectionTakesTheApprovalTypeOfTheSameNameAndLos
     const auto& copy = target.get<StructuralConnectionHandler>(pasted.at(placed));
     EXPECT_EQ(copy.getApprovalTypeId(), theirs);
     EXPECT_EQ(copy.getInputMemberIds(), (Arr<InputMemberId>{whole(pasted.at(column)), whole(pasted.at(beam))}));
-    // The copy stands for an object of its own in the model.
+    // The copy stands for an object of its own in the target's model. Each project counts its objects' GUIDs, so the
+    // first objects of two projects may have the same one.
     const GUIDvalue original = SteelElementCell::getExternalId(&doc(), placed);
     const GUIDvalue copied = SteelElementCell::getExternalId(&target.document(), copy.getId());
     ASSERT_TRUE(original.isValid());
     EXPECT_TRUE(copied.isValid());
-    EXPECT_NE(copied, original);
+    EXPECT_EQ(SteelElementCell::getBrelmId(&target.document(), copied), copy.getId());
+    EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), original), placed);
 
     project.remove(stage2);
     EXPECT_EQ(connection(placed).getApprovalTypeId(), kInvalidId);
