@@ -198,6 +198,14 @@ TEST_F(ConnectionRules, FarMembersAreDroppedAndAWrongTypeGivesWayToANewGenericOn
     });
     EXPECT_EQ(members(id), Arr<InputMemberId>{whole(column)});
 
+    // A connection of the wrong type takes the document's generic type.
+    const ElementId genericType = connection(id).getTypeId();
+    const ElementId other =
+        project.edit("Type", [&] { return StructuralConnectionHandlerType::createGeneric(doc())->getId(); });
+    project.changeType(id, other);
+    project.editResolving("Check", [&] { handleError(doc(), WrongType, id); });
+    EXPECT_EQ(connection(id).getTypeId(), genericType);
+
     const ElementId oldType = connection(id).getTypeId();
     project.edit("Drop the type", [&] { doc().deleteElementAndChildren(oldType); });
     EXPECT_FALSE(project.contains(id)) << "a connection goes with its type";
