@@ -191,6 +191,13 @@ TEST_F(ConnectionGeometry, MembersTellTheirPriorityReachAndCurve) {
     ASSERT_TRUE(axis);
     EXPECT_EQ(axis->getEnd(0), (XYZ{0, 0, 0}));
     EXPECT_EQ(axis->getEnd(1), (XYZ{0, 0, 20}));
+    // Also for a column that stands higher than the ground.
+    const ElementId raised = placeColumn(project, columnType, {5, 5, 10}, 20);
+    const ConnectedMemberGeometry raisedMember(project.get<Element>(raised), InputMemberId::kWholeElement);
+    const auto* raisedAxis = dynamic_cast<const GLine*>(raisedMember.getCurve());
+    ASSERT_TRUE(raisedAxis);
+    EXPECT_TRUE(vecAlmostEqual(raisedAxis->getEnd(0), {5, 5, 10}));
+    EXPECT_TRUE(vecAlmostEqual(raisedAxis->getEnd(1), {5, 5, 20}));
     const Owner<GCurve> copy =
         ComputeStructuralConnectionRepresentorData::getElementCurve(project.get<Element>(beam), 3);
     ASSERT_TRUE(copy);
