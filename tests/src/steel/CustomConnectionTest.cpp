@@ -536,6 +536,32 @@ TEST_F(CustomConnection, ACustomConnectionMadeOfConnectionsAndAMemberKeepsThatMe
     model.setRefusing(false);
 }
 
+TEST_F(CustomConnection, AKneeOfAClipAndALoosePlateIsOfferedToAnotherConnectionOfTwoMembers) {
+    const ElementId plate =
+        sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}), [&](SketchEditor& sketch) {
+            sketch.addCurve(GLine({1, 1, 10}, {2, 1, 10}));
+            sketch.addCurve(GLine({2, 1, 10}, {2, 2, 10}));
+            sketch.addCurve(GLine({2, 2, 10}, {1, 1, 10}));
+        }).getElementId();
+    const ElementId made = project.edit("Knee", [&] {
+        StructuralConnectionHandler* created =
+            StructuralConnectionHandler::create(doc(), Arr<ElementId>{k1, plate}, "Knee");
+        return created ? created->getId() : kInvalidId;
+    });
+    ASSERT_TRUE(made.isValid());
+    EXPECT_EQ(customConnections(), Arr<ElementId>{made});
+    EXPECT_EQ(connection(made).getInputMemberIds(), (Arr<InputMemberId>{{c, -1}, {b1, -1}}));
+    EXPECT_EQ(typeOf(made).getName(), "Knee");
+
+    // The same frame again, 30 along y: its connection of two members may become a knee, one of three may not.
+    const ElementId column2 = placeColumn(project, columnType, {0, 30, 0}, 10);
+    const ElementId beam2 = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
+    const ElementId onSecond = placeGenericConnection(project, {column2, beam2});
+    EXPECT_TRUE(offeredConnectionTypes(project, {onSecond}).contains(typeOf(made).getId()));
+    const ElementId ofThree = placeGenericConnection(project, {c, b1, b2});
+    EXPECT_FALSE(offeredConnectionTypes(project, {ofThree}).contains(typeOf(made).getId()));
+}
+
 TEST_F(CustomConnection, OnlyTheKneeBeingEditedMovesItsPartsAndKnowsItsComponents) {
     const ElementId other = clip({c, placeBeam(project, beamType, {0, 0, 10}, {-20, 0, 10})});
     const ElementId kneeId = knee();
