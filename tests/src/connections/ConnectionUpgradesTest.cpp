@@ -114,6 +114,28 @@ TEST_F(ConnectionUpgrades, AFamilyDocumentGetsTheCategoriesButHidesNothing) {
     EXPECT_NE(doc().getAppInfo<StructuralConnectionHandlerTracking>(), nullptr);
 }
 
+TEST_F(ConnectionUpgrades, AnOlderProjectGetsTheRecordsOfConnectionsTheirTypesAndApprovalTypes) {
+    const ElementId approval =
+        project.edit("Approval", [&] { return StructuralConnectionApprovalType::create(doc(), "Stage 1").getId(); });
+    const ElementId generic = placeGenericConnection(project, {beam, column});
+    StoredDocument file(doc());
+    file.dropUpgrade("addStructuralConnectionHandlerTrackingUpgrader")
+        .dropUpgrade("addStructuralConnectionHandlerTypeTrackingUpgrader")
+        .dropUpgrade("addStructuralConnectionApprovalTypeTracker")
+        .removeRecord<StructuralConnectionHandlerTracking>()
+        .removeRecord<StructuralConnectionHandlerTypeTracking>()
+        .removeRecord<StructuralConnectionApprovalTypeTracking>();
+    continueWith(file.open());
+    ASSERT_NE(doc().getAppInfo<StructuralConnectionHandlerTracking>(), nullptr);
+    ASSERT_NE(doc().getAppInfo<StructuralConnectionHandlerTypeTracking>(), nullptr);
+    ASSERT_NE(doc().getAppInfo<StructuralConnectionApprovalTypeTracking>(), nullptr);
+    // The new records know what the project already holds.
+    IdSet approvals;
+    StructuralConnectionApprovalType::getAllStructuralConnectionApprovalTypes(doc(), approvals);
+    EXPECT_EQ(approvals, IdSet{approval});
+    EXPECT_TRUE(connectionTypes().contains(connection(generic).getTypeId()));
+}
+
 TEST_F(ConnectionUpgrades, ASharedProjectKeepsConnectionTypesInSystemPartitions) {
     const ElementId approval =
         project.edit("Approval", [&] { return StructuralConnectionApprovalType::create(doc(), "Stage 1").getId(); });
