@@ -24,6 +24,7 @@
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/steel/ISteelElement.h"
+#include "essentials/steel/SteelSubelementFactory.h"
 #include "essentials/steel/SteelSubelementUtils.h"
 #include "foundation/Events.h"
 #include "geometry/curves/GArc.h"
@@ -571,6 +572,56 @@ TEST_F(SteelProxy, APlateShowsTheSurfacePatternOfItsMaterial) {
     EXPECT_NE(drawSvg(project, plan).find("crosshatch-"), AString::npos);
     project.set(plate, ParamId::structuralMaterial, ParameterValue{addMaterial(project, "Plain")});
     EXPECT_EQ(drawSvg(project, plan).find("crosshatch-"), AString::npos);
+}
+
+/// A plate's material styles every face that the model draws, and the plate follows the material's pattern without the
+/// model computing anything: after undo and redo, and after opening, as well. Deleting the material leaves the plate.
+TEST_F(SteelProxy, APlateFollowsThePatternOfItsMaterialAfterUndoAndOpeningWithoutTheModelComputing) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const ElementId m2 = addMaterial(project, "M2");
+    project.set(plate, ParamId::structuralMaterial, ParameterValue{m2});
+    EXPECT_EQ(SteelElementCell::getExternalMaterial(&doc(), m2), project.get<MaterialElem>(m2).getUniqueId());
+    const auto cell = [&] { return SteelElementCell::getSteelElementProperties(project.get(plate)); };
+    const auto facesStyledBy = [&](ElementId material) {
+        const GNode* graphics = cell()->getViewIndependentGraphics();
+        int faces = 0;
+        bool all = graphics != nullptr;
+        if (graphics) {
+            walkGNodes(*graphics, [&](const GNode& node, const GVisitor&) {
+                if (const auto* solid = dynamic_cast<const Geometry*>(&node)) {
+                    for (const Face* face : solid->getFaces()) {
+                        ++faces;
+                        all = all && face->getRenderStyleId() == material;
+                    }
+                    return Walk::Past;
+                }
+                return Walk::Into;
+            });
+        }
+        return all && faces > 0;
+    };
+    EXPECT_TRUE(facesStyledBy(m2));
+
+    // The model computes nothing when only the pattern changes: its parts are the ones it had.
+    const auto patternRaisesTheStampAlone = [&](Brush::Pattern pattern) {
+        const int stamp = cell()->getMaterialChange();
+        const SubelementItems* cached = SteelSubelementFactory::getFactory()->getSubelementItems(cell());
+        project.edit("Pattern", [&] { doc().require<MaterialElem>(m2).setSurfacePattern(pattern); });
+        return cell()->getMaterialChange() == stamp + 1 &&
+               SteelSubelementFactory::getFactory()->getSubelementItems(cell()) == cached;
+    };
+    EXPECT_TRUE(patternRaisesTheStampAlone(Brush::Pattern::Crosshatch));
+    project.undo();
+    project.undo();
+    project.redo();
+    EXPECT_TRUE(facesStyledBy(m2));
+    EXPECT_TRUE(patternRaisesTheStampAlone(Brush::Pattern::Diagonal));
+    reopen();
+    EXPECT_TRUE(patternRaisesTheStampAlone(Brush::Pattern::Crosshatch));
+    EXPECT_TRUE(facesStyledBy(m2));
+
+    project.edit("Delete", [&] { doc().deleteElements({m2}); });
+    EXPECT_TRUE(project.contains(plate));
 }
 
 TEST_F(SteelProxy, WithoutTheModelAPlateKeepsItsLinkAndDrawsNothing) {
