@@ -1,5 +1,6 @@
-// The curves of a member: its location curve, the insertion curve that justification and offsets make of it, and that
-// curve extended or cut back by the end parameters. Joins move none of them.
+// The curves of a member: its location curve (the drive curve, with each end moved by the offset of the location line
+// there), the insertion curve that justification and offsets make of it, and that curve extended or cut back by the end
+// parameters. Joins move none of them.
 //
 // Whatever answers a curve answers null for an element that has none.
 #pragma once
