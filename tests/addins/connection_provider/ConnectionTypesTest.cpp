@@ -328,10 +328,21 @@ TEST_F(ConnectionTypes, AnInputPointLiesOnItsMemberAndFollowsIt) {
     EXPECT_EQ(modelsPoint(), (XYZ{4, 0, 10}));
     EXPECT_NEAR(plate().center().x, 4, 1e-9);
 
-    project.edit("Drag", [&] {
-        doc().require<StructuralConnectionHandler>(placed).updateInputPoint(
-            ConnectionInputPoint({5, 2, 13}, point.getId()));
-    });
+    // Selected, the connection shows a handle at its point, which the user drags.
+    activateView(project, addPlan(project, addLevel(project, "Beams", 10)));
+    select(project, placed);
+    const Arr<ElementId> handles = controls(project, CoreId::DragInputPoint);
+    ASSERT_EQ(handles.size(), 1u);
+    const auto& handle = project.get<StructuralConnectionInputPointControl>(handles[0]);
+    EXPECT_EQ(handle.getPointId(), point.getId());
+    bool useModel = true;
+    const Owner<GRep> drawnHandle =
+        handle.generateGRep(project.get<DBView>(project.document().getActiveViewId()), useModel);
+    ASSERT_TRUE(drawnHandle);
+    ASSERT_EQ(nodesOf<GBitmap>(*drawnHandle).size(), 1u);
+    EXPECT_EQ(nodesOf<GBitmap>(*drawnHandle)[0]->getPosition(), (XYZ{4, 0, 10}));
+    drag(project, handles[0], {5, 2, 13});
+    clearSelection(project);
     EXPECT_EQ(storedPoint(), (XYZ{5, 0, 10}));
     EXPECT_EQ(connection(placed).getInputPoints().at(0).getId(), point.getId());
     EXPECT_EQ(modelsPoint(), (XYZ{5, 0, 10}));
