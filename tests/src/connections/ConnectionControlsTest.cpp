@@ -53,6 +53,15 @@ TEST_F(ConnectionControls, ATabletNumbersEachMemberAlongItAndAClickPutsItFirst) 
 
     click(project, beamTablet.getId(), CoreId::MakeMemberFirst);
     EXPECT_EQ(members(id), (Arr<InputMemberId>{whole(beam), whole(column)}));
+
+    // Deselected, the connection's controls are gone from the project.
+    const Arr<ElementId> shown = controls(project);
+    ASSERT_FALSE(shown.empty());
+    clearSelection(project);
+    EXPECT_TRUE(controls(project).empty());
+    for (const ElementId control : shown) {
+        EXPECT_FALSE(project.contains(control));
+    }
 }
 
 TEST_F(ConnectionControls, InA3dViewTheTabletStandsFurtherOut) {
