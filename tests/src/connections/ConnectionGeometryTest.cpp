@@ -1,6 +1,7 @@
 #include "app/Building.h"
 #include "app/ColumnSchedules.h"
 #include "app/Members.h"
+#include "app/Selecting.h"
 #include "app/Splitting.h"
 #include "app/Views.h"
 #include "connections/ConnectedMemberGeometry.h"
@@ -437,6 +438,39 @@ TEST_F(ConnectionDrawing, AFailedConnectionShowsAWarningMarkWhileTheSettingsAskF
         StructuralConnectionSettings::getStructuralConnectionSettings(doc())->setIncludeWarningControls(false);
     });
     EXPECT_TRUE(marks(failed).empty());
+}
+
+TEST_F(ConnectionDrawing, ThePlansDrawingShowsTheSymbolTheControlsAndTheWarningMark) {
+    // How much is drawn: the commands of all paths.
+    const auto ink = [&] {
+        const AString svg = drawSvg(project, plan);
+        std::size_t commands = 0;
+        for (std::size_t at = svg.find(" d=\""); at != AString::npos; at = svg.find(" d=\"", at + 1)) {
+            for (std::size_t c = at + 4; c < svg.size() && svg[c] != '"'; ++c) {
+                commands += svg[c] == 'M' || svg[c] == 'L' || svg[c] == 'A';
+            }
+        }
+        return commands;
+    };
+    const std::size_t frame = ink();
+    const ElementId id = connect({column, beam});
+    const std::size_t connected = ink();
+    EXPECT_GT(connected, frame) << "the disc and its ticks";
+
+    activateView(project, plan);
+    select(project, id);
+    EXPECT_GT(ink(), connected) << "the tablets of the selected connection";
+    clearSelection(project);
+    EXPECT_EQ(ink(), connected);
+
+    AsyncWarnings::init(doc());
+    AsyncWarnings::updateWarnings(
+        doc(), id, {FailureMessage(StructuralConnectionFailures::StructuralConnectionCannotGenerate, id)});
+    const std::size_t marked = ink();
+    project.edit("No marks", [&] {
+        StructuralConnectionSettings::getStructuralConnectionSettings(doc())->setIncludeWarningControls(false);
+    });
+    EXPECT_GT(marked, ink()) << "the warning mark of the failed connection";
 }
 
 class ConnectionSettings : public ConnectionTest {};
