@@ -247,8 +247,8 @@ void synchroniseMove(State& state) {
     static const struct Scratch {
         std::filesystem::path path;
         ~Scratch() {
-            remove(path);
-            remove(path.string() + ".lock");
+            std::filesystem::remove(path);
+            std::filesystem::remove(path.string() + ".lock");
         }
     } scratch{central};
     if (!frame.project().document().isWorksharingEnabled()) {
