@@ -1,15 +1,17 @@
 // The connectivity edit mode: its start on a beam end, its frames of reference with their cardinal lines and move
 // controls, and how it ends.
 
+#include <unistd.h>
+
 #include "FramingTest.h"
 #include "app/Building.h"
 #include "app/ConnectivityEditing.h"
 #include "app/Selecting.h"
 #include "app/Splitting.h"
 #include "app/Views.h"
+#include "app/Worksharing.h"
 #include "database/events/FrameworkEvents.h"
 #include "database/ids/CategoryId.h"
-#include "database/records/Worksharing.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
@@ -258,16 +260,12 @@ TEST_F(ConnectivityEdit, TellsTheFrameworkWhenTheModeStartsAndEnds) {
 // In a shared project the mode leaves alone a locked view, one that another user has, and one that the user has but
 // has not open; it shows the lines in a view that nobody has, and in one that the user has open.
 TEST_F(ConnectivityEdit, ASharedProjectShowsTheLinesOnlyInViewsThatTheUserMayChange) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
     const ElementId locked = addPlan(project, ground);
     const ElementId theirs = addPlan(project, ground);
     const ElementId mineClosed = addPlan(project, ground);
     const ElementId mineOpen = addPlan(project, ground);
-    project.edit("Share and hide location lines", [&] {
-        Worksharing& worksharing = *doc().getOrAddAppInfo<Worksharing>();
-        worksharing.setEnabled(true);
-        worksharing.setCheckoutStatus(theirs, CheckoutStatus::ownedByOtherUser);
-        worksharing.setCheckoutStatus(mineClosed, CheckoutStatus::ownedByCurrentUser);
-        worksharing.setCheckoutStatus(mineOpen, CheckoutStatus::ownedByCurrentUser);
+    project.edit("Hide location lines", [&] {
         for (const ElementId id : {plan, locked, theirs, mineClosed, mineOpen}) {
             DBView& view = doc().require<DBView>(id);
             ExclusionMgr exclusions = view.getExclusionMgr();
@@ -276,6 +274,16 @@ TEST_F(ConnectivityEdit, ASharedProjectShowsTheLinesOnlyInViewsThatTheUserMayCha
             view.setExclusionMgr(exclusions);
         }
     });
+    const std::filesystem::path central = testing::TempDir() + "Connectivity" + std::to_string(getpid()) + ".brelm";
+    makeCentral(project, central);
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    checkOut(other, {theirs});
+    // Checking out, this copy hears of what the other has.
+    checkOut(project, {mineClosed, mineOpen});
+    std::filesystem::remove(central);
+    std::filesystem::remove(central.string() + ".lock");
+    activateView(project, plan);
     GView::of(project.get<DBView>(mineOpen));
     ASSERT_FALSE(GView::isOpen(project.get<DBView>(mineClosed)));
     startConnectivityEdit(project, joist, 0);

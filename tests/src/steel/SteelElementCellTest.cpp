@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include "app/Building.h"
 #include "app/SteelConnections.h"
 #include "app/Views.h"
+#include "app/Worksharing.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/Transaction.h"
 #include "database/events/DocumentEvents.h"
@@ -10,7 +13,6 @@
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/records/PreviewTempElementsTracking.h"
-#include "database/records/Worksharing.h"
 #include "database/regeneration/AtomKind.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/views/DBView.h"
@@ -241,29 +243,33 @@ TEST_F(SteelCell, AGenericConnectionKeepsItsLinkWhateverItsMembers) {
 }
 
 TEST_F(SteelCell, ADelayedChangeWaitsForWhatAnotherUserHasCheckedOut) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
     link(b1, g1);
     const ElementId connection = placeGenericConnection(project, {c, b1});
     ASSERT_TRUE(doc().hasChildren(b1));
-    const auto share = [&](CheckoutStatus status) {
-        project.edit("Share", [&] {
-            Worksharing& worksharing = *doc().getOrAddAppInfo<Worksharing>();
-            worksharing.setEnabled(true);
-            worksharing.setCheckoutStatus(connection, status);
-        });
-    };
+    const std::filesystem::path central = testing::TempDir() + "Delayed" + std::to_string(getpid()) + ".brelm";
+    makeCentral(project, central);
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
     std::optional<bool> allowed;
     const EventObserver<EndOfTransactionEnterLeave> askDuringTheCommit{
         "AskDuringTheCommit", [&](EndOfTransactionEnterLeave& event) {
-            if (event.entering && event.doc.isElementValid(b1)) {
+            if (event.entering && &event.doc == &doc()) {
                 allowed = cellOf(b1)->isDelayedChangeExecutionAllowed(&event.doc);
             }
         }};
 
-    share(CheckoutStatus::ownedByOtherUser);
+    // The other user has the connection on the beam; this copy hears of it as it checks out something else.
+    checkOut(other, {connection});
+    checkOut(project, {c});
     EXPECT_EQ(allowed, false);
     EXPECT_TRUE(cellOf(b1)->isDelayedChangeExecutionAllowed(&doc()));
-    share(CheckoutStatus::ownedByCurrentUser);
+    // Once the other synchronises, the connection is free for this copy to check out.
+    synchronise(other);
+    checkOut(project, {connection});
     EXPECT_EQ(allowed, true);
+    std::filesystem::remove(central);
+    std::filesystem::remove(central.string() + ".lock");
     EXPECT_TRUE(throws<ArgumentNullException>([&] { cellOf(b1)->isDelayedChangeExecutionAllowed(nullptr); }, "aDoc"));
 }
 

@@ -1,14 +1,16 @@
 // The ends of a truss on its columns: an end drawn into a column follows it, and one that can no longer stay on it is
 // reported and let go.
 
+#include <unistd.h>
+
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Splitting.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
+#include "app/Worksharing.h"
 #include "database/ids/ParamId.h"
-#include "database/records/Worksharing.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"
 #include "families/definition/StockFamilies.h"
@@ -159,22 +161,30 @@ TEST_F(TrussOnColumn, AColumnTakesOneEndPerCallAndOnlyOnce) {
 }
 
 TEST_F(TrussOnColumn, AColumnTakesNoEndOfATrussThatAnotherUserHasCheckedOut) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
     project.edit("Clear", [&] { project.document().require<TrussElement>(truss).addStructRef(kInvalidId, 1); });
-    const auto joinAs = [&](CheckoutStatus status) {
+    const std::filesystem::path central = testing::TempDir() + "Trusses" + std::to_string(getpid()) + ".brelm";
+    makeCentral(project, central);
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    const auto join = [&] {
         bool joined = false;
         project.edit("Join", [&] {
             ADocument& doc = project.document();
-            Worksharing& worksharing = *doc.getOrAddAppInfo<Worksharing>();
-            worksharing.setEnabled(true);
-            worksharing.setCheckoutStatus(truss, status);
             joinTrussEndToColumn(doc, doc.require(truss), doc.require(column), nullptr, &joined);
         });
         return joined;
     };
-    EXPECT_FALSE(joinAs(CheckoutStatus::ownedByOtherUser));
+    checkOut(other, {truss});
+    synchronise(project);
+    EXPECT_FALSE(join());
     EXPECT_FALSE(driver().getStructRef(1).isValid());
-    EXPECT_TRUE(joinAs(CheckoutStatus::ownedByCurrentUser));
+    synchronise(other);
+    checkOut(project, {truss});
+    EXPECT_TRUE(join());
     EXPECT_EQ(driver().getStructRef(1), column);
+    std::filesystem::remove(central);
+    std::filesystem::remove(central.string() + ".lock");
 }
 
 TEST_F(TrussOnColumn, DeletingTheColumnFreesTheEnd) {
