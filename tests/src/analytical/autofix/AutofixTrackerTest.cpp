@@ -183,6 +183,18 @@ TEST_F(Tracker, EverySurvivorOfAChainThatLostAMemberChainsAnew) {
         EXPECT_EQ(record->getChainLeaderId(), modelId(c3));
         EXPECT_NEAR(model(post).getCurve()->getEnd(0).x, 0.6, 1e-9) << post;
     }
+
+    // One that is left alone stands where it was drawn.
+    project.undo();
+    project.edit("Remove two", [&] {
+        const IdSet seen{modelId(c1), modelId(c3)};
+        AnalyticalCell::getCellFW(&doc().require(c3))
+            ->setChainRef(std::make_unique<AnalyticalChainRef>(chainId, modelId(c1),
+                                                               AnalyticalChainRef::Members(seen.begin(), seen.end())));
+        deleteSelection(doc(), {c2, c4});
+    });
+    EXPECT_EQ(AnalyticalCell::getCell(doc(), modelId(c3))->getChainRef(), nullptr);
+    EXPECT_NEAR(model(c3).getCurve()->getEnd(0).x, 0.6, 1e-9);
 }
 
 TEST_F(Tracker, AChainWithAMemberThatCannotBelongIsDropped) {
