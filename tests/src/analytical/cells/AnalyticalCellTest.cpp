@@ -57,6 +57,54 @@ TEST_F(Cells, ABraceHasNoneAndSoTheDefaultTolerances) {
                  [&] { EXPECT_EQ(module.getOrCreateAnalyticalCell(doc().getElement(modelId(strut))), nullptr); });
 }
 
+TEST_F(Cells, TheMapsChangeOnlyTheEntriesThatTheyHave) {
+    const ElementId bearing = wall({0, 0, 0}, {20, 0, 0});
+    expectDebugWarning(
+        "Analytical Model: Invalid value assigned to direction of analytical model aligment. Fix code that is "
+        "assigning "
+        "such value");
+    project.edit("Maps", [&] {
+        AnalyticalCell& walls = *AnalyticalCell::getCellFW(&doc().require(bearing));
+        // A wall has no vertical direction, and the same projection again changes nothing.
+        EXPECT_FALSE(walls.setAlignmentMethod(Direction::Vertical, AnalyticalAlignmentMethod::Projection));
+        const AnalyticalProjection top{Type::DatumPlane, ElementId{7}};
+        EXPECT_TRUE(walls.setAnalyticalProjection(Direction::Top, top));
+        EXPECT_FALSE(walls.setAnalyticalProjection(Direction::Top, top));
+        EXPECT_EQ(walls.getAnalyticalProjectionDatumPlane(Direction::Top), ElementId{7});
+        // Varies is no method for a top or a base: it is said, and kept.
+        EXPECT_TRUE(walls.setAlignmentMethod(Direction::Top, AnalyticalAlignmentMethod::Varies));
+        EXPECT_EQ(walls.getAlignmentMethod(Direction::Top), AnalyticalAlignmentMethod::Varies);
+        // Without entries nothing is added.
+        walls.clearProjectionMap();
+        EXPECT_TRUE(walls.isProjectionMapEmpty());
+        EXPECT_FALSE(walls.setAnalyticalProjection(Direction::Horizontal, AnalyticalProjection{Type::Autodetect}));
+        EXPECT_EQ(walls.getAnalyticalProjectionType(Direction::Horizontal), Type::None);
+    });
+    // Of two columns the lower id leads.
+    const ElementId first = column(50, 0);
+    const ElementId second = column(60, 0);
+    const AnalyticalCell& lower = *AnalyticalCell::getCell(&project.get(first));
+    const AnalyticalCell& higher = *AnalyticalCell::getCell(&project.get(second));
+    EXPECT_EQ(higher.compareForChainLeader(&lower), modelId(first));
+    EXPECT_EQ(higher.compareForChainLeader(nullptr), modelId(second));
+}
+
+TEST_F(Cells, AModelTakesOverTheCellThatItsMemberKeptInAnOldDocument) {
+    const ElementId post = column(0, 0);
+    project.edit("Move the cell", [&] {
+        Element& model = doc().require(modelId(post));
+        Element& member = doc().require(post);
+        const AnalyticalCell& own = *model.getCell<AnalyticalCell>();
+        member.addCell(Owner<AnalyticalCell>(static_cast<AnalyticalCell*>(model.relinquishCell(own).release())));
+        ASSERT_EQ(model.getCell<AnalyticalCell>(), nullptr);
+        const AnalyticalCell* kept = member.getCell<AnalyticalCell>();
+
+        EXPECT_EQ(AnalyticalCell::getOrCreateCell(&model), kept);
+        EXPECT_EQ(member.getCell<AnalyticalCell>(), nullptr);
+        EXPECT_NE(dynamic_cast<const AnalyticalColumnCell*>(model.getCell<AnalyticalCell>()), nullptr);
+    });
+}
+
 TEST_F(Cells, ProjectionValuesDependOnKindAndDirection) {
     using enum ProjectedMemberKind;
     const struct {
