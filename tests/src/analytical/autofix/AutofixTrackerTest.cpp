@@ -46,6 +46,94 @@ TEST_F(Tracker, DumpsEachRecordAndChain) {
               "Number of Analytical Chains = 2\nNo Chain at entry 0\nNo Chain at entry 1\n");
 }
 
+TEST_F(Tracker, DumpsAChainWithTheBoxAndNeighboursOfEachMember) {
+    project.edit("Chain", [&] {
+        AnalyticalChainHelper helper(&tracker(), doc());
+        AnalyticalChain chain;
+        AnalyticalChainInfo info;
+        info.m_oOutline = Outline{{0, 0, 0}, {1, 2, 3}};
+        chain.addElementToChain(helper, ElementId{900}, &info);
+        IdSet neighbors;
+        for (int id = 901; id <= 920; ++id) {
+            neighbors.insert(ElementId{id});
+        }
+        chain.setNeighborIds(ElementId{900}, neighbors);
+        const AString head = formatString("  Unknown\n  Chain LeaderID: %I64d :\n", chain.getLeaderId().value()) +
+                             "  Total Chain BBox: (0.000, 0.000, 0.000), (1.000, 2.000, 3.000)\n"
+                             "  Chain contents:\n"
+                             "    :900:\n";
+        ADumpContext detailed;
+        chain.dumpChain(detailed, 1);
+        // Seven neighbours on the first line, ten on the next, and no comma after the last.
+        EXPECT_EQ(detailed.text(), head +
+                                       "      :BBox=(0.000, 0.000, 0.000), (1.000, 2.000, 3.000):\n"
+                                       "      :Neighbors In Chain: 901, 902, 903, 904, 905, 906, 907, \n"
+                                       "      908, 909, 910, 911, 912, 913, 914, 915, 916, 917, \n"
+                                       "      918, 919, 920\n");
+        ADumpContext brief;
+        chain.dumpChain(brief, 0);
+        EXPECT_EQ(brief.text(), head + "\n");
+    });
+
+    const AnalyticalChainRef record(3, ElementId{7},
+                                    AnalyticalChainRef::Members{ElementId{5}, ElementId{7}, ElementId{9}});
+    ADumpContext dc;
+    record.dump(dc);
+    EXPECT_EQ(dc.text(), "AnalyticalChainRef:  chainTag == 3\nChain Members: 5 *7* 9 \n");
+}
+
+TEST_F(Tracker, ASlabChainSaysSoWithABlankBehind) {
+    slab({0, 0, 10}, {10, 10, 10});
+    slab({10, 0, 10.4}, {20, 10, 10.4});
+    const Set<int> slabs = tracker().getChainsByType(AnalyticalChainType::Slab);
+    ASSERT_EQ(slabs.size(), 1u);
+    ADumpContext dc;
+    tracker().getChain(*slabs.begin())->dumpChain(dc, 0);
+    EXPECT_TRUE(dc.text().starts_with("  Slab\n   Chain LeaderID: ")) << dc.text();
+}
+
+TEST_F(Tracker, ARecordChangesWhenItHasOrLosesAChainOrItsLeaderMoves) {
+    using Ref = AnalyticalChainRef;
+    const Ref led(0, ElementId{7}, Ref::Members{ElementId{7}, ElementId{8}});
+    const Ref more(0, ElementId{7}, Ref::Members{ElementId{7}, ElementId{8}, ElementId{9}});
+    const Ref other(0, ElementId{8}, Ref::Members{ElementId{7}, ElementId{8}});
+    const IdPredicate none = [](ElementId) { return false; };
+    const IdPredicate seven = [](ElementId id) { return id == ElementId{7}; };
+    EXPECT_FALSE(Ref::compareForChange(nullptr, nullptr, seven));
+    EXPECT_TRUE(Ref::compareForChange(&led, nullptr, none));
+    EXPECT_TRUE(Ref::compareForChange(nullptr, &led, none));
+    EXPECT_FALSE(Ref::compareForChange(&led, &more, none));
+    EXPECT_TRUE(Ref::compareForChange(&led, &more, seven));
+    EXPECT_TRUE(Ref::compareForChange(&led, &other, none));
+}
+
+TEST_F(Tracker, AChainThatLosesItsLeaderHasNoneAndTheBoxOfTheRest) {
+    allowChainStatusWarnings();
+    const ElementId lower = modelId(column(0, 0));
+    const ElementId upper = modelId(column(0, 0, 10, 20));
+    const int chainId = tracker().getChainId(lower);
+    ASSERT_GE(chainId, 0);
+    project.edit("Drop the leader", [&] {
+        AnalyticalChain& chain = *tracker().getChainFW(chainId);
+        ASSERT_EQ(chain.getLeaderId(), lower);
+        IdSet missing;
+        EXPECT_TRUE(chain.getMembersNotIn({}, &missing));
+        EXPECT_EQ(missing, (IdSet{lower, upper}));
+
+        const Outline rest = *chain.getChainInfo(upper)->m_oOutline;
+        chain.removeDeletedElements([&](ElementId id) { return id == lower; });
+        EXPECT_EQ(chain.getLeaderId(), kInvalidId);
+        EXPECT_EQ(chain.getMemberIds(), IdSet{upper});
+        IdSet neighbors;
+        chain.getNeighborIds(upper, neighbors);
+        EXPECT_TRUE(neighbors.empty());
+        ASSERT_NE(chain.getOutline(), nullptr);
+        EXPECT_TRUE(chain.getOutline()->isAlmostEqual(rest, 0));
+        // Without a leader no member is missing.
+        EXPECT_FALSE(chain.getMembersNotIn({}, nullptr));
+    });
+}
+
 TEST_F(Tracker, ChainsTakeTheLowestFreeEntry) {
     project.edit("Chains", [&] {
         AnalyticalAutofixTracker& chains = tracker();
