@@ -2,6 +2,10 @@
 // of them and undoing that, must not cost the square of the chain's length.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
 
 #include "app/Application.h"
 #include "app/Building.h"
@@ -111,6 +115,28 @@ void deleteWallOfRun(benchmark::State& state) {
     }
 }
 
+/// A saved run of walls opened again, and one of them moved: each wall keeps a record of the whole chain, which the
+/// records of one chain must share once read, as they do once made.
+void openWallRun(benchmark::State& state) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("trabeon_bench_run_" + std::to_string(getpid()) + ".brelm");
+    ElementId last;
+    {
+        Project project = Application().newProject();
+        addLevel(project, "Ground", 0);
+        last = placeWallRun(project, addWallType(project, "Wall", 1), state.range(0));
+        project.save(file);
+    }
+    for (auto _ : state) {
+        std::optional opened = Application().open(file);
+        opened->move(last, {0, 0.1, 0});
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(file);
+}
+
 void runs(benchmark::internal::Benchmark* benchmark) {
     for (const std::int64_t run : kRuns) {
         benchmark->Arg(run);
@@ -122,6 +148,7 @@ BENCHMARK(placeWalls)->Name("PlaceWallRun")->Apply(runs);
 BENCHMARK(placeWallsApart)->Name("PlaceWallsApart")->Apply(runs);
 BENCHMARK(placeColumns)->Name("PlaceColumnStack")->Apply(runs);
 BENCHMARK(placeSlabs)->Name("PlaceSlabField")->Apply(runs);
+BENCHMARK(openWallRun)->Name("OpenWallRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(moveWallOfRun)->Name("MoveWallOfRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(deleteWallOfRun)->Name("DeleteWallOfRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,8 @@ template <class Key, class Value, class Less>
 class SharedMap;
 template <class Key, class Less>
 class SharedSet;
+template <class T>
+class SharedOwnerArr;
 
 /// Specialise as true for a class without a field table that an unsaved field holds: it is then copied by assignment.
 /// Trivially copyable types need not say so.
@@ -45,6 +47,7 @@ enum class Kind {
     Map,
     SharedSet,
     SharedMap,
+    SharedOwnerArr,
     Owned,
     Shared,
     Object
@@ -80,6 +83,7 @@ consteval Kind kindOf() {
     else if constexpr (kIsInstance<T, std::shared_ptr>) return Kind::Shared;
     else if constexpr (kIsInstance<T, SharedMap>) return Kind::SharedMap;
     else if constexpr (kIsInstance<T, SharedSet>) return Kind::SharedSet;
+    else if constexpr (kIsInstance<T, SharedOwnerArr>) return Kind::SharedOwnerArr;
     else if constexpr (std::is_same_v<T, std::monostate>) return Kind::Tuple;
     else if constexpr (!requires { typename T::allocator_type; }) return Kind::Object;
     else if constexpr (requires { typename T::mapped_type; }) return Kind::Map;

@@ -96,6 +96,11 @@ void writeValue(ArchiveWriter& out, const T& value) {
     } else if constexpr (kind == Kind::Tuple) {
         out.beginList(std::tuple_size_v<T>);
         forEachIndex<T>([&](auto i) { writeValue(out, std::get<i>(value)); });
+    } else if constexpr (kind == Kind::SharedOwnerArr) {
+        out.beginList(value.size());
+        for (const auto* item : value) {
+            item ? writePointee(out, *item) : out.writeNull();
+        }
     } else if constexpr (isList(kind) || isMap(kind)) {
         out.beginList(std::size(value));
         for (const auto& item : value) {
@@ -184,6 +189,14 @@ void readValue(ArchiveReader& in, T& value) {
         }
     } else if constexpr (kind == Kind::Object) {
         in.readObject(ErasedObject::embedded(value));
+    } else if constexpr (kind == Kind::SharedOwnerArr) {
+        const std::size_t count = in.beginList();
+        value.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            Owner<typename T::element_type> item;
+            readValue(in, item);
+            value.push_back(std::move(item));
+        }
     } else {
         const std::size_t count = in.beginList();
         value.clear();
@@ -231,6 +244,12 @@ void visitIds(const T& value, IdVisitor visit) {
         forEachIndex<T>([&](auto i) { visitIds(std::get<i>(value), visit); });
     } else if constexpr (kind == Kind::Object) {
         visitErased(ErasedObject::of(value), visit);
+    } else if constexpr (kind == Kind::SharedOwnerArr) {
+        for (const auto* item : value) {
+            if (item) {
+                visitIds(*item, visit);
+            }
+        }
     } else {
         for (const auto& item : value) {
             visitIds(item, visit);
@@ -311,6 +330,18 @@ void remapValue(T& value, const Remapping& remapping) {
     } else if constexpr (kind == Kind::Array || kind == Kind::Sequence) {
         for (auto& item : value) {
             remapValue(item, remapping);
+        }
+    } else if constexpr (kind == Kind::SharedOwnerArr) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            // Only the objects that the remapping changes are copied.
+            const auto* item = value.get(i);
+            bool changes = item && remapping.document;
+            if (item && !changes) {
+                visitIds(*item, [&](ElementId id) { changes = changes || remapping.newId(id) != id; });
+            }
+            if (changes) {
+                remapValue(*value.getForWrite(i), remapping);
+            }
         }
     } else {
         remapKeyed(value, remapping);

@@ -148,7 +148,7 @@ IdSet AnalyticalAutofixTracker::getAutofixColumnLeaderIds(ElementId id) const {
 
 // Chains
 
-OwnerArr<AnalyticalChain>& AnalyticalAutofixTracker::getChainsFW(bool announce) {
+AnalyticalAutofixTracker::Chains& AnalyticalAutofixTracker::getChainsFW(bool announce) {
     if (announce) {
         preTouchElement();
     }
@@ -168,7 +168,7 @@ AnalyticalAutofixTracker::ChainIndex& AnalyticalAutofixTracker::getChainIndex() 
     if (!m_chainIndex) {
         m_chainIndex.emplace();
         for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
-            if (const AnalyticalChain* chain = m_oaChains[id].get()) {
+            if (const AnalyticalChain* chain = m_oaChains.get(id)) {
                 m_chainIndex->ids.emplace(chain, id);
                 m_chainIndex->stale.insert(id);
             } else {
@@ -197,7 +197,7 @@ Arr<int> AnalyticalAutofixTracker::findChainsNear(const Outline& box, double tol
 }
 
 const AnalyticalChain* AnalyticalAutofixTracker::getChain(int id) const {
-    return id >= 0 && id < static_cast<int>(m_oaChains.size()) ? m_oaChains[id].get() : nullptr;
+    return id >= 0 ? m_oaChains.get(id) : nullptr;
 }
 
 AnalyticalChain* AnalyticalAutofixTracker::getChainFW(int id) {
@@ -206,10 +206,16 @@ AnalyticalChain* AnalyticalAutofixTracker::getChainFW(int id) {
     }
     // Whoever takes a chain for writing changes it next, and undo must have seen it before.
     preTouchElement();
+    const AnalyticalChain* shared = m_oaChains.get(id);
+    AnalyticalChain* chain = m_oaChains.getForWrite(id);
     if (m_chainIndex) {
+        if (chain != shared) {
+            m_chainIndex->ids.erase(shared);
+            m_chainIndex->ids.emplace(chain, id);
+        }
         m_chainIndex->stale.insert(id);
     }
-    return m_oaChains[id].get();
+    return chain;
 }
 
 int AnalyticalAutofixTracker::getChainIdOf(const AnalyticalChain* chain) const {
@@ -224,12 +230,12 @@ int AnalyticalAutofixTracker::addChain(Owner<AnalyticalChain> chain) {
     int id = static_cast<int>(m_oaChains.size());
     if (!index.emptyIds.empty()) {
         id = index.emptyIds.extract(index.emptyIds.begin()).value();
-        m_oaChains[id] = std::move(chain);
+        m_oaChains.set(id, std::move(chain));
     } else {
         m_oaChains.push_back(std::move(chain));
     }
-    if (m_oaChains[id]) {
-        index.ids.emplace(m_oaChains[id].get(), id);
+    if (const AnalyticalChain* added = m_oaChains.get(id)) {
+        index.ids.emplace(added, id);
     }
     index.stale.insert(id);
     return id;
@@ -242,7 +248,7 @@ void AnalyticalAutofixTracker::addChain(int id, Owner<AnalyticalChain> chain) {
     if (id >= static_cast<int>(m_oaChains.size())) {
         m_oaChains.resize(id + 1);
     }
-    m_oaChains[id] = std::move(chain);
+    m_oaChains.set(id, std::move(chain));
     m_chainIndex.reset();
 }
 
@@ -256,7 +262,7 @@ void AnalyticalAutofixTracker::setChainsSize(int size) {
 Set<int> AnalyticalAutofixTracker::getChainsByType(AnalyticalChainType type) const {
     Set<int> ids;
     for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
-        if (m_oaChains[id] && m_oaChains[id]->getType() == type) {
+        if (const AnalyticalChain* chain = m_oaChains.get(id); chain && chain->getType() == type) {
             ids.insert(id);
         }
     }
@@ -273,8 +279,7 @@ void AnalyticalAutofixTracker::removeChainFromMap(int id, const AnalyticalChain&
 }
 
 void AnalyticalAutofixTracker::releaseChain(AnalyticalChainHelper& helper, int id) {
-    preTouchElement();
-    AnalyticalChain& chain = *m_oaChains[id];
+    AnalyticalChain& chain = *getChainFW(id);
     removeChainFromMap(id, chain);
     chain.clearChain(helper);
     if (m_chainIndex) {
@@ -283,7 +288,7 @@ void AnalyticalAutofixTracker::releaseChain(AnalyticalChainHelper& helper, int i
         m_chainIndex->outlines.erase(chainKey(id));
         m_chainIndex->stale.erase(id);
     }
-    m_oaChains[id].reset();
+    m_oaChains.reset(id);
 }
 
 void AnalyticalAutofixTracker::removeChain(AnalyticalChainHelper& helper, int id) {
@@ -330,10 +335,11 @@ void AnalyticalAutofixTracker::removeElementFromChainIdMap(ElementId id) {
 void AnalyticalAutofixTracker::setupChainIdMap() {
     m_chainTagMap.clear();
     for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
-        if (!m_oaChains[id]) {
+        const AnalyticalChain* chain = m_oaChains.get(id);
+        if (!chain) {
             continue;
         }
-        for (const auto& [member, info] : m_oaChains[id]->getChainMap()) {
+        for (const auto& [member, info] : chain->getChainMap()) {
             if (!member.isElement()) {
                 continue;
             }
@@ -490,11 +496,12 @@ void AnalyticalAutofixTracker::upgradePhysicalToAnalyticalChains(const ADocument
         }
     }
     m_chainTagMap = std::move(converted);
-    for (const Owner<AnalyticalChain>& chain : m_oaChains) {
-        if (chain) {
+    for (std::size_t id = 0; id < m_oaChains.size(); ++id) {
+        if (AnalyticalChain* chain = m_oaChains.getForWrite(id)) {
             chain->upgradePhysicalToAnalyticalIds(doc, cache);
         }
     }
+    m_chainIndex.reset();
 }
 
 // Diagnostics
@@ -527,8 +534,8 @@ void AnalyticalAutofixTracker::dumpAutofixTracker(ADumpContext& dc, bool detail)
     }
     dc.printf("Number of Analytical Chains = %d\n", static_cast<int>(m_oaChains.size()));
     for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
-        if (m_oaChains[id]) {
-            m_oaChains[id]->dumpChain(dc, detail ? 1 : 0);
+        if (const AnalyticalChain* chain = m_oaChains.get(id)) {
+            chain->dumpChain(dc, detail ? 1 : 0);
         } else {
             dc.printf("No Chain at entry %d\n", id);
         }

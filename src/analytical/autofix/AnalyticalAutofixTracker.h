@@ -16,6 +16,7 @@
 #include "database/regeneration/Atom.h"
 #include "foundation/DebugModes.h"
 #include "foundation/SharedMap.h"
+#include "foundation/SharedOwnerArr.h"
 #include "geometry/SpatialIndex.h"
 #include "shared/UniqueTracker.h"
 
@@ -39,6 +40,8 @@ public:
 
     using AutofixMap = SharedMap<ElementId, AnalyticalLeaderData>;
     using ChainTagMap = SharedMap<ElementId, int>;
+    /// A pre-touch copies none of the chains, and a change copies only the chain that it changes.
+    using Chains = SharedOwnerArr<AnalyticalChain>;
 
     AnalyticalAutofixTracker() = default;
     explicit AnalyticalAutofixTracker(ADocument& doc) : UniqueTracker(doc) {}
@@ -64,11 +67,11 @@ public:
 
     // Chains. The index in the array is the chain's id; an empty entry is a chain that went.
 
-    const OwnerArr<AnalyticalChain>& getChains() const { return m_oaChains; }
-    OwnerArr<AnalyticalChain>& getChainsFW(bool announce);
+    const Chains& getChains() const { return m_oaChains; }
+    Chains& getChainsFW(bool announce);
     /// Null for an id that names no chain.
     const AnalyticalChain* getChain(int id) const;
-    /// Announces, since whoever asks means to change the chain.
+    /// Announces, since whoever asks means to change the chain. Ask again after a later announcement.
     AnalyticalChain* getChainFW(int id);
     /// The id of a chain that the tracker holds; -1 for any other.
     int getChainIdOf(const AnalyticalChain* chain) const;
@@ -177,7 +180,7 @@ private:
     void upgradePhysicalToAnalyticalChains(const ADocument& doc, Map<ElementId, ElementId>& cache);
 
     AutofixMap m_autofixMap;
-    OwnerArr<AnalyticalChain> m_oaChains;
+    Chains m_oaChains;
     ChainTagMap m_chainTagMap;
 
     Map<ElementId, ElementAnalyticalChainStatus> m_chainStatusMap;

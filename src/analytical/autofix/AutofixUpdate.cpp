@@ -241,8 +241,7 @@ void AnalyticalAutofixTracker::updateCandidateOutlineInfo(const IdSet& ids) {
         const Outline box = member ? member->getBoundingBox() : Outline{};
         const AnalyticalChainInfo* info = chain->getChainInfo(id);
         if (!box.isEmpty() && (!info->m_oOutline || !(*info->m_oOutline == box))) {
-            preTouchElement();
-            m_oaChains[chainId]->setMemberOutline(id, &box);
+            getChainFW(chainId)->setMemberOutline(id, &box);
         }
     }
 }

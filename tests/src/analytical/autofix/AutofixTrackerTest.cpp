@@ -331,6 +331,61 @@ TEST_F(Tracker, OnlyModelsThatAutodetectInTheDirectionPassTheFilter) {
     EXPECT_EQ(inHeight, (IdSet{modelId(free), modelId(fixed)}));
 }
 
+TEST_F(Tracker, TheChainsAreStoredAsAnArrayOfOwnedChainsIs) {
+    allowChainStatusWarnings();
+    column(0, 0);
+    column(0.3, 0, 10, 20);
+    column(50, 0);
+    column(50.3, 0, 10, 20);
+    const int first = tracker().getChainId(modelId(column(100, 0)));
+    column(100.3, 0, 10, 20);
+    project.edit("Drop a chain", [&] {
+        AnalyticalChainHelper helper(&tracker(), doc());
+        tracker().removeChain(helper, first);
+    });
+    ASSERT_EQ(tracker().getChains().size(), 3u);
+    ASSERT_EQ(tracker().getChain(first), nullptr);
+
+    // The same chains in an owner array, the empty entry as none, make the same file, which opens with them.
+    OwnerArr<AnalyticalChain> plain;
+    for (const AnalyticalChain* chain : tracker().getChains()) {
+        plain.push_back(chain ? cloneObject(*chain) : nullptr);
+    }
+    StoredDocument file(doc());
+    const AString bytes = file.toBytes();
+    file.element(AnalyticalTrackUtil::getAnalyticalAutofixTrackerId(doc())).set("m_oaChains", plain);
+    EXPECT_EQ(file.toBytes(), bytes);
+    const AString before = dump(true);
+    continueWith(file.open());
+    EXPECT_EQ(dump(true), before);
+}
+
+TEST_F(Tracker, UndoGivesBackTheChainsAsTheyWereAndAChangeCopiesOnlyItsChain) {
+    allowChainStatusWarnings();
+    const ElementId lower = column(0, 0);
+    column(0.3, 0, 10, 20);
+    const ElementId other = column(50, 0);
+    column(50.3, 0, 10, 20);
+    const int changedId = tracker().getChainId(modelId(lower));
+    const int otherId = tracker().getChainId(modelId(other));
+    ASSERT_GE(changedId, 0);
+    ASSERT_GE(otherId, 0);
+    ASSERT_NE(changedId, otherId);
+    const AnalyticalChain* untouched = tracker().getChain(otherId);
+    const AString before = dump(true);
+
+    project.move(lower, {0.2, 0, 0});
+    const AString after = dump(true);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(tracker().getChain(otherId), untouched);
+
+    project.undo();
+    EXPECT_EQ(dump(true), before);
+    EXPECT_EQ(tracker().getChain(otherId), untouched);
+    project.redo();
+    EXPECT_EQ(dump(true), after);
+}
+
 TEST_F(Tracker, OldDocumentsKeepTheirChainIdsAndTags) {
     allowChainStatusWarnings();
     const ElementId lower = column(0, 0);
