@@ -17,6 +17,8 @@
 namespace brelm {
 
 class DocumentUpgradeContext;
+template <class Key, class Less>
+class SharedSet;
 
 /// What the handlers of detached fields and the class upgrades are told.
 struct ClassUpgradeContext {
@@ -110,6 +112,9 @@ public:
     void* readNewObject(const ARuntimeClass& base);
     /// `readBody` reads one value, and is called only the first time that this object is met.
     std::shared_ptr<const void> readShared(const ARuntimeClass& base, FunctionRef<SharedObject()> readBody);
+    /// Makes the set of these ids. Equal sets read from the same bytes share their structure, as the copies that an
+    /// edit makes of one set do, so that a file that repeats a set does not cost its square once read.
+    void shareIdSet(SharedSet<ElementId, std::less<ElementId>>& set, const Arr<ElementId>& ids);
     void skipValue();
     /// Checks that nothing is left.
     void finish() const;

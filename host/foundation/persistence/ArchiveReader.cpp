@@ -2,10 +2,12 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
 #include "foundation/ScopeGuard.h"
+#include "foundation/SharedSet.h"
 #include "foundation/persistence/Archive.h"
 #include "foundation/persistence/ClassLayout.h"
 
@@ -248,6 +250,8 @@ struct ArchiveReader::State {
     std::size_t sharedInReach = 0;
     ClassUpgradeContext context;
     int depth = 0;
+    /// The sets of ids read so far, under a hash of their ids.
+    std::unordered_multimap<std::uint64_t, SharedIdSet> idSets;
 };
 
 ArchiveReader::ArchiveReader(std::string_view bytes) : m_state(new State{ByteSource(bytes)}) {
@@ -266,6 +270,30 @@ ArchiveReader::ArchiveReader(std::string_view bytes) : m_state(new State{ByteSou
 }
 
 ArchiveReader::~ArchiveReader() = default;
+
+void ArchiveReader::shareIdSet(SharedIdSet& set, const Arr<ElementId>& ids) {
+    set.clear();
+    // A damaged file may hold its ids out of order, and such a set is made as it always was.
+    const bool ascending =
+        std::ranges::adjacent_find(ids, [](ElementId a, ElementId b) { return !(a < b); }) == ids.end();
+    if (ids.size() < 2 || !ascending) {
+        set.insert(ids.begin(), ids.end());
+        return;
+    }
+    std::uint64_t hash = ids.size();
+    for (const ElementId id : ids) {
+        hash = (hash ^ static_cast<std::uint64_t>(id.value())) * 0x100000001b3ULL;
+    }
+    const auto [first, last] = m_state->idSets.equal_range(hash);
+    for (auto known = first; known != last; ++known) {
+        if (std::ranges::equal(known->second, ids)) {
+            set = known->second;
+            return;
+        }
+    }
+    set.insert(ids.begin(), ids.end());
+    m_state->idSets.emplace(hash, set);
+}
 
 void ArchiveReader::setDocument(ADocument* document, const DocumentUpgradeContext* upgrade) {
     m_state->context.document = document;

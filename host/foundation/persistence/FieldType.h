@@ -189,6 +189,13 @@ void readValue(ArchiveReader& in, T& value) {
         }
     } else if constexpr (kind == Kind::Object) {
         in.readObject(ErasedObject::embedded(value));
+    } else if constexpr (std::is_same_v<T, SharedSet<ElementId, std::less<ElementId>>>) {
+        const std::size_t count = in.beginList();
+        Arr<ElementId> ids;
+        for (std::size_t i = 0; i < count; ++i) {
+            readValue(in, ids.emplace_back());
+        }
+        in.shareIdSet(value, ids);
     } else if constexpr (kind == Kind::SharedOwnerArr) {
         const std::size_t count = in.beginList();
         value.clear();

@@ -180,6 +180,15 @@ bool AnalyticalChain::hasMembersNotIn(const SharedMap<ElementId, int>& known) co
 }
 
 const SharedSet<ElementId>& AnalyticalChain::getMemberSet() const {
+    // A change of a member's box or neighbours keeps the set, which the members' records may share.
+    const auto sameMembers = [&] {
+        return m_memberSet->second.size() == m_chainMap.size() &&
+               std::ranges::equal(m_memberSet->second, m_chainMap, {}, {},
+                                  [](const auto& entry) { return entry.first; });
+    };
+    if (m_memberSet && !m_memberSet->first.isSameAs(m_chainMap) && sameMembers()) {
+        m_memberSet->first = m_chainMap;
+    }
     if (!m_memberSet || !m_memberSet->first.isSameAs(m_chainMap)) {
         SharedSet<ElementId> members;
         for (const auto& [id, info] : m_chainMap) {

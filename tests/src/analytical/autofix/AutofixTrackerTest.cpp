@@ -386,6 +386,24 @@ TEST_F(Tracker, UndoGivesBackTheChainsAsTheyWereAndAChangeCopiesOnlyItsChain) {
     EXPECT_EQ(dump(true), after);
 }
 
+TEST_F(Tracker, TheRecordsOfAChainShareTheirMembersOnceReadAsOnceMade) {
+    allowChainStatusWarnings();
+    const Arr<ElementId> posts = project.edit("Stack", [&] {
+        return Arr<ElementId>{column(0, 0), column(0.3, 0, 10, 20), column(0.6, 0, 20, 30)};
+    });
+    const auto membersOf = [&](ElementId post) -> const AnalyticalChainRef::Members& {
+        return AnalyticalCell::getCell(doc(), modelId(post))->getChainRef()->getChainMembers();
+    };
+    const auto shared = [&] {
+        return membersOf(posts[0]).size() == 3 && membersOf(posts[0]).isSameAs(membersOf(posts[1])) &&
+               membersOf(posts[0]).isSameAs(membersOf(posts[2]));
+    };
+    ASSERT_NE(AnalyticalCell::getCell(doc(), modelId(posts[0]))->getChainRef(), nullptr);
+    EXPECT_TRUE(shared());
+    reopen();
+    EXPECT_TRUE(shared());
+}
+
 TEST_F(Tracker, OldDocumentsKeepTheirChainIdsAndTags) {
     allowChainStatusWarnings();
     const ElementId lower = column(0, 0);
