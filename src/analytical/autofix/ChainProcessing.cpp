@@ -100,9 +100,7 @@ Err AnalyticalAutofixTracker::processAutofixChainLeaveRemain(AnalyticalChainHelp
     }
     if (chain.testMembership(helper, id)) {
         const ElementId before = chain.getLeaderId();
-        // Of the members only this one may have changed its claim to lead.
-        const bool leaderChanged =
-            id == before ? chain.updateLeader(helper) : chain.updateLeaderAfterJoining(helper, id);
+        const bool leaderChanged = chain.updateLeader(helper);
         if (!leaderChanged && id != before) {
             return Err::NothingToDo;
         }

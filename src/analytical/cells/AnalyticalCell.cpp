@@ -141,6 +141,7 @@ bool AnalyticalCell::setAnalyticalProjection(AnalyticalDirection direction, cons
             "such value");
     }
     setField(*this, m_projectionMap[direction], projection);
+    noteLeaderRankChange();
     markAnalyticalProjectionAtom(direction);
     return true;
 }
@@ -171,6 +172,7 @@ bool AnalyticalCell::setAlignmentMethod(AnalyticalDirection direction, Analytica
             "assigning such value");
     }
     setField(*this, m_alignmentMethodMap[direction], method);
+    noteLeaderRankChange();
     markAlignmentMethodAtom(direction);
     return true;
 }
@@ -181,6 +183,7 @@ void AnalyticalCell::insertToProjectionMap(AnalyticalDirection direction, const 
     if (method) {
         m_alignmentMethodMap[direction] = *method;
     }
+    noteLeaderRankChange();
 }
 
 void AnalyticalCell::readOldAutodetectXY(bool autodetect) {
@@ -191,10 +194,41 @@ void AnalyticalCell::readOldAutodetectXY(bool autodetect) {
 void AnalyticalCell::clearProjectionMap() {
     preTouchElement();
     m_projectionMap.clear();
+    noteLeaderRankChange();
 }
 
 void AnalyticalCell::initializeProjectionMap(Element*) {
     m_projectionMap.clear();
+    noteLeaderRankChange();
+}
+
+namespace {
+
+std::uint64_t s_leaderRankEpoch = 0;
+
+}  // namespace
+
+std::uint64_t AnalyticalCell::getLeaderRankEpoch() {
+    return s_leaderRankEpoch;
+}
+
+void AnalyticalCell::noteLeaderRankChange() const {
+    // A cell that no element has yet is in no chain.
+    if (getElement()) {
+        ++s_leaderRankEpoch;
+    }
+}
+
+void AnalyticalCell::bindTo(Element& element) {
+    Cell::bindTo(element);
+    if (m_isCopy) {
+        ++s_leaderRankEpoch;
+    }
+}
+
+void AnalyticalCell::rebind(Rebind cause) {
+    Cell::rebind(cause);
+    m_isCopy = m_isCopy || cause == Rebind::Cloned;
 }
 
 AnalyticalProjection AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction,
@@ -264,8 +298,23 @@ Err AnalyticalCell::filterCurrentElements(const IdSet& ids, IdSet& out, bool byC
 }
 
 ElementId AnalyticalCell::determineChainLeaderId(const IdSet& members) const {
-    const auto leader = std::ranges::find_if(members, [this](ElementId id) { return getOtherCell(id) != nullptr; });
-    return leader == members.end() ? kInvalidId : *leader;
+    ElementId leader;
+    int leaderRank = -1;
+    for (const ElementId id : members) {
+        const int rank = getChainLeaderRank(id);
+        if (rank >= 0 && (leaderRank < 0 || rank < leaderRank)) {
+            leader = id;
+            leaderRank = rank;
+        }
+        if (leaderRank == 0) {
+            break;
+        }
+    }
+    return leader;
+}
+
+int AnalyticalCell::getChainLeaderRank(ElementId member) const {
+    return getOtherCell(member) ? 0 : -1;
 }
 
 ElementId AnalyticalCell::compareForChainLeader(const AnalyticalCell* other) const {

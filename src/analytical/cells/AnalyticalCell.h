@@ -5,6 +5,7 @@
 // Operations that take `xy` mean the plan when it is true and the height when it is false.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "analysis/AnalyticalCellInterface.h"
@@ -133,7 +134,14 @@ public:
     /// The valid ids, or only those that can be in this cell's kind of chain. `Err::BadArguments` for no ids.
     Err filterCurrentElements(const IdSet& ids, IdSet& out, bool byChainType) const;
 
+    /// The member that leads by this kind's rule: the least rank, and among equals the lowest id.
     virtual ElementId determineChainLeaderId(const IdSet& members) const;
+    /// A member's place in that rule: the lower the rank the sooner it leads, and -1 for one that cannot lead. The
+    /// base ranks every member that has a cell alike; a kind overrides this rather than the choice.
+    virtual int getChainLeaderRank(ElementId member) const;
+    /// Changes whenever a cell's projection or alignment method may have changed, so that whatever keeps members in
+    /// the order of their ranks knows to order them anew.
+    static std::uint64_t getLeaderRankEpoch();
     virtual ElementId compareForChainLeader(const AnalyticalCell* other) const;
     virtual ElementId determineOtherElementInChain(const IdSet& /*candidates*/) const { return kInvalidId; }
     virtual Err testForChainMembership(const AnalyticalAutofixTracker&, const AnalyticalChain&, double /*tolerance*/,
@@ -211,6 +219,9 @@ public:
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
+    /// A copy that an element takes (undo and redo give back copies) may rank otherwise than the cell before it.
+    void bindTo(Element& element) override;
+    void rebind(Rebind cause) override;
     /// A copy is in no chain.
     Err updateAfterPasteInto(const UpdateAfterPasteArgs& args) override;
 
@@ -237,6 +248,11 @@ protected:
 
 private:
     bool startsAutofix(const Atom& atom, bool xy) const;
+    /// After a change of the projections or alignment methods of a cell that an element has.
+    void noteLeaderRankChange() const;
+
+    /// Not a field: whether this cell was made as a copy of another.
+    bool m_isCopy = false;
 
     Map<AnalyticalDirection, AnalyticalAlignmentMethod> m_alignmentMethodMap;
     Map<AnalyticalDirection, AnalyticalProjection> m_projectionMap;

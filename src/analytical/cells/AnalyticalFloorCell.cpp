@@ -149,21 +149,15 @@ Err AnalyticalFloorCell::getAnalyticalSurface(Owner<Surface>& surface) const {
 
 // Chains
 
-ElementId AnalyticalFloorCell::determineChainLeaderId(const IdSet& members) const {
-    ElementId firstFixed;
-    ElementId firstAutodetecting;
-    for (const ElementId id : members) {
-        const AnalyticalCell* cell = getOtherCell(id);
-        if (!cell) {
-            continue;
-        }
-        if (autodetectsByScheme(*cell)) {
-            firstAutodetecting = firstAutodetecting.isValid() ? firstAutodetecting : id;
-        } else if (isFixedByProjection(*cell)) {
-            firstFixed = firstFixed.isValid() ? firstFixed : id;
-        }
+int AnalyticalFloorCell::getChainLeaderRank(ElementId member) const {
+    const AnalyticalCell* cell = getOtherCell(member);
+    if (!cell) {
+        return -1;
     }
-    return firstFixed.isValid() ? firstFixed : firstAutodetecting;
+    if (autodetectsByScheme(*cell)) {
+        return 1;
+    }
+    return isFixedByProjection(*cell) ? 0 : -1;
 }
 
 ElementId AnalyticalFloorCell::compareForChainLeader(const AnalyticalCell* other) const {

@@ -43,7 +43,8 @@ public:
     Err processAutofixZ(Element& element, AnalyticalAutofixTracker& tracker) override;
     Err processAutofixSketch(AnalyticalAutofixTracker& tracker, const IdSet& candidates, IdSet& curves) const override;
 
-    ElementId determineChainLeaderId(const IdSet& members) const override;
+    /// A floor fixed by its projection leads before one that autodetects.
+    int getChainLeaderRank(ElementId member) const override;
     ElementId compareForChainLeader(const AnalyticalCell* other) const override;
     ElementId determineOtherElementInChain(const IdSet& candidates) const override;
     Err testForChainMembership(const AnalyticalAutofixTracker& tracker, const AnalyticalChain& chain, double tolerance,

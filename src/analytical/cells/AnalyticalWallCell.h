@@ -38,8 +38,8 @@ public:
     Err processAutofixXY(Element& element, AnalyticalAutofixTracker& tracker) override;
     Err processAutofixZ(Element& element, AnalyticalAutofixTracker& tracker) override;
 
-    /// A wall fixed by its projection leads; among those, and else among all, the lowest id.
-    ElementId determineChainLeaderId(const IdSet& members) const override;
+    /// A wall fixed by its projection leads before one that autodetects.
+    int getChainLeaderRank(ElementId member) const override;
     ElementId compareForChainLeader(const AnalyticalCell* other) const override;
     /// The first candidate that lies in this wall's plane.
     ElementId determineOtherElementInChain(const IdSet& candidates) const override;

@@ -263,34 +263,24 @@ Err AnalyticalWallCell::processAutofixZ(Element& element, AnalyticalAutofixTrack
 
 // Runs of walls
 
-ElementId AnalyticalWallCell::determineChainLeaderId(const IdSet& members) const {
-    ElementId fixed;
-    ElementId autodetecting;
-    const bool byMethod = AnalyticalModel::useNewProjectionParameters();
-    for (const ElementId id : members) {
-        const AnalyticalCell* cell = AnalyticalCell::getCell(getDocument().getElement(id));
-        if (!cell) {
-            continue;
-        }
-        bool isAuto = false;
-        bool isFixed = false;
-        if (byMethod) {
-            const AnalyticalAlignmentMethod method = cell->getAlignmentMethod(AnalyticalDirection::Horizontal);
-            isAuto = method == AnalyticalAlignmentMethod::Autodetect;
-            isFixed = method == AnalyticalAlignmentMethod::Projection;
-        } else {
-            using enum AnalyticalProjectionType;
-            const AnalyticalProjectionType type = cell->getAnalyticalProjectionType(AnalyticalDirection::Horizontal);
-            isAuto = type == Autodetect;
-            isFixed = type == Center || type == SideOne || type == SideTwo || type == DatumPlane;
-        }
-        if (isFixed && !fixed.isValid()) {
-            fixed = id;
-        } else if (isAuto && !autodetecting.isValid()) {
-            autodetecting = id;
-        }
+int AnalyticalWallCell::getChainLeaderRank(ElementId member) const {
+    const AnalyticalCell* cell = AnalyticalCell::getCell(getDocument().getElement(member));
+    if (!cell) {
+        return -1;
     }
-    return fixed.isValid() ? fixed : autodetecting;
+    if (AnalyticalModel::useNewProjectionParameters()) {
+        const AnalyticalAlignmentMethod method = cell->getAlignmentMethod(AnalyticalDirection::Horizontal);
+        if (method == AnalyticalAlignmentMethod::Projection) {
+            return 0;
+        }
+        return method == AnalyticalAlignmentMethod::Autodetect ? 1 : -1;
+    }
+    using enum AnalyticalProjectionType;
+    const AnalyticalProjectionType type = cell->getAnalyticalProjectionType(AnalyticalDirection::Horizontal);
+    if (type == Center || type == SideOne || type == SideTwo || type == DatumPlane) {
+        return 0;
+    }
+    return type == Autodetect ? 1 : -1;
 }
 
 ElementId AnalyticalWallCell::compareForChainLeader(const AnalyticalCell* other) const {

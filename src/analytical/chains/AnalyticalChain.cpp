@@ -67,6 +67,7 @@ const PersistentClass<AnalyticalChain, AObject> AnalyticalChain::kClass{
         field("m_type", &AnalyticalChain::m_type),
         unsavedField(&AnalyticalChain::m_memberSet),
         unsavedField(&AnalyticalChain::m_missingMembers),
+        unsavedField(&AnalyticalChain::m_leaderOrder),
     }};
 
 Owner<AnalyticalChainInfo> AnalyticalChainInfo::clone() const {
@@ -96,25 +97,26 @@ void AnalyticalChain::getNeighborIds(ElementId id, IdSet& out) const {
 }
 
 void AnalyticalChain::setNeighborIds(ElementId id, const IdSet& ids) {
-    const bool inStep = areMemberBoxesInStep();
+    const InStep inStep = indexesInStep();
     if (AnalyticalChainInfo* info = getChainInfoFW(id)) {
         info->m_neighborIds.clear();
         std::ranges::copy_if(ids, std::inserter(info->m_neighborIds, info->m_neighborIds.end()),
                              [](ElementId neighbor) { return neighbor.isElement(); });
     }
-    keepMemberBoxesInStep(inStep);
+    keepIndexesInStep(inStep);
 }
 
 void AnalyticalChain::setMemberOutline(ElementId id, const Outline* box) {
-    const bool inStep = areMemberBoxesInStep();
+    const InStep inStep = indexesInStep();
     if (AnalyticalChainInfo* info = box ? getChainInfoFW(id) : nullptr) {
         info->setOutline(box);
-        refileMember(id, inStep);
+        refileMember(id, {inStep.boxes, false});
+        keepIndexesInStep({false, inStep.order});
     }
 }
 
 const SpatialIndex& AnalyticalChain::getMemberBoxes() const {
-    if (!areMemberBoxesInStep()) {
+    if (!indexesInStep().boxes) {
         m_memberBoxes.emplace();
         for (const auto& [id, info] : m_chainMap) {
             if (info.m_oOutline) {
@@ -132,22 +134,36 @@ Arr<ElementId> AnalyticalChain::findMembersNear(const Outline& box, double toler
     return getMemberBoxes().query(box, tolerance + kMargin);
 }
 
-void AnalyticalChain::refileMember(ElementId id, bool wasInStep) {
-    if (!wasInStep) {
-        return;
+void AnalyticalChain::refileMember(ElementId id, InStep was) {
+    if (was.boxes) {
+        const AnalyticalChainInfo* info = getChainInfo(id);
+        if (info && info->m_oOutline) {
+            m_memberBoxes->boxes.set(id, *info->m_oOutline);
+        } else {
+            m_memberBoxes->boxes.erase(id);
+        }
+        m_memberBoxes->indexed = m_chainMap;
     }
-    const AnalyticalChainInfo* info = getChainInfo(id);
-    if (info && info->m_oOutline) {
-        m_memberBoxes->boxes.set(id, *info->m_oOutline);
-    } else {
-        m_memberBoxes->boxes.erase(id);
+    if (was.order) {
+        LeaderOrder& order = *m_leaderOrder;
+        if (const int* rank = order.rankOf.get(id)) {
+            order.byRank.erase({*rank, id});
+            order.rankOf.erase(id);
+        }
+        order.unranked.erase(id);
+        if (isInChain(id)) {
+            order.unranked.insert(id);
+        }
+        order.indexed = m_chainMap;
     }
-    m_memberBoxes->indexed = m_chainMap;
 }
 
-void AnalyticalChain::keepMemberBoxesInStep(bool wasInStep) {
-    if (wasInStep) {
+void AnalyticalChain::keepIndexesInStep(InStep was) {
+    if (was.boxes) {
         m_memberBoxes->indexed = m_chainMap;
+    }
+    if (was.order) {
+        m_leaderOrder->indexed = m_chainMap;
     }
 }
 
@@ -227,6 +243,7 @@ void AnalyticalChain::clearChain(AnalyticalChainHelper& helper) {
         }
         m_chainMap.clear();
         m_memberBoxes.reset();
+        m_leaderOrder.reset();
     }
     m_oOutline = Outline{};
     m_leaderId = kInvalidId;
@@ -248,13 +265,13 @@ void AnalyticalChain::clearChain(AnalyticalSupportTracker& tracker) {
 
 void AnalyticalChain::removeDeletedElements(const IdPredicate& isDeleted) {
     for (const ElementId id : getMemberIds()) {
-        const bool inStep = areMemberBoxesInStep();
+        const InStep inStep = indexesInStep();
         if (!isDeleted(id)) {
             const AnalyticalChainInfo* info = getChainInfo(id);
             if (info && std::ranges::any_of(info->m_neighborIds, isDeleted)) {
                 std::erase_if(getChainInfoFW(id)->m_neighborIds, isDeleted);
             }
-            keepMemberBoxesInStep(inStep);
+            keepIndexesInStep(inStep);
             continue;
         }
         if (id == m_leaderId) {

@@ -3,6 +3,7 @@
 // decide who may join and who leads.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "analytical/chains/AnalyticalChainType.h"
@@ -37,6 +38,19 @@ struct AnalyticalChainInfo final : AObject {
 
     std::optional<Outline> m_oOutline;
     IdSet m_neighborIds;
+};
+
+/// What a chain keeps to choose its leader quickly: the members that can lead, in the order of the rule of one kind of
+/// cell, by rank and then by id. Its containers share their structure, so that a copy of the chain takes it along.
+struct AnalyticalChainLeaderOrder {
+    SharedMap<ElementId, AnalyticalChainInfo> indexed;
+    const ARuntimeClass* rule = nullptr;
+    bool newParameters = false;
+    std::uint64_t epoch = 0;
+    SharedMap<ElementId, int> rankOf;
+    SharedSet<std::pair<int, ElementId>> byRank;
+    /// Members whose rank is asked for when the order is next used.
+    SharedSet<ElementId> unranked;
 };
 
 class AnalyticalChain final : public AObject {
@@ -93,9 +107,6 @@ public:
     bool removeElementFromChain(AnalyticalChainHelper& helper, ElementId id, Owner<AnalyticalChainInfo>* removed);
     /// The cell of the lowest member chooses among all members.
     bool updateLeader(const AnalyticalChainHelper& helper);
-    /// The same, once the newcomer has joined or changed, or a member other than the leader has gone (an invalid
-    /// newcomer).
-    bool updateLeaderAfterJoining(const AnalyticalChainHelper& helper, ElementId newcomer);
     /// The leader that the cell would choose if the present one were gone.
     ElementId determineNextLeaderId(const AnalyticalCell& cell) const;
     void updateOutline();
@@ -122,13 +133,27 @@ private:
     static void noteJoined(const AnalyticalChainHelper& helper, const AnalyticalCell& cell, ElementId id);
 
     const SpatialIndex& getMemberBoxes() const;
-    /// Whether the index of the members' boxes is in step with the map. Each change that the chain makes itself asks
-    /// first, and keeps it in step when it was.
-    bool areMemberBoxesInStep() const { return m_memberBoxes && m_memberBoxes->indexed.isSameAs(m_chainMap); }
-    /// After the chain's own change of the member, when the index was in step before it.
-    void refileMember(ElementId id, bool wasInStep);
-    /// After a change of the map that leaves the boxes as they were.
-    void keepMemberBoxesInStep(bool wasInStep);
+
+    using LeaderOrder = AnalyticalChainLeaderOrder;
+    /// In step with the map and made by the rule of the cell's kind as the cells now stand.
+    const LeaderOrder& getLeaderOrder(const AnalyticalCell& rule) const;
+    /// What the cell's `determineChainLeaderId` answers for the members without `without`.
+    ElementId chooseLeader(const AnalyticalCell& rule, ElementId without) const;
+
+    /// Whether the indexes of the members are in step with the map. Each change that the chain makes itself asks
+    /// first, and keeps in step those that were.
+    struct InStep {
+        bool boxes = false;
+        bool order = false;
+    };
+    InStep indexesInStep() const {
+        return {m_memberBoxes && m_memberBoxes->indexed.isSameAs(m_chainMap),
+                m_leaderOrder && m_leaderOrder->indexed.isSameAs(m_chainMap)};
+    }
+    /// After the chain's own change of the member.
+    void refileMember(ElementId id, InStep was);
+    /// After a change of the map that leaves the members and their boxes as they were.
+    void keepIndexesInStep(InStep was);
 
     ChainMap m_chainMap;
     std::optional<Outline> m_oOutline;
@@ -142,6 +167,7 @@ private:
         SpatialIndex boxes;
     };
     mutable std::optional<MemberBoxes> m_memberBoxes;
+    mutable std::optional<LeaderOrder> m_leaderOrder;
 
     // Each with the map that it was made from: any change of the map, or of what is known, makes it anew.
     mutable std::optional<std::pair<ChainMap, SharedSet<ElementId>>> m_memberSet;
@@ -149,3 +175,9 @@ private:
 };
 
 }  // namespace trabeon
+
+namespace brelm {
+/// Copied as a whole: the containers share their structure.
+template <>
+inline constexpr bool kCopiedByAssignment<trabeon::AnalyticalChainLeaderOrder> = true;
+}  // namespace brelm

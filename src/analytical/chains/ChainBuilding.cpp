@@ -80,10 +80,10 @@ bool AnalyticalChain::addElementToChain(AnalyticalChainHelper& helper, ElementId
         return false;
     }
     const std::optional<Outline> box = member.m_oOutline;
-    const bool inStep = areMemberBoxesInStep();
+    const InStep inStep = indexesInStep();
     m_chainMap.insert(id, std::move(member));
     refileMember(id, inStep);
-    const bool leaderChanged = updateLeaderAfterJoining(helper, id);
+    const bool leaderChanged = updateLeader(helper);
     if (box) {
         if (!m_oOutline) {
             m_oOutline = Outline{};
@@ -96,14 +96,14 @@ bool AnalyticalChain::addElementToChain(AnalyticalChainHelper& helper, ElementId
         noteJoined(helper, *cell, id);
         IdSet touched;
         getNeighborsInChain(helper, id, touched);
-        const bool stillInStep = areMemberBoxesInStep();
+        const InStep stillInStep = indexesInStep();
         for (const ElementId other : touched) {
             if (other.isElement()) {
                 getChainInfoFW(id)->m_neighborIds.insert(other);
                 getChainInfoFW(other)->m_neighborIds.insert(id);
             }
         }
-        keepMemberBoxesInStep(stillInStep);
+        keepIndexesInStep(stillInStep);
     }
     return leaderChanged;
 }
@@ -116,23 +116,7 @@ bool AnalyticalChain::updateLeader(const AnalyticalChainHelper& helper) {
     if (!cell || !cell->getElement()) {
         return false;
     }
-    const ElementId leaderId = cell->determineChainLeaderId(getMemberIds());
-    if (leaderId == m_leaderId) {
-        return false;
-    }
-    m_leaderId = leaderId;
-    return true;
-}
-
-bool AnalyticalChain::updateLeaderAfterJoining(const AnalyticalChainHelper& helper, ElementId newcomer) {
-    // Each kind leads by the least of its members in an order of its own. While the leader still qualifies, it is the
-    // least of the others, so only the newcomer can take its place, and a member that goes changes nothing.
-    const AnalyticalCell* cell = m_chainMap.empty() ? nullptr : getMemberCell(helper, m_chainMap.begin()->first);
-    if (!cell || !m_leaderId.isElement() || !isInChain(m_leaderId) ||
-        cell->determineChainLeaderId({m_leaderId}) != m_leaderId) {
-        return updateLeader(helper);
-    }
-    const ElementId leaderId = cell->determineChainLeaderId({m_leaderId, newcomer});
+    const ElementId leaderId = chooseLeader(*cell, kInvalidId);
     if (leaderId == m_leaderId) {
         return false;
     }
@@ -141,12 +125,46 @@ bool AnalyticalChain::updateLeaderAfterJoining(const AnalyticalChainHelper& help
 }
 
 ElementId AnalyticalChain::determineNextLeaderId(const AnalyticalCell& cell) const {
-    if (!m_leaderId.isElement()) {
-        return kInvalidId;
+    return m_leaderId.isElement() ? chooseLeader(cell, m_leaderId) : kInvalidId;
+}
+
+const AnalyticalChain::LeaderOrder& AnalyticalChain::getLeaderOrder(const AnalyticalCell& rule) const {
+    const bool newParameters = AnalyticalModel::useNewProjectionParameters();
+    const std::uint64_t epoch = AnalyticalCell::getLeaderRankEpoch();
+    if (!indexesInStep().order || m_leaderOrder->rule != &rule.getRuntimeClass() ||
+        m_leaderOrder->newParameters != newParameters || m_leaderOrder->epoch != epoch) {
+        m_leaderOrder.emplace(LeaderOrder{m_chainMap, &rule.getRuntimeClass(), newParameters, epoch});
+        for (const auto& [id, info] : m_chainMap) {
+            m_leaderOrder->unranked.insert(id);
+        }
     }
-    IdSet rest = getMemberIds();
-    rest.erase(m_leaderId);
-    return cell.determineChainLeaderId(rest);
+    LeaderOrder& order = *m_leaderOrder;
+    for (const ElementId id : order.unranked) {
+        if (const int rank = rule.getChainLeaderRank(id); rank >= 0) {
+            order.rankOf.insert(id, rank);
+            order.byRank.insert({rank, id});
+        }
+    }
+    order.unranked.clear();
+    return order;
+}
+
+ElementId AnalyticalChain::chooseLeader(const AnalyticalCell& rule, ElementId without) const {
+    // The order hears of every change of a cell's projections, of every cell that undo gives back, and of every change
+    // of the members that the chain makes. A member whose element has gone since it was ranked is met here.
+    for (const auto& [rank, id] : getLeaderOrder(rule).byRank) {
+        if (id == without) {
+            continue;
+        }
+        if (rule.getChainLeaderRank(id) == rank) {
+            return id;
+        }
+        m_leaderOrder.reset();
+        IdSet rest = getMemberIds();
+        rest.erase(without);
+        return rule.determineChainLeaderId(rest);
+    }
+    return kInvalidId;
 }
 
 void AnalyticalChain::getNeighborsInChain(const AnalyticalChainHelper& helper, ElementId id, IdSet& out) const {
@@ -263,7 +281,7 @@ bool AnalyticalChain::removeElementFromChain(AnalyticalChainHelper& helper, Elem
     if (!isInChain(id)) {
         return false;
     }
-    const bool inStep = areMemberBoxesInStep();
+    const InStep inStep = indexesInStep();
     if (removed) {
         AnalyticalChainInfo* info = getChainInfoFW(id);
         info->m_neighborIds.clear();
@@ -271,7 +289,7 @@ bool AnalyticalChain::removeElementFromChain(AnalyticalChainHelper& helper, Elem
     }
     m_chainMap.erase(id);
     refileMember(id, inStep);
-    const bool leaderChanged = id == m_leaderId ? updateLeader(helper) : updateLeaderAfterJoining(helper, kInvalidId);
+    const bool leaderChanged = updateLeader(helper);
     if (m_chainMap.empty()) {
         m_leaderId = kInvalidId;
     }

@@ -1,6 +1,7 @@
 // The autofix tracker's records: their bookkeeping, their dump, and what opening an old document makes of them.
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalColumnCell.h"
+#include "analytical/cells/AnalyticalWallCell.h"
 #include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
@@ -402,6 +403,66 @@ TEST_F(Tracker, TheRecordsOfAChainShareTheirMembersOnceReadAsOnceMade) {
     EXPECT_TRUE(shared());
     reopen();
     EXPECT_TRUE(shared());
+}
+
+TEST_F(Tracker, AChainIsLedAsItsRuleSaysAfterEveryChangeOfAMember) {
+    allowChainStatusWarnings();
+    const ElementId w1 = modelId(wall({0, 0, 0}, {10, 0, 0}));
+    const ElementId w2 = modelId(wall({10, 0.4, 0}, {20, 0.4, 0}));
+    const ElementId w3 = modelId(wall({20, 0.8, 0}, {30, 0.8, 0}));
+    const int chainId = tracker().getChainId(w1);
+    ASSERT_GE(chainId, 0);
+    ASSERT_EQ(tracker().getChain(chainId)->getMemberIds(), (IdSet{w1, w2, w3}));
+    const auto fix = [&](ElementId wall) {
+        AnalyticalCell::getCellFW(doc().getElement(wall))
+            ->setAlignmentMethod(AnalyticalDirection::Horizontal, AnalyticalAlignmentMethod::Projection);
+    };
+    project.edit("Fix two walls", [&] {
+        AnalyticalChainHelper helper(&tracker(), doc());
+        AnalyticalChain& chain = *tracker().getChainFW(chainId);
+        const AnalyticalCell& first = *AnalyticalCell::getCell(doc(), w1);
+        EXPECT_FALSE(chain.updateLeader(helper));
+        EXPECT_EQ(chain.getLeaderId(), w1);
+        EXPECT_EQ(chain.determineNextLeaderId(first), w2);
+        // A wall fixed by its projection leads before the lower ones that autodetect, and the lowest of those fixed
+        // before the others.
+        fix(w3);
+        EXPECT_TRUE(chain.updateLeader(helper));
+        EXPECT_EQ(chain.getLeaderId(), w3);
+        EXPECT_EQ(chain.determineNextLeaderId(first), w1);
+        fix(w2);
+        EXPECT_TRUE(chain.updateLeader(helper));
+        EXPECT_EQ(chain.getLeaderId(), w2);
+        EXPECT_EQ(chain.determineNextLeaderId(first), w3);
+        chain.removeElementFromChain(helper, w2, nullptr);
+        EXPECT_EQ(chain.getLeaderId(), w3);
+        EXPECT_EQ(chain.determineNextLeaderId(first), w1);
+        chain.addElementToChain(helper, w2, nullptr);
+        EXPECT_EQ(chain.getLeaderId(), w2);
+    });
+}
+
+TEST_F(Tracker, TheNextLeaderOfAChainIsThatOfTheCellsThatAPartOfAnEditGaveBack) {
+    allowChainStatusWarnings();
+    const ElementId w1 = modelId(wall({0, 0, 0}, {10, 0, 0}));
+    const ElementId w2 = modelId(wall({10, 0.4, 0}, {20, 0.4, 0}));
+    const ElementId w3 = modelId(wall({20, 0.8, 0}, {30, 0.8, 0}));
+    project.set(w2, ParamId::wallHorizontalAlignmentMethod, 1);
+    project.set(w3, ParamId::wallHorizontalAlignmentMethod, 1);
+    const int chainId = tracker().getChainId(w1);
+    ASSERT_GE(chainId, 0);
+    ASSERT_EQ(tracker().getChain(chainId)->getLeaderId(), w2);
+    project.edit("Try an autodetecting wall", [&] {
+        const AnalyticalCell& first = *AnalyticalCell::getCell(doc(), w1);
+        EXPECT_EQ(tracker().getChain(chainId)->determineNextLeaderId(first), w3);
+        SubTransaction trial(doc());
+        AnalyticalCell::getCellFW(doc().getElement(w3))
+            ->setAlignmentMethod(AnalyticalDirection::Horizontal, AnalyticalAlignmentMethod::Autodetect);
+        EXPECT_EQ(tracker().getChain(chainId)->determineNextLeaderId(first), w1);
+        trial.rollBack();
+        // The wall that the rollback gave back is fixed again, and leads before the lower one that autodetects.
+        EXPECT_EQ(tracker().getChain(chainId)->determineNextLeaderId(first), w3);
+    });
 }
 
 TEST_F(Tracker, OldDocumentsKeepTheirChainIdsAndTags) {
