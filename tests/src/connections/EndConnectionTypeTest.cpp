@@ -110,6 +110,7 @@ TEST_F(EndConnectionType, OldKindsBecomeTypesWithTheSymbolsOfTheSettings) {
     StoredDocument file = fileWithoutTypes();
     file.record<StructMgr>().set("m_columnPlate", ofManager).set("m_momentConnectionNotFilled", moment);
     file.record<StructMgr>().set("m_columnWeldMoment", moment);
+    file.record<StructMgr>().set("m_momentConnectionFilled", ElementId{987654});
     file.objects<StructuralSettings>().at(0)->set("m_columnPlate", ofSettings);
     file.objectIn<StructColumnUserData>(plated).set("m_plateConnection", true).set("m_weldConnection", false);
     file.objectIn<StructColumnUserData>(welded).set("m_weldSCT", 6);
@@ -124,6 +125,13 @@ TEST_F(EndConnectionType, OldKindsBecomeTypesWithTheSymbolsOfTheSettings) {
     const StructuralConnectionType& weld = typeAt(welded, ParamId::topConnectionType);
     EXPECT_EQ(weld.getName(), ObsoleteStructConnectionType::getSCTName(SCT::ColumnWeldMoment));
     EXPECT_EQ(weld.getFamilySymbolId(), kInvalidId);
+    // Nor does a symbol that is gone: the type comes all the same, without one.
+    const IdSet endTypes = StructuralConnectionType::getAllStructuralConnectionTypeIds(doc());
+    const auto filled = std::ranges::find_if(endTypes, [&](ElementId id) {
+        return project.get(id).getName() == ObsoleteStructConnectionType::getSCTName(SCT::MomentFilled);
+    });
+    ASSERT_NE(filled, endTypes.end());
+    EXPECT_EQ(project.get<StructuralConnectionType>(*filled).getFamilySymbolId(), kInvalidId);
 }
 
 TEST_F(EndConnectionType, AVeryOldFamilyTellsByItsParameters) {
