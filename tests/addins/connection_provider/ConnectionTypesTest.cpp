@@ -395,6 +395,13 @@ TEST_F(ConnectionTypes, ASelectedConnectionWhoseTypeAllowsTwoOrdersOffersEachAtT
     EXPECT_TRUE(vecAlmostEqual(second.getPosition(), {8.48, 0, 10}));
     EXPECT_EQ(second.getControlCommand(), CoreId::MakeMemberPrimary);
 
+    // In 3D the markers stand 2 out.
+    bool useModel = true;
+    const ElementId view = add3dView(project);
+    const Owner<GRep> in3d = markers[1]->generateGRep(project.get<DBView>(view), useModel);
+    ASSERT_EQ(nodesOf<GBitmap>(*in3d).size(), 1u);
+    EXPECT_TRUE(vecAlmostEqual(nodesOf<GBitmap>(*in3d)[0]->getPosition(), {10, 0, 10}));
+
     click(project, markers[1]->getId(), CoreId::MakeMemberPrimary);
     EXPECT_EQ(members(placed), (Arr<InputMemberId>{whole(beam), whole(other)}));
 
