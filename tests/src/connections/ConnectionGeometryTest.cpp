@@ -319,6 +319,17 @@ TEST_F(ConnectionGeometry, APastedConnectionGoesOnTheNearestLevelWithinThree) {
     ASSERT_TRUE(low.compute());
     EXPECT_TRUE(low.findInsertionLevel(level));
     EXPECT_EQ(level, ground);
+
+    // Members on the levels at 0 and 10, and the origin at 9.5: the level at 10.
+    const ElementId ten = addLevel(project, "Ten", 10);
+    const ElementId onTen = placeBeam(project, beamType, {0, 0, 9.5}, {0, 20, 9.5});
+    project.set(onTen, ParamId::referenceLevel, ten);
+    const ElementId between = connect({column, onTen});
+    ComputeStructuralConnectionRepresentorData near(doc(), between);
+    ASSERT_TRUE(near.compute());
+    ASSERT_TRUE(vecAlmostEqual(near.getOrigin(), {0, 0, 9.5}));
+    EXPECT_TRUE(near.findInsertionLevel(level));
+    EXPECT_EQ(level, ten);
 }
 
 class ConnectionDrawing : public ConnectionGeometry {
