@@ -99,6 +99,9 @@ TEST_F(DetailedConnectionPaste, ConnectionsWithInputPointsAreEquivalentWhereThei
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
     EXPECT_TRUE(module.areConnectionsEquivalent(doc().require(first), doc().require(second)));
     EXPECT_FALSE(module.areConnectionsEquivalent(doc().require(first), doc().require(elsewhere)));
+    // Points coincide within a billionth of their size: |p - q|² <= 1e-18 (|p|² + |q|²), here about 2.3e-16.
+    EXPECT_TRUE(module.areConnectionsEquivalent(doc().require(first), doc().require(place({4 + 1e-8, 0, 10}))));
+    EXPECT_FALSE(module.areConnectionsEquivalent(doc().require(first), doc().require(place({4 + 3e-8, 0, 10}))));
 }
 
 TEST_F(DetailedConnectionPaste, AFabricatedConnectionIsPlacedByTheModelAndStaysInTheMainModel) {
