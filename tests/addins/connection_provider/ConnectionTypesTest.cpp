@@ -444,6 +444,22 @@ TEST_F(ConnectionTypes, TheProviderIsAskedOnceForEachConnectionUntilItsMembersCh
     EXPECT_EQ(StructuralConnectionHandlerTracking::getCachedConnectionHandlerInfo(placed, doc()), nullptr);
 }
 
+TEST_F(ConnectionTypes, AProviderTypeListedTwiceKeepsTheOrdersOfItsLaterListing) {
+    StructuralConnectionsProviderData data(&doc(), generic({beam, column}));
+    data.addConnectionMatchType(StructuralConnectionMatchType(Types::clip, {{0, 1}}));
+    data.addConnectionMatchType(StructuralConnectionMatchType(Types::notch, {{0}}));
+    data.addConnectionMatchType(StructuralConnectionMatchType(Types::clip, {{1, 0}}));
+    StructuralConnectionHandlerExternalInfo info;
+    EXPECT_FALSE(info.isValid());
+    info.fill(data);
+    EXPECT_TRUE(info.isValid());
+    Arr<Arr<int>> orders;
+    EXPECT_TRUE(info.getSortOrders(Types::clip, &orders));
+    EXPECT_EQ(orders, (Arr<Arr<int>>{{1, 0}}));
+    EXPECT_TRUE(info.getSortOrders(Types::notch, &orders));
+    EXPECT_EQ(orders, (Arr<Arr<int>>{{0}}));
+}
+
 TEST_F(ConnectionTypes, WithTheModelBusyAChosenTypeFailsAndTheConnectionStaysGeneric) {
     const ElementId clip = load(Types::clip);
     const ElementId placed = generic({beam, column});
