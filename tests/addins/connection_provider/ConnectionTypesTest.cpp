@@ -460,6 +460,23 @@ TEST_F(ConnectionTypes, AProviderTypeListedTwiceKeepsTheOrdersOfItsLaterListing)
     EXPECT_EQ(orders, (Arr<Arr<int>>{{0}}));
 }
 
+TEST_F(ConnectionTypes, AConnectionWithAPointFitsItsOwnProviderTypeAndNoneWithoutPoints) {
+    const ElementId stiffenerType = load(Types::stiffener);
+    const ElementId clipType = load(Types::clip);
+    const ElementId withPoint = project.edit("Stiffen", [&] {
+        return createDetailedConnection(doc(), {beam}, Types::stiffener, {ConnectionInputPoint({4, 0, 10})}).getId();
+    });
+    const ElementId withoutPoints = generic({beam, column});
+    // An answer that offers both types to either connection.
+    StructuralConnectionsProviderData data(&doc(), withPoint);
+    data.addConnectionMatchType(StructuralConnectionMatchType(Types::stiffener, {{0}}));
+    data.addConnectionMatchType(StructuralConnectionMatchType(Types::clip, {{0, 1}}));
+    StructuralConnectionHandlerExternalInfo info;
+    info.fill(data);
+    EXPECT_EQ(info.getMatchTypes(doc(), connection(withPoint)), IdSet{stiffenerType});
+    EXPECT_EQ(info.getMatchTypes(doc(), connection(withoutPoints)), IdSet{clipType});
+}
+
 TEST_F(ConnectionTypes, WithTheModelBusyAChosenTypeFailsAndTheConnectionStaysGeneric) {
     const ElementId clip = load(Types::clip);
     const ElementId placed = generic({beam, column});
