@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "FramingTest.h"
+#include "analysis/AnalyticalModel.h"
 #include "app/Building.h"
 #include "app/ConnectivityEditing.h"
 #include "app/Selecting.h"
@@ -357,6 +358,63 @@ TEST_F(ConnectivityEdit, ADragOffsetsTheLocationLineAndTheJoinStays) {
         select(project, joist);
         EXPECT_EQ(endPoints(joist), Arr<XYZ>{});
     }
+}
+
+// The solid and its outlines follow the location line; the analytical model and the joins stay where the drive curve
+// ends. Raised by half a foot at both ends, the 1 x 1 joist fills z 0 to 1 from the girder's near face at y = 0.5 to
+// its free end at y = 12.
+TEST_F(ConnectivityEdit, TheSolidFollowsTheLocationLineAndTheAnalyticalModelStaysOnTheDriveCurve) {
+    startConnectivityEdit(project, joist, 0);
+    select(project, joist);
+    drag(project, moveControl(MovePart::Direction, 2, 2), {10, 0, 0.5});
+    finishConnectivityEdit(project);
+    startConnectivityEdit(project, joist, 1);
+    select(project, joist);
+    drag(project, moveControl(MovePart::Center), {10, 12, 0.5});
+    finishConnectivityEdit(project);
+    EXPECT_TRUE(isNear(instance(joist).getEnds()[0], {10, 0, 0}));
+    EXPECT_TRUE(isNear(instance(joist).getEnds()[1], {10, 12, 0}));
+    for (const XYZ& corner : {XYZ{10.5, 0.5, 1}, XYZ{9.5, 0.5, 0}, XYZ{10.5, 12, 1}, XYZ{9.5, 12, 0}}) {
+        EXPECT_TRUE(hasCorner(joist, corner)) << corner;
+    }
+    EXPECT_NEAR(volume(joist), 11.5, kExact);
+    const OwnerArr<GCurve> outline = instance(joist).getStructCurveDriverBase()->getBoundingCurves();
+    ASSERT_EQ(outline.size(), 4u);
+    for (const Owner<GCurve>& edge : outline) {
+        const double z = edge->getEnd(0).z;
+        EXPECT_TRUE(std::abs(z) < kExact || std::abs(z - 1) < kExact) << edge->getEnd(0);
+    }
+    EXPECT_EQ(GeomPosUtil::getJoinedElemsAtEnd(instance(joist), 0), Arr<ElementId>{girder});
+    const GCurve* analytical = project.get(joist).getAnalyticalModel()->getCurve();
+    ASSERT_TRUE(analytical);
+    EXPECT_NEAR(analytical->getEnd(0).z, 0, kExact);
+    EXPECT_NEAR(analytical->getEnd(1).z, 0, kExact);
+}
+
+// A copy, a paste into another project and a mirror image take the offsets along: each end keeps its own, turned as
+// the member is, also where the mirror puts the ends in each other's place.
+TEST_F(ConnectivityEdit, CopiesAndMirrorImagesKeepTheOffsets) {
+    startConnectivityEdit(project, joist, 0);
+    select(project, joist);
+    drag(project, moveControl(MovePart::Plane, 0, 2), {10.25, 3, 0.5});
+    finishConnectivityEdit(project);
+    const ElementId copy = project.copy(joist, {0, 40, 0});
+    EXPECT_TRUE(isNear(locationEnd(copy, 0), {10.25, 40, 0.5}));
+    EXPECT_TRUE(isNear(locationEnd(copy, 1), {10, 52, 0}));
+
+    Project other = app.newProject();
+    const ElementId pasted = other.paste(project, {joist}, {5, 0, 0}).at(joist);
+    const GCurve& inOther = *GeomPosUtil::getLocationCurve(*other.get(pasted).getCurveDriver());
+    EXPECT_TRUE(isNear(inOther.getEnd(0), {15.25, 0, 0.5}));
+    EXPECT_TRUE(isNear(inOther.getEnd(1), {15, 12, 0}));
+
+    project.mirror({copy}, {30, 0, 0}, kXAxis);
+    EXPECT_TRUE(isNear(locationEnd(copy, 0), {49.75, 40, 0.5}));
+    // Across the joist's middle: the start now lies where the end was.
+    project.mirror({joist}, {0, 6, 0}, kYAxis);
+    EXPECT_TRUE(isNear(instance(joist).getEnds()[0], {10, 12, 0}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 0), {10.25, 12, 0.5}));
+    EXPECT_TRUE(isNear(locationEnd(joist, 1), {10, 0, 0}));
 }
 
 // A split member keeps each offset at the end that had it; at the cut the location line meets the drive curve.
