@@ -24,6 +24,7 @@
 #include "framing/connectivity/StructCardinalLine.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "framing/controls/StructFramingFlipControl.h"
+#include "geometry/curves/GLine.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GVisitor.h"
 
@@ -384,6 +385,15 @@ TEST_F(ConnectivityEdit, TheSolidFollowsTheLocationLineAndTheAnalyticalModelStay
         const double z = edge->getEnd(0).z;
         EXPECT_TRUE(std::abs(z) < kExact || std::abs(z - 1) < kExact) << edge->getEnd(0);
     }
+    // So does the location line among the member's graphics.
+    Arr<std::array<XYZ, 2>> drawnLines;
+    for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*instance(joist).getGRep())) {
+        if (placed.node->getVisibleType() == VisibleType::WhenSelected) {
+            drawnLines.push_back(placed.copyInPlace()->getEnds());
+        }
+    }
+    ASSERT_EQ(drawnLines.size(), 1u);
+    EXPECT_TRUE(isNear(drawnLines[0][0], {10, 0, 0.5}) && isNear(drawnLines[0][1], {10, 12, 0.5}));
     EXPECT_EQ(GeomPosUtil::getJoinedElemsAtEnd(instance(joist), 0), Arr<ElementId>{girder});
     const GCurve* analytical = project.get(joist).getAnalyticalModel()->getCurve();
     ASSERT_TRUE(analytical);
