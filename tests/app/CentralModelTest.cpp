@@ -17,6 +17,7 @@
 #include "connections/StructuralConnectionStyleInfo.h"
 #include "copy_monitor/CopyWatchModeMgr.h"
 #include "database/files/FileSystem.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/CentralModelInfo.h"
 #include "database/records/SteelModelInfo.h"
@@ -217,6 +218,29 @@ TEST_F(CentralModelTest, OneUserAtATimeChangesTheCentral) {
     synchronise(first);
     EXPECT_NE(readFile(central), before);
     std::filesystem::remove(central.string() + ".lock");
+}
+
+TEST_F(CentralModelTest, ACopyOfAnEarlierVersionKeepsItsWorkAtItsFirstSynchronisation) {
+    // An earlier version digested each element's own archive, and recorded no checkouts in the central.
+    StoredDocument stored(first.document());
+    stored.record<CentralModelInfo>()
+        .setVersion(2)
+        .remove("m_statesDigest")
+        .set("m_centralStates", StoredValue(getElementStates(first.document(), StateDigest::former)));
+    continueWith(stored.open());
+    project.move(beam, {0, 5, 0});
+    const ElementId spare = addLevel(second, "Spare", 30);
+    synchronise(second);
+    synchronise(project);
+    EXPECT_NEAR(project.get(beam).getBoundingBox().center().y, 5, 1e-9);
+    EXPECT_TRUE(project.contains(spare));
+    EXPECT_EQ(project.document().getAppInfo<CentralModelInfo>()->getCentralStatesDigest(), StateDigest::current);
+    project.move(beam, {0, -5, 0});
+    synchronise(project);
+    synchronise(second);
+    EXPECT_NEAR(second.get(beam).getBoundingBox().center().y, 0, 1e-9);
+    synchronise(project);
+    expectAlike(createLocalCopy(central), project);
 }
 
 TEST_F(CentralModelTest, WhatOneCopyDeletesGoesFromTheOther) {

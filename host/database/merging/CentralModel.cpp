@@ -221,19 +221,20 @@ void synchroniseWithCentral(ADocument& localCopy) {
     const IdSet others = heldByOthers(centralInfo(*central), localCopy);
 
     // Each side is digested once; after each merge only what it changed is digested again.
-    ElementStates theirs = getElementStates(*central);
-    ElementStates mine = getElementStates(localCopy);
+    const StateDigest digest = info.getCentralStatesDigest();
+    ElementStates theirs = getElementStates(*central, digest);
+    ElementStates mine = getElementStates(localCopy, digest);
     const std::size_t stepsBefore = localCopy.getUndoMgr().getUndoTexts().size();
     // The copy hands back what it had checked out, now that its work goes to the central.
     merge(localCopy, *central, planTakingIn(localCopy, info.getCentralStates(), mine, theirs, others),
           "Synchronise with Central", [&] { showCheckouts(localCopy, others, {}); });
     const bool tookIn = localCopy.getUndoMgr().getUndoTexts().size() > stepsBefore;
     if (tookIn) {
-        updateElementStates(mine, localCopy, localCopy.getUndoMgr().getElementsOfLastStep());
+        updateElementStates(mine, localCopy, localCopy.getUndoMgr().getElementsOfLastStep(), digest);
     }
     try {
         merge(*central, localCopy, planHandingOut(mine, theirs), "Synchronise with Central");
-        updateElementStates(theirs, *central, central->getUndoMgr().getElementsOfLastStep());
+        updateElementStates(theirs, *central, central->getUndoMgr().getElementsOfLastStep(), digest);
         Map<ElementId, GUIDvalue> checkouts = centralInfo(*central).getCheckouts();
         std::erase_if(checkouts, [&](const auto& entry) {
             return entry.second == localCopy.getGuid() || !central->isElementValid(entry.first);
@@ -249,7 +250,7 @@ void synchroniseWithCentral(ADocument& localCopy) {
         throw;
     }
     localCopy.getUndoMgr().clear();
-    info.setCentralStates(std::move(theirs));
+    info.setCentralStates(digest == StateDigest::current ? std::move(theirs) : getElementStates(*central));
 }
 
 void checkOutElements(ADocument& localCopy, const IdSet& ids) {

@@ -14,6 +14,9 @@ namespace brelm {
 /// A digest of each saved element's stored fields, by which two versions of a document tell what changed.
 using ElementStates = Map<ElementId, std::uint64_t>;
 
+/// How states were digested. The values are stored.
+enum class StateDigest { former = 0, current = 1 };
+
 class CentralModelInfo : public AppInfo {
 public:
     static const PersistentClass<CentralModelInfo, AppInfo> kClass;
@@ -31,6 +34,9 @@ public:
     bool isLocalCopy() const { return m_localCopy; }
     /// The elements as the central had them when this copy last took it in.
     const ElementStates& getCentralStates() const { return m_centralStates; }
+    /// A copy made by an earlier version of the program holds states digested as it did them.
+    StateDigest getCentralStatesDigest() const { return m_statesDigest; }
+    /// Of the current digest.
     void setCentralStates(ElementStates states);
 
     /// In the central: the local copy, by its document's GUID, that has each element checked out.
@@ -42,11 +48,13 @@ private:
     bool m_localCopy = false;
     ElementStates m_centralStates;
     Map<ElementId, GUIDvalue> m_checkouts;
+    StateDigest m_statesDigest = StateDigest::current;
 };
 
 /// The states of all saved elements of the document.
-ElementStates getElementStates(const ADocument& doc);
+ElementStates getElementStates(const ADocument& doc, StateDigest kind = StateDigest::current);
 /// Brings the states of the document up to date for those elements, the only ones that changed since.
-void updateElementStates(ElementStates& states, const ADocument& doc, const Arr<ElementId>& ids);
+void updateElementStates(ElementStates& states, const ADocument& doc, const Arr<ElementId>& ids,
+                         StateDigest kind = StateDigest::current);
 
 }  // namespace brelm

@@ -72,8 +72,33 @@ public:
     void finish(AString& bytes) const;
 
 private:
+    friend class ObjectDigester;
+    struct Digesting {};
+
+    /// Writes, in place of the numbers of schemas and shared objects, digests of them, which do not depend on what
+    /// else the archive holds; a shared object's digest is worked out once.
+    explicit ArchiveWriter(Digesting);
+    /// Of the values since the last call, which it forgets.
+    std::uint64_t takeDigest();
+
     struct State;
     Owner<State> m_state;
+};
+
+/// Digests of objects by what would be stored of them, by which two versions of an object tell whether it changed. The
+/// digest of an object does not depend on the program's run nor on what else was digested. Shared objects are digested
+/// once for all that hold them, so they must not change while the digester lives.
+class ObjectDigester {
+public:
+    ObjectDigester();
+    ~ObjectDigester();
+    ObjectDigester(const ObjectDigester&) = delete;
+    ObjectDigester& operator=(const ObjectDigester&) = delete;
+
+    std::uint64_t digest(ErasedObject object);
+
+private:
+    ArchiveWriter m_writer;
 };
 
 /// Every operation throws `CorruptDataException` if the bytes do not hold what it reads, and `NewerDataException` for

@@ -36,6 +36,7 @@ public:
     }
 
     std::string_view bytes() const { return {m_buffer.get(), m_size}; }
+    void clear() { m_size = 0; }
 
 private:
     char* claim(std::size_t count) {
@@ -58,6 +59,40 @@ private:
     std::size_t m_capacity = 0;
 };
 
+// A digest need not resist an adversary: it only tells whether something changed. Eight bytes at a time, and the
+// length, so that bytes that differ only by trailing zeros differ.
+std::uint64_t digestOf(std::string_view bytes) {
+    std::uint64_t hash = 14'695'981'039'346'656'037ULL ^ bytes.size();
+    const auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ word) * 1'099'511'628'211ULL;
+        hash ^= hash >> 29;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        mix(word);
+    }
+    if (at < bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, bytes.size() - at);
+        mix(word);
+    }
+    return hash;
+}
+
+void writeSchema(ByteSink& sink, const Schema& schema) {
+    sink.number(schema.size());
+    for (const StoredClass& stored : schema) {
+        sink.text(stored.name);
+        sink.signedNumber(stored.version);
+        sink.number(stored.fieldNames.size());
+        for (const AString& name : stored.fieldNames) {
+            sink.text(name);
+        }
+    }
+}
+
 Schema schemaOf(const ClassLayout& layout) {
     Schema schema;
     for (const ClassLayout::Level& level : layout.levels) {
@@ -75,17 +110,31 @@ struct ArchiveWriter::State {
     std::size_t numberOf(const Schema& schema) {
         const auto [known, isNew] = schemaNumbers.emplace(schema, schemaNumbers.size());
         if (isNew) {
-            schemas.number(schema.size());
-            for (const StoredClass& stored : schema) {
-                schemas.text(stored.name);
-                schemas.signedNumber(stored.version);
-                schemas.number(stored.fieldNames.size());
-                for (const AString& name : stored.fieldNames) {
-                    schemas.text(name);
-                }
-            }
+            writeSchema(schemas, schema);
         }
         return known->second;
+    }
+
+    static std::uint64_t digestOfSchema(const Schema& schema) {
+        ByteSink sink;
+        writeSchema(sink, schema);
+        return digestOf(sink.bytes());
+    }
+
+    /// What stands for the schema in the values: its number, or when digesting its digest.
+    void writeSchemaOf(const ARuntimeClass& runtimeClass) {
+        if (!digesting) {
+            values.number(numberOf(runtimeClass));
+            return;
+        }
+        if (runtimeClass.index() >= schemaOfClass.size()) {
+            schemaOfClass.resize(runtimeClass.index() + 1);
+        }
+        std::optional<std::size_t>& digest = schemaOfClass[runtimeClass.index()];
+        if (!digest) {
+            digest = digestOfSchema(schemaOf(runtimeClass.layout()));
+        }
+        values.word(*digest);
     }
 
     std::size_t numberOf(const ARuntimeClass& runtimeClass) {
@@ -112,9 +161,21 @@ struct ArchiveWriter::State {
     Arr<std::optional<std::size_t>> schemaOfClass;
     std::unordered_map<std::pair<const void*, const void*>, std::size_t, IdentityHash> sharedNumbers;
     int depth = 0;
+    /// Then `schemaOfClass` holds digests of schemas, and `sharedNumbers` those of shared objects.
+    bool digesting = false;
 };
 
 ArchiveWriter::ArchiveWriter() : m_state(std::make_unique<State>()) {}
+
+ArchiveWriter::ArchiveWriter(Digesting) : ArchiveWriter() {
+    m_state->digesting = true;
+}
+
+std::uint64_t ArchiveWriter::takeDigest() {
+    const std::uint64_t digest = digestOf(m_state->values.bytes());
+    m_state->values.clear();
+    return digest;
+}
 
 ArchiveWriter::~ArchiveWriter() = default;
 
@@ -162,7 +223,11 @@ void ArchiveWriter::beginList(std::size_t count) {
 
 void ArchiveWriter::beginObject(const Schema& schema) {
     m_state->values.tag(ValueTag::Object);
-    m_state->values.number(m_state->numberOf(schema));
+    if (m_state->digesting) {
+        m_state->values.word(State::digestOfSchema(schema));
+    } else {
+        m_state->values.number(m_state->numberOf(schema));
+    }
 }
 
 void ArchiveWriter::writeObject(ErasedObject object) {
@@ -171,7 +236,7 @@ void ArchiveWriter::writeObject(ErasedObject object) {
         throw InternalException("Objects lie too deep within one another to be read back.");
     }
     m_state->values.tag(ValueTag::Object);
-    m_state->values.number(m_state->numberOf(*object.runtimeClass));
+    m_state->writeSchemaOf(*object.runtimeClass);
     for (const ClassLayout::Level& level : object.runtimeClass->layout().levels) {
         for (const ClassLayout::Slot& slot : level.saved) {
             slot.type.write(*this, slot.in(object.address));
@@ -187,11 +252,18 @@ void ArchiveWriter::writeShared(ErasedObject identity, FunctionRef<void()> write
         // It is numbered after the shared objects inside it, which is what lets a reader rule out cycles.
         const ScopedValue body(state.values, ByteSink());
         writeBody();
-        state.shared.text(state.values.bytes());
-        known = state.sharedNumbers.emplace(key, state.sharedNumbers.size()).first;
+        const std::size_t number = state.digesting ? digestOf(state.values.bytes()) : state.sharedNumbers.size();
+        if (!state.digesting) {
+            state.shared.text(state.values.bytes());
+        }
+        known = state.sharedNumbers.emplace(key, number).first;
     }
     state.values.tag(ValueTag::Shared);
-    state.values.number(known->second);
+    if (state.digesting) {
+        state.values.word(known->second);
+    } else {
+        state.values.number(known->second);
+    }
 }
 
 void ArchiveWriter::finish(AString& bytes) const {
@@ -203,6 +275,15 @@ void ArchiveWriter::finish(AString& bytes) const {
     for (const std::string_view section : sections) {
         bytes += section;
     }
+}
+
+ObjectDigester::ObjectDigester() : m_writer(ArchiveWriter::Digesting{}) {}
+
+ObjectDigester::~ObjectDigester() = default;
+
+std::uint64_t ObjectDigester::digest(ErasedObject object) {
+    m_writer.writeObject(object);
+    return m_writer.takeDigest();
 }
 
 AString saveObject(const AObject& object) {
