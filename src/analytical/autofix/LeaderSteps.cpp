@@ -159,10 +159,15 @@ public:
             }
             // A record that did not list the member that went would keep the survivor out of every chain.
             for (const ElementId member : chain->getMemberIds()) {
-                if (AnalyticalCell* cell = AnalyticalCell::getCellFW(doc.getElement(member))) {
-                    cell->clearChainRef();
-                    survivors.insert(member);
+                Element* element = doc.getElement(member);
+                const AnalyticalCell* cell = AnalyticalCell::getCell(element);
+                if (!cell) {
+                    continue;
                 }
+                if (cell->getChainRef()) {
+                    AnalyticalCell::getCellFW(element)->clearChainRef();
+                }
+                survivors.insert(member);
             }
             tracker->removeChain(helper, id);
         }
