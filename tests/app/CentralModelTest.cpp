@@ -22,11 +22,13 @@
 #include "database/records/CentralModelInfo.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/records/Worksharing.h"
+#include "database/transactions/UndoMgr.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/links/BlmLink.h"
 #include "essentials/steel/ISteelElement.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Cloning.h"
+#include "foundation/FaultInjection.h"
 #include "framing/BeamAnnotationsInfo.h"
 #include "grids/tracker/GCSTracker.h"
 #include "module/TrabeonFailures.h"
@@ -241,6 +243,35 @@ TEST_F(CentralModelTest, ACopyOfAnEarlierVersionKeepsItsWorkAtItsFirstSynchronis
     EXPECT_NEAR(second.get(beam).getBoundingBox().center().y, 0, 1e-9);
     synchronise(project);
     expectAlike(createLocalCopy(central), project);
+}
+
+TEST_F(CentralModelTest, ASynchronisationWhoseCentralCannotBeSavedLeavesBothAsTheyWere) {
+    checkOut(first, {column});
+    second.move(column, {0, 3, 0});
+    second.move(beam, {0, -2, 0});
+    synchronise(second);
+    first.move(column, {1, 0, 0});
+    const AString centralBytes = readFile(central);
+    const ElementStates before = getElementStates(first.document());
+    const Arr<AString> steps = first.document().getUndoMgr().getUndoTexts();
+    {
+        const FaultHandler previous = setFaultHandler([](FaultSite site) { return site == FaultSite::fileSystemCall; });
+        EXPECT_THROW(synchronise(first), FileException);
+        setFaultHandler(previous);
+    }
+    EXPECT_EQ(readFile(central), centralBytes);
+    EXPECT_EQ(getElementStates(first.document()), before);
+    EXPECT_EQ(first.document().getUndoMgr().getUndoTexts(), steps);
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), column), CheckoutStatus::ownedByCurrentUser);
+
+    // Once the central can be written, the same synchronisation goes through: the column is the first user's, the
+    // beam the second's.
+    synchronise(first);
+    EXPECT_NEAR(first.get(column).getBoundingBox().center().x, 1, 1e-9);
+    EXPECT_NEAR(first.get(column).getBoundingBox().center().y, 0, 1e-9);
+    EXPECT_NEAR(first.get(beam).getBoundingBox().center().y, -2, 1e-9);
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), column), CheckoutStatus::notOwned);
+    expectAlike(createLocalCopy(central), first);
 }
 
 TEST_F(CentralModelTest, WhatOneCopyDeletesGoesFromTheOther) {
