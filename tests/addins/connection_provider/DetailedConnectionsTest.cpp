@@ -5,13 +5,25 @@
 #include "addins/steel_model/SteelObject.h"
 #include "addins/steel_model/SteelTemplate.h"
 #include "app/Datums.h"
+#include "app/EndConnections.h"
+#include "app/Families.h"
+#include "app/Views.h"
+#include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/DebugModes.h"
+#include "framing/StructFramUserData.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/solids/Geometry.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelSubElementUtl.h"
 #include "support/DetailedConnections.h"
+#include "support/GraphicsNodes.h"
 
 namespace trabeon {
 namespace {
@@ -127,6 +139,49 @@ TEST_F(DetailedConnections, AClipThatLosesItsBeamBecomesGenericAndUnlinked) {
     EXPECT_TRUE(connection(clip).isGeneric());
     EXPECT_EQ(SteelElementCell::getSteelElementProperties(&doc().require(clip)), nullptr);
     EXPECT_FALSE(reported(StructuralConnectionFailures::StructuralConnectionTypeChangedToGeneric).empty());
+}
+
+/// With the host's switch on, a Clip's symbol stands at the beam's end in a coarse plan in place of its disc and of the
+/// beam's own end symbol; unticking the beam's box brings both back.
+TEST_F(DetailedConnections, AClipsSymbolTakesThePlaceOfTheBeamsOwnEndSymbol) {
+    const ScopedDebugMode symbols(DebugModes::EnableStructuralConnectionHandlerSymbol, true);
+    const auto symbolType = [&](StructuralConnectionApplyTo applyTo, const AString& name, double length) {
+        FamilyDefinition family{name, CategoryId::connectionSymbols};
+        family.geometry.curves = {{{0, 0, 0}, {length, 0, 0}}};
+        family.traits.structConnectionApplyTo = static_cast<int>(applyTo);
+        return addEndConnectionType(project, applyTo, name, addType(project, family));
+    };
+    const ElementId plan = addPlan(project, addLevel(project, "Beams", 10));
+    setDetailLevel(project, plan, DetailLevel::Coarse);
+    project.set(beam, ParamId::startConnectionType,
+                symbolType(StructuralConnectionApplyTo::BeamsAndBraces, "Moment", 0.01));
+    // The short lines of the beam's own end symbol; the sticks run the beam's length.
+    const auto ownSymbolLines = [&] {
+        const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(beam);
+        std::size_t count = 0;
+        for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*graphics)) {
+            count += placed.node->isDrawn() && placed.copyInPlace()->length() < 5 ? 1 : 0;
+        }
+        return count;
+    };
+    const std::size_t own = ownSymbolLines();
+    ASSERT_GT(own, 0u);
+
+    const ElementId clip = place(Types::clip, {column, beam});
+    project.set(clip, ParamId::connectionSymbol,
+                symbolType(StructuralConnectionApplyTo::Connection, "Shear tab", 0.02));
+    const auto discs = [&] {
+        bool useModel = true;
+        const Owner<GRep> graphics = connection(clip).generateGRep(project.get<DBView>(plan), useModel);
+        return graphics ? nodesOf<Geometry>(*graphics).size() : 99u;
+    };
+    EXPECT_EQ(ownSymbolLines(), 0u);
+    EXPECT_EQ(discs(), 0u);
+    project.edit("Untick", [&] {
+        doc().require<StructuralConnectionHandler>(clip).setConnectedElementSymbolVisibility(beam, false);
+    });
+    EXPECT_EQ(ownSymbolLines(), own);
+    EXPECT_EQ(discs(), 1u);
 }
 
 }  // namespace
