@@ -7,6 +7,7 @@
 #include "database/regeneration/AtomKind.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Resources.h"
 #include "framing/symbols/SymbolicNodes.h"
 #include "graphics/GBitmap.h"
@@ -68,7 +69,20 @@ bool isCurvePerpendicularToView(const DBView& view, const GCurve& curve) {
     return along && viewDirection && std::abs(along->dot(*viewDirection)) <= 0.999999999;
 }
 
+void requireDisplayType(CardinalLineDisplayType display) {
+    requireNamedValue(getNameAsConstChar(display) != nullptr, "display", "CardinalLineDisplayType");
+}
+
 }  // namespace
+
+const char* getNameAsConstChar(CardinalLineDisplayType value) {
+    switch (value) {
+        case CardinalLineDisplayType::Auto: return "Auto";
+        case CardinalLineDisplayType::Line: return "Line";
+        case CardinalLineDisplayType::Point: return "Point";
+    }
+    return nullptr;
+}
 
 StructCardinalLine::StructCardinalLine(ADocument& doc, ElementId memberId, const GCurve& curve, int tag,
                                        bool emphasised, CardinalLineDisplayType display)
@@ -77,23 +91,26 @@ StructCardinalLine::StructCardinalLine(ADocument& doc, ElementId memberId, const
       m_displayType(display),
       m_elemId(memberId),
       m_emphasised(emphasised),
-      m_tag(tag) {}
+      m_tag(tag) {
+    requireDisplayType(display);
+}
 
 void StructCardinalLine::set(ElementId memberId, const GCurve& curve, int tag, bool emphasised,
                              CardinalLineDisplayType display) {
+    requireDisplayType(display);
     preTouchElement();
     m_elemId = memberId;
     m_curve = curve.copy();
     m_tag = tag;
     m_emphasised = emphasised;
     m_displayType = display;
-    markAtomTouched(AtomKind::element);
+    markAtomTouched(AtomKind::content);
 }
 
 void StructCardinalLine::setVisible(bool visible) {
     preTouchElement();
     m_visible = visible;
-    markAtomTouched(AtomKind::element);
+    markAtomTouched(AtomKind::content);
 }
 
 AString StructCardinalLine::getName() const {

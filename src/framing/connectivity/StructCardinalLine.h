@@ -10,15 +10,17 @@ namespace trabeon {
 
 /// A line, a point where the view looks along the member, or whichever the view calls for.
 enum class CardinalLineDisplayType { Auto = 0, Line = 1, Point = 2 };
+/// "Auto", "Line" or "Point"; null for any other value.
+const char* getNameAsConstChar(CardinalLineDisplayType value);
 
 class StructCardinalLine : public Element {
 public:
     static const PersistentClass<StructCardinalLine, Element> kClass;
 
     StructCardinalLine() = default;
+    /// Both refuse a display type that has no name, and `set` then leaves the line as it was.
     StructCardinalLine(ADocument& doc, ElementId memberId, const GCurve& curve, int tag, bool emphasised,
                        CardinalLineDisplayType display);
-
     void set(ElementId memberId, const GCurve& curve, int tag, bool emphasised, CardinalLineDisplayType display);
     void setVisible(bool visible);
     const GCurve* getCurve() const { return m_curve.get(); }

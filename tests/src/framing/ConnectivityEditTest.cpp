@@ -99,6 +99,20 @@ TEST_F(ConnectivityEdit, TheCardinalLinesOfTheGirderComeAndGoWithItsFrame) {
         EXPECT_LE(std::abs(curve.getEnd(0).y), 0.5 + 1e-9);
     }
     EXPECT_EQ(project.get<StructCardinalLine>(*lines.begin()).getName(), "Top left");
+    // A display type without a name is refused, and the line keeps what it had.
+    const ElementId first = *lines.begin();
+    const GCurve& other = *project.get<StructCardinalLine>(*lines.rbegin()).getCurve();
+    EXPECT_TRUE(refuses<ArgumentOutOfRangeException>(
+        [&] {
+            project.edit("Set", [&] {
+                doc().require<StructCardinalLine>(first).set(girder, other, 16, true, CardinalLineDisplayType{3});
+            });
+        },
+        "Please refer to CardinalLineDisplayType."));
+    EXPECT_EQ(project.get<StructCardinalLine>(first).getTag(), 1);
+    EXPECT_EQ(project.get<StructCardinalLine>(first).getDisplayType(), CardinalLineDisplayType::Line);
+    EXPECT_STREQ(getNameAsConstChar(CardinalLineDisplayType::Point), "Point");
+    EXPECT_EQ(getNameAsConstChar(CardinalLineDisplayType{3}), nullptr);
 
     select(project, joist);
     Map<MovePart, int> parts;
