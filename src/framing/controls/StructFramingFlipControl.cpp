@@ -51,9 +51,13 @@ std::optional<std::array<XYZ, 2>> StructFramingFlipControl::evaluatePntAndUnitDi
 
 Owner<GRep> StructFramingFlipControl::generateGRep(const DBView& view, bool& useModelGRep) const {
     useModelGRep = false;
+    if (!isVisible(view)) {
+        return nullptr;
+    }
+    // Other views draw what the control holds of its own.
     const ViewType type = view.getViewType();
-    if (!isVisible(view) ||
-        (type != ViewType::FloorPlan && type != ViewType::CeilingPlan && type != ViewType::Section)) {
+    if (type != ViewType::FloorPlan && type != ViewType::CeilingPlan && type != ViewType::Section) {
+        useModelGRep = true;
         return nullptr;
     }
     const std::optional<std::array<XYZ, 2>> placed = evaluatePntAndUnitDir(view.getViewDirection());
