@@ -1,5 +1,6 @@
 #include "app/Openings.h"
 
+#include "database/ElementType.h"
 #include "essentials/annotation/CurveSegInPlaneRef.h"
 #include "essentials/sketches/Opening.h"
 #include "families/instances/FamilyInstance.h"
@@ -77,6 +78,13 @@ void joinGeometry(Project& project, ElementId cutId, ElementId cutterId) {
     }
     project.edit("Join geometry", [&] {
         ADocument& doc = project.document();
+        // A type, a datum or a view has no solid for the other to cut or be cut by.
+        for (const ElementId id : {cutId, cutterId}) {
+            const Element& element = doc.require(id);
+            if (dynamic_cast<const ElementType*>(&element) || !element.getGRep()) {
+                throw ArgumentException(id == cutId ? "cutId" : "cutterId", "Only elements with a solid can be joined.");
+            }
+        }
         CutPairGStep::addCutPairStep(doc.require(cutId), cutterId, {.isCut = true});
         CutPairGStep::addCutPairStep(doc.require(cutterId), cutId, {.isCut = false});
     });

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <iostream>
 
+#include "addins/steel_model/SteelModel.h"
 #include "foundation/ScopeGuard.h"
 #include "soak/RandomEditor.h"
 #include "soak/SoakRound.h"
 #include "soak/SoundnessChecks.h"
+#include "support/DetailedConnections.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -26,9 +28,11 @@ const AString kIntendedWarnings[] = {
     "Chain has changed, but chain status reflects NO CHANGE",
 };
 
-class RandomEditing : public ModelTest {
+/// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.
+class RandomEditing : public ProviderFirst, public ModelTest {
 protected:
     RandomEditing() {
+        m_fabrication.install();
         for (const AString& text : kIntendedWarnings) {
             allowDebugWarning(text);
         }
@@ -92,6 +96,7 @@ protected:
         return {};
     }
 
+    steel_model::SteelModel m_fabrication;
     Map<ElementId, AString> m_classes;
     StoredIdCheck m_storedIds;
 

@@ -21,6 +21,12 @@
 #include "app/Sections.h"
 #include "app/Sheets.h"
 #include "app/SpanSymbols.h"
+#include "app/Supports.h"
+#include "essentials/annotation/TagNote.h"
+#include "essentials/annotation/TextNote.h"
+#include "essentials/options/DesignOptions.h"
+#include "families/types/Family.h"
+#include "steel/SteelProxyElement.h"
 #include "app/Splitting.h"
 #include "app/SteelConnections.h"
 #include "app/TrimExtend.h"
@@ -37,30 +43,11 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
 #include "geometry/curves/GLine.h"
+#include "soak/CommandText.h"
 #include "support/DocumentSnapshot.h"
 
 namespace trabeon {
 namespace {
-
-/// The model stays within this square, on a coarse lattice, so that members meet, cross grids and join often.
-constexpr double kSpan = 48;
-constexpr double kLattice = 8;
-
-AString text(const XYZ& point) {
-    return formatString("(%g, %g, %g)", point.x, point.y, point.z);
-}
-
-AString text(ElementId id) {
-    return std::to_string(id.value());
-}
-
-AString text(const IdSet& ids) {
-    AString line;
-    for (const ElementId id : ids) {
-        line += (line.empty() ? "" : " ") + text(id);
-    }
-    return "{" + line + "}";
-}
 
 FamilyDefinition kingPostTrussFamily() {
     const Formula half = Formula::parameter("Truss Length") * 0.5;
@@ -99,10 +86,21 @@ void RandomEditor::prepare() {
                              {"Bottom Chord Framing Type", m_types.beam},
                              {"Vertical Web Framing Type", m_types.beam}});
     m_types.roof = addRoofType(m_project, "Deck", 0.5);
+    FamilyDefinition inPlace{"Plinth", CategoryId::genericModels};
+    inPlace.traits.inPlace = true;
+    m_types.inPlace = addType(m_project, inPlace);
+    m_types.cutter = addFootingType(m_project, 1, 1, 1);
+    FamilyTraits cuts = m_project.get<Family>(familyOf(m_project, m_types.cutter)).getTraits();
+    cuts.cutsWithVoids = true;
+    setFamilyTraits(m_project, familyOf(m_project, m_types.cutter), cuts);
     setDefaultType(m_project, m_types.beam);
 
     m_architect = std::make_unique<Project>(m_app.newProject());
     addLevel(*m_architect, "Ground", 0);
+    addLevel(*m_architect, "Floor", 12);
+    addLevel(*m_architect, "Roof", 24);
+    m_architectColumnType = addIShapedType(*m_architect, MemberKind::Column, "AC", {1, 1, 0.05, 0.05});
+    placeColumn(*m_architect, m_architectColumnType, {kLattice * 2, kLattice, 0}, 24);
     for (int i = 0; i < 3; ++i) {
         addGrid(*m_architect, "L" + std::to_string(i), {kLattice * 2 * i, -8, 0}, {kLattice * 2 * i, kSpan + 8, 0});
     }
@@ -169,12 +167,35 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"free node", 1, &RandomEditor::freeNodeCommand},
         {"copy from a link", 1, &RandomEditor::copyFromLinkCommand},
         {"column end", 1, &RandomEditor::columnEndCommand},
+        {"connectivity edit", 2, &RandomEditor::connectivityEditCommand},
+        {"edit a group", 1, &RandomEditor::groupEditCommand},
+        {"copy and monitor", 1, &RandomEditor::copyMonitorCommand},
+        {"edit a sketch", 2, &RandomEditor::editSketchCommand},
+        {"select and use a control", 3, &RandomEditor::selectionCommand},
+        {"place a snapped beam", 1, &RandomEditor::snapCommand},
+        {"view", 2, &RandomEditor::viewCommand},
+        {"structural settings", 1, &RandomEditor::settingsCommand},
+        {"connection members", 2, &RandomEditor::connectionMembersCommand},
+        {"custom connection", 2, &RandomEditor::customConnectionCommand},
+        {"steel part", 2, &RandomEditor::steelPartCommand},
+        {"steel object", 2, &RandomEditor::steelObjectCommand},
+        {"opening", 2, &RandomEditor::openingCommand},
+        {"attach a truss", 1, &RandomEditor::trussAttachCommand},
+        {"beam end", 1, &RandomEditor::beamEndCommand},
+        {"edit a datum", 1, &RandomEditor::datumEditCommand},
+        {"analytical edit", 1, &RandomEditor::analyticalEditCommand},
+        {"edit an annotation", 1, &RandomEditor::annotationEditCommand},
         {"move a missing element", 1, &RandomEditor::moveMissingCommand, true},
         {"place a beam of no length", 1, &RandomEditor::zeroLengthBeamCommand, true},
         {"place a column nowhere", 1, &RandomEditor::nanColumnCommand, true},
         {"give a member a type of another kind", 1, &RandomEditor::wrongTypeCommand, true},
         {"split at an end", 1, &RandomEditor::splitAtEndCommand, true},
         {"remove a missing element", 1, &RandomEditor::removeMissingCommand, true},
+        {"finish a mode that is off", 1, &RandomEditor::finishWithoutModeCommand, true},
+        {"crop a view to a line", 1, &RandomEditor::cropToALineCommand, true},
+        {"delete a whole element as a part", 1, &RandomEditor::deleteWholeElementAsPartCommand, true},
+        {"sketch a plate that is not closed", 1, &RandomEditor::openOutlineObjectCommand, true},
+        {"attach a truss chord to a wall", 1, &RandomEditor::attachChordToAWallCommand, true},
     };
     return table;
 }
@@ -201,16 +222,11 @@ RandomEditor::Outcome RandomEditor::step() {
     try {
         chosen->run(*this);
     } catch (const CommandFailed&) {
-        return Outcome::refused;
+        return refused(before);
     } catch (const ArgumentException&) {
-        if (before) {
-            if (const testing::AssertionResult same = before->matches(m_project.document()); !same) {
-                m_fault = AString("the refused command changed the document:") + same.message();
-            }
-        }
-        return Outcome::refused;
+        return refused(before);
     } catch (const InvalidOperationException&) {
-        return Outcome::refused;
+        return refused(before);
     }
     if (m_commands.size() == logged) {
         log(chosen->name);
@@ -219,6 +235,15 @@ RandomEditor::Outcome RandomEditor::step() {
         m_fault = AString("\"") + chosen->name + "\" was not refused";
     }
     return Outcome::committed;
+}
+
+RandomEditor::Outcome RandomEditor::refused(const std::optional<DocumentSnapshot>& before) {
+    if (before) {
+        if (const testing::AssertionResult same = before->matches(m_project.document()); !same) {
+            m_fault = AString("the refused command changed the document:") + same.message();
+        }
+    }
+    return Outcome::refused;
 }
 
 // Choices
@@ -256,6 +281,16 @@ ElementId RandomEditor::someOfCategory(ElementId categoryId) {
     return anyOf(m_project.document().getIdsOfCategory(categoryId));
 }
 
+ElementId RandomEditor::someFraming() {
+    Arr<ElementId> members;
+    for (const ElementId id : m_project.document().getIdsOfCategory(CategoryId::structuralFraming)) {
+        if (m_project.document().get<FamilyInstance>(id)) {
+            members.push_back(id);
+        }
+    }
+    return anyOf(members);
+}
+
 ElementId RandomEditor::someMember() {
     Arr<ElementId> members;
     for (const ElementId category : {CategoryId::structuralFraming, CategoryId::structuralColumns}) {
@@ -272,10 +307,13 @@ ElementId RandomEditor::someElement() {
     Arr<ElementId> elements;
     for (const ElementId category : {CategoryId::structuralFraming, CategoryId::structuralColumns, CategoryId::grids,
                                      CategoryId::walls, CategoryId::floors, CategoryId::structuralFoundations,
-                                     CategoryId::beamSystems, CategoryId::trusses, CategoryId::structuralConnections}) {
+                                     CategoryId::beamSystems, CategoryId::trusses, CategoryId::structuralConnections,
+                                     CategoryId::genericModels}) {
         const Arr<ElementId> ids = m_project.document().getIdsOfCategory(category);
         elements.insert(elements.end(), ids.begin(), ids.end());
     }
+    const Arr<ElementId> proxies = m_project.document().getIdsOfClass(SteelProxyElement::kClass);
+    elements.insert(elements.end(), proxies.begin(), proxies.end());
     return anyOf(elements);
 }
 
@@ -943,6 +981,200 @@ void RandomEditor::columnEndCommand() {
     setColumnEndUncut(m_project, column, end, uncut);
 }
 
+void RandomEditor::trussAttachCommand() {
+    const ElementId truss = someOfCategory(CategoryId::trusses);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(truss)) {
+        return;
+    }
+    const auto chord = static_cast<TrussChordLocation>(number(0, 1));
+    switch (number(0, 5)) {
+        case 0: {
+            const ElementId host =
+                chance(0.5) ? someOfCategory(CategoryId::roofs) : someOfCategory(CategoryId::floors);
+            log(formatString("attachTrussChord(%s, %s, %d)", text(truss), text(host), int(chord)));
+            attachTrussChord(m_project, truss, host, chord);
+            break;
+        }
+        case 1:
+            log(formatString("detachTrussChord(%s, %d)", text(truss), int(chord)));
+            detachTrussChord(m_project, truss, chord);
+            break;
+        case 2: {
+            const XYZ start = pointAt(levelElevation());
+            const XYZ end = start + (chance(0.5) ? XYZ{16, 0, 0} : XYZ{0, 16, 0});
+            log(formatString("setTrussBaseLine(%s, %s, %s)", text(truss), text(start), text(end)));
+            setTrussBaseLine(m_project, truss, start, end);
+            break;
+        }
+        case 3:
+            log(formatString("detachTrussFromWorkPlane(%s)", text(truss)));
+            detachTrussFromWorkPlane(m_project, truss);
+            break;
+        case 4: {
+            const OwnerArr<GCurve> curves = getTrussCurves(m_project, truss);
+            const XYZ start = curves.empty() ? XYZ{} : curves.front()->getEnd(0);
+            const XYZ end = curves.empty() ? XYZ{} : curves.front()->getEnd(1) + XYZ{0, 0, 2};
+            log(formatString("addTrussBrace(%s, %s, %s)", text(truss), text(start), text(end)));
+            addTrussBrace(m_project, truss, m_types.beam, start, end);
+            break;
+        }
+        default: {
+            if (chance(0.3)) {
+                log(formatString("removeTrussProfile(%s)", text(truss)));
+                removeTrussProfile(m_project, truss);
+                break;
+            }
+            // A profile with a flat top, raised above the base line.
+            const OwnerArr<GCurve> curves = getTrussCurves(m_project, truss);
+            const GCurve* bottom = curves.empty() ? nullptr : curves.front().get();
+            const double rise = 1.0 * number(2, 6);
+            const XYZ start = bottom ? bottom->getEnd(0) : XYZ{};
+            const XYZ end = bottom ? bottom->getEnd(1) : XYZ{};
+            const GLine top(start + XYZ{0, 0, rise}, end + XYZ{0, 0, rise});
+            const GLine base(start, end);
+            log(formatString("setTrussProfile(%s, top at %g)", text(truss), rise));
+            setTrussProfile(m_project, truss, {&top}, {&base});
+        }
+    }
+}
+
+void RandomEditor::beamEndCommand() {
+    const ElementId beam = someOfCategory(CategoryId::structuralFraming);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(beam)) {
+        return;
+    }
+    const int end = number(0, 1);
+    switch (number(0, 5)) {
+        case 0: {
+            const ElementId source = someOfCategory(CategoryId::structuralFraming);
+            log(formatString("matchBeamEnds(%s, %s)", text(source), text(beam)));
+            matchBeamEnds(m_project, source, beam);
+            break;
+        }
+        case 1: {
+            const StructType kind = chance(0.5) ? StructType::Brace : StructType::Beam;
+            log(formatString("setFramingKind(%s, %d)", text(beam), int(kind)));
+            setFramingKind(m_project, beam, kind);
+            break;
+        }
+        case 2: {
+            const ElementId other = someMember();
+            const XYZ direction = chance(0.5) ? kXAxis : -kXAxis;
+            log(formatString("setEndReference(%s, %d, face of %s toward %s)", text(beam), end, text(other),
+                             text(direction)));
+            if (m_project.contains(other)) {
+                setEndReference(m_project, beam, end, pickFace(m_project, other, direction));
+            }
+            break;
+        }
+        case 3:
+            log(formatString("removeEndReference(%s, %d)", text(beam), end));
+            removeEndReference(m_project, beam, end);
+            break;
+        case 4: {
+            const bool locked = chance(0.5);
+            log(formatString("lockBeamToSystem(%s, %d)", text(beam), locked));
+            lockBeamToSystem(m_project, beam, locked);
+            break;
+        }
+        default: {
+            const ElementId column = someOfCategory(CategoryId::structuralColumns);
+            log(formatString("detachColumn(%s, %d)", text(column), end));
+            detachColumn(m_project, column, end);
+        }
+    }
+}
+
+void RandomEditor::datumEditCommand() {
+    switch (number(0, 3)) {
+        case 0: {
+            const IdSet grids{someOfCategory(CategoryId::grids), someOfCategory(CategoryId::grids)};
+            log(formatString("chainGrids(%s)", text(grids)));
+            chainGrids(m_project, grids);
+            break;
+        }
+        case 1: {
+            const ElementId grid = someOfCategory(CategoryId::grids);
+            const Interval heights{-4.0 * number(0, 2), 4.0 * number(1, 8)};
+            log(formatString("setGridHeights(%s, %g, %g)", text(grid), heights.low, heights.high));
+            setGridHeights(m_project, grid, heights);
+            break;
+        }
+        case 2: {
+            const XYZ start = pointAt(0);
+            const XYZ end = start + (chance(0.5) ? XYZ{kLattice, 0, 0} : XYZ{0, kLattice, 0});
+            log(formatString("addReferencePlane(%s, %s)", text(start), text(end)));
+            addReferencePlane(m_project, start, end);
+            break;
+        }
+        default: {
+            const Arr<ElementId> options = m_project.document().getIdsOfClass(DesignOption::kClass);
+            const ElementId option = chance(0.3) ? ElementId{} : anyOf(options);
+            log(formatString("setActiveDesignOption(%s)", text(option)));
+            setActiveDesignOption(m_project, option);
+        }
+    }
+}
+
+void RandomEditor::analyticalEditCommand() {
+    const ElementId member = someMember();
+    switch (number(0, 2)) {
+        case 0: {
+            const AnalyzeAs as = chance(0.5) ? AnalyzeAs::Lateral : AnalyzeAs::NotForAnalysis;
+            log(formatString("setAnalyzeAs(%s, %d)", text(member), int(as)));
+            setAnalyzeAs(m_project, member, as);
+            break;
+        }
+        case 1: {
+            const auto selector = static_cast<AnalyticalElementSelector>(number(0, 2));
+            const auto direction = static_cast<AnalyticalDirection>(number(0, 3));
+            const auto method = chance(0.5) ? AnalyticalAlignmentMethod::Autodetect
+                                            : AnalyticalAlignmentMethod::Projection;
+            log(formatString("setAlignment(%s, %d, %d, %d)", text(member), int(selector), int(direction),
+                             int(method)));
+            setAlignment(m_project, member, selector, direction, method);
+            break;
+        }
+        default:
+            log("placeLoad");
+            placeLoad(m_project);
+    }
+}
+
+void RandomEditor::annotationEditCommand() {
+    const Arr<ElementId> notes = m_project.document().getIdsOfClass(TextNote::kClass);
+    const Arr<ElementId> tags = m_project.document().getIdsOfClass(TagNote::kClass);
+    switch (number(0, 2)) {
+        case 0: {
+            const ElementId note = anyOf(notes);
+            log(formatString("setTextNoteText(%s)", text(note)));
+            if (note.isValid()) {
+                setTextNoteText(m_project, note, "Changed " + std::to_string(++m_serial));
+            }
+            break;
+        }
+        case 1: {
+            const ElementId tag = anyOf(tags);
+            const XYZ point = pointAt(0);
+            log(formatString("setTagLeaderEnd(%s, %s)", text(tag), text(point)));
+            if (tag.isValid()) {
+                setTagLeaderEnd(m_project, tag, point);
+            }
+            break;
+        }
+        default: {
+            const ElementId tag = anyOf(tags);
+            const ElementId member = someOfCategory(CategoryId::structuralFraming);
+            log(formatString("addToTag(%s, %s)", text(tag), text(member)));
+            if (tag.isValid()) {
+                addToTag(m_project, tag, TaggedRef(member));
+            }
+        }
+    }
+}
+
 // Bad input
 
 void RandomEditor::moveMissingCommand() {
@@ -986,6 +1218,13 @@ void RandomEditor::removeMissingCommand() {
     const ElementId missing(m_project.document().getNextElementId().value() + number(0, 5));
     log(formatString("remove(%s)", text(missing)));
     m_project.remove(missing);
+}
+
+void RandomEditor::attachChordToAWallCommand() {
+    const ElementId truss = someOfCategory(CategoryId::trusses);
+    const ElementId wall = someOfCategory(CategoryId::walls);
+    log(formatString("attachTrussChord(%s, %s, top)", text(truss), text(wall)));
+    attachTrussChord(m_project, truss, wall, TrussChordLocation::Top);
 }
 
 }  // namespace trabeon

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "app/Application.h"
+#include "graphics/Pick.h"
+#include "support/DocumentSnapshot.h"
 
 namespace trabeon {
 
@@ -37,6 +40,10 @@ private:
     };
     static const Arr<Command>& commandTable();
 
+    /// The model stays within this square, on a coarse lattice, so that members meet, cross grids and join often.
+    static constexpr double kSpan = 48;
+    static constexpr double kLattice = 8;
+
     // Choices
     double coordinate();
     XYZ pointAt(double z);
@@ -45,9 +52,19 @@ private:
     ElementId anyOf(const Arr<ElementId>& ids);
     ElementId someOfCategory(ElementId categoryId);
     ElementId someMember();
+    /// A beam or brace, not a type.
+    ElementId someFraming();
     ElementId someElement();
+    ElementId someConnection();
+    /// A part of a connection or a member, if any has parts.
+    std::optional<Pick> somePart();
+    /// A plan, made if there is none, which is then the active view.
+    ElementId activePlan();
     bool chance(double probability);
     int number(int first, int last);
+
+    /// A refused command; bad input must have left the document as it was before.
+    Outcome refused(const std::optional<DocumentSnapshot>& before);
 
     void log(const AString& line) { m_commands.push_back(line); }
 
@@ -111,6 +128,24 @@ private:
     void freeNodeCommand();
     void copyFromLinkCommand();
     void columnEndCommand();
+    void connectivityEditCommand();
+    void groupEditCommand();
+    void copyMonitorCommand();
+    void editSketchCommand();
+    void selectionCommand();
+    void snapCommand();
+    void viewCommand();
+    void settingsCommand();
+    void connectionMembersCommand();
+    void customConnectionCommand();
+    void steelPartCommand();
+    void steelObjectCommand();
+    void openingCommand();
+    void trussAttachCommand();
+    void beamEndCommand();
+    void datumEditCommand();
+    void analyticalEditCommand();
+    void annotationEditCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();
@@ -118,6 +153,11 @@ private:
     void wrongTypeCommand();
     void splitAtEndCommand();
     void removeMissingCommand();
+    void finishWithoutModeCommand();
+    void cropToALineCommand();
+    void deleteWholeElementAsPartCommand();
+    void openOutlineObjectCommand();
+    void attachChordToAWallCommand();
 
     const Application& m_app;
     Project& m_project;
@@ -137,9 +177,12 @@ private:
         ElementId floor;
         ElementId truss;
         ElementId roof;
+        ElementId inPlace;
+        ElementId cutter;
     } m_types;
     /// The architect's model, which the project links to and copies grids from.
     Owner<Project> m_architect;
+    ElementId m_architectColumnType;
 };
 
 }  // namespace trabeon

@@ -1,0 +1,378 @@
+// The random editor's commands of the edit modes, of selecting and its controls, of sketches, views and settings.
+#include <optional>
+
+#include "app/ConnectivityEditing.h"
+#include "app/CopyMonitor.h"
+#include "app/Datums.h"
+#include "app/Members.h"
+#include "app/Selecting.h"
+#include "app/Settings.h"
+#include "app/Sketching.h"
+#include "app/Snapping.h"
+#include "app/Views.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/links/BlmLink.h"
+#include "essentials/options/ElementGroup.h"
+#include "essentials/options/GroupEditModeMgr.h"
+#include "essentials/sketches/CurveElem.h"
+#include "essentials/views/DBViewPlan.h"
+#include "foundation/DebugModes.h"
+#include "foundation/Exceptions.h"
+#include "geometry/curves/GLine.h"
+#include "settings/StructuralSettings.h"
+#include "soak/CommandText.h"
+#include "soak/RandomEditor.h"
+
+namespace trabeon {
+
+ElementId RandomEditor::activePlan() {
+    Arr<ElementId> plans = m_project.document().getIdsOfClass(DBViewPlan::kClass);
+    std::erase_if(plans, [&](ElementId id) { return m_project.get<DBView>(id).isTemplate(); });
+    const ElementId plan = plans.empty() ? addPlan(m_project, someLevel()) : anyOf(plans);
+    activateView(m_project, plan);
+    return plan;
+}
+
+void RandomEditor::connectivityEditCommand() {
+    const ElementId member = someFraming();
+    const int end = number(0, 1);
+    const ScopedDebugMode offsetting(DebugModes::EnableLocationLineOffsetting, true);
+    activePlan();
+    const bool whole = chance(0.2);
+    log(formatString("startConnectivityEdit(%s, %d)", text(whole ? ElementId{} : member), end));
+    startConnectivityEdit(m_project, whole ? ElementId{} : member, end);
+    try {
+        for (int changes = number(0, 3); changes > 0; --changes) {
+            switch (number(0, 2)) {
+                case 0:
+                    log("toggleConnectivityReference");
+                    toggleConnectivityReference(m_project);
+                    break;
+                case 1: {
+                    const ElementId other = someFraming();
+                    const int otherEnd = number(0, 1);
+                    log(formatString("setConnectivityActiveEnd(%s, %d)", text(other), otherEnd));
+                    setConnectivityActiveEnd(m_project, other, otherEnd);
+                    break;
+                }
+                default: {
+                    select(m_project, member);
+                    const ElementId control = anyOf(controls(m_project));
+                    const XYZ to = pointAt(levelElevation());
+                    log(formatString("drag(control %s, %s)", text(control), text(to)));
+                    if (control.isValid()) {
+                        drag(m_project, control, to);
+                    }
+                }
+            }
+        }
+        if (chance(0.7)) {
+            log("finishConnectivityEdit");
+            finishConnectivityEdit(m_project);
+        } else {
+            log("cancelConnectivityEdit");
+            cancelConnectivityEdit(m_project);
+        }
+    } catch (...) {
+        if (isInConnectivityEdit(m_project)) {
+            cancelConnectivityEdit(m_project);
+        }
+        throw;
+    }
+}
+
+void RandomEditor::groupEditCommand() {
+    const ElementId made = anyOf(m_project.document().getIdsOfClass(ElementGroup::kClass));
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(made)) {
+        return;
+    }
+    log(formatString("editGroup(%s)", text(made)));
+    editGroup(m_project, made);
+    try {
+        const XYZ delta{kLattice * number(-1, 1), kLattice * number(-1, 1), 0};
+        const IdSet& members = m_project.get<ElementGroup>(made).getMemberIds();
+        const ElementId member = anyOf(Arr<ElementId>(members.begin(), members.end()));
+        log(formatString("move(%s, %s) in the group", text(member), text(delta)));
+        if (member.isValid()) {
+            m_project.move(member, delta);
+        }
+        log("finishGroupEdit");
+        finishGroupEdit(m_project);
+    } catch (...) {
+        if (GroupEditModeMgr::getEditedGroupId(m_project.document()).isValid()) {
+            finishGroupEdit(m_project);
+        }
+        throw;
+    }
+}
+
+void RandomEditor::copyMonitorCommand() {
+    const ElementId link = anyOf(m_project.document().getIdsOfClass(BlmLinkInstance::kClass));
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(link)) {
+        return;
+    }
+    switch (number(0, 2)) {
+        case 0:
+            log(formatString("unloadLink(%s)", text(link)));
+            unloadLink(m_project, link);
+            if (chance(0.7)) {
+                log(formatString("reloadLink(%s)", text(link)));
+                reloadLink(m_project, link);
+            }
+            return;
+        case 1: {
+            log(formatString("startCopyMonitorOnSelectedLink(%s)", text(link)));
+            select(m_project, link);
+            startCopyMonitorOnSelectedLink(m_project);
+            break;
+        }
+        default:
+            log(formatString("startCopyMonitor(%s)", text(link)));
+            startCopyMonitor(m_project, link);
+    }
+    try {
+        if (chance(0.3)) {
+            const bool split = chance(0.5);
+            log(formatString("setSplitColumnsByLevels(%d)", split));
+            setSplitColumnsByLevels(m_project, split);
+        }
+        if (chance(0.3)) {
+            log(formatString("mapCopyType(architect's column type, %s)", text(m_types.column)));
+            mapCopyType(m_project, m_architectColumnType, m_types.column);
+        }
+        Arr<ElementId> linked = m_architect->document().getIdsOfCategory(CategoryId::grids);
+        const Arr<ElementId> columns = m_architect->document().getIdsOfCategory(CategoryId::structuralColumns);
+        linked.insert(linked.end(), columns.begin(), columns.end());
+        const ElementId chosen = anyOf(linked);
+        log(formatString("copyFromLink({%s})", text(chosen)));
+        copyFromLink(m_project, {chosen});
+        if (chance(0.8)) {
+            log("finishCopyMonitor");
+            finishCopyMonitor(m_project);
+        } else {
+            log("cancelCopyMonitor");
+            cancelCopyMonitor(m_project);
+        }
+    } catch (...) {
+        if (isInCopyMonitor(m_project)) {
+            cancelCopyMonitor(m_project);
+        }
+        throw;
+    }
+}
+
+void RandomEditor::editSketchCommand() {
+    const ElementId sketched = chance(0.4)   ? someOfCategory(CategoryId::floors)
+                               : chance(0.5) ? someOfCategory(CategoryId::beamSystems)
+                                             : someOfCategory(CategoryId::trusses);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(sketched)) {
+        return;
+    }
+    const Arr<ElementId> curves = sketchCurves(m_project, sketched);
+    const ElementId curve = anyOf(curves);
+    const XYZ delta{kLattice / 2 * number(-1, 1), kLattice / 2 * number(-1, 1), 0};
+    switch (number(0, 3)) {
+        case 0:
+            log(formatString("editSketch(%s, move every curve by %s)", text(sketched), text(delta)));
+            editSketch(m_project, sketched, [&](SketchEditor& sketch) {
+                for (const ElementId id : curves) {
+                    const auto& element = m_project.get<CurveElem>(id);
+                    sketch.setCurve(id, *element.getGeomCurve().createTransformed(Trf::translation(delta)));
+                }
+            });
+            break;
+        case 1:
+            // Most often an open outline, which the element must refuse.
+            log(formatString("editSketch(%s, move curve %s by %s)", text(sketched), text(curve), text(delta)));
+            editSketch(m_project, sketched, [&](SketchEditor& sketch) {
+                if (curve.isValid()) {
+                    const auto& element = m_project.get<CurveElem>(curve);
+                    sketch.setCurve(curve, *element.getGeomCurve().createTransformed(Trf::translation(delta)));
+                }
+            });
+            break;
+        case 2:
+            log(formatString("editSketch(%s, remove curve %s)", text(sketched), text(curve)));
+            editSketch(m_project, sketched, [&](SketchEditor& sketch) {
+                if (curve.isValid()) {
+                    sketch.removeCurve(curve);
+                }
+            });
+            break;
+        default: {
+            const ElementId level = someLevel();
+            const bool keep = chance(0.5);
+            log(formatString("setWorkPlane(%s, %s, %d)", text(sketched), text(level), keep));
+            setWorkPlane(m_project, sketched, level, keep);
+        }
+    }
+}
+
+void RandomEditor::selectionCommand() {
+    const ElementId plan = activePlan();
+    IdSet ids{someElement()};
+    if (chance(0.3)) {
+        ids.insert(someElement());
+    }
+    ids.erase(ElementId{});
+    log(formatString("select(%s)", text(ids)));
+    select(m_project, ids);
+    const Arr<ElementId> shown = controls(m_project);
+    const ElementId control = anyOf(shown);
+    switch (number(0, 3)) {
+        case 0:
+            log(formatString("click(control %s)", text(control)));
+            if (control.isValid()) {
+                click(m_project, control);
+            }
+            break;
+        case 1: {
+            const XYZ to = pointAt(levelElevation());
+            log(formatString("drag(control %s, %s)", text(control), text(to)));
+            if (control.isValid()) {
+                drag(m_project, control, to);
+            }
+            break;
+        }
+        case 2: {
+            const ElementId element = someElement();
+            const XYZ from = pointAt(0);
+            const XYZ to = pointAt(0);
+            log(formatString("dragInView(%s, %s, %s, %s)", text(plan), text(element), text(from), text(to)));
+            if (m_project.contains(element)) {
+                dragInView(m_project, plan, element, from, to);
+            }
+            break;
+        }
+        default:
+            log(formatString("typeInto(control %s, \"4\")", text(control)));
+            if (control.isValid()) {
+                typeInto(m_project, control, "4");
+            }
+    }
+    if (chance(0.5)) {
+        log("clearSelection");
+        clearSelection(m_project);
+    }
+}
+
+void RandomEditor::snapCommand() {
+    const double z = levelElevation();
+    const XYZ start = pointAt(z) + XYZ{0.3, -0.2, 0};
+    const XYZ end = pointAt(z) + XYZ{-0.1, 0.4, 0};
+    const std::optional<Snap> first = snapInSpace(m_project, start, 1);
+    const std::optional<Snap> second = snapInSpace(m_project, end, 1);
+    const XYZ from = first ? first->point : start;
+    const XYZ to = second ? second->point : end;
+    log(formatString("placeBeam(snapped %s, snapped %s)", text(from), text(to)));
+    placeBeam(m_project, m_types.beam, from, to);
+}
+
+void RandomEditor::viewCommand() {
+    const ElementId level = someLevel();
+    switch (number(0, 6)) {
+        case 0: {
+            const ElementId plan = activePlan();
+            const XYZ corner = pointAt(0);
+            const XYZ opposite = pointAt(0);
+            log(formatString("cropView(%s, %s, %s)", text(plan), text(corner), text(opposite)));
+            cropView(m_project, plan, corner, opposite);
+            break;
+        }
+        case 1: {
+            const XYZ at = pointAt(levelElevation());
+            const bool cut = chance(0.7);
+            log(formatString("add3dView and cut3dView(%s)", cut ? text(at) : AString("none")));
+            m_project.edit("3D view", [&] {
+                const ElementId view = add3dView(m_project, "3D " + std::to_string(++m_serial));
+                cut3dView(m_project, view, cut ? std::optional(Plane(chance(0.5) ? kZAxis : kXAxis, at)) : std::nullopt);
+                drawSvg(m_project, view);
+            });
+            break;
+        }
+        case 2: {
+            const XYZ at = pointAt(levelElevation());
+            const XYZ look = chance(0.5) ? kXAxis : kYAxis;
+            log(formatString("addSection(%s, %s)", text(at), text(look)));
+            drawSvg(m_project, addSection(m_project, "Section " + std::to_string(++m_serial), at, look));
+            break;
+        }
+        case 3: {
+            const ElementId plan = activePlan();
+            const bool dependent = chance(0.5);
+            log(formatString("%s(%s)", dependent ? "addDependentView" : "duplicateView", text(plan)));
+            drawSvg(m_project, dependent ? addDependentView(m_project, plan) : duplicateView(m_project, plan));
+            break;
+        }
+        case 4: {
+            const ElementId plan = activePlan();
+            const double scale = 48.0 * number(1, 4);
+            const auto detail = static_cast<DetailLevel>(number(1, 3));
+            log(formatString("setViewScale(%s, %g), setDetailLevel(%d)", text(plan), scale, int(detail)));
+            setViewScale(m_project, plan, scale);
+            setDetailLevel(m_project, plan, detail);
+            break;
+        }
+        case 5: {
+            const ElementId plan = activePlan();
+            const ElementId category = chance(0.5) ? CategoryId::structuralFraming : CategoryId::grids;
+            const bool hidden = chance(0.5);
+            const ViewRange range{2.0 * number(1, 3), -2.0 * number(0, 4)};
+            log(formatString("setCategoryHidden(%s, %s, %d), setViewRange(%g, %g)", text(plan), text(category), hidden,
+                             range.cut, range.depth));
+            setCategoryHidden(m_project, plan, category, hidden);
+            setViewRange(m_project, plan, range);
+            break;
+        }
+        default: {
+            const ElementId plan = activePlan();
+            const ElementId other = addPlan(m_project, level);
+            log(formatString("applyViewTemplate(plan of %s, template of %s)", text(level), text(plan)));
+            const ElementId made = addViewTemplate(m_project, plan, "Template " + std::to_string(++m_serial));
+            applyViewTemplate(m_project, other, made);
+            drawSvg(m_project, other);
+        }
+    }
+}
+
+void RandomEditor::settingsCommand() {
+    const int which = number(0, 5);
+    const bool on = chance(0.5);
+    const double length = 0.5 * number(0, 4);
+    log(formatString("changeStructuralSettings(%d, %d, %g)", which, on, length));
+    changeStructuralSettings(m_project, [&](StructuralSettings& settings) {
+        switch (which) {
+            case 0:
+                settings.setAnalyticalModelAutoCheckMemberSupports(on);
+                settings.setAnalyticalModelAutoCheckConsistency(!on);
+                break;
+            case 1: settings.setAnalyticalModelHorizontalAutofixTolerance(length); break;
+            case 2: settings.setAnalyticalModelVerticalAutofixTolerance(length); break;
+            case 3: settings.setAnalyticalModelSupportDistanceTolerance(length); break;
+            case 4: settings.setSymbolicCutbackForBeamAndTruss(length); break;
+            default: settings.setBoundarySetbackDisabledForSteelElements(on);
+        }
+    });
+}
+
+// Bad input
+
+void RandomEditor::finishWithoutModeCommand() {
+    switch (number(0, 2)) {
+        case 0: log("finishConnectivityEdit without the mode"); finishConnectivityEdit(m_project); break;
+        case 1: log("toggleConnectivityReference without the mode"); toggleConnectivityReference(m_project); break;
+        default: log("finishGroupEdit without the mode"); finishGroupEdit(m_project);
+    }
+}
+
+void RandomEditor::cropToALineCommand() {
+    const ElementId plan = anyOf(m_project.document().getIdsOfClass(DBViewPlan::kClass));
+    const XYZ corner = pointAt(0);
+    log(formatString("cropView(%s, %s, %s)", text(plan), text(corner), text(corner + XYZ{kLattice, 0, 0})));
+    cropView(m_project, plan, corner, corner + XYZ{kLattice, 0, 0});
+}
+
+}  // namespace trabeon

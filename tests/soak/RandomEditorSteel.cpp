@@ -1,0 +1,308 @@
+// The random editor's commands of steel fabrication: connections and their members, custom connections, the parts of
+// steel elements, sketched steel objects and marks; and the openings, voids and joined solids that cut members.
+#include "app/CustomConnections.h"
+#include "app/Members.h"
+#include "app/Openings.h"
+#include "app/SteelConnections.h"
+#include "app/SteelMarks.h"
+#include "app/SteelParts.h"
+#include "app/SteelProxies.h"
+#include "connections/StructuralConnectionHandler.h"
+#include "database/helpers/SubelementHelper.h"
+#include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "foundation/Exceptions.h"
+#include "geometry/curves/GLine.h"
+#include "soak/CommandText.h"
+#include "soak/RandomEditor.h"
+#include "essentials/sketches/Sketch.h"
+#include "steel/InputMemberId.h"
+#include "steel/SteelProxyElement.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
+
+namespace trabeon {
+namespace {
+
+/// The outline through the corners, closed.
+void drawOutline(SketchEditor& sketch, const Arr<XYZ>& corners) {
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        sketch.addCurve(GLine(corners[i], corners[(i + 1) % corners.size()]));
+    }
+}
+
+bool editingCustomConnection(const Project& project) {
+    const auto* mode = StructuralConnectionCustomEditModeMgr::getStructConnectionCustomEditModeMgr(&project.document());
+    return mode && mode->inConnectionEditMode();
+}
+
+}  // namespace
+
+ElementId RandomEditor::someConnection() {
+    return someOfCategory(CategoryId::structuralConnections);
+}
+
+std::optional<Pick> RandomEditor::somePart() {
+    Arr<Pick> parts;
+    Arr<ElementId> owners = m_project.document().getIdsOfCategory(CategoryId::structuralConnections);
+    for (const ElementId id : {someMember(), someMember()}) {
+        owners.push_back(id);
+    }
+    for (const ElementId id : owners) {
+        const Element* element = m_project.document().getElement(id);
+        const Owner<SubelementHelper> helper = element ? SubelementHelper::createHelper(*element) : nullptr;
+        for (const int key : helper ? helper->getSubelements() : Arr<int>{}) {
+            if (const Owner<Pick> pick = helper->getSubelementPick(key)) {
+                parts.push_back(*pick);
+            }
+        }
+    }
+    if (parts.empty()) {
+        return std::nullopt;
+    }
+    return parts[number(0, static_cast<int>(parts.size()) - 1)];
+}
+
+void RandomEditor::connectionMembersCommand() {
+    const ElementId connection = someConnection();
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(connection)) {
+        return;
+    }
+    const ElementId member = someMember();
+    switch (number(0, 4)) {
+        case 0:
+            log(formatString("addConnectionMembers(%s, {%s})", text(connection), text(member)));
+            addConnectionMembers(m_project, connection, {member});
+            break;
+        case 1:
+            log(formatString("removeConnectionMembers(%s, {%s})", text(connection), text(member)));
+            removeConnectionMembers(m_project, connection, {member});
+            break;
+        case 2: {
+            const IdSet offered = offeredConnectionTypes(m_project, {connection});
+            const ElementId type = anyOf(Arr<ElementId>(offered.begin(), offered.end()));
+            log(formatString("chooseConnectionType({%s}, %s)", text(connection), text(type)));
+            if (type.isValid()) {
+                chooseConnectionType(m_project, {connection}, type);
+            }
+            break;
+        }
+        case 3:
+            log(formatString("orderConnectionMembers(%s, {1, 0})", text(connection)));
+            orderConnectionMembers(m_project, connection, {1, 0});
+            break;
+        default:
+            log(formatString("breakConnections({%s})", text(connection)));
+            breakConnections(m_project, {connection});
+    }
+}
+
+void RandomEditor::customConnectionCommand() {
+    const Arr<ElementId> connections = m_project.document().getIdsOfCategory(CategoryId::structuralConnections);
+    const ElementId connection = anyOf(connections);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(connection)) {
+        return;
+    }
+    Err started = Err::Failed;
+    if (chance(0.6)) {
+        IdSet ids{connection, anyOf(connections)};
+        const AString name = "Custom " + std::to_string(++m_serial);
+        log(formatString("startCustomConnection(%s, %s)", text(ids), name));
+        started = startCustomConnection(m_project, ids, name);
+    } else {
+        // Only a custom connection has parts to edit; the mode on another builds a template for a type that cannot
+        // keep one, as its debug warning says.
+        Arr<ElementId> custom = connections;
+        std::erase_if(custom, [&](ElementId id) { return !m_project.get<StructuralConnectionHandler>(id).isCustom(); });
+        const ElementId edited = anyOf(custom);
+        log(formatString("editCustomConnection(%s)", text(edited)));
+        if (!edited.isValid()) {
+            return;
+        }
+        started = editCustomConnection(m_project, edited);
+    }
+    if (started != Err::Ok) {
+        return;
+    }
+    try {
+        for (int changes = number(0, 2); changes > 0; --changes) {
+            const InputMemberId component(chance(0.5) ? someMember() : someConnection(), InputMemberId::kWholeElement);
+            if (chance(0.5)) {
+                log(formatString("addCustomConnectionComponents({%s})", text(component.getElementId())));
+                addCustomConnectionComponents(m_project, {component});
+            } else {
+                log(formatString("removeCustomConnectionComponents({%s})", text(component.getElementId())));
+                removeCustomConnectionComponents(m_project, {component});
+            }
+        }
+        const bool confirmed = chance(0.8);
+        if (chance(0.8)) {
+            log(formatString("finishCustomConnection(confirmed %d)", confirmed));
+            finishCustomConnection(m_project, [&](const AString&) { return confirmed; });
+        }
+    } catch (...) {
+        if (editingCustomConnection(m_project)) {
+            cancelCustomConnection(m_project);
+        }
+        throw;
+    }
+    if (editingCustomConnection(m_project)) {
+        log("cancelCustomConnection");
+        cancelCustomConnection(m_project);
+    }
+}
+
+void RandomEditor::steelPartCommand() {
+    const std::optional<Pick> part = somePart();
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!part) {
+        return;
+    }
+    const ElementId owner = part->getElementId();
+    switch (number(0, 3)) {
+        case 0:
+            log(formatString("deletePart(a part of %s)", text(owner)));
+            deletePart(m_project, *part);
+            break;
+        case 1: {
+            const AString mark = "M" + std::to_string(++m_serial);
+            log(formatString("setPartParameter(a part of %s, mark, %s)", text(owner), mark));
+            setPartParameter(m_project, {*part}, ParamId::mark, ParameterValue(mark));
+            break;
+        }
+        case 2: {
+            const ElementId member = someMember();
+            log(formatString("writeMarks(a part of %s, %s)", text(owner), text(member)));
+            Arr<SteelMarkEntry> marks{{*part, chance(0.3) ? AString() : "P" + std::to_string(++m_serial)}};
+            if (m_project.contains(member)) {
+                marks.push_back({Pick(member), "B" + std::to_string(++m_serial), chance(0.5)});
+            }
+            writeMarks(m_project, marks);
+            break;
+        }
+        default: {
+            IdSet ids{owner};
+            for (const ElementId id : {someMember(), someConnection()}) {
+                if (id.isValid()) {
+                    ids.insert(id);
+                }
+            }
+            log(formatString("numberElementsAndParts(%s)", text(ids)));
+            numberElementsAndParts(m_project, ids);
+        }
+    }
+}
+
+void RandomEditor::steelObjectCommand() {
+    const Arr<ElementId> proxies = m_project.document().getIdsOfClass(SteelProxyElement::kClass);
+    const double z = levelElevation();
+    const XYZ corner = pointAt(z) + XYZ{0.5, 0.5, 0};
+    const double size = 0.5 * number(1, 4);
+    const Arr<XYZ> corners{corner, corner + XYZ{size, 0, 0}, corner + XYZ{size, size, 0}, corner + XYZ{0, size, 0}};
+    const auto square = [&](SketchEditor& sketch) { drawOutline(sketch, corners); };
+    switch (number(0, 3)) {
+        case 0: {
+            const auto type = chance(0.7) ? GeomObjectType::plate : GeomObjectType::shearStuds;
+            log(formatString("sketchSteelObject(%d, {}, square at %s of %g)", int(type), text(corner), size));
+            sketchSteelObject(m_project, type, {}, Plane(kZAxis, corner), square);
+            break;
+        }
+        case 1: {
+            const ElementId member = someOfCategory(CategoryId::structuralFraming);
+            const auto type = chance(0.6) ? GeomObjectType::holes : GeomObjectType::contourCut;
+            log(formatString("sketchSteelObject(%d, {%s}, square at %s of %g)", int(type), text(member), text(corner),
+                             size));
+            if (m_project.contains(member)) {
+                sketchSteelObject(m_project, type, {member}, Plane(kZAxis, corner), square);
+            }
+            break;
+        }
+        case 2: {
+            const ElementId proxy = anyOf(proxies);
+            log(formatString("reshapeSteelObject(%s, square at %s of %g)", text(proxy), text(corner), size));
+            if (m_project.contains(proxy)) {
+                reshapeSteelObject(m_project, proxy, [&](SketchEditor& sketch) {
+                    for (const ElementId id : sketch.getSketch().getElems()) {
+                        sketch.removeCurve(id);
+                    }
+                    drawOutline(sketch, corners);
+                });
+            }
+            break;
+        }
+        default: {
+            const std::optional<Pick> part = somePart();
+            log(formatString("reshapeSteelPart(a part of %s, square at %s of %g)",
+                             text(part ? part->getElementId() : ElementId{}), text(corner), size));
+            if (part) {
+                reshapeSteelPart(m_project, *part, square);
+            }
+        }
+    }
+}
+
+void RandomEditor::openingCommand() {
+    const ElementId member = someOfCategory(CategoryId::structuralFraming);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(member)) {
+        return;
+    }
+    switch (number(0, 3)) {
+        case 0: {
+            const XYZ direction = chance(0.5) ? -kYAxis : kZAxis;
+            const GeomRef face(pickFace(m_project, member, direction));
+            const XYZ at = m_project.get<Element>(member).getBoundingBox().center();
+            const Arr<XYZ> corners{at + XYZ{-0.5, -0.5, -0.2}, at + XYZ{0.5, -0.5, -0.2}, at + XYZ{0.5, 0.5, 0.2},
+                                   at + XYZ{-0.5, 0.5, 0.2}};
+            log(formatString("addOpening(%s, face toward %s, around %s)", text(member), text(direction), text(at)));
+            addOpening(m_project, member, face, corners);
+            break;
+        }
+        case 1: {
+            const GeomRef face(pickFace(m_project, member, kZAxis));
+            const XYZ at = m_project.get<Element>(member).getBoundingBox().center();
+            const Arr<XYZ> corners{at + XYZ{-1, -1, 0}, at + XYZ{1, -1, 0}, at + XYZ{1, 1, 0}, at + XYZ{-1, 1, 0}};
+            log(formatString("modelInPlace(on top of %s, around %s)", text(member), text(at)));
+            modelInPlace(m_project, m_types.inPlace, face, corners, 0.5);
+            break;
+        }
+        case 2: {
+            const XYZ at = m_project.get<Element>(member).getBoundingBox().center();
+            const bool undone = chance(0.3);
+            log(formatString("cutWithVoid(%s, a void at %s)%s", text(member), text(at), undone ? " and uncut" : ""));
+            m_project.edit("Void", [&] {
+                const ElementId cutter = placeInstance(m_project, m_types.cutter, at);
+                cutWithVoid(m_project, member, cutter);
+                if (undone) {
+                    uncutWithVoid(m_project, member, cutter);
+                }
+            });
+            break;
+        }
+        default: {
+            const ElementId other = chance(0.5) ? someOfCategory(CategoryId::floors) : someMember();
+            log(formatString("joinGeometry(%s, %s)", text(member), text(other)));
+            joinGeometry(m_project, member, other);
+        }
+    }
+}
+
+// Bad input
+
+void RandomEditor::deleteWholeElementAsPartCommand() {
+    const ElementId member = someMember();
+    log(formatString("deletePart(the whole of %s)", text(member)));
+    deletePart(m_project, Pick(member));
+}
+
+void RandomEditor::openOutlineObjectCommand() {
+    const XYZ corner = pointAt(levelElevation());
+    log(formatString("sketchSteelObject(plate, an open outline at %s)", text(corner)));
+    sketchSteelObject(m_project, GeomObjectType::plate, {}, Plane(kZAxis, corner), [&](SketchEditor& sketch) {
+        sketch.addCurve(GLine(corner, corner + XYZ{2, 0, 0}));
+        sketch.addCurve(GLine(corner + XYZ{2, 0, 0}, corner + XYZ{2, 2, 0}));
+    });
+}
+
+}  // namespace trabeon
