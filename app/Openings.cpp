@@ -82,7 +82,8 @@ void joinGeometry(Project& project, ElementId cutId, ElementId cutterId) {
         for (const ElementId id : {cutId, cutterId}) {
             const Element& element = doc.require(id);
             if (dynamic_cast<const ElementType*>(&element) || !element.getGRep()) {
-                throw ArgumentException(id == cutId ? "cutId" : "cutterId", "Only elements with a solid can be joined.");
+                throw ArgumentException(id == cutId ? "cutId" : "cutterId",
+                                        "Only elements with a solid can be joined.");
             }
         }
         CutPairGStep::addCutPairStep(doc.require(cutId), cutterId, {.isCut = true});

@@ -21,29 +21,30 @@
 #include "app/Sections.h"
 #include "app/Sheets.h"
 #include "app/SpanSymbols.h"
-#include "app/Supports.h"
-#include "essentials/annotation/TagNote.h"
-#include "essentials/annotation/TextNote.h"
-#include "essentials/options/DesignOptions.h"
-#include "families/types/Family.h"
-#include "steel/SteelProxyElement.h"
 #include "app/Splitting.h"
 #include "app/SteelConnections.h"
+#include "app/Supports.h"
 #include "app/TrimExtend.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "beam_systems/JoistSystem.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
+#include "database/ElementType.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "essentials/annotation/IndependentTag.h"
+#include "essentials/annotation/TextNote.h"
 #include "essentials/datums/Level.h"
 #include "essentials/links/BlmLink.h"
+#include "essentials/options/DesignOptions.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/types/Family.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
 #include "geometry/curves/GLine.h"
 #include "soak/CommandText.h"
+#include "steel/SteelProxyElement.h"
 #include "support/DocumentSnapshot.h"
 
 namespace trabeon {
@@ -274,11 +275,18 @@ ElementId RandomEditor::someLevel() {
 
 double RandomEditor::levelElevation() {
     const ElementId level = someLevel();
-    return level.isValid() ? m_project.get<Level>(level).getElevation() : 0;
+    const auto* found = m_project.document().get<Level>(level);
+    return found ? found->getElevation() : 0;
 }
 
 ElementId RandomEditor::someOfCategory(ElementId categoryId) {
-    return anyOf(m_project.document().getIdsOfCategory(categoryId));
+    // Mostly an element that stands in the model; now and then a type of the category, which commands must refuse.
+    Arr<ElementId> placed;
+    Arr<ElementId> types;
+    for (const ElementId id : m_project.document().getIdsOfCategory(categoryId)) {
+        (dynamic_cast<const ElementType*>(m_project.document().getElement(id)) ? types : placed).push_back(id);
+    }
+    return anyOf(placed.empty() || chance(0.1) ? types : placed);
 }
 
 ElementId RandomEditor::someFraming() {
@@ -305,10 +313,10 @@ ElementId RandomEditor::someMember() {
 
 ElementId RandomEditor::someElement() {
     Arr<ElementId> elements;
-    for (const ElementId category : {CategoryId::structuralFraming, CategoryId::structuralColumns, CategoryId::grids,
-                                     CategoryId::walls, CategoryId::floors, CategoryId::structuralFoundations,
-                                     CategoryId::beamSystems, CategoryId::trusses, CategoryId::structuralConnections,
-                                     CategoryId::genericModels}) {
+    for (const ElementId category :
+         {CategoryId::structuralFraming, CategoryId::structuralColumns, CategoryId::grids, CategoryId::walls,
+          CategoryId::floors, CategoryId::structuralFoundations, CategoryId::beamSystems, CategoryId::trusses,
+          CategoryId::structuralConnections, CategoryId::genericModels}) {
         const Arr<ElementId> ids = m_project.document().getIdsOfCategory(category);
         elements.insert(elements.end(), ids.begin(), ids.end());
     }
@@ -990,8 +998,7 @@ void RandomEditor::trussAttachCommand() {
     const auto chord = static_cast<TrussChordLocation>(number(0, 1));
     switch (number(0, 5)) {
         case 0: {
-            const ElementId host =
-                chance(0.5) ? someOfCategory(CategoryId::roofs) : someOfCategory(CategoryId::floors);
+            const ElementId host = chance(0.5) ? someOfCategory(CategoryId::roofs) : someOfCategory(CategoryId::floors);
             log(formatString("attachTrussChord(%s, %s, %d)", text(truss), text(host), int(chord)));
             attachTrussChord(m_project, truss, host, chord);
             break;
@@ -1130,22 +1137,19 @@ void RandomEditor::analyticalEditCommand() {
         case 1: {
             const auto selector = static_cast<AnalyticalElementSelector>(number(0, 2));
             const auto direction = static_cast<AnalyticalDirection>(number(0, 3));
-            const auto method = chance(0.5) ? AnalyticalAlignmentMethod::Autodetect
-                                            : AnalyticalAlignmentMethod::Projection;
-            log(formatString("setAlignment(%s, %d, %d, %d)", text(member), int(selector), int(direction),
-                             int(method)));
+            const auto method =
+                chance(0.5) ? AnalyticalAlignmentMethod::Autodetect : AnalyticalAlignmentMethod::Projection;
+            log(formatString("setAlignment(%s, %d, %d, %d)", text(member), int(selector), int(direction), int(method)));
             setAlignment(m_project, member, selector, direction, method);
             break;
         }
-        default:
-            log("placeLoad");
-            placeLoad(m_project);
+        default: log("placeLoad"); placeLoad(m_project);
     }
 }
 
 void RandomEditor::annotationEditCommand() {
     const Arr<ElementId> notes = m_project.document().getIdsOfClass(TextNote::kClass);
-    const Arr<ElementId> tags = m_project.document().getIdsOfClass(TagNote::kClass);
+    const Arr<ElementId> tags = m_project.document().getIdsOfClass(IndependentTag::kClass);
     switch (number(0, 2)) {
         case 0: {
             const ElementId note = anyOf(notes);

@@ -128,9 +128,7 @@ void RandomEditor::copyMonitorCommand() {
             startCopyMonitorOnSelectedLink(m_project);
             break;
         }
-        default:
-            log(formatString("startCopyMonitor(%s)", text(link)));
-            startCopyMonitor(m_project, link);
+        default: log(formatString("startCopyMonitor(%s)", text(link))); startCopyMonitor(m_project, link);
     }
     try {
         if (chance(0.3)) {
@@ -288,7 +286,8 @@ void RandomEditor::viewCommand() {
             log(formatString("add3dView and cut3dView(%s)", cut ? text(at) : AString("none")));
             m_project.edit("3D view", [&] {
                 const ElementId view = add3dView(m_project, "3D " + std::to_string(++m_serial));
-                cut3dView(m_project, view, cut ? std::optional(Plane(chance(0.5) ? kZAxis : kXAxis, at)) : std::nullopt);
+                cut3dView(m_project, view,
+                          cut ? std::optional(Plane(chance(0.5) ? kZAxis : kXAxis, at)) : std::nullopt);
                 drawSvg(m_project, view);
             });
             break;
@@ -362,8 +361,14 @@ void RandomEditor::settingsCommand() {
 
 void RandomEditor::finishWithoutModeCommand() {
     switch (number(0, 2)) {
-        case 0: log("finishConnectivityEdit without the mode"); finishConnectivityEdit(m_project); break;
-        case 1: log("toggleConnectivityReference without the mode"); toggleConnectivityReference(m_project); break;
+        case 0:
+            log("finishConnectivityEdit without the mode");
+            finishConnectivityEdit(m_project);
+            break;
+        case 1:
+            log("toggleConnectivityReference without the mode");
+            toggleConnectivityReference(m_project);
+            break;
         default: log("finishGroupEdit without the mode"); finishGroupEdit(m_project);
     }
 }

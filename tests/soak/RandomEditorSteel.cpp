@@ -11,11 +11,11 @@
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "essentials/sketches/Sketch.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GLine.h"
 #include "soak/CommandText.h"
 #include "soak/RandomEditor.h"
-#include "essentials/sketches/Sketch.h"
 #include "steel/InputMemberId.h"
 #include "steel/SteelProxyElement.h"
 #include "steel/StructuralConnectionCustomEditModeMgr.h"
@@ -87,10 +87,16 @@ void RandomEditor::connectionMembersCommand() {
             }
             break;
         }
-        case 3:
-            log(formatString("orderConnectionMembers(%s, {1, 0})", text(connection)));
-            orderConnectionMembers(m_project, connection, {1, 0});
+        case 3: {
+            // The members in the reverse order.
+            Arr<int> order(m_project.get<StructuralConnectionHandler>(connection).getInputMemberIds().size());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                order[i] = static_cast<int>(order.size() - 1 - i);
+            }
+            log(formatString("orderConnectionMembers(%s, reversed)", text(connection)));
+            orderConnectionMembers(m_project, connection, order);
             break;
+        }
         default:
             log(formatString("breakConnections({%s})", text(connection)));
             breakConnections(m_project, {connection});
