@@ -9,6 +9,7 @@
 #include "framing/joins/ExtensionAtJoin.h"
 #include "framing/joins/FadedElementsController.h"
 #include "framing/joins/JoinStatusUtil.h"
+#include "trusses/TrussElement.h"
 
 namespace trabeon {
 
@@ -69,6 +70,10 @@ void setFramingKind(Project& project, ElementId memberId, StructType kind) {
     auto& member = project.document().require<FamilyInstance>(memberId);
     if (!member.isCurveDrivenFramer() || (kind != StructType::Beam && kind != StructType::Brace)) {
         throw ArgumentException("kind", "Only beams and braces can be turned into each other.");
+    }
+    // The truss lays out its chords as beams and its webs as braces.
+    if (TrussElement::isTrussMember(member)) {
+        throw ArgumentException("memberId", "A member of a truss keeps the kind that the truss gives it.");
     }
     project.edit("Change kind of member", [&] { member.setStructType(kind); });
 }

@@ -20,6 +20,7 @@
 #include "app/Members.h"
 #include "app/Sections.h"
 #include "app/Sheets.h"
+#include "app/Sketching.h"
 #include "app/SpanSymbols.h"
 #include "app/Splitting.h"
 #include "app/SteelConnections.h"
@@ -32,17 +33,20 @@
 #include "database/ElementType.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "essentials/annotation/AnnotationAlignment.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/TextNote.h"
 #include "essentials/datums/Level.h"
 #include "essentials/links/BlmLink.h"
 #include "essentials/options/DesignOptions.h"
 #include "families/definition/StockFamilies.h"
+#include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/Family.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
 #include "geometry/curves/GLine.h"
+#include "geometry/loops/CurveLoop.h"
 #include "soak/CommandText.h"
 #include "steel/SteelProxyElement.h"
 #include "support/DocumentSnapshot.h"
@@ -186,6 +190,9 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"edit a datum", 1, &RandomEditor::datumEditCommand},
         {"analytical edit", 1, &RandomEditor::analyticalEditCommand},
         {"edit an annotation", 1, &RandomEditor::annotationEditCommand},
+        {"edit a floor", 1, &RandomEditor::floorEditCommand},
+        {"schedule", 1, &RandomEditor::scheduleCommand},
+        {"transfer standards", 1, &RandomEditor::standardsCommand},
         {"move a missing element", 1, &RandomEditor::moveMissingCommand, true},
         {"place a beam of no length", 1, &RandomEditor::zeroLengthBeamCommand, true},
         {"place a column nowhere", 1, &RandomEditor::nanColumnCommand, true},
@@ -1147,10 +1154,32 @@ void RandomEditor::analyticalEditCommand() {
     }
 }
 
+void RandomEditor::floorEditCommand() {
+    const ElementId floor = someOfCategory(CategoryId::floors);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(floor)) {
+        return;
+    }
+    if (chance(0.5)) {
+        const XYZ corner = pointAt(m_project.get<Element>(floor).getBoundingBox().getMaximumPoint().z);
+        const XYZ opposite = corner + XYZ{kLattice * number(1, 2), kLattice * number(1, 2), 0};
+        log(formatString("reshapeFloor(%s, %s, %s)", text(floor), text(corner), text(opposite)));
+        reshapeFloor(m_project, floor,
+                     {CurveLoop::polygon(
+                         {corner, {opposite.x, corner.y, corner.z}, opposite, {corner.x, opposite.y, corner.z}})});
+    } else {
+        const ElementId curve = anyOf(sketchCurves(m_project, floor));
+        const double concrete = 0.5 * number(0, 4);
+        const double steel = 0.5 * number(0, 4);
+        log(formatString("setCantilevers(%s, %g, %g)", text(curve), concrete, steel));
+        setCantilevers(m_project, curve, concrete, steel);
+    }
+}
+
 void RandomEditor::annotationEditCommand() {
     const Arr<ElementId> notes = m_project.document().getIdsOfClass(TextNote::kClass);
     const Arr<ElementId> tags = m_project.document().getIdsOfClass(IndependentTag::kClass);
-    switch (number(0, 2)) {
+    switch (number(0, 6)) {
         case 0: {
             const ElementId note = anyOf(notes);
             log(formatString("setTextNoteText(%s)", text(note)));
@@ -1166,6 +1195,45 @@ void RandomEditor::annotationEditCommand() {
             if (tag.isValid()) {
                 setTagLeaderEnd(m_project, tag, point);
             }
+            break;
+        }
+        case 3: {
+            const ElementId note = anyOf(notes);
+            const ElementId view = note.isValid() ? m_project.get<Element>(note).getOwnerDBViewId() : ElementId{};
+            Arr<ElementId> inView;
+            for (const ElementId id : notes) {
+                if (m_project.get<Element>(id).getOwnerDBViewId() == view) {
+                    inView.push_back(id);
+                }
+            }
+            const auto edge = static_cast<AlignEdge>(number(0, 3));
+            log(formatString("alignAnnotations(%s, %d notes, %d)", text(view), inView.size(), int(edge)));
+            if (view.isValid()) {
+                alignAnnotations(m_project, view, inView, edge);
+            }
+            break;
+        }
+        case 4: {
+            const ElementId note = anyOf(notes);
+            const ElementId level = someLevel();
+            log(formatString("copyToView(%s, plan of %s)", text(note), text(level)));
+            if (note.isValid()) {
+                m_project.edit("Copy to view", [&] {
+                    const ElementId from = m_project.get<Element>(note).getOwnerDBViewId();
+                    copyToView(m_project, {note}, from, addPlan(m_project, level));
+                });
+            }
+            break;
+        }
+        case 5: {
+            const ElementId member = someMember();
+            const ElementId level = someLevel();
+            const XYZ point = pointAt(levelElevation());
+            const auto location = chance(0.5) ? SpotElevationLocation::Top : SpotElevationLocation::Bottom;
+            log(formatString("addSpotElevationOnMember(plan of %s, %s, %s)", text(level), text(member), text(point)));
+            m_project.edit("Spot elevation", [&] {
+                addSpotElevationOnMember(m_project, addPlan(m_project, level), member, point, location);
+            });
             break;
         }
         default: {

@@ -146,6 +146,9 @@ private:
     void datumEditCommand();
     void analyticalEditCommand();
     void annotationEditCommand();
+    void floorEditCommand();
+    void scheduleCommand();
+    void standardsCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();

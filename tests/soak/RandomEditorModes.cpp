@@ -1,15 +1,18 @@
 // The random editor's commands of the edit modes, of selecting and its controls, of sketches, views and settings.
 #include <optional>
 
+#include "app/ColumnSchedules.h"
 #include "app/ConnectivityEditing.h"
 #include "app/CopyMonitor.h"
 #include "app/Datums.h"
 #include "app/Members.h"
+#include "app/ProjectStandards.h"
 #include "app/Selecting.h"
 #include "app/Settings.h"
 #include "app/Sketching.h"
 #include "app/Snapping.h"
 #include "app/Views.h"
+#include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/links/BlmLink.h"
 #include "essentials/options/ElementGroup.h"
@@ -355,6 +358,48 @@ void RandomEditor::settingsCommand() {
             default: settings.setBoundarySetbackDisabledForSteelElements(on);
         }
     });
+}
+
+void RandomEditor::scheduleCommand() {
+    const ElementId column = someOfCategory(CategoryId::structuralColumns);
+    switch (number(0, 2)) {
+        case 0: {
+            const ElementId category = chance(0.5) ? CategoryId::structuralColumns : CategoryId::structuralFraming;
+            log(formatString("addSchedule(%s) and its rows", text(category)));
+            scheduleRows(m_project, addSchedule(m_project, "Schedule " + std::to_string(++m_serial), category));
+            break;
+        }
+        case 1: {
+            const ElementId schedule = anyOf(m_project.document().getIdsOfClass(DBViewGraphSchedColumn::kClass));
+            const int kind = number(0, 3);
+            GCSTextInfo info;
+            info.m_height = 0.01 * number(1, 4);
+            info.m_bold = chance(0.5);
+            log(formatString("setScheduleTextInfo(%s, %d, %g)", text(schedule), kind, info.m_height));
+            if (schedule.isValid()) {
+                setScheduleTextInfo(m_project, schedule, kind, info);
+                drawSvg(m_project, schedule);
+            }
+            break;
+        }
+        default: {
+            const ElementId schedule = anyOf(m_project.document().getIdsOfClass(DBViewGraphSchedColumn::kClass));
+            log(formatString("drawSvg(%s) after a change of %s", text(schedule), text(column)));
+            if (schedule.isValid()) {
+                drawSvg(m_project, schedule);
+            }
+        }
+    }
+}
+
+void RandomEditor::standardsCommand() {
+    Arr<StandardKind> kinds = transferableStandards(*m_architect);
+    std::erase_if(kinds, [&](const StandardKind&) { return chance(0.5); });
+    const auto existing = chance(0.5) ? ExistingStandard::overwrite : ExistingStandard::keep;
+    log(formatString("transferProjectStandards(from the architect, %d kinds, %d)", kinds.size(), int(existing)));
+    changeStructuralSettings(
+        *m_architect, [&](StructuralSettings& settings) { settings.setSymbolicCutbackForBrace(0.25 * number(0, 4)); });
+    transferProjectStandards(m_project, *m_architect, kinds, existing);
 }
 
 // Bad input

@@ -2,6 +2,7 @@
 // switching off members, unpinning and pinning, a change of type, copying and exploding.
 
 #include "app/Annotations.h"
+#include "app/BeamEnds.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
@@ -150,6 +151,13 @@ TEST_F(TrussEditing, AnUnpinnedMemberKeepsItsOffsetThroughAResize) {
     setTrussMemberPinned(project, post, true);
     EXPECT_TRUE(vecAlmostEqual(endsOf(post)[0], {15, 0, 0}, kPlaced));
     EXPECT_TRUE(vecAlmostEqual(endsOf(post)[1], {15, 0, 6}, kPlaced));
+}
+
+TEST_F(TrussEditing, AMemberKeepsTheKindThatTheTrussGivesIt) {
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
+    const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0});
+    EXPECT_TRUE(refuses<ArgumentException>([&] { setFramingKind(project, post, StructType::Beam); }));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { setFramingKind(project, bottom, StructType::Brace); }));
 }
 
 TEST_F(TrussEditing, APinnedMemberCannotBeMovedOnItsOwn) {
