@@ -26,6 +26,14 @@ const AString kIntendedWarnings[] = {
     // gives its older members a new record while their status says no change: only a member that joins or leaves
     // is given one. The column's autofix reports that and goes on.
     "Chain has changed, but chain status reflects NO CHANGE",
+    // A beam end that is joined to a wall offers the wall as a frame of reference in the connectivity edit mode; a
+    // wall has no cardinal lines to show, which the mode says and goes on.
+    "No joined element.",
+    // An arc beam that is made a brace keeps its arc; its stick is drawn along the arc, as the warning says.
+    "Brace has a non-linear driving curve",
+    // A dependent view draws the span symbols of its primary view, to which they belong; a symbol says so and takes
+    // the scale of its own view, which the dependent view shares.
+    "Caller did not supply workable a pDBView.",
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.

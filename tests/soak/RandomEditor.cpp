@@ -15,6 +15,7 @@
 #include "app/CommandFailed.h"
 #include "app/CopyMonitor.h"
 #include "app/Datums.h"
+#include "app/EndAdjustment.h"
 #include "app/EndConnections.h"
 #include "app/Families.h"
 #include "app/Members.h"
@@ -39,6 +40,8 @@
 #include "essentials/datums/Level.h"
 #include "essentials/links/BlmLink.h"
 #include "essentials/options/DesignOptions.h"
+#include "essentials/sketches/CurveElem.h"
+#include "essentials/sketches/Sketch.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
@@ -193,6 +196,8 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"edit a floor", 1, &RandomEditor::floorEditCommand},
         {"schedule", 1, &RandomEditor::scheduleCommand},
         {"transfer standards", 1, &RandomEditor::standardsCommand},
+        {"housekeeping", 1, &RandomEditor::housekeepingCommand},
+        {"connection types", 1, &RandomEditor::connectionTypesCommand},
         {"move a missing element", 1, &RandomEditor::moveMissingCommand, true},
         {"place a beam of no length", 1, &RandomEditor::zeroLengthBeamCommand, true},
         {"place a column nowhere", 1, &RandomEditor::nanColumnCommand, true},
@@ -1003,7 +1008,7 @@ void RandomEditor::trussAttachCommand() {
         return;
     }
     const auto chord = static_cast<TrussChordLocation>(number(0, 1));
-    switch (number(0, 5)) {
+    switch (number(0, 6)) {
         case 0: {
             const ElementId host = chance(0.5) ? someOfCategory(CategoryId::roofs) : someOfCategory(CategoryId::floors);
             log(formatString("attachTrussChord(%s, %s, %d)", text(truss), text(host), int(chord)));
@@ -1031,6 +1036,19 @@ void RandomEditor::trussAttachCommand() {
             const XYZ end = curves.empty() ? XYZ{} : curves.front()->getEnd(1) + XYZ{0, 0, 2};
             log(formatString("addTrussBrace(%s, %s, %s)", text(truss), text(start), text(end)));
             addTrussBrace(m_project, truss, m_types.beam, start, end);
+            break;
+        }
+        case 5: {
+            const double rise = 0.5 * number(-2, 2);
+            log(formatString("editTrussProfile(%s, raise the first curve by %g)", text(truss), rise));
+            editTrussProfile(m_project, truss, [&](SketchEditor& sketch) {
+                const Arr<ElementId> curves = sketch.getSketch().getElems();
+                if (!curves.empty()) {
+                    const auto& first = m_project.get<CurveElem>(curves.front());
+                    sketch.setCurve(curves.front(),
+                                    *first.getGeomCurve().createTransformed(Trf::translation({0, 0, rise})));
+                }
+            });
             break;
         }
         default: {
@@ -1134,7 +1152,7 @@ void RandomEditor::datumEditCommand() {
 
 void RandomEditor::analyticalEditCommand() {
     const ElementId member = someMember();
-    switch (number(0, 2)) {
+    switch (number(0, 5)) {
         case 0: {
             const AnalyzeAs as = chance(0.5) ? AnalyzeAs::Lateral : AnalyzeAs::NotForAnalysis;
             log(formatString("setAnalyzeAs(%s, %d)", text(member), int(as)));
@@ -1148,6 +1166,21 @@ void RandomEditor::analyticalEditCommand() {
                 chance(0.5) ? AnalyticalAlignmentMethod::Autodetect : AnalyticalAlignmentMethod::Projection;
             log(formatString("setAlignment(%s, %d, %d, %d)", text(member), int(selector), int(direction), int(method)));
             setAlignment(m_project, member, selector, direction, method);
+            break;
+        }
+        case 3: {
+            const XYZ point = pointAt(levelElevation());
+            log(formatString("placeAnalyticalNode(%s)", text(point)));
+            placeAnalyticalNode(m_project, point);
+            break;
+        }
+        case 4: {
+            const ElementId other = someMember();
+            const int end = number(0, 1);
+            log(formatString("adjustAnalyticalEnd(%s, %d, analytical model of %s)", text(member), end, text(other)));
+            if (m_project.contains(member) && m_project.contains(other)) {
+                adjustAnalyticalEnd(m_project, member, end, Pick(analyticalModel(m_project, other).getId()));
+            }
             break;
         }
         default: log("placeLoad"); placeLoad(m_project);

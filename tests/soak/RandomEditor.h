@@ -149,6 +149,8 @@ private:
     void floorEditCommand();
     void scheduleCommand();
     void standardsCommand();
+    void housekeepingCommand();
+    void connectionTypesCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();

@@ -1,6 +1,7 @@
 // The random editor's commands of the edit modes, of selecting and its controls, of sketches, views and settings.
 #include <optional>
 
+#include "addins/steel_model/SteelModel.h"
 #include "app/ColumnSchedules.h"
 #include "app/ConnectivityEditing.h"
 #include "app/CopyMonitor.h"
@@ -9,8 +10,10 @@
 #include "app/ProjectStandards.h"
 #include "app/Selecting.h"
 #include "app/Settings.h"
+#include "app/Sheets.h"
 #include "app/Sketching.h"
 #include "app/Snapping.h"
+#include "app/SteelConnections.h"
 #include "app/Views.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/ids/CategoryId.h"
@@ -19,6 +22,7 @@
 #include "essentials/options/GroupEditModeMgr.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/views/DBViewPlan.h"
+#include "essentials/views/ExclusionMgr.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GLine.h"
@@ -274,7 +278,20 @@ void RandomEditor::snapCommand() {
 
 void RandomEditor::viewCommand() {
     const ElementId level = someLevel();
-    switch (number(0, 6)) {
+    switch (number(0, 7)) {
+        case 7: {
+            const bool ceiling = chance(0.5);
+            const auto kind = static_cast<CategoryClass>(number(0, 2));
+            const bool hidden = chance(0.5);
+            log(formatString("%s(%s), setCategoryClassHidden(%d, %d)", ceiling ? "addCeilingPlan" : "addPlan",
+                             text(level), int(kind), hidden));
+            m_project.edit("Plan", [&] {
+                const ElementId plan = ceiling ? addCeilingPlan(m_project, level) : addPlan(m_project, level);
+                setCategoryClassHidden(m_project, plan, kind, hidden);
+                drawSvg(m_project, plan);
+            });
+            break;
+        }
         case 0: {
             const ElementId plan = activePlan();
             const XYZ corner = pointAt(0);
@@ -371,7 +388,8 @@ void RandomEditor::scheduleCommand() {
         }
         case 1: {
             const ElementId schedule = anyOf(m_project.document().getIdsOfClass(DBViewGraphSchedColumn::kClass));
-            const int kind = number(0, 3);
+            // The count of the kinds, 3, passes the check but names no kind; the schedule warns about it.
+            const int kind = chance(0.9) ? number(0, 2) : 4;
             GCSTextInfo info;
             info.m_height = 0.01 * number(1, 4);
             info.m_bold = chance(0.5);
@@ -400,6 +418,60 @@ void RandomEditor::standardsCommand() {
     changeStructuralSettings(
         *m_architect, [&](StructuralSettings& settings) { settings.setSymbolicCutbackForBrace(0.25 * number(0, 4)); });
     transferProjectStandards(m_project, *m_architect, kinds, existing);
+}
+
+void RandomEditor::housekeepingCommand() {
+    switch (number(0, 4)) {
+        case 0:
+            log("idle");
+            m_project.idle();
+            break;
+        case 1:
+            // Rarely, so that undo has a history to work on.
+            if (chance(0.2)) {
+                log("clearUndoHistory");
+                m_project.clearUndoHistory();
+            }
+            break;
+        case 2: {
+            log("addPhase");
+            addPhase(m_project, "Phase " + std::to_string(++m_serial));
+            break;
+        }
+        case 3: {
+            const XYZ origin = pointAt(levelElevation());
+            const XYZ normal = chance(0.5) ? kZAxis : kYAxis;
+            const XYZ along = normal == kZAxis ? kXAxis : kZAxis;
+            log(formatString("addModelCurve(on a sketch plane at %s, normal %s)", text(origin), text(normal)));
+            m_project.edit("Model line", [&] {
+                const ElementId plane = addSketchPlane(m_project, origin, normal);
+                addModelCurve(m_project, plane, GLine(origin, origin + along * kLattice));
+            });
+            break;
+        }
+        default: {
+            const ElementId sheet = anyOf(m_project.document().getIdsOfCategory(CategoryId::sheets));
+            log(formatString("openSheet and closeSheet(%s)", text(sheet)));
+            if (sheet.isValid()) {
+                openSheet(m_project, sheet);
+                closeSheet(m_project, sheet);
+            }
+        }
+    }
+}
+
+void RandomEditor::connectionTypesCommand() {
+    const GUIDvalue types[] = {steel_model::ConnectionTypeIds::clip, steel_model::ConnectionTypeIds::notch,
+                               steel_model::ConnectionTypeIds::trim, steel_model::ConnectionTypeIds::basePlate,
+                               steel_model::ConnectionTypeIds::stiffener};
+    const GUIDvalue& type = types[number(0, 4)];
+    if (chance(0.7)) {
+        log(formatString("loadConnectionTypes(%s)", type.asAString()));
+        loadConnectionTypes(m_project, {type});
+    } else {
+        log(formatString("removeConnectionTypes(%s)", type.asAString()));
+        removeConnectionTypes(m_project, {type});
+    }
 }
 
 // Bad input
