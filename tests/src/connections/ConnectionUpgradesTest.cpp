@@ -14,6 +14,7 @@
 #include "database/files/StoredDocument.h"
 #include "database/helpers/PatternHelper.h"
 #include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/records/Worksharing.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/DBViewSchedule.h"
@@ -112,6 +113,8 @@ TEST_F(ConnectionUpgrades, AFamilyDocumentGetsTheCategoriesButHidesNothing) {
         EXPECT_EQ(document->getAppInfo<StructuralConnectionApprovalTypeTracking>(), nullptr);
     }
     EXPECT_NE(doc().getAppInfo<StructuralConnectionHandlerTracking>(), nullptr);
+    // Without the edit mode of custom connections no command is held back for it.
+    EXPECT_FALSE(DLLAccess_Trabeon::getInstance().isCustomConnEditModeDisabledCommand(family.document(), CoreId(1075)));
 }
 
 TEST_F(ConnectionUpgrades, AnOlderProjectGetsTheRecordsOfConnectionsTheirTypesAndApprovalTypes) {
