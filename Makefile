@@ -6,6 +6,8 @@
 #   make bench                  run the benchmarks; F=regex picks among them
 #   make soak                   the long round of random editing, damaged files and injected faults, under the
 #                               sanitizers; SEED= gives another seed, SHARDS= the number run side by side
+#   make coverage               build with --coverage into build/coverage, run all tests and list the functions of src/
+#                               and addins/ that none of them entered (build/coverage/functions.txt has all of them)
 #   make package-check          install into build/package-<preset>, build the README's first program against it, run it
 #   make format                 format the sources
 
@@ -18,7 +20,7 @@ BUILD = cmake --build build/$(PRESET) -j $(JOBS)
 CTEST = ctest --test-dir build/$(PRESET) -j $(JOBS) --output-on-failure --no-tests=error
 SOURCES = $(shell find $(wildcard host src app addins tests examples bench) -name '*.h' -o -name '*.cpp')
 
-.PHONY: libs demo test check bench soak package-check format lint clean configure
+.PHONY: libs demo test check bench soak coverage package-check format lint clean configure
 
 libs: configure
 	@$(BUILD) --target libraries
@@ -46,6 +48,12 @@ soak: SHARDS ?= 4
 soak: configure
 	@$(BUILD) --target test_soak
 	@tools/soak build/asan $(SEED) $(SHARDS) 100000 100000
+
+coverage: PRESET = coverage
+coverage: configure
+	@tools/install-packages gcovr
+	@$(BUILD)
+	@tools/coverage build/coverage $(JOBS)
 
 # The README shows examples/consumer/first_program.cpp as it stands.
 PACKAGE = build/package-$(PRESET)
