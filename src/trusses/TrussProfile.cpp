@@ -29,25 +29,23 @@ const PersistentClass<TrussSystemCurveData, UserElemCurveData> TrussSystemCurveD
 
 namespace {
 
-constexpr ElementId kWebLine{-2009601};
-constexpr ElementId kVerticalWebLine{-2009602};
 /// Ends closer than this in plan are one point.
 constexpr double kProfilePlanTolerance = 1e-9;
 
 bool isWebCategory(ElementId category) {
-    return category == kWebLine || category == kVerticalWebLine;
+    return category == CategoryId::trussWebCurves || category == CategoryId::trussVerticalWebCurves;
 }
 
 /// The failure that sketch editing reports for a code of `validateChordCurves`.
 const FailureDefinition& trussSketchFailure(Err error) {
-    switch (static_cast<int>(error)) {
-        case 16: return SketchFailures::TrussSegmentedReference;
-        case 17: return SketchFailures::TrussMissingReference;
-        case 21: return SketchFailures::TrussClosedReference;
-        case 22: return SketchFailures::TrussShiftedReferences;
-        case 23: return SketchFailures::TrussSwappedReferences;
-        case 61: return SketchFailures::TrussOverlappingReference;
-        case 68: return SketchFailures::TrussCrossingReferences;
+    switch (error) {
+        case Err::NotOneLoop: return SketchFailures::TrussSegmentedReference;
+        case Err::NoLoops: return SketchFailures::TrussMissingReference;
+        case Err::ClosedLoop: return SketchFailures::TrussClosedReference;
+        case Err::ShiftedCurves: return SketchFailures::TrussShiftedReferences;
+        case Err::SwappedCurves: return SketchFailures::TrussSwappedReferences;
+        case Err::OverlappingCurves: return SketchFailures::TrussOverlappingReference;
+        case Err::CrossingCurves: return SketchFailures::TrussCrossingReferences;
         default: return getSketchFailure(error);
     }
 }
@@ -271,7 +269,8 @@ void TrussSystemCurveData::onFinishStep(CurveElem& curveElem) {
         const double dx = std::abs(curve.getEnd(0).x - curve.getEnd(1).x);
         if (dx < 1999.0) {
             if (auto* data = dynamic_cast<TrussSystemCurveData*>(curveElem.getUserDataForWrite())) {
-                data->m_categoryId = dx <= kProfilePlanTolerance ? kVerticalWebLine : kWebLine;
+                data->m_categoryId =
+                    dx <= kProfilePlanTolerance ? CategoryId::trussVerticalWebCurves : CategoryId::trussWebCurves;
             }
         }
     }
@@ -324,7 +323,7 @@ Err validateChordCurves(const Arr<const GCurve*>& top, const Arr<const GCurve*>&
         return Err::ClosedLoop;
     }
     const auto* user = sketch ? dynamic_cast<const TrussElement*>(sketch->getUser()) : truss;
-    return static_cast<Err>(checkChordLoops(user ? user->getBaseLine() : nullptr, topLoops[0], bottomLoops[0]));
+    return checkChordLoops(user ? user->getBaseLine() : nullptr, topLoops[0], bottomLoops[0]);
 }
 
 }  // namespace trabeon

@@ -94,8 +94,9 @@ public:
                 failed(m_in.familyResult) || !familyChordIsSimple(m_family.top, m_family.refPoints[1].y);
             if (m_in.validate) {
                 const int top = bearingIndex(m_in.bearing) == 1 ? 0 : 1;
-                if (const int check = checkChordLoops(m_in.baseLine, m_in.profile[top], m_in.profile[1 - top])) {
-                    return check == 1 ? Err::Failed : Err::NotOneLoop;
+                const Err check = checkChordLoops(m_in.baseLine, m_in.profile[top], m_in.profile[1 - top]);
+                if (failed(check)) {
+                    return check == Err::Failed ? Err::Failed : Err::NotOneLoop;
                 }
             }
             return layOutBays(std::move(m_in.profile));

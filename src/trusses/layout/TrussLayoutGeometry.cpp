@@ -595,25 +595,25 @@ std::optional<Interval> heightsAt(const CurveLoop& loop, const XYZ& at) {
 
 }  // namespace
 
-int checkChordLoops(const GCurve* baseLine, const Owner<CurveLoop>& top, const Owner<CurveLoop>& bottom) {
+Err checkChordLoops(const GCurve* baseLine, const Owner<CurveLoop>& top, const Owner<CurveLoop>& bottom) {
     const auto* line = dynamic_cast<const GLine*>(baseLine);
     if (!line || !top || !bottom) {
-        return 1;
+        return Err::Failed;
     }
     const std::optional<XYZ> direction = vecUnit(line->getEnd(1) - line->getEnd(0));
     if (!direction) {
-        return 1;
+        return Err::Failed;
     }
     const XYZ origin = line->getEnd(0);
     Interval extents[2];
     const CurveLoop* chords[2] = {top.get(), bottom.get()};
     for (int k = 0; k < 2; ++k) {
         if (failed(chordExtentAlong(*chords[k], origin, *direction, extents[k]))) {
-            return 61;
+            return Err::OverlappingCurves;
         }
     }
     if (extents[0].high <= extents[1].low + kEpsilon || extents[1].high <= extents[0].low + kEpsilon) {
-        return 22;
+        return Err::ShiftedCurves;
     }
     Arr<double> samples;
     Arr<XYZ> chordEnds;
@@ -643,7 +643,7 @@ int checkChordLoops(const GCurve* baseLine, const Owner<CurveLoop>& top, const O
             const bool atAnEnd = std::ranges::any_of(
                 chordEnds, [&](const XYZ& end) { return vecAlmostEqual(end, touching, kTrussTolerance); });
             if (!atAnEnd) {
-                return 68;
+                return Err::CrossingCurves;
             }
             continue;
         }
@@ -654,9 +654,9 @@ int checkChordLoops(const GCurve* baseLine, const Owner<CurveLoop>& top, const O
         }
     }
     if (!below) {
-        return 0;
+        return Err::Ok;
     }
-    return above ? 68 : 23;
+    return above ? Err::CrossingCurves : Err::SwappedCurves;
 }
 
 }  // namespace trabeon

@@ -77,9 +77,9 @@ Err transformFromFamilyToLayout(const XYZ& offset, const Owner<CurveLoop>& befor
 Err makeSingleLoop(const OwnerArr<GCurve>& curves, Owner<CurveLoop>* out);
 /// One continuous loop that runs the way the base line does.
 Err makeChordLoop(const GCurve* baseLine, const OwnerArr<GCurve>& curves, Owner<CurveLoop>* out);
-/// 0 when a top and a bottom chord make a truss over the base line; otherwise 1 for a base line that is no line, 61
-/// for a chord that turns back on itself, 22 for chords side by side, 68 for chords that cross or touch, 23 for chords
-/// that are swapped.
-int checkChordLoops(const GCurve* baseLine, const Owner<CurveLoop>& top, const Owner<CurveLoop>& bottom);
+/// Err::Ok when a top and a bottom chord make a truss over the base line; otherwise Err::Failed for a base line that is
+/// no line, OverlappingCurves for a chord that turns back on itself, ShiftedCurves for chords side by side,
+/// CrossingCurves for chords that cross or touch, SwappedCurves for chords that are swapped.
+Err checkChordLoops(const GCurve* baseLine, const Owner<CurveLoop>& top, const Owner<CurveLoop>& bottom);
 
 }  // namespace trabeon

@@ -161,21 +161,21 @@ TEST(TrussLayoutGeometry, ChordLoopsAreCheckedAgainstTheBaseLine) {
         const char* what;
         Arr<std::pair<double, double>> top;
         Arr<std::pair<double, double>> bottom;
-        int code;
+        Err code;
     };
     const Case cases[] = {
-        {"sound", {{0, 2}, {6, 8}, {20, 2}}, {{0, 0}, {20, 0}}, 0},
-        {"meeting at their ends", {{0, 0}, {10, 6}, {20, 0}}, {{0, 0}, {20, 0}}, 0},
-        {"swapped", {{0, -4}, {20, -4}}, {{0, 0}, {20, 0}}, 23},
-        {"crossing", {{0, 2}, {20, -2}}, {{0, 0}, {20, 0}}, 68},
-        {"side by side", {{0, 2}, {8, 2}}, {{10, 0}, {20, 0}}, 22},
-        {"doubling back", {{0, 2}, {12, 2}, {8, 4}}, {{0, 0}, {20, 0}}, 61},
+        {"sound", {{0, 2}, {6, 8}, {20, 2}}, {{0, 0}, {20, 0}}, Err::Ok},
+        {"meeting at their ends", {{0, 0}, {10, 6}, {20, 0}}, {{0, 0}, {20, 0}}, Err::Ok},
+        {"swapped", {{0, -4}, {20, -4}}, {{0, 0}, {20, 0}}, Err::SwappedCurves},
+        {"crossing", {{0, 2}, {20, -2}}, {{0, 0}, {20, 0}}, Err::CrossingCurves},
+        {"side by side", {{0, 2}, {8, 2}}, {{10, 0}, {20, 0}}, Err::ShiftedCurves},
+        {"doubling back", {{0, 2}, {12, 2}, {8, 4}}, {{0, 0}, {20, 0}}, Err::OverlappingCurves},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(checkChordLoops(&base, chord(c.top), chord(c.bottom)), c.code);
     }
-    EXPECT_EQ(checkChordLoops(nullptr, chord({{0, 2}, {20, 2}}), chord({{0, 0}, {20, 0}})), 1);
+    EXPECT_EQ(checkChordLoops(nullptr, chord({{0, 2}, {20, 2}}), chord({{0, 0}, {20, 0}})), Err::Failed);
 }
 
 TEST(TrussLayoutGeometry, ProfileCurvesBecomeOneLoopThatRunsWithTheBaseLine) {
