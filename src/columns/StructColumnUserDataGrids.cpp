@@ -68,7 +68,7 @@ void StructColumnUserData::setAttachToGrid(int end, bool attach) {
     preTouchElement();
     m_attachToGrid[end] = attach;
     if (!attach) {
-        DLLAccess_Trabeon::getInstance().removeStructAttachment(getInstance(), end);
+        GridAttUtils::detachSlantedColumnFromGrid(getInstance(), end);
     }
     markParameterTouched(end == kTopEnd ? ParamId::topMovesWithGrids : ParamId::baseMovesWithGrids);
 }
