@@ -193,10 +193,6 @@ bool ElementSplitter::elementBelongsToPiece(const Element& element) const {
     return belongsToPiece(sampleGeometryPoints(element));
 }
 
-bool ElementSplitter::elementStaysOnOriginal(const Element& element) const {
-    return staysOnOriginal(sampleGeometryPoints(element));
-}
-
 bool ElementSplitter::pointBelongsToPiece(const XYZ& point) const {
     if (verticalColumnMode) {
         return point.z > pieceBase + kSideTolerance;

@@ -73,7 +73,6 @@ public:
     bool staysOnOriginal(const Arr<XYZ>& points) const;
     /// The same for the points of an element's solids.
     bool elementBelongsToPiece(const Element& element) const;
-    bool elementStaysOnOriginal(const Element& element) const;
     /// For a single point, such as an instance's origin.
     bool pointBelongsToPiece(const XYZ& point) const;
 

@@ -54,10 +54,6 @@ void SlantedColumnEndGeometryCell::setCutStyle(int end, SlantedColumnCutStyle st
     }
 }
 
-double SlantedColumnEndGeometryCell::getCutExtension(int end) const {
-    return isEndIndex(end) ? m_cutExtension[end] : 0;
-}
-
 void SlantedColumnEndGeometryCell::setCutExtension(int end, double extension) {
     if (isEndIndex(end)) {
         setParameterField(*this, m_cutExtension[end], extension, kCutExtensionParams[end]);

@@ -25,7 +25,6 @@ public:
     /// Stores any value.
     void setCutStyle(int end, SlantedColumnCutStyle style);
     /// How far the cut lies beyond the end, along the column.
-    double getCutExtension(int end) const;
     void setCutExtension(int end, double extension);
     /// True for a number that is no end.
     bool isEndUncut(int end) const;
