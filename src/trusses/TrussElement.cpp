@@ -11,6 +11,7 @@
 #include "foundation/Diagnostics.h"
 #include "geometry/Tolerances.h"
 #include "graphics/GRep.h"
+#include "shared/ScalarCompare.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussParts.h"
 #include "trusses/graphics/TrussGraphics.h"
@@ -48,11 +49,6 @@ const char* trussChordLocationName(int location) {
 }
 
 namespace {
-
-bool scalarAlmostEqual(double a, double b) {
-    const double sum = std::abs(a) + std::abs(b);
-    return sum < kEpsilon || std::abs(a - b) <= kEpsilon * sum;
-}
 
 /// A double field of the truss that is a parameter: an unchanged value touches nothing.
 bool setTrussDouble(TrussElement& truss, double& field, double value, ElementId paramId) {
