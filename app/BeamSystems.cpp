@@ -6,6 +6,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Level.h"
+#include "essentials/datums/SketchPlane.h"
 #include "foundation/Exceptions.h"
 
 namespace trabeon {
@@ -31,6 +32,22 @@ ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const 
     const Level& level = project.get<Level>(levelId);
     return project.edit("Create beam system", [&] {
         return JoistSystem::create(project.document(), profile, level, direction, is3D).getId();
+    });
+}
+
+ElementId createBeamSystemOnPlane(Project& project, ElementId sketchPlaneId, const Arr<const GCurve*>& profile,
+                                  int directionCurveIndex) {
+    const SketchPlane& plane = project.get<SketchPlane>(sketchPlaneId);
+    return project.edit("Create beam system", [&] {
+        return JoistSystem::create(project.document(), profile, plane, directionCurveIndex).getId();
+    });
+}
+
+ElementId createBeamSystemOnPlane(Project& project, ElementId sketchPlaneId, const Arr<const GCurve*>& profile,
+                                  const XYZ& direction, bool is3D) {
+    const SketchPlane& plane = project.get<SketchPlane>(sketchPlaneId);
+    return project.edit("Create beam system", [&] {
+        return JoistSystem::create(project.document(), profile, plane, direction, is3D).getId();
     });
 }
 

@@ -18,6 +18,13 @@ ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const 
 /// The beams run along the direction, taken into the level's plane, on a line through the middle of the profile.
 ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const GCurve*>& profile, const XYZ& direction,
                            bool is3D = false);
+/// On a work plane in place of a level; the profile must lie in that plane. Throws ArgumentException for a plane that
+/// a model element cannot stand on and for a profile that leaves it.
+ElementId createBeamSystemOnPlane(Project& project, ElementId sketchPlaneId, const Arr<const GCurve*>& profile,
+                                  int directionCurveIndex);
+/// A 3D system on a work plane must have a level's plane, or the command throws InvalidOperationException.
+ElementId createBeamSystemOnPlane(Project& project, ElementId sketchPlaneId, const Arr<const GCurve*>& profile,
+                                  const XYZ& direction, bool is3D = false);
 /// Has every beam of the system made again, also the ones that the user deleted.
 void resetBeamSystem(Project& project, ElementId systemId);
 

@@ -226,6 +226,46 @@ TEST_F(BeamSystemTest, aSideOfTheProfileCanGiveTheDirection) {
     EXPECT_EQ(systemOf(id).getSketch()->getCurveElemIds().size(), 4u);
 }
 
+TEST_F(BeamSystemTest, aWorkPlaneCanHoldTheSystemInPlaceOfALevel) {
+    constexpr double kPlaneHeight = 14;
+    const ElementId planeId = addSketchPlane(project, {0, 0, kPlaneHeight}, {0, 0, 1});
+    const OwnerArr<GCurve> first = rectangle(0, 0, 20, 12, kPlaneHeight);
+    const OwnerArr<GCurve> second = rectangle(30, 0, 50, 12, kPlaneHeight);
+    const ElementId byVector = createBeamSystemOnPlane(project, planeId, pointersTo(first), XYZ{0, 1, 0});
+    const ElementId bySide = createBeamSystemOnPlane(project, planeId, pointersTo(second), 3);
+    EXPECT_EQ(positions(byVector), (Arr<double>{4, 10, 16}));
+    EXPECT_EQ(positions(bySide), (Arr<double>{34, 40, 46}));
+    // The side runs against y, and so do the beams that it lays out.
+    for (const auto& [id, start] : {std::pair{byVector, 0.0}, std::pair{bySide, 12.0}}) {
+        for (const auto& [x, beamId] : beamsByX(id)) {
+            const auto ends = project.get<FamilyInstance>(beamId).getCurveDriver()->getEnds();
+            EXPECT_TRUE(vecAlmostEqual(ends[0], {x, start, kPlaneHeight})) << ends[0];
+            EXPECT_TRUE(vecAlmostEqual(ends[1], {x, 12 - start, kPlaneHeight})) << ends[1];
+        }
+    }
+}
+
+TEST_F(BeamSystemTest, aWorkPlaneRefusesAProfileOffItAndA3DSystemAndLeavesNothing) {
+    const ElementId planeId = addSketchPlane(project, {0, 0, 14}, {0, 0, 1});
+    const OwnerArr<GCurve> below = rectangle(0, 0, 20, 12);
+    const OwnerArr<GCurve> inPlane = rectangle(0, 0, 20, 12, 14);
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] {
+            createBeamSystemOnPlane(project, planeId, pointersTo(below), XYZ{0, 1, 0});
+        },
+        "The profile curves must be in the sketch plane."));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { createBeamSystemOnPlane(project, planeId, pointersTo(below), 3); },
+                                           "The profile curves must be in the sketch plane."));
+    EXPECT_TRUE(refuses<InvalidOperationException>(
+        [&] {
+            createBeamSystemOnPlane(project, planeId, pointersTo(inPlane), XYZ{0, 1, 0}, true);
+        },
+        "The sketch plane for 3D BeamSystem must be a level."));
+    EXPECT_TRUE(doc().getAll<JoistSystem>().empty());
+    EXPECT_TRUE(doc().getAll<Sketch>().empty());
+    EXPECT_TRUE(doc().getAll<CurveElem>().empty());
+}
+
 TEST_F(BeamSystemTest, anOpenProfileIsRefusedAndLeavesNothing) {
     OwnerArr<GCurve> sides = rectangle(0, 0, 20, 12);
     sides.pop_back();
