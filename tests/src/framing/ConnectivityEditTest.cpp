@@ -361,6 +361,7 @@ TEST_F(ConnectivityEdit, ADragOffsetsTheLocationLineAndTheJoinStays) {
     EXPECT_TRUE(isNear(locationEnd(joist, 1), {10.25, 0, 0.5}));
     EXPECT_TRUE(isNear(locationEnd(joist, 0), {10, 12, 0}));
     reopen();
+    activateView(project, plan);
     EXPECT_TRUE(isNear(locationEnd(joist, 1), {10.25, 0, 0.5}));
     // A member turned about the vertical turns each offset with its end, also when the ends change places.
     project.rotate({joist}, {10, 6, 0}, kPi);
@@ -369,9 +370,17 @@ TEST_F(ConnectivityEdit, ADragOffsetsTheLocationLineAndTheJoinStays) {
     project.rotate({joist}, {10, 6, 0}, kPi / 2);
     EXPECT_TRUE(isNear(locationEnd(joist, 1), {4, 5.75, 0.5}));
     {
-        ScopedDebugMode off{DebugModes::EnableLocationLineOffsetting, false};
         select(project, joist);
+        EXPECT_EQ(endPoints(joist).size(), 1u);
+        ScopedDebugMode off{DebugModes::EnableLocationLineOffsetting, false};
         EXPECT_EQ(endPoints(joist), Arr<XYZ>{});
+        // The line itself is still drawn.
+        const auto* control = controlsOfClass<StructLocationLineControl>(project).at(0);
+        const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(control->getId());
+        ASSERT_TRUE(graphics);
+        const auto lines = parseForGNodes<GCurve>(*graphics);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(isNear(lines[0].copyInPlace()->getEnd(1), {4, 5.75, 0.5}));
     }
 }
 
