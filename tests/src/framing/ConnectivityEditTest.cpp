@@ -219,6 +219,12 @@ TEST_F(ConnectivityEdit, TheMoveControlsComeInOrderWithTheirStyles) {
                                              {MovePart::Plane, 1, 2, C::xDirectionControls},
                                              {MovePart::Plane, 0, 2, C::yDirectionControls},
                                              {MovePart::Center, 0, 0, kInvalidId}}));
+    // A member whose end is not the active one gets none; its location line is still shown.
+    clearSelection(project);
+    select(project, girder);
+    EXPECT_TRUE(controlsOfClass<LocationCurveMoveControl>(project).empty());
+    EXPECT_TRUE(controlsOfClass<StructLocationCurveMultiDirControl>(project).empty());
+    EXPECT_EQ(controlsOfClass<StructLocationLineControl>(project).size(), 1u);
     finishConnectivityEdit(project);
 }
 
