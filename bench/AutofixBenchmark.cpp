@@ -137,6 +137,25 @@ void openWallRun(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 
+/// Many short stacks, each a chain of two columns: moving the leader of one changes one chain among many.
+void moveColumnAmongStacks(benchmark::State& state) {
+    Project project = Application().newProject();
+    addLevel(project, "Ground", 0);
+    const ElementId type = addRectangularType(project, MemberKind::Column, 1, 1);
+    const ElementId moved = project.edit("Stacks", [&] {
+        ElementId leader;
+        for (std::int64_t i = 0; i < state.range(0); ++i) {
+            leader = placeColumn(project, type, XYZ{20.0 * i, 0, 0}, 10);
+            placeColumn(project, type, XYZ{20.0 * i + 0.2, 0, 10}, 20);
+        }
+        return leader;
+    });
+    for (auto _ : state) {
+        project.move(moved, {0.1, 0, 0});
+        project.undo();
+    }
+}
+
 void runs(benchmark::internal::Benchmark* benchmark) {
     for (const std::int64_t run : kRuns) {
         benchmark->Arg(run);
@@ -149,6 +168,7 @@ BENCHMARK(placeWallsApart)->Name("PlaceWallsApart")->Apply(runs);
 BENCHMARK(placeColumns)->Name("PlaceColumnStack")->Apply(runs);
 BENCHMARK(placeSlabs)->Name("PlaceSlabField")->Apply(runs);
 BENCHMARK(openWallRun)->Name("OpenWallRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(moveColumnAmongStacks)->Name("MoveColumnAmongStacks")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(moveWallOfRun)->Name("MoveWallOfRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(deleteWallOfRun)->Name("DeleteWallOfRun")->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 

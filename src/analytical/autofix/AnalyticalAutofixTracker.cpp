@@ -167,6 +167,7 @@ ElementId chainKey(int chainId) {
 AnalyticalAutofixTracker::ChainIndex& AnalyticalAutofixTracker::getChainIndex() const {
     if (!m_chainIndex) {
         m_chainIndex.emplace();
+        m_chainIndex->byId.assign(m_oaChains.begin(), m_oaChains.end());
         for (int id = 0; id < static_cast<int>(m_oaChains.size()); ++id) {
             if (const AnalyticalChain* chain = m_oaChains.get(id)) {
                 m_chainIndex->ids.emplace(chain, id);
@@ -212,6 +213,7 @@ AnalyticalChain* AnalyticalAutofixTracker::getChainFW(int id) {
         if (chain != shared) {
             m_chainIndex->ids.erase(shared);
             m_chainIndex->ids.emplace(chain, id);
+            m_chainIndex->byId[id] = chain;
         }
         m_chainIndex->stale.insert(id);
     }
@@ -234,6 +236,8 @@ int AnalyticalAutofixTracker::addChain(Owner<AnalyticalChain> chain) {
     } else {
         m_oaChains.push_back(std::move(chain));
     }
+    index.byId.resize(m_oaChains.size());
+    index.byId[id] = m_oaChains.get(id);
     if (const AnalyticalChain* added = m_oaChains.get(id)) {
         index.ids.emplace(added, id);
     }
@@ -287,6 +291,7 @@ void AnalyticalAutofixTracker::releaseChain(AnalyticalChainHelper& helper, int i
         m_chainIndex->emptyIds.insert(id);
         m_chainIndex->outlines.erase(chainKey(id));
         m_chainIndex->stale.erase(id);
+        m_chainIndex->byId[id] = nullptr;
     }
     m_oaChains.reset(id);
 }
@@ -435,11 +440,54 @@ void AnalyticalAutofixTracker::updateForDeletion(UpdateForDeletionArgs& args) {
 
 void AnalyticalAutofixTracker::rebind(Rebind cause) {
     UniqueTracker::rebind(cause);
-    m_chainIndex.reset();
+    // The chains that the index knows are still alive in the other state, so that no other chain can stand where one
+    // of them stood.
+    if (cause == Rebind::Restored && m_chainIndex) {
+        refreshChainIndex();
+    } else {
+        m_chainIndex.reset();
+    }
+}
+
+void AnalyticalAutofixTracker::refreshChainIndex() {
+    ChainIndex& index = *m_chainIndex;
+    const std::size_t known = index.byId.size();
+    const std::size_t size = m_oaChains.size();
+    index.byId.resize(std::max(known, size));
+    const auto refile = [&](std::size_t id, const AnalyticalChain* now) {
+        if (const AnalyticalChain* was = index.byId[id]) {
+            index.ids.erase(was);
+        }
+        const int key = static_cast<int>(id);
+        index.emptyIds.erase(key);
+        index.outlines.erase(chainKey(key));
+        index.stale.erase(key);
+        index.byId[id] = now;
+        if (id >= size) {
+            return;
+        }
+        if (now) {
+            index.ids.emplace(now, key);
+            index.stale.insert(key);
+        } else {
+            index.emptyIds.insert(key);
+        }
+    };
+    std::size_t id = 0;
+    for (const AnalyticalChain* now : m_oaChains) {
+        if (id >= known || index.byId[id] != now) {
+            refile(id, now);
+        }
+        ++id;
+    }
+    for (; id < known; ++id) {
+        refile(id, nullptr);
+    }
+    index.byId.resize(size);
 }
 
 void AnalyticalAutofixTracker::resetUnstoredMembers() {
-    m_chainIndex.reset();
+    // The index of the chains follows the chain array, which `rebind` has kept it in step with.
     m_chainStatusMap.clear();
     m_updatedChainIds.clear();
     m_bRedoCompletely = false;

@@ -167,7 +167,8 @@ public:
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void resetUnstoredMembers() override;
-    /// Drops the index of the chains, whatever filled the fields: a rolled back edit also swaps the chain array.
+    /// Undo and a rolled back part of an edit give back another chain array, which shares with this one every chain
+    /// that they did not change: the index of the chains files only the others anew. Anything else drops it.
     void rebind(Rebind cause) override;
 
 private:
@@ -196,9 +197,14 @@ private:
         SpatialIndex outlines;
         /// The chains taken for writing since their boxes were filed.
         Set<int> stale;
+        /// The chain of each entry, as the index knows it.
+        Arr<const AnalyticalChain*> byId;
     };
     mutable std::optional<ChainIndex> m_chainIndex;
     ChainIndex& getChainIndex() const;
+    /// After undo has given back another array: the entries whose chains are not those that the index knows are
+    /// filed anew.
+    void refreshChainIndex();
     /// The chains whose boxes come within the tolerance of the box, ascending. It may name a few more, which the
     /// caller's own test drops.
     Arr<int> findChainsNear(const Outline& box, double tolerance) const;

@@ -383,8 +383,12 @@ TEST_F(Tracker, UndoGivesBackTheChainsAsTheyWereAndAChangeCopiesOnlyItsChain) {
     project.undo();
     EXPECT_EQ(dump(true), before);
     EXPECT_EQ(tracker().getChain(otherId), untouched);
+    for (const int id : {changedId, otherId}) {
+        EXPECT_EQ(tracker().getChainIdOf(tracker().getChain(id)), id);
+    }
     project.redo();
     EXPECT_EQ(dump(true), after);
+    EXPECT_EQ(tracker().getChainIdOf(tracker().getChain(changedId)), changedId);
 }
 
 TEST_F(Tracker, TheRecordsOfAChainShareTheirMembersOnceReadAsOnceMade) {
