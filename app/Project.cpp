@@ -8,6 +8,7 @@
 #include "database/failures/FailureLog.h"
 #include "database/files/DocumentFile.h"
 #include "database/moving/Moving.h"
+#include "database/parameters/ParamDef.h"
 #include "database/parameters/ParamTable.h"
 #include "database/services/IdleWatcherManager.h"
 #include "database/transactions/UndoMgr.h"
@@ -55,6 +56,31 @@ void Project::set(ElementId id, ElementId paramId, const ParameterValue& value) 
 
 void Project::setText(ElementId id, ElementId paramId, const AString& text) {
     edit("Set parameter", [&] { document().require(id).editParameterText(paramId, text); });
+}
+
+namespace {
+
+const ParamDefFormatOptions& formatDefinition(const ADocument& doc, ElementId paramId) {
+    const auto* definition = dynamic_cast<const ParamDefFormatOptions*>(getParamDef(doc, paramId));
+    if (!definition) {
+        throw ArgumentException("paramId", "The parameter edits no number format.");
+    }
+    return *definition;
+}
+
+}  // namespace
+
+const FormatOptions* Project::format(ElementId id, ElementId paramId) const {
+    const ParamDefFormatOptions& definition = formatDefinition(document(), paramId);
+    return definition.getFormatOptions(document(), get(id).getId());
+}
+
+void Project::setFormat(ElementId id, ElementId paramId, const FormatOptions& format) {
+    const ParamDefFormatOptions& definition = formatDefinition(document(), paramId);
+    if (!definition.getFormatOptions(document(), get(id).getId())) {
+        throw ArgumentException("id", "The element keeps no number format for this parameter.");
+    }
+    edit("Set number format", [&] { definition.setFormatOptions(document(), id, format); });
 }
 
 Arr<AString> Project::offeredTexts(const Arr<ElementId>& ids, ElementId paramId) const {

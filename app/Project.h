@@ -15,6 +15,10 @@
 #include "geometry/XYZ.h"
 #include "shared/Trabeon.h"
 
+namespace brelm {
+class FormatOptions;
+}
+
 namespace trabeon {
 
 class Project {
@@ -57,6 +61,11 @@ public:
     void setText(ElementId id, ElementId paramId, const AString& text);
     /// The texts that other elements hold for a text parameter, as they are offered while these are edited.
     Arr<AString> offeredTexts(const Arr<ElementId>& ids, ElementId paramId) const;
+    /// The number format that a format parameter edits, such as that of the lengths a column schedule shows; null for
+    /// an element that keeps none. Both throw ArgumentException for a parameter that edits no number format, and the
+    /// setter also for an element that keeps none.
+    const FormatOptions* format(ElementId id, ElementId paramId) const;
+    void setFormat(ElementId id, ElementId paramId, const FormatOptions& format);
     void changeType(ElementId id, ElementId typeId);
 
     // Moving, copying and deleting

@@ -4,6 +4,7 @@
 #include "database/failures/PostedWarnings.h"
 #include "database/regeneration/RegenObserver.h"
 #include "database/transactions/UndoMgr.h"
+#include "database/units/AUnits.h"
 #include "module/TrabeonFailures.h"
 #include "src/column_schedule/ScheduleTest.h"
 
@@ -234,6 +235,21 @@ TEST_F(ScheduleLayout, ARangeOfLocationsLimitsTheSquares) {
     project.set(schedule, ParamId::scheduleUpperLocation, "");
     EXPECT_EQ(squares(), 7);
     EXPECT_FALSE(hasNoIntersectionWarning());
+}
+
+TEST_F(ScheduleLayout, TheOffsetsOfALocationAreWrittenInTheSchedulesNumberFormat) {
+    placeColumn(project, columnType, {45, 30, 0}, {level0, level20});
+    EXPECT_EQ(locations().back(), "B-3(5' - 0\")");
+    const FormatOptions millimetres(UnitTypeId::Millimeters, 1);
+    project.setFormat(schedule, ParamId::scheduleFormatOptions, millimetres);
+    EXPECT_EQ(locations().back(), "B-3(1524 mm)");
+    EXPECT_EQ(*project.format(schedule, ParamId::scheduleFormatOptions), millimetres);
+
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.setFormat(schedule, ParamId::scheduleTitle, millimetres); },
+                                           "edits no number format"));
+    EXPECT_TRUE(refuses<ArgumentException>(
+        [&] { project.setFormat(level0, ParamId::scheduleFormatOptions, millimetres); }, "keeps no number format"));
+    EXPECT_EQ(project.format(level0, ParamId::scheduleFormatOptions), nullptr);
 }
 
 TEST_F(ScheduleLayout, TheScheduleFollowsTheModel) {
