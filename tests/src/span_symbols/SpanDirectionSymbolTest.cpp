@@ -116,6 +116,13 @@ TEST_F(SpanSymbol, MovesWithItsFloor) {
     EXPECT_TRUE(vecAlmostEqual(symbolOf(symbol).getHeadPos(), {12, 4, 0}));
 }
 
+TEST_F(SpanSymbol, MovedOnItsOwnItReachesTheEdgesFromWhereItStands) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    project.move(symbol, {2, 1, 0});
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(symbol).getHeadPos(), {7, 5, 0}));
+    EXPECT_TRUE(reads(symbol, {0.05, 0.05, 0.07, 0.13}));
+}
+
 TEST_F(SpanSymbol, TurningItTurnsTheFloorsSpan) {
     const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
     project.rotate({symbol}, {5, 4, 0}, -kHalfPi);
@@ -154,6 +161,15 @@ TEST_F(SpanSymbol, GoesWithItsHiddenInstance) {
     EXPECT_TRUE(project.remove(symbol).contains(hidden));
     project.undo();
     EXPECT_TRUE(project.remove(floor).contains(symbol));
+}
+
+TEST_F(SpanSymbol, TakesAnotherTypeTogetherWithItsHiddenInstance) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    const ElementId other = addSpanSymbolType(project, "Span Direction Heavy");
+    project.changeType(symbol, other);
+    EXPECT_EQ(symbolOf(symbol).getTypeId(), other);
+    EXPECT_EQ(project.get<FamilyInstance>(hiddenOf(symbol)).getTypeId(), other);
+    EXPECT_TRUE(reads(symbol, {0.06, 0.04, 0.05, 0.15}));
 }
 
 TEST_F(SpanSymbol, ACopyTakesAHiddenInstanceOfItsOwn) {
