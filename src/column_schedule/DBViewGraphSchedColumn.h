@@ -131,7 +131,10 @@ public:
     /// Throws ArgumentNullException for a null out value.
     void getRangeOfLevels(double* low, double* high) const;
     GCSRowLayout getRowLayout() const;
-    /// The group of a square's intersection; `err` becomes 13 for an intersection that is not the first of its group.
+    /// What `groupInfoColumn` answers for an intersection that is not the first of its group.
+    static constexpr Err kNotFirstOfGroup = static_cast<Err>(13);
+    /// The group of a square's intersection; `err` becomes `kNotFirstOfGroup` for an intersection that is not the
+    /// first of its group.
     int groupInfoColumn(int index, Err& err) const;
     /// Limits the outline to the rows from `rowsFrom` to `rowsThru`, counted from 1.
     void cropModelOutline(Outline& outline, int rowsFrom, int rowsThru) const;

@@ -16,9 +16,6 @@ namespace trabeon {
 
 namespace {
 
-/// The answer for an intersection that is not the first of its group.
-constexpr Err kNotFirstOfGroup = static_cast<Err>(13);
-
 /// What tells two columns apart in the table, read once for each column.
 struct ColumnKey {
     bool present = false;

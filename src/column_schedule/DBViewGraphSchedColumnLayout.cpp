@@ -23,8 +23,6 @@ namespace trabeon {
 namespace {
 
 constexpr double kBandTolerance = 1e-9;
-/// The answer for a column whose square is not that of the first member of its group.
-constexpr Err kNotFirstMemberOfGroup = static_cast<Err>(13);
 
 Arr<ElementId> openedElements(const ADocument& doc, ElementId categoryId) {
     const auto* tracking = doc.getAppInfo<ElementTracking>();
@@ -205,7 +203,7 @@ Err DBViewGraphSchedColumn::getElementSpecificTrf(ElementId id, Trf& trf) const 
         if (!line) {
             return Err::NotMine;
         }
-        if (err == kNotFirstMemberOfGroup) {
+        if (err == DBViewGraphSchedColumn::kNotFirstOfGroup) {
             return err;
         }
         x = line->getOrigin().x;
