@@ -50,5 +50,21 @@ TEST_F(LocationMark, AnIntersectionUnderAColumnHigherUpIsWithinIt) {
     EXPECT_NEAR(refs(id).getGridIntRefs()[0].getDistance(), std::hypot(0.3, 0.2), 1e-9);
 }
 
+TEST_F(LocationMark, ASlantedColumnStandsAtNoIntersection) {
+    addFourGrids();
+    const ElementId id = column({0, 0, 0});
+    ASSERT_EQ(refs(id).getNumRefs(), 1);
+    const AString onGrids = mark(id);
+    EXPECT_FALSE(onGrids.empty());
+
+    project.set(id, ParamId::columnStyle, SlantedOrVericalColumnType::SlantedByEnds);
+    EXPECT_EQ(refs(id).getNumRefs(), 0);
+    EXPECT_EQ(mark(id), "");
+
+    project.set(id, ParamId::columnStyle, SlantedOrVericalColumnType::Vertical);
+    EXPECT_EQ(refs(id).getNumRefs(), 1);
+    EXPECT_EQ(mark(id), onGrids);
+}
+
 }  // namespace
 }  // namespace trabeon
