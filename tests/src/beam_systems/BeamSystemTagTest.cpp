@@ -51,6 +51,16 @@ TEST_F(BeamSystemTagTest, ReachesTheOutermostBeamsAndFollowsThem) {
     EXPECT_FALSE(project.contains(hidden));
 }
 
+TEST_F(BeamSystemTagTest, TakesAnotherTypeTogetherWithItsHiddenInstance) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+    const ElementId other = addBeamSystemTagType(project, "Beam System Tag Heavy");
+    project.changeType(tag, other);
+    EXPECT_EQ(tagOf(tag).getTypeId(), other);
+    EXPECT_EQ(project.get(tagOf(tag).getDummyInstanceId()).getTypeId(), other);
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+}
+
 TEST_F(BeamSystemTagTest, ADimensionToItsLineFollowsTheTag) {
     const ElementId system = baseSystem();
     const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
