@@ -124,8 +124,8 @@ public:
     }
 };
 
-/// Splits the chains that lost members by deletion into the parts that still touch. The members whose chain or leader
-/// changed run their autofix again; the others keep where they are.
+/// Removes the chains that lost members by deletion. Every member left forgets its record and goes back on the autofix
+/// list, so that those which still touch chain again.
 class AnalyticalChainUpdateStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;

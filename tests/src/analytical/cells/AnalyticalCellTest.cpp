@@ -150,6 +150,20 @@ TEST_F(Cells, OnlyAStoredCellHasOldProjectionsToChange) {
     EXPECT_TRUE(runs(girder, {0, 0, 10}, {20, 0, 10}));
 }
 
+TEST_F(Cells, AProjectionValueThatIsNoIdIsRefusedAndChangesNothing) {
+    const ElementId post = column(0, 0);
+    const AnalyticalCell& kept = *AnalyticalCell::getCell(&project.get(post));
+    const AnalyticalProjectionType before = kept.getAnalyticalProjectionType(Direction::Top);
+    project.edit("Set", [&] {
+        AnalyticalCell& writable = *AnalyticalCell::getCellFW(&doc().require(post));
+        for (const ParameterValue& value : {ParameterValue{}, ParameterValue{2.5}, ParameterValue{"-2"}}) {
+            EXPECT_EQ(writable.setParameterValue(ParamId::columnTopProjection, value), Err::BadArguments);
+        }
+    });
+    EXPECT_EQ(kept.getAnalyticalProjectionType(Direction::Top), before);
+    EXPECT_TRUE(runs(post, {0, 0, 0}, {0, 0, 10}));
+}
+
 TEST_F(Cells, AStoredColumnKeepsWhetherItAutodetectedInPlan) {
     const ElementId autodetecting = column(0, 0);
     const ElementId fixed = column(10, 0);
