@@ -220,8 +220,11 @@ void AnalyticalCell::noteLeaderRankChange() const {
 }
 
 void AnalyticalCell::bindTo(Element& element) {
+    // A copy that undo gives back, or a cell that an element of the document gains, may rank otherwise than what a
+    // chain last knew of the element.
+    const bool gained = !getElement() && element.isInDocument();
     Cell::bindTo(element);
-    if (m_isCopy) {
+    if (m_isCopy || gained) {
         ++s_leaderRankEpoch;
     }
 }

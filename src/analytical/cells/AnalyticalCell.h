@@ -219,7 +219,8 @@ public:
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
-    /// A copy that an element takes (undo and redo give back copies) may rank otherwise than the cell before it.
+    /// A copy that an element takes (undo and redo give back copies), and a cell that an element of the document
+    /// gains, may rank otherwise than the cell before it.
     void bindTo(Element& element) override;
     void rebind(Rebind cause) override;
     /// A copy is in no chain.
