@@ -333,7 +333,10 @@ void AnalyticalModel::dump(ADumpContext& dc) const {
     }
 }
 
-Err AnalyticalModel::finish() {
+Err AnalyticalModel::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return Element::finishOrGetParents(parents);
+    }
     Owner<GRep> graphics = createBaseGRep();
     graphics->setGStyleId(getMainGStyleId());
     for (Owner<GCurve>& curve : copyCurves(AnalyticalCurveType::Active)) {

@@ -193,7 +193,7 @@ public:
     ElementId getAssocLevelId() const override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     void listParams(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValueImpl(ElementId paramId) const override;
     Err setParameterValueImpl(ElementId paramId, const ParameterValue& value) override;

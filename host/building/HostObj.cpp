@@ -136,7 +136,10 @@ void HostObj::getNonDetermPropChildren(IdSet& children) const {
     }
 }
 
-Err HostObj::finish() {
+Err HostObj::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return Element::finishOrGetParents(parents);
+    }
     Owner<GRep> graphics = createBaseGRep();
     graphics->setGStyleId(getDocument().getCategoryTable().getGStyleId(getCategoryId()));
     if (const GeomStepList* steps = getGeomSteps()) {

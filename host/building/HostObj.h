@@ -58,7 +58,7 @@ public:
     void getAllAtoms(Arr<Atom>& atoms) const override;
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void getNonDetermPropChildren(IdSet& children) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
 
     void listParams(Arr<ElementId>& ids) const override;
     ParameterValue getParameterValueImpl(ElementId paramId) const override;

@@ -205,10 +205,9 @@ public:
     virtual bool propagateStep(const Atom& atom, RegenStepRepository& repository);
     /// The elements to which `propagateStep` may add steps.
     virtual void getNonDetermPropChildren(IdSet& children) const;
-    /// The atoms, besides its own, after whose change the element must be finished again.
-    virtual void getFinishParents(Arr<Atom>& parents) const;
-    /// Completes a changed element, usually by storing its graphics.
-    virtual Err finish();
+    /// Asked with an array, appends the atoms, besides its own, after whose change the element must be finished
+    /// again, and changes nothing. Asked without one, completes the changed element, usually by storing its graphics.
+    virtual Err finishOrGetParents(Arr<Atom>* parents);
     /// Called after steps and callbacks for each changed element, with the ids of all that changed.
     virtual void postRegenUpdateIfNeeded(const IdSet& changedIds);
     /// An atomic element regenerates as a whole, in the one step of its `AtomKind::content`.

@@ -291,14 +291,13 @@ void JoistSystem::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
     JoistSystemBase::getDetermRegenSteps(steps);
 }
 
-void JoistSystem::getFinishParents(Arr<Atom>& parents) const {
-    parents.push_back(Sketch::getAbsorbedCurvesAtom(m_sketchId));
-    parents.push_back(Atom::element(m_symbolId));
-    JoistSystemBase::getFinishParents(parents);
-}
-
-Err JoistSystem::finish() {
-    const Err result = JoistSystemBase::finish();
+Err JoistSystem::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        parents->push_back(Sketch::getAbsorbedCurvesAtom(m_sketchId));
+        parents->push_back(Atom::element(m_symbolId));
+        return JoistSystemBase::finishOrGetParents(parents);
+    }
+    const Err result = JoistSystemBase::finishOrGetParents(nullptr);
     addGRep(copyCurvesToGRep());
     return result;
 }

@@ -184,8 +184,7 @@ public:
     void resetUnstoredMembers() override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
-    void getFinishParents(Arr<Atom>& parents) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void addCopyChildren(IdSet& children) const override;

@@ -197,10 +197,13 @@ Owner<GRep> GraphSchedColumnTable::generateGRep(const DBView& view, bool& useMod
     return gRep;
 }
 
-void GraphSchedColumnTable::getFinishParents(Arr<Atom>& parents) const {
-    Viewer::getFinishParents(parents);
-    parents.push_back(Atom::parameter(getDBViewId(), ParamId::scheduleBaseElevation));
-    parents.push_back(GeoLocation::getProjectCoordinatesAtom(getDocument()));
+Err GraphSchedColumnTable::finishOrGetParents(Arr<Atom>* parents) {
+    const Err result = Viewer::finishOrGetParents(parents);
+    if (parents) {
+        parents->push_back(Atom::parameter(getDBViewId(), ParamId::scheduleBaseElevation));
+        parents->push_back(GeoLocation::getProjectCoordinatesAtom(getDocument()));
+    }
+    return result;
 }
 
 void GraphSchedColumnTable::addComputedDataParents(Arr<Atom>& parents) const {

@@ -29,7 +29,7 @@ public:
 
     /// Nothing but for its own view.
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
-    void getFinishParents(Arr<Atom>& parents) const override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     void addComputedDataParents(Arr<Atom>& parents) const override;
 };
 

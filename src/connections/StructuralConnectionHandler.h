@@ -185,7 +185,7 @@ public:
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
     /// Stores the small shape by which the connection is found in the model.
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     /// Asks the fabrication model again for the object of a detailed or custom connection, as after it vanished.
     void recreateExternalElement();
     /// Fits each input point onto its member again, in list order.

@@ -231,7 +231,10 @@ void StructuralConnectionHandler::getAllAtoms(Arr<Atom>& atoms) const {
     Element::getAllAtoms(atoms);
 }
 
-Err StructuralConnectionHandler::finish() {
+Err StructuralConnectionHandler::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return Element::finishOrGetParents(parents);
+    }
     if (isUnplaced() || isTransient() || isDummy() || inCustomConnectionEditing(getDocument())) {
         return Err::Ok;
     }

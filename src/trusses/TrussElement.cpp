@@ -352,13 +352,6 @@ Owner<GCurve> TrussElement::getLeaderCurve(const DBView&, const XYZ&) const {
     return curve ? curve->copy() : nullptr;
 }
 
-Err TrussElement::finish() {
-    Owner<GRep> gRep = createBaseGRep();
-    copyCurvesToGRep(*this, *gRep);
-    addGRep(std::move(gRep));
-    return Err::Ok;
-}
-
 Owner<GRep> TrussElement::generateGRep(const DBView& view, bool& useModelGRep) const {
     return generateTrussGRep(*this, view, useModelGRep);
 }

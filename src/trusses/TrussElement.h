@@ -226,8 +226,7 @@ public:
     /// The curve driver ties the ends' steps to the base line as they are needed.
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
-    void getFinishParents(Arr<Atom>& parents) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     /// A pick of an end moves that end, as the end's handle is dragged; any other moves the whole truss.
     Err movePick(const XYZ& delta, const Pick& pick, Arr<Atom>* atoms = nullptr) override;
     /// A truss of a plane of its own is dragged level; one on a sketch plane, within that plane.

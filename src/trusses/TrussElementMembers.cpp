@@ -10,10 +10,12 @@
 #include "essentials/sketches/Sketch.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
+#include "graphics/GRep.h"
 #include "settings/StructuralSettings.h"
 #include "trusses/TrussAttachment.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
+#include "trusses/graphics/TrussGraphics.h"
 
 namespace trabeon {
 
@@ -275,23 +277,29 @@ void TrussElement::getAddDeleteMembersParentAtoms(Arr<Atom>& parents) const {
     parents.emplace_back(AtomKind::trussChord, id, 2);
 }
 
-void TrussElement::getFinishParents(Arr<Atom>& parents) const {
+Err TrussElement::finishOrGetParents(Arr<Atom>* parents) {
+    if (!parents) {
+        Owner<GRep> gRep = createBaseGRep();
+        copyCurvesToGRep(*this, *gRep);
+        addGRep(std::move(gRep));
+        return Err::Ok;
+    }
     const ElementId id = getId();
     if (const GeomStep* step = getTrussGStep()) {
-        parents.push_back(step->getAtom());
+        parents->push_back(step->getAtom());
     }
     if (const GeomStep* step = getUserDefinedMembersGStep()) {
-        parents.push_back(step->getAtom());
+        parents->push_back(step->getAtom());
     }
-    parents.push_back(Atom::parameter(id, ParamId::trussStickJustification));
-    parents.push_back(Atom::parameter(id, ParamId::startReference));
+    parents->push_back(Atom::parameter(id, ParamId::trussStickJustification));
+    parents->push_back(Atom::parameter(id, ParamId::startReference));
     if (hasDocument()) {
-        parents.push_back(StructuralSettings::getAtomToDependOn(getDocument()));
+        parents->push_back(StructuralSettings::getAtomToDependOn(getDocument()));
     }
     if (const LayoutProviderBase* provider = getLayoutProvider()) {
-        provider->getFamilyParamsAtoms(*this, parents);
+        provider->getFamilyParamsAtoms(*this, *parents);
     }
-    ElementSystemBase::getFinishParents(parents);
+    return ElementSystemBase::finishOrGetParents(parents);
 }
 
 }  // namespace trabeon

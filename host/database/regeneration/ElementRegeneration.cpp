@@ -86,13 +86,12 @@ void Element::getNonDetermPropChildren(IdSet& children) const {
     }
 }
 
-void Element::getFinishParents(Arr<Atom>& parents) const {
-    for (const Owner<Cell>& cell : m_cells) {
-        cell->getFinishParents(parents);
+Err Element::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        for (const Owner<Cell>& cell : m_cells) {
+            cell->getFinishParents(*parents);
+        }
     }
-}
-
-Err Element::finish() {
     return Err::Ok;
 }
 

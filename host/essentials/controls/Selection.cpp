@@ -82,7 +82,7 @@ void Selection::makeControls() {
             if (control.isAtomic()) {
                 control.regenAtomic();
             }
-            control.finish();
+            control.finishOrGetParents(nullptr);
         }
     }
 }

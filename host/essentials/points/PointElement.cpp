@@ -194,7 +194,10 @@ void PointElement::getAllAtoms(Arr<Atom>& atoms) const {
     atoms.insert(atoms.end(), {getPointAtom(getId()), {AtomKind::pointHost, getId()}});
 }
 
-Err PointElement::finish() {
+Err PointElement::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return Element::finishOrGetParents(parents);
+    }
     Owner<GRep> graphics = createBaseGRep();
     graphics->add<GPoint>(getPosition());
     // A mark of the same size at any zoom, so that the point can be seen and picked.

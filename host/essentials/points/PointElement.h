@@ -55,7 +55,7 @@ public:
     bool isValidInDocument() const override;
     Outline getBoundingBox() const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     void preMoveUpdateIfNeeded(const IdSet& movedIds) override;
     /// A point that belongs to another element may refuse to move, and drags what is connected to its owner.
     Err move(const XYZ& delta, Arr<Atom>* atoms = nullptr) override;

@@ -224,7 +224,10 @@ void CurveElem::getAllAtoms(Arr<Atom>& atoms) const {
     Element::getAllAtoms(atoms);
 }
 
-Err CurveElem::finish() {
+Err CurveElem::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return Element::finishOrGetParents(parents);
+    }
     if (UserElemCurveData* data = getUserDataForWrite()) {
         data->onFinishStep(*this);
     }

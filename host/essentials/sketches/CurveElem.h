@@ -80,7 +80,7 @@ public:
     Err makeConsistent() override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     /// The curves of a sketch show only while it is edited.
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     /// Empty for a curve of a sketch, which is no part of the model.

@@ -234,8 +234,7 @@ public:
     void getAllAtoms(Arr<Atom>& atoms) const override;
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void getNonDetermPropChildren(IdSet& children) const override;
-    void getFinishParents(Arr<Atom>& parents) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     void postRegenUpdateIfNeeded(const IdSet& changedIds) override;
     bool regenerateEvenIfIsDummy() const override;
     void addAppearanceParents(Arr<Atom>& parents) const override;

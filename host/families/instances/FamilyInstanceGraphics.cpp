@@ -76,13 +76,20 @@ Owner<GNode> FamilyInstance::makeFamilyGeometryNode() const {
     return group;
 }
 
-Err FamilyInstance::finish() {
+Err FamilyInstance::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        const Err result = Element::finishOrGetParents(parents);
+        if (m_userData) {
+            m_userData->getParents(*parents);
+        }
+        return result;
+    }
     preTouchElement();
     // While its computed symbol is yet to be made, the instance shows one of another length.
     m_graphicsArePlaced = m_solidLength == 0 || almostEqual(m_solidLength, getComputedSymbol().getMemberLength());
     if (m_invisible) {
         addGRep(nullptr);
-        return Element::finish();
+        return Element::finishOrGetParents(nullptr);
     }
     Owner<GRep> graphics = createBaseGRep();
     GNode& geometry = *graphics->attachSubNode(makeFamilyGeometryNode());
@@ -95,7 +102,7 @@ Err FamilyInstance::finish() {
     }
     graphics->setBBox();
     addGRep(std::move(graphics));
-    return Element::finish();
+    return Element::finishOrGetParents(nullptr);
 }
 
 Owner<GRep> FamilyInstance::generateGRep(const DBView& view, bool& useModelGRep) const {

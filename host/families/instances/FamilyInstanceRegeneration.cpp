@@ -238,13 +238,6 @@ void FamilyInstance::getNonDetermPropChildren(IdSet& children) const {
     }
 }
 
-void FamilyInstance::getFinishParents(Arr<Atom>& parents) const {
-    Element::getFinishParents(parents);
-    if (m_userData) {
-        m_userData->getParents(parents);
-    }
-}
-
 void FamilyInstance::postRegenUpdateIfNeeded(const IdSet& changedIds) {
     Element::postRegenUpdateIfNeeded(changedIds);
     if (m_userData) {

@@ -605,7 +605,10 @@ bool Hub::propagateStep(const Atom& atom, RegenStepRepository& repository) {
     return propagated;
 }
 
-Err Hub::finish() {
+Err Hub::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return Element::finishOrGetParents(parents);
+    }
     const HubHostingCell* hosting = hostingOrWarn(*this);
     if (!hosting) {
         return Err::Failed;
@@ -616,7 +619,7 @@ Err Hub::finish() {
     graphics->setBBox();
     addGRep(std::move(graphics));
     setFinished(true);
-    return Element::finish();
+    return Element::finishOrGetParents(nullptr);
 }
 
 }  // namespace trabeon

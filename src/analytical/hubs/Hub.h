@@ -103,7 +103,7 @@ public:
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
 
 private:
     void setFinished(bool finished);

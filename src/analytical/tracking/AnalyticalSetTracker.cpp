@@ -330,13 +330,16 @@ void AnalyticalSetTracker::getNonDetermPropChildren(IdSet& children) const {
     Element::getNonDetermPropChildren(children);
 }
 
-Err AnalyticalSetTracker::finish() {
+Err AnalyticalSetTracker::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return UniqueTracker::finishOrGetParents(parents);
+    }
     ADocument& doc = getDocument();
     if (isInstabilityDecided() && AnalyticalUtil::automaticConsistencyEnabled(doc) &&
         AnalyticalUtil::isInstabilityEnabled(doc)) {
         AnalyticalModelWarning(getId(), WarningType::modelInstability).updateWarning(doc, m_wallOrBraceIds.empty());
     }
-    return Element::finish();
+    return Element::finishOrGetParents(nullptr);
 }
 
 }  // namespace trabeon

@@ -161,7 +161,7 @@ public:
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void getNonDetermPropChildren(IdSet& children) const override;
     /// Warns of a model that has pinned members and neither wall nor brace.
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void resetUnstoredMembers() override { m_session = {}; }
 

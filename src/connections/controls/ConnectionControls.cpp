@@ -173,7 +173,10 @@ void StructConnOrderControl::getParentsAtomic(Arr<Atom>& parents) const {
     parents.emplace_back(AtomKind::connectionChanged, m_connectionId);
 }
 
-Err StructConnOrderControl::finish() {
+Err StructConnOrderControl::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return ViewControl::finishOrGetParents(parents);
+    }
     addGRep(emptyGElement(getId()));
     return Err::Ok;
 }
@@ -275,7 +278,10 @@ void StructConnOrderTablet::getParentsAtomic(Arr<Atom>& parents) const {
     parents.emplace_back(AtomKind::connectionChanged, m_connectionId);
 }
 
-Err StructConnOrderTablet::finish() {
+Err StructConnOrderTablet::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return ViewControl::finishOrGetParents(parents);
+    }
     addGRep(emptyGElement(getId()));
     return Err::Ok;
 }
@@ -327,7 +333,10 @@ void StructConnectedElementAxis::getParentsAtomic(Arr<Atom>& parents) const {
     parents.emplace_back(AtomKind::connectionChanged, m_connectionId);
 }
 
-Err StructConnectedElementAxis::finish() {
+Err StructConnectedElementAxis::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return ViewControl::finishOrGetParents(parents);
+    }
     addGRep(emptyGElement(getId()));
     return Err::Ok;
 }

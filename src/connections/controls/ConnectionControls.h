@@ -29,7 +29,7 @@ public:
 
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     void getParentsAtomic(Arr<Atom>& parents) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
 
 private:
     Arr<int> m_sortOrder;
@@ -54,7 +54,7 @@ public:
 
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     void getParentsAtomic(Arr<Atom>& parents) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
 
 private:
     bool calculateTabletOrigin(ADocument& doc, const DBView* dbView, ElementId connectionId, int orderPos);
@@ -92,7 +92,7 @@ public:
 
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     void getParentsAtomic(Arr<Atom>& parents) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
 
 private:
     bool calculateCurve(const ADocument& doc, ElementId connectionId, int orderPos);

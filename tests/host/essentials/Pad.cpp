@@ -52,11 +52,11 @@ ElementId Pad::getCategoryId() const {
     return CategoryId::floors;
 }
 
-void Pad::getFinishParents(Arr<Atom>& parents) const {
-    parents.push_back(Sketch::getAbsorbedCurvesAtom(m_sketchId));
-}
-
-Err Pad::finish() {
+Err Pad::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        parents->push_back(Sketch::getAbsorbedCurvesAtom(m_sketchId));
+        return Err::Ok;
+    }
     Owner<GRep> gRep = createBaseGRep();
     if (OwnerArr<CurveLoop> loops; succeeded(getSketch().getCurveLoops(loops)) && !loops.empty()) {
         gRep->attachSubNode(createExtrusion(loops, -getSketch().getNorm()));

@@ -19,8 +19,7 @@ public:
     Sketch& getSketch() const { return getDocument().require<Sketch>(m_sketchId); }
 
     ElementId getCategoryId() const override;
-    void getFinishParents(Arr<Atom>& parents) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     Err transform(const Trf& trf, Arr<Atom>* atoms) override { return getSketch().transform(trf, atoms); }
     void addDeletionParents(DeletionParents& parents) const override;
     void addCopyChildren(IdSet& children) const override { children.insert(m_sketchId); }

@@ -139,7 +139,9 @@ TEST_F(CopyMonitorMode, CancellingLeavesAllAsBeforeTheStartAndFinishingIsOneUndo
 class Tripwire final : public Element {
 public:
     static const PersistentClass<Tripwire, Element> kClass;
-    Err finish() override { return armed ? Err::Failed : Element::finish(); }
+    Err finishOrGetParents(Arr<Atom>* parents) override {
+        return armed && !parents ? Err::Failed : Element::finishOrGetParents(parents);
+    }
     static inline bool armed = false;
 };
 const PersistentClass<Tripwire, Element> Tripwire::kClass{"CopyMonitorTripwire"};

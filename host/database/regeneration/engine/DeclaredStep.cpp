@@ -15,11 +15,12 @@ public:
 
     void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
         const Element& element = *doc.getElement(getElementId());
-        element.getFinishParents(parents);
+        // Asked for its parents, an element changes nothing.
+        const_cast<Element&>(element).finishOrGetParents(&parents);
         element.addComputedDataParents(parents);
     }
 
-    Err execute(ADocument& doc) override { return doc.getElement(getElementId())->finish(); }
+    Err execute(ADocument& doc) override { return doc.getElement(getElementId())->finishOrGetParents(nullptr); }
 };
 
 void addAppearanceStep(const Element& element, RegenSteps& steps) {

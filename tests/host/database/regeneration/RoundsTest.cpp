@@ -34,8 +34,14 @@ public:
         setField(*this, shown, getDocument().require<Sheet>(sheetId).get(0));
         return shown < 0 ? Err::Failed : Err::Ok;
     }
-    void getFinishParents(Arr<Atom>& parents) const override { parents.emplace_back(AtomKind::position, sheetId, 1); }
-    Err finish() override { return ++finishings, Err::Ok; }
+    Err finishOrGetParents(Arr<Atom>* parents) override {
+        if (parents) {
+            parents->emplace_back(AtomKind::position, sheetId, 1);
+        } else {
+            ++finishings;
+        }
+        return Err::Ok;
+    }
 
     ElementId sheetId;
     int shown = 0;

@@ -118,7 +118,10 @@ void Sheet::addAppearanceParents(Arr<Atom>& parents) const {
     }
 }
 
-Err Sheet::finish() {
+Err Sheet::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        return Element::finishOrGetParents(parents);
+    }
     int total = 0;
     for (const auto& [index, value] : m_values) {
         total += value;

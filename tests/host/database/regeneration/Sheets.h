@@ -34,7 +34,7 @@ public:
     void getAllAtoms(Arr<Atom>& atoms) const override;
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void addAppearanceParents(Arr<Atom>& parents) const override;
-    Err finish() override;
+    Err finishOrGetParents(Arr<Atom>* parents) override;
     void postRegenUpdateIfNeeded(const IdSet& changedIds) override;
 
 private:
