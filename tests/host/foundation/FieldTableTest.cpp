@@ -3,6 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/PersistentClass.h"
 #include "foundation/SharedMap.h"
+#include "foundation/SharedOwnerArr.h"
 #include "foundation/SharedSet.h"
 
 namespace brelm {
@@ -109,6 +110,14 @@ const PersistentClass<Girder, AObject> kGirderClass{"Girder",
                                                         field("document", &Girder::document),
                                                         unsavedField(&Girder::index),
                                                     }};
+
+struct Rack : AObject {
+    SharedOwnerArr<Fitting> fittings;
+    SharedIdSet front;
+    SharedIdSet back;
+};
+const PersistentClass<Rack, AObject> kRackClass{
+    "Rack", {field("fittings", &Rack::fittings), field("front", &Rack::front), field("back", &Rack::back)}};
 
 Owner<Cleat> cleat(int holes, int material = -1) {
     auto made = std::make_unique<Cleat>(holes);
@@ -224,6 +233,61 @@ TEST(FieldTable, RemappingReachesEveryIdOfTheDocumentAndLeavesTheOriginalAlone) 
     EXPECT_EQ(copy->linked, ElementId(99));
     EXPECT_EQ(copy->stations, original->stations);
     EXPECT_TRUE(copy->index.contains(ElementId(999)));
+}
+
+TEST(FieldTable, ASharedArrayOfObjectsCopiesAnObjectOnlyWhenOneOfItsCopiesChangesIt) {
+    Rack rack;
+    rack.fittings.push_back(cleat(1, 3));
+    rack.fittings.push_back(nullptr);
+    rack.fittings.push_back(cleat(2));
+    const Owner<Rack> copy = cloneObject(rack);
+    EXPECT_EQ(copy->fittings.get(0), rack.fittings.get(0));
+    Fitting* changed = rack.fittings.getForWrite(0);
+    ASSERT_NE(changed, copy->fittings.get(0));
+    changed->material = ElementId(5);
+    EXPECT_EQ(copy->fittings.get(0)->material, ElementId(3));
+    EXPECT_EQ(rack.fittings.getForWrite(0), changed) << "it is no copy's any more";
+    EXPECT_EQ(copy->fittings.get(2), rack.fittings.get(2));
+    EXPECT_EQ(rack.fittings.getForWrite(1), nullptr);
+
+    // Saved and read, the empty entry is empty again.
+    const Owner<AObject> loaded = loadObject(saveObject(*copy));
+    const auto& read = dynamic_cast<const Rack&>(*loaded);
+    ASSERT_EQ(read.fittings.size(), 3u);
+    EXPECT_EQ(read.fittings.get(0)->material, ElementId(3));
+    EXPECT_EQ(read.fittings.get(1), nullptr);
+    EXPECT_EQ(read.fittings.get(2)->holes(), 2);
+
+    // Only the object whose ids change is copied.
+    remapIds(*copy, [](ElementId id) { return id == ElementId(3) ? ElementId(30) : id; });
+    EXPECT_EQ(copy->fittings.get(0)->material, ElementId(30));
+    EXPECT_EQ(copy->fittings.get(2), rack.fittings.get(2));
+
+    rack.fittings.resize(5);
+    EXPECT_EQ(rack.fittings.size(), 5u);
+    EXPECT_EQ(rack.fittings.get(4), nullptr);
+    rack.fittings.set(4, cleat(6));
+    rack.fittings.reset(0);
+    rack.fittings.resize(1);
+    EXPECT_EQ(rack.fittings.size(), 1u);
+    EXPECT_EQ(rack.fittings.get(0), nullptr);
+    EXPECT_EQ(copy->fittings.size(), 3u);
+}
+
+TEST(FieldTable, EqualSetsOfIdsReadFromOneFileShareTheirStructure) {
+    Rack rack;
+    rack.front = {ElementId(1), ElementId(2), ElementId(3)};
+    rack.back = {ElementId(1), ElementId(2), ElementId(3)};
+    ASSERT_FALSE(rack.front.isSameAs(rack.back));
+    const Owner<AObject> loaded = loadObject(saveObject(rack));
+    const auto& read = dynamic_cast<const Rack&>(*loaded);
+    EXPECT_TRUE(read.front.isSameAs(read.back));
+    EXPECT_EQ(read.front, rack.front);
+
+    rack.back.erase(ElementId(3));
+    const Owner<AObject> other = loadObject(saveObject(rack));
+    EXPECT_FALSE(dynamic_cast<const Rack&>(*other).front.isSameAs(dynamic_cast<const Rack&>(*other).back));
+    EXPECT_EQ(dynamic_cast<const Rack&>(*other).back, rack.back);
 }
 
 TEST(FieldTable, DamagedBytesAreRefusedOrReadButNeverTrusted) {
