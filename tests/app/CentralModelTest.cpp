@@ -1,4 +1,9 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "addins/steel_model/SteelModel.h"
 #include "analysis/AnalyticalModel.h"
@@ -217,6 +222,32 @@ TEST_F(CentralModelTest, OneUserAtATimeChangesTheCentral) {
     EXPECT_EQ(readFile(central), before);
     EXPECT_EQ(getElementStates(first.document()), copyBefore);
     EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), beam), CheckoutStatus::notOwned);
+
+    // A program that ends while it holds the lock, as one that crashes in a synchronisation, lets go of it: the lock
+    // file stays and the next user goes on.
+    const AString lockPath = central.string() + ".lock";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int file = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0666);
+        const char held = file >= 0 && ::flock(file, LOCK_EX) == 0 ? 'y' : 'n';
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], &held, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char held = 0;
+    EXPECT_EQ(::read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { synchronise(first); }, "another user"));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(readFile(central), before);
+    EXPECT_TRUE(std::filesystem::exists(lockPath));
+
     synchronise(first);
     EXPECT_NE(readFile(central), before);
     std::filesystem::remove(central.string() + ".lock");
@@ -251,9 +282,14 @@ TEST_F(CentralModelTest, ASynchronisationWhoseCentralCannotBeSavedLeavesBothAsTh
     second.move(beam, {0, -2, 0});
     synchronise(second);
     first.move(column, {1, 0, 0});
+    // A step undone before can still be redone afterwards.
+    addLevel(first, "Spare", 30);
+    first.undo();
     const AString centralBytes = readFile(central);
     const ElementStates before = getElementStates(first.document());
     const Arr<AString> steps = first.document().getUndoMgr().getUndoTexts();
+    const Arr<AString> undone = first.document().getUndoMgr().getRedoTexts();
+    ASSERT_EQ(undone.size(), 1U);
     {
         const FaultHandler previous = setFaultHandler([](FaultSite site) { return site == FaultSite::fileSystemCall; });
         EXPECT_THROW(synchronise(first), FileException);
@@ -262,6 +298,7 @@ TEST_F(CentralModelTest, ASynchronisationWhoseCentralCannotBeSavedLeavesBothAsTh
     EXPECT_EQ(readFile(central), centralBytes);
     EXPECT_EQ(getElementStates(first.document()), before);
     EXPECT_EQ(first.document().getUndoMgr().getUndoTexts(), steps);
+    EXPECT_EQ(first.document().getUndoMgr().getRedoTexts(), undone);
     EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), column), CheckoutStatus::ownedByCurrentUser);
 
     // Once the central can be written, the same synchronisation goes through: the column is the first user's, the

@@ -224,31 +224,26 @@ void synchroniseWithCentral(ADocument& localCopy) {
     const StateDigest digest = info.getCentralStatesDigest();
     ElementStates theirs = getElementStates(*central, digest);
     ElementStates mine = getElementStates(localCopy, digest);
+    // Until the central holds it, what the copy takes in can be rolled back whole: the copy then keeps its undo and
+    // redo lists as they were.
+    TransactionGroup takingIn(localCopy);
     const std::size_t stepsBefore = localCopy.getUndoMgr().getUndoTexts().size();
     // The copy hands back what it had checked out, now that its work goes to the central.
     merge(localCopy, *central, planTakingIn(localCopy, info.getCentralStates(), mine, theirs, others),
           "Synchronise with Central", [&] { showCheckouts(localCopy, others, {}); });
-    const bool tookIn = localCopy.getUndoMgr().getUndoTexts().size() > stepsBefore;
-    if (tookIn) {
+    if (localCopy.getUndoMgr().getUndoTexts().size() > stepsBefore) {
         updateElementStates(mine, localCopy, localCopy.getUndoMgr().getElementsOfLastStep(), digest);
     }
-    try {
-        merge(*central, localCopy, planHandingOut(mine, theirs), "Synchronise with Central");
-        updateElementStates(theirs, *central, central->getUndoMgr().getElementsOfLastStep(), digest);
-        Map<ElementId, GUIDvalue> checkouts = centralInfo(*central).getCheckouts();
-        std::erase_if(checkouts, [&](const auto& entry) {
-            return entry.second == localCopy.getGuid() || !central->isElementValid(entry.first);
-        });
-        centralInfo(*central).setCheckouts(std::move(checkouts));
-        central->getUndoMgr().clear();
-        saveDocument(*central, centralPath.getPath());
-    } catch (...) {
-        // The copy takes in nothing that the central does not hold, and keeps its undo list.
-        if (tookIn) {
-            localCopy.getUndoMgr().undo();
-        }
-        throw;
-    }
+    merge(*central, localCopy, planHandingOut(mine, theirs), "Synchronise with Central");
+    updateElementStates(theirs, *central, central->getUndoMgr().getElementsOfLastStep(), digest);
+    Map<ElementId, GUIDvalue> checkouts = centralInfo(*central).getCheckouts();
+    std::erase_if(checkouts, [&](const auto& entry) {
+        return entry.second == localCopy.getGuid() || !central->isElementValid(entry.first);
+    });
+    centralInfo(*central).setCheckouts(std::move(checkouts));
+    central->getUndoMgr().clear();
+    saveDocument(*central, centralPath.getPath());
+    takingIn.commit();
     localCopy.getUndoMgr().clear();
     info.setCentralStates(digest == StateDigest::current ? std::move(theirs) : getElementStates(*central));
 }
