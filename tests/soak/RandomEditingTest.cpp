@@ -26,6 +26,9 @@ const AString kIntendedWarnings[] = {
     // gives its older members a new record while their status says no change: only a member that joins or leaves
     // is given one. The column's autofix reports that and goes on.
     "Chain has changed, but chain status reflects NO CHANGE",
+    // The other side of the same bookkeeping: a member that is given a status by its join finds its chain as it was,
+    // which the autofix also reports and goes on.
+    "Chain has not changed, but chain status reflects something other than NO CHANGE",
     // A beam end that is joined to a wall offers the wall as a frame of reference in the connectivity edit mode; a
     // wall has no cardinal lines to show, which the mode says and goes on.
     "No joined element.",
@@ -34,6 +37,12 @@ const AString kIntendedWarnings[] = {
     // A dependent view draws the span symbols of its primary view, to which they belong; a symbol says so and takes
     // the scale of its own view, which the dependent view shares.
     "Caller did not supply workable a pDBView.",
+    // Levels copied from a link nested in another: the columns, whose settings hold whether to split by levels, are
+    // not copied through such a link, so the setting is missing; the copy does not split and says so.
+    "missing parameter copyWatchPreCopyLevelFunction()",
+    // Columns of a link nested in another are offered for copying, but their types are not mapped through such a
+    // link; each is left out, as the copy says.
+    "No copy symbol",
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.

@@ -198,6 +198,8 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"transfer standards", 1, &RandomEditor::standardsCommand},
         {"housekeeping", 1, &RandomEditor::housekeepingCommand},
         {"connection types", 1, &RandomEditor::connectionTypesCommand},
+        {"parameters and units", 2, &RandomEditor::parametersCommand},
+        {"nested link", 1, &RandomEditor::nestedLinkCommand},
         {"move a missing element", 1, &RandomEditor::moveMissingCommand, true},
         {"place a beam of no length", 1, &RandomEditor::zeroLengthBeamCommand, true},
         {"place a column nowhere", 1, &RandomEditor::nanColumnCommand, true},

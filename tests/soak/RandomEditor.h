@@ -151,6 +151,8 @@ private:
     void standardsCommand();
     void housekeepingCommand();
     void connectionTypesCommand();
+    void parametersCommand();
+    void nestedLinkCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();

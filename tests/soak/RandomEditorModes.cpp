@@ -8,6 +8,7 @@
 #include "app/Datums.h"
 #include "app/Members.h"
 #include "app/ProjectStandards.h"
+#include "app/Sections.h"
 #include "app/Selecting.h"
 #include "app/Settings.h"
 #include "app/Sheets.h"
@@ -17,6 +18,8 @@
 #include "app/Views.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
+#include "database/units/AUnits.h"
 #include "essentials/links/BlmLink.h"
 #include "essentials/options/ElementGroup.h"
 #include "essentials/options/GroupEditModeMgr.h"
@@ -421,24 +424,18 @@ void RandomEditor::standardsCommand() {
 }
 
 void RandomEditor::housekeepingCommand() {
-    switch (number(0, 4)) {
+    // The undo history is never cleared: the closing checks undo every command.
+    switch (number(0, 3)) {
         case 0:
             log("idle");
             m_project.idle();
             break;
-        case 1:
-            // Rarely, so that undo has a history to work on.
-            if (chance(0.2)) {
-                log("clearUndoHistory");
-                m_project.clearUndoHistory();
-            }
-            break;
-        case 2: {
+        case 1: {
             log("addPhase");
             addPhase(m_project, "Phase " + std::to_string(++m_serial));
             break;
         }
-        case 3: {
+        case 2: {
             const XYZ origin = pointAt(levelElevation());
             const XYZ normal = chance(0.5) ? kZAxis : kYAxis;
             const XYZ along = normal == kZAxis ? kXAxis : kZAxis;
@@ -472,6 +469,57 @@ void RandomEditor::connectionTypesCommand() {
         log(formatString("removeConnectionTypes(%s)", type.asAString()));
         removeConnectionTypes(m_project, {type});
     }
+}
+
+void RandomEditor::parametersCommand() {
+    const ElementId member = someMember();
+    switch (number(0, 4)) {
+        case 0: {
+            const AString typed = chance(0.7) ? "M" + std::to_string(++m_serial) : AString();
+            log(formatString("setText(%s, mark, \"%s\")", text(member), typed));
+            m_project.setText(member, ParamId::mark, typed);
+            break;
+        }
+        case 1: {
+            const AString typed = chance(0.8) ? formatString("%d'", number(-2, 2)) : AString("two feet");
+            log(formatString("setText(%s, startLevelOffset, \"%s\")", text(member), typed));
+            m_project.setText(member, ParamId::startLevelOffset, typed);
+            break;
+        }
+        case 2: {
+            const AString name = "Steel " + std::to_string(++m_serial);
+            log(formatString("addMaterial(%s) for %s", name, text(member)));
+            m_project.edit("Material", [&] {
+                const ElementId material = addMaterial(m_project, name, 490.0);
+                m_project.set(member, ParamId::structuralMaterial, ParameterValue{material});
+            });
+            break;
+        }
+        case 3: {
+            const bool metric = chance(0.5);
+            log(formatString("setUnits(%s)", metric ? "metric" : "imperial"));
+            setUnits(m_project, AUnits(metric ? UnitSystem::Metric : UnitSystem::Imperial));
+            break;
+        }
+        default: {
+            const ElementId from = chance(0.5) ? m_types.heavyBeam : m_types.beam;
+            const ElementId to = chance(0.5) ? m_types.beam : m_types.column;
+            log(formatString("setSection(%s, the section of %s)", text(to), text(from)));
+            if (const Owner<StructuralSection> section = sectionOf(m_project, from)) {
+                setSection(m_project, to, *section);
+            }
+        }
+    }
+}
+
+void RandomEditor::nestedLinkCommand() {
+    const ElementId outer = anyOf(m_project.document().getIdsOfClass(BlmLinkInstance::kClass));
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(outer)) {
+        return;
+    }
+    log(formatString("linkNestedModel(%s, architect)", text(outer)));
+    linkNestedModel(m_project, outer, *m_architect, Trf::translation({0, kLattice * number(0, 1), 0}));
 }
 
 // Bad input
