@@ -180,7 +180,9 @@ TEST_F(Autofix, StackedColumnsLineUpBehindTheLowest) {
     project.remove(c1);
     const int chainId = tracker().getChainId(modelId(c2));
     ASSERT_NE(chainId, -1);
+    EXPECT_EQ(tracker().getChainId(modelId(c3)), chainId);
     EXPECT_EQ(tracker().getChain(chainId)->getLeaderId(), modelId(c2));
+    EXPECT_TRUE(runs(c2, {0.3, 0, 10}, {0.3, 0, 20}));
     EXPECT_TRUE(runs(c3, {0.3, 0, 20}, {0.3, 0, 30}));
 }
 
