@@ -28,12 +28,21 @@ enum class ConnectionKind {
 using StoredValue = std::variant<int, double, AString, ElementId>;
 
 /// A flat outline moved along a vector: every object's shape is one, or none.
+/// What a shape shows at the coarse level of detail.
+enum class CoarseLook {
+    /// Its axis, as a line.
+    stick,
+    /// The solid, as a column's own family shows it: its stick, seen end-on in a plan, would show nothing.
+    solid,
+    /// Nothing: a beam or brace draws its own stick symbol there, cut back at its supports, and a second stick
+    /// would run beside it into the supports.
+    none,
+};
+
 struct SteelShape {
     OwnerArr<CurveLoop> profile;
     XYZ extrusion;
-    /// The solid at every level of detail, as a column's own family shows it: its stick, seen end-on in a plan,
-    /// would show nothing. Otherwise the stick stands for it at the coarse level.
-    bool solidWhenCoarse = false;
+    CoarseLook coarse = CoarseLook::stick;
 
     bool empty() const { return profile.empty(); }
 };

@@ -190,7 +190,10 @@ SteelShape memberShape(const ADocument& doc, ElementId elementId, const MemberFr
         shape =
             shapeOf(rectangle(member.start, u, member.width / 2, v, -member.height / 2, member.height / 2), extrusion);
     }
-    shape.solidWhenCoarse = instance && instance->getCategoryId() == CategoryId::structuralColumns;
+    if (instance) {
+        shape.coarse =
+            instance->getCategoryId() == CategoryId::structuralColumns ? CoarseLook::solid : CoarseLook::none;
+    }
     return shape;
 }
 
@@ -215,7 +218,7 @@ SteelShape transformShape(const SteelShape& shape, const Trf& trf) {
         moved.profile.push_back(std::move(copy));
     }
     moved.extrusion = trf.transformVector(shape.extrusion);
-    moved.solidWhenCoarse = shape.solidWhenCoarse;
+    moved.coarse = shape.coarse;
     return moved;
 }
 
@@ -254,7 +257,7 @@ SteelElementGeometryData graphicsOf(const SteelShape& shape) {
         return data;
     }
     Arr<OwnerArr<GNode>*> solidLevels{&data.fine, &data.medium};
-    if (shape.solidWhenCoarse) {
+    if (shape.coarse == CoarseLook::solid) {
         solidLevels.push_back(&data.coarse);
     }
     for (OwnerArr<GNode>* level : solidLevels) {
@@ -262,7 +265,7 @@ SteelElementGeometryData graphicsOf(const SteelShape& shape) {
             level->push_back(std::move(solid));
         }
     }
-    if (!shape.solidWhenCoarse) {
+    if (shape.coarse == CoarseLook::stick) {
         const Outline box = outlineOf(shape);
         const XYZ middle = midpoint(box.getMinimumPoint(), box.getMaximumPoint());
         data.coarse.push_back(std::make_unique<GLine>(middle - shape.extrusion / 2, middle + shape.extrusion / 2));

@@ -49,7 +49,7 @@ Trf connectionFrame(const Arr<MemberFrame>& members);
 Arr<PartRecipe> builtInParts(ConnectionKind kind, const Arr<MemberFrame>& members, const Arr<XYZ>& points,
                              double plateThickness);
 
-/// The three levels of detail: the solid at fine and medium, its axis at coarse.
+/// The three levels of detail: the solid at fine and medium, and at coarse what the shape's coarse look asks for.
 SteelElementGeometryData graphicsOf(const SteelShape& shape);
 
 /// The box of the shape; empty for none.

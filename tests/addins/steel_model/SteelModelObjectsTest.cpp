@@ -63,7 +63,7 @@ TEST_F(SteelModelTest, AFabricatedBeamIsItsProfileAlongItsLineAndFollowsIt) {
     EXPECT_DOUBLE_EQ(drawnOutline(g).getMaximumPoint().x, 25);
 }
 
-TEST_F(SteelModelTest, AFabricatedColumnShowsItsSolidInACoarsePlanAndABeamItsStick) {
+TEST_F(SteelModelTest, AFabricatedColumnShowsItsSolidInACoarsePlanAndABeamOnlyItsOwnStick) {
     const ElementId plan = addPlan(project, ground);
     setDetailLevel(project, plan, DetailLevel::Coarse);
     fabricate(c);
@@ -79,12 +79,25 @@ TEST_F(SteelModelTest, AFabricatedColumnShowsItsSolidInACoarsePlanAndABeamItsSti
     EXPECT_TRUE(vecAlmostEqual(solids.getMinimumPoint().withZ(0), {-0.5, -0.5, 0})) << solids;
     EXPECT_TRUE(vecAlmostEqual(solids.getMaximumPoint().withZ(0), {0.5, 0.5, 0})) << solids;
 
+    // The beam's own stick symbol stands for it, stopping short of the column; the model draws no second stick that
+    // runs on into the column.
     SteelElementGeometryData beamGraphics;
     ASSERT_TRUE(object(beamObject).getGraphics(false, beamGraphics));
-    ASSERT_EQ(beamGraphics.coarse.size(), 1u);
-    const auto* stick = dynamic_cast<const GLine*>(beamGraphics.coarse.front().get());
-    ASSERT_NE(stick, nullptr);
-    EXPECT_NEAR(stick->length(), 20, 1e-9);
+    EXPECT_TRUE(beamGraphics.coarse.empty());
+    EXPECT_FALSE(beamGraphics.medium.empty());
+    const ElementId framingPlan = addPlan(project, top);
+    setDetailLevel(project, framingPlan, DetailLevel::Coarse);
+    const std::shared_ptr<const GRep> beamDrawn = project.get<DBView>(framingPlan).getGRep(b1);
+    ASSERT_TRUE(beamDrawn);
+    Arr<std::array<XYZ, 2>> sticks;
+    for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*beamDrawn)) {
+        if (const Owner<GLine> line = placed.copyInPlace(); line->isDrawn()) {
+            sticks.push_back(line->getEnds());
+        }
+    }
+    ASSERT_EQ(sticks.size(), 1u);
+    EXPECT_GT(std::min(sticks[0][0].x, sticks[0][1].x), 0.5);
+    EXPECT_NEAR(std::max(sticks[0][0].x, sticks[0][1].x), 20, 1e-9);
 }
 
 TEST_F(SteelModelTest, NewObjectsTakeTheirGuidsFromACounterThatTheProjectKeeps) {
