@@ -1,6 +1,7 @@
 # A thin front for the CMake presets dev, release and asan, which build into build/<preset>.
 #
 #   make demo                   run the example; it writes its model and drawings to out/
+#   make pictures               run the example and turn its drawings into PNG pictures beside them
 #   make test                   build and run all tests (PRESET=asan for the sanitizers)
 #   make check T=host/geometry  build and run the tests of one folder; F=regex picks among them
 #   make bench                  run the benchmarks; F=regex picks among them
@@ -20,7 +21,7 @@ BUILD = cmake --build build/$(PRESET) -j $(JOBS)
 CTEST = ctest --test-dir build/$(PRESET) -j $(JOBS) --output-on-failure --no-tests=error
 SOURCES = $(shell find $(wildcard host src app addins tests examples bench) -name '*.h' -o -name '*.cpp')
 
-.PHONY: libs demo test check bench soak coverage package-check format lint clean configure
+.PHONY: libs demo pictures test check bench soak coverage package-check format lint clean configure
 
 libs: configure
 	@$(BUILD) --target libraries
@@ -28,6 +29,11 @@ libs: configure
 demo: configure
 	@$(BUILD) --target office
 	@build/$(PRESET)/bin/office out
+
+pictures: demo
+	@tools/install-packages librsvg2-bin
+	@for drawing in out/*.svg; do rsvg-convert --background-color=white --width=1600 "$$drawing" -o "$${drawing%.svg}.png"; done
+	@echo "Turned the drawings in out/ into pictures."
 
 test: configure
 	@$(BUILD)
