@@ -514,6 +514,14 @@ TEST_F(CentralModelTest, WhatIsNoLocalCopyOrNoCentralIsRefused) {
     EXPECT_TRUE(refuses<InvalidOperationException>([&] { synchronise(project); }, "local copy"));
     EXPECT_TRUE(refuses<InvalidOperationException>([&] { makeCentral(project, central); }, "already"));
     EXPECT_THROW(first.edit("Inside", [&] { synchronise(first); }), InvalidOperationException);
+    {
+        // The group must end as one undo step, which a synchronisation would clear: the central stays as it was.
+        placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+        const AString centralBytes = readFile(central);
+        const TransactionGroup group(first.document(), "Several edits");
+        EXPECT_TRUE(refuses<InvalidOperationException>([&] { synchronise(first); }, "group"));
+        EXPECT_EQ(readFile(central), centralBytes);
+    }
     Project plain = app.newProject();
     const std::filesystem::path file = central.string() + ".plain";
     plain.save(file);

@@ -214,6 +214,10 @@ bool isLocalCopy(const ADocument& doc) {
 
 void synchroniseWithCentral(ADocument& localCopy) {
     requireLocalCopy(localCopy, "Only a local copy of a central model can be synchronised.");
+    // The undo list that a synchronisation clears would otherwise hold a group that has not ended.
+    if (localCopy.getUndoMgr().inGroup()) {
+        throw InvalidOperationException("A shared project cannot be synchronised inside a transaction group.");
+    }
     auto& info = *localCopy.getAppInfo<CentralModelInfo>();
     const ModelPath centralPath = info.getCentralPath();
     const FileLock lock = lockCentral(centralPath);

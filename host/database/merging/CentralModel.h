@@ -31,9 +31,10 @@ ModelPath getCentralPath(const ADocument& doc);
 bool isLocalCopy(const ADocument& doc);
 
 /// Takes the central's changes into the copy and saves the result as the central, and clears the copy's undo list.
-/// Throws InvalidOperationException for a document that is no local copy, inside a transaction or in an edit mode,
-/// while another user changes the central, and with the messages when an error blocks the merge; FileException when
-/// the central cannot be read or written. A synchronisation that throws leaves the copy and the central as they were.
+/// Throws InvalidOperationException for a document that is no local copy, inside a transaction, a transaction group or
+/// an edit mode, while another user changes the central, and with the messages when an error blocks the merge;
+/// FileException when the central cannot be read or written. A synchronisation that throws leaves the copy and the
+/// central as they were.
 void synchroniseWithCentral(ADocument& localCopy);
 /// Checks the elements out to the copy, in the central and in the copy, as one undo step of the copy. Throws
 /// InvalidOperationException, changing nothing, when another user has one of them checked out or changes the central
