@@ -29,7 +29,7 @@ namespace {
 constexpr double kNodeTolerance = 0.01;
 
 bool isBeamModel(const Element* element) {
-    return dynamic_cast<const AnalyticalModelFraming*>(element);
+    return classCast<const AnalyticalModelFraming*>(element);
 }
 
 Hub& makeNode(ADocument& doc, const XYZ& position, bool free) {
@@ -226,8 +226,7 @@ public:
         IdSet gone;
         for (const auto& [hubId, fate] : m_hubs) {
             const Hub* hub = doc.get<Hub>(hubId);
-            const auto* identity =
-                hub ? dynamic_cast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) : nullptr;
+            const auto* identity = hub ? classCast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) : nullptr;
             if (identity && (hub != kept || hub->getConnectedObjects().size() < 2) && !identity->needsHost_()) {
                 gone.insert({hubId, hub->getPointId()});
             }
@@ -280,8 +279,8 @@ public:
     /// A changed node of its own is only looked at for whether it follows its ends, and still joins enough of them.
     bool connectElements(ADocument& doc, const Element& changed, const Element* /*other*/,
                          AutoConnectionClusters& clusters) override {
-        const auto* hub = dynamic_cast<const Hub*>(&changed);
-        const auto* identity = hub ? dynamic_cast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) : nullptr;
+        const auto* hub = classCast<const Hub*>(&changed);
+        const auto* identity = hub ? classCast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) : nullptr;
         if (!identity || !hub->hasOrigin()) {
             return identity != nullptr;
         }
@@ -298,7 +297,7 @@ private:
     NodeCluster& clusterAt(const ADocument& doc, const XYZ& position, ElementId madeFor,
                            AutoConnectionClusters& clusters) {
         for (const Owner<AutoConnectionClusterBase>& cluster : clusters) {
-            if (auto* found = dynamic_cast<NodeCluster*>(cluster.get());
+            if (auto* found = classCast<NodeCluster*>(cluster.get());
                 found && vecDist(found->getPosition(), position) <= kNodeTolerance) {
                 return *found;
             }

@@ -41,31 +41,31 @@ ElementId modelCategoryOfInstance(const FamilyInstance& instance) {
 
 /// The invalid id for an element that takes no part in the analysis.
 ElementId modelCategoryOf(const Element& member) {
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(&member)) {
+    if (const auto* instance = classCast<const FamilyInstance*>(&member)) {
         return modelCategoryOfInstance(*instance);
     }
-    const auto* built = dynamic_cast<const HostObj*>(&member);
+    const auto* built = classCast<const HostObj*>(&member);
     if (!built || !built->isStructural() || !built->getAnalyticalModelEnabled()) {
         return kInvalidId;
     }
-    if (const auto* floor = dynamic_cast<const Floor*>(built)) {
+    if (const auto* floor = classCast<const Floor*>(built)) {
         return floor->getIsFooting() ? CategoryId::analyticalFoundationSlabs : CategoryId::analyticalFloors;
     }
-    return dynamic_cast<const VWall*>(built) ? CategoryId::analyticalWalls : CategoryId::analyticalWallFoundations;
+    return classCast<const VWall*>(built) ? CategoryId::analyticalWalls : CategoryId::analyticalWallFoundations;
 }
 
 Owner<AnalyticalModel> newModelOf(const Element& member) {
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(&member)) {
+    if (const auto* instance = classCast<const FamilyInstance*>(&member)) {
         switch (instance->getStructType()) {
             case StructType::Column: return std::make_unique<AnalyticalModelColumn>(*instance);
             case StructType::Footing: return std::make_unique<AnalyticalModelIsolatedFoundation>(member);
             default: return std::make_unique<AnalyticalModelFraming>(*instance);
         }
     }
-    if (const auto* floor = dynamic_cast<const Floor*>(&member)) {
+    if (const auto* floor = classCast<const Floor*>(&member)) {
         return std::make_unique<AnalyticalModelFloor>(*floor);
     }
-    if (const auto* wall = dynamic_cast<const VWall*>(&member)) {
+    if (const auto* wall = classCast<const VWall*>(&member)) {
         return std::make_unique<AnalyticalModelWall>(*wall);
     }
     return std::make_unique<AnalyticalModelWallFoundation>(member);
@@ -75,14 +75,14 @@ bool canGetModel(const Element& member) {
     if (member.isTransient() || member.isDummy() || member.getFamilyId().isValid() || !member.isInDocument()) {
         return false;
     }
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&member);
+    const auto* instance = classCast<const FamilyInstance*>(&member);
     return instance ? instance->getFamInstUserData() != nullptr
                     : static_cast<const HostObj&>(member).getHostObjStructUserData() != nullptr;
 }
 
 /// Calls the function with the structural data of an instance or of a wall, floor or wall foundation.
 void changeStructuralData(Element& member, auto change) {
-    if (auto* instance = dynamic_cast<FamilyInstance*>(&member)) {
+    if (auto* instance = classCast<FamilyInstance*>(&member)) {
         change(*instance->getFamInstUserDataForWrite());
     } else {
         change(*static_cast<HostObj&>(member).getHostObjStructUserDataForWrite());
@@ -92,10 +92,10 @@ void changeStructuralData(Element& member, auto change) {
 /// A member of an old document made its analytical geometry itself.
 void removeOwnAnalyticalSteps(Element& member) {
     if (member.getGeomSteps() && !member.getGeomSteps()->getGList(GStepType::curves).empty()) {
-        const bool isWallFoundation = dynamic_cast<const WallFoundation*>(&member) != nullptr;
+        const bool isWallFoundation = classCast<const WallFoundation*>(&member) != nullptr;
         for (const GeomStep* step : member.getGeomSteps()->getGList(GStepType::curves)) {
-            const bool isOfModule = isWallFoundation && !dynamic_cast<const ContFootingGStep*>(step);
-            if (isOfModule || dynamic_cast<const AnalyticalGStep*>(step)) {
+            const bool isOfModule = isWallFoundation && !classCast<const ContFootingGStep*>(step);
+            if (isOfModule || classCast<const AnalyticalGStep*>(step)) {
                 member.getGeomStepsForWrite().removeGStep(step->getId());
             }
         }
@@ -107,9 +107,9 @@ void takeBackProjections(Element& member) {
     if (member.getCell<AnalyticalCellInterface>()) {
         return;
     }
-    if (auto* wall = dynamic_cast<VWall*>(&member)) {
+    if (auto* wall = classCast<VWall*>(&member)) {
         wall->resetMigratedAnalyticalProjections();
-    } else if (auto* floor = dynamic_cast<Floor*>(&member);
+    } else if (auto* floor = classCast<Floor*>(&member);
                floor && floor->getAnalyticalPlane() == AnalyticalPlaneId::keptInCell) {
         floor->setAnalyticalPlane(AnalyticalPlaneId::autodetect);
     }
@@ -120,7 +120,7 @@ void addStepsAndCells(AnalyticalModel& model, Element& member) {
     Owner<GeomStep> main;
     OwnerArr<Cell> cells;
     helper->getAnalyticalModelGStepAndCells(model, main, cells);
-    if (main || !dynamic_cast<const WallFoundation*>(&member)) {
+    if (main || !classCast<const WallFoundation*>(&member)) {
         removeOwnAnalyticalSteps(member);
     }
     main = main ? std::move(main) : helper->createAnalyticalGStep(model);
@@ -153,7 +153,7 @@ AnalyticalModel& addModel(Element& member) {
     if (model.isAnalyzeAsValid(analyzeAs) && !model.isSurface()) {
         model.setAnalyzeAs(analyzeAs);
     }
-    if (auto* instance = dynamic_cast<FamilyInstance*>(&member)) {
+    if (auto* instance = classCast<FamilyInstance*>(&member)) {
         instance->addParam(ParamId::enableAnalyticalModel, true);
         instance->getFamInstUserDataForWrite()->determineInitialAnalyticalConstraints();
     }
@@ -169,7 +169,7 @@ void removeModel(Element& member, ElementId modelId) {
 }
 
 void followFloorAnalyzeAs(AnalyticalModel& model, const Element& member) {
-    if (const auto* floor = dynamic_cast<const Floor*>(&member)) {
+    if (const auto* floor = classCast<const Floor*>(&member)) {
         const AnalyzeAs analyzeAs = convertAnalyzeAs(floor->getAnalyzesAs());
         if (analyzeAs != model.getAnalyzeAs() && model.isAnalyzeAsValid(analyzeAs)) {
             model.setAnalyzeAs(analyzeAs);

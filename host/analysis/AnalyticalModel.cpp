@@ -72,7 +72,7 @@ const Element* AnalyticalModel::getAnalyticalModelParent(const Element* element)
     if (!element || element->getAnalyticalModelId().isValid()) {
         return element;
     }
-    const auto* model = dynamic_cast<const AnalyticalModel*>(element);
+    const auto* model = classCast<const AnalyticalModel*>(element);
     return model ? model->getMember() : element;
 }
 
@@ -84,7 +84,7 @@ const AnalyticalModel* AnalyticalModel::getAnalyticalModelFromElement(const Elem
     if (!element || element->getAnalyticalModelId().isValid()) {
         return element ? element->getAnalyticalModel() : nullptr;
     }
-    return dynamic_cast<const AnalyticalModel*>(element);
+    return classCast<const AnalyticalModel*>(element);
 }
 
 AnalyticalModel* AnalyticalModel::getAnalyticalModelFromElement(Element* element) {
@@ -163,7 +163,7 @@ const AnalyticalAdjustGStep* AnalyticalModel::findAdjustStep() const {
     if (!list || list->getSteps().empty()) {
         return nullptr;
     }
-    return dynamic_cast<const AnalyticalAdjustGStep*>(list->getSteps().back().get());
+    return classCast<const AnalyticalAdjustGStep*>(list->getSteps().back().get());
 }
 
 const GeomStep* AnalyticalModel::getAdjustGeomStep() const {
@@ -191,7 +191,7 @@ Owner<GeomStep> AnalyticalModel::createMainGStep() const {
 }
 
 const AnalyticalShape& AnalyticalModel::getBaseShape() const {
-    const auto* step = dynamic_cast<const AnalyticalGStep*>(getMainGeomStep());
+    const auto* step = classCast<const AnalyticalGStep*>(getMainGeomStep());
     return step ? step->getShape() : emptyAnalyticalShape();
 }
 

@@ -97,14 +97,14 @@ bool isNearInstance(const FamilyInstance& instance, const XYZ& point, double rea
 }
 
 bool isNearMember(const Element& member, const XYZ& point, double reach) {
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(&member)) {
+    if (const auto* instance = classCast<const FamilyInstance*>(&member)) {
         return isNearInstance(*instance, point, reach);
     }
-    if (const auto* floor = dynamic_cast<const Floor*>(&member)) {
+    if (const auto* floor = classCast<const Floor*>(&member)) {
         const double aboveTop = floor->getPlane(FloorSide::Top).signedDistance(point);
         return aboveTop <= reach && -aboveTop <= floor->getDefaultThickness() + reach;
     }
-    if (const auto* wall = dynamic_cast<const VWall*>(&member)) {
+    if (const auto* wall = classCast<const VWall*>(&member)) {
         Outline extent = wall->getBoundingBox();
         extent.add(wall->getPathCurveAtBaseHeight()->getOutline());
         return extent.contains(point, reach) &&
@@ -124,7 +124,7 @@ IdSet AnalyticalModel::getStructuralJoinedElems() const {
     IdSet members = getJoinsFromMember(*member);
     for (const ElementId childId : doc.getChildren(m_memberId)) {
         const Element* child = doc.getElement(childId);
-        if (const auto* edge = dynamic_cast<const CurveElem*>(child); edge && edge->getSketch()) {
+        if (const auto* edge = classCast<const CurveElem*>(child); edge && edge->getSketch()) {
             child = edge->getSketch()->getUser();
         }
         if (child && child->getAnalyticalModel() && getJoinsFromMember(*child).contains(m_memberId)) {
@@ -141,7 +141,7 @@ bool AnalyticalModel::hasStructuralJoinTo(const AnalyticalModel& other) const {
 }
 
 bool AnalyticalModel::checkStickIntersection(const AnalyticalModel& other, double tolerance) const {
-    return dynamic_cast<const AnalyticalModelStick*>(&other) && modelsComeWithin(*this, other, tolerance);
+    return classCast<const AnalyticalModelStick*>(&other) && modelsComeWithin(*this, other, tolerance);
 }
 
 bool AnalyticalModel::checkVPlaneIntersection(const AnalyticalModel& other, double tolerance) const {
@@ -167,10 +167,10 @@ bool AnalyticalModel::checkAnalyticalPhysicalDiscrepancy(double tolerance) const
 }
 
 ElementId AnalyticalModel::getStructuralMaterialId() const {
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(getMember())) {
+    if (const auto* instance = classCast<const FamilyInstance*>(getMember())) {
         return FamInstUtil::getMaterialId(*instance);
     }
-    const auto* built = dynamic_cast<const HostObj*>(getMember());
+    const auto* built = classCast<const HostObj*>(getMember());
     return built && built->getCompoundStructure() ? built->getCompoundStructure()->getStructuralMaterialId()
                                                   : kInvalidId;
 }

@@ -72,7 +72,7 @@ Arr<const AnalyticalModel*> AnalyticalModelFraming::getColumnsAtEnd(int end) con
     Arr<const AnalyticalModel*> columns;
     for (const ElementId id : ids) {
         const AnalyticalModel* model = getAnalyticalModelFromElement(getDocument().getElement(id));
-        if (dynamic_cast<const AnalyticalModelColumn*>(model)) {
+        if (classCast<const AnalyticalModelColumn*>(model)) {
             columns.push_back(model);
         }
     }
@@ -141,8 +141,7 @@ void AnalyticalModelFraming::adjust(AnalyticalShape& shape) const {
     for (const int end : {0, 1}) {
         shape.rigidLinks[end] = makeRigidLink(end, curve.getEnd(end));
     }
-    if (const auto* arc = dynamic_cast<const GArc*>(&curve);
-        arc && isApproximated() && getApproximationDeviation() > 0) {
+    if (const auto* arc = classCast<const GArc*>(&curve); arc && isApproximated() && getApproximationDeviation() > 0) {
         shape.approximation = approximateArc(*arc, *getTessellationSettings());
     }
 }

@@ -92,7 +92,7 @@ AnalyticalModelStick::AnalyticalModelStick(const Element& member, ElementId cate
 }
 
 const FamilyInstance* AnalyticalModelStick::getInstance() const {
-    return dynamic_cast<const FamilyInstance*>(getMember());
+    return classCast<const FamilyInstance*>(getMember());
 }
 
 bool AnalyticalModelStick::isColumn() const {

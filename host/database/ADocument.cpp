@@ -185,6 +185,7 @@ void ADocument::announceAddition(ElementId id) {
 
 Element& ADocument::enterElement(Owner<Element> element) {
     element->m_document = this;
+    element->m_runtimeClass = &element->AObject::getRuntimeClass();
     element->bindParts();
     m_index->add(*element);
     element->m_inDocument = true;

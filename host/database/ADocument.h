@@ -58,11 +58,11 @@ public:
     /// Null when there is no such element or it is of another class.
     template <class T>
     const T* get(ElementId id) const {
-        return dynamic_cast<const T*>(getElement(id));
+        return classCast<const T*>(getElement(id));
     }
     template <class T>
     T* get(ElementId id) {
-        return dynamic_cast<T*>(getElement(id));
+        return classCast<T*>(getElement(id));
     }
     /// For ids that a user gave: throws ArgumentException where `get` answers null.
     template <class T = Element>

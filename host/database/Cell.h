@@ -36,7 +36,7 @@ public:
 template <class T>
 const T* Element::getCell() const {
     for (const Owner<Cell>& cell : m_cells) {
-        if (const auto* found = dynamic_cast<const T*>(cell.get())) {
+        if (const auto* found = classCast<const T*>(cell.get())) {
             return found;
         }
     }

@@ -74,6 +74,10 @@ public:
 
     // Identity
 
+    /// The same as `AObject::getRuntimeClass`, which each element in a document keeps at hand for casts.
+    const ARuntimeClass& getRuntimeClass() const {
+        return m_runtimeClass ? *m_runtimeClass : AObject::getRuntimeClass();
+    }
     /// -1 until the element is added to a document.
     ElementId getId() const { return m_id; }
     /// Unique among all documents, and the same after saving and opening.
@@ -389,6 +393,8 @@ private:
     void updateStoredParamsForDeletion(const UpdateForDeletionArgs& args);
 
     ADocument* m_document = nullptr;
+    /// Set once the element is whole, when it enters a document: before, its constructors are still running.
+    const ARuntimeClass* m_runtimeClass = nullptr;
     ElementId m_id;
     ElementId m_assocLevelId;
     ElementId m_createdPhaseId;

@@ -168,6 +168,9 @@ public:
             declaration.base = &typeid(Base);
             declaration.baseOffset = fields::baseOffset<T, Base>();
         }
+        if constexpr (std::is_base_of_v<AObject, T>) {
+            declaration.isInstance = &isInstance;
+        }
         if constexpr (requires { new T(); }) {
             declaration.create = &create<T>;
             declaration.destroy = &destroy<T>;
@@ -188,6 +191,10 @@ private:
     template <class Made>
     static void* create() {
         return new Made();
+    }
+    static bool isInstance(const AObject& object) {
+        const AObject* any = &object;
+        return dynamic_cast<const T*>(any) != nullptr;
     }
     template <class Made>
     static void destroy(void* object) {

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeindex>
 #include <unordered_map>
@@ -119,6 +120,18 @@ bool ARuntimeClass::isKindOf(const ARuntimeClass& other) const {
     // An undeclared class hides its bases, and "no" would be a guess.
     step->declaration();
     return false;
+}
+
+void ARuntimeClass::fillLineage() const {
+    Arr<const ARuntimeClass*> lineage;
+    for (const ARuntimeClass* step = this; step; step = step->m_base) {
+        if (!step->isDeclared()) {
+            return;
+        }
+        lineage.push_back(step);
+    }
+    std::ranges::reverse(lineage);
+    m_lineage = std::move(lineage);
 }
 
 Owner<AObject> ARuntimeClass::createObject() const {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "foundation/AObject.h"
@@ -49,6 +51,17 @@ public:
     bool isKindOf() const {
         return isKindOf(of<T>());
     }
+    /// The same in constant time, and empty where a class on the way up from either is not declared, so that the
+    /// declarations cannot tell.
+    std::optional<bool> isDeclaredKindOf(const ARuntimeClass& other) const {
+        const Arr<const ARuntimeClass*>& mine = lineage();
+        const Arr<const ARuntimeClass*>& theirs = other.lineage();
+        if (mine.empty() || theirs.empty()) {
+            return std::nullopt;
+        }
+        const std::size_t depth = theirs.size() - 1;
+        return depth < mine.size() && mine[depth] == &other;
+    }
 
     /// A default-constructed object, or null if the class is abstract, has no default constructor or is no `AObject`.
     Owner<AObject> createObject() const;
@@ -65,12 +78,40 @@ private:
     ARuntimeClass(const std::type_info& type, std::size_t index);
     static ARuntimeClass& record(const std::type_info& type);
 
+    /// The class's root, its bases and the class itself, in that order; empty while one of them is not declared.
+    const Arr<const ARuntimeClass*>& lineage() const {
+        if (m_lineage.empty()) {
+            fillLineage();
+        }
+        return m_lineage;
+    }
+    void fillLineage() const;
+
     AString m_name;
     AString m_persistentName;
     const ARuntimeClass* m_base = nullptr;
     std::size_t m_index;
     Owner<ClassDeclaration> m_declaration;
     mutable Owner<ClassLayout> m_layout;
+    mutable Arr<const ARuntimeClass*> m_lineage;
 };
+
+/// `dynamic_cast<const Foo*>(object)`, answered by the declared classes where they can tell, which spares the walk
+/// over the C++ class tree that a failed `dynamic_cast` makes. `Ptr` is a pointer type, as for `dynamic_cast`.
+template <class Ptr, class From>
+Ptr classCast(From* object) {
+    using To = std::remove_cv_t<std::remove_pointer_t<Ptr>>;
+    static_assert(std::is_pointer_v<Ptr>, "Cast to a pointer type.");
+    if constexpr (std::is_base_of_v<AObject, To> && std::is_base_of_v<AObject, std::remove_cv_t<From>> &&
+                  requires(From * from) { static_cast<Ptr>(from); }) {
+        if (!object) {
+            return nullptr;
+        }
+        if (const std::optional<bool> known = object->getRuntimeClass().isDeclaredKindOf(ARuntimeClass::of<To>())) {
+            return *known ? static_cast<Ptr>(object) : nullptr;
+        }
+    }
+    return dynamic_cast<Ptr>(object);
+}
 
 }  // namespace brelm

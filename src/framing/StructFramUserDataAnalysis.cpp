@@ -58,7 +58,7 @@ ElementId addLeaderParents(const ADocument& doc, const AnalyticalFramingCell* ce
 /// Where the member's analytical line meets what was picked, seen in its projection plane.
 std::optional<XYZ> findTargetOnInstance(const FamilyInstance& picked, const GCurve& pickedCurve, int pickedEnd,
                                         const GLine& own, const Plane& plane) {
-    const auto* line = dynamic_cast<const GLine*>(&pickedCurve);
+    const auto* line = classCast<const GLine*>(&pickedCurve);
     if (!line) {
         return std::nullopt;
     }
@@ -94,7 +94,7 @@ std::optional<XYZ> findTargetOnInstance(const FamilyInstance& picked, const GCur
 
 std::optional<XYZ> findTargetOnWall(const VWall& wall, const GCurve& wallCurve, const GLine& own, const Plane& plane,
                                     const XYZ& from) {
-    if (const auto* line = dynamic_cast<const GLine*>(&wallCurve); line && vecsAreParallel(line->getDirVec(), kZAxis)) {
+    if (const auto* line = classCast<const GLine*>(&wallCurve); line && vecsAreParallel(line->getDirVec(), kZAxis)) {
         const SurfaceCurveIntersection met = intersectPlaneWithLine(plane, *line, Extent::Unbounded);
         return met.crosses() ? std::optional(met.points.front().point) : std::nullopt;
     }
@@ -123,7 +123,7 @@ void StructFramUserData::getBaseAnalyticalModelParents(Arr<Atom>& parents) const
         return;
     }
     const ADocument& doc = getDocument();
-    const auto* cell = dynamic_cast<const AnalyticalFramingCell*>(AnalyticalCell::getCell(&instance));
+    const auto* cell = classCast<const AnalyticalFramingCell*>(AnalyticalCell::getCell(&instance));
     for (const int end : {0, 1}) {
         const ElementId supportColumn = addLeaderParents(doc, cell, end, parents);
         for (const ElementId id : driver->getReferencedElements(end)) {
@@ -132,7 +132,7 @@ void StructFramUserData::getBaseAnalyticalModelParents(Arr<Atom>& parents) const
                 continue;
             }
             const AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(other);
-            const auto* member = dynamic_cast<const FamilyInstance*>(other);
+            const auto* member = classCast<const FamilyInstance*>(other);
             const StructType type = member ? member->getStructType() : StructType::NonStructural;
             if (type == StructType::Column && model) {
                 parents.emplace_back(AtomKind::geomStep, model->getId(), model->getMainGeomStepId());
@@ -168,7 +168,7 @@ void StructFramUserData::getBaseAnalyticalModelParents(Arr<Atom>& parents) const
                     }
                 }
             }
-            if (const auto* wall = dynamic_cast<const VWall*>(other); wall && wall->isStructural()) {
+            if (const auto* wall = classCast<const VWall*>(other); wall && wall->isStructural()) {
                 parents.emplace_back(AtomKind::parameter, id, ParamId::wallHorizontalProjection);
                 if (model) {
                     parents.emplace_back(AtomKind::analyticalGeometry, model->getId());
@@ -190,7 +190,7 @@ std::optional<Plane> StructFramUserData::getAnalyticalProjectionPlane(const Fami
     if (curves.empty()) {
         return fail(Err::NotMine);
     }
-    const auto* line = dynamic_cast<const GLine*>(curves.front());
+    const auto* line = classCast<const GLine*>(curves.front());
     if (!line) {
         return fail(Err::Failed);
     }
@@ -214,7 +214,7 @@ Err StructFramUserData::determineNewAdjustments(const Pick& pick, int end, XYZ& 
     const FamilyInstance& instance = getInstance();
     const AnalyticalModel* model = instance.getAnalyticalModel();
     const Arr<const GCurve*> curves = model ? model->getCurves(AnalyticalCurveType::Active) : Arr<const GCurve*>{};
-    const auto* own = curves.empty() ? nullptr : dynamic_cast<const GLine*>(curves.front());
+    const auto* own = curves.empty() ? nullptr : classCast<const GLine*>(curves.front());
     if (!own) {
         return Err::Failed;
     }
@@ -230,13 +230,13 @@ Err StructFramUserData::determineNewAdjustments(const Pick& pick, int end, XYZ& 
     }
     const Element* pickedMember = AnalyticalModel::getAnalyticalModelParent(picked);
     std::optional<XYZ> target;
-    if (const auto* other = dynamic_cast<const FamilyInstance*>(pickedMember)) {
+    if (const auto* other = classCast<const FamilyInstance*>(pickedMember)) {
         target = findTargetOnInstance(*other, *pickedCurve, pick.first().getEnd(), *own, *plane);
         if (!target && (other->getStructType() == StructType::Beam || other->getStructType() == StructType::Brace) &&
             pick.first().getEnd() == -1) {
             return Err::NotMine;
         }
-    } else if (const auto* wall = dynamic_cast<const VWall*>(pickedMember)) {
+    } else if (const auto* wall = classCast<const VWall*>(pickedMember)) {
         target = findTargetOnWall(*wall, *pickedCurve, *own, *plane, from);
     } else {
         return Err::NothingToDo;

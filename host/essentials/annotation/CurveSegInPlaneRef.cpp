@@ -40,15 +40,15 @@ Owner<GCurve> getReferencedCurve(const Element& element, const GeomRef& ref) {
         return location ? location->copy() : nullptr;
     }
     const PlacedNode<GNode> placed = findReferencedNode(element, ref);
-    if (const auto* edge = dynamic_cast<const Edge*>(placed.node)) {
+    if (const auto* edge = classCast<const Edge*>(placed.node)) {
         return edge->convertToCrv()->createTransformed(placed.trf);
     }
-    const auto* curve = dynamic_cast<const GCurve*>(placed.node);
+    const auto* curve = classCast<const GCurve*>(placed.node);
     return curve ? curve->createTransformed(placed.trf) : nullptr;
 }
 
 Owner<GCurve> traceSurface(const Surface& surface, const Plane& plane) {
-    if (const auto* flat = dynamic_cast<const Plane*>(&surface);
+    if (const auto* flat = classCast<const Plane*>(&surface);
         flat && !vecsAreParallel(flat->getNorm(), plane.getNorm())) {
         // The trace of a grid runs the way that the grid does.
         Owner<GCurve> line = std::move(intersectSurfaces(*flat, plane).curves.front());
@@ -57,7 +57,7 @@ Owner<GCurve> traceSurface(const Surface& surface, const Plane& plane) {
         }
         return line;
     }
-    if (const auto* cylinder = dynamic_cast<const CylSurf*>(&surface);
+    if (const auto* cylinder = classCast<const CylSurf*>(&surface);
         cylinder && vecsAreParallel(cylinder->getAxis(), plane.getNorm())) {
         return GArc::circle(plane.projectPntToPlane(cylinder->getCenter()), cylinder->getRadius(), cylinder->getXVec(),
                             cylinder->getYVec())
@@ -73,7 +73,7 @@ Owner<GCurve> keepIfOfType(Owner<GCurve> curve, CurveType type) {
 }  // namespace
 
 const GCurve* getLocationCurve(const Element& element) {
-    if (const auto* curveElem = dynamic_cast<const CurveElem*>(&element)) {
+    if (const auto* curveElem = classCast<const CurveElem*>(&element)) {
         return &curveElem->getGeomCurve();
     }
     return element.getCurveDriver() ? element.getCurveDriver()->getDriveCurve() : nullptr;
@@ -81,22 +81,22 @@ const GCurve* getLocationCurve(const Element& element) {
 
 Owner<Surface> getReferencedSurface(const ADocument& doc, const GeomRef& ref) {
     const Element* element = doc.getElement(ref.getElementId());
-    if (const auto* datum = dynamic_cast<const DatumPlane*>(element)) {
+    if (const auto* datum = classCast<const DatumPlane*>(element)) {
         return datum->getSurface();
     }
-    if (const auto* source = dynamic_cast<const ReferenceSource*>(element)) {
+    if (const auto* source = classCast<const ReferenceSource*>(element)) {
         if (Owner<Surface> own = source->getReferencedSurface(ref)) {
             return own;
         }
     }
     const PlacedNode<GNode> placed = element ? findReferencedNode(*element, ref) : PlacedNode<GNode>{};
-    const auto* face = dynamic_cast<const Face*>(placed.node);
+    const auto* face = classCast<const Face*>(placed.node);
     if (!face) {
         return nullptr;
     }
     Owner<Surface> surface = face->getSurface().copy();
     surface->transform(placed.trf);
-    const auto* plane = dynamic_cast<const Plane*>(surface.get());
+    const auto* plane = classCast<const Plane*>(surface.get());
     return plane && face->isReversed() != placed.trf.hasReflection() ? plane->reversed().copy() : std::move(surface);
 }
 
@@ -106,7 +106,7 @@ Owner<GCurve> getEffectiveSegInPlane(const ADocument& doc, const GeomRef& ref, c
     if (!element) {
         return nullptr;
     }
-    if (const auto* source = dynamic_cast<const ReferenceSource*>(element)) {
+    if (const auto* source = classCast<const ReferenceSource*>(element)) {
         if (Owner<GCurve> own = source->getEffectiveSegInPlane(ref, plane, viewId, atoms)) {
             return own;
         }
@@ -148,7 +148,7 @@ Atom CurveSegInPlaneRef::getParentAtom(const ADocument& doc) const {
 }
 
 void CurveSegInPlaneRef::getParentAtoms(const ADocument& doc, ElementId viewId, Arr<Atom>& atoms) const {
-    const auto* source = dynamic_cast<const ReferenceSource*>(doc.getElement(getElementId()));
+    const auto* source = classCast<const ReferenceSource*>(doc.getElement(getElementId()));
     const std::size_t before = atoms.size();
     if (source && source->getEffectiveSegInPlane(m_geomRef, nullptr, viewId, &atoms) && atoms.size() > before) {
         return;

@@ -105,7 +105,7 @@ void Grid::setGridChainId(ElementId chainId) {
 
 Owner<Surface> Grid::getSurface() const {
     Owner<Surface> surface;
-    if (const auto* arc = dynamic_cast<const GArc*>(m_curve.get())) {
+    if (const auto* arc = classCast<const GArc*>(m_curve.get())) {
         surface = std::make_unique<CylSurf>(arc->getCenter(), arc->getXVec(), arc->getYVec(), kZAxis, arc->getRadius());
     } else {
         surface = Plane::fromAxes(m_curve->evaluate(0), m_curve->getTangent(0), kZAxis).copy();

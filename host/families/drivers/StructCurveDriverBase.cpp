@@ -35,7 +35,7 @@ namespace {
 constexpr double kLeastSolidShare = 0.05;
 
 StructType structTypeOf(const Element* element) {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(element);
+    const auto* instance = classCast<const FamilyInstance*>(element);
     return instance ? instance->getStructType() : StructType::NonStructural;
 }
 
@@ -70,7 +70,7 @@ bool isPointInMember(const FamilyInstance& member, const XYZ& point) {
 }
 
 Owner<GCurve> shiftCurve(const GCurve& curve, const XYZ& shift) {
-    const auto* arc = dynamic_cast<const GArc*>(&curve);
+    const auto* arc = classCast<const GArc*>(&curve);
     const VecParts parts = arc ? vecDecompose(shift, arc->getPlaneNormal()) : VecParts{shift, {}};
     Owner<GCurve> shifted = curve.copy();
     if (arc) {
@@ -300,7 +300,7 @@ Arr<ElementId> StructCurveDriverBase::findSupports(int end, const Arr<const Elem
     // By rank, then by height, then by id.
     Arr<std::tuple<int, double, ElementId>> found;
     for (const Element* other : nearby) {
-        const auto* column = dynamic_cast<const FamilyInstance*>(other);
+        const auto* column = classCast<const FamilyInstance*>(other);
         const std::optional<int> joinEnd = getJoinEndOf(end, other->getId());
         const bool isAtSide = joinEnd && !isEndIndex(*joinEnd);
         const bool isBrace = self.getStructType() == StructType::Brace;
@@ -333,7 +333,7 @@ void StructCurveDriverBase::updateSupportsAtEnd(int end, const Arr<const Element
 }
 
 void StructCurveDriverBase::updateDistanceRatioInformation(int end) {
-    const auto* support = dynamic_cast<const FamilyInstance*>(findSupport(end));
+    const auto* support = classCast<const FamilyInstance*>(findSupport(end));
     const Owner<GCurve> curve = support ? support->getCurve() : nullptr;
     if (!curve) {
         return;

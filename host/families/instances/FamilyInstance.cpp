@@ -223,7 +223,7 @@ AString FamilyInstance::getName() const {
 }
 
 bool FamilyInstance::isValidTypeImpl(const Element& type) const {
-    const auto* symbol = dynamic_cast<const FamilySymbol*>(&type);
+    const auto* symbol = classCast<const FamilySymbol*>(&type);
     return symbol && !symbol->isSecondary() && symbol->getCategoryId() == m_categoryId &&
            symbol->getSymbolFamily().isInPlace() == isInPlace();
 }
@@ -423,19 +423,19 @@ StructCurveDriverBase* FamilyInstance::getStructCurveDriverBaseForWrite() {
 }
 
 const FamInstCurveDriver* FamilyInstance::getFamInstCurveDriver() const {
-    return dynamic_cast<const FamInstCurveDriver*>(m_curveDriver.get());
+    return classCast<const FamInstCurveDriver*>(m_curveDriver.get());
 }
 
 FamInstCurveDriver* FamilyInstance::getFamInstCurveDriverForWrite() {
-    return dynamic_cast<FamInstCurveDriver*>(getStructCurveDriverBaseForWrite());
+    return classCast<FamInstCurveDriver*>(getStructCurveDriverBaseForWrite());
 }
 
 const StructColumnCurveDriver* FamilyInstance::getStructColumnCurveDriver() const {
-    return dynamic_cast<const StructColumnCurveDriver*>(m_curveDriver.get());
+    return classCast<const StructColumnCurveDriver*>(m_curveDriver.get());
 }
 
 StructColumnCurveDriver* FamilyInstance::getStructColumnCurveDriverForWrite() {
-    return dynamic_cast<StructColumnCurveDriver*>(getStructCurveDriverBaseForWrite());
+    return classCast<StructColumnCurveDriver*>(getStructCurveDriverBaseForWrite());
 }
 
 bool FamilyInstance::topIsAttachedAndActive() const {

@@ -8,6 +8,7 @@
 
 namespace brelm {
 
+class AObject;
 class ArchiveReader;
 struct ClassUpgradeContext;
 struct FieldType;
@@ -37,6 +38,8 @@ struct ClassDeclaration {
     /// Null for a class that cannot be default-constructed.
     void* (*create)() = nullptr;
     void (*destroy)(void*) = nullptr;
+    /// What `dynamic_cast` answers of an object: whether it is of this class. Null for a class that is no `AObject`.
+    bool (*isInstance)(const AObject& object) = nullptr;
     Arr<ClassEntry> entries;
 };
 

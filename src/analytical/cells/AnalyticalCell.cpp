@@ -237,7 +237,7 @@ void AnalyticalCell::rebind(Rebind cause) {
 AnalyticalProjection AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction,
                                                                    ElementId value) const {
     const ProjectedMemberKind kind = projectedKindOfRank(getRank());
-    const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
+    const auto* model = classCast<const AnalyticalModel*>(getElement());
     if (kind == ProjectedMemberKind::None && model) {
         return model->translateAnalyticalProjection(direction, value);
     }
@@ -246,7 +246,7 @@ AnalyticalProjection AnalyticalCell::translateAnalyticalProjection(AnalyticalDir
 
 ElementId AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction,
                                                         const AnalyticalProjection& projection) const {
-    const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
+    const auto* model = classCast<const AnalyticalModel*>(getElement());
     return model ? model->translateAnalyticalProjection(direction, projection) : kInvalidId;
 }
 
@@ -274,13 +274,12 @@ bool AnalyticalCell::isOfChainType(const ADocument& doc, ElementId id, Analytica
     const ElementId categoryId = element->getCategoryId();
     switch (type) {
         case AnalyticalChainType::Wall:
-            return categoryId == CategoryId::analyticalWalls || dynamic_cast<const VWall*>(element);
+            return categoryId == CategoryId::analyticalWalls || classCast<const VWall*>(element);
         case AnalyticalChainType::Slab:
             return categoryId == CategoryId::analyticalFloors || categoryId == CategoryId::analyticalFoundationSlabs ||
-                   dynamic_cast<const Floor*>(element);
+                   classCast<const Floor*>(element);
         case AnalyticalChainType::Column: {
-            const auto* instance =
-                dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(element));
+            const auto* instance = classCast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(element));
             return (categoryId == CategoryId::analyticalColumns || instance == element) &&
                    !(instance && instance->isSlantedColumn());
         }

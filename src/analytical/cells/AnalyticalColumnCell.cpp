@@ -76,7 +76,7 @@ const AnalyticalSetTracker* setTrackerOf(const ADocument& doc) {
 }  // namespace
 
 const FamilyInstance* AnalyticalColumnCell::getInstance() const {
-    return dynamic_cast<const FamilyInstance*>(getHostElement());
+    return classCast<const FamilyInstance*>(getHostElement());
 }
 
 bool AnalyticalColumnCell::setLeaders(const IdSet& leaders) {
@@ -112,7 +112,7 @@ bool AnalyticalColumnCell::isValidSelectorAndDirection(AnalyticalElementSelector
 }
 
 bool AnalyticalColumnCell::isAutofixEnabled(bool xy) const {
-    const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
+    const auto* model = classCast<const AnalyticalModel*>(getElement());
     if (!model) {
         return false;
     }
@@ -147,14 +147,14 @@ Err AnalyticalColumnCell::getAnalyticalLine(Owner<GLine>& line) const {
         return Err::Failed;
     }
     if (const Arr<const GCurve*> curves = model->getCurves(); !curves.empty()) {
-        const auto* first = dynamic_cast<const GLine*>(curves.front());
+        const auto* first = classCast<const GLine*>(curves.front());
         if (!first) {
             return Err::Failed;
         }
         line = std::make_unique<GLine>(*first);
         return Err::Ok;
     }
-    const auto* instance = dynamic_cast<const FamilyInstance*>(model->getMember());
+    const auto* instance = classCast<const FamilyInstance*>(model->getMember());
     if (!instance) {
         return Err::NotMine;
     }
@@ -162,7 +162,7 @@ Err AnalyticalColumnCell::getAnalyticalLine(Owner<GLine>& line) const {
     if (!curve) {
         return Err::Failed;
     }
-    if (const auto* straight = dynamic_cast<const GLine*>(curve.get())) {
+    if (const auto* straight = classCast<const GLine*>(curve.get())) {
         line = std::make_unique<GLine>(*straight);
     }
     return Err::Ok;
@@ -197,7 +197,7 @@ Err AnalyticalColumnCell::getAutodetectTarget(const AnalyticalHelper& helper,
     if (helper.getCurves().empty()) {
         return Err::NothingToDo;
     }
-    const auto* own = dynamic_cast<const GLine*>(helper.getCurves().front().get());
+    const auto* own = classCast<const GLine*>(helper.getCurves().front().get());
     if (!own) {
         return Err::Failed;
     }
@@ -217,7 +217,7 @@ Err AnalyticalColumnCell::getAutodetectTarget(const AnalyticalHelper& helper,
         if (!leader) {
             return Err::NothingToDo;
         }
-        if (dynamic_cast<const AnalyticalFloorCell*>(leader)) {
+        if (classCast<const AnalyticalFloorCell*>(leader)) {
             Owner<Surface> surface;
             if (failed(leader->getAnalyticalSurface(surface))) {
                 return Err::Failed;
@@ -232,7 +232,7 @@ Err AnalyticalColumnCell::getAutodetectTarget(const AnalyticalHelper& helper,
             target.setTolerance(tolZ);
             return Err::Ok;
         }
-        if (dynamic_cast<const AnalyticalFramingCell*>(leader)) {
+        if (classCast<const AnalyticalFramingCell*>(leader)) {
             const AnalyticalModel* leaderModel = AnalyticalModel::getAnalyticalModelFromElement(leader->getElement());
             const GCurve* curve = leaderModel ? leaderModel->getCurve() : nullptr;
             if (!curve) {
@@ -318,7 +318,7 @@ Err AnalyticalColumnCell::getAutodetectTarget(const AnalyticalHelper& helper,
     const GLine* corner = nullptr;
     double best = kHuge;
     for (const Owner<GCurve>& curve : corners) {
-        const auto* line = dynamic_cast<const GLine*>(curve.get());
+        const auto* line = classCast<const GLine*>(curve.get());
         const double distance = line ? line->projectPoint(own->getOrigin()).distance : kHuge;
         if (line && distance < tolXY && distance < best) {
             best = distance;
@@ -421,7 +421,7 @@ Err AnalyticalColumnCell::processAutofixXY(Element& element, AnalyticalAutofixTr
 }
 
 Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofixTracker* tracker, bool withWarning) {
-    const auto* parent = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(&element));
+    const auto* parent = classCast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(&element));
     const AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(&element);
     if (!tracker) {
         tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(getDocument());
@@ -462,11 +462,10 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
         const GLine axis(ends->end[0], ends->end[1]);
         for (const ElementId leaderId : leadersZ) {
             const AnalyticalCell* leader = getOtherCell(leaderId);
-            if (dynamic_cast<const AnalyticalFloorCell*>(leader)) {
+            if (classCast<const AnalyticalFloorCell*>(leader)) {
                 Owner<Surface> surface;
-                const auto* plane = succeeded(leader->getAnalyticalSurface(surface))
-                                        ? dynamic_cast<const Plane*>(surface.get())
-                                        : nullptr;
+                const auto* plane =
+                    succeeded(leader->getAnalyticalSurface(surface)) ? classCast<const Plane*>(surface.get()) : nullptr;
                 for (const int end : {0, 1}) {
                     if (!plane || !autodetects[end]) {
                         continue;
@@ -478,7 +477,7 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
                         floorFound[end] = true;
                     }
                 }
-            } else if (dynamic_cast<const AnalyticalFramingCell*>(leader)) {
+            } else if (classCast<const AnalyticalFramingCell*>(leader)) {
                 const AnalyticalModel* beam = AnalyticalModel::getAnalyticalModelFromElement(leader->getElement());
                 const GCurve* curve = beam ? beam->getCurve() : nullptr;
                 if (!curve) {
@@ -533,7 +532,7 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
         }
         const Element* leader = getDocument().getElement(leaderId);
         const Element* physical = AnalyticalModel::getAnalyticalModelParent(leader);
-        if (const auto* floor = dynamic_cast<const Floor*>(physical); floor && floor->isStructuralFloor()) {
+        if (const auto* floor = classCast<const Floor*>(physical); floor && floor->isStructuralFloor()) {
             const AnalyticalModel* floorModel = floor->getAnalyticalModel();
             const AnalyticalOutline* outline =
                 floorModel ? DLLAccess_LoadwiseDB::getInstance().getAnalyticalOutline(*floorModel) : nullptr;
@@ -541,7 +540,7 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
                 return Err::Ok;
             }
         }
-        if (const auto* instance = dynamic_cast<const FamilyInstance*>(physical);
+        if (const auto* instance = classCast<const FamilyInstance*>(physical);
             instance && instance->getStructType() == StructType::Beam) {
             return Err::Ok;
         }
@@ -616,7 +615,7 @@ void AnalyticalColumnCell::addAutofixPropertyAtoms(Arr<Atom>& atoms) const {
         }
     }
     if (const auto* instance =
-            dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(getElement()))) {
+            classCast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(getElement()))) {
         addPlaneAtoms(*instance, atoms);
     }
 }
@@ -654,7 +653,7 @@ Err AnalyticalColumnCell::getAutofixZAtoms(Arr<Atom>& atoms) const {
 }
 
 void AnalyticalColumnCell::getAutodetectParents(Arr<Atom>& parents) const {
-    const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
+    const auto* model = classCast<const AnalyticalModel*>(getElement());
     if (!model) {
         return;
     }

@@ -380,7 +380,7 @@ Err Hub::transform(const Trf& trf, Arr<Atom>* atoms) {
 
 ElementId Hub::getPointId() const {
     return publicEntry([&] {
-        const auto* byPoint = dynamic_cast<const HubByPointCell*>(getHostingCell());
+        const auto* byPoint = classCast<const HubByPointCell*>(getHostingCell());
         return byPoint ? byPoint->getPointId() : kInvalidId;
     });
 }
@@ -457,13 +457,13 @@ private:
         if (!isSearched(node)) {
             return Walk::Past;
         }
-        if (const auto* curve = dynamic_cast<const GCurve*>(&node)) {
+        if (const auto* curve = classCast<const GCurve*>(&node)) {
             if (curve->hasFlag(NodeFlag::Referenceable) && curve->getTag() != kNoTag) {
                 visitCurve(*curve, visitor);
             }
             return Walk::Past;
         }
-        if (const auto* face = dynamic_cast<const Face*>(&node)) {
+        if (const auto* face = classCast<const Face*>(&node)) {
             if (face->hasFlag(NodeFlag::Referenceable) && face->hasFlag(NodeFlag::Active) && face->getTag() != kNoTag) {
                 visitFace(*face, visitor);
             }
@@ -534,7 +534,7 @@ private:
 
 /// A datum plane without graphics hosts a hub that lies on it, as a whole.
 Owner<Pick> Hub::pickOfDatumPlane(const Element& candidate) const {
-    const auto* datum = dynamic_cast<const DatumPlane*>(&candidate);
+    const auto* datum = classCast<const DatumPlane*>(&candidate);
     const Owner<Surface> surface = datum && hasOrigin() ? datum->getSurface() : nullptr;
     if (!surface) {
         return nullptr;

@@ -71,7 +71,7 @@ Outline AnalyticalOctreeContainer::getOutlineForCurveElem(const ADocument& doc, 
     if (!user) {
         return {};
     }
-    const auto* floor = dynamic_cast<const Floor*>(user);
+    const auto* floor = classCast<const Floor*>(user);
     const GCurve* analytical =
         floor ? DLLAccess_LoadwiseDB::getInstance().getFloorSketchCurve(*floor, *curveElem) : nullptr;
     const GCurve& curve = analytical ? *analytical : curveElem->getGeomCurve();
@@ -192,19 +192,18 @@ const AnalyticalOctree* AnalyticalOctreeContainer::getNodeFromPath(OctreePath pa
 AnalyticalOctree* AnalyticalOctreeContainer::getNodeFromPathFW(OctreePath path) {
     AnalyticalOctree* node = AnalyticalOctree::ownNode(m_oOctreeRoot);
     for (int level = 1; level <= depthOfPath(path); ++level) {
-        auto* internal = dynamic_cast<AnalyticalOctreeInternal*>(node);
+        auto* internal = classCast<AnalyticalOctreeInternal*>(node);
         node = internal ? internal->getOctantFW(octantOfPath(path, level)) : nullptr;
     }
     return node;
 }
 
 AnalyticalOctreeInternal* AnalyticalOctreeContainer::getParentFromPathFW(OctreePath path) {
-    return depthOfPath(path) == 0 ? nullptr
-                                  : dynamic_cast<AnalyticalOctreeInternal*>(getNodeFromPathFW(parentPath(path)));
+    return depthOfPath(path) == 0 ? nullptr : classCast<AnalyticalOctreeInternal*>(getNodeFromPathFW(parentPath(path)));
 }
 
 AnalyticalOctreeLeaf* AnalyticalOctreeContainer::getLeafFW(OctreePath path) {
-    return dynamic_cast<AnalyticalOctreeLeaf*>(getNodeFromPathFW(path));
+    return classCast<AnalyticalOctreeLeaf*>(getNodeFromPathFW(path));
 }
 
 bool AnalyticalOctreeContainer::outlineWithinOctree(const Outline& box) const {

@@ -22,25 +22,25 @@ StructuralRelevance getStructuralRelevance(const Element* element) {
     if (!element || element->isTransient()) {
         return none;
     }
-    if (dynamic_cast<const ReactionsUpToDateElem*>(element)) {
+    if (classCast<const ReactionsUpToDateElem*>(element)) {
         return reactionsElement;
     }
     const ElementId category = element->getCategoryId();
     if (isLoadCategory(category)) {
         return element->getIntParam(ParamId::loadIsReaction).value_or(0) != 0 ? reaction : otherLoad;
     }
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(element)) {
+    if (const auto* instance = classCast<const FamilyInstance*>(element)) {
         const bool isBuildingPart = category == CategoryId::floors || category == CategoryId::walls ||
                                     category == CategoryId::structuralFoundations;
         return isBuildingPart || instance->getStructType() != StructType::NonStructural ? familyInstance : none;
     }
-    if (const auto* floor = dynamic_cast<const Floor*>(element)) {
+    if (const auto* floor = classCast<const Floor*>(element)) {
         return floor->isStructuralFloor() ? structuralFloor : plainFloor;
     }
-    if (const auto* wall = dynamic_cast<const VWall*>(element)) {
+    if (const auto* wall = classCast<const VWall*>(element)) {
         return wall->isStructural() ? structuralWall : plainWall;
     }
-    return dynamic_cast<const WallFoundation*>(element) ? wallFoundation : none;
+    return classCast<const WallFoundation*>(element) ? wallFoundation : none;
 }
 
 StructuralRelevance StructuralElemSetTracking::getRelevance(ElementId id) const {
@@ -114,7 +114,7 @@ void StructuralElemSetTracking::mergeIntoSelf(const IdSet& gone, const AppInfo* 
     for (const ElementId id : gone) {
         stopTracking(id);
     }
-    const auto* tracking = dynamic_cast<const StructuralElemSetTracking*>(other);
+    const auto* tracking = classCast<const StructuralElemSetTracking*>(other);
     if (!tracking) {
         return;
     }

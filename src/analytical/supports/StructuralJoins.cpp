@@ -26,12 +26,12 @@ namespace {
 constexpr ElementId kFloorWithoutAnalyticalPlane{-11};
 
 StructType structTypeOf(const Element* element) {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(element);
+    const auto* instance = classCast<const FamilyInstance*>(element);
     return instance ? instance->getStructType() : StructType::NonStructural;
 }
 
 bool isStructuralWall(const Element* element) {
-    const auto* wall = dynamic_cast<const VWall*>(element);
+    const auto* wall = classCast<const VWall*>(element);
     return wall && wall->isStructural();
 }
 
@@ -112,7 +112,7 @@ bool isJoinableInstance(const Element& element, bool hasGeometry) {
 }
 
 bool isJoinableFloor(const Element& element) {
-    const auto* floor = dynamic_cast<const Floor*>(&element);
+    const auto* floor = classCast<const Floor*>(&element);
     return floor && floor->isStructuralFloor() && floor->getAnalyticalPlane() != kFloorWithoutAnalyticalPlane;
 }
 
@@ -125,7 +125,7 @@ bool isJoinableKind(const Element& element, bool hasGeometry) {
         return false;
     }
     if (category == CategoryId::structuralFoundations) {
-        return dynamic_cast<const WallFoundation*>(&element) || isJoinableInstance(element, hasGeometry) ||
+        return classCast<const WallFoundation*>(&element) || isJoinableInstance(element, hasGeometry) ||
                isJoinableFloor(element);
     }
     return category == CategoryId::walls ? isStructuralWall(&element)
@@ -140,11 +140,11 @@ IdSet analyticalGetStructuralJoinsFromParent(const Element& element) {
         return {};
     }
     IdSet joined;
-    if (const auto* wall = dynamic_cast<const VWall*>(member)) {
+    if (const auto* wall = classCast<const VWall*>(member)) {
         addWallJoins(*wall->getCurveDriver(), joined);
-    } else if (const auto* floor = dynamic_cast<const Floor*>(member); floor && floor->getSketch()) {
+    } else if (const auto* floor = classCast<const Floor*>(member); floor && floor->getSketch()) {
         addPickedWallsAndBeams(*floor->getSketch(), joined);
-    } else if (const auto* instance = dynamic_cast<const FamilyInstance*>(member)) {
+    } else if (const auto* instance = classCast<const FamilyInstance*>(member)) {
         addInstanceJoins(*instance, joined);
     }
     joined.erase(kInvalidId);

@@ -176,13 +176,13 @@ bool needsDependencyFix(const ADocument& doc, const AnalyticalSetTracker& sets) 
 }
 
 bool isStructuralKind(const Element& element) {
-    if (dynamic_cast<const FamilyInstance*>(&element)) {
+    if (classCast<const FamilyInstance*>(&element)) {
         const ElementId category = element.getCategoryId();
         return category == CategoryId::structuralColumns || category == CategoryId::structuralFraming ||
                category == CategoryId::structuralFoundations;
     }
-    return dynamic_cast<const AnalyticalModel*>(&element) || dynamic_cast<const VWall*>(&element) ||
-           dynamic_cast<const Floor*>(&element) || dynamic_cast<const WallFoundation*>(&element);
+    return classCast<const AnalyticalModel*>(&element) || classCast<const VWall*>(&element) ||
+           classCast<const Floor*>(&element) || classCast<const WallFoundation*>(&element);
 }
 
 }  // namespace

@@ -318,6 +318,29 @@ TEST(RuntimeClass, IsFoundByTypeAndByEitherName) {
     EXPECT_EQ(ARuntimeClass::of<Fitting>().createObject(), nullptr);
 }
 
+TEST(RuntimeClass, ACastIsAnsweredByTheDeclarationsOrElseByTheClassesThemselves) {
+    struct Haunched : Girder {};
+    const Owner<Cleat> made = cleat(1);
+    const AObject* const fitting = static_cast<const Fitting*>(made.get());
+    const Haunched haunched;
+    const AObject* const girder = &haunched;
+    const AObject* const none = nullptr;
+
+    // Cleat's persistent base does not lie at its start, so a cast must move the pointer.
+    EXPECT_EQ(classCast<const Cleat*>(fitting), made.get());
+    EXPECT_EQ(classCast<const Fitting*>(fitting), fitting);
+    EXPECT_EQ(classCast<const Girder*>(fitting), nullptr);
+    EXPECT_EQ(classCast<const Labelled*>(fitting), made.get());
+    EXPECT_EQ(classCast<const Cleat*>(none), nullptr);
+    // The declarations do not know an undeclared class, nor its bases.
+    EXPECT_EQ(ARuntimeClass::of<Haunched>().isDeclaredKindOf(kGirderClass), std::nullopt);
+    EXPECT_EQ(classCast<const Haunched*>(girder), &haunched);
+    EXPECT_EQ(classCast<const Girder*>(girder), &haunched);
+    EXPECT_EQ(classCast<const Fitting*>(girder), nullptr);
+    EXPECT_EQ(ARuntimeClass::of<Cleat>().isDeclaredKindOf(kFittingClass), true);
+    EXPECT_EQ(ARuntimeClass::of<Fitting>().isDeclaredKindOf(Cleat::kClass), false);
+}
+
 TEST(RuntimeClass, AnUndeclaredClassIsNamedRatherThanSavedAsItsBase) {
     struct Haunched : Girder {};
     EXPECT_THROW(saveObject(Haunched()), InternalException);

@@ -42,6 +42,27 @@ TEST(PersistentClasses, EachHasDeclaredBasesAndANewObjectComesThroughACopyAndAFi
     }
 }
 
+// Casts between elements, cells and the other declared classes are answered by the declarations: they must say what
+// the C++ classes say, for every class whose objects can be made.
+TEST(PersistentClasses, EachAnswersForItsOwnKindsAndNoOthersAsADynamicCastDoes) {
+    ASSERT_NE(ARuntimeClass::find("ExtElemChangeBeamSectionRegistry"), nullptr) << "the module has not loaded";
+    const Arr<const ARuntimeClass*> classes = ARuntimeClass::all();
+    for (const ARuntimeClass* made : classes) {
+        const Owner<AObject> object = made->createObject();
+        if (!object) {
+            continue;
+        }
+        SCOPED_TRACE(made->name());
+        ASSERT_EQ(&object->getRuntimeClass(), made);
+        for (const ARuntimeClass* asked : classes) {
+            if (const auto isInstance = asked->declaration().isInstance) {
+                SCOPED_TRACE(asked->name());
+                EXPECT_EQ(made->isDeclaredKindOf(*asked), std::optional<bool>(isInstance(*object)));
+            }
+        }
+    }
+}
+
 // Files written elsewhere know these classes by these names and versions: a lower version here would refuse them as
 // coming from a later release.
 TEST(PersistentClasses, ClassesOfOtherPartsOfTheModuleKeepTheirStoredNamesVersionsAndFields) {
