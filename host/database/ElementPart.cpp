@@ -7,6 +7,14 @@ namespace brelm {
 
 const PersistentClass<ElementPart, AObject> ElementPart::kClass{"ElementPart", Version{1}, {}};
 
+const ARuntimeClass& ElementPart::findRuntimeClass() const {
+    const ARuntimeClass& runtimeClass = AObject::getRuntimeClass();
+    if (m_element) {
+        m_runtimeClass = &runtimeClass;
+    }
+    return runtimeClass;
+}
+
 ElementId ElementPart::getElementId() const {
     return m_element ? m_element->getId() : kInvalidId;
 }

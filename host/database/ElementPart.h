@@ -14,6 +14,16 @@ class ElementPart : public AObject {
 public:
     static const PersistentClass<ElementPart, AObject> kClass;
 
+    ElementPart() = default;
+    // A copy may be of another class than its source, and finds its own.
+    ElementPart(const ElementPart& other) : AObject(other), m_element(other.m_element) {}
+    ElementPart& operator=(const ElementPart& other) {
+        m_element = other.m_element;
+        return *this;
+    }
+
+    /// The same as `AObject::getRuntimeClass`, which a part that an element owns keeps at hand for casts.
+    const ARuntimeClass& getRuntimeClass() const { return m_runtimeClass ? *m_runtimeClass : findRuntimeClass(); }
     /// Null until an element owns the part.
     Element* getElement() const { return m_element; }
     ElementId getElementId() const;
@@ -31,7 +41,11 @@ public:
     void markParameterTouched(ElementId paramId) const;
 
 private:
+    const ARuntimeClass& findRuntimeClass() const;
+
     Element* m_element = nullptr;
+    /// Kept from when an element owns the part, by which time its constructors have run.
+    mutable const ARuntimeClass* m_runtimeClass = nullptr;
 };
 
 }  // namespace brelm

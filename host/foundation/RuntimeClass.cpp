@@ -84,6 +84,7 @@ void ARuntimeClass::declare(const std::type_info& type, ClassDeclaration declara
     declared.m_persistentName = declaration.olderName ? declaration.olderName : declaration.name;
     declared.m_base = declaration.base ? &record(*declaration.base) : nullptr;
     declared.m_declaration = std::make_unique<ClassDeclaration>(std::move(declaration));
+    ++s_declarationCount;
     for (const AString& name : {declared.m_name, declared.m_persistentName}) {
         if (classRegistry().byName.emplace(name, &declared).first->second != &declared) {
             dbgWarn(formatString("Two classes are named %s.", name));
@@ -110,6 +111,9 @@ int ARuntimeClass::version() const {
 }
 
 bool ARuntimeClass::isKindOf(const ARuntimeClass& other) const {
+    if (const std::optional<bool> known = isDeclaredKindOf(other)) {
+        return *known;
+    }
     const ARuntimeClass* step = this;
     while (step != &other && step->m_base) {
         step = step->m_base;
@@ -122,16 +126,19 @@ bool ARuntimeClass::isKindOf(const ARuntimeClass& other) const {
     return false;
 }
 
+std::size_t ARuntimeClass::s_declarationCount = 1;
+
 void ARuntimeClass::fillLineage() const {
-    Arr<const ARuntimeClass*> lineage;
+    m_lineageAt = s_declarationCount;
+    m_lineage.clear();
     for (const ARuntimeClass* step = this; step; step = step->m_base) {
         if (!step->isDeclared()) {
+            m_lineage.clear();
             return;
         }
-        lineage.push_back(step);
+        m_lineage.push_back(step);
     }
-    std::ranges::reverse(lineage);
-    m_lineage = std::move(lineage);
+    std::ranges::reverse(m_lineage);
 }
 
 Owner<AObject> ARuntimeClass::createObject() const {

@@ -51,8 +51,10 @@ public:
     bool isKindOf() const {
         return isKindOf(of<T>());
     }
-    /// The same in constant time, and empty where a class on the way up from either is not declared, so that the
-    /// declarations cannot tell.
+    /// Whether the class and all its bases are declared.
+    bool hasDeclaredLineage() const { return !lineage().empty(); }
+    /// The same as `isKindOf` in constant time, and empty where a class on the way up from either is not declared, so
+    /// that the declarations cannot tell.
     std::optional<bool> isDeclaredKindOf(const ARuntimeClass& other) const {
         const Arr<const ARuntimeClass*>& mine = lineage();
         const Arr<const ARuntimeClass*>& theirs = other.lineage();
@@ -80,12 +82,15 @@ private:
 
     /// The class's root, its bases and the class itself, in that order; empty while one of them is not declared.
     const Arr<const ARuntimeClass*>& lineage() const {
-        if (m_lineage.empty()) {
+        if (m_lineageAt != s_declarationCount) {
             fillLineage();
         }
         return m_lineage;
     }
     void fillLineage() const;
+
+    /// Counts the declarations so far. A library that is loaded later may declare what a lineage lacked.
+    static std::size_t s_declarationCount;
 
     AString m_name;
     AString m_persistentName;
@@ -94,6 +99,7 @@ private:
     Owner<ClassDeclaration> m_declaration;
     mutable Owner<ClassLayout> m_layout;
     mutable Arr<const ARuntimeClass*> m_lineage;
+    mutable std::size_t m_lineageAt = 0;
 };
 
 /// `dynamic_cast<const Foo*>(object)`, answered by the declared classes where they can tell, which spares the walk
@@ -102,13 +108,18 @@ template <class Ptr, class From>
 Ptr classCast(From* object) {
     using To = std::remove_cv_t<std::remove_pointer_t<Ptr>>;
     static_assert(std::is_pointer_v<Ptr>, "Cast to a pointer type.");
-    if constexpr (std::is_base_of_v<AObject, To> && std::is_base_of_v<AObject, std::remove_cv_t<From>> &&
-                  requires(From * from) { static_cast<Ptr>(from); }) {
+    if constexpr (std::is_base_of_v<To, std::remove_cv_t<From>>) {
+        return object;
+    } else if constexpr (std::is_base_of_v<AObject, To> && std::is_base_of_v<AObject, std::remove_cv_t<From>> &&
+                         requires(From * from) { static_cast<Ptr>(from); }) {
+        const ARuntimeClass& wanted = ARuntimeClass::of<To>();
         if (!object) {
             return nullptr;
         }
-        if (const std::optional<bool> known = object->getRuntimeClass().isDeclaredKindOf(ARuntimeClass::of<To>())) {
-            return *known ? static_cast<Ptr>(object) : nullptr;
+        if (wanted.hasDeclaredLineage()) {
+            if (const std::optional<bool> known = object->getRuntimeClass().isDeclaredKindOf(wanted)) {
+                return *known ? static_cast<Ptr>(object) : nullptr;
+            }
         }
     }
     return dynamic_cast<Ptr>(object);
