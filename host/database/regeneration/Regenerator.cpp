@@ -260,7 +260,13 @@ void Regenerator::runPass() {
     }
     std::ranges::for_each(m_observers, &RegenObserver::onPassBegun);
 
-    RegenPass pass{m_doc, *this, *m_index};
+    if (m_graphs.size() == m_passDepth) {
+        m_graphs.push_back(std::make_unique<StepGraph>());
+    }
+    StepGraph& graph = *m_graphs[m_passDepth];
+    const ScopedValue nested{m_passDepth, m_passDepth + 1};
+    const ScopeGuard emptied{[&graph] { graph.clear(); }};
+    RegenPass pass{m_doc, *this, *m_index, graph};
     const ScopedValue running{m_pass, &pass};
     if (const Arr<Atom> cycle = pass.run(requests, std::exchange(m_carriedSteps, {})); !cycle.empty()) {
         failures.post(failureOfAtoms(RegenerationFailures::CircularDependency, cycle, " -> "));

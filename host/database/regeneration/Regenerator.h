@@ -18,6 +18,7 @@ class Element;
 class FailureMessage;
 class RegenObserver;
 class RegenPass;
+class StepGraph;
 class UndoItem;
 
 /// Has all of the element's steps run in the next pass. Adding an element does that by itself.
@@ -139,6 +140,9 @@ private:
     bool m_isRegenerating = false;
     Run m_run;
     RegenPass* m_pass = nullptr;
+    /// A graph for the pass at each depth of nesting, which the next pass at that depth reuses.
+    OwnerArr<StepGraph> m_graphs;
+    std::size_t m_passDepth = 0;
 
     /// Set while loaded elements are not indexed: the atoms of the steps that each had before an upgrader changed it.
     std::optional<Map<ElementId, Set<Atom>>> m_stepsBeforeUpgrade;

@@ -29,8 +29,9 @@ public:
         RegenSteps steps;
     };
 
-    RegenPass(ADocument& doc, Regenerator& regenerator, DependencyIndex& index)
-        : m_doc(doc), m_regenerator(regenerator), m_index(index) {}
+    /// The graph is empty, and is left to its owner to empty again.
+    RegenPass(ADocument& doc, Regenerator& regenerator, DependencyIndex& index, StepGraph& graph)
+        : m_doc(doc), m_regenerator(regenerator), m_index(index), m_graph(graph) {}
 
     /// Answers the atoms of a cycle that stopped the pass, each a parent of the next; nothing when all went well.
     Arr<Atom> run(std::span<const RegenRequest> requests, RegenSteps steps);
@@ -88,7 +89,7 @@ private:
     ADocument& m_doc;
     Regenerator& m_regenerator;
     DependencyIndex& m_index;
-    StepGraph m_graph;
+    StepGraph& m_graph;
     WildcardMatcher m_wildcards;
 
     /// The elements whose steps are in the graph.

@@ -16,8 +16,11 @@ StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
     if (place != nodes.end() && m_nodes[*place].atom == atom) {
         return *place;
     }
-    const auto id = static_cast<NodeId>(m_nodes.size());
-    m_nodes.emplace_back().atom = atom;
+    const auto id = static_cast<NodeId>(m_size);
+    if (m_size == m_nodes.size()) {
+        m_nodes.emplace_back();
+    }
+    m_nodes[m_size++].atom = atom;
     siblings.insert(siblings.begin() + (place - nodes.begin()), id);
     return id;
 }
@@ -125,6 +128,37 @@ std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
         id = takeFrom(m_preferredReady);
     }
     return id;
+}
+
+void StepGraph::clear() {
+    // What a pass larger than an edit's usual ones took goes back to the heap.
+    constexpr std::size_t kKeptNodes = 2048;
+    constexpr std::size_t kKeptLinks = 16;
+    for (std::size_t i = 0; i < m_size; ++i) {
+        Node& node = m_nodes[i];
+        Arr<Edge> children = std::move(node.children);
+        Arr<NodeId> parents = std::move(node.parents);
+        node = Node{};
+        if (children.capacity() <= kKeptLinks) {
+            children.clear();
+            node.children = std::move(children);
+        }
+        if (parents.capacity() <= kKeptLinks) {
+            parents.clear();
+            node.parents = std::move(parents);
+        }
+    }
+    m_size = 0;
+    if (m_nodes.size() > kKeptNodes) {
+        m_nodes.resize(kKeptNodes);
+    }
+    m_nodesByElement.clear();
+    for (std::deque<NodeId>& queue : m_ready) {
+        queue.clear();
+    }
+    m_preferredReady.clear();
+    m_opened.clear();
+    m_openCount = 0;
 }
 
 Arr<StepGraph::NodeId> StepGraph::findCycle() {

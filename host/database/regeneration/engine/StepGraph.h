@@ -78,13 +78,19 @@ public:
     /// Open nodes of which each is a parent of the next, and the last of the first. For when none is ready.
     Arr<NodeId> findCycle();
 
+    /// Empties the graph for another pass. It keeps the room that its nodes and their links took, as the passes of
+    /// one edit are much alike.
+    void clear();
+
 private:
     bool isReady(NodeId id) const { return m_nodes[id].open && m_nodes[id].openParents == 0; }
     void enqueueIfReady(NodeId id);
     std::optional<NodeId> takeFrom(std::deque<NodeId>& queue);
     std::span<const NodeId>::iterator lowerBound(std::span<const NodeId> nodes, const Atom& atom) const;
 
+    /// Those from `m_size` on are empty, and kept for the nodes of a later pass.
     std::deque<Node> m_nodes;
+    std::size_t m_size = 0;
     /// Each element's nodes, in the order of their atoms.
     std::unordered_map<ElementId, Arr<NodeId>> m_nodesByElement;
     // A queued node may have stopped being ready; it is queued again when it is.
