@@ -151,6 +151,19 @@ TEST_F(ExportedBases, ASpanSymbolCarriesItsFitToItsHiddenInstanceInTheSameCommit
     EXPECT_TRUE(project.remove(mark).contains(instanceId));
 }
 
+TEST_F(ExportedBases, ASpanSymbolMovesOnItsOwnAndTakesAnotherTypeWithItsHiddenInstance) {
+    const ElementId mark = placeMark();
+    project.move(mark, {2, 1, 0});
+    EXPECT_TRUE(vecAlmostEqual(project.get<SpanSymbolBase>(mark).getHeadPos(), {7, 5, 0}));
+
+    const ElementId other = addType(project, markFamily(), "Other");
+    project.changeType(mark, other);
+    const ElementId hidden = project.get<SpanSymbolBase>(mark).getDummyInstanceId();
+    EXPECT_EQ(project.get(mark).getTypeId(), other);
+    EXPECT_EQ(project.get(hidden).getTypeId(), other);
+    EXPECT_EQ(project.parameter(hidden, depthParam()), ParameterValue(10.0));
+}
+
 TEST_F(ExportedBases, ASpanSymbolStaysOutOfAnAlignmentOfAnnotations) {
     const ElementId mark = placeMark();
     const ElementId note = addTextNote(project, plan, "Note", {2, 8, 0});
