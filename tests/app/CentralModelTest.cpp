@@ -208,6 +208,24 @@ TEST_F(CentralModelTest, WhatAnotherUserHasCheckedOutIsHisUntilHeSynchronises) {
     EXPECT_EQ(statusIn(first, added), CheckoutStatus::ownedByCurrentUser);
 }
 
+TEST_F(CentralModelTest, ACopyThatChecksOutWhatItAddedHoldsNothingOfTheCentralUnderTheSameId) {
+    const ElementId ours = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    const ElementId theirs = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});
+    ASSERT_EQ(ours, theirs);
+    synchronise(second);
+    checkOut(first, {ours});
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), ours), CheckoutStatus::ownedByCurrentUser);
+
+    // The beam of the second user is still no one's: he checks it out, and his move of it reaches the central.
+    checkOut(second, {theirs});
+    second.move(theirs, {0, 5, 0});
+    synchronise(second);
+    EXPECT_NEAR(createLocalCopy(central).get(theirs).getBoundingBox().center().y, 5, 1e-9);
+    synchronise(first);
+    EXPECT_NEAR(first.get(theirs).getBoundingBox().center().y, 5, 1e-9);
+    EXPECT_NE(beamAround(first, 0, 10), theirs);
+}
+
 TEST_F(CentralModelTest, OneUserAtATimeChangesTheCentral) {
     placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
     const AString before = readFile(central);

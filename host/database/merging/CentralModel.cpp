@@ -257,7 +257,8 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
     for (const ElementId id : ids) {
         localCopy.require(id);
     }
-    const ModelPath centralPath = localCopy.getAppInfo<CentralModelInfo>()->getCentralPath();
+    const CentralModelInfo& info = *localCopy.getAppInfo<CentralModelInfo>();
+    const ModelPath centralPath = info.getCentralPath();
     const FileLock lock = lockCentral(centralPath);
     const Owner<ADocument> central = openCentral(centralPath);
     CentralModelInfo& record = centralInfo(*central);
@@ -268,10 +269,11 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
                                             " is checked out by another user.");
         }
     }
-    // What the copy added itself is its own until it reaches the central.
+    // What the copy added itself is its own until it reaches the central, even where the central has meanwhile given
+    // its id to an element of another copy.
     Map<ElementId, GUIDvalue> checkouts = record.getCheckouts();
     for (const ElementId id : ids) {
-        if (central->isElementValid(id)) {
+        if (info.getCentralStates().contains(id) && central->isElementValid(id)) {
             checkouts[id] = localCopy.getGuid();
         }
     }
