@@ -32,6 +32,7 @@
 #include "graphics/GScreenPlacer.h"
 #include "graphics/cutting/GRepCutVisitor.h"
 #include "graphics/cutting/GenericCutterBase.h"
+#include "shared/ScalarCompare.h"
 #include "steel/SteelConnectionSubelementUtil.h"
 #include "steel/StructuralConnectionCustomEditModeMgr.h"
 
@@ -55,11 +56,6 @@ constexpr double kArrowOffset = -24.0;
 constexpr double kScreenCircleRadius = 0.005;
 constexpr double kSymbolNearEndRatio = 0.2;
 constexpr double kSymbolNearEndTolerance = 1e-9;
-
-bool scalarAlmostEqual(double a, double b) {
-    const double sum = std::abs(a) + std::abs(b);
-    return sum < 1e-9 || std::abs(a - b) <= 1e-9 * sum;
-}
 
 bool isPlanLike(ViewType type) {
     return type == ViewType::FloorPlan || type == ViewType::CeilingPlan || type == ViewType::Section;
