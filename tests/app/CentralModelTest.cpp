@@ -208,16 +208,18 @@ TEST_F(CentralModelTest, WhatAnotherUserHasCheckedOutIsHisUntilHeSynchronises) {
     EXPECT_EQ(statusIn(first, added), CheckoutStatus::ownedByCurrentUser);
 }
 
-TEST_F(CentralModelTest, ACopyThatChecksOutWhatItAddedHoldsNothingOfTheCentralUnderTheSameId) {
+TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentralsElementOfTheSameId) {
     const ElementId ours = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
     const ElementId theirs = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});
     ASSERT_EQ(ours, theirs);
     synchronise(second);
+    checkOut(second, {theirs});
+    // The first copy's own beam is its own to check out and edit, whoever holds the central's under its id.
     checkOut(first, {ours});
     EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), ours), CheckoutStatus::ownedByCurrentUser);
+    EXPECT_TRUE(EditabilityUtil::establishEditability(first.document(), ours));
 
-    // The beam of the second user is still no one's: he checks it out, and his move of it reaches the central.
-    checkOut(second, {theirs});
+    // The beam of the second user stays his, and his move of it reaches the central.
     second.move(theirs, {0, 5, 0});
     synchronise(second);
     EXPECT_NEAR(createLocalCopy(central).get(theirs).getBoundingBox().center().y, 5, 1e-9);

@@ -262,7 +262,10 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
     const FileLock lock = lockCentral(centralPath);
     const Owner<ADocument> central = openCentral(centralPath);
     CentralModelInfo& record = centralInfo(*central);
-    const IdSet others = heldByOthers(record, localCopy);
+    // Of what the others hold, what this copy has as the central had it: an element that the copy added under an id
+    // that the central has meanwhile given to another is the copy's own.
+    IdSet others = heldByOthers(record, localCopy);
+    std::erase_if(others, [&](ElementId id) { return !info.getCentralStates().contains(id); });
     for (const ElementId id : ids) {
         if (others.contains(id)) {
             throw InvalidOperationException("Element " + std::to_string(id.value()) +
