@@ -108,7 +108,7 @@ double GText::getModelWidth() const {
 
 double GText::getModelMultiLineHeight() const {
     const std::size_t lines = breakLines().size();
-    return lines == 0 ? 0 : getModelSize() * (1 + kLinePitch * static_cast<double>(lines - 1));
+    return getModelSize() * kLinePitch * static_cast<double>(lines);
 }
 
 std::array<XYZ, 4> GText::getBoxCorners() const {
@@ -121,7 +121,9 @@ std::array<XYZ, 4> GText::getBoxCorners() const {
 
 Arr<TextLine> GText::layOut() const {
     const double boxWidth = getBoxWidth();
-    XYZ margin = getBoxCorners()[3] - m_up * getModelSize();
+    // Each line's capitals stand in the middle of its pitch, which leaves room below them for descenders and above
+    // them for accents, so that the box holds the whole text.
+    XYZ margin = getBoxCorners()[3] - m_up * (getModelSize() * (1 + kLinePitch) / 2);
     Arr<TextLine> lines;
     for (AString& text : breakLines()) {
         const double width = static_cast<double>(countCharacters(text)) * getCharacterWidth();

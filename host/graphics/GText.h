@@ -57,7 +57,8 @@ public:
     double getModelSize() const { return m_format.size / m_viewScale; }
     /// Of the longest line.
     double getModelWidth() const;
-    /// From the top of the first line's capitals to the last baseline; 0 without text.
+    /// The line pitch for each line, which holds the capitals of the line in its middle with room above and below
+    /// them; 0 without text.
     double getModelMultiLineHeight() const;
     /// Lines break at line feeds, and between words to keep within the box; a word that is too long is split.
     Arr<TextLine> layOut() const;

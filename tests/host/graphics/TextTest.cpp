@@ -40,11 +40,14 @@ TEST(Text, WrapsBetweenWordsAndSplitsOnlyWhatCannotFit) {
 TEST(Text, StandsAroundItsPositionAsAligned) {
     const GText title = label("Roof plan", 6, TextAlign::BottomCenter);
     EXPECT_NEAR(title.getModelWidth(), 2.8, 1e-12);
-    EXPECT_NEAR(title.getModelMultiLineHeight(), 2.5, 1e-12);
-    EXPECT_TRUE(title.getOutline().isAlmostEqual({{7.9, 0, 20}, {12.1, 0, 22.5}}));
-    EXPECT_TRUE(isNear(title.layOut().at(0).start, {8.6, 0, 21.5}));
-    EXPECT_TRUE(isNear(title.layOut().at(1).start, {8.6, 0, 20}));
-    EXPECT_TRUE(label("Roof", 0).getOutline().isAlmostEqual({{10, 0, 19}, {12.8, 0, 20}}));
+    // Two lines of a pitch of 1.5 each, the capitals 1 tall in the middle of each: a quarter of a capital's height
+    // lies between the box and the first capitals, and the last baseline stands that far above the box's bottom.
+    EXPECT_NEAR(title.getModelMultiLineHeight(), 3, 1e-12);
+    EXPECT_TRUE(title.getOutline().isAlmostEqual({{7.9, 0, 20}, {12.1, 0, 23}}));
+    EXPECT_TRUE(isNear(title.layOut().at(0).start, {8.6, 0, 21.75}));
+    EXPECT_TRUE(isNear(title.layOut().at(1).start, {8.6, 0, 20.25}));
+    EXPECT_TRUE(label("Roof", 0).getOutline().isAlmostEqual({{10, 0, 18.5}, {12.8, 0, 20}}));
+    EXPECT_TRUE(isNear(label("Roof", 0).layOut().at(0).start, {10, 0, 18.75}));
 }
 
 }  // namespace
