@@ -11,6 +11,8 @@ public:
     /// The first one in a process tells the modules that the application is ready.
     Application();
 
+    /// An empty project, or a document in which a family is built. The units are those in which its texts show and
+    /// read lengths; the commands take feet whatever they are.
     Project newProject(UnitSystem units = UnitSystem::Imperial) const;
     Project newFamilyDocument(UnitSystem units = UnitSystem::Imperial) const;
 
