@@ -45,7 +45,8 @@ private:
     int m_movesFollowed = 0;
 };
 
-/// Answers the hub. A node that lies on a beam is hosted on it once the command is done.
+/// A node at the point, in feet, that the user can move; answers the hub. A node that lies on a beam is hosted on it
+/// once the command is done.
 ElementId addFreeNode(Project& project, const XYZ& point);
 
 /// Hosts the node on the picked member; an empty pick frees it. Throws ArgumentException for a pick of a member on

@@ -1,5 +1,5 @@
 // Commands on trusses: placing one, pinning and unpinning its members, mirroring and exploding it, and adding braces
-// of the user's own.
+// of the user's own. Points are feet.
 #pragma once
 
 #include "app/Project.h"
@@ -16,17 +16,19 @@ namespace trabeon {
 ElementId placeTruss(Project& project, ElementId trussTypeId, ElementId planeOrLevelId, const XYZ& start,
                      const XYZ& end);
 /// A new base line for the truss: on its sketch plane, or, on a plane of its own, any line that is not upright. Throws
-/// ArgumentException for any other line.
+/// ArgumentException for an element that is no truss, and for any other line.
 void setTrussBaseLine(Project& project, ElementId trussId, const XYZ& start, const XYZ& end);
 /// The truss leaves its sketch plane for a plane of its own through its base line; it then follows its reference level
-/// and what its ends are joined to.
+/// and what its ends are joined to. Throws ArgumentException for an element that is no truss.
 void detachTrussFromWorkPlane(Project& project, ElementId trussId);
 /// An unpinned member keeps where the user moves it, as an offset from its place in the layout. Throws
-/// ArgumentException for an element that is no member of a truss.
+/// ArgumentException for an element that is no member of a truss, and InvalidOperationException when the truss
+/// cannot pin or unpin it.
 void setTrussMemberPinned(Project& project, ElementId memberId, bool pinned);
-/// About a vertical plane; any other is refused.
+/// About a vertical plane; any other is refused with ArgumentException, as `Project::mirror` refuses it.
 void mirrorTruss(Project& project, ElementId trussId, const XYZ& pointOnPlane, const XYZ& normal);
-/// The members stay as ordinary beams and braces.
+/// Deletes the truss; its members stay as ordinary beams and braces. Throws ArgumentException for an element that is
+/// no truss.
 void explodeTruss(Project& project, ElementId trussId);
 
 // What a truss holds
@@ -34,7 +36,8 @@ void explodeTruss(Project& project, ElementId trussId);
 /// The members of the truss, in the order in which it keeps them. Throws ArgumentException for an element that is no
 /// truss.
 Arr<ElementId> getTrussMembers(const Project& project, ElementId trussId);
-/// The curves that the truss draws: its stick and the curves of its members.
+/// The curves that the truss draws: its stick and the curves of its members. Throws ArgumentException for an element
+/// that is no truss.
 OwnerArr<GCurve> getTrussCurves(const Project& project, ElementId trussId);
 
 struct TrussMemberInfo {
@@ -59,7 +62,7 @@ ElementId addTrussBrace(Project& project, ElementId trussId, ElementId typeId, c
 /// plane cuts it; a profile of the truss's own goes. Throws ArgumentException for an element that is no truss, and for
 /// one that is no roof or floor with a solid.
 void attachTrussChord(Project& project, ElementId trussId, ElementId hostId, TrussChordLocation chord);
-/// The chord takes its place from the family again.
+/// The chord takes its place from the family again. Throws ArgumentException for an element that is no truss.
 void detachTrussChord(Project& project, ElementId trussId, TrussChordLocation chord);
 
 // The profile
@@ -69,9 +72,10 @@ void detachTrussChord(Project& project, ElementId trussId, TrussChordLocation ch
 void setTrussProfile(Project& project, ElementId trussId, const Arr<const GCurve*>& top,
                      const Arr<const GCurve*>& bottom);
 /// Opens the truss's profile, which starts as the truss stands when it has none, makes the changes and finishes it, as
-/// one command. A profile that does not make a truss blocks the command.
+/// one command. A profile that does not make a truss blocks the command with `CommandFailed`. Throws
+/// ArgumentException for an element that is no truss, and InvalidOperationException when its profile cannot be made.
 void editTrussProfile(Project& project, ElementId trussId, const std::function<void(SketchEditor&)>& changes);
-/// The truss takes its chords from its family again.
+/// The truss takes its chords from its family again. Throws ArgumentException for an element that is no truss.
 void removeTrussProfile(Project& project, ElementId trussId);
 
 }  // namespace trabeon
