@@ -1,4 +1,6 @@
 // Commands on beam systems: bays filled with parallel beams, laid out by a spacing rule inside a sketched boundary.
+// Profiles and points are feet. Creating one throws ArgumentException for a level with no plan, a null curve or a
+// direction that cannot be set, and InvalidOperationException for a profile that makes no closed boundary.
 #pragma once
 
 #include <optional>
@@ -12,7 +14,8 @@ class GCurve;
 
 namespace trabeon {
 
-/// The beams run along the profile's line with that index.
+/// The beams run along the profile's line with that index; an index out of range takes the first curve. Throws
+/// ArgumentException when that curve is not a line.
 ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const GCurve*>& profile,
                            int directionCurveIndex, bool is3D = false);
 /// The beams run along the direction, taken into the level's plane, on a line through the middle of the profile.
@@ -25,7 +28,8 @@ ElementId createBeamSystemOnPlane(Project& project, ElementId sketchPlaneId, con
 /// A 3D system on a work plane must have a level's plane, or the command throws InvalidOperationException.
 ElementId createBeamSystemOnPlane(Project& project, ElementId sketchPlaneId, const Arr<const GCurve*>& profile,
                                   const XYZ& direction, bool is3D = false);
-/// Has every beam of the system made again, also the ones that the user deleted.
+/// Has every beam of the system made again, also the ones that the user deleted. Throws ArgumentException for an
+/// element that is no beam system.
 void resetBeamSystem(Project& project, ElementId systemId);
 
 // Tags, dropping and locking
@@ -38,7 +42,8 @@ void lockBeamToSystem(Project& project, ElementId beamId, bool locked);
 /// valid, an element that is no beam system and a type that is no beam system tag.
 ElementId tagBeamSystem(Project& project, ElementId viewId, ElementId systemId, ElementId typeId,
                         const std::optional<XYZ>& head = {});
-/// Dissolves the system; its beams stay where they are, no longer hosted or locked.
+/// Dissolves the system; its beams stay where they are, no longer hosted or locked. Throws InvalidOperationException
+/// when the system cannot be dropped.
 void dropBeamSystem(Project& project, ElementId systemId);
 
 }  // namespace trabeon

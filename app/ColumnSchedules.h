@@ -9,11 +9,14 @@
 
 namespace trabeon {
 
-/// The schedule with its table. It becomes the active view.
+/// The schedule with its table. It becomes the active view. Throws `CommandFailed` when it cannot be made.
 ElementId addColumnSchedule(Project& project);
-/// A copy with the same settings, which rebuilds its own content.
+/// A copy with the same settings, which rebuilds its own content. Throws ArgumentException for a view that is no
+/// column schedule, as all below do.
 ElementId duplicateColumnSchedule(Project& project, ElementId viewId);
-/// Throws ArgumentOutOfRangeException for a kind that is none of title, level names and locations.
+/// The font, text height on paper in feet, width factor and style of one kind of text (`GCSAttrIdx`). Both throw
+/// ArgumentOutOfRangeException for a kind below 0 or above `GCSAttrCount`; `GCSAttrCount` itself sets nothing and reads
+/// as the default settings.
 void setScheduleTextInfo(Project& project, ElementId viewId, int attrIdx, const GCSTextInfo& info);
 GCSTextInfo scheduleTextInfo(const Project& project, ElementId viewId, int attrIdx);
 /// Their lines, names and elevations are not drawn; the band of levels stays.
