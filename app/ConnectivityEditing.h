@@ -17,6 +17,7 @@ void toggleConnectivityReference(Project& project);
 /// Makes another member end the active one, which must be joined to something; its frame of reference starts at the
 /// first member joined there.
 void setConnectivityActiveEnd(Project& project, ElementId memberId, int end);
+/// Ends the mode and keeps all that was done in it, as one undo step.
 void finishConnectivityEdit(Project& project);
 /// Undoes all that was done in the mode.
 void cancelConnectivityEdit(Project& project);
