@@ -9,10 +9,11 @@
 
 namespace trabeon {
 
-/// The symbol is a type of a family that is for the same kind of end.
+/// The symbol is a type of a family that is for the same kind of end. Throws ArgumentException for one that is no
+/// connection symbol for that kind of end.
 ElementId addEndConnectionType(Project& project, StructuralConnectionApplyTo applyTo, const AString& name,
                                ElementId symbolId = {});
-/// The invalid id leaves the type without a symbol.
+/// The invalid id leaves the type without a symbol. Throws as `addEndConnectionType` does.
 void setEndConnectionSymbol(Project& project, ElementId typeId, ElementId symbolId);
 
 }  // namespace trabeon
