@@ -8,10 +8,11 @@ namespace trabeon {
 
 /// A new sheet is open.
 ElementId addSheet(Project& project, const AString& name);
+/// Both throw ArgumentException for what is no sheet.
 void openSheet(const Project& project, ElementId sheetId);
 void closeSheet(const Project& project, ElementId sheetId);
-/// Answers the viewport. The view's origin lies at the offset on paper. Throws InvalidOperationException for a view
-/// that cannot go on the sheet.
+/// Answers the viewport. The view's origin lies at the offset on paper, in feet. Throws InvalidOperationException for
+/// a view that cannot go on the sheet.
 ElementId placeOnSheet(Project& project, ElementId sheetId, ElementId viewId, const XYZ& offset = {});
 /// In the order of their making.
 Arr<ElementId> viewportsOf(const Project& project, ElementId viewId);

@@ -11,7 +11,9 @@ struct Snap {
     GeomRef ref;
 };
 
-/// The nearest of the points that members offer within the reach, or else the nearest place on one of their lines.
+/// The nearest of the points that members offer within the reach, in feet, or else the nearest place on one of their
+/// lines; nothing when none lies within it. Throws ArgumentException for a point or reach that is not finite, or a
+/// reach below 0.
 std::optional<Snap> snapInSpace(const Project& project, const XYZ& point, double reach);
 
 }  // namespace trabeon
