@@ -11,10 +11,12 @@ namespace trabeon {
 
 /// A connection of the members as the user picked them, put in their default order. Without a type it gets the
 /// document's default connection type, which is made generic when the document has none. The invalid id, and nothing
-/// done, when a listener blocks the command. A connection that the active view cannot show is warned about.
+/// done, when a listener blocks the command. A connection that the active view cannot show is warned about. Throws
+/// ArgumentException for a pick that the active design option may not connect.
 ElementId placeConnection(Project& project, const Arr<Pick>& picks, ElementId typeId = {});
 ElementId placeConnection(Project& project, const Arr<ElementId>& picked, ElementId typeId = {});
-/// A generic connection of the whole elements, in the order given.
+/// A generic connection of the whole elements, in the order given. Throws ArgumentException for no elements, one of
+/// a category that connections do not take, or one given twice.
 ElementId placeGenericConnection(Project& project, const Arr<ElementId>& memberIds);
 
 /// Makes a type in the project for each of the provider's connection types, and answers their ids; the invalid id for
@@ -26,14 +28,19 @@ void removeConnectionTypes(Project& project, const Set<GUIDvalue>& guids);
 /// provider finds for each connection's members. Empty when none of the ids is a connection.
 IdSet offeredConnectionTypes(const Project& project, const Arr<ElementId>& connectionIds);
 /// Gives the connections the type. An add-in that listens for changes of a connection's type is then told of each.
+/// Throws ArgumentException for what is no connection, or a type that it cannot take.
 void chooseConnectionType(Project& project, const Arr<ElementId>& connectionIds, ElementId typeId);
 
+/// Throws ArgumentException for a member of a category that connections do not take, one that it has, or one that
+/// the active design option may not connect.
 void addConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
+/// Throws ArgumentException for an element that is no member of the connection.
 void removeConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
 /// Breaks the detailed or custom connections into loose parts, each an element of its own that takes over the tags,
 /// dimensions and connections on the part. False when one could not be broken; those before it stay broken.
 bool breakConnections(Project& project, const Arr<ElementId>& connectionIds);
-/// `order[i]` is the present position of the member that is to stand at i.
+/// `order[i]` is the present position of the member that is to stand at i. Throws ArgumentException for an order that
+/// names a position the connection does not have, or one twice.
 void orderConnectionMembers(Project& project, ElementId connectionId, const Arr<int>& order);
 
 }  // namespace trabeon

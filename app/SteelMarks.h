@@ -15,7 +15,8 @@ struct SteelMarkEntry {
     bool singlePart = false;
 };
 
-/// Writes the marks in one command, inside the document's mark update window, so that they are valid afterwards.
+/// Writes the marks in one command, inside the document's mark update window, so that they are valid afterwards. The
+/// window closes whether or not the command succeeds.
 void writeMarks(Project& project, const Arr<SteelMarkEntry>& marks);
 
 }  // namespace trabeon

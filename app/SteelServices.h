@@ -9,7 +9,8 @@ namespace trabeon {
 
 /// The hole is a part of its steel element.
 bool defineHole(Project& project, const SubelementId& hole);
-/// The server opens its window beside `window`, which must be given.
+/// The server opens its window beside `window`, which must be given: a null one throws ArgumentNullException once a
+/// server is found.
 bool modifyConnectionRanges(Project& project, ElementId connectionId, void* window);
 /// The server shows a modeless window, beside `window` if one is given.
 bool modifyConnectionParameters(Project& project, ElementId connectionId, void* window);
