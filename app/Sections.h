@@ -1,4 +1,5 @@
-// Commands on the structural sections of framing and column types and of the members placed from them.
+// Commands on the structural sections of framing and column types and of the members placed from them. A section's
+// sizes are feet and its angles radians.
 //
 //     project.set(type, ParamId::sectionShape, int(StructuralSectionShape::ISlopedFlange));
 //     Owner<StructuralSection> section = sectionOf(project, beam);
@@ -15,6 +16,7 @@ Owner<StructuralSection> sectionOf(const Project& project, ElementId id);
 /// not be written; the shape is then chosen all the same.
 bool setSection(Project& project, ElementId typeId, const StructuralSection& section);
 /// Recognises the member's section and fills in the type's empty section parameters. False when nothing is recognised.
+/// Throws ArgumentException for what is no placed member.
 bool fillSectionParameters(Project& project, ElementId memberId);
 
 /// What recognising a type's cross-section from its solids gives.
@@ -23,9 +25,11 @@ struct RecognisedSection {
     Owner<StructuralSection> section;
     SectionTransformation placement;
 };
+/// Throws ArgumentException for what is no family type.
 RecognisedSection recogniseSection(const Project& project, ElementId typeId);
 
-/// Where the section lies in the member's family; nothing when it cannot be had.
+/// Where the section lies in the member's family, offset in feet and turned in radians; nothing when it cannot be
+/// had.
 struct SectionPlacement {
     UV offset;
     bool mirrored = false;

@@ -4,6 +4,8 @@
 // synchronises now and then: what others have saved to the central since comes into the copy, and the copy's own work
 // goes to the central. Where the copy and the central changed the same element, the copy's version stays only if the
 // copy has checked that element out; otherwise the central's does.
+//
+// What is refused below throws InvalidOperationException; a file that cannot be read or written throws FileException.
 #pragma once
 
 #include <filesystem>
@@ -12,18 +14,20 @@
 
 namespace trabeon {
 
-/// Saves the project as the central model at `path`. Refused in an edit mode, and for a project that is shared already.
+/// Saves the project as the central model at `path`. Refused in an edit mode, for a family document, for a project
+/// that is shared already, and while another user changes the central.
 void makeCentral(Project& project, const std::filesystem::path& path);
 /// A project of its own, made from the central and knowing where it lies. Throws FileException when the file cannot be
 /// read, and InvalidOperationException for a file that is no central model.
 Project createLocalCopy(const std::filesystem::path& centralPath);
 /// Takes the central's news into the local copy and saves the result as the central, and hands back what the copy had
-/// checked out. Clears the undo list. Refused for a project that is no local copy, in an edit mode, and while another
-/// user synchronises.
+/// checked out. Clears the undo list. Refused for a project that is no local copy, inside a transaction or an edit
+/// mode, while another user synchronises, and when the versions cannot be merged; the copy is then as it was.
 void synchronise(Project& project);
 /// Checks the elements out to this copy until it next synchronises: its versions of them stay where it and the central
 /// both changed them, and the other copies see them as another user's from their next synchronisation on. Refused for
-/// an element that another user has checked out, and while another user synchronises.
+/// an element that another user has checked out, for a project that is not shared, and while another user
+/// synchronises.
 void checkOut(Project& project, const IdSet& ids);
 
 }  // namespace trabeon
