@@ -38,7 +38,8 @@ public:
 
     static bool canFlipEnds(const FamilyInstance* familyInstance);
 
-    // Of the instance's type; 0 where that has no section, or the section no such value.
+    // Of the instance's type; 0 where that has no section, or the section no such value. The area is in square feet,
+    // the perimeter in feet, and the nominal weight is for each unit of length, as the section keeps it.
 
     /// The section of the member's type; empty when it has none.
     static Owner<StructuralSection> getStructuralSection(const FamilyInstance* familyInstance);

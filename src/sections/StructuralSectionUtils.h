@@ -2,7 +2,8 @@
 // shape chosen has a certified section, read from its parameters; any other type's section is recognised from its
 // geometry, or taken from its section cell while "UseStructuralSectionCache" is on.
 //
-// Each operation checks its arguments and resets its outputs before its body runs.
+// Each operation throws `ArgumentNullException` for a null argument, and resets its outputs, before its body runs.
+// A section's sizes are feet and its angles radians.
 #pragma once
 
 #include "families/instances/FamilyInstance.h"
@@ -44,7 +45,8 @@ public:
 
     /// Of a type or a member; empty when none can be had. Throws `ArgumentException` for an id of anything else.
     static Owner<StructuralSection> getStructuralSection(const ADocument* document, ElementId elementId);
-    /// Where the section lies in the family. False, leaving the outputs reset, when it cannot be had.
+    /// Where the section lies in the family: offset in feet, turned in radians. False, leaving the outputs reset, when
+    /// it cannot be had.
     static bool getStructuralSectionTransform(const ADocument* document, ElementId elementId, UV* offset,
                                               bool* mirrored, double* rotation);
     static StructuralSectionErrorCode getStructuralElementDefinitionData(const ADocument* document, ElementId elementId,

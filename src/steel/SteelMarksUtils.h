@@ -11,6 +11,8 @@
 
 namespace trabeon::SteelMarksUtils {
 
+/// While the document is in the window, the changes that writes cause leave its marks valid. Windows do not nest: one
+/// end closes it, however many starts came before.
 void startMarkUpdateWindow(const ADocument* document);
 void endMarkUpdateWindow(const ADocument* document);
 

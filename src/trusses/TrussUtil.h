@@ -1,5 +1,5 @@
 // Small geometric helpers of trusses: the horizontal frame in which a truss keeps the offsets of its members, and the
-// end points of a member as its record places it.
+// end points of a member as its record places it. Vectors and points are feet.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
 // What the host asks of the structural module. The module makes the one object that answers when its library loads.
+// Lengths, points and tolerances are feet, angles radians.
 #pragma once
 
 #include <array>
@@ -46,7 +47,7 @@ struct XYZ;
 enum class AtomKind;
 enum class CoreId;
 
-/// How far autofix may move analytical geometry, in plan and in height.
+/// How far autofix may move analytical geometry, in plan and in height, in feet.
 struct AutofixTolerances {
     double xy = 1.0;
     double z = 1.0;
@@ -177,7 +178,7 @@ public:
     /// A negative end removes the attachment of the element as a whole; 0 and 1 that of a slanted column's end.
     virtual void removeStructAttachment(Element& element, int end) = 0;
     virtual void detachGroupMemberFromGrids(Element& instance, const IdSet& gridsToKeep) = 0;
-    /// How far the footing is from standing under the column; 1e30 when it cannot be attached.
+    /// How far the footing is from standing under the column, in feet; 1e30 when it cannot be attached.
     virtual double getAttachToInstanceDistance(const Element& footing, const Element& column) = 0;
     virtual void attachInstanceToInstance(Element& footing, Element& column) = 0;
 
