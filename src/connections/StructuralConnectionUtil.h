@@ -1,6 +1,6 @@
 // What the connection element, the steel links and the framing and column data ask of steel connections: the kind of
 // a connection type, which elements may take part in a connection, what a connection depends on, and how its errors
-// reach the user.
+// reach the user. Points are feet and angles radians.
 #pragma once
 
 #include <array>
