@@ -14,8 +14,8 @@ class GCurve;
 
 namespace trabeon {
 
-/// The beams run along the profile's line with that index; an index out of range takes the first curve. Throws
-/// ArgumentException when that curve is not a line.
+/// The beams run along the profile's line with that index. Throws ArgumentException for an index that names no line
+/// of the profile.
 ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const GCurve*>& profile,
                            int directionCurveIndex, bool is3D = false);
 /// The beams run along the direction, taken into the level's plane, on a line through the middle of the profile.
