@@ -35,7 +35,8 @@ Arr<StandingWarning> warningsOf(const Project& project);
 /// The same as the user reads them, in the order of their posting.
 Arr<FailureMessage> warningMessagesOf(const Project& project);
 
-/// `ParamId::loadIsReaction` says whether the load is a result of an analysis; at first it is not.
+/// A load of a load category, at first no result of an analysis, as `ParamId::loadIsReaction` says. Throws
+/// ArgumentException for any other category.
 ElementId placeLoad(Project& project, ElementId categoryId = CategoryId::pointLoads);
 /// False from the first change of a structure that has reactions until the last of those is deleted.
 bool reactionsAreUpToDate(const Project& project);
