@@ -15,7 +15,7 @@ ElementId addSpanSymbolType(Project& project, const AString& familyName = "Span 
 ElementId placeSpanSymbol(Project& project, ElementId viewId, const HostOrLinkElementId& floor, ElementId typeId,
                           const std::optional<XYZ>& head = {});
 /// Gives every floor that the view shows, and that has no symbol in it yet, one at the middle of its top. Answers the
-/// new symbols.
+/// new symbols. Throws ArgumentException for a view that is no plan and a type that is no span direction symbol.
 Arr<ElementId> placeSpanSymbolsOnAllFloors(Project& project, ElementId viewId, ElementId typeId);
 
 }  // namespace trabeon
