@@ -220,18 +220,10 @@ void AnalyticalCell::noteLeaderRankChange() const {
 }
 
 void AnalyticalCell::bindTo(Element& element) {
-    // A copy that undo gives back, or a cell that an element of the document gains, may rank otherwise than what a
-    // chain last knew of the element.
-    const bool gained = !getElement() && element.isInDocument();
+    // An element takes its cells when it gains one, enters a document, and when undo, redo or a rollback gives back its
+    // fields: each may give it projections other than those that a chain last knew of it.
     Cell::bindTo(element);
-    if (m_isCopy || gained) {
-        ++s_leaderRankEpoch;
-    }
-}
-
-void AnalyticalCell::rebind(Rebind cause) {
-    Cell::rebind(cause);
-    m_isCopy = m_isCopy || cause == Rebind::Cloned;
+    ++s_leaderRankEpoch;
 }
 
 AnalyticalProjection AnalyticalCell::translateAnalyticalProjection(AnalyticalDirection direction,

@@ -219,10 +219,8 @@ public:
     bool propagateStep(const Atom& atom, RegenStepRepository& repository) override;
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
-    /// A copy that an element takes (undo and redo give back copies), and a cell that an element of the document
-    /// gains, may rank otherwise than the cell before it.
+    /// Whatever cell an element takes may rank otherwise than what a chain last knew of the element.
     void bindTo(Element& element) override;
-    void rebind(Rebind cause) override;
     /// A copy is in no chain.
     Err updateAfterPasteInto(const UpdateAfterPasteArgs& args) override;
 
@@ -251,9 +249,6 @@ private:
     bool startsAutofix(const Atom& atom, bool xy) const;
     /// After a change of the projections or alignment methods of a cell that an element has.
     void noteLeaderRankChange() const;
-
-    /// Not a field: whether this cell was made as a copy of another.
-    bool m_isCopy = false;
 
     Map<AnalyticalDirection, AnalyticalAlignmentMethod> m_alignmentMethodMap;
     Map<AnalyticalDirection, AnalyticalProjection> m_projectionMap;

@@ -469,6 +469,37 @@ TEST_F(Tracker, TheNextLeaderOfAChainIsThatOfTheCellsThatAPartOfAnEditGaveBack) 
     });
 }
 
+TEST_F(Tracker, TheNextLeaderOfAChainIsThatOfTheCellsThatUndoAndRedoGaveBack) {
+    allowChainStatusWarnings();
+    const ElementId w1 = modelId(wall({0, 0, 0}, {10, 0, 0}));
+    const ElementId w2 = modelId(wall({10, 0.4, 0}, {20, 0.4, 0}));
+    const ElementId w3 = modelId(wall({20, 0.8, 0}, {30, 0.8, 0}));
+    project.set(w1, ParamId::wallHorizontalAlignmentMethod, 1);
+    const int chainId = tracker().getChainId(w1);
+    ASSERT_GE(chainId, 0);
+    ASSERT_EQ(tracker().getChain(chainId)->getLeaderId(), w1);
+    const auto nextLeader = [&] {
+        return tracker().getChain(chainId)->determineNextLeaderId(*AnalyticalCell::getCell(doc(), w1));
+    };
+    // Fixing the highest wall leaves the lowest fixed one leading, but puts the highest next in line. With chains
+    // switched off the edit leaves the chain itself alone, so that only the cells that undo and redo give back say so.
+    for (const bool chainsOff : {true, false}) {
+        SCOPED_TRACE(chainsOff ? "chains switched off" : "chains on");
+        {
+            const ScopedDebugMode off(DisableAnalyticalChains, chainsOff);
+            project.set(w3, ParamId::wallHorizontalAlignmentMethod, 1);
+        }
+        ASSERT_EQ(tracker().getChain(chainId)->getLeaderId(), w1);
+        EXPECT_EQ(nextLeader(), w3);
+        project.undo();
+        EXPECT_EQ(nextLeader(), w2);
+        project.redo();
+        EXPECT_EQ(nextLeader(), w3);
+        project.undo();
+        EXPECT_EQ(nextLeader(), w2);
+    }
+}
+
 TEST_F(Tracker, OldDocumentsKeepTheirChainIdsAndTags) {
     allowChainStatusWarnings();
     const ElementId lower = column(0, 0);
