@@ -16,6 +16,7 @@
 #include "database/failures/FailureMessage.h"
 #include "database/failures/HostFailures.h"
 #include "database/failures/PostedWarnings.h"
+#include "database/ids/SpecialIds.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/sketches/CurveElem.h"
 #include "foundation/DebugModes.h"
@@ -344,6 +345,61 @@ TEST_F(Chains, UnderTheOldSchemeAMemberThatLeavesItsChainIsWarnedOfUnlessItLedIt
                    message.getFailingElements().contains(modelId(leaving));
         });
         EXPECT_EQ(warned, row.warned) << &row - rows;
+    }
+}
+
+TEST_F(Chains, AWallRunOrSlabFieldIsLedByTheLowestFixedMemberUnderEitherScheme) {
+    enum Kind { Walls, Slabs };
+    struct Step {
+        int member;
+        ElementId value;
+        int leader;
+    };
+    using namespace brelm::AnalyticalPlaneId;
+    const ElementId fixed{1};
+    const ElementId autodetecting{0};
+    const struct {
+        Kind kind;
+        bool oldScheme;
+        Arr<Step> steps;
+    } rows[] = {
+        // The alignment method says who is fixed: the lowest fixed member leads, and else the lowest of all.
+        {Slabs, false, {{2, fixed, 2}, {1, fixed, 1}, {1, autodetecting, 2}, {2, autodetecting, 0}}},
+        // A wall's old projection that is neither autodetected nor a face, its centre or a datum cannot lead.
+        {Walls, true, {{0, ElementId{-8}, 1}, {2, center, 2}, {1, ElementId{-2}, 1}, {0, center, 0}}},
+        // Every old projection of a floor but autodetection fixes it.
+        {Slabs, true, {{1, top, 1}, {2, ElementId{-10}, 1}, {0, center, 0}, {1, autodetect, 0}, {0, autodetect, 2}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(&row - rows);
+        const ScopedDebugMode scheme(DebugModes::UseOldAnalyticalProjectionParameters, row.oldScheme);
+        const double y = 100.0 * static_cast<double>(&row - rows);
+        Arr<ElementId> members;
+        for (int i = 0; i < 3; ++i) {
+            const double step = 0.4 * i;
+            members.push_back(row.kind == Walls ? wall({10.0 * i, y + step, 0}, {10.0 * (i + 1), y + step, 0})
+                                                : slab({10.0 * i, y, 10 + step}, {10.0 * (i + 1), y + 10, 10 + step}));
+        }
+        ASSERT_EQ(leaderOf(members[2]), modelId(members[0]));
+        const ElementId param =
+            row.oldScheme
+                ? (row.kind == Walls ? ParamId::wallHorizontalProjection : ParamId::floorProjection)
+                : (row.kind == Walls ? ParamId::wallHorizontalAlignmentMethod : ParamId::floorAlignmentMethod);
+        for (const Step& step : row.steps) {
+            SCOPED_TRACE(&step - row.steps.data());
+            const ParameterValue value =
+                row.oldScheme ? ParameterValue(step.value) : ParameterValue(static_cast<int>(step.value.value()));
+            project.set(modelId(members[step.member]), param, value);
+            for (const ElementId member : members) {
+                EXPECT_EQ(leaderOf(member), modelId(members[step.leader]));
+            }
+        }
+        // Undo gives back each leader in turn.
+        for (std::size_t i = row.steps.size(); i-- > 0;) {
+            SCOPED_TRACE(i);
+            project.undo();
+            EXPECT_EQ(leaderOf(members[0]), modelId(members[i == 0 ? 0 : row.steps[i - 1].leader]));
+        }
     }
 }
 
