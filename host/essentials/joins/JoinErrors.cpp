@@ -26,16 +26,21 @@ CurveDriver* driverOf(ADocument& doc, ElementId id) {
 
 class UnjoinCallback : public AfterExecutionCallback {
 public:
-    UnjoinCallback(const EndInfo& end, IdSet joined, Owner<SilentUnjoin> silent, Owner<UnjoinWalls> unjoin)
-        : m_end(end), m_joined(std::move(joined)), m_silent(std::move(silent)), m_unjoin(std::move(unjoin)) {}
+    /// `silently` is decided when the callback is posted, while the pass still knows what the user touched.
+    UnjoinCallback(const EndInfo& end, IdSet joined, bool silently, Owner<SilentUnjoin> silent,
+                   Owner<UnjoinWalls> unjoin)
+        : m_end(end),
+          m_joined(std::move(joined)),
+          m_silently(silently),
+          m_silent(std::move(silent)),
+          m_unjoin(std::move(unjoin)) {}
 
     Err operator()(ADocument& doc) override {
         const Element* element = doc.getElement(m_end.id);
-        const CurveDriver* driver = element ? element->getCurveDriver() : nullptr;
-        if (!driver) {
+        if (!element || !element->getCurveDriver()) {
             return Err::Ok;
         }
-        if (driver->shouldPreferSilentUnjoin()) {
+        if (m_silently) {
             return m_silent->execute(doc);
         }
         FailureMessage message(JoinElementsFailures::JoinedEndsApart, m_joined);
@@ -47,6 +52,7 @@ public:
 private:
     EndInfo m_end;
     IdSet m_joined;
+    bool m_silently;
     Owner<SilentUnjoin> m_silent;
     Owner<UnjoinWalls> m_unjoin;
 };
@@ -84,7 +90,11 @@ void reportJoinError(const ADocument& doc, IdSet failing, Owner<UnjoinWalls> unj
 
 void postUnjoinCallback(const ADocument& doc, const EndInfo& end, const IdSet& joined, Owner<SilentUnjoin> silent,
                         Owner<UnjoinWalls> unjoin) {
-    doc.postAfterExecutionCallback(std::make_unique<UnjoinCallback>(end, joined, std::move(silent), std::move(unjoin)));
+    const Element* element = doc.getElement(end.id);
+    const CurveDriver* driver = element ? element->getCurveDriver() : nullptr;
+    const bool silently = driver && driver->shouldPreferSilentUnjoin();
+    doc.postAfterExecutionCallback(
+        std::make_unique<UnjoinCallback>(end, joined, silently, std::move(silent), std::move(unjoin)));
 }
 
 }  // namespace brelm

@@ -38,8 +38,8 @@ private:
 
 /// Posts `CannotKeepJoinedEnd` on the elements, offering to unjoin them.
 void reportJoinError(const ADocument& doc, IdSet failing, Owner<UnjoinWalls> unjoin);
-/// After the pass: the end is unjoined without asking when its own element was moved, and otherwise `JoinedEndsApart`
-/// on all that meet there offers to unjoin them.
+/// After the pass: the end is unjoined without asking when its own element was moved in the pass that posts this, and
+/// otherwise `JoinedEndsApart` on all that meet there offers to unjoin them. Call it from within the pass.
 void postUnjoinCallback(const ADocument& doc, const EndInfo& end, const IdSet& joined, Owner<SilentUnjoin> silent,
                         Owner<UnjoinWalls> unjoin);
 

@@ -3,6 +3,7 @@
 #include "database/regeneration/RegenStep.h"
 #include "essentials/datums/DatumPlane.h"
 #include "essentials/joins/DocumentJoinHandler.h"
+#include "essentials/joins/JoinErrors.h"
 #include "families/FamilyFailures.h"
 #include "families/positioning/JoinGeometry.h"
 
@@ -177,6 +178,69 @@ TEST_F(Joins, AFrameFollowsColumnsThatTheModelMoves) {
     EXPECT_TRUE(fills(joist, {0, 7.5, 11.5}, {24.5, 8.5, 12.5}));
     EXPECT_EQ(driver(joist).getStructRef(1), girder);
     EXPECT_FALSE(trace.ranStepOf(distant));
+}
+
+/// While armed, its step finds the members at the member's far end apart, once, as a member's own steps can.
+class FindEndApartCell : public Cell {
+public:
+    static const PersistentClass<FindEndApartCell, Cell> kClass;
+    ElementId planeId;
+    static inline bool armed = false;
+
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override {
+        steps.push_back(std::make_unique<Step>(*this));
+    }
+
+private:
+    struct Step : RegenStep {
+        explicit Step(const FindEndApartCell& cell)
+            : RegenStep(AtomKind::attachment, cell.getElementId(), 8), planeId(cell.planeId) {}
+        void getParents(const ADocument&, Arr<Atom>& parents) const override {
+            parents.emplace_back(AtomKind::curve, getElementId());
+            parents.emplace_back(AtomKind::datumPlane, planeId);
+        }
+        Err execute(ADocument& doc) override {
+            if (!std::exchange(armed, false)) {
+                return Err::Ok;
+            }
+            const EndInfo end{getElementId(), 1};
+            IdSet joined;
+            for (const EndInfo& info : doc.require(end.id).getCurveDriver()->getElemsAtControlJoin(end.end)) {
+                joined.insert(info.id);
+            }
+            postUnjoinCallback(doc, end, joined, std::make_unique<SilentUnjoin>(end),
+                               std::make_unique<UnjoinWalls>(Arr<EndInfo>{end}));
+            return Err::Ok;
+        }
+        ElementId planeId;
+    };
+};
+const PersistentClass<FindEndApartCell, Cell> FindEndApartCell::kClass{"FindEndApartCell",
+                                                                       {field("planeId", &FindEndApartCell::planeId)}};
+
+// Whether the end is let go without asking is decided in the pass that finds it apart: so it is when the edit moved the
+// member itself, and otherwise all that meet there are warned of.
+TEST_F(Joins, AnEndFoundApartIsLetGoWithoutAskingOnlyWhenItsMemberWasMoved) {
+    const ElementId plane = addReferencePlane(project, {0, 30, 0}, {10, 30, 0});
+    const ElementId a = placeBeam(project, beamType, {0, 0, 0}, {10, 0, 0});
+    const ElementId b = placeBeam(project, beamType, {10, 0, 0}, {10, 8, 0});
+    project.edit("Watch", [&] { doc().require(a).addCell(std::make_unique<FindEndApartCell>()).planeId = plane; });
+    ASSERT_EQ(joinAt(a, 1), (Ends{{a, 1}, {b, 0}}));
+
+    FindEndApartCell::armed = true;
+    project.move(plane, {0, 1, 0});
+    EXPECT_FALSE(FindEndApartCell::armed);
+    const Arr<FailureMessage> warned = reported(JoinElementsFailures::JoinedEndsApart);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_EQ(warned[0].getFailingElements(), (IdSet{a, b}));
+    EXPECT_EQ(joinAt(a, 1), (Ends{{a, 1}, {b, 0}}));
+
+    FindEndApartCell::armed = true;
+    project.move(IdSet{a, b}, {0, -1, 0});
+    EXPECT_FALSE(FindEndApartCell::armed);
+    EXPECT_TRUE(reported(JoinElementsFailures::JoinedEndsApart).empty());
+    // Unjoined, the end is joined again to what it still meets.
+    EXPECT_EQ(joinAt(a, 1), (Ends{{a, 1}, {b, 0}}));
 }
 
 }  // namespace
