@@ -116,6 +116,10 @@ void removeConnectionMembers(Project& project, ElementId connectionId, const Arr
     });
 }
 
+bool canBreakConnections(Project& project, const Arr<ElementId>& connectionIds) {
+    return DLLAccess_Trabeon::getInstance().areConnectionsBreakable(&project.document(), connectionIds);
+}
+
 bool breakConnections(Project& project, const Arr<ElementId>& connectionIds) {
     return project.edit("Break connections", [&] {
         return DLLAccess_Trabeon::getInstance().breakConnections(&project.document(), connectionIds);

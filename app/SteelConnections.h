@@ -36,6 +36,10 @@ void chooseConnectionType(Project& project, const Arr<ElementId>& connectionIds,
 void addConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
 /// Throws ArgumentException for an element that is no member of the connection.
 void removeConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
+/// Whether every one of the connections can be broken: each must be a detailed connection whose type the provider
+/// supports, or a custom one, neither failed, in a group nor being edited as a custom connection. False for an empty
+/// list and for an id that is not a connection.
+bool canBreakConnections(Project& project, const Arr<ElementId>& connectionIds);
 /// Breaks the detailed or custom connections into loose parts, each an element of its own that takes over the tags,
 /// dimensions and connections on the part. False when one could not be broken; those before it stay broken.
 bool breakConnections(Project& project, const Arr<ElementId>& connectionIds);

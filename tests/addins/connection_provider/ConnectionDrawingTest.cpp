@@ -168,6 +168,8 @@ TEST_F(DetailedConnectionDrawing, AFailedClipShowsItsSymbolAndMarkAndGoesNowhere
 
     EXPECT_FALSE(connection(failed).getPasteHelper()->canCopyInternal([](ElementId) { return true; }));
     EXPECT_TRUE(connection(healthy).getPasteHelper()->canCopyInternal([](ElementId) { return true; }));
+    EXPECT_FALSE(canBreakConnections(project, {failed}));
+    EXPECT_TRUE(canBreakConnections(project, {healthy}));
     EXPECT_FALSE(breakConnections(project, {failed}));
     EXPECT_TRUE(project.document().getElement(failed));
 

@@ -12,7 +12,6 @@
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
-#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/annotation/Dimension.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "module/TrabeonFailures.h"
@@ -76,9 +75,11 @@ protected:
 
 TEST_F(ConnectionBreak, ThePlatesNewElementTakesOverItsTagDimensionAndConnection) {
     ASSERT_TRUE(plateGuid.isValid());
-    EXPECT_TRUE(DLLAccess_Trabeon::getInstance().areConnectionsBreakable(&doc(), {clip}));
-    EXPECT_FALSE(DLLAccess_Trabeon::getInstance().areConnectionsBreakable(&doc(), {onPlate}));
-    EXPECT_FALSE(DLLAccess_Trabeon::getInstance().areConnectionsBreakable(&doc(), {}));
+    EXPECT_TRUE(canBreakConnections(project, {clip}));
+    EXPECT_FALSE(canBreakConnections(project, {onPlate}));
+    EXPECT_FALSE(canBreakConnections(project, {}));
+    EXPECT_FALSE(canBreakConnections(project, {clip, onPlate}));
+    EXPECT_FALSE(canBreakConnections(project, {clip, beam}));
 
     EXPECT_TRUE(breakConnections(project, {clip}));
     EXPECT_FALSE(project.contains(clip));
