@@ -100,6 +100,33 @@ TEST_F(TrussOnColumn, AColumnThatNoLongerReachesTheEndIsReportedAndLetGo) {
     EXPECT_TRUE(isNear(end(1), {20, 0, 10}));
 }
 
+TEST_F(TrussOnColumn, ATrussMovedOffItsColumnLetsGoOfItWithoutAsking) {
+    // Within the column's box the end stays on it.
+    project.move(truss, {0, 0.5, 0});
+    EXPECT_EQ(driver().getStructRef(1), column);
+    EXPECT_TRUE(isNear(end(1), {20, 0.5, 10}));
+
+    // Beyond it the user has taken the truss away: it lets go where it was put, and nothing is reported.
+    project.move(truss, {0, 1.5, 0});
+    EXPECT_TRUE(reported(TrussFailures::CantKeepTrussJoined).empty());
+    EXPECT_FALSE(driver().isTrussJoinedAtEnd(1, true));
+    EXPECT_TRUE(isNear(end(0), {0, 2, 10}));
+    EXPECT_TRUE(isNear(end(1), {20, 2, 10}));
+
+    moveColumnTo(23, 2);
+    EXPECT_TRUE(isNear(end(1), {20, 2, 10}));
+}
+
+// Lowered in the same edit, the column can no longer carry the end at all: that is reported however the truss moved.
+TEST_F(TrussOnColumn, AColumnLoweredBelowATrussMovedInTheSameEditIsReported) {
+    EXPECT_TRUE(failsWith(TrussFailures::CantKeepTrussJoined, [&] {
+        project.edit("Lower the column and move the truss", [&] {
+            project.set(column, ParamId::topOffset, ParameterValue(-2.0));
+            project.move(truss, {0, 2, 0});
+        });
+    }));
+}
+
 TEST_F(TrussOnColumn, ACoarsePlanCutsTheStickBackFromTheColumnOnly) {
     const ElementId plan = addPlan(project, roof);
     setDetailLevel(project, plan, DetailLevel::Coarse);
