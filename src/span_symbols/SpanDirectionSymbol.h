@@ -24,8 +24,8 @@ class SpanDirectionSymbol : public IndependentTag {
 public:
     static const PersistentClass<SpanDirectionSymbol, IndependentTag> kClass;
 
-    /// Lengths on the sheet, in this order everywhere: the cross extent to the left and to the right of the span as
-    /// drawn, then the span extent behind and ahead of the head.
+    /// Lengths on the sheet, in feet, in this order everywhere: the cross extent to the left and to the right of the
+    /// span as drawn, then the span extent behind and ahead of the head.
     static const std::array<ElementId, 4> kExtentParams;
     static constexpr double kDefaultExtent = 1.0 / 12;
     /// The ids of the reference lines: along the span and across it.
@@ -51,7 +51,7 @@ public:
 
     // The span
 
-    /// In the coordinates of this document, also for a floor of a linked model.
+    /// In radians, in the coordinates of this document, also for a floor of a linked model.
     double getSpanDirectionAngle() const;
     Err setSpanDirectionAngle(double angle);
     const Floor* getFloor() const;
