@@ -58,7 +58,7 @@ public:
     const JoistSystem* getJoistSystem() const;
     /// The direction of the beams, in this document's coordinates; zero without a direction curve.
     XYZ getBeamSystemDir() const;
-    /// The angle from the view's right to the direction across the beams, about the view direction.
+    /// The angle from the view's right to the direction across the beams, about the view direction, in radians.
     double getBeamSystemTagAngle(const DBView* view) const;
     /// The tag's angle follows the system; there is nothing to set.
     Err setBeamSystemTagAngle(double angle);
