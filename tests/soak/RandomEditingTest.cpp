@@ -103,6 +103,7 @@ protected:
         const std::function<Arr<AString>()> checks[] = {
             [&] { return m_storedIds.danglingIds(doc(), m_classes); },
             [&] { return octreeDifferences(doc()); },
+            [&] { return chainIndexDifferences(doc()); },
             [&] { return gridIntersectionDifferences(doc()); },
         };
         for (const auto& check : checks) {

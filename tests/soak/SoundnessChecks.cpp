@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/geometry/AnalyticalBoxes.h"
 #include "analytical/octree/AnalyticalOctreeContainer.h"
 #include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
@@ -11,6 +13,7 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/AppInfo.h"
 #include "essentials/options/DesignOptions.h"
+#include "foundation/Cloning.h"
 #include "foundation/Format.h"
 #include "foundation/persistence/Archive.h"
 #include "foundation/persistence/StoredValue.h"
@@ -163,6 +166,44 @@ Arr<AString> octreeDifferences(const ADocument& doc) {
         if (neighbours != expected) {
             found.push_back(formatString("the octree finds the neighbours %s of %d, not %s", idsText(neighbours), id,
                                          idsText(expected)));
+        }
+    }
+    return found;
+}
+
+Arr<AString> chainIndexDifferences(const ADocument& doc) {
+    AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
+    if (!tracker) {
+        return {};
+    }
+    Arr<AString> found;
+    // A copy shares the chains but knows nothing of them yet, so that it finds them anew.
+    const Owner<AnalyticalAutofixTracker> fresh = cloneObject(*tracker);
+    const auto& chains = tracker->getChains();
+    for (int id = 0; id < static_cast<int>(chains.size()); ++id) {
+        if (const AnalyticalChain* chain = chains.get(id); chain && tracker->getChainIdOf(chain) != id) {
+            found.push_back(
+                formatString("the chain at entry %d is taken for chain %d", id, tracker->getChainIdOf(chain)));
+        }
+    }
+    AnalyticalChainHelper kept(tracker, doc);
+    AnalyticalChainHelper anew(fresh.get(), doc);
+    kept.tolerance = anew.tolerance = kNeighbourTolerance;
+    for (const auto& [id, box] : analyticalModelBoxes(doc)) {
+        Set<int> near;
+        Set<int> expected;
+        const Err err = tracker->getNeighborChains(kept, id, near);
+        const Err expectedErr = fresh->getNeighborChains(anew, id, expected);
+        if (err != expectedErr || near != expected) {
+            std::ostringstream text;
+            for (const int chainId : near) {
+                text << ' ' << chainId;
+            }
+            text << " and not";
+            for (const int chainId : expected) {
+                text << ' ' << chainId;
+            }
+            found.push_back(formatString("the chains near %d are%s", id, text.str()));
         }
     }
     return found;
