@@ -203,6 +203,14 @@ ElementId placeBrace(Project& project, ElementId typeId, const XYZ& start, const
     return placeAlongCurve(project, "Place brace", typeId, GLine(start, end), StructType::Brace);
 }
 
+bool tagsColumnsOnPlacement() {
+    return DLLAccess_Trabeon::getInstance().getColumnTagOnPlacement();
+}
+
+bool setTagColumnsOnPlacement(bool on) {
+    return DLLAccess_Trabeon::getInstance().setColumnTagOnPlacement(on);
+}
+
 ElementId placeColumn(Project& project, ElementId typeId, const XYZ& point, const ColumnSpan& span) {
     requireMemberType(project, typeId, CategoryId::structuralColumns, "column");
     requireFinitePoint(point);

@@ -45,6 +45,11 @@ ElementId placeColumn(Project& project, ElementId typeId, const XYZ& base, doubl
 /// A column from `base` to `top`; throws ArgumentException when `columnType` is not a slanted one.
 ElementId placeSlantedColumn(Project& project, ElementId typeId, const XYZ& base, const XYZ& top,
                              SlantedOrVericalColumnType columnType = SlantedOrVericalColumnType::SlantedByEnds);
+/// Whether placing a column tags it in the active view. It is a choice of the program, not of a project: it holds for
+/// every project that the program opens, until it is changed.
+bool tagsColumnsOnPlacement();
+/// False when the choice could not be kept.
+bool setTagColumnsOnPlacement(bool on);
 /// A footing of a foundation type, with its top at the point.
 ElementId placeFooting(Project& project, ElementId typeId, const XYZ& top);
 

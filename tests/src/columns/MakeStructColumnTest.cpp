@@ -6,8 +6,6 @@
 #include "families/instances/CoverData.h"
 #include "src/columns/ColumnTest.h"
 
-#include "database/modules/DLLAccess_Trabeon.h"
-
 namespace trabeon {
 namespace {
 
@@ -82,10 +80,10 @@ TEST_F(MakeColumn, ACallerMaySetTheLevelsAndHaveTheColumnTagged) {
     };
 
     EXPECT_EQ(tagsAfterMakingIn(plan, 0), 0u);
-    DLLAccess_Trabeon::getInstance().setColumnTagOnPlacement(true);
+    setTagColumnsOnPlacement(true);
     EXPECT_EQ(tagsAfterMakingIn(add3dView(project), 10), 0u);
     EXPECT_EQ(tagsAfterMakingIn(plan, 20), 1u);
-    DLLAccess_Trabeon::getInstance().setColumnTagOnPlacement(false);
+    setTagColumnsOnPlacement(false);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "app/Members.h"
 #include "app/Views.h"
 #include "database/ids/CategoryId.h"
-#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "settings/TagOnPlacementMap.h"
 #include "support/ModelTest.h"
@@ -35,9 +34,9 @@ TEST_F(TagOnPlacement, OnlyTheKindsThatAreSwitchedOnAreTagged) {
     const auto tags = [&] { return doc().getAll<IndependentTag>(); };
     activateView(project, addPlan(project, addLevel(project, "Deck", 3)));
 
-    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
-    EXPECT_FALSE(module.getColumnTagOnPlacement());
-    EXPECT_TRUE(module.setColumnTagOnPlacement(true));
+    EXPECT_FALSE(tagsColumnsOnPlacement());
+    EXPECT_TRUE(setTagColumnsOnPlacement(true));
+    EXPECT_TRUE(tagsColumnsOnPlacement());
     placeColumn(project, columnType, {-9, 0, 0}, 10);
     EXPECT_TRUE(tags().empty()) << "no tag is loaded";
 
