@@ -1,9 +1,8 @@
 #include "app/Views.h"
 
-#include <fstream>
-
 #include "database/categories/CategoryTable.h"
 #include "database/copying/Copying.h"
+#include "database/files/FileSystem.h"
 #include "database/helpers/NamingHelper.h"
 #include "essentials/datums/Level.h"
 #include "essentials/views/DBViewSection.h"
@@ -153,11 +152,8 @@ Arr<ScheduleRow> scheduleRows(const Project& project, ElementId scheduleId) {
 }
 
 void saveSvg(const Project& project, ElementId viewId, const std::filesystem::path& path) {
-    const AString svg = drawSvg(project, viewId);
-    std::ofstream file(path, std::ios::binary);
-    if (!(file << svg).flush()) {
-        throw FileException("The drawing cannot be written to " + path.string() + ".");
-    }
+    // A drawing that cannot be written leaves the old one whole.
+    replaceFile(path, drawSvg(project, viewId));
 }
 
 }  // namespace trabeon

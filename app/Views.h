@@ -62,6 +62,7 @@ void activateView(Project& project, ElementId viewId);
 AString drawSvg(const Project& project, ElementId viewId);
 /// What the schedule lists (see `DBViewSchedule::getRows`).
 Arr<ScheduleRow> scheduleRows(const Project& project, ElementId scheduleId);
+/// Writes the view, drawn as SVG, to the file. A file that cannot be written, at any point, leaves the old one whole.
 /// Throws FileException when the file cannot be written.
 void saveSvg(const Project& project, ElementId viewId, const std::filesystem::path& path);
 

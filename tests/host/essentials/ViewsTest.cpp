@@ -3,11 +3,13 @@
 #include "Pad.h"
 #include "app/Datums.h"
 #include "app/Selecting.h"
+#include "database/files/FileSystem.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/views/DBViewType.h"
 #include "essentials/views/GView.h"
 #include "essentials/views/Viewer.h"
+#include "foundation/FaultInjection.h"
 #include "graphics/GRep.h"
 #include "graphics/GText.h"
 #include "graphics/GVisitor.h"
@@ -199,5 +201,30 @@ TEST_F(Views, BadInputIsRefusedAndChangesNothing) {
     EXPECT_TRUE(refuses<FileException>([&] { saveSvg(project, plan, "/no/such/folder/plan.svg"); }));
 }
 
+TEST_F(Views, ADrawingThatFailsToBeWrittenAtAnyPointLeavesTheOldOneWhole) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / GUIDvalue::generate().asAString();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "plan.svg";
+    saveSvg(project, plan, file);
+    const AString before = readFile(file);
+    project.move(slab, {1, 0, 0});
+    const AString after = drawSvg(project, plan);
+    ASSERT_NE(after, before);
+
+    // Fail the first system call, then the second, and so on, until the writing gets through.
+    for (int failing = 1;; ++failing) {
+        int calls = 0;
+        const FaultHandler previous =
+            setFaultHandler([&](FaultSite site) { return site == FaultSite::fileSystemCall && ++calls == failing; });
+        const bool written = !refuses<FileException>([&] { saveSvg(project, plan, file); });
+        setFaultHandler(previous);
+        if (written) {
+            EXPECT_EQ(readFile(file), after);
+            break;
+        }
+        EXPECT_EQ(readFile(file), before) << "failing system call " << failing;
+    }
+    std::filesystem::remove_all(folder);
+}
 }  // namespace
 }  // namespace trabeon
