@@ -28,7 +28,14 @@ XYZ reachCurveInPlan(const GCurve& curve, const XYZ& point) {
     return curve.projectPoint(point).point.withZ(point.z);
 }
 
-XYZ reachCurveInHeight(const GCurve& curve, const XYZ& point) {
+/// A slanted member's end keeps to the member's own line, so that its line stays where its followers found it; any
+/// other end moves straight up or down.
+XYZ reachCurveInHeight(const GCurve& curve, const XYZ& point, const XYZ& along) {
+    if (std::abs(along.z) > kAngleTolerance * along.length()) {
+        if (const auto crossing = intersectCurvesNearPnt(GLine::unbound(point, along), curve, point)) {
+            return crossing->point;
+        }
+    }
     const auto crossing = intersectCurvesNearPnt(GLine::unbound(point, kZAxis), curve, point);
     return point.withZ((crossing ? crossing->point : curve.projectPoint(point).point).z);
 }
@@ -40,7 +47,7 @@ std::optional<XYZ> AnalyticalAutodetectTarget::reach(const XYZ& point, const XYZ
         return place && vecDist(*place, point) <= m_tolerance + kEpsilon ? place : std::nullopt;
     };
     if (m_curve) {
-        return ifNear(m_xy ? reachCurveInPlan(*m_curve, point) : reachCurveInHeight(*m_curve, point));
+        return ifNear(m_xy ? reachCurveInPlan(*m_curve, point) : reachCurveInHeight(*m_curve, point, along));
     }
     if (!m_surface) {
         return std::nullopt;

@@ -49,7 +49,9 @@ public:
     void clearTarget() { *this = {m_xy, m_end, m_tolerance}; }
 
     /// Where the point comes to lie on the target, moving only in plan or only in height. Nothing when that is beyond
-    /// the tolerance or there is no such place. In plan it meets a surface along `along` if that is near enough.
+    /// the tolerance or there is no such place. In plan it meets a surface along `along` if that is near enough; in
+    /// height it meets a curve along `along` when that is not level (the line of a slanted member), else straight up or
+    /// down.
     std::optional<XYZ> reach(const XYZ& point, const XYZ& along = {}) const;
 
 private:

@@ -293,8 +293,10 @@ void AnalyticalModelStick::adjust(AnalyticalShape& shape) const {
     for (const int end : {0, 1}) {
         for (const bool xy : {true, false}) {
             if (const auto target = autodetects(end, xy) ? autodetection.findTarget(xy, end) : std::nullopt) {
-                // A beam keeps its direction in plan where it can; a column has none to keep.
-                ends[end] = target->reach(ends[end], isColumn() ? XYZ{} : base.getEndTangent(end)).value_or(ends[end]);
+                // A beam keeps its direction in plan where it can; a column has none to keep, but keeps its line
+                // when it moves in height.
+                const XYZ along = xy != isColumn() ? base.getEndTangent(end) : XYZ{};
+                ends[end] = target->reach(ends[end], along).value_or(ends[end]);
             }
         }
     }

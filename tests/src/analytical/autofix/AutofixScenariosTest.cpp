@@ -154,6 +154,18 @@ TEST_F(Autofix, AColumnTopTakesTheFloorOverANearerBeam) {
     EXPECT_NE(modelId(girder), kInvalidId);
 }
 
+TEST_F(Autofix, ASlantedColumnAndTheBeamAtItsFootMeetOnTheColumnsLine) {
+    // The beam follows the column in plan at its own height, and the column's foot follows the beam in height. The foot
+    // moves along the column's line, so the line stays and the beam finds it where it was.
+    const ElementId post = placeSlantedColumn(project, columnType, {0, 0, 0}, {8, 8, 12});
+    const ElementId girder = beam({0, 0, 0.5}, {8, -16, 0});
+    const XYZ meeting{1.0 / 3, 1.0 / 3, 0.5};
+    EXPECT_EQ(beamCell(girder).getLeaderXY(0), modelId(post));
+    EXPECT_EQ(columnCell(post).getBottomLeader(), modelId(girder));
+    EXPECT_TRUE(runs(girder, meeting, {8, -16, 0}));
+    EXPECT_TRUE(runs(post, meeting, {8, 8, 12}));
+}
+
 TEST_F(Autofix, StackedColumnsLineUpBehindTheLowest) {
     allowChainStatusWarnings();
     const ElementId c1 = column(0, 0);
