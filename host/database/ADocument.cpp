@@ -168,6 +168,9 @@ Element& ADocument::insertElement(Owner<Element> element, Lifetime lifetime) {
 }
 
 Element& ADocument::placeElement(Owner<Element> element) {
+    // A failure to make room for it in the undo step comes before the element is in the document, where the undo
+    // step would not know to take it out again.
+    m_undoMgr->makeRoomForAdded(element->getId());
     Element& added = enterElement(std::move(element));
     m_undoMgr->noteAdded(added);
     m_regenerator->onElementAdded(added);

@@ -146,6 +146,24 @@ TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
     }
 }
 
+// A beam on a bay of its own: its element is filed in the index and noted in the undo step as it enters the document,
+// and a failure there must leave nothing half entered.
+TEST_F(InjectedFaults, AnAdditionThatFailsAtAnAllocationLeavesNoElementBehind) {
+    allowDebugWarning("");
+    const Command place{"place a beam on a bay of its own", [&] {
+                            placeBeam(project, beamType, {0, 20, 12}, {20, 20, 12});
+                        }};
+    allocation_faults::startCounting();
+    place.run();
+    const std::size_t allocations = allocation_faults::counted();
+    project.undo();
+    for (const std::size_t allocation : tries(allocations)) {
+        EXPECT_TRUE(failsWithoutTrace(
+            place, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
+            << "failing at allocation " << allocation << " of " << allocations;
+    }
+}
+
 class FailedSaves : public InjectedFaults {
 protected:
     const std::filesystem::path folder =

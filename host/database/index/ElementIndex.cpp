@@ -53,12 +53,23 @@ Outline askForBox(const Element& element) {
 
 void ElementIndex::add(const Element& element) {
     const ElementId id = element.getId();
-    m_entries.try_emplace(id);
-    insertFiled(m_byClass[&element.getRuntimeClass()], id);
-    if (element.isToldOfEveryDeletion()) {
-        m_trackerIds.insert(id);
+    // Filed everywhere or nowhere: an element that cannot be filed does not enter the document, and an entry left
+    // behind would name what is not there.
+    try {
+        m_entries.try_emplace(id);
+        insertFiled(m_byClass[&element.getRuntimeClass()], id);
+        if (element.isToldOfEveryDeletion()) {
+            m_trackerIds.insert(id);
+        }
+        markStale(id);
+    } catch (...) {
+        if (const auto filed = m_byClass.find(&element.getRuntimeClass()); filed != m_byClass.end()) {
+            filed->second.erase(id);
+        }
+        m_trackerIds.erase(id);
+        m_entries.erase(id);
+        throw;
     }
-    markStale(id);
 }
 
 void ElementIndex::remove(const Element& element) {

@@ -57,7 +57,7 @@ void ChangeSet::noteAdded(const AppInfo& record) {
     m_records[record.getInfoType()].added = true;
 }
 
-void ChangeSet::makeRoomForDeleted(ElementId id) {
+void ChangeSet::makeRoomFor(ElementId id) {
     m_elements.try_emplace(id);
 }
 

@@ -34,9 +34,9 @@ public:
     void keep(const AppInfo& record);
     void noteAdded(const Element& element);
     void noteAdded(const AppInfo& record);
-    /// Holds on to the object itself, so that undo brings back the same one. Noting it cannot fail once room has
-    /// been made for it.
-    void makeRoomForDeleted(ElementId id);
+    /// Noting an added or deleted element cannot fail once room has been made for it.
+    void makeRoomFor(ElementId id);
+    /// Holds on to the object itself, so that undo brings back the same one.
     void noteDeleted(Owner<Element> element);
     void addItem(Owner<UndoItem> item);
 

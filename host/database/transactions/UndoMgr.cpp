@@ -120,9 +120,15 @@ void UndoMgr::noteAdded(const AppInfo& record) {
     }
 }
 
+void UndoMgr::makeRoomForAdded(ElementId id) {
+    if (inTransaction()) {
+        m_levels.back().changes.makeRoomFor(id);
+    }
+}
+
 void UndoMgr::makeRoomForDeleted(ElementId id) {
     if (inTransaction()) {
-        m_levels.back().changes.makeRoomForDeleted(id);
+        m_levels.back().changes.makeRoomFor(id);
     } else if (m_discardedObjects.size() == m_discardedObjects.capacity()) {
         m_discardedObjects.reserve(std::max<std::size_t>(8, 2 * m_discardedObjects.capacity()));
     }

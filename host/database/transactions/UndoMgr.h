@@ -87,6 +87,8 @@ private:
     void keep(const AppInfo& record);
     void noteAdded(const Element& element);
     void noteAdded(const AppInfo& record);
+    /// Noting an added element cannot fail once room has been made for it.
+    void makeRoomForAdded(ElementId id);
     /// Noting a deleted element cannot fail once room has been made for it.
     void makeRoomForDeleted(ElementId id);
     void noteDeleted(Owner<Element> element);
