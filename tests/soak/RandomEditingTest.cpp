@@ -43,6 +43,8 @@ const AString kIntendedWarnings[] = {
     // Columns of a link nested in another are offered for copying, but their types are not mapped through such a
     // link; each is left out, as the copy says.
     "No copy symbol",
+    // A beam system moved to another work plane does not stay where it stands; it says so and moves.
+    "keepInPlace not implemented",
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.
