@@ -221,7 +221,7 @@ void SteelModelDocument::unindex(const SteelObject& object) {
     }
 }
 
-void SteelModelDocument::remove(const GUIDvalue& guid) {
+void SteelModelDocument::remove(GUIDvalue guid) {
     SteelObject* object = find(guid);
     if (!object) {
         return;

@@ -32,7 +32,8 @@ public:
     /// Takes over an object that keeps the GUID it has.
     SteelObject& adopt(Owner<SteelObject> object);
     /// Removes the object and its parts, at any depth.
-    void remove(const GUIDvalue& guid);
+    /// By value: the GUID named is often the one held by the object that goes.
+    void remove(GUIDvalue guid);
     /// Lets the element show the object, and links the two in the host.
     void link(SteelObject& object, ElementId elementId);
     void unlink(SteelObject& object);
