@@ -15,11 +15,11 @@ class ConnectorsFollowLineStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.push_back({AtomKind::analyticalGeometry, getElementId(), AnalyticalModel::kAdjustedGeometryIndex});
-    }
-
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->push_back({AtomKind::analyticalGeometry, getElementId(), AnalyticalModel::kAdjustedGeometryIndex});
+            return Err::Ok;
+        }
         auto* model = doc.get<AnalyticalModelStick>(getElementId());
         if (!model || !model->placeConnectors()) {
             setStepDidNothing();

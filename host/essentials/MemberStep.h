@@ -14,10 +14,11 @@ public:
     MemberStep(const Atom& atom, Arr<Atom> parents, Operation operation)
         : RegenStep(atom), m_parents(std::move(parents)), m_operation(operation) {}
 
-    void getParents(const ADocument&, Arr<Atom>& parents) const override {
-        parents.insert(parents.end(), m_parents.begin(), m_parents.end());
-    }
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->insert(parents->end(), m_parents.begin(), m_parents.end());
+            return Err::Ok;
+        }
         (doc.require<ElementClass>(getElementId()).*m_operation)();
         return Err::Ok;
     }

@@ -98,19 +98,19 @@ public:
     StructBeamRegenStep(ElementId systemId, ElementId viewId)
         : RegenStep(AtomKind::beamSystemBeams, systemId), m_viewId(viewId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const auto* system = doc.get<JoistSystem>(getElementId());
-        const JoistSystemGridLinesGStep* step = system ? system->getGridLinesGStep() : nullptr;
-        if (step) {
-            parents.push_back(step->getAtom());
-        }
-        parents.push_back(Atom::parameter(getElementId(), ParamId::beamSystemBeamType));
-        parents.emplace_back(AtomKind::heldBeamList, getElementId());
-    }
-
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const auto* system = doc.get<JoistSystem>(getElementId());
+            const JoistSystemGridLinesGStep* step = system ? system->getGridLinesGStep() : nullptr;
+            if (step) {
+                parents->push_back(step->getAtom());
+            }
+            parents->push_back(Atom::parameter(getElementId(), ParamId::beamSystemBeamType));
+            parents->emplace_back(AtomKind::heldBeamList, getElementId());
+            return Err::Ok;
+        }
         const auto* system = doc.get<JoistSystem>(getElementId());
         if (!system) {
             return Err::Ok;
@@ -137,15 +137,15 @@ public:
     explicit CheckBeamWidthOnGoodSymbolRegenStep(ElementId systemId)
         : RegenStep(AtomKind::beamSystemWidthCheck, systemId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        addBeamAtoms(doc, AtomKind::instanceType, parents);
-    }
-
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
         addBeamAtoms(doc, AtomKind::computedSymbol, parents);
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            addBeamAtoms(doc, AtomKind::instanceType, *parents);
+            return Err::Ok;
+        }
         const auto* system = doc.get<JoistSystem>(getElementId());
         if (!system) {
             return Err::Ok;

@@ -77,22 +77,22 @@ Owner<RegenStep> BeamJoistSystemRegenStep::create(ElementId beamId) {
 
 BeamJoistSystemRegenStep::BeamJoistSystemRegenStep(ElementId beamId) : RegenStep(AtomKind::heldBeamPosition, beamId) {}
 
-void BeamJoistSystemRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const FamilyInstance* beam = findBeam(doc, getElementId());
-    if (!beam) {
-        return;
-    }
-    parents.emplace_back(AtomKind::beamSystemBeams, beam->getHostId());
-    parents.emplace_back(AtomKind::heldBeamElevation, getElementId());
-    if (beam->getFamInstCurveDriver()) {
-        for (const int id : CurveDriver::getControlParamIds()) {
-            parents.emplace_back(AtomKind::endJoin, getElementId(), id);
+Err BeamJoistSystemRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const FamilyInstance* beam = findBeam(doc, getElementId());
+        if (!beam) {
+            return Err::Ok;
         }
+        parents->emplace_back(AtomKind::beamSystemBeams, beam->getHostId());
+        parents->emplace_back(AtomKind::heldBeamElevation, getElementId());
+        if (beam->getFamInstCurveDriver()) {
+            for (const int id : CurveDriver::getControlParamIds()) {
+                parents->emplace_back(AtomKind::endJoin, getElementId(), id);
+            }
+        }
+        parents->emplace_back(AtomKind::endElevations, getElementId());
+        return Err::Ok;
     }
-    parents.emplace_back(AtomKind::endElevations, getElementId());
-}
-
-Err BeamJoistSystemRegenStep::execute(ADocument& doc) {
     FamilyInstance* beam = findBeam(doc, getElementId());
     if (!beam) {
         return Err::Ok;
@@ -139,16 +139,16 @@ Owner<RegenStep> BeamJoistSystemElevationRegenStep::create(ElementId beamId) {
 BeamJoistSystemElevationRegenStep::BeamJoistSystemElevationRegenStep(ElementId beamId)
     : RegenStep(AtomKind::heldBeamElevation, beamId) {}
 
-void BeamJoistSystemElevationRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const FamilyInstance* beam = findBeam(doc, getElementId());
-    if (!beam) {
-        return;
+Err BeamJoistSystemElevationRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const FamilyInstance* beam = findBeam(doc, getElementId());
+        if (!beam) {
+            return Err::Ok;
+        }
+        parents->push_back(Atom::parameter(beam->getHostId(), ParamId::beamSystemElevation));
+        parents->emplace_back(AtomKind::endElevations, getElementId());
+        return Err::Ok;
     }
-    parents.push_back(Atom::parameter(beam->getHostId(), ParamId::beamSystemElevation));
-    parents.emplace_back(AtomKind::endElevations, getElementId());
-}
-
-Err BeamJoistSystemElevationRegenStep::execute(ADocument& doc) {
     FamilyInstance* beam = findBeam(doc, getElementId());
     if (!beam) {
         return Err::Ok;

@@ -14,8 +14,7 @@ public:
 
     explicit BeamJoistSystemRegenStep(ElementId beamId);
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
     /// A beam whose piece has gone, or that is to be made again, is left where it is.
     bool isAboutToDoNothing(const ADocument& doc) const override;
 };
@@ -26,8 +25,7 @@ public:
 
     explicit BeamJoistSystemElevationRegenStep(ElementId beamId);
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
     /// True when the beam already stands at the system's elevation.
     bool isAboutToDoNothing(const ADocument& doc) const override;
 };

@@ -103,23 +103,6 @@ void addViewParents(const ADocument& doc, const DBViewGraphSchedColumn& view, Ar
 
 RegenGCSTrfStep::RegenGCSTrfStep(ElementId viewId) : RegenStep(AtomKind::scheduleLayout, viewId) {}
 
-void RegenGCSTrfStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const auto* view = doc.get<DBViewGraphSchedColumn>(getElementId());
-    if (!view) {
-        dbgWarn("No GCS for RegenGCSTrf");
-        return;
-    }
-    addLevelAndGridParents(parents);
-    addColumnParents(parents);
-    addTrackedParents(doc, *view, parents);
-    const ElementId trackerId = GridNetTrackerProxy::getGridNetTrackerId(doc);
-    if (trackerId.isValid()) {
-        parents.emplace_back(AtomKind::gridTrackerUpdates, trackerId);
-    }
-    parents.push_back(GeoLocation::getSharedCoordinatesAtom(doc));
-    addViewParents(doc, *view, parents);
-}
-
 void RegenGCSTrfStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const {
     const ElementId trackerId = GridNetTrackerProxy::getGridNetTrackerId(doc);
     if (trackerId.isValid()) {
@@ -139,7 +122,24 @@ bool RegenGCSTrfStep::wildcardDependencyIsValid(const ADocument& doc, const Atom
     return dynamic_cast<const FamilyInstance*>(element) && element->getCategoryId() == CategoryId::structuralColumns;
 }
 
-Err RegenGCSTrfStep::execute(ADocument& doc) {
+Err RegenGCSTrfStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const auto* view = doc.get<DBViewGraphSchedColumn>(getElementId());
+        if (!view) {
+            dbgWarn("No GCS for RegenGCSTrf");
+            return Err::Ok;
+        }
+        addLevelAndGridParents(*parents);
+        addColumnParents(*parents);
+        addTrackedParents(doc, *view, *parents);
+        const ElementId trackerId = GridNetTrackerProxy::getGridNetTrackerId(doc);
+        if (trackerId.isValid()) {
+            parents->emplace_back(AtomKind::gridTrackerUpdates, trackerId);
+        }
+        parents->push_back(GeoLocation::getSharedCoordinatesAtom(doc));
+        addViewParents(doc, *view, *parents);
+        return Err::Ok;
+    }
     auto* view = doc.get<DBViewGraphSchedColumn>(getElementId());
     if (!view) {
         dbgWarn("No GCS for RegenGCSTrf");

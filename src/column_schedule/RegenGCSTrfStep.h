@@ -12,12 +12,11 @@ class RegenGCSTrfStep : public RegenStep {
 public:
     explicit RegenGCSTrfStep(ElementId viewId);
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     /// After the grid tracker's updates, without depending on them.
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
     /// Levels, grids and structural columns count; other family instances never rebuild the schedule.
     bool wildcardDependencyIsValid(const ADocument& doc, const Atom& atom) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 }  // namespace trabeon

@@ -36,19 +36,20 @@ public:
     explicit StructuralConnectionElementsChangedStep(ElementId id)
         : DoNothingStep({AtomKind::connectionElementsChanged, id}) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const StructuralConnectionHandler* connection = connectionOfStep(doc, *this);
-        if (!connection) {
-            dbgWarn("There is no connection!");
-            return;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const StructuralConnectionHandler* connection = connectionOfStep(doc, *this);
+            if (!connection) {
+                dbgWarn("There is no connection!");
+                return Err::Ok;
+            }
+            if (!connection->getInputMemberIds().empty()) {
+                ComputeStructuralConnectionRepresentorData data(connection->getDocument(), connection->getId());
+                data.compute(parents);
+            }
+            parents->emplace_back(AtomKind::connectionInputs, getElementId());
+            return Err::Ok;
         }
-        if (!connection->getInputMemberIds().empty()) {
-            ComputeStructuralConnectionRepresentorData data(connection->getDocument(), connection->getId());
-            data.compute(&parents);
-        }
-        parents.emplace_back(AtomKind::connectionInputs, getElementId());
-    }
-    Err execute(ADocument& doc) override {
         StructuralConnectionHandlerTracking::clearConnectionHandlerCacheEntry(getElementId(), doc);
         return Err::Ok;
     }
@@ -80,11 +81,12 @@ class StructuralConnectionValidateTypeStep : public RegenStep {
 public:
     explicit StructuralConnectionValidateTypeStep(ElementId id) : RegenStep(AtomKind::connectionValidateType, id) {}
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.emplace_back(AtomKind::connectionChanged, getElementId());
-        parents.emplace_back(AtomKind::definition, getElementId());
-    }
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->emplace_back(AtomKind::connectionChanged, getElementId());
+            parents->emplace_back(AtomKind::definition, getElementId());
+            return Err::Ok;
+        }
         const StructuralConnectionHandler* connection = connectionOfStep(doc, *this);
         if (!connection) {
             dbgWarn("There is no connection!");
@@ -114,10 +116,11 @@ public:
     explicit StructuralConnectionSettingsChangedStep(ElementId id)
         : DoNothingStep({AtomKind::connectionSettingsChanged, id}) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        parents.push_back(StructuralConnectionSettings::getAtomToDependOn(doc));
-    }
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->push_back(StructuralConnectionSettings::getAtomToDependOn(doc));
+            return Err::Ok;
+        }
         const StructuralConnectionHandler* connection = connectionOfStep(doc, *this);
         if (!connection) {
             dbgWarn("No Connection Handler");
@@ -138,12 +141,13 @@ public:
         setStepAlwaysNonConstant();
     }
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.emplace_back(AtomKind::connectionTemplate, m_typeId);
-        parents.push_back(Atom::parameter(m_typeId, ParamId::connectionTypeDetailedParameters));
-        parents.emplace_back(AtomKind::definition, getElementId());
-    }
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->emplace_back(AtomKind::connectionTemplate, m_typeId);
+            parents->push_back(Atom::parameter(m_typeId, ParamId::connectionTypeDetailedParameters));
+            parents->emplace_back(AtomKind::definition, getElementId());
+            return Err::Ok;
+        }
         const StructuralConnectionHandler* connection = connectionOfStep(doc, *this);
         // While a custom connection is being created, its template is not there yet for the model to build from.
         if (StructuralConnectionCustomEditModeMgr::isInCreationMode(&doc)) {
@@ -167,18 +171,19 @@ class StructuralConnectionHandlerPointsRegenStep : public RegenStep {
 public:
     explicit StructuralConnectionHandlerPointsRegenStep(ElementId id) : RegenStep(AtomKind::connectionPoints, id) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const StructuralConnectionHandler* connection = connectionOfStep(doc, *this);
-        if (!connection || connection->getInputPoints().empty()) {
-            return;
-        }
-        for (const InputMemberId& member : connection->getInputMemberIds()) {
-            if (const Element* element = doc.getElement(member.getElementId())) {
-                StructuralConnectionUtil::getStructuralElementParents(*element, parents);
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const StructuralConnectionHandler* connection = connectionOfStep(doc, *this);
+            if (!connection || connection->getInputPoints().empty()) {
+                return Err::Ok;
             }
+            for (const InputMemberId& member : connection->getInputMemberIds()) {
+                if (const Element* element = doc.getElement(member.getElementId())) {
+                    StructuralConnectionUtil::getStructuralElementParents(*element, *parents);
+                }
+            }
+            return Err::Ok;
         }
-    }
-    Err execute(ADocument& doc) override {
         auto* connection = doc.get<StructuralConnectionHandler>(getElementId());
         if (connection && !connection->getInputPoints().empty() && !connection->getInputMemberIds().empty()) {
             connection->validateInputPoints();

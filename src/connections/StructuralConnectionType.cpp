@@ -39,14 +39,14 @@ class StructConnectionTypeUpdateSymbolStep : public RegenStep {
 public:
     explicit StructConnectionTypeUpdateSymbolStep(ElementId typeId) : RegenStep(AtomKind::content, typeId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const ElementId symbolId = StructuralConnectionType::findFamilySymbolId(doc, getElementId());
-        if (doc.get<FamilySymbol>(symbolId)) {
-            parents.emplace_back(AtomKind::symbolDefinition, symbolId);
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const ElementId symbolId = StructuralConnectionType::findFamilySymbolId(doc, getElementId());
+            if (doc.get<FamilySymbol>(symbolId)) {
+                parents->emplace_back(AtomKind::symbolDefinition, symbolId);
+            }
+            return Err::Ok;
         }
-    }
-
-    Err execute(ADocument& doc) override {
         auto* type = doc.get<StructuralConnectionType>(getElementId());
         if (!type) {
             return Err::Failed;

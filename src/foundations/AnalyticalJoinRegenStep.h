@@ -12,9 +12,8 @@ public:
     AnalyticalJoinRegenStep(ElementId foundationId, int geomStepId)
         : RegenStep(AtomKind::analyticalGeometry, foundationId), m_geomStepId(geomStepId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 
 private:

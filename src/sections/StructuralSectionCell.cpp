@@ -27,13 +27,13 @@ class StructuralSectionAnalyzeRegenStep : public RegenStep {
 public:
     explicit StructuralSectionAnalyzeRegenStep(ElementId symbolId) : RegenStep(AtomKind::sectionAnalysis, symbolId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (dynamic_cast<const FamilySymbol*>(doc.getElement(getElementId()))) {
-            parents.emplace_back(AtomKind::solids, getElementId());
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (dynamic_cast<const FamilySymbol*>(doc.getElement(getElementId()))) {
+                parents->emplace_back(AtomKind::solids, getElementId());
+            }
+            return Err::Ok;
         }
-    }
-
-    Err execute(ADocument& doc) override {
         auto* symbol = dynamic_cast<FamilySymbol*>(doc.getElement(getElementId()));
         if (!symbol) {
             return Err::Ok;

@@ -232,14 +232,14 @@ ElementId TrussSymbolHandlerFamInstUserData::getTargetSymbolId(const Element& ow
 FamInstChangeSymbolRegenStep::FamInstChangeSymbolRegenStep(ElementId instanceId)
     : RegenStep(AtomKind::drivenInstanceType, instanceId) {}
 
-void FamInstChangeSymbolRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const auto* instance = doc.get<FamilyInstance>(getElementId());
-    if (const SymbolHandlerFamInstUserData* data = symbolHandlerOf(instance)) {
-        data->getFamInstChangeSymbolRegenStepParents(*instance, parents);
+Err FamInstChangeSymbolRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const auto* instance = doc.get<FamilyInstance>(getElementId());
+        if (const SymbolHandlerFamInstUserData* data = symbolHandlerOf(instance)) {
+            data->getFamInstChangeSymbolRegenStepParents(*instance, *parents);
+        }
+        return Err::Ok;
     }
-}
-
-Err FamInstChangeSymbolRegenStep::execute(ADocument& doc) {
     const auto* instance = doc.get<FamilyInstance>(getElementId());
     const SymbolHandlerFamInstUserData* data = symbolHandlerOf(instance);
     const ElementId current = instance ? instance->getPrimaryFamilySymbol().getId() : kInvalidId;
@@ -256,14 +256,14 @@ Err FamInstChangeSymbolRegenStep::execute(ADocument& doc) {
 FamInstParamValueChangeRegenStep::FamInstParamValueChangeRegenStep(ElementId instanceId, ElementId paramId)
     : RegenStep(Atom(AtomKind::instanceParameter, instanceId, paramId)), m_paramId(paramId) {}
 
-void FamInstParamValueChangeRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const auto& instance = doc.require<FamilyInstance>(getElementId());
-    if (const SymbolHandlerFamInstUserData* data = symbolHandlerOf(&instance)) {
-        data->getFamInstParamRegenStepParents(instance, m_paramId, parents);
+Err FamInstParamValueChangeRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const auto& instance = doc.require<FamilyInstance>(getElementId());
+        if (const SymbolHandlerFamInstUserData* data = symbolHandlerOf(&instance)) {
+            data->getFamInstParamRegenStepParents(instance, m_paramId, *parents);
+        }
+        return Err::Ok;
     }
-}
-
-Err FamInstParamValueChangeRegenStep::execute(ADocument& doc) {
     auto& instance = doc.require<FamilyInstance>(getElementId());
     const SymbolHandlerFamInstUserData* data = symbolHandlerOf(&instance);
     const Element* owner = doc.getElement(instance.getOwnerElemId());

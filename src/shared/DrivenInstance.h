@@ -87,8 +87,7 @@ class FamInstChangeSymbolRegenStep : public RegenStep {
 public:
     explicit FamInstChangeSymbolRegenStep(ElementId instanceId);
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Gives one parameter of the instance the value that its owner asks for.
@@ -98,8 +97,7 @@ public:
 
     ElementId getParamId() const { return m_paramId; }
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 
 private:
     ElementId m_paramId;

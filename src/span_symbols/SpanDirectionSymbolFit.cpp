@@ -50,14 +50,14 @@ class SpanDirSymbolRegenStep : public RegenStep {
 public:
     explicit SpanDirSymbolRegenStep(ElementId symbolId) : RegenStep(AtomKind::spanSymbolType, symbolId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (const auto* symbol = doc.get<SpanDirectionSymbol>(getElementId());
-            symbol && symbol->getDummyInstanceId().isValid()) {
-            parents.push_back(Atom::element(symbol->getDummyInstanceId()));
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (const auto* symbol = doc.get<SpanDirectionSymbol>(getElementId());
+                symbol && symbol->getDummyInstanceId().isValid()) {
+                parents->push_back(Atom::element(symbol->getDummyInstanceId()));
+            }
+            return Err::Ok;
         }
-    }
-
-    Err execute(ADocument& doc) override {
         auto* symbol = doc.get<SpanDirectionSymbol>(getElementId());
         const FamilyInstance* instance = symbol ? symbol->getDummyInstance() : nullptr;
         const ElementId computedId = instance ? instance->getComputedSymbol().getId() : kInvalidId;
@@ -75,25 +75,25 @@ class SpanDirFitInHostRegenStep : public RegenStep {
 public:
     explicit SpanDirFitInHostRegenStep(ElementId symbolId) : RegenStep(AtomKind::spanSymbolFit, symbolId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (const auto* symbol = doc.get<SpanDirectionSymbol>(getElementId())) {
-            if (const Element* floor = symbol->getFirstTaggedElementIfLocal()) {
-                parents.push_back(Atom::parameter(floor->getId(), ParamId::floorSpanDirection));
-                parents.push_back(Atom::element(floor->getId()));
-            } else if (const ElementId linkId = symbol->getFirstTaggedElemLinkInstId(); doc.getElement(linkId)) {
-                parents.emplace_back(AtomKind::linkTransform, linkId);
-                parents.emplace_back(AtomKind::linkContents, linkId);
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (const auto* symbol = doc.get<SpanDirectionSymbol>(getElementId())) {
+                if (const Element* floor = symbol->getFirstTaggedElementIfLocal()) {
+                    parents->push_back(Atom::parameter(floor->getId(), ParamId::floorSpanDirection));
+                    parents->push_back(Atom::element(floor->getId()));
+                } else if (const ElementId linkId = symbol->getFirstTaggedElemLinkInstId(); doc.getElement(linkId)) {
+                    parents->emplace_back(AtomKind::linkTransform, linkId);
+                    parents->emplace_back(AtomKind::linkContents, linkId);
+                }
             }
+            parents->emplace_back(AtomKind::tagPosition, getElementId());
+            parents->emplace_back(AtomKind::tagOrientation, getElementId());
+            if (const auto* symbol = doc.get<SpanDirectionSymbol>(getElementId());
+                symbol && symbol->getOwnerDBViewId().isValid()) {
+                parents->push_back(Atom::parameter(symbol->getOwnerDBViewId(), ParamId::viewScale));
+            }
+            return Err::Ok;
         }
-        parents.emplace_back(AtomKind::tagPosition, getElementId());
-        parents.emplace_back(AtomKind::tagOrientation, getElementId());
-        if (const auto* symbol = doc.get<SpanDirectionSymbol>(getElementId());
-            symbol && symbol->getOwnerDBViewId().isValid()) {
-            parents.push_back(Atom::parameter(symbol->getOwnerDBViewId(), ParamId::viewScale));
-        }
-    }
-
-    Err execute(ADocument& doc) override {
         auto* symbol = doc.get<SpanDirectionSymbol>(getElementId());
         std::array<double, 4> old{};
         std::array<double, 4> fitted{};
@@ -114,11 +114,11 @@ public:
           m_spanSymId(symbolId),
           m_paramId(paramId) {}
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.emplace_back(AtomKind::spanSymbolFit, m_spanSymId);
-    }
-
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->emplace_back(AtomKind::spanSymbolFit, m_spanSymId);
+            return Err::Ok;
+        }
         const auto* symbol = doc.get<SpanDirectionSymbol>(m_spanSymId);
         if (!symbol) {
             setStepDidNothing();

@@ -65,14 +65,14 @@ class FamilySymbolRegenStep : public RegenStep {
 public:
     explicit FamilySymbolRegenStep(ElementId symbolId) : RegenStep(AtomKind::spanSymbolType, symbolId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (const auto* symbol = doc.get<SpanSymbolBase>(getElementId());
-            symbol && symbol->getDummyInstanceId().isValid()) {
-            parents.push_back(Atom::element(symbol->getDummyInstanceId()));
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (const auto* symbol = doc.get<SpanSymbolBase>(getElementId());
+                symbol && symbol->getDummyInstanceId().isValid()) {
+                parents->push_back(Atom::element(symbol->getDummyInstanceId()));
+            }
+            return Err::Ok;
         }
-    }
-
-    Err execute(ADocument& doc) override {
         auto* symbol = doc.get<SpanSymbolBase>(getElementId());
         const FamilyInstance* instance = symbol ? symbol->getDummyInstance() : nullptr;
         if (!instance || instance->getComputedSymbol().getId() == symbol->getActualSymbolId()) {
@@ -89,26 +89,26 @@ class FitInHostRegenStep : public RegenStep {
 public:
     explicit FitInHostRegenStep(ElementId symbolId) : RegenStep(AtomKind::spanSymbolFit, symbolId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (const auto* symbol = doc.get<SpanSymbolBase>(getElementId())) {
-            if (const Element* host = symbol->getFirstTaggedElementIfLocal()) {
-                Arr<ElementId> ids;
-                symbol->listInstParams(ids);
-                for (const ElementId id : ids) {
-                    parents.push_back(Atom::parameter(host->getId(), id));
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (const auto* symbol = doc.get<SpanSymbolBase>(getElementId())) {
+                if (const Element* host = symbol->getFirstTaggedElementIfLocal()) {
+                    Arr<ElementId> ids;
+                    symbol->listInstParams(ids);
+                    for (const ElementId id : ids) {
+                        parents->push_back(Atom::parameter(host->getId(), id));
+                    }
                 }
+                const_cast<SpanSymbolBase*>(symbol)->fitInHostOrGetParents(nullptr, parents);
             }
-            const_cast<SpanSymbolBase*>(symbol)->fitInHostOrGetParents(nullptr, &parents);
+            parents->emplace_back(AtomKind::tagPosition, getElementId());
+            parents->emplace_back(AtomKind::tagOrientation, getElementId());
+            if (const auto* symbol = doc.get<SpanSymbolBase>(getElementId());
+                symbol && symbol->getOwnerDBViewId().isValid()) {
+                parents->push_back(Atom::parameter(symbol->getOwnerDBViewId(), ParamId::viewScale));
+            }
+            return Err::Ok;
         }
-        parents.emplace_back(AtomKind::tagPosition, getElementId());
-        parents.emplace_back(AtomKind::tagOrientation, getElementId());
-        if (const auto* symbol = doc.get<SpanSymbolBase>(getElementId());
-            symbol && symbol->getOwnerDBViewId().isValid()) {
-            parents.push_back(Atom::parameter(symbol->getOwnerDBViewId(), ParamId::viewScale));
-        }
-    }
-
-    Err execute(ADocument& doc) override {
         auto* symbol = doc.get<SpanSymbolBase>(getElementId());
         if (!symbol) {
             setStepDidNothing();
@@ -132,13 +132,13 @@ public:
           m_paramId(paramId),
           m_isInteger(isInteger) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (const auto* symbol = doc.get<SpanSymbolBase>(m_spanSymId); symbol && !symbol->isTransient()) {
-            parents.emplace_back(AtomKind::spanSymbolFit, m_spanSymId);
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (const auto* symbol = doc.get<SpanSymbolBase>(m_spanSymId); symbol && !symbol->isTransient()) {
+                parents->emplace_back(AtomKind::spanSymbolFit, m_spanSymId);
+            }
+            return Err::Ok;
         }
-    }
-
-    Err execute(ADocument& doc) override {
         const auto* symbol = doc.get<SpanSymbolBase>(m_spanSymId);
         if (!symbol) {
             setStepDidNothing();

@@ -22,10 +22,6 @@ Element* linkedElement(ADocument& doc, ElementId id) {
     return cell && cell->getExtId().isValid() ? element : nullptr;
 }
 
-const Element* linkedElement(const ADocument& doc, ElementId id) {
-    return linkedElement(const_cast<ADocument&>(doc), id);
-}
-
 Owner<ISteelElement> objectOf(ADocument& doc, const Element& element) {
     return steelObject(doc, SteelElementCell::getSteelElementProperties(element)->getExtId());
 }
@@ -48,14 +44,14 @@ bool hasLostInput(ADocument& doc, const StructuralConnectionHandler& connection)
 
 SteelElementCellBeamStateStep::SteelElementCellBeamStateStep(ElementId id) : RegenStep(AtomKind::steelBeamState, id) {}
 
-void SteelElementCellBeamStateStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const Element* element = linkedElement(doc, getElementId());
-    if (element && dynamic_cast<const FamilyInstance*>(element)) {
-        StructuralConnectionUtil::getStructuralElementParents(*element, parents);
+Err SteelElementCellBeamStateStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const Element* element = linkedElement(doc, getElementId());
+        if (element && dynamic_cast<const FamilyInstance*>(element)) {
+            StructuralConnectionUtil::getStructuralElementParents(*element, *parents);
+        }
+        return Err::Ok;
     }
-}
-
-Err SteelElementCellBeamStateStep::execute(ADocument& doc) {
     const Element* element = linkedElement(doc, getElementId());
     if (!element || !dynamic_cast<const FamilyInstance*>(element)) {
         return Err::Ok;
@@ -74,22 +70,22 @@ Err SteelElementCellBeamStateStep::execute(ADocument& doc) {
 SteelElementCellHardChangeStep::SteelElementCellHardChangeStep(ElementId id)
     : RegenStep(AtomKind::steelHardChange, id) {}
 
-void SteelElementCellHardChangeStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const Element* element = linkedElement(doc, getElementId());
-    if (!element) {
-        return;
+Err SteelElementCellHardChangeStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const Element* element = linkedElement(doc, getElementId());
+        if (!element) {
+            return Err::Ok;
+        }
+        const ElementId id = element->getId();
+        parents->emplace_back(AtomKind::steelBeamState, id);
+        parents->emplace_back(AtomKind::steelTransform, id);
+        parents->emplace_back(AtomKind::connectionChanged, id);
+        if (const ElementId typeId = element->getTypeId(); typeId.isValid()) {
+            parents->emplace_back(AtomKind::connectionTemplate, typeId);
+            parents->emplace_back(AtomKind::parameter, typeId, ParamId::connectionTypeDetailedParameters);
+        }
+        return Err::Ok;
     }
-    const ElementId id = element->getId();
-    parents.emplace_back(AtomKind::steelBeamState, id);
-    parents.emplace_back(AtomKind::steelTransform, id);
-    parents.emplace_back(AtomKind::connectionChanged, id);
-    if (const ElementId typeId = element->getTypeId(); typeId.isValid()) {
-        parents.emplace_back(AtomKind::connectionTemplate, typeId);
-        parents.emplace_back(AtomKind::parameter, typeId, ParamId::connectionTypeDetailedParameters);
-    }
-}
-
-Err SteelElementCellHardChangeStep::execute(ADocument& doc) {
     Element* element = linkedElement(doc, getElementId());
     if (!element) {
         return Err::Ok;
@@ -111,25 +107,28 @@ Err SteelElementCellHardChangeStep::execute(ADocument& doc) {
 
 SteelElementCellGraphicsStep::SteelElementCellGraphicsStep(ElementId id) : RegenStep(AtomKind::steelGraphics, id) {}
 
-Err SteelElementCellGraphicsStep::execute(ADocument& /*doc*/) {
+Err SteelElementCellGraphicsStep::executeOrGetParents(ADocument& /*doc*/, Arr<Atom>* parents) {
+    if (parents) {
+        return Err::Ok;
+    }
     return Err::Ok;
 }
 
 SteelElementCellUpdateGraphicsStyle::SteelElementCellUpdateGraphicsStyle(ElementId id)
     : RegenStep(AtomKind::steelGraphicsStyle, id) {}
 
-void SteelElementCellUpdateGraphicsStyle::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const Element* element = doc.getElement(getElementId());
-    if (!element || !SteelElementCell::getSteelElementProperties(*element) || !element->getPatternHelper()) {
-        return;
+Err SteelElementCellUpdateGraphicsStyle::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const Element* element = doc.getElement(getElementId());
+        if (!element || !SteelElementCell::getSteelElementProperties(*element) || !element->getPatternHelper()) {
+            return Err::Ok;
+        }
+        element->getPatternHelper()->addParentAtoms(*parents);
+        if (const auto* instance = dynamic_cast<const FamilyInstance*>(element)) {
+            parents->emplace_back(AtomKind::familyStyles, instance->getComputedSymbol().getSymbolFamilyId());
+        }
+        return Err::Ok;
     }
-    element->getPatternHelper()->addParentAtoms(parents);
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(element)) {
-        parents.emplace_back(AtomKind::familyStyles, instance->getComputedSymbol().getSymbolFamilyId());
-    }
-}
-
-Err SteelElementCellUpdateGraphicsStyle::execute(ADocument& doc) {
     Element* element = doc.getElement(getElementId());
     SteelElementCell* cell = element ? SteelElementCell::getSteelElementProperties(*element) : nullptr;
     if (!cell || !element->getPatternHelper()) {

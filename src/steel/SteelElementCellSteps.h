@@ -12,8 +12,7 @@ namespace trabeon {
 class SteelElementCellBeamStateStep : public RegenStep {
 public:
     explicit SteelElementCellBeamStateStep(ElementId id);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Rebuilds the object after a change that the model cannot read from the element; a connection that has lost the
@@ -21,23 +20,21 @@ public:
 class SteelElementCellHardChangeStep : public RegenStep {
 public:
     explicit SteelElementCellHardChangeStep(ElementId id);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// What the model draws changed. The step itself does nothing: its atom is what those who draw depend on.
 class SteelElementCellGraphicsStep : public RegenStep {
 public:
     explicit SteelElementCellGraphicsStep(ElementId id);
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& /*doc*/, Arr<Atom>* parents) override;
 };
 
 /// Counts the changes of the patterns and materials that the element is drawn in, so that its parts are styled again.
 class SteelElementCellUpdateGraphicsStyle : public RegenStep {
 public:
     explicit SteelElementCellUpdateGraphicsStyle(ElementId id);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 }  // namespace trabeon

@@ -208,33 +208,33 @@ bool SteelMarksCell::isParameterModifiable(ElementId paramId) const {
 SteelMarksCellInvalidationStep::SteelMarksCellInvalidationStep(const Element& element, ElementKind kind)
     : RegenStep(AtomKind::steelMarks, element.getId()), m_kind(kind) {}
 
-void SteelMarksCellInvalidationStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
-    const ElementId id = getElementId();
-    parents.emplace_back(AtomKind::definition, id);
-    const auto add = [&](std::initializer_list<AtomKind> kinds) {
-        for (const AtomKind kind : kinds) {
-            parents.emplace_back(kind, id);
+Err SteelMarksCellInvalidationStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const ElementId id = getElementId();
+        parents->emplace_back(AtomKind::definition, id);
+        const auto add = [&](std::initializer_list<AtomKind> kinds) {
+            for (const AtomKind kind : kinds) {
+                parents->emplace_back(kind, id);
+            }
+        };
+        const auto steelCellAtoms = {AtomKind::steelBeamState, AtomKind::steelTransform, AtomKind::steelGraphics,
+                                     AtomKind::steelHardChange, AtomKind::steelGraphicsStyle};
+        switch (m_kind) {
+            case ElementKind::Connection:
+                add({AtomKind::connectionChanged, AtomKind::connectionElementsChanged, AtomKind::connectionInputs,
+                     AtomKind::connectionSettingsChanged});
+                add(steelCellAtoms);
+                return Err::Ok;
+            case ElementKind::FamilyInstance: add({AtomKind::placement}); return Err::Ok;
+            case ElementKind::FabricatedFamilyInstance:
+                add(steelCellAtoms);
+                add({AtomKind::placement});
+                return Err::Ok;
+            case ElementKind::SteelProxy: add(steelCellAtoms); return Err::Ok;
         }
-    };
-    const auto steelCellAtoms = {AtomKind::steelBeamState, AtomKind::steelTransform, AtomKind::steelGraphics,
-                                 AtomKind::steelHardChange, AtomKind::steelGraphicsStyle};
-    switch (m_kind) {
-        case ElementKind::Connection:
-            add({AtomKind::connectionChanged, AtomKind::connectionElementsChanged, AtomKind::connectionInputs,
-                 AtomKind::connectionSettingsChanged});
-            add(steelCellAtoms);
-            return;
-        case ElementKind::FamilyInstance: add({AtomKind::placement}); return;
-        case ElementKind::FabricatedFamilyInstance:
-            add(steelCellAtoms);
-            add({AtomKind::placement});
-            return;
-        case ElementKind::SteelProxy: add(steelCellAtoms); return;
+        dbgWarn("Invalid element type in regen step");
+        return Err::Ok;
     }
-    dbgWarn("Invalid element type in regen step");
-}
-
-Err SteelMarksCellInvalidationStep::execute(ADocument& doc) {
     const bool inWindow = SteelMarksCell::isDocumentInUpdateWindow(&doc);
     switch (m_kind) {
         case ElementKind::Connection: {

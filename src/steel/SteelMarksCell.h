@@ -68,8 +68,7 @@ public:
     /// The host learns of the connected elements whose marks the step changes from their pre-touch.
     SteelMarksCellInvalidationStep(const Element& element, ElementKind kind);
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 
 private:
     ElementKind m_kind;

@@ -54,7 +54,10 @@ Owner<ElemTrfRegenStep> SteelProxyElementMoveHelper::getElemTrfRegenStep(const P
     return std::make_unique<SteelElementTrfRegenStep>(Atom(AtomKind::steelTransform, getElement().getId()));
 }
 
-Err SteelElementTrfRegenStep::execute(ADocument& doc) {
+Err SteelElementTrfRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        return Err::Ok;
+    }
     Element* element = doc.getElement(getElementId());
     if (!element) {
         dbgWarn("No SteelElement element");

@@ -26,7 +26,7 @@ class SteelElementTrfRegenStep : public ElemTrfRegenStep {
 public:
     explicit SteelElementTrfRegenStep(const Atom& atom) : ElemTrfRegenStep(atom) {}
 
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 }  // namespace trabeon

@@ -14,13 +14,13 @@ namespace trabeon {
 ElementSystemAddDeleteMembersRegenStep::ElementSystemAddDeleteMembersRegenStep(ElementId systemId)
     : RegenStep(AtomKind::systemMembers, systemId) {}
 
-void ElementSystemAddDeleteMembersRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    if (const auto* system = doc.get<ElementSystemBase>(getElementId())) {
-        system->getAddDeleteMembersParentAtoms(parents);
+Err ElementSystemAddDeleteMembersRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        if (const auto* system = doc.get<ElementSystemBase>(getElementId())) {
+            system->getAddDeleteMembersParentAtoms(*parents);
+        }
+        return Err::Ok;
     }
-}
-
-Err ElementSystemAddDeleteMembersRegenStep::execute(ADocument& doc) {
     const auto* system = doc.get<ElementSystemBase>(getElementId());
     if (!dbgAssert(system != nullptr) || system->isMemberRegenSuppressed()) {
         return Err::Ok;

@@ -14,8 +14,7 @@ class ElementSystemAddDeleteMembersRegenStep : public RegenStep {
 public:
     explicit ElementSystemAddDeleteMembersRegenStep(ElementId systemId);
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Deletes the members that are no longer wanted, then makes those that are missing, and joins the new ones.

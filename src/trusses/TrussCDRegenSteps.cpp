@@ -58,19 +58,19 @@ XYZ ontoPlane(const XYZ& end, const XYZ& origin, const XYZ& normal) {
 
 TrussSketchPlaneStep::TrussSketchPlaneStep(ElementId trussId) : RegenStep(AtomKind::workPlane, trussId) {}
 
-void TrussSketchPlaneStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const TrussElement* truss = trussOfStep(doc, *this);
-    if (const auto* plane = truss ? doc.get<SketchPlane>(truss->getAssocSketchPlaneId()) : nullptr) {
-        parents.push_back(plane->atom());
-    }
-}
-
 bool TrussSketchPlaneStep::isAboutToDoNothing(const ADocument& doc) const {
     const TrussElement* truss = trussOfStep(doc, *this);
     return !truss || (!truss->getAssocSketchPlaneId().isValid() && !truss->getCurveDriver());
 }
 
-Err TrussSketchPlaneStep::execute(ADocument& doc) {
+Err TrussSketchPlaneStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const TrussElement* truss = trussOfStep(doc, *this);
+        if (const auto* plane = truss ? doc.get<SketchPlane>(truss->getAssocSketchPlaneId()) : nullptr) {
+            parents->push_back(plane->atom());
+        }
+        return Err::Ok;
+    }
     auto* truss = doc.get<TrussElement>(getElementId());
     if (!truss || !truss->getAssocSketchPlaneId().isValid()) {
         setStepDidNothing();
@@ -138,7 +138,10 @@ bool TrussRefLevelStep::isAboutToDoNothing(const ADocument& doc) const {
     return !level.isElementId() || level.asElementId().isElement();
 }
 
-Err TrussRefLevelStep::execute(ADocument& doc) {
+Err TrussRefLevelStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        return Err::Ok;
+    }
     auto* truss = doc.get<TrussElement>(getElementId());
     const ParameterValue level = truss ? truss->getParameterValue(ParamId::trussReferenceLevel) : ParameterValue();
     if (!level.isElementId() || level.asElementId().isElement()) {
@@ -156,25 +159,25 @@ Err TrussRefLevelStep::execute(ADocument& doc) {
 TrussRefLevelHeightStep::TrussRefLevelHeightStep(ElementId trussId)
     : RegenStep(AtomKind::trussRefLevelHeight, trussId) {}
 
-void TrussRefLevelHeightStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const TrussElement* truss = trussOfStep(doc, *this);
-    const TrussCurveDriver* driver = truss ? truss->getTrussCurveDriver() : nullptr;
-    if (!driver || !truss->hasComputedSketchPlane()) {
-        return;
-    }
-    if (driver->getRefLevelId().isValid()) {
-        parents.emplace_back(AtomKind::datumPlane, driver->getRefLevelId());
-    }
-    parents.push_back(Atom::parameter(truss->getId(), ParamId::trussReferenceLevel));
-}
-
 bool TrussRefLevelHeightStep::isAboutToDoNothing(const ADocument& doc) const {
     const TrussElement* truss = trussOfStep(doc, *this);
     return !truss || !truss->getTrussCurveDriver() || !truss->hasComputedSketchPlane();
 }
 
 // Off any sketch plane, the truss keeps its height above its reference level.
-Err TrussRefLevelHeightStep::execute(ADocument& doc) {
+Err TrussRefLevelHeightStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const TrussElement* truss = trussOfStep(doc, *this);
+        const TrussCurveDriver* driver = truss ? truss->getTrussCurveDriver() : nullptr;
+        if (!driver || !truss->hasComputedSketchPlane()) {
+            return Err::Ok;
+        }
+        if (driver->getRefLevelId().isValid()) {
+            parents->emplace_back(AtomKind::datumPlane, driver->getRefLevelId());
+        }
+        parents->push_back(Atom::parameter(truss->getId(), ParamId::trussReferenceLevel));
+        return Err::Ok;
+    }
     auto* truss = doc.get<TrussElement>(getElementId());
     TrussCurveDriver* driver = truss ? truss->getTrussCurveDriverFW() : nullptr;
     const auto* level = driver ? doc.get<Level>(driver->getRefLevelId()) : nullptr;

@@ -13,9 +13,8 @@ namespace trabeon {
 class TrussSketchPlaneStep : public RegenStep {
 public:
     explicit TrussSketchPlaneStep(ElementId trussId);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Finds a reference level again when the truss has none.
@@ -23,16 +22,15 @@ class TrussRefLevelStep : public RegenStep {
 public:
     explicit TrussRefLevelStep(ElementId trussId);
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Moves a truss that lies on a plane of its own up and down with its reference level.
 class TrussRefLevelHeightStep : public RegenStep {
 public:
     explicit TrussRefLevelHeightStep(ElementId trussId);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Takes the truss off its sketch plane, and puts an end where it is to be, if one is given.

@@ -14,21 +14,6 @@ namespace trabeon {
 TrussChildElementRegenStep::TrussChildElementRegenStep(ElementId memberId)
     : RegenStep(AtomKind::trussMember, memberId) {}
 
-void TrussChildElementRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const auto* member = doc.get<FamilyInstance>(getElementId());
-    const auto* truss = member ? doc.get<TrussElement>(member->getHostId()) : nullptr;
-    if (!truss) {
-        return;
-    }
-    const ElementId trussId = truss->getId();
-    if (const GeomStep* layout = truss->getTrussGStep()) {
-        parents.push_back(layout->getAtom());
-    }
-    parents.emplace_back(AtomKind::trussBearingOffset, trussId);
-    parents.push_back(Atom::parameter(trussId, ParamId::trussRotationAngle));
-    parents.push_back(Atom::parameter(trussId, ParamId::trussRotateChords));
-}
-
 bool TrussChildElementRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     const auto* member = doc.get<FamilyInstance>(getElementId());
     const auto* system = member ? doc.get<ElementSystemBase>(member->getHostId()) : nullptr;
@@ -40,7 +25,22 @@ bool TrussChildElementRegenStep::isAboutToDoNothing(const ADocument& doc) const 
     return !toPlace && record->getElemId().isValid();
 }
 
-Err TrussChildElementRegenStep::execute(ADocument& doc) {
+Err TrussChildElementRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const auto* member = doc.get<FamilyInstance>(getElementId());
+        const auto* truss = member ? doc.get<TrussElement>(member->getHostId()) : nullptr;
+        if (!truss) {
+            return Err::Ok;
+        }
+        const ElementId trussId = truss->getId();
+        if (const GeomStep* layout = truss->getTrussGStep()) {
+            parents->push_back(layout->getAtom());
+        }
+        parents->emplace_back(AtomKind::trussBearingOffset, trussId);
+        parents->push_back(Atom::parameter(trussId, ParamId::trussRotationAngle));
+        parents->push_back(Atom::parameter(trussId, ParamId::trussRotateChords));
+        return Err::Ok;
+    }
     auto* member = doc.get<FamilyInstance>(getElementId());
     if (!member) {
         setStepDidNothing();

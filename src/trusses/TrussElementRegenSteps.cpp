@@ -59,7 +59,10 @@ ElementTypeKey otherChord(ElementTypeKey chord) {
 
 TrussUnjoinEndsStep::TrussUnjoinEndsStep(ElementId trussId) : RegenStep(AtomKind::trussUnjoinEnds, trussId) {}
 
-Err TrussUnjoinEndsStep::execute(ADocument& doc) {
+Err TrussUnjoinEndsStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        return Err::Ok;
+    }
     TrussElement* truss = trussOf(doc, *this);
     if (!dbgAssert(truss != nullptr)) {
         return Err::Ok;
@@ -92,14 +95,14 @@ Err UnjoinTrussEndCB::operator()(ADocument& doc) {
 TrussElemTypeInfosRegenStep::TrussElemTypeInfosRegenStep(ElementId trussId)
     : RegenStep(AtomKind::trussTypeInfos, trussId) {}
 
-void TrussElemTypeInfosRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const auto* system = doc.get<ElementSystemBase>(getElementId());
-    if (system && system->getLayoutProvider()) {
-        system->getLayoutProvider()->getUpdateTypeInfoAtoms(*system, parents);
+Err TrussElemTypeInfosRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const auto* system = doc.get<ElementSystemBase>(getElementId());
+        if (system && system->getLayoutProvider()) {
+            system->getLayoutProvider()->getUpdateTypeInfoAtoms(*system, *parents);
+        }
+        return Err::Ok;
     }
-}
-
-Err TrussElemTypeInfosRegenStep::execute(ADocument& doc) {
     TrussElement* truss = trussOf(doc, *this);
     bool posted = false;
     if (truss && truss->getLayoutProvider()) {
@@ -127,17 +130,17 @@ Err TrussElemTypeInfosRegenStep::execute(ADocument& doc) {
 TrussCreateRemoveChordRegenStep::TrussCreateRemoveChordRegenStep(ElementId trussId, int kind)
     : RegenStep(AtomKind::trussChord, trussId, kind) {}
 
-void TrussCreateRemoveChordRegenStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
-    switch (getAtom().getOtherData()) {
-        case 1: parents.push_back(Atom::parameter(getElementId(), ParamId::trussCreateTopChord)); break;
-        case 2: parents.push_back(Atom::parameter(getElementId(), ParamId::trussCreateBottomChord)); break;
-        default: dbgWarn("Truss add/remove chord step has invalid ElementTypeKey");
-    }
-}
-
 // A chord that is wanted and has no member, or has one and is not wanted, is made again: the member framework then
 // creates or deletes it.
-Err TrussCreateRemoveChordRegenStep::execute(ADocument& doc) {
+Err TrussCreateRemoveChordRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        switch (getAtom().getOtherData()) {
+            case 1: parents->push_back(Atom::parameter(getElementId(), ParamId::trussCreateTopChord)); break;
+            case 2: parents->push_back(Atom::parameter(getElementId(), ParamId::trussCreateBottomChord)); break;
+            default: dbgWarn("Truss add/remove chord step has invalid ElementTypeKey");
+        }
+        return Err::Ok;
+    }
     TrussElement* truss = trussOf(doc, *this);
     if (!dbgAssert(truss != nullptr)) {
         return Err::Ok;
@@ -159,11 +162,6 @@ Err TrussCreateRemoveChordRegenStep::execute(ADocument& doc) {
 
 TrussBearingVertJustAdjustStep::TrussBearingVertJustAdjustStep(ElementId trussId)
     : RegenStep(AtomKind::trussBearingJustification, trussId) {}
-
-void TrussBearingVertJustAdjustStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
-    parents.push_back(Atom::parameter(getElementId(), ParamId::trussBearingVerticalJustification));
-    parents.push_back(Atom::parameter(getElementId(), ParamId::trussBearingChord));
-}
 
 bool TrussBearingVertJustAdjustStep::isAboutToDoNothing(const ADocument& doc) const {
     return trussOf(doc, *this) == nullptr;
@@ -201,7 +199,12 @@ int wantedChordJustification(const TrussElement& truss, ElementTypeKey chord, in
 
 }  // namespace
 
-Err TrussBearingVertJustAdjustStep::execute(ADocument& doc) {
+Err TrussBearingVertJustAdjustStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        parents->push_back(Atom::parameter(getElementId(), ParamId::trussBearingVerticalJustification));
+        parents->push_back(Atom::parameter(getElementId(), ParamId::trussBearingChord));
+        return Err::Ok;
+    }
     TrussElement* truss = trussOf(doc, *this);
     if (!truss) {
         return Err::Ok;
@@ -236,26 +239,26 @@ Err TrussBearingVertJustAdjustStep::execute(ADocument& doc) {
 TrussBearingOffsetAdjustStep::TrussBearingOffsetAdjustStep(ElementId trussId)
     : RegenStep(AtomKind::trussBearingOffset, trussId) {}
 
-void TrussBearingOffsetAdjustStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const ElementId id = getElementId();
-    parents.emplace_back(AtomKind::trussBearingJustification, id);
-    parents.push_back(Atom::parameter(id, ParamId::trussBearingChord));
-    parents.emplace_back(AtomKind::trussTypeInfos, id);
-    if (const TrussElement* truss = trussOf(doc, *this)) {
-        if (const ElemTypeInfo* info = truss->getTypeInfo(truss->getBearingChordKind())) {
-            if (const auto* symbol = doc.get<FamilySymbol>(info->getDefaultSymbolId())) {
-                parents.push_back(symbol->getFirstGStepAtom());
-            }
-        }
-    }
-}
-
 bool TrussBearingOffsetAdjustStep::isAboutToDoNothing(const ADocument& doc) const {
     return trussOf(doc, *this) == nullptr;
 }
 
 // A new bearing offset moves the member curves that the layout stored; the base line stays where it is.
-Err TrussBearingOffsetAdjustStep::execute(ADocument& doc) {
+Err TrussBearingOffsetAdjustStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const ElementId id = getElementId();
+        parents->emplace_back(AtomKind::trussBearingJustification, id);
+        parents->push_back(Atom::parameter(id, ParamId::trussBearingChord));
+        parents->emplace_back(AtomKind::trussTypeInfos, id);
+        if (const TrussElement* truss = trussOf(doc, *this)) {
+            if (const ElemTypeInfo* info = truss->getTypeInfo(truss->getBearingChordKind())) {
+                if (const auto* symbol = doc.get<FamilySymbol>(info->getDefaultSymbolId())) {
+                    parents->push_back(symbol->getFirstGStepAtom());
+                }
+            }
+        }
+        return Err::Ok;
+    }
     TrussElement* truss = trussOf(doc, *this);
     if (!truss) {
         return Err::Ok;
@@ -289,24 +292,24 @@ bool isTrackedUnpinnedMember(const HeldElement& record) {
 
 }  // namespace
 
-void TrussUnpinnedMemberTrackingStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const TrussElement* truss = trussOf(doc, *this);
-    if (!truss) {
-        return;
-    }
-    for (const HeldElement& record : truss->getHeldElems()) {
-        if (isTrackedUnpinnedMember(record)) {
-            const ElementId memberId = record.getElemId();
-            parents.emplace_back(AtomKind::curve, memberId);
-            parents.emplace_back(AtomKind::curveEnd, memberId, 0);
-            parents.emplace_back(AtomKind::curveEnd, memberId, 1);
-        }
-    }
-}
-
 // The offsets are kept in the truss's horizontal frame before its rotation, since that is where the layout adds them;
 // so what is measured on the rotated member is turned back first.
-Err TrussUnpinnedMemberTrackingStep::execute(ADocument& doc) {
+Err TrussUnpinnedMemberTrackingStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const TrussElement* truss = trussOf(doc, *this);
+        if (!truss) {
+            return Err::Ok;
+        }
+        for (const HeldElement& record : truss->getHeldElems()) {
+            if (isTrackedUnpinnedMember(record)) {
+                const ElementId memberId = record.getElemId();
+                parents->emplace_back(AtomKind::curve, memberId);
+                parents->emplace_back(AtomKind::curveEnd, memberId, 0);
+                parents->emplace_back(AtomKind::curveEnd, memberId, 1);
+            }
+        }
+        return Err::Ok;
+    }
     TrussElement* truss = trussOf(doc, *this);
     if (!dbgAssert(truss != nullptr)) {
         return Err::Ok;
@@ -454,13 +457,13 @@ bool findTrussesWithEngineeringType(const ADocument& doc, const AString& engType
 TrussCheckEngineeringTypeStep::TrussCheckEngineeringTypeStep(ElementId trussId)
     : RegenStep(Atom::parameter(trussId, ParamId::trussEngineeringType)) {}
 
-void TrussCheckEngineeringTypeStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
-    parents.emplace_back(AtomKind::definition, getElementId());
-    // A change of type can make the text shared by trusses of two types.
-    parents.emplace_back(AtomKind::trussType, getElementId());
-}
-
-Err TrussCheckEngineeringTypeStep::execute(ADocument& doc) {
+Err TrussCheckEngineeringTypeStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        parents->emplace_back(AtomKind::definition, getElementId());
+        // A change of type can make the text shared by trusses of two types.
+        parents->emplace_back(AtomKind::trussType, getElementId());
+        return Err::Ok;
+    }
     const TrussElement* truss = trussOf(doc, *this);
     if (!dbgAssert(truss != nullptr)) {
         return Err::Ok;

@@ -14,52 +14,46 @@ namespace trabeon {
 class TrussUnjoinEndsStep : public RegenStep {
 public:
     explicit TrussUnjoinEndsStep(ElementId trussId);
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 class TrussElemTypeInfosRegenStep : public RegenStep {
 public:
     explicit TrussElemTypeInfosRegenStep(ElementId trussId);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Index 1 is the top chord, 2 the bottom chord.
 class TrussCreateRemoveChordRegenStep : public RegenStep {
 public:
     TrussCreateRemoveChordRegenStep(ElementId trussId, int kind);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 class TrussBearingVertJustAdjustStep : public RegenStep {
 public:
     explicit TrussBearingVertJustAdjustStep(ElementId trussId);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 class TrussBearingOffsetAdjustStep : public RegenStep {
 public:
     explicit TrussBearingOffsetAdjustStep(ElementId trussId);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 class TrussUnpinnedMemberTrackingStep : public RegenStep {
 public:
     explicit TrussUnpinnedMemberTrackingStep(ElementId trussId);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 class TrussCheckEngineeringTypeStep : public RegenStep {
 public:
     explicit TrussCheckEngineeringTypeStep(ElementId trussId);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Lets go of what one end of the truss is joined to.

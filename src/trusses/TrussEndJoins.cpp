@@ -43,13 +43,13 @@ bool meetsSides(const Arr<EndInfo>& joined, ElementId trussId) {
 
 bool hasParentOfKind(const ADocument& doc, const RegenStep& step, AtomKind kind) {
     Arr<Atom> parents;
-    step.getParents(doc, parents);
+    step.listParents(doc, parents);
     return std::ranges::any_of(parents, [&](const Atom& atom) { return atom.getKind() == kind; });
 }
 
 bool listsParent(const ADocument& doc, const RegenStep& step, const Atom& parent) {
     Arr<Atom> parents;
-    step.getParents(doc, parents);
+    step.listParents(doc, parents);
     step.getOrderOnlyParents(doc, parents);
     return std::ranges::find(parents, parent) != parents.end();
 }
@@ -287,16 +287,16 @@ TrussCurveEndPointStep::TrussCurveEndPointStep(ElementId trussId, int end, Eleme
       m_geometryTouched(geometryTouched),
       m_extraParents(std::move(extraParents)) {}
 
-void TrussCurveEndPointStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
-    parents.insert(parents.end(), m_extraParents.begin(), m_extraParents.end());
-}
-
 void TrussCurveEndPointStep::getOrderOnlyParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
     parents.emplace_back(AtomKind::workPlane, getElementId());
     parents.emplace_back(AtomKind::trussRefLevelHeight, getElementId());
 }
 
-Err TrussCurveEndPointStep::execute(ADocument& doc) {
+Err TrussCurveEndPointStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        parents->insert(parents->end(), m_extraParents.begin(), m_extraParents.end());
+        return Err::Ok;
+    }
     auto* truss = doc.get<TrussElement>(getElementId());
     if (!truss || !truss->getBaseLine()) {
         setStepDidNothing();
@@ -480,22 +480,22 @@ IdSet joinedWalls(const ADocument& doc, const TrussElement& truss) {
 
 CheckTrussWallJoinStep::CheckTrussWallJoinStep(ElementId trussId) : RegenStep(AtomKind::trussWallJoinCheck, trussId) {}
 
-void CheckTrussWallJoinStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const auto* truss = doc.get<TrussElement>(getElementId());
-    if (!truss) {
-        return;
+Err CheckTrussWallJoinStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const auto* truss = doc.get<TrussElement>(getElementId());
+        if (!truss) {
+            return Err::Ok;
+        }
+        for (const ElementId wall : joinedWalls(doc, *truss)) {
+            parents->push_back(Atom::parameter(wall, ParamId::wallIsStructural));
+            // A shear wall made bearing stays structural.
+            parents->push_back(Atom::parameter(wall, ParamId::wallStructuralUsage));
+        }
+        for (const int end : CurveDriver::getControlParamIds()) {
+            parents->emplace_back(AtomKind::endJoin, getElementId(), end);
+        }
+        return Err::Ok;
     }
-    for (const ElementId wall : joinedWalls(doc, *truss)) {
-        parents.push_back(Atom::parameter(wall, ParamId::wallIsStructural));
-        // A shear wall made bearing stays structural.
-        parents.push_back(Atom::parameter(wall, ParamId::wallStructuralUsage));
-    }
-    for (const int end : CurveDriver::getControlParamIds()) {
-        parents.emplace_back(AtomKind::endJoin, getElementId(), end);
-    }
-}
-
-Err CheckTrussWallJoinStep::execute(ADocument& doc) {
     const auto* truss = doc.get<TrussElement>(getElementId());
     if (!truss) {
         setStepDidNothing();

@@ -20,9 +20,8 @@ class TrussCurveEndPointStep : public RegenStep {
 public:
     TrussCurveEndPointStep(ElementId trussId, int end, ElementId otherId, int otherEnd, bool geometryTouched,
                            Arr<Atom> extraParents);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 
 private:
     int end() const { return static_cast<int>(getAtom().getOtherData()); }
@@ -40,8 +39,7 @@ private:
 class CheckTrussWallJoinStep : public RegenStep {
 public:
     explicit CheckTrussWallJoinStep(ElementId trussId);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 class TrussWallJoinWarning : public PostedWarning {

@@ -464,10 +464,6 @@ const TrussElement* trussOfEndStep(const ADocument& doc, const RegenStep& step) 
 CheckTrussEndsAttachedStep::CheckTrussEndsAttachedStep(ElementId trussId)
     : RegenStep(AtomKind::trussEndsCheck, trussId) {}
 
-void CheckTrussEndsAttachedStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
-    parents.emplace_back(AtomKind::curve, getElementId());
-}
-
 void CheckTrussEndsAttachedStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const {
     const TrussElement* truss = trussOfEndStep(doc, *this);
     const TrussCurveDriver* driver = truss ? truss->getTrussCurveDriver() : nullptr;
@@ -483,7 +479,11 @@ void CheckTrussEndsAttachedStep::getOrderOnlyParents(const ADocument& doc, Arr<A
     parents.emplace_back(AtomKind::trussRefLevelHeight, getElementId());
 }
 
-Err CheckTrussEndsAttachedStep::execute(ADocument& doc) {
+Err CheckTrussEndsAttachedStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        parents->emplace_back(AtomKind::curve, getElementId());
+        return Err::Ok;
+    }
     const TrussElement* truss = trussOfEndStep(doc, *this);
     const TrussCurveDriver* driver = truss ? truss->getTrussCurveDriver() : nullptr;
     if (driver) {
@@ -495,51 +495,51 @@ Err CheckTrussEndsAttachedStep::execute(ADocument& doc) {
 KeepTrussEndsAttachedStep::KeepTrussEndsAttachedStep(ElementId trussId, int end, bool slanted)
     : RegenStep(AtomKind::trussAttachedEnd, trussId, end), m_slanted(slanted) {}
 
-void KeepTrussEndsAttachedStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const TrussElement* truss = trussOfEndStep(doc, *this);
-    const TrussCurveDriver* driver = truss ? truss->getTrussCurveDriver() : nullptr;
-    if (!driver) {
-        return;
-    }
-    const int end = static_cast<int>(getAtom().getOtherData());
-    for (const int index : {end, end + 2}) {
-        const Element* support = doc.getElement(driver->getStructRef(index));
-        if (!support) {
-            continue;
-        }
-        parents.push_back(GeomStepList::snapshotAtom(*support, GStepType::finishing));
-        const auto* column = dynamic_cast<const FamilyInstance*>(support);
-        if (column && column->getStructType() == StructType::Column) {
-            parents.emplace_back(AtomKind::origin, column->getId());
-            if (instanceHasOwnGeometry(*column)) {
-                parents.emplace_back(AtomKind::geomStep, column->getId(),
-                                     column->getGeomSteps() ? column->getGeomSteps()->lastBRepGStep() : 0);
-            } else {
-                parents.emplace_back(AtomKind::computedSymbol, column->getId());
-            }
-        } else {
-            parents.push_back(Atom::element(support->getId()));
-        }
-    }
-    for (const ElementId id : driver->getReferencedElements(end)) {
-        const auto* brace = id != truss->getId() ? doc.get<FamilyInstance>(id) : nullptr;
-        if (brace && brace->getStructType() == StructType::Brace) {
-            parents.emplace_back(AtomKind::curve, id);
-        }
-    }
-    if (doc.get<SketchPlane>(truss->getAssocSketchPlaneId())) {
-        truss->getSketchPlaneParents(parents);
-    }
-    parents.emplace_back(AtomKind::endAttachment, getElementId(), end);
-    parents.emplace_back(AtomKind::endAttachmentPlace, getElementId(), end);
-}
-
 void KeepTrussEndsAttachedStep::getOrderOnlyParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
     parents.emplace_back(AtomKind::workPlane, getElementId());
     parents.emplace_back(AtomKind::trussRefLevelHeight, getElementId());
 }
 
-Err KeepTrussEndsAttachedStep::execute(ADocument& doc) {
+Err KeepTrussEndsAttachedStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const TrussElement* truss = trussOfEndStep(doc, *this);
+        const TrussCurveDriver* driver = truss ? truss->getTrussCurveDriver() : nullptr;
+        if (!driver) {
+            return Err::Ok;
+        }
+        const int end = static_cast<int>(getAtom().getOtherData());
+        for (const int index : {end, end + 2}) {
+            const Element* support = doc.getElement(driver->getStructRef(index));
+            if (!support) {
+                continue;
+            }
+            parents->push_back(GeomStepList::snapshotAtom(*support, GStepType::finishing));
+            const auto* column = dynamic_cast<const FamilyInstance*>(support);
+            if (column && column->getStructType() == StructType::Column) {
+                parents->emplace_back(AtomKind::origin, column->getId());
+                if (instanceHasOwnGeometry(*column)) {
+                    parents->emplace_back(AtomKind::geomStep, column->getId(),
+                                          column->getGeomSteps() ? column->getGeomSteps()->lastBRepGStep() : 0);
+                } else {
+                    parents->emplace_back(AtomKind::computedSymbol, column->getId());
+                }
+            } else {
+                parents->push_back(Atom::element(support->getId()));
+            }
+        }
+        for (const ElementId id : driver->getReferencedElements(end)) {
+            const auto* brace = id != truss->getId() ? doc.get<FamilyInstance>(id) : nullptr;
+            if (brace && brace->getStructType() == StructType::Brace) {
+                parents->emplace_back(AtomKind::curve, id);
+            }
+        }
+        if (doc.get<SketchPlane>(truss->getAssocSketchPlaneId())) {
+            truss->getSketchPlaneParents(*parents);
+        }
+        parents->emplace_back(AtomKind::endAttachment, getElementId(), end);
+        parents->emplace_back(AtomKind::endAttachmentPlace, getElementId(), end);
+        return Err::Ok;
+    }
     auto* truss = doc.get<TrussElement>(getElementId());
     TrussCurveDriver* driver = truss ? truss->getTrussCurveDriverFW() : nullptr;
     const int end = static_cast<int>(getAtom().getOtherData());

@@ -61,10 +61,9 @@ void unjoinTrussEnds(ADocument& doc, ElementId trussId, int endCode);
 class CheckTrussEndsAttachedStep : public RegenStep {
 public:
     explicit CheckTrussEndsAttachedStep(ElementId trussId);
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isFaultyStepForPostError() const override { return true; }
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Moves one end onto its supports when they move.
@@ -73,9 +72,8 @@ public:
     KeepTrussEndsAttachedStep(ElementId trussId, int end, bool slanted);
     /// A slanted column may stop carrying the end.
     bool canBeRemoved() const { return m_slanted; }
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 
 private:
     bool m_slanted;

@@ -58,11 +58,13 @@ class WallExtentStep : public RegenStep {
 public:
     explicit WallExtentStep(ElementId wallId) : RegenStep(AtomKind::curve, wallId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        doc.require<VWall>(getElementId()).getExtentParents(parents);
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            doc.require<VWall>(getElementId()).getExtentParents(*parents);
+            return Err::Ok;
+        }
+        return doc.require(getElementId()).makeConsistent();
     }
-
-    Err execute(ADocument& doc) override { return doc.require(getElementId()).makeConsistent(); }
 };
 
 class WallMoveHelper : public MoveHelper {

@@ -49,7 +49,7 @@ Err MoveHelper::transformByStep(const Pick* pick, const Trf& trf, Arr<Atom>* ato
     // The step has no parents, so it can run at once; moves then apply in their order, and roll back like any edit.
     ADocument& doc = getElement().getDocument();
     step->addDesiredPosition({pick ? std::optional(*pick) : std::nullopt, trf * *current});
-    const Err err = step->execute(doc);
+    const Err err = step->executeOrGetParents(doc, nullptr);
     doc.markAtomTouched(step->getAtom());
     return err;
 }

@@ -12,8 +12,13 @@ public:
     void setParents(Arr<Atom> parents) { m_parents = std::move(parents); }
     void addParent(const Atom& parent) { m_parents.push_back(parent); }
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& /*doc*/) override { return Err::Ok; }
+    Err executeOrGetParents(ADocument& /*doc*/, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->insert(parents->end(), m_parents.begin(), m_parents.end());
+            return Err::Ok;
+        }
+        return Err::Ok;
+    }
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 
 private:

@@ -16,11 +16,11 @@ public:
         }
     }
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        doc.getElement(getElementId())->getParentsAtomic(parents);
-    }
-
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            doc.getElement(getElementId())->getParentsAtomic(*parents);
+            return Err::Ok;
+        }
         Element& element = *doc.getElement(getElementId());
         const Err result = element.regenAtomic();
         // A control that cannot place itself stays hidden; that is no reason to refuse the user's edit.

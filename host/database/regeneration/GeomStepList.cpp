@@ -48,18 +48,18 @@ public:
     Runner(const GeomStep& step, int previousSolidStep, std::shared_ptr<int> builtThrough)
         : RegenStep(step.getAtom()), m_previousSolidStep(previousSolidStep), m_builtThrough(std::move(builtThrough)) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (m_previousSolidStep != GeomStep::kNoId) {
-            parents.push_back(Atom::geomStep(getElementId(), m_previousSolidStep));
-        }
-        stepIn(doc).getParents(parents);
-    }
-
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
         stepIn(doc).getOrderOnlyParents(parents);
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (m_previousSolidStep != GeomStep::kNoId) {
+                parents->push_back(Atom::geomStep(getElementId(), m_previousSolidStep));
+            }
+            stepIn(doc).getParents(*parents);
+            return Err::Ok;
+        }
         Element& element = *doc.getElement(getElementId());
         GeomStepList& list = element.getGeomStepsForWrite();
         const int id = getAtom().getOtherData();

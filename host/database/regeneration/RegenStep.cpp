@@ -6,6 +6,11 @@
 
 namespace brelm {
 
+void RegenStep::listParents(const ADocument& doc, Arr<Atom>& parents) const {
+    // Asked for its parents, a step changes neither itself nor the document.
+    (void)const_cast<RegenStep&>(*this).executeOrGetParents(const_cast<ADocument&>(doc), &parents);
+}
+
 const Arr<Atom>& RegenStep::getNonConstantRegeneratingAtoms(const ADocument& doc) {
     static const Arr<Atom> kNone;
     RegenStepRepository* pass = doc.getRegenStepRepository();
@@ -15,10 +20,6 @@ const Arr<Atom>& RegenStep::getNonConstantRegeneratingAtoms(const ADocument& doc
 bool RegenStep::hasChanged(const ADocument& doc, const Atom& atom) {
     const RegenStepRepository* pass = doc.getRegenStepRepository();
     return pass && pass->hasChanged(atom);
-}
-
-void DoNothingStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
-    parents.insert(parents.end(), m_parents.begin(), m_parents.end());
 }
 
 bool RegenStepRepository::addSteps(RegenSteps steps) {

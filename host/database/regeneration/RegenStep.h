@@ -22,8 +22,6 @@ public:
     const Atom& getAtom() const { return m_atom; }
     ElementId getElementId() const { return m_atom.getElementId(); }
 
-    /// The atoms whose change makes the step run. Wildcards are allowed, except in a propagated step.
-    virtual void getParents(const ADocument& /*doc*/, Arr<Atom>& /*parents*/) const {}
     /// The atoms that must be settled before the step runs, but never make it run.
     virtual void getOrderOnlyParents(const ADocument& /*doc*/, Arr<Atom>& /*parents*/) const {}
     /// Whether an atom that matches one of the step's wildcards counts.
@@ -31,9 +29,15 @@ public:
 
     /// True skips the step.
     virtual bool isAboutToDoNothing(const ADocument& /*doc*/) const { return false; }
-    /// May change elements and touch atoms; creating and deleting elements is for an `AfterExecutionCallback`. An error
-    /// blocks the commit: with the failure that the step posted, or else with a general one.
-    virtual Err execute(ADocument& doc) = 0;
+    /// Asked with an array, appends the atoms whose change makes the step run, and does nothing else. Wildcards
+    /// are allowed, except in a propagated step.
+    ///
+    /// Asked without one, does the step's work: it may change elements and touch atoms; creating and deleting
+    /// elements is for an `AfterExecutionCallback`. An error blocks the commit: with the failure that the step
+    /// posted, or else with a general one.
+    virtual Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) = 0;
+    /// Appends the atoms whose change makes the step run, for a caller that holds the step and the document const.
+    void listParents(const ADocument& doc, Arr<Atom>& parents) const;
 
     /// While true, a step that pre-touched nothing and did not touch its own atom did nothing.
     virtual bool usePretouchAsStepDidNothingCriterion() const { return !m_alwaysNonConstant; }
@@ -51,7 +55,7 @@ public:
     virtual bool isFaultyStepForPostError() const { return false; }
 
 protected:
-    // For `isAboutToDoNothing` and `execute`.
+    // For `isAboutToDoNothing` and `executeOrGetParents` asked without an array.
 
     /// The atoms that have changed so far in this pass, in ascending order. What the step touches joins them after it.
     static const Arr<Atom>& getNonConstantRegeneratingAtoms(const ADocument& doc);

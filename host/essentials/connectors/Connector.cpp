@@ -243,11 +243,11 @@ public:
     ConnectorsFollowOwnerStep(ElementId ownerId, Arr<Atom> positions)
         : RegenStep(AtomKind::connectorsMoved, ownerId), m_positions(std::move(positions)) {}
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.insert(parents.end(), m_positions.begin(), m_positions.end());
-    }
-
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->insert(parents->end(), m_positions.begin(), m_positions.end());
+            return Err::Ok;
+        }
         Element* owner = doc.getElement(getElementId());
         ConnectorManager* connectors = owner ? const_cast<ConnectorManager*>(owner->getConnectorManager()) : nullptr;
         if (!connectors || !connectors->notePlacedOrigins(doc)) {

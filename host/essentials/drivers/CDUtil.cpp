@@ -80,11 +80,11 @@ void CDUtil::setCurveTag(Element& element, int tag) {
     }
 }
 
-void CurveEndParamByIntStep::getParents(const ADocument&, Arr<Atom>& parents) const {
-    parents.insert(parents.end(), m_parents.begin(), m_parents.end());
-}
-
-Err CurveEndParamByIntStep::execute(ADocument& doc) {
+Err CurveEndParamByIntStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        parents->insert(parents->end(), m_parents.begin(), m_parents.end());
+        return Err::Ok;
+    }
     Element* element = doc.getElement(getElementId());
     const GCurve* curve = driveCurveOf(element);
     const GCurve* other = m_parents.empty() ? nullptr : driveCurveOf(doc.getElement(m_parents[0].getElementId()));

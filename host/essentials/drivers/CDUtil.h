@@ -32,8 +32,7 @@ public:
     CurveEndParamByIntStep(ElementId id, int end, Arr<Atom> parents)
         : RegenStep(AtomKind::curveEnd, id, end), m_parents(std::move(parents)) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 
 private:
     Arr<Atom> m_parents;

@@ -29,11 +29,11 @@ public:
     PointFollowsReferenceStep(ElementId pointId, Arr<Atom> parents)
         : RegenStep(PointElement::getPointAtom(pointId)), m_parents(std::move(parents)) {}
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.insert(parents.end(), m_parents.begin(), m_parents.end());
-    }
-
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->insert(parents->end(), m_parents.begin(), m_parents.end());
+            return Err::Ok;
+        }
         auto* point = doc.get<PointElement>(getElementId());
         const auto* reference = point ? point->getCell<Reference>() : nullptr;
         const std::optional<XYZ> place = reference ? reference->evaluate(doc) : std::nullopt;

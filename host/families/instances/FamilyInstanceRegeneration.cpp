@@ -36,11 +36,11 @@ public:
         setStepAlwaysNonConstant();
     }
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        parents.push_back(instanceIn(doc).getComputedSymbol().getLastGStepAtom());
-    }
-
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->push_back(instanceIn(doc).getComputedSymbol().getLastGStepAtom());
+            return Err::Ok;
+        }
         FamilyInstance& instance = instanceIn(doc);
         // Taking another computed symbol changes the step's parent, and is no change of type.
         if (!hasChanged(doc, instance.getPrimaryFamilySymbol().getLastGStepAtom())) {
@@ -62,24 +62,24 @@ public:
     explicit FollowReferencesStep(const FamilyInstance& instance)
         : InstanceStep(referenceStepKind(instance), instance) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const FamilyInstance& instance = instanceIn(doc);
-        for (const int end : {0, 1}) {
-            if (instance.getRefId(end).isElement() && (end == 0 || instance.getRefId(1) != instance.getRefId(0))) {
-                parents.emplace_back(AtomKind::datumPlane, instance.getRefId(end));
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const FamilyInstance& instance = instanceIn(doc);
+            for (const int end : {0, 1}) {
+                if (instance.getRefId(end).isElement() && (end == 0 || instance.getRefId(1) != instance.getRefId(0))) {
+                    parents->emplace_back(AtomKind::datumPlane, instance.getRefId(end));
+                }
+                if (const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(instance, end)) {
+                    attachment->getTargetParents(*parents);
+                    parents->insert(parents->end(),
+                                    {{AtomKind::origin, getElementId()}, {AtomKind::instanceType, getElementId()}});
+                }
             }
-            if (const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(instance, end)) {
-                attachment->getTargetParents(parents);
-                parents.insert(parents.end(),
-                               {{AtomKind::origin, getElementId()}, {AtomKind::instanceType, getElementId()}});
+            if (const auto* plane = doc.get<SketchPlane>(instance.getAssocSketchPlaneId())) {
+                parents->push_back(plane->atom());
             }
+            return Err::Ok;
         }
-        if (const auto* plane = doc.get<SketchPlane>(instance.getAssocSketchPlaneId())) {
-            parents.push_back(plane->atom());
-        }
-    }
-
-    Err execute(ADocument& doc) override {
         FamilyInstance& instance = instanceIn(doc);
         dropMissedColumnAttachments(instance);
         const Err err = instance.followReferences();
@@ -98,29 +98,29 @@ class TakeShapeStep : public InstanceStep {
 public:
     explicit TakeShapeStep(const FamilyInstance& instance) : InstanceStep(AtomKind::computedSymbol, instance) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const FamilyInstance& instance = instanceIn(doc);
-        for (const AtomKind kind :
-             {AtomKind::instanceType, AtomKind::origin, AtomKind::definition, referenceStepKind(instance)}) {
-            parents.emplace_back(kind, getElementId());
-        }
-        for (const FamilyParam& param : instance.getPrimaryFamilySymbol().getParams().listFamParams()) {
-            if (param.isInstance) {
-                parents.push_back(Atom::parameter(getElementId(), param.id));
-                parents.emplace_back(AtomKind::instanceParameter, getElementId(), param.id);
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const FamilyInstance& instance = instanceIn(doc);
+            for (const AtomKind kind :
+                 {AtomKind::instanceType, AtomKind::origin, AtomKind::definition, referenceStepKind(instance)}) {
+                parents->emplace_back(kind, getElementId());
             }
+            for (const FamilyParam& param : instance.getPrimaryFamilySymbol().getParams().listFamParams()) {
+                if (param.isInstance) {
+                    parents->push_back(Atom::parameter(getElementId(), param.id));
+                    parents->emplace_back(AtomKind::instanceParameter, getElementId(), param.id);
+                }
+            }
+            if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
+                driver->getSetbackParents(*parents);
+            } else {
+                parents->emplace_back(AtomKind::orientation, getElementId());
+            }
+            if (const FamInstUserData* data = instance.getFamInstUserData()) {
+                data->getComputeTrfParents(*parents);
+            }
+            return Err::Ok;
         }
-        if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
-            driver->getSetbackParents(parents);
-        } else {
-            parents.emplace_back(AtomKind::orientation, getElementId());
-        }
-        if (const FamInstUserData* data = instance.getFamInstUserData()) {
-            data->getComputeTrfParents(parents);
-        }
-    }
-
-    Err execute(ADocument& doc) override {
         FamilyInstance& instance = instanceIn(doc);
         if (hasChanged(doc, {AtomKind::instanceType, getElementId()})) {
             setStepAlwaysNonConstant();

@@ -37,19 +37,6 @@ class SymbolGeometryStep : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const FamilySymbol& symbol = doc.require<FamilySymbol>(getElementId());
-        if (symbol.isSecondary()) {
-            parents.push_back(symbol.getPrimarySymbol().getLastGStepAtom());
-            return;
-        }
-        parents.emplace_back(AtomKind::familyDefinition, symbol.getSymbolFamilyId());
-        parents.push_back(Atom::parameter(symbol.getId(), ParamId::structuralMaterial));
-        for (const FamilyParam& param : symbol.getParams().listFamParams()) {
-            parents.push_back(Atom::parameter(symbol.getId(), param.id));
-        }
-    }
-
     /// A secondary symbol is built as it is made.
     bool isAboutToDoNothing(const ADocument& doc) const override {
         const FamilySymbol& symbol = doc.require<FamilySymbol>(getElementId());
@@ -57,7 +44,20 @@ public:
                !hasChanged(doc, symbol.getPrimarySymbol().getLastGStepAtom());
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const FamilySymbol& symbol = doc.require<FamilySymbol>(getElementId());
+            if (symbol.isSecondary()) {
+                parents->push_back(symbol.getPrimarySymbol().getLastGStepAtom());
+                return Err::Ok;
+            }
+            parents->emplace_back(AtomKind::familyDefinition, symbol.getSymbolFamilyId());
+            parents->push_back(Atom::parameter(symbol.getId(), ParamId::structuralMaterial));
+            for (const FamilyParam& param : symbol.getParams().listFamParams()) {
+                parents->push_back(Atom::parameter(symbol.getId(), param.id));
+            }
+            return Err::Ok;
+        }
         FamilySymbol& symbol = doc.require<FamilySymbol>(getElementId());
         if (symbol.rebuildGeometry()) {
             return Err::Ok;

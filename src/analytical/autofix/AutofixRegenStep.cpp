@@ -44,22 +44,6 @@ class AnalyticalAutofixRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const Element* element = doc.getElement(getElementId());
-        if (!element) {
-            return;
-        }
-        if (const AnalyticalCell* cell = element->getCell<AnalyticalCell>()) {
-            cell->addAutofixPropertyAtoms(parents);
-        }
-        if (const ElementId setTrackerId = AnalyticalTrackUtil::getAnalyticalSetTrackerId(doc);
-            setTrackerId.isValid()) {
-            parents.emplace_back(AtomKind::autofixPropagation, setTrackerId);
-        }
-        parents.insert(parents.end(), {{AtomKind::autofixRequest, getElementId(), autofixIndex(true)},
-                                       {AtomKind::autofixRequest, getElementId(), autofixIndex(false)}});
-    }
-
     // A leader can move while its id stays, so the step always wakes the model's adjustment.
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 
@@ -79,7 +63,23 @@ public:
         return !member || !DLLAccess_LoadwiseDB::getInstance().getElementAnalysisFlag(*member);
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const Element* element = doc.getElement(getElementId());
+            if (!element) {
+                return Err::Ok;
+            }
+            if (const AnalyticalCell* cell = element->getCell<AnalyticalCell>()) {
+                cell->addAutofixPropertyAtoms(*parents);
+            }
+            if (const ElementId setTrackerId = AnalyticalTrackUtil::getAnalyticalSetTrackerId(doc);
+                setTrackerId.isValid()) {
+                parents->emplace_back(AtomKind::autofixPropagation, setTrackerId);
+            }
+            parents->insert(parents->end(), {{AtomKind::autofixRequest, getElementId(), autofixIndex(true)},
+                                             {AtomKind::autofixRequest, getElementId(), autofixIndex(false)}});
+            return Err::Ok;
+        }
         Element* element = doc.getElement(getElementId());
         if (!element || element->isUnplaced()) {
             return Err::Ok;

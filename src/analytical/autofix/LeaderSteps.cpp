@@ -72,23 +72,6 @@ public:
         }
     }
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId());
-        const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
-        const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc);
-        if (!tracker || !sets || !octree) {
-            return;
-        }
-        parents.push_back(sets->getEndOfTransactionAtom(true));
-        for (const Atom& atom :
-             {sets->getTrackerSetSetAtom(AnalyticalSet_Tracking), sets->getTrackerSetSetAtom(AnalyticalSet_Autofix),
-              octree->getOctreeUpdateAtom(), tracker->getRedoCompletelyAtom()}) {
-            if (std::ranges::find(parents, atom) == parents.end()) {
-                parents.push_back(atom);
-            }
-        }
-    }
-
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 
     bool isAboutToDoNothing(const ADocument& doc) const override {
@@ -101,7 +84,24 @@ public:
         return sets->getAutofixElements().empty();
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId());
+            const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+            const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc);
+            if (!tracker || !sets || !octree) {
+                return Err::Ok;
+            }
+            parents->push_back(sets->getEndOfTransactionAtom(true));
+            for (const Atom& atom :
+                 {sets->getTrackerSetSetAtom(AnalyticalSet_Tracking), sets->getTrackerSetSetAtom(AnalyticalSet_Autofix),
+                  octree->getOctreeUpdateAtom(), tracker->getRedoCompletelyAtom()}) {
+                if (std::ranges::find(*parents, atom) == parents->end()) {
+                    parents->push_back(atom);
+                }
+            }
+            return Err::Ok;
+        }
         auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId());
         AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
         if (!tracker || !sets || !AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc)) {
@@ -130,18 +130,18 @@ class AnalyticalChainUpdateStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (const auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId())) {
-            parents.push_back(tracker->getChainsUpdatedAtom());
-        }
-    }
-
     bool isAboutToDoNothing(const ADocument& doc) const override {
         const auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId());
         return !tracker || tracker->getUpdatedChainIds().empty();
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (const auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId())) {
+                parents->push_back(tracker->getChainsUpdatedAtom());
+            }
+            return Err::Ok;
+        }
         auto* tracker = doc.get<AnalyticalAutofixTracker>(getElementId());
         if (!tracker) {
             return Err::Ok;

@@ -33,11 +33,11 @@ class AnalyticalHardPointsParamStep : public RegenStep {
 public:
     explicit AnalyticalHardPointsParamStep(ElementId id) : RegenStep(AtomKind::hardPointsParameter, id) {}
 
-    void getParents(const ADocument&, Arr<Atom>& parents) const override {
-        parents.push_back(Atom::parameter(getElementId(), ParamId::useHardPoints));
-    }
-
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->push_back(Atom::parameter(getElementId(), ParamId::useHardPoints));
+            return Err::Ok;
+        }
         Element* element = doc.getElement(getElementId());
         const AnalyticalFramingCell* cell = element ? element->getCell<AnalyticalFramingCell>() : nullptr;
         Set<double> params;

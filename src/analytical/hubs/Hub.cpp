@@ -69,11 +69,11 @@ class OnHostMoveStep final : public RegenStep {
 public:
     explicit OnHostMoveStep(ElementId hubId) : RegenStep(Hub::getHostMoveAtom(hubId)) {}
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.push_back(positionAtom(getElementId()));
-    }
-
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->push_back(positionAtom(getElementId()));
+            return Err::Ok;
+        }
         Hub* hub = doc.get<Hub>(getElementId());
         if (hub && hub->getIdentityCell()) {
             hub->getCellForWrite<HubIdentityCell>()->onHostMoved_();

@@ -72,13 +72,6 @@ class HubTrackerTrackUpdateElementRelations final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.push_back(Atom::wildcard(AtomKind::connectorsMoved, Element::kClass));
-        parents.push_back(Atom::wildcard(AtomKind::connectorsAdded, Element::kClass));
-        parents.push_back(Atom::wildcard(AtomKind::hubHosting, Hub::kClass));
-        addHubHostAtomsDistributedFunctionRegistry::addHubHostAtoms(parents);
-    }
-
     bool wildcardDependencyIsValid(const ADocument& doc, const Atom& atom) const override {
         const Element* element = doc.getElement(atom.getElementId());
         if (!element || !AnalyticalTrackUtil::isPlacedInProject(*element)) {
@@ -88,7 +81,14 @@ public:
         return atom.getKind() != AtomKind::hubHosting || (hub && hub->needsHost());
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->push_back(Atom::wildcard(AtomKind::connectorsMoved, Element::kClass));
+            parents->push_back(Atom::wildcard(AtomKind::connectorsAdded, Element::kClass));
+            parents->push_back(Atom::wildcard(AtomKind::hubHosting, Hub::kClass));
+            addHubHostAtomsDistributedFunctionRegistry::addHubHostAtoms(*parents);
+            return Err::Ok;
+        }
         auto* tracker = const_cast<HubsTracker*>(registeredTracker(doc, getElementId()));
         if (!tracker) {
             setStepDidNothing();
@@ -137,12 +137,6 @@ class HubTrackerRunUpdateElementRelations final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (!doc.isFamilyOwned()) {
-            parents.push_back(trackerAtom(AtomKind::hubTracking, getElementId()));
-        }
-    }
-
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
         if (!doc.isFamilyOwned()) {
             parents.push_back(trackerAtom(AtomKind::hubModificationsDone, getElementId()));
@@ -150,7 +144,13 @@ public:
         }
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (!doc.isFamilyOwned()) {
+                parents->push_back(trackerAtom(AtomKind::hubTracking, getElementId()));
+            }
+            return Err::Ok;
+        }
         auto* tracker = const_cast<HubsTracker*>(registeredTracker(doc, getElementId()));
         if (doc.isFamilyOwned() || !tracker || !tracker->isInEndOfTransaction()) {
             setStepDidNothing();
@@ -165,12 +165,6 @@ class AutoConnectModifyOneElementStep final : public RegenStep {
 public:
     AutoConnectModifyOneElementStep(const Atom& atom, AutoConnectionClusterBase& cluster, ElementId elementId, int kind)
         : RegenStep(atom), m_cluster(cluster), m_elementId(elementId), m_kind(kind) {}
-
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (const HubsTracker* tracker = HubsTracker::getHubsTracker(doc)) {
-            parents.push_back(trackerAtom(AtomKind::hubModificationRequest, tracker->getId()));
-        }
-    }
 
     /// Modifications of kind 2 wait for those of kind 1, and all others for those of kind 0.
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
@@ -191,7 +185,13 @@ public:
         }
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (const HubsTracker* tracker = HubsTracker::getHubsTracker(doc)) {
+                parents->push_back(trackerAtom(AtomKind::hubModificationRequest, tracker->getId()));
+            }
+            return Err::Ok;
+        }
         if (HubsTracker* tracker = HubsTracker::getHubsTracker(doc); tracker && m_kind == 2) {
             tracker->getModifiedInTransaction().insert(m_elementId);
         }

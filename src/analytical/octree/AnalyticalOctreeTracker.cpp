@@ -31,14 +31,6 @@ class AnalyticalOctreeUpdateRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc)) {
-            parents.push_back(sets->getEndOfTransactionAtom(true));
-            parents.push_back(sets->getTrackerSetSetAtom(AnalyticalSet_Tracking));
-            parents.push_back(sets->getTrackerSetSetAtom(AnalyticalSet_OctreeUpdate));
-        }
-    }
-
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 
     bool isAboutToDoNothing(const ADocument& doc) const override {
@@ -47,7 +39,15 @@ public:
                !AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled();
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc)) {
+                parents->push_back(sets->getEndOfTransactionAtom(true));
+                parents->push_back(sets->getTrackerSetSetAtom(AnalyticalSet_Tracking));
+                parents->push_back(sets->getTrackerSetSetAtom(AnalyticalSet_OctreeUpdate));
+            }
+            return Err::Ok;
+        }
         auto& tracker = doc.require<AnalyticalOctreeTracker>(getElementId());
         AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
         const SharedIdSet& ids = sets.getElemIdsForOctreeUpdate();

@@ -115,7 +115,10 @@ void SignificantStructuralParamsRegenStep::getNonDetermPropChildren(const ADocum
     }
 }
 
-Err SignificantStructuralParamsRegenStep::execute(ADocument& doc) {
+Err SignificantStructuralParamsRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        return Err::Ok;
+    }
     return judgeReactions(doc, getElementId(), true);
 }
 
@@ -125,7 +128,10 @@ bool ReactionsRegenStep::propagateThisStep(const Element& element, RegenStepRepo
            addReactionsStep<ReactionsRegenStep>(element.getDocument(), repository);
 }
 
-Err ReactionsRegenStep::execute(ADocument& doc) {
+Err ReactionsRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        return Err::Ok;
+    }
     return judgeReactions(doc, getElementId(), false);
 }
 

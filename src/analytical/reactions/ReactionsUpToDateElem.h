@@ -41,7 +41,7 @@ public:
     static bool propagateThisStep(const Element& element, RegenStepRepository& repository, bool forced = false);
     static void getNonDetermPropChildren(const ADocument& doc, IdSet& children);
 
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 };
 
@@ -53,7 +53,7 @@ public:
     /// Only a reaction, or the reactions element, counts.
     static bool propagateThisStep(const Element& element, RegenStepRepository& repository);
 
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 }  // namespace trabeon

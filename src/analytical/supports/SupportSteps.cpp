@@ -36,19 +36,6 @@ public:
     SupportStageRegenStep(ElementId trackerId, const SupportStage& stage)
         : RegenStep(stage.atom, trackerId), m_stage(stage) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const AnalyticalSetTracker* lists = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
-        if (!lists || lacksOctree(doc)) {
-            return;
-        }
-        parents.push_back(lists->getEndOfTransactionAtom(true));
-        parents.push_back(lists->getTrackerSetSetAtom(AnalyticalSet_Tracking));
-        parents.push_back(lists->getTrackerSetSetAtom(m_stage.workList));
-        if (m_stage.atom == AtomKind::supportCheck) {
-            parents.emplace_back(AtomKind::supportUpdate, getElementId());
-        }
-    }
-
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
         if (const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc)) {
             parents.push_back(octree->getOctreeUpdateAtom());
@@ -73,7 +60,20 @@ public:
                !AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() || lacksOctree(doc);
     }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const AnalyticalSetTracker* lists = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+            if (!lists || lacksOctree(doc)) {
+                return Err::Ok;
+            }
+            parents->push_back(lists->getEndOfTransactionAtom(true));
+            parents->push_back(lists->getTrackerSetSetAtom(AnalyticalSet_Tracking));
+            parents->push_back(lists->getTrackerSetSetAtom(m_stage.workList));
+            if (m_stage.atom == AtomKind::supportCheck) {
+                parents->emplace_back(AtomKind::supportUpdate, getElementId());
+            }
+            return Err::Ok;
+        }
         m_stage.process(doc.require<AnalyticalSupportTracker>(getElementId()),
                         AnalyticalTrackUtil::getAnalyticalSetTracker(doc));
         return Err::Ok;

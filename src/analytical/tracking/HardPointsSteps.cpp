@@ -108,15 +108,6 @@ bool concernsHardPoints(const ADocument& doc, ElementId id) {
 
 // The first pass
 
-void AnalyticalHardPointsRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    if (const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc)) {
-        const auto& sets = doc.require<AnalyticalSetTracker>(getElementId());
-        parents.insert(parents.end(),
-                       {octree->getOctreeUpdateAtom(), sets.getTrackerSetSetAtom(AnalyticalSet_HardPoints),
-                        sets.getTrackerSetSetAtom(AnalyticalSet_Tracking), sets.getEndOfTransactionAtom(true)});
-    }
-}
-
 bool AnalyticalHardPointsRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     const auto& sets = doc.require<AnalyticalSetTracker>(getElementId());
     return !AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() || !sets.getEndOfTransaction() ||
@@ -125,7 +116,16 @@ bool AnalyticalHardPointsRegenStep::isAboutToDoNothing(const ADocument& doc) con
                                 [&](ElementId id) { return concernsHardPoints(doc, id); });
 }
 
-Err AnalyticalHardPointsRegenStep::execute(ADocument& doc) {
+Err AnalyticalHardPointsRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        if (const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc)) {
+            const auto& sets = doc.require<AnalyticalSetTracker>(getElementId());
+            parents->insert(parents->end(),
+                            {octree->getOctreeUpdateAtom(), sets.getTrackerSetSetAtom(AnalyticalSet_HardPoints),
+                             sets.getTrackerSetSetAtom(AnalyticalSet_Tracking), sets.getEndOfTransactionAtom(true)});
+        }
+        return Err::Ok;
+    }
     auto& sets = doc.require<AnalyticalSetTracker>(getElementId());
     IdSet beamIds;
     for (const ElementId id : sets.getHardPointsElements()) {
@@ -146,13 +146,13 @@ Err AnalyticalHardPointsRegenStep::execute(ADocument& doc) {
 
 // The second pass
 
-void AnalyticalFindHardPointsRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    if (const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc)) {
-        parents.push_back(sets->getHardPointsRequestAtom());
+Err AnalyticalFindHardPointsRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        if (const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc)) {
+            parents->push_back(sets->getHardPointsRequestAtom());
+        }
+        return Err::Ok;
     }
-}
-
-Err AnalyticalFindHardPointsRegenStep::execute(ADocument& doc) {
     if (const std::optional<FoundHardPoints> found = findChangedHardPoints(doc, getElementId())) {
         auto* cell = doc.require(getElementId()).getCellForWrite<AnalyticalFramingCell>();
         cell->saveHardPointsParams(found->params, found->connections);

@@ -15,9 +15,8 @@ class AnalyticalHardPointsRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// On the model of such a beam: stores its hard points.
@@ -25,8 +24,7 @@ class AnalyticalFindHardPointsRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 }  // namespace trabeon

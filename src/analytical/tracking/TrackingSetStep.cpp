@@ -187,11 +187,6 @@ bool isStructuralKind(const Element& element) {
 
 }  // namespace
 
-void AnalyticalTrackingSetRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    parents.push_back(Atom::wildcard(AtomKind::element, AnalyticalModel::kClass));
-    parents.push_back(doc.require<AnalyticalSetTracker>(getElementId()).getEndOfTransactionAtom(true));
-}
-
 bool AnalyticalTrackingSetRegenStep::wildcardDependencyIsValid(const ADocument& doc, const Atom& atom) const {
     const Element* element = doc.getElement(atom.getElementId());
     return element && AnalyticalTrackUtil::isPlacedInProject(*element) &&
@@ -203,7 +198,12 @@ bool AnalyticalTrackingSetRegenStep::isAboutToDoNothing(const ADocument& doc) co
            doc.require<AnalyticalSetTracker>(getElementId()).getOutOfDate();
 }
 
-Err AnalyticalTrackingSetRegenStep::execute(ADocument& doc) {
+Err AnalyticalTrackingSetRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        parents->push_back(Atom::wildcard(AtomKind::element, AnalyticalModel::kClass));
+        parents->push_back(doc.require<AnalyticalSetTracker>(getElementId()).getEndOfTransactionAtom(true));
+        return Err::Ok;
+    }
     auto& sets = doc.require<AnalyticalSetTracker>(getElementId());
     if (sets.getOutOfDate() && needsDependencyFix(doc, sets)) {
         doc.postAfterExecutionCallback(std::make_unique<AnalyticalDependencyFixCB>());

@@ -16,10 +16,9 @@ class AnalyticalTrackingSetRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool wildcardDependencyIsValid(const ADocument& doc, const Atom& atom) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// A step whose atom's index is a work list.
@@ -37,9 +36,8 @@ class AnalyticalTrackingSetClearRegenStep final : public WorkListStep {
 public:
     using WorkListStep::WorkListStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// The lists for which the support tracker finds follow-up work, in the order of their steps.
@@ -51,9 +49,8 @@ class AnalyticalSupplementalSetSetRegenStep final : public WorkListStep {
 public:
     using WorkListStep::WorkListStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// On the support tracker: empties a supplemental set once it has been copied.
@@ -61,9 +58,8 @@ class AnalyticalSupplementalSetClearRegenStep final : public WorkListStep {
 public:
     using WorkListStep::WorkListStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 }  // namespace trabeon

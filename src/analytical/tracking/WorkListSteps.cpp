@@ -51,12 +51,6 @@ bool hasSupplementalWork(const ADocument& doc, AnalyticalSet_e list) {
 
 // Clearing a work list
 
-void AnalyticalTrackingSetClearRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    if (const std::optional<Atom> stage = stageOf(doc, getList())) {
-        parents.push_back(*stage);
-    }
-}
-
 bool AnalyticalTrackingSetClearRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     // The step also runs when its tracker is new or an upgrade has refilled the list, and must lose no work then.
     const std::optional<Atom> stage = stageOf(doc, getList());
@@ -65,30 +59,36 @@ bool AnalyticalTrackingSetClearRegenStep::isAboutToDoNothing(const ADocument& do
            doc.require<AnalyticalSetTracker>(getElementId()).getElemIds(getList()).empty();
 }
 
-Err AnalyticalTrackingSetClearRegenStep::execute(ADocument& doc) {
+Err AnalyticalTrackingSetClearRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        if (const std::optional<Atom> stage = stageOf(doc, getList())) {
+            parents->push_back(*stage);
+        }
+        return Err::Ok;
+    }
     doc.require<AnalyticalSetTracker>(getElementId()).clearSet(getList());
     return Err::Ok;
 }
 
 // Handing a supplemental set on
 
-void AnalyticalSupplementalSetSetRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const AnalyticalSupportTracker* supports = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
-    if (!supports) {
-        return;
-    }
-    parents.push_back(supports->getSupportNeighborsAtom());
-    if (getList() != AnalyticalSet_SupportUpdate) {
-        parents.push_back(supports->getSupportUpdateAtom());
-    }
-    parents.push_back(getAtom().of(supports->getId()));
-}
-
 bool AnalyticalSupplementalSetSetRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     return !hasSupplementalWork(doc, getList());
 }
 
-Err AnalyticalSupplementalSetSetRegenStep::execute(ADocument& doc) {
+Err AnalyticalSupplementalSetSetRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const AnalyticalSupportTracker* supports = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
+        if (!supports) {
+            return Err::Ok;
+        }
+        parents->push_back(supports->getSupportNeighborsAtom());
+        if (getList() != AnalyticalSet_SupportUpdate) {
+            parents->push_back(supports->getSupportUpdateAtom());
+        }
+        parents->push_back(getAtom().of(supports->getId()));
+        return Err::Ok;
+    }
     const AnalyticalSupportTracker& supports = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
     doc.require<AnalyticalSetTracker>(getElementId())
         .addElements(getList(), supports.getSupplementalElemIds(getList()));
@@ -99,17 +99,18 @@ Err AnalyticalSupplementalSetSetRegenStep::execute(ADocument& doc) {
 
 // Clearing it
 
-void AnalyticalSupplementalSetClearRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    if (const ElementId setTrackerId = AnalyticalTrackUtil::getAnalyticalSetTrackerId(doc); setTrackerId.isValid()) {
-        parents.emplace_back(AtomKind::supplementalSet, setTrackerId, getList());
-    }
-}
-
 bool AnalyticalSupplementalSetClearRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     return !hasSupplementalWork(doc, getList());
 }
 
-Err AnalyticalSupplementalSetClearRegenStep::execute(ADocument& doc) {
+Err AnalyticalSupplementalSetClearRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        if (const ElementId setTrackerId = AnalyticalTrackUtil::getAnalyticalSetTrackerId(doc);
+            setTrackerId.isValid()) {
+            parents->emplace_back(AtomKind::supplementalSet, setTrackerId, getList());
+        }
+        return Err::Ok;
+    }
     doc.require<AnalyticalSupportTracker>(getElementId()).clearSupplementalElemIds(getList());
     return Err::Ok;
 }

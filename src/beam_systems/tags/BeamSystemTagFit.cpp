@@ -62,13 +62,13 @@ class BeamSystemTagRegenStep : public RegenStep {
 public:
     explicit BeamSystemTagRegenStep(ElementId tagId) : RegenStep(AtomKind::beamSystemTagType, tagId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        if (const auto* tag = doc.get<BeamSystemTag>(getElementId()); tag && tag->getDummyInstanceId().isValid()) {
-            parents.push_back(Atom::element(tag->getDummyInstanceId()));
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            if (const auto* tag = doc.get<BeamSystemTag>(getElementId()); tag && tag->getDummyInstanceId().isValid()) {
+                parents->push_back(Atom::element(tag->getDummyInstanceId()));
+            }
+            return Err::Ok;
         }
-    }
-
-    Err execute(ADocument& doc) override {
         auto* tag = doc.get<BeamSystemTag>(getElementId());
         const FamilyInstance* instance = tag ? tag->getDummyInstance() : nullptr;
         if (!instance || instance->getComputedSymbol().getId() == tag->getActualSymbolId()) {
@@ -85,34 +85,34 @@ class BeamSystemTagFitInHostRegenStep : public RegenStep {
 public:
     explicit BeamSystemTagFitInHostRegenStep(ElementId tagId) : RegenStep(AtomKind::beamSystemTagFit, tagId) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const auto* tag = doc.get<BeamSystemTag>(getElementId());
-        if (!tag) {
-            return;
-        }
-        if (tag->isFirstTaggedElemInLink()) {
-            const ElementId linkId = tag->getFirstTaggedElemLinkInstId();
-            parents.insert(parents.end(), {{AtomKind::linkTransform, linkId}, {AtomKind::linkContents, linkId}});
-        } else if (const Element* system = tag->getFirstTaggedElementIfLocal()) {
-            parents.push_back(Atom::parameter(system->getId(), ParamId::beamSystemBeamsOfSameType));
-            const GeomStepList* geomSteps = system->getGeomSteps();
-            parents.push_back(geomSteps && geomSteps->hasBRepGSteps() ? Atom(AtomKind::solids, system->getId())
-                                                                      : Atom::element(system->getId()));
-            if (const auto* joistSystem = dynamic_cast<const JoistSystem*>(system)) {
-                for (int i = 0; i < joistSystem->numHeldBeams(); ++i) {
-                    parents.push_back(Atom::element(joistSystem->getHeldBeam(i).getBeamId()));
-                }
-                parents.emplace_back(AtomKind::heldBeamRecords, system->getId());
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const auto* tag = doc.get<BeamSystemTag>(getElementId());
+            if (!tag) {
+                return Err::Ok;
             }
+            if (tag->isFirstTaggedElemInLink()) {
+                const ElementId linkId = tag->getFirstTaggedElemLinkInstId();
+                parents->insert(parents->end(), {{AtomKind::linkTransform, linkId}, {AtomKind::linkContents, linkId}});
+            } else if (const Element* system = tag->getFirstTaggedElementIfLocal()) {
+                parents->push_back(Atom::parameter(system->getId(), ParamId::beamSystemBeamsOfSameType));
+                const GeomStepList* geomSteps = system->getGeomSteps();
+                parents->push_back(geomSteps && geomSteps->hasBRepGSteps() ? Atom(AtomKind::solids, system->getId())
+                                                                           : Atom::element(system->getId()));
+                if (const auto* joistSystem = dynamic_cast<const JoistSystem*>(system)) {
+                    for (int i = 0; i < joistSystem->numHeldBeams(); ++i) {
+                        parents->push_back(Atom::element(joistSystem->getHeldBeam(i).getBeamId()));
+                    }
+                    parents->emplace_back(AtomKind::heldBeamRecords, system->getId());
+                }
+            }
+            parents->emplace_back(AtomKind::tagPosition, getElementId());
+            parents->emplace_back(AtomKind::tagOrientation, getElementId());
+            if (const DBView* view = getOwnerDBView(*tag)) {
+                parents->push_back(Atom::parameter(view->getId(), ParamId::viewScale));
+            }
+            return Err::Ok;
         }
-        parents.emplace_back(AtomKind::tagPosition, getElementId());
-        parents.emplace_back(AtomKind::tagOrientation, getElementId());
-        if (const DBView* view = getOwnerDBView(*tag)) {
-            parents.push_back(Atom::parameter(view->getId(), ParamId::viewScale));
-        }
-    }
-
-    Err execute(ADocument& doc) override {
         auto* tag = doc.get<BeamSystemTag>(getElementId());
         bool unchanged = true;
         const Err result = tag ? tag->regenInstParam(&unchanged) : Err::Ok;
@@ -129,15 +129,15 @@ public:
     explicit BeamSystemTagInitBeamsHeldInHostStep(ElementId tagId)
         : RegenStep(Atom(AtomKind::beamSystemTagFit, tagId, 1)) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const auto* tag = doc.get<BeamSystemTag>(getElementId());
-        if (const JoistSystem* system = tag ? tag->getJoistSystem() : nullptr) {
-            parents.insert(parents.end(),
-                           {{AtomKind::beamSystemBeams, system->getId()}, {AtomKind::heldBeamList, system->getId()}});
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            const auto* tag = doc.get<BeamSystemTag>(getElementId());
+            if (const JoistSystem* system = tag ? tag->getJoistSystem() : nullptr) {
+                parents->insert(parents->end(), {{AtomKind::beamSystemBeams, system->getId()},
+                                                 {AtomKind::heldBeamList, system->getId()}});
+            }
+            return Err::Ok;
         }
-    }
-
-    Err execute(ADocument& doc) override {
         if (auto* tag = doc.get<BeamSystemTag>(getElementId())) {
             return tag->initBeamsHeldInHost();
         }
@@ -151,11 +151,11 @@ public:
     BeamSystemTagUserDataRegenStep(ElementId instanceId, ElementId tagId, ElementId paramId)
         : RegenStep(Atom(AtomKind::instanceParameter, instanceId, paramId)), m_tagId(tagId), m_paramId(paramId) {}
 
-    void getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const override {
-        parents.emplace_back(AtomKind::beamSystemTagFit, m_tagId);
-    }
-
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            parents->emplace_back(AtomKind::beamSystemTagFit, m_tagId);
+            return Err::Ok;
+        }
         const auto* tag = doc.get<BeamSystemTag>(m_tagId);
         if (!tag) {
             setStepDidNothing();

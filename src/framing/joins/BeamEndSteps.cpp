@@ -61,21 +61,21 @@ private:
 
 }  // namespace
 
-void BeamExtensionAdjustRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const int end = getAtom().getOtherData();
-    parents.emplace_back(AtomKind::endJoin, getElementId(), end);
-    for (const ElementId id : JoinStatusUtil::getAllBeamsAtJoin(doc.require<FamilyInstance>(getElementId()), end)) {
-        parents.emplace_back(AtomKind::definition, id);
-    }
-}
-
 bool BeamExtensionAdjustRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     const auto& beam = doc.require<FamilyInstance>(getElementId());
     return !isBeamExtendedAtEnd(beam, getAtom().getOtherData()) &&
            beam.structMaterial() != StructuralMaterialType::Concrete;
 }
 
-Err BeamExtensionAdjustRegenStep::execute(ADocument& doc) {
+Err BeamExtensionAdjustRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const int end = getAtom().getOtherData();
+        parents->emplace_back(AtomKind::endJoin, getElementId(), end);
+        for (const ElementId id : JoinStatusUtil::getAllBeamsAtJoin(doc.require<FamilyInstance>(getElementId()), end)) {
+            parents->emplace_back(AtomKind::definition, id);
+        }
+        return Err::Ok;
+    }
     auto& beam = doc.require<FamilyInstance>(getElementId());
     const int end = getAtom().getOtherData();
     if (!BeamMiterGStep::getBeamMiterGStep(beam, end) && !isEndJoinLikeSideJoin(beam, end)) {
@@ -85,13 +85,13 @@ Err BeamExtensionAdjustRegenStep::execute(ADocument& doc) {
     return Err::Ok;
 }
 
-void BeamMiterLockRegenStep::getParents(const ADocument&, Arr<Atom>& parents) const {
-    for (const AtomKind kind : {AtomKind::endMiterLocked, AtomKind::endExtended, AtomKind::endExtensionStep}) {
-        parents.emplace_back(kind, getElementId(), getAtom().getOtherData());
+Err BeamMiterLockRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        for (const AtomKind kind : {AtomKind::endMiterLocked, AtomKind::endExtended, AtomKind::endExtensionStep}) {
+            parents->emplace_back(kind, getElementId(), getAtom().getOtherData());
+        }
+        return Err::Ok;
     }
-}
-
-Err BeamMiterLockRegenStep::execute(ADocument& doc) {
     auto& beam = doc.require<FamilyInstance>(getElementId());
     const int end = getAtom().getOtherData();
     if (!isBeamMiterLockedAtEnd(beam, end)) {

@@ -11,9 +11,8 @@ class BeamExtensionAdjustRegenStep : public RegenStep {
 public:
     BeamExtensionAdjustRegenStep(ElementId beamId, int end) : RegenStep(AtomKind::endExtensionStep, beamId, end) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Has the stick of an end follow its extension, unless the end's miter is locked.
@@ -21,8 +20,7 @@ class BeamMiterLockRegenStep : public RegenStep {
 public:
     BeamMiterLockRegenStep(ElementId beamId, int end) : RegenStep(AtomKind::endMiterLockStep, beamId, end) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 }  // namespace trabeon

@@ -180,15 +180,6 @@ std::optional<XYZ> computeColumnAttachMoveVector(const ADocument& doc, const Fam
 
 // The footing's step
 
-void ColumnAttachStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const auto* footing = doc.get<FamilyInstance>(getElementId());
-    const AttachmentData* data = footing ? getStructAttData(*footing) : nullptr;
-    const StructAttachInfo* att = data ? data->getAtt(m_attIndex) : nullptr;
-    if (att && att->isValidAndComplete(doc)) {
-        att->addParentAtoms(doc, parents);
-    }
-}
-
 void ColumnAttachStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const {
     const auto* footing = doc.get<FamilyInstance>(getElementId());
     const AttachmentData* data = footing ? getStructAttData(*footing) : nullptr;
@@ -201,7 +192,16 @@ void ColumnAttachStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& pare
     }
 }
 
-Err ColumnAttachStep::execute(ADocument& doc) {
+Err ColumnAttachStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const auto* footing = doc.get<FamilyInstance>(getElementId());
+        const AttachmentData* data = footing ? getStructAttData(*footing) : nullptr;
+        const StructAttachInfo* att = data ? data->getAtt(m_attIndex) : nullptr;
+        if (att && att->isValidAndComplete(doc)) {
+            att->addParentAtoms(doc, *parents);
+        }
+        return Err::Ok;
+    }
     auto* footing = doc.get<FamilyInstance>(getElementId());
     if (!footing) {
         dbgWarn("Cannot find element assoc with atom in ColumnAttachStep");

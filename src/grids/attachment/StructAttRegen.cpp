@@ -169,17 +169,6 @@ Owner<RegenStep> createElementGridAttCheckStep(ElementId elementId) {
 
 // A column or footing on its grids
 
-void GridAttachStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const Attached found = findAttached(doc, getElementId(), m_attIndex, "GridAttachStep");
-    if (!found.att || found.att->getNumRefs() == 0) {
-        return;
-    }
-    addOwnerPlaneAtoms(doc, *found.att, parents);
-    if (found.instance->getStructType() == StructType::Column) {
-        parents.emplace_back(AtomKind::gridAttachmentCheck, getElementId());
-    }
-}
-
 void GridAttachStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const {
     const Attached found = findAttached(doc, getElementId(), m_attIndex, "GridAttachStep");
     if (!found.att || found.att->getType() != JoinType::Grids) {
@@ -197,7 +186,18 @@ bool GridAttachStep::isAboutToDoNothing(const ADocument& doc) const {
     return instance && instance->isCurveDrivenColumnSlanted();
 }
 
-Err GridAttachStep::execute(ADocument& doc) {
+Err GridAttachStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const Attached found = findAttached(doc, getElementId(), m_attIndex, "GridAttachStep");
+        if (!found.att || found.att->getNumRefs() == 0) {
+            return Err::Ok;
+        }
+        addOwnerPlaneAtoms(doc, *found.att, *parents);
+        if (found.instance->getStructType() == StructType::Column) {
+            parents->emplace_back(AtomKind::gridAttachmentCheck, getElementId());
+        }
+        return Err::Ok;
+    }
     auto* instance = doc.get<FamilyInstance>(getElementId());
     const Attached found = findAttached(doc, getElementId(), m_attIndex, "GridAttachStep");
     if (!instance || !found.att || found.att->getNumRefs() == 0) {
@@ -266,18 +266,6 @@ const StructAttachInfo* nodeAttachment(const ADocument& doc, ElementId id, int a
 
 }  // namespace
 
-void AnalyticalNodeGridAttachStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const StructAttachInfo* att = nodeAttachment(doc, getElementId(), m_attIndex);
-    if (!att || att->getNumRefs() == 0) {
-        return;
-    }
-    addOwnerPlaneAtoms(doc, *att, parents);
-    if (DebugModes::EnableGridAttachmentForHostedNodes &&
-        doc.require(getElementId()).getCell<PointElementReference>()) {
-        parents.emplace_back(AtomKind::referencePointPlace, getElementId());
-    }
-}
-
 void AnalyticalNodeGridAttachStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const {
     const StructAttachInfo* att = nodeAttachment(doc, getElementId(), m_attIndex);
     if (!att || att->getType() != JoinType::Grids) {
@@ -289,7 +277,19 @@ void AnalyticalNodeGridAttachStep::getOrderOnlyParents(const ADocument& doc, Arr
     att->addParentAtoms(doc, parents);
 }
 
-Err AnalyticalNodeGridAttachStep::execute(ADocument& doc) {
+Err AnalyticalNodeGridAttachStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const StructAttachInfo* att = nodeAttachment(doc, getElementId(), m_attIndex);
+        if (!att || att->getNumRefs() == 0) {
+            return Err::Ok;
+        }
+        addOwnerPlaneAtoms(doc, *att, *parents);
+        if (DebugModes::EnableGridAttachmentForHostedNodes &&
+            doc.require(getElementId()).getCell<PointElementReference>()) {
+            parents->emplace_back(AtomKind::referencePointPlace, getElementId());
+        }
+        return Err::Ok;
+    }
     const StructAttachInfo* att = nodeAttachment(doc, getElementId(), m_attIndex);
     if (!att || att->getNumRefs() == 0) {
         return Err::Ok;
@@ -333,13 +333,6 @@ SlantedEnd findSlantedEnd(ADocument& doc, const Atom& atom) {
 
 }  // namespace
 
-void SlantedColumnGridAttachStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const SlantedEnd found = findSlantedEnd(const_cast<ADocument&>(doc), getAtom());
-    if (found.att) {
-        addOwnerPlaneAtoms(doc, *found.att, parents);
-    }
-}
-
 void SlantedColumnGridAttachStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const {
     const SlantedEnd found = findSlantedEnd(const_cast<ADocument&>(doc), getAtom());
     if (!found.att) {
@@ -357,7 +350,14 @@ bool SlantedColumnGridAttachStep::isAboutToDoNothing(const ADocument& doc) const
     return column && !column->isCurveDrivenColumnSlanted();
 }
 
-Err SlantedColumnGridAttachStep::execute(ADocument& doc) {
+Err SlantedColumnGridAttachStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const SlantedEnd found = findSlantedEnd(const_cast<ADocument&>(doc), getAtom());
+        if (found.att) {
+            addOwnerPlaneAtoms(doc, *found.att, *parents);
+        }
+        return Err::Ok;
+    }
     const SlantedEnd found = findSlantedEnd(doc, getAtom());
     if (!found.att || found.att->getNumRefs() == 0) {
         return Err::Ok;
@@ -382,21 +382,6 @@ Err SlantedColumnGridAttachStep::execute(ADocument& doc) {
 }
 
 // The extents of the grids
-
-void UpdateForGridExtentsStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const Element* element = doc.getElement(getElementId());
-    const AttachmentData* data = element ? getStructAttData(*element) : nullptr;
-    const StructAttachInfo* att = data ? data->getAtt(m_attIndex) : nullptr;
-    if (!element) {
-        dbgWarn("Cannot find element assoc with atom in UpdateForGridExtentsStep");
-    } else if (!data) {
-        dbgWarn("No AttData in FamInst.");
-    }
-    if (att && m_refIndex < att->getNumRefs()) {
-        const ElementId owner = att->getRefOwnerId(m_refIndex);
-        parents.insert(parents.end(), {{AtomKind::gridExtents, owner}, {AtomKind::gridHeights, owner}});
-    }
-}
 
 void UpdateForGridExtentsStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const {
     if (const auto* instance = doc.get<FamilyInstance>(getElementId())) {
@@ -432,7 +417,22 @@ bool UpdateForGridExtentsStep::isAboutToDoNothing(const ADocument& doc) const {
            scalarAlmostEqual(foot.param, att->getFullRef(m_refIndex)->getOrientation().interXparam);
 }
 
-Err UpdateForGridExtentsStep::execute(ADocument& doc) {
+Err UpdateForGridExtentsStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const Element* element = doc.getElement(getElementId());
+        const AttachmentData* data = element ? getStructAttData(*element) : nullptr;
+        const StructAttachInfo* att = data ? data->getAtt(m_attIndex) : nullptr;
+        if (!element) {
+            dbgWarn("Cannot find element assoc with atom in UpdateForGridExtentsStep");
+        } else if (!data) {
+            dbgWarn("No AttData in FamInst.");
+        }
+        if (att && m_refIndex < att->getNumRefs()) {
+            const ElementId owner = att->getRefOwnerId(m_refIndex);
+            parents->insert(parents->end(), {{AtomKind::gridExtents, owner}, {AtomKind::gridHeights, owner}});
+        }
+        return Err::Ok;
+    }
     const auto* instance = doc.get<FamilyInstance>(getElementId());
     const AttachmentData* data = instance ? getStructAttData(*instance) : nullptr;
     const StructAttachInfo* att = data ? data->getAtt(m_attIndex) : nullptr;
@@ -504,23 +504,23 @@ Arr<int> refsOutsideChoice(const CheckedAttachment& found) {
 
 }  // namespace
 
-void ElementGridAttCheckRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const Element* element = doc.getElement(getElementId());
-    const GCSTracker* tracker = GCSTracker::getGCSTracker(doc);
-    if (!element || !tracker || !GridNetUtils::getTrackerCell(*element)) {
-        return;
-    }
-    parents.insert(parents.end(), {tracker->getTrackableElementUpdateStartAtom(),
-                                   Atom::parameter(getElementId(), ParamId::columnLocationMark),
-                                   Atom::parameter(getElementId(), ParamId::pointLocationMark)});
-}
-
 bool ElementGridAttCheckRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     const std::optional<CheckedAttachment> found = findCheckedAttachment(doc, getElementId());
     return !found || found->att->getNumRefs() == 0 || refsOutsideChoice(*found).empty();
 }
 
-Err ElementGridAttCheckRegenStep::execute(ADocument& doc) {
+Err ElementGridAttCheckRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const Element* element = doc.getElement(getElementId());
+        const GCSTracker* tracker = GCSTracker::getGCSTracker(doc);
+        if (!element || !tracker || !GridNetUtils::getTrackerCell(*element)) {
+            return Err::Ok;
+        }
+        parents->insert(parents->end(), {tracker->getTrackableElementUpdateStartAtom(),
+                                         Atom::parameter(getElementId(), ParamId::columnLocationMark),
+                                         Atom::parameter(getElementId(), ParamId::pointLocationMark)});
+        return Err::Ok;
+    }
     const std::optional<CheckedAttachment> found = findCheckedAttachment(doc, getElementId());
     if (!found) {
         setStepDidNothing();

@@ -20,10 +20,9 @@ class GridAttachStep final : public RegenStep {
 public:
     GridAttachStep(const Atom& atom, int attIndex) : RegenStep(atom), m_attIndex(attIndex) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 
 private:
     int m_attIndex;
@@ -34,9 +33,8 @@ class AnalyticalNodeGridAttachStep final : public RegenStep {
 public:
     AnalyticalNodeGridAttachStep(const Atom& atom, int attIndex) : RegenStep(atom), m_attIndex(attIndex) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 
 private:
     int m_attIndex;
@@ -47,10 +45,9 @@ class SlantedColumnGridAttachStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Lets go of a grid that no longer reaches the element, in plan or in height.
@@ -59,10 +56,9 @@ public:
     UpdateForGridExtentsStep(const Atom& atom, int attIndex, int refIndex)
         : RegenStep(atom), m_attIndex(attIndex), m_refIndex(refIndex) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 
 private:
     int m_attIndex;
@@ -74,9 +70,8 @@ class ElementGridAttCheckRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 };
 
@@ -85,9 +80,8 @@ class ColumnAttachStep final : public RegenStep {
 public:
     ColumnAttachStep(const Atom& atom, int attIndex) : RegenStep(atom), m_attIndex(attIndex) {}
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 
 private:
     int m_attIndex;

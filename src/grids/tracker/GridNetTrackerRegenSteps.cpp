@@ -200,14 +200,6 @@ bool GridNetTrackingSetSetRegenStep::isTrackingCandidate(const ADocument& doc, E
     return AttachmentData::isCategoryAttachable(doc, id) || element->getCategoryId() == CategoryId::grids;
 }
 
-void GridNetTrackingSetSetRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    if (trackerOf(doc, getElementId())) {
-        parents.push_back(Atom::wildcard(AtomKind::element, ARuntimeClass::of<FamilyInstance>()));
-        parents.push_back(Atom::wildcard(AtomKind::element, ARuntimeClass::of<Grid>()));
-        parents.push_back(Atom::wildcard(AtomKind::element, ARuntimeClass::of<ReferencePoint>()));
-    }
-}
-
 bool GridNetTrackingSetSetRegenStep::wildcardDependencyIsValid(const ADocument& doc, const Atom& atom) const {
     return isTrackingCandidate(doc, atom.getElementId());
 }
@@ -216,7 +208,15 @@ bool GridNetTrackingSetSetRegenStep::isAboutToDoNothing(const ADocument& doc) co
     return !trackerOf(doc, getElementId()) || !GridNetTrackerProxy::isGridNetTrackingEnabled();
 }
 
-Err GridNetTrackingSetSetRegenStep::execute(ADocument& doc) {
+Err GridNetTrackingSetSetRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        if (trackerOf(doc, getElementId())) {
+            parents->push_back(Atom::wildcard(AtomKind::element, ARuntimeClass::of<FamilyInstance>()));
+            parents->push_back(Atom::wildcard(AtomKind::element, ARuntimeClass::of<Grid>()));
+            parents->push_back(Atom::wildcard(AtomKind::element, ARuntimeClass::of<ReferencePoint>()));
+        }
+        return Err::Ok;
+    }
     GCSTracker* tracker = trackerOf(doc, getElementId());
     if (!tracker) {
         return Err::Ok;
@@ -293,19 +293,19 @@ Err GridNetTrackingSetSetRegenStep::filterRegeneratingAtoms(ADocument& doc, GCST
 
 // The intersections
 
-void GridNetGridIntersectionRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    if (const GCSTracker* tracker = trackerOf(doc, getElementId())) {
-        parents.insert(parents.end(), {tracker->getTrackingSetAtom(-1), tracker->getTrackingSetAtom(0),
-                                       tracker->getEndOfTransactionAtom()});
-    }
-}
-
 bool GridNetGridIntersectionRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     const GCSTracker* tracker = trackerOf(doc, getElementId());
     return !tracker || tracker->getChangedGrids().empty();
 }
 
-Err GridNetGridIntersectionRegenStep::execute(ADocument& doc) {
+Err GridNetGridIntersectionRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        if (const GCSTracker* tracker = trackerOf(doc, getElementId())) {
+            parents->insert(parents->end(), {tracker->getTrackingSetAtom(-1), tracker->getTrackingSetAtom(0),
+                                             tracker->getEndOfTransactionAtom()});
+        }
+        return Err::Ok;
+    }
     GCSTracker* tracker = trackerOf(doc, getElementId());
     if (!tracker) {
         return Err::Ok;
@@ -333,13 +333,6 @@ Err GridNetGridIntersectionRegenStep::execute(ADocument& doc) {
 
 // The tracked elements
 
-void GridNetTrackableElementRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    if (const GCSTracker* tracker = trackerOf(doc, getElementId())) {
-        parents.insert(parents.end(), {tracker->getTrackingSetAtom(-1), tracker->getTrackingSetAtom(1),
-                                       tracker->getEndOfTransactionAtom()});
-    }
-}
-
 void GridNetTrackableElementRegenStep::getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const {
     if (const GCSTracker* tracker = trackerOf(doc, getElementId())) {
         parents.push_back(tracker->getTrackingGridAtom());
@@ -352,7 +345,14 @@ bool GridNetTrackableElementRegenStep::isAboutToDoNothing(const ADocument& doc) 
            (tracker->getChangedTrackableElements().empty() && tracker->getAffectedGridIntersections().empty());
 }
 
-Err GridNetTrackableElementRegenStep::execute(ADocument& doc) {
+Err GridNetTrackableElementRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        if (const GCSTracker* tracker = trackerOf(doc, getElementId())) {
+            parents->insert(parents->end(), {tracker->getTrackingSetAtom(-1), tracker->getTrackingSetAtom(1),
+                                             tracker->getEndOfTransactionAtom()});
+        }
+        return Err::Ok;
+    }
     GCSTracker* tracker = trackerOf(doc, getElementId());
     if (!tracker) {
         return Err::Ok;
@@ -384,17 +384,17 @@ Err GridNetTrackableElementRegenStep::execute(ADocument& doc) {
 
 // Clearing
 
-void GridNetTrackingSetClearRegenStep::getParents(const ADocument& /*doc*/, Arr<Atom>& parents) const {
-    const int set = getAtom().getOtherData();
-    parents.emplace_back(set == 0 ? AtomKind::gridIntersections : AtomKind::gridTrackedElements, getElementId());
-}
-
 bool GridNetTrackingSetClearRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     const GCSTracker* tracker = trackerOf(doc, getElementId());
     return !tracker || tracker->getSetSize(static_cast<GCSTracker::GridNetTrackingSet>(getAtom().getOtherData())) == 0;
 }
 
-Err GridNetTrackingSetClearRegenStep::execute(ADocument& doc) {
+Err GridNetTrackingSetClearRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const int set = getAtom().getOtherData();
+        parents->emplace_back(set == 0 ? AtomKind::gridIntersections : AtomKind::gridTrackedElements, getElementId());
+        return Err::Ok;
+    }
     if (!GridNetTrackerProxy::isGridNetTrackingEnabled()) {
         setStepDidNothing();
         return Err::Ok;
@@ -414,13 +414,13 @@ Err GridNetTrackingSetClearRegenStep::execute(ADocument& doc) {
 
 // All elements, when the units change
 
-void GridNetAllTrackableElementsRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    if (UnitsTracking::getUnitsElemId(doc).isValid()) {
-        parents.push_back(UnitsTracking::getFormatAtom(doc, SpecTypeId::Length));
+Err GridNetAllTrackableElementsRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        if (UnitsTracking::getUnitsElemId(doc).isValid()) {
+            parents->push_back(UnitsTracking::getFormatAtom(doc, SpecTypeId::Length));
+        }
+        return Err::Ok;
     }
-}
-
-Err GridNetAllTrackableElementsRegenStep::execute(ADocument& doc) {
     GCSTracker* tracker = trackerOf(doc, getElementId());
     if (UnitsTracking::getUnitsElemId(doc).isValid() && tracker) {
         tracker->addChangedTrackableElements(GridNetTrackerProxy::getTrackedElements(doc));
@@ -430,15 +430,15 @@ Err GridNetAllTrackableElementsRegenStep::execute(ADocument& doc) {
 
 // The user's choice of intersection
 
-void GridNetCheckUserSelectedGridsRegenStep::getParents(const ADocument& doc, Arr<Atom>& parents) const {
-    const Element* element = doc.getElement(getElementId());
-    const GCSTracker* tracker = GCSTracker::getGCSTracker(doc);
-    if (element && tracker && GridNetUtils::getTrackerCell(*element)) {
-        parents.push_back(tracker->getTrackableElementUpdateStartAtom());
+Err GridNetCheckUserSelectedGridsRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    if (parents) {
+        const Element* element = doc.getElement(getElementId());
+        const GCSTracker* tracker = GCSTracker::getGCSTracker(doc);
+        if (element && tracker && GridNetUtils::getTrackerCell(*element)) {
+            parents->push_back(tracker->getTrackableElementUpdateStartAtom());
+        }
+        return Err::Ok;
     }
-}
-
-Err GridNetCheckUserSelectedGridsRegenStep::execute(ADocument& doc) {
     Element* element = doc.getElement(getElementId());
     GridNetTrackerCell* cell = element ? GridNetUtils::getTrackerCellFW(*element) : nullptr;
     if (!cell) {

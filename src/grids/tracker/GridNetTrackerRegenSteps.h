@@ -21,10 +21,9 @@ public:
     /// Notes the grids and tracked elements that changed in this pass. `Err::NothingToDo` when there are none.
     static Err filterRegeneratingAtoms(ADocument& doc, GCSTracker& tracker);
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool wildcardDependencyIsValid(const ADocument& doc, const Atom& atom) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 };
 
@@ -32,9 +31,8 @@ class GridNetGridIntersectionRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 };
 
@@ -42,10 +40,9 @@ class GridNetTrackableElementRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 };
 
@@ -54,9 +51,8 @@ class GridNetTrackingSetClearRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// When the length units change, so does the tolerance of near intersections, and every element is located again.
@@ -64,8 +60,7 @@ class GridNetAllTrackableElementsRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 /// Keeps the intersection that the user chose for the location mark among the element's references.
@@ -73,8 +68,7 @@ class GridNetCheckUserSelectedGridsRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override;
-    Err execute(ADocument& doc) override;
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
 class GridNetTrackableElementUpdateCallback final : public AfterExecutionCallback {

@@ -86,7 +86,10 @@ const PersistentClass<Stepped, Block> Stepped::kClass{"Stepped", Version{1}, {}}
 class PlaceBlockStep : public ElemTrfRegenStep {
 public:
     using ElemTrfRegenStep::ElemTrfRegenStep;
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            return Err::Ok;
+        }
         doc.require<Block>(getElementId()).setPosition(getDesiredPositions().at(0).position.origin);
         return Err::Ok;
     }

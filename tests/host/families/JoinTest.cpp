@@ -147,10 +147,11 @@ private:
     struct Step : RegenStep {
         explicit Step(const FollowPlaneCell& cell)
             : RegenStep(AtomKind::attachment, cell.getElementId(), 7), planeId(cell.planeId) {}
-        void getParents(const ADocument&, Arr<Atom>& parents) const override {
-            parents.emplace_back(AtomKind::datumPlane, planeId);
-        }
-        Err execute(ADocument& doc) override {
+        Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+            if (parents) {
+                parents->emplace_back(AtomKind::datumPlane, planeId);
+                return Err::Ok;
+            }
             FamilyInstance& column = doc.require<FamilyInstance>(getElementId());
             return column.move(
                 {doc.require<DatumPlane>(planeId).getPlane()->getOrigin().x - column.getInstanceOrigin().x, 0, 0});
@@ -195,11 +196,12 @@ private:
     struct Step : RegenStep {
         explicit Step(const FindEndApartCell& cell)
             : RegenStep(AtomKind::attachment, cell.getElementId(), 8), planeId(cell.planeId) {}
-        void getParents(const ADocument&, Arr<Atom>& parents) const override {
-            parents.emplace_back(AtomKind::curve, getElementId());
-            parents.emplace_back(AtomKind::datumPlane, planeId);
-        }
-        Err execute(ADocument& doc) override {
+        Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+            if (parents) {
+                parents->emplace_back(AtomKind::curve, getElementId());
+                parents->emplace_back(AtomKind::datumPlane, planeId);
+                return Err::Ok;
+            }
             if (!std::exchange(armed, false)) {
                 return Err::Ok;
             }

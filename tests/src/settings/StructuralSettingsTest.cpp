@@ -26,10 +26,11 @@ public:
 private:
     struct Step : RegenStep {
         using RegenStep::RegenStep;
-        void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-            parents.push_back(StructuralSettings::getAtomToDependOn(doc));
-        }
-        Err execute(ADocument&) override {
+        Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+            if (parents) {
+                parents->push_back(StructuralSettings::getAtomToDependOn(doc));
+                return Err::Ok;
+            }
             ++s_runs;
             return Err::Ok;
         }

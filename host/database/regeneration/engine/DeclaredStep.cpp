@@ -13,14 +13,15 @@ class FinishStep : public RegenStep {
 public:
     explicit FinishStep(ElementId id) : RegenStep(Atom::element(id)) { setStepAlwaysNonConstant(); }
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        const Element& element = *doc.getElement(getElementId());
-        // Asked for its parents, an element changes nothing.
-        const_cast<Element&>(element).finishOrGetParents(&parents);
-        element.addComputedDataParents(parents);
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            Element& element = *doc.getElement(getElementId());
+            element.finishOrGetParents(parents);
+            element.addComputedDataParents(*parents);
+            return Err::Ok;
+        }
+        return doc.getElement(getElementId())->finishOrGetParents(nullptr);
     }
-
-    Err execute(ADocument& doc) override { return doc.getElement(getElementId())->finishOrGetParents(nullptr); }
 };
 
 void addAppearanceStep(const Element& element, RegenSteps& steps) {
@@ -50,7 +51,7 @@ std::uint64_t hashOf(const Atom& atom) {
 }  // namespace
 
 DeclaredStep::DeclaredStep(const ADocument& doc, Owner<RegenStep> ownedStep) : step(std::move(ownedStep)) {
-    step->getParents(doc, parents);
+    step->listParents(doc, parents);
     step->getOrderOnlyParents(doc, orderOnlyParents);
 
     const auto isIdle = [this](const Atom& parent) {

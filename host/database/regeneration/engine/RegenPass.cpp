@@ -156,7 +156,7 @@ bool RegenPass::execute(Node& node) {
     failures.beginStep(node.atom);
     const FailureLog::Checkpoint start = failures.checkpoint();
     faultPoint(FaultSite::regenerationStep);
-    const Err result = step.execute(m_doc);
+    const Err result = step.executeOrGetParents(m_doc, nullptr);
     const bool postedError = failures.endStep(node.atom, start, step.isFaultyStepForPostError());
     if (result != Err::Ok && !postedError) {
         failures.post(FailureMessage{RegenerationFailures::StepFailed, step.getElementId()}

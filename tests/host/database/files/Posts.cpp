@@ -9,7 +9,10 @@ namespace {
 struct TopStep : RegenStep {
     using RegenStep::RegenStep;
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            return Err::Ok;
+        }
         Post& post = doc.require<Post>(getElementId());
         history.push_back("step " + std::to_string(post.getId().value()));
         post.preTouchElement();

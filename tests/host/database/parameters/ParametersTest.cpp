@@ -80,12 +80,13 @@ public:
 private:
     struct LabelStep : RegenStep {
         explicit LabelStep(ElementId id) : RegenStep({AtomKind::content, id}), m_id(id) {}
-        void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-            doc.require(m_id).getParameterValueAtoms(kCount, parents);
-            doc.require(m_id).getParameterValueAtoms(kSpacing, parents);
-            parents.push_back(UnitsTracking::getFormatAtom(doc, SpecTypeId::Length));
-        }
-        Err execute(ADocument& doc) override {
+        Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+            if (parents) {
+                doc.require(m_id).getParameterValueAtoms(kCount, *parents);
+                doc.require(m_id).getParameterValueAtoms(kSpacing, *parents);
+                parents->push_back(UnitsTracking::getFormatAtom(doc, SpecTypeId::Length));
+                return Err::Ok;
+            }
             Rack& rack = doc.require<Rack>(m_id);
             setField(rack, rack.m_label, rack.getParameterText(kSpan));
             ++s_labelRuns;

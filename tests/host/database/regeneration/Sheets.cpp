@@ -13,13 +13,6 @@ class SumStep : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    void getParents(const ADocument& doc, Arr<Atom>& parents) const override {
-        parents = doc.require<Sheet>(getElementId()).getTerms(getAtom().getOtherData());
-        if (const auto found = g_script->wildcards.find(getAtom()); found != g_script->wildcards.end()) {
-            parents.insert(parents.end(), found->second.begin(), found->second.end());
-        }
-    }
-
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
         parents = doc.require<Sheet>(getElementId()).getAfter(getAtom().getOtherData());
     }
@@ -30,7 +23,14 @@ public:
 
     bool isAboutToDoNothing(const ADocument& /*doc*/) const override { return g_script->skipped.contains(getAtom()); }
 
-    Err execute(ADocument& doc) override {
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        if (parents) {
+            *parents = doc.require<Sheet>(getElementId()).getTerms(getAtom().getOtherData());
+            if (const auto found = g_script->wildcards.find(getAtom()); found != g_script->wildcards.end()) {
+                parents->insert(parents->end(), found->second.begin(), found->second.end());
+            }
+            return Err::Ok;
+        }
         Sheet& sheet = doc.require<Sheet>(getElementId());
         int sum = 0;
         for (const Atom& term : sheet.getTerms(getAtom().getOtherData())) {
