@@ -28,7 +28,7 @@ Err StructElementTrimExtendAdapter::unjoinForTrimExtend(int end) {
     if (const Err err = CurveDrivenElementTrimExtendAdapter::unjoinForTrimExtend(end); failed(err)) {
         return err;
     }
-    auto* instance = dynamic_cast<FamilyInstance*>(&getElement());
+    auto* instance = dynamic_cast<FamilyInstance*>(getElementForWrite());
     FamInstCurveDriver* driver = instance ? instance->getFamInstCurveDriverForWrite() : nullptr;
     if (!driver) {
         return Err::Ok;
@@ -45,10 +45,13 @@ Err StructElementTrimExtendAdapter::unjoinForTrimExtend(int end) {
     return Err::Ok;
 }
 
+// Elements along curves that are no structural instances are seen as the host's adapter sees them.
 Owner<TrimExtendAdapter> DLLAccess_TrabeonImpl::createTrimExtendAdapter(Element& element) {
-    // Other elements along curves are seen as the host sees them.
-    const bool isStructural = dynamic_cast<const FamilyInstance*>(&element) && element.getCurveDriver();
-    return isStructural ? std::make_unique<StructElementTrimExtendAdapter>(element) : nullptr;
+    return element.getCurveDriver() ? std::make_unique<StructElementTrimExtendAdapter>(element) : nullptr;
+}
+
+Owner<TrimExtendAdapter> DLLAccess_TrabeonImpl::createTrimExtendAdapter(const Element& element) {
+    return element.getCurveDriver() ? std::make_unique<StructElementTrimExtendAdapter>(element) : nullptr;
 }
 
 }  // namespace trabeon

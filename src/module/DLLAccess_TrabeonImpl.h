@@ -30,6 +30,7 @@ public:
     Owner<FamInstUserData> createStructFramUserData(FamilyInstance& instance) override;
     bool isStructFramUserData(const FamInstUserData* data) override;
     Owner<TrimExtendAdapter> createTrimExtendAdapter(Element& element) override;
+    Owner<TrimExtendAdapter> createTrimExtendAdapter(const Element& element) override;
     bool isNewJoinInst(const FamilyInstance& instance) override;
     ElementId getSubCategoryId(const Element& element) override;
     void setGStyleIdForStructUsage(const FamilyInstance& instance, GNode& node) override;
@@ -44,6 +45,14 @@ public:
     void removeMiterGSteps(Element& beam, const IdPredicate& isPartner) override;
     bool isFadedElement(const Element& element) override;
     bool isInFadedElementsEditMode() override;
+
+    // Controls of a selected member
+    Owner<Element> createSlopedBeamOffsetControl(ADocument& doc, const GView* window, ElementId memberId,
+                                                 CoreId command) override;
+    Owner<Element> createStructEndControl(ADocument& doc, ElementId instanceId, int end) override;
+    Owner<Element> createStructFramingFlipControl(ADocument& doc, ElementId memberId, double offset) override;
+    Owner<Element> createBeamJoinElevationControl(ADocument* doc, const GView* window,
+                                                  const Arr<EndInfo>& ends) override;
 
     // Columns, foundations, floors and walls
     Owner<FamInstUserData> createStructColumnUserData(FamilyInstance& instance) override;
@@ -139,6 +148,9 @@ public:
     bool isTrussSystemCurveData(const UserElemCurveData* data) override;
     bool canSplitTrussElem(const Element& element, const XYZ& point) override;
     Err splitTrussElem(Element& element, ADocument& doc, const XYZ& point, ElementId* newId) override;
+    Err getTrussTempDimData(Element& truss, const XYZ& direction, double value, bool flag,
+                            Arr<TempDimData>& dims) override;
+    void getTrussSketchPlaneParams(const Element* truss, XYZ& origin, XYZ& normal) override;
 
     // Steel connections
     bool areConnectionsBreakable(ADocument* doc, const Arr<ElementId>& ids) override;

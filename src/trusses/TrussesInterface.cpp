@@ -1,6 +1,7 @@
 // What the host asks about trusses.
 
 #include "database/ADocument.h"
+#include "essentials/annotation/TempDimData.h"
 #include "families/instances/FamilyInstance.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 #include "trusses/TrussCurveDriver.h"
@@ -77,6 +78,34 @@ bool DLLAccess_TrabeonImpl::canSplitTrussElem(const Element& element, const XYZ&
 Err DLLAccess_TrabeonImpl::splitTrussElem(Element& element, ADocument& doc, const XYZ& point, ElementId* newId) {
     auto* truss = dynamic_cast<TrussElement*>(&element);
     return truss ? truss->splitElem(&doc, point, newId) : Err::Ok;
+}
+
+Err DLLAccess_TrabeonImpl::getTrussTempDimData(Element& element, const XYZ& direction, double value, bool flag,
+                                               Arr<TempDimData>& dims) {
+    const auto* truss = dynamic_cast<const TrussElement*>(&element);
+    Pick whole;
+    if (!truss || failed(truss->getWholeElementPick(whole))) {
+        return Err::Failed;
+    }
+    const GeomRef wholeRef(whole);
+    for (const int end : {0, 1}) {
+        GeomRef ref(truss->getId(), wholeRef.getTag(), end);
+        ref.setIntermediateTags(wholeRef.getIntermediateTags());
+        dims.push_back({GeomSegInPlaneRef(ref), end == 0 ? -direction : direction, flag, value});
+    }
+    return Err::Ok;
+}
+
+void DLLAccess_TrabeonImpl::getTrussSketchPlaneParams(const Element* element, XYZ& origin, XYZ& normal) {
+    const auto* truss = dynamic_cast<const TrussElement*>(element);
+    const TrussCurveDriver* driver = truss ? truss->getTrussCurveDriver() : nullptr;
+    const Err err = !truss                                      ? Err::Failed
+                    : driver && truss->hasComputedSketchPlane() ? driver->getComputedSketchPlaneParams(origin, normal)
+                                                                : truss->getSketchPlaneParams(&origin, &normal);
+    if (failed(err)) {
+        origin = XYZ();
+        normal = kZAxis;
+    }
 }
 
 }  // namespace trabeon

@@ -36,11 +36,13 @@ class Surface;
 class TrimExtendAdapter;
 class UserElemCurveData;
 class GNode;
+class GView;
 class CurveLoop;
 class GCurve;
 class HostObjStructUserData;
 class Sketch;
 class StructuralSection;
+struct TempDimData;
 class WallFoundation;
 class Atom;
 struct XYZ;
@@ -96,8 +98,11 @@ public:
     virtual void setExtendAtEnd(FamilyInstance& instance, int end, bool extend) = 0;
     virtual void setDefaultExtensionStatus(FamilyInstance& instance, int end) = 0;
     virtual Err adjustBeamExtensionStatus(FamilyInstance& beam, int end) = 0;
-    /// How the trim and extend tool sees the element; null where it sees it as any curve-driven element.
+    /// How the trim and extend tool sees an element that it may change; null for one without a curve driver, which
+    /// the tool leaves alone.
     virtual Owner<TrimExtendAdapter> createTrimExtendAdapter(Element& element) = 0;
+    /// The same for an element that the tool only reads, such as a boundary; the adapter cannot unjoin it.
+    virtual Owner<TrimExtendAdapter> createTrimExtendAdapter(const Element& element) = 0;
     virtual void copyBeamExtensionStatus(const FamilyInstance& source, FamilyInstance& target) = 0;
     virtual bool isBeamExtensionAtomType(const Element& element, AtomKind kind) = 0;
     /// The two points at which the side edges of two beam ends cross; `Err::Parallel` for beams in one line.
@@ -106,6 +111,22 @@ public:
     virtual void removeMiterGSteps(Element& beam, const IdPredicate& isPartner) = 0;
     virtual bool isFadedElement(const Element& element) = 0;
     virtual bool isInFadedElementsEditMode() = 0;
+
+    // Controls of a selected member. The caller owns what these make, and adds it to the document as a control.
+    /// The text beside an end of a beam, brace or slanted column that shows the end's offset and sets it. The command
+    /// names the end: start or end of a beam or brace, top or base of a slanted column. The control is for the view
+    /// of the window, and the window's scale sets it off the end.
+    virtual Owner<Element> createSlopedBeamOffsetControl(ADocument& doc, const GView* window, ElementId memberId,
+                                                         CoreId command) = 0;
+    /// The handle that drags an end (0 or 1) of a beam, brace or slanted column.
+    virtual Owner<Element> createStructEndControl(ADocument& doc, ElementId instanceId, int end) = 0;
+    /// The arrows beside a beam or brace that reverse it end for end; they stand `offset` feet beyond the side of the
+    /// section, and show only while the member can be flipped.
+    virtual Owner<Element> createStructFramingFlipControl(ADocument& doc, ElementId memberId, double offset) = 0;
+    /// The text above a join that shows the end offset of its first end, and sets those of all. Null unless each end
+    /// is that of a beam, or of a column slanted by its ends, and all lie on one level; null for a null document.
+    virtual Owner<Element> createBeamJoinElevationControl(ADocument* doc, const GView* window,
+                                                          const Arr<EndInfo>& ends) = 0;
 
     // Columns, foundations, floors and walls
     /// Null for an instance of another kind.
@@ -246,6 +267,14 @@ public:
     /// Cuts the truss in two at the point; `newId` receives the part that runs on from the cut. `Err::Ok`, changing
     /// nothing, for an element that is no truss.
     virtual Err splitTrussElem(Element& element, ADocument& doc, const XYZ& point, ElementId* newId) = 0;
+    /// Appends two temporary dimensions on the truss as a whole: one to its start along the opposite of `direction`,
+    /// one to its end along `direction`, each with the value and the flag. `Err::Failed`, appending nothing, for an
+    /// element that is no truss or a truss that cannot be referred to as a whole.
+    virtual Err getTrussTempDimData(Element& truss, const XYZ& direction, double value, bool flag,
+                                    Arr<TempDimData>& dims) = 0;
+    /// The plane that the truss stands in, by a point and its unit normal. (0, 0, 0) and +Z for anything that is no
+    /// truss, and for a truss whose plane cannot be had.
+    virtual void getTrussSketchPlaneParams(const Element* truss, XYZ& origin, XYZ& normal) = 0;
 
     // Steel connections
     /// Whether every one of the ids is a connection that can be broken into its parts; false for none.

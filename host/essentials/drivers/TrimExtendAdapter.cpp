@@ -1,6 +1,7 @@
 #include "essentials/drivers/TrimExtendAdapter.h"
 
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/annotation/CurveSegInPlaneRef.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "geometry/intersection/CurveIntersection.h"
@@ -17,12 +18,25 @@ bool CurveDrivenElementTrimExtendAdapter::allowElementForTrimExtend() const {
 }
 
 Err CurveDrivenElementTrimExtendAdapter::unjoinForTrimExtend(int end) {
-    CurveDriver* driver = m_element.getCurveDriverForWrite();
+    CurveDriver* driver = m_writable ? m_writable->getCurveDriverForWrite() : nullptr;
     if (!driver || !isEndIndex(end)) {
         return Err::BadArguments;
     }
     driver->detachEndStructurally(end);
     return Err::Ok;
+}
+
+Owner<GCurve> getTrimExtendCurve(const Element& element) {
+    Owner<TrimExtendAdapter> adapter =
+        DLLAccess_Trabeon::isLoaded() ? DLLAccess_Trabeon::getInstance().createTrimExtendAdapter(element) : nullptr;
+    if (!adapter && element.getCurveDriver()) {
+        adapter = std::make_unique<CurveDrivenElementTrimExtendAdapter>(element);
+    }
+    if (Owner<GCurve> curve = adapter ? adapter->createGCurve() : nullptr) {
+        return curve;
+    }
+    const GCurve* location = getLocationCurve(element);
+    return location ? location->copy() : nullptr;
 }
 
 Err trimOrExtendToBoundary(Element& element, int end, const GCurve& boundary) {

@@ -4,7 +4,6 @@
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
-#include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Exceptions.h"
 #include "framing/connectivity/LocationCurveControls.h"
@@ -19,25 +18,14 @@ namespace trabeon {
 
 namespace {
 
-/// How far beyond the side of the section the flip arrows stand.
-constexpr double kFlipArrowsOffset = 0.5;
-
+// The host makes the end handles, offset texts, join elevations and flip arrows through the module's interface.
 const ControlProvider kFramingControls{
     "framing", [](const Element& selected, const GView& window, OwnerArr<Element>& controls) {
         const auto* member = dynamic_cast<const FamilyInstance*>(&selected);
-        if (!member || member->isLocked()) {
+        if (!member || member->isLocked() || !member->isCurveDrivenFramer()) {
             return;
         }
         ADocument& doc = selected.getDocument();
-        if (member->isCurveDrivenColumn()) {
-            for (const int end : {0, 1}) {
-                controls.push_back(std::make_unique<StructEndControl>(doc, member->getId(), end));
-            }
-            return;
-        }
-        if (!member->isCurveDrivenFramer()) {
-            return;
-        }
         const ElementId viewId = window.getDBViewId();
         if (member->getStructType() == StructType::Beam && member->getFamInstCurveDriver()) {
             for (const int end : {0, 1}) {
@@ -48,7 +36,6 @@ const ControlProvider kFramingControls{
             }
         }
         for (const int end : {0, 1}) {
-            controls.push_back(std::make_unique<StructEndControl>(doc, member->getId(), end));
             if (FamInstCurveDriver::canSetEndRef(*member, end)) {
                 controls.push_back(std::make_unique<BeamEndReferenceControl>(doc, member->getId(), end));
                 // The element that the end refers to is outlined.
@@ -57,23 +44,6 @@ const ControlProvider kFramingControls{
                     controls.push_back(std::make_unique<StructElemBBox>(doc, ref->getElementId()));
                 }
             }
-            const CoreId offsetCommand = end == 0 ? CoreId::EditStartOffset : CoreId::EditEndOffset;
-            controls.push_back(std::make_unique<SlopedBeamOffsetControl>(doc, member->getId(), offsetCommand));
-            if (!member->getFamInstCurveDriver()) {
-                continue;
-            }
-            Arr<EndInfo> join{{member->getId(), end}};
-            for (const EndInfo& joined : FamInstUtil::getLogicalEndJoins(*member, end)) {
-                if (joined.id != member->getId()) {
-                    join.push_back(joined);
-                }
-            }
-            if (join.size() > 1) {
-                controls.push_back(BeamJoinElevationControl::create(doc, join));
-            }
-        }
-        if (canFlipStructFramingEnds(*member)) {
-            controls.push_back(std::make_unique<StructFramingFlipControl>(doc, member->getId(), kFlipArrowsOffset));
         }
     }};
 

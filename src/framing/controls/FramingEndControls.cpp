@@ -338,7 +338,8 @@ Owner<GRep> SlopedBeamOffsetControl::generateGRep(const DBView& view, bool& useM
 
 // Join elevation
 
-Owner<BeamJoinElevationControl> BeamJoinElevationControl::create(ADocument& doc, const Arr<EndInfo>& ends) {
+Owner<BeamJoinElevationControl> BeamJoinElevationControl::create(ADocument& doc, const Arr<EndInfo>& ends,
+                                                                 ElementId viewId) {
     if (ends.empty()) {
         return nullptr;
     }
@@ -363,7 +364,7 @@ Owner<BeamJoinElevationControl> BeamJoinElevationControl::create(ADocument& doc,
         }
         commonLevel = level;
     }
-    return std::make_unique<BeamJoinElevationControl>(doc, ends);
+    return std::make_unique<BeamJoinElevationControl>(doc, ends, viewId);
 }
 
 void BeamJoinElevationControl::setElevation(const AString& text) {

@@ -64,9 +64,10 @@ public:
     static const PersistentClass<SlopedBeamOffsetControl, ViewControl> kClass;
 
     SlopedBeamOffsetControl() = default;
-    /// The command names the end: start or end of a beam or brace, top or base of a slanted column.
-    SlopedBeamOffsetControl(ADocument& doc, ElementId memberId, CoreId command)
-        : ViewControl(doc, memberId), m_command(command) {}
+    /// The command names the end: start or end of a beam or brace, top or base of a slanted column. The control goes
+    /// with the view, when one is named.
+    SlopedBeamOffsetControl(ADocument& doc, ElementId memberId, CoreId command, ElementId viewId = {})
+        : ViewControl(doc, memberId, viewId), m_command(command) {}
 
     ElementId getElemId() const { return getTargetId(); }
     CoreId getCommandId() const { return m_command; }
@@ -90,12 +91,13 @@ class BeamJoinElevationControl : public ViewControl {
 public:
     static const PersistentClass<BeamJoinElevationControl, ViewControl> kClass;
 
-    /// Null unless every end is that of a beam, or of a slanted column by its ends, and all lie on one level.
-    static Owner<BeamJoinElevationControl> create(ADocument& doc, const Arr<EndInfo>& ends);
+    /// Null unless every end is that of a beam, or of a slanted column by its ends, and all lie on one level. The
+    /// control goes with the view, when one is named.
+    static Owner<BeamJoinElevationControl> create(ADocument& doc, const Arr<EndInfo>& ends, ElementId viewId = {});
 
     BeamJoinElevationControl() = default;
-    BeamJoinElevationControl(ADocument& doc, const Arr<EndInfo>& ends)
-        : ViewControl(doc, ends.front().id), m_endInfos(ends) {}
+    BeamJoinElevationControl(ADocument& doc, const Arr<EndInfo>& ends, ElementId viewId = {})
+        : ViewControl(doc, ends.front().id, viewId), m_endInfos(ends) {}
 
     const Arr<EndInfo>& getEndInfos() const { return m_endInfos; }
     static constexpr CoreId getCommandId() { return CoreId::EditJoinElevation; }

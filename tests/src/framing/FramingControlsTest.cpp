@@ -303,7 +303,11 @@ TEST_F(FramingControls, ConcreteIsNeitherFlippedNorShownArrows) {
     FamilyInstance& member = doc().require<FamilyInstance>(c);
     EXPECT_THROW(StructuralFramingUtils::flipEnds(&member), ArgumentException);
     select(project, c);
-    EXPECT_FALSE(controlOf<StructFramingFlipControl>(c).isValid());
+    // The host makes the arrows for every beam; they show only where the member can be flipped.
+    const ElementId flip = controlOf<StructFramingFlipControl>(c);
+    ASSERT_TRUE(flip.isValid());
+    EXPECT_FALSE(isShown(flip));
+    EXPECT_TRUE(controls(project, CoreId::FlipEnds).empty());
     EXPECT_FALSE(isShown(controlOf<BeamExtensionArrowControl>(c, 0)));
 }
 
