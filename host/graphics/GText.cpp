@@ -24,17 +24,67 @@ std::size_t bytesOfFirstCharacters(std::string_view utf8, std::size_t count) {
     return bytes;
 }
 
-void wrapParagraph(std::string_view paragraph, std::size_t columns, Arr<AString>& lines) {
-    do {
-        std::size_t cut = bytesOfFirstCharacters(paragraph, columns);
-        if (const std::size_t space = paragraph.rfind(' ', cut);
-            cut < paragraph.size() && space != paragraph.npos && space > 0) {
-            cut = space;
+constexpr std::string_view kNoBreakSpace = "\u00a0";
+
+bool isBlank(std::string_view rest) {
+    return rest.empty() || rest.front() == ' ' || rest.starts_with(kNoBreakSpace);
+}
+
+// A hyphen between two words lets the line break after it; the minus sign of a number does not.
+bool breaksAfterHyphen(std::string_view paragraph, std::size_t hyphen) {
+    if (hyphen == 0 || hyphen + 1 >= paragraph.size()) {
+        return false;
+    }
+    const char before = paragraph[hyphen - 1];
+    const bool afterWord =
+        before != ' ' && before != '(' && before != '-' && !paragraph.substr(0, hyphen).ends_with(kNoBreakSpace);
+    return afterWord && !isBlank(paragraph.substr(hyphen + 1));
+}
+
+/// The pieces between the places where a line may break, each with the spaces that stand before it.
+struct Piece {
+    std::string_view gap;
+    std::string_view text;
+};
+
+Arr<Piece> splitIntoPieces(std::string_view paragraph) {
+    Arr<Piece> pieces;
+    std::size_t start = 0;
+    while (start < paragraph.size()) {
+        const std::size_t textStart = std::min(paragraph.find_first_not_of(' ', start), paragraph.size());
+        std::size_t end = textStart;
+        while (end < paragraph.size() && paragraph[end] != ' ' &&
+               !(paragraph[end] == '-' && breaksAfterHyphen(paragraph, end))) {
+            ++end;
         }
-        const std::string_view line = paragraph.substr(0, cut);
-        lines.emplace_back(line.substr(0, line.find_last_not_of(' ') + 1));
-        paragraph.remove_prefix(std::min(paragraph.find_first_not_of(' ', cut), paragraph.size()));
-    } while (!paragraph.empty());
+        end += end < paragraph.size() && paragraph[end] == '-' ? 1 : 0;
+        if (end > textStart) {
+            pieces.push_back(
+                {paragraph.substr(start, textStart - start), paragraph.substr(textStart, end - textStart)});
+        }
+        start = std::max(end, textStart);
+    }
+    return pieces;
+}
+
+void wrapParagraph(std::string_view paragraph, std::size_t columns, Arr<AString>& lines) {
+    AString line;
+    for (const Piece& piece : splitIntoPieces(paragraph)) {
+        AString joined = line + AString(piece.gap) + AString(piece.text);
+        if (line.empty() || countCharacters(joined) <= columns) {
+            line = std::move(joined);
+        } else {
+            lines.push_back(std::move(line));
+            line = AString(piece.text);
+        }
+        // What holds a no-break space is a value to be read whole, and rather reaches past the box.
+        while (countCharacters(line) > columns && line.find(kNoBreakSpace) == AString::npos) {
+            const std::size_t cut = bytesOfFirstCharacters(line, columns);
+            lines.push_back(line.substr(0, cut));
+            line.erase(0, cut);
+        }
+    }
+    lines.push_back(std::move(line));
 }
 
 // How far across and up its box the text's position lies.

@@ -60,7 +60,9 @@ public:
     /// The line pitch for each line, which holds the capitals of the line in its middle with room above and below
     /// them; 0 without text.
     double getModelMultiLineHeight() const;
-    /// Lines break at line feeds, and between words to keep within the box; a word that is too long is split.
+    /// Lines break at line feeds, and to keep within the box at spaces and after a hyphen between two words. A no-break
+    /// space (U+00A0) holds the words on its sides together and is drawn as a space. A word that is too long is split,
+    /// unless it holds a no-break space: such a value is read whole, and reaches past the box.
     Arr<TextLine> layOut() const;
     /// Counter-clockwise from the lower left.
     std::array<XYZ, 4> getBoxCorners() const;

@@ -26,6 +26,14 @@ struct TableTexts {
     double widthFactor = 1;
 };
 
+/// A value that must read whole, such as a length or a location: a line of its label never breaks inside it.
+AString asOneValue(AString text) {
+    for (std::size_t space = text.find(' '); space != AString::npos; space = text.find(' ', space)) {
+        text.replace(space, 1, "\u00a0");
+    }
+    return text;
+}
+
 /// The text under a square: its intersection, or those of its group joined by ", ".
 AString squareText(const DBViewGraphSchedColumn& view, std::int64_t square) {
     const Arr<GridIntPnt>& points = view.getVisGridIntPntArr();
@@ -38,7 +46,7 @@ AString squareText(const DBViewGraphSchedColumn& view, std::int64_t square) {
             dbgWarn("Missing FormatOptions");
             return "???";
         }
-        return points[index].getTextWithOffsets(units, *view.getFormatOptions());
+        return asOneValue(points[index].getTextWithOffsets(units, *view.getFormatOptions()));
     };
     if (view.getGroupSimilar() == 0) {
         return textOf(square);
@@ -129,7 +137,7 @@ private:
             const double z = yOff + elevation;
             line({0, 0, z}, {width, 0, z});
             const AString name = m_view.getLevelName(i);
-            const AString shown = formatLength(m_view.getAUnits(), m_view.getLevelElevation(i, shared));
+            const AString shown = asOneValue(formatLength(m_view.getAUnits(), m_view.getLevelElevation(i, shared)));
             for (const double x : {inset, width - side + side * 0.025 + inset}) {
                 label(GCSLevelAttr, name, {x, 0, z + inset}, textWidth, TextAlign::BottomLeft, TextJustify::Left);
                 label(GCSLevelAttr, shown, {x, 0, z - inset}, textWidth, TextAlign::TopLeft, TextJustify::Left);

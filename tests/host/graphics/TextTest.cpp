@@ -20,14 +20,22 @@ TEST(Text, WrapsBetweenWordsAndSplitsOnlyWhatCannotFit) {
         const char* text;
         double columns;
         Arr<AString> lines;
-    } cases[] = {{"Column Locations", 0, {"Column Locations"}},
-                 {"Column Locations", 16, {"Column Locations"}},
-                 {"Column Locations", 15, {"Column", "Locations"}},
-                 {"Column Locations", 6, {"Column", "Locati", "ons"}},
-                 {"A-1\r\n\r\nB-2", 0, {"A-1", "", "B-2"}},
-                 {"Stützenfuß", 5, {"Stütz", "enfuß"}},
-                 {"ab", 0.1, {"a", "b"}},
-                 {"", 5, {}}};
+    } cases[] = {
+        {"Column Locations", 0, {"Column Locations"}},
+        {"Column Locations", 16, {"Column Locations"}},
+        {"Column Locations", 15, {"Column", "Locations"}},
+        {"Column Locations", 6, {"Column", "Locati", "ons"}},
+        {"A-1\r\n\r\nB-2", 0, {"A-1", "", "B-2"}},
+        {"Stützenfuß", 5, {"Stütz", "enfuß"}},
+        {"ab", 0.1, {"a", "b"}},
+        {"", 5, {}},
+        {"  Roof  plan  ", 0, {"  Roof  plan"}},
+        // A hyphen between words may end a line; a minus sign, or a dash between spaces, not.
+        {"A-1-B", 4, {"A-1-", "B"}},
+        {"(-8) - 0", 4, {"(-8)", "- 0"}},
+        // Bound by no-break spaces, a value is never split, even where it does not fit.
+        {"A(-8'\u00a0-\u00a00\")-2(6'\u00a0-\u00a00\")", 16, {"A(-8'\u00a0-\u00a00\")-", "2(6'\u00a0-\u00a00\")"}},
+        {"12'\u00a0-\u00a06\", B", 4, {"12'\u00a0-\u00a06\",", "B"}}};
     for (const auto& c : cases) {
         Arr<AString> lines;
         for (const TextLine& line : label(c.text, c.columns).layOut()) {

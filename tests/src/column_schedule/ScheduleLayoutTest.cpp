@@ -252,6 +252,39 @@ TEST_F(ScheduleLayout, TheOffsetsOfALocationAreWrittenInTheSchedulesNumberFormat
     EXPECT_EQ(project.format(level0, ParamId::scheduleFormatOptions), nullptr);
 }
 
+// A narrow square breaks its location between the two grids, and never inside a length; a narrow side band keeps each
+// elevation on one line.
+TEST_F(ScheduleLayout, ALocationBreaksBetweenItsGridsAndNeverInsideALength) {
+    placeColumn(project, columnType, {28, -8, 0}, {level0, level20});
+    const AString text = "A(-8' - 0\")-2(8' - 0\")";
+    const auto label = [&] {
+        const Arr<const GText*> labels = locationLabels();
+        const auto found = std::ranges::find(labels, text, [](const GText* shown) { return asRead(shown->getText()); });
+        return found == labels.end() ? nullptr : *found;
+    };
+    ASSERT_TRUE(label()) << "no square reads " << text;
+    const TextFormat format = label()->getFormat();
+    const auto fitting = [&](double characters) { return characters * format.size * 0.7 * format.widthFactor; };
+    const struct {
+        double characters;
+        Arr<AString> lines;
+    } cases[] = {{22, {text}},
+                 {13, {"A(-8' - 0\")-", "2(8' - 0\")"}},
+                 // Too narrow for either grid: each reaches past the square rather than breaking.
+                 {6, {"A(-8' - 0\")-", "2(8' - 0\")"}}};
+    for (const auto& c : cases) {
+        project.set(schedule, ParamId::scheduleMeshWidth, fitting(c.characters));
+        EXPECT_EQ(linesOf(*label()), c.lines) << c.characters;
+    }
+
+    project.set(schedule, ParamId::scheduleSideWidth, fitting(4));
+    const Drawn drawn = table();
+    const auto elevation =
+        std::ranges::find(drawn.texts, "20' - 0\"", [](const GText* text) { return asRead(text->getText()); });
+    ASSERT_NE(elevation, drawn.texts.end());
+    EXPECT_EQ(linesOf(**elevation), (Arr<AString>{"20' - 0\""}));
+}
+
 TEST_F(ScheduleLayout, TheScheduleFollowsTheModel) {
     const ElementId offGrid = placeColumn(project, columnType, {45, 30, 0}, {level0, level20});
     EXPECT_TRUE(project.messages().empty());

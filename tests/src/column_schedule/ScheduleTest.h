@@ -59,15 +59,41 @@ protected:
         return found == drawn.texts.end() ? nullptr : *found;
     }
 
+    /// The location labels of the squares, in their order.
+    Arr<const GText*> locationLabels() {
+        Arr<const GText*> labels;
+        for (const GText* text : table().texts) {
+            if (text->getFormat().align == TextAlign::Center) {
+                labels.push_back(text);
+            }
+        }
+        return labels;
+    }
+
+    /// A text as it reads: the spaces that hold a value together are spaces like any other.
+    static AString asRead(AString text) {
+        for (std::size_t bound = text.find("\u00a0"); bound != AString::npos; bound = text.find("\u00a0", bound)) {
+            text.replace(bound, 2, " ");
+        }
+        return text;
+    }
+
     /// The location texts of the squares, in their order.
     Arr<AString> locations() {
         Arr<AString> texts;
-        for (const GText* text : table().texts) {
-            if (text->getFormat().align == TextAlign::Center) {
-                texts.push_back(text->getText());
-            }
+        for (const GText* label : locationLabels()) {
+            texts.push_back(asRead(label->getText()));
         }
         return texts;
+    }
+
+    /// The lines into which a label breaks, as they read.
+    static Arr<AString> linesOf(const GText& label) {
+        Arr<AString> lines;
+        for (const TextLine& line : label.layOut()) {
+            lines.push_back(asRead(line.text));
+        }
+        return lines;
     }
 
     ElementId grid(const AString& name) const {
