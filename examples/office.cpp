@@ -74,6 +74,8 @@ struct Office {
     Arr<std::tuple<ElementId, AString, AString>> girders;
     /// The west one first.
     Arr<ElementId> canopyPosts;
+    /// The composite deck of Floor 2.
+    ElementId deck;
 };
 
 /// Catalogues give sections in inches.
@@ -237,7 +239,7 @@ void placeDeckFloor(Office& office) {
         addFloorType(project, "Composite deck",
                      {{kSlabThickness, LayerFunction::Structure, concrete},
                       CompoundStructureLayer::deck(deck, StructDeckEmbeddingType::InLayerAbove, 0)});
-    placeFloor(project, composite, {0, 0, kFloorHeight + kSlabThickness}, {kEast, kNorth, 0});
+    office.deck = placeFloor(project, composite, {0, 0, kFloorHeight + kSlabThickness}, {kEast, kNorth, 0});
     std::cout << "Laid " << plural(systems, "beam system", "beam systems") << " at " << feet(kDeckBeamSpacing)
               << " ft under the deck of Floor 2.\n";
 }
@@ -467,8 +469,10 @@ void draw(Office& office, const std::filesystem::path& folder) {
     cropView(project, deckSection, {43, 12, 11}, {43, 36, 15.5});
 
     const ElementId floorPlan = office.floorPlan;
-    const Arr<ElementId> spans = placeSpanSymbolsOnAllFloors(project, floorPlan, addSpanSymbolType(project));
-    std::cout << "Marked the span of " << plural(spans.size(), "floor", "floors") << ".\n";
+    // Between two beams of the bay 1-2/B-C, where neither its lines nor its arrow lie on a beam.
+    placeSpanSymbol(project, floorPlan, office.deck, addSpanSymbolType(project),
+                    XYZ{kGridX[0] + kDeckBeamSpacing, (kGridY[1] + kGridY[2]) / 2, kFloorHeight + kSlabThickness});
+    std::cout << "Marked the span of the deck of Floor 2.\n";
 
     const ElementId analytical = add3dView(project, "Analytical model");
     setCategoryClassHidden(project, analytical, CategoryClass::Model, true);
