@@ -52,7 +52,9 @@ ElementId addArcGrid(Project& project, const AString& name, const XYZ& center, d
     if (!(radius > 0)) {
         throw ArgumentException("radius", "The radius must be above 0.");
     }
-    return addGridOver(project, name, GArc(center.withZ(0), radius, startAngle, endAngle), heights);
+    // Counter-clockwise, also across the zero angle.
+    const double sweep = normalizeAngle(endAngle - startAngle);
+    return addGridOver(project, name, GArc(center.withZ(0), radius, startAngle, startAngle + sweep), heights);
 }
 
 void setGridEnd(Project& project, ElementId gridId, int end, const XYZ& point) {

@@ -21,8 +21,8 @@ void setReferenceHeight(Project& project, BaseElevationType type, double height)
 /// A straight grid from `start` to `end`.
 ElementId addGrid(Project& project, const AString& name, const XYZ& start, const XYZ& end,
                   const Interval& heights = Grid::kDefaultHeights);
-/// Counter-clockwise from one angle to the other, both measured from +X. Throws ArgumentException for a radius that
-/// is not above 0.
+/// Counter-clockwise from one angle to the other, both measured from +X, also across the zero angle. Throws
+/// ArgumentException for a radius that is not above 0, and for angles a whole number of turns apart.
 ElementId addArcGrid(Project& project, const AString& name, const XYZ& center, double radius, double startAngle,
                      double endAngle, const Interval& heights = Grid::kDefaultHeights);
 /// Slides an end along the grid to the foot of the point. Throws ArgumentException for an end other than 0 or 1, or

@@ -222,7 +222,7 @@ TEST_F(Datums, BadInputIsRefusedAndChangesNothing) {
             addGrid(project, "C", {0, 1, 0}, {9, 1, 0}, {5, 5});
         },
         [&] { addArcGrid(project, "C", {}, 0, 0, 1); },
-        [&] { addArcGrid(project, "C", {}, 5, 1, 0); },
+        [&] { addArcGrid(project, "C", {}, 5, 1, 1 + 2 * kPi); },
         [&] {
             setGridEnd(project, grid, 1, {-4, 0, 0});
         },
