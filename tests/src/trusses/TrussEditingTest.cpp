@@ -453,6 +453,45 @@ TEST_F(TrussEditing, ATrussPlacedOnAnUprightSketchPlaneTakesAPlaneOfItsOwn) {
     EXPECT_ANY_THROW(placeTruss(project, trussType, upright, {0, 5, 0}, {0, 5, 5}));
 }
 
+// A work plane of no level gives the truss no level to measure its ends from; the user may choose one.
+TEST_F(TrussEditing, ATrussOnAWorkPlaneOfNoLevelMeasuresFromTheLevelThatTheUserChooses) {
+    const ElementId plane = addSketchPlane(project, {0, 0, 5}, kZAxis);
+    const ElementId onPlane = placeTruss(project, trussType, plane, {0, 30, 5}, {20, 30, 5});
+    EXPECT_EQ(project.parameter(onPlane, ParamId::trussReferenceLevel), ParameterValue(kInvalidId));
+    EXPECT_FALSE(project.parameter(onPlane, ParamId::trussStartOffset).isDouble());
+    EXPECT_TRUE(project.get<Element>(onPlane).isParameterModifiable(ParamId::trussReferenceLevel));
+
+    project.set(onPlane, ParamId::trussReferenceLevel, ground);
+    EXPECT_EQ(project.parameter(onPlane, ParamId::trussReferenceLevel), ParameterValue(ground));
+    EXPECT_EQ(project.parameter(onPlane, ParamId::trussStartOffset), ParameterValue(5.0));
+    EXPECT_FALSE(theTruss(onPlane).hasComputedSketchPlane());
+}
+
+// Off its plane, a truss whose level is deleted measures from the level nearest to its lower end, and follows it.
+TEST_F(TrussEditing, ATrussWhoseLevelIsDeletedTakesTheLevelNearestToItsLowerEnd) {
+    const ElementId upper = addLevel(project, "Upper", 3);
+    const ElementId middle = addLevel(project, "Middle", 4.5);
+    addLevel(project, "Top", 10);
+    const ElementId sloped = placeTruss(project, trussType, upper, {0, 30, 3}, {20, 30, 3});
+    project.set(sloped, ParamId::trussEndOffset, 6.0);
+    ASSERT_TRUE(theTruss(sloped).hasComputedSketchPlane());
+    ASSERT_EQ(project.parameter(sloped, ParamId::trussReferenceLevel), ParameterValue(upper));
+
+    project.remove(upper);
+    EXPECT_EQ(project.parameter(sloped, ParamId::trussReferenceLevel), ParameterValue(middle));
+    EXPECT_TRUE(vecAlmostEqual(theTruss(sloped).getBaseLine()->getEnd(0), {0, 30, 3}));
+    EXPECT_TRUE(vecAlmostEqual(theTruss(sloped).getBaseLine()->getEnd(1), {20, 30, 9}));
+    EXPECT_NEAR(project.parameter(sloped, ParamId::trussStartOffset).asDouble(), -1.5, kPlaced);
+    EXPECT_NEAR(project.parameter(sloped, ParamId::trussEndOffset).asDouble(), 4.5, kPlaced);
+
+    project.set(middle, ParamId::levelElevation, 5.5);
+    EXPECT_TRUE(vecAlmostEqual(theTruss(sloped).getBaseLine()->getEnd(0), {0, 30, 4}));
+    EXPECT_TRUE(vecAlmostEqual(theTruss(sloped).getBaseLine()->getEnd(1), {20, 30, 10}));
+    project.undo();
+    project.undo();
+    EXPECT_EQ(project.parameter(sloped, ParamId::trussReferenceLevel), ParameterValue(upper));
+}
+
 TEST_F(TrussEditing, ATrussMovesToAnotherWorkPlaneAcrossTheDistanceBetween) {
     const IdSet before = memberIds();
     const ElementId upper = addLevel(project, "Upper", 3);
