@@ -98,13 +98,14 @@ public:
     void setLeaderEndCondition(LeaderEndCondition condition);
     /// Where the leader to that element ends. Nothing without such a leader.
     std::optional<XYZ> getLeaderEnd(const TaggedRef& host) const;
-    /// Gives the tag a leader with a free end there.
+    /// Gives the tag a leader with a free end there. Throws ArgumentException for a point that is not finite or an
+    /// element that the tag does not tag.
     void setLeaderEnd(const TaggedRef& host, const XYZ& point);
 
     // What a class of tags may change
 
     virtual ElementId getSymbolIdForDisplay() const { return m_typeId; }
-    /// The turn of the symbol from the view's right.
+    /// The turn of the symbol from the view's right, in radians.
     virtual double getRotationAngle(const DBView& view) const;
     /// Adds the lines that dimensions can refer to.
     virtual void addReferences(GGroup& /*group*/, const DBView& /*view*/) const {}

@@ -53,7 +53,7 @@ public:
     /// The point of its face above or below the given one; nothing without a face that has one.
     std::optional<XYZ> regenMeasurePtOnFaceOrSiteSurface(const XYZ& point) const;
 
-    /// The height above the project's base point.
+    /// The height above the project's base point, in feet.
     Arr<double> getValues() const override;
     void regenerateReferences() override;
     ElementId getCategoryId() const override;

@@ -34,7 +34,7 @@ public:
     static Arr<const TagNote*> findLabels(const ADocument& doc, ElementId familyId);
 
     TagNote() = default;
-    /// `position` is on paper, from the tag's head.
+    /// `position` is on paper, in feet, from the tag's head.
     TagNote(ADocument& doc, ElementId familyId, Arr<ParamFormatting> params, const UV& position = {});
 
     const Arr<ParamFormatting>& getParamFormattingArr() const { return m_formatting; }

@@ -11,7 +11,7 @@ public:
     static const PersistentClass<TextNote, Element> kClass;
 
     TextNote() = default;
-    /// `position` is the top left of its box. A width of 0 on paper lets each line run as long as it is.
+    /// `position` is the top left of its box. The width is in feet on paper; 0 lets each line run as long as it is.
     TextNote(ADocument& doc, ElementId viewId, AString text, const XYZ& position, double paperWidth = 0);
 
     const AString& getText() const { return m_text; }

@@ -25,7 +25,7 @@ inline constexpr unsigned kAllConnectorTypes = 0xffffff;
 
 enum class ConnectorDomain { analytical = 1 };
 
-/// Connected connectors that lie farther apart than this have come apart.
+/// Connected connectors that lie farther apart than this, in feet, have come apart.
 inline constexpr double kConnectedDistance = 0.01;
 
 /// How a connector takes part in automatic connection.
@@ -156,7 +156,9 @@ public:
 
     Connector& addConnector(Owner<Connector> connector);
     int numConnectors() const { return static_cast<int>(m_connectors.size()); }
+    /// Null for an index that it does not have.
     const Connector* getConnector(int index) const;
+    /// The same; it does not pre-touch the owner.
     Connector* getConnectorForWrite(int index);
     Arr<const Connector*> getConnectors(ConnectorType type) const;
 
@@ -170,6 +172,7 @@ public:
     /// Connects the two on both sides, pre-touching both owners. False when either is missing.
     static bool connect(ADocument& doc, const ConnectorRef& first, const ConnectorRef& second);
     static void disconnect(ADocument& doc, const ConnectorRef& first, const ConnectorRef& second);
+    /// Null when the owner, its manager or the connector is missing.
     static const Connector* find(const ADocument& doc, const ConnectorRef& ref);
 
     /// After the owner's connectors have moved: connections whose ends no longer coincide, within the tolerance, come
@@ -177,9 +180,10 @@ public:
     /// stays connected while the members move: its element decides, once everything has moved, whether it follows or
     /// lets go.
     /// Answers the owners of the former partners and of the partners that are left to decide.
+    /// The tolerance is in feet.
     IdSet disconnectMovedApart(ADocument& doc, double tolerance);
     /// After its own connectors have moved by the delta: drags the connectors connected to them, where their
-    /// elements let them. A partner that is already where its connector now is stays.
+    /// elements let them. A partner that is already where its connector now is, within the tolerance in feet, stays.
     void dragPartners(ADocument& doc, const XYZ& delta, double tolerance) const;
 
     // An owner whose connectors stand where their position modifiers put them hands these on: a step after what

@@ -1,9 +1,12 @@
 // A control is an icon, arrow or handle that a selected element shows. It is made on selecting and removed on
 // deselecting, is never saved and is no undo step. Its graphics name a command, which a click on it runs.
 //
-//     const ControlProvider kFlipControls{"flip", [](const Element& member, const GView&, OwnerArr<Element>& out)
-//     {...}}; const ControlCommand kFlip{CoreId::FlipEnds, "Flip ends", [](Element& control, const ControlInput&)
-//     {...}};
+//     const ControlProvider kFlipControls{"flip", [](const Element& member, const GView&, OwnerArr<Element>& out) {
+//         ...
+//     }};
+//     const ControlCommand kFlip{CoreId::FlipEnds, "Flip ends", [](Element& control, const ControlInput&) {
+//         ...
+//     }};
 #pragma once
 
 #include <optional>

@@ -21,8 +21,9 @@ public:
 
     using Element::Element;
 
-    /// The model's z at which an elevation of that kind reads 0.
+    /// The model's z, in feet, at which an elevation of that kind reads 0.
     double getReferenceHeight(BaseElevationType type) const { return m_heights[static_cast<std::size_t>(type)]; }
+    /// Throws ArgumentException for a height that is not finite.
     void setReferenceHeight(BaseElevationType type, double height);
 
     AString getName() const override { return "Location"; }

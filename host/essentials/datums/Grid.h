@@ -1,4 +1,5 @@
-// A grid: an upright surface over a line or an arc in plan, between two ends and two heights.
+// A grid: an upright surface over a line or an arc in plan, between two ends and two heights. Heights are the model's
+// z, in feet.
 //
 // Moving or turning it touches `datumPlane` alone. Only a change of its ends or heights touches `gridExtents` and
 // `gridHeights`. The parameters of its curve move and turn with it, and stay when its ends change.

@@ -1,4 +1,5 @@
-// A level: a named horizontal plane at an elevation. Each carries a sketch plane that follows it.
+// A level: a named horizontal plane at an elevation. Each carries a sketch plane that follows it. Elevations and
+// heights are in feet.
 #pragma once
 
 #include "database/ElementType.h"
@@ -34,6 +35,7 @@ public:
 
     /// The model's z, whatever the reference heights are.
     double getElevation() const { return m_elevation; }
+    /// Throws ArgumentException for an elevation that is not finite.
     void setElevation(double elevation);
     /// Above the reference height that the level's type names.
     double getRelativeElevation() const;
@@ -74,6 +76,7 @@ Arr<const Level*> findAllLevels(const ADocument& doc);
 
 struct LevelAndOffset {
     ElementId levelId;
+    /// The height above the level; negative below it.
     double offset = 0;
 };
 

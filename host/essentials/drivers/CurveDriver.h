@@ -68,7 +68,7 @@ public:
     /// copy of the curve. Null when there is none.
     virtual Owner<GCurve> getCenterCurve(VCurveShiftDir vertical = VCurveShiftDir::None,
                                          HCurveShiftDir horizontal = HCurveShiftDir::None) const;
-    /// Across the curve, in plan.
+    /// Across the curve, in plan, in feet; 0 for a member without width.
     virtual double getWidth() const { return 0; }
     /// The normal of the plane that the member is drawn in.
     virtual std::optional<XYZ> getNormal() const;

@@ -19,7 +19,7 @@ enum class GridIntRefType {
     Near = 2,
 };
 
-/// From the first and the second grid of a pair. See `GridNetUtils::computeOffset`.
+/// From the first and the second grid of a pair, in feet. See `GridNetUtils::computeOffset`.
 using GridOffsets = std::array<double, 2>;
 
 class GridIntRef {
@@ -34,7 +34,7 @@ public:
     const GridIntersection& getGridIntersection() const { return m_intersection; }
     const GridPair& getGrids() const { return m_intersection.getGridPair(); }
     const GridOffsets& getOffsets() const { return m_offsets; }
-    /// In plan.
+    /// In plan, in feet.
     double getDistance() const { return m_distance; }
     GridIntRefType getType() const { return m_type; }
 

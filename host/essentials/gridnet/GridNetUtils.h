@@ -32,8 +32,9 @@ GridNetTrackerCell* getTrackerCellFW(Element& element);
 /// At height 0. Nothing for an element that cannot stand on grids.
 std::optional<XYZ> computeXyForElement(const Element& element);
 
-/// The distance in plan from the grid, taken beyond its ends. It is positive outside an arc, and on the side of a line
-/// to which x rises, or y if the line runs nearer to the x axis; so it does not depend on the way the grid was drawn.
+/// The distance in plan from the grid, in feet, taken beyond its ends. It is positive outside an arc, and on the side
+/// of a line to which x rises, or y if the line runs nearer to the x axis; so it does not depend on the way the grid
+/// was drawn.
 double computeOffset(const Grid& grid, const XYZ& point);
 /// Nothing when the element has no place in plan or an id names no grid.
 std::optional<GridOffsets> computeGridOffsetInfos(const Element& element, const GridPair& grids);
@@ -44,7 +45,7 @@ struct BestDistAndDelta {
     double delta = 0;
 };
 BestDistAndDelta getBestDistAndDelta(const GridIntersectionsByDistance& intersections);
-/// Removes those that lie farther than the bound.
+/// Removes those that lie farther than the bound, in feet.
 void shortenRefSet(GridIntersectionsByDistance& intersections, double bound);
 /// Leaves out the intersections for which there are no offsets.
 GridIntRefSet convertIntersectionMultimapToIntRefs(const Element& element,

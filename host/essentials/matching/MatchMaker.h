@@ -58,6 +58,7 @@ public:
     MatchMaker(MatchMakerBehavior behavior, double tolerance) : m_behavior(behavior), m_tolerance(tolerance) {}
     virtual ~MatchMaker() = default;
 
+    /// How near, in feet, two elements must come to be matched.
     double getTolerance() const { return m_tolerance; }
     /// During `makeMatch`: 1 when the changed element is of the first list, 2 when it is of the second.
     int getCurrentDirection() const { return m_direction; }

@@ -21,9 +21,9 @@ public:
     const RegenStep* getRegenStep() const { return m_step; }
     void setRegenStep(const RegenStep* step) { m_step = step; }
 
-    /// How far apart two points may lie and still be connected.
+    /// How far apart two points may lie and still be connected, in feet.
     double getTolerance() const { return kConnectionTolerance; }
-    /// How far beyond that to look for elements that only bear on each other.
+    /// How far beyond that to look for elements that only bear on each other, in feet.
     double getSearchMargin() const { return kSearchMargin; }
 
 private:

@@ -15,7 +15,7 @@ public:
 
     ElementId getPointId() const { return getTargetId(); }
     int getEnd() const { return m_end; }
-    /// Along the host's curve, from its end; nothing once the point is no longer on a curve.
+    /// Along the host's curve from its end, in feet; nothing once the point is no longer on a curve.
     std::optional<double> getDistance() const;
     /// Throws ArgumentException for a text that is no length, or one that does not lie on the curve.
     void setDistance(const AString& text);

@@ -22,7 +22,7 @@ public:
     Arr<ElementId> getViewportIds() const;
     /// Null for an id that names no viewport of this sheet.
     const Viewport* getViewport(ElementId id) const;
-    /// Asks the view for a new viewport, with the view's origin at the offset on paper. Throws
+    /// Asks the view for a new viewport, with the view's origin at the offset, in feet on paper. Throws
     /// InvalidOperationException for a view that cannot be placed here: a sheet, a template, or one on another sheet
     /// that may not be on several.
     Viewport& placeView(DBView& view, const XYZ& offset);

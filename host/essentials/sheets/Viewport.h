@@ -22,7 +22,7 @@ public:
     ElementId getDBViewId() const { return m_viewId; }
     /// Null when the view is gone.
     const DBView* getDBView() const;
-    /// Where the origin of the view's frame lies on the sheet, on paper.
+    /// Where the origin of the view's frame lies on the sheet, in feet on paper.
     const XYZ& getOffset() const { return m_offset; }
     void setOffset(const XYZ& offset);
 

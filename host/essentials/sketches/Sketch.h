@@ -45,7 +45,8 @@ public:
     /// Adds a curve element with a copy of the curve. Throws what the constructor of `CurveElem` throws.
     CurveElem& addCurve(const GCurve& curve, Owner<UserElemCurveData> data);
     CurveElem& addCurve(const GCurve& curve);
-    /// Takes in an element of the document that lies on the sketch's plane, and tags it.
+    /// Takes in an element of the document that lies on the sketch's plane, and tags it; one that it has already stays
+    /// as it is. Throws ArgumentException for an element on another sketch plane.
     void addCurveElem(CurveElem& curveElem);
     /// Leaves the element in the document as a model line.
     void removeCurveElem(ElementId curveElemId);

@@ -33,7 +33,8 @@ public:
     /// ArgumentException for a line that is no truss line, a kind that is none of these, or a web kind for a line that
     /// is not straight.
     void setTrussLineKind(ElementId curveElemId, ElementId categoryId);
-    /// Lets what the sketch bounds rest on an element along the curve; -1 for none.
+    /// Lets what the sketch bounds rest on an element along the curve; -1 for none. Throws ArgumentException for an
+    /// unknown element, or one that the sketch's element refuses, such as what is made from the sketch.
     void setSupport(ElementId curveElemId, ElementId supportId);
     /// The curve along which the element lays its lines, such as the beams of a beam system; -1 for none.
     ElementId getDirection() const;

@@ -85,7 +85,8 @@ public:
     double getViewScale() const { return m_scale; }
     /// Throws ArgumentException unless it is above 0.
     void setViewScale(double scale);
-    /// By position in the list of usual scales of the document's unit system, from 0 for full size.
+    /// By position in the list of usual scales of the document's unit system, from 0 for full size. Throws
+    /// ArgumentOutOfRangeException for a position beyond the list.
     void setInitialViewScale(int index);
     /// From the model to the paper, where the view's right is X and its up is Y.
     Trf getGlobalToViewFrameTrfWithViewScale() const;
@@ -106,6 +107,7 @@ public:
 
     /// That of the category where it has one of its own in this view.
     DetailLevel getViewDetailLevel(ElementId categoryId = {}) const;
+    /// Throws ArgumentOutOfRangeException for a level other than coarse, medium or fine.
     void setViewDetailLevel(DetailLevel level);
     /// `DetailLevel::Undefined` gives the category back to the view's level.
     void setCategoryDetailLevel(ElementId categoryId, DetailLevel level);

@@ -8,7 +8,7 @@ namespace brelm {
 class Level;
 enum class ViewFamily;
 
-/// Heights above the plan's level.
+/// Heights above the plan's level, in feet.
 struct ViewRange {
     double cut = 4;
     /// How far the plan sees: below the cut for a floor plan, above it for a ceiling plan.
@@ -28,6 +28,7 @@ public:
     DBViewPlan(ADocument& doc, ElementId typeId, const Level& level);
 
     const Level& getLevel() const;
+    /// The model's z of its level, in feet.
     double getLevelElevation() const;
     ViewRange getViewRange() const { return {m_cutOffset, m_depthOffset}; }
     /// Throws ArgumentException when the depth does not lie beyond the cut.

@@ -28,7 +28,7 @@ public:
 
     /// `Err::NotMine` for a parameter that is not one of text.
     ParameterValue getParameterValue(ElementId paramId) const;
-    /// Refuses a value of the wrong kind, and a size that is not above 0.
+    /// Refuses a value of the wrong kind, and a size that is not above 0. The size is in feet on paper.
     Err setParameterValue(ElementId paramId, const ParameterValue& value);
 
     /// Bold, italic, underline and size, with the width factor given.
