@@ -52,6 +52,7 @@ public:
 
     // Finding elements. For more see "database/FilteredElementCollector.h". Lists ascend by id.
 
+    /// Null when the document has no element of that id, temporary ones included.
     const Element* getElement(ElementId id) const;
     Element* getElement(ElementId id);
     bool isElementValid(ElementId id) const { return getElement(id) != nullptr; }
@@ -64,7 +65,7 @@ public:
     T* get(ElementId id) {
         return classCast<T*>(getElement(id));
     }
-    /// For ids that a user gave: throws ArgumentException where `get` answers null.
+    /// For ids that a user gave: throws ArgumentException, naming the class it found, where `get` answers null.
     template <class T = Element>
     const T& require(ElementId id) const {
         const T* element = get<T>(id);
@@ -104,9 +105,11 @@ public:
         return elementsAs<T>(*this, getIdsOfClass(ARuntimeClass::of<T>()));
     }
 
-    // Adding and deleting. Neither is allowed inside a regeneration pass.
+    // Adding and deleting. Inside a regeneration pass both throw InvalidOperationException, and outside a transaction
+    // ModificationForbiddenException, unless the elements are temporary.
 
-    /// Gives the element a new id and tells the application records.
+    /// Gives the element a new id and tells the application records. Throws ArgumentNullException for null, and
+    /// InvalidOperationException when the document has used up its ids.
     template <class T>
     T& addElement(Owner<T> element) {
         return static_cast<T&>(insertElement(std::move(element), Lifetime::permanent));
@@ -125,14 +128,15 @@ public:
     /// over. Called from inside another deletion it answers nothing, and deletes when that one is done.
     IdSet deleteElements(const IdSet& ids);
     IdSet deleteElementAndChildren(ElementId id) { return deleteElements({id}); }
-    /// Deletes after the next regeneration pass.
+    /// Deletes after the next regeneration pass. Throws ModificationForbiddenException outside a transaction.
     void deleteElementsDeferred(const IdSet& ids);
     void deleteElementDeferred(ElementId id) { deleteElementsDeferred({id}); }
 
-    /// Does nothing for an unknown id.
+    /// Keeps a copy for undo before the element changes. Does nothing for an unknown id; throws
+    /// ModificationForbiddenException outside a transaction, unless the element is temporary.
     void preTouchElement(ElementId id);
 
-    // Application records
+    // Application records. Each type is held once; the getters answer null while the document has none.
 
     const AppInfo* getAppInfo(AppInfoType type) const;
     AppInfo* getAppInfo(AppInfoType type);
@@ -144,7 +148,8 @@ public:
     T* getAppInfo() {
         return dynamic_cast<T*>(getAppInfo(T::kInfoType));
     }
-    /// Throws when the type is taken or not accessible. A record added outside a transaction is not undone.
+    /// Throws ArgumentNullException for null, and InvalidOperationException when the type is taken or not accessible.
+    /// A record added outside a transaction is not undone.
     template <class T>
     T& addAppInfo(Owner<T> record) {
         return static_cast<T&>(insertAppInfo(std::move(record)));
@@ -164,10 +169,13 @@ public:
 
     // Regeneration
 
+    /// Has the steps that depend on the atom run at the next regeneration.
     void markAtomTouched(const Atom& atom) const;
-    /// The elements are to be drawn again, though nothing that they are computed from has changed.
+    /// The elements are to be drawn again, though nothing that they are computed from has changed. Unknown ids are
+    /// passed over.
     void changeAppearance(const Arr<ElementId>& ids) const;
-    /// Runs passes and callbacks until nothing is left. Works in mid-transaction.
+    /// Runs passes and callbacks until nothing is left. Works in mid-transaction. Answers the first failure of a step,
+    /// or a failure to settle when work is still left after the last allowed round; inside a pass it does nothing.
     Err regenerate();
     /// True inside a pass; not in the callbacks that follow it.
     bool isInRegen() const;
@@ -196,7 +204,9 @@ public:
 
     // Units and styles
 
+    /// Imperial until units are set.
     const AUnits& getAUnits() const;
+    /// Adds the element that holds them on first use, so it needs a transaction like any addition.
     void setAUnits(const AUnits& units);
     /// Empty until `createCategories`.
     const CategoryTable& getCategoryTable() const;
@@ -216,6 +226,7 @@ public:
     T* findState() const {
         return static_cast<T*>(findState(typeid(T)));
     }
+    /// kInvalidId when none is set or the view has gone.
     ElementId getActiveViewId() const { return isElementValid(m_activeViewId) ? m_activeViewId : kInvalidId; }
     void setActiveViewId(ElementId viewId) { m_activeViewId = viewId; }
     bool inSketchMode() const { return isElementValid(m_editedSketchId); }
@@ -227,6 +238,7 @@ public:
     // Loading. While it lasts, changes need no transaction and are not kept for undo.
 
     bool isLoading() const { return m_loading; }
+    /// Clears the undo history. Throws InvalidOperationException inside a transaction or another loading.
     void beginLoading();
     /// Takes an element under the id that it has, telling nobody. Throws ArgumentException for an id that is taken or
     /// not below the next id.
@@ -235,7 +247,10 @@ public:
     AppInfo& addLoadedAppInfo(Owner<AppInfo> record);
     /// The id that the next element gets. A file stores it, so that ids are never used twice.
     ElementId getNextElementId() const;
+    /// Throws ArgumentException for an id below the present next id, or one of the temporary range.
     void setNextElementId(ElementId id);
+    /// Files every element anew in the indexes, since upgraders write without a pre-touch, and has the steps that an
+    /// upgrader brought in run at the next regeneration.
     void endLoading();
 
 private:

@@ -183,9 +183,10 @@ public:
     // Cells ("database/Cell.h")
 
     const OwnerArr<Cell>& getCells() const { return m_cells; }
+    /// Null when the element has no cell of that class.
     template <class T>
     const T* getCell() const;
-    /// Pre-touches the element if it has the cell.
+    /// Pre-touches the element if it has the cell; null when it has none.
     template <class T>
     T* getCellForWrite();
     /// Replaces a cell of the same unique class. The cell's steps run in the next regeneration.
@@ -259,6 +260,8 @@ public:
     /// A user's edit, which is also held to modifiability, ranges, choice lists and the element's own test.
     /// Throws `ArgumentException` with the reason. `{}` empties a stored parameter.
     void editParameter(ElementId paramId, const ParameterValue& value);
+    /// The same with a value typed in the document's units. An empty text empties the parameter; one that cannot be
+    /// read throws `ArgumentException` with the reason.
     void editParameterText(ElementId paramId, const AString& text);
 
     /// The element's own store. Adding replaces, and touches the parameter's atom; `{}` adds a parameter without a

@@ -40,7 +40,7 @@ public:
     Arr<ElementId> getSimilarTypes() const;
     /// The similar types that have the same family name.
     Arr<ElementId> getTypesOfFamily() const;
-    /// Adds a copy under a new name. Null when the type cannot be copied or the name is not free.
+    /// Adds a copy under a new name. Null when the type cannot be copied, or the name is empty, its own or not free.
     ElementType* duplicate(const AString& name) const;
 
     /// The command that places an instance like `instance` (null: any instance of this type), with what it is to
@@ -49,8 +49,10 @@ public:
         return CoreId::None;
     }
 
+    /// By default true, and false for a secondary type's renaming.
     virtual bool canBeCopied() const;
     virtual bool canBeRenamed() const;
+    /// When false, the user cannot delete the last type of its family.
     virtual bool allowToDeleteLastSymbolOfFamily() const;
     bool canBeDeleted() const override;
 

@@ -60,8 +60,9 @@ private:
     int m_previous;
 };
 
-/// Answers, for the chosen elements and all that was copied with them, the id of the copy. Throws, and changes nothing,
-/// when a chosen element is unknown, cannot be copied, cannot live without what it leaves behind or finds no new host.
+/// Answers, for the chosen elements and all that was copied with them, the id of the copy. Throws ArgumentException,
+/// and changes nothing, when a chosen element is unknown, cannot be copied, cannot live without what it leaves behind
+/// or finds no new host; InvalidOperationException when the pasted elements cannot be regenerated.
 IdMap copyElements(const ADocument& source, const IdSet& ids, ADocument& target, const CopyOptions& options = {});
 
 /// Whether the target's element already is what copying the source over it would make of it, as far as it is saved:
@@ -69,7 +70,8 @@ IdMap copyElements(const ADocument& source, const IdSet& ids, ADocument& target,
 /// draws does not count.
 bool isSameAsCopy(const Element& target, const Element& source);
 
-/// Copies on the spot. The copies are hosted by the replacements wherever their sources refer to the replaced.
+/// Copies on the spot, keeping every reference. The copies are hosted by the replacements wherever their sources refer
+/// to the replaced. Throws as `copyElements` does.
 IdMap copyElementsInPlace(ADocument& doc, const IdSet& ids, const IdMap& hostReplacements);
 
 }  // namespace brelm

@@ -20,9 +20,11 @@ void saveDocument(const ADocument& doc, const std::filesystem::path& path);
 /// `FailureLog` then holds the warnings of its upgrade.
 Owner<ADocument> openDocument(const std::filesystem::path& path);
 
-/// What the file would hold. The same state gives the same bytes.
+/// What the file would hold. The same state gives the same bytes. Unlike `saveDocument` it also answers inside a
+/// transaction or an edit mode, with the state as it stands.
 AString saveDocumentToBytes(const ADocument& doc);
-/// The document takes the GUID that the file names, unless it is given another.
+/// The document takes the GUID that the file names, unless it is given another. Throws as `openDocument` does; bytes
+/// that an element's neighbours refuse throw CorruptDataException.
 Owner<ADocument> openDocumentFromBytes(std::string_view bytes, const GUIDvalue& newGuid = {});
 
 /// Raised before the first object of a file is read. Whoever collects detached fields outside an upgrader starts

@@ -21,9 +21,11 @@ namespace brelm {
 class StoredDocument {
 public:
     explicit StoredDocument(const ADocument& doc);
+    /// Throws CorruptDataException or NewerDataException for bytes that are no file of this version.
     explicit StoredDocument(std::string_view bytes);
 
     AString toBytes() const;
+    /// Opens the edited file as `openDocumentFromBytes` does, upgrades and all.
     Owner<ADocument> open() const;
 
     // Upgrades
@@ -67,7 +69,7 @@ public:
     Arr<StoredObject*> objects() {
         return objects(ARuntimeClass::of<T>());
     }
-    /// The one object of the class in the element.
+    /// The one object of the class in the element. Throws ArgumentException when there is none or more than one.
     template <class T>
     StoredObject& objectIn(ElementId id) {
         return onlyObject(elementValue(id), ARuntimeClass::of<T>());

@@ -15,7 +15,8 @@ public:
     /// Screen pixels to a foot of paper.
     static constexpr double kPixelsPerPaperFoot = 96 * 12;
 
-    /// The view scale, paper over model, below which a feature of this size spans fewer pixels than the limit.
+    /// The view scale, paper over model, below which a feature of this size (feet of the model) spans fewer pixels than
+    /// the limit.
     static double thresholdFromFeatureSizeAndPixelLimit(double featureSize, double pixelLimit);
 
     /// Whether the element may be drawn by simpler graphics at all.
