@@ -15,7 +15,7 @@ enum class ColumnAttachmentCutStyle { None = 0, CutColumn = 1, CutTarget = 2 };
 struct ColumnAttachmentOptions {
     ColumnAttachmentCutStyle cutStyle = ColumnAttachmentCutStyle::None;
     ColumnJustification justification = ColumnJustification::Minimum;
-    /// The gap that the column leaves to the target.
+    /// The gap that the column leaves to the target, in feet.
     double offset = 0;
 };
 

@@ -1,7 +1,7 @@
 // What a family draws, as stored formulas, and the solids and curves that come of it for given parameter values.
 //
 // A framing family runs along X from 0 to `memberLength()` with Z up; a column family runs along Z. The host gives
-// that length. The top of a footing lies at z = 0.
+// that length. The top of a footing lies at z = 0. Lengths are in feet and angles in radians.
 #pragma once
 
 #include <array>
@@ -61,7 +61,7 @@ struct FamilyCurve {
 
     FormulaPoint start;
     FormulaPoint end;
-    /// Makes it an arc that turns through this angle about Z.
+    /// Makes it an arc that turns through this angle, in radians, about Z.
     double turn = 0;
     /// A subcategory to draw it in; -1 for the family's own category.
     ElementId categoryId = {};

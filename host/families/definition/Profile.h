@@ -15,9 +15,10 @@ struct ProfileCorner {
 
     Formula u = 0;
     Formula v = 0;
-    /// Rounds the corner between two lines with this radius.
+    /// Rounds the corner between two lines with this radius, in feet.
     Formula fillet = 0;
-    /// Makes the edge to the next corner an arc that turns left through this angle, or right for a negative one.
+    /// Makes the edge to the next corner an arc that turns left through this angle in radians, or right for a negative
+    /// one.
     double turn = 0;
 };
 

@@ -1,7 +1,7 @@
 // Ready definitions of common structural families. Each can be edited before it is added to a project.
 //
 // Steel and timber members are drawn as sticks in coarse views, so such framing has solids at medium and fine detail
-// only. Columns and concrete members have solids at every level.
+// only. Columns and concrete members have solids at every level. Sizes are in feet.
 #pragma once
 
 #include "families/types/Family.h"

@@ -28,7 +28,7 @@ public:
 
     // Setbacks
 
-    /// How far its join makes the solid stop short of the end; negative when it runs on.
+    /// How far, in feet, its join makes the solid stop short of the end; negative when it runs on.
     double getSetBack(int end) const { return isEndIndex(end) ? m_setback[end] : 0; }
     void resetSetback(int end);
     /// Whether the end stops at a face, so that its join cutback applies and not its extension.

@@ -11,7 +11,7 @@ class FamInstCurveDriver;
 class FamilyInstance;
 
 struct JoinSetback {
-    /// Back from the end of the insertion curve.
+    /// Back from the end of the insertion curve, in feet.
     double distance = 0;
     bool stopsAtFace = false;
 };

@@ -14,7 +14,7 @@ class StructCurveDriverBase;
 /// What an end keeps when the member that carries it is moved by its grids or its level.
 enum class StructAttachmentType {
     Default = 0,       ///< its own direction, where it can
-    Distance = 1,      ///< its distance from the measuring end
+    Distance = 1,      ///< its distance from the measuring end, in feet
     Ratio = 2,         ///< that distance as a fraction of the length
     EndElevation = 4,  ///< its direction in plan and its own height
 };

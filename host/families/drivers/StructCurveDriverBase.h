@@ -30,7 +30,7 @@ public:
 
     // The section
 
-    /// Clockwise seen from the end, so for a column seen from above.
+    /// In radians, clockwise seen from the end, so for a column seen from above.
     double getRotation() const { return m_rotation; }
     void setRotation(double angle);
     double getUserRotationValue() const { return getRotation(); }

@@ -15,7 +15,7 @@ class GGroup;
 struct AnnotationFamilyToGGroupOptions {
     const DBView& view;
     XYZ origin;
-    /// Counter-clockwise as the view sees it.
+    /// Counter-clockwise as the view sees it, in radians.
     double rotation = 0;
     /// These reverse the symbol's own X and Y.
     bool flipX = false;

@@ -14,7 +14,7 @@ class CoverSettings : public AppInfo {
 public:
     static const PersistentClass<CoverSettings, AppInfo> kClass;
     static constexpr AppInfoType kInfoType = AppInfoType::coverSettings;
-    /// One and a half inches.
+    /// One and a half inches; covers are in feet.
     static constexpr double kInitialCover = 0.125;
 
     AppInfoType getInfoType() const override { return kInfoType; }

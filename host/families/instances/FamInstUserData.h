@@ -28,7 +28,6 @@ class RegenStepRepository;
 class UpdateForDeletionArgs;
 struct DeletionParents;
 
-/// Which height of a member a spot elevation tells.
 /// Where on a member a spot elevation stands; members may answer other values with a point of their own choice.
 enum class SpotElevationLocation { Top = 0, Bottom = 1 };
 

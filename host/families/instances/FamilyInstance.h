@@ -75,8 +75,7 @@ public:
     SlantedOrVericalColumnType getColumnType() const;
     /// Gives a column a curve driver or takes it away as needed. One that turns vertical keeps its base.
     void setColumnType(SlantedOrVericalColumnType type);
-    /// `driven` learns whether the beam system holds it in place.
-    /// `enforcesPhases` receives whether the system gives the beam its phases.
+    /// Whether a beam system hosts the beam; `enforcesPhases` receives whether the system gives the beam its phases.
     bool isJoistSystemBeam(bool* enforcesPhases = nullptr) const;
     bool hasBeamJustificationParams() const { return isCurveDrivenFramer(); }
 
@@ -136,7 +135,8 @@ public:
     /// The curves of an in-place family, in the model.
     OwnerArr<GCurve> getAnalyticalModelLines() const;
 
-    // Levels. Each end lies at an offset from its level, or from height 0 without one, and follows it.
+    // Levels. Each end lies at an offset from its level, or from height 0 without one, and follows it. Offsets and
+    // heights are in feet.
 
     ElementId getRefId(int end) const;
     const std::array<ElementId, 2>& getRefIds() const { return m_refIds; }
@@ -215,7 +215,7 @@ public:
     void updateForNewCurve(const std::array<XYZ, 2>& oldEnds);
     /// Moves the ends to where their levels, work plane and attachments put them. Fails when that leaves no length.
     Err followReferences();
-    /// The length that the family is evaluated with.
+    /// The length that the family is evaluated with, in feet.
     double getSolidLength() const { return m_solidLength; }
     ComputedSymbolKey getComputedSymbolKey() const;
     /// Takes the computed symbol that fits, making it unless a pass is running. False when it has to wait for that.

@@ -27,6 +27,7 @@ inline bool isGeomJustificationEnabled() {
 enum class OffsetYReferenceType { Left = 1, Center = 2, Right = 3 };
 enum class OffsetZReferenceType { Top = 1, Center = 2, Bottom = 3 };
 
+/// In feet.
 struct SectionSize {
     double width = 0;
     double height = 0;

@@ -1,4 +1,5 @@
-// How the section of a beam or brace lies against its location line, and how far its solid reaches at each end.
+// How the section of a beam or brace lies against its location line, and how far its solid reaches at each end. All
+// lengths are in feet.
 #pragma once
 
 #include <array>

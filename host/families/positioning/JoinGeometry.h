@@ -11,7 +11,8 @@ namespace brelm {
 class CurveDriver;
 
 struct JoinAngle {
-    /// In plan, from the way into the join along the first member to the way out along the second; left is positive.
+    /// In plan, in radians, from the way into the join along the first member to the way out along the second; left is
+    /// positive.
     double angle = 0;
     /// Seen from above the two run in one line, so the angle says nothing.
     bool collinear = false;

@@ -111,10 +111,11 @@ public:
     StructuralSectionGeneralShape getStructuralSectionGeneralShape() const {
         return getStructuralSectionGeneralShape_();
     }
-    /// The width and height of the rectangle around it.
+    /// The width and height of the rectangle around it, in feet.
     UV getBoundarySize() const { return getBoundarySize_(); }
 
-    // Each answers 0 for a section without properties, as a detected one is.
+    // Each answers 0 for a section without properties, as a detected one is. Lengths are in feet, areas in square
+    // feet, moduli and moments in higher powers of feet, the weight in kg·ft/s² per foot and the angle in radians.
     double getPrincipalAxesAngle() const { return property(0); }
     double getSectionArea() const { return property(1); }
     double getPerimeter() const { return property(2); }

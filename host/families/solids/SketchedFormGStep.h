@@ -22,7 +22,7 @@ public:
     SketchedFormGStep(ElementId sketchId, double depth) : m_sketchId(sketchId), m_depth(depth) {}
 
     ElementId getSketchId() const { return m_sketchId; }
-    /// Along the normal of the sketch's plane; negative into the other side.
+    /// In feet along the normal of the sketch's plane; negative into the other side.
     double getDepth() const { return m_depth; }
 
     GStepType getGStepType() const override { return GStepType::form; }

@@ -14,7 +14,7 @@ class FamilySymbol : public ElementType {
 public:
     static const PersistentClass<FamilySymbol, ElementType> kClass;
 
-    /// What a framing or column type is evaluated with until it is placed.
+    /// The length, in feet, that a framing or column type is evaluated with until it is placed.
     static constexpr double kDefaultLength = 10;
 
     /// Adds a type; the parameters that `values` does not name keep the family's defaults. Throws ArgumentException for
@@ -36,6 +36,7 @@ public:
     /// Of a secondary symbol, only the instance parameters.
     const FamilyParams& getParams() const { return m_familyParams; }
     FamilyParams& getParamsForWrite();
+    /// In feet.
     double getMemberLength() const { return m_length; }
     FormulaValues getFormulaValues() const;
 

@@ -8,8 +8,8 @@ namespace brelm {
 
 class ADocument;
 
-/// The depth is the height of the box, y across the profile; 0 for an id that names no profile type. Each output may
-/// be null; the outline holds the curves in the order of the family's lines.
+/// The depth is the height of the box, y across the profile, in feet; 0 for an id that names no profile type. Each
+/// output may be null; the outline holds the curves in the order of the family's lines.
 double getProfileOutline(const ADocument& doc, ElementId profileTypeId, XYZ* minCorner, XYZ* maxCorner,
                          Owner<CurveLoop>* outline);
 
