@@ -21,7 +21,7 @@ public:
     int getEnd() const { return m_end; }
     bool isTop() const { return m_end == 1; }
 
-    /// Nothing moves further than this.
+    /// Nothing moves further than this, in feet.
     double getTolerance() const { return m_tolerance; }
     void setTolerance(double tolerance) { m_tolerance = tolerance; }
 

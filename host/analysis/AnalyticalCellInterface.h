@@ -17,6 +17,7 @@ class AnalyticalTessellationSettings {
 public:
     virtual bool getTesselateFlag() const = 0;
     virtual bool getHardPointsFlag() const = 0;
+    /// How far, in feet, a segment may stray from the curve.
     virtual double getMaxDeviation() const = 0;
     /// The parameters of the beam's curve at which other members end on it.
     virtual const Set<double>& getHardPointsParams() const = 0;

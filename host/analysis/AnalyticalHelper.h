@@ -31,7 +31,7 @@ public:
 /// How far a curve strays from a surface.
 struct ProjectionTest {
     bool outOfTolerance = false;
-    /// Of its furthest point.
+    /// Of its furthest point, in feet.
     double distance = 0;
 };
 

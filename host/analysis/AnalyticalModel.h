@@ -3,7 +3,7 @@
 //
 // Its main step makes the base geometry from the member alone. Its adjust step moves that onto the leaders which its
 // analytical cell names and adds the offsets. The curves, loops and face that it answers are the adjusted ones, and are
-// good until the model next changes.
+// good until the model next changes. Lengths, offsets and tolerances are in feet.
 #pragma once
 
 #include <optional>

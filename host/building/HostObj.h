@@ -1,5 +1,6 @@
 // The base of walls, floors and wall foundations: elements that are built in place from a type's layers or sizes. Each
-// owns the structural module's data, and shows the solids of its geometry steps.
+// owns the structural module's data, and shows the solids of its geometry steps. Throughout this layer lengths,
+// heights and offsets are in feet and angles in radians.
 #pragma once
 
 #include "building/HostObjStructUserData.h"
@@ -38,6 +39,7 @@ public:
 
     /// The first solid; null while there is none.
     const Geometry* getGeometry() const;
+    /// Of the solids, in cubic feet.
     double getVolume() const;
 
     // While a view draws it

@@ -47,7 +47,7 @@ public:
     ElementId getSketchId() const { return m_sketchId; }
     Sketch* getSketch() const;
     double getOffset() const { return m_offset; }
-    /// At right angles to the top.
+    /// At right angles to the top, in feet.
     double getDefaultThickness() const;
     bool isHorizontal() const { return vecIsNull(m_gradient); }
     /// Tilts the floor about a point in plan, where its top stays at its offset. The gradient points uphill, and its
@@ -68,7 +68,7 @@ public:
     bool getIsFooting() const { return m_isFooting; }
     bool isStructural() const override { return m_structural; }
     bool isStructuralFloor() const { return m_structural; }
-    /// The angle from X, about Z. It turns with the floor.
+    /// The angle from X, about Z, in radians. It turns with the floor.
     double getSpanAngle() const { return m_spanAngle; }
     XYZ getSpanDirection() const { return {std::cos(m_spanAngle), std::sin(m_spanAngle), 0}; }
     /// A one-way slab at first, or a mat for a foundation slab. The analytical model keeps it up to date.
