@@ -21,6 +21,7 @@ public:
     bool hasCategory(ElementId categoryId) const { return getGStyleId(categoryId).isValid(); }
     /// The invalid id when the category has no style of that type.
     ElementId getGStyleId(ElementId categoryId, GStyleType type = GStyleType::Projection) const;
+    /// Null when the category has no style of that type.
     GStyleElem* getGStyleElem(ElementId categoryId, GStyleType type = GStyleType::Projection) const;
     ElementId getMaterialId(ElementId categoryId, GStyleType type) const;
 

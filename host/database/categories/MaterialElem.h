@@ -14,7 +14,7 @@ public:
     /// Throws ArgumentException for an empty name.
     explicit MaterialElem(AString name);
 
-    /// Mass per cubic foot; nothing for a material that has no structural properties.
+    /// In kilograms per cubic foot; nothing for a material that has no structural properties.
     std::optional<double> getDensity() const { return m_density; }
     /// Throws ArgumentException unless it is finite and above zero.
     void setDensity(double density);

@@ -20,6 +20,7 @@ public:
     ElementTable();
     ~ElementTable();
 
+    /// Null for an id that no element has.
     Element* find(ElementId id) const;
     /// The element's id must be free.
     Element& insert(Owner<Element> element);
@@ -31,6 +32,7 @@ public:
     Arr<ElementId> getIds() const;
     IdSet getTemporaryIds() const;
 
+    /// Throws InvalidOperationException when the ids below the temporary ones are used up.
     ElementId takeId();
     ElementId takeTemporaryId();
     ElementId getNextId() const { return m_nextId; }

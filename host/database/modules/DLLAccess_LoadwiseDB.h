@@ -35,6 +35,8 @@ public:
     virtual bool getElementAnalysisFlag(const Element& element) = 0;
     /// Gives the member its model now, and not before the next regeneration.
     virtual void createAnalyticalModel(Element& member) = 0;
+    /// The instance is about to turn transient: its model turns transient too, and its data drops its analytical
+    /// curves.
     virtual void onInstanceTurningTransient(FamilyInstance& instance) = 0;
     /// The member's curve was reversed: what each end of the model had goes to the other.
     virtual void flipAnalyticalModel(AnalyticalModel& model) = 0;
@@ -53,7 +55,7 @@ public:
     /// The plane of the floor's top, middle or bottom.
     virtual Owner<Plane> getFloorProjectionPlane(const Floor& floor, AnalyticalProjectionType type) = 0;
 
-    /// Both are empty for a floor without a model.
+    /// Both are empty for a floor without a model. The tolerance is in feet.
     virtual IdSet getFloorCurveElements(const Floor& floor) = 0;
     virtual IdSet getFloorCurveElementsInOutline(const AnalyticalOutline& outline, const Floor& floor,
                                                  double tolerance) = 0;
@@ -62,6 +64,7 @@ public:
     virtual bool isExcludedFromWallChain(const AnalyticalModel& model) = 0;
     /// Whether the sides that the wall's old projection names are to change places. Here they never do.
     virtual bool swapsWallProjectionSides(const VWall& wall) = 0;
+    /// Whether analytical nodes may be hosted on members: the program's option, whatever the document.
     virtual bool isHubHostingAllowed(const ADocument& doc) = 0;
 
 protected:

@@ -56,12 +56,13 @@ public:
 
     /// -1 when the group has none, or the stored one no longer does.
     static ElementId getDefaultElementTypeId(const ADocument& doc, int group);
-    /// Throws ArgumentException for an id that the group does not accept.
+    /// Throws ArgumentException for an id that the group does not accept, and InvalidOperationException in a document
+    /// that keeps no default types.
     static void setDefaultElementTypeId(ADocument& doc, int group, ElementId typeId);
 
     /// The type that new elements of the category take when nobody chose one; -1 when there is none, or it is gone.
     static ElementId getDefaultFamilySymbolId(const ADocument& doc, ElementId categoryId);
-    /// Throws ArgumentException for an id that names no type of that category.
+    /// Throws ArgumentException for an id that names no type of that category; InvalidOperationException as above.
     static void setDefaultFamilySymbolId(ADocument& doc, ElementId categoryId, ElementId typeId);
 
 private:

@@ -76,6 +76,7 @@ enum class UnitTypeId {
     MetersPerKilonewton,
 };
 
+// Each throws `ArgumentOutOfRangeException` for a unit or a kind of quantity that is not one of these.
 namespace UnitUtils {
 
 double convertToInternalUnits(double value, UnitTypeId from);

@@ -40,6 +40,7 @@ public:
     /// The nearest point between the ends.
     EdgeProjection projectPnt(const XYZ& point) const;
 
+    /// Side 0 or 1; null while no face borders on that side.
     const Face* getFace(int side) const { return m_faces[side]; }
     Face* getFace(int side) { return m_faces[side]; }
     /// -1 when the face does not border on this edge.
