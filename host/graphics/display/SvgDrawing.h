@@ -54,6 +54,8 @@ struct DrawOptions {
 
 class SvgDrawing {
 public:
+    /// Throws ArgumentException for a camera whose directions are parallel or null, whose scale is not above 0, or
+    /// that is not finite.
     explicit SvgDrawing(const Camera& camera, DrawingStyles styles = {});
     ~SvgDrawing();
 
