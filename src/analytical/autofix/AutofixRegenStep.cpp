@@ -44,9 +44,6 @@ class AnalyticalAutofixRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
-    // A leader can move while its id stays, so the step always wakes the model's adjustment.
-    bool usePretouchAsStepDidNothingCriterion() const override { return false; }
-
     bool isAboutToDoNothing(const ADocument& doc) const override {
         const Element* element = doc.getElement(getElementId());
         if (!element) {
@@ -89,7 +86,10 @@ public:
             autofixSketchCurve(doc, *curve);
             return Err::Ok;
         }
-        AnalyticalCell* cell = element->getCellForWrite<AnalyticalCell>();
+        // Without pre-touching the element: the cell's setters do that when they change something, so a step that
+        // finds the leaders, chain and alignment as they were did nothing. A leader that moves wakes the adjustment
+        // through its own geometry.
+        auto* cell = const_cast<AnalyticalCell*>(element->getCell<AnalyticalCell>());
         if (cell && (direction == autofixIndex(true) || direction == autofixIndex(false))) {
             cell->processAutofix(direction == autofixIndex(true), *element);
         }
