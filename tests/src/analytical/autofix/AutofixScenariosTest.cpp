@@ -261,6 +261,63 @@ TEST_F(Autofix, AStackThatLosesAMemberKeepsThePartsThatStillTouch) {
     EXPECT_EQ(tracker().getChain(chainId)->getLeaderId(), modelId(c1));
 }
 
+TEST_F(Autofix, AStackThatLosesItsTopChainsAgainAndLeavesTheBeamsBelowAsTheyWere) {
+    allowChainStatusWarnings();
+    // Drawn a little apart, as a stack is; each storey carries two beams from the column's head.
+    const double xs[] = {0, 0.3, 0.6, 0.3};
+    Arr<ElementId> posts;
+    Arr<ElementId> beams;
+    for (int storey = 0; storey < 4; ++storey) {
+        const double top = 10.0 * (storey + 1);
+        posts.push_back(column(xs[storey], 0, top - 10, top));
+        beams.push_back(beam({xs[storey], 0, top}, {xs[storey] + 20, 0, top}));
+        beams.push_back(beam({xs[storey], 0, top}, {xs[storey], 20, top}));
+    }
+    const auto lastChange = [&](ElementId id) { return doc().getUndoMgr().getElemLastTransactionNumber(modelId(id)); };
+    Arr<int> before;
+    for (const ElementId id : beams) {
+        before.push_back(lastChange(id));
+    }
+    ADumpContext dumped;
+    tracker().dumpAutofixTracker(dumped, true);
+    const ElementId top = modelId(posts[3]);
+
+    project.remove(posts[3]);
+    // The three left chain again behind the lowest, and stand where they stood.
+    const int chainId = tracker().getChainId(modelId(posts[0]));
+    ASSERT_NE(chainId, -1);
+    EXPECT_EQ(tracker().getChain(chainId)->getMemberIds(),
+              (IdSet{modelId(posts[0]), modelId(posts[1]), modelId(posts[2])}));
+    for (int storey = 0; storey < 3; ++storey) {
+        const AnalyticalChainRef* record = columnCell(posts[storey]).getChainRef();
+        ASSERT_NE(record, nullptr) << storey;
+        EXPECT_EQ(record->getChainLeaderId(), modelId(posts[0])) << storey;
+        EXPECT_FALSE(record->getChainMembers().toSet().contains(top)) << storey;
+        EXPECT_TRUE(runs(posts[storey], {0, 0, 10.0 * storey}, {0, 0, 10.0 * (storey + 1)})) << storey;
+    }
+    // The beams below keep their leaders; those of the two lowest storeys touched nothing that went, so nothing of
+    // theirs changes. Those at the top lose their column.
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(beamCell(beams[i]).getLeaderXY(0), modelId(posts[i / 2])) << i;
+        if (i < 4) {
+            EXPECT_EQ(lastChange(beams[i]), before[i]) << i;
+        }
+    }
+    for (std::size_t i = 6; i < 8; ++i) {
+        EXPECT_EQ(beamCell(beams[i]).getLeaderXY(0), kInvalidId) << i;
+    }
+    EXPECT_TRUE(runs(beams[6], {0.3, 0, 40}, {20.3, 0, 40}));
+
+    project.undo();
+    ADumpContext undone;
+    tracker().dumpAutofixTracker(undone, true);
+    EXPECT_EQ(undone.text(), dumped.text());
+    for (int storey = 0; storey < 4; ++storey) {
+        EXPECT_TRUE(runs(posts[storey], {0, 0, 10.0 * storey}, {0, 0, 10.0 * (storey + 1)})) << storey;
+    }
+    EXPECT_TRUE(runs(beams[6], {0, 0, 40}, {20.3, 0, 40}));
+}
+
 TEST_F(Autofix, ANewcomerCanLeadTheChainThatItJoins) {
     allowChainStatusWarnings();
     const ElementId a = column(50, 0, 20, 30);
