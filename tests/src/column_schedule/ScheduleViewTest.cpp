@@ -4,6 +4,7 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
+#include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/TextNote.h"
 #include "essentials/controls/DimControl.h"
 #include "essentials/views/DBViewType.h"
@@ -225,6 +226,21 @@ TEST_F(ScheduleView, AStoredRowOfNoColumnsHoldsOne) {
     EXPECT_EQ(view().getNumberOfRows(), 7);
     // The second square is the first of the second row, one pitch lower.
     EXPECT_TRUE(isNear(*moved(a2), {12 - 20, 0, -36}));
+}
+
+// A tag on a column in the schedule stands by the column's square, and moves with it when the rows are laid out anew.
+TEST_F(ScheduleView, ATagOnAColumnMovesWithItsSquare) {
+    addTagType(project, CategoryId::structuralColumns, "Column Tag");
+    const ElementId tag = addTag(project, schedule, a2);
+    const XYZ head = project.get<IndependentTag>(tag).getHeadPos();
+    const XYZ square = *moved(a2);
+    project.set(schedule, ParamId::scheduleColumnsPerRow, 1);
+    // From the middle of the second square of the one row, 8 + 1.5 x 8, to the middle of the first of the second
+    // row, 8 + 0.5 x 8 and one pitch of 36 lower.
+    ASSERT_TRUE(isNear(*moved(a2) - square, {-8, 0, -36}));
+    EXPECT_TRUE(isNear(project.get<IndependentTag>(tag).getHeadPos(), head + XYZ{-8, 0, -36}));
+    project.undo();
+    EXPECT_TRUE(isNear(project.get<IndependentTag>(tag).getHeadPos(), head));
 }
 
 TEST_F(ScheduleView, ItShowsTheAnnotationsOfItsOwnAndNoneOfAnotherView) {

@@ -44,6 +44,22 @@ TEST_F(OldDocuments, GetATrackerAndLetGoOfAttachmentsThatHoldNothing) {
     EXPECT_TRUE(isNear(origin(beside), {0.01, 0, 0}));
 }
 
+// A project of this version stored without its tracker gets one on opening, filled from its grids and columns.
+TEST_F(OldDocuments, AProjectWithoutItsTrackerGetsOneFilledFromItsGridsAndColumns) {
+    addFourGrids();
+    const ElementId onB2 = column({30, 20, 0});
+    StoredDocument file(doc());
+    file.removeElements<GCSTracker>();
+    continueWith(file.open());
+
+    ASSERT_EQ(doc().getAll<GCSTracker>().size(), 1u);
+    EXPECT_EQ(tracker().getGridIntersections().size(), 4u);
+    ASSERT_EQ(refs(onB2).getNumRefs(), 1);
+    EXPECT_TRUE(isSameGridPair(refs(onB2).getGridIntRefs()[0].getGrids(), {b, two}));
+    project.move(two, {1, 0, 0});
+    EXPECT_TRUE(isNear(origin(onB2), {31, 20, 0}));
+}
+
 TEST_F(OldDocuments, AFamilyHasNoTracker) {
     continueWith(app.newFamilyDocument());
     EXPECT_FALSE(GCSTracker::getGCSTracker(doc()));
