@@ -29,6 +29,27 @@ TEST_F(AnalyticalNode, AFreeNodeFollowsItsGridsUntilToldNotTo) {
     EXPECT_TRUE(isNear(position(), {3, 20, 0}));
 }
 
+// Where three grids cross, the user picks a crossing by its location mark: the node lets go of the grid that is not in
+// it, and keeps following the other.
+TEST_F(AnalyticalNode, ANodeLetsGoOfTheGridThatTheCrossingThatTheUserPicksLacks) {
+    addFourGrids();
+    grid("D", {-10, 10, 0}, {10, 30, 0});
+    const ElementId node = placeAnalyticalNode(project, {0, 20, 0});
+    const auto position = [&] { return project.get<ReferencePoint>(node).getPosition(); };
+    ASSERT_EQ(attachedGrids(node), (IdSet{b, one}));
+
+    project.set(node, ParamId::pointLocationMark, "B-D");
+    EXPECT_EQ(project.parameter(node, ParamId::pointLocationMark).asString(), "B-D");
+    EXPECT_EQ(attachedGrids(node), IdSet{b});
+    project.move(one, {3, 0, 0});
+    EXPECT_TRUE(isNear(position(), {0, 20, 0}));
+    project.move(b, {0, 1, 0});
+    EXPECT_TRUE(isNear(position(), {0, 21, 0}));
+
+    EXPECT_ANY_THROW(project.set(node, ParamId::pointLocationMark, "A-2"));
+    EXPECT_EQ(attachedGrids(node), IdSet{b});
+}
+
 TEST_F(AnalyticalNode, WithTheOldModelANodeDoesNotFollow) {
     const ScopedDebugMode oldModel{DebugModes::EnableOldAnalyticalModel, true};
     addFourGrids();
