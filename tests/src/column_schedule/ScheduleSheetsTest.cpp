@@ -64,6 +64,11 @@ TEST_F(ScheduleSheets, ASheetShowsABandOfRowsAndTheNextViewportTheRowsAfterIt) {
     EXPECT_EQ(viewportsOf(project, schedule), (Arr<ElementId>{first, next[0], next[1], next[2]}));
     EXPECT_EQ(project.parameter(first, ParamId::scheduleTotalRows).asInteger(), 3);
     EXPECT_TRUE(refuses<ArgumentException>([&] { project.set(first, scheduleRowsShown, 0); }));
+    // A viewport lists its own three after those of any viewport.
+    const Arr<ElementId> listed = project.get(first).getParameterIds();
+    ASSERT_GE(listed.size(), 3u);
+    EXPECT_EQ(Arr<ElementId>(listed.end() - 3, listed.end()),
+              (Arr<ElementId>{scheduleFirstRow, scheduleRowsShown, ParamId::scheduleTotalRows}));
 
     EXPECT_EQ(shownColumns(next[0]), (Arr<ElementId>{a4, b1, b2}));
     EXPECT_EQ(shownColumns(next[2]).size(), 7u);
