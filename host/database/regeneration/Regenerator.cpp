@@ -56,18 +56,35 @@ void truncateLog(Arr<T>& log, std::size_t size) {
     log.erase(log.begin() + static_cast<std::ptrdiff_t>(std::min(size, log.size())), log.end());
 }
 
+/// The log keeps its room, which the next transaction is likely to need again.
 template <class T>
 void dropTaken(Arr<T>& log, std::size_t& taken) {
-    const auto waiting = log.begin() + static_cast<std::ptrdiff_t>(std::exchange(taken, 0));
-    log = Arr<T>(std::make_move_iterator(waiting), std::make_move_iterator(log.end()));
+    log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(std::exchange(taken, 0)));
 }
 
 }  // namespace
+
+struct Regenerator::PassRoom {
+    StepGraph graph;
+    Arr<RegenRequest> requests;
+
+    void clear();
+};
 
 void addDetermStepsToRegen(const Element& element) {
     if (element.isInDocument()) {
         element.getDocument().getRegenerator().runAllSteps(element.getId());
     }
+}
+
+void Regenerator::PassRoom::clear() {
+    // What a pass larger than an edit's usual ones took goes back to the heap.
+    constexpr std::size_t kKeptRequests = 1024;
+    graph.clear();
+    if (requests.capacity() > kKeptRequests) {
+        requests = {};
+    }
+    requests.clear();
 }
 
 Regenerator::Regenerator(ADocument& doc) : m_doc(doc), m_index(std::make_unique<DependencyIndex>()) {}
@@ -246,9 +263,13 @@ void Regenerator::runPass() {
     if (!hasRequests()) {
         return;
     }
-    // A copy, because steps add to the log.
-    const Arr<RegenRequest> requests(m_requests.begin() + static_cast<std::ptrdiff_t>(m_takenRequests),
-                                     m_requests.end());
+    // A copy, because steps add to the log. Its room is kept for the next pass at this depth.
+    if (m_passRoom.size() == m_passDepth) {
+        m_passRoom.push_back(std::make_unique<PassRoom>());
+    }
+    PassRoom& room = *m_passRoom[m_passDepth];
+    Arr<RegenRequest>& requests = room.requests;
+    requests.assign(m_requests.begin() + static_cast<std::ptrdiff_t>(m_takenRequests), m_requests.end());
     m_takenRequests = m_requests.size();
     FailureLog& failures = m_doc.getFailureLog();
     for (const RegenRequest& taken : requests) {
@@ -260,12 +281,9 @@ void Regenerator::runPass() {
     }
     std::ranges::for_each(m_observers, &RegenObserver::onPassBegun);
 
-    if (m_graphs.size() == m_passDepth) {
-        m_graphs.push_back(std::make_unique<StepGraph>());
-    }
-    StepGraph& graph = *m_graphs[m_passDepth];
+    StepGraph& graph = room.graph;
     const ScopedValue nested{m_passDepth, m_passDepth + 1};
-    const ScopeGuard emptied{[&graph] { graph.clear(); }};
+    const ScopeGuard emptied{[&room] { room.clear(); }};
     RegenPass pass{m_doc, *this, *m_index, graph};
     const ScopedValue running{m_pass, &pass};
     if (const Arr<Atom> cycle = pass.run(requests, std::exchange(m_carriedSteps, {})); !cycle.empty()) {

@@ -140,8 +140,9 @@ private:
     bool m_isRegenerating = false;
     Run m_run;
     RegenPass* m_pass = nullptr;
-    /// A graph for the pass at each depth of nesting, which the next pass at that depth reuses.
-    OwnerArr<StepGraph> m_graphs;
+    /// What a pass needs, at each depth of nesting, which the next pass at that depth reuses.
+    struct PassRoom;
+    OwnerArr<PassRoom> m_passRoom;
     std::size_t m_passDepth = 0;
 
     /// Set while loaded elements are not indexed: the atoms of the steps that each had before an upgrader changed it.

@@ -4,6 +4,7 @@
 
 #include "database/ADocument.h"
 #include "database/regeneration/DoNothingStep.h"
+#include "foundation/ScopeGuard.h"
 
 namespace brelm {
 namespace {
@@ -48,25 +49,37 @@ std::uint64_t hashOf(const Atom& atom) {
     return hash + reinterpret_cast<std::uintptr_t>(atom.getWildcardClass());
 }
 
+/// Lists a step's parents into room that is kept from one step to the next, and answers them in an array of their
+/// own, which is allocated once. A step that declares steps while it lists its parents gets room of its own.
+template <class List>
+Arr<Atom> listInto(const RegenStep& step, const List& list) {
+    constexpr std::size_t kKeptRoom = 1024;
+    thread_local Arr<Atom> room;
+    Arr<Atom> atoms = std::exchange(room, {});
+    atoms.clear();
+    const ScopeGuard keep{[&] {
+        if (atoms.capacity() <= kKeptRoom) {
+            room = std::move(atoms);
+        }
+    }};
+    list(atoms);
+    const Atom& own = step.getAtom();
+    std::erase_if(atoms, [&own](const Atom& parent) {
+        return parent == own || (!parent.isWildcard() && !parent.getElementId().isElement());
+    });
+    return Arr<Atom>(atoms.begin(), atoms.end());
+}
+
 }  // namespace
 
 DeclaredStep::DeclaredStep(const ADocument& doc, Owner<RegenStep> ownedStep) : step(std::move(ownedStep)) {
-    step->listParents(doc, parents);
-    step->getOrderOnlyParents(doc, orderOnlyParents);
+    parents = listInto(*step, [&](Arr<Atom>& atoms) { step->listParents(doc, atoms); });
+    orderOnlyParents = listInto(*step, [&](Arr<Atom>& atoms) { step->getOrderOnlyParents(doc, atoms); });
 
-    const auto isIdle = [this](const Atom& parent) {
-        return parent == step->getAtom() || (!parent.isWildcard() && !parent.getElementId().isElement());
-    };
-    std::erase_if(parents, isIdle);
-    std::erase_if(orderOnlyParents, isIdle);
-}
-
-std::uint64_t DeclaredStep::fingerprint() const {
-    std::uint64_t sum = scramble(hashOf(step->getAtom()));
+    m_fingerprint = scramble(hashOf(step->getAtom()));
     for (const Atom& parent : parents) {
-        sum += hashOf(parent);
+        m_fingerprint += hashOf(parent);
     }
-    return sum;
 }
 
 bool DeclaredStep::hasWildcardParent() const {

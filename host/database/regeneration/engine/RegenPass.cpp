@@ -46,11 +46,17 @@ RegenPass::Remainder RegenPass::takeRemainder() {
         }
     }
     // A step that gathers changes learns of an element through one atom, and then looks for its others.
-    for (const ElementId element : m_lateElements) {
-        for (const NodeId id : m_graph.getNodesOf(element)) {
-            if (m_graph[id].changed) {
-                remainder.requests.push_back({Kind::recall, m_graph[id].atom});
+    if (!m_lateElements.empty()) {
+        Arr<Atom> recalled;
+        for (NodeId id = 0; id < m_graph.size(); ++id) {
+            const Node& node = m_graph[id];
+            if (node.changed && m_lateElements.contains(node.atom.getElementId())) {
+                recalled.push_back(node.atom);
             }
+        }
+        std::ranges::sort(recalled);
+        for (const Atom& atom : recalled) {
+            remainder.requests.push_back({Kind::recall, atom});
         }
     }
     return remainder;
@@ -79,8 +85,10 @@ void RegenPass::takeRequests(std::span<const RegenRequest> requests) {
             resurvey(atom.getElementId());
         }
     });
-    const Arr<Watch> watches = m_index.getAllWatches();
-    forEach(Kind::added, [&](const Atom& atom) { linkWatchersOfNew(atom.getElementId(), watches); });
+    if (std::ranges::any_of(requests, [](const RegenRequest& request) { return request.kind == Kind::added; })) {
+        const Arr<Watch> watches = m_index.getAllWatches();
+        forEach(Kind::added, [&](const Atom& atom) { linkWatchersOfNew(atom.getElementId(), watches); });
+    }
 }
 
 void RegenPass::touch(const Atom& atom) {

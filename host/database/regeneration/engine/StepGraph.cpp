@@ -4,36 +4,61 @@
 
 namespace brelm {
 
-std::span<const StepGraph::NodeId>::iterator StepGraph::lowerBound(std::span<const NodeId> nodes,
-                                                                   const Atom& atom) const {
-    return std::partition_point(nodes.begin(), nodes.end(), [&](NodeId id) { return m_nodes[id].atom < atom; });
+namespace {
+
+constexpr StepGraph::NodeId kEmptySlot = ~StepGraph::NodeId{0};
+/// Room for the nodes of an edit's usual pass.
+constexpr std::size_t kKeptNodes = 2048;
+constexpr std::size_t kKeptSlots = 2 * kKeptNodes;
+
+std::size_t slotHashOf(const Atom& atom) {
+    std::uint64_t x = static_cast<std::uint64_t>(atom.getElementId().value()) * 0x9e3779b97f4a7c15;
+    x ^= (static_cast<std::uint64_t>(atom.getOtherElementId().value()) + 0x632be59bd9b4e019) * 0xbf58476d1ce4e5b9;
+    x ^= static_cast<std::uint64_t>(atom.getKind()) * 0x94d049bb133111eb;
+    return static_cast<std::size_t>(x ^ (x >> 29));
+}
+
+}  // namespace
+
+std::size_t StepGraph::slotOf(const Atom& atom) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = slotHashOf(atom) & mask;; slot = (slot + 1) & mask) {
+        if (m_slots[slot] == kEmptySlot || m_nodes[m_slots[slot]].atom == atom) {
+            return slot;
+        }
+    }
+}
+
+void StepGraph::growSlots() {
+    m_slots.assign(std::max(kKeptSlots, 2 * m_slots.size()), kEmptySlot);
+    for (std::size_t i = 0; i < m_size; ++i) {
+        m_slots[slotOf(m_nodes[i].atom)] = static_cast<NodeId>(i);
+    }
 }
 
 StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
-    Arr<NodeId>& siblings = m_nodesByElement[atom.getElementId()];
-    const std::span<const NodeId> nodes = siblings;
-    const auto place = lowerBound(nodes, atom);
-    if (place != nodes.end() && m_nodes[*place].atom == atom) {
-        return *place;
+    if (2 * (m_size + 1) > m_slots.size()) {
+        growSlots();
+    }
+    const std::size_t slot = slotOf(atom);
+    if (m_slots[slot] != kEmptySlot) {
+        return m_slots[slot];
     }
     const auto id = static_cast<NodeId>(m_size);
     if (m_size == m_nodes.size()) {
         m_nodes.emplace_back();
     }
     m_nodes[m_size++].atom = atom;
-    siblings.insert(siblings.begin() + (place - nodes.begin()), id);
+    m_slots[slot] = id;
     return id;
 }
 
 const StepGraph::Node* StepGraph::find(const Atom& atom) const {
-    const std::span<const NodeId> nodes = getNodesOf(atom.getElementId());
-    const auto place = lowerBound(nodes, atom);
-    return place != nodes.end() && m_nodes[*place].atom == atom ? &m_nodes[*place] : nullptr;
-}
-
-std::span<const StepGraph::NodeId> StepGraph::getNodesOf(ElementId id) const {
-    const auto found = m_nodesByElement.find(id);
-    return found == m_nodesByElement.end() ? std::span<const NodeId>{} : found->second;
+    if (m_slots.empty()) {
+        return nullptr;
+    }
+    const NodeId id = m_slots[slotOf(atom)];
+    return id == kEmptySlot ? nullptr : &m_nodes[id];
 }
 
 void StepGraph::link(NodeId parent, NodeId child, Link link) {
@@ -132,7 +157,6 @@ std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
 
 void StepGraph::clear() {
     // What a pass larger than an edit's usual ones took goes back to the heap.
-    constexpr std::size_t kKeptNodes = 2048;
     constexpr std::size_t kKeptLinks = 16;
     for (std::size_t i = 0; i < m_size; ++i) {
         Node& node = m_nodes[i];
@@ -152,7 +176,11 @@ void StepGraph::clear() {
     if (m_nodes.size() > kKeptNodes) {
         m_nodes.resize(kKeptNodes);
     }
-    m_nodesByElement.clear();
+    if (m_slots.size() > kKeptSlots) {
+        m_slots = Arr<NodeId>(kKeptSlots, kEmptySlot);
+    } else {
+        std::ranges::fill(m_slots, kEmptySlot);
+    }
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();
     }

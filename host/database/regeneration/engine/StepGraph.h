@@ -8,7 +8,6 @@
 #include <deque>
 #include <optional>
 #include <span>
-#include <unordered_map>
 
 #include "database/regeneration/RegenStep.h"
 
@@ -58,7 +57,8 @@ public:
     /// Makes a closed node if the atom has none.
     NodeId nodeOf(const Atom& atom);
     const Node* find(const Atom& atom) const;
-    std::span<const NodeId> getNodesOf(ElementId id) const;
+    /// The nodes are numbered from 0 in the order in which they were made.
+    std::size_t size() const { return m_size; }
 
     void link(NodeId parent, NodeId child, Link link);
     bool isLinked(NodeId parent, NodeId child, Link link) const;
@@ -86,13 +86,16 @@ private:
     bool isReady(NodeId id) const { return m_nodes[id].open && m_nodes[id].openParents == 0; }
     void enqueueIfReady(NodeId id);
     std::optional<NodeId> takeFrom(std::deque<NodeId>& queue);
-    std::span<const NodeId>::iterator lowerBound(std::span<const NodeId> nodes, const Atom& atom) const;
+    /// The slot that holds the atom's node, or the empty one where it would go.
+    std::size_t slotOf(const Atom& atom) const;
+    void growSlots();
 
-    /// Those from `m_size` on are empty, and kept for the nodes of a later pass.
+    /// Those from `m_size` on are empty, and kept for the nodes of a later pass. A deque, as a node stays where it is
+    /// while others are made.
     std::deque<Node> m_nodes;
     std::size_t m_size = 0;
-    /// Each element's nodes, in the order of their atoms.
-    std::unordered_map<ElementId, Arr<NodeId>> m_nodesByElement;
+    /// The nodes by their atoms: an open-addressed table, at most half full, whose size is a power of two.
+    Arr<NodeId> m_slots;
     // A queued node may have stopped being ready; it is queued again when it is.
     std::array<std::deque<NodeId>, 4> m_ready;
     std::deque<NodeId> m_preferredReady;
