@@ -5,7 +5,9 @@
 #include "app/TrimExtend.h"
 #include "app/Views.h"
 #include "columns/ColumnExtension.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/RegenObserver.h"
+#include "essentials/drivers/TrimExtendAdapter.h"
 #include "families/FamilyFailures.h"
 #include "families/drivers/StructCurveDriverBase.h"
 #include "foundation/Exceptions.h"
@@ -251,6 +253,26 @@ TEST_F(BeamJoins, TrimmingOrExtendingABeamMovesItsEndToTheBoundary) {
     EXPECT_TRUE(instance(b).getStructCurveDriverBase()->isAttachedToBeam(1, &rested) && rested == boundary);
     const ElementId parallel = beam({0, 5, 0}, {10, 5, 0});
     EXPECT_THROW(trimOrExtend(project, b, 1, parallel), ArgumentException);
+}
+
+// The tool measures a member that it only reads, as the boundary, along its centre line as well.
+TEST_F(BeamJoins, ABoundaryMemberIsMeasuredAlongItsCentreLine) {
+    const ElementId boundary = beam({20, -10, 0}, {20, 10, 0});
+    project.set(boundary, ParamId::yOffset, 1.0);
+    const Owner<GCurve> centre = instance(boundary).getStructCurveDriverBase()->getCenterCurve();
+    ASSERT_NEAR(std::abs(centre->getEnd(0).x - 20), 1.0, 1e-9);
+    const ElementId b = beam({0, 0, 0}, {10, 0, 0});
+    trimOrExtend(project, b, 1, boundary);
+    EXPECT_TRUE(isNear(instance(b).getEnds()[1], {centre->getEnd(0).x, 0, 0})) << instance(b).getEnds()[1];
+
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const Element& reader = project.get<Element>(boundary);
+    const Owner<TrimExtendAdapter> adapter = module.createTrimExtendAdapter(reader);
+    ASSERT_TRUE(adapter);
+    EXPECT_TRUE(adapter->allowElementForTrimExtend());
+    // It cannot free the boundary's ends.
+    EXPECT_EQ(adapter->unjoinForTrimExtend(0), Err::BadArguments);
+    EXPECT_FALSE(module.createTrimExtendAdapter(project.get<Element>(ground)));
 }
 
 }  // namespace trabeon

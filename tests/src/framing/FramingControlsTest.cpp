@@ -7,6 +7,7 @@
 #include "app/Selecting.h"
 #include "app/Views.h"
 #include "database/ids/CategoryId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
@@ -426,6 +427,35 @@ TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
     EXPECT_TRUE(isNear(instance(a).getEnds()[0], {0, 0, 0.5}));
 }
 
+// A slanted column shows the offsets of its base and top, each while that end is not attached to what it rests on.
+TEST_F(FramingControls, ASlantedColumnShowsTheOffsetsOfItsBaseAndTop) {
+    addLevel(project, "Roof", 12);
+    const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    const ElementId column = placeSlantedColumn(project, columnType, {0, 30, 0}, {3, 30, 12});
+    select(project, column);
+    Map<CoreId, ElementId> offsets;
+    for (const SlopedBeamOffsetControl* control : controlsOfClass<SlopedBeamOffsetControl>(project)) {
+        EXPECT_EQ(control->getElemId(), column);
+        offsets[control->getCommandId()] = control->getId();
+    }
+    ASSERT_EQ(offsets.size(), 2u);
+    EXPECT_TRUE(isShown(offsets.at(CoreId::EditColumnBaseOffset)));
+    EXPECT_TRUE(isShown(offsets.at(CoreId::EditColumnTopOffset)));
+    typeInto(project, offsets.at(CoreId::EditColumnBaseOffset), "1'");
+    EXPECT_NEAR(instance(column).getDoubleParam(ParamId::baseOffset).value(), 1, kExact);
+    EXPECT_NEAR(instance(column).getEnds()[0].z, 1, kExact);
+
+    const ElementId header = beam({-5, 30, 12}, {10, 30, 12});
+    attachColumn(project, column, 1, header);
+    select(project, column);
+    offsets.clear();
+    for (const SlopedBeamOffsetControl* control : controlsOfClass<SlopedBeamOffsetControl>(project)) {
+        offsets[control->getCommandId()] = control->getId();
+    }
+    EXPECT_TRUE(isShown(offsets.at(CoreId::EditColumnBaseOffset)));
+    EXPECT_FALSE(isShown(offsets.at(CoreId::EditColumnTopOffset)));
+}
+
 TEST_F(FramingControls, DraggingAGripExtendsTheEnd) {
     const ElementId free = beam({0, 20, 0}, {10, 20, 0});
     select(project, free);
@@ -459,6 +489,39 @@ TEST_F(FramingControls, TheJoinElevationSetsTheOffsetOfEveryEndOfTheJoin) {
     EXPECT_NEAR(instance(a).getEnds()[1].z, 1, kExact);
     EXPECT_NEAR(instance(b).getEnds()[0].z, 1, kExact);
     EXPECT_NEAR(instance(a).getEnds()[0].z, 0, kExact);
+}
+
+// The host hands over the ends that meet; only ends of beams and of columns slanted by their ends, all on one level,
+// get a text, which takes its value from the first of them.
+TEST_F(FramingControls, AJoinElevationIsMadeOnlyForEndsOnOneLevel) {
+    addLevel(project, "Roof", 12);
+    const ElementId brace = placeBrace(project, steel, {10, 0, 0}, {10, -8, 6});
+    const ElementId upper = beam({10, 0, 12}, {20, 0, 12});
+    const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    const ElementId byEnds = placeSlantedColumn(project, columnType, {10, 0, 0}, {13, 0, 12});
+    const ElementId byAngle =
+        placeSlantedColumn(project, columnType, {10, 0, 0}, {13, 0, 12}, SlantedOrVericalColumnType::SlantedByAngle);
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const GView* window = &GView::of(project.get<DBView>(plan));
+    const struct {
+        Arr<EndInfo> ends;
+        bool made;
+    } cases[] = {
+        {{{a, 1}, {b, 0}}, true},       {{{b, 0}, {a, 1}}, true},
+        {{{a, 1}, {byEnds, 0}}, true},  {{{a, 1}, {brace, 0}}, false},
+        {{{a, 1}, {upper, 0}}, false},  {{{a, 1}, {byAngle, 0}}, false},
+        {{{a, 1}, {byEnds, 1}}, false}, {{}, false},
+    };
+    for (const auto& [ends, made] : cases) {
+        const Owner<Element> control = module.createBeamJoinElevationControl(&doc(), window, ends);
+        ASSERT_EQ(control != nullptr, made)
+            << ends.size() << " ends, the second " << (ends.size() > 1 ? ends[1].id : kInvalidId);
+        if (control) {
+            EXPECT_EQ(static_cast<const BeamJoinElevationControl&>(*control).getEndInfos(), ends);
+        }
+    }
+    expectDebugWarning("bad arguments");
+    EXPECT_FALSE(module.createBeamJoinElevationControl(nullptr, window, {{a, 1}, {b, 0}}));
 }
 
 }  // namespace

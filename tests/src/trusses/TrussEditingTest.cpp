@@ -16,9 +16,11 @@
 #include "database/helpers/MoveHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/annotation/Dimension.h"
 #include "essentials/annotation/IndependentTag.h"
+#include "essentials/annotation/TempDimData.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
@@ -609,6 +611,65 @@ TEST_F(TrussEditing, ADeletedChordStaysDeletedThroughOtherEdits) {
     EXPECT_EQ(memberIds().size(), 4u);
     EXPECT_FALSE(memberAt({0, 0, 8}, {30, 0, 8}).isValid());
     EXPECT_FALSE(memberAt({0, 0, 0}, {30, 0, 0}).isValid());
+}
+
+// The plane of a truss on a level is the level's; one sloped off it stands upright through its base line and the
+// horizontal across that.
+TEST_F(TrussEditing, TheHostIsToldThePlaneThatATrussStandsIn) {
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const auto planeOf = [&](const Element* element) {
+        std::array<XYZ, 2> plane{XYZ{9, 9, 9}, XYZ{9, 9, 9}};
+        module.getTrussSketchPlaneParams(element, plane[0], plane[1]);
+        return plane;
+    };
+    project.set(ground, ParamId::levelElevation, 2.0);
+    std::array<XYZ, 2> plane = planeOf(&theTruss());
+    EXPECT_NEAR(plane[0].z, 2, kPlaced);
+    EXPECT_TRUE(isNear(plane[1], kZAxis));
+
+    project.set(ground, ParamId::levelElevation, 0.0);
+    project.set(truss, ParamId::trussEndOffset, 5.0);
+    plane = planeOf(&theTruss());
+    EXPECT_TRUE(isNear(plane[0], {0, 0, 0}));
+    EXPECT_TRUE(isNear(plane[1], XYZ{-5, 0, 20} / std::sqrt(425.0)));
+
+    for (const Element* other :
+         {static_cast<const Element*>(members().front()), static_cast<const Element*>(nullptr)}) {
+        plane = planeOf(other);
+        EXPECT_TRUE(isNear(plane[0], {0, 0, 0}));
+        EXPECT_TRUE(isNear(plane[1], kZAxis));
+    }
+}
+
+// Temporary dimensions measure from either end of the truss as a whole, outwards along its line.
+TEST_F(TrussEditing, ATrussGivesTemporaryDimensionsFromBothEnds) {
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    Element& element = doc().require(truss);
+    Pick whole;
+    ASSERT_EQ(element.getWholeElementPick(whole), Err::Ok);
+    Arr<TempDimData> dims;
+    ASSERT_EQ(module.getTrussTempDimData(element, {1, 0, 0}, 3.5, true, dims), Err::Ok);
+    ASSERT_EQ(dims.size(), 2u);
+    for (const int end : {0, 1}) {
+        const GeomRef& ref = dims[end].ref.getGeomRef();
+        EXPECT_EQ(ref.getElementId(), truss);
+        EXPECT_EQ(ref.getTag(), GeomRef(whole).getTag());
+        EXPECT_EQ(ref.getPoint(), end);
+        EXPECT_TRUE(isNear(dims[end].direction, end == 0 ? XYZ{-1, 0, 0} : XYZ{1, 0, 0}));
+        EXPECT_TRUE(dims[end].flag);
+        EXPECT_EQ(dims[end].value, 3.5);
+        // The reference names that end of the bearing chord, which runs along the base line.
+        const std::optional<XYZ> point = getReferencedPoint(doc(), ref);
+        ASSERT_TRUE(point);
+        EXPECT_TRUE(isNear(*point, end == 0 ? XYZ{0, 0, 0} : XYZ{20, 0, 0})) << *point;
+    }
+
+    // A member is no truss, and a truss with a profile has no line to measure from.
+    EXPECT_EQ(module.getTrussTempDimData(doc().require(members().front()->getId()), {1, 0, 0}, 0, false, dims),
+              Err::Failed);
+    editTrussProfile(project, truss, [](SketchEditor&) {});
+    EXPECT_EQ(module.getTrussTempDimData(doc().require(truss), {1, 0, 0}, 0, false, dims), Err::Failed);
+    EXPECT_EQ(dims.size(), 2u);
 }
 
 }  // namespace trabeon
