@@ -1,5 +1,8 @@
 // What the host asks of the structural module. The module makes the one object that answers when its library loads.
-// Lengths, points and tolerances are feet, angles radians.
+// Lengths, points and tolerances are feet, angles radians. An operation asked about an element that is not the
+// module's, or of another kind than it concerns, changes nothing and gives the answer that its comment names (false,
+// null, -1 or an empty result where it names none). Unless its comment names an exception, an operation reports what it
+// cannot do through its answer and throws nothing of its own.
 #pragma once
 
 #include <array>
@@ -66,50 +69,82 @@ public:
     virtual ~DLLAccess_Trabeon();
 
     // The module and its settings
+    /// Does nothing; the host may call it to see that the module answers.
     virtual void noOp() = 0;
     /// Gives a new document the module's settings, records and trackers. Runs once, before anything reads them.
     virtual void initializeDocument(ADocument& doc) = 0;
     /// The symbolic-representation parameter of the family of a framing member, column or truss, or -1.
     virtual int getFamilyIntParameterByCategory(const ADocument& doc, ElementId id) = 0;
+    /// Whether the kind is 1 and the structural material of the instance (or of the chord that stands for a truss) is
+    /// steel or wood; false for any other kind, for an id of anything else and for a missing one.
     virtual bool matchesStructuralMaterialKind(const ADocument& doc, ElementId id, int kind) = 0;
+    /// The document's structural settings; -1 for a document without them.
     virtual ElementId getStructuralSettingsId(const ADocument& doc) = 0;
+    /// Whether the settings switch off the setback of steel members from what they meet, so that they run to its
+    /// location line; false for a document without settings.
     virtual bool getBoundarySetbackDisabledForSteelElements(const ADocument& doc) = 0;
+    /// Whether placing a column tags it. The choice is the program's and holds for every document.
     virtual bool getColumnTagOnPlacement() = 0;
+    /// False when the choice could not be kept.
     virtual bool setColumnTagOnPlacement(bool tag) = 0;
 
     // Splitting a member. A split opens with `beginElementSplit`, hands over each piece once it exists and the original
     // has been shortened to what it keeps, and ends with `finishElementSplit` or `cancelElementSplit`. The map of the
     // finish gives, for each member whose end referred to a face of the original, the plane of that face; the
     // evaluator is the operation's, and learns which elements the finish has moved onto the pieces.
+    // Each answers false, and does nothing, for a null argument or out of turn: an add, finish or cancel with no split
+    // open. One split is open at a time; a begin while one is open starts afresh.
+    /// Notes what depends on the original before it is cut.
     virtual bool beginElementSplit(ADocument* doc, const Element* original) = 0;
+    /// Moves onto the piece what belongs to it; false also when the piece is not one that the split can take.
     virtual bool addSplitElement(ADocument* doc, const Element* element, ElementId pieceId) = 0;
+    /// Settles what is left, such as joins, end references and connections, and closes the split.
     virtual bool finishElementSplit(ElementEvaluator& evaluator, const Map<ElementId, Plane>& endReferencePlanes) = 0;
+    /// Closes the split without settling anything.
     virtual bool cancelElementSplit() = 0;
+    /// Whether any of the elements is a steel connection, a steel proxy or an element linked to the steel model;
+    /// false for a null document. Missing ids are passed over.
     virtual bool containsSteelElements(const ADocument* doc, const Arr<ElementId>& ids) = 0;
 
     // Beams and braces
-    /// Null for an instance of another kind.
+    // An end is 0 (start) or 1 (end); an operation given any other end reads false and writes nothing.
+    /// The structural data of a beam, brace or in-place framing element; null for an instance of another kind.
     virtual Owner<FamInstUserData> createStructFramUserData(FamilyInstance& instance) = 0;
+    /// Whether the data is that of a beam or brace; false for null.
     virtual bool isStructFramUserData(const FamInstUserData* data) = 0;
+    /// Whether the member joins by the present rules; false for members stored before them and for what is no member.
     virtual bool isNewJoinInst(const FamilyInstance& instance) = 0;
+    /// The sub-category of a member's structural usage, such as girder or joist; -1 for anything else.
     virtual ElementId getSubCategoryId(const Element& element) = 0;
+    /// Gives the node the graphics style of the member's usage; leaves it alone for anything else.
     virtual void setGStyleIdForStructUsage(const FamilyInstance& instance, GNode& node) = 0;
+    /// Whether the end of a beam, or with `beamsOnly` false of a column, runs on into what it meets.
     virtual bool isExtendedAtEnd(const FamilyInstance& instance, int end, bool beamsOnly) = 0;
+    /// Extends or retracts the end of a beam or column; nothing for anything else.
     virtual void setExtendAtEnd(FamilyInstance& instance, int end, bool extend) = 0;
+    /// Retracts the end of a beam or column, and takes away its miter.
     virtual void setDefaultExtensionStatus(FamilyInstance& instance, int end) = 0;
+    /// Decides afresh how the end meets its join: extended, retracted or mitered. `Err::BadArguments` for an end that
+    /// is not extended, except on concrete.
     virtual Err adjustBeamExtensionStatus(FamilyInstance& beam, int end) = 0;
     /// How the trim and extend tool sees an element that it may change; null for one without a curve driver, which
     /// the tool leaves alone.
     virtual Owner<TrimExtendAdapter> createTrimExtendAdapter(Element& element) = 0;
     /// The same for an element that the tool only reads, such as a boundary; the adapter cannot unjoin it.
     virtual Owner<TrimExtendAdapter> createTrimExtendAdapter(const Element& element) = 0;
+    /// Gives the target the flags and miters of both ends of the source; nothing unless both are of one type.
     virtual void copyBeamExtensionStatus(const FamilyInstance& source, FamilyInstance& target) = 0;
+    /// Whether atoms of the kind hold the extended, symbolic-extended or miter-locked state of a beam end.
     virtual bool isBeamExtensionAtomType(const Element& element, AtomKind kind) = 0;
     /// The two points at which the side edges of two beam ends cross; `Err::Parallel` for beams in one line.
     virtual Err getBeamMiterLine(const FamilyInstance& beam, int end, const FamilyInstance& other, int otherEnd,
                                  std::array<XYZ, 2>& line) = 0;
+    /// Takes away the miter of each end whose partner the test accepts; nothing for an element without miters.
     virtual void removeMiterGSteps(Element& beam, const IdPredicate& isPartner) = 0;
+    /// Whether the element is drawn faded while an edit fades all but the elements that it works on; false outside
+    /// such an edit and for a temporary element.
     virtual bool isFadedElement(const Element& element) = 0;
+    /// Whether such an edit is on. It holds for all documents.
     virtual bool isInFadedElementsEditMode() = 0;
 
     // Controls of a selected member. The caller owns what these make, and adds it to the document as a control.
@@ -129,26 +164,45 @@ public:
                                                           const Arr<EndInfo>& ends) = 0;
 
     // Columns, foundations, floors and walls
-    /// Null for an instance of another kind.
+    // An end of a column is 0 (base) or 1 (top).
+    /// The structural data of a column, which also gets its grid tracking; null for an instance of another kind.
     virtual Owner<FamInstUserData> createStructColumnUserData(FamilyInstance& instance) = 0;
+    /// Whether the data is that of a column; false for null.
     virtual bool isStructColumnUserData(const FamInstUserData* data) = 0;
+    /// A column slanted by its angle becomes one slanted by its ends once both ends are held by what they are
+    /// attached to; nothing for any other column or element.
     virtual void updateColumnTypeForAttachedEnds(FamilyInstance& column) = 0;
+    /// Whether an end of the column is held by nothing: no attachment, no join and no grids of its own.
+    /// `Err::Failed`, with the result false, for what is no column.
     virtual Err hasUnattachedColumnEnd(const FamilyInstance& column, bool& result) = 0;
+    /// Gives a slanted column the cuts of its two ends. `Err::Failed` for a column without a curve driver.
     virtual Err addSlantedColumnEndGeometry(FamilyInstance& column) = 0;
+    /// Takes those cuts away again; `Err::Ok` also when there were none.
     virtual Err removeSlantedColumnEndGeometry(FamilyInstance& column) = 0;
+    /// The plane that cuts the end: from the beam that drives it, else from what it is attached to, else by its cut
+    /// style. `atColumnEnd` tells that the end is to stay square to the column. `Err::NothingToDo`, with `failed` set
+    /// and a failure posted, for a cut that would run along the column; `Err::Failed` for what is no slanted column
+    /// with end cuts, or for an end other than 0 and 1.
     virtual Err getSlantedColumnEndCutPlane(const FamilyInstance& column, int end, XYZ& normal, XYZ& point,
                                             bool& atColumnEnd, bool& failed) = 0;
+    /// Whether the end is left uncut, for the steel fabricator. `Err::NotFound` for a column without end cuts or for
+    /// an end other than 0 and 1; `unchanged`, when given, tells that the end was so already.
     virtual Err setSlantedColumnEndUncut(FamilyInstance& column, int end, bool uncut, bool* unchanged) = 0;
+    /// True for a column without end cuts.
     virtual bool isSlantedColumnEndUncut(const FamilyInstance& column, int end) = 0;
-    /// Null for an instance of another kind.
+    /// The structural data of an isolated foundation; null for an instance of another kind.
     virtual Owner<FamInstUserData> createStructFootingUserData(FamilyInstance& instance) = 0;
+    /// Whether the data is that of an isolated foundation; false for null.
     virtual bool isStructFootingUserData(const FamInstUserData* data) = 0;
+    /// The structural data of a new wall foundation.
     virtual Owner<HostObjStructUserData> createStructContFootingUserData() = 0;
     /// Replaces the curves by copies. `Err::NothingToDo` for a foundation without an analytical step.
     virtual Err getWallFoundationAnalyticalCurves(const WallFoundation& foundation, OwnerArr<GCurve>& curves) = 0;
+    /// The structural data of a new floor.
     virtual Owner<HostObjStructUserData> createStructFloorUserData() = 0;
     /// Appends the loops of a floor's slab. There are none when a cantilever is too big; a failure is then posted.
     virtual Err applySketchCantilevers(const Sketch& sketch, OwnerArr<CurveLoop>& loops) = 0;
+    /// The structural data of a new wall.
     virtual Owner<HostObjStructUserData> createStructVWallUserData() = 0;
 
     // Floor decks in sections and elevations. While a view draws a floor, the preparation makes the floor's deck data
@@ -156,8 +210,10 @@ public:
     /// Appends to `faces`, which holds the cut faces where the view cuts the floor, the other faces that show layers.
     virtual void slabPreprocessSectionGRep(HostObj* floor, Geometry* const* cutGeometry, const Geometry* geometry,
                                            const bool* visible, Arr<Face*>* faces, const DBView* view) = 0;
+    /// Whether the face is a tagged face of a floor that the view does not cut; false for null and for other elements.
     virtual bool isNonCutFloorFace(const Element* element, const Face* face) = 0;
-    /// Fills a null view from the floor's deck data.
+    /// Whether the floor's layers hold a structural deck. A null view is filled from the deck data that the floor made
+    /// for the view that draws it; without such data the answer is false. False for anything that has no layers.
     virtual bool hasStructuralDeck(const Element* element, const DBViewSection** ioView) = 0;
     /// Reshapes the faces of the layers inside one listed face so that the deck shows. `layerFaces` has one entry for
     /// each layer; `endFlags` tells for each end of the section whether the face's border runs along it there.
@@ -184,23 +240,36 @@ public:
 
     // Sections
     /// Of a framing or column type, or of a member placed from one; empty when it cannot be had. Throws
-    /// `ArgumentException` for an id of anything else.
+    /// `ArgumentNullException` for a null document and `ArgumentException` for an id of anything else.
     virtual Owner<StructuralSection> getStructuralSection(const ADocument* doc, ElementId id) = 0;
-    /// Chooses the section's shape for the type's family and writes the section into the type's parameters.
+    /// Chooses the section's shape for the type's family and writes the section into the type's parameters, in feet.
+    /// Throws `ArgumentNullException` for a null document or section, `ArgumentException` for an id of anything but a
+    /// type, and `InvalidOperationException` for a family that takes no section.
     virtual bool setStructuralSection(ADocument* doc, ElementId id, const StructuralSection* section) = 0;
-    /// For a computed symbol, which keeps its recognised section there.
+    /// Gives a computed symbol the cell that keeps its recognised section, unless it has one. `Err::Failed` for null
+    /// and for a symbol that is not a computed one.
     virtual Err createStructuralSectionCell(FamilySymbol* symbol) = 0;
 
     // Grids and attachments
+    /// Whether elements of the category (columns, foundations, analytical nodes) may attach to grids.
     virtual bool isGridAttachableCategory(const Element& element) = 0;
+    /// Whether the instance, or an end of a slanted column, stands on the grid and may attach to it; false for an
+    /// in-place instance, for a missing one, for what cannot attach and for anything that is no grid.
     virtual bool canAttachInstanceToGrid(ADocument& doc, const Element& grid, ElementId instanceId) = 0;
+    /// Attaches the instance to two of the grids, or to the partner of the one grid that it has; a slanted column
+    /// attaches each end that may to the grids through it. `affectedIds` receives the instance and the grids it took.
+    /// False when nothing was attached, and for what cannot attach.
     virtual bool attachInstanceToGrids(ADocument& doc, ElementId instanceId, const IdSet& gridIds,
                                        IdSet* affectedIds) = 0;
     /// A negative end removes the attachment of the element as a whole; 0 and 1 that of a slanted column's end.
     virtual void removeStructAttachment(Element& element, int end) = 0;
+    /// Lets an instance of a group go of the grids it is attached to, but for those to keep; a warning names it and
+    /// the grids let go. Nothing for an instance that is not attached to grids.
     virtual void detachGroupMemberFromGrids(Element& instance, const IdSet& gridsToKeep) = 0;
     /// How far the footing is from standing under the column, in feet; 1e30 when it cannot be attached.
     virtual double getAttachToInstanceDistance(const Element& footing, const Element& column) = 0;
+    /// Makes the footing follow the centre planes of the column. Nothing unless both are family instances and the
+    /// footing can be attached.
     virtual void attachInstanceToInstance(Element& footing, Element& column) = 0;
 
     // Analytical cells
@@ -234,11 +303,19 @@ public:
     virtual ElementId getOwningHubId(const Element* point) = 0;
 
     // Beam systems
+    /// Adds the document's first beam-system type and makes it the default.
     virtual void addDefaultJoistSystemType(ADocument& doc) = 0;
+    /// Whether the element is a beam system; false for null.
     virtual bool isJoistSystem(const Element* element) = 0;
+    /// Whether the element holds beams as a beam system does; false for null.
     virtual bool isJoistSystemBase(const Element* element) = 0;
+    /// Whether the framing member is one of a beam system's; `enforcesPhases`, when given, receives whether that
+    /// system gives its beams its phases.
     virtual bool isJoistSystemHostedBeam(const FamilyInstance& beam, bool* enforcesPhases) = 0;
+    /// Whether the member is a beam system's and the system lays it out.
     virtual bool isJoistSystemDrivenBeam(const FamilyInstance& beam) = 0;
+    /// Whether the system lays out its beam; a beam laid out again loses its offsets. Nothing for a beam that the
+    /// system does not hold.
     virtual void setJoistSystemBeamDriven(Element& system, ElementId beamId, bool driven) = 0;
     /// Whether a curve of the beam system's sketch was picked from the element; false for anything else and for null.
     virtual bool isJoistSystemAssociatedWithElem(const Element* element, ElementId id) = 0;
@@ -251,12 +328,17 @@ public:
     virtual int setDirectionId(ADocument& doc, Element& element, ElementId curveElemId) = 0;
 
     // Trusses
+    /// Whether the element is a truss; false for null.
     virtual bool isTrussElement(const Element* element) = 0;
+    /// Pins a member to the truss's layout or frees it. A member pinned again loses the user's changes and takes its
+    /// type's values. Nothing for a member that the truss does not hold.
     virtual void setTrussMemberLockedToSystem(Element& truss, ElementId memberId, bool locked) = 0;
+    /// Whether an end of the truss rests on or is joined to the element; false for an id that is no truss.
     virtual bool isReferencedByTrussEnd(const Element& element, ElementId trussId) = 0;
     /// Attaches the first end of the truss that lies in the column to it. `joinedEnds` receives that end.
     virtual void joinTrussEndToColumn(ADocument& doc, Element& truss, Element& column, Set<EndInfo>* joinedEnds,
                                       bool* joined) = 0;
+    /// Appends the atom of the family instance from which the truss lays out its members; nothing for anything else.
     virtual void addTrussFamilyInstanceAtom(const Element& truss, Arr<Atom>& atoms) = 0;
     /// The data that makes a sketch line a truss line of that category: a chord, a web or a vertical web.
     virtual Owner<UserElemCurveData> createTrussSystemCurveData(ElementId categoryId) = 0;
@@ -291,6 +373,7 @@ public:
     // Graphical column schedule
     /// Has every schedule of the document rebuild at the next regeneration.
     virtual void touchGraphSchedColumnViews(ADocument& doc) = 0;
+    /// Whether the element is the table that a column schedule draws around its columns; false for null.
     virtual bool isGraphSchedColumnTable(const Element* element) = 0;
 
     // Copy and monitor
@@ -300,8 +383,10 @@ public:
     virtual bool getCurvedDatumPlaneMidPoint(const Element& element, XYZ& point) = 0;
     /// The pick through a link to an element of its model; 1, leaving the pick, for what is no link.
     virtual Err getLinkedElementPick(const Element& link, ElementId linkedId, Pick& pick) = 0;
-    /// Null without settings for the link; the invalid id stands for the document itself.
+    /// The copy settings kept for the link; null without settings for it. The invalid id stands for the document
+    /// itself.
     virtual CopyWatchProperties* getCopyWatchPropertiesForLink(ADocument& doc, ElementId linkId) = 0;
+    /// The same, for a caller that only reads the document.
     virtual CopyWatchProperties* getCopyWatchPropertiesForLink(const ADocument& doc, ElementId linkId) = 0;
     /// The settings of the copy-and-monitor session, or null.
     virtual const CopyWatchProperties* getCurrentCopyWatchProperties(const ADocument& doc) = 0;
