@@ -29,7 +29,7 @@ const AnalyticalModel& requireSupportedModel(const Project& project, ElementId m
 SupportInfos supportsOf(const Project& project, ElementId memberId) {
     SupportInfos copies;
     if (const auto* data = AnalyticalUtil::getAnalyticalSupportData(requireSupportedModel(project, memberId))) {
-        for (const Owner<AnalyticalSupportInfo>& info : data->getSupportInfos()) {
+        for (const AnalyticalSupportInfo* info : data->getSupportInfos()) {
             copies.push_back(cloneObject(*info));
         }
     }

@@ -1,5 +1,7 @@
 #include "analytical/supports/AnalyticalSupportData.h"
 
+#include <algorithm>
+
 #include "analysis/AnalyticalModel.h"
 #include "foundation/Cloning.h"
 #include "foundation/PersistentClass.h"
@@ -7,15 +9,23 @@
 namespace trabeon {
 namespace {
 
-void appendCopyOfRecord(SupportInfos& infos, const Owner<AnalyticalSupportInfo>& info) {
+void appendCopyOfRecord(SupportInfos& infos, const AnalyticalSupportInfo* info) {
     if (Owner<AnalyticalSupportInfo> copy = info ? info->copy() : nullptr) {
         infos.push_back(std::move(copy));
     }
 }
 
-IdSet collectSupporters(const SupportInfos& infos) {
+SharedSupportInfos sharedRecords(SupportInfos&& infos) {
+    SharedSupportInfos shared;
+    for (Owner<AnalyticalSupportInfo>& info : infos) {
+        shared.push_back(std::move(info));
+    }
+    return shared;
+}
+
+IdSet collectSupporters(const auto& infos) {
     IdSet supporters;
-    for (const Owner<AnalyticalSupportInfo>& info : infos) {
+    for (const auto& info : infos) {
         if (info) {
             supporters.insert(info->getSupportingElement());
         }
@@ -23,8 +33,10 @@ IdSet collectSupporters(const SupportInfos& infos) {
     return supporters;
 }
 
-void eraseIds(IdSet& from, const IdSet& ids) {
-    std::erase_if(from, [&ids](ElementId id) { return ids.contains(id); });
+void eraseIds(SharedIdSet& from, const IdSet& ids) {
+    for (const ElementId id : ids) {
+        from.erase(id);
+    }
 }
 
 }  // namespace
@@ -39,10 +51,6 @@ const PersistentClass<AnalyticalSupportData> AnalyticalSupportData::kClass{
         field("m_supported", &AnalyticalSupportData::m_supported),
     }};
 
-AnalyticalSupportData::AnalyticalSupportData(const AnalyticalSupportData& other) {
-    copyFields(*this, other);
-}
-
 IdSet AnalyticalSupportData::getSupportingElements() const {
     return collectSupporters(m_oInfoArray);
 }
@@ -50,9 +58,9 @@ IdSet AnalyticalSupportData::getSupportingElements() const {
 void AnalyticalSupportData::setSupportInfos(const SupportInfos& infos) {
     SupportInfos copies;
     for (const Owner<AnalyticalSupportInfo>& info : infos) {
-        appendCopyOfRecord(copies, info);
+        appendCopyOfRecord(copies, info.get());
     }
-    m_oInfoArray = std::move(copies);
+    m_oInfoArray = sharedRecords(std::move(copies));
 }
 
 void AnalyticalSupportData::mergeSupportInfos(const SupportInfos& infos) {
@@ -62,11 +70,11 @@ void AnalyticalSupportData::mergeSupportInfos(const SupportInfos& infos) {
     const auto appendNewRecordsOf = [&](const IdSet& supporters) {
         for (const Owner<AnalyticalSupportInfo>& info : infos) {
             if (info && supporters.contains(info->getSupportingElement())) {
-                appendCopyOfRecord(merged, info);
+                appendCopyOfRecord(merged, info.get());
             }
         }
     };
-    for (const Owner<AnalyticalSupportInfo>& held : m_oInfoArray) {
+    for (const AnalyticalSupportInfo* held : m_oInfoArray) {
         const ElementId supporter = held ? held->getSupportingElement() : kInvalidId;
         if (!renewed.contains(supporter)) {
             appendCopyOfRecord(merged, held);
@@ -75,14 +83,25 @@ void AnalyticalSupportData::mergeSupportInfos(const SupportInfos& infos) {
         }
     }
     appendNewRecordsOf(waiting);
-    m_oInfoArray = AnalyticalUtil::analyticalSortSupports(merged);
+    m_oInfoArray = sharedRecords(AnalyticalUtil::analyticalSortSupports(merged));
 }
 
 bool AnalyticalSupportData::removeSupportInfos(const IdSet& supporters) {
-    const auto isNamed = [&supporters](const auto& info) {
+    const auto isNamed = [&supporters](const AnalyticalSupportInfo* info) {
         return info && supporters.contains(info->getSupportingElement());
     };
-    return std::erase_if(m_oInfoArray, isNamed) > 0;
+    if (std::ranges::none_of(m_oInfoArray, isNamed)) {
+        return false;
+    }
+    // The records behind one that goes move up, so they are copied into a new array; empty entries stay.
+    SharedSupportInfos kept;
+    for (const AnalyticalSupportInfo* info : m_oInfoArray) {
+        if (!isNamed(info)) {
+            kept.push_back(info ? cloneObject(*info) : nullptr);
+        }
+    }
+    m_oInfoArray = std::move(kept);
+    return true;
 }
 
 void AnalyticalSupportData::addElementSupported(ElementId id) {
@@ -101,7 +120,7 @@ void AnalyticalSupportData::removeNeighbors(const IdSet& ids) {
 
 void AnalyticalSupportData::upgradeSupportDataForSubclass() {
     SupportInfos upgraded;
-    for (const Owner<AnalyticalSupportInfo>& old : m_oInfoArray) {
+    for (const AnalyticalSupportInfo* old : m_oInfoArray) {
         if (!old) {
             continue;
         }
@@ -115,17 +134,21 @@ void AnalyticalSupportData::upgradeSupportDataForSubclass() {
                 std::make_unique<AnalyticalSupportCurve>(old->getOldSupportCurve(), priority, supporter));
         }
     }
-    m_oInfoArray = std::move(upgraded);
+    m_oInfoArray = sharedRecords(std::move(upgraded));
 }
 
 void AnalyticalSupportData::upgradePhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& modelIds) {
-    for (const Owner<AnalyticalSupportInfo>& info : m_oInfoArray) {
-        if (info) {
+    for (std::size_t i = 0; i < m_oInfoArray.size(); ++i) {
+        if (AnalyticalSupportInfo* info = m_oInfoArray.getForWrite(i)) {
             info->upgradePhysicalToAnalytical(doc, modelIds);
         }
     }
-    m_elementsSupported = AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, m_elementsSupported, &modelIds);
-    m_neighbors = AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, m_neighbors, &modelIds);
+    const auto upgraded = [&](const SharedIdSet& ids) {
+        const IdSet models = AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, ids.toSet(), &modelIds);
+        return SharedIdSet(models.begin(), models.end());
+    };
+    m_elementsSupported = upgraded(m_elementsSupported);
+    m_neighbors = upgraded(m_neighbors);
 }
 
 }  // namespace trabeon

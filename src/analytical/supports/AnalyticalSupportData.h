@@ -1,26 +1,26 @@
 // The support state of one analytical member: what it rests on, what rests on it, its neighbours, and whether it
 // counts as supported. The support tracker keeps one for each member, and pre-touches itself when it hands one out for
 // writing.
+//
+// Its records and sets share their structure with those of its copies, so that copying a record, as the tracker does
+// each time that it changes one, takes constant time. A file holds them as an array of records and two sets of ids.
 #pragma once
 
 #include "analytical/supports/AnalyticalSupportInfo.h"
+#include "foundation/SharedOwnerArr.h"
+#include "foundation/SharedSet.h"
 
 namespace trabeon {
+
+/// The records that a member holds. A record is copied whole, with the fields of old files too, the first time that it
+/// is written while a copy of the array has it.
+using SharedSupportInfos = SharedOwnerArr<AnalyticalSupportInfo>;
 
 class AnalyticalSupportData {
 public:
     static const PersistentClass<AnalyticalSupportData> kClass;
 
-    AnalyticalSupportData() = default;
-    /// A copy owns its records, and keeps those of old files too, which `AnalyticalSupportInfo::copy` would lose.
-    AnalyticalSupportData(const AnalyticalSupportData& other);
-    AnalyticalSupportData& operator=(const AnalyticalSupportData& other) {
-        return *this = AnalyticalSupportData(other);
-    }
-    AnalyticalSupportData(AnalyticalSupportData&&) = default;
-    AnalyticalSupportData& operator=(AnalyticalSupportData&&) = default;
-
-    const SupportInfos& getSupportInfos() const { return m_oInfoArray; }
+    const SharedSupportInfos& getSupportInfos() const { return m_oInfoArray; }
     IdSet getSupportingElements() const;
     /// Keeps copies, in the order given.
     void setSupportInfos(const SupportInfos& infos);
@@ -30,15 +30,15 @@ public:
     /// Drops every record that names one of the supporters. False when there was none.
     bool removeSupportInfos(const IdSet& supporters);
 
-    const IdSet& getElementsSupported() const { return m_elementsSupported; }
+    const SharedIdSet& getElementsSupported() const { return m_elementsSupported; }
     /// Ignores the invalid id.
     void addElementSupported(ElementId id);
     void removeElementSupported(ElementId id) { m_elementsSupported.erase(id); }
     void removeElementsSupported(const IdSet& ids);
     void clearElementsSupported() { m_elementsSupported.clear(); }
 
-    const IdSet& getNeighbors() const { return m_neighbors; }
-    void setNeighbors(IdSet ids) { m_neighbors = std::move(ids); }
+    const SharedIdSet& getNeighbors() const { return m_neighbors; }
+    void setNeighbors(const IdSet& ids) { m_neighbors = SharedIdSet(ids.begin(), ids.end()); }
     void addNeighbor(ElementId id) { m_neighbors.insert(id); }
     void removeNeighbors(const IdSet& ids);
 
@@ -53,9 +53,9 @@ public:
     void upgradePhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& modelIds);
 
 private:
-    SupportInfos m_oInfoArray;
-    IdSet m_elementsSupported;
-    IdSet m_neighbors;
+    SharedSupportInfos m_oInfoArray;
+    SharedIdSet m_elementsSupported;
+    SharedIdSet m_neighbors;
     bool m_supported = true;
 };
 

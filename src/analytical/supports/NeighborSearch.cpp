@@ -25,7 +25,7 @@ IdSet findSurroundings(const AnalyticalOctreeTracker& octree, ElementId id) {
     return succeeded(search.getCreationErr()) ? search.extractAllNeighborIds() : IdSet{};
 }
 
-IdSet idsOnlyIn(const IdSet& these, const IdSet& others) {
+IdSet idsOnlyIn(const auto& these, const auto& others) {
     IdSet ids;
     std::ranges::set_difference(these, others, std::inserter(ids, ids.end()));
     return ids;
@@ -73,7 +73,7 @@ Err AnalyticalSupportTracker::updateASDNeighbors(ElementId id, NeighborChanges& 
     const AnalyticalOctreeNeighborHelper search(AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc),
                                                 getSupportSearchOptions(doc), id);
     if (search.getCreationErr() == Err::NotFound) {
-        changes.removed = data.getNeighbors();
+        changes.removed = data.getNeighbors().toSet();
         return Err::NotFound;
     }
     if (failed(search.getCreationErr())) {

@@ -34,13 +34,15 @@ AnalyticalSupportData* getAnalyticalSupportDataFW(Element& element) {
     return tracker ? tracker->getAnalyticalSupportDataFW(findSupportKey(element)) : nullptr;
 }
 
-SupportInfos analyticalFilterSupportsByPhase(const ADocument& doc, ElementId id, const SupportInfos& infos) {
+namespace {
+
+SupportInfos filterByPhase(const ADocument& doc, ElementId id, const auto& infos) {
     const Element* element = doc.getElement(id);
     if (!element) {
         return {};
     }
     SupportInfos standing;
-    for (const Owner<AnalyticalSupportInfo>& info : infos) {
+    for (const auto& info : infos) {
         const Element* supporter = info ? doc.getElement(info->getSupportingElement()) : nullptr;
         if (Owner<AnalyticalSupportInfo> copy =
                 supporter && elemsCoexist(*element, *supporter) ? info->copy() : nullptr) {
@@ -50,9 +52,15 @@ SupportInfos analyticalFilterSupportsByPhase(const ADocument& doc, ElementId id,
     return standing;
 }
 
+}  // namespace
+
+SupportInfos analyticalFilterSupportsByPhase(const ADocument& doc, ElementId id, const SupportInfos& infos) {
+    return filterByPhase(doc, id, infos);
+}
+
 SupportInfos analyticalGetPhaseFilteredSupports(const ADocument& doc, ElementId id) {
     const AnalyticalSupportData* data = findTrackedData(doc, id);
-    return data ? analyticalFilterSupportsByPhase(doc, id, data->getSupportInfos()) : SupportInfos{};
+    return data ? filterByPhase(doc, id, data->getSupportInfos()) : SupportInfos{};
 }
 
 bool analyticalPhasesOverlap(ElementId createdPhaseId, ElementId demolishedPhaseId, const Element& other,

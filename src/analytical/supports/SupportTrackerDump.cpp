@@ -11,7 +11,7 @@ namespace trabeon {
 
 namespace {
 
-void dumpIdLine(ADumpContext& dc, std::string_view title, std::string_view emptyText, const IdSet& ids) {
+void dumpIdLine(ADumpContext& dc, std::string_view title, std::string_view emptyText, const auto& ids) {
     dc.print(title);
     for (const ElementId id : ids) {
         dc.printf("%I64d:", id.value());
@@ -29,7 +29,7 @@ void dumpSupportData(ADumpContext& dc, ElementId id, const AnalyticalSupportData
     } else {
         dc.print(verbosity != 0 ? "\nSupporting Elements:\n" : "\nSupporting Elements:(eltId:pri)::");
     }
-    for (const Owner<AnalyticalSupportInfo>& info : data.getSupportInfos()) {
+    for (const AnalyticalSupportInfo* info : data.getSupportInfos()) {
         info->dumpSupportInfo(dc, verbosity);
     }
     dc.print("\n");

@@ -12,7 +12,7 @@ namespace trabeon {
 
 namespace {
 
-void dumpIdList(ADumpContext& dc, std::string_view title, std::string_view emptyText, const IdSet& ids) {
+void dumpIdList(ADumpContext& dc, std::string_view title, std::string_view emptyText, const auto& ids) {
     if (ids.empty()) {
         dc.print(emptyText);
         return;
@@ -31,7 +31,7 @@ void dumpSupportsOfElement(ADumpContext& dc, ElementId id, const AnalyticalSuppo
     dc.indent(3);
     dc.print(data.isSupported() ? "Element is fully supported\n" : "Element is NOT fully supported\n");
     dc.print(data.getSupportInfos().empty() ? "No Supporting Elements\n" : "Supporting Elements:\n");
-    for (const Owner<AnalyticalSupportInfo>& info : data.getSupportInfos()) {
+    for (const AnalyticalSupportInfo* info : data.getSupportInfos()) {
         info->dumpSupportInfo(dc, kWithGeometry);
     }
     dc.print("\n");

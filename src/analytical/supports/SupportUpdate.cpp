@@ -48,7 +48,7 @@ Err AnalyticalSupportTracker::processElemIdsForSupportUpdate(const AnalyticalSet
             continue;
         }
         const bool replaceAll = hasChanged(id);
-        IdSet candidates = data->getNeighbors();
+        IdSet candidates = data->getNeighbors().toSet();
         if (!replaceAll) {
             std::erase_if(candidates, std::not_fn(hasChanged));
             if (candidates.empty()) {

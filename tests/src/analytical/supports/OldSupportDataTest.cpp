@@ -12,6 +12,7 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Building.h"
 #include "app/Supports.h"
+#include "database/files/DocumentFile.h"
 #include "database/files/StoredDocument.h"
 #include "foundation/DebugModes.h"
 #include "framing/StructFramUserData.h"
@@ -125,6 +126,45 @@ TEST_F(OldSupportDataRecords, OneClassOfRecordsBecomesPointsAndCurves) {
         EXPECT_EQ(curve->getSupportPriority(), was->getSupportPriority());
         EXPECT_EQ(curve->getCurve()->getEnds(), was->getCurve()->getEnds());
     }
+}
+
+TEST_F(OldSupportDataRecords, TheSupportGraphIsSavedAsPlainArraysAndSetsOfIdsAre) {
+    changeStructuralSettings(
+        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
+    footing({0, 0, 0});
+    footing({20, 0, 0});
+    const ElementId left = column({0, 0, 0});
+    column({20, 0, 0});
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const AnalyticalSupportTracker& tracker = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc());
+    const AnalyticalSupportData& carried = *tracker.getAnalyticalSupportData(modelId(girder));
+    ASSERT_EQ(carried.getSupportInfos().size(), 2u);
+    ASSERT_TRUE(carried.getNeighbors().contains(modelId(left)));
+    ASSERT_TRUE(tracker.getAnalyticalSupportData(modelId(left))->getElementsSupported().contains(modelId(girder)));
+
+    // Each record written with an owner array of copies of its supports and with ordered sets makes the same file.
+    const AString saved = saveDocumentToBytes(doc());
+    StoredDocument file(saved);
+    StoredValue& graph = file.element(tracker.getId())["m_supportMap"];
+    ASSERT_EQ(graph.items().size(), tracker.getSupportMap().size());
+    for (StoredValue& entry : graph.items()) {
+        const AnalyticalSupportData& data = tracker.getSupportMap().at(entry[0].as<ElementId>());
+        SupportInfos records;
+        for (const AnalyticalSupportInfo* info : data.getSupportInfos()) {
+            records.push_back(info ? cloneObject(*info) : nullptr);
+        }
+        entry[1]
+            .object()
+            .set("m_oInfoArray", records)
+            .set("m_elementsSupported", data.getElementsSupported().toSet())
+            .set("m_neighbors", data.getNeighbors().toSet());
+    }
+    EXPECT_EQ(file.toBytes(), saved);
+
+    // Such a file opens with the same graph, which is saved as it was.
+    continueWith(file.open());
+    EXPECT_EQ(saveDocumentToBytes(doc()), saved);
+    EXPECT_EQ(supportsOf(project, girder).size(), 2u);
 }
 
 TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {

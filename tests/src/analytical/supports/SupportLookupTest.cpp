@@ -116,11 +116,17 @@ TEST_F(SupportToolbox, OldDataThatNamesMembersComesToNameTheirModels) {
     data.setNeighbors({post, partition});
     data.addElementSupported(partition);
 
+    const AnalyticalSupportData copy = data;
+
     Map<ElementId, ElementId> modelIds;
     data.upgradePhysicalToAnalytical(doc(), modelIds);
     EXPECT_EQ(data.getSupportingElements(), (IdSet{kInvalidId, modelId(post)}));
-    EXPECT_EQ(data.getNeighbors(), IdSet{modelId(post)});
+    EXPECT_EQ(data.getNeighbors().toSet(), IdSet{modelId(post)});
     EXPECT_TRUE(data.getElementsSupported().empty());
+    // A copy made before shares its records and sets, and keeps them as they were.
+    EXPECT_EQ(copy.getSupportingElements(), (IdSet{post, partition}));
+    EXPECT_EQ(copy.getNeighbors().toSet(), (IdSet{post, partition}));
+    EXPECT_EQ(copy.getElementsSupported().toSet(), IdSet{partition});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "analytical/supports/AnalyticalSupportData.h"
 #include "foundation/Diagnostics.h"
@@ -34,12 +35,12 @@ AString dumpOf(const AnalyticalSupportInfo& info, int level) {
 }
 
 /// "5:P1@2" for a point at x = 2, and "5:P1" for any other record.
-AString describe(const SupportInfos& infos) {
+AString describe(const auto& infos) {
     AString text;
     for (const auto& info : infos) {
         text +=
             formatString(text.empty() ? "%d:P%d" : " %d:P%d", info->getSupportingElement(), info->getSupportPriority());
-        if (const auto* point = dynamic_cast<const AnalyticalSupportPoint*>(info.get())) {
+        if (const auto* point = dynamic_cast<const AnalyticalSupportPoint*>(std::to_address(info))) {
             text += formatString("@%g", point->getSupportPoint().x);
         }
     }
