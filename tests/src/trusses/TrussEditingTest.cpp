@@ -114,6 +114,36 @@ TEST_F(TrussEditing, DeletingTheTrussTakesItsMembersAndHiddenInstanceAndUndoBrin
     EXPECT_EQ(memberIds(), members);
 }
 
+// A coarse plan draws the truss as the stick of the chord that its justification names: by default the bearing chord.
+TEST_F(TrussEditing, TheStickIsTheChordThatTheJustificationNames) {
+    const ElementId plan = addPlan(project, ground);
+    setDetailLevel(project, plan, DetailLevel::Coarse);
+    const auto stickHeights = [&] {
+        Arr<double> heights;
+        for (const auto& [start, end] : drawnLines(plan)) {
+            EXPECT_NEAR(start.z, end.z, kPlaced);
+            heights.push_back(start.z);
+        }
+        return heights;
+    };
+    EXPECT_EQ(stickHeights(), Arr<double>{0});
+    project.set(truss, ParamId::trussStickJustification, TrussStickJustification::TopChord);
+    EXPECT_EQ(stickHeights(), Arr<double>{6});
+
+    // Without its bottom chord the truss keeps its other members, and the same stick.
+    const ElementId bottom = memberAt({0, 0, 0}, {20, 0, 0});
+    ASSERT_TRUE(bottom.isValid());
+    project.set(truss, ParamId::trussCreateBottomChord, 0);
+    EXPECT_FALSE(project.contains(bottom));
+    EXPECT_EQ(memberIds().size(), 4u);
+    EXPECT_EQ(stickHeights(), Arr<double>{6});
+
+    // Bearing on its top chord, the truss hangs that chord on its line, and the driving chord is the top one.
+    project.set(truss, ParamId::trussBearingChord, UseTopBottomChordEnum::Top);
+    project.set(truss, ParamId::trussStickJustification, TrussStickJustification::DrivingChord);
+    EXPECT_EQ(stickHeights(), Arr<double>{0});
+}
+
 TEST_F(TrussEditing, ADeletedMemberStaysDeletedAndASwitchedOffChordComesBackNew) {
     const ElementId diagonal = memberAt({0, 0, 0}, {10, 0, 6});
     const ElementId top = memberAt({0, 0, 6}, {20, 0, 6});
