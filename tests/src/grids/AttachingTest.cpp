@@ -45,6 +45,20 @@ TEST_F(Attaching, AFootingFollowsItsColumnOnceTheColumnLeavesItsOutline) {
     EXPECT_EQ(attachments(footing)->getNumAtt(), 0);
 }
 
+// A column whose base is attached to its footing follows the footing, and the footing stops following the column.
+TEST_F(Attaching, AFootingLetsGoOfAColumnWhoseBaseIsAttachedToIt) {
+    const ElementId col = column({0, 0, 0});
+    const ElementId footing = placeFooting(project, addFootingType(project, 4, 4, 1), {0.5, 0.5, 0});
+    ASSERT_TRUE(attachments(footing)->findAtt(JoinType::Column));
+    attachColumn(project, col, 0, footing);
+    EXPECT_FALSE(attachments(footing)->findAtt(JoinType::Column));
+    project.move(col, {10, 0, 0});
+    EXPECT_TRUE(isNear(origin(footing), {0.5, 0.5, 0}));
+    project.undo();
+    project.undo();
+    EXPECT_TRUE(attachments(footing)->findAtt(JoinType::Column));
+}
+
 // A footing 1 high with its top at 0, and a column 10 high half a foot from its axis.
 TEST_F(Attaching, AFootingIsAsFarFromAColumnAsItMustMoveToStandUnderIt) {
     const ElementId footing = placeFooting(project, addFootingType(project, 4, 4, 1), {0.5, 0, 0});
