@@ -31,7 +31,10 @@ protected:
     static void SetUpTestSuite() {
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("damaged-files-" + std::to_string(getpid()));
-        const AString command = AString(TRABEON_EXAMPLE_PROGRAM) + " " + folder.string() + " >/dev/null";
+        // A long round may run a copy of the example, so that rebuilding the tree does not pull it away.
+        const char* example = std::getenv("TRABEON_EXAMPLE_PROGRAM");
+        const AString command =
+            AString(example && *example ? example : TRABEON_EXAMPLE_PROGRAM) + " " + folder.string() + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         s_example = readFile(folder / "office.brelm");
         std::filesystem::remove_all(folder);
