@@ -170,11 +170,18 @@ Element& ADocument::insertElement(Owner<Element> element, Lifetime lifetime) {
 Element& ADocument::placeElement(Owner<Element> element) {
     // A failure to make room for it in the undo step comes before the element is in the document, where the undo
     // step would not know to take it out again.
-    m_undoMgr->makeRoomForAdded(element->getId());
-    Element& added = enterElement(std::move(element));
-    m_undoMgr->noteAdded(added);
-    m_regenerator->onElementAdded(added);
-    return added;
+    const ElementId id = element->getId();
+    m_undoMgr->makeRoomForAdded(id);
+    Element* added = nullptr;
+    try {
+        added = &enterElement(std::move(element));
+    } catch (...) {
+        m_undoMgr->releaseRoomForAdded(id);
+        throw;
+    }
+    m_undoMgr->noteAdded(*added);
+    m_regenerator->onElementAdded(*added);
+    return *added;
 }
 
 void ADocument::announceAddition(ElementId id) {
@@ -186,15 +193,26 @@ void ADocument::announceAddition(ElementId id) {
     }
 }
 
-Element& ADocument::enterElement(Owner<Element> element) {
+Element& ADocument::enterElement(Owner<Element>&& element) {
     element->m_document = this;
     element->m_runtimeClass = &element->AObject::getRuntimeClass();
     element->bindParts();
     m_index->add(*element);
     element->m_inDocument = true;
-    Element& entered = m_elements->insert(std::move(element));
-    noteChanged(entered.getId());
-    return entered;
+    const ElementId id = element->getId();
+    try {
+        Element& entered = m_elements->insert(std::move(element));
+        noteChanged(id);
+        return entered;
+    } catch (...) {
+        // An index entry left behind would name an element that is not there.
+        if (!element) {
+            element = m_elements->extract(id);
+        }
+        element->m_inDocument = false;
+        m_index->remove(*element);
+        throw;
+    }
 }
 
 Owner<Element> ADocument::extractElement(ElementId id) {

@@ -283,7 +283,8 @@ private:
 
     Element& insertElement(Owner<Element> element, Lifetime lifetime);
     Element& placeElement(Owner<Element> element);
-    Element& enterElement(Owner<Element> element);
+    /// In the table and the index, or in neither: an element that fails to enter is left with the caller.
+    Element& enterElement(Owner<Element>&& element);
     Owner<Element> extractElement(ElementId id);
     /// Takes a deleted element out into the open transaction's undo step.
     void parkDeletedElement(ElementId id);

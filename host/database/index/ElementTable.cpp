@@ -37,7 +37,7 @@ Owner<Element>& ElementTable::slotOf(ElementId id) {
     return (*m_pages[page])[number % kPageSize];
 }
 
-Element& ElementTable::insert(Owner<Element> element) {
+Element& ElementTable::insert(Owner<Element>&& element) {
     Owner<Element>& slot = slotOf(element->getId());
     slot = std::move(element);
     ++m_size;

@@ -22,8 +22,8 @@ public:
 
     /// Null for an id that no element has.
     Element* find(ElementId id) const;
-    /// The element's id must be free.
-    Element& insert(Owner<Element> element);
+    /// The element's id must be free. An element that finds no room is left with the caller.
+    Element& insert(Owner<Element>&& element);
     /// The element must be there.
     Owner<Element> extract(ElementId id);
 

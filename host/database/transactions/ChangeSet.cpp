@@ -61,6 +61,16 @@ void ChangeSet::makeRoomFor(ElementId id) {
     m_elements.try_emplace(id);
 }
 
+void ChangeSet::releaseRoomFor(ElementId id) {
+    const auto found = m_elements.find(id);
+    if (found != m_elements.end()) {
+        const Change<Element>& change = found->second;
+        if (!change.otherState && !change.parked && !change.added && !change.deleted) {
+            m_elements.erase(found);
+        }
+    }
+}
+
 void ChangeSet::noteDeleted(Owner<Element> element) {
     Change<Element>& change = m_elements[element->getId()];
     change.deleted = true;

@@ -126,6 +126,12 @@ void UndoMgr::makeRoomForAdded(ElementId id) {
     }
 }
 
+void UndoMgr::releaseRoomForAdded(ElementId id) {
+    if (inTransaction()) {
+        m_levels.back().changes.releaseRoomFor(id);
+    }
+}
+
 void UndoMgr::makeRoomForDeleted(ElementId id) {
     if (inTransaction()) {
         m_levels.back().changes.makeRoomFor(id);

@@ -89,6 +89,8 @@ private:
     void noteAdded(const AppInfo& record);
     /// Noting an added element cannot fail once room has been made for it.
     void makeRoomForAdded(ElementId id);
+    /// For an element that failed to enter the document: the room would be rolled back as an element to take out.
+    void releaseRoomForAdded(ElementId id);
     /// Noting a deleted element cannot fail once room has been made for it.
     void makeRoomForDeleted(ElementId id);
     void noteDeleted(Owner<Element> element);

@@ -38,6 +38,19 @@ TEST_F(Deletion, AFailureAsAnElementLeavesTheDocumentKeepsIt) {
     EXPECT_TRUE(doc.isElementValid(id));
 }
 
+TEST_F(Deletion, AFailureAsAnElementEntersTheDocumentLeavesNoTraceOfIt) {
+    const Arr<ElementId> blocks = doc.getIdsOfClass(ARuntimeClass::of<Block>());
+    const ElementId refused = doc.getNextElementId();
+    doc.getState<RefusingState>().refused = refused;
+    EXPECT_THROW(add(), std::bad_alloc);
+    EXPECT_FALSE(doc.isElementValid(refused));
+    EXPECT_EQ(doc.getIdsOfClass(ARuntimeClass::of<Block>()), blocks);
+    // The index names no element that is not there.
+    const ElementId next = add().getId();
+    EXPECT_EQ(doc.getAll<Block>().size(), blocks.size() + 1);
+    EXPECT_TRUE(doc.isElementValid(next));
+}
+
 TEST_F(Deletion, WatchersAndTrackersHearOnceOfAllThatGoes) {
     auto& tracker = *edit([&] { return &doc.addElement(std::make_unique<WeightTracker>()); });
     const Block& root = add();
