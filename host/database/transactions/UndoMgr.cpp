@@ -13,6 +13,7 @@
 #include "database/transactions/UndoItem.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
+#include "foundation/memory/BlockCache.h"
 
 namespace brelm {
 
@@ -77,6 +78,8 @@ void UndoMgr::clear() {
     }
     m_undo.clear();
     m_redo.clear();
+    // What the steps held is freed for good, so the blocks kept for reuse go back to the heap with it.
+    releaseCachedBlocks();
 }
 
 void UndoMgr::addUndoItem(Owner<UndoItem> item, Need need) {

@@ -1,0 +1,170 @@
+// The global operator new and delete go through the block cache. This file is a unit of its own, so that no other
+// code of the host is compiled beside these definitions and bound to them directly: a program that replaces them
+// again, as the fault tests do, then sees every allocation.
+#include "foundation/memory/BlockCache.h"
+
+#include <malloc.h>
+#include <pthread.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+
+namespace brelm {
+
+bool isBlockCacheOn() {
+    return false;
+}
+
+std::size_t getCachedBlockBytes() {
+    return 0;
+}
+
+void releaseCachedBlocks() {}
+
+}  // namespace brelm
+
+#else
+
+namespace brelm {
+namespace {
+
+/// Blocks come in sizes that are multiples of this, up to `kLargestCached`.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kSizes = 64;
+constexpr std::size_t kLargestCached = kGrain * kSizes;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+/// Plain data, so that the thread's copy needs no construction and reaching it costs no call.
+struct Cache {
+    FreeBlock* heads[kSizes];
+    std::uint32_t counts[kSizes];
+    std::size_t bytes;
+    /// Whether the thread's end will hand the blocks back.
+    bool isHookedToThreadEnd;
+    /// Once the thread is ending, freed blocks go straight back to the heap.
+    bool isClosed;
+};
+
+thread_local Cache t_cache __attribute__((tls_model("initial-exec")));
+
+pthread_key_t g_threadEnd;
+pthread_once_t g_threadEndOnce = PTHREAD_ONCE_INIT;
+
+void release(Cache& cache) {
+    for (std::size_t index = 0; index < kSizes; ++index) {
+        for (FreeBlock* block = cache.heads[index]; block;) {
+            std::free(std::exchange(block, block->next));
+        }
+        cache.heads[index] = nullptr;
+        cache.counts[index] = 0;
+    }
+    cache.bytes = 0;
+}
+
+void onThreadEnd(void* cache) {
+    static_cast<Cache*>(cache)->isClosed = true;
+    release(*static_cast<Cache*>(cache));
+}
+
+void hookToThreadEnd(Cache& cache) {
+    pthread_once(&g_threadEndOnce, [] { pthread_key_create(&g_threadEnd, onThreadEnd); });
+    // Without the hook the blocks would outlive the thread, so none is kept.
+    cache.isHookedToThreadEnd = pthread_setspecific(g_threadEnd, &cache) == 0;
+    cache.isClosed = !cache.isHookedToThreadEnd;
+}
+
+/// The size of block that serves a request of `size` bytes, as an index.
+std::size_t sizeIndexOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / kGrain;
+}
+
+void* allocate(std::size_t size) {
+    if (size <= kLargestCached) {
+        const std::size_t index = sizeIndexOf(size);
+        Cache& cache = t_cache;
+        if (FreeBlock* block = cache.heads[index]) {
+            cache.heads[index] = block->next;
+            --cache.counts[index];
+            cache.bytes -= (index + 1) * kGrain;
+            return block;
+        }
+        // Each block of one size is as large as the others, so that any of them serves any request of that size.
+        size = (index + 1) * kGrain;
+    }
+    for (;;) {
+        if (void* memory = std::malloc(size)) {
+            return memory;
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (!handler) {
+            throw std::bad_alloc();
+        }
+        handler();
+    }
+}
+
+void deallocate(void* memory) noexcept {
+    if (!memory) {
+        return;
+    }
+    // A block is filed by the room that the heap gave it, which is at least what it was asked for: so a block from
+    // anywhere, and one whose size the caller misstates, still serves every request that it is handed out for.
+    const std::size_t room = malloc_usable_size(memory);
+    if (room >= kGrain && room < kLargestCached + kGrain) {
+        Cache& cache = t_cache;
+        const std::size_t index = room / kGrain - 1;
+        const std::size_t bytes = (index + 1) * kGrain;
+        if (!cache.isHookedToThreadEnd && !cache.isClosed) {
+            hookToThreadEnd(cache);
+        }
+        if (!cache.isClosed && cache.counts[index] < kMaxCachedBlocksOfOneSize &&
+            cache.bytes + bytes <= kMaxCachedBlockBytes) {
+            auto* block = static_cast<FreeBlock*>(memory);
+            block->next = cache.heads[index];
+            cache.heads[index] = block;
+            ++cache.counts[index];
+            cache.bytes += bytes;
+            return;
+        }
+    }
+    std::free(memory);
+}
+
+}  // namespace
+
+bool isBlockCacheOn() {
+    return true;
+}
+
+std::size_t getCachedBlockBytes() {
+    return t_cache.bytes;
+}
+
+void releaseCachedBlocks() {
+    release(t_cache);
+}
+
+}  // namespace brelm
+
+// The library's operators of new and delete in their other forms, for arrays, without throwing and with a size, come
+// to these two.
+void* operator new(std::size_t size) {
+    return brelm::allocate(size);
+}
+
+void operator delete(void* memory) noexcept {
+    brelm::deallocate(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    brelm::deallocate(memory);
+}
+
+#endif
