@@ -478,6 +478,29 @@ TEST_F(FramingControls, AnEndHandleDragsTheEnd) {
     EXPECT_TRUE(isNear(instance(free).getEnds()[1], {12, 22, 0}));
 }
 
+// A handle at a joint along a member shows unless the view looks along the member's plane; a slanted column's handles
+// drag its base and top.
+TEST_F(FramingControls, TheHandlesOfAJointAlongAMemberAndOfASlantedColumn) {
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const Owner<Element> joint = module.createStructEndControl(doc(), a, 2);
+    const auto& handle = static_cast<const StructEndControl&>(*joint);
+    EXPECT_TRUE(handle.isVisible(project.get<DBView>(plan)));
+    const ElementId along = addSection(project, "Along", {5, -20, 0}, {0, 1, 0});
+    EXPECT_FALSE(handle.isVisible(project.get<DBView>(along)));
+    EXPECT_EQ(handle.getCommandId(), CoreId::DragEnd);
+
+    addLevel(project, "Roof", 12);
+    const ElementId column =
+        placeSlantedColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {0, 30, 0}, {3, 30, 12});
+    const std::pair<int, CoreId> ends[] = {{0, CoreId::DragColumnBase}, {1, CoreId::DragColumnTop}};
+    for (const auto& [end, command] : ends) {
+        const Owner<Element> made = module.createStructEndControl(doc(), column, end);
+        EXPECT_EQ(static_cast<const StructEndControl&>(*made).getCommandId(), command) << end;
+    }
+    EXPECT_EQ(StructEndControl::errToReturnWhenNoCurve(project.get<Element>(column)), Err::Ok);
+    EXPECT_EQ(StructEndControl::errToReturnWhenNoCurve(project.get<Element>(a)), Err::Failed);
+}
+
 TEST_F(FramingControls, TheJoinElevationSetsTheOffsetOfEveryEndOfTheJoin) {
     select(project, a);
     const Arr<const BeamJoinElevationControl*> joins = controlsOfClass<BeamJoinElevationControl>(project);
