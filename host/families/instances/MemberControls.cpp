@@ -14,7 +14,7 @@ namespace {
 /// How far beyond the side of the section the flip arrows stand, in feet.
 constexpr double kFlipArrowsOffset = 0.5;
 
-/// Each end of a member, with the ends of the others that its end is joined to.
+/// Each end of the member first, with the ends of the others that it is joined to.
 void addJoinElevationControls(DLLAccess_Trabeon& module, const FamilyInstance& member, const GView& window,
                               OwnerArr<Element>& controls) {
     for (const int end : {0, 1}) {
@@ -48,13 +48,11 @@ const ControlProvider kMemberControls{
                                            : (end == 0 ? CoreId::EditStartOffset : CoreId::EditEndOffset);
             controls.push_back(module.createSlopedBeamOffsetControl(doc, &window, member->getId(), offset));
         }
-        if (isColumn) {
-            return;
+        // The module keeps only the joins of ends on one level.
+        addJoinElevationControls(module, *member, window, controls);
+        if (!isColumn) {
+            controls.push_back(module.createStructFramingFlipControl(doc, member->getId(), kFlipArrowsOffset));
         }
-        if (member->getFamInstCurveDriver()) {
-            addJoinElevationControls(module, *member, window, controls);
-        }
-        controls.push_back(module.createStructFramingFlipControl(doc, member->getId(), kFlipArrowsOffset));
     }};
 
 }  // namespace

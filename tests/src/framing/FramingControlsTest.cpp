@@ -514,6 +514,22 @@ TEST_F(FramingControls, TheJoinElevationSetsTheOffsetOfEveryEndOfTheJoin) {
     EXPECT_NEAR(instance(a).getEnds()[0].z, 0, kExact);
 }
 
+// Selected, a slanted column shows the elevation of the join at its top, from its own offset.
+TEST_F(FramingControls, ASlantedColumnShowsTheElevationOfTheJoinAtItsTop) {
+    const ElementId roof = addLevel(project, "Roof", 12);
+    const ElementId column =
+        placeSlantedColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {0, 30, 0}, {3, 30, 12});
+    const ElementId girder = beam({3, 30, 12}, {13, 30, 12});
+    ASSERT_EQ(instance(girder).getElementIdParam(ParamId::referenceLevel), roof);
+    select(project, column);
+    const Arr<const BeamJoinElevationControl*> joins = controlsOfClass<BeamJoinElevationControl>(project);
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0]->getEndInfos().front(), (EndInfo{column, 1}));
+    typeInto(project, joins[0]->getId(), "1'");
+    EXPECT_NEAR(instance(column).getDoubleParam(ParamId::topOffset).value(), 1, kExact);
+    EXPECT_NEAR(instance(girder).getEnds()[0].z, 13, kExact);
+}
+
 // The host hands over the ends that meet; only ends of beams and of columns slanted by their ends, all on one level,
 // get a text, which takes its value from the first of them.
 TEST_F(FramingControls, AJoinElevationIsMadeOnlyForEndsOnOneLevel) {
