@@ -39,7 +39,8 @@ public:
     static const PersistentClass<CompoundStructure> kClass;
 
     CompoundStructure() = default;
-    /// Throws ArgumentException unless the layers add up to some width and only decks are without one.
+    /// Throws ArgumentException unless the layers add up to some width, only decks are without one, and each deck, and
+    /// no other layer, says how it is embedded.
     explicit CompoundStructure(Arr<CompoundStructureLayer> layers);
 
     const Arr<CompoundStructureLayer>& getLayers() const { return m_layers; }

@@ -19,7 +19,8 @@ namespace brelm {
 class ADocument;
 
 /// Shares the project, which is then its central's first version, and saves it there. Throws
-/// InvalidOperationException inside a transaction or an edit mode, and FileException when the file cannot be written.
+/// InvalidOperationException inside a transaction or an edit mode, for a family, an empty path or a project that shares
+/// a central already, and while another user holds the central; FileException when the file cannot be written.
 void makeCentralModel(ADocument& doc, const ModelPath& centralPath);
 
 /// A new document made from the central: a copy with an identity of its own, which knows its central. Throws
@@ -38,7 +39,7 @@ bool isLocalCopy(const ADocument& doc);
 void synchroniseWithCentral(ADocument& localCopy);
 /// Checks the elements out to the copy, in the central and in the copy, as one undo step of the copy. Throws
 /// InvalidOperationException, changing nothing, when another user has one of them checked out or changes the central
-/// now, and as `synchroniseWithCentral` does.
+/// now, and as `synchroniseWithCentral` does; ArgumentException for an unknown id.
 void checkOutElements(ADocument& localCopy, const IdSet& ids);
 
 }  // namespace brelm

@@ -64,7 +64,8 @@ public:
     /// The group includes the whole transaction in which it begins. Throws InvalidOperationException if it is open.
     void startPersistentTransactionGroup(const AString& undoText = {});
     bool isPersistentTransactionGroupOpen() const;
-    /// These two do nothing when the group is not open. Rolling back also restores the edited element id.
+    /// These two do nothing when the group is not open, and throw InvalidOperationException inside a transaction.
+    /// Rolling back also restores the edited element id.
     void commitPersistentTransactionGroup();
     void rollbackPersistentTransactionGroup();
 

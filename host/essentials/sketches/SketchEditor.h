@@ -38,7 +38,8 @@ public:
     void setSupport(ElementId curveElemId, ElementId supportId);
     /// The curve along which the element lays its lines, such as the beams of a beam system; -1 for none.
     ElementId getDirection() const;
-    /// Throws ArgumentException when the element lays no lines along a direction.
+    /// Throws ArgumentException when the element lays no lines along a direction, or the id is not one of the
+    /// sketch's curves.
     void setDirection(ElementId curveElemId);
 
     /// Has the element check the sketch. A fault is posted as a failure and answered, and the mode goes on. Otherwise
