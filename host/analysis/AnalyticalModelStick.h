@@ -127,6 +127,7 @@ private:
     Owner<GCurve> makeRigidLink(int end, const XYZ& point) const;
 };
 
+/// Of a column. It may give the beams that rest on it rigid links to its line.
 class AnalyticalModelColumn : public AnalyticalModelStick {
 public:
     static const PersistentClass<AnalyticalModelColumn, AnalyticalModelStick> kClass;

@@ -50,6 +50,7 @@ private:
     Owner<ConnectorManager> m_oConnectorManager;
 };
 
+/// Of a wall: its centre plane, bounded by its base, its ends and its top.
 class AnalyticalModelWall : public AnalyticalModelSurface {
 public:
     static const PersistentClass<AnalyticalModelWall, AnalyticalModelSurface> kClass;

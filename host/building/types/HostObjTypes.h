@@ -21,6 +21,7 @@ protected:
     HostObjType(ADocument& doc, const AString& name);
 };
 
+/// A type that is built of layers: those of walls, floors and roofs.
 class LayeredType : public HostObjType {
 public:
     static const PersistentClass<LayeredType, HostObjType> kClass;
@@ -62,6 +63,7 @@ public:
 
 enum class FloorKind { Floor, FoundationSlab };
 
+/// Of floors, and of foundation slabs.
 class FloorType : public LayeredType {
 public:
     static const PersistentClass<FloorType, LayeredType> kClass;
@@ -79,6 +81,7 @@ private:
     FloorKind m_kind = FloorKind::Floor;
 };
 
+/// Of wall foundations: a width and a thickness, in feet, in place of layers.
 class WallFoundationType : public HostObjType {
 public:
     static const PersistentClass<WallFoundationType, HostObjType> kClass;

@@ -166,6 +166,7 @@ private:
     ElementId m_analyticalSurface;
 };
 
+/// A wall along an arc.
 class CurvedWall : public VWall {
 public:
     static const PersistentClass<CurvedWall, VWall> kClass;

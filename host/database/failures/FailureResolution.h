@@ -19,6 +19,7 @@ public:
     virtual bool isCallbackStillNecessary(const ADocument& /*doc*/) const { return true; }
 };
 
+/// Deletes the elements, with all that cannot live without them. Not needed once all of them are gone.
 class DeleteElements : public FailureResolution {
 public:
     explicit DeleteElements(ElementId id) : m_ids{id} {}

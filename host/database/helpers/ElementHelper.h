@@ -29,6 +29,7 @@ private:
     Element& m_element;
 };
 
+/// The factories of helpers, by kind and element class.
 class HelperRegistry {
 public:
     using Factory = Owner<ElementHelper> (*)(Element&);
@@ -38,6 +39,8 @@ public:
     static Owner<ElementHelper> create(std::type_index kind, const Element& element);
 };
 
+/// A static object of this registers `Helper` as the helper of kind `Kind` for `ElementClass` and the classes derived
+/// from it.
 template <class Kind, class ElementClass, class Helper>
 struct HelperFactory {
     static_assert(std::is_base_of_v<Kind, Helper>);

@@ -84,6 +84,7 @@ public:
     }
 };
 
+/// The paste helper of every element type.
 class ElementTypePasteHelper : public PasteHelper {
 public:
     using PasteHelper::PasteHelper;

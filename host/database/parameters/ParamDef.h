@@ -120,6 +120,7 @@ public:
     virtual bool accepts(const Element& candidate) const = 0;
 };
 
+/// A text.
 class ParamDefString : public ParamDef {
 public:
     static const PersistentClass<ParamDefString, ParamDef> kClass;

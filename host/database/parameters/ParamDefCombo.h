@@ -103,6 +103,7 @@ private:
     const char* m_noneResource;
 };
 
+/// A level of the document.
 class ParamDefLevel : public ParamDefElement {
 public:
     static const PersistentClass<ParamDefLevel, ParamDefElement> kClass;

@@ -34,6 +34,7 @@ private:
     Map<ElementId, const ParamDef*> m_byId;
 };
 
+/// A static object whose function fills the table the first time the table is asked for.
 class ParamTableInit {
 public:
     explicit ParamTableInit(void (*fill)(ParamTable&));

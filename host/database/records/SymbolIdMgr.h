@@ -35,6 +35,7 @@ struct ElementTypeGroup {
     std::function<bool(const ADocument&, ElementId)> acceptsDefault;
 };
 
+/// Declares a group of types for as long as it lives.
 class SymbolIdMgrTableInit {
 public:
     explicit SymbolIdMgrTableInit(ElementTypeGroup group);

@@ -36,6 +36,7 @@ public:
 enum class DisparityResponse { DoNothing = 0, ApplyDefaultServers = 1 };
 enum class ServerChangeCause { UserAction = 0, Program = 1 };
 
+/// A service: what add-ins may serve, under an id that servers name.
 class IExternalService {
 public:
     virtual ~IExternalService() = default;
@@ -74,6 +75,7 @@ private:
     virtual void onServersChanged_(ADocument* document, ServerChangeCause cause, Arr<GUIDvalue>& servers) = 0;
 };
 
+/// How a service is registered.
 class ExternalServiceOptions {
 public:
     /// Whether more than one server may be active; this registry runs one.
@@ -95,6 +97,7 @@ enum class ExternalServiceResult {
     NotRegistered = 3,
 };
 
+/// The application's services and their servers, by service id.
 class ExternalServiceRegistry {
 public:
     /// Takes the service out of the owner and answers its id. A second service of one id is reported and left in the

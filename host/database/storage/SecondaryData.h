@@ -25,6 +25,8 @@ private:
 /// How the storage names a block to a user: the texts are for the element, its kind and the data.
 using QUILLET_SecondaryDataDescription = Arr<AString>;
 
+/// Names one block of secondary data: its class, its element and its GUID in its document, with the texts that
+/// describe it.
 class QUILLET_SecondaryDataId {
 public:
     QUILLET_SecondaryDataId(RequestToken token, ElementId elementId, const GUIDvalue& guid, ADocument& doc,
@@ -96,6 +98,7 @@ private:
     ADocument* m_doc;
 };
 
+/// The document's record of all its blocks of secondary data, by class, element and GUID.
 class QUILLET_SecondaryDataStorage : public AppInfo {
 public:
     static const PersistentClass<QUILLET_SecondaryDataStorage, AppInfo> kClass;

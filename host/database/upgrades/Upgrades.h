@@ -60,6 +60,7 @@ DocumentUpgradeStage forEachElement(Upgrade upgrade) {
             .elementFunction = [upgrade](Element& element) { std::invoke(upgrade, static_cast<T&>(element)); }};
 }
 
+/// One stage or several, in the order in which they run.
 struct DocumentUpgradeStages {
     DocumentUpgradeStages(DocumentUpgradeStage only) : list{std::move(only)} {}
     DocumentUpgradeStages(std::initializer_list<DocumentUpgradeStage> inOrder) : list(inOrder) {}
@@ -108,12 +109,14 @@ private:
     Description m_description;
 };
 
+/// Runs for a file whose upgrade number lies below this one.
 class NumberedUpgrade : public RegisteredUpgrade {
 public:
     NumberedUpgrade(int number, DocumentUpgradeStages stages, RunOn runOn = RunOn::oldDocuments,
                     std::source_location where = std::source_location::current());
 };
 
+/// The name, release and GUID of a named upgrade.
 struct DocumentUpgradeHandle {
     const char* name;
     ReleaseVersion release;
@@ -122,6 +125,7 @@ struct DocumentUpgradeHandle {
     RunOn runOn = RunOn::oldDocuments;
 };
 
+/// Runs for a file that does not record its GUID, after the upgrades that it names as prerequisites.
 class NamedUpgrade : public RegisteredUpgrade {
 public:
     NamedUpgrade(const DocumentUpgradeHandle& handle, DocumentUpgradeStages stages,

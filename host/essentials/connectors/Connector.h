@@ -85,6 +85,7 @@ protected:
     ~DraggableConnectors() = default;
 };
 
+/// One connector, by its owner and its index among the owner's connectors.
 struct ConnectorRef {
     ElementId ownerId;
     int index = 0;

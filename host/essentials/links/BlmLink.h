@@ -57,6 +57,7 @@ private:
 /// Whether two names of documents, as links know them, name the same one.
 bool sameDocumentName(const AString& a, const AString& b);
 
+/// One placement of a linked document.
 class BlmLinkInstance : public Element, public LinkedDocumentSource {
 public:
     static const PersistentClass<BlmLinkInstance, Element> kClass;

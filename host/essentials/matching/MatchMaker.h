@@ -31,6 +31,7 @@ private:
     bool m_changed;
 };
 
+/// Narrows down the candidates of one list.
 class MatchMakerListDefHelper {
 public:
     virtual bool filter(const MatchMakerElemData& candidate) const = 0;

@@ -84,6 +84,7 @@ private:
     ElementId m_categoryId;
 };
 
+/// A point element, such as the point of an analytical node.
 class ReferencePoint : public PointElement {
 public:
     static const PersistentClass<ReferencePoint, PointElement> kClass;

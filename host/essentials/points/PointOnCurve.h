@@ -36,6 +36,7 @@ struct FaceSnap {
 /// Nothing when the pick names no face of an element, or the point does not lie within the face.
 std::optional<FaceSnap> snapToPickedFace(const ADocument& doc, const XYZ& point, const Pick& pick);
 
+/// The cell of a point that stands on a curve.
 class PointOnCurveReference final : public PointElementReference {
 public:
     static const PersistentClass<PointOnCurveReference, PointElementReference> kClass;
@@ -65,6 +66,7 @@ private:
     double m_normalizedParam = 0;
 };
 
+/// The cell of a point that stands on a face.
 class PointOnFaceReference final : public PointElementReference {
 public:
     static const PersistentClass<PointOnFaceReference, PointElementReference> kClass;

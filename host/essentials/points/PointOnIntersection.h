@@ -25,6 +25,7 @@ Err getCurveFaceIntersectionFromGeomRefs(const ADocument& doc, const GeomRef& cu
 
 }  // namespace PointOnIntersectionBaseUtils
 
+/// The cell of a point that stands where a curve crosses a face.
 class PointOnEdgeFaceIntersectionData final : public PointElementReference {
 public:
     static const PersistentClass<PointOnEdgeFaceIntersectionData, PointElementReference> kClass;

@@ -38,6 +38,7 @@ public:
                              Owner<Trf>& transform) const = 0;
 };
 
+/// All parts of one element, by key.
 class SubelementItems {
 public:
     virtual ~SubelementItems() = default;
