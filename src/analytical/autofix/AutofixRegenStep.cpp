@@ -44,6 +44,9 @@ class AnalyticalAutofixRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
+    // A leader can move while its id stays: the cell's answer, not a pre-touch, says whether the step changed anything.
+    bool usePretouchAsStepDidNothingCriterion() const override { return false; }
+
     bool isAboutToDoNothing(const ADocument& doc) const override {
         const Element* element = doc.getElement(getElementId());
         if (!element) {
@@ -86,13 +89,12 @@ public:
             autofixSketchCurve(doc, *curve);
             return Err::Ok;
         }
-        // Without pre-touching the element: the cell's setters do that when they change something, so a step that
-        // finds the leaders, chain and alignment as they were did nothing. A leader that moves wakes the adjustment
-        // through its own geometry.
+        // Without pre-touching the element: the cell's setters do that when they change something. The cell answers
+        // whether its leaders, chain or alignment changed, or a leader is still moving in this update; otherwise what
+        // follows the member has nothing new to read.
         auto* cell = const_cast<AnalyticalCell*>(element->getCell<AnalyticalCell>());
-        if (cell && (direction == autofixIndex(true) || direction == autofixIndex(false))) {
-            cell->processAutofix(direction == autofixIndex(true), *element);
-        }
+        const bool ran = cell && (direction == autofixIndex(true) || direction == autofixIndex(false));
+        setStepDidNothing(!ran || cell->processAutofix(direction == autofixIndex(true), *element) != Err::Ok);
         return Err::Ok;
     }
 };

@@ -198,6 +198,19 @@ TEST_F(Autofix, StackedColumnsLineUpBehindTheLowest) {
     EXPECT_TRUE(runs(c3, {0.3, 0, 20}, {0.3, 0, 30}));
 }
 
+TEST_F(Autofix, ABeamKeptToItsLineInPlanStillFollowsItsDeckInHeight) {
+    const ElementId deck = slab({0, 0, 10.3}, {10, 10, 10.3});
+    const ElementId girder = beam({2, 5, 10}, {8, 5, 10});
+    for (const auto end : {AnalyticalElementSelector::Start, AnalyticalElementSelector::End}) {
+        setAlignment(project, girder, end, AnalyticalDirection::EndXY, AnalyticalAlignmentMethod::Projection);
+    }
+    EXPECT_TRUE(runs(girder, {2, 5, 10.3}, {8, 5, 10.3}));
+    // The deck keeps its id as it moves: the beam's leader is the same, and the beam follows it all the same.
+    project.move(deck, {0, 0, 0.3});
+    EXPECT_EQ(beamCell(girder).getLeaderZ(), modelId(deck));
+    EXPECT_TRUE(runs(girder, {2, 5, 10.6}, {8, 5, 10.6}));
+}
+
 TEST_F(Autofix, AStackThatSplitsGathersItsRestBehindThePartThatTheyTouch) {
     allowChainStatusWarnings();
     // Placed from the top down, so that the rest reaches the part that stays only over a second pass.
@@ -273,10 +286,11 @@ TEST_F(Autofix, AStackThatLosesItsTopChainsAgainAndLeavesTheBeamsBelowAsTheyWere
         beams.push_back(beam({xs[storey], 0, top}, {xs[storey] + 20, 0, top}));
         beams.push_back(beam({xs[storey], 0, top}, {xs[storey], 20, top}));
     }
-    const auto lastChange = [&](ElementId id) { return doc().getUndoMgr().getElemLastTransactionNumber(modelId(id)); };
-    Arr<int> before;
-    for (const ElementId id : beams) {
-        before.push_back(lastChange(id));
+    // Every beam starts on the stack's line, where its column's model stands.
+    for (std::size_t i = 0; i < beams.size(); ++i) {
+        const double top = 10.0 * static_cast<double>(i / 2 + 1);
+        const double x = xs[i / 2];
+        ASSERT_TRUE(runs(beams[i], {0, 0, top}, i % 2 == 0 ? XYZ{x + 20, 0, top} : XYZ{x, 20, top})) << i;
     }
     ADumpContext dumped;
     tracker().dumpAutofixTracker(dumped, true);
@@ -295,13 +309,13 @@ TEST_F(Autofix, AStackThatLosesItsTopChainsAgainAndLeavesTheBeamsBelowAsTheyWere
         EXPECT_FALSE(record->getChainMembers().toSet().contains(top)) << storey;
         EXPECT_TRUE(runs(posts[storey], {0, 0, 10.0 * storey}, {0, 0, 10.0 * (storey + 1)})) << storey;
     }
-    // The beams below keep their leaders; those of the two lowest storeys touched nothing that went, so nothing of
-    // theirs changes. Those at the top lose their column.
+    // The beams below keep their leaders and their place; those at the top lose their column, and the one along x
+    // goes back to where it was drawn.
     for (std::size_t i = 0; i < 6; ++i) {
+        const double height = 10.0 * static_cast<double>(i / 2 + 1);
+        const double x = xs[i / 2];
         EXPECT_EQ(beamCell(beams[i]).getLeaderXY(0), modelId(posts[i / 2])) << i;
-        if (i < 4) {
-            EXPECT_EQ(lastChange(beams[i]), before[i]) << i;
-        }
+        EXPECT_TRUE(runs(beams[i], {0, 0, height}, i % 2 == 0 ? XYZ{x + 20, 0, height} : XYZ{x, 20, height})) << i;
     }
     for (std::size_t i = 6; i < 8; ++i) {
         EXPECT_EQ(beamCell(beams[i]).getLeaderXY(0), kInvalidId) << i;
