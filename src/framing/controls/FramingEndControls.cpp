@@ -120,6 +120,8 @@ Owner<GRep> makeTextGRep(const DBView& view, const AString& text, const XYZ& ori
     GText& node = graphics->add<GText>(text, origin, controlTextFormat(view.getDocument()), view.getViewScale(),
                                        direction, view.getViewDirections().up);
     node.setControlCommand(command);
+    // The text is known by the command that it runs.
+    node.setTag(static_cast<int>(command));
     return graphics;
 }
 

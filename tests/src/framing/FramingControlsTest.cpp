@@ -420,6 +420,7 @@ TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
     const Arr<const GText*> texts = drawn<GText>(start, graphics);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(isNear(texts[0]->getPosition(), {0, 0.55, 0}));
+    EXPECT_EQ(texts[0]->getTag(), 47018);
     // The size of the texts of controls: 1/8" on paper.
     EXPECT_NEAR(texts[0]->getFormat().size, 1.0 / 8 / 12, kExact);
     typeInto(project, start, "6\"");
@@ -508,6 +509,7 @@ TEST_F(FramingControls, TheJoinElevationSetsTheOffsetOfEveryEndOfTheJoin) {
     EXPECT_EQ(joins[0]->getEndInfos().front(), (EndInfo{a, 1}));
     std::shared_ptr<const GRep> graphics;
     ASSERT_EQ(drawn<GText>(joins[0]->getId(), graphics).size(), 1u);
+    EXPECT_EQ(drawn<GText>(joins[0]->getId(), graphics)[0]->getTag(), 49520);
     typeInto(project, joins[0]->getId(), "1'");
     EXPECT_NEAR(instance(a).getEnds()[1].z, 1, kExact);
     EXPECT_NEAR(instance(b).getEnds()[0].z, 1, kExact);
