@@ -77,6 +77,22 @@ TEST_F(TrussOnWall, MakingTheWallBearingWithdrawsTheWarning) {
               Arr<AString>{"Shear"});
 }
 
+// Two trusses on the wall, and a second wall that bears nothing under the first: each pair has its own warning.
+TEST_F(TrussOnWall, EachTrussIsWarnedOfEachWallThatBearsNothing) {
+    const ElementId second = placeTruss(project, trussType, ground, {0, 3, 0}, {20, 3, 0});
+    detachTrussFromWorkPlane(project, second);
+    const ElementId other = placeWall(project, wallType, {0, -5, -10}, {0, 5, -10}, 1, Use::architectural);
+    Set<std::pair<ElementId, ElementId>> warned;
+    for (const TrussWallJoinWarning* warning : wallWarnings()) {
+        ASSERT_TRUE(warning);
+        warned.insert({warning->getTrussId(), warning->getWallId()});
+    }
+    EXPECT_EQ(warned,
+              (Set<std::pair<ElementId, ElementId>>{{truss, wall}, {truss, other}, {second, wall}, {second, other}}));
+    project.remove(other);
+    EXPECT_EQ(wallWarnings().size(), 2u);
+}
+
 // With no beam off its plane to follow, the end is only slid along the base line to the wall.
 TEST_F(TrussOnWall, OnItsSketchPlaneTheEndSlidesAlongItsLineToTheWall) {
     project.edit("Back onto the level", [&] {
