@@ -35,11 +35,6 @@ IdSet GridsForColumn::getGrids() const {
     return grids;
 }
 
-bool GridsForColumn::refersTo(const GridIntersection& intersection) const {
-    return std::ranges::any_of(m_gridIntRefArray,
-                               [&](const GridIntRef& ref) { return ref.getGridIntersection() == intersection; });
-}
-
 bool GridsForColumn::purgeOutdatedGridIntersections(GridNetTrackerPretouchHelper& pretouch,
                                                     const GridNetTrackerCell& cell, const GridIntersectionSet& current,
                                                     GridIntersectionsByDistance& nearMap,

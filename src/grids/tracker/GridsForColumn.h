@@ -37,7 +37,6 @@ public:
     /// Keeps the kind.
     void clear() { m_gridIntRefArray.clear(); }
     IdSet getGrids() const;
-    bool refersTo(const GridIntersection& intersection) const;
 
     /// Drops the references to intersections that are gone, sorts the rest by kind and distance into the three maps,
     /// and drops the near ones that a reference on or within the element, or a nearer one, outdoes. `seen` gets every
