@@ -67,6 +67,7 @@ void dropTaken(Arr<T>& log, std::size_t& taken) {
 struct Regenerator::PassRoom {
     StepGraph graph;
     Arr<RegenRequest> requests;
+    Declaration declaration;
 
     void clear();
 };
@@ -81,6 +82,7 @@ void Regenerator::PassRoom::clear() {
     // What a pass larger than an edit's usual ones took goes back to the heap.
     constexpr std::size_t kKeptRequests = 1024;
     graph.clear();
+    declaration.clear();
     if (requests.capacity() > kKeptRequests) {
         requests = {};
     }
@@ -284,7 +286,7 @@ void Regenerator::runPass() {
     StepGraph& graph = room.graph;
     const ScopedValue nested{m_passDepth, m_passDepth + 1};
     const ScopeGuard emptied{[&room] { room.clear(); }};
-    RegenPass pass{m_doc, *this, *m_index, graph};
+    RegenPass pass{m_doc, *this, *m_index, graph, room.declaration};
     const ScopedValue running{m_pass, &pass};
     if (const Arr<Atom> cycle = pass.run(requests, std::exchange(m_carriedSteps, {})); !cycle.empty()) {
         failures.post(failureOfAtoms(RegenerationFailures::CircularDependency, cycle, " -> "));
@@ -362,11 +364,12 @@ void Regenerator::indexLoadedElements() {
         return;
     }
     const Map<ElementId, Set<Atom>> stepsBefore = *std::exchange(m_stepsBeforeUpgrade, std::nullopt);
+    Declaration declaration;
     for (const ElementId id : m_doc.getAllElementIds()) {
-        const Arr<DeclaredStep> steps = declareSteps(*m_doc.getElement(id));
-        m_index->storeLoaded(id, DependencyRecord{id, steps});
+        declaration.declare(*m_doc.getElement(id));
+        m_index->storeLoaded(id, DependencyRecord{id, declaration.getSteps()});
         if (const auto before = stepsBefore.find(id); before != stepsBefore.end()) {
-            for (const DeclaredStep& declared : steps) {
+            for (const DeclaredStep& declared : declaration.getSteps()) {
                 if (!before->second.contains(declared.step->getAtom())) {
                     request(RequestKind::wake, declared.step->getAtom());
                 }

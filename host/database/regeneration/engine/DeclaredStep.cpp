@@ -4,7 +4,6 @@
 
 #include "database/ADocument.h"
 #include "database/regeneration/DoNothingStep.h"
-#include "foundation/ScopeGuard.h"
 
 namespace brelm {
 namespace {
@@ -49,38 +48,7 @@ std::uint64_t hashOf(const Atom& atom) {
     return hash + reinterpret_cast<std::uintptr_t>(atom.getWildcardClass());
 }
 
-/// Lists a step's parents into room that is kept from one step to the next, and answers them in an array of their
-/// own, which is allocated once. A step that declares steps while it lists its parents gets room of its own.
-template <class List>
-Arr<Atom> listInto(const RegenStep& step, const List& list) {
-    constexpr std::size_t kKeptRoom = 1024;
-    thread_local Arr<Atom> room;
-    Arr<Atom> atoms = std::exchange(room, {});
-    atoms.clear();
-    const ScopeGuard keep{[&] {
-        if (atoms.capacity() <= kKeptRoom) {
-            room = std::move(atoms);
-        }
-    }};
-    list(atoms);
-    const Atom& own = step.getAtom();
-    std::erase_if(atoms, [&own](const Atom& parent) {
-        return parent == own || (!parent.isWildcard() && !parent.getElementId().isElement());
-    });
-    return Arr<Atom>(atoms.begin(), atoms.end());
-}
-
 }  // namespace
-
-DeclaredStep::DeclaredStep(const ADocument& doc, Owner<RegenStep> ownedStep) : step(std::move(ownedStep)) {
-    parents = listInto(*step, [&](Arr<Atom>& atoms) { step->listParents(doc, atoms); });
-    orderOnlyParents = listInto(*step, [&](Arr<Atom>& atoms) { step->getOrderOnlyParents(doc, atoms); });
-
-    m_fingerprint = scramble(hashOf(step->getAtom()));
-    for (const Atom& parent : parents) {
-        m_fingerprint += hashOf(parent);
-    }
-}
 
 bool DeclaredStep::hasWildcardParent() const {
     return std::ranges::any_of(parents, &Atom::isWildcard) || std::ranges::any_of(orderOnlyParents, &Atom::isWildcard);
@@ -88,24 +56,88 @@ bool DeclaredStep::hasWildcardParent() const {
 
 RegenSteps collectSteps(const Element& element) {
     RegenSteps steps;
+    collectSteps(element, steps);
+    return steps;
+}
+
+void collectSteps(const Element& element, RegenSteps& steps) {
     if (element.isDummy() && !element.regenerateEvenIfIsDummy()) {
-        return steps;
+        return;
     }
     steps.push_back(std::make_unique<FinishStep>(element.getId()));
     element.getDetermRegenSteps(steps);
     addAppearanceStep(element, steps);
     std::erase(steps, nullptr);
-    return steps;
 }
 
-Arr<DeclaredStep> declareSteps(const Element& element) {
-    RegenSteps steps = collectSteps(element);
-    Arr<DeclaredStep> declared;
-    declared.reserve(steps.size());
-    for (Owner<RegenStep>& step : steps) {
-        declared.emplace_back(element.getDocument(), std::move(step));
+Declaration declareSteps(const Element& element) {
+    Declaration declaration;
+    declaration.declare(element);
+    return declaration;
+}
+
+void Declaration::clear() {
+    constexpr std::size_t kKeptAtoms = 4096;
+    m_steps.clear();
+    m_bounds.clear();
+    m_collected.clear();
+    if (m_atoms.capacity() > kKeptAtoms || m_listed.capacity() > kKeptAtoms) {
+        m_atoms = {};
+        m_listed = {};
     }
-    return declared;
+    m_atoms.clear();
+}
+
+void Declaration::declare(const Element& element) {
+    clear();
+    collectSteps(element, m_collected);
+    for (Owner<RegenStep>& step : m_collected) {
+        add(element.getDocument(), std::move(step));
+    }
+    m_collected.clear();
+    point();
+}
+
+void Declaration::declare(const ADocument& doc, Owner<RegenStep> step) {
+    clear();
+    add(doc, std::move(step));
+    point();
+}
+
+// The parents go into one array for all the steps, which the spans point into only when it has stopped growing.
+void Declaration::add(const ADocument& doc, Owner<RegenStep> step) {
+    const Atom& own = step->getAtom();
+    const auto isIdle = [&own](const Atom& parent) {
+        return parent == own || (!parent.isWildcard() && !parent.getElementId().isElement());
+    };
+    const auto keep = [&] {
+        std::erase_if(m_listed, isIdle);
+        m_atoms.insert(m_atoms.end(), m_listed.begin(), m_listed.end());
+        m_listed.clear();
+        return static_cast<std::uint32_t>(m_atoms.size());
+    };
+    std::array<std::uint32_t, 3> bounds{static_cast<std::uint32_t>(m_atoms.size()), 0, 0};
+    m_listed.clear();
+    step->listParents(doc, m_listed);
+    bounds[1] = keep();
+    step->getOrderOnlyParents(doc, m_listed);
+    bounds[2] = keep();
+
+    std::uint64_t fingerprint = scramble(hashOf(own));
+    for (const Atom& parent : std::span{m_atoms}.subspan(bounds[0], bounds[1] - bounds[0])) {
+        fingerprint += hashOf(parent);
+    }
+    m_steps.push_back({std::move(step), {}, {}, fingerprint});
+    m_bounds.push_back(bounds);
+}
+
+void Declaration::point() {
+    const std::span<const Atom> atoms = m_atoms;
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        const auto [begin, middle, end] = m_bounds[i];
+        m_steps[i].parents = atoms.subspan(begin, middle - begin);
+        m_steps[i].orderOnlyParents = atoms.subspan(middle, end - middle);
+    }
 }
 
 }  // namespace brelm

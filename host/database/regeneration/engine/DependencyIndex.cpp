@@ -8,7 +8,7 @@
 namespace brelm {
 
 DependencyRecord::DependencyRecord(ElementId id, std::span<const DeclaredStep> steps) {
-    Arr<Source> sources;
+    Arr<Source>& sources = m_sources;
     const auto addSource = [&](const Atom& atom) {
         const Source source{atom.getElementId(), atom.getKind()};
         if (source.first != id && (sources.empty() || sources.back() != source)) {
@@ -19,7 +19,7 @@ DependencyRecord::DependencyRecord(ElementId id, std::span<const DeclaredStep> s
     m_fingerprints.reserve(steps.size());
     for (const DeclaredStep& declared : steps) {
         const Atom& key = declared.step->getAtom();
-        m_fingerprints.push_back(declared.fingerprint());
+        m_fingerprints.push_back(declared.fingerprint);
         // A step keyed on another element's atom must be found when that atom is touched.
         addSource(key);
         for (const Atom& parent : declared.parents) {
@@ -37,11 +37,11 @@ DependencyRecord::DependencyRecord(ElementId id, std::span<const DeclaredStep> s
     }
     std::ranges::sort(m_fingerprints);
     std::ranges::sort(sources);
-    m_sources.assign(sources.begin(), std::unique(sources.begin(), sources.end()));
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
 }
 
 bool DependencyRecord::knows(const DeclaredStep& step) const {
-    return std::ranges::binary_search(m_fingerprints, step.fingerprint());
+    return std::ranges::binary_search(m_fingerprints, step.fingerprint);
 }
 
 const DependencyRecord* DependencyIndex::find(ElementId id) const {

@@ -15,6 +15,7 @@
 
 namespace brelm {
 
+class Declaration;
 class DependencyIndex;
 class DependencyRecord;
 class Regenerator;
@@ -29,9 +30,10 @@ public:
         RegenSteps steps;
     };
 
-    /// The graph is empty, and is left to its owner to empty again.
-    RegenPass(ADocument& doc, Regenerator& regenerator, DependencyIndex& index, StepGraph& graph)
-        : m_doc(doc), m_regenerator(regenerator), m_index(index), m_graph(graph) {}
+    /// The graph is empty, and is left to its owner to empty again. The room serves to declare steps in, and is
+    /// kept for later passes.
+    RegenPass(ADocument& doc, Regenerator& regenerator, DependencyIndex& index, StepGraph& graph, Declaration& room)
+        : m_doc(doc), m_regenerator(regenerator), m_index(index), m_graph(graph), m_room(room) {}
 
     /// Answers the atoms of a cycle that stopped the pass, each a parent of the next; nothing when all went well.
     Arr<Atom> run(std::span<const RegenRequest> requests, RegenSteps steps);
@@ -65,11 +67,9 @@ private:
     // Planning (RegenPassPlanning.cpp)
     void enrol(ElementId id, Rerun rerun = Rerun::none);
     void resurvey(ElementId id);
-    void enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun);
-    /// With the record that the steps make, for a caller that has made it already.
-    void enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun, DependencyRecord record);
+    void enrolSteps(Element& element, Declaration declaration, Rerun rerun, DependencyRecord record);
     bool namesDeletedElement(const DeclaredStep& declared) const;
-    NodeId install(DeclaredStep declared);
+    NodeId install(DeclaredStep& declared);
     void open(NodeId id);
     void plan();
     bool shouldHoldBack(NodeId id) const;
@@ -90,6 +90,7 @@ private:
     Regenerator& m_regenerator;
     DependencyIndex& m_index;
     StepGraph& m_graph;
+    Declaration& m_room;
     WildcardMatcher m_wildcards;
 
     /// The elements whose steps are in the graph.
@@ -107,6 +108,9 @@ private:
     /// Sorted up to `m_sortedChanges`.
     Arr<Atom> m_changes;
     std::size_t m_sortedChanges = 0;
+
+    /// Room for a list of elements while it is walked, kept from one walk to the next.
+    Arr<ElementId> m_scratchIds;
 
     // What came too late for a step that had run.
     Set<NodeId> m_lateWakes;

@@ -31,7 +31,10 @@ StepGraph::Stage stageOf(const DeclaredStep& declared) {
 void RegenPass::enrol(ElementId id, Rerun rerun) {
     if (m_enrolled.insert(id).second) {
         if (Element* element = m_doc.getElement(id)) {
-            enrolSteps(*element, declareSteps(*element), rerun);
+            Declaration declaration = std::exchange(m_room, {});
+            declaration.declare(*element);
+            DependencyRecord record{id, declaration.getSteps()};
+            enrolSteps(*element, std::move(declaration), rerun, std::move(record));
         } else {
             m_index.remove(id);
         }
@@ -41,35 +44,36 @@ void RegenPass::enrol(ElementId id, Rerun rerun) {
 // Most pre-touched elements declare what they did before, and need no place in the graph.
 void RegenPass::resurvey(ElementId id) {
     if (Element* element = m_doc.getElement(id)) {
-        Arr<DeclaredStep> steps = declareSteps(*element);
-        DependencyRecord record{id, steps};
+        Declaration declaration = std::exchange(m_room, {});
+        declaration.declare(*element);
+        DependencyRecord record{id, declaration.getSteps()};
         const DependencyRecord* known = m_index.find(id);
         if (!known || *known != record) {
             m_enrolled.insert(id);
-            enrolSteps(*element, std::move(steps), Rerun::none, std::move(record));
+            enrolSteps(*element, std::move(declaration), Rerun::none, std::move(record));
+        } else {
+            declaration.clear();
+            m_room = std::move(declaration);
         }
     }
 }
 
-void RegenPass::enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun) {
-    DependencyRecord record{element.getId(), steps};
-    enrolSteps(element, std::move(steps), rerun, std::move(record));
-}
-
-void RegenPass::enrolSteps(Element& element, Arr<DeclaredStep> steps, Rerun rerun, DependencyRecord record) {
+void RegenPass::enrolSteps(Element& element, Declaration declaration, Rerun rerun, DependencyRecord record) {
     m_regenerator.announceRegeneration(element);
     const DependencyRecord* known = m_index.find(element.getId());
 
     Arr<NodeId> toRun;
-    for (DeclaredStep& declared : steps) {
+    for (DeclaredStep& declared : declaration.getSteps()) {
         const bool mustRun = rerun == Rerun::all || !known || !known->knows(declared) ||
                              (rerun == Rerun::orphans && namesDeletedElement(declared));
-        const NodeId id = install(std::move(declared));
+        const NodeId id = install(declared);
         if (mustRun) {
             toRun.push_back(id);
         }
     }
     m_index.store(element.getId(), std::move(record));
+    // Waking enrols more elements, which declare their steps in the same room.
+    m_room = std::move(declaration);
     for (const NodeId id : toRun) {
         wake(id);
     }
@@ -81,10 +85,10 @@ bool RegenPass::namesDeletedElement(const DeclaredStep& declared) const {
     });
 }
 
-RegenPass::NodeId RegenPass::install(DeclaredStep declared) {
+RegenPass::NodeId RegenPass::install(DeclaredStep& declared) {
     const NodeId id = m_graph.nodeOf(declared.step->getAtom());
     Node& node = m_graph[id];
-    const auto linkFrom = [&](const Arr<Atom>& parents, Link link) {
+    const auto linkFrom = [&](std::span<const Atom> parents, Link link) {
         for (const Atom& parent : parents) {
             if (!parent.isWildcard()) {
                 m_graph.link(m_graph.nodeOf(parent), id, link);
@@ -158,9 +162,15 @@ void RegenPass::linkChildren(NodeId id) {
     }
     // Enrolling links a child's steps to their parents, and may change the set that is walked.
     const IdSet& children = m_index.getChildren(atom);
-    for (const ElementId child : Arr<ElementId>(children.begin(), children.end())) {
+    if (children.empty()) {
+        return;
+    }
+    Arr<ElementId> ids = std::exchange(m_scratchIds, {});
+    ids.assign(children.begin(), children.end());
+    for (const ElementId child : ids) {
         enrol(child);
     }
+    m_scratchIds = std::move(ids);
 }
 
 void RegenPass::linkWatchers(NodeId id) {
@@ -188,7 +198,8 @@ void RegenPass::linkWatchers(NodeId id) {
 
 void RegenPass::propagate(NodeId id) {
     const Node& node = m_graph[id];
-    Arr<ElementId> elements{node.atom.getElementId()};
+    Arr<ElementId> elements = std::exchange(m_scratchIds, {});
+    elements.assign(1, node.atom.getElementId());
     for (const StepGraph::Edge& edge : node.children) {
         const Node& child = m_graph[edge.child];
         const ElementId childElement = child.atom.getElementId();
@@ -206,6 +217,7 @@ void RegenPass::propagate(NodeId id) {
         }
     }
     m_cause.reset();
+    m_scratchIds = std::move(elements);
 }
 
 bool RegenPass::addStep(Owner<RegenStep> step) {
@@ -213,7 +225,10 @@ bool RegenPass::addStep(Owner<RegenStep> step) {
     const NodeId id = m_graph.nodeOf(step->getAtom());
     const bool isTaken = !m_graph[id].step;
     if (isTaken) {
-        install({m_doc, std::move(step)});
+        Declaration declaration = std::exchange(m_room, {});
+        declaration.declare(m_doc, std::move(step));
+        install(declaration.getSteps().front());
+        m_room = std::move(declaration);
         m_graph[id].propagated = true;
     }
 
