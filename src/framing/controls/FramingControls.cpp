@@ -18,7 +18,8 @@ namespace trabeon {
 
 namespace {
 
-// The host makes the end handles, offset texts, join elevations and flip arrows through the module's interface.
+// The host makes the end handles, offset texts, join elevations and flip arrows through the module's interface. No
+// operation of the interface makes these, so the module makes them for the host.
 const ControlProvider kFramingControls{
     "framing", [](const Element& selected, const GView& window, OwnerArr<Element>& controls) {
         const auto* member = dynamic_cast<const FamilyInstance*>(&selected);

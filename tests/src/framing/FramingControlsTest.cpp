@@ -502,6 +502,54 @@ TEST_F(FramingControls, TheHandlesOfAJointAlongAMemberAndOfASlantedColumn) {
     EXPECT_EQ(StructEndControl::errToReturnWhenNoCurve(project.get<Element>(a)), Err::Failed);
 }
 
+// The host makes end handles and offset texts for both ends of every selected beam, brace and slanted column, and flip
+// arrows for beams and braces; a pinned member, or an element of another kind, gets none of them, and deselecting
+// removes them.
+TEST_F(FramingControls, TheHostMakesTheMemberControlsOfASelectedBeamBraceOrSlantedColumn) {
+    addLevel(project, "Roof", 12);
+    const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    const ElementId brace = placeBrace(project, steel, {0, 20, 0}, {12, 20, 9});
+    const ElementId slanted = placeSlantedColumn(project, columnType, {0, 30, 0}, {3, 30, 12});
+    const ElementId vertical = placeColumn(project, columnType, {0, 40, 0}, 12);
+    const ElementId wall = placeWall(project, addWallType(project, "Wall", 1), {20, 0, 0}, {20, 10, 0}, 10);
+    const ElementId pinned = beam({0, 50, 0}, {10, 50, 0});
+    project.setPinned(pinned, true);
+
+    const auto count = [&]<class Control>(ElementId memberId) {
+        return std::ranges::count_if(controlsOfClass<Control>(project),
+                                     [&](const Control* control) { return control->getTargetId() == memberId; });
+    };
+    const struct {
+        ElementId member;
+        long handles;
+        long offsets;
+        long flips;
+        Set<CoreId> commands;
+    } cases[] = {
+        {a, 2, 2, 1, {CoreId::EditStartOffset, CoreId::EditEndOffset}},
+        {brace, 2, 2, 1, {CoreId::EditStartOffset, CoreId::EditEndOffset}},
+        {slanted, 2, 2, 0, {CoreId::EditColumnBaseOffset, CoreId::EditColumnTopOffset}},
+        {vertical, 0, 0, 0, {}},
+        {wall, 0, 0, 0, {}},
+        {pinned, 0, 0, 0, {}},
+    };
+    for (const auto& [member, handles, offsets, flips, commands] : cases) {
+        select(project, member);
+        EXPECT_EQ(count.operator()<StructEndControl>(member), handles) << member;
+        EXPECT_EQ(count.operator()<SlopedBeamOffsetControl>(member), offsets) << member;
+        EXPECT_EQ(count.operator()<StructFramingFlipControl>(member), flips) << member;
+        Set<CoreId> made;
+        for (const SlopedBeamOffsetControl* control : controlsOfClass<SlopedBeamOffsetControl>(project)) {
+            made.insert(control->getCommandId());
+        }
+        EXPECT_EQ(made, commands) << member;
+    }
+    select(project, a);
+    ASSERT_FALSE(controlsOfClass<StructEndControl>(project).empty());
+    clearSelection(project);
+    EXPECT_TRUE(controls(project).empty());
+}
+
 TEST_F(FramingControls, TheJoinElevationSetsTheOffsetOfEveryEndOfTheJoin) {
     select(project, a);
     const Arr<const BeamJoinElevationControl*> joins = controlsOfClass<BeamJoinElevationControl>(project);
