@@ -18,6 +18,7 @@
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/memory/BlockCache.h"
 #include "framing/StructFramUserData.h"
 #include "geometry/curves/GCurve.h"
 #include "graphics/GRep.h"
@@ -62,6 +63,8 @@ std::filesystem::path scratchFile() {
 
 void build(State& state) {
     std::optional<SteelFrame> frame;
+    // Building clears the undo list, which hands back the blocks kept for reuse: so must the count before it.
+    releaseCachedBlocks();
     const std::size_t heapBefore = heapInUse();
     for (auto _ : state) {
         frame.emplace(state.range(0), state.range(1));

@@ -32,10 +32,16 @@ void releaseCachedBlocks() {}
 namespace brelm {
 namespace {
 
-/// Blocks come in sizes that are multiples of this, up to `kLargestCached`.
+/// Blocks come in sizes that step by `kGrain` from `kSmallest` to `kLargestCached`. The heap gives each block a header
+/// of one word and rounds the whole to `kGrain`, so these sizes fill their room with nothing to spare.
 constexpr std::size_t kGrain = 16;
+constexpr std::size_t kSmallest = 24;
 constexpr std::size_t kSizes = 64;
-constexpr std::size_t kLargestCached = kGrain * kSizes;
+constexpr std::size_t kLargestCached = kSmallest + kGrain * (kSizes - 1);
+
+std::size_t blockSizeAt(std::size_t index) {
+    return kSmallest + kGrain * index;
+}
 
 struct FreeBlock {
     FreeBlock* next;
@@ -80,9 +86,9 @@ void hookToThreadEnd(Cache& cache) {
     cache.isClosed = !cache.isHookedToThreadEnd;
 }
 
-/// The size of block that serves a request of `size` bytes, as an index.
+/// The smallest size of block that serves a request of `size` bytes, as an index.
 std::size_t sizeIndexOf(std::size_t size) {
-    return size == 0 ? 0 : (size - 1) / kGrain;
+    return size <= kSmallest ? 0 : (size - kSmallest + kGrain - 1) / kGrain;
 }
 
 void* allocate(std::size_t size) {
@@ -92,11 +98,11 @@ void* allocate(std::size_t size) {
         if (FreeBlock* block = cache.heads[index]) {
             cache.heads[index] = block->next;
             --cache.counts[index];
-            cache.bytes -= (index + 1) * kGrain;
+            cache.bytes -= blockSizeAt(index);
             return block;
         }
         // Each block of one size is as large as the others, so that any of them serves any request of that size.
-        size = (index + 1) * kGrain;
+        size = blockSizeAt(index);
     }
     for (;;) {
         if (void* memory = std::malloc(size)) {
@@ -117,10 +123,11 @@ void deallocate(void* memory) noexcept {
     // A block is filed by the room that the heap gave it, which is at least what it was asked for: so a block from
     // anywhere, and one whose size the caller misstates, still serves every request that it is handed out for.
     const std::size_t room = malloc_usable_size(memory);
-    if (room >= kGrain && room < kLargestCached + kGrain) {
+    if (room >= kSmallest && room < kLargestCached + kGrain) {
         Cache& cache = t_cache;
-        const std::size_t index = room / kGrain - 1;
-        const std::size_t bytes = (index + 1) * kGrain;
+        // The largest size of block that fits in the room.
+        const std::size_t index = (room - kSmallest) / kGrain;
+        const std::size_t bytes = blockSizeAt(index);
         if (!cache.isHookedToThreadEnd && !cache.isClosed) {
             hookToThreadEnd(cache);
         }

@@ -1,4 +1,4 @@
-// The host's own front to the heap for small blocks. Each thread keeps the blocks of up to 1,024 bytes that it frees,
+// The host's own front to the heap for small blocks. Each thread keeps the blocks of up to 1,032 bytes that it frees,
 // by size, and hands them out again first, last freed first: an edit and its undo free and allocate tens of thousands
 // of such blocks, and finding room for each anew in a heap that holds a large model costs several times more than
 // reusing a block that was freed a moment ago. What a thread keeps is bounded; clearing a document's undo list hands it

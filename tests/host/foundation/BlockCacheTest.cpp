@@ -29,12 +29,12 @@ TEST_F(BlockCache, ReusesTheBlocksThatItKeepsLastFreedFirst) {
     for (void* block : blocks) {
         ::operator delete(block);
     }
-    // Blocks of 33 to 48 bytes are all of one size.
-    EXPECT_EQ(getCachedBlockBytes(), 100u * 48);
+    // Blocks of 25 to 40 bytes are all of one size.
+    EXPECT_EQ(getCachedBlockBytes(), 100u * 40);
     for (int i = 99; i >= 0; --i) {
-        void* block = ::operator new(33 + i % 16);
+        void* block = ::operator new(25 + i % 16);
         EXPECT_EQ(block, blocks[i]);
-        std::memset(block, 0xab, 33 + i % 16);
+        std::memset(block, 0xab, 25 + i % 16);
     }
     EXPECT_EQ(getCachedBlockBytes(), 0u);
     for (void* block : blocks) {
@@ -46,6 +46,7 @@ TEST_F(BlockCache, ReusesTheBlocksThatItKeepsLastFreedFirst) {
 
 TEST_F(BlockCache, KeepsNoLargeBlockAndNoMoreThanItsBounds) {
     ::operator delete(::operator new(1100));
+    ::operator delete(::operator new(1033));
     ::operator delete(::operator new(1 << 20));
     EXPECT_EQ(getCachedBlockBytes(), 0u);
 
@@ -57,18 +58,19 @@ TEST_F(BlockCache, KeepsNoLargeBlockAndNoMoreThanItsBounds) {
     for (void* block : small) {
         ::operator delete(block);
     }
-    EXPECT_EQ(getCachedBlockBytes(), kMaxCachedBlocksOfOneSize * 16);
+    // The smallest blocks are of 24 bytes.
+    EXPECT_EQ(getCachedBlockBytes(), kMaxCachedBlocksOfOneSize * 24);
 
-    // Of all sizes, no more than so many bytes.
-    Arr<void*> large(kMaxCachedBlockBytes / 1024 + 10);
+    // Of all sizes, no more than so many bytes: fewer blocks of the largest size that is kept fill them.
+    Arr<void*> large(kMaxCachedBlocksOfOneSize);
     for (void*& block : large) {
-        block = ::operator new(1024);
+        block = ::operator new(1032);
     }
     for (void* block : large) {
         ::operator delete(block);
     }
     EXPECT_LE(getCachedBlockBytes(), kMaxCachedBlockBytes);
-    EXPECT_GT(getCachedBlockBytes(), kMaxCachedBlockBytes - 1024);
+    EXPECT_GT(getCachedBlockBytes(), kMaxCachedBlockBytes - 1032);
 }
 
 TEST_F(BlockCache, EachThreadKeepsItsOwnBlocks) {
@@ -78,7 +80,7 @@ TEST_F(BlockCache, EachThreadKeepsItsOwnBlocks) {
         keptByOther = getCachedBlockBytes();
     });
     other.join();
-    EXPECT_EQ(keptByOther, 208u);
+    EXPECT_EQ(keptByOther, 200u);
     EXPECT_EQ(getCachedBlockBytes(), 0u);
 }
 
