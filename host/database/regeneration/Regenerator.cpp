@@ -56,10 +56,17 @@ void truncateLog(Arr<T>& log, std::size_t size) {
     log.erase(log.begin() + static_cast<std::ptrdiff_t>(std::min(size, log.size())), log.end());
 }
 
-/// The log keeps its room, which the next transaction is likely to need again.
+/// The log keeps the room that an edit's usual transaction needs again, and gives back what a larger one took.
 template <class T>
 void dropTaken(Arr<T>& log, std::size_t& taken) {
+    constexpr std::size_t kKeptRoom = 256;
     log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(std::exchange(taken, 0)));
+    if (log.capacity() > kKeptRoom && log.size() <= kKeptRoom) {
+        Arr<T> kept;
+        kept.reserve(kKeptRoom);
+        std::move(log.begin(), log.end(), std::back_inserter(kept));
+        log = std::move(kept);
+    }
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ Declaration declareSteps(const Element& element) {
 }
 
 void Declaration::clear() {
-    constexpr std::size_t kKeptAtoms = 4096;
+    constexpr std::size_t kKeptAtoms = 1024;
     m_steps.clear();
     m_bounds.clear();
     m_collected.clear();

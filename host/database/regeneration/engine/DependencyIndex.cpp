@@ -40,6 +40,11 @@ DependencyRecord::DependencyRecord(ElementId id, std::span<const DeclaredStep> s
     sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
 }
 
+void DependencyRecord::shrink() {
+    m_sources.shrink_to_fit();
+    m_watches.shrink_to_fit();
+}
+
 bool DependencyRecord::knows(const DeclaredStep& step) const {
     return std::ranges::binary_search(m_fingerprints, step.fingerprint);
 }
@@ -83,6 +88,7 @@ Arr<Watch> DependencyIndex::getAllWatches() const {
 void DependencyIndex::store(ElementId id, DependencyRecord record) {
     const DependencyRecord* present = find(id);
     if (!present || *present != record) {
+        record.shrink();
         change(id, std::make_shared<const DependencyRecord>(std::move(record)));
     }
 }
@@ -94,6 +100,7 @@ void DependencyIndex::remove(ElementId id) {
 }
 
 void DependencyIndex::storeLoaded(ElementId id, DependencyRecord record) {
+    record.shrink();
     exchange(id, std::make_shared<const DependencyRecord>(std::move(record)));
 }
 

@@ -39,6 +39,9 @@ public:
 
     bool operator==(const DependencyRecord&) const = default;
 
+    /// Gives back the room that making it took beyond what it holds, before it is kept.
+    void shrink();
+
 private:
     Arr<std::uint64_t> m_fingerprints;
     Arr<Source> m_sources;

@@ -6,33 +6,38 @@ namespace brelm {
 
 namespace {
 
-constexpr StepGraph::NodeId kEmptySlot = ~StepGraph::NodeId{0};
+constexpr StepGraph::NodeId kNoNode = ~StepGraph::NodeId{0};
 /// Room for the nodes of an edit's usual pass.
 constexpr std::size_t kKeptNodes = 2048;
 constexpr std::size_t kKeptSlots = 2 * kKeptNodes;
 
-std::size_t slotHashOf(const Atom& atom) {
+std::uint64_t slotHashOf(const Atom& atom) {
     std::uint64_t x = static_cast<std::uint64_t>(atom.getElementId().value()) * 0x9e3779b97f4a7c15;
-    x ^= (static_cast<std::uint64_t>(atom.getOtherElementId().value()) + 0x632be59bd9b4e019) * 0xbf58476d1ce4e5b9;
-    x ^= static_cast<std::uint64_t>(atom.getKind()) * 0x94d049bb133111eb;
-    return static_cast<std::size_t>(x ^ (x >> 29));
+    x += static_cast<std::uint64_t>(atom.getOtherElementId().value()) * 0xbf58476d1ce4e5b9;
+    x += static_cast<std::uint64_t>(atom.getKind()) * 0x94d049bb133111eb;
+    x = (x ^ (x >> 31)) * 0xff51afd7ed558ccd;
+    return x ^ (x >> 33);
 }
 
 }  // namespace
 
 std::size_t StepGraph::slotOf(const Atom& atom) const {
+    const std::uint64_t hash = slotHashOf(atom);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = slotHashOf(atom) & mask;; slot = (slot + 1) & mask) {
-        if (m_slots[slot] == kEmptySlot || m_nodes[m_slots[slot]].atom == atom) {
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot& entry = m_slots[slot];
+        if (entry.node == kNoNode || (entry.tag == tag && m_nodes[entry.node].atom == atom)) {
             return slot;
         }
     }
 }
 
 void StepGraph::growSlots() {
-    m_slots.assign(std::max(kKeptSlots, 2 * m_slots.size()), kEmptySlot);
+    m_slots.assign(std::max(kKeptSlots, 2 * m_slots.size()), Slot{kNoNode, 0});
     for (std::size_t i = 0; i < m_size; ++i) {
-        m_slots[slotOf(m_nodes[i].atom)] = static_cast<NodeId>(i);
+        const Atom& atom = m_nodes[i].atom;
+        m_slots[slotOf(atom)] = {static_cast<NodeId>(i), static_cast<std::uint32_t>(slotHashOf(atom) >> 32)};
     }
 }
 
@@ -40,16 +45,16 @@ StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
     if (2 * (m_size + 1) > m_slots.size()) {
         growSlots();
     }
-    const std::size_t slot = slotOf(atom);
-    if (m_slots[slot] != kEmptySlot) {
-        return m_slots[slot];
+    Slot& slot = m_slots[slotOf(atom)];
+    if (slot.node != kNoNode) {
+        return slot.node;
     }
     const auto id = static_cast<NodeId>(m_size);
     if (m_size == m_nodes.size()) {
         m_nodes.emplace_back();
     }
     m_nodes[m_size++].atom = atom;
-    m_slots[slot] = id;
+    slot = {id, static_cast<std::uint32_t>(slotHashOf(atom) >> 32)};
     return id;
 }
 
@@ -57,8 +62,8 @@ const StepGraph::Node* StepGraph::find(const Atom& atom) const {
     if (m_slots.empty()) {
         return nullptr;
     }
-    const NodeId id = m_slots[slotOf(atom)];
-    return id == kEmptySlot ? nullptr : &m_nodes[id];
+    const NodeId id = m_slots[slotOf(atom)].node;
+    return id == kNoNode ? nullptr : &m_nodes[id];
 }
 
 void StepGraph::link(NodeId parent, NodeId child, Link link) {
@@ -177,9 +182,9 @@ void StepGraph::clear() {
         m_nodes.resize(kKeptNodes);
     }
     if (m_slots.size() > kKeptSlots) {
-        m_slots = Arr<NodeId>(kKeptSlots, kEmptySlot);
+        m_slots = Arr<Slot>(kKeptSlots, Slot{kNoNode, 0});
     } else {
-        std::ranges::fill(m_slots, kEmptySlot);
+        std::ranges::fill(m_slots, Slot{kNoNode, 0});
     }
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();

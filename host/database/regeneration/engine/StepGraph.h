@@ -94,8 +94,13 @@ private:
     /// while others are made.
     std::deque<Node> m_nodes;
     std::size_t m_size = 0;
+    /// A node and a part of its atom's hash, which spares looking at the nodes that an atom's search passes by.
+    struct Slot {
+        NodeId node;
+        std::uint32_t tag;
+    };
     /// The nodes by their atoms: an open-addressed table, at most half full, whose size is a power of two.
-    Arr<NodeId> m_slots;
+    Arr<Slot> m_slots;
     // A queued node may have stopped being ready; it is queued again when it is.
     std::array<std::deque<NodeId>, 4> m_ready;
     std::deque<NodeId> m_preferredReady;
