@@ -385,5 +385,30 @@ TEST_F(Ordering, AnObserverHearsOfUndeclaredTouchesUnlessTheyAreAnnounced) {
     EXPECT_EQ(verifier.atoms, (Atoms{a.slot(8), a.slot(7)}));
 }
 
+// A pass keeps the room of its graph for the next, up to the size of an edit's usual pass.
+TEST_F(Ordering, APassLargerThanTheRoomThatPassesKeepRunsInOrderAndSoDoesTheNext) {
+    constexpr int kSlots = 5000;
+    Sheet& a = add();
+    edit([&] {
+        for (int i = 1; i < kSlots; ++i) {
+            a.define(i, {a.slot(i - 1)});
+        }
+    });
+    Atoms chain;
+    for (int i = 1; i < kSlots; ++i) {
+        chain.push_back(a.slot(i));
+    }
+
+    edit([&] { a.set(0, 7); });
+    EXPECT_EQ(slotSteps(), chain);
+    EXPECT_EQ(a.get(kSlots - 1), 7);
+
+    Sheet& sum = addSum({a.slot(kSlots - 1), a.slot(kSlots / 2)});
+    edit([&] { a.set(0, 2); });
+    chain.push_back(sum.slot(0));
+    EXPECT_EQ(slotSteps(), chain);
+    EXPECT_EQ(sum.get(0), 4);
+}
+
 }  // namespace
 }  // namespace brelm::sheets
