@@ -235,7 +235,7 @@ public:
     /// The id of the geometry step that made the curve or face with this tag; -1 for none.
     int getGeomGeneratorIdFromId(int tag) const;
 
-    // Parameters. The order of asking is told in parameters/ParameterSource.h.
+    // Parameters. The order of asking is told in "database/parameters/ParameterSource.h".
 
     /// The parameters that the element shows, each once.
     Arr<ElementId> getParameterIds() const;

@@ -1,4 +1,4 @@
-// The built-in categories. Their names, parents and styles are in categories/BuiltInCategories.cpp.
+// The built-in categories. Their names, parents and styles are in "database/categories/BuiltInCategories.cpp".
 #pragma once
 
 #include "foundation/ElementId.h"

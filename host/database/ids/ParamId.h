@@ -1,4 +1,4 @@
-// The built-in parameters. Each is defined by one row of a parameter table (parameters/ParamTable.h).
+// The built-in parameters. Each is defined by one row of a parameter table ("database/parameters/ParamTable.h").
 #pragma once
 
 #include "foundation/ElementId.h"
