@@ -19,9 +19,10 @@ class EdgeCurve {
 public:
     EdgeCurve() = default;
     static EdgeCurve line(const XYZ& start, const XYZ& end);
-    /// The points `center + (start - center) cos a + quarter sin a` for a from 0 to `sweep`, which is positive.
+    /// The points `center + (start - center) cos a + quarter sin a` for a from 0 to `sweep`, a positive angle in
+    /// radians.
     static EdgeCurve conic(const XYZ& start, const XYZ& end, const XYZ& center, const XYZ& quarter, double sweep);
-    /// The circle on which `start` turns about a unit axis through `pivot`, by a positive angle.
+    /// The circle on which `start` turns about a unit axis through `pivot`, by a positive angle in radians.
     static EdgeCurve turn(const XYZ& start, const XYZ& pivot, const XYZ& axis, double sweep);
     /// A bounded curve as edges: one for a line or an arc, two for a closed one, chords for a free-form curve.
     static Arr<EdgeCurve> from(const GCurve& curve);

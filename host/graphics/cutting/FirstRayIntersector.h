@@ -15,7 +15,7 @@ struct RayOptions {
     /// With a direction, all is seen along it, and the ray meets the outlines that it passes in front of or behind.
     /// Without one it must really meet a face or a curve.
     std::optional<XYZ> direction;
-    /// How far to either side of itself, seen along the direction, the ray reaches.
+    /// How far to either side of itself, seen along the direction, the ray reaches, in feet.
     double tolerance = 0;
     /// Tells the graphics styles that the view hides.
     IdPredicate isStyleExcluded;
