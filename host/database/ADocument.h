@@ -52,7 +52,7 @@ public:
 
     // Finding elements. For more see "database/FilteredElementCollector.h". Lists ascend by id.
 
-    /// Null when the document has no element of that id, temporary ones included.
+    /// Finds temporary elements too. Null when no element has the id.
     const Element* getElement(ElementId id) const;
     Element* getElement(ElementId id);
     bool isElementValid(ElementId id) const { return getElement(id) != nullptr; }
