@@ -153,7 +153,8 @@ public:
     /// of the window, and the window's scale sets it off the end.
     virtual Owner<Element> createSlopedBeamOffsetControl(ADocument& doc, const GView* window, ElementId memberId,
                                                          CoreId command) = 0;
-    /// The handle that drags an end (0 or 1) of a beam, brace or slanted column.
+    /// The handle that drags an end (0 or 1) of a beam, brace or slanted column. One made for a joint along the member
+    /// (2 and above) drags nothing, and only answers whether a view may show it.
     virtual Owner<Element> createStructEndControl(ADocument& doc, ElementId instanceId, int end) = 0;
     /// The arrows beside a beam or brace that reverse it end for end; they stand `offset` feet beyond the side of the
     /// section, and show only while the member can be flipped.
