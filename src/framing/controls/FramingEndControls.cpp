@@ -313,6 +313,10 @@ Owner<GRep> SlopedBeamOffsetControl::generateGRep(const DBView& view, bool& useM
         self.m_textDir = axes.right;
         return makeTextGRep(view, text, m_origin, m_textDir, m_command);
     }
+    // A beam or brace answers only to the commands of its start and end.
+    if (m_command != CoreId::EditStartOffset && m_command != CoreId::EditEndOffset) {
+        return nullptr;
+    }
     XYZ direction = along->first;
     XYZ across = view.getViewDirection().cross(direction);
     if (across.dot(view.getProjectionPlane().getYVec()) < -kEpsilon) {

@@ -428,6 +428,25 @@ TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
     EXPECT_TRUE(isNear(instance(a).getEnds()[0], {0, 0, 0.5}));
 }
 
+// The command names the end and the kind of member: a beam's control with a column's command shows nothing.
+TEST_F(FramingControls, AnOffsetTextShowsOnlyForTheCommandsOfItsMembersKind) {
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const DBView& view = project.get<DBView>(plan);
+    const GView* window = &GView::of(view);
+    const struct {
+        CoreId command;
+        bool shown;
+    } cases[] = {
+        {CoreId::EditStartOffset, true},       {CoreId::EditEndOffset, true}, {CoreId::EditColumnTopOffset, false},
+        {CoreId::EditColumnBaseOffset, false}, {CoreId::FlipEnds, false},
+    };
+    for (const auto& [command, shown] : cases) {
+        const Owner<Element> control = module.createSlopedBeamOffsetControl(doc(), window, a, command);
+        bool useModelGRep = true;
+        EXPECT_EQ(control->generateGRep(view, useModelGRep) != nullptr, shown) << static_cast<int>(command);
+    }
+}
+
 // A slanted column shows the offsets of its base and top, each while that end is not attached to what it rests on.
 TEST_F(FramingControls, ASlantedColumnShowsTheOffsetsOfItsBaseAndTop) {
     addLevel(project, "Roof", 12);
