@@ -45,6 +45,9 @@ const AString kIntendedWarnings[] = {
     "No copy symbol",
     // A beam system moved to another work plane does not stay where it stands; it says so and moves.
     "keepInPlace not implemented",
+    // A column copied from a link into a project whose levels have all been deleted has no level to stand on; the
+    // copy says so and is refused.
+    "Can't find level",
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.

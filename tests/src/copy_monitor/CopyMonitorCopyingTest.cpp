@@ -97,6 +97,15 @@ TEST_F(CopyMonitorCopying, AColumnOfTheMappedTypeTakesTheProjectsType) {
     EXPECT_EQ(typeOf(columns()[0]->getId()), hostType);
 }
 
+TEST_F(CopyMonitorCopying, AColumnFindsNoLevelToStandOnInAProjectWithoutLevels) {
+    project.remove(IdSet{level0, level10, level20, level30});
+    startCopyMonitor(project, link);
+    expectDebugWarning("Can't find level");
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { copyFromLink(project, {linkedColumn}); }));
+    finishCopyMonitor(project);
+    EXPECT_TRUE(columns().empty());
+}
+
 TEST_F(CopyMonitorCopying, WallsAndFloorsAreCopiedThroughTheLink) {
     const ElementId wall = placeWall(linked, addWallType(linked, "Wall", 1), XYZ{0, 0, 0}, XYZ{20, 0, 0}, 10.0);
     const ElementId floor = placeFloor(linked, addFloorType(linked, "Slab", 0.5), XYZ{0, 0, 0}, XYZ{20, 10, 0});
