@@ -1,6 +1,7 @@
 #include "framing/controls/FramingEndControls.h"
 
 #include "database/ADocument.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/Atom.h"
@@ -59,6 +60,8 @@ const PersistentClass<BeamJoinElevationControl, ViewControl> BeamJoinElevationCo
     "BeamJoinElevationControl",
     {
         unsavedField(&BeamJoinElevationControl::m_endInfos),
+        unsavedField(&BeamJoinElevationControl::m_origin),
+        unsavedField(&BeamJoinElevationControl::m_textDir),
     }};
 
 namespace {
@@ -93,6 +96,20 @@ std::optional<int> endOfOffsetCommand(CoreId command) {
         case CoreId::EditColumnTopOffset: return 1;
         default: return std::nullopt;
     }
+}
+
+/// Stores the vector unless it equals the stored one but for rounding, relative to their sizes.
+void storeUnlessAlike(XYZ& stored, const XYZ& value) {
+    const double sizes = stored.lengthSquared() + value.lengthSquared();
+    if (sizes < 1e-18 || (value - stored).lengthSquared() <= 1e-18 * sizes) {
+        return;
+    }
+    stored = value;
+}
+
+/// Whether the view's axes can place a text: a view whose frame has lost an axis cannot.
+bool hasTextAxes(const ViewDirections& axes) {
+    return !vecIsNull(axes.right) && !vecIsNull(axes.up) && !vecIsNull(axes.view);
 }
 
 double parseLength(const ADocument& doc, const AString& text) {
@@ -256,12 +273,22 @@ Owner<GRep> BeamEndReferenceControl::generateGRep(const DBView& view, bool& useM
 // Offset
 
 void SlopedBeamOffsetControl::setOrigin(const XYZ& point) {
-    const double sizes = m_origin.lengthSquared() + point.lengthSquared();
-    if (sizes < 1e-18 || (point - m_origin).lengthSquared() <= 1e-18 * sizes) {
-        return;
-    }
-    m_origin = point;
+    storeUnlessAlike(m_origin, point);
 }
+
+Err SlopedBeamOffsetControl::finishOrGetParents(Arr<Atom>* parents) {
+    if (parents) {
+        parents->emplace_back(AtomKind::curveEnd, getElemId(), 0);
+        parents->emplace_back(AtomKind::curveEnd, getElemId(), 1);
+        parents->emplace_back(AtomKind::curve, getElemId());
+        return Err::Ok;
+    }
+    addGRep(createBaseGRep());
+    return Err::Ok;
+}
+
+// What it shows follows from the member when it is drawn, so its content depends on nothing.
+void SlopedBeamOffsetControl::getParentsAtomic(Arr<Atom>& /*parents*/) const {}
 
 bool SlopedBeamOffsetControl::isControlVisible(const FamilyInstance& instance, const DBView& view) const {
     if (!instance.isCurveDrivenColumn()) {
@@ -291,7 +318,8 @@ void SlopedBeamOffsetControl::setOffset(const AString& text) {
 }
 
 Owner<GRep> SlopedBeamOffsetControl::generateGRep(const DBView& view, bool& useModelGRep) const {
-    useModelGRep = false;
+    // Where no text can be drawn the view falls back on the stored graphics, which are empty.
+    useModelGRep = true;
     const auto* member = getDocument().get<FamilyInstance>(getElemId());
     const std::optional<int> end = endOfOffsetCommand(m_command);
     if (!member || !member->getStructCurveDriverBase() || !end || !isControlVisible(*member, view)) {
@@ -373,6 +401,21 @@ Owner<BeamJoinElevationControl> BeamJoinElevationControl::create(ADocument& doc,
     return std::make_unique<BeamJoinElevationControl>(doc, ends, viewId);
 }
 
+void BeamJoinElevationControl::setOrigin(const XYZ& point) {
+    storeUnlessAlike(m_origin, point);
+}
+
+void BeamJoinElevationControl::setTextDir(const XYZ& direction) {
+    storeUnlessAlike(m_textDir, direction);
+}
+
+void BeamJoinElevationControl::addDeletionParents(DeletionParents& parents) const {
+    ViewControl::addDeletionParents(parents);
+    for (const EndInfo& end : m_endInfos) {
+        parents.addEssential(end.id);
+    }
+}
+
 void BeamJoinElevationControl::setElevation(const AString& text) {
     const double offset = parseLength(getDocument(), text);
     for (const EndInfo& end : m_endInfos) {
@@ -396,12 +439,18 @@ Owner<GRep> BeamJoinElevationControl::generateGRep(const DBView& view, bool& use
         dbgWarn("bad arguments");
         return nullptr;
     }
+    const ViewDirections axes = view.getViewDirections();
+    if (!hasTextAxes(axes)) {
+        return nullptr;
+    }
     // An offset without a value shows as zero.
     const double value = member->getDoubleParam(offsetParamOf(*member, end)).value_or(0);
-    const ViewDirections axes = view.getViewDirections();
     const double rise = convertPixelToModelLength(GView::of(view), kJoinTextRise).value_or(kJoinTextRiseWithoutScale);
-    return makeTextGRep(view, formatLength(getDocument().getAUnits(), value), member->getEnds()[end] + axes.up * rise,
-                        axes.right, getCommandId());
+    const XYZ origin = member->getEnds()[end] + axes.up * rise;
+    auto& self = const_cast<BeamJoinElevationControl&>(*this);
+    self.setOrigin(origin);
+    self.setTextDir(axes.right);
+    return makeTextGRep(view, formatLength(getDocument().getAUnits(), value), origin, axes.right, getCommandId());
 }
 
 // Shape handle

@@ -78,6 +78,9 @@ public:
     /// Throws ArgumentException for a text that is no length.
     void setOffset(const AString& text);
 
+    /// The text follows the ends and the curve of its member; the finished control holds empty graphics.
+    Err finishOrGetParents(Arr<Atom>* parents) override;
+    void getParentsAtomic(Arr<Atom>& parents) const override;
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
 
 private:
@@ -101,13 +104,25 @@ public:
 
     const Arr<EndInfo>& getEndInfos() const { return m_endInfos; }
     static constexpr CoreId getCommandId() { return CoreId::EditJoinElevation; }
+    /// Where the text was last drawn, and the way it ran. Each keeps the stored vector unless the new one differs
+    /// beyond rounding.
+    const XYZ& getOrigin() const { return m_origin; }
+    void setOrigin(const XYZ& point);
+    const XYZ& getTextDir() const { return m_textDir; }
+    void setTextDir(const XYZ& direction);
     /// Sets the offset of every end of the join. Throws ArgumentException for a text that is no length.
     void setElevation(const AString& text);
 
+    /// It has no content of its own to regenerate: it is drawn afresh for each view.
+    bool isAtomic() const override { return false; }
+    /// It goes with any member of the join.
+    void addDeletionParents(DeletionParents& parents) const override;
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
 
 private:
     Arr<EndInfo> m_endInfos;
+    XYZ m_origin;
+    XYZ m_textDir;
 };
 
 /// A distance on the screen as a length in the model; nothing for a window without a scale.

@@ -8,6 +8,8 @@
 #include "app/Views.h"
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/regeneration/engine/DeclaredStep.h"
+#include "database/units/Formatting.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
@@ -67,6 +69,16 @@ protected:
         std::shared_ptr<const GRep> graphics;
         const Arr<const GBitmap*> icons = drawn<GBitmap>(lockId, graphics);
         return icons.empty() ? BitmapType::None : icons.front()->getBitmapType();
+    }
+
+    /// The parents of each step of the element, by the kind of its atom.
+    Map<AtomKind, Set<Atom>> declaredParents(ElementId id) const {
+        Map<AtomKind, Set<Atom>> parents;
+        const Declaration declaration = declareSteps(project.get<Element>(id));
+        for (const DeclaredStep& step : declaration.getSteps()) {
+            parents[step.step->getAtom().getKind()].insert(step.parents.begin(), step.parents.end());
+        }
+        return parents;
     }
 
     const ElementId plan = addPlan(project, ground);
@@ -428,6 +440,45 @@ TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
     EXPECT_TRUE(isNear(instance(a).getEnds()[0], {0, 0, 0.5}));
 }
 
+// The text is drawn afresh from the member: it follows a new type, a new offset and a new level. The control is
+// finished after the ends and the curve of its member, and its own content waits for nothing.
+TEST_F(FramingControls, TheOffsetTextFollowsTheTypeOffsetAndLevelOfItsMember) {
+    GView::of(project.get<DBView>(plan)).zoomTo({5, 0, 0}, 100);
+    select(project, a);
+    ElementId start;
+    for (const SlopedBeamOffsetControl* control : controlsOfClass<SlopedBeamOffsetControl>(project)) {
+        if (control->getElemId() == a && control->getCommandId() == CoreId::EditStartOffset) {
+            start = control->getId();
+        }
+    }
+    ASSERT_TRUE(start.isValid());
+    const Map<AtomKind, Set<Atom>> parents = declaredParents(start);
+    EXPECT_EQ(parents.at(AtomKind::element),
+              (Set<Atom>{{AtomKind::curveEnd, a, 0}, {AtomKind::curveEnd, a, 1}, {AtomKind::curve, a}}));
+    EXPECT_TRUE(parents.at(AtomKind::content).empty());
+
+    const auto text = [&] {
+        std::shared_ptr<const GRep> graphics;
+        const Arr<const GText*> texts = drawn<GText>(start, graphics);
+        return texts.size() == 1 ? std::optional(std::pair{texts[0]->getText(), texts[0]->getPosition()})
+                                 : std::nullopt;
+    };
+    // Half of the width, 0.5, and 5 pixels beside the start.
+    ASSERT_TRUE(text());
+    EXPECT_TRUE(isNear(text()->second, {0, 0.55, 0}));
+    // A section 2 wide: half of it and 5 pixels.
+    project.changeType(a, addRectangularType(project, MemberKind::Framing, 2, 2));
+    ASSERT_TRUE(text());
+    EXPECT_TRUE(isNear(text()->second, {0, 1.05, 0}));
+    project.set(a, ParamId::startLevelOffset, 0.5);
+    ASSERT_TRUE(text());
+    EXPECT_EQ(text()->first, formatLength(doc().getAUnits(), 0.5));
+    EXPECT_TRUE(isNear(text()->second, {0, 1.05, 0.5}));
+    project.set(ground, ParamId::levelElevation, 10.0);
+    ASSERT_TRUE(text());
+    EXPECT_TRUE(isNear(text()->second, {0, 1.05, 10.5}));
+}
+
 // The command names the end and the kind of member: a beam's control with a column's command shows nothing.
 TEST_F(FramingControls, AnOffsetTextShowsOnlyForTheCommandsOfItsMembersKind) {
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
@@ -442,8 +493,10 @@ TEST_F(FramingControls, AnOffsetTextShowsOnlyForTheCommandsOfItsMembersKind) {
     };
     for (const auto& [command, shown] : cases) {
         const Owner<Element> control = module.createSlopedBeamOffsetControl(doc(), window, a, command);
-        bool useModelGRep = true;
+        // The view may show the stored graphics, which are empty, where the control draws nothing.
+        bool useModelGRep = false;
         EXPECT_EQ(control->generateGRep(view, useModelGRep) != nullptr, shown) << static_cast<int>(command);
+        EXPECT_TRUE(useModelGRep) << static_cast<int>(command);
     }
 }
 
@@ -581,6 +634,26 @@ TEST_F(FramingControls, TheJoinElevationSetsTheOffsetOfEveryEndOfTheJoin) {
     EXPECT_NEAR(instance(a).getEnds()[1].z, 1, kExact);
     EXPECT_NEAR(instance(b).getEnds()[0].z, 1, kExact);
     EXPECT_NEAR(instance(a).getEnds()[0].z, 0, kExact);
+}
+
+// Drawn, the text keeps where it stands and the way it runs: 10 pixels above the first end, along the view's right. It
+// is no atomic element, and it goes with any member of the join.
+TEST_F(FramingControls, TheJoinElevationKeepsItsPlaceAndGoesWithAnyMemberOfTheJoin) {
+    GView::of(project.get<DBView>(plan)).zoomTo({5, 0, 0}, 100);
+    select(project, a);
+    const Arr<const BeamJoinElevationControl*> joins = controlsOfClass<BeamJoinElevationControl>(project);
+    ASSERT_EQ(joins.size(), 1u);
+    const ElementId id = joins[0]->getId();
+    EXPECT_FALSE(project.get<Element>(id).isAtomic());
+    EXPECT_FALSE(declaredParents(id).contains(AtomKind::content));
+    EXPECT_TRUE(isNear(joins[0]->getOrigin(), {}));
+    ASSERT_TRUE(isShown(id));
+    EXPECT_TRUE(isNear(joins[0]->getOrigin(), {10, 0.1, 0}));
+    EXPECT_TRUE(isNear(joins[0]->getTextDir(), {1, 0, 0}));
+
+    ASSERT_EQ(joins[0]->getEndInfos().back().id, b);
+    project.remove(b);
+    EXPECT_FALSE(doc().isElementValid(id));
 }
 
 // Selected, a slanted column shows the elevation of the join at its top, from its own offset.
