@@ -35,6 +35,7 @@ private:
     std::array<Arr<EndInfo>, 2> m_joins;
 };
 
+/// Traces the underside of the wall, in segments and in paths of segments that go on from one another.
 class ContFootingGStep : public GeomStep {
 public:
     static const PersistentClass<ContFootingGStep, GeomStep> kClass;
@@ -54,6 +55,7 @@ private:
     Arr<CurveLoop> m_paths;
 };
 
+/// Joins the segments to the foundations of the walls that meet this one, and builds the solids.
 class ContFootingJoinGStep : public GeomStep {
 public:
     static const PersistentClass<ContFootingJoinGStep, GeomStep> kClass;
