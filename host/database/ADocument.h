@@ -174,8 +174,10 @@ public:
     /// The elements are to be drawn again, though nothing that they are computed from has changed. Unknown ids are
     /// passed over.
     void changeAppearance(const Arr<ElementId>& ids) const;
-    /// Runs passes and callbacks until nothing is left. Works in mid-transaction. Answers the first failure of a step,
-    /// or a failure to settle when work is still left after the last allowed round; inside a pass it does nothing.
+    /// Runs passes and callbacks until nothing is left. Works in mid-transaction. A step that fails posts its failure
+    /// and the rest go on; the answer is `Err::Cycle` for a circular dependency and `Err::Failed` for work that does
+    /// not settle, each with a posted failure that names the atoms. From a callback it runs passes only, and from a
+    /// step nothing.
     Err regenerate();
     /// True inside a pass; not in the callbacks that follow it.
     bool isInRegen() const;
