@@ -23,7 +23,9 @@ public:
     /// `undoText` is what the undo list shows, the name if it is empty. Throws InvalidOperationException when a
     /// transaction is open already or the document is loading.
     Transaction(ADocument& doc, const AString& name, const AString& undoText = {});
-    /// A transaction of a user command: the embedding program hears of `command` as it begins.
+    /// A transaction of a user command: the embedding program hears of `command` as it begins. Also throws
+    /// InvalidOperationException for a command that the module does not let run now, as while a custom connection is
+    /// edited.
     Transaction(ADocument& doc, const AString& name, CoreId command, const AString& undoText = {});
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -31,8 +33,10 @@ public:
 
     /// Regenerates, raises `EndOfTransactionEnterLeave` and processes the failures. Rolls back when regeneration fails
     /// or a failure above a warning stays unresolved; the document's `FailureLog` then holds the messages. What a step
-    /// throws passes on after the rollback.
+    /// throws passes on after the rollback. Throws InvalidOperationException once the transaction has ended, and
+    /// inside a sub-transaction or a regeneration.
     TransactionStatus commit();
+    /// Throws as `commit` does.
     TransactionStatus rollBack();
     TransactionStatus getStatus() const { return m_status; }
     /// `CoreId::None` for one that no user command opened.
@@ -54,11 +58,13 @@ private:
 /// A part of a transaction, or of loading, that can be rolled back alone. Committing it does not regenerate.
 class SubTransaction {
 public:
+    /// Throws ModificationForbiddenException outside a transaction and outside loading.
     explicit SubTransaction(ADocument& doc);
     SubTransaction(const SubTransaction&) = delete;
     SubTransaction& operator=(const SubTransaction&) = delete;
     ~SubTransaction();
 
+    /// Both throw InvalidOperationException once it has ended, and while a sub-transaction inside it is open.
     void commit();
     void rollBack();
 
@@ -80,6 +86,7 @@ public:
     TransactionGroup& operator=(const TransactionGroup&) = delete;
     ~TransactionGroup();
 
+    /// Both throw InvalidOperationException inside a transaction, and once the group has ended.
     void commit();
     void rollBack();
 

@@ -35,6 +35,7 @@ struct ErasedObject {
 using IdVisitor = FunctionRef<void(ElementId)>;
 using IdMapper = FunctionRef<ElementId(ElementId)>;
 
+/// How `remapIds` changes the ids of an object.
 struct Remapping {
     IdMapper newId;
     /// If set, stored document pointers are pointed here.

@@ -34,6 +34,7 @@ private:
     bool m_enabled;
 };
 
+/// Null when no switch has the name.
 DebugMode* find(std::string_view name);
 /// Every switch of the host and its modules, by name.
 Arr<DebugMode*> all();

@@ -57,6 +57,7 @@ using JournalSink = std::function<void(const JournalEntry&)>;
 /// Without a sink, the journal is not kept.
 JournalSink setJournalSink(JournalSink sink);
 
+/// Writes to the journal, and plays an earlier one back.
 class JournalData {
 public:
     static void fyiComment(std::string_view text);
@@ -73,6 +74,7 @@ public:
 
 // Progress
 
+/// One report of the progress of a long operation.
 struct Progress {
     AString title;
     int first = 0;

@@ -23,6 +23,7 @@ struct DllModuleStatics {
     int threadCount = 0;
 };
 
+/// The statics records of the libraries that are loaded, by module name.
 class DllStatics {
 public:
     /// The foundation's side of a library's entry point: it files the record on attaching and drops it on detaching.

@@ -33,6 +33,7 @@ private:
     std::function<void(void*)> m_handler;
 };
 
+/// Hears each event of type `Event` while it lives.
 template <class Event>
 class EventObserver : public EventObserverBase {
 public:

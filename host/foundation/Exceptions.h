@@ -29,6 +29,7 @@ private:
     std::source_location m_where;
 };
 
+/// The base of the exceptions that the host and its modules raise. It names the function that raised it.
 class ApplicationException : public std::runtime_error {
 public:
     explicit ApplicationException(const AString& message, FunctionId raiser = std::source_location::current())
@@ -42,6 +43,7 @@ private:
     FunctionId m_raiser;
 };
 
+/// An argument that the caller gave is unfit; the exception names it.
 class ArgumentException : public ApplicationException {
 public:
     ArgumentException(AString argumentName, const AString& message, FunctionId raiser = std::source_location::current())
@@ -53,11 +55,13 @@ private:
     AString m_argumentName;
 };
 
+/// An argument that must not be null is.
 class ArgumentNullException : public ArgumentException {
 public:
     explicit ArgumentNullException(const AString& argumentName, FunctionId raiser = std::source_location::current());
 };
 
+/// A number, index or enumerator lies outside what the argument may take.
 class ArgumentOutOfRangeException : public ArgumentException {
 public:
     ArgumentOutOfRangeException(AString argumentName, const AString& message,
@@ -65,6 +69,7 @@ public:
         : ArgumentException(std::move(argumentName), message, raiser) {}
 };
 
+/// Arguments that are each fit do not fit together.
 class ArgumentsInconsistentException : public ArgumentException {
 public:
     ArgumentsInconsistentException(AString argumentName, const AString& message,
@@ -72,6 +77,7 @@ public:
         : ArgumentException(std::move(argumentName), message, raiser) {}
 };
 
+/// The operation cannot be done in the present state of the document or the object.
 class InvalidOperationException : public ApplicationException {
 public:
     explicit InvalidOperationException(const AString& message, FunctionId raiser = std::source_location::current())
@@ -118,6 +124,7 @@ public:
         : FileException(message, raiser) {}
 };
 
+/// The argument, or `ArgumentNullException` for null.
 template <class T>
 T& requireNonNull(T* argument, const char* argumentName, FunctionId raiser = std::source_location::current()) {
     if (!argument) {

@@ -34,12 +34,14 @@ struct ResourceRow {
     const char* text;
 };
 
+/// A static object that adds its rows to the texts.
 class ResourceTable {
 public:
     /// Several tables may have the same row; two texts for one name are reported as a debug warning.
     ResourceTable(std::initializer_list<ResourceRow> rows);
 };
 
+/// Nothing for a name that no table has.
 std::optional<AString> findString(std::string_view resourceName);
 
 /// For a name that no table has: a debug warning, and the name itself. Not for use during static initialisation.
@@ -59,6 +61,7 @@ struct BitmapResourceRow {
     std::function<ARasterImage()> make;
 };
 
+/// A static object that adds its rows to the images.
 class BitmapResourceTable {
 public:
     BitmapResourceTable(std::initializer_list<BitmapResourceRow> rows);

@@ -19,6 +19,7 @@ public:
     virtual Err operator()(ADocument& doc) = 0;
 };
 
+/// Touches one atom once the pass is over.
 class TouchAtomCallback : public AfterExecutionCallback {
 public:
     explicit TouchAtomCallback(const Atom& atom) : m_atom(atom) {}

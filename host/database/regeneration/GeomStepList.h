@@ -38,9 +38,10 @@ public:
 
     const OwnerArr<GeomStep>& getSteps() const { return m_steps; }
     Arr<const GeomStep*> getGList(GStepType type) const;
+    /// Null for an id that no step has.
     const GeomStep* findGStep(int id) const;
     GeomStep* findGStepForWrite(int id);
-    /// The first step of the class.
+    /// The first step of the class; null when there is none.
     template <class T>
     const T* find() const {
         const Arr<const T*> all = findAll<T>();

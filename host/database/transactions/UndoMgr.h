@@ -32,7 +32,7 @@ public:
     Arr<ElementId> getElementsOfLastStep() const;
     /// The place in the undo list, from 1, of the last step that changed the element; 0 for none.
     int getElemLastTransactionNumber(ElementId id) const;
-    /// Forgets all steps. Throws inside a transaction or a group.
+    /// Forgets all steps. Throws InvalidOperationException inside a transaction or a group.
     void clear();
 
     /// Also true for a sub-transaction of loading.

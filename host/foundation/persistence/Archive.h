@@ -48,6 +48,7 @@ using Schema = Arr<StoredClass>;
 /// How deep objects may lie within one another.
 inline constexpr int kMaxArchiveDepth = 400;
 
+/// Writes values and objects into an archive, which `ArchiveReader` reads back.
 class ArchiveWriter {
 public:
     ArchiveWriter();
@@ -64,6 +65,7 @@ public:
     void beginList(std::size_t count);
     /// To be followed by a value for each field of the schema.
     void beginObject(const Schema& schema);
+    /// Throws InternalException for objects that lie deeper than `kMaxArchiveDepth` within one another.
     void writeObject(ErasedObject object);
     /// `writeBody` writes one value, and is called only the first time that this object is met.
     void writeShared(ErasedObject identity, FunctionRef<void()> writeBody);
