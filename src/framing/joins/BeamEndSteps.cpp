@@ -47,8 +47,8 @@ public:
             }
         }
         for (const EndInfo& entry : extended) {
-            if (failed(adjustBeamExtensionStatus(doc.require<FamilyInstance>(entry.id), entry.end,
-                                                 DecisionTime::afterPass))) {
+            auto* member = doc.get<FamilyInstance>(entry.id);
+            if (member && failed(adjustBeamExtensionStatus(*member, entry.end, DecisionTime::afterPass))) {
                 return Err::Failed;
             }
         }
@@ -62,21 +62,33 @@ private:
 }  // namespace
 
 bool BeamExtensionAdjustRegenStep::isAboutToDoNothing(const ADocument& doc) const {
-    const auto& beam = doc.require<FamilyInstance>(getElementId());
-    return !isBeamExtendedAtEnd(beam, getAtom().getOtherData()) &&
-           beam.structMaterial() != StructuralMaterialType::Concrete;
+    const auto* beam = doc.get<FamilyInstance>(getElementId());
+    if (!beam) {
+        dbgWarn("invalid family instance");
+        return true;
+    }
+    return !isBeamExtendedAtEnd(*beam, getAtom().getOtherData()) &&
+           beam->structMaterial() != StructuralMaterialType::Concrete;
 }
 
 Err BeamExtensionAdjustRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
     if (parents) {
+        const auto* beam = doc.get<FamilyInstance>(getElementId());
+        if (!beam) {
+            return Err::Failed;
+        }
         const int end = getAtom().getOtherData();
         parents->emplace_back(AtomKind::endJoin, getElementId(), end);
-        for (const ElementId id : JoinStatusUtil::getAllBeamsAtJoin(doc.require<FamilyInstance>(getElementId()), end)) {
+        for (const ElementId id : JoinStatusUtil::getAllBeamsAtJoin(*beam, end)) {
             parents->emplace_back(AtomKind::definition, id);
         }
         return Err::Ok;
     }
-    auto& beam = doc.require<FamilyInstance>(getElementId());
+    auto* found = doc.get<FamilyInstance>(getElementId());
+    if (!found) {
+        return Err::Failed;
+    }
+    FamilyInstance& beam = *found;
     const int end = getAtom().getOtherData();
     if (!BeamMiterGStep::getBeamMiterGStep(beam, end) && !isEndJoinLikeSideJoin(beam, end)) {
         return adjustBeamExtensionStatus(beam, end, DecisionTime::inPass);
@@ -87,12 +99,19 @@ Err BeamExtensionAdjustRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>*
 
 Err BeamMiterLockRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
     if (parents) {
+        if (!doc.get<FamilyInstance>(getElementId())) {
+            return Err::Failed;
+        }
         for (const AtomKind kind : {AtomKind::endMiterLocked, AtomKind::endExtended, AtomKind::endExtensionStep}) {
             parents->emplace_back(kind, getElementId(), getAtom().getOtherData());
         }
         return Err::Ok;
     }
-    auto& beam = doc.require<FamilyInstance>(getElementId());
+    auto* found = doc.get<FamilyInstance>(getElementId());
+    if (!found) {
+        return Err::Failed;
+    }
+    FamilyInstance& beam = *found;
     const int end = getAtom().getOtherData();
     if (!isBeamMiterLockedAtEnd(beam, end)) {
         setBeamSymbolicExtendedAtEnd(beam, end, isBeamExtendedAtEnd(beam, end));

@@ -12,11 +12,26 @@
 #include "families/drivers/StructCurveDriverBase.h"
 #include "foundation/Exceptions.h"
 #include "framing/StructuralFramingUtils.h"
+#include "framing/joins/BeamEndSteps.h"
 #include "framing/joins/BeamFilterData.h"
 
 namespace trabeon {
 
 class BeamJoins : public FramingTest {};
+
+// The steps of a beam's end answer a failure, and throw nothing, when what they stand on is no family instance.
+TEST_F(BeamJoins, TheEndStepsOfAnElementThatIsNoBeamFail) {
+    Owner<RegenStep> steps[] = {std::make_unique<BeamExtensionAdjustRegenStep>(ground, 0),
+                                std::make_unique<BeamMiterLockRegenStep>(ground, 1)};
+    for (Owner<RegenStep>& step : steps) {
+        Arr<Atom> parents;
+        EXPECT_EQ(step->executeOrGetParents(doc(), &parents), Err::Failed) << step->getAtom();
+        EXPECT_TRUE(parents.empty()) << step->getAtom();
+        EXPECT_EQ(step->executeOrGetParents(doc(), nullptr), Err::Failed) << step->getAtom();
+    }
+    expectDebugWarning("invalid family instance");
+    EXPECT_TRUE(steps[0]->isAboutToDoNothing(doc()));
+}
 
 TEST_F(BeamJoins, AtALevelCornerTheShorterBeamRunsOn) {
     const ElementId a = beam({0, 0, 0}, {10, 0, 0});
