@@ -15,13 +15,14 @@ ElementSystemAddDeleteMembersRegenStep::ElementSystemAddDeleteMembersRegenStep(E
     : RegenStep(AtomKind::systemMembers, systemId) {}
 
 Err ElementSystemAddDeleteMembersRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
+    const auto* system = doc.get<ElementSystemBase>(getElementId());
     if (parents) {
-        if (const auto* system = doc.get<ElementSystemBase>(getElementId())) {
+        // Only a system makes this step, so a step without one is reported, whether it is asked or run.
+        if (dbgAssert(system != nullptr)) {
             system->getAddDeleteMembersParentAtoms(*parents);
         }
         return Err::Ok;
     }
-    const auto* system = doc.get<ElementSystemBase>(getElementId());
     if (!dbgAssert(system != nullptr) || system->isMemberRegenSuppressed()) {
         return Err::Ok;
     }

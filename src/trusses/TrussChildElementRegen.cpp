@@ -6,10 +6,24 @@
 #include "database/ids/ParamId.h"
 #include "database/regeneration/GeomStep.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/types/FamilySymbol.h"
 #include "foundation/Diagnostics.h"
 #include "trusses/TrussElement.h"
 
 namespace trabeon {
+
+namespace {
+
+/// The member, when it is an instance whose type is a usable family type; for anything else the step does nothing.
+FamilyInstance* findMember(const ADocument& doc, ElementId memberId) {
+    auto* member = const_cast<ADocument&>(doc).get<FamilyInstance>(memberId);
+    if (!member || !doc.get<FamilySymbol>(member->getComputedSymbol().getPrimarySymbolId())) {
+        return nullptr;
+    }
+    return member;
+}
+
+}  // namespace
 
 TrussChildElementRegenStep::TrussChildElementRegenStep(ElementId memberId)
     : RegenStep(AtomKind::trussMember, memberId) {}
@@ -27,7 +41,7 @@ bool TrussChildElementRegenStep::isAboutToDoNothing(const ADocument& doc) const 
 
 Err TrussChildElementRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
     if (parents) {
-        const auto* member = doc.get<FamilyInstance>(getElementId());
+        const FamilyInstance* member = findMember(doc, getElementId());
         const auto* truss = member ? doc.get<TrussElement>(member->getHostId()) : nullptr;
         if (!truss) {
             return Err::Ok;
@@ -41,7 +55,7 @@ Err TrussChildElementRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* p
         parents->push_back(Atom::parameter(trussId, ParamId::trussRotateChords));
         return Err::Ok;
     }
-    auto* member = doc.get<FamilyInstance>(getElementId());
+    FamilyInstance* member = findMember(doc, getElementId());
     if (!member) {
         setStepDidNothing();
         return Err::Ok;

@@ -460,8 +460,6 @@ TrussCheckEngineeringTypeStep::TrussCheckEngineeringTypeStep(ElementId trussId)
 Err TrussCheckEngineeringTypeStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
     if (parents) {
         parents->emplace_back(AtomKind::definition, getElementId());
-        // A change of type can make the text shared by trusses of two types.
-        parents->emplace_back(AtomKind::trussType, getElementId());
         return Err::Ok;
     }
     const TrussElement* truss = trussOf(doc, *this);

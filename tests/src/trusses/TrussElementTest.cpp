@@ -17,6 +17,7 @@
 #include "geometry/curves/GLine.h"
 #include "module/TrabeonFailures.h"
 #include "support/ModelTest.h"
+#include "trusses/ElementSystemRegenSteps.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussElementRegenSteps.h"
@@ -45,6 +46,16 @@ protected:
 };
 
 }  // namespace
+
+// Only a system makes the step that adds and deletes its members: one under any other element is reported when it is
+// asked for its parents, and names none.
+TEST_F(TrussElementTest, TheMembersStepOfAnElementThatIsNoSystemIsReportedWhenItsParentsAreAsked) {
+    ElementSystemAddDeleteMembersRegenStep step(level);
+    Arr<Atom> parents;
+    expectDebugWarning("Assertion failed");
+    EXPECT_EQ(step.executeOrGetParents(doc(), &parents), Err::Ok);
+    EXPECT_TRUE(parents.empty());
+}
 
 TEST_F(TrussElementTest, ANewTrussHasAHiddenInstanceOfItsTypeAndAnInfoForEachKindOfMember) {
     const ElementId id = placeT(trussType);
