@@ -41,15 +41,21 @@ public:
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {
-            if (const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc)) {
+            const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+            if (sets && doc.get<AnalyticalOctreeTracker>(getElementId())) {
                 parents->push_back(sets->getEndOfTransactionAtom(true));
                 parents->push_back(sets->getTrackerSetSetAtom(AnalyticalSet_Tracking));
                 parents->push_back(sets->getTrackerSetSetAtom(AnalyticalSet_OctreeUpdate));
             }
             return Err::Ok;
         }
-        auto& tracker = doc.require<AnalyticalOctreeTracker>(getElementId());
-        AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+        auto* found = doc.get<AnalyticalOctreeTracker>(getElementId());
+        AnalyticalSetTracker* lists = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+        if (!found || !lists) {
+            return Err::Ok;
+        }
+        AnalyticalOctreeTracker& tracker = *found;
+        AnalyticalSetTracker& sets = *lists;
         const SharedIdSet& ids = sets.getElemIdsForOctreeUpdate();
 
         tracker.clearNewElements();

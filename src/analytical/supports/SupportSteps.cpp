@@ -74,12 +74,17 @@ public:
             }
             return Err::Ok;
         }
-        m_stage.process(doc.require<AnalyticalSupportTracker>(getElementId()),
-                        AnalyticalTrackUtil::getAnalyticalSetTracker(doc));
+        auto* tracker = doc.get<AnalyticalSupportTracker>(getElementId());
+        const AnalyticalSetTracker* lists = AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
+        if (tracker && lists && !lacksOctree(doc)) {
+            m_stage.process(*tracker, lists);
+        }
         return Err::Ok;
     }
 
-    /// The work list is emptied after this step, and must be also when the stage found all in order.
+    /// Every stage answers false, the neighbour and update stages too: the step that empties a stage's work list runs
+    /// only when the stage changed, so a stage that found all in order and pre-touched nothing would otherwise leave
+    /// its list full, and work it off again in every later transaction.
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 
 private:

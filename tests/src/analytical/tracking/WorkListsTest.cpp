@@ -145,5 +145,23 @@ TEST_F(WorkLists, ACancelledEditLeavesNothingBehind) {
     EXPECT_EQ(sets().getElemIdsForAutofix(true), IdSet{});
 }
 
+// With automatic checks on, every stage works its list off, also when it finds nothing to change: moving members whose
+// supports stay as they were leaves all four lists empty.
+TEST_F(WorkLists, EachSupportStageEmptiesItsListAlsoWhenItChangesNothing) {
+    changeStructuralSettings(project, [](StructuralSettings& settings) {
+        settings.setAnalyticalModelAutoCheckMemberSupports(true);
+        settings.setAnalyticalModelAutoCheckConsistency(true);
+    });
+    const ElementId lone = column(10, 10);
+    const ElementId free = beam({30, 0, 10}, {30, 20, 10});
+    project.move(memberOf(lone), {1, 0, 0});
+    project.move(memberOf(lone), {1, 0, 0});
+    project.move(memberOf(free), {1, 0, 0});
+    for (const auto set : {AnalyticalSet_FindSupportNeighbor, AnalyticalSet_SupportUpdate, AnalyticalSet_SupportCheck,
+                           AnalyticalSet_ConsistencyUpdate}) {
+        EXPECT_EQ(list(set), IdSet{}) << set;
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
