@@ -1,5 +1,7 @@
 #include "foundation/SharedTree.h"
 
+#include <algorithm>
+
 namespace brelm {
 namespace {
 
@@ -19,6 +21,14 @@ TreeNode& ownNodeAt(std::shared_ptr<void>& target) {
     return *static_cast<TreeNode*>(target.get());
 }
 
+/// Nodes grow by a quarter, so that the many small trees that elements hold keep little room that they do not use, and
+/// never past the one slot over the most that a node holds before it splits.
+void makeRoomForOne(TreeNode& node) {
+    if (node.size() == node.capacity()) {
+        node.reserve(std::min(node.size() + 1 + node.size() / 4, kMaxSlots + 1));
+    }
+}
+
 /// Fills the levels below `level` with the first or the last slots under that level's slot.
 void descend(SharedTree::Place& place, int level, bool toLast) {
     for (; level > 0; --level) {
@@ -29,11 +39,12 @@ void descend(SharedTree::Place& place, int level, bool toLast) {
 }
 
 void splitChild(TreeNode& parent, std::size_t index) {
-    parent.reserve(parent.size() + 1);
+    makeRoomForOne(parent);
     TreeNode& left = ownNodeAt(parent[index].target);
     const auto middle = left.begin() + left.size() / 2;
     auto right = std::make_shared<TreeNode>(std::make_move_iterator(middle), std::make_move_iterator(left.end()));
     left.erase(middle, left.end());
+    left.shrink_to_fit();
     parent.insert(parent.begin() + index + 1, {right, right->front().first});
 }
 
@@ -41,6 +52,7 @@ void splitChild(TreeNode& parent, std::size_t index) {
 void mergeChildren(TreeNode& parent, std::size_t index) {
     TreeNode& left = ownNodeAt(parent[index].target);
     const TreeNode& right = nodeAt(parent[index + 1].target);
+    left.reserve(left.size() + right.size());
     left.insert(left.end(), right.begin(), right.end());
     parent.erase(parent.begin() + index + 1);
 }
@@ -132,6 +144,7 @@ void SharedTree::insert(const Place& before, std::shared_ptr<void> entry) {
         return;
     }
     const Path path = ownPath(before);
+    makeRoomForOne(*path[0]);
     path[0]->insert(path[0]->begin() + before.indices[0], {std::move(entry), address});
     ++m_size;
     repair(path, before);
