@@ -7,9 +7,12 @@ namespace brelm {
 namespace {
 
 constexpr StepGraph::NodeId kNoNode = ~StepGraph::NodeId{0};
-/// Room for the nodes of an edit's usual pass.
-constexpr std::size_t kKeptNodes = 2048;
-constexpr std::size_t kKeptSlots = 2 * kKeptNodes;
+/// Room for the nodes of an edit's usual pass: moving a beam, a column or a node makes passes of up to about 1,100.
+/// Each node kept holds some 200 bytes with its links.
+constexpr std::size_t kKeptNodes = 1536;
+/// A power of two, and room for the kept nodes in a table at most half full.
+constexpr std::size_t kKeptSlots = 4096;
+static_assert((kKeptSlots & (kKeptSlots - 1)) == 0 && kKeptSlots >= 2 * kKeptNodes);
 
 std::uint64_t slotHashOf(const Atom& atom) {
     std::uint64_t x = static_cast<std::uint64_t>(atom.getElementId().value()) * 0x9e3779b97f4a7c15;
