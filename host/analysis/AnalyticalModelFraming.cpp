@@ -59,24 +59,39 @@ const GCurve* AnalyticalModelFraming::getApproximation() const {
 }
 
 Arr<const AnalyticalModel*> AnalyticalModelFraming::getColumnsAtEnd(int end) const {
-    const AnalyticalCellInterface* cell = getCellInterface();
-    const FamilyInstance* instance = getInstance();
-    if (!cell || !instance) {
-        return {};
-    }
-    IdSet ids = cell->getElementsAutodetectingTo(end == 0 ? AnalyticalDirection::Start : AnalyticalDirection::End);
-    if (const FamInstCurveDriver* driver = instance->getFamInstCurveDriver()) {
-        const Arr<ElementId> referenced = driver->getReferencedElements(end);
-        ids.insert(referenced.begin(), referenced.end());
-    }
     Arr<const AnalyticalModel*> columns;
+    if (const AnalyticalCellInterface* cell = getCellInterface()) {
+        Arr<ElementId> ids;
+        getColumnsAtEnd(*cell, end, ids, columns);
+    }
+    return columns;
+}
+
+void AnalyticalModelFraming::getColumnsAtEnd(const AnalyticalCellInterface& cell, int end, Arr<ElementId>& ids,
+                                             Arr<const AnalyticalModel*>& columns) const {
+    columns.clear();
+    const FamilyInstance* instance = getInstance();
+    if (!instance) {
+        return;
+    }
+    if (const FamInstCurveDriver* driver = instance->getFamInstCurveDriver()) {
+        driver->getReferencedElements(end, ids);
+    } else {
+        ids.clear();
+    }
+    const IdSet leaders =
+        cell.getElementsAutodetectingTo(end == 0 ? AnalyticalDirection::Start : AnalyticalDirection::End);
+    ids.insert(ids.end(), leaders.begin(), leaders.end());
+    // Each element once, from the lowest id up.
+    std::ranges::sort(ids);
+    ids.erase(std::ranges::unique(ids).begin(), ids.end());
+    const ADocument& doc = getDocument();
     for (const ElementId id : ids) {
-        const AnalyticalModel* model = getAnalyticalModelFromElement(getDocument().getElement(id));
+        const AnalyticalModel* model = getAnalyticalModelFromElement(doc.getElement(id));
         if (classCast<const AnalyticalModelColumn*>(model)) {
             columns.push_back(model);
         }
     }
-    return columns;
 }
 
 Owner<GCurve> AnalyticalModelFraming::makeRigidLink(int end, const XYZ& point) const {
@@ -107,14 +122,18 @@ void AnalyticalModelFraming::updateRigidLinks(const IdSet& columnIds) {
 
 void AnalyticalModelFraming::getAdjustmentParents(Arr<Atom>& parents) const {
     AnalyticalModelStick::getAdjustmentParents(parents);
-    if (!getCellInterface()) {
+    const AnalyticalCellInterface* cell = getCellInterface();
+    if (!cell) {
         return;
     }
     parents.emplace_back(AtomKind::analyticalRigidLink, getId());
+    Arr<ElementId> ids;
+    Arr<const AnalyticalModel*> columns;
     for (const int end : {0, 1}) {
         // Its joins, which its curve may outlast, say which columns it rests on.
         parents.emplace_back(AtomKind::endJoin, getElementId(), end);
-        for (const AnalyticalModel* column : getColumnsAtEnd(end)) {
+        getColumnsAtEnd(*cell, end, ids, columns);
+        for (const AnalyticalModel* column : columns) {
             parents.push_back(Atom::parameter(column->getId(), ParamId::columnRigidLinks));
             if (static_cast<const AnalyticalModelColumn*>(column)->hasRigidLinks()) {
                 parents.emplace_back(AtomKind::analyticalGeometry, column->getId(), kAdjustedGeometryIndex);

@@ -122,8 +122,12 @@ public:
     void adjust(AnalyticalShape& shape) const override;
 
 private:
-    /// The models of the columns that the end rests on or follows.
+    /// The models of the columns that the end rests on or follows, in the order of their elements' ids.
     Arr<const AnalyticalModel*> getColumnsAtEnd(int end) const;
+    /// The same into `columns`, which it empties first; `ids` is room for the elements that it looks at. Both keep
+    /// their room from end to end.
+    void getColumnsAtEnd(const AnalyticalCellInterface& cell, int end, Arr<ElementId>& ids,
+                         Arr<const AnalyticalModel*>& columns) const;
     Owner<GCurve> makeRigidLink(int end, const XYZ& point) const;
 };
 

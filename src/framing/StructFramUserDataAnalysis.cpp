@@ -124,9 +124,11 @@ void StructFramUserData::getBaseAnalyticalModelParents(Arr<Atom>& parents) const
     }
     const ADocument& doc = getDocument();
     const auto* cell = classCast<const AnalyticalFramingCell*>(AnalyticalCell::getCell(&instance));
+    Arr<ElementId> referenced;
     for (const int end : {0, 1}) {
         const ElementId supportColumn = addLeaderParents(doc, cell, end, parents);
-        for (const ElementId id : driver->getReferencedElements(end)) {
+        driver->getReferencedElements(end, referenced);
+        for (const ElementId id : referenced) {
             const Element* other = id == instance.getId() ? nullptr : doc.getElement(id);
             if (!other) {
                 continue;

@@ -107,7 +107,7 @@ Err AnalyticalMainGStep::regen(Element& element) {
 const PersistentClass<AnalyticalAdjustGStep, AnalyticalGStep> AnalyticalAdjustGStep::kClass{"AnalyticalAdjustGStep"};
 
 void AnalyticalAdjustGStep::getParents(Arr<Atom>& parents) const {
-    const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
+    const auto* model = classCast<const AnalyticalModel*>(getElement());
     if (!model) {
         return;
     }

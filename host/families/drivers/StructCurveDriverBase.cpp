@@ -255,6 +255,12 @@ const Element* StructCurveDriverBase::findSupport(int end) const {
 
 Arr<ElementId> StructCurveDriverBase::getReferencedElements(int end) const {
     Arr<ElementId> ids;
+    getReferencedElements(end, ids);
+    return ids;
+}
+
+void StructCurveDriverBase::getReferencedElements(int end, Arr<ElementId>& ids) const {
+    ids.clear();
     const auto add = [&ids](ElementId id) {
         if (id.isValid() && std::ranges::find(ids, id) == ids.end()) {
             ids.push_back(id);
@@ -265,7 +271,6 @@ Arr<ElementId> StructCurveDriverBase::getReferencedElements(int end) const {
         add(m_structRefs[end + 2]);
         std::ranges::for_each(getElemsAtControlJoin(end), add, &EndInfo::id);
     }
-    return ids;
 }
 
 bool StructCurveDriverBase::isAttachedToBeam(int end, ElementId* id) const {

@@ -11,6 +11,8 @@
 #include "database/parameters/ParamTable.h"
 #include "database/records/SymbolIdMgr.h"
 #include "essentials/sketches/CurveElem.h"
+#include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GPolyLine.h"
 #include "support/AnalysisTest.h"
@@ -275,6 +277,48 @@ TEST_F(Cells, RigidLinksKeepOnlyMembersThatHaveModels) {
     links.upgradePhysicalToAnalytical(doc(), nullptr);
     EXPECT_FALSE(links.updateElemIds({modelId(post)}));
     EXPECT_TRUE(links.isColumnToBeamMap());
+}
+
+TEST_F(Cells, ABeamsModelWaitsForTheColumnsAtItsEndsThroughItsLeadersAndItsSupports) {
+    const std::array<ElementId, 2> posts{column(0, 0, 0, 12), column(20, 0, 0, 12)};
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    project.set(modelId(posts[1]), ParamId::columnRigidLinks, true);
+    const auto* driver = project.get<FamilyInstance>(girder).getFamInstCurveDriver();
+    ASSERT_TRUE(driver);
+
+    // Each end follows the column that it rests on: the column is its support, and the column's model its leader.
+    const auto expected = [&] {
+        Arr<Atom> atoms;
+        for (const int end : {0, 1}) {
+            EXPECT_EQ(cell(girder).getLeaderXY(end), modelId(posts[end]));
+            EXPECT_EQ(driver->getReferencedElements(end), Arr<ElementId>{posts[end]});
+            const AnalyticalModel& post = model(posts[end]);
+            atoms.push_back(Atom::parameter(post.getId(), ParamId::columnRigidLinks));
+            atoms.emplace_back(AtomKind::geomStep, post.getId(), post.getMainGeomStepId());
+        }
+        atoms.emplace_back(AtomKind::analyticalRigidLink, modelId(girder));
+        for (const int end : {0, 1}) {
+            atoms.emplace_back(AtomKind::endJoin, girder, end);
+            // The column is found twice, once by itself and once by its model. Only the far one gives links.
+            for (int twice = 0; twice < 2; ++twice) {
+                atoms.push_back(Atom::parameter(modelId(posts[end]), ParamId::columnRigidLinks));
+                if (end == 1) {
+                    atoms.emplace_back(AtomKind::analyticalGeometry, modelId(posts[end]),
+                                       AnalyticalModel::kAdjustedGeometryIndex);
+                }
+            }
+        }
+        return atoms;
+    };
+    Arr<Atom> parents;
+    model(girder).getAdjustmentParents(parents);
+    EXPECT_EQ(parents, expected());
+
+    // Asked again after the far column has moved, with room left over from the first answer.
+    project.move(posts[1], {0.2, 0, 0});
+    parents.clear();
+    model(girder).getAdjustmentParents(parents);
+    EXPECT_EQ(parents, expected());
 }
 
 }  // namespace
