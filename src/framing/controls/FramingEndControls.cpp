@@ -426,8 +426,8 @@ void BeamJoinElevationControl::setElevation(const AString& text) {
     }
 }
 
-Owner<GRep> BeamJoinElevationControl::generateGRep(const DBView& view, bool& useModelGRep) const {
-    useModelGRep = false;
+// Whether the view may fall back on stored graphics is left as the view set it: the control stores none.
+Owner<GRep> BeamJoinElevationControl::generateGRep(const DBView& view, bool& /*useModelGRep*/) const {
     const FamilyInstance* member =
         m_endInfos.empty() ? nullptr : getDocument().get<FamilyInstance>(m_endInfos.front().id);
     if (!member || !member->getStructCurveDriverBase()) {

@@ -650,6 +650,12 @@ TEST_F(FramingControls, TheJoinElevationKeepsItsPlaceAndGoesWithAnyMemberOfTheJo
     ASSERT_TRUE(isShown(id));
     EXPECT_TRUE(isNear(joins[0]->getOrigin(), {10, 0.1, 0}));
     EXPECT_TRUE(isNear(joins[0]->getTextDir(), {1, 0, 0}));
+    // Drawing leaves the view's choice of stored graphics as it was.
+    for (const bool before : {false, true}) {
+        bool useModelGRep = before;
+        EXPECT_TRUE(joins[0]->generateGRep(project.get<DBView>(plan), useModelGRep));
+        EXPECT_EQ(useModelGRep, before);
+    }
 
     ASSERT_EQ(joins[0]->getEndInfos().back().id, b);
     project.remove(b);
