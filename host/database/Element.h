@@ -80,7 +80,8 @@ public:
     }
     /// -1 until the element is added to a document.
     ElementId getId() const { return m_id; }
-    /// Unique among all documents, and the same after saving and opening.
+    /// The document's GUID and the id: unique among all documents, and the same after saving and opening, unless the
+    /// document is opened under a new GUID, as a local copy is. Throws InvalidOperationException without a document.
     AString getUniqueId() const;
     bool hasDocument() const { return m_document != nullptr; }
     /// Throws InvalidOperationException without one.
