@@ -71,6 +71,17 @@ protected:
         return icons.empty() ? BitmapType::None : icons.front()->getBitmapType();
     }
 
+    /// Selects the member at 100 pixels per foot, and answers its offset text for the command.
+    ElementId selectAtHundredPixelsPerFoot(ElementId memberId, CoreId command) {
+        GView::of(project.get<DBView>(plan)).zoomTo({5, 0, 0}, 100);
+        select(project, memberId);
+        for (const SlopedBeamOffsetControl* control : controlsOfClass<SlopedBeamOffsetControl>(project)) {
+            if (control->getElemId() == memberId && control->getCommandId() == command) {
+                return control->getId();
+            }
+        }
+        return {};
+    }
     /// The parents of each step of the element, by the kind of its atom.
     Map<AtomKind, Set<Atom>> declaredParents(ElementId id) const {
         Map<AtomKind, Set<Atom>> parents;
@@ -420,14 +431,7 @@ TEST_F(FramingControls, TheBoxesOfAWallAndAColumn) {
 }
 
 TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
-    GView::of(project.get<DBView>(plan)).zoomTo({5, 0, 0}, 100);
-    select(project, a);
-    ElementId start;
-    for (const SlopedBeamOffsetControl* control : controlsOfClass<SlopedBeamOffsetControl>(project)) {
-        if (control->getElemId() == a && control->getCommandId() == CoreId::EditStartOffset) {
-            start = control->getId();
-        }
-    }
+    const ElementId start = selectAtHundredPixelsPerFoot(a, CoreId::EditStartOffset);
     std::shared_ptr<const GRep> graphics;
     const Arr<const GText*> texts = drawn<GText>(start, graphics);
     ASSERT_EQ(texts.size(), 1u);
@@ -443,14 +447,7 @@ TEST_F(FramingControls, TheOffsetTextStandsBesideTheEndAndSetsTheOffset) {
 // The text is drawn afresh from the member: it follows a new type, a new offset and a new level. The control is
 // finished after the ends and the curve of its member, and its own content waits for nothing.
 TEST_F(FramingControls, TheOffsetTextFollowsTheTypeOffsetAndLevelOfItsMember) {
-    GView::of(project.get<DBView>(plan)).zoomTo({5, 0, 0}, 100);
-    select(project, a);
-    ElementId start;
-    for (const SlopedBeamOffsetControl* control : controlsOfClass<SlopedBeamOffsetControl>(project)) {
-        if (control->getElemId() == a && control->getCommandId() == CoreId::EditStartOffset) {
-            start = control->getId();
-        }
-    }
+    const ElementId start = selectAtHundredPixelsPerFoot(a, CoreId::EditStartOffset);
     ASSERT_TRUE(start.isValid());
     const Map<AtomKind, Set<Atom>> parents = declaredParents(start);
     EXPECT_EQ(parents.at(AtomKind::element),
