@@ -18,8 +18,9 @@ public:
     /// Without the elements that have been deleted since.
     IdSet getIds() const;
     bool contains(ElementId id) const { return m_ids.contains(id); }
-    /// Replaces the selection, which the active view may widen. Throws ArgumentException for an unknown id or a
-    /// control.
+    /// Replaces the selection, which the active view may widen or narrow. What cannot be picked on its own is left
+    /// out: a schedule's table, and what takes no part in the edit mode that is on. Throws ArgumentException for an
+    /// unknown id or a control.
     void select(const IdSet& ids);
     void clear() { select({}); }
 
