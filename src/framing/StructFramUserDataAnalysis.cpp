@@ -133,19 +133,23 @@ void StructFramUserData::getBaseAnalyticalModelParents(Arr<Atom>& parents) const
             if (!other) {
                 continue;
             }
-            const AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(other);
+            // Most of what an end references is beams joined there that it does not frame into; their models are
+            // not needed.
+            const auto modelOf = [other] { return AnalyticalModel::getAnalyticalModelFromElement(other); };
             const auto* member = classCast<const FamilyInstance*>(other);
             const StructType type = member ? member->getStructType() : StructType::NonStructural;
-            if (type == StructType::Column && model) {
+            if (const AnalyticalModel* model = type == StructType::Column ? modelOf() : nullptr) {
                 parents.emplace_back(AtomKind::geomStep, model->getId(), model->getMainGeomStepId());
                 if (model->getId() != supportColumn) {
                     parents.emplace_back(AtomKind::parameter, model->getId(), ParamId::columnRigidLinks);
                 }
             } else if (type == StructType::Beam) {
                 const CurveDriver* otherDriver = member->getCurveDriver();
-                const bool framesIntoSide = isAttachedAtAnEndTo(*driver, id) &&
-                                            !(otherDriver && isAttachedAtAnEndTo(*otherDriver, instance.getId()));
+                const bool attached = isAttachedAtAnEndTo(*driver, id);
+                const bool framesIntoSide =
+                    attached && !(otherDriver && isAttachedAtAnEndTo(*otherDriver, instance.getId()));
                 if (framesIntoSide) {
+                    const AnalyticalModel* model = modelOf();
                     if (model) {
                         parents.emplace_back(AtomKind::analyticalGeometry, model->getId());
                     }
@@ -155,7 +159,7 @@ void StructFramUserData::getBaseAnalyticalModelParents(Arr<Atom>& parents) const
                     }
                     continue;
                 }
-                if (cell && cell->areBothTrussChords(other) && isAttachedAtAnEndTo(*driver, id)) {
+                if (attached && cell && cell->areBothTrussChords(other)) {
                     const std::optional<int> joinEnd =
                         driver->getJoinEndOf(0, id) ? driver->getJoinEndOf(0, id) : driver->getJoinEndOf(1, id);
                     parents.emplace_back(AtomKind::curve, id);
@@ -164,15 +168,17 @@ void StructFramUserData::getBaseAnalyticalModelParents(Arr<Atom>& parents) const
                     }
                     parents.emplace_back(AtomKind::autofix, id, 0);
                     parents.emplace_back(AtomKind::autofix, id, 1);
-                    if (model) {
+                    if (const AnalyticalModel* model = modelOf()) {
                         parents.emplace_back(AtomKind::parameter, model->getId(), ParamId::beamVerticalProjection);
                         addTessellationParents(model->getId(), parents);
                     }
                 }
             }
-            if (const auto* wall = classCast<const VWall*>(other); wall && wall->isStructural()) {
+            // A family instance is never a wall.
+            const auto* wall = member ? nullptr : classCast<const VWall*>(other);
+            if (wall && wall->isStructural()) {
                 parents.emplace_back(AtomKind::parameter, id, ParamId::wallHorizontalProjection);
-                if (model) {
+                if (const AnalyticalModel* model = modelOf()) {
                     parents.emplace_back(AtomKind::analyticalGeometry, model->getId());
                 }
             }

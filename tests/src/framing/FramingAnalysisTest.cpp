@@ -6,6 +6,7 @@
 #include "app/EndAdjustment.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/AtomKind.h"
+#include "families/drivers/FamInstCurveDriver.h"
 #include "geometry/surfaces/Plane.h"
 #include "graphics/Pick.h"
 
@@ -94,6 +95,18 @@ TEST_F(FramingAnalysis, ABeamOnTheSideOfACurvedBeamDependsOnItsGeometry) {
     data(arc).getBaseAnalyticalModelParents(own);
     EXPECT_TRUE(std::ranges::find(own, Atom(AtomKind::analyticalGeometry, project.get(b).getAnalyticalModelId())) ==
                 own.end());
+}
+
+TEST_F(FramingAnalysis, ABeamOnAWallDependsOnTheWallsProjectionAndItsModel) {
+    const ElementId wall = placeWall(project, addWallType(project, "Wall", 1), {10, -5, 0}, {10, 5, 0}, 10);
+    const ElementId b = beam({0, 0, 9.5}, {10, 0, 9.5});
+    // The wall supports the end, and the beam is in the end's join itself, which adds nothing.
+    ASSERT_EQ(instance(b).getFamInstCurveDriver()->getReferencedElements(1), (Arr<ElementId>{wall, b}));
+    Arr<Atom> parents;
+    data(b).getBaseAnalyticalModelParents(parents);
+    const Arr<Atom> expected{Atom(AtomKind::parameter, wall, ParamId::wallHorizontalProjection),
+                             Atom(AtomKind::analyticalGeometry, project.get(wall).getAnalyticalModelId())};
+    EXPECT_EQ(parents, expected);
 }
 
 }  // namespace
