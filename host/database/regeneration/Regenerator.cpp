@@ -118,6 +118,9 @@ void Regenerator::runAllSteps(ElementId id) {
 }
 
 void Regenerator::surveyElement(ElementId id) {
+    if (m_pass) {
+        m_pass->keepSurveys(id);
+    }
     request(RequestKind::survey, Atom::element(id));
 }
 
@@ -158,8 +161,11 @@ void Regenerator::onElementPreTouched(const Element& element) {
             atoms.insert(step->getAtom());
         }
     }
+    const std::size_t survey = m_requests.size();
     request(RequestKind::survey, Atom::element(element.getId()));
-    onRecordPreTouched();
+    if (m_pass) {
+        m_pass->notePreTouch(element.getId(), survey < m_requests.size() ? std::optional{survey} : std::nullopt);
+    }
 }
 
 void Regenerator::onRecordPreTouched() {
@@ -178,6 +184,12 @@ void Regenerator::onElementDeleting(const Element& element) {
         request(RequestKind::wake, watch.step);
     }
     m_index->remove(element.getId());
+}
+
+void Regenerator::withdrawRequests(const Arr<std::size_t>& positions) {
+    for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
+        m_requests.erase(m_requests.begin() + static_cast<std::ptrdiff_t>(*position));
+    }
 }
 
 IdSet Regenerator::getDependants(ElementId id) const {

@@ -109,6 +109,8 @@ private:
     };
 
     void request(RegenRequest::Kind kind, const Atom& atom);
+    /// Drops waiting requests, given by their ascending places in the log, which were made after every checkpoint.
+    void withdrawRequests(const Arr<std::size_t>& positions);
     bool hasRequests() const { return m_takenRequests < m_requests.size() || !m_carriedSteps.empty(); }
     bool hasCallbacks() const { return m_takenCallbacks < m_callbacks.size(); }
 

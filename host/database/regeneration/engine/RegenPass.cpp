@@ -160,6 +160,8 @@ bool RegenPass::execute(Node& node) {
     FailureLog& failures = m_doc.getFailureLog();
     node.ran = true;
     m_stepPreTouched = false;
+    m_runningElement = node.atom.getElementId();
+    m_ownSurveys.clear();
 
     failures.beginStep(node.atom);
     const FailureLog::Checkpoint start = failures.checkpoint();
@@ -173,11 +175,33 @@ bool RegenPass::execute(Node& node) {
         failures.endStep(node.atom, start, false);
     }
 
+    // A step that says it did nothing has left its element as it was, so the survey that its pre-touch asked for
+    // would find the steps and parents that the index knows, in a pass of its own. The pre-touch stays: the step
+    // takes its element for writing before it can know whether it changes anything, so undo still keeps the element
+    // as it was. A pre-touch outside steps, a pre-touch of another element, and a survey asked for by name all stand.
+    if (step.getStepDidNothing()) {
+        m_regenerator.withdrawRequests(m_ownSurveys);
+    }
+    m_ownSurveys.clear();
+    m_runningElement = ElementId{};
     const bool touchedOwnAtom = std::erase(m_touches, node.atom) != 0;
     const bool changed = !step.getStepDidNothing() &&
                          (m_stepPreTouched || touchedOwnAtom || !step.usePretouchAsStepDidNothingCriterion());
     m_regenerator.reportStep(step, changed);
     return changed;
+}
+
+void RegenPass::notePreTouch(ElementId id, std::optional<std::size_t> survey) {
+    m_stepPreTouched = true;
+    if (survey && id == m_runningElement) {
+        m_ownSurveys.push_back(*survey);
+    }
+}
+
+void RegenPass::keepSurveys(ElementId id) {
+    if (id == m_runningElement) {
+        m_ownSurveys.clear();
+    }
 }
 
 void RegenPass::passChangeOn(NodeId id) {

@@ -42,6 +42,10 @@ public:
     // What the running step does
     void noteTouch(const Atom& atom) { m_touches.push_back(atom); }
     void notePreTouch() { m_stepPreTouched = true; }
+    /// A pre-touch of an element, and the place in the request log of the survey that it asked for, if it asked.
+    void notePreTouch(ElementId id, std::optional<std::size_t> survey);
+    /// The element's surveys are wanted whatever the running step reports.
+    void keepSurveys(ElementId id);
 
     bool addStep(Owner<RegenStep> step) override;
     const RegenStep* findStep(const Atom& atom) const override;
@@ -104,6 +108,10 @@ private:
 
     Arr<Atom> m_touches;
     bool m_stepPreTouched = false;
+    /// The element of the step that is running.
+    ElementId m_runningElement;
+    /// The surveys that the running step's pre-touches of its own element asked for.
+    Arr<std::size_t> m_ownSurveys;
 
     /// Sorted up to `m_sortedChanges`.
     Arr<Atom> m_changes;

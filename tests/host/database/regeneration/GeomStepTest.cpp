@@ -187,5 +187,31 @@ TEST_F(GeomSteps, EqualHistoriesKeepTheirTagsAndAnIdleStepWakesNobody) {
     EXPECT_FALSE(trace.ranStepOf(reader.getId()));
 }
 
+// The step takes its element for writing before it knows whether it changes anything. Only a change has the element
+// asked for its steps again, which takes a pass of its own.
+TEST_F(GeomSteps, AnIdleStepStartsNoFurtherPassWhereABusyOneHasItsElementSurveyed) {
+    Sheet& source = add();
+    Sheet& plan = add();
+    int rulerId = 0;
+    edit([&] {
+        auto ruler = std::make_unique<RulerStep>();
+        ruler->sourceId = source.getId();
+        rulerId = plan.getGeomStepsForWrite().addGStep(std::move(ruler)).getId();
+    });
+    const Atom ruler = Atom::geomStep(plan.getId(), rulerId);
+
+    edit([&] { source.set(0, 6); });
+    EXPECT_EQ(trace.countRuns(ruler), 1);
+    EXPECT_EQ(plan.getGeomSteps()->find<RulerStep>()->lines.size(), 6U);
+    EXPECT_EQ(trace.getPassCount(), 2);
+
+    const int surveysBefore = script.surveys;
+    edit([&] { source.set(0, 6); });
+    EXPECT_EQ(trace.countRuns(ruler), 1);
+    EXPECT_EQ(trace.getPassCount(), 1);
+    // The source and the plan, each once in that pass.
+    EXPECT_EQ(script.surveys - surveysBefore, 2);
+}
+
 }  // namespace
 }  // namespace brelm::sheets

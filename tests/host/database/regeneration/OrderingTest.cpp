@@ -114,6 +114,44 @@ TEST_F(Ordering, AStepWakesItsChildrenOnlyIfItDidSomething) {
     }
 }
 
+// Its pre-touch of its own element has the element asked for its steps again, in a pass of its own.
+TEST_F(Ordering, AStepThatDidNothingHasItsOwnElementSurveyedOnlyByName) {
+    struct Case {
+        const char* name;
+        std::function<void(RegenStep&)> action;
+        int passes;
+    };
+    const auto preTouchOwn = [&](RegenStep& step) { doc.preTouchElement(step.getElementId()); };
+    const auto markDidNothing = [](RegenStep& step) { step.setStepDidNothing(); };
+    Sheet* other = nullptr;
+    const Case cases[] = {
+        {"pre-touches nothing", [](RegenStep&) {}, 1},
+        {"pre-touches its element", preTouchOwn, 2},
+        {"pre-touches its element and marks did-nothing",
+         [&](RegenStep& step) { preTouchOwn(step), markDidNothing(step); }, 1},
+        {"also asks for its survey by name",
+         [&](RegenStep& step) {
+             preTouchOwn(step);
+             doc.getRegenerator().surveyElement(step.getElementId());
+             markDidNothing(step);
+         },
+         2},
+        {"pre-touches another element and marks did-nothing",
+         [&](RegenStep& step) { doc.preTouchElement(other->getId()), markDidNothing(step); }, 2},
+    };
+    for (const Case& c : cases) {
+        Sheet& source = add();
+        Sheet& middle = addSum({source.slot(0)});
+        other = &add();
+        script.onExecute[middle.slot(0)] = [&c](RegenStep& step) { return c.action(step), Err::Ok; };
+
+        // The value stays as it was, so only the step can pre-touch anything.
+        edit([&] { source.set(0, 0); });
+        EXPECT_EQ(trace.countRuns(middle.slot(0)), 1) << c.name;
+        EXPECT_EQ(trace.getPassCount(), c.passes) << c.name;
+    }
+}
+
 TEST_F(Ordering, ASkippedStepWakesNobodyUnlessItsAtomWasTouched) {
     Sheet& source = add();
     Sheet& middle = addSum({source.slot(0)});
