@@ -6,6 +6,7 @@
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/ids/SpecialIds.h"
 #include "database/parameters/ParamTable.h"
 #include "essentials/views/DBView.h"
 #include "families/types/Family.h"
@@ -227,12 +228,12 @@ void addMemberKindParams(ParamTable& table, const MemberKindParams& kind) {
     table.add<ParamDefFarmingTypesCombo>(kind.framingType);
     if (kind.projection) {
         table.add<ParamDefComboElementIdStatic>(
-            *kind.projection,
-            Arr<ParamDefComboStatic::Choice>{{ElementId{-1}, "IDS_ANALYTICAL_AUTODETECT"},
-                                             {ElementId{-14}, "IDS_LOCATION_LINE"},
-                                             {ElementId{-2}, "IDS_ANALYTICAL_PROJECTION_PLANE_TOP_OF_BEAM"},
-                                             {ElementId{-3}, "IDS_ANALYTICAL_PROJECTION_PLANE_CENTER_OF_BEAM"},
-                                             {ElementId{-4}, "IDS_ANALYTICAL_PROJECTION_PLANE_BOTTOM_OF_BEAM"}});
+            *kind.projection, Arr<ParamDefComboStatic::Choice>{
+                                  {AnalyticalPlaneId::autodetect, "IDS_ANALYTICAL_AUTODETECT"},
+                                  {AnalyticalPlaneId::locationLine, "IDS_LOCATION_LINE"},
+                                  {AnalyticalPlaneId::top, "IDS_ANALYTICAL_PROJECTION_PLANE_TOP_OF_BEAM"},
+                                  {AnalyticalPlaneId::center, "IDS_ANALYTICAL_PROJECTION_PLANE_CENTER_OF_BEAM"},
+                                  {AnalyticalPlaneId::bottom, "IDS_ANALYTICAL_PROJECTION_PLANE_BOTTOM_OF_BEAM"}});
     }
     table.addCombo(kind.startRelease, kReleaseChoices);
     table.addCombo(kind.endRelease, kReleaseChoices);

@@ -260,7 +260,7 @@ bool TrussSystemCurveData::allowCurveType(CurveType type) const {
 }
 
 std::optional<ElementId> TrussSystemCurveData::getDefaultCategoryId() const {
-    return m_categoryId == ElementId{-1} ? std::nullopt : std::optional(m_categoryId);
+    return m_categoryId == kInvalidId ? std::nullopt : std::optional(m_categoryId);
 }
 
 void TrussSystemCurveData::onFinishStep(CurveElem& curveElem) {

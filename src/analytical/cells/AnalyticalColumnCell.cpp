@@ -95,8 +95,9 @@ bool AnalyticalColumnCell::setBottomLeader(ElementId leaderId) {
 
 void AnalyticalColumnCell::setAutodetectXY(bool autodetect) {
     setAnalyticalProjection(AnalyticalDirection::Horizontal,
-                            translateAnalyticalProjection(AnalyticalDirection::Horizontal,
-                                                          autodetect ? AnalyticalPlaneId::autodetect : ElementId{-7}));
+                            translateAnalyticalProjection(
+                                AnalyticalDirection::Horizontal,
+                                autodetect ? AnalyticalPlaneId::autodetect : AnalyticalPlaneId::defaultHorizontal));
 }
 
 bool AnalyticalColumnCell::upgradeVerticalLeadersForBeamAutodetect() {
@@ -754,9 +755,9 @@ Err AnalyticalColumnCell::setParameterValue(ElementId paramId, const ParameterVa
     ElementId chosen = *id;
     if (instance->isSlantedColumn() && chosen == AnalyticalPlaneId::autodetect) {
         if (row->direction == AnalyticalDirection::Top) {
-            chosen = ElementId{-2};
+            chosen = AnalyticalPlaneId::top;
         } else if (row->direction == AnalyticalDirection::Bottom) {
-            chosen = ElementId{-4};
+            chosen = AnalyticalPlaneId::bottom;
         }
     }
     setAnalyticalProjection(row->direction, translateAnalyticalProjection(row->direction, chosen));

@@ -109,24 +109,30 @@ bool concernsHardPoints(const ADocument& doc, ElementId id) {
 // The first pass
 
 bool AnalyticalHardPointsRegenStep::isAboutToDoNothing(const ADocument& doc) const {
-    const auto& sets = doc.require<AnalyticalSetTracker>(getElementId());
-    return !AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() || !sets.getEndOfTransaction() ||
+    const auto* sets = doc.get<AnalyticalSetTracker>(getElementId());
+    return !sets || !AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() || !sets->getEndOfTransaction() ||
            !AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc) ||
-           std::ranges::none_of(sets.getHardPointsElements(),
+           std::ranges::none_of(sets->getHardPointsElements(),
                                 [&](ElementId id) { return concernsHardPoints(doc, id); });
 }
 
 Err AnalyticalHardPointsRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
     if (parents) {
-        if (const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc)) {
-            const auto& sets = doc.require<AnalyticalSetTracker>(getElementId());
+        const AnalyticalOctreeTracker* octree = AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc);
+        const auto* sets = doc.get<AnalyticalSetTracker>(getElementId());
+        if (octree && sets) {
             parents->insert(parents->end(),
-                            {octree->getOctreeUpdateAtom(), sets.getTrackerSetSetAtom(AnalyticalSet_HardPoints),
-                             sets.getTrackerSetSetAtom(AnalyticalSet_Tracking), sets.getEndOfTransactionAtom(true)});
+                            {octree->getOctreeUpdateAtom(), sets->getTrackerSetSetAtom(AnalyticalSet_HardPoints),
+                             sets->getTrackerSetSetAtom(AnalyticalSet_Tracking), sets->getEndOfTransactionAtom(true)});
         }
         return Err::Ok;
     }
-    auto& sets = doc.require<AnalyticalSetTracker>(getElementId());
+    auto* tracker = doc.get<AnalyticalSetTracker>(getElementId());
+    if (!tracker || !AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc)) {
+        setStepDidNothing();
+        return Err::Ok;
+    }
+    AnalyticalSetTracker& sets = *tracker;
     IdSet beamIds;
     for (const ElementId id : sets.getHardPointsElements()) {
         if (concernsHardPoints(doc, id)) {

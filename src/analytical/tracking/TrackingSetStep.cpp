@@ -194,17 +194,24 @@ bool AnalyticalTrackingSetRegenStep::wildcardDependencyIsValid(const ADocument& 
 }
 
 bool AnalyticalTrackingSetRegenStep::isAboutToDoNothing(const ADocument& doc) const {
-    return !AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() &&
-           doc.require<AnalyticalSetTracker>(getElementId()).getOutOfDate();
+    const auto* sets = doc.get<AnalyticalSetTracker>(getElementId());
+    return !sets || (!AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() && sets->getOutOfDate());
 }
 
 Err AnalyticalTrackingSetRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
     if (parents) {
-        parents->push_back(Atom::wildcard(AtomKind::element, AnalyticalModel::kClass));
-        parents->push_back(doc.require<AnalyticalSetTracker>(getElementId()).getEndOfTransactionAtom(true));
+        if (const auto* sets = doc.get<AnalyticalSetTracker>(getElementId())) {
+            parents->push_back(Atom::wildcard(AtomKind::element, AnalyticalModel::kClass));
+            parents->push_back(sets->getEndOfTransactionAtom(true));
+        }
         return Err::Ok;
     }
-    auto& sets = doc.require<AnalyticalSetTracker>(getElementId());
+    auto* tracker = doc.get<AnalyticalSetTracker>(getElementId());
+    if (!tracker) {
+        setStepDidNothing();
+        return Err::Ok;
+    }
+    AnalyticalSetTracker& sets = *tracker;
     if (sets.getOutOfDate() && needsDependencyFix(doc, sets)) {
         doc.postAfterExecutionCallback(std::make_unique<AnalyticalDependencyFixCB>());
     }

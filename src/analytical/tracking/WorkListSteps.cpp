@@ -54,9 +54,9 @@ bool hasSupplementalWork(const ADocument& doc, AnalyticalSet_e list) {
 bool AnalyticalTrackingSetClearRegenStep::isAboutToDoNothing(const ADocument& doc) const {
     // The step also runs when its tracker is new or an upgrade has refilled the list, and must lose no work then.
     const std::optional<Atom> stage = stageOf(doc, getList());
-    return !stage || !hasChanged(doc, *stage) || !AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() ||
-           isKeptForCheckOnDemand(doc, getList()) ||
-           doc.require<AnalyticalSetTracker>(getElementId()).getElemIds(getList()).empty();
+    const auto* sets = doc.get<AnalyticalSetTracker>(getElementId());
+    return !sets || !stage || !hasChanged(doc, *stage) || !AnalyticalTrackUtil::isAnalyticalSupportUpdateEnabled() ||
+           isKeptForCheckOnDemand(doc, getList()) || sets->getElemIds(getList()).empty();
 }
 
 Err AnalyticalTrackingSetClearRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
@@ -66,7 +66,11 @@ Err AnalyticalTrackingSetClearRegenStep::executeOrGetParents(ADocument& doc, Arr
         }
         return Err::Ok;
     }
-    doc.require<AnalyticalSetTracker>(getElementId()).clearSet(getList());
+    if (auto* sets = doc.get<AnalyticalSetTracker>(getElementId())) {
+        sets->clearSet(getList());
+    } else {
+        setStepDidNothing();
+    }
     return Err::Ok;
 }
 
@@ -89,9 +93,13 @@ Err AnalyticalSupplementalSetSetRegenStep::executeOrGetParents(ADocument& doc, A
         parents->push_back(getAtom().of(supports->getId()));
         return Err::Ok;
     }
-    const AnalyticalSupportTracker& supports = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
-    doc.require<AnalyticalSetTracker>(getElementId())
-        .addElements(getList(), supports.getSupplementalElemIds(getList()));
+    const AnalyticalSupportTracker* supports = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
+    auto* sets = doc.get<AnalyticalSetTracker>(getElementId());
+    if (!supports || !sets) {
+        setStepDidNothing();
+        return Err::Ok;
+    }
+    sets->addElements(getList(), supports->getSupplementalElemIds(getList()));
     // The set is to be emptied also when the list had all of its ids already.
     setStepAlwaysNonConstant();
     return Err::Ok;
@@ -111,7 +119,11 @@ Err AnalyticalSupplementalSetClearRegenStep::executeOrGetParents(ADocument& doc,
         }
         return Err::Ok;
     }
-    doc.require<AnalyticalSupportTracker>(getElementId()).clearSupplementalElemIds(getList());
+    if (auto* supports = doc.get<AnalyticalSupportTracker>(getElementId())) {
+        supports->clearSupplementalElemIds(getList());
+    } else {
+        setStepDidNothing();
+    }
     return Err::Ok;
 }
 

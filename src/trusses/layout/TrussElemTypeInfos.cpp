@@ -4,6 +4,7 @@
 #include "database/ADocument.h"
 #include "database/failures/FailureMessage.h"
 #include "database/ids/ParamId.h"
+#include "database/ids/SpecialIds.h"
 #include "database/parameters/ParamSet.h"
 #include "database/parameters/ParamTable.h"
 #include "database/regeneration/Atom.h"
@@ -361,7 +362,7 @@ void applyTypeInfoParams(ADocument& doc, const ElemTypeInfo* info, FamilyInstanc
             // The projection plane is a datum or none; the model keeps it as a switch and an id at each end.
             const ElementId plane = value.asElementId();
             const ParameterValue given = plane.isValid() ? 1 : 0;
-            const ParameterValue id = plane.isValid() ? plane : ElementId{-14};
+            const ParameterValue id = plane.isValid() ? plane : AnalyticalPlaneId::locationLine;
             ElemTypeInfo::updateParam(*target, given, ParamId::beamStartAlignmentMethod, locked, nullptr);
             ElemTypeInfo::updateParam(*target, given, ParamId::beamEndAlignmentMethod, locked, nullptr);
             ElemTypeInfo::updateParam(*target, id, ParamId::beamStartZProjection, locked, nullptr);
