@@ -46,15 +46,28 @@ void BeamWidthFitting::offset(OwnerArr<GCurve>& lines, int line, double distance
     }
 }
 
+// Where the fitting stands as it works outwards from the reference line.
+struct BeamWidthFitting::Reach {
+    /// The reference line, in the new layout and in the last one.
+    int r = 0;
+    int R = 0;
+    /// Where the reference line's beam would stand at the type's width.
+    double x = 0;
+    /// How far the beams placed so far reach, below and above.
+    double low = 0;
+    double high = 0;
+    int lowest = 0;
+    int highest = 0;
+    int addedLow = 0;
+    bool minEdge = false;
+    bool maxEdge = false;
+};
+
 void BeamWidthFitting::fit(OwnerArr<GCurve>& lines) {
     const int n = static_cast<int>(lines.size());
     if (n == 0 || previousLineCount == 0) {
         return;
     }
-    const double c = clearSpacing;
-    const double w = width;
-    const double p = c + w;
-    const double L = span;
     const double f = shift;
     const int r = refIndex;
     if (f < -kFitTol || f > 1.000000001) {
@@ -64,9 +77,40 @@ void BeamWidthFitting::fit(OwnerArr<GCurve>& lines) {
         dbgWarn("Illegal param");
         return;
     }
-    const int R = oldReferenceLine(lines);
+    Reach reach;
+    reach.r = r;
+    reach.R = oldReferenceLine(lines);
+    reach.highest = n - 1;
+    if (!placeReferenceLine(lines, reach)) {
+        return;
+    }
+    fitTowardsMinimum(lines, reach);
+    fitTowardsMaximum(lines, reach);
+    const int removedLow = reach.lowest;
+    const int removedHigh = n - 1 - reach.highest;
+    lines.erase(lines.begin() + reach.highest + 1, lines.end());
+    lines.erase(lines.begin(), lines.begin() + reach.lowest);
+    if (removedLow == 0) {
+        extendAtMinimum(lines, reach);
+    }
+    if (removedHigh == 0) {
+        extendAtMaximum(lines, reach);
+    }
+
+    rekey(r - removedLow + reach.addedLow, reach.R, static_cast<int>(lines.size()), reach.minEdge, reach.maxEdge);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        lines[i]->setTag(i);
+    }
+}
+
+bool BeamWidthFitting::placeReferenceLine(OwnerArr<GCurve>& lines, Reach& reach) const {
+    const double c = clearSpacing;
+    const double w = width;
+    const double L = span;
+    const double f = shift;
+    const int r = reach.r;
     double x = L * f;
-    const double wR = oldWidth(R);
+    const double wR = oldWidth(reach.R);
     double low = 0;
     double high = 0;
     switch (system.getJustification()) {
@@ -91,15 +135,25 @@ void BeamWidthFitting::fit(OwnerArr<GCurve>& lines) {
                 offset(lines, r, (wR - w) / 2);
             }
             break;
-        default: dbgWarn("Illegal param"); return;
+        default: dbgWarn("Illegal param"); return false;
     }
+    reach.x = x;
+    reach.low = low;
+    reach.high = high;
+    return true;
+}
 
-    // Towards the minimum: each old beam keeps its width while it fits; the first that does not is given the type's
-    // width if that fits, and the lines beyond go.
-    bool minEdge = false;
-    int lowest = 0;
+// Towards the minimum: each old beam keeps its width while it fits; the first that does not is given the type's
+// width if that fits, and the lines beyond go.
+void BeamWidthFitting::fitTowardsMinimum(OwnerArr<GCurve>& lines, Reach& reach) const {
+    const double c = clearSpacing;
+    const double w = width;
+    const double p = c + w;
+    const int r = reach.r;
+    const double x = reach.x;
+    double& low = reach.low;
     for (int m = r - 1, k = 1; m >= 0; --m, ++k) {
-        const double wk = oldWidth(R - k);
+        const double wk = oldWidth(reach.R - k);
         if (low + kFitTol >= wk + c) {
             low -= wk + c;
             offset(lines, m, (low + wk / 2) - (x - k * p));
@@ -108,17 +162,27 @@ void BeamWidthFitting::fit(OwnerArr<GCurve>& lines) {
         if (low + kFitTol >= p) {
             low -= p;
             offset(lines, m, (low + w / 2) - (x - (r - m) * p));
-            minEdge = true;
-            lowest = m;
+            reach.minEdge = true;
+            reach.lowest = m;
         } else {
-            lowest = m + 1;
+            reach.lowest = m + 1;
         }
         break;
     }
-    bool maxEdge = false;
-    int highest = n - 1;
+}
+
+// Towards the maximum, as towards the minimum.
+void BeamWidthFitting::fitTowardsMaximum(OwnerArr<GCurve>& lines, Reach& reach) const {
+    const double c = clearSpacing;
+    const double w = width;
+    const double p = c + w;
+    const double L = span;
+    const int n = static_cast<int>(lines.size());
+    const int r = reach.r;
+    const double x = reach.x;
+    double& high = reach.high;
     for (int m = r + 1, k = 1; m < n; ++m, ++k) {
-        const double wk = oldWidth(R + k);
+        const double wk = oldWidth(reach.R + k);
         if (L - high + kFitTol >= wk + c) {
             high += wk + c;
             offset(lines, m, (high - wk / 2) - (x + k * p));
@@ -127,56 +191,57 @@ void BeamWidthFitting::fit(OwnerArr<GCurve>& lines) {
         if (L - high + kFitTol >= p) {
             high += p;
             offset(lines, m, (high - w / 2) - (x + (m - r) * p));
-            maxEdge = true;
-            highest = m;
+            reach.maxEdge = true;
+            reach.highest = m;
         } else {
-            highest = m - 1;
+            reach.highest = m - 1;
         }
         break;
     }
-    const int removedLow = lowest;
-    const int removedHigh = n - 1 - highest;
-    lines.erase(lines.begin() + highest + 1, lines.end());
-    lines.erase(lines.begin(), lines.begin() + lowest);
+}
 
-    // Room left at an end that lost no line takes further lines, of the old widths where they fit.
-    int addedLow = 0;
-    if (removedLow == 0) {
-        double previous = oldWidth(R - r);
-        for (int old = R - r - 1; low + kFitTol >= p; --old) {
-            double wk = oldWidth(old);
-            if (wk + c > low + kFitTol) {
-                wk = w;
-                minEdge = true;
-            }
-            low -= wk + c;
-            Owner<GCurve> added = lines.front()->copy();
-            added->move(spacingDir * -(wk / 2 + c + previous / 2));
-            lines.insert(lines.begin(), std::move(added));
-            previous = wk;
-            ++addedLow;
+// Room left below the lowest line takes further lines, of the old widths where they fit.
+void BeamWidthFitting::extendAtMinimum(OwnerArr<GCurve>& lines, Reach& reach) const {
+    const double c = clearSpacing;
+    const double w = width;
+    const double p = c + w;
+    double& low = reach.low;
+    double previous = oldWidth(reach.R - reach.r);
+    for (int old = reach.R - reach.r - 1; low + kFitTol >= p; --old) {
+        double wk = oldWidth(old);
+        if (wk + c > low + kFitTol) {
+            wk = w;
+            reach.minEdge = true;
         }
+        low -= wk + c;
+        Owner<GCurve> added = lines.front()->copy();
+        added->move(spacingDir * -(wk / 2 + c + previous / 2));
+        lines.insert(lines.begin(), std::move(added));
+        previous = wk;
+        ++reach.addedLow;
     }
-    if (removedHigh == 0) {
-        int old = R + (highest - r);
-        double previous = oldWidth(old);
-        for (++old; L - high + kFitTol >= p; ++old) {
-            double wk = oldWidth(old);
-            if (wk + c > L - high + kFitTol) {
-                wk = w;
-                maxEdge = true;
-            }
-            high += wk + c;
-            Owner<GCurve> added = lines.back()->copy();
-            added->move(spacingDir * (wk / 2 + c + previous / 2));
-            lines.push_back(std::move(added));
-            previous = wk;
-        }
-    }
+}
 
-    rekey(r - removedLow + addedLow, R, static_cast<int>(lines.size()), minEdge, maxEdge);
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-        lines[i]->setTag(i);
+// Room left above the highest line takes further lines, of the old widths where they fit.
+void BeamWidthFitting::extendAtMaximum(OwnerArr<GCurve>& lines, Reach& reach) const {
+    const double c = clearSpacing;
+    const double w = width;
+    const double p = c + w;
+    const double L = span;
+    double& high = reach.high;
+    int old = reach.R + (reach.highest - reach.r);
+    double previous = oldWidth(old);
+    for (++old; L - high + kFitTol >= p; ++old) {
+        double wk = oldWidth(old);
+        if (wk + c > L - high + kFitTol) {
+            wk = w;
+            reach.maxEdge = true;
+        }
+        high += wk + c;
+        Owner<GCurve> added = lines.back()->copy();
+        added->move(spacingDir * (wk / 2 + c + previous / 2));
+        lines.push_back(std::move(added));
+        previous = wk;
     }
 }
 

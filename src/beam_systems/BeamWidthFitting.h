@@ -26,9 +26,16 @@ struct BeamWidthFitting {
     void fit(OwnerArr<GCurve>& lines);
 
 private:
+    struct Reach;
+
     double oldWidth(int line) const;
     int oldReferenceLine(const OwnerArr<GCurve>& lines) const;
     void offset(OwnerArr<GCurve>& lines, int line, double distance) const;
+    bool placeReferenceLine(OwnerArr<GCurve>& lines, Reach& reach) const;
+    void fitTowardsMinimum(OwnerArr<GCurve>& lines, Reach& reach) const;
+    void fitTowardsMaximum(OwnerArr<GCurve>& lines, Reach& reach) const;
+    void extendAtMinimum(OwnerArr<GCurve>& lines, Reach& reach) const;
+    void extendAtMaximum(OwnerArr<GCurve>& lines, Reach& reach) const;
     void rekey(int newRefIndex, int oldRefIndex, int newCount, bool minEdge, bool maxEdge);
 };
 
