@@ -226,6 +226,147 @@ bool trimFaceAtBorderEnds(Face* face, Geometry* geometry, const XYZ& dir, OwnerA
     return true;
 }
 
+namespace {
+
+/// The piece, joined by straight lines to where its ends meet the boundary when they lie off it.
+CurveLoop pathToBoundary(const CurveLoop& piece, const BoundaryPoint& start, const BoundaryPoint& end, double tol) {
+    CurveLoop path = piece;
+    if (start.distance > tol) {
+        path.prepend(std::make_unique<GLine>(start.point, loopStartOf(path)));
+    }
+    if (end.distance > tol) {
+        path.append(std::make_unique<GLine>(loopEndOf(path), end.point));
+    }
+    return path;
+}
+
+/// A start at the very end of its step moves to the next step's start, and an end at the very start of its step to
+/// the previous step's end.
+void moveOffStepEnds(BoundaryPoint& start, BoundaryPoint& end, int count) {
+    if (start.param > 0.999999999) {
+        start.step = (start.step + 1) % count;
+        start.param = 0;
+    }
+    if (end.param < kEpsilon) {
+        end.step = (end.step + count - 1) % count;
+        end.param = 1;
+    }
+}
+
+struct StretchEnds {
+    XYZ start;
+    XYZ end;
+};
+
+/// Makes vertices at both points. The first split moves the steps, so the end is found again, and both vertices by
+/// where they lie.
+StretchEnds splitAtStretchEnds(Geometry& geometry, Arr<Walk>& walk, const BoundaryPoint& start, const XYZ& endPoint) {
+    const int first = splitWalkAt(geometry, walk, start.step, start.param);
+    const XYZ startVertex = walk[first].start();
+    int endStep = -1;
+    double endParam = 0;
+    double nearest = kHuge;
+    for (int s = 0; s < static_cast<int>(walk.size()); ++s) {
+        const EdgeProjection foot = walk[s].edge->projectPnt(endPoint);
+        if (foot.distance < nearest) {
+            nearest = foot.distance;
+            endStep = s;
+            endParam = walk[s].forward ? foot.fraction : 1 - foot.fraction;
+        }
+    }
+    XYZ endVertex = walk[endStep].end();
+    if (endParam < kEpsilon) {
+        endVertex = walk[endStep].start();
+    } else if (endParam <= 0.999999999) {
+        splitWalkAt(geometry, walk, endStep, endParam);
+        endVertex = walk[endStep].end();
+    }
+    return {startVertex, endVertex};
+}
+
+/// The step that starts at the vertex, or the walk's size when none does.
+int stepStartingAt(const Arr<Walk>& walk, const XYZ& vertex) {
+    return static_cast<int>(std::ranges::find_if(walk, [&](const Walk& step) { return step.start() == vertex; }) -
+                            walk.begin());
+}
+
+/// The step that ends at the vertex, or the walk's size when none does.
+int stepEndingAt(const Arr<Walk>& walk, const XYZ& vertex) {
+    return static_cast<int>(std::ranges::find_if(walk, [&](const Walk& step) { return step.end() == vertex; }) -
+                            walk.begin());
+}
+
+/// The new edges, which run along the path projected onto the face from one vertex to the other. False when the
+/// path cannot be laid on the face.
+bool edgesAlongPath(const Face& face, Geometry& geometry, const CurveLoop& path, const StretchEnds& ends,
+                    Arr<Walk>& made) {
+    XYZ at = ends.start;
+    const int curves = path.numCurves();
+    for (int c = 0; c < curves; ++c) {
+        const GCurve& curve = path[c];
+        Owner<GCurve> onFace = projectCurveOntoSurface(face.getSurface(), curve, face.normalAt(curve.getEnd(0)));
+        if (!onFace) {
+            dbgWarn("projectCurve failed in pFace.");
+            return false;
+        }
+        Arr<EdgeCurve> shapes = EdgeCurve::from(*onFace);
+        if (shapes.empty()) {
+            dbgWarn("Too few EdgePnts.");
+            return false;
+        }
+        for (std::size_t s = 0; s < shapes.size(); ++s) {
+            const bool isLast = c == curves - 1 && s + 1 == shapes.size();
+            const XYZ next = isLast ? ends.end : shapes[s].end();
+            if (vecDist(at, next) < kEpsilon && !isLast) {
+                continue;
+            }
+            Edge& edge = geometry.addEdge(shapes[s].withEnds(at, next), {EdgeOrigin::Curve, curve.getTag()});
+            made.push_back({&edge, true});
+            at = next;
+        }
+    }
+    return true;
+}
+
+/// Gives the face's loop the new edges in place of the steps from `from` to `to`, and answers the edges taken out.
+Arr<Edge*> replaceStretch(Face& face, Arr<EdgeLoop> loops, int loopIndex, const Arr<Walk>& walk, int from, int to,
+                          const Arr<Walk>& made) {
+    Arr<Walk> kept;
+    Arr<Edge*> removed;
+    const int size = static_cast<int>(walk.size());
+    for (int s = (to + 1) % size; s != from; s = (s + 1) % size) {
+        kept.push_back(walk[s]);
+    }
+    for (int s = from;; s = (s + 1) % size) {
+        removed.push_back(walk[s].edge);
+        if (s == to) {
+            break;
+        }
+    }
+    kept.insert(kept.end(), made.begin(), made.end());
+    loops[loopIndex] = loopOf(kept);
+    face.setLoops(std::move(loops));
+    return removed;
+}
+
+/// Draws the face's open edges, and hides the edges taken out that no face uses any more.
+void restyleEdges(Face& face, const Arr<Edge*>& removed) {
+    for (const Edge* edge : face.getEdges()) {
+        if (!edge->getOtherFace(face)) {
+            setStyleField(const_cast<Edge&>(*edge), kDrawn);
+        }
+    }
+    for (Edge* edge : removed) {
+        if (edge->getSideOf(face) >= 0) {
+            dbgWarn("Wrong faceInd");
+        } else if (edge->numFaces() == 0) {
+            hide(*edge);
+        }
+    }
+}
+
+}  // namespace
+
 Err editFaceAlongLoop(Face* face, CurveLoop* piece, Geometry* geometry, const XYZ ends[2], double tol) {
     if (!face || !piece || !geometry || piece->isEmpty()) {
         return Err::Failed;
@@ -240,120 +381,31 @@ Err editFaceAlongLoop(Face* face, CurveLoop* piece, Geometry* geometry, const XY
         dbgWarn("Unexpected pEdgeEnd == 0");
         return Err::Ok;
     }
-    CurveLoop path = *piece;
-    if (start.distance > tol) {
-        path.prepend(std::make_unique<GLine>(start.point, loopStartOf(path)));
-    }
-    if (end.distance > tol) {
-        path.append(std::make_unique<GLine>(loopEndOf(path), end.point));
-    }
+    const CurveLoop path = pathToBoundary(*piece, start, end, tol);
     Arr<EdgeLoop> loops = face->getLoops();
     if (start.loop != end.loop) {
         dbgWarn("Unexpected Split");
         return Err::Failed;
     }
     Arr<Walk> walk = walkOf(loops[start.loop]);
-    const int count = static_cast<int>(walk.size());
-    if (start.param > 0.999999999) {
-        start.step = (start.step + 1) % count;
-        start.param = 0;
-    }
-    if (end.param < kEpsilon) {
-        end.step = (end.step + count - 1) % count;
-        end.param = 1;
-    }
+    moveOffStepEnds(start, end, static_cast<int>(walk.size()));
     if (start.step == end.step && std::abs(start.param - end.param) < kEpsilon) {
         return Err::Ok;
     }
 
-    // Make vertices at both points. The first split moves the steps, so the end is found again, and both vertices
-    // by where they lie.
-    const int first = splitWalkAt(*geometry, walk, start.step, start.param);
-    const XYZ startVertex = walk[first].start();
-    int endStep = -1;
-    double endParam = 0;
-    double nearest = kHuge;
-    for (int s = 0; s < static_cast<int>(walk.size()); ++s) {
-        const EdgeProjection foot = walk[s].edge->projectPnt(end.point);
-        if (foot.distance < nearest) {
-            nearest = foot.distance;
-            endStep = s;
-            endParam = walk[s].forward ? foot.fraction : 1 - foot.fraction;
-        }
-    }
-    XYZ endVertex = walk[endStep].end();
-    if (endParam < kEpsilon) {
-        endVertex = walk[endStep].start();
-    } else if (endParam <= 0.999999999) {
-        splitWalkAt(*geometry, walk, endStep, endParam);
-        endVertex = walk[endStep].end();
-    }
-    const auto findStep = [&](const auto& matches) {
-        return static_cast<int>(std::ranges::find_if(walk, matches) - walk.begin());
-    };
-    const int from = findStep([&](const Walk& step) { return step.start() == startVertex; });
-    const int to = findStep([&](const Walk& step) { return step.end() == endVertex; });
+    const StretchEnds vertices = splitAtStretchEnds(*geometry, walk, start, end.point);
+    const int from = stepStartingAt(walk, vertices.start);
+    const int to = stepEndingAt(walk, vertices.end);
     if (from >= static_cast<int>(walk.size()) || to >= static_cast<int>(walk.size())) {
         dbgWarn("Unexpected Split");
         return Err::Failed;
     }
-
-    // The new edges, which run from the start vertex to the end vertex.
     Arr<Walk> made;
-    XYZ at = startVertex;
-    const int curves = path.numCurves();
-    for (int c = 0; c < curves; ++c) {
-        const GCurve& curve = path[c];
-        Owner<GCurve> onFace = projectCurveOntoSurface(face->getSurface(), curve, face->normalAt(curve.getEnd(0)));
-        if (!onFace) {
-            dbgWarn("projectCurve failed in pFace.");
-            return Err::Failed;
-        }
-        Arr<EdgeCurve> shapes = EdgeCurve::from(*onFace);
-        if (shapes.empty()) {
-            dbgWarn("Too few EdgePnts.");
-            return Err::Failed;
-        }
-        for (std::size_t s = 0; s < shapes.size(); ++s) {
-            const bool isLast = c == curves - 1 && s + 1 == shapes.size();
-            const XYZ next = isLast ? endVertex : shapes[s].end();
-            if (vecDist(at, next) < kEpsilon && !isLast) {
-                continue;
-            }
-            Edge& edge = geometry->addEdge(shapes[s].withEnds(at, next), {EdgeOrigin::Curve, curve.getTag()});
-            made.push_back({&edge, true});
-            at = next;
-        }
+    if (!edgesAlongPath(*face, *geometry, path, vertices, made)) {
+        return Err::Failed;
     }
-
-    Arr<Walk> kept;
-    Arr<Edge*> removed;
-    const int size = static_cast<int>(walk.size());
-    for (int s = (to + 1) % size; s != from; s = (s + 1) % size) {
-        kept.push_back(walk[s]);
-    }
-    for (int s = from;; s = (s + 1) % size) {
-        removed.push_back(walk[s].edge);
-        if (s == to) {
-            break;
-        }
-    }
-    kept.insert(kept.end(), made.begin(), made.end());
-    loops[start.loop] = loopOf(kept);
-    face->setLoops(std::move(loops));
-
-    for (const Edge* edge : face->getEdges()) {
-        if (!edge->getOtherFace(*face)) {
-            setStyleField(const_cast<Edge&>(*edge), kDrawn);
-        }
-    }
-    for (Edge* edge : removed) {
-        if (edge->getSideOf(*face) >= 0) {
-            dbgWarn("Wrong faceInd");
-        } else if (edge->numFaces() == 0) {
-            hide(*edge);
-        }
-    }
+    const Arr<Edge*> removed = replaceStretch(*face, std::move(loops), start.loop, walk, from, to, made);
+    restyleEdges(*face, removed);
     face->updateEnvelope();
     return Err::Ok;
 }
