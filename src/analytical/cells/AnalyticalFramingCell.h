@@ -109,6 +109,13 @@ protected:
     void markAnalyticalProjectionAtom(AnalyticalDirection direction) override;
 
 private:
+    /// Clears the first end that has a leader in plan.
+    Err dropLeaderXY();
+    /// The wall that the whole member lies along, nearest in the last kind that has one, and its distance.
+    ElementId wallAlongMember(const Arr<IdSet>& buckets, const GCurve& curve, double tol, double& distance) const;
+    /// The nearest leader for an end at the point, by kinds in turn until one gives a leader other than the candidate.
+    Err nearestLeaderXY(const Arr<IdSet>& buckets, const GCurve& curve, const XYZ& point, double tol,
+                        double wallDistance, ElementId candidate, ElementId& leader) const;
     /// Whether the model has either end autodetect in that direction, whatever the scheme.
     bool hasAutodetectingEnd(AnalyticalDirection direction) const;
     Atom getTopPlaneAtom(const FamilyInstance& instance) const;

@@ -55,6 +55,57 @@ bool liesOver(const GCurve& curve, const CurveLoop& loop, const Plane& plane, do
            std::ranges::any_of(curve.getEnds(), [&](const XYZ& end) { return footprint.covers(end, tolZ); });
 }
 
+/// Weighs one candidate for a member's end at the point: a line by the distance to it, a surface by where the member
+/// crosses it or, failing that, by the distance to it. The leader and the best distance change when it is nearer.
+Err weighLeaderXY(const AnalyticalCell& cell, ElementId id, const GCurve& curve, const XYZ& point, double tol,
+                  double& best, ElementId& leader) {
+    Owner<Surface> surface;
+    const Err surfaceErr = cell.getAnalyticalSurface(surface);
+    if (surfaceErr == Err::NothingToDo) {
+        Owner<GLine> line;
+        const Err lineErr = cell.getAnalyticalLine(line);
+        if (lineErr == Err::NotMine) {
+            return Err::Ok;
+        }
+        if (failed(lineErr)) {
+            return lineErr;
+        }
+        if (!line) {
+            return Err::Failed;
+        }
+        const double distance = line->projectPoint(point).distance;
+        if (distance < best && distance <= tol + kEpsilon) {
+            best = distance;
+            leader = id;
+        }
+        return Err::Ok;
+    }
+    if (surfaceErr == Err::NotMine) {
+        return Err::Ok;
+    }
+    if (!surface) {
+        return Err::Failed;
+    }
+    const double onSurface = surface->projectPntToSurf(point).distance;
+    const std::optional<SurfaceCrossing> crossing = nearestCrossing(*surface, curve, point);
+    if (!crossing) {
+        return Err::Ok;
+    }
+    const double toCrossing = vecDist(crossing->point, point);
+    if (toCrossing < best && toCrossing <= tol + kEpsilon) {
+        best = toCrossing;
+        leader = id;
+    } else if (toCrossing > tol + kEpsilon && onSurface <= tol + kEpsilon && onSurface < best + kEpsilon &&
+               curve.isBound()) {
+        // A surface that cuts the member within its length is not where the end rests.
+        if (!isInside(curve, crossing->param)) {
+            best = onSurface;
+            leader = id;
+        }
+    }
+    return Err::Ok;
+}
+
 }  // namespace
 
 Err AnalyticalFramingCell::processAutofixXY(Element& element, AnalyticalAutofixTracker& tracker) {
@@ -62,13 +113,7 @@ Err AnalyticalFramingCell::processAutofixXY(Element& element, AnalyticalAutofixT
     const bool on =
         AnalyticalModel::useNewProjectionParameters() && model ? model->isAutofixEnabled(true) : isAutofixEnabled(true);
     if (!on) {
-        for (const int end : {0, 1}) {
-            if (getLeaderXY(end).isValid()) {
-                setLeaderXY(end, kInvalidId);
-                return Err::Ok;
-            }
-        }
-        return Err::NothingToDo;
+        return dropLeaderXY();
     }
     const double tol = getToleranceXY();
     const ElementId key = AnalyticalModel::geomStepOnAnalyticalModel(model) ? model->getId() : element.getId();
@@ -85,91 +130,15 @@ Err AnalyticalFramingCell::processAutofixXY(Element& element, AnalyticalAutofixT
     }
 
     // A wall that the whole member lies along leads both ends, unless an end finds something nearer.
-    ElementId candidate[2] = {kInvalidId, kInvalidId};
     double wallDistance = kHuge;
-    for (const IdSet& bucket : buckets) {
-        double best = kHuge;
-        ElementId wall;
-        for (const ElementId id : bucket) {
-            Owner<Surface> surface;
-            const auto* cell = dynamic_cast<const AnalyticalWallCell*>(getOtherCell(id));
-            if (!cell || cell->getAnalyticalSurface(surface) != Err::Ok || !surface) {
-                continue;
-            }
-            const ProjectionTest test = AnalyticalHelper::testProjectionOutOfTolerance(*curve, *surface, tol);
-            if (!test.outOfTolerance && test.distance < best) {
-                best = test.distance;
-                wall = id;
-            }
-        }
-        if (wall.isValid()) {
-            candidate[0] = candidate[1] = wall;
-            wallDistance = best;
-        }
-    }
-
+    const ElementId wall = wallAlongMember(buckets, *curve, tol, wallDistance);
+    ElementId candidate[2] = {wall, wall};
     const std::array<XYZ, 2> ends = curve->getEnds();
     for (const int end : {0, 1}) {
         ElementId leader = getLeaderXY(end);
-        // The first kind that has candidates is looked at even while the end keeps a leader.
-        for (const IdSet& bucket : buckets) {
-            if (bucket.empty()) {
-                continue;
-            }
-            double best = wallDistance;
-            for (const ElementId id : bucket) {
-                const AnalyticalCell* cell = getOtherCell(id);
-                if (!cell) {
-                    continue;
-                }
-                Owner<Surface> surface;
-                const Err surfaceErr = cell->getAnalyticalSurface(surface);
-                if (surfaceErr == Err::NothingToDo) {
-                    Owner<GLine> line;
-                    const Err lineErr = cell->getAnalyticalLine(line);
-                    if (lineErr == Err::NotMine) {
-                        continue;
-                    }
-                    if (failed(lineErr)) {
-                        return lineErr;
-                    }
-                    if (!line) {
-                        return Err::Failed;
-                    }
-                    const double distance = line->projectPoint(ends[end]).distance;
-                    if (distance < best && distance <= tol + kEpsilon) {
-                        best = distance;
-                        leader = id;
-                    }
-                    continue;
-                }
-                if (surfaceErr == Err::NotMine) {
-                    continue;
-                }
-                if (!surface) {
-                    return Err::Failed;
-                }
-                const double onSurface = surface->projectPntToSurf(ends[end]).distance;
-                const std::optional<SurfaceCrossing> crossing = nearestCrossing(*surface, *curve, ends[end]);
-                if (!crossing) {
-                    continue;
-                }
-                const double toCrossing = vecDist(crossing->point, ends[end]);
-                if (toCrossing < best && toCrossing <= tol + kEpsilon) {
-                    best = toCrossing;
-                    leader = id;
-                } else if (toCrossing > tol + kEpsilon && onSurface <= tol + kEpsilon && onSurface < best + kEpsilon &&
-                           curve->isBound()) {
-                    // A surface that cuts the member within its length is not where the end rests.
-                    if (!isInside(*curve, crossing->param)) {
-                        best = onSurface;
-                        leader = id;
-                    }
-                }
-            }
-            if (leader.isValid() && leader != candidate[end]) {
-                break;
-            }
+        if (const Err err = nearestLeaderXY(buckets, *curve, ends[end], tol, wallDistance, candidate[end], leader);
+            err != Err::Ok) {
+            return err;
         }
         if (leader.isValid() && leader != candidate[end]) {
             candidate[end] = leader;
@@ -184,6 +153,66 @@ Err AnalyticalFramingCell::processAutofixXY(Element& element, AnalyticalAutofixT
     }
     const ADocument& doc = getDocument();
     return isInUpdateCycle(doc, getLeaderXY(0)) || isInUpdateCycle(doc, getLeaderXY(1)) ? Err::Ok : Err::NothingToDo;
+}
+
+Err AnalyticalFramingCell::dropLeaderXY() {
+    for (const int end : {0, 1}) {
+        if (getLeaderXY(end).isValid()) {
+            setLeaderXY(end, kInvalidId);
+            return Err::Ok;
+        }
+    }
+    return Err::NothingToDo;
+}
+
+ElementId AnalyticalFramingCell::wallAlongMember(const Arr<IdSet>& buckets, const GCurve& curve, double tol,
+                                                 double& distance) const {
+    ElementId found = kInvalidId;
+    for (const IdSet& bucket : buckets) {
+        double best = kHuge;
+        ElementId wall;
+        for (const ElementId id : bucket) {
+            Owner<Surface> surface;
+            const auto* cell = dynamic_cast<const AnalyticalWallCell*>(getOtherCell(id));
+            if (!cell || cell->getAnalyticalSurface(surface) != Err::Ok || !surface) {
+                continue;
+            }
+            const ProjectionTest test = AnalyticalHelper::testProjectionOutOfTolerance(curve, *surface, tol);
+            if (!test.outOfTolerance && test.distance < best) {
+                best = test.distance;
+                wall = id;
+            }
+        }
+        if (wall.isValid()) {
+            found = wall;
+            distance = best;
+        }
+    }
+    return found;
+}
+
+Err AnalyticalFramingCell::nearestLeaderXY(const Arr<IdSet>& buckets, const GCurve& curve, const XYZ& point, double tol,
+                                           double wallDistance, ElementId candidate, ElementId& leader) const {
+    // The first kind that has candidates is looked at even while the end keeps a leader.
+    for (const IdSet& bucket : buckets) {
+        if (bucket.empty()) {
+            continue;
+        }
+        double best = wallDistance;
+        for (const ElementId id : bucket) {
+            const AnalyticalCell* cell = getOtherCell(id);
+            if (!cell) {
+                continue;
+            }
+            if (const Err err = weighLeaderXY(*cell, id, curve, point, tol, best, leader); err != Err::Ok) {
+                return err;
+            }
+        }
+        if (leader.isValid() && leader != candidate) {
+            break;
+        }
+    }
+    return Err::Ok;
 }
 
 Err AnalyticalFramingCell::processAutofixZ(Element& element, AnalyticalAutofixTracker& tracker) {
