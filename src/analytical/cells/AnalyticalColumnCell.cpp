@@ -73,6 +73,52 @@ const AnalyticalSetTracker* setTrackerOf(const ADocument& doc) {
     return AnalyticalTrackUtil::getAnalyticalSetTracker(doc);
 }
 
+/// Whether the model's end lies on its physical end and autodetects both in plan and in height.
+bool autodetectsEndZ(const AnalyticalModel& model, int end) {
+    const auto selector = end == 0 ? AnalyticalElementSelector::Start : AnalyticalElementSelector::End;
+    const XYZ offset = model.getOffset(selector);
+    return std::abs(offset.x) < kEpsilon && std::abs(offset.y) < kEpsilon && std::abs(offset.z) < kEpsilon &&
+           model.getAlignmentMethod(selector, AnalyticalDirection::EndXY) == AnalyticalAlignmentMethod::Autodetect &&
+           model.getAlignmentMethod(selector, AnalyticalDirection::ColumnEndZ) == AnalyticalAlignmentMethod::Autodetect;
+}
+
+/// Where a column's end meets the beam: where its axis crosses the beam, or for a slanted column the end's foot on the
+/// beam within its length.
+std::optional<XYZ> footOnBeam(const GCurve& beam, const FamilyInstance& column, const GLine& axis, const XYZ& end) {
+    if (!column.isSlantedColumn()) {
+        if (const auto crossing = intersectCurvesNearPnt(beam, axis, end)) {
+            return crossing->point;
+        }
+    } else if (const CurveProjection projection = beam.projectPoint(end); projection.within) {
+        return projection.point;
+    }
+    return std::nullopt;
+}
+
+/// Whether a leader updated in this pass is a structural floor with a new outline or a beam.
+bool aLeaderIsRenewed(const ADocument& doc, const AnalyticalSetTracker& sets, const ElementId (&leaders)[2]) {
+    for (const ElementId leaderId : leaders) {
+        if (!sets.getUpdatedElements().contains(leaderId)) {
+            continue;
+        }
+        const Element* leader = doc.getElement(leaderId);
+        const Element* physical = AnalyticalModel::getAnalyticalModelParent(leader);
+        if (const auto* floor = classCast<const Floor*>(physical); floor && floor->isStructuralFloor()) {
+            const AnalyticalModel* floorModel = floor->getAnalyticalModel();
+            const AnalyticalOutline* outline =
+                floorModel ? DLLAccess_LoadwiseDB::getInstance().getAnalyticalOutline(*floorModel) : nullptr;
+            if (outline && outline->getChangeFlags() == AnalyticalOutline::kNew) {
+                return true;
+            }
+        }
+        if (const auto* instance = classCast<const FamilyInstance*>(physical);
+            instance && instance->getStructType() == StructType::Beam) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 const FamilyInstance* AnalyticalColumnCell::getInstance() const {
@@ -436,17 +482,7 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
         return Err::NothingToDo;
     }
     const IdSet& leadersZ = data->getLeaders(false);
-
-    bool autodetects[2];
-    for (const int end : {0, 1}) {
-        const auto selector = end == 0 ? AnalyticalElementSelector::Start : AnalyticalElementSelector::End;
-        const XYZ offset = model->getOffset(selector);
-        autodetects[end] =
-            std::abs(offset.x) < kEpsilon && std::abs(offset.y) < kEpsilon && std::abs(offset.z) < kEpsilon &&
-            model->getAlignmentMethod(selector, AnalyticalDirection::EndXY) == AnalyticalAlignmentMethod::Autodetect &&
-            model->getAlignmentMethod(selector, AnalyticalDirection::ColumnEndZ) ==
-                AnalyticalAlignmentMethod::Autodetect;
-    }
+    const bool autodetects[2] = {autodetectsEndZ(*model, 0), autodetectsEndZ(*model, 1)};
 
     ElementId candidate[2] = {kInvalidId, kInvalidId};
     std::optional<Ends> ends;
@@ -455,56 +491,7 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
         if (!ends) {
             return Err::NothingToDo;
         }
-        // A floor beats every beam at its end, so a floor is measured only against the other floors.
-        double best[2] = {kHuge, kHuge};
-        double bestFloor[2] = {kHuge, kHuge};
-        bool floorFound[2] = {false, false};
-        const double tolZ = getToleranceZ();
-        const GLine axis(ends->end[0], ends->end[1]);
-        for (const ElementId leaderId : leadersZ) {
-            const AnalyticalCell* leader = getOtherCell(leaderId);
-            if (classCast<const AnalyticalFloorCell*>(leader)) {
-                Owner<Surface> surface;
-                const auto* plane =
-                    succeeded(leader->getAnalyticalSurface(surface)) ? classCast<const Plane*>(surface.get()) : nullptr;
-                for (const int end : {0, 1}) {
-                    if (!plane || !autodetects[end]) {
-                        continue;
-                    }
-                    const double distance = plane->projectPntToSurf(ends->end[end]).distance;
-                    if (distance < tolZ && distance < bestFloor[end]) {
-                        candidate[end] = leaderId;
-                        bestFloor[end] = distance;
-                        floorFound[end] = true;
-                    }
-                }
-            } else if (classCast<const AnalyticalFramingCell*>(leader)) {
-                const AnalyticalModel* beam = AnalyticalModel::getAnalyticalModelFromElement(leader->getElement());
-                const GCurve* curve = beam ? beam->getCurve() : nullptr;
-                if (!curve) {
-                    continue;
-                }
-                for (const int end : {0, 1}) {
-                    if (!autodetects[end] || floorFound[end]) {
-                        continue;
-                    }
-                    std::optional<XYZ> foot;
-                    if (!parent->isSlantedColumn()) {
-                        if (const auto crossing = intersectCurvesNearPnt(*curve, axis, ends->end[end])) {
-                            foot = crossing->point;
-                        }
-                    } else if (const CurveProjection projection = curve->projectPoint(ends->end[end]);
-                               projection.within) {
-                        foot = projection.point;
-                    }
-                    const double distance = foot ? vecDist(ends->end[end], *foot) : kHuge;
-                    if (foot && distance < best[end] && distance < tolZ) {
-                        candidate[end] = leaderId;
-                        best[end] = distance;
-                    }
-                }
-            }
-        }
+        chooseLeadersZ(leadersZ, *parent, *ends, autodetects, candidate);
     }
     const bool oneIsTop = !ends || ends->end[0].z <= ends->end[1].z;
     const ElementId newTop = candidate[oneIsTop ? 1 : 0];
@@ -527,26 +514,53 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
     if (!sets) {
         return Err::NothingToDo;
     }
-    for (const ElementId leaderId : candidate) {
-        if (!sets->getUpdatedElements().contains(leaderId)) {
-            continue;
-        }
-        const Element* leader = getDocument().getElement(leaderId);
-        const Element* physical = AnalyticalModel::getAnalyticalModelParent(leader);
-        if (const auto* floor = classCast<const Floor*>(physical); floor && floor->isStructuralFloor()) {
-            const AnalyticalModel* floorModel = floor->getAnalyticalModel();
-            const AnalyticalOutline* outline =
-                floorModel ? DLLAccess_LoadwiseDB::getInstance().getAnalyticalOutline(*floorModel) : nullptr;
-            if (outline && outline->getChangeFlags() == AnalyticalOutline::kNew) {
-                return Err::Ok;
+    return aLeaderIsRenewed(getDocument(), *sets, candidate) ? Err::Ok : Err::NothingToDo;
+}
+
+void AnalyticalColumnCell::chooseLeadersZ(const IdSet& leadersZ, const FamilyInstance& parent, const Ends& ends,
+                                          const bool (&autodetects)[2], ElementId (&candidate)[2]) const {
+    // A floor beats every beam at its end, so a floor is measured only against the other floors.
+    double best[2] = {kHuge, kHuge};
+    double bestFloor[2] = {kHuge, kHuge};
+    bool floorFound[2] = {false, false};
+    const double tolZ = getToleranceZ();
+    const GLine axis(ends.end[0], ends.end[1]);
+    for (const ElementId leaderId : leadersZ) {
+        const AnalyticalCell* leader = getOtherCell(leaderId);
+        if (classCast<const AnalyticalFloorCell*>(leader)) {
+            Owner<Surface> surface;
+            const auto* plane =
+                succeeded(leader->getAnalyticalSurface(surface)) ? classCast<const Plane*>(surface.get()) : nullptr;
+            for (const int end : {0, 1}) {
+                if (!plane || !autodetects[end]) {
+                    continue;
+                }
+                const double distance = plane->projectPntToSurf(ends.end[end]).distance;
+                if (distance < tolZ && distance < bestFloor[end]) {
+                    candidate[end] = leaderId;
+                    bestFloor[end] = distance;
+                    floorFound[end] = true;
+                }
+            }
+        } else if (classCast<const AnalyticalFramingCell*>(leader)) {
+            const AnalyticalModel* beam = AnalyticalModel::getAnalyticalModelFromElement(leader->getElement());
+            const GCurve* curve = beam ? beam->getCurve() : nullptr;
+            if (!curve) {
+                continue;
+            }
+            for (const int end : {0, 1}) {
+                if (!autodetects[end] || floorFound[end]) {
+                    continue;
+                }
+                const std::optional<XYZ> foot = footOnBeam(*curve, parent, axis, ends.end[end]);
+                const double distance = foot ? vecDist(ends.end[end], *foot) : kHuge;
+                if (foot && distance < best[end] && distance < tolZ) {
+                    candidate[end] = leaderId;
+                    best[end] = distance;
+                }
             }
         }
-        if (const auto* instance = classCast<const FamilyInstance*>(physical);
-            instance && instance->getStructType() == StructType::Beam) {
-            return Err::Ok;
-        }
     }
-    return Err::NothingToDo;
 }
 
 // Stacks of columns
