@@ -76,6 +76,96 @@ const Face* cutThrough(const Geometry& shape, bool hadPiece, const XYZ& origin, 
     return cut.cutFace;
 }
 
+/// What of the shape lies between the planes through the truss's ends, into `piece` when they cut it. Nothing when
+/// nothing of it does.
+const Geometry* keepBetweenEnds(const Geometry& geometry, const XYZ& d, const XYZ& p0, const XYZ& p1,
+                                Owner<Geometry>& piece) {
+    const Geometry* shape = &geometry;
+    for (const Plane& end : {Plane(d, p0), Plane(-d, p1)}) {
+        PlaneCut cut = shape->cutWithPlane(end);
+        if (cut.outcome == CutOutcome::WhollyRemoved) {
+            return nullptr;
+        }
+        if (cut.outcome == CutOutcome::Cut) {
+            piece = std::move(cut.piece);
+            shape = piece.get();
+        }
+    }
+    return shape;
+}
+
+/// Where the chord's line, from `q` one step `d` along, lies in the section's parameters. False when it lies off the
+/// section.
+bool chordEndsOnSection(const Face& section, XYZ q, const XYZ& d, std::array<UV, 2>& ends) {
+    for (UV& end : ends) {
+        const SurfaceProjection foot = section.projectPntToSurf(q);
+        if (foot.distance > kSectionTolerance) {
+            return false;
+        }
+        end = section.pntxyzWithinFace(q).uv;
+        q += d;
+    }
+    return true;
+}
+
+/// The extreme points of the loop on the chord's side. Not found when the loop reaches past the chord's line.
+Err outlineExtremes(const Face& section, const EdgeLoop& loop, const UV& start, const UV& dir, double sign,
+                    OutlinePoint& min, OutlinePoint& max) {
+    for (int k = 0; k < loop.size(); ++k) {
+        const Arr<XYZ> points = loop[k].evaluatePnts();
+        for (size_t j = 0; j < points.size(); ++j) {
+            const UV uv = section.projectPntToSurf(points[j]).uv;
+            if (j > 0 && vecCross2d(UV{uv.u - start.u, uv.v - start.v}, dir) < -kSectionTolerance) {
+                return Err::NotFound;
+            }
+            const OutlinePoint point{uv.u * sign, uv.v * sign, uv, k, j == 0, j + 1 == points.size()};
+            keepExtreme(min, point, true);
+            keepExtreme(max, point, false);
+        }
+    }
+    return Err::Ok;
+}
+
+/// Adds the loop's curves from the one extreme to the other along the chord's side, round past the loop's start when
+/// need be, moved by the offset.
+Err addChordSide(const Face& section, const EdgeLoop& loop, const OutlinePoint& min, const OutlinePoint& max,
+                 const XYZ& offset, OwnerArr<GCurve>& curves) {
+    for (int step = 0; step < loop.size(); ++step) {
+        const int k = (min.use + step) % loop.size();
+        Owner<GCurve> curve = loop[k].convertToCrv();
+        if (!curve) {
+            return Err::NotFound;
+        }
+        if (k == min.use && !min.first) {
+            const double param = curve->closestPoint(section.evaluate(min.uv)).param;
+            curve->boundCurve(param, curve->getEndParam(1));
+        }
+        if (k == max.use && !max.last) {
+            const double param = curve->closestPoint(section.evaluate(max.uv)).param;
+            curve->boundCurve(curve->getEndParam(0), param);
+        }
+        curves.push_back(curve->createTransformed(Trf::translation(offset)));
+        if (k == max.use) {
+            break;
+        }
+    }
+    return Err::Ok;
+}
+
+/// Whether the curves reach both of the truss's ends along its line.
+bool reachesBothEnds(const OwnerArr<GCurve>& curves, const XYZ& p0, const XYZ& p1, const XYZ& d) {
+    const XYZ u = d.unit();
+    bool reachesStart = false;
+    bool reachesEnd = false;
+    for (const Owner<GCurve>& curve : curves) {
+        for (const XYZ& end : curve->getEnds()) {
+            reachesStart = reachesStart || (end - p0).dot(u) < kSectionTolerance;
+            reachesEnd = reachesEnd || (end - p1).dot(u) > -kSectionTolerance;
+        }
+    }
+    return reachesStart && reachesEnd;
+}
+
 TrussElement* trussOwning(const GeomStep& step) {
     return dynamic_cast<TrussElement*>(step.getElement());
 }
@@ -155,16 +245,9 @@ Err TrussAttachToGStep::computeChordCurves(const TrussElement& truss) {
 
     // Keep what lies between the truss's ends, then cut it in the truss's plane.
     Owner<Geometry> piece;
-    const Geometry* shape = geometry;
-    for (const Plane& end : {Plane(d, p0), Plane(-d, p1)}) {
-        PlaneCut cut = shape->cutWithPlane(end);
-        if (cut.outcome == CutOutcome::WhollyRemoved) {
-            return Err::NotFound;
-        }
-        if (cut.outcome == CutOutcome::Cut) {
-            piece = std::move(cut.piece);
-            shape = piece.get();
-        }
+    const Geometry* shape = keepBetweenEnds(*geometry, d, p0, p1, piece);
+    if (!shape) {
+        return Err::NotFound;
     }
     Owner<Geometry> sectioned;
     const Face* section = cutThrough(*shape, piece != nullptr, q, w, sectioned);
@@ -178,13 +261,8 @@ Err TrussAttachToGStep::computeChordCurves(const TrussElement& truss) {
     const bool top = m_attachType != TrussAttachmentType::Bottom;
     q.z = top ? box.getMinimumPoint().z : box.getMaximumPoint().z;
     std::array<UV, 2> ends;
-    for (UV& end : ends) {
-        const SurfaceProjection foot = section->projectPntToSurf(q);
-        if (foot.distance > kSectionTolerance) {
-            return Err::Failed;
-        }
-        end = section->pntxyzWithinFace(q).uv;
-        q += d;
+    if (!chordEndsOnSection(*section, q, d, ends)) {
+        return Err::Failed;
     }
     UV dir{ends[1].u - ends[0].u, ends[1].v - ends[0].v};
     const double sign = top ? 1.0 : -1.0;
@@ -198,55 +276,20 @@ Err TrussAttachToGStep::computeChordCurves(const TrussElement& truss) {
         }
         OutlinePoint min{1e30};
         OutlinePoint max{-1e30};
-        for (int k = 0; k < loop.size(); ++k) {
-            const Arr<XYZ> points = loop[k].evaluatePnts();
-            for (size_t j = 0; j < points.size(); ++j) {
-                const UV uv = section->projectPntToSurf(points[j]).uv;
-                if (j > 0 && vecCross2d(UV{uv.u - ends[0].u, uv.v - ends[0].v}, dir) < -kSectionTolerance) {
-                    return Err::NotFound;
-                }
-                const OutlinePoint point{uv.u * sign, uv.v * sign, uv, k, j == 0, j + 1 == points.size()};
-                keepExtreme(min, point, true);
-                keepExtreme(max, point, false);
-            }
+        if (const Err err = outlineExtremes(*section, loop, ends[0], dir, sign, min, max); err != Err::Ok) {
+            return err;
         }
         if (min.use < 0 || max.use < 0) {
             continue;
         }
-        // From the one extreme to the other along the chord's side, round past the loop's start when need be.
-        for (int step = 0; step < loop.size(); ++step) {
-            const int k = (min.use + step) % loop.size();
-            Owner<GCurve> curve = loop[k].convertToCrv();
-            if (!curve) {
-                return Err::NotFound;
-            }
-            if (k == min.use && !min.first) {
-                const double param = curve->closestPoint(section->evaluate(min.uv)).param;
-                curve->boundCurve(param, curve->getEndParam(1));
-            }
-            if (k == max.use && !max.last) {
-                const double param = curve->closestPoint(section->evaluate(max.uv)).param;
-                curve->boundCurve(curve->getEndParam(0), param);
-            }
-            m_curves.push_back(curve->createTransformed(Trf::translation(offset)));
-            if (k == max.use) {
-                break;
-            }
+        if (const Err err = addChordSide(*section, loop, min, max, offset, m_curves); err != Err::Ok) {
+            return err;
         }
     }
     if (m_curves.empty()) {
         return Err::NotFound;
     }
-    const XYZ u = d.unit();
-    bool reachesStart = false;
-    bool reachesEnd = false;
-    for (const Owner<GCurve>& curve : m_curves) {
-        for (const XYZ& end : curve->getEnds()) {
-            reachesStart = reachesStart || (end - p0).dot(u) < kSectionTolerance;
-            reachesEnd = reachesEnd || (end - p1).dot(u) > -kSectionTolerance;
-        }
-    }
-    if (!reachesStart || !reachesEnd) {
+    if (!reachesBothEnds(m_curves, p0, p1, d)) {
         m_curves.clear();
         return Err::NotFound;
     }
