@@ -167,21 +167,6 @@ void createWatchElems(ADocument& host, const ADocument& source, CopyWatchCopyMap
     }
 }
 
-bool findBestMatchingLevel(const ADocument& doc, double height, ElementId& levelId, double& offset) {
-    const Level* best = nullptr;
-    for (const Level* level : doc.getAll<Level>()) {
-        if (!best || std::abs(level->getElevation() - height) < std::abs(best->getElevation() - height)) {
-            best = level;
-        }
-    }
-    if (!best) {
-        return false;
-    }
-    levelId = best->getId();
-    offset = height - best->getElevation();
-    return true;
-}
-
 namespace CopyWatchUtil {
 
 Arr<ElementId> getFixtureCategoriesForCopyWatch() {

@@ -89,10 +89,6 @@ ElementId getTypeForCopyWatchCopyFromOrig(const ADocument& host, const ADocument
 void createWatchElems(ADocument& host, const ADocument& source, CopyWatchCopyMap copyMap, CopyWatchProperties& settings,
                       Arr<ElementId>& watchIds);
 
-/// The level nearest to the height, the first of equally near ones, and the height's offset from it, in feet. False
-/// without levels.
-bool findBestMatchingLevel(const ADocument& doc, double height, ElementId& levelId, double& offset);
-
 namespace CopyWatchUtil {
 /// The categories of instances placed at a point that copy and monitor copies, each with a record of its own.
 Arr<ElementId> getFixtureCategoriesForCopyWatch();

@@ -171,4 +171,14 @@ std::optional<LevelAndOffset> findBestMatchingLevel(const ADocument& doc, double
     return best;
 }
 
+bool findBestMatchingLevel(const ADocument& doc, double height, ElementId& levelId, double& offset) {
+    const std::optional<LevelAndOffset> best = findBestMatchingLevel(doc, height);
+    if (!best) {
+        return false;
+    }
+    levelId = best->levelId;
+    offset = best->offset;
+    return true;
+}
+
 }  // namespace brelm

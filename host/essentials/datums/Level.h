@@ -82,5 +82,7 @@ struct LevelAndOffset {
 
 /// The level nearest to a height, the lower of two equally near, and the rest. Nothing in a model without levels.
 std::optional<LevelAndOffset> findBestMatchingLevel(const ADocument& doc, double height);
+/// The same, into `levelId` and `offset` (feet); false, with both left as they were, in a model without levels.
+bool findBestMatchingLevel(const ADocument& doc, double height, ElementId& levelId, double& offset);
 
 }  // namespace brelm
