@@ -16,6 +16,7 @@
 #include "geometry/solids/Face.h"
 #include "shared/DrivenInstance.h"
 #include "shared/ScalarCompare.h"
+#include "span_symbols/ComputedSymbolStep.h"
 #include "span_symbols/SpanDirectionSymbol.h"
 
 namespace trabeon {
@@ -46,28 +47,8 @@ const PersistentClass<SpanDirSymUserData, FamInstUserData> SpanDirSymUserData::k
     "SpanDirSymUserData", Version{1}, {field("m_spanSymId", &SpanDirSymUserData::m_spanSymId)}};
 
 /// m_actualSymbolId follows the computed symbol of the hidden instance.
-class SpanDirSymbolRegenStep : public RegenStep {
-public:
-    explicit SpanDirSymbolRegenStep(ElementId symbolId) : RegenStep(AtomKind::spanSymbolType, symbolId) {}
-
-    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
-        if (parents) {
-            if (const auto* symbol = doc.get<SpanDirectionSymbol>(getElementId());
-                symbol && symbol->getDummyInstanceId().isValid()) {
-                parents->push_back(Atom::element(symbol->getDummyInstanceId()));
-            }
-            return Err::Ok;
-        }
-        auto* symbol = doc.get<SpanDirectionSymbol>(getElementId());
-        const FamilyInstance* instance = symbol ? symbol->getDummyInstance() : nullptr;
-        const ElementId computedId = instance ? instance->getComputedSymbol().getId() : kInvalidId;
-        if (!instance || computedId == symbol->getActualSymbolId()) {
-            setStepDidNothing();
-        } else {
-            symbol->setActualSymbolId(computedId);
-        }
-        return Err::Ok;
-    }
+class SpanDirSymbolRegenStep final : public ComputedSymbolStep<SpanDirectionSymbol> {
+    using ComputedSymbolStep::ComputedSymbolStep;
 };
 
 /// Fits the extents to the floor.

@@ -17,6 +17,7 @@
 #include "graphics/Pick.h"
 #include "shared/DrivenInstance.h"
 #include "shared/ScalarCompare.h"
+#include "span_symbols/ComputedSymbolStep.h"
 
 namespace trabeon {
 
@@ -61,27 +62,8 @@ const PersistentClass<SpanSymbolBaseUserData, FamInstUserData> SpanSymbolBaseUse
     }};
 
 /// m_actualSymbolId follows the computed symbol of the hidden instance.
-class FamilySymbolRegenStep : public RegenStep {
-public:
-    explicit FamilySymbolRegenStep(ElementId symbolId) : RegenStep(AtomKind::spanSymbolType, symbolId) {}
-
-    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
-        if (parents) {
-            if (const auto* symbol = doc.get<SpanSymbolBase>(getElementId());
-                symbol && symbol->getDummyInstanceId().isValid()) {
-                parents->push_back(Atom::element(symbol->getDummyInstanceId()));
-            }
-            return Err::Ok;
-        }
-        auto* symbol = doc.get<SpanSymbolBase>(getElementId());
-        const FamilyInstance* instance = symbol ? symbol->getDummyInstance() : nullptr;
-        if (!instance || instance->getComputedSymbol().getId() == symbol->getActualSymbolId()) {
-            setStepDidNothing();
-        } else {
-            symbol->setActualSymbolId(instance->getComputedSymbol().getId());
-        }
-        return Err::Ok;
-    }
+class FamilySymbolRegenStep final : public ComputedSymbolStep<SpanSymbolBase> {
+    using ComputedSymbolStep::ComputedSymbolStep;
 };
 
 /// Runs the derived class's fit.
