@@ -92,7 +92,9 @@ public:
     virtual ElementId getSubCategoryId() const { return kInvalidId; }
     /// Gets the node that holds the family's geometry.
     virtual void setGStyleIdForStructUsage(GNode&) const {}
-    /// Whether a box may be drawn in the place of the instance at this scale; the threshold says from which on.
+    /// Whether a box may be drawn in the place of the instance at this scale; the threshold says from which on. An
+    /// instance of no structural kind is always drawn whole; framing and columns answer from the size of their
+    /// section at the view's scale.
     virtual bool canGRepBeSimplified(const DBView&, double /*viewScale*/, double& /*threshold*/) const { return false; }
     virtual bool usesTag(int /*tag*/) const { return false; }
 
