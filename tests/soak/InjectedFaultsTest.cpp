@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
@@ -64,6 +67,28 @@ protected:
         for (std::size_t i = 1; i <= count; i += std::max<std::size_t>(1, count / most)) {
             chosen.push_back(i);
         }
+        return chosen;
+    }
+
+    /// The allocations to try of a command that makes `count` of them. A round of one command alone tries every
+    /// allocation of a range: TRABEON_SOAK_FAULT_COMMAND names the command, and TRABEON_SOAK_FAULT_FROM and
+    /// TRABEON_SOAK_FAULT_TO give the first and the last allocation (by default all of them). Other commands are then
+    /// not tried at all.
+    static Arr<std::size_t> allocationTries(const char* command, std::size_t count) {
+        const char* only = std::getenv("TRABEON_SOAK_FAULT_COMMAND");
+        if (!only || !*only) {
+            return tries(count);
+        }
+        if (AString(only) != command) {
+            return {};
+        }
+        Arr<std::size_t> chosen;
+        const std::size_t last = std::min(count, soakCount("TRABEON_SOAK_FAULT_TO", count));
+        const std::size_t first = std::max<std::size_t>(1, soakCount("TRABEON_SOAK_FAULT_FROM", 1));
+        for (std::size_t i = first; i <= last; ++i) {
+            chosen.push_back(i);
+        }
+        std::printf("%s: allocations %zu to %zu of %zu\n", command, first, last, count);
         return chosen;
     }
 
@@ -137,7 +162,7 @@ TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
         command.run();
         const std::size_t allocations = allocation_faults::counted();
         project.undo();
-        for (const std::size_t allocation : tries(allocations)) {
+        for (const std::size_t allocation : allocationTries(command.name, allocations)) {
             EXPECT_TRUE(failsWithoutTrace(
                 command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
                 << command.name << " failing at allocation " << allocation << " of " << allocations;
