@@ -4,13 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
 #include "database/files/FileSystem.h"
+#include "database/transactions/UndoMgr.h"
 #include "foundation/FaultInjection.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoakRound.h"
@@ -34,8 +37,13 @@ protected:
     ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {20, 0, 12});
 
     struct Command {
-        const char* name;
+        AString name;
         std::function<void()> run;
+        /// Takes back what the command did; by default it is undone.
+        std::function<void()> takeBack;
+        /// Makes what the command needs, such as a step to undo, and after all its tries puts the fixture back.
+        std::function<void()> prepare;
+        std::function<void()> tidy;
     };
 
     Arr<Command> commands() {
@@ -60,6 +68,43 @@ protected:
         };
     }
 
+    /// Undoing and redoing each command.
+    Arr<Command> undoAndRedo() {
+        Arr<Command> steps;
+        const auto undo = [&] { project.undo(); };
+        const auto redo = [&] { project.redo(); };
+        for (const Command& command : commands()) {
+            const std::function<void()> run = command.run;
+            steps.push_back({"undo " + command.name, undo, redo, run, undo});
+            steps.push_back({"redo " + command.name, redo, undo, [run, undo] {
+                                 run();
+                                 undo();
+                             }});
+        }
+        return steps;
+    }
+
+    /// The commands, then undoing and redoing each.
+    Arr<Command> commandsAndUndo() {
+        Arr<Command> all = commands();
+        std::ranges::move(undoAndRedo(), std::back_inserter(all));
+        return all;
+    }
+
+    static void prepare(const Command& command) {
+        if (command.prepare) {
+            command.prepare();
+        }
+    }
+
+    static void tidy(const Command& command) {
+        if (command.tidy) {
+            command.tidy();
+        }
+    }
+
+    void takeBack(const Command& command) { command.takeBack ? command.takeBack() : project.undo(); }
+
     /// The tries out of `count` places: all of them in a long round, or some spread over them.
     static Arr<std::size_t> tries(std::size_t count) {
         const std::size_t most = soakCount("TRABEON_SOAK_FAULTS", 12);
@@ -74,7 +119,7 @@ protected:
     /// allocation of a range: TRABEON_SOAK_FAULT_COMMAND names the command, and TRABEON_SOAK_FAULT_FROM and
     /// TRABEON_SOAK_FAULT_TO give the first and the last allocation (by default all of them). Other commands are then
     /// not tried at all.
-    static Arr<std::size_t> allocationTries(const char* command, std::size_t count) {
+    static Arr<std::size_t> allocationTries(const AString& command, std::size_t count) {
         const char* only = std::getenv("TRABEON_SOAK_FAULT_COMMAND");
         if (!only || !*only) {
             return tries(count);
@@ -88,14 +133,17 @@ protected:
         for (std::size_t i = first; i <= last; ++i) {
             chosen.push_back(i);
         }
-        std::printf("%s: allocations %zu to %zu of %zu\n", command, first, last, count);
+        std::printf("%s: allocations %zu to %zu of %zu\n", command.c_str(), first, last, count);
         return chosen;
     }
 
-    /// Runs the command with a fault at the place, and answers whether the document is as it was.
+    /// Runs the command with a fault at the place, and answers whether the document is as it was, and the undo and
+    /// redo lists too when the command failed.
     testing::AssertionResult failsWithoutTrace(const Command& command, const std::function<void()>& arm,
                                                const std::function<void()>& disarm) {
         const DocumentSnapshot before(doc());
+        const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
+        const Arr<AString> redoTexts = doc().getUndoMgr().getRedoTexts();
         bool threw = false;
         arm();
         try {
@@ -106,7 +154,9 @@ protected:
         disarm();
         if (!threw) {
             // The fault was met and dealt with, or came too late to matter: the command took effect.
-            project.undo();
+            takeBack(command);
+        } else if (doc().getUndoMgr().getUndoTexts() != undoTexts || doc().getUndoMgr().getRedoTexts() != redoTexts) {
+            return testing::AssertionFailure() << "the undo or the redo list has changed";
         }
         return before.matches(doc());
     }
@@ -115,7 +165,7 @@ protected:
     testing::AssertionResult stillWorks(const Command& command) {
         const DocumentSnapshot before(doc());
         command.run();
-        project.undo();
+        takeBack(command);
         return before.matches(doc());
     }
 
@@ -134,12 +184,14 @@ protected:
 TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsItWas) {
     // A step that throws is reported, as anything else that goes wrong inside a commit may be.
     allowDebugWarning("");
-    for (const Command& command : commands()) {
+    for (const Command& command : commandsAndUndo()) {
+        prepare(command);
         for (const FaultSite site :
              {FaultSite::regenerationStep, FaultSite::postedCallback, FaultSite::eventObserver}) {
             const std::size_t places = placesMet(site, command.run);
-            project.undo();
-            if (site != FaultSite::postedCallback) {
+            takeBack(command);
+            // Undo and redo run no regeneration.
+            if (site != FaultSite::postedCallback && !command.prepare) {
                 EXPECT_GT(places, 0u) << command.name << " meets no place of site " << int(site);
             }
             for (const std::size_t place : tries(places)) {
@@ -152,22 +204,25 @@ TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsIt
             }
             EXPECT_TRUE(stillWorks(command)) << command.name;
         }
+        tidy(command);
     }
 }
 
 TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
     allowDebugWarning("");
-    for (const Command& command : commands()) {
+    for (const Command& command : commandsAndUndo()) {
+        prepare(command);
         allocation_faults::startCounting();
         command.run();
         const std::size_t allocations = allocation_faults::counted();
-        project.undo();
+        takeBack(command);
         for (const std::size_t allocation : allocationTries(command.name, allocations)) {
             EXPECT_TRUE(failsWithoutTrace(
                 command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
                 << command.name << " failing at allocation " << allocation << " of " << allocations;
         }
         EXPECT_TRUE(stillWorks(command)) << command.name;
+        tidy(command);
     }
 }
 

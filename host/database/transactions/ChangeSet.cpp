@@ -107,40 +107,75 @@ Arr<ElementId> ChangeSet::getElementIds() const {
 }
 
 ChangeSet::Outcome ChangeSet::exchange(ADocument& doc) {
+    // All or nothing. Each element and record is exchanged whole or not at all, and a failure exchanges those before it
+    // back: the exchange is its own inverse.
     Outcome outcome;
-    for (auto& [id, change] : m_elements) {
-        Element& element = change.parked ? *change.parked : *doc.getElement(id);
-        if (change.otherState) {
-            swapFields(element, *change.otherState);
-            element.bindParts();
+    auto element = m_elements.begin();
+    auto record = m_records.begin();
+    try {
+        for (; element != m_elements.end(); ++element) {
+            exchangeElement(doc, element->first, element->second, &outcome);
         }
-        if (change.added != change.deleted) {
-            if (change.parked) {
-                doc.enterElement(std::move(change.parked));
-            } else {
-                change.parked = doc.extractElement(id);
-            }
+        for (; record != m_records.end(); ++record) {
+            exchangeRecord(doc, record->first, record->second);
         }
-        IdSet& ids = change.parked ? outcome.removedIds : outcome.restoredIds;
-        ids.insert(ids.end(), id);
-        doc.noteChanged(id);
+    } catch (...) {
+        for (auto done = std::make_reverse_iterator(record); done != m_records.rend(); ++done) {
+            exchangeRecord(doc, done->first, done->second);
+        }
+        for (auto done = std::make_reverse_iterator(element); done != m_elements.rend(); ++done) {
+            exchangeElement(doc, done->first, done->second, nullptr);
+        }
+        throw;
     }
-    exchangeRecords(doc);
 
     const ElementId nextId = doc.getNextElementId();
     doc.m_elements->setNextId(std::exchange(m_otherNextId, nextId));
     return outcome;
 }
 
-void ChangeSet::exchangeRecords(ADocument& doc) {
-    for (auto& [type, change] : m_records) {
+void ChangeSet::exchangeElement(ADocument& doc, ElementId id, Change<Element>& change, Outcome* outcome) {
+    const bool entersOrLeaves = change.added != change.deleted;
+    // What may fail and changes nothing comes first: the outcome, and the notice of the change.
+    if (outcome) {
+        const bool outAfterwards = entersOrLeaves != static_cast<bool>(change.parked);
+        IdSet& ids = outAfterwards ? outcome->removedIds : outcome->restoredIds;
+        ids.insert(ids.end(), id);
+    }
+    doc.noteChanged(id);
+
+    Element& element = change.parked ? *change.parked : *doc.getElement(id);
+    const auto swapStates = [&] {
         if (change.otherState) {
-            swapFields(*doc.getAppInfo(type), *change.otherState);
-        } else if (change.parked) {
-            doc.m_appInfos[type] = std::move(change.parked);
-        } else {
-            change.parked = std::move(doc.m_appInfos.extract(type).mapped());
+            swapFields(element, *change.otherState);
+            element.bindParts();
         }
+    };
+    swapStates();
+    if (!entersOrLeaves) {
+        return;
+    }
+    try {
+        if (change.parked) {
+            doc.enterElement(std::move(change.parked));
+        } else {
+            change.parked = doc.extractElement(id);
+        }
+    } catch (...) {
+        // An element that fails to enter stays parked, and one that fails to leave stays in the document.
+        swapStates();
+        throw;
+    }
+}
+
+void ChangeSet::exchangeRecord(ADocument& doc, AppInfoType type, Change<AppInfo>& change) {
+    if (change.otherState) {
+        swapFields(*doc.getAppInfo(type), *change.otherState);
+    } else if (change.parked) {
+        // The place is made before the record moves, so a failure leaves it parked.
+        doc.m_appInfos[type] = std::move(change.parked);
+    } else {
+        change.parked = std::move(doc.m_appInfos.extract(type).mapped());
     }
 }
 

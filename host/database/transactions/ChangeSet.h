@@ -52,7 +52,7 @@ public:
     bool contains(ElementId id) const { return m_elements.contains(id); }
     ElementId getOtherNextId() const { return m_otherNextId; }
 
-    /// Exchanges the states of the elements and records.
+    /// Exchanges the states of the elements and records. A failure leaves them all as they were.
     Outcome exchange(ADocument& doc);
     void replayItems(ADocument& doc, Direction direction);
 
@@ -67,7 +67,9 @@ private:
         bool deleted = false;
     };
 
-    void exchangeRecords(ADocument& doc);
+    /// One element or record whole, or not at all. The outcome may be null.
+    void exchangeElement(ADocument& doc, ElementId id, Change<Element>& change, Outcome* outcome);
+    void exchangeRecord(ADocument& doc, AppInfoType type, Change<AppInfo>& change);
 
     Map<ElementId, Change<Element>> m_elements;
     Map<AppInfoType, Change<AppInfo>> m_records;

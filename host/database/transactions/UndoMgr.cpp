@@ -35,9 +35,16 @@ void UndoMgr::undo() {
         throw InvalidOperationException(inTransaction() ? "Cannot undo inside a transaction."
                                                         : "There is nothing to undo.");
     }
+    // The step moves first, as an observer of the restore may ask for the lists. A failure puts it back.
     m_redo.push_back(std::move(m_undo.back()));
     m_undo.pop_back();
-    restoreWhole(m_redo.back().changes, Direction::undo);
+    try {
+        restoreStep(m_redo.back().changes, Direction::undo);
+    } catch (...) {
+        m_undo.push_back(std::move(m_redo.back()));
+        m_redo.pop_back();
+        throw;
+    }
 }
 
 void UndoMgr::redo() {
@@ -47,7 +54,13 @@ void UndoMgr::redo() {
     }
     m_undo.push_back(std::move(m_redo.back()));
     m_redo.pop_back();
-    restoreWhole(m_undo.back().changes, Direction::redo);
+    try {
+        restoreStep(m_undo.back().changes, Direction::redo);
+    } catch (...) {
+        m_redo.push_back(std::move(m_undo.back()));
+        m_undo.pop_back();
+        throw;
+    }
 }
 
 Arr<AString> UndoMgr::getUndoTexts() const {
@@ -282,6 +295,30 @@ void UndoMgr::abandonGroup(std::uint64_t serial) {
 
 ChangeSet::Outcome UndoMgr::restore(ChangeSet& changes, Direction direction) {
     const ChangeSet::Outcome outcome = changes.exchange(m_doc);
+    follow(changes, direction, outcome);
+    return outcome;
+}
+
+void UndoMgr::restoreWhole(ChangeSet& changes, Direction direction) {
+    settle(restore(changes, direction));
+}
+
+void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
+    const ChangeSet::Outcome outcome = changes.exchange(m_doc);
+    try {
+        follow(changes, direction, outcome);
+        settle(outcome);
+    } catch (...) {
+        // The elements and records go back as they were, and all that follows them is brought in line again. This is
+        // a rollback, which is taken to succeed as every other does.
+        const ChangeSet::Outcome back = changes.exchange(m_doc);
+        follow(changes, direction == Direction::undo ? Direction::redo : Direction::undo, back);
+        settle(back);
+        throw;
+    }
+}
+
+void UndoMgr::follow(ChangeSet& changes, Direction direction, const ChangeSet::Outcome& outcome) {
     changes.replayItems(m_doc, direction);
     for (AppInfo* record : m_doc.getAppInfos()) {
         if (!record->copyAppInfoForUndo() || record->forceRebuildAppInfoAfterUndo()) {
@@ -289,12 +326,9 @@ ChangeSet::Outcome UndoMgr::restore(ChangeSet& changes, Direction direction) {
         }
     }
     raiseEvent(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds});
-    return outcome;
 }
 
-void UndoMgr::restoreWhole(ChangeSet& changes, Direction direction) {
-    const ChangeSet::Outcome outcome = restore(changes, direction);
-
+void UndoMgr::settle(const ChangeSet::Outcome& outcome) {
     // A tracker changes its unstored members without a pre-touch, so it may be missing from the restored.
     IdSet idsToReset = outcome.restoredIds;
     if (const auto* uniqueElements = m_doc.getAppInfo<UniqueElementsTracking>()) {

@@ -104,8 +104,15 @@ private:
     Level popLevel();
     std::size_t getFirstUndoableStep() const { return m_groups.empty() ? 0 : m_groups.back().firstStep; }
     Group closeGroup(std::uint64_t serial);
+    /// The elements and records, and what follows them at once: the undo items, the records that are rebuilt and the
+    /// observers.
     ChangeSet::Outcome restore(ChangeSet& changes, ChangeSet::Direction direction);
+    /// Also the unstored members, the temporary elements and the index.
     void restoreWhole(ChangeSet& changes, ChangeSet::Direction direction);
+    /// For undo and redo: the whole of it, or, after a failure, none of it.
+    void restoreStep(ChangeSet& changes, ChangeSet::Direction direction);
+    void follow(ChangeSet& changes, ChangeSet::Direction direction, const ChangeSet::Outcome& outcome);
+    void settle(const ChangeSet::Outcome& outcome);
     void updateTemporaryElements(const ChangeSet::Outcome& outcome);
 
     ADocument& m_doc;

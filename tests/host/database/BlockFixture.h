@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Blocks.h"
+#include "database/DocumentState.h"
 #include "database/Transaction.h"
 #include "database/transactions/UndoMgr.h"
 #include "foundation/Exceptions.h"
@@ -36,6 +37,19 @@ inline auto editIn(ADocument& doc, const auto& action) {
         return result;
     }
 }
+
+/// Fails when it hears of the element for the nth time, as a full memory would.
+struct RefusingState : DocumentState {
+    using DocumentState::DocumentState;
+    void onElementChanged(ElementId id) override {
+        if (id == refused && --notices == 0) {
+            refused = kInvalidId;
+            throw std::bad_alloc();
+        }
+    }
+    ElementId refused;
+    int notices = 1;
+};
 
 class BlockFixture : public testing::Test {
 protected:

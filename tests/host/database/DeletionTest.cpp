@@ -1,7 +1,6 @@
 #include "database/deletion/Deletion.h"
 
 #include "BlockFixture.h"
-#include "database/DocumentState.h"
 #include "database/Setter.h"
 #include "database/records/UniqueElementHelper.h"
 
@@ -16,18 +15,6 @@ protected:
     Block& addOn(const IdSet& supportIds) {
         return add<Block>({}, [&](Block& block) { block.supportIds = supportIds; });
     }
-};
-
-/// Fails when it first hears of the element, as a full memory would.
-struct RefusingState : DocumentState {
-    using DocumentState::DocumentState;
-    void onElementChanged(ElementId id) override {
-        if (id == refused) {
-            refused = kInvalidId;
-            throw std::bad_alloc();
-        }
-    }
-    ElementId refused;
 };
 
 TEST_F(Deletion, AFailureAsAnElementLeavesTheDocumentKeepsIt) {

@@ -352,5 +352,85 @@ TEST_F(Transactions, TemporaryElementsAreInNoStepAndGoWithTheirParents) {
     EXPECT_EQ(record.log, (Texts{"added 2", "deleted 2"}));
 }
 
+/// Rebuilt from the elements after undo, and failing there once when told to.
+class FailingRebuildRecord : public AppInfo {
+public:
+    static const PersistentClass<FailingRebuildRecord, AppInfo> kClass;
+    static constexpr AppInfoType kInfoType{905};
+
+    AppInfoType getInfoType() const override { return kInfoType; }
+    bool copyAppInfoForUndo() const override { return false; }
+    void rebuildAppInfoAfterUndo(const IdSet&, const IdSet&) override {
+        if (std::exchange(failNext, false)) {
+            throw std::bad_alloc();
+        }
+    }
+
+    bool failNext = false;
+};
+
+const PersistentClass<FailingRebuildRecord, AppInfo> FailingRebuildRecord::kClass{
+    "FailingRebuildRecord", Version{1}, {}};
+
+// One step that changes, adds and deletes an element, changes a record and holds an undo item. Undoing or redoing it
+// fails as each element is exchanged, as one enters or leaves the document, and as a record is rebuilt afterwards.
+TEST_F(Transactions, AnUndoOrRedoThatFailsLeavesTheDocumentAndBothListsAsTheyWere) {
+    static bool on = false;
+    auto& record = *edit([&] { return doc.getOrAddAppInfo<LogRecord>(); });
+    auto& rebuilt = *edit([&] { return doc.getOrAddAppInfo<FailingRebuildRecord>(); });
+    Block& moved = add({1, 0, 0});
+    const ElementId deletedId = add({5, 0, 0}).getId();
+    const ElementId addedId = edit([&] {
+        moved.setPosition({2, 0, 0});
+        setField(record, record.counter, 3);
+        doc.deleteElementAndChildren(deletedId);
+        undoMgr().addUndoItem(std::make_unique<SwitchItem>(on));
+        return add().getId();
+    });
+    edit([&] { moved.setPosition({3, 0, 0}); });
+    undoMgr().undo();
+
+    struct Failure {
+        const char* where;
+        ElementId id;
+        int notice;
+    };
+    // The added element has the highest id, so the others have been exchanged when it fails.
+    const Arr<Failure> failures{{"the changed element", moved.getId(), 1},
+                                {"the deleted element", deletedId, 1},
+                                {"the deleted element as it enters or leaves", deletedId, 2},
+                                {"the added element", addedId, 1},
+                                {"the added element as it enters or leaves", addedId, 2},
+                                {"the rebuild of a record", kInvalidId, 0}};
+    RefusingState& state = doc.getState<RefusingState>();
+    for (const bool undoing : {true, false}) {
+        const auto step = [&] { undoing ? undoMgr().undo() : undoMgr().redo(); };
+        for (const Failure& failure : failures) {
+            const AString before = stateOf(doc);
+            const bool wasOn = on;
+            const Texts undoTexts = undoMgr().getUndoTexts();
+            const Texts redoTexts = undoMgr().getRedoTexts();
+            state.refused = failure.id;
+            state.notices = failure.notice;
+            rebuilt.failNext = !failure.id.isValid();
+
+            const AString what = AString(undoing ? "undo" : "redo") + " failing at " + failure.where;
+            EXPECT_THROW(step(), std::bad_alloc) << what;
+            EXPECT_TRUE(stateOf(doc) == before) << what;
+            EXPECT_EQ(on, wasOn) << what;
+            EXPECT_EQ(undoMgr().getUndoTexts(), undoTexts) << what;
+            EXPECT_EQ(undoMgr().getRedoTexts(), redoTexts) << what;
+        }
+        step();
+        EXPECT_EQ(doc.isElementValid(addedId), !undoing);
+        EXPECT_EQ(doc.isElementValid(deletedId), undoing);
+        EXPECT_EQ(moved.position, (undoing ? XYZ{1, 0, 0} : XYZ{2, 0, 0}));
+        EXPECT_EQ(record.counter, undoing ? 0 : 3);
+        EXPECT_EQ(on, !undoing);
+    }
+    // The index names only what is there.
+    EXPECT_EQ(doc.getAll<Block>().size(), 2u);
+}
+
 }  // namespace
 }  // namespace brelm::blocks
