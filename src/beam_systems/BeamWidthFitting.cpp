@@ -28,8 +28,11 @@ int BeamWidthFitting::oldReferenceLine(const OwnerArr<GCurve>& lines) const {
     const int justification = system.getJustification();
     if ((justification == JoistSystem::Center || justification == JoistSystem::DirectionCurve) && refIndex >= 0 &&
         refIndex < static_cast<int>(lines.size())) {
-        // A wide beam off the middle shifts the line that the formula guesses, so the line that already stands on
-        // the reference line is taken when there is one.
+        // The old reference line is the one that stands where this layout's reference line stands. Guessing it
+        // from the old line count and the shift misses it once a fitting has dropped or added lines at one end only
+        // (a wide beam off the middle), and can miss it whenever the direction line lies off the middle of the bay:
+        // the records would then move one line over on each regeneration, their beams with them, and regeneration
+        // would never settle. The guess is kept for a layout with no line there.
         const double reference = (lines[refIndex]->getEnd(0) - origin).dot(spacingDir);
         for (const auto& [line, position] : activeLinePositions) {
             if (line >= 0 && std::abs(position - reference) < kVertexTolerance) {
@@ -74,6 +77,7 @@ void BeamWidthFitting::fit(OwnerArr<GCurve>& lines) {
         dbgWarn("Illegal param");
     }
     if (r < 0 || r >= n) {
+        // There is no line to fit the others to, and placing it would move a line that is not there.
         dbgWarn("Illegal param");
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/Members.h"
 #include "app/Sketching.h"
 #include "app/Views.h"
+#include "beam_systems/BeamWidthFitting.h"
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/JoistSystemAttr.h"
 #include "beam_systems/SlopeSupports.h"
@@ -503,6 +504,55 @@ TEST_F(ClearSpacingTest, aWideBeamOffTheMiddleStaysPutWhenNothingChanges) {
     project.set(id, ParamId::beamSystemElevation, 1.0);
     project.set(id, ParamId::beamSystemElevation, 2.0);
     EXPECT_EQ(beamsByX(id), beams);
+}
+
+TEST_F(ClearSpacingTest, beamsFromADirectionLineOffTheMiddleStayPutWhenNothingChanges) {
+    // The lines start at the direction line, 1.2 from one side and 8.8 from the other, so the line that stands on it
+    // is the first (or the last) although it lies 12% of the way across the bay.
+    const ElementId id = createClear(JoistSystem::DirectionCurve);
+    editSketch(project, id, [&](SketchEditor& editor) {
+        editor.setCurve(editor.getDirection(), GLine({1.2, 0, kHeight}, {1.2, 12, kHeight}));
+    });
+    EXPECT_EQ(positions(id), (Arr<double>{1.2, 2.7, 4.2, 5.7, 7.2, 8.7}));
+    const Map<double, ElementId> beams = beamsByX(id);
+    for (const double elevation : {1.0, 2.0}) {
+        project.set(id, ParamId::beamSystemElevation, elevation);
+        EXPECT_EQ(beamsByX(id), beams) << elevation;
+    }
+}
+
+TEST_F(ClearSpacingTest, aReferenceLineOutsideTheLayoutLeavesTheLinesAndBeamsAlone) {
+    // Fitting from a reference line that is not there would move a line past either end of the list.
+    expectDebugWarning("Illegal param");
+    const ElementId id = createClear(JoistSystem::Begin);
+    auto& system = static_cast<JoistSystem&>(doc().require(id));
+    Arr<Arr<int>> keys;
+    for (int i = 0; i < system.numHeldBeams(); ++i) {
+        keys.push_back(system.getHeldBeam(i).getIdx());
+    }
+    const Map<int, double> noLines;
+    for (const int refIndex : {-1, 3}) {
+        OwnerArr<GCurve> lines;
+        for (const double x : {1.25, 2.75, 4.25}) {
+            lines.push_back(std::make_unique<GLine>(XYZ{x, 0, 0}, XYZ{x, 12, 0}));
+        }
+        BeamWidthFitting fitting{.system = system,
+                                 .clearSpacing = 1,
+                                 .origin = kOrigin,
+                                 .spacingDir = kXAxis,
+                                 .span = 10,
+                                 .width = 0.75,
+                                 .previousLineCount = 6,
+                                 .refIndex = refIndex,
+                                 .shift = 0,
+                                 .activeLinePositions = noLines};
+        fitting.fit(lines);
+        ASSERT_EQ(lines.size(), 3u) << refIndex;
+        EXPECT_EQ(lines[2]->getEnd(0), (XYZ{4.25, 0, 0})) << refIndex;
+    }
+    for (int i = 0; i < system.numHeldBeams(); ++i) {
+        EXPECT_EQ(system.getHeldBeam(i).getIdx(), keys[i]);
+    }
 }
 
 class BeamSystemSketchTest : public BeamSystemTest {
