@@ -1,6 +1,7 @@
 #include "analysis/AnalyticalHelper.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/AnalyticalMembers.h"
 #include "analysis/AnalyticalModel.h"
@@ -41,17 +42,23 @@ Owner<GCurve> projectCurveToCylinder(const GCurve& curve, const CylSurf& cylinde
     return image;
 }
 
-double farthestDistance(const GCurve& curve, const Surface& surface) {
+/// Nothing when the distance comes out as no finite number.
+std::optional<double> farthestDistance(const GCurve& curve, const Surface& surface) {
     if (const auto* plane = dynamic_cast<const Plane*>(&surface)) {
         const Interval span = curve.spanAlong(plane->getNorm(), curve.getEndParams());
         const double level = plane->getNorm().dot(plane->getOrigin());
-        return std::max(std::abs(span.low - level), std::abs(span.high - level));
+        const double farthest = std::max(std::abs(span.low - level), std::abs(span.high - level));
+        return std::isfinite(farthest) ? std::optional(farthest) : std::nullopt;
     }
     // A chord of a cylinder is furthest from it between its ends, so those alone will not do.
     constexpr int kSamples = 32;
     double farthest = 0;
     for (int i = 0; i <= kSamples; ++i) {
-        farthest = std::max(farthest, surface.projectPntToSurf(curve.evaluateNormalized(1.0 * i / kSamples)).distance);
+        const double distance = surface.projectPntToSurf(curve.evaluateNormalized(1.0 * i / kSamples)).distance;
+        if (!std::isfinite(distance)) {
+            return std::nullopt;
+        }
+        farthest = std::max(farthest, distance);
     }
     return farthest;
 }
@@ -128,18 +135,29 @@ Owner<GCurve> AnalyticalHelper::projectCurveToSurface(const GCurve& curve, const
     return projectCurveOnToPlane(curve, static_cast<const Plane&>(surface));
 }
 
-ProjectionTest AnalyticalHelper::testProjectionOutOfTolerance(const GCurve& curve, const Surface& surface,
-                                                              double tolerance) {
-    const double distance = farthestDistance(curve, surface);
-    return {distance > tolerance, distance};
+std::optional<ProjectionTest> AnalyticalHelper::testProjectionOutOfTolerance(const GCurve& curve,
+                                                                             const Surface& surface, double tolerance) {
+    const std::optional<double> distance = farthestDistance(curve, surface);
+    if (!distance) {
+        return std::nullopt;
+    }
+    return ProjectionTest{*distance > tolerance, *distance};
 }
 
-ProjectionTest AnalyticalHelper::testProjectionOutOfTolerance(const Surface& surface, double tolerance) const {
-    double distance = 0;
+std::optional<ProjectionTest> AnalyticalHelper::testProjectionOutOfTolerance(const Surface& surface,
+                                                                             double tolerance) const {
+    double farthest = 0;
     for (const Owner<GCurve>& curve : m_curves) {
-        distance = curve ? std::max(distance, farthestDistance(*curve, surface)) : distance;
+        if (!curve) {
+            continue;
+        }
+        const std::optional<double> distance = farthestDistance(*curve, surface);
+        if (!distance) {
+            return std::nullopt;
+        }
+        farthest = std::max(farthest, *distance);
     }
-    return {distance > tolerance, distance};
+    return ProjectionTest{farthest > tolerance, farthest};
 }
 
 bool AnalyticalHelper::isAnalytical() const {

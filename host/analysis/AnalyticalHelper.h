@@ -64,9 +64,12 @@ public:
 
     /// Along the surface's normal. Null when only a point is left, or the image on a cylinder is no line or arc.
     static Owner<GCurve> projectCurveToSurface(const GCurve& curve, const Surface& surface);
-    static ProjectionTest testProjectionOutOfTolerance(const GCurve& curve, const Surface& surface, double tolerance);
-    /// Whether any of the helper's own curves is out of tolerance.
-    ProjectionTest testProjectionOutOfTolerance(const Surface& surface, double tolerance) const;
+    /// Nothing when the distance cannot be measured: it comes out as no finite number, as from a curve or surface
+    /// made of coordinates that are none.
+    static std::optional<ProjectionTest> testProjectionOutOfTolerance(const GCurve& curve, const Surface& surface,
+                                                                      double tolerance);
+    /// Whether any of the helper's own curves is out of tolerance; nothing when one of them cannot be measured.
+    std::optional<ProjectionTest> testProjectionOutOfTolerance(const Surface& surface, double tolerance) const;
 
     // For the helpers of a module, whose own geometry step calls most of these.
 

@@ -49,11 +49,13 @@ std::optional<double> distanceAlongEdge(const GCurve& edge, const AnalyticalMode
     const double middle = edge.rawParam(0.5);
     const XYZ normal = surface->evaluateNormal(surface->projectPntToSurf(edge.evaluate(middle)).uv);
     const bool crosses = std::abs(normal.dot(edge.getTangent(middle))) > std::sin(kSteepestEdgeLeader);
-    const ProjectionTest test = AnalyticalHelper::testProjectionOutOfTolerance(edge, *surface, tolerance);
-    if (vecIsNull2d(normal, kAngleTolerance) || crosses || test.outOfTolerance || !runsBesideEdge(edge, leader)) {
+    const std::optional<ProjectionTest> test =
+        AnalyticalHelper::testProjectionOutOfTolerance(edge, *surface, tolerance);
+    if (vecIsNull2d(normal, kAngleTolerance) || crosses || !test || test->outOfTolerance ||
+        !runsBesideEdge(edge, leader)) {
         return std::nullopt;
     }
-    return test.distance;
+    return test->distance;
 }
 
 /// The two outermost columns beside a straight edge.

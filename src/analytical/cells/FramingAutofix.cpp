@@ -177,9 +177,10 @@ ElementId AnalyticalFramingCell::wallAlongMember(const Arr<IdSet>& buckets, cons
             if (!cell || cell->getAnalyticalSurface(surface) != Err::Ok || !surface) {
                 continue;
             }
-            const ProjectionTest test = AnalyticalHelper::testProjectionOutOfTolerance(curve, *surface, tol);
-            if (!test.outOfTolerance && test.distance < best) {
-                best = test.distance;
+            const std::optional<ProjectionTest> test =
+                AnalyticalHelper::testProjectionOutOfTolerance(curve, *surface, tol);
+            if (test && !test->outOfTolerance && test->distance < best) {
+                best = test->distance;
                 wall = id;
             }
         }
@@ -253,9 +254,9 @@ Err AnalyticalFramingCell::processAutofixZ(Element& element, AnalyticalAutofixTr
             !liesOver(*curve, *floorModel->getLoops().front(), *plane, tolZ)) {
             continue;
         }
-        const ProjectionTest test = AnalyticalHelper::testProjectionOutOfTolerance(*curve, *plane, tolZ);
-        if (!test.outOfTolerance && test.distance < best + kEpsilon) {
-            best = test.distance;
+        const std::optional<ProjectionTest> test = AnalyticalHelper::testProjectionOutOfTolerance(*curve, *plane, tolZ);
+        if (test && !test->outOfTolerance && test->distance < best + kEpsilon) {
+            best = test->distance;
             floorId = id;
         }
     }
@@ -331,10 +332,9 @@ Err AnalyticalFramingCell::validateAutodetectTarget(const AnalyticalHelper& help
     if (!surface) {
         return AnalyticalCell::validateAutodetectTarget(helper, target);
     }
-    const bool within = std::ranges::all_of(helper.getCurves(), [&](const Owner<GCurve>& curve) {
-        return !AnalyticalHelper::testProjectionOutOfTolerance(*curve, *surface, tol).outOfTolerance;
-    });
-    if (within) {
+    // Curves that cannot be measured count as lying on the surface.
+    if (const std::optional<ProjectionTest> test = helper.testProjectionOutOfTolerance(*surface, tol);
+        !test || !test->outOfTolerance) {
         return AnalyticalCell::validateAutodetectTarget(helper, target);
     }
     if (!target.isXY() || helper.getCurves().empty()) {

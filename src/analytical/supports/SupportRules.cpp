@@ -50,7 +50,12 @@ Err testFramerSupportWithSlab(const AnalyticalSupportHelper& own, const Analytic
         }
         Arr<XYZ> points;
         bool interior = false;
-        if (!AnalyticalHelper::testProjectionOutOfTolerance(*curve, *plane, tol).outOfTolerance) {
+        const std::optional<ProjectionTest> inPlane =
+            AnalyticalHelper::testProjectionOutOfTolerance(*curve, *plane, tol);
+        if (!inPlane) {
+            return Err::Failed;
+        }
+        if (!inPlane->outOfTolerance) {
             const Owner<GCurve> projected = AnalyticalHelper::projectCurveToSurface(*curve, *plane);
             if (!projected) {
                 return Err::Failed;

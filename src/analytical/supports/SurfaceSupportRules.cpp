@@ -152,7 +152,11 @@ Err testFloorSupportWithBeam(const AnalyticalSupportHelper& own, const Analytica
     }
     const GCurve& curve = *curveAt(beam, 0);
     const auto [a0, a1] = beamEnds(beam);
-    if (!AnalyticalHelper::testProjectionOutOfTolerance(curve, *plane, tol).outOfTolerance) {
+    const std::optional<ProjectionTest> inPlane = AnalyticalHelper::testProjectionOutOfTolerance(curve, *plane, tol);
+    if (!inPlane) {
+        return Err::Failed;
+    }
+    if (!inPlane->outOfTolerance) {
         if (inFace(own, a0, tol) || inFace(own, a1, tol)) {
             addCurve(found, curve, P1);
             return Err::Ok;
@@ -339,7 +343,12 @@ Err testWallSupportWithBeam(const AnalyticalSupportHelper& own, const Analytical
     const GCurve& curve = *curveAt(beam, 0);
     Arr<XYZ> points;
     bool interior = false;
-    if (!AnalyticalHelper::testProjectionOutOfTolerance(curve, *surface, tol).outOfTolerance) {
+    const std::optional<ProjectionTest> inSurface =
+        AnalyticalHelper::testProjectionOutOfTolerance(curve, *surface, tol);
+    if (!inSurface) {
+        return Err::Failed;
+    }
+    if (!inSurface->outOfTolerance) {
         const Owner<GCurve> projected = AnalyticalHelper::projectCurveToSurface(curve, *surface);
         if (!projected) {
             return Err::Failed;
