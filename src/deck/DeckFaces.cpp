@@ -328,9 +328,15 @@ bool edgesAlongPath(const Face& face, Geometry& geometry, const CurveLoop& path,
     return true;
 }
 
-/// Gives the face's loop the new edges in place of the steps from `from` to `to`, and answers the edges taken out.
-Arr<Edge*> replaceStretch(Face& face, Arr<EdgeLoop> loops, int loopIndex, const Arr<Walk>& walk, int from, int to,
-                          const Arr<Walk>& made) {
+struct ReplacedStretch {
+    /// The edited loop as it now runs.
+    Arr<Walk> loop;
+    Arr<Edge*> removed;
+};
+
+/// Gives the face's loop the new edges in place of the steps from `from` to `to`.
+ReplacedStretch replaceStretch(Face& face, Arr<EdgeLoop> loops, int loopIndex, const Arr<Walk>& walk, int from, int to,
+                               const Arr<Walk>& made) {
     Arr<Walk> kept;
     Arr<Edge*> removed;
     const int size = static_cast<int>(walk.size());
@@ -346,17 +352,18 @@ Arr<Edge*> replaceStretch(Face& face, Arr<EdgeLoop> loops, int loopIndex, const 
     kept.insert(kept.end(), made.begin(), made.end());
     loops[loopIndex] = loopOf(kept);
     face.setLoops(std::move(loops));
-    return removed;
+    return {std::move(kept), std::move(removed)};
 }
 
-/// Draws the face's open edges, and hides the edges taken out that no face uses any more.
-void restyleEdges(Face& face, const Arr<Edge*>& removed) {
-    for (const Edge* edge : face.getEdges()) {
-        if (!edge->getOtherFace(face)) {
-            setStyleField(const_cast<Edge&>(*edge), kDrawn);
+/// Draws the open edges of the edited loop, whose other loops keep their looks, and hides the edges taken out that
+/// no face uses any more. Those that border another face stay with it as they are.
+void restyleEdges(Face& face, const ReplacedStretch& replaced) {
+    for (const Walk& step : replaced.loop) {
+        if (!step.edge->getOtherFace(face)) {
+            setStyleField(*step.edge, kDrawn);
         }
     }
-    for (Edge* edge : removed) {
+    for (Edge* edge : replaced.removed) {
         if (edge->getSideOf(face) >= 0) {
             dbgWarn("Wrong faceInd");
         } else if (edge->numFaces() == 0) {
@@ -404,8 +411,7 @@ Err editFaceAlongLoop(Face* face, CurveLoop* piece, Geometry* geometry, const XY
     if (!edgesAlongPath(*face, *geometry, path, vertices, made)) {
         return Err::Failed;
     }
-    const Arr<Edge*> removed = replaceStretch(*face, std::move(loops), start.loop, walk, from, to, made);
-    restyleEdges(*face, removed);
+    restyleEdges(*face, replaceStretch(*face, std::move(loops), start.loop, walk, from, to, made));
     face->updateEnvelope();
     return Err::Ok;
 }

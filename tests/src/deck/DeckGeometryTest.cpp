@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "deck/DeckGeometry.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/solids/Face.h"
 #include "geometry/solids/Geometry.h"
+#include "geometry/solids/Sweeps.h"
+#include "geometry/surfaces/Plane.h"
 
 namespace trabeon {
 namespace {
@@ -120,6 +125,76 @@ TEST(DeckFaces, AStretchOfTheBoundaryFollowsThePiece) {
     EXPECT_EQ(editFaceAlongLoop(&face, piece.get(), &sheet, same, 1e-6), Err::Ok);
     EXPECT_NEAR(face.area(), 16, 1e-12) << "both ends at one point change nothing";
     EXPECT_EQ(face.getEdges().size(), 4u);
+}
+
+TEST(DeckFaces, TheStretchThatTheLoopReplacesStaysWithTheFaceBeyondIt) {
+    // The front of a box 4 wide and 4 high, notched from below: the middle of its bottom edge is also the bottom
+    // face's, which keeps it.
+    Owner<Geometry> box = createBox({{0, 0, 0}, {4, 1, 4}});
+    ASSERT_TRUE(box);
+    const auto faceWhere = [&](const std::function<bool(const XYZ&)>& holds) -> Face* {
+        for (Face* face : box->getFaces()) {
+            if (std::ranges::all_of(face->getEdges(), [&](const Edge* edge) {
+                    return holds(edge->getEndsXyz()[0]) && holds(edge->getEndsXyz()[1]);
+                })) {
+                return face;
+            }
+        }
+        return nullptr;
+    };
+    Face* front = faceWhere([](const XYZ& p) { return p.y == 0; });
+    Face* bottom = faceWhere([](const XYZ& p) { return p.z == 0; });
+    ASSERT_TRUE(front && bottom);
+    for (Edge* edge : box->getEdges()) {
+        setStyleField(*edge, 5);
+    }
+    const double bottomArea = bottom->area();
+    Owner<CurveLoop> piece = polyline({{1, 0, 0}, {2, 0, 1}, {3, 0, 0}});
+    const XYZ ends[2]{{1, 0, 0}, {3, 0, 0}};
+    ASSERT_EQ(editFaceAlongLoop(front, piece.get(), box.get(), ends, 1e-6), Err::Ok);
+
+    EXPECT_NEAR(front->area(), 15, 1e-12);
+    Arr<int> looks;
+    for (const Edge* edge : front->getEdges()) {
+        looks.push_back(getStyleField(*edge));
+    }
+    std::ranges::sort(looks);
+    EXPECT_EQ(looks, (Arr<int>{0, 0, 5, 5, 5, 5, 5})) << "the two new edges drawn, the others as they were";
+    const Edge* stretch = nullptr;
+    for (const Edge* edge : bottom->getEdges()) {
+        if (vecAlmostEqual(edge->getCurve().pointAt(0.5), {2, 0, 0})) {
+            stretch = edge;
+        }
+    }
+    ASSERT_TRUE(stretch);
+    EXPECT_EQ(stretch->getSideOf(*front), -1);
+    EXPECT_EQ(stretch->numFaces(), 1);
+    EXPECT_EQ(getStyleField(*stretch), 5) << "neither hidden nor drawn anew";
+    EXPECT_NEAR(bottom->area(), bottomArea, 1e-12);
+}
+
+TEST(DeckFaces, EditingTheBoundaryLeavesTheLooksOfAHole) {
+    Geometry sheet;
+    const Owner<CurveLoop> outer = CurveLoop::polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}).copy();
+    const Owner<CurveLoop> hole = CurveLoop::polygon({{1, 2, 0}, {1, 3, 0}, {3, 3, 0}, {3, 2, 0}}).copy();
+    Face& face = *sheet.addFace(Arr<const CurveLoop*>{outer.get(), hole.get()}, Plane(kZAxis, kOrigin));
+    Arr<const Edge*> holeEdges;
+    for (Edge* edge : face.getEdges()) {
+        setStyleField(*edge, 7);
+        const XYZ middle = edge->getCurve().pointAt(0.5);
+        if (middle.x > 0.5 && middle.x < 3.5 && middle.y > 1.5 && middle.y < 3.5) {
+            holeEdges.push_back(edge);
+        }
+    }
+    ASSERT_EQ(holeEdges.size(), 4u);
+    Owner<CurveLoop> piece = polyline({{1, 0, 0}, {2, 1, 0}, {3, 0, 0}});
+    const XYZ ends[2]{{1, 0, 0}, {3, 0, 0}};
+    ASSERT_EQ(editFaceAlongLoop(&face, piece.get(), &sheet, ends, 1e-6), Err::Ok);
+    EXPECT_NEAR(face.area(), 16 - 2 - 1, 1e-12);
+    for (const Edge* edge : face.getEdges()) {
+        const bool onHole = std::ranges::count(holeEdges, edge) > 0;
+        EXPECT_EQ(getStyleField(*edge), onHole ? 7 : 0) << edge->getCurve().pointAt(0.5);
+    }
 }
 
 TEST(DeckFaces, SidesOfAPlane) {
