@@ -110,6 +110,7 @@ protected:
             [&] { return octreeDifferences(doc()); },
             [&] { return chainIndexDifferences(doc()); },
             [&] { return gridIntersectionDifferences(doc()); },
+            [&] { return steelObjectDifferences(doc()); },
         };
         for (const auto& check : checks) {
             if (const Arr<AString> found = check(); !found.empty()) {

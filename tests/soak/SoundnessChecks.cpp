@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "addins/steel_model/SteelObject.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/chains/AnalyticalChainHelper.h"
@@ -12,6 +13,7 @@
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/AppInfo.h"
+#include "database/records/SteelModelInfo.h"
 #include "essentials/options/DesignOptions.h"
 #include "foundation/Cloning.h"
 #include "foundation/Format.h"
@@ -236,6 +238,53 @@ Arr<AString> gridIntersectionDifferences(const ADocument& doc) {
     for (const GridIntersection& intersection : kept) {
         if (!afresh.contains(intersection)) {
             describe("keeps", intersection);
+        }
+    }
+    // Moving a grid moves what its index names, so an element that the index leaves out stays behind.
+    Map<ElementId, IdSet> referring;
+    for (const auto& [id, record] : tracker->getLocalizations()) {
+        for (const ElementId gridId : record.getGrids()) {
+            referring[gridId].insert(id);
+            grids.insert(gridId);
+        }
+    }
+    for (const ElementId gridId : grids) {
+        const IdSet indexed = tracker->getReferencingTrackableElements(gridId);
+        if (const IdSet& expected = referring[gridId]; indexed != expected) {
+            found.push_back(formatString("the tracker's index names %s as referring to grid %d, not %s",
+                                         idsText(indexed), gridId.value(), idsText(expected)));
+        }
+    }
+    return found;
+}
+
+Arr<AString> steelObjectDifferences(const ADocument& doc) {
+    const SteelModelInfo* record = doc.getSteelModelInfo();
+    if (!record) {
+        return {};
+    }
+    const Arr<GUIDvalue> kept = record->getObjectIds();
+    const Set<GUIDvalue> guids(kept.begin(), kept.end());
+    Arr<AString> found;
+    const auto check = [&](const GUIDvalue& holder, const char* what, const GUIDvalue& named) {
+        if (named.isValid() && !guids.contains(named)) {
+            found.push_back(formatString("the steel object %s names as its %s %s, which is gone", holder.asAString(),
+                                         what, named.asAString()));
+        }
+    };
+    for (const GUIDvalue& guid : kept) {
+        const SteelModelBytes& bytes = *record->getObjectData(guid);
+        const Owner<AObject> loaded = loadObject({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        const auto& object = dynamic_cast<const steel_model::SteelObject&>(*loaded);
+        check(guid, "owner", object.m_ownerId);
+        for (const auto& [key, part] : object.m_parts) {
+            check(guid, "part", part);
+        }
+        for (const GUIDvalue& input : object.m_inputs) {
+            check(guid, "member", input);
+        }
+        for (const GUIDvalue& point : object.m_pointIds) {
+            check(guid, "input point", point);
         }
     }
     return found;

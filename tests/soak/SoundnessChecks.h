@@ -28,7 +28,11 @@ void addClassesOf(const ADocument& doc, Map<ElementId, AString>& classes);
 Arr<AString> octreeDifferences(const ADocument& doc);
 /// Where the autofix tracker's kept index of its chains finds other chains than one made anew.
 Arr<AString> chainIndexDifferences(const ADocument& doc);
-/// Where the grid tracker's intersections differ from those computed afresh from all grids.
+/// Where the grid tracker's intersections differ from those computed afresh from all grids, or where its index of
+/// the elements that refer to each grid differs from what their records say.
 Arr<AString> gridIntersectionDifferences(const ADocument& doc);
+/// Where an object of the steel fabrication model that the project keeps names, as its owner, part, member or input
+/// point, an object that the project no longer keeps.
+Arr<AString> steelObjectDifferences(const ADocument& doc);
 
 }  // namespace trabeon
