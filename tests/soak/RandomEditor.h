@@ -153,6 +153,11 @@ private:
     void connectionTypesCommand();
     void parametersCommand();
     void nestedLinkCommand();
+    void attachToGridsCommand();
+    void beamSystemOnPlaneCommand();
+    void wallDetailCommand();
+    void analyticalDetailCommand();
+    void projectDetailCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();

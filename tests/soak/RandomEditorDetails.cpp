@@ -1,0 +1,158 @@
+// The random editor's commands on the details of what stands: attaching to grids afresh, beam systems on work planes,
+// wall profiles and layers, analytical projections and nodes, the reference height and project parameters.
+#include "analytical/hubs/Hub.h"
+#include "app/Analysis.h"
+#include "app/AnalyticalNodes.h"
+#include "app/BeamSystems.h"
+#include "app/Building.h"
+#include "app/Datums.h"
+#include "app/Members.h"
+#include "app/Settings.h"
+#include "app/Sketching.h"
+#include "building/types/CompoundStructure.h"
+#include "building/walls/VWall.h"
+#include "database/ids/CategoryId.h"
+#include "essentials/connectors/Connector.h"
+#include "essentials/datums/GeoLocation.h"
+#include "families/instances/FamilyInstance.h"
+#include "geometry/curves/GLine.h"
+#include "geometry/loops/CurveLoop.h"
+#include "soak/CommandText.h"
+#include "soak/RandomEditor.h"
+
+namespace trabeon {
+
+void RandomEditor::attachToGridsCommand() {
+    const ElementId instance =
+        chance(0.5) ? someOfCategory(CategoryId::structuralColumns) : someOfCategory(CategoryId::structuralFoundations);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(instance)) {
+        return;
+    }
+    log(formatString("attachToGridsAndColumn(%s)", text(instance)));
+    attachToGridsAndColumn(m_project, instance);
+}
+
+void RandomEditor::beamSystemOnPlaneCommand() {
+    const double z = levelElevation() + 2.0 * number(0, 2);
+    const XYZ corner = pointAt(z);
+    const XYZ size{kLattice * number(1, 2), kLattice * number(1, 2), 0};
+    const XYZ corners[] = {corner, corner + XYZ{size.x, 0, 0}, corner + size, corner + XYZ{0, size.y, 0}};
+    OwnerArr<GCurve> sides;
+    Arr<const GCurve*> profile;
+    for (int i = 0; i < 4; ++i) {
+        profile.push_back(sides.emplace_back(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4])).get());
+    }
+    const int side = number(0, 3);
+    log(formatString("createBeamSystemOnPlane(a sketch plane at %g, %s, %s, side %d)", z, text(corner), text(size),
+                     side));
+    m_project.edit("Beam system on a work plane", [&] {
+        const ElementId plane = addSketchPlane(m_project, {0, 0, z}, kZAxis);
+        createBeamSystemOnPlane(m_project, plane, profile, side);
+    });
+}
+
+void RandomEditor::wallDetailCommand() {
+    const ElementId wall = someOfCategory(CategoryId::walls);
+    if (chance(0.3)) {
+        // Of the floor type or the wall type, which all that have it follow.
+        const bool ofFloors = chance(0.5);
+        const ElementId type = ofFloors ? m_types.floor : m_types.wall;
+        const double structure = 0.25 * number(1, 4);
+        const double finish = 0.25 * number(0, 1);
+        log(formatString("setLayers(%s, structure %g, finish %g)", text(type), structure, finish));
+        Arr<CompoundStructureLayer> layers{{structure, LayerFunction::Structure}};
+        if (finish > 0) {
+            layers.push_back({finish, LayerFunction::Finish});
+        }
+        setLayers(m_project, type, layers);
+        return;
+    }
+    const auto* found = m_project.document().get<VWall>(wall);
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!found) {
+        return;
+    }
+    const XYZ start = found->getPathCurve().evaluateNormalized(0);
+    const XYZ end = found->getPathCurve().evaluateNormalized(1);
+    const double base = found->getBaseElevation();
+    const double top = found->getTopElevation();
+    const auto at = [&](double along, double height) {
+        return XYZ{start.x + (end.x - start.x) * along, start.y + (end.y - start.y) * along, height};
+    };
+    // The outline steps down over part of its length, and may have an opening.
+    const double step = top - (top - base) / 4 * number(0, 2);
+    Arr<CurveLoop> loops{
+        CurveLoop::polygon({at(0, base), at(1, base), at(1, step), at(0.5, step), at(0.5, top), at(0, top)})};
+    const bool opening = chance(0.5);
+    if (opening) {
+        const double low = base + (top - base) / 4;
+        const double high = base + (top - base) / 2;
+        loops.push_back(CurveLoop::polygon({at(0.1, low), at(0.1, high), at(0.3, high), at(0.3, low)}));
+    }
+    log(formatString("setWallProfile(%s, stepping to %g%s)", text(wall), step, opening ? ", with an opening" : ""));
+    setWallProfile(m_project, wall, loops);
+}
+
+void RandomEditor::analyticalDetailCommand() {
+    switch (number(0, 2)) {
+        case 0: {
+            const ElementId member = someMember();
+            const auto selector = static_cast<AnalyticalElementSelector>(number(0, 2));
+            const auto direction = static_cast<AnalyticalDirection>(number(0, 3));
+            AnalyticalProjection projection{static_cast<AnalyticalProjectionType>(number(0, 2))};
+            if (chance(0.4)) {
+                // A datum: a level, or a grid, which only some directions can keep to.
+                projection = {AnalyticalProjectionType::DatumPlane,
+                              chance(0.5) ? someLevel() : someOfCategory(CategoryId::grids)};
+            }
+            log(formatString("setProjection(%s, %d, %d, %d, %s)", text(member), int(selector), int(direction),
+                             int(projection.type), text(projection.datumId)));
+            setProjection(m_project, member, selector, direction, projection);
+            break;
+        }
+        case 1: {
+            const ElementId hub = anyOf(m_project.document().getIdsOfClass(Hub::kClass));
+            const ElementId member = someMember();
+            log(formatString("hostNode(%s, %s)", text(hub), text(member)));
+            if (!m_project.contains(hub)) {
+                return;
+            }
+            const Element* candidate = m_project.document().getElement(member);
+            const Owner<Pick> pick =
+                chance(0.2) || !candidate ? Owner<Pick>{} : m_project.get<Hub>(hub).getPickToHostOn(candidate);
+            hostNode(m_project, hub, pick ? *pick : Pick{});
+            break;
+        }
+        default: {
+            const ElementId hub = anyOf(m_project.document().getIdsOfClass(Hub::kClass));
+            if (!m_project.contains(hub)) {
+                log("moveConnector(no node)");
+                return;
+            }
+            const ConnectorManager* connectors = m_project.get<Hub>(hub).getConnectorManager();
+            const int count = connectors ? connectors->numConnectors() : 0;
+            const ConnectorRef connector{hub, number(0, std::max(0, count - 1))};
+            const XYZ place = m_project.get<Hub>(hub).getOrigin() +
+                              XYZ{1.0 * number(-1, 1), 1.0 * number(-1, 1), 1.0 * number(-1, 1)};
+            log(formatString("moveConnector(%s, %d, %s)", text(hub), connector.index, text(place)));
+            moveConnector(m_project, connector, place);
+        }
+    }
+}
+
+void RandomEditor::projectDetailCommand() {
+    if (chance(0.5)) {
+        const auto type = chance(0.5) ? BaseElevationType::Project : BaseElevationType::Shared;
+        const double height = 10.0 * number(-2, 10);
+        log(formatString("setReferenceHeight(%d, %g)", int(type), height));
+        setReferenceHeight(m_project, type, height);
+        return;
+    }
+    const AString name = "Check " + std::to_string(++m_serial);
+    const ElementId category = chance(0.5) ? CategoryId::structuralFraming : CategoryId::structuralColumns;
+    log(formatString("addProjectParameter(%s, %s)", name, text(category)));
+    addProjectParameter(m_project, {name}, {category});
+}
+
+}  // namespace trabeon
