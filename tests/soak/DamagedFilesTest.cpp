@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <random>
 
@@ -20,7 +21,8 @@
 namespace trabeon {
 namespace {
 
-/// Where the archive starts in a file; see the layout of a document file.
+/// Where the archive and its length start in a file; see the layout of a document file.
+constexpr std::size_t kLengthAt = 16;
 constexpr std::size_t kArchiveAt = 24;
 /// A damaged file of a few hundred kilobytes has no business asking for more.
 constexpr std::size_t kAllocationLimit = std::size_t{1} << 30;
@@ -104,6 +106,136 @@ AString faultOpening(const Application& app, const AString& bytes) {
         return "it asked for too much memory";
     }
     return {};
+}
+
+/// What is wrong with opening the bytes: empty when they open, or are refused with a reason, without a huge allocation
+/// or a hang.
+AString faultOpeningWithinLimits(const Application& app, const AString& bytes) {
+    const auto before = std::chrono::steady_clock::now();
+    allocation_faults::limitSize(kAllocationLimit);
+    const AString fault = faultOpening(app, bytes);
+    const std::size_t refusedSize = allocation_faults::largestRefused();
+    allocation_faults::limitSize(0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - before;
+    return !fault.empty()                   ? fault
+           : refusedSize != 0               ? "it asked for " + std::to_string(refusedSize) + " bytes at once"
+           : took.count() > kSecondsPerFile ? "it took " + std::to_string(took.count()) + " s"
+                                            : "";
+}
+
+/// Where an archive holds a count (of the values of a list, the bytes of a text, the classes and fields of a schema)
+/// and where it holds an integer, each as the place and length of its number. It follows the layout of an archive: the
+/// values of an object follow its schema's number as those of a list follow their count.
+struct NumbersOfAnArchive {
+    Arr<std::pair<std::size_t, std::size_t>> counts;
+    Arr<std::pair<std::size_t, std::size_t>> integers;
+    /// Every value had a known tag, and they filled the archive.
+    bool understood = true;
+
+    explicit NumbersOfAnArchive(std::string_view archive) : m_bytes(archive) {
+        std::size_t at = 0;
+        const std::size_t schemas = count(at);
+        const std::size_t shared = count(at);
+        for (std::size_t schema = 0; schema < schemas; ++schema) {
+            for (std::size_t classes = count(at); classes > 0; --classes) {
+                at += count(at);  // the class's name
+                number(at);       // its version
+                for (std::size_t names = count(at); names > 0; --names) {
+                    at += count(at);
+                }
+            }
+        }
+        Arr<std::pair<std::size_t, std::size_t>> bodies;
+        for (std::size_t i = 0; i < shared; ++i) {
+            const std::size_t size = count(at);
+            bodies.emplace_back(at, at + size);
+            at += size;
+        }
+        for (const auto& [from, to] : bodies) {
+            values(from, to);
+        }
+        values(at, m_bytes.size());
+    }
+
+private:
+    std::uint64_t number(std::size_t& at) const {
+        std::uint64_t value = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(m_bytes.at(at++));
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if (byte < 0x80) {
+                return value;
+            }
+        }
+    }
+    std::size_t count(std::size_t& at) {
+        const std::size_t from = at;
+        const std::uint64_t value = number(at);
+        counts.emplace_back(from, at - from);
+        return value;
+    }
+    void values(std::size_t at, std::size_t end) {
+        while (at < end) {
+            switch (static_cast<ValueTag>(m_bytes.at(at++))) {
+                case ValueTag::Integer: {
+                    const std::size_t from = at;
+                    number(at);
+                    integers.emplace_back(from, at - from);
+                    break;
+                }
+                case ValueTag::Id:
+                case ValueTag::Shared: number(at); break;
+                case ValueTag::Guid: at += 16; break;
+                case ValueTag::Real: at += 8; break;
+                case ValueTag::Text: at += count(at); break;
+                case ValueTag::List: count(at); break;
+                case ValueTag::Object: number(at); break;
+                case ValueTag::Null:
+                case ValueTag::False:
+                case ValueTag::True:
+                case ValueTag::Zero: break;
+                default: understood = false;
+            }
+        }
+        understood = understood && at == end;
+    }
+
+    std::string_view m_bytes;
+};
+
+AString encoded(std::uint64_t value) {
+    AString bytes;
+    for (; value >= 0x80; value >>= 7) {
+        bytes += static_cast<char>((value & 0x7F) | 0x80);
+    }
+    return bytes + static_cast<char>(value);
+}
+
+// A length or a count that a damaged file sets far beyond its size must be refused before it is allocated.
+TEST_F(DamagedFiles, ACountOrANumberOfTwoToThe31stOr63rdIsOpenedOrRefusedWithinLimits) {
+    const AString archive = s_example.substr(kArchiveAt);
+    const NumbersOfAnArchive numbers(archive);
+    ASSERT_TRUE(numbers.understood);
+    ASSERT_GT(numbers.counts.size(), 100u);
+    ASSERT_GT(numbers.integers.size(), 100u);
+    const std::size_t most = soakCount("TRABEON_SOAK_COUNTS", 16);
+    for (const std::uint64_t huge : {std::uint64_t{1} << 31, std::uint64_t{1} << 63}) {
+        // The length of the archive in the file's header. It is weighed against the size of the file before the
+        // checksum is, so a mended checksum would change nothing.
+        AString header = s_example;
+        std::memcpy(header.data() + kLengthAt, &huge, sizeof huge);
+        EXPECT_EQ(faultOpeningWithinLimits(app, header), "") << "with the archive's length " << huge;
+        for (const auto* places : {&numbers.counts, &numbers.integers}) {
+            // The first ones are the schemas', then they spread over the values.
+            for (std::size_t i = 0; i < places->size();
+                 i += i < 8 ? 1 : std::max<std::size_t>(1, places->size() / most)) {
+                const auto [at, length] = (*places)[i];
+                const AString bytes = packFile(archive.substr(0, at) + encoded(huge) + archive.substr(at + length));
+                EXPECT_EQ(faultOpeningWithinLimits(app, bytes), "")
+                    << (places == &numbers.counts ? "a count" : "an integer") << " at " << at << " set to " << huge;
+            }
+        }
+    }
 }
 
 TEST_F(DamagedFiles, OpenOrAreRefusedWithAReason) {
