@@ -1,7 +1,12 @@
 // Builds a small steel office building with a user's commands, edits it, and tells what Trabeon did.
 // Usage: office OUTPUT_FOLDER
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -500,6 +505,20 @@ void draw(Office& office, const std::filesystem::path& folder) {
     }
 }
 
+/// Made if need be, and found writable before anything is built, so that a folder that cannot take the drawings is
+/// refused at once.
+void prepareFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw std::runtime_error("Cannot make the folder \"" + folder.string() + "\": " + error.message() + ".");
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        throw std::runtime_error("Cannot write in the folder \"" + folder.string() + "\": " + std::strerror(errno) +
+                                 ".");
+    }
+}
+
 void saveAndOpen(const Application& app, const Project& project, const std::filesystem::path& file) {
     project.save(file);
     if (saveDocumentToBytes(app.open(file).document()) != saveDocumentToBytes(project.document())) {
@@ -517,7 +536,7 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path folder = argv[1];
-        std::filesystem::create_directories(folder);
+        prepareFolder(folder);
 
         // The steel detailing add-in starts with the program, before any model is opened.
         connection_provider::installConnectionProvider();
