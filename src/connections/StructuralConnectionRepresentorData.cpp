@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "building/floors/Floor.h"
 #include "building/walls/VWall.h"
@@ -313,6 +314,75 @@ bool calculatePassesThrough(const ConnectedMemberGeometry& a, const XYZ& origin,
     return d0 > clearance && d1 > clearance;
 }
 
+/// How many members share the highest priority, and how many the second when one member stands alone at the top.
+/// The records are sorted by falling priority; a top priority of -1 makes no group.
+std::pair<int, int> priorityGroups(const Records& records) {
+    const int count = static_cast<int>(records.size());
+    const int top = records.front().getPriority();
+    int m = 0;
+    if (top != -1) {
+        while (m < count && records[m].getPriority() == top) {
+            ++m;
+        }
+    }
+    int k = m;
+    if (m == 1 && count >= 2) {
+        const int second = records[1].getPriority();
+        k = 1;
+        for (int i = 1; i < count && records[i].getPriority() == second; ++i) {
+            ++k;
+        }
+    }
+    return {m, k};
+}
+
+void addParentsOfMembers(const Records& records, const StructuralConnectionHandler& connection,
+                         const std::optional<XYZ>& origin, Arr<Atom>& parents) {
+    const bool detailed = !connection.isGeneric();
+    for (const ConnectedMemberGeometry& record : records) {
+        if (const auto* other = dynamic_cast<const StructuralConnectionHandler*>(&record.getElement());
+            other && listsAsMember(*other, connection.getId())) {
+            addParentsOfOtherMembers(*other, connection.getId(), detailed, parents);
+            continue;
+        }
+        record.getParents(parents, detailed, origin);
+    }
+}
+
+/// For each input member in order, its direction away from the origin and whether it passes through the connection:
+/// the primary member is measured against the first other one, every other member against the primary.
+Arr<ConnectedMemberDirection> memberDirections(const Records& records, const Arr<InputMemberId>& members,
+                                               const XYZ& origin) {
+    const ElementId primaryId = members.front().getElementId();
+    const auto primary =
+        std::ranges::find_if(records, [&](const auto& r) { return r.getElement().getId() == primaryId; });
+    const auto other =
+        std::ranges::find_if(records, [&](const auto& r) { return r.getElement().getId() != primaryId; });
+    const ConnectedMemberGeometry* primaryRecord = primary == records.end() ? nullptr : &*primary;
+    const ConnectedMemberGeometry* otherRecord = other == records.end() ? nullptr : &*other;
+
+    Map<ElementId, std::pair<XYZ, bool>> found;
+    for (const ConnectedMemberGeometry& record : records) {
+        XYZ direction;
+        if (!record.calculateDirectionFromOrigin(origin, direction)) {
+            continue;
+        }
+        const bool isPrimary = record.getElement().getId() == primaryId;
+        const bool through = calculatePassesThrough(record, origin, isPrimary ? otherRecord : primaryRecord);
+        found[record.getElement().getId()] = {direction, through};
+    }
+    Arr<ConnectedMemberDirection> directions;
+    for (const InputMemberId& member : members) {
+        const auto entry = found.find(member.getElementId());
+        if (entry == found.end()) {
+            directions.push_back({member.getElementId(), {}, false});
+        } else {
+            directions.push_back({member.getElementId(), entry->second.first, entry->second.second});
+        }
+    }
+    return directions;
+}
+
 }  // namespace
 
 ComputeStructuralConnectionRepresentorData::ComputeStructuralConnectionRepresentorData(ADocument& doc,
@@ -368,42 +438,18 @@ bool ComputeStructuralConnectionRepresentorData::computeImpl(Arr<Atom>* parents,
     }
     std::ranges::stable_sort(records, std::greater<>(), &ConnectedMemberGeometry::getPriority);
 
-    const int count = static_cast<int>(records.size());
-    const int top = records.front().getPriority();
-    int m = 0;
-    if (top != -1) {
-        while (m < count && records[m].getPriority() == top) {
-            ++m;
-        }
-    }
-    int k = m;
-    if (m == 1 && count >= 2) {
-        const int second = records[1].getPriority();
-        k = 1;
-        for (int i = 1; i < count && records[i].getPriority() == second; ++i) {
-            ++k;
-        }
-    }
-
     XYZ origin;
     bool found = false;
     if (!connection->getInputPoints().empty()) {
         origin = connection->getInputPoints().front().getPoint();
         found = true;
     } else {
+        const auto [m, k] = priorityGroups(records);
         found = calculateOrigin(Records(records), m, k, connection->getSingleElementEndIndex(), origin);
     }
 
     if (parents) {
-        const bool detailed = !connection->isGeneric();
-        for (const ConnectedMemberGeometry& record : records) {
-            if (const auto* other = dynamic_cast<const StructuralConnectionHandler*>(&record.getElement());
-                other && listsAsMember(*other, m_connectionId)) {
-                addParentsOfOtherMembers(*other, m_connectionId, detailed, *parents);
-                continue;
-            }
-            record.getParents(*parents, detailed, found ? std::optional<XYZ>(origin) : std::nullopt);
-        }
+        addParentsOfMembers(records, *connection, found ? std::optional<XYZ>(origin) : std::nullopt, *parents);
         return true;
     }
     if (!found) {
@@ -416,40 +462,10 @@ bool ComputeStructuralConnectionRepresentorData::computeImpl(Arr<Atom>* parents,
     }
     m_origin = origin;
     const Arr<InputMemberId>& members = connection->getInputMemberIds();
-    if (members.empty() || originOnly) {
+    if (members.empty() || originOnly || (connection->needsInputPoints() && members.size() < 2)) {
         return true;
     }
-
-    const ElementId primaryId = members.front().getElementId();
-    const auto primary =
-        std::ranges::find_if(records, [&](const auto& r) { return r.getElement().getId() == primaryId; });
-    const auto other =
-        std::ranges::find_if(records, [&](const auto& r) { return r.getElement().getId() != primaryId; });
-    const ConnectedMemberGeometry* primaryRecord = primary == records.end() ? nullptr : &*primary;
-    const ConnectedMemberGeometry* otherRecord = other == records.end() ? nullptr : &*other;
-
-    if (connection->needsInputPoints() && members.size() < 2) {
-        return true;
-    }
-    Map<ElementId, std::pair<XYZ, bool>> found_;
-    for (const ConnectedMemberGeometry& record : records) {
-        XYZ direction;
-        if (!record.calculateDirectionFromOrigin(m_origin, direction)) {
-            continue;
-        }
-        const bool isPrimary = record.getElement().getId() == primaryId;
-        const bool through = calculatePassesThrough(record, m_origin, isPrimary ? otherRecord : primaryRecord);
-        found_[record.getElement().getId()] = {direction, through};
-    }
-    m_memberDirections.clear();
-    for (const InputMemberId& member : members) {
-        const auto entry = found_.find(member.getElementId());
-        if (entry == found_.end()) {
-            m_memberDirections.push_back({member.getElementId(), {}, false});
-        } else {
-            m_memberDirections.push_back({member.getElementId(), entry->second.first, entry->second.second});
-        }
-    }
+    m_memberDirections = memberDirections(records, members, m_origin);
     return true;
 }
 
