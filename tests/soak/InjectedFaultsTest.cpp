@@ -190,8 +190,8 @@ TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsIt
              {FaultSite::regenerationStep, FaultSite::postedCallback, FaultSite::eventObserver}) {
             const std::size_t places = placesMet(site, command.run);
             takeBack(command);
-            // Undo and redo run no regeneration.
-            if (site != FaultSite::postedCallback && !command.prepare) {
+            // Undo and redo run no regeneration, but observers hear of them.
+            if (site == FaultSite::eventObserver || (site == FaultSite::regenerationStep && !command.prepare)) {
                 EXPECT_GT(places, 0u) << command.name << " meets no place of site " << int(site);
             }
             for (const std::size_t place : tries(places)) {
