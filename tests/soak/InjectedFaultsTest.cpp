@@ -17,6 +17,7 @@
 #include "foundation/FaultInjection.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoakRound.h"
+#include "soak/SoundnessChecks.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -137,8 +138,19 @@ protected:
         return chosen;
     }
 
-    /// Runs the command with a fault at the place, and answers whether the document is as it was, and the undo and
-    /// redo lists too when the command failed.
+    /// Where what is kept beside the elements, such as the octree and the grid intersections, no longer follows them.
+    testing::AssertionResult keptStateHolds() {
+        for (const Arr<AString>& differences :
+             {octreeDifferences(doc()), chainIndexDifferences(doc()), gridIntersectionDifferences(doc())}) {
+            if (!differences.empty()) {
+                return testing::AssertionFailure() << differences.front();
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    /// Runs the command with a fault at the place, and answers whether the document is as it was, with all that is
+    /// kept beside it, and the undo and redo lists too when the command failed.
     testing::AssertionResult failsWithoutTrace(const Command& command, const std::function<void()>& arm,
                                                const std::function<void()>& disarm) {
         const DocumentSnapshot before(doc());
@@ -158,7 +170,8 @@ protected:
         } else if (doc().getUndoMgr().getUndoTexts() != undoTexts || doc().getUndoMgr().getRedoTexts() != redoTexts) {
             return testing::AssertionFailure() << "the undo or the redo list has changed";
         }
-        return before.matches(doc());
+        const testing::AssertionResult matches = before.matches(doc());
+        return matches ? keptStateHolds() : matches;
     }
 
     /// The command still works, and undoing it gives the state before.
