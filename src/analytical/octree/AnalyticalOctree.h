@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <typeinfo>
 
 #include "analytical/octree/OctreePath.h"
 #include "foundation/Err.h"
@@ -117,12 +118,15 @@ private:
     std::array<OctreeNodePtr, kNumOctants> m_oOctant;
 };
 
-/// Null for null and for a node of another kind.
+/// Null for null and for a node of another kind. Both kinds are final, so their type alone tells.
 inline const AnalyticalOctreeLeaf* asLeaf(const AnalyticalOctree* node) {
-    return dynamic_cast<const AnalyticalOctreeLeaf*>(node);
+    return node && typeid(*node) == typeid(AnalyticalOctreeLeaf) ? static_cast<const AnalyticalOctreeLeaf*>(node)
+                                                                 : nullptr;
 }
 inline const AnalyticalOctreeInternal* asInternal(const AnalyticalOctree* node) {
-    return dynamic_cast<const AnalyticalOctreeInternal*>(node);
+    return node && typeid(*node) == typeid(AnalyticalOctreeInternal)
+               ? static_cast<const AnalyticalOctreeInternal*>(node)
+               : nullptr;
 }
 
 }  // namespace trabeon

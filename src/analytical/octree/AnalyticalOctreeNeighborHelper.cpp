@@ -47,8 +47,9 @@ AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalO
                                                                const IdSet& ids)
     : AnalyticalOctreeNeighborHelper(tracker, options) {
     if (m_pContainer) {
+        Arr<ElementId> room;
         for (const ElementId id : ids) {
-            addNeighborsOf(id);
+            addNeighborsOf(id, room);
         }
     }
 }
@@ -57,52 +58,65 @@ AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalO
                                                                const AnalyticalOctreeNeighborOptions& options,
                                                                ElementId id)
     : AnalyticalOctreeNeighborHelper(tracker, options) {
-    m_creationErr = m_pContainer && id.isElement() ? addNeighborsOf(id) : Err::Failed;
+    Arr<ElementId> room;
+    m_creationErr = m_pContainer && id.isElement() ? addNeighborsOf(id, room) : Err::Failed;
 }
 
 // The search
 
-Err AnalyticalOctreeNeighborHelper::addNeighborsOf(ElementId id) {
-    OctreePaths cells;
-    if (const Err err = m_pContainer->getCellsForElementId(id, cells); failed(err)) {
-        return err;
+Err AnalyticalOctreeNeighborHelper::addNeighborsOf(ElementId id, Arr<ElementId>& candidates) {
+    const AnalyticalOctreeCells* entry = m_pContainer->getCellMap().get(id);
+    if (!entry) {
+        return Err::NotFound;
     }
     const AnalyticalOutline* change =
         m_options.m_bUseAnalyticalOutline ? m_pTracker->getAnalyticalOutline(id) : nullptr;
-    const Outline* ownBox = m_options.m_bUseOutlines ? m_pContainer->getOutline(id) : nullptr;
+    const Outline* ownBox = m_options.m_bUseOutlines && entry->m_oOutline ? &*entry->m_oOutline : nullptr;
     const bool testsOutlines = change || ownBox;
 
-    IdSet neighbors = getCandidates(id, std::move(cells), testsOutlines);
+    collectCandidates(*entry, testsOutlines, candidates);
     if (testsOutlines) {
-        std::erase_if(neighbors, [&](ElementId candidate) {
+        std::erase_if(candidates, [&](ElementId candidate) {
             const Outline* box = m_pContainer->getOutline(candidate);
             return !box || !(change ? change->outlinesIntersect(*box, m_options.m_tolerance)
                                     : ownBox->intersects(*box, m_options.m_tolerance));
         });
     }
-    if (neighbors.empty()) {
+    if (candidates.empty()) {
         return Err::Ok;
+    }
+    IdSet neighbors;
+    for (const ElementId candidate : candidates) {
+        neighbors.insert(neighbors.end(), candidate);
     }
     if (const Element* element = m_pTracker->getDocument().getElement(id); element && m_options.m_bDoFilter) {
         filterNeighbors(*element, neighbors);
     }
-    m_neighborMap.emplace(id, std::move(neighbors));
+    m_neighborMap.emplace_hint(m_neighborMap.end(), id, std::move(neighbors));
     return Err::Ok;
 }
 
-IdSet AnalyticalOctreeNeighborHelper::getCandidates(ElementId id, OctreePaths cells, bool testsOutlines) const {
-    // Each box is filed with the container's tolerance, so two boxes are sure to share a leaf only up to twice that.
-    const Outline* box = m_pContainer->getOutline(id);
-    if (testsOutlines && box && m_options.m_tolerance > 2 * m_pContainer->getOctreeTolerance()) {
-        m_pContainer->getMidCells(*box, m_options.m_tolerance, cells);
-    }
-    IdSet candidates;
-    for (const OctreePath path : cells) {
-        if (const AnalyticalOctreeLeaf* leaf = asLeaf(m_pContainer->getNodeFromPath(path))) {
-            candidates.insert(leaf->getElementsInCell().begin(), leaf->getElementsInCell().end());
+void AnalyticalOctreeNeighborHelper::collectCandidates(const AnalyticalOctreeCells& entry, bool testsOutlines,
+                                                       Arr<ElementId>& candidates) const {
+    candidates.clear();
+    const auto addLeaves = [&](const OctreePaths& cells) {
+        for (const OctreePath path : cells) {
+            if (const AnalyticalOctreeLeaf* leaf = asLeaf(m_pContainer->getNodeFromPath(path))) {
+                candidates.insert(candidates.end(), leaf->getElementsInCell().begin(), leaf->getElementsInCell().end());
+            }
         }
+    };
+    // Each box is filed with the container's tolerance, so two boxes are sure to share a leaf only up to twice that.
+    if (testsOutlines && entry.m_oOutline && m_options.m_tolerance > 2 * m_pContainer->getOctreeTolerance()) {
+        OctreePaths reach = entry.m_cells;
+        m_pContainer->getMidCells(*entry.m_oOutline, m_options.m_tolerance, reach);
+        addLeaves(reach);
+    } else {
+        addLeaves(entry.m_cells);
     }
-    return candidates;
+    // An element listed by several of the leaves is a candidate once.
+    std::ranges::sort(candidates);
+    candidates.erase(std::ranges::unique(candidates).begin(), candidates.end());
 }
 
 void AnalyticalOctreeNeighborHelper::filterNeighbors(const Element& element, IdSet& neighbors) const {

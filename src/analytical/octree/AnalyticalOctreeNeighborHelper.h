@@ -15,6 +15,7 @@ class Element;
 
 namespace trabeon {
 
+struct AnalyticalOctreeCells;
 class AnalyticalOctreeContainer;
 class AnalyticalOctreeTracker;
 
@@ -72,8 +73,10 @@ private:
     AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
                                    const AnalyticalOctreeNeighborOptions& options);
 
-    Err addNeighborsOf(ElementId id);
-    IdSet getCandidates(ElementId id, OctreePaths cells, bool testsOutlines) const;
+    /// `candidates` is room for the search, which one element's search hands on to the next.
+    Err addNeighborsOf(ElementId id, Arr<ElementId>& candidates);
+    /// Every id that a leaf of the element's lists, once each, in ascending order.
+    void collectCandidates(const AnalyticalOctreeCells& entry, bool testsOutlines, Arr<ElementId>& candidates) const;
     void filterNeighbors(const Element& element, IdSet& neighbors) const;
     IdSet getEdgesOfKey(ElementId id) const;
     bool replaceSlabsByEdges(ElementId id, IdSet& neighbors) const;
