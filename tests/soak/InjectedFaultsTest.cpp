@@ -1,20 +1,30 @@
 // Injected faults: a command that fails at its nth regeneration step, posted callback, event observer or allocation
 // leaves the document as it was, and usable; a save that fails or is killed at any system call leaves the old file
 // whole.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <random>
+#include <thread>
 
+#include "app/BeamSystems.h"
+#include "app/Building.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Trusses.h"
+#include "app/Views.h"
 #include "database/files/FileSystem.h"
 #include "database/transactions/UndoMgr.h"
+#include "families/definition/StockFamilies.h"
 #include "foundation/FaultInjection.h"
+#include "geometry/curves/GLine.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoakRound.h"
 #include "soak/SoundnessChecks.h"
@@ -37,6 +47,23 @@ protected:
     ElementId column2 = placeColumn(project, columnType, {20, 0, 0}, 12);
     ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {20, 0, 12});
 
+    /// What the commands use, made once outside them, so that undoing a command leaves it: a truss type, a floor type
+    /// and a plan of the top level, on which a beam system is laid out.
+    void madeOnce() {
+        if (m_trussType.isValid()) {
+            return;
+        }
+        m_trussType = addType(project, postTrussFamily(), "Truss",
+                              {{"Top Chord Framing Type", beamType},
+                               {"Bottom Chord Framing Type", beamType},
+                               {"Vertical Web Framing Type", beamType},
+                               {"Diagonal Web Framing Type", beamType}});
+        m_floorType = addFloorType(project, "Slab", 0.5);
+        addPlan(project, top);
+    }
+    ElementId m_trussType;
+    ElementId m_floorType;
+
     struct Command {
         AString name;
         std::function<void()> run;
@@ -48,6 +75,7 @@ protected:
     };
 
     Arr<Command> commands() {
+        madeOnce();
         return {
             {"move a grid",
              [&] {
@@ -65,6 +93,21 @@ protected:
             {"copy a beam",
              [&] {
                  project.copy(beam, {0, 10, 0});
+             }},
+            // The beams of a system and the members of a truss are made by callbacks that their steps post.
+            {"place a beam system",
+             [&] {
+                 const GLine sides[] = {GLine({0, 0, 12}, {20, 0, 12}), GLine({20, 0, 12}, {20, 10, 12}),
+                                        GLine({20, 10, 12}, {0, 10, 12}), GLine({0, 10, 12}, {0, 0, 12})};
+                 createBeamSystem(project, top, {&sides[0], &sides[1], &sides[2], &sides[3]}, kYAxis);
+             }},
+            {"place a truss",
+             [&] {
+                 placeTruss(project, m_trussType, top, {0, 0, 12}, {20, 0, 12});
+             }},
+            {"place a floor",
+             [&] {
+                 placeFloor(project, m_floorType, {0, 0, 12}, {20, 10, 12});
              }},
         };
     }
@@ -197,12 +240,14 @@ protected:
 TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsItWas) {
     // A step that throws is reported, as anything else that goes wrong inside a commit may be.
     allowDebugWarning("");
+    std::size_t callbacks = 0;
     for (const Command& command : commandsAndUndo()) {
         prepare(command);
         for (const FaultSite site :
              {FaultSite::regenerationStep, FaultSite::postedCallback, FaultSite::eventObserver}) {
             const std::size_t places = placesMet(site, command.run);
             takeBack(command);
+            callbacks += site == FaultSite::postedCallback ? places : 0;
             // Undo and redo run no regeneration, but observers hear of them.
             if (site == FaultSite::eventObserver || (site == FaultSite::regenerationStep && !command.prepare)) {
                 EXPECT_GT(places, 0u) << command.name << " meets no place of site " << int(site);
@@ -219,6 +264,7 @@ TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsIt
         }
         tidy(command);
     }
+    EXPECT_GT(callbacks, 0u) << "no command meets a posted callback";
 }
 
 TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
@@ -331,6 +377,43 @@ TEST_F(FailedSaves, ASaveThatIsKilledAtAnySystemCallLeavesTheOldFileOrTheNewOne)
             EXPECT_TRUE(name.starts_with(".") && name.ends_with(".tmp")) << name;
             std::filesystem::remove(folder / name);
         }
+    }
+}
+
+// A process that is killed as it saves, at any moment: in the middle of writing the draft, syncing it, or putting it in
+// the file's place.
+TEST_F(FailedSaves, ASaveThatIsKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+    const AString saved = saveDocumentToBytes(doc());
+    const auto start = std::chrono::steady_clock::now();
+    project.save(folder / "timed.brelm");
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::filesystem::remove(folder / "timed.brelm");
+    const std::size_t kills = soakCount("TRABEON_SOAK_KILLS", 24);
+    std::mt19937_64 random(soakSeed());
+    for (std::size_t kill = 0; kill < kills; ++kill) {
+        // From before the first save begins to well into the ones that follow it, each at its own moment of a save.
+        const auto after = took * 3 * kill / kills +
+                           std::chrono::microseconds(std::uniform_int_distribution<long>(0, took.count())(random));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                project.save(file);
+            }
+        }
+        std::this_thread::sleep_for(after);
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "killed after " << after.count() << " us";
+        const AString now = readFile(file);
+        EXPECT_TRUE(now == old || now == saved) << "killed after " << after.count() << " us";
+        EXPECT_NO_THROW(app.open(file)) << "killed after " << after.count() << " us";
+        for (const AString& name : leftOver()) {
+            EXPECT_TRUE(name.starts_with(".") && name.ends_with(".tmp")) << name;
+            std::filesystem::remove(folder / name);
+        }
+        replaceFile(file, old);
     }
 }
 
