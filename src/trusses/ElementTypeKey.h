@@ -5,4 +5,6 @@ namespace trabeon {
 
 enum class ElementTypeKey { None = 0, TopChord = 1, BottomChord = 2, VerticalWeb = 3, DiagonalWeb = 4 };
 
+inline constexpr ElementTypeKey kChordKeys[] = {ElementTypeKey::TopChord, ElementTypeKey::BottomChord};
+
 }  // namespace trabeon

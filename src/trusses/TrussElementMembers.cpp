@@ -231,8 +231,9 @@ void TrussElement::updateForDeletion(UpdateForDeletionArgs& args) {
 void TrussElement::getAllAtoms(Arr<Atom>& atoms) const {
     const ElementId id = getId();
     atoms.emplace_back(AtomKind::trussTypeInfos, id);
-    atoms.emplace_back(AtomKind::trussChord, id, 1);
-    atoms.emplace_back(AtomKind::trussChord, id, 2);
+    for (const ElementTypeKey chord : kChordKeys) {
+        atoms.emplace_back(AtomKind::trussChord, id, static_cast<int>(chord));
+    }
     for (const ElementId paramId :
          {ParamId::trussCreateTopChord, ParamId::trussCreateBottomChord, ParamId::trussHeight,
           ParamId::trussBearingChord, ParamId::trussBearingVerticalJustification, ParamId::trussStickJustification,
@@ -273,8 +274,9 @@ void TrussElement::getAddDeleteMembersParentAtoms(Arr<Atom>& parents) const {
     if (const GeomStep* step = getTrussGStep()) {
         parents.push_back(step->getAtom());
     }
-    parents.emplace_back(AtomKind::trussChord, id, 1);
-    parents.emplace_back(AtomKind::trussChord, id, 2);
+    for (const ElementTypeKey chord : kChordKeys) {
+        parents.emplace_back(AtomKind::trussChord, id, static_cast<int>(chord));
+    }
 }
 
 Err TrussElement::finishOrGetParents(Arr<Atom>* parents) {

@@ -26,8 +26,9 @@ void TrussElement::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
     if (!isMemberRegenSuppressed()) {
         steps.push_back(std::make_unique<TrussUnjoinEndsStep>(id));
         steps.push_back(std::make_unique<TrussElemTypeInfosRegenStep>(id));
-        steps.push_back(std::make_unique<TrussCreateRemoveChordRegenStep>(id, 1));
-        steps.push_back(std::make_unique<TrussCreateRemoveChordRegenStep>(id, 2));
+        for (const ElementTypeKey chord : kChordKeys) {
+            steps.push_back(std::make_unique<TrussCreateRemoveChordRegenStep>(id, chord));
+        }
         steps.push_back(std::make_unique<TrussBearingVertJustAdjustStep>(id));
         steps.push_back(std::make_unique<TrussBearingOffsetAdjustStep>(id));
         steps.push_back(std::make_unique<TrussUnpinnedMemberTrackingStep>(id));
@@ -127,16 +128,20 @@ Err TrussElemTypeInfosRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* 
 
 // Creating and removing chords
 
-TrussCreateRemoveChordRegenStep::TrussCreateRemoveChordRegenStep(ElementId trussId, int kind)
-    : RegenStep(AtomKind::trussChord, trussId, kind) {}
+TrussCreateRemoveChordRegenStep::TrussCreateRemoveChordRegenStep(ElementId trussId, ElementTypeKey chord)
+    : RegenStep(AtomKind::trussChord, trussId, static_cast<int>(chord)) {}
 
 // A chord that is wanted and has no member, or has one and is not wanted, is made again: the member framework then
 // creates or deletes it.
 Err TrussCreateRemoveChordRegenStep::executeOrGetParents(ADocument& doc, Arr<Atom>* parents) {
     if (parents) {
-        switch (getAtom().getOtherData()) {
-            case 1: parents->push_back(Atom::parameter(getElementId(), ParamId::trussCreateTopChord)); break;
-            case 2: parents->push_back(Atom::parameter(getElementId(), ParamId::trussCreateBottomChord)); break;
+        switch (static_cast<ElementTypeKey>(getAtom().getOtherData())) {
+            case ElementTypeKey::TopChord:
+                parents->push_back(Atom::parameter(getElementId(), ParamId::trussCreateTopChord));
+                break;
+            case ElementTypeKey::BottomChord:
+                parents->push_back(Atom::parameter(getElementId(), ParamId::trussCreateBottomChord));
+                break;
             default: dbgWarn("Truss add/remove chord step has invalid ElementTypeKey");
         }
         return Err::Ok;

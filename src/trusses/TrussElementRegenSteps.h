@@ -8,6 +8,7 @@
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/RegenStep.h"
 #include "shared/Trabeon.h"
+#include "trusses/ElementTypeKey.h"
 
 namespace trabeon {
 
@@ -23,10 +24,10 @@ public:
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 
-/// Index 1 is the top chord, 2 the bottom chord.
+/// One for each chord, which its atom names by its key.
 class TrussCreateRemoveChordRegenStep : public RegenStep {
 public:
-    TrussCreateRemoveChordRegenStep(ElementId trussId, int kind);
+    TrussCreateRemoveChordRegenStep(ElementId trussId, ElementTypeKey chord);
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
 };
 

@@ -15,6 +15,13 @@ namespace brelm {
 class ParameterValue;
 class Pick;
 
+/// How the host shows an element's parts.
+enum class PartsDisplay {
+    hidden = 0,
+    /// As parts that the element computes.
+    computed = 2,
+};
+
 class SubelementHelper : public ElementHelper {
 public:
     using ElementHelper::ElementHelper;
@@ -68,8 +75,8 @@ public:
     virtual int copySubelement(int /*key*/) { return -1; }
     /// Whether a user may redraw the part's outline in a sketch.
     virtual bool isSketchEditEnabled(int /*key*/) const { return false; }
-    /// How the host shows the parts: 0 not at all, 2 as parts that the element computes.
-    virtual int getHelperModeValue() const { return 0; }
+    /// How the host shows the parts.
+    virtual PartsDisplay getHelperModeValue() const { return PartsDisplay::hidden; }
     /// Whether the parts may be picked in a schedule.
     virtual bool isHelperFlagSet() const { return false; }
     /// Null for a part without a box.

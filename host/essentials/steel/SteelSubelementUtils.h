@@ -53,7 +53,7 @@ public:
     bool deleteSubelement(int key) override;
     int copySubelement(int key) override;
     bool isSketchEditEnabled(int key) const override;
-    int getHelperModeValue() const override { return 2; }
+    PartsDisplay getHelperModeValue() const override { return PartsDisplay::computed; }
     Owner<Outline> getBoundingBox(int key) const override;
 };
 

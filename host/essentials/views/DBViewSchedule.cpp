@@ -38,7 +38,7 @@ Arr<ScheduleRow> DBViewSchedule::getRows() const {
         }
         // Parts that the host does not show as such have no rows.
         const Owner<SubelementHelper> parts = SubelementHelper::createHelper(element);
-        if (!parts || parts->getHelperModeValue() == 0) {
+        if (!parts || parts->getHelperModeValue() == PartsDisplay::hidden) {
             continue;
         }
         for (const int key : parts->getSubelements()) {

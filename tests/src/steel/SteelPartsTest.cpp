@@ -208,7 +208,7 @@ TEST_F(SteelParts, AFabricatedInstanceHasTheModelsPartsAndAnUnfabricatedOneNone)
     EXPECT_EQ(SubelementHelper::createHelper(doc().require(b2)), nullptr);
     const Owner<SubelementHelper> helper = SubelementHelper::createHelper(doc().require(b1));
     ASSERT_TRUE(helper);
-    EXPECT_EQ(helper->getHelperModeValue(), 2);
+    EXPECT_EQ(helper->getHelperModeValue(), PartsDisplay::computed);
     EXPECT_EQ(helper->getSubelements(), keys(b1));
     EXPECT_EQ(helper->getCategoryId(42), kInvalidId);
     EXPECT_EQ(helper->getSubelementPick(42), nullptr);
@@ -230,7 +230,7 @@ TEST_F(SteelParts, AConnectionsHelperKeepsAMarkForAPartUntilThePartIsGone) {
     EXPECT_EQ(SteelElementCell::getBrelmBuiltInCategory(&doc(), k1, 9), CategoryId::steelJoiningParts);
     EXPECT_TRUE(helper->areSubelementsEnabled());
     EXPECT_TRUE(helper->isHelperFlagSet());
-    EXPECT_EQ(helper->getHelperModeValue(), 2);
+    EXPECT_EQ(helper->getHelperModeValue(), PartsDisplay::computed);
     const Owner<ScheduleHelper> schedule = ScheduleHelper::createHelper(doc().require(k1));
     ASSERT_TRUE(dynamic_cast<StructuralConnectionHandlerScheduleHelper*>(schedule.get()));
     EXPECT_EQ(&schedule->getElement(), &doc().require(k1));

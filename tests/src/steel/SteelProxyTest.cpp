@@ -378,7 +378,7 @@ TEST_F(SteelProxy, AProxyHasThePlainSubelementHelperAndCanBeScheduled) {
     EXPECT_EQ(helper->getTypeId(0), kInvalidId);
     EXPECT_EQ(helper->setTypeId(0, plate), Err::NotMine);
     EXPECT_FALSE(helper->isTypeAllowed(0, project.get(plate)));
-    EXPECT_EQ(helper->getHelperModeValue(), 2);
+    EXPECT_EQ(helper->getHelperModeValue(), PartsDisplay::computed);
     EXPECT_FALSE(helper->isHelperFlagSet());
     Arr<Atom> atoms;
     EXPECT_EQ(helper->getParameterChangeAtoms(&atoms), Err::Ok);
