@@ -202,9 +202,7 @@ Err DBViewGraphSchedColumn::getMaterialEschew(Arr<int>* materials) const {
 }
 
 void DBViewGraphSchedColumn::setMaterialEschew(const Arr<int>& materials) {
-    preTouchElement();
-    m_smtEschew = materials;
-    markParameterTouched(ParamId::scheduleExcludedMaterials);
+    setParameterField(*this, m_smtEschew, materials, ParamId::scheduleExcludedMaterials);
 }
 
 void DBViewGraphSchedColumn::setHiddenLevelIds(const IdSet& levelIds) {

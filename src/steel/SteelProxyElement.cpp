@@ -5,6 +5,7 @@
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/categories/CategoryTable.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/helpers/PartitionHelper.h"
@@ -128,11 +129,7 @@ void SteelProxyElement::upgradeSteelElementProxyToHavePatternHelper_() {
 // Its fields
 
 void SteelProxyElement::setSketchId(ElementId sketchId) {
-    if (sketchId == m_sketchId) {
-        return;
-    }
-    preTouchElement();
-    m_sketchId = sketchId;
+    setField(*this, m_sketchId, sketchId);
 }
 
 void SteelProxyElement::setHostIds_(const Arr<InputMemberId>& hostIds) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
 #include "foundation/Exceptions.h"
 #include "graphics/GGroup.h"
@@ -40,19 +41,11 @@ void TemporarySteelProxyElement::addSketchCurveElemId(ElementId curveId) {
 }
 
 void TemporarySteelProxyElement::setAssociatedPermanentElemId(ElementId id) {
-    if (id == m_associatedPermanentElemId) {
-        return;
-    }
-    preTouchElement();
-    m_associatedPermanentElemId = id;
+    setField(*this, m_associatedPermanentElemId, id);
 }
 
 void TemporarySteelProxyElement::setExtGuid(const GUIDvalue& guid) {
-    if (guid == m_extGuid) {
-        return;
-    }
-    preTouchElement();
-    m_extGuid = guid;
+    setField(*this, m_extGuid, guid);
 }
 
 void TemporarySteelProxyElement::addDeletionParents(DeletionParents& parents) const {

@@ -3,6 +3,7 @@
 #include "trusses/TrussElement.h"
 
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/GeomStep.h"
@@ -228,21 +229,11 @@ void TrussElement::setTaggingViewId(ElementId viewId) {
 }
 
 void TrussElement::setEngType(const AString& engType) {
-    if (m_engType == engType) {
-        return;
-    }
-    preTouchElement();
-    m_engType = engType;
-    markParameterTouched(ParamId::trussEngineeringType);
+    setParameterField(*this, m_engType, engType, ParamId::trussEngineeringType);
 }
 
 void TrussElement::setElevationSketchId(ElementId sketchId) {
-    if (m_elevSketchId == sketchId) {
-        return;
-    }
-    preTouchElement();
-    m_elevSketchId = sketchId;
-    markAtomTouched(AtomKind::trussProfile);
+    setField(*this, m_elevSketchId, sketchId, AtomKind::trussProfile);
 }
 
 void TrussElement::setAssocSketchPlaneId(ElementId sketchPlaneId) {

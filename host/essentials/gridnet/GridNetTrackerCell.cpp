@@ -1,5 +1,6 @@
 #include "essentials/gridnet/GridNetTrackerCell.h"
 
+#include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/Atom.h"
@@ -13,17 +14,11 @@ const PersistentClass<GridNetTrackerCell, Cell> GridNetTrackerCell::kClass{
     "GridNetTrackerCell", {field("m_grids", &GridNetTrackerCell::m_grids)}};
 
 void GridNetTrackerCell::setGrid0(ElementId gridId) {
-    if (m_grids[0] != gridId) {
-        preTouchElement();
-        m_grids[0] = gridId;
-    }
+    setField(*this, m_grids[0], gridId);
 }
 
 void GridNetTrackerCell::setGrid1(ElementId gridId) {
-    if (m_grids[1] != gridId) {
-        preTouchElement();
-        m_grids[1] = gridId;
-    }
+    setField(*this, m_grids[1], gridId);
 }
 
 const ARuntimeClass* GridNetTrackerCell::getUniqueCellClassVirtual() const {
