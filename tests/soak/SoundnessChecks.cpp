@@ -21,6 +21,7 @@
 #include "foundation/persistence/StoredValue.h"
 #include "grids/tracker/GCSTracker.h"
 #include "grids/tracker/GridNetTrackerProxy.h"
+#include "steel/SteelElementCell.h"
 
 namespace trabeon {
 namespace {
@@ -285,6 +286,22 @@ Arr<AString> steelObjectDifferences(const ADocument& doc) {
         }
         for (const GUIDvalue& point : object.m_pointIds) {
             check(guid, "input point", point);
+        }
+        // A member whose element has gone is lost, which its connections tell; one whose element stands is linked
+        // to it both ways.
+        if (object.m_elementId.isValid() && doc.isElementValid(object.m_elementId)) {
+            const GUIDvalue shown = SteelElementCell::getExternalId(const_cast<ADocument*>(&doc), object.m_elementId);
+            if (shown != guid) {
+                found.push_back(formatString("the steel object %s names element %d, which is linked to %s",
+                                             guid.asAString(), object.m_elementId.value(), shown.asAString()));
+            }
+        }
+    }
+    // Only the model itself lets go of an object that an element is linked to, which no command asks of it.
+    for (const GUIDvalue& linked : SteelElementCell::getAllExternalIds(const_cast<ADocument*>(&doc))) {
+        if (!guids.contains(linked)) {
+            found.push_back(
+                formatString("an element is linked to the steel object %s, which is gone", linked.asAString()));
         }
     }
     return found;

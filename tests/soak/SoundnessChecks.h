@@ -32,7 +32,8 @@ Arr<AString> chainIndexDifferences(const ADocument& doc);
 /// the elements that refer to each grid differs from what their records say.
 Arr<AString> gridIntersectionDifferences(const ADocument& doc);
 /// Where an object of the steel fabrication model that the project keeps names, as its owner, part, member or input
-/// point, an object that the project no longer keeps.
+/// point, an object that the project no longer keeps; and where an object and the element that shows it are not linked
+/// to each other.
 Arr<AString> steelObjectDifferences(const ADocument& doc);
 
 }  // namespace trabeon
