@@ -129,6 +129,64 @@ void JoistSystemGridLinesGStep::storeCurve(Owner<GCurve> curve, int sourceId, co
     m_pGridLines.push_back(std::move(curve));
 }
 
+int JoistSystemGridLinesGStep::storeBoundary(const OwnerArr<CurveLoop>& loops, const XYZ& elevation) {
+    int firstPieceId = 0;
+    for (const Owner<CurveLoop>& loop : loops) {
+        for (const GCurve& curve : *loop) {
+            storeCurve(curve.copy(), curve.getTag(), elevation);
+            firstPieceId = std::max(firstPieceId + 1, curve.getTag() + 1);
+        }
+    }
+    return firstPieceId;
+}
+
+bool JoistSystemGridLinesGStep::layOutLines(JoistSystem& system, const OwnerArr<CurveLoop>& loops, const XYZ& origin,
+                                            const XYZ& lineDir, const XYZ& spacingDir,
+                                            const Map<int, double>& activeLinePositions,
+                                            OwnerArr<GCurve>& lines) const {
+    const double width = typeWidth(system.getDocument(), system.getNewBeamType());
+    const LineSystemLayoutRule rule(static_cast<LineSystem::RuleType>(system.getLayoutRule()),
+                                    static_cast<LineSystem::JustifyType>(system.getJustification()),
+                                    system.getApprSpacing(), system.getNumberOfLines());
+    const int version = system.getVersion();
+    const TessellationTols tols{JoistSystem::kTessellationTolerance, TessellationTols{}.maxTurn};
+    const TessellationTols* tolerances = version >= 3 ? &tols : nullptr;
+    const LegacyLayout legacy{version <= 2, version <= 4, version <= 5};
+
+    LineSystemLayout layout;
+    if (version >= JoistSystem::kCurrentVersion) {
+        // The lines are counted before any is made, so that a spacing next to nothing costs nothing.
+        layout.countOnly = true;
+        if (succeeded(
+                makeLineSystem(loops, origin, lineDir, spacingDir, rule, width, lines, &layout, tolerances, legacy)) &&
+            layout.lineCount > kMaxLines) {
+            system.getDocument().postFailure(
+                FailureMessage(BeamSystemFailures::BeamSystemHasTooManyBeams, system.getId()));
+            return false;
+        }
+        layout.countOnly = false;
+    }
+    if (failed(makeLineSystem(loops, origin, lineDir, spacingDir, rule, width, lines, &layout, tolerances, legacy))) {
+        dbgWarn("makeLineSystem() failure");
+        return false;
+    }
+
+    if (!lines.empty() && system.getLayoutRule() == JoistSystem::ClearSpacing) {
+        BeamWidthFitting fitting{.system = system,
+                                 .clearSpacing = rule.m_spacing,
+                                 .origin = origin,
+                                 .spacingDir = spacingDir,
+                                 .span = layout.span,
+                                 .width = width,
+                                 .previousLineCount = previousLineCount(system),
+                                 .refIndex = layout.refIndex,
+                                 .shift = layout.shift.value_or(0.0),
+                                 .activeLinePositions = activeLinePositions};
+        fitting.fit(lines);
+    }
+    return true;
+}
+
 Err JoistSystemGridLinesGStep::regen(Element& element) {
     auto* system = dynamic_cast<JoistSystem*>(&element);
     const Sketch* sketch = system ? system->getSketch() : nullptr;
@@ -139,7 +197,6 @@ Err JoistSystemGridLinesGStep::regen(Element& element) {
     if (system->getVersion() == 1) {
         return regenLegacy(*system);
     }
-    const ADocument& doc = system->getDocument();
     const XYZ normal = sketch->getNorm();
     const XYZ previousDirection = getGridLinesDirection(normal);
     clearGridLines();
@@ -164,53 +221,10 @@ Err JoistSystemGridLinesGStep::regen(Element& element) {
         postLoopFailure(*system);
         return Err::Ok;
     }
-    int firstPieceId = 0;
-    for (const Owner<CurveLoop>& loop : loops) {
-        for (const GCurve& curve : *loop) {
-            storeCurve(curve.copy(), curve.getTag(), elevation);
-            firstPieceId = std::max(firstPieceId + 1, curve.getTag() + 1);
-        }
-    }
-
-    const double width = typeWidth(doc, system->getNewBeamType());
-    const LineSystemLayoutRule rule(static_cast<LineSystem::RuleType>(system->getLayoutRule()),
-                                    static_cast<LineSystem::JustifyType>(system->getJustification()),
-                                    system->getApprSpacing(), system->getNumberOfLines());
-    const int version = system->getVersion();
-    const TessellationTols tols{JoistSystem::kTessellationTolerance, TessellationTols{}.maxTurn};
-    const TessellationTols* tolerances = version >= 3 ? &tols : nullptr;
-    const LegacyLayout legacy{version <= 2, version <= 4, version <= 5};
-
+    const int firstPieceId = storeBoundary(loops, elevation);
     OwnerArr<GCurve> lines;
-    LineSystemLayout layout;
-    if (version >= JoistSystem::kCurrentVersion) {
-        // The lines are counted before any is made, so that a spacing next to nothing costs nothing.
-        layout.countOnly = true;
-        if (succeeded(
-                makeLineSystem(loops, origin, lineDir, spacingDir, rule, width, lines, &layout, tolerances, legacy)) &&
-            layout.lineCount > kMaxLines) {
-            doc.postFailure(FailureMessage(BeamSystemFailures::BeamSystemHasTooManyBeams, system->getId()));
-            return Err::Ok;
-        }
-        layout.countOnly = false;
-    }
-    if (failed(makeLineSystem(loops, origin, lineDir, spacingDir, rule, width, lines, &layout, tolerances, legacy))) {
-        dbgWarn("makeLineSystem() failure");
+    if (!layOutLines(*system, loops, origin, lineDir, spacingDir, activeLinePositions, lines)) {
         return Err::Ok;
-    }
-
-    if (!lines.empty() && system->getLayoutRule() == JoistSystem::ClearSpacing) {
-        BeamWidthFitting fitting{.system = *system,
-                                 .clearSpacing = rule.m_spacing,
-                                 .origin = origin,
-                                 .spacingDir = spacingDir,
-                                 .span = layout.span,
-                                 .width = width,
-                                 .previousLineCount = previousLineCount(*system),
-                                 .refIndex = layout.refIndex,
-                                 .shift = layout.shift.value_or(0.0),
-                                 .activeLinePositions = activeLinePositions};
-        fitting.fit(lines);
     }
     m_numLines = static_cast<int>(lines.size());
 

@@ -40,6 +40,12 @@ private:
 
     /// Raises the curve by the elevation and keeps it under the tag of its source's history.
     void storeCurve(Owner<GCurve> curve, int sourceId, const XYZ& elevation);
+    /// Keeps the boundary's curves as reference lines; answers the first id that the pieces of the lines may take.
+    int storeBoundary(const OwnerArr<CurveLoop>& loops, const XYZ& elevation);
+    /// The lines across the loops by the system's rule, fitted to the widths of their beams where the rule is a clear
+    /// spacing. False, with nothing to lay, when the layout fails or would give too many beams, which is posted.
+    bool layOutLines(JoistSystem& system, const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XYZ& lineDir,
+                     const XYZ& spacingDir, const Map<int, double>& activeLinePositions, OwnerArr<GCurve>& lines) const;
     /// The lines of the last layout, for the fitting to read the widths of their beams.
     int previousLineCount(const JoistSystem& system) const;
     static Map<int, double> activeLinePositionsOf(const JoistSystem& system, const XYZ& origin, const XYZ& spacingDir);
