@@ -450,6 +450,7 @@ void deleteColumnAndUndo(Office& office) {
         std::cout << "  " << member << "\n";
     }
 
+    // The check is a command of its own: the first undo takes back its warnings, the second the deletion.
     project.undo();
     project.undo();
     if (!project.contains(column)) {
