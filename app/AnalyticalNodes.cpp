@@ -5,7 +5,10 @@
 #include "app/AnalyticalNodes.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "analysis/AnalyticalModelStick.h"
 #include "analysis/AnalyticalModelSurface.h"
@@ -252,8 +255,109 @@ private:
     Arr<ConnectorRef> m_ends;
 };
 
+/// The node clusters of one run by where they stand, so that finding the cluster at a place looks at the few near it
+/// and not at every cluster of the run. It answers as a walk over the run's clusters would: the first one, in the order
+/// of the run, that stands within the tolerance of the place.
+class NodeClusterIndex {
+public:
+    void clear() { *this = {}; }
+
+    NodeCluster* find(const AutoConnectionClusters& clusters, const XYZ& position) {
+        fileNewClusters(clusters);
+        const std::optional<Cell> cell = cellOf(position);
+        if (!cell) {
+            return findByWalking(clusters, position);
+        }
+        std::size_t first = clusters.size();
+        for (std::int64_t dx = -1; dx <= 1; ++dx) {
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                    const auto found = m_byCell.find({cell->x + dx, cell->y + dy, cell->z + dz});
+                    if (found == m_byCell.end()) {
+                        continue;
+                    }
+                    for (const std::size_t index : found->second) {
+                        if (index < first && isNear(*clusters[index], position)) {
+                            first = index;
+                        }
+                    }
+                }
+            }
+        }
+        return first < clusters.size() ? static_cast<NodeCluster*>(clusters[first].get()) : nullptr;
+    }
+
+private:
+    /// Twice the tolerance wide, so that two places within the tolerance lie in the same or in neighbouring cells
+    /// whatever the rounding.
+    static constexpr double kCellSize = 2 * kNodeTolerance;
+    /// Beyond this a place's cell could not be counted exactly: such places are looked for among all clusters.
+    static constexpr double kFarthest = 1e12;
+
+    struct Cell {
+        std::int64_t x;
+        std::int64_t y;
+        std::int64_t z;
+        bool operator==(const Cell&) const = default;
+    };
+    struct CellHash {
+        std::size_t operator()(const Cell& cell) const {
+            std::uint64_t hash = static_cast<std::uint64_t>(cell.x) * 0x9e3779b97f4a7c15;
+            hash ^= static_cast<std::uint64_t>(cell.y) * 0xbf58476d1ce4e5b9 + (hash >> 29);
+            hash ^= static_cast<std::uint64_t>(cell.z) * 0x94d049bb133111eb + (hash >> 31);
+            return static_cast<std::size_t>(hash ^ (hash >> 32));
+        }
+    };
+
+    static std::optional<Cell> cellOf(const XYZ& position) {
+        if (!(std::abs(position.x) < kFarthest && std::abs(position.y) < kFarthest &&
+              std::abs(position.z) < kFarthest)) {
+            return std::nullopt;
+        }
+        const auto along = [](double coordinate) {
+            return static_cast<std::int64_t>(std::floor(coordinate / kCellSize));
+        };
+        return Cell{along(position.x), along(position.y), along(position.z)};
+    }
+
+    static bool isNear(const AutoConnectionClusterBase& cluster, const XYZ& position) {
+        const auto* node = classCast<const NodeCluster*>(&cluster);
+        return node && vecDist(node->getPosition(), position) <= kNodeTolerance;
+    }
+
+    static NodeCluster* findByWalking(const AutoConnectionClusters& clusters, const XYZ& position) {
+        for (const Owner<AutoConnectionClusterBase>& cluster : clusters) {
+            if (isNear(*cluster, position)) {
+                return static_cast<NodeCluster*>(cluster.get());
+            }
+        }
+        return nullptr;
+    }
+
+    /// Clusters are only ever added to a run's list, and a node cluster stays where it was made.
+    void fileNewClusters(const AutoConnectionClusters& clusters) {
+        if (&clusters != m_clusters || clusters.size() < m_filed) {
+            clear();
+            m_clusters = &clusters;
+        }
+        for (; m_filed < clusters.size(); ++m_filed) {
+            const auto* node = classCast<const NodeCluster*>(clusters[m_filed].get());
+            if (const std::optional<Cell> cell = node ? cellOf(node->getPosition()) : std::nullopt) {
+                m_byCell[*cell].push_back(m_filed);
+            }
+        }
+    }
+
+    const AutoConnectionClusters* m_clusters = nullptr;
+    std::size_t m_filed = 0;
+    std::unordered_map<Cell, Arr<std::size_t>, CellHash> m_byCell;
+};
+
 class AnalyticalNodeFactory final : public AutoConnectionFactoryBase {
 public:
+    void beginRun() override { m_clusterIndex.clear(); }
+    void endRun() override { m_clusterIndex.clear(); }
+
     bool connect(ADocument& doc, const Connector& first, const Connector& second,
                  AutoConnectionClusters& clusters) override {
         const XYZ position = first.getOrigin(doc);
@@ -296,19 +400,18 @@ public:
 private:
     NodeCluster& clusterAt(const ADocument& doc, const XYZ& position, ElementId madeFor,
                            AutoConnectionClusters& clusters) {
-        for (const Owner<AutoConnectionClusterBase>& cluster : clusters) {
-            if (auto* found = classCast<NodeCluster*>(cluster.get());
-                found && vecDist(found->getPosition(), position) <= kNodeTolerance) {
-                return *found;
-            }
+        if (NodeCluster* found = m_clusterIndex.find(clusters, position)) {
+            return *found;
         }
         const ElementId designOption = doc.require(madeFor).getDesignOptionId();
         clusters.push_back(std::make_unique<NodeCluster>(this, designOption, position));
         return static_cast<NodeCluster&>(*clusters.back());
     }
+
+    NodeClusterIndex m_clusterIndex;
 };
 
-const AnalyticalNodeFactory kAnalyticalNodeFactory;
+AnalyticalNodeFactory kAnalyticalNodeFactory;
 
 class BeamsHostNodes final : public isValidHostForHubInstanceBase {
 public:

@@ -197,6 +197,46 @@ TEST_F(Hubs, NodesBroughtTogetherBecomeOneAndEachEndHasOneNode) {
     }
 }
 
+TEST_F(Hubs, MembersPlacedInOneEditMeetAtOneNodeAtEachPlace) {
+    // A plan of two by two bays, 10 feet wide, whose beams meet at nine places: two at a corner, three in the middle
+    // of a side and four at the centre. The beams along x stop a little short of their far place or a little beyond
+    // it, within the nodes' tolerance, so that the ends that meet are not all at one point.
+    Map<ElementId, std::pair<XYZ, XYZ>> ends;
+    project.edit("Plan", [&] {
+        for (int i = 0; i <= 2; ++i) {
+            for (int j = 0; j <= 2; ++j) {
+                const XYZ at{10.0 * i, 10.0 * j, 10};
+                if (i < 2) {
+                    const XYZ end = at + XYZ{j % 2 == 0 ? 9.996 : 10.004, 0, 0};
+                    ends[beam(at, end)] = {at, end};
+                }
+                if (j < 2) {
+                    ends[beam(at, at + XYZ{0, 10, 0})] = {at, at + XYZ{0, 10, 0}};
+                }
+            }
+        }
+    });
+    ASSERT_EQ(ends.size(), 12u);
+
+    ASSERT_EQ(hubs().size(), 9u);
+    Set<std::pair<long, long>> places;
+    for (const Hub* hub : hubs()) {
+        const XYZ& origin = hub->getOrigin();
+        IdSet meeting;
+        for (const auto& [model, line] : ends) {
+            if (vecDist(line.first, origin) < 0.01 || vecDist(line.second, origin) < 0.01) {
+                meeting.insert(model);
+            }
+        }
+        EXPECT_EQ(connected(*hub), meeting) << origin;
+        const long i = std::lround(origin.x / 10);
+        const long j = std::lround(origin.y / 10);
+        places.insert({i, j});
+        EXPECT_EQ(meeting.size(), 2u + (i == 1) + (j == 1)) << origin;
+    }
+    EXPECT_EQ(places.size(), 9u);
+}
+
 TEST_F(Hubs, ANodeThatJoinsMembersGoesOnlyWithThemAndIsCopiedOnlyWithThem) {
     const ElementId first = beam({0, 0, 10}, {10, 0, 10});
     const ElementId second = beam({10, 0, 10}, {10, 10, 10});
