@@ -7,6 +7,7 @@
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/drivers/CDUtil.h"
+#include "essentials/gridnet/GridAttachmentElementHelper.h"
 #include "essentials/points/PointElement.h"
 #include "essentials/views/DBView.h"
 #include "families/drivers/StructColumnCurveDriver.h"
@@ -159,15 +160,47 @@ FamilyInstance& requireMovableMember(Project& project, ElementId memberId) {
 
 }  // namespace
 
+namespace {
+
+/// Where an upright instance stands on the level plane through its origin. It attaches to a straight grid only where
+/// that point lies on the grid's line between its ends; a slanted column, an instance that leans, or one that has no
+/// such point is asked about every grid.
+std::optional<XYZ> placeOnGrids(const Element& instance) {
+    const auto* family = classCast<const FamilyInstance*>(&instance);
+    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(&instance);
+    if ((family && family->isCurveDrivenColumnSlanted()) || !helper) {
+        return std::nullopt;
+    }
+    const Trf trf = helper->getTrf();
+    const XYZ up = trf.transformVector(kZAxis).unit();
+    if (std::abs(up.x) > kEpsilon || std::abs(up.y) > kEpsilon) {
+        return std::nullopt;
+    }
+    return helper->getOriginOnPlane(Plane(trf.transformVector(kZAxis), trf.origin));
+}
+
+/// Whether a grid may pass through the place in plan. Far looser than the test of the grid itself, which decides.
+bool mayPassThrough(const Grid& grid, const std::optional<XYZ>& place) {
+    constexpr double kMargin = 1e-3;
+    if (!place || grid.isCurved()) {
+        return true;
+    }
+    const Outline plan = grid.getCurve().getOutline();
+    return Outline{plan.min.withZ(place->z), plan.max.withZ(place->z)}.contains(*place, kMargin);
+}
+
+}  // namespace
+
 void attachToGrids(Element& instance) {
     ADocument& doc = instance.getDocument();
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
     if (!module.isGridAttachableCategory(instance)) {
         return;
     }
+    const std::optional<XYZ> place = placeOnGrids(instance);
     IdSet gridIds;
     for (const Grid* grid : doc.getAll<Grid>()) {
-        if (module.canAttachInstanceToGrid(doc, *grid, instance.getId())) {
+        if (mayPassThrough(*grid, place) && module.canAttachInstanceToGrid(doc, *grid, instance.getId())) {
             gridIds.insert(grid->getId());
         }
     }

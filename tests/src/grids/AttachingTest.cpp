@@ -11,6 +11,21 @@ namespace {
 
 using Attaching = GridTest;
 
+TEST_F(Attaching, APlacedColumnTakesTheGridsThatRunThroughItUpToTheirEnds) {
+    // Grid A runs along y = 0 from x = -10 to 40, grid 2 along x = 30 from y = -10 to 30.
+    addFourGrids();
+    const struct {
+        XYZ base;
+        IdSet grids;
+    } cases[] = {
+        {{0, 0, 0}, {a, one}}, {{30, 15, 0}, {two}}, {{39.9995, 0, 0}, {a}},
+        {{40.0005, 0, 0}, {}}, {{41, 0, 0}, {}},     {{15, 10, 0}, {}},
+    };
+    for (const auto& [base, grids] : cases) {
+        EXPECT_EQ(attachedGrids(column(base)), grids) << base;
+    }
+}
+
 TEST_F(Attaching, AFootingFollowsItsColumnOnceTheColumnLeavesItsOutline) {
     addFourGrids();
     const ElementId col = column({0, 0, 0});
