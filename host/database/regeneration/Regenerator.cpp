@@ -76,7 +76,10 @@ struct Regenerator::PassRoom {
     Arr<RegenRequest> requests;
     Declaration declaration;
 
+    /// For the next pass of the same regeneration: all room is kept.
     void clear();
+    /// Once the regeneration is over: what passes larger than an edit's usual ones took goes back to the heap.
+    void trim();
 };
 
 void addDetermStepsToRegen(const Element& element) {
@@ -86,9 +89,14 @@ void addDetermStepsToRegen(const Element& element) {
 }
 
 void Regenerator::PassRoom::clear() {
-    // What a pass larger than an edit's usual ones took goes back to the heap.
-    constexpr std::size_t kKeptRequests = 1024;
     graph.clear();
+    declaration.clear();
+    requests.clear();
+}
+
+void Regenerator::PassRoom::trim() {
+    constexpr std::size_t kKeptRequests = 1024;
+    graph.trimRoom();
     declaration.clear();
     if (requests.capacity() > kKeptRequests) {
         requests = {};
@@ -215,7 +223,12 @@ Err Regenerator::regenerate() {
 
     const Checkpoint start = checkpoint();
     const ScopedValue regenerating{m_isRegenerating, true};
-    const ScopeGuard forgetRun{[this] { m_run = {}; }};
+    const ScopeGuard forgetRun{[this] {
+        m_run = {};
+        for (const Owner<PassRoom>& room : m_passRoom) {
+            room->trim();
+        }
+    }};
     // After a throw the work waits again, in case the caller goes on without a rollback.
     ScopeGuard retry{[&] {
         m_takenRequests = start.takenRequests;

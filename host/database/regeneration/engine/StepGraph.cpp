@@ -164,7 +164,7 @@ std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
 }
 
 void StepGraph::clear() {
-    // What a pass larger than an edit's usual ones took goes back to the heap.
+    // A node that had more links than a node of an edit's usual pass gives their room back.
     constexpr std::size_t kKeptLinks = 16;
     for (std::size_t i = 0; i < m_size; ++i) {
         Node& node = m_nodes[i];
@@ -181,20 +181,23 @@ void StepGraph::clear() {
         }
     }
     m_size = 0;
-    if (m_nodes.size() > kKeptNodes) {
-        m_nodes.resize(kKeptNodes);
-    }
-    if (m_slots.size() > kKeptSlots) {
-        m_slots = Arr<Slot>(kKeptSlots, Slot{kNoNode, 0});
-    } else {
-        std::ranges::fill(m_slots, Slot{kNoNode, 0});
-    }
+    std::ranges::fill(m_slots, Slot{kNoNode, 0});
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();
     }
     m_preferredReady.clear();
     m_opened.clear();
     m_openCount = 0;
+}
+
+void StepGraph::trimRoom() {
+    clear();
+    if (m_nodes.size() > kKeptNodes) {
+        m_nodes.resize(kKeptNodes);
+    }
+    if (m_slots.size() > kKeptSlots) {
+        m_slots = Arr<Slot>(kKeptSlots, Slot{kNoNode, 0});
+    }
 }
 
 Arr<StepGraph::NodeId> StepGraph::findCycle() {

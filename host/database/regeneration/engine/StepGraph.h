@@ -78,9 +78,11 @@ public:
     /// Open nodes of which each is a parent of the next, and the last of the first. For when none is ready.
     Arr<NodeId> findCycle();
 
-    /// Empties the graph for another pass. It keeps the room that its nodes and their links took, as the passes of
-    /// one edit are much alike.
+    /// Empties the graph for another pass. It keeps its nodes and the room of their links, as the passes of one
+    /// regeneration are much alike.
     void clear();
+    /// Empties the graph, and gives back the nodes beyond those of an edit's usual pass.
+    void trimRoom();
 
 private:
     bool isReady(NodeId id) const { return m_nodes[id].open && m_nodes[id].openParents == 0; }

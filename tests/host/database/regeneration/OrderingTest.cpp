@@ -448,5 +448,40 @@ TEST_F(Ordering, APassLargerThanTheRoomThatPassesKeepRunsInOrderAndSoDoesTheNext
     EXPECT_EQ(sum.get(0), 4);
 }
 
+TEST_F(Ordering, ThePassesOfOneEditAfterALargeOneRunInOrder) {
+    // The first pass runs a long chain; a callback then starts a short one in a second pass, and the long one runs
+    // again in a third, each in the room that the first took.
+    constexpr int kSlots = 5000;
+    Sheet& a = add();
+    Sheet& b = add();
+    edit([&] {
+        for (int i = 1; i < kSlots; ++i) {
+            a.define(i, {a.slot(i - 1)});
+        }
+        b.define(1, {b.slot(0)});
+        b.define(2, {b.slot(1)});
+    });
+    Atoms chain;
+    for (int i = 1; i < kSlots; ++i) {
+        chain.push_back(a.slot(i));
+    }
+
+    edit([&] {
+        a.set(0, 7);
+        post([&] {
+            b.set(0, 3);
+            post([&] { return a.set(0, 8), Err::Ok; });
+            return Err::Ok;
+        });
+    });
+    Atoms expected = chain;
+    expected.push_back(b.slot(1));
+    expected.push_back(b.slot(2));
+    expected.insert(expected.end(), chain.begin(), chain.end());
+    EXPECT_EQ(slotSteps(), expected);
+    EXPECT_EQ(a.get(kSlots - 1), 8);
+    EXPECT_EQ(b.get(2), 3);
+}
+
 }  // namespace
 }  // namespace brelm::sheets
