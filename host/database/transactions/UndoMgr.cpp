@@ -35,16 +35,7 @@ void UndoMgr::undo() {
         throw InvalidOperationException(inTransaction() ? "Cannot undo inside a transaction."
                                                         : "There is nothing to undo.");
     }
-    // The step moves first, as an observer of the restore may ask for the lists. A failure puts it back.
-    m_redo.push_back(std::move(m_undo.back()));
-    m_undo.pop_back();
-    try {
-        restoreStep(m_redo.back().changes, Direction::undo);
-    } catch (...) {
-        m_undo.push_back(std::move(m_redo.back()));
-        m_redo.pop_back();
-        throw;
-    }
+    takeStep(m_undo, m_redo, Direction::undo);
 }
 
 void UndoMgr::redo() {
@@ -52,13 +43,19 @@ void UndoMgr::redo() {
         throw InvalidOperationException(inTransaction() ? "Cannot redo inside a transaction."
                                                         : "There is nothing to redo.");
     }
-    m_undo.push_back(std::move(m_redo.back()));
-    m_redo.pop_back();
+    takeStep(m_redo, m_undo, Direction::redo);
+}
+
+void UndoMgr::takeStep(Arr<Step>& from, Arr<Step>& to, Direction direction) {
+    // The step moves first, as an observer of the restore may ask for the lists. A failure puts it back, where there
+    // is room for it still.
+    to.push_back(std::move(from.back()));
+    from.pop_back();
     try {
-        restoreStep(m_undo.back().changes, Direction::redo);
+        restoreStep(to.back().changes, direction);
     } catch (...) {
-        m_redo.push_back(std::move(m_undo.back()));
-        m_undo.pop_back();
+        from.push_back(std::move(to.back()));
+        to.pop_back();
         throw;
     }
 }

@@ -109,6 +109,8 @@ private:
     ChangeSet::Outcome restore(ChangeSet& changes, ChangeSet::Direction direction);
     /// Also the unstored members, the temporary elements and the index.
     void restoreWhole(ChangeSet& changes, ChangeSet::Direction direction);
+    /// Undoes or redoes the last step of one list and moves it to the other; after a failure, nothing has changed.
+    void takeStep(Arr<Step>& from, Arr<Step>& to, ChangeSet::Direction direction);
     /// For undo and redo: the whole of it, or, after a failure, none of it.
     void restoreStep(ChangeSet& changes, ChangeSet::Direction direction);
     void follow(ChangeSet& changes, ChangeSet::Direction direction, const ChangeSet::Outcome& outcome);
