@@ -4,6 +4,7 @@
 #include "database/helpers/SplitHelper.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/regeneration/ElementEvaluator.h"
+#include "essentials/connectors/Connector.h"
 #include "essentials/datums/Level.h"
 #include "families/columns/ColumnAttachment.h"
 #include "families/drivers/FamInstCurveDriver.h"
@@ -78,6 +79,22 @@ FamilyInstance& makePiece(ADocument& doc, const FamilyInstance& member) {
     }
     for (const ElementId id : InstanceVoidCutUtils::getCuttingVoidInstances(piece)) {
         InstanceVoidCutUtils::removeInstanceVoidCut(doc, piece, doc.require(id));
+    }
+    // What comes along, such as the analytical model, keeps its references but not its connections: a node at the
+    // member's ends does not know the copy, which is joined afresh where its own ends come to lie.
+    IdSet copied;
+    for (const auto& [source, copy] : copies) {
+        copied.insert(copy);
+    }
+    for (const ElementId copy : copied) {
+        Element& element = doc.require(copy);
+        if (const ConnectorManager* connectors = element.getConnectorManager();
+            connectors && connectors->numConnections() > 0) {
+            Arr<ElementId> partners;
+            connectors->getConnectedObjects(kAllConnectorTypes, partners);
+            std::erase_if(partners, [&](ElementId partner) { return copied.contains(partner); });
+            element.getConnectorManagerForWrite()->forgetConnectionsTo({partners.begin(), partners.end()});
+        }
     }
     return piece;
 }

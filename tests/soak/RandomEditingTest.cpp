@@ -110,6 +110,7 @@ protected:
             [&] { return octreeDifferences(doc()); },
             [&] { return chainIndexDifferences(doc()); },
             [&] { return gridIntersectionDifferences(doc()); },
+            [&] { return connectorDifferences(doc()); },
             [&] { return steelObjectDifferences(doc()); },
         };
         for (const auto& check : checks) {

@@ -14,6 +14,7 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/AppInfo.h"
 #include "database/records/SteelModelInfo.h"
+#include "essentials/connectors/Connector.h"
 #include "essentials/options/DesignOptions.h"
 #include "foundation/Cloning.h"
 #include "foundation/Format.h"
@@ -254,6 +255,31 @@ Arr<AString> gridIntersectionDifferences(const ADocument& doc) {
         if (const IdSet& expected = referring[gridId]; indexed != expected) {
             found.push_back(formatString("the tracker's index names %s as referring to grid %d, not %s",
                                          idsText(indexed), gridId.value(), idsText(expected)));
+        }
+    }
+    return found;
+}
+
+Arr<AString> connectorDifferences(const ADocument& doc) {
+    Arr<AString> found;
+    for (const ElementId id : doc.getAllElementIds()) {
+        const ConnectorManager* connectors = doc.require(id).getConnectorManager();
+        for (int index = 0; connectors && index < connectors->numConnectors(); ++index) {
+            const Connector* connector = connectors->getConnector(index);
+            for (const ConnectorRef& partner : connector->getConnections()) {
+                const Connector* other = ConnectorManager::find(doc, partner);
+                const Element* partnerOwner = doc.getElement(partner.ownerId);
+                const AString names = formatString("connector %d of %s %d is joined to connector %d of %s %d", index,
+                                                   classNameOf(doc.require(id)), id.value(), partner.index,
+                                                   partnerOwner ? classNameOf(*partnerOwner) : AString("no element"),
+                                                   partner.ownerId.value());
+                if (!other) {
+                    found.push_back(names + ", which is not there");
+                } else if (const Arr<ConnectorRef> back = other->getConnections();
+                           std::ranges::find(back, connector->getRef()) == back.end()) {
+                    found.push_back(names + ", which is not joined to it");
+                }
+            }
         }
     }
     return found;

@@ -1,0 +1,65 @@
+#include "analytical/hubs/Hub.h"
+#include "app/Analysis.h"
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/Splitting.h"
+#include "essentials/connectors/Connector.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+namespace {
+
+class Splitting : public ModelTest {
+protected:
+    ElementId level = addLevel(project, "Floor", 12);
+    ElementId beamType = addRectangularType(project, MemberKind::Framing, 1, 1);
+
+    ElementId modelOf(ElementId member) { return analyticalModel(project, member).getId(); }
+
+    /// Where each node stands, with the analytical models that it joins.
+    Map<std::pair<double, double>, IdSet> nodes() {
+        Map<std::pair<double, double>, IdSet> found;
+        for (const Hub* hub : doc().getAll<Hub>()) {
+            const Arr<ElementId> joined = hub->getConnectedObjects();
+            found[{hub->getOrigin().x, hub->getOrigin().y}].insert(joined.begin(), joined.end());
+        }
+        return found;
+    }
+
+    /// Each connection is known to both of its connectors.
+    testing::AssertionResult joinedBothWays() {
+        for (const ElementId id : doc().getAllElementIds()) {
+            const ConnectorManager* connectors = doc().require(id).getConnectorManager();
+            for (int index = 0; connectors && index < connectors->numConnectors(); ++index) {
+                const Connector& connector = *connectors->getConnector(index);
+                for (const ConnectorRef& partner : connector.getConnections()) {
+                    const Connector* other = ConnectorManager::find(doc(), partner);
+                    const Arr<ConnectorRef> back = other ? other->getConnections() : Arr<ConnectorRef>{};
+                    if (std::ranges::find(back, connector.getRef()) == back.end()) {
+                        return testing::AssertionFailure()
+                               << "connector " << index << " of " << id.value() << " is joined to one of "
+                               << partner.ownerId.value() << " that is not joined to it";
+                    }
+                }
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+};
+
+// The piece is a copy of the member, and so is its analytical model; the node at the member's first cut joins the
+// member and the piece, and must not be taken by a copy of the piece.
+TEST_F(Splitting, APieceSplitAgainIsJoinedAtEachCutToItsOwnNeighbours) {
+    const ElementId member = placeBeam(project, beamType, {0, 0, 12}, {16, 0, 12});
+    const ElementId piece = splitMember(project, member, {8, 0, 12});
+    ASSERT_EQ(nodes(), (Map<std::pair<double, double>, IdSet>{{{8, 0}, {modelOf(member), modelOf(piece)}}}));
+
+    const ElementId last = splitMember(project, piece, {12, 0, 12});
+    EXPECT_TRUE(joinedBothWays());
+    EXPECT_EQ(nodes(), (Map<std::pair<double, double>, IdSet>{{{8, 0}, {modelOf(member), modelOf(piece)}},
+                                                              {{12, 0}, {modelOf(piece), modelOf(last)}}}));
+}
+
+}  // namespace
+}  // namespace trabeon
