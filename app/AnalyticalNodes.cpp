@@ -101,22 +101,6 @@ NodeFate fateOf(const ADocument& doc, const Hub& hub) {
     return fate;
 }
 
-/// The node that the connector will be at once this run is done, or -1.
-ElementId hubOf(const ADocument& doc, const Connector& connector) {
-    if (doc.get<Hub>(connector.getOwnerId())) {
-        return connector.getOwnerId();
-    }
-    for (const ConnectorRef& partner : connector.getConnections()) {
-        if (const Hub* hub = doc.get<Hub>(partner.ownerId)) {
-            const NodeFate fate = fateOf(doc, *hub);
-            const bool leaves = std::ranges::any_of(
-                fate.leaving, [&](const auto& connection) { return connection.second == connector.getRef(); });
-            return leaves ? kInvalidId : partner.ownerId;
-        }
-    }
-    return kInvalidId;
-}
-
 ConnectorRef addPort(Hub& hub) {
     auto port = std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical,
                                             AutoConnectBehavior::keepAsIs);
@@ -355,8 +339,10 @@ private:
 
 class AnalyticalNodeFactory final : public AutoConnectionFactoryBase {
 public:
-    void beginRun() override { m_clusterIndex.clear(); }
-    void endRun() override { m_clusterIndex.clear(); }
+    // Nothing moves while a run gathers its clusters, so a node's fate, which every pair of ends near it asks for,
+    // is worked out once in a run.
+    void beginRun() override { forgetRun(); }
+    void endRun() override { forgetRun(); }
 
     bool connect(ADocument& doc, const Connector& first, const Connector& second,
                  AutoConnectionClusters& clusters) override {
@@ -388,7 +374,7 @@ public:
         if (!identity || !hub->hasOrigin()) {
             return identity != nullptr;
         }
-        NodeFate fate = fateOf(doc, *hub);
+        NodeFate fate = fateOfInRun(doc, *hub);
         if (!fate.followTo && fate.leaving.empty() && (fate.staying >= 2 || identity->needsHost_())) {
             return true;
         }
@@ -398,6 +384,37 @@ public:
     }
 
 private:
+    void forgetRun() {
+        m_clusterIndex.clear();
+        m_fates.clear();
+        m_fatesIn = nullptr;
+    }
+
+    const NodeFate& fateOfInRun(const ADocument& doc, const Hub& hub) {
+        if (m_fatesIn != &doc) {
+            m_fates.clear();
+            m_fatesIn = &doc;
+        }
+        const auto found = m_fates.find(hub.getId());
+        return found != m_fates.end() ? found->second : m_fates.emplace(hub.getId(), fateOf(doc, hub)).first->second;
+    }
+
+    /// The node that the connector will be at once this run is done, or -1.
+    ElementId hubOf(const ADocument& doc, const Connector& connector) {
+        if (doc.get<Hub>(connector.getOwnerId())) {
+            return connector.getOwnerId();
+        }
+        for (const ConnectorRef& partner : connector.getConnections()) {
+            if (const Hub* hub = doc.get<Hub>(partner.ownerId)) {
+                const NodeFate& fate = fateOfInRun(doc, *hub);
+                const bool leaves = std::ranges::any_of(
+                    fate.leaving, [&](const auto& connection) { return connection.second == connector.getRef(); });
+                return leaves ? kInvalidId : partner.ownerId;
+            }
+        }
+        return kInvalidId;
+    }
+
     NodeCluster& clusterAt(const ADocument& doc, const XYZ& position, ElementId madeFor,
                            AutoConnectionClusters& clusters) {
         if (NodeCluster* found = m_clusterIndex.find(clusters, position)) {
@@ -409,6 +426,8 @@ private:
     }
 
     NodeClusterIndex m_clusterIndex;
+    Map<ElementId, NodeFate> m_fates;
+    const ADocument* m_fatesIn = nullptr;
 };
 
 AnalyticalNodeFactory kAnalyticalNodeFactory;
