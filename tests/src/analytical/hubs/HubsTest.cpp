@@ -159,6 +159,22 @@ TEST_F(Hubs, ANodeFollowsMembersThatMoveTogetherAndKeepsItsMark) {
     }
 }
 
+TEST_F(Hubs, ANodeFollowsItsMembersToEachPlaceTheyMoveTo) {
+    const ElementId first = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId hubId = hubs()[0]->getId();
+    // Each move is worked out anew: what the node did the time before does not count.
+    for (const auto& [by, place] : {std::pair{XYZ{0, 5, 2}, XYZ{10, 5, 12}}, std::pair{XYZ{0, -3, 1}, XYZ{10, 2, 13}},
+                                    std::pair{XYZ{0, -3, 1}, XYZ{10, -1, 14}}}) {
+        project.move(IdSet{memberOf(first), memberOf(second)}, by);
+        ASSERT_EQ(hubs().size(), 1u);
+        EXPECT_EQ(hubs()[0]->getId(), hubId);
+        EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), place)) << place;
+        EXPECT_EQ(connected(*hubs()[0]), (IdSet{first, second}));
+    }
+}
+
 TEST_F(Hubs, ANodeThatLosesAnEndAsAnotherArrivesStaysWithItsMark) {
     const ElementId first = beam({0, 0, 10}, {10, 0, 10});
     const ElementId second = beam({10, 0, 10}, {10, 10, 10});
