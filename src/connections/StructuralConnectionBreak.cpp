@@ -263,6 +263,57 @@ bool StructuralConnectionUtil::breakConnection(const StructuralConnectionHandler
 
 namespace {
 
+/// The other connections that hold parts of a connection as members, and the fabrication ids of those parts.
+struct PartsHeldElsewhere {
+    IdSet connections;
+    Map<InputMemberId, GUIDvalue> memberGuids;
+    /// The element that shows each part once the connection is broken; invalid until then.
+    Map<GUIDvalue, ElementId> guidElements;
+};
+
+PartsHeldElsewhere partsHeldElsewhere(const ADocument& doc, ElementId connectionId, const Arr<ElementId>& children) {
+    PartsHeldElsewhere held;
+    for (const ElementId childId : children) {
+        const auto* other = doc.get<StructuralConnectionHandler>(childId);
+        for (const InputMemberId& member : other ? other->getInputMemberIds() : Arr<InputMemberId>{}) {
+            if (member.getElementId() != connectionId || !member.isSubelement()) {
+                continue;
+            }
+            held.connections.insert(childId);
+            if (const GUIDvalue guid = member.toFabricationUniqueId(doc); !guid.isNull()) {
+                held.memberGuids[member] = guid;
+                held.guidElements[guid] = kInvalidId;
+            }
+        }
+    }
+    return held;
+}
+
+/// Each connection that held a part of the broken one names instead the element that now shows the part. A part that
+/// no element shows any more is no member.
+void renameHeldParts(ADocument& doc, const BeforeBreak& before, PartsHeldElsewhere& held) {
+    for (auto& [guid, elementId] : held.guidElements) {
+        SteelModelManager::getInstance().getObject(doc, guid);
+        elementId = SteelElementCell::getBrelmId(&doc, guid);
+    }
+    for (const auto& [id, members] : before.members) {
+        auto* other = doc.get<StructuralConnectionHandler>(id);
+        if (!other) {
+            continue;
+        }
+        Arr<InputMemberId> renewed;
+        for (const InputMemberId& member : members) {
+            const auto guid = held.memberGuids.find(member);
+            if (guid == held.memberGuids.end()) {
+                renewed.push_back(member);
+            } else if (const ElementId elementId = held.guidElements.at(guid->second); elementId.isValid()) {
+                renewed.emplace_back(elementId, InputMemberId::kWholeElement);
+            }
+        }
+        other->setInputMemberIds(renewed);
+    }
+}
+
 bool breakConnection_(const StructuralConnectionHandler& conn) {
     if (conn.getFailed()) {
         return false;
@@ -283,31 +334,14 @@ bool breakConnection_(const StructuralConnectionHandler& conn) {
     }
     const ElementId connectionId = conn.getId();
     const Arr<ElementId> children = doc.getChildren(connectionId);
-
-    // Other connections that hold parts of this one as members.
-    IdSet affected;
-    Map<InputMemberId, GUIDvalue> memberGuids;
-    Map<GUIDvalue, ElementId> guidElements;
-    for (const ElementId childId : children) {
-        const auto* other = doc.get<StructuralConnectionHandler>(childId);
-        for (const InputMemberId& member : other ? other->getInputMemberIds() : Arr<InputMemberId>{}) {
-            if (member.getElementId() != connectionId || !member.isSubelement()) {
-                continue;
-            }
-            affected.insert(childId);
-            if (const GUIDvalue guid = member.toFabricationUniqueId(doc); !guid.isNull()) {
-                memberGuids[member] = guid;
-                guidElements[guid] = kInvalidId;
-            }
-        }
-    }
+    PartsHeldElsewhere held = partsHeldElsewhere(doc, connectionId, children);
 
     BeforeBreak before = recordBefore(doc, children);
     TagTransferData tagData;
     DimensionTransferData dimensionData;
     StructuralConnectionUtil::prepareDataForTagsTransfer(&doc, &conn, children, tagData, &tracker);
     StructuralConnectionUtil::prepareDataForDimensionsTransfer(&doc, &conn, children, dimensionData);
-    for (const ElementId id : affected) {
+    for (const ElementId id : held.connections) {
         if (auto* other = doc.get<StructuralConnectionHandler>(id)) {
             before.members[id] = other->getInputMemberIds();
             other->removeInputMemberIds();
@@ -327,27 +361,7 @@ bool breakConnection_(const StructuralConnectionHandler& conn) {
         return false;
     }
 
-    for (auto& [guid, elementId] : guidElements) {
-        SteelModelManager::getInstance().getObject(doc, guid);
-        elementId = SteelElementCell::getBrelmId(&doc, guid);
-    }
-    for (const auto& [id, members] : before.members) {
-        auto* other = doc.get<StructuralConnectionHandler>(id);
-        if (!other) {
-            continue;
-        }
-        Arr<InputMemberId> renewed;
-        for (const InputMemberId& member : members) {
-            const auto guid = memberGuids.find(member);
-            if (guid == memberGuids.end()) {
-                renewed.push_back(member);
-            } else if (const ElementId elementId = guidElements.at(guid->second); elementId.isValid()) {
-                renewed.emplace_back(elementId, InputMemberId::kWholeElement);
-            }
-            // A part that no element shows any more is no member.
-        }
-        other->setInputMemberIds(renewed);
-    }
+    renameHeldParts(doc, before, held);
     StructuralConnectionUtil::transferTags(&doc, callback, tagData, &tracker);
     StructuralConnectionUtil::transferDimensions(&doc, callback, dimensionData);
     return true;
