@@ -1,5 +1,7 @@
 #include "trusses/graphics/TrussGraphics.h"
 
+#include <optional>
+
 #include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/failures/FailureMessage.h"
@@ -285,6 +287,36 @@ double placeAlong(const GCurve& reference, const XYZ& point) {
     return reference.normalizeParam(foot.param);
 }
 
+/// Where an end of a brace of the user's goes on the truss member that it references: as far along the curve that the
+/// member will take as it stands along the member's curve now. Nothing when the member's record or curve is unsound.
+std::optional<XYZ> placeOnFollowedMember(const ADocument& doc, const TrussElement& truss, const FamilyInstance& member,
+                                         const XYZ& end) {
+    const HeldElement* followed = truss.getHeldElemByElemId(member.getId());
+    if (!followed) {
+        dbgWarn("Should have held element associated with fam inst but dont");
+        return std::nullopt;
+    }
+    const Arr<XYZ> ends = getTrussMemberEndPoints(doc, *followed);
+    const CurveDriver* followedDriver = member.getCurveDriver();
+    const GCurve* current = followedDriver ? followedDriver->getDriveCurve() : nullptr;
+    if (ends.size() != 2 || !current) {
+        dbgWarn("Something is very wrong with this element");
+        return std::nullopt;
+    }
+    Owner<GCurve> target;
+    if (!followed->isLockedToSystem()) {
+        target = current->copy();
+        if (failed(fitChordCurveToEnds(kXAxis, ends[1] - ends[0], ends[0], ends[1], target.get()))) {
+            target.reset();
+        }
+    }
+    if (!target) {
+        target = followed->getCurve() ? followed->getCurve()->copy()
+                                      : Owner<GCurve>(std::make_unique<GLine>(ends[0], ends[1]));
+    }
+    return target->evaluateNormalized(placeAlong(*current, end));
+}
+
 }  // namespace
 
 void updatePosInUserDefinedHeldElems(TrussElement& truss) {
@@ -327,33 +359,10 @@ void updatePosInUserDefinedHeldElems(TrussElement& truss) {
             std::array<XYZ, 2> placed;
             bool sound = true;
             for (int end = 0; end < 2 && sound; ++end) {
-                const HeldElement* followed = truss.getHeldElemByElemId(references[end]->getId());
-                if (!followed) {
-                    dbgWarn("Should have held element associated with fam inst but dont");
-                    sound = false;
-                    break;
-                }
-                const Arr<XYZ> ends = getTrussMemberEndPoints(doc, *followed);
-                const CurveDriver* followedDriver = references[end]->getCurveDriver();
-                const GCurve* current = followedDriver ? followedDriver->getDriveCurve() : nullptr;
-                if (ends.size() != 2 || !current) {
-                    dbgWarn("Something is very wrong with this element");
-                    sound = false;
-                    break;
-                }
-                Owner<GCurve> target;
-                if (!followed->isLockedToSystem()) {
-                    target = current->copy();
-                    if (failed(fitChordCurveToEnds(kXAxis, ends[1] - ends[0], ends[0], ends[1], target.get()))) {
-                        target.reset();
-                    }
-                }
-                if (!target) {
-                    target = followed->getCurve() ? followed->getCurve()->copy()
-                                                  : Owner<GCurve>(std::make_unique<GLine>(ends[0], ends[1]));
-                }
-                const double along = placeAlong(*current, driver->getDriveCurve()->getEnd(end));
-                placed[end] = target->evaluateNormalized(along);
+                const std::optional<XYZ> place =
+                    placeOnFollowedMember(doc, truss, *references[end], driver->getDriveCurve()->getEnd(end));
+                sound = place.has_value();
+                placed[end] = place.value_or(XYZ{});
             }
             if (!sound) {
                 deactivate(memberId);
