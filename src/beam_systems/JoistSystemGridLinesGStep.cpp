@@ -130,6 +130,9 @@ void JoistSystemGridLinesGStep::storeCurve(Owner<GCurve> curve, int sourceId, co
 }
 
 int JoistSystemGridLinesGStep::storeBoundary(const OwnerArr<CurveLoop>& loops, const XYZ& elevation) {
+    // The pieces of the beam lines are numbered on from the sides. A sketch that has been edited numbers its sides
+    // beyond their count, so the pieces begin above the highest side as well: two curves kept under one number would
+    // share one tag.
     int firstPieceId = 0;
     for (const Owner<CurveLoop>& loop : loops) {
         for (const GCurve& curve : *loop) {

@@ -9,6 +9,7 @@
 #include "beam_systems/BeamWidthFitting.h"
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/JoistSystemAttr.h"
+#include "beam_systems/JoistSystemGridLinesGStep.h"
 #include "beam_systems/SlopeSupports.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
@@ -610,6 +611,23 @@ TEST_F(BeamSystemSketchTest, aHoleSplitsTheBeamThatCrossesIt) {
     EXPECT_EQ(after.at(4), beams.at(4));
     EXPECT_EQ(after.at(16), beams.at(16));
     EXPECT_FALSE(project.contains(beams.at(10)));
+}
+
+TEST_F(BeamSystemSketchTest, eachCurveOfTheLayoutHasATagOfItsOwnAfterSidesAreRedrawn) {
+    // The sides drawn last have tags above the number of sides, where the pieces of the beam lines would begin were
+    // they counted from there.
+    const ElementId id = createBase();
+    editSketch(project, id, [&](SketchEditor& editor) {
+        editor.removeCurve(sideAt(id, 0));
+        editor.addCurve(GLine({0, 0, kHeight}, {10, 0, kHeight}));
+        editor.addCurve(GLine({10, 0, kHeight}, {20, 0, kHeight}));
+    });
+    const JoistSystemGridLinesGStep& step = *systemOf(id).getGridLinesGStep();
+    ASSERT_EQ(step.getGridLines().size(), 5u + 3u);
+    Set<int> tags;
+    for (const Owner<GCurve>& curve : step.getGridLines()) {
+        EXPECT_TRUE(tags.insert(curve->getTag()).second) << curve->getTag();
+    }
 }
 
 TEST_F(BeamSystemSketchTest, anArcSideEndsEachBeamWhereItMeetsTheArc) {
