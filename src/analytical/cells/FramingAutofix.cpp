@@ -337,10 +337,11 @@ Err AnalyticalFramingCell::validateAutodetectTarget(const AnalyticalHelper& help
         !test || !test->outOfTolerance) {
         return AnalyticalCell::validateAutodetectTarget(helper, target);
     }
-    if (!target.isXY() || helper.getCurves().empty()) {
+    const GCurve* first = helper.getCurves().empty() ? nullptr : helper.getCurves().front().get();
+    if (!target.isXY() || !first) {
         return Err::NothingToDo;
     }
-    const GCurve& curve = *helper.getCurves().front();
+    const GCurve& curve = *first;
     const XYZ end = curve.getEnd(target.getEnd());
     const double onSurface = surface->projectPntToSurf(end).distance;
     const std::optional<SurfaceCrossing> crossing = nearestCrossing(*surface, curve, end);
@@ -351,7 +352,7 @@ Err AnalyticalFramingCell::validateAutodetectTarget(const AnalyticalHelper& help
     std::optional<XYZ> accepted;
     if (toCrossing < tol) {
         accepted = crossing->point;
-    } else if (onSurface < tol && curve.isBound()) {
+    } else if (toCrossing > tol && onSurface < tol && curve.isBound()) {
         if (isInside(curve, crossing->param)) {
             return Err::NothingToDo;
         }
