@@ -52,10 +52,6 @@ struct EdgeChoice {
     }
 };
 
-bool isDifferent(const AnalyticalChainRef* a, const AnalyticalChainRef* b) {
-    return (a == nullptr) != (b == nullptr) || (a && !(*a == *b));
-}
-
 }  // namespace
 
 Err AnalyticalWallCell::getAutodetectTarget(const AnalyticalHelper& /*helper*/,
@@ -147,12 +143,10 @@ Err AnalyticalWallCell::processAutofixXY(Element& element, AnalyticalAutofixTrac
         } else if (!chain || !record) {
             changed = clearChainRef();
         } else if (const AnalyticalSetTracker* sets = AnalyticalTrackUtil::getAnalyticalSetTracker(getDocument())) {
-            const bool realign = AnalyticalChainRef::compareForChange(
-                old, record.get(), [&](ElementId leader) { return sets->getUpdatedElements().contains(leader); });
-            // A record that is merely out of date is renewed all the same, or it would name chains that went.
-            if (realign || isDifferent(old, record.get())) {
-                setChainRef(std::move(record));
-                changed = realign;
+            // A record with the same leader, which has not moved, stands as it is.
+            if (AnalyticalChainRef::compareForChange(
+                    old, record.get(), [&](ElementId leader) { return sets->getUpdatedElements().contains(leader); })) {
+                changed = setChainRef(std::move(record));
             }
         }
     } else {

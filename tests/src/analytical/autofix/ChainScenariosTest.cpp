@@ -75,6 +75,24 @@ TEST_F(Chains, AWallRunLinesUpBehindItsLeader) {
     EXPECT_NEAR(yOf(w2), 50.4, 1e-9);
 }
 
+TEST_F(Chains, APassInPlanLeavesTheRecordOfAWallWhoseRunKeepsItsLeader) {
+    const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
+    const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
+    const ElementId w3 = wall({20, 0.8, 0}, {30, 0.8, 0});
+    ASSERT_EQ(leaderOf(w3), modelId(w1));
+    const IdSet before(cell(w1).getChainRef()->getChainMembers().begin(),
+                       cell(w1).getChainRef()->getChainMembers().end());
+    ASSERT_EQ(before, (IdSet{modelId(w1), modelId(w2)})) << "made before the third wall joined";
+    project.edit("Pass in plan", [&] {
+        AnalyticalCell& writable = *AnalyticalCell::getCellFW(doc().getElement(w1));
+        const Err result = writable.processAutofixXY(doc().require(modelId(w1)),
+                                                     *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc()));
+        EXPECT_EQ(result, Err::NothingToDo);
+    });
+    const AnalyticalChainRef::Members& after = cell(w1).getChainRef()->getChainMembers();
+    EXPECT_EQ(IdSet(after.begin(), after.end()), before);
+}
+
 TEST_F(Chains, AWallThatNoLongerKeepsToItsProjectionGivesTheLeadBack) {
     const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
     const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
