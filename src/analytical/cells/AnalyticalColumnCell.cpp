@@ -446,11 +446,9 @@ Err AnalyticalColumnCell::processAutofixXY(Element& element, AnalyticalAutofixTr
             chainChanged = clearChainRef();
         } else {
             const auto isUpdated = [&](ElementId leader) { return sets->getUpdatedElements().contains(leader); };
+            // Every pass renews the record, and a renewed record counts as a change.
             chainChanged = AnalyticalChainRef::compareForChange(getChainRef(), record.get(), isUpdated);
-            chainChanged |= !(*getChainRef() == *record);
-            if (!(*getChainRef() == *record)) {
-                setChainRef(std::move(record));
-            }
+            chainChanged |= setChainRef(std::move(record));
         }
     } else if (record) {
         chainChanged = setChainRef(std::move(record));

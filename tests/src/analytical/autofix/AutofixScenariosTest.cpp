@@ -234,6 +234,25 @@ TEST_F(Autofix, AStackThatSplitsGathersItsRestBehindThePartThatTheyTouch) {
     EXPECT_NEAR(model(bottom).getCurve()->getEnd(0).x, 5.3, 1e-9);
 }
 
+TEST_F(Autofix, AColumnInAStackRenewsItsRecordOnEveryPassInPlanAndSaysItChanged) {
+    const ElementId c1 = column(0, 0);
+    const ElementId c2 = column(0.3, 0, 10, 20);
+    const int stack = tracker().getChainId(modelId(c2));
+    ASSERT_NE(stack, -1);
+    ASSERT_EQ(tracker().getChainId(modelId(c1)), stack);
+    expectDebugWarning("Chain has changed, but chain status reflects NO CHANGE");
+    project.edit("Pass in plan", [&] {
+        auto& writable = *AnalyticalCell::getCellFW(doc().getElement(c2));
+        const AnalyticalChainRef* before = writable.getChainRef();
+        EXPECT_EQ(writable.processAutofixXY(doc().require(modelId(c2)),
+                                            *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc())),
+                  Err::Ok);
+        ASSERT_NE(writable.getChainRef(), nullptr);
+        EXPECT_NE(writable.getChainRef(), before) << "a new record";
+        EXPECT_EQ(writable.getChainRef()->getChainLeaderId(), modelId(c1));
+    });
+}
+
 TEST_F(Autofix, AStackThatLosesAMemberKeepsThePartsThatStillTouch) {
     allowChainStatusWarnings();
     const ElementId c1 = column(0, 0);
