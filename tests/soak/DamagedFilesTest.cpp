@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "app/Application.h"
 #include "app/Datums.h"
@@ -15,6 +19,7 @@
 #include "database/files/FileFormat.h"
 #include "database/files/FileSystem.h"
 #include "foundation/Exceptions.h"
+#include "foundation/Format.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoakRound.h"
 
@@ -108,9 +113,44 @@ AString faultOpening(const Application& app, const AString& bytes) {
     return {};
 }
 
+/// While it lives, a thread that ends the program if opening the bytes does not end, after keeping them and saying what
+/// they were: a test that hangs would otherwise say nothing.
+class HangWatch {
+public:
+    HangWatch(const AString& bytes, const AString& what)
+        : m_thread([this, &bytes, what] {
+              std::unique_lock lock(m_mutex);
+              if (!m_ended.wait_for(lock, std::chrono::seconds(kHangSeconds), [&] { return m_done; })) {
+                  const std::filesystem::path kept = testing::TempDir() + "damaged-hang.brelm";
+                  replaceFile(kept, bytes);
+                  std::fprintf(stderr, "Opening %s did not end within %d s. It is kept in %s\n", what.c_str(),
+                               kHangSeconds, kept.c_str());
+                  std::abort();
+              }
+          }) {}
+    ~HangWatch() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_one();
+        m_thread.join();
+    }
+    HangWatch(const HangWatch&) = delete;
+    HangWatch& operator=(const HangWatch&) = delete;
+
+private:
+    static constexpr int kHangSeconds = 300;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
 /// What is wrong with opening the bytes: empty when they open, or are refused with a reason, without a huge allocation
-/// or a hang.
-AString faultOpeningWithinLimits(const Application& app, const AString& bytes) {
+/// or a hang. `what` names them, should they hang.
+AString faultOpeningWithinLimits(const Application& app, const AString& bytes, const AString& what) {
+    const HangWatch watch(bytes, what);
     const auto before = std::chrono::steady_clock::now();
     allocation_faults::limitSize(kAllocationLimit);
     const AString fault = faultOpening(app, bytes);
@@ -224,15 +264,17 @@ TEST_F(DamagedFiles, ACountOrANumberOfTwoToThe31stOr63rdIsOpenedOrRefusedWithinL
         // checksum is, so a mended checksum would change nothing.
         AString header = s_example;
         std::memcpy(header.data() + kLengthAt, &huge, sizeof huge);
-        EXPECT_EQ(faultOpeningWithinLimits(app, header), "") << "with the archive's length " << huge;
+        const AString what = "the example's file with the archive's length " + std::to_string(huge);
+        EXPECT_EQ(faultOpeningWithinLimits(app, header, what), "") << what;
         for (const auto* places : {&numbers.counts, &numbers.integers}) {
             // The first ones are the schemas', then they spread over the values.
             for (std::size_t i = 0; i < places->size();
                  i += i < 8 ? 1 : std::max<std::size_t>(1, places->size() / most)) {
                 const auto [at, length] = (*places)[i];
                 const AString bytes = packFile(archive.substr(0, at) + encoded(huge) + archive.substr(at + length));
-                EXPECT_EQ(faultOpeningWithinLimits(app, bytes), "")
-                    << (places == &numbers.counts ? "a count" : "an integer") << " at " << at << " set to " << huge;
+                const AString what = formatString("the example's file with %s at %d set to %d",
+                                                  places == &numbers.counts ? "a count" : "an integer", at, huge);
+                EXPECT_EQ(faultOpeningWithinLimits(app, bytes, what), "") << what;
             }
         }
     }
@@ -244,7 +286,6 @@ TEST_F(DamagedFiles, OpenOrAreRefusedWithAReason) {
     const std::size_t total = soakCount("TRABEON_SOAK_FILES", 300);
     std::mt19937_64 random(seed);
     const auto start = std::chrono::steady_clock::now();
-    std::size_t opened = 0;
     std::size_t i = 0;
     const LastWords lastWords([&] {
         return "While opening the damaged file number " + std::to_string(i) + " of seed " + std::to_string(seed);
@@ -252,17 +293,8 @@ TEST_F(DamagedFiles, OpenOrAreRefusedWithAReason) {
     for (; i < total; ++i) {
         const auto damage = static_cast<Damage>(i % 3);
         const AString bytes = damaged(s_example, damage, random);
-        const auto before = std::chrono::steady_clock::now();
-        allocation_faults::limitSize(kAllocationLimit);
-        const AString fault = faultOpening(app, bytes);
-        const std::size_t refusedSize = allocation_faults::largestRefused();
-        allocation_faults::limitSize(0);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - before;
-        opened += fault.empty();
-        const AString why = !fault.empty()     ? fault
-                            : refusedSize != 0 ? "it asked for " + std::to_string(refusedSize) + " bytes at once"
-                            : took.count() > kSecondsPerFile ? "it took " + std::to_string(took.count()) + " s"
-                                                             : "";
+        const AString why = faultOpeningWithinLimits(
+            app, bytes, formatString("the example's file %s (number %d of seed %d)", nameOf(damage), i, seed));
         if (!why.empty()) {
             const std::filesystem::path kept = testing::TempDir() + "damaged-" + std::to_string(i) + ".brelm";
             replaceFile(kept, bytes);
