@@ -205,6 +205,8 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"wall profile or layers", 1, &RandomEditor::wallDetailCommand},
         {"analytical projection or node", 1, &RandomEditor::analyticalDetailCommand},
         {"reference height or project parameter", 1, &RandomEditor::projectDetailCommand},
+        {"end connection symbol", 1, &RandomEditor::endConnectionSymbolCommand},
+        {"create similar", 1, &RandomEditor::createSimilarCommand},
         {"move a missing element", 1, &RandomEditor::moveMissingCommand, true},
         {"place a beam of no length", 1, &RandomEditor::zeroLengthBeamCommand, true},
         {"place a column nowhere", 1, &RandomEditor::nanColumnCommand, true},

@@ -158,6 +158,8 @@ private:
     void wallDetailCommand();
     void analyticalDetailCommand();
     void projectDetailCommand();
+    void endConnectionSymbolCommand();
+    void createSimilarCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();

@@ -1,16 +1,20 @@
 // The random editor's commands on the details of what stands: attaching to grids afresh, beam systems on work planes,
-// wall profiles and layers, analytical projections and nodes, the reference height and project parameters.
+// wall profiles and layers, analytical projections and nodes, the reference height and project parameters, the symbols
+// of end connections and placing another like an element.
 #include "analytical/hubs/Hub.h"
 #include "app/Analysis.h"
 #include "app/AnalyticalNodes.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
 #include "app/Datums.h"
+#include "app/EndConnections.h"
+#include "app/Families.h"
 #include "app/Members.h"
 #include "app/Settings.h"
 #include "app/Sketching.h"
 #include "building/types/CompoundStructure.h"
 #include "building/walls/VWall.h"
+#include "connections/StructuralConnectionType.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/connectors/Connector.h"
 #include "essentials/datums/GeoLocation.h"
@@ -153,6 +157,32 @@ void RandomEditor::projectDetailCommand() {
     const ElementId category = chance(0.5) ? CategoryId::structuralFraming : CategoryId::structuralColumns;
     log(formatString("addProjectParameter(%s, %s)", name, text(category)));
     addProjectParameter(m_project, {name}, {category});
+}
+
+void RandomEditor::endConnectionSymbolCommand() {
+    const IdSet types = StructuralConnectionType::getAllStructuralConnectionTypeIds(m_project.document());
+    const ElementId type = anyOf({types.begin(), types.end()});
+    if (chance(0.2)) {
+        log(formatString("setEndConnectionSymbol(%s, none)", text(type)));
+        setEndConnectionSymbol(m_project, type, {});
+        return;
+    }
+    // A symbol for the ends of beams or the tops of columns, which suits only some of the types.
+    const auto applyTo =
+        chance(0.5) ? StructuralConnectionApplyTo::BeamsAndBraces : StructuralConnectionApplyTo::ColumnTop;
+    log(formatString("setEndConnectionSymbol(%s, a new symbol for %d)", text(type), int(applyTo)));
+    m_project.edit("End connection symbol", [&] {
+        FamilyDefinition family{"Symbol " + std::to_string(++m_serial), CategoryId::connectionSymbols};
+        family.geometry.curves = {{{-0.01, 0, 0}, {0.01, 0, 0}}};
+        family.traits.structConnectionApplyTo = static_cast<int>(applyTo);
+        setEndConnectionSymbol(m_project, type, addType(m_project, family));
+    });
+}
+
+void RandomEditor::createSimilarCommand() {
+    const ElementId element = someElement();
+    log(formatString("createSimilar(%s)", text(element)));
+    createSimilar(m_project, element);
 }
 
 }  // namespace trabeon
