@@ -390,6 +390,7 @@ Err editFaceAlongLoop(Face* face, CurveLoop* piece, Geometry* geometry, const XY
     }
     const CurveLoop path = pathToBoundary(*piece, start, end, tol);
     Arr<EdgeLoop> loops = face->getLoops();
+    // Only a stretch of one loop can be replaced; going on would join two loops of the face into nonsense.
     if (start.loop != end.loop) {
         dbgWarn("Unexpected Split");
         return Err::Failed;
@@ -403,6 +404,7 @@ Err editFaceAlongLoop(Face* face, CurveLoop* piece, Geometry* geometry, const XY
     const StretchEnds vertices = splitAtStretchEnds(*geometry, walk, start, end.point);
     const int from = stepStartingAt(walk, vertices.start);
     const int to = stepEndingAt(walk, vertices.end);
+    // Without both vertices there is no stretch to take out.
     if (from >= static_cast<int>(walk.size()) || to >= static_cast<int>(walk.size())) {
         dbgWarn("Unexpected Split");
         return Err::Failed;

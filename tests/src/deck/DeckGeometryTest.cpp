@@ -195,6 +195,12 @@ TEST(DeckFaces, EditingTheBoundaryLeavesTheLooksOfAHole) {
         const bool onHole = std::ranges::count(holeEdges, edge) > 0;
         EXPECT_EQ(getStyleField(*edge), onHole ? 7 : 0) << edge->getCurve().pointAt(0.5);
     }
+
+    // A piece from the boundary to the hole has no stretch of one loop to replace.
+    Owner<CurveLoop> across = polyline({{0.5, 0, 0}, {1, 2.5, 0}});
+    const XYZ apart[2]{{0.5, 0, 0}, {1, 2.5, 0}};
+    EXPECT_EQ(editFaceAlongLoop(&face, across.get(), &sheet, apart, 1e-6), Err::Failed);
+    EXPECT_NEAR(face.area(), 13, 1e-12);
 }
 
 TEST(DeckFaces, SidesOfAPlane) {
