@@ -366,6 +366,52 @@ void TrussCurveEndPointStep::followWall(ADocument& doc, TrussElement& truss) {
     CDUtil::setLineEnd(truss, end(), target->withZ(current.z));
 }
 
+namespace {
+
+struct MemberMeeting {
+    XYZ point;
+    /// The point lies on the truss's line and the member's curve alike, and keeps its height.
+    bool onBothCurves = false;
+};
+
+/// Where a truss's line meets the member that its end is joined to: where the truss's upright plane, if it has one,
+/// cuts the member's line or curve; else, when both lie in one plane, the foot of the end on a line that runs on along
+/// the truss's, or where the two cross nearest the end.
+std::optional<MemberMeeting> meetMember(const GLine& line, const XYZ& current, const GCurve& otherCurve,
+                                        const std::optional<GLine>& otherLine, const std::optional<Plane>& cut) {
+    std::optional<MemberMeeting> meeting;
+    if (cut && otherLine) {
+        const SurfaceCurveIntersection hit = intersectPlaneWithLine(*cut, *otherLine, Extent::Unbounded);
+        if (hit.crosses() && hit.points.size() == 1) {
+            meeting = MemberMeeting{hit.points.front().point};
+        }
+    } else if (cut) {
+        Arr<XYZ> points;
+        for (const SurfaceCrossing& crossing : intersectSurfWithCurve(*cut, otherCurve).points) {
+            points.push_back(crossing.point);
+        }
+        if (const std::optional<XYZ> nearest = nearestTo(current, points)) {
+            meeting = MemberMeeting{*nearest};
+        }
+    }
+    if (meeting && otherLine) {
+        return meeting;
+    }
+    const std::optional<CommonPlane> common = curvesAreCoplanar(line, otherCurve);
+    if (common && common->collinear && otherLine) {
+        // Lines on one line meet all along it: nearest to the end, at the end's foot.
+        return MemberMeeting{projectOnLine(current, otherLine->getEnd(0), otherLine->getDirVec()), true};
+    }
+    if (common && (common->collinear || std::abs(common->plane.getNorm().z) <= kEpsilon)) {
+        if (const std::optional<CurveCrossing> crossing = intersectCurvesNearPnt(line, otherCurve, current)) {
+            return MemberMeeting{crossing->point, true};
+        }
+    }
+    return meeting;
+}
+
+}  // namespace
+
 void TrussCurveEndPointStep::followMember(ADocument& doc, TrussElement& truss) {
     const auto* other = doc.get<FamilyInstance>(m_otherId);
     const CurveDriver* otherDriver = other ? other->getCurveDriver() : nullptr;
@@ -396,64 +442,40 @@ void TrussCurveEndPointStep::followMember(ADocument& doc, TrussElement& truss) {
                         std::make_unique<UnjoinWalls>(Arr<EndInfo>{{truss.getId(), end()}, {m_otherId, m_otherEnd}}));
         setStepDidNothing();
     };
-    std::optional<XYZ> target;
-    bool onBothCurves = false;
+    std::optional<Plane> cut;
     if (hasPlane) {
-        const Plane cut(normal, line.getEnd(0));
-        if (otherLine) {
-            const SurfaceCurveIntersection hit = intersectPlaneWithLine(cut, *otherLine, Extent::Unbounded);
-            if (hit.crosses() && hit.points.size() == 1) {
-                target = hit.points.front().point;
-            }
-        } else {
-            Arr<XYZ> points;
-            for (const SurfaceCrossing& crossing : intersectSurfWithCurve(cut, *otherCurve).points) {
-                points.push_back(crossing.point);
-            }
-            target = nearestTo(current, points);
-        }
+        cut.emplace(normal, line.getEnd(0));
     }
-    if (!target || !otherLine) {
-        const std::optional<CommonPlane> common = curvesAreCoplanar(line, *otherCurve);
-        if (common && common->collinear && otherLine) {
-            // Lines on one line meet all along it: nearest to the end, at the end's foot.
-            target = projectOnLine(current, otherLine->getEnd(0), otherLine->getDirVec());
-            onBothCurves = true;
-        } else if (common && (common->collinear || std::abs(common->plane.getNorm().z) <= kEpsilon)) {
-            if (const std::optional<CurveCrossing> crossing = intersectCurvesNearPnt(line, *otherCurve, current)) {
-                target = crossing->point;
-                onBothCurves = true;
-            }
-        }
-        if (!target) {
-            reportError();
-            return;
-        }
+    const std::optional<MemberMeeting> meeting = meetMember(line, current, *otherCurve, otherLine, cut);
+    if (!meeting) {
+        reportError();
+        return;
     }
-    if (!onBothCurves && ownEnd) {
+    XYZ target = meeting->point;
+    if (!meeting->onBothCurves && ownEnd) {
         if (!m_geometryTouched) {
-            target->z = other->getEnds()[m_otherEnd].z;
+            target.z = other->getEnds()[m_otherEnd].z;
         } else if (truss.hasComputedSketchPlane()) {
-            target->z = current.z;
+            target.z = current.z;
         }
     }
-    if (vecDist(*target, current) <= kEpsilon) {
+    if (vecDist(target, current) <= kEpsilon) {
         setStepDidNothing();
         return;
     }
-    if (vecDist(*target, line.getEnd(1 - end())) <= kEpsilon) {
+    if (vecDist(target, line.getEnd(1 - end())) <= kEpsilon) {
         reportError();
         return;
     }
     XYZ planeOrigin;
     XYZ planeNormal;
     if (getTrussPlaneParams(&truss, planeOrigin, planeNormal) != Err::Ok || truss.hasComputedSketchPlane() ||
-        std::abs((*target - planeOrigin).dot(planeNormal)) <= kEpsilon) {
-        CDUtil::setLineEnd(truss, end(), *target);
+        std::abs((target - planeOrigin).dot(planeNormal)) <= kEpsilon) {
+        CDUtil::setLineEnd(truss, end(), target);
         return;
     }
     // The end leaves the sketch plane, and so does the truss, after the pass.
-    doc.postAfterExecutionCallback(std::make_unique<DetachTrussFromSketchPlaneCB>(truss.getId(), end(), *target));
+    doc.postAfterExecutionCallback(std::make_unique<DetachTrussFromSketchPlaneCB>(truss.getId(), end(), target));
     DetachTrussFromSketchPlaneWarning(truss.getId(), truss.getAssocSketchPlaneId()).updateWarning(doc, true);
     setStepDidNothing();
 }
