@@ -267,11 +267,18 @@ void UndoMgr::commitGroup(std::uint64_t serial) {
 void UndoMgr::rollBackGroup(std::uint64_t serial) {
     Group group = closeGroup(serial);
     m_redo = std::move(group.formerRedo);
+    // Step by step, from the last. One that fails to roll back stays whole in the undo list, with those before it.
+    m_discardedChanges.reserve(m_discardedChanges.size() + (m_undo.size() - group.firstStep));
     while (m_undo.size() > group.firstStep) {
-        ChangeSet changes = std::move(m_undo.back().changes);
+        Step step = std::move(m_undo.back());
         m_undo.pop_back();
-        restoreWhole(changes, Direction::undo);
-        m_discardedChanges.push_back(std::move(changes));
+        try {
+            restoreStep(step.changes, Direction::undo);
+        } catch (...) {
+            m_undo.push_back(std::move(step));
+            throw;
+        }
+        m_discardedChanges.push_back(std::move(step.changes));
     }
 }
 

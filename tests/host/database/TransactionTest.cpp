@@ -216,6 +216,28 @@ TEST_F(Transactions, AGroupThatIsLeftRollsBackWholeAndKeepsBothLists) {
     EXPECT_EQ(block.position, (XYZ{9, 0, 0}));
 }
 
+// Cancelling an edit mode rolls back its group step by step, from the last.
+TEST_F(Transactions, AGroupThatFailsToRollBackKeepsTheStepsThatItHasNotRolledBack) {
+    Block& first = add({1, 0, 0});
+    Block& second = add({5, 0, 0});
+    edit([&] { second.setPosition({9, 0, 0}); });
+    undoMgr().undo();
+    TransactionGroup group(doc, "Rearrange");
+    edit([&] { first.setPosition({2, 0, 0}); });
+    edit([&] { second.setPosition({6, 0, 0}); });
+    Texts undoTexts = undoMgr().getUndoTexts();
+    undoTexts.pop_back();
+
+    doc.getState<RefusingState>().refused = first.getId();
+    EXPECT_THROW(group.rollBack(), std::bad_alloc);
+    EXPECT_EQ(second.position, (XYZ{5, 0, 0}));
+    EXPECT_EQ(first.position, (XYZ{2, 0, 0}));
+    EXPECT_EQ(undoMgr().getUndoTexts(), undoTexts);
+    EXPECT_EQ(undoMgr().getRedoTexts(), Texts{"Edit"});
+    undoMgr().undo();
+    EXPECT_EQ(first.position, (XYZ{1, 0, 0}));
+}
+
 class BlockEditMode : public EditModeMgr {
 public:
     static const PersistentClass<BlockEditMode, EditModeMgr> kClass;
