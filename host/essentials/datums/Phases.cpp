@@ -71,7 +71,10 @@ PhaseStatus AllProjectPhases::getStatus(const Element& element, ElementId phaseI
 }
 
 bool elemsCoexist(const Element& first, const Element& second) {
-    const AllProjectPhases* phases = AllProjectPhases::getAllProjectPhasesElement(first.getDocument());
+    return elemsCoexist(AllProjectPhases::getAllProjectPhasesElement(first.getDocument()), first, second);
+}
+
+bool elemsCoexist(const AllProjectPhases* phases, const Element& first, const Element& second) {
     if (!phases || phases->getPhaseIds().empty()) {
         return true;
     }

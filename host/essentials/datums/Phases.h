@@ -55,6 +55,8 @@ private:
 
 /// Whether there is a phase in which both stand, if only to be demolished in it. True in a document without phases.
 bool elemsCoexist(const Element& first, const Element& second);
+/// The same, for a caller that asks about many pairs and has looked up the document's phases once (null for none).
+bool elemsCoexist(const AllProjectPhases* phases, const Element& first, const Element& second);
 
 /// The phase of the active view, or else the last; -1 in a document without phases.
 ElementId getPhaseForNewElements(const ADocument& doc);

@@ -41,11 +41,12 @@ SupportInfos filterByPhase(const ADocument& doc, ElementId id, const auto& infos
     if (!element) {
         return {};
     }
+    const AllProjectPhases* phases = AllProjectPhases::getAllProjectPhasesElement(doc);
     SupportInfos standing;
     for (const auto& info : infos) {
         const Element* supporter = info ? doc.getElement(info->getSupportingElement()) : nullptr;
         if (Owner<AnalyticalSupportInfo> copy =
-                supporter && elemsCoexist(*element, *supporter) ? info->copy() : nullptr) {
+                supporter && elemsCoexist(phases, *element, *supporter) ? info->copy() : nullptr) {
             standing.push_back(std::move(copy));
         }
     }
