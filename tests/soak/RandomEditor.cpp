@@ -34,6 +34,7 @@
 #include "database/ElementType.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/transactions/UndoMgr.h"
 #include "essentials/annotation/AnnotationAlignment.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/TextNote.h"
@@ -75,7 +76,11 @@ FamilyDefinition kingPostTrussFamily() {
 }  // namespace
 
 RandomEditor::RandomEditor(const Application& app, Project& project, std::uint64_t seed, std::function<void()> reopen)
-    : m_app(app), m_project(project), m_random(seed), m_reopen(std::move(reopen)) {}
+    : m_app(app),
+      m_project(project),
+      m_random(seed),
+      m_sampling(seed ^ 0x9E3779B97F4A7C15),
+      m_reopen(std::move(reopen)) {}
 
 void RandomEditor::prepare() {
     log("prepare");
@@ -239,16 +244,24 @@ RandomEditor::Outcome RandomEditor::step() {
     }
 
     const std::size_t logged = m_commands.size();
+    // Bad input must be refused with the document as it was. So must any other refused command, unless a step of it
+    // had committed first; as comparing the whole document is slow, that is looked at before some of them only.
+    const bool sampled = !chosen->invalid && std::bernoulli_distribution(kRefusalsCompared)(m_sampling);
     const std::optional<DocumentSnapshot> before =
-        chosen->invalid ? std::optional(DocumentSnapshot(m_project.document())) : std::nullopt;
+        chosen->invalid || sampled ? std::optional(DocumentSnapshot(m_project.document())) : std::nullopt;
+    const std::size_t undoSteps = m_project.document().getUndoMgr().getUndoTexts().size();
+    const auto refusal = [&] {
+        const bool stepCommitted = m_project.document().getUndoMgr().getUndoTexts().size() != undoSteps;
+        return refused(sampled && stepCommitted ? std::nullopt : before);
+    };
     try {
         chosen->run(*this);
     } catch (const CommandFailed&) {
-        return refused(before);
+        return refusal();
     } catch (const ArgumentException&) {
-        return refused(before);
+        return refusal();
     } catch (const InvalidOperationException&) {
-        return refused(before);
+        return refusal();
     }
     if (m_commands.size() == logged) {
         log(chosen->name);

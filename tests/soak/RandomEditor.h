@@ -63,7 +63,7 @@ private:
     bool chance(double probability);
     int number(int first, int last);
 
-    /// A refused command; bad input must have left the document as it was before.
+    /// A refused command must have left the document as it was before, when that was kept.
     Outcome refused(const std::optional<DocumentSnapshot>& before);
 
     void log(const AString& line) { m_commands.push_back(line); }
@@ -176,6 +176,9 @@ private:
     const Application& m_app;
     Project& m_project;
     std::mt19937_64 m_random;
+    /// Chooses what to compare, apart from the commands, so that comparing more or less leaves them as they are.
+    std::mt19937_64 m_sampling;
+    static constexpr double kRefusalsCompared = 0.2;
     std::function<void()> m_reopen;
     Arr<AString> m_commands;
     AString m_fault;
