@@ -1,5 +1,7 @@
 // What a user sees of autofix: members drawn slightly apart get analytical models that meet, and the physical members
 // stay where they were drawn.
+#include "analysis/AnalyticalAutodetectTarget.h"
+#include "analysis/AnalyticalHelper.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalColumnCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
@@ -232,6 +234,44 @@ TEST_F(Autofix, AStackThatSplitsGathersItsRestBehindThePartThatTheyTouch) {
         EXPECT_NEAR(model(post).getCurve()->getEnd(0).x, 0, 1e-9) << post;
     }
     EXPECT_NEAR(model(bottom).getCurve()->getEnd(0).x, 5.3, 1e-9);
+}
+
+// A beam's end checked against the wall it was led to. The beam runs from the origin along -x; the wall leans at 30
+// degrees to it, so where the wall, carried on, crosses the beam's line lies twice as far from end 0 as the wall
+// itself.
+TEST_F(Autofix, AnEndIsCheckedAgainstItsWallByWhereTheWallCrossesTheBeamsLine) {
+    const ElementId girder = beam({0, 20, 10}, {10, 20, 10});
+    const AnalyticalFramingCell& cell = beamCell(girder);
+    const double tol = cell.getToleranceXY();
+    const auto check = [&](double crossing, bool xy, bool firstCurveMissing) {
+        OwnerArr<GCurve> curves;
+        if (firstCurveMissing) {
+            curves.push_back(nullptr);
+        }
+        curves.push_back(std::make_unique<GLine>(kOrigin, XYZ{-10, 0, 0}));
+        AnalyticalHelper helper(doc(), modelId(girder));
+        helper.setCurves(std::move(curves));
+        auto target = xy ? AnalyticalAutodetectTarget::inPlan(0) : AnalyticalAutodetectTarget::inHeight(0);
+        target.setSurface(std::make_unique<Plane>(XYZ{0.5, std::sqrt(0.75), 0}, XYZ{crossing, 0, 0}));
+        target.setOutline(Outline::around({-3, -3, -3}, {3, 3, 3}));
+        return cell.validateAutodetectTarget(helper, target);
+    };
+    const struct {
+        double crossing;
+        Err expected;
+    } rows[] = {
+        {0.5 * tol, Err::Ok},            // near enough to the end
+        {tol, Err::NothingToDo},         // exactly the tolerance: neither near enough nor beyond it
+        {1.5 * tol, Err::Ok},            // beyond it, but the end lies within the tolerance of the wall
+        {-1.5 * tol, Err::NothingToDo},  // the same, but the wall cuts the beam within its length
+        {2.5 * tol, Err::NothingToDo},   // the end too lies beyond the tolerance of the wall
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(check(row.crossing, true, false), row.expected) << row.crossing / tol;
+    }
+    // Only a target in plan is sought along the beam, and only along its first curve.
+    EXPECT_EQ(check(0.5 * tol, false, false), Err::NothingToDo);
+    EXPECT_EQ(check(0.5 * tol, true, true), Err::NothingToDo);
 }
 
 TEST_F(Autofix, AColumnInAStackRenewsItsRecordOnEveryPassInPlanAndSaysItChanged) {
