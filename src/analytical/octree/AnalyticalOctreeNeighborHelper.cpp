@@ -107,6 +107,9 @@ void AnalyticalOctreeNeighborHelper::collectCandidates(const AnalyticalOctreeCel
         }
     };
     // Each box is filed with the container's tolerance, so two boxes are sure to share a leaf only up to twice that.
+    // That tolerance is fixed when the container is made, but the settings' tolerances that callers search with can be
+    // raised afterwards. The leaves within the search's reach of the box are then looked at too, or a member would
+    // miss a neighbour that lies within its tolerance.
     if (testsOutlines && entry.m_oOutline && m_options.m_tolerance > 2 * m_pContainer->getOctreeTolerance()) {
         OctreePaths reach = entry.m_cells;
         m_pContainer->getMidCells(*entry.m_oOutline, m_options.m_tolerance, reach);

@@ -1,5 +1,6 @@
 // Finds the analytical elements that lie near given ones. It searches when it is made, in the leaves of those elements
-// only, and must not outlive a change of the octree.
+// (and, for a tolerance wider than twice the octree's, in the leaves within that reach of them), and must not outlive a
+// change of the octree.
 //
 //     const AnalyticalOctreeNeighborHelper search(tracker, AnalyticalOctreeNeighborOptions().setTolerance(0.5), id);
 #pragma once
