@@ -278,6 +278,9 @@ Arr<AString> connectorDifferences(const ADocument& doc) {
                 } else if (const Arr<ConnectorRef> back = other->getConnections();
                            std::ranges::find(back, connector->getRef()) == back.end()) {
                     found.push_back(names + ", which is not joined to it");
+                } else if (const double apart = vecDist(connector->getOrigin(doc), other->getOrigin(doc));
+                           apart > kConnectedDistance) {
+                    found.push_back(names + formatString(", which stands %g away", apart));
                 }
             }
         }

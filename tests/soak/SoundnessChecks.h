@@ -31,8 +31,8 @@ Arr<AString> chainIndexDifferences(const ADocument& doc);
 /// Where the grid tracker's intersections differ from those computed afresh from all grids, or where its index of
 /// the elements that refer to each grid differs from what their records say.
 Arr<AString> gridIntersectionDifferences(const ADocument& doc);
-/// Where a connector, such as a port of an analytical node, is joined to a connector that is not there or that is not
-/// joined to it in turn.
+/// Where a connector, such as a port of an analytical node, is joined to a connector that is not there, that is not
+/// joined to it in turn, or that stands apart from it.
 Arr<AString> connectorDifferences(const ADocument& doc);
 /// Where an object of the steel fabrication model that the project keeps names, as its owner, part, member or input
 /// point, an object that the project no longer keeps; and where an object and the element that shows it are not linked
