@@ -111,6 +111,7 @@ protected:
             [&] { return chainIndexDifferences(doc()); },
             [&] { return gridIntersectionDifferences(doc()); },
             [&] { return connectorDifferences(doc()); },
+            [&] { return watchDifferences(doc()); },
             [&] { return steelObjectDifferences(doc()); },
         };
         for (const auto& check : checks) {

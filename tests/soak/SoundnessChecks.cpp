@@ -15,6 +15,9 @@
 #include "database/AppInfo.h"
 #include "database/records/SteelModelInfo.h"
 #include "essentials/connectors/Connector.h"
+#include "essentials/copywatch/CopyWatchSettingsFncRegRec.h"
+#include "essentials/copywatch/WatchElem.h"
+#include "essentials/links/BlmLink.h"
 #include "essentials/options/DesignOptions.h"
 #include "foundation/Cloning.h"
 #include "foundation/Format.h"
@@ -283,6 +286,24 @@ Arr<AString> connectorDifferences(const ADocument& doc) {
                     found.push_back(names + formatString(", which stands %g away", apart));
                 }
             }
+        }
+    }
+    return found;
+}
+
+Arr<AString> watchDifferences(const ADocument& doc) {
+    Arr<AString> found;
+    for (const WatchElem* watch : doc.getAll<WatchElem>()) {
+        // Through a link that is not loaded nothing can be found; the linked model itself never changes here.
+        const bool throughLoadedLinks =
+            std::ranges::all_of(watch->getOriginal().getEntries(), [&](const ElemPick& entry) {
+                const auto* link = doc.get<BlmLinkInstance>(entry.getElementId());
+                return !link || link->getLinkedDocument();
+            });
+        const Element* original = nullptr;
+        if (throughLoadedLinks && failed(getElementAndTrfForCopyWatch(doc, watch->getOriginal(), &original, nullptr))) {
+            found.push_back(formatString("the watch %d of the copy %d finds no original", watch->getId().value(),
+                                         watch->getCopyId().value()));
         }
     }
     return found;

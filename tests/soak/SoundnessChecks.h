@@ -34,6 +34,8 @@ Arr<AString> gridIntersectionDifferences(const ADocument& doc);
 /// Where a connector, such as a port of an analytical node, is joined to a connector that is not there, that is not
 /// joined to it in turn, or that stands apart from it.
 Arr<AString> connectorDifferences(const ADocument& doc);
+/// Where a copy's watch, through links that are loaded, finds no original in the linked model.
+Arr<AString> watchDifferences(const ADocument& doc);
 /// Where an object of the steel fabrication model that the project keeps names, as its owner, part, member or input
 /// point, an object that the project no longer keeps; and where an object and the element that shows it are not linked
 /// to each other.
