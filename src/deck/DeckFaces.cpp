@@ -390,7 +390,7 @@ Err editFaceAlongLoop(Face* face, CurveLoop* piece, Geometry* geometry, const XY
     }
     const CurveLoop path = pathToBoundary(*piece, start, end, tol);
     Arr<EdgeLoop> loops = face->getLoops();
-    // Only a stretch of one loop can be replaced; going on would join two loops of the face into nonsense.
+    // Only a stretch of one loop can be replaced: an end on another loop names no step of this one.
     if (start.loop != end.loop) {
         dbgWarn("Unexpected Split");
         return Err::Failed;
