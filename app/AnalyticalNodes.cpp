@@ -249,7 +249,7 @@ public:
     NodeCluster* find(const AutoConnectionClusters& clusters, const XYZ& position) {
         fileNewClusters(clusters);
         const std::optional<Cell> cell = cellOf(position);
-        if (!cell) {
+        if (!cell || m_hasFarCluster) {
             return findByWalking(clusters, position);
         }
         std::size_t first = clusters.size();
@@ -275,7 +275,8 @@ private:
     /// Twice the tolerance wide, so that two places within the tolerance lie in the same or in neighbouring cells
     /// whatever the rounding.
     static constexpr double kCellSize = 2 * kNodeTolerance;
-    /// Beyond this a place's cell could not be counted exactly: such places are looked for among all clusters.
+    /// Beyond this a place's cell could not be counted exactly: while a run has such a place, all its clusters are
+    /// looked at.
     static constexpr double kFarthest = 1e12;
 
     struct Cell {
@@ -326,14 +327,18 @@ private:
         }
         for (; m_filed < clusters.size(); ++m_filed) {
             const auto* node = classCast<const NodeCluster*>(clusters[m_filed].get());
-            if (const std::optional<Cell> cell = node ? cellOf(node->getPosition()) : std::nullopt) {
+            const std::optional<Cell> cell = node ? cellOf(node->getPosition()) : std::nullopt;
+            if (cell) {
                 m_byCell[*cell].push_back(m_filed);
+            } else if (node) {
+                m_hasFarCluster = true;
             }
         }
     }
 
     const AutoConnectionClusters* m_clusters = nullptr;
     std::size_t m_filed = 0;
+    bool m_hasFarCluster = false;
     std::unordered_map<Cell, Arr<std::size_t>, CellHash> m_byCell;
 };
 
