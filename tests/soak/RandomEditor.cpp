@@ -299,6 +299,18 @@ XYZ RandomEditor::pointAt(double z) {
     return {coordinate(), coordinate(), z};
 }
 
+RandomEditor::Rectangle RandomEditor::rectangleAt(double z) {
+    const XYZ corner = pointAt(z);
+    const XYZ size{kLattice * number(1, 2), kLattice * number(1, 2), 0};
+    const XYZ corners[] = {corner, corner + XYZ{size.x, 0, 0}, corner + size, corner + XYZ{0, size.y, 0}};
+    Rectangle rectangle{corner, size};
+    for (int i = 0; i < 4; ++i) {
+        rectangle.profile.push_back(
+            rectangle.sides.emplace_back(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4])).get());
+    }
+    return rectangle;
+}
+
 ElementId RandomEditor::anyOf(const Arr<ElementId>& ids) {
     return ids.empty() ? ElementId{} : ids[number(0, static_cast<int>(ids.size()) - 1)];
 }
@@ -505,17 +517,11 @@ void RandomEditor::placeFloorCommand() {
 void RandomEditor::placeBeamSystemCommand() {
     const ElementId level = someLevel();
     const double z = m_project.contains(level) ? m_project.get<Level>(level).getElevation() : 0;
-    const XYZ corner = pointAt(z);
-    const XYZ size{kLattice * number(1, 2), kLattice * number(1, 2), 0};
-    const XYZ corners[] = {corner, corner + XYZ{size.x, 0, 0}, corner + size, corner + XYZ{0, size.y, 0}};
-    OwnerArr<GCurve> sides;
-    Arr<const GCurve*> profile;
-    for (int i = 0; i < 4; ++i) {
-        profile.push_back(sides.emplace_back(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4])).get());
-    }
+    const Rectangle rectangle = rectangleAt(z);
     const XYZ direction = chance(0.5) ? kXAxis : kYAxis;
-    log(formatString("createBeamSystem(%s, %s, %s, %s)", text(level), text(corner), text(size), text(direction)));
-    createBeamSystem(m_project, level, profile, direction);
+    log(formatString("createBeamSystem(%s, %s, %s, %s)", text(level), text(rectangle.corner), text(rectangle.size),
+                     text(direction)));
+    createBeamSystem(m_project, level, rectangle.profile, direction);
 }
 
 void RandomEditor::placeTrussCommand() {

@@ -47,6 +47,14 @@ private:
     // Choices
     double coordinate();
     XYZ pointAt(double z);
+    /// Sides of a rectangle of one or two lattice steps each way, at a random corner at height `z`.
+    struct Rectangle {
+        XYZ corner;
+        XYZ size;
+        OwnerArr<GCurve> sides;
+        Arr<const GCurve*> profile;
+    };
+    Rectangle rectangleAt(double z);
     double levelElevation();
     ElementId someLevel();
     ElementId anyOf(const Arr<ElementId>& ids);

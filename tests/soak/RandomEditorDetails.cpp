@@ -39,20 +39,13 @@ void RandomEditor::attachToGridsCommand() {
 
 void RandomEditor::beamSystemOnPlaneCommand() {
     const double z = levelElevation() + 2.0 * number(0, 2);
-    const XYZ corner = pointAt(z);
-    const XYZ size{kLattice * number(1, 2), kLattice * number(1, 2), 0};
-    const XYZ corners[] = {corner, corner + XYZ{size.x, 0, 0}, corner + size, corner + XYZ{0, size.y, 0}};
-    OwnerArr<GCurve> sides;
-    Arr<const GCurve*> profile;
-    for (int i = 0; i < 4; ++i) {
-        profile.push_back(sides.emplace_back(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4])).get());
-    }
+    const Rectangle rectangle = rectangleAt(z);
     const int side = number(0, 3);
-    log(formatString("createBeamSystemOnPlane(a sketch plane at %g, %s, %s, side %d)", z, text(corner), text(size),
-                     side));
+    log(formatString("createBeamSystemOnPlane(a sketch plane at %g, %s, %s, side %d)", z, text(rectangle.corner),
+                     text(rectangle.size), side));
     m_project.edit("Beam system on a work plane", [&] {
         const ElementId plane = addSketchPlane(m_project, {0, 0, z}, kZAxis);
-        createBeamSystemOnPlane(m_project, plane, profile, side);
+        createBeamSystemOnPlane(m_project, plane, rectangle.profile, side);
     });
 }
 
