@@ -26,6 +26,29 @@ TEST_F(Attaching, APlacedColumnTakesTheGridsThatRunThroughItUpToTheirEnds) {
     }
 }
 
+TEST_F(Attaching, APlacedColumnTakesASlopingLengthenedShortenedOrMovedGridOnlyOnItsLineAndWithinItsEnds) {
+    // D runs at a slope from (0, 0) and is lengthened from (20, 10) to (40, 20). E runs along x = 50 and is shortened
+    // to start at y = 20. F is moved from x = 60 to x = 70. The placed column stands on a grid only where its base lies
+    // on the grid's line, within a billionth of a foot, and between the grid's ends as they are now.
+    const ElementId d = grid("D", {0, 0, 0}, {20, 10, 0});
+    setGridEnd(project, d, 1, {40, 20, 0});
+    const ElementId e = grid("E", {50, 0, 0}, {50, 40, 0});
+    setGridEnd(project, e, 0, {50, 20, 0});
+    const ElementId f = grid("F", {60, 0, 0}, {60, 40, 0});
+    project.move(f, {10, 0, 0});
+    const struct {
+        XYZ base;
+        IdSet grids;
+    } cases[] = {
+        {{10, 5, 0}, {d}},        {{30, 15, 0}, {d}}, {{30, 15, 5}, {d}}, {{30, 15.001, 0}, {}},
+        {{30, 15 + 1e-6, 0}, {}}, {{50, 30, 0}, {e}}, {{50, 10, 0}, {}},  {{50, 20.0005, 0}, {e}},
+        {{50, 19.9995, 0}, {}},   {{70, 10, 0}, {f}}, {{60, 10, 0}, {}},
+    };
+    for (const auto& [base, grids] : cases) {
+        EXPECT_EQ(attachedGrids(column(base)), grids) << base;
+    }
+}
+
 TEST_F(Attaching, AFootingFollowsItsColumnOnceTheColumnLeavesItsOutline) {
     addFourGrids();
     const ElementId col = column({0, 0, 0});
