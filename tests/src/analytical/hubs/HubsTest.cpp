@@ -253,6 +253,20 @@ TEST_F(Hubs, MembersPlacedInOneEditMeetAtOneNodeAtEachPlace) {
     EXPECT_EQ(places.size(), 9u);
 }
 
+TEST_F(Hubs, EndsThatMeetFarOutMeetAtOneNode) {
+    // A trillion feet out, beside and beyond the farthest place whose cell the node factory files, three beams meet
+    // within the nodes' tolerance.
+    constexpr double kFar = 1e12;
+    Arr<ElementId> meeting;
+    project.edit("Far out", [&] {
+        meeting.push_back(beam({kFar - 10, 0, 10}, {kFar + 0.004, 0, 10}));
+        meeting.push_back(beam({kFar - 0.004, 0, 10}, {kFar - 0.004, 10, 10}));
+        meeting.push_back(beam({kFar - 0.004, 0, 10}, {kFar - 0.004, -10, 10}));
+    });
+    ASSERT_EQ(hubs().size(), 1u);
+    EXPECT_EQ(connected(*hubs()[0]), (IdSet{meeting.begin(), meeting.end()}));
+}
+
 TEST_F(Hubs, ANodeThatJoinsMembersGoesOnlyWithThemAndIsCopiedOnlyWithThem) {
     const ElementId first = beam({0, 0, 10}, {10, 0, 10});
     const ElementId second = beam({10, 0, 10}, {10, 10, 10});
