@@ -74,7 +74,12 @@ ElementId addTag(Project& project, ElementId viewId, const TaggedRef& host, cons
 }
 
 void addToTag(Project& project, ElementId tagId, const TaggedRef& host) {
-    requireTagged(project.document(), host);
+    const Element& element = requireTagged(project.document(), host);
+    // A tag stands for elements of one category: a span symbol for floors, a beam system's tag for beam systems.
+    if (const Element* first = project.get<IndependentTag>(tagId).getConstFirstTaggedElement();
+        first && first->getCategoryId() != element.getCategoryId()) {
+        throw ArgumentException("host", "The tag stands for elements of another category.");
+    }
     project.edit("Add to tag", [&] { project.document().require<IndependentTag>(tagId).addTaggedElement(host); });
 }
 

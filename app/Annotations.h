@@ -24,7 +24,8 @@ inline ElementId addTag(Project& project, ElementId viewId, ElementId hostId, co
                         ElementId typeId = {}) {
     return addTag(project, viewId, TaggedRef(hostId), head, typeId);
 }
-/// Lets the tag stand for one more element. Throws ArgumentException for a type or a view-specific element.
+/// Lets the tag stand for one more element. Throws ArgumentException for a type, a view-specific element, or one of
+/// another category than the element that the tag stands for.
 void addToTag(Project& project, ElementId tagId, const TaggedRef& host);
 /// Copies annotations of one view into another, where they stand as they stood. Answers the copy of each.
 Map<ElementId, ElementId> copyToView(Project& project, const IdSet& ids, ElementId fromViewId, ElementId toViewId);
