@@ -266,20 +266,18 @@ void UndoMgr::commitGroup(std::uint64_t serial) {
 
 void UndoMgr::rollBackGroup(std::uint64_t serial) {
     Group group = closeGroup(serial);
-    m_redo = std::move(group.formerRedo);
-    // Step by step, from the last. One that fails to roll back stays whole in the undo list, with those before it.
-    m_discardedChanges.reserve(m_discardedChanges.size() + (m_undo.size() - group.firstStep));
+    const std::size_t steps = m_undo.size() - group.firstStep;
+    m_discardedChanges.reserve(m_discardedChanges.size() + steps);
+    // Step by step from the last, each undone as by the user, so that a failure leaves both lists fitting the
+    // document: the step that failed and those before it stay to be undone, those rolled back wait to be redone.
     while (m_undo.size() > group.firstStep) {
-        Step step = std::move(m_undo.back());
-        m_undo.pop_back();
-        try {
-            restoreStep(step.changes, Direction::undo);
-        } catch (...) {
-            m_undo.push_back(std::move(step));
-            throw;
-        }
+        takeStep(m_undo, m_redo, Direction::undo);
+    }
+    // Only now is the document as it was when the group began, and so is the redo list of then.
+    for (Step& step : std::views::reverse(m_redo) | std::views::take(steps)) {
         m_discardedChanges.push_back(std::move(step.changes));
     }
+    m_redo = std::move(group.formerRedo);
 }
 
 void UndoMgr::abandonGroup(std::uint64_t serial) {

@@ -216,26 +216,44 @@ TEST_F(Transactions, AGroupThatIsLeftRollsBackWholeAndKeepsBothLists) {
     EXPECT_EQ(block.position, (XYZ{9, 0, 0}));
 }
 
-// Cancelling an edit mode rolls back its group step by step, from the last.
-TEST_F(Transactions, AGroupThatFailsToRollBackKeepsTheStepsThatItHasNotRolledBack) {
+// Cancelling an edit mode rolls back its group step by step, from the last. A failure leaves each step in the list
+// that fits the document; the redo list of before the group is gone, as the document is not as it was then.
+TEST_F(Transactions, AGroupThatFailsToRollBackLeavesEachStepWhereItCanStillBeUndoneOrRedone) {
+    const auto step = [&](const AString& text, const auto& action) {
+        Transaction transaction(doc, text);
+        action();
+        EXPECT_EQ(transaction.commit(), TransactionStatus::committed);
+    };
     Block& first = add({1, 0, 0});
     Block& second = add({5, 0, 0});
-    edit([&] { second.setPosition({9, 0, 0}); });
+    const ElementId undoneId = add().getId();
     undoMgr().undo();
     TransactionGroup group(doc, "Rearrange");
-    edit([&] { first.setPosition({2, 0, 0}); });
-    edit([&] { second.setPosition({6, 0, 0}); });
-    Texts undoTexts = undoMgr().getUndoTexts();
-    undoTexts.pop_back();
+    step("Move first", [&] { first.setPosition({2, 0, 0}); });
+    ElementId addedId;
+    step("Add", [&] { addedId = add({7, 0, 0}).getId(); });
+    // The block undone before the group would enter under the same id, were it redone now.
+    ASSERT_EQ(addedId, undoneId);
+    step("Move second", [&] { second.setPosition({6, 0, 0}); });
+    const Texts undoTexts = undoMgr().getUndoTexts();
 
-    doc.getState<RefusingState>().refused = first.getId();
+    doc.getState<RefusingState>().refused = addedId;
     EXPECT_THROW(group.rollBack(), std::bad_alloc);
+    EXPECT_FALSE(undoMgr().inGroup());
     EXPECT_EQ(second.position, (XYZ{5, 0, 0}));
     EXPECT_EQ(first.position, (XYZ{2, 0, 0}));
-    EXPECT_EQ(undoMgr().getUndoTexts(), undoTexts);
-    EXPECT_EQ(undoMgr().getRedoTexts(), Texts{"Edit"});
+    EXPECT_TRUE(doc.isElementValid(addedId));
+    EXPECT_EQ(undoMgr().getUndoTexts(), Texts(undoTexts.begin(), undoTexts.end() - 1));
+    EXPECT_EQ(undoMgr().getRedoTexts(), Texts{"Move second"});
+
+    undoMgr().redo();
+    EXPECT_EQ(second.position, (XYZ{6, 0, 0}));
+    undoMgr().undo();
+    undoMgr().undo();
     undoMgr().undo();
     EXPECT_EQ(first.position, (XYZ{1, 0, 0}));
+    EXPECT_FALSE(doc.isElementValid(addedId));
+    EXPECT_EQ(undoMgr().getRedoTexts(), (Texts{"Move first", "Add", "Move second"}));
 }
 
 class BlockEditMode : public EditModeMgr {
