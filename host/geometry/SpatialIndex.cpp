@@ -1,12 +1,18 @@
 #include "geometry/SpatialIndex.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 namespace brelm {
 namespace {
 
 constexpr int kBitsPerAxis = 21;
 constexpr double kCellsPerAxis = 1 << kBitsPerAxis;
+
+// A node holds on average 2 to the power of this many children.
+constexpr int kBitsPerLevel = 3;
+constexpr int kLastLevel = 60 / kBitsPerLevel;
 
 // Cells are one foot wide. Whatever lies beyond the outermost ones shares them, which costs speed and nothing else.
 std::uint64_t cellOf(double coordinate) {
@@ -22,6 +28,34 @@ std::uint64_t spreadToEveryThirdBit(std::uint64_t bits) {
     return (bits | bits << 2) & 0x1249249249249249;
 }
 
+// The place of a cell along a curve that passes through all cells, from each to one beside it, and fills each cube
+// of 2, 4, 8 ... cells on a side before it leaves it: cells near in the order are near in space.
+std::uint64_t positionOf(std::array<std::uint64_t, 3> cell) {
+    // Turns and mirrors each cube's cells so that the curve enters each eighth where the one before left it.
+    for (std::uint64_t bit = std::uint64_t{1} << (kBitsPerAxis - 1); bit > 1; bit >>= 1) {
+        const std::uint64_t below = bit - 1;
+        for (std::uint64_t& axis : cell) {
+            if (axis & bit) {
+                cell[0] ^= below;
+            } else {
+                const std::uint64_t swapped = (cell[0] ^ axis) & below;
+                cell[0] ^= swapped;
+                axis ^= swapped;
+            }
+        }
+    }
+    cell[1] ^= cell[0];
+    cell[2] ^= cell[1];
+    std::uint64_t flip = 0;
+    for (std::uint64_t bit = std::uint64_t{1} << (kBitsPerAxis - 1); bit > 1; bit >>= 1) {
+        if (cell[2] & bit) {
+            flip ^= bit - 1;
+        }
+    }
+    return spreadToEveryThirdBit(cell[0] ^ flip) << 2 | spreadToEveryThirdBit(cell[1] ^ flip) << 1 |
+           spreadToEveryThirdBit(cell[2] ^ flip);
+}
+
 // Members of ordinary size share class 0; each further class is four times as large.
 int sizeClassOf(const Outline& box) {
     constexpr int kLastClass = 8;
@@ -34,151 +68,229 @@ int sizeClassOf(const Outline& box) {
     return sizeClass;
 }
 
-std::uint64_t priorityOf(ElementId id) {
+std::uint64_t hashOf(ElementId id) {
     std::uint64_t bits = static_cast<std::uint64_t>(id.value()) + 0x9e3779b97f4a7c15;
     bits = (bits ^ bits >> 30) * 0xbf58476d1ce4e5b9;
     bits = (bits ^ bits >> 27) * 0x94d049bb133111eb;
     return bits ^ bits >> 31;
 }
 
+// The highest level of nodes that the id starts when it is not the first: one id in 8 starts a leaf, one in 64 a
+// node above the leaves, and so on.
+int levelOf(ElementId id) {
+    return std::min(std::countr_zero(hashOf(id)) / kBitsPerLevel, kLastLevel);
+}
+
+// What `Outline::intersects` answers, computed in the same way; `box` is not empty.
+bool meets(const Outline& filed, const Outline& box, double tolerance) {
+    return filed.min.x - tolerance <= box.max.x && box.min.x <= filed.max.x + tolerance &&  //
+           filed.min.y - tolerance <= box.max.y && box.min.y <= filed.max.y + tolerance &&  //
+           filed.min.z - tolerance <= box.max.z && box.min.z <= filed.max.z + tolerance &&  //
+           !filed.isEmpty();
+}
+
 }  // namespace
 
 void SpatialIndex::set(ElementId id, const Outline& box) {
-    if (getBox(id) == box) {
-        return;
+    const auto filed = m_filed.find(id);
+    if (filed != m_filed.end()) {
+        if (filed->second.box == box) {
+            return;
+        }
+        remove(m_root, m_height, {sizeClassOf(filed->second.box), filed->second.position, id}, levelOf(id));
+        m_filed.erase(filed);
+        shrink();
     }
-    erase(id);
     if (box.isEmpty()) {
         return;
     }
-    if (m_freeNodes.empty()) {
-        m_freeNodes.push_back(static_cast<int>(m_nodes.size()));
-        m_nodes.emplace_back();
+    const Key key = keyOf(id, box);
+    m_filed.emplace(id, Filed{box, key.position});
+    if (m_root == kNone) {
+        m_root = newNode();
+        m_height = 0;
     }
-    const int node = m_freeNodes.back();
-    m_freeNodes.pop_back();
-    m_nodes[node] = {box, kNone, kNone, box, keyOf(id, box)};
-    m_nodeOf.emplace(id, node);
-    m_root = insert(m_root, node);
+    const int level = levelOf(id);
+    while (m_height < level) {
+        const int root = newNode();
+        m_nodes[root].branches.push_back({boxOf(m_root), {}, m_root});
+        m_root = root;
+        ++m_height;
+    }
+    insert(m_root, m_height, {box, key}, level);
 }
 
 void SpatialIndex::erase(ElementId id) {
-    const auto entry = m_nodeOf.find(id);
-    if (entry == m_nodeOf.end()) {
-        return;
+    set(id, {});
+}
+
+// Drops the roots that have one child, and the last leaf when the index holds nothing.
+void SpatialIndex::shrink() {
+    while (m_height > 0 && m_nodes[m_root].branches.size() == 1) {
+        const int root = m_root;
+        m_root = m_nodes[root].branches.front().node;
+        freeNode(root);
+        --m_height;
     }
-    m_root = remove(m_root, m_nodes[entry->second].key);
-    m_freeNodes.push_back(entry->second);
-    m_nodeOf.erase(entry);
+    if (m_filed.empty()) {
+        clear();
+    }
 }
 
 Outline SpatialIndex::getBox(ElementId id) const {
-    const auto entry = m_nodeOf.find(id);
-    return entry == m_nodeOf.end() ? Outline{} : m_nodes[entry->second].box;
+    const auto filed = m_filed.find(id);
+    return filed == m_filed.end() ? Outline{} : filed->second.box;
 }
 
 Outline SpatialIndex::getOutline() const {
-    return m_root == kNone ? Outline{} : m_nodes[m_root].subtreeBox;
+    return m_root == kNone ? Outline{} : boxOf(m_root);
 }
 
 Arr<ElementId> SpatialIndex::query(const Outline& box, double tolerance) const {
     Arr<ElementId> found;
-    collect(m_root, box, tolerance, found);
+    if (m_root != kNone && !box.isEmpty()) {
+        collect(m_root, m_height, box, tolerance, found);
+    }
     std::ranges::sort(found);
     return found;
 }
 
 std::size_t SpatialIndex::countVisits(const Outline& box) const {
     Arr<ElementId> found;
-    return collect(m_root, box, kEpsilon, found);
+    return m_root == kNone || box.isEmpty() ? 0 : collect(m_root, m_height, box, kEpsilon, found);
 }
 
 SpatialIndex::Key SpatialIndex::keyOf(ElementId id, const Outline& box) {
     const XYZ center = box.center();
-    std::uint64_t position = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        position |= spreadToEveryThirdBit(cellOf(center[axis])) << axis;
-    }
-    return {sizeClassOf(box), position, id};
+    return {sizeClassOf(box), positionOf({cellOf(center.x), cellOf(center.y), cellOf(center.z)}), id};
 }
 
-bool SpatialIndex::outranks(int node, int other) const {
-    return priorityOf(m_nodes[node].key.id) > priorityOf(m_nodes[other].key.id);
+Outline SpatialIndex::boxOf(int node) const {
+    Outline box;
+    for (const Entry& entry : m_nodes[node].entries) {
+        box.add(entry.box);
+    }
+    for (const Branch& branch : m_nodes[node].branches) {
+        box.add(branch.box);
+    }
+    return box;
 }
 
-int SpatialIndex::refit(int node) {
-    Node& parent = m_nodes[node];
-    parent.subtreeBox = parent.box;
-    for (const int child : {parent.left, parent.right}) {
-        if (child != kNone) {
-            parent.subtreeBox.add(m_nodes[child].subtreeBox);
-        }
+int SpatialIndex::newNode() {
+    if (m_freeNodes.empty()) {
+        m_nodes.emplace_back();
+        return static_cast<int>(m_nodes.size()) - 1;
     }
+    const int node = m_freeNodes.back();
+    m_freeNodes.pop_back();
     return node;
 }
 
-void SpatialIndex::split(int tree, const Key& key, int& below, int& above) {
-    if (tree == kNone) {
-        below = above = kNone;
+void SpatialIndex::freeNode(int node) {
+    m_nodes[node] = {};
+    m_freeNodes.push_back(node);
+}
+
+// The branch whose keys the key falls among: the last one that starts at or before it. The first branch has no start
+// of its own: it holds all that comes before the second.
+std::size_t SpatialIndex::branchFor(int node, const Key& key) const {
+    const Arr<Branch>& branches = m_nodes[node].branches;
+    const auto after = std::upper_bound(branches.begin() + 1, branches.end(), key,
+                                        [](const Key& wanted, const Branch& branch) { return wanted < branch.first; });
+    return static_cast<std::size_t>(after - branches.begin()) - 1;
+}
+
+// Files the entry under the node, `height` levels above the leaves. Where the entry starts a node of this height, it
+// answers the node that now holds the entry and what follows it.
+int SpatialIndex::insert(int node, int height, const Entry& entry, int level) {
+    if (height == 0) {
+        Arr<Entry>& entries = m_nodes[node].entries;
+        const std::ptrdiff_t added = std::ranges::upper_bound(entries, entry.key, {}, &Entry::key) - entries.begin();
+        entries.insert(entries.begin() + added, entry);
+        if (level == 0) {
+            return kNone;
+        }
+        const int started = newNode();
+        Arr<Entry>& left = m_nodes[node].entries;
+        const auto from = left.begin() + added;
+        m_nodes[started].entries.assign(from, left.end());
+        left.erase(from, left.end());
+        return started;
+    }
+    const std::size_t index = branchFor(node, entry.key);
+    const int child = m_nodes[node].branches[index].node;
+    const int started = insert(child, height - 1, entry, level);
+    Arr<Branch>& branches = m_nodes[node].branches;
+    if (started == kNone) {
+        branches[index].box.add(entry.box);
+        return kNone;
+    }
+    branches[index].box = boxOf(child);
+    branches.insert(branches.begin() + static_cast<std::ptrdiff_t>(index) + 1, {boxOf(started), entry.key, started});
+    if (level <= height) {
+        return kNone;
+    }
+    const int right = newNode();
+    Arr<Branch>& left = m_nodes[node].branches;
+    const auto from = left.begin() + static_cast<std::ptrdiff_t>(index) + 1;
+    m_nodes[right].branches.assign(from, left.end());
+    left.erase(from, left.end());
+    return right;
+}
+
+// Takes the key from under the node. Where the key starts nodes, each of them joins the one before it.
+void SpatialIndex::remove(int node, int height, const Key& key, int level) {
+    if (height == 0) {
+        Arr<Entry>& entries = m_nodes[node].entries;
+        entries.erase(std::ranges::lower_bound(entries, key, {}, &Entry::key));
         return;
     }
-    Node& root = m_nodes[tree];
-    if (root.key < key) {
-        split(root.right, key, root.right, above);
-        below = refit(tree);
+    std::size_t index = branchFor(node, key);
+    if (height == level) {
+        Arr<Branch>& branches = m_nodes[node].branches;
+        join(branches[index - 1].node, branches[index].node, height - 1);
+        branches.erase(branches.begin() + static_cast<std::ptrdiff_t>(index));
+        --index;
     } else {
-        split(root.left, key, below, root.left);
-        above = refit(tree);
+        remove(m_nodes[node].branches[index].node, height - 1, key, level);
     }
+    Branch& branch = m_nodes[node].branches[index];
+    branch.box = boxOf(branch.node);
 }
 
-int SpatialIndex::merge(int below, int above) {
-    if (below == kNone || above == kNone) {
-        return below == kNone ? above : below;
+// Appends to `left` all that `right` holds except its first key, which is being erased.
+void SpatialIndex::join(int left, int right, int height) {
+    if (height == 0) {
+        const Arr<Entry>& moved = m_nodes[right].entries;
+        m_nodes[left].entries.insert(m_nodes[left].entries.end(), moved.begin() + 1, moved.end());
+    } else {
+        Branch& last = m_nodes[left].branches.back();
+        join(last.node, m_nodes[right].branches.front().node, height - 1);
+        last.box = boxOf(last.node);
+        const Arr<Branch>& moved = m_nodes[right].branches;
+        m_nodes[left].branches.insert(m_nodes[left].branches.end(), moved.begin() + 1, moved.end());
     }
-    if (outranks(below, above)) {
-        m_nodes[below].right = merge(m_nodes[below].right, above);
-        return refit(below);
-    }
-    m_nodes[above].left = merge(below, m_nodes[above].left);
-    return refit(above);
+    freeNode(right);
 }
 
-int SpatialIndex::insert(int tree, int node) {
-    Node& added = m_nodes[node];
-    if (tree == kNone || outranks(node, tree)) {
-        split(tree, added.key, added.left, added.right);
-        return refit(node);
+std::size_t SpatialIndex::collect(int node, int height, const Outline& box, double tolerance,
+                                  Arr<ElementId>& found) const {
+    const Node& here = m_nodes[node];
+    if (height == 0) {
+        for (const Entry& entry : here.entries) {
+            if (meets(entry.box, box, tolerance)) {
+                found.push_back(entry.key.id);
+            }
+        }
+        return here.entries.size();
     }
-    Node& root = m_nodes[tree];
-    int& side = added.key < root.key ? root.left : root.right;
-    side = insert(side, node);
-    root.subtreeBox.add(added.box);
-    return tree;
-}
-
-int SpatialIndex::remove(int tree, const Key& key) {
-    Node& root = m_nodes[tree];
-    if (root.key == key) {
-        return merge(root.left, root.right);
+    std::size_t visits = here.branches.size();
+    for (const Branch& branch : here.branches) {
+        if (meets(branch.box, box, tolerance)) {
+            visits += collect(branch.node, height - 1, box, tolerance, found);
+        }
     }
-    int& side = key < root.key ? root.left : root.right;
-    side = remove(side, key);
-    return refit(tree);
-}
-
-std::size_t SpatialIndex::collect(int tree, const Outline& box, double tolerance, Arr<ElementId>& found) const {
-    if (tree == kNone) {
-        return 0;
-    }
-    const Node& root = m_nodes[tree];
-    if (!root.subtreeBox.intersects(box, tolerance)) {
-        return 1;
-    }
-    if (root.box.intersects(box, tolerance)) {
-        found.push_back(root.key.id);
-    }
-    return 1 + collect(root.left, box, tolerance, found) + collect(root.right, box, tolerance, found);
+    return visits;
 }
 
 }  // namespace brelm

@@ -18,8 +18,8 @@ public:
     void erase(ElementId id);
     void clear() { *this = {}; }
 
-    std::size_t size() const { return m_nodeOf.size(); }
-    bool contains(ElementId id) const { return m_nodeOf.contains(id); }
+    std::size_t size() const { return m_filed.size(); }
+    bool contains(ElementId id) const { return m_filed.contains(id); }
     /// Empty for an id that is not in the index.
     Outline getBox(ElementId id) const;
     /// The box around all boxes.
@@ -27,13 +27,13 @@ public:
 
     /// The ids, ascending, whose boxes come within the tolerance of `box` on every axis.
     Arr<ElementId> query(const Outline& box, double tolerance = kEpsilon) const;
-    /// How many nodes that search looks at.
+    /// How many boxes that search compares with `box`: those of the nodes it looks into and those of their members.
     std::size_t countVisits(const Outline& box) const;
 
 private:
     static constexpr int kNone = -1;
 
-    /// Orders boxes by size and then along a space-filling curve, so that a subtree holds boxes that belong together.
+    /// Orders boxes by size and then along a space-filling curve, so that a run of keys holds boxes that lie together.
     struct Key {
         int sizeClass = 0;
         std::uint64_t position = 0;
@@ -41,28 +41,49 @@ private:
         auto operator<=>(const Key&) const = default;
     };
 
-    /// A node of a treap whose priorities are hashes of the ids: its shape depends on what it holds, not on its past.
-    struct Node {
-        Outline subtreeBox;
-        int left = kNone;
-        int right = kNone;
+    struct Entry {
         Outline box;
         Key key;
     };
 
+    /// A child of an inner node: the box around all that it holds, and the key that it starts with.
+    struct Branch {
+        Outline box;
+        Key first;
+        int node = kNone;
+    };
+
+    /// The tree cuts the run of keys before each key whose id hashes to a level above the node's: where it cuts
+    /// depends only on what the index holds, never on the order in which it came.
+    struct Node {
+        /// In a leaf.
+        Arr<Entry> entries;
+        /// In an inner node.
+        Arr<Branch> branches;
+    };
+
     static Key keyOf(ElementId id, const Outline& box);
-    bool outranks(int node, int other) const;
-    int refit(int node);
-    void split(int tree, const Key& key, int& below, int& above);
-    int merge(int below, int above);
-    int insert(int tree, int node);
-    int remove(int tree, const Key& key);
-    std::size_t collect(int tree, const Outline& box, double tolerance, Arr<ElementId>& found) const;
+    void shrink();
+    Outline boxOf(int node) const;
+    int newNode();
+    void freeNode(int node);
+    std::size_t branchFor(int node, const Key& key) const;
+    int insert(int node, int height, const Entry& entry, int level);
+    void remove(int node, int height, const Key& key, int level);
+    void join(int left, int right, int height);
+    std::size_t collect(int node, int height, const Outline& box, double tolerance, Arr<ElementId>& found) const;
 
     Arr<Node> m_nodes;
     Arr<int> m_freeNodes;
-    std::unordered_map<ElementId, int> m_nodeOf;
+    /// What each id was filed with.
+    struct Filed {
+        Outline box;
+        std::uint64_t position = 0;
+    };
+    std::unordered_map<ElementId, Filed> m_filed;
     int m_root = kNone;
+    /// How many levels of inner nodes lie above the leaves.
+    int m_height = 0;
 };
 
 }  // namespace brelm
