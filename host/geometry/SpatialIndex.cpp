@@ -7,7 +7,7 @@
 namespace brelm {
 namespace {
 
-constexpr int kBitsPerAxis = 21;
+constexpr int kBitsPerAxis = 20;
 constexpr double kCellsPerAxis = 1 << kBitsPerAxis;
 
 // A node holds on average 2 to the power of this many children.
@@ -31,26 +31,22 @@ std::uint64_t spreadToEveryThirdBit(std::uint64_t bits) {
 // The place of a cell along a curve that passes through all cells, from each to one beside it, and fills each cube
 // of 2, 4, 8 ... cells on a side before it leaves it: cells near in the order are near in space.
 std::uint64_t positionOf(std::array<std::uint64_t, 3> cell) {
-    // Turns and mirrors each cube's cells so that the curve enters each eighth where the one before left it.
-    for (std::uint64_t bit = std::uint64_t{1} << (kBitsPerAxis - 1); bit > 1; bit >>= 1) {
-        const std::uint64_t below = bit - 1;
+    // Turns and mirrors each cube's cells so that the curve enters each eighth where the one before left it. The bits
+    // choose by masks rather than by branches, which the processor could not foresee.
+    for (int level = kBitsPerAxis - 1; level > 0; --level) {
+        const std::uint64_t below = (std::uint64_t{1} << level) - 1;
         for (std::uint64_t& axis : cell) {
-            if (axis & bit) {
-                cell[0] ^= below;
-            } else {
-                const std::uint64_t swapped = (cell[0] ^ axis) & below;
-                cell[0] ^= swapped;
-                axis ^= swapped;
-            }
+            const std::uint64_t upper = 0 - (axis >> level & 1);
+            const std::uint64_t swapped = (cell[0] ^ axis) & below & ~upper;
+            cell[0] ^= (below & upper) | swapped;
+            axis ^= swapped;
         }
     }
     cell[1] ^= cell[0];
     cell[2] ^= cell[1];
     std::uint64_t flip = 0;
-    for (std::uint64_t bit = std::uint64_t{1} << (kBitsPerAxis - 1); bit > 1; bit >>= 1) {
-        if (cell[2] & bit) {
-            flip ^= bit - 1;
-        }
+    for (int level = kBitsPerAxis - 1; level > 0; --level) {
+        flip ^= ((std::uint64_t{1} << level) - 1) & (0 - (cell[2] >> level & 1));
     }
     return spreadToEveryThirdBit(cell[0] ^ flip) << 2 | spreadToEveryThirdBit(cell[1] ^ flip) << 1 |
            spreadToEveryThirdBit(cell[2] ^ flip);
@@ -97,7 +93,7 @@ void SpatialIndex::set(ElementId id, const Outline& box) {
         if (filed->second.box == box) {
             return;
         }
-        remove(m_root, m_height, {sizeClassOf(filed->second.box), filed->second.position, id}, levelOf(id));
+        remove(m_root, m_height, {filed->second.place, id}, levelOf(id));
         m_filed.erase(filed);
         shrink();
     }
@@ -105,7 +101,7 @@ void SpatialIndex::set(ElementId id, const Outline& box) {
         return;
     }
     const Key key = keyOf(id, box);
-    m_filed.emplace(id, Filed{box, key.position});
+    m_filed.emplace(id, Filed{box, key.place});
     if (m_root == kNone) {
         m_root = newNode();
         m_height = 0;
@@ -162,7 +158,8 @@ std::size_t SpatialIndex::countVisits(const Outline& box) const {
 
 SpatialIndex::Key SpatialIndex::keyOf(ElementId id, const Outline& box) {
     const XYZ center = box.center();
-    return {sizeClassOf(box), positionOf({cellOf(center.x), cellOf(center.y), cellOf(center.z)}), id};
+    const std::uint64_t position = positionOf({cellOf(center.x), cellOf(center.y), cellOf(center.z)});
+    return {static_cast<std::uint64_t>(sizeClassOf(box)) << (3 * kBitsPerAxis) | position, id};
 }
 
 Outline SpatialIndex::boxOf(int node) const {
@@ -186,8 +183,10 @@ int SpatialIndex::newNode() {
     return node;
 }
 
+// The node keeps its room for the next one that is made.
 void SpatialIndex::freeNode(int node) {
-    m_nodes[node] = {};
+    m_nodes[node].entries.clear();
+    m_nodes[node].branches.clear();
     m_freeNodes.push_back(node);
 }
 

@@ -35,8 +35,8 @@ private:
 
     /// Orders boxes by size and then along a space-filling curve, so that a run of keys holds boxes that lie together.
     struct Key {
-        int sizeClass = 0;
-        std::uint64_t position = 0;
+        /// The size class in the top four bits, the place along the curve in the others.
+        std::uint64_t place = 0;
         ElementId id;
         auto operator<=>(const Key&) const = default;
     };
@@ -78,7 +78,7 @@ private:
     /// What each id was filed with.
     struct Filed {
         Outline box;
-        std::uint64_t position = 0;
+        std::uint64_t place = 0;
     };
     std::unordered_map<ElementId, Filed> m_filed;
     int m_root = kNone;
