@@ -88,20 +88,21 @@ bool meets(const Outline& filed, const Outline& box, double tolerance) {
 }  // namespace
 
 void SpatialIndex::set(ElementId id, const Outline& box) {
-    const auto filed = m_filed.find(id);
-    if (filed != m_filed.end()) {
-        if (filed->second.box == box) {
+    const auto filed = m_placeOf.find(id);
+    if (filed != m_placeOf.end()) {
+        const Key was{filed->second, id};
+        if (find(was).box == box) {
             return;
         }
-        remove(m_root, m_height, {filed->second.place, id}, levelOf(id));
-        m_filed.erase(filed);
+        remove(m_root, m_height, was, levelOf(id));
+        m_placeOf.erase(filed);
         shrink();
     }
     if (box.isEmpty()) {
         return;
     }
     const Key key = keyOf(id, box);
-    m_filed.emplace(id, Filed{box, key.place});
+    m_placeOf.emplace(id, key.place);
     if (m_root == kNone) {
         m_root = newNode();
         m_height = 0;
@@ -128,14 +129,14 @@ void SpatialIndex::shrink() {
         freeNode(root);
         --m_height;
     }
-    if (m_filed.empty()) {
+    if (m_placeOf.empty()) {
         clear();
     }
 }
 
 Outline SpatialIndex::getBox(ElementId id) const {
-    const auto filed = m_filed.find(id);
-    return filed == m_filed.end() ? Outline{} : filed->second.box;
+    const auto filed = m_placeOf.find(id);
+    return filed == m_placeOf.end() ? Outline{} : find({filed->second, id}).box;
 }
 
 Outline SpatialIndex::getOutline() const {
@@ -160,6 +161,15 @@ SpatialIndex::Key SpatialIndex::keyOf(ElementId id, const Outline& box) {
     const XYZ center = box.center();
     const std::uint64_t position = positionOf({cellOf(center.x), cellOf(center.y), cellOf(center.z)});
     return {static_cast<std::uint64_t>(sizeClassOf(box)) << (3 * kBitsPerAxis) | position, id};
+}
+
+// The entry of a key that the index holds.
+const SpatialIndex::Entry& SpatialIndex::find(const Key& key) const {
+    int node = m_root;
+    for (int height = m_height; height > 0; --height) {
+        node = m_nodes[node].branches[branchFor(node, key)].node;
+    }
+    return *std::ranges::lower_bound(m_nodes[node].entries, key, {}, &Entry::key);
 }
 
 Outline SpatialIndex::boxOf(int node) const {

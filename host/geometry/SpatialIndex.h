@@ -18,8 +18,8 @@ public:
     void erase(ElementId id);
     void clear() { *this = {}; }
 
-    std::size_t size() const { return m_filed.size(); }
-    bool contains(ElementId id) const { return m_filed.contains(id); }
+    std::size_t size() const { return m_placeOf.size(); }
+    bool contains(ElementId id) const { return m_placeOf.contains(id); }
     /// Empty for an id that is not in the index.
     Outline getBox(ElementId id) const;
     /// The box around all boxes.
@@ -64,6 +64,7 @@ private:
 
     static Key keyOf(ElementId id, const Outline& box);
     void shrink();
+    const Entry& find(const Key& key) const;
     Outline boxOf(int node) const;
     int newNode();
     void freeNode(int node);
@@ -75,12 +76,8 @@ private:
 
     Arr<Node> m_nodes;
     Arr<int> m_freeNodes;
-    /// What each id was filed with.
-    struct Filed {
-        Outline box;
-        std::uint64_t place = 0;
-    };
-    std::unordered_map<ElementId, Filed> m_filed;
+    /// Where each id is filed in the order.
+    std::unordered_map<ElementId, std::uint64_t> m_placeOf;
     int m_root = kNone;
     /// How many levels of inner nodes lie above the leaves.
     int m_height = 0;
