@@ -202,7 +202,10 @@ Err DBViewGraphSchedColumn::getMaterialEschew(Arr<int>* materials) const {
 }
 
 void DBViewGraphSchedColumn::setMaterialEschew(const Arr<int>& materials) {
-    setParameterField(*this, m_smtEschew, materials, ParamId::scheduleExcludedMaterials);
+    // Unlike the other lists, setting the excluded materials changes the view even to what it holds.
+    preTouchElement();
+    m_smtEschew = materials;
+    markParameterTouched(ParamId::scheduleExcludedMaterials);
 }
 
 void DBViewGraphSchedColumn::setHiddenLevelIds(const IdSet& levelIds) {

@@ -110,6 +110,18 @@ TEST_F(ScheduleView, HiddenLevelsAndExcludedMaterialsLeaveTheirPartOut) {
     EXPECT_TRUE(view().getHiddenLevelIds().empty());
 }
 
+TEST_F(ScheduleView, SettingTheExcludedMaterialsChangesTheViewEvenToWhatItHoldsAndTheHiddenLevelsOnlyToOther) {
+    setScheduleHiddenLevels(project, schedule, {level10});
+    // The same hidden levels again change nothing, and leave nothing to undo; the excluded materials, set to the
+    // none that they are, change the view all the same.
+    setScheduleHiddenLevels(project, schedule, {level10});
+    setScheduleExcludedMaterials(project, schedule, {});
+    project.undo();
+    EXPECT_EQ(view().getHiddenLevelIds(), IdSet{level10});
+    project.undo();
+    EXPECT_TRUE(view().getHiddenLevelIds().empty());
+}
+
 TEST_F(ScheduleView, ItsReadsIntoValuesOfTheCallerNameTheOneThatIsMissing) {
     double low = -1;
     double high = -1;
