@@ -303,6 +303,29 @@ TEST_F(InjectedFaults, AnAdditionThatFailsAtAnAllocationLeavesNoElementBehind) {
     }
 }
 
+// The undo list grows now and then as a step joins it, at the very end of a commit. A failure there must still leave
+// the document as it was, with the transaction rolled back. A command that has run once has made that room, so each is
+// tried from its first allocation on, until one that it does not reach.
+TEST_F(InjectedFaults, ACommitThatFailsAsTheUndoListGrowsLeavesTheDocumentAsItWas) {
+    allowDebugWarning("");
+    // Enough steps for the undo list to double at least once.
+    const std::size_t steps = doc().getUndoMgr().getUndoTexts().size() + 1;
+    for (std::size_t step = 0; step < steps; ++step) {
+        const Command pin{"pin a grid", [&, pinned = step % 2 == 0] { project.setPinned(gridA, pinned); }};
+        bool reached = true;
+        for (std::size_t allocation = 1; reached; ++allocation) {
+            EXPECT_TRUE(failsWithoutTrace(
+                pin, [&] { allocation_faults::failAt(allocation); },
+                [&] {
+                    reached = allocation_faults::hasFailed();
+                    allocation_faults::failAt(0);
+                }))
+                << "step " << step << " failing at allocation " << allocation;
+        }
+        pin.run();
+    }
+}
+
 class FailedSaves : public InjectedFaults {
 protected:
     const std::filesystem::path folder =

@@ -87,10 +87,22 @@ void ChangeSet::append(ChangeSet later) {
     std::ranges::move(later.m_items, std::back_inserter(m_items));
 }
 
+void ChangeSet::makeRoomForItems(std::size_t count) {
+    brelm::makeRoomFor(m_items, count);
+}
+
 void ChangeSet::prune(OwnerArr<AObject>& discarded) {
+    const auto leftOut = [](ElementId id, const Change<Element>& change) {
+        return ElementTable::isTemporaryId(id) || (change.added && change.deleted);
+    };
+    std::size_t objects = 0;
+    for (const auto& [id, change] : m_elements) {
+        objects += leftOut(id, change) && change.parked;
+    }
+    brelm::makeRoomFor(discarded, objects);
     for (auto entry = m_elements.begin(); entry != m_elements.end();) {
         auto& [id, change] = *entry;
-        if (ElementTable::isTemporaryId(id) || (change.added && change.deleted)) {
+        if (leftOut(id, change)) {
             if (change.parked) {
                 discarded.push_back(std::move(change.parked));
             }

@@ -13,6 +13,16 @@ class AppInfo;
 class Element;
 class UndoItem;
 
+/// Makes room for `count` more in the list, growing it as adding them one by one would, so that adding them cannot
+/// fail.
+template <class T>
+void makeRoomFor(Arr<T>& list, std::size_t count) {
+    if (list.capacity() - list.size() < count) {
+        const std::size_t needed = list.size() + count;
+        list.reserve(needed > 2 * list.capacity() ? needed : 2 * list.capacity());
+    }
+}
+
 class ChangeSet {
 public:
     enum class Direction { undo, redo };
@@ -42,12 +52,17 @@ public:
     void noteDeleted(Owner<Element> element);
     void addItem(Owner<UndoItem> item);
 
-    /// Makes this set reach to the end of the one that followed it.
+    /// Makes this set reach to the end of the one that followed it. Cannot fail once room has been made for the
+    /// items of the later one.
     void append(ChangeSet later);
-    /// Leaves out temporary elements, and those that came and went. Their objects go to `discarded`.
+    void makeRoomForItems(std::size_t count);
+    /// Leaves out temporary elements, and those that came and went. Their objects go to `discarded`. A failure leaves
+    /// the set as it was.
     void prune(OwnerArr<AObject>& discarded);
 
     bool empty() const { return m_elements.empty() && m_records.empty() && m_items.empty(); }
+    std::size_t getItemCount() const { return m_items.size(); }
+    std::size_t getElementCount() const { return m_elements.size(); }
     Arr<ElementId> getElementIds() const;
     bool contains(ElementId id) const { return m_elements.contains(id); }
     ElementId getOtherNextId() const { return m_otherNextId; }

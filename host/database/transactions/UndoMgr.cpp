@@ -148,8 +148,8 @@ void UndoMgr::releaseRoomForAdded(ElementId id) {
 void UndoMgr::makeRoomForDeleted(ElementId id) {
     if (inTransaction()) {
         m_levels.back().changes.makeRoomFor(id);
-    } else if (m_discardedObjects.size() == m_discardedObjects.capacity()) {
-        m_discardedObjects.reserve(std::max<std::size_t>(8, 2 * m_discardedObjects.capacity()));
+    } else {
+        makeRoomFor(m_discardedObjects, 1);
     }
 }
 
@@ -167,6 +167,8 @@ void UndoMgr::beginLevel() {
         m_discardedObjects.clear();
         m_discardedChanges.clear();
     }
+    // Each level that ends may leave its changes here, and a rollback must find the room for them.
+    makeRoomFor(m_discardedChanges, m_levels.size() + 1);
     m_levels.push_back({ChangeSet(m_doc), m_doc.getRegenerator().checkpoint(), m_doc.getFailureLog().checkpoint()});
 }
 
@@ -176,7 +178,12 @@ UndoMgr::Level UndoMgr::popLevel() {
     return level;
 }
 
+// Once a level is taken off, its changes can no longer be rolled back: what may fail after that is made sure of first.
+
 void UndoMgr::commitSubTransaction() {
+    if (m_levels.size() > 1) {
+        m_levels[m_levels.size() - 2].changes.makeRoomForItems(m_levels.back().changes.getItemCount());
+    }
     Level level = popLevel();
     if (m_levels.empty()) {
         m_discardedChanges.push_back(std::move(level.changes));
@@ -201,17 +208,29 @@ void UndoMgr::commitTransaction(const AString& undoText) {
     }
     m_doc.m_index->refresh();
 
+    m_levels.back().changes.makeRoomForItems(1);
     if (Owner<UndoItem> dependencies = m_doc.getRegenerator().endTransaction()) {
         addUndoItem(std::move(dependencies), Need::none);
     }
+    // Pruning may only empty the set, so the room made here is all that the step can need.
+    Level& open = m_levels.back();
+    const bool hasStepToJoin = m_undo.size() > getFirstUndoableStep();
+    const bool ownStep = open.needsUndoStep || (inGroup() && !hasStepToJoin);
+    AString text = ownStep ? undoText : AString();
+    if (ownStep) {
+        makeRoomFor(m_undo, 1);
+    } else if (hasStepToJoin) {
+        m_undo.back().changes.makeRoomForItems(open.changes.getItemCount());
+    }
+    open.changes.prune(m_discardedObjects);
+
     Level level = popLevel();
-    level.changes.prune(m_discardedObjects);
     if (level.changes.empty()) {
         m_doc.m_elements->setNextId(level.changes.getOtherNextId());
-    } else if (level.needsUndoStep || (inGroup() && !canUndo())) {
+    } else if (ownStep) {
         m_redo.clear();
-        m_undo.push_back({undoText, std::move(level.changes)});
-    } else if (canUndo()) {
+        m_undo.push_back({std::move(text), std::move(level.changes)});
+    } else if (hasStepToJoin) {
         m_undo.back().changes.append(std::move(level.changes));
     }
 }
@@ -248,26 +267,38 @@ UndoMgr::Group UndoMgr::closeGroup(std::uint64_t serial) {
 
 void UndoMgr::commitGroup(std::uint64_t serial) {
     Group group = closeGroup(serial);
-    m_redo.clear();
     if (m_undo.size() == group.firstStep) {
         m_redo = std::move(group.formerRedo);
         return;
     }
+    // The steps become one without a failure half-way, which would leave some of them emptied: what may fail comes
+    // first, and a failure there leaves them apart, each still to be undone.
     const auto first = m_undo.begin() + static_cast<std::ptrdiff_t>(group.firstStep);
-    for (Step& step : std::ranges::subrange(first + 1, m_undo.end())) {
+    const auto later = std::ranges::subrange(first + 1, m_undo.end());
+    std::size_t items = 0;
+    // Pruning the one step leaves out no more objects than the steps hold elements.
+    std::size_t elements = first->changes.getElementCount();
+    for (const Step& step : later) {
+        items += step.changes.getItemCount();
+        elements += step.changes.getElementCount();
+    }
+    first->changes.makeRoomForItems(items);
+    makeRoomFor(m_discardedObjects, elements);
+    AString text = group.text.empty() ? first->text : group.text;
+
+    m_redo.clear();
+    for (Step& step : later) {
         first->changes.append(std::move(step.changes));
     }
     first->changes.prune(m_discardedObjects);
-    if (!group.text.empty()) {
-        first->text = group.text;
-    }
+    first->text = std::move(text);
     m_undo.erase(first + 1, m_undo.end());
 }
 
 void UndoMgr::rollBackGroup(std::uint64_t serial) {
     Group group = closeGroup(serial);
     const std::size_t steps = m_undo.size() - group.firstStep;
-    m_discardedChanges.reserve(m_discardedChanges.size() + steps);
+    makeRoomFor(m_discardedChanges, steps);
     // Step by step from the last, each undone as by the user, so that a failure leaves both lists fitting the
     // document: the step that failed and those before it stay to be undone, those rolled back wait to be redone.
     while (m_undo.size() > group.firstStep) {
