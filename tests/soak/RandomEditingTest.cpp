@@ -88,6 +88,9 @@ protected:
             } catch (const std::exception& thrown) {
                 fault = AString("the command threw ") + typeid(thrown).name() + ": " + thrown.what();
             }
+            if (editor.injectedFault()) {
+                warning.clear();
+            }
             if (fault.empty() && !warning.empty()) {
                 fault = "the command raised the debug warning \"" + warning + "\"";
             }

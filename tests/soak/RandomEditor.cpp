@@ -48,7 +48,9 @@
 #include "families/instances/FamilyInstance.h"
 #include "families/types/Family.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FaultInjection.h"
 #include "foundation/Format.h"
+#include "foundation/ScopeGuard.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
 #include "soak/CommandText.h"
@@ -254,6 +256,24 @@ RandomEditor::Outcome RandomEditor::step() {
         const bool stepCommitted = m_project.document().getUndoMgr().getUndoTexts().size() != undoSteps;
         return refused(sampled && stepCommitted ? std::nullopt : before);
     };
+    // Now and then a regeneration step of the command throws, which must leave the document as it was.
+    m_injected = false;
+    std::size_t stepsMet = 0;
+    const std::size_t failingStep = std::uniform_int_distribution<std::size_t>(1, kStepsToFailAt)(m_sampling);
+    const bool injecting = sampled && std::bernoulli_distribution(kFaultsInjected)(m_sampling);
+    if (injecting) {
+        log(formatString("(in the next command, regeneration step %d throws)", failingStep));
+        setFaultHandler([&](FaultSite site) {
+            const bool fails = site == FaultSite::regenerationStep && ++stepsMet == failingStep;
+            m_injected = m_injected || fails;
+            return fails;
+        });
+    }
+    const ScopeGuard disarm([&] {
+        if (injecting) {
+            setFaultHandler({});
+        }
+    });
     try {
         chosen->run(*this);
     } catch (const CommandFailed&) {
@@ -261,6 +281,11 @@ RandomEditor::Outcome RandomEditor::step() {
     } catch (const ArgumentException&) {
         return refusal();
     } catch (const InvalidOperationException&) {
+        return refusal();
+    } catch (const InternalException&) {
+        if (!m_injected) {
+            throw;
+        }
         return refusal();
     }
     if (m_commands.size() == logged) {

@@ -29,6 +29,8 @@ public:
     const Arr<AString>& commands() const { return m_commands; }
     /// A failure that the last step found; empty when there is none.
     const AString& fault() const { return m_fault; }
+    /// The last step failed on purpose, which the host reports as a warning.
+    bool injectedFault() const { return m_injected; }
 
 private:
     struct Command {
@@ -187,6 +189,10 @@ private:
     /// Chooses what to compare, apart from the commands, so that comparing more or less leaves them as they are.
     std::mt19937_64 m_sampling;
     static constexpr double kRefusalsCompared = 0.2;
+    /// Of the commands that are compared, those in which a regeneration step throws, and the steps at which it may.
+    static constexpr double kFaultsInjected = 0.5;
+    static constexpr std::size_t kStepsToFailAt = 20;
+    bool m_injected = false;
     std::function<void()> m_reopen;
     Arr<AString> m_commands;
     AString m_fault;
