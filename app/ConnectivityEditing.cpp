@@ -23,10 +23,20 @@ StructConnectivityEditModeMgr& requireMode(Project& project, bool on) {
 
 void startConnectivityEdit(Project& project, ElementId memberId, int end) {
     requireMode(project, false);
-    if (failed(StructConnectivityEditModeMgr::startEditing(project.document(), memberId, end))) {
-        throw InvalidOperationException("The connectivity edit mode cannot start there.");
+    ADocument& doc = project.document();
+    try {
+        if (failed(StructConnectivityEditModeMgr::startEditing(doc, memberId, end))) {
+            throw InvalidOperationException("The connectivity edit mode cannot start there.");
+        }
+        project.edit("Show cardinal lines", [&] { requireMode(project, true).createCardinalLines(doc); });
+    } catch (...) {
+        // A mode that failed to start, or to show its lines, does not stay open, and with it the group of its edits.
+        if (const StructConnectivityEditModeMgr* record = StructConnectivityEditModeMgr::get(doc);
+            record && record->isPersistentTransactionGroupOpen()) {
+            StructConnectivityEditModeMgr::cancelEditing(doc);
+        }
+        throw;
     }
-    project.edit("Show cardinal lines", [&] { requireMode(project, true).createCardinalLines(project.document()); });
 }
 
 void toggleConnectivityReference(Project& project) {

@@ -1,0 +1,59 @@
+#include "app/ConnectivityEditing.h"
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "app/Views.h"
+#include "database/transactions/UndoMgr.h"
+#include "foundation/DebugModes.h"
+#include "foundation/FaultInjection.h"
+#include "foundation/ScopeGuard.h"
+#include "framing/connectivity/StructConnectivityEditModeMgr.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+namespace {
+
+class ConnectivityEditing : public ModelTest {
+protected:
+    ElementId level = addLevel(project, "Floor", 12);
+    ElementId plan = addPlan(project, level);
+    ElementId beamType = addRectangularType(project, MemberKind::Framing, 1, 1);
+    ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {20, 0, 12});
+    ScopedDebugMode offsetting{DebugModes::EnableLocationLineOffsetting, true};
+
+    static std::size_t stepsOf(const std::function<void()>& run) {
+        std::size_t steps = 0;
+        setFaultHandler([&](FaultSite site) {
+            steps += site == FaultSite::regenerationStep;
+            return false;
+        });
+        const ScopeGuard disarm([] { setFaultHandler({}); });
+        run();
+        return steps;
+    }
+};
+
+// Starting the mode opens a group for its edits. When a step of starting it, or of showing its lines, throws, the
+// mode is not left open, nor its group, which would have kept what came before from being undone.
+TEST_F(ConnectivityEditing, AModeThatFailsToStartLeavesNoGroupOpen) {
+    activateView(project, plan);
+    allowDebugWarning("");
+    const std::size_t steps = stepsOf([&] { startConnectivityEdit(project, beam, 0); });
+    cancelConnectivityEdit(project);
+    ASSERT_GT(steps, 0u);
+    const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
+    for (const std::size_t failing : {std::size_t{1}, steps}) {
+        std::size_t met = 0;
+        setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
+        EXPECT_ANY_THROW(startConnectivityEdit(project, beam, 0)) << "failing at step " << failing;
+        setFaultHandler({});
+        EXPECT_FALSE(isInConnectivityEdit(project)) << "failing at step " << failing;
+        EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoTexts) << "failing at step " << failing;
+        // The mode starts again, which it cannot while its group is open.
+        EXPECT_NO_THROW(startConnectivityEdit(project, beam, 0)) << "failing at step " << failing;
+        cancelConnectivityEdit(project);
+    }
+}
+
+}  // namespace
+}  // namespace trabeon
