@@ -191,7 +191,10 @@ void StepGraph::clear() {
 }
 
 void StepGraph::trimRoom() {
-    clear();
+    // A pass empties its graph as it ends, and emptying again would sweep the whole table for nothing.
+    if (m_size != 0) {
+        clear();
+    }
     if (m_nodes.size() > kKeptNodes) {
         m_nodes.resize(kKeptNodes);
     }
