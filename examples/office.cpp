@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "app/Sections.h"
 #include "app/Settings.h"
 #include "app/Sheets.h"
+#include "app/Sketching.h"
 #include "app/SpanSymbols.h"
 #include "app/SteelConnections.h"
 #include "app/Supports.h"
@@ -38,6 +40,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/datums/Grid.h"
+#include "essentials/sketches/CurveElem.h"
 #include "essentials/views/ExclusionMgr.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
@@ -81,6 +84,8 @@ struct Office {
     Arr<ElementId> canopyPosts;
     /// The composite deck of Floor 2.
     ElementId deck;
+    /// The beam systems under it, one in each bay.
+    Arr<ElementId> deckSystems;
 };
 
 /// Catalogues give sections in inches.
@@ -223,7 +228,6 @@ void placeDeckFloor(Office& office) {
     Project& project = office.project;
     const ElementId joist = addWideFlange(project, MemberKind::Framing, "W14x22", {5, 13.7, 0.335, 0.23});
     setDefaultType(project, joist);
-    std::size_t systems = 0;
     for (std::size_t i = 1; i < std::size(kGridX); ++i) {
         for (std::size_t j = 1; j < std::size(kGridY); ++j) {
             const OwnerArr<GCurve> sides = bay(kGridX[i - 1], kGridY[j - 1], kGridX[i], kGridY[j], kFloorHeight);
@@ -234,7 +238,7 @@ void placeDeckFloor(Office& office) {
             const ElementId system = createBeamSystem(project, office.floor, profile, kYAxis);
             project.set(system, ParamId::beamSystemLayoutRule, int(JoistSystem::FixedDistance));
             project.set(system, ParamId::beamSystemFixedSpacing, kDeckBeamSpacing);
-            ++systems;
+            office.deckSystems.push_back(system);
         }
     }
     // The concrete fills the ribs of the steel deck that it is poured on.
@@ -245,8 +249,8 @@ void placeDeckFloor(Office& office) {
                      {{kSlabThickness, LayerFunction::Structure, concrete},
                       CompoundStructureLayer::deck(deck, StructDeckEmbeddingType::InLayerAbove, 0)});
     office.deck = placeFloor(project, composite, {0, 0, kFloorHeight + kSlabThickness}, {kEast, kNorth, 0});
-    std::cout << "Laid " << plural(systems, "beam system", "beam systems") << " at " << feet(kDeckBeamSpacing)
-              << " ft under the deck of Floor 2.\n";
+    std::cout << "Laid " << plural(office.deckSystems.size(), "beam system", "beam systems") << " at "
+              << feet(kDeckBeamSpacing) << " ft under the deck of Floor 2.\n";
 }
 
 /// Each girder to the columns at its ends: clip angles on Floor 2, and generic connections at the roof, whose
@@ -386,11 +390,8 @@ AString kindOf(const Project& project, ElementId id) {
     return "other";
 }
 
-void moveGrid(Office& office) {
-    Project& project = office.project;
-    const Map<ElementId, Outline> before = placesOf(project);
-    constexpr double kShift = 2;
-    project.move(office.grids.at("2"), {kShift, 0, 0});
+/// What has moved since, counted by kind.
+AString movedSince(const Project& project, const Map<ElementId, Outline>& before) {
     Map<AString, std::size_t> moved;
     for (const auto& [id, place] : placesOf(project)) {
         const auto earlier = before.find(id);
@@ -403,7 +404,100 @@ void moveGrid(Office& office) {
     for (const auto& [kind, count] : moved) {
         parts.push_back(plural(count, kind, kind == "other" ? "others" : kind + "s"));
     }
-    std::cout << "Moved grid 2 " << feet(kShift) << " ft east; the frame followed: " << listed(parts) << " moved.\n";
+    return parts.empty() ? AString("nothing") : listed(parts);
+}
+
+/// Where each grid stands: x for the numbered ones, which run north, and y for the lettered ones.
+Map<AString, double> gridPlaces(const Office& office) {
+    Map<AString, double> places;
+    for (const auto& [name, id] : office.grids) {
+        const XYZ start = office.project.get<Grid>(id).getCurve().getEnd(0);
+        places[name] = std::isdigit(static_cast<unsigned char>(name[0])) ? start.x : start.y;
+    }
+    return places;
+}
+
+/// How far the nearest joists of the deck stand west and east of the place: they run north, so their x tells.
+std::pair<double, double> joistGapsBeside(const Office& office, double x) {
+    const Project& project = office.project;
+    std::pair gaps{HUGE_VAL, HUGE_VAL};
+    for (const ElementId id : office.deckSystems) {
+        const auto& system = project.get<JoistSystem>(id);
+        for (int k = 0; k < system.numHeldBeams(); ++k) {
+            const ElementId joist = system.getHeldBeam(k).getBeamId();
+            if (joist.isValid() && project.contains(joist)) {
+                const double offset = project.get<FamilyInstance>(joist).getEnds()[0].x - x;
+                gaps.first = offset < 0 ? std::min(gaps.first, -offset) : gaps.first;
+                gaps.second = offset > 0 ? std::min(gaps.second, offset) : gaps.second;
+            }
+        }
+    }
+    return gaps;
+}
+
+/// A beam system is bounded by its sketch, which does not follow grids. So the user draws the sides of each system
+/// that stood on a moved grid again, on the grid where it stands now, and the system lays its beams again.
+std::size_t redrawDeckSystemsOnGrids(Office& office, const Map<AString, double>& before,
+                                     const Map<AString, double>& after) {
+    Project& project = office.project;
+    const auto onGridsNow = [&](XYZ point) {
+        for (const auto& [name, place] : before) {
+            double& coordinate = std::isdigit(static_cast<unsigned char>(name[0])) ? point.x : point.y;
+            if (std::abs(coordinate - place) < 1e-6) {
+                coordinate = after.at(name);
+                break;
+            }
+        }
+        return point;
+    };
+    std::size_t redrawn = 0;
+    for (const ElementId system : office.deckSystems) {
+        Arr<std::pair<ElementId, GLine>> changes;
+        for (const ElementId side : sketchCurves(project, system)) {
+            const GCurve& curve = project.get<CurveElem>(side).getGeomCurve();
+            const XYZ start = onGridsNow(curve.getEnd(0));
+            const XYZ end = onGridsNow(curve.getEnd(1));
+            if (!vecAlmostEqual(start, curve.getEnd(0)) || !vecAlmostEqual(end, curve.getEnd(1))) {
+                changes.emplace_back(side, GLine(start, end));
+            }
+        }
+        if (!changes.empty()) {
+            editSketch(project, system, [&](SketchEditor& editor) {
+                for (const auto& [side, line] : changes) {
+                    editor.setCurve(side, line);
+                }
+            });
+            ++redrawn;
+        }
+    }
+    return redrawn;
+}
+
+void moveGrid(Office& office) {
+    Project& project = office.project;
+    const AString name = "2";
+    const Map<AString, double> gridsBefore = gridPlaces(office);
+    Map<ElementId, Outline> before = placesOf(project);
+    constexpr double kShift = 2;
+    project.move(office.grids.at(name), {kShift, 0, 0});
+    const Map<AString, double> gridsAfter = gridPlaces(office);
+    std::cout << "Moved grid " << name << " " << feet(kShift)
+              << " ft east; the frame followed: " << movedSince(project, before) << " moved.\n";
+
+    const auto [west, east] = joistGapsBeside(office, gridsAfter.at(name));
+    std::cout << "The beam systems keep the sides they were sketched with, so their joists stood " << feet(west)
+              << " ft west and " << feet(east) << " ft east of grid " << name << ".\n";
+
+    before = placesOf(project);
+    const std::size_t redrawn = redrawDeckSystemsOnGrids(office, gridsBefore, gridsAfter);
+    const AString relaid = movedSince(project, before);
+    if (redrawn == 0 || relaid == "nothing") {
+        throw std::runtime_error("The beam systems beside the moved grid did not lay their joists again.");
+    }
+    const auto [westNow, eastNow] = joistGapsBeside(office, gridsAfter.at(name));
+    std::cout << "Drew the sides of the " << plural(redrawn, "beam system", "beam systems") << " on grid " << name
+              << " again where it stands now: " << relaid << " moved, and the joists stand " << feet(westNow)
+              << " ft west and " << feet(eastNow) << " ft east of it.\n";
 }
 
 /// The members on which the support check left a warning.
@@ -469,10 +563,10 @@ void draw(Office& office, const std::filesystem::path& folder) {
     Project& project = office.project;
     const ElementId elevation = addSection(project, "South", {0, -10, 0}, kYAxis, 14);
     setDetailLevel(project, elevation, DetailLevel::Medium);
-    // Across the ribs of the deck, over girder B.
-    const ElementId deckSection = addSection(project, "Deck", {43, 24, 0}, kXAxis, 2);
+    // Across the ribs of the deck, over girder B, with a joist of the bay 2-3 beyond.
+    const ElementId deckSection = addSection(project, "Deck", {44, 24, 0}, kXAxis, 2);
     setDetailLevel(project, deckSection, DetailLevel::Fine);
-    cropView(project, deckSection, {43, 12, 11}, {43, 36, 15.5});
+    cropView(project, deckSection, {44, 12, 11}, {44, 36, 15.5});
 
     const ElementId floorPlan = office.floorPlan;
     // Between two beams of the bay 1-2/B-C, where neither its lines nor its arrow lie on a beam.
