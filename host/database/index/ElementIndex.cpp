@@ -1,6 +1,7 @@
 #include "database/index/ElementIndex.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "database/Element.h"
 #include "database/deletion/DeletionArgs.h"
@@ -56,8 +57,15 @@ void ElementIndex::add(const Element& element) {
     // Filed everywhere or nowhere: an element that cannot be filed does not enter the document, and an entry left
     // behind would name what is not there.
     try {
-        m_entries.try_emplace(id);
-        insertFiled(m_byClass[&element.getRuntimeClass()], id);
+        if (Entry& entry = m_entries.slot(id); !entry.filed) {
+            entry = Entry{};
+            entry.filed = true;
+        }
+        const auto [filed, isNewClass] = m_byClass.try_emplace(&element.getRuntimeClass());
+        if (isNewClass) {
+            m_kindsOf.clear();
+        }
+        insertFiled(filed->second, id);
         if (element.isToldOfEveryDeletion()) {
             m_trackerIds.insert(id);
         }
@@ -67,29 +75,37 @@ void ElementIndex::add(const Element& element) {
             filed->second.erase(id);
         }
         m_trackerIds.erase(id);
-        m_entries.erase(id);
+        m_entries.clear(id);
         throw;
     }
 }
 
 void ElementIndex::remove(const Element& element) {
     const ElementId id = element.getId();
-    Entry& entry = m_entries.at(id);
+    Entry& entry = entryOf(id);
     fileByCategory(id, entry, kInvalidId);
     m_byBox.erase(id);
     fileByParents(id, entry, {}, {});
     m_byClass[&element.getRuntimeClass()].erase(id);
     m_trackerIds.erase(id);
-    m_entries.erase(id);
+    m_entries.clear(id);
+}
+
+ElementIndex::Entry& ElementIndex::entryOf(ElementId id) {
+    Entry* entry = m_entries.find(id);
+    if (!entry || !entry->filed) {
+        throw std::out_of_range("The element is not filed.");
+    }
+    return *entry;
 }
 
 void ElementIndex::markStale(ElementId id) {
-    const auto found = m_entries.find(id);
-    if (found == m_entries.end()) {
+    Entry* entry = m_entries.find(id);
+    if (!entry || !entry->filed) {
         return;
     }
     for (const Aspect aspect : {category, box, parents}) {
-        if (!std::exchange(found->second.stale[aspect], true)) {
+        if (!std::exchange(entry->stale[aspect], true)) {
             m_staleIds[aspect].push_back(id);
         }
     }
@@ -108,18 +124,18 @@ void ElementIndex::refresh(Aspect aspect) {
     while (!staleIds.empty()) {
         const ElementId id = staleIds.back();
         staleIds.pop_back();
-        const auto found = m_entries.find(id);
-        if (found == m_entries.end() || !std::exchange(found->second.stale[aspect], false)) {
+        Entry* entry = m_entries.find(id);
+        if (!entry || !entry->filed || !std::exchange(entry->stale[aspect], false)) {
             continue;
         }
         const Element& element = *m_elements.find(id);
         if (aspect == category) {
-            fileByCategory(id, found->second, element.getCategoryId());
+            fileByCategory(id, *entry, element.getCategoryId());
         } else if (aspect == box) {
             m_byBox.set(id, askForBox(element));
         } else {
             AskedParents asked = askForParents(element);
-            fileByParents(id, found->second, std::move(asked.ids), std::move(asked.groups));
+            fileByParents(id, *entry, std::move(asked.ids), std::move(asked.groups));
         }
     }
 }
@@ -197,12 +213,20 @@ void ElementIndex::leaveGroup(ElementId id, const void* key) {
 }
 
 Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) const {
-    Arr<ElementId> ids;
-    for (const auto& [filedClass, filedIds] : m_byClass) {
-        if (filedClass->isKindOf(runtimeClass)) {
-            const auto added = ids.insert(ids.end(), filedIds.begin(), filedIds.end());
-            std::inplace_merge(ids.begin(), added, ids.end());
+    auto kinds = m_kindsOf.find(&runtimeClass);
+    if (kinds == m_kindsOf.end()) {
+        Arr<const IdSet*> sets;
+        for (const auto& [filedClass, filedIds] : m_byClass) {
+            if (filedClass->isKindOf(runtimeClass)) {
+                sets.push_back(&filedIds);
+            }
         }
+        kinds = m_kindsOf.emplace(&runtimeClass, std::move(sets)).first;
+    }
+    Arr<ElementId> ids;
+    for (const IdSet* filedIds : kinds->second) {
+        const auto added = ids.insert(ids.end(), filedIds->begin(), filedIds->end());
+        std::inplace_merge(ids.begin(), added, ids.end());
     }
     return ids;
 }
@@ -281,7 +305,7 @@ bool ElementIndex::hasChildren(ElementId id) {
 
 const Arr<ElementId>& ElementIndex::getParents(ElementId id) {
     refresh(parents);
-    const Entry& entry = m_entries.at(id);
+    const Entry& entry = entryOf(id);
     if (entry.groupKeys.empty()) {
         return entry.parentIds;
     }

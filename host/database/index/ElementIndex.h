@@ -7,7 +7,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "foundation/ElementId.h"
+#include "database/index/IdSlots.h"
 #include "foundation/SharedSet.h"
 #include "geometry/SpatialIndex.h"
 
@@ -54,6 +54,7 @@ private:
         /// The shared sets of parents that it watches, by their identity, ascending.
         Arr<const void*> groupKeys;
         std::array<bool, aspectCount> stale{};
+        bool filed = false;
     };
     /// A shared set of parents and the elements that watch all of it. The set is filed under each of its ids once,
     /// however many watch it; the copy kept here keeps its identity from being taken by other contents.
@@ -62,6 +63,8 @@ private:
         IdSet watchers;
     };
 
+    /// Throws `std::out_of_range` for an element that is not filed.
+    Entry& entryOf(ElementId id);
     void refresh(Aspect aspect);
     void fileByCategory(ElementId id, Entry& entry, ElementId categoryId);
     void fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds, Arr<SharedIdSet> groups);
@@ -69,9 +72,12 @@ private:
     void leaveGroup(ElementId id, const void* key);
 
     const ElementTable& m_elements;
-    std::unordered_map<ElementId, Entry> m_entries;
+    IdSlots<Entry> m_entries;
     std::array<Arr<ElementId>, aspectCount> m_staleIds;
     std::unordered_map<const ARuntimeClass*, IdSet> m_byClass;
+    /// For each class asked about, the filed ids of each class that is a kind of it. Made when first asked, and made
+    /// anew when a class is filed for the first time; a class once filed stays, so the sets stay where they are.
+    mutable std::unordered_map<const ARuntimeClass*, Arr<const IdSet*>> m_kindsOf;
     std::unordered_map<ElementId, IdSet> m_byCategory;
     std::unordered_map<ElementId, IdSet> m_children;
     std::unordered_map<const void*, Group> m_groups;

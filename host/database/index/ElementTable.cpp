@@ -12,41 +12,20 @@ ElementTable::ElementTable() = default;
 ElementTable::~ElementTable() = default;
 
 Element* ElementTable::find(ElementId id) const {
-    if (isTemporaryId(id)) {
-        const auto found = m_temporaries.find(id);
-        return found == m_temporaries.end() ? nullptr : found->second.get();
-    }
-    // A negative id wraps to a page that does not exist.
-    const auto number = static_cast<std::size_t>(id.value());
-    const std::size_t page = number / kPageSize;
-    return page < m_pages.size() && m_pages[page] ? (*m_pages[page])[number % kPageSize].get() : nullptr;
-}
-
-Owner<Element>& ElementTable::slotOf(ElementId id) {
-    if (isTemporaryId(id)) {
-        return m_temporaries[id];
-    }
-    const auto number = static_cast<std::size_t>(id.value());
-    const std::size_t page = number / kPageSize;
-    if (page >= m_pages.size()) {
-        m_pages.resize(page + 1);
-    }
-    if (!m_pages[page]) {
-        m_pages[page] = std::make_unique<Page>();
-    }
-    return (*m_pages[page])[number % kPageSize];
+    const Owner<Element>* slot = m_slots.find(id);
+    return slot ? slot->get() : nullptr;
 }
 
 Element& ElementTable::insert(Owner<Element>&& element) {
-    Owner<Element>& slot = slotOf(element->getId());
+    Owner<Element>& slot = m_slots.slot(element->getId());
     slot = std::move(element);
     ++m_size;
     return *slot;
 }
 
 Owner<Element> ElementTable::extract(ElementId id) {
-    Owner<Element> element = std::move(slotOf(id));
-    m_temporaries.erase(id);
+    Owner<Element> element = std::move(m_slots.slot(id));
+    m_slots.clear(id);
     --m_size;
     return element;
 }
@@ -54,21 +33,16 @@ Owner<Element> ElementTable::extract(ElementId id) {
 Arr<ElementId> ElementTable::getIds() const {
     Arr<ElementId> ids;
     ids.reserve(m_size);
-    for (const Owner<Page>& page : m_pages) {
-        for (std::size_t i = 0; page && i < kPageSize; ++i) {
-            if (const Owner<Element>& element = (*page)[i]) {
-                ids.push_back(element->getId());
-            }
+    m_slots.forEach([&](ElementId id, const Owner<Element>& element) {
+        if (element) {
+            ids.push_back(id);
         }
-    }
-    for (const auto& [id, element] : m_temporaries) {
-        ids.push_back(id);
-    }
+    });
     return ids;
 }
 
 IdSet ElementTable::getTemporaryIds() const {
-    const auto ids = std::views::keys(m_temporaries);
+    const auto ids = std::views::keys(m_slots.getTemporaries());
     return {ids.begin(), ids.end()};
 }
 

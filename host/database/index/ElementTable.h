@@ -1,9 +1,7 @@
 // Owns the elements of a document and finds them by id in constant time.
 #pragma once
 
-#include <array>
-
-#include "foundation/ElementId.h"
+#include "database/index/IdSlots.h"
 
 namespace brelm {
 
@@ -12,8 +10,7 @@ class Element;
 class ElementTable {
 public:
     static constexpr ElementId kFirstId{1};
-    /// Temporary elements are numbered from here, so that they use up no id of the model.
-    static constexpr ElementId kFirstTemporaryId{std::int64_t{1} << 30};
+    static constexpr ElementId kFirstTemporaryId = kFirstTemporaryElementId;
 
     static constexpr bool isTemporaryId(ElementId id) { return id >= kFirstTemporaryId; }
 
@@ -39,13 +36,7 @@ public:
     void setNextId(ElementId id) { m_nextId = id; }
 
 private:
-    static constexpr std::size_t kPageSize = 1024;
-    using Page = std::array<Owner<Element>, kPageSize>;
-
-    Owner<Element>& slotOf(ElementId id);
-
-    OwnerArr<Page> m_pages;
-    Map<ElementId, Owner<Element>> m_temporaries;
+    IdSlots<Owner<Element>> m_slots;
     std::size_t m_size = 0;
     ElementId m_nextId = kFirstId;
     ElementId m_nextTemporaryId = kFirstTemporaryId;

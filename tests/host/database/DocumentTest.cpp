@@ -37,7 +37,10 @@ TEST_F(Documents, AnIdOfTheWrongKindIsNullOrAClearError) {
 }
 
 TEST_F(Documents, TheIndexesFollowEditsUndoAndDeletion) {
+    // Asked before any block is filed, and again after the first: a class filed later joins what its bases list.
+    EXPECT_EQ(doc.getIdsOfClass(ARuntimeClass::of<Element>()), Ids{typeId});
     Block& block = add({0, 0, 0});
+    EXPECT_EQ(doc.getIdsOfClass(ARuntimeClass::of<Element>()), (Ids{typeId, block.getId()}));
     const Ids onlyBlock{block.getId()};
     edit([&] {
         block.setPosition({10, 0, 0});

@@ -1,0 +1,81 @@
+// A slot for each element id, in pages of ids side by side, so that finding one costs two reads and no hashing.
+// Document ids are handed out one after the other, so the pages are nearly full; temporary ids, far above them, have a
+// map of their own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "foundation/ElementId.h"
+
+namespace brelm {
+
+/// Temporary elements are numbered from here, so that they use up no id of the model.
+inline constexpr ElementId kFirstTemporaryElementId{std::int64_t{1} << 30};
+
+template <class T>
+class IdSlots {
+public:
+    /// Null where no slot has been made for the id. A slot that has been made holds what was last put there, or `T{}`.
+    T* find(ElementId id) { return const_cast<T*>(std::as_const(*this).find(id)); }
+    const T* find(ElementId id) const {
+        if (id >= kFirstTemporaryElementId) {
+            const auto found = m_temporaries.find(id);
+            return found == m_temporaries.end() ? nullptr : &found->second;
+        }
+        // A negative id wraps to a page that does not exist.
+        const auto number = static_cast<std::size_t>(id.value());
+        const std::size_t page = number / kPageSize;
+        return page < m_pages.size() && m_pages[page] ? &(*m_pages[page])[number % kPageSize] : nullptr;
+    }
+
+    /// Makes the slot if there is none. The id must be one that an element can have.
+    T& slot(ElementId id) {
+        if (id >= kFirstTemporaryElementId) {
+            return m_temporaries[id];
+        }
+        const auto number = static_cast<std::size_t>(id.value());
+        const std::size_t page = number / kPageSize;
+        if (page >= m_pages.size()) {
+            m_pages.resize(page + 1);
+        }
+        if (!m_pages[page]) {
+            m_pages[page] = std::make_unique<Page>();
+        }
+        return (*m_pages[page])[number % kPageSize];
+    }
+
+    /// A temporary id's slot goes; any other is set back to `T{}`.
+    void clear(ElementId id) {
+        if (id >= kFirstTemporaryElementId) {
+            m_temporaries.erase(id);
+        } else if (T* found = find(id)) {
+            *found = T{};
+        }
+    }
+
+    /// Calls `visit(id, value)` for every slot made, by ascending id.
+    template <class Visit>
+    void forEach(Visit visit) const {
+        for (std::size_t page = 0; page < m_pages.size(); ++page) {
+            for (std::size_t i = 0; m_pages[page] && i < kPageSize; ++i) {
+                visit(ElementId{static_cast<std::int64_t>(page * kPageSize + i)}, (*m_pages[page])[i]);
+            }
+        }
+        for (const auto& [id, value] : m_temporaries) {
+            visit(id, value);
+        }
+    }
+
+    const Map<ElementId, T>& getTemporaries() const { return m_temporaries; }
+
+private:
+    static constexpr std::size_t kPageSize = 1024;
+    using Page = std::array<T, kPageSize>;
+
+    OwnerArr<Page> m_pages;
+    Map<ElementId, T> m_temporaries;
+};
+
+}  // namespace brelm
