@@ -1,5 +1,6 @@
 #include "database/transactions/ChangeSet.h"
 
+#include <algorithm>
 #include <ranges>
 
 #include "database/ADocument.h"
@@ -9,6 +10,102 @@
 #include "foundation/Cloning.h"
 
 namespace brelm {
+
+namespace {
+
+constexpr std::int64_t kNoId = -1;
+
+}  // namespace
+
+/// An open-addressed table from element ids to their changes, whose nodes in the map stay where they are. A lookup
+/// reads one or two slots side by side, where the map walks a path through the heap.
+class ChangeSet::ElementLookup {
+public:
+    Change<Element>* find(ElementId id) const {
+        if (m_slots.empty()) {
+            return nullptr;
+        }
+        for (std::size_t at = homeOf(id.value());; at = (at + 1) & mask()) {
+            if (m_slots[at].id == id.value()) {
+                return m_slots[at].change;
+            }
+            if (m_slots[at].id == kNoId) {
+                return nullptr;
+            }
+        }
+    }
+
+    /// Makes room for `count` more, so that inserting them cannot fail. A failure leaves the table as it was.
+    void makeRoomFor(std::size_t count) {
+        std::size_t size = std::max<std::size_t>(16, m_slots.size());
+        while (size < 2 * (m_count + count)) {
+            size *= 2;
+        }
+        if (size == m_slots.size()) {
+            return;
+        }
+        Arr<Slot> slots(size);
+        std::swap(slots, m_slots);
+        for (const Slot& slot : slots) {
+            if (slot.id != kNoId) {
+                place(slot);
+            }
+        }
+    }
+
+    /// The id must not be there, and room must have been made for it.
+    void insert(ElementId id, Change<Element>* change) noexcept {
+        place({id.value(), change});
+        ++m_count;
+    }
+
+    void erase(ElementId id) noexcept {
+        if (m_slots.empty()) {
+            return;
+        }
+        std::size_t hole = homeOf(id.value());
+        while (m_slots[hole].id != id.value()) {
+            if (m_slots[hole].id == kNoId) {
+                return;
+            }
+            hole = (hole + 1) & mask();
+        }
+        // Each later slot of the run moves into the hole unless its own home lies after the hole, up to it.
+        for (std::size_t next = (hole + 1) & mask(); m_slots[next].id != kNoId; next = (next + 1) & mask()) {
+            const std::size_t home = homeOf(m_slots[next].id);
+            const bool staysAhead = ((next - home) & mask()) < ((next - hole) & mask());
+            if (!staysAhead) {
+                m_slots[hole] = m_slots[next];
+                hole = next;
+            }
+        }
+        m_slots[hole] = Slot{};
+        --m_count;
+    }
+
+private:
+    struct Slot {
+        std::int64_t id = kNoId;
+        Change<Element>* change = nullptr;
+    };
+
+    std::size_t mask() const { return m_slots.size() - 1; }
+    std::size_t homeOf(std::int64_t id) const {
+        std::uint64_t hash = static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+        return static_cast<std::size_t>(hash) & mask();
+    }
+    void place(const Slot& slot) noexcept {
+        std::size_t at = homeOf(slot.id);
+        while (m_slots[at].id != kNoId) {
+            at = (at + 1) & mask();
+        }
+        m_slots[at] = slot;
+    }
+
+    Arr<Slot> m_slots;
+    std::size_t m_count = 0;
+};
 
 namespace {
 
@@ -36,13 +133,44 @@ void appendChanges(Changes& earlier, Changes& later) {
 
 }  // namespace
 
-ChangeSet::ChangeSet(const ADocument& doc) : m_otherNextId(doc.getNextElementId()) {}
+ChangeSet::ChangeSet(const ADocument& doc)
+    : m_lookup(std::make_unique<ElementLookup>()), m_otherNextId(doc.getNextElementId()) {}
 ChangeSet::ChangeSet(ChangeSet&&) noexcept = default;
 ChangeSet& ChangeSet::operator=(ChangeSet&&) noexcept = default;
 ChangeSet::~ChangeSet() = default;
 
+ChangeSet::Change<Element>* ChangeSet::findChange(ElementId id) const {
+    if (m_lookup) {
+        return m_lookup->find(id);
+    }
+    const auto found = m_elements.find(id);
+    return found == m_elements.end() ? nullptr : const_cast<Change<Element>*>(&found->second);
+}
+
+ChangeSet::Change<Element>& ChangeSet::changeOf(ElementId id) {
+    if (Change<Element>* found = findChange(id)) {
+        return *found;
+    }
+    if (m_lookup) {
+        m_lookup->makeRoomFor(1);
+    }
+    Change<Element>& change = m_elements[id];
+    if (m_lookup) {
+        m_lookup->insert(id, &change);
+    }
+    return change;
+}
+
+bool ChangeSet::contains(ElementId id) const {
+    return findChange(id) != nullptr;
+}
+
 void ChangeSet::keep(const Element& element) {
-    keepFirstState(m_elements, element.getId(), element);
+    if (!findChange(element.getId())) {
+        // The snapshot comes first, so that no entry is left without one if taking it throws.
+        Owner<Element> snapshot = cloneObject(element);
+        changeOf(element.getId()).otherState = std::move(snapshot);
+    }
 }
 
 void ChangeSet::keep(const AppInfo& record) {
@@ -50,7 +178,7 @@ void ChangeSet::keep(const AppInfo& record) {
 }
 
 void ChangeSet::noteAdded(const Element& element) {
-    m_elements[element.getId()].added = true;
+    changeOf(element.getId()).added = true;
 }
 
 void ChangeSet::noteAdded(const AppInfo& record) {
@@ -58,21 +186,21 @@ void ChangeSet::noteAdded(const AppInfo& record) {
 }
 
 void ChangeSet::makeRoomFor(ElementId id) {
-    m_elements.try_emplace(id);
+    changeOf(id);
 }
 
 void ChangeSet::releaseRoomFor(ElementId id) {
-    const auto found = m_elements.find(id);
-    if (found != m_elements.end()) {
-        const Change<Element>& change = found->second;
-        if (!change.otherState && !change.parked && !change.added && !change.deleted) {
-            m_elements.erase(found);
+    const Change<Element>* change = findChange(id);
+    if (change && !change->otherState && !change->parked && !change->added && !change->deleted) {
+        if (m_lookup) {
+            m_lookup->erase(id);
         }
+        m_elements.erase(id);
     }
 }
 
 void ChangeSet::noteDeleted(Owner<Element> element) {
-    Change<Element>& change = m_elements[element->getId()];
+    Change<Element>& change = changeOf(element->getId());
     change.deleted = true;
     change.parked = std::move(element);
 }
@@ -82,7 +210,27 @@ void ChangeSet::addItem(Owner<UndoItem> item) {
 }
 
 void ChangeSet::append(ChangeSet later) {
+    // The elements that only the later set has move over, and are found here from now on.
+    Arr<ElementId> arriving;
+    if (m_lookup) {
+        try {
+            for (const auto& [id, change] : later.m_elements) {
+                if (!m_lookup->find(id)) {
+                    arriving.push_back(id);
+                }
+            }
+            m_lookup->makeRoomFor(arriving.size());
+        } catch (...) {
+            // Without the room, the map finds them all.
+            m_lookup.reset();
+        }
+    }
     appendChanges(m_elements, later.m_elements);
+    for (const ElementId id : arriving) {
+        if (m_lookup) {
+            m_lookup->insert(id, &m_elements.find(id)->second);
+        }
+    }
     appendChanges(m_records, later.m_records);
     std::ranges::move(later.m_items, std::back_inserter(m_items));
 }
@@ -92,6 +240,7 @@ void ChangeSet::makeRoomForItems(std::size_t count) {
 }
 
 void ChangeSet::prune(OwnerArr<AObject>& discarded) {
+    m_lookup.reset();
     const auto leftOut = [](ElementId id, const Change<Element>& change) {
         return ElementTable::isTemporaryId(id) || (change.added && change.deleted);
     };

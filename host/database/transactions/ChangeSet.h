@@ -57,14 +57,15 @@ public:
     void append(ChangeSet later);
     void makeRoomForItems(std::size_t count);
     /// Leaves out temporary elements, and those that came and went. Their objects go to `discarded`. A failure leaves
-    /// the set as it was.
+    /// the set as it was. It comes when the set has taken all its notes, so the set stops keeping its elements where
+    /// they are found quickly, which would take room in the undo list.
     void prune(OwnerArr<AObject>& discarded);
 
     bool empty() const { return m_elements.empty() && m_records.empty() && m_items.empty(); }
     std::size_t getItemCount() const { return m_items.size(); }
     std::size_t getElementCount() const { return m_elements.size(); }
     Arr<ElementId> getElementIds() const;
-    bool contains(ElementId id) const { return m_elements.contains(id); }
+    bool contains(ElementId id) const;
     ElementId getOtherNextId() const { return m_otherNextId; }
 
     /// Exchanges the states of the elements and records. A failure leaves them all as they were.
@@ -82,11 +83,20 @@ private:
         bool deleted = false;
     };
 
+    class ElementLookup;
+
+    /// Null where the set has nothing of the element.
+    Change<Element>* findChange(ElementId id) const;
+    /// Finds the element's change, or adds an empty one.
+    Change<Element>& changeOf(ElementId id);
     /// One element or record whole, or not at all. The outcome may be null.
     void exchangeElement(ADocument& doc, ElementId id, Change<Element>& change, Outcome* outcome);
     void exchangeRecord(ADocument& doc, AppInfoType type, Change<AppInfo>& change);
 
     Map<ElementId, Change<Element>> m_elements;
+    /// Finds the changes of `m_elements` by id while the set takes notes, in a table of its own. Null once the set
+    /// has stopped taking notes, or once the table could not grow; the map answers then.
+    Owner<ElementLookup> m_lookup;
     Map<AppInfoType, Change<AppInfo>> m_records;
     OwnerArr<UndoItem> m_items;
     ElementId m_otherNextId;

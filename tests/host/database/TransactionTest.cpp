@@ -1,9 +1,12 @@
+#include <random>
+
 #include "BlockFixture.h"
 #include "database/Setter.h"
 #include "database/events/DocumentEvents.h"
 #include "database/failures/FailureLog.h"
 #include "database/records/EditModeMgr.h"
 #include "database/regeneration/AfterExecutionCallback.h"
+#include "database/transactions/ChangeSet.h"
 #include "database/transactions/UndoItem.h"
 #include "foundation/Events.h"
 
@@ -470,6 +473,51 @@ TEST_F(Transactions, AnUndoOrRedoThatFailsLeavesTheDocumentAndBothListsAsTheyWer
     }
     // The index names only what is there.
     EXPECT_EQ(doc.getAll<Block>().size(), 2u);
+}
+
+TEST_F(Transactions, AChangeSetFindsWhatItHoldsAsItGrowsLosesAndTakesInALaterOne) {
+    // Ids from a narrow range, so that they crowd together where the set looks them up, and most come and go often.
+    std::mt19937 random(17);
+    std::uniform_int_distribution<std::int64_t> anyId(0, 700);
+    ChangeSet changes(doc);
+    IdSet held;
+    const auto holdsExactly = [&](const ChangeSet& set, const IdSet& ids) {
+        for (std::int64_t value = 0; value <= 700; ++value) {
+            if (set.contains(ElementId{value}) != ids.contains(ElementId{value})) {
+                return false;
+            }
+        }
+        return set.getElementIds() == Arr<ElementId>(ids.begin(), ids.end());
+    };
+    for (int round = 0; round < 20; ++round) {
+        for (int step = 0; step < 400; ++step) {
+            const ElementId id{anyId(random)};
+            if (random() % 3 == 0) {
+                changes.releaseRoomFor(id);
+                held.erase(id);
+            } else {
+                changes.makeRoomFor(id);
+                held.insert(id);
+            }
+        }
+        ASSERT_TRUE(holdsExactly(changes, held)) << "round " << round;
+    }
+
+    ChangeSet later(doc);
+    for (int step = 0; step < 300; ++step) {
+        const ElementId id{anyId(random)};
+        later.makeRoomFor(id);
+        held.insert(id);
+    }
+    changes.append(std::move(later));
+    EXPECT_TRUE(holdsExactly(changes, held));
+    changes.releaseRoomFor(*held.begin());
+    held.erase(held.begin());
+    EXPECT_TRUE(holdsExactly(changes, held));
+
+    OwnerArr<AObject> discarded;
+    changes.prune(discarded);
+    EXPECT_TRUE(holdsExactly(changes, held));
 }
 
 }  // namespace
