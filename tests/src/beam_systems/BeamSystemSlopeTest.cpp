@@ -103,6 +103,21 @@ TEST_F(BeamSystemSlope, BeamsRunFromOneSupportToTheOther) {
         EXPECT_NEAR(endOf(beam, 0).z, 13, 1e-6);
         EXPECT_NEAR(endOf(beam, 1).z, 19, 1e-6);
     }
+
+    // With the high support gone, the sides that rest on nothing take the plane through the low support's ends,
+    // which is level at 13; undoing brings the slope back.
+    project.remove(high);
+    EXPECT_EQ(beamsOf(system), beams);
+    for (const ElementId beam : beams) {
+        EXPECT_NEAR(endOf(beam, 0).z, 13, 1e-6);
+        EXPECT_NEAR(endOf(beam, 1).z, 13, 1e-6);
+    }
+    project.undo();
+    EXPECT_EQ(beamsOf(system), beams);
+    for (const ElementId beam : beams) {
+        EXPECT_NEAR(endOf(beam, 0).z, 13, 1e-6);
+        EXPECT_NEAR(endOf(beam, 1).z, 19, 1e-6);
+    }
 }
 
 TEST_F(BeamSystemSlope, AFlatSystemListsNoSlopeAndDrawsNoSymbol) {
