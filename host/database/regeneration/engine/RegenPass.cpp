@@ -81,7 +81,7 @@ void RegenPass::takeRequests(std::span<const RegenRequest> requests) {
 
     IdSet surveyed;
     forEach(Kind::survey, [&](const Atom& atom) {
-        if (!m_enrolled.contains(atom.getElementId()) && surveyed.insert(atom.getElementId()).second) {
+        if (!isEnrolled(atom.getElementId()) && surveyed.insert(atom.getElementId()).second) {
             resurvey(atom.getElementId());
         }
     });
@@ -209,8 +209,8 @@ void RegenPass::passChangeOn(NodeId id) {
     markChanged(node);
     // A watcher that refused the element during planning may accept what it has become.
     linkWatchers(id);
-    for (std::size_t i = 0; i < node.children.size(); ++i) {
-        const StepGraph::Edge edge = node.children[i];
+    for (std::size_t i = 0; i < node.children.size; ++i) {
+        const StepGraph::Edge edge = m_graph.childAt(id, i);
         if (edge.link != Link::orderOnly) {
             if (m_graph[edge.child].ran) {
                 m_lateElements.insert(node.atom.getElementId());
@@ -241,8 +241,8 @@ bool RegenPass::breakCycle(const Arr<NodeId>& cycle) {
         Node& node = m_graph[id];
         if (node.step && node.step->isAmbiguous()) {
             node.step.reset();
-            while (!node.parents.empty()) {
-                m_graph.unlink(node.parents.back(), id);
+            while (node.parents.size != 0) {
+                m_graph.unlink(m_graph.parentsOf(id).back(), id);
             }
             return true;
         }

@@ -6,8 +6,6 @@
 // planned before the next atom is settled. Work for a step that has already run is left for the next pass.
 #pragma once
 
-#include <unordered_set>
-
 #include "database/regeneration/RegenStepRepository.h"
 #include "database/regeneration/engine/RegenRequest.h"
 #include "database/regeneration/engine/StepGraph.h"
@@ -69,6 +67,9 @@ private:
     void linkWatchersOfNew(ElementId id, const Arr<Watch>& watches);
 
     // Planning (RegenPassPlanning.cpp)
+    /// False when it was enrolled already.
+    bool markEnrolled(ElementId id);
+    bool isEnrolled(ElementId id) const;
     void enrol(ElementId id, Rerun rerun = Rerun::none);
     void resurvey(ElementId id);
     void enrolSteps(Element& element, Declaration declaration, Rerun rerun, DependencyRecord record);
@@ -97,8 +98,6 @@ private:
     Declaration& m_room;
     WildcardMatcher m_wildcards;
 
-    /// The elements whose steps are in the graph.
-    std::unordered_set<ElementId> m_enrolled;
     /// Open nodes whose children are not open yet.
     std::deque<NodeId> m_frontier;
     /// An atom with very many children, which are left alone until it is known to change.
@@ -119,6 +118,8 @@ private:
 
     /// Room for a list of elements while it is walked, kept from one walk to the next.
     Arr<ElementId> m_scratchIds;
+    /// The steps of the elements being enrolled that must run, each element's after those of the one that woke it.
+    Arr<NodeId> m_toRun;
 
     // What came too late for a step that had run.
     Set<NodeId> m_lateWakes;

@@ -28,8 +28,21 @@ StepGraph::Stage stageOf(const DeclaredStep& declared) {
 
 }  // namespace
 
+// An element's own atom has a node as soon as its steps are declared, and that node keeps the mark.
+bool RegenPass::markEnrolled(ElementId id) {
+    Node& node = m_graph[m_graph.nodeOf(Atom::element(id))];
+    const bool isNew = !node.enrolled;
+    node.enrolled = true;
+    return isNew;
+}
+
+bool RegenPass::isEnrolled(ElementId id) const {
+    const Node* node = m_graph.find(Atom::element(id));
+    return node && node->enrolled;
+}
+
 void RegenPass::enrol(ElementId id, Rerun rerun) {
-    if (m_enrolled.insert(id).second) {
+    if (markEnrolled(id)) {
         if (Element* element = m_doc.getElement(id)) {
             Declaration declaration = std::exchange(m_room, {});
             declaration.declare(*element);
@@ -49,7 +62,7 @@ void RegenPass::resurvey(ElementId id) {
         DependencyRecord record{id, declaration.getSteps()};
         const DependencyRecord* known = m_index.find(id);
         if (!known || *known != record) {
-            m_enrolled.insert(id);
+            markEnrolled(id);
             enrolSteps(*element, std::move(declaration), Rerun::none, std::move(record));
         } else {
             declaration.clear();
@@ -62,21 +75,23 @@ void RegenPass::enrolSteps(Element& element, Declaration declaration, Rerun reru
     m_regenerator.announceRegeneration(element);
     const DependencyRecord* known = m_index.find(element.getId());
 
-    Arr<NodeId> toRun;
+    // Waking enrols more elements, whose steps are listed after these in the same room.
+    const std::size_t firstToRun = m_toRun.size();
     for (DeclaredStep& declared : declaration.getSteps()) {
         const bool mustRun = rerun == Rerun::all || !known || !known->knows(declared) ||
                              (rerun == Rerun::orphans && namesDeletedElement(declared));
         const NodeId id = install(declared);
         if (mustRun) {
-            toRun.push_back(id);
+            m_toRun.push_back(id);
         }
     }
     m_index.store(element.getId(), std::move(record));
     // Waking enrols more elements, which declare their steps in the same room.
     m_room = std::move(declaration);
-    for (const NodeId id : toRun) {
-        wake(id);
+    for (std::size_t i = firstToRun; i < m_toRun.size(); ++i) {
+        wake(m_toRun[i]);
     }
+    m_toRun.resize(firstToRun);
 }
 
 bool RegenPass::namesDeletedElement(const DeclaredStep& declared) const {
@@ -95,7 +110,7 @@ RegenPass::NodeId RegenPass::install(DeclaredStep& declared) {
             }
         }
     };
-    node.parents.reserve(declared.parents.size() + declared.orderOnlyParents.size());
+    m_graph.reserveParents(id, declared.parents.size() + declared.orderOnlyParents.size());
     // Two elements may well be drawn each after the other.
     linkFrom(declared.parents, node.atom.getKind() == AtomKind::appearance ? Link::yielding : Link::trigger);
     linkFrom(declared.orderOnlyParents, Link::orderOnly);
@@ -148,8 +163,8 @@ void RegenPass::explore(NodeId id) {
         linkWatchers(id);
     }
     propagate(id);
-    for (std::size_t i = 0; i < node.children.size(); ++i) {
-        if (const StepGraph::Edge edge = node.children[i]; edge.link != Link::orderOnly) {
+    for (std::size_t i = 0; i < node.children.size; ++i) {
+        if (const StepGraph::Edge edge = m_graph.childAt(id, i); edge.link != Link::orderOnly) {
             open(edge.child);
         }
     }
@@ -186,7 +201,7 @@ void RegenPass::linkWatchers(NodeId id) {
         const NodeId watcher = m_graph.nodeOf(watch.step);
         if (!m_graph.isLinked(id, watcher, link) && m_wildcards.accepts(watch, *element, atom)) {
             m_graph.link(id, watcher, link);
-            if (!watch.orderOnly && !m_enrolled.contains(watch.ownerId)) {
+            if (!watch.orderOnly && !isEnrolled(watch.ownerId)) {
                 owners.insert(watch.ownerId);
             }
         }
@@ -200,7 +215,7 @@ void RegenPass::propagate(NodeId id) {
     const Node& node = m_graph[id];
     Arr<ElementId> elements = std::exchange(m_scratchIds, {});
     elements.assign(1, node.atom.getElementId());
-    for (const StepGraph::Edge& edge : node.children) {
+    for (const StepGraph::Edge& edge : m_graph.childrenOf(id)) {
         const Node& child = m_graph[edge.child];
         const ElementId childElement = child.atom.getElementId();
         // An element's steps are linked one after the other.

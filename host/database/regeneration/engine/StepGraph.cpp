@@ -8,8 +8,11 @@ namespace {
 
 constexpr StepGraph::NodeId kNoNode = ~StepGraph::NodeId{0};
 /// Room for the nodes of an edit's usual pass: moving a beam, a column or a node makes passes of up to about 1,100.
-/// Each node kept holds some 200 bytes with its links.
 constexpr std::size_t kKeptNodes = 1536;
+/// Room for their links, at some ten for each node.
+constexpr std::size_t kKeptLinks = 16384;
+/// A node's first run of links, which doubles as it fills.
+constexpr std::uint32_t kFirstLinks = 2;
 /// A power of two, and room for the kept nodes in a table at most half full.
 constexpr std::size_t kKeptSlots = 4096;
 static_assert((kKeptSlots & (kKeptSlots - 1)) == 0 && kKeptSlots >= 2 * kKeptNodes);
@@ -69,24 +72,63 @@ const StepGraph::Node* StepGraph::find(const Atom& atom) const {
     return id == kNoNode ? nullptr : &m_nodes[id];
 }
 
+template <class T>
+void StepGraph::reserve(Arr<T>& room, Links& links, std::size_t count) {
+    if (links.capacity - links.size >= count) {
+        return;
+    }
+    const auto capacity = static_cast<std::uint32_t>(
+        std::max<std::size_t>(links.size + count, links.capacity == 0 ? kFirstLinks : std::size_t{2} * links.capacity));
+    if (links.capacity != 0 && links.begin + links.capacity == room.size()) {
+        // The last run grows where it is.
+        room.resize(links.begin + capacity);
+    } else {
+        const auto begin = static_cast<std::uint32_t>(room.size());
+        room.resize(begin + capacity);
+        std::copy_n(room.begin() + links.begin, links.size, room.begin() + begin);
+        links.begin = begin;
+    }
+    links.capacity = capacity;
+}
+
+template <class T>
+void StepGraph::append(Arr<T>& room, Links& links, T item) {
+    reserve(room, links, 1);
+    room[links.begin + links.size++] = item;
+}
+
+template <class T, class Pred>
+std::uint32_t StepGraph::eraseIf(Arr<T>& room, Links& links, Pred pred) {
+    const auto begin = room.begin() + links.begin;
+    const auto end = std::remove_if(begin, begin + links.size, pred);
+    const auto count = static_cast<std::uint32_t>(begin + links.size - end);
+    links.size -= count;
+    return count;
+}
+
+void StepGraph::reserveParents(NodeId id, std::size_t count) {
+    reserve(m_parentIds, m_nodes[id].parents, count);
+}
+
 void StepGraph::link(NodeId parent, NodeId child, Link link) {
-    m_nodes[parent].children.push_back({child, link});
-    m_nodes[child].parents.push_back(parent);
+    append(m_edges, m_nodes[parent].children, Edge{child, link});
+    append(m_parentIds, m_nodes[child].parents, parent);
     if (m_nodes[parent].open) {
         ++m_nodes[child].openParents;
     }
 }
 
 bool StepGraph::isLinked(NodeId parent, NodeId child, Link link) const {
-    return std::ranges::any_of(m_nodes[parent].children,
+    return std::ranges::any_of(childrenOf(parent),
                                [&](const Edge& edge) { return edge.child == child && edge.link == link; });
 }
 
 void StepGraph::unlink(NodeId parent, NodeId child) {
-    const auto count = std::erase_if(m_nodes[parent].children, [&](const Edge& edge) { return edge.child == child; });
-    std::erase(m_nodes[child].parents, parent);
+    const std::uint32_t count =
+        eraseIf(m_edges, m_nodes[parent].children, [&](const Edge& edge) { return edge.child == child; });
+    eraseIf(m_parentIds, m_nodes[child].parents, [&](NodeId id) { return id == parent; });
     if (m_nodes[parent].open) {
-        m_nodes[child].openParents -= static_cast<std::uint32_t>(count);
+        m_nodes[child].openParents -= count;
         enqueueIfReady(child);
     }
 }
@@ -96,7 +138,7 @@ void StepGraph::open(NodeId id) {
     node.open = true;
     ++m_openCount;
     m_opened.push_back(id);
-    for (const Edge& edge : node.children) {
+    for (const Edge& edge : childrenOf(id)) {
         ++m_nodes[edge.child].openParents;
     }
     enqueueIfReady(id);
@@ -107,7 +149,7 @@ void StepGraph::close(NodeId id) {
     node.open = false;
     node.preferred = false;
     --m_openCount;
-    for (const Edge& edge : node.children) {
+    for (const Edge& edge : childrenOf(id)) {
         --m_nodes[edge.child].openParents;
         enqueueIfReady(edge.child);
     }
@@ -150,7 +192,8 @@ void StepGraph::prefer(NodeId id) {
         if (node.open && !node.preferred) {
             node.preferred = true;
             enqueueIfReady(next);
-            pending.insert(pending.end(), node.parents.begin(), node.parents.end());
+            const std::span<const NodeId> parents = parentsOf(next);
+            pending.insert(pending.end(), parents.begin(), parents.end());
         }
     }
 }
@@ -164,23 +207,12 @@ std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
 }
 
 void StepGraph::clear() {
-    // A node that had more links than a node of an edit's usual pass gives their room back.
-    constexpr std::size_t kKeptLinks = 16;
     for (std::size_t i = 0; i < m_size; ++i) {
-        Node& node = m_nodes[i];
-        Arr<Edge> children = std::move(node.children);
-        Arr<NodeId> parents = std::move(node.parents);
-        node = Node{};
-        if (children.capacity() <= kKeptLinks) {
-            children.clear();
-            node.children = std::move(children);
-        }
-        if (parents.capacity() <= kKeptLinks) {
-            parents.clear();
-            node.parents = std::move(parents);
-        }
+        m_nodes[i] = Node{};
     }
     m_size = 0;
+    m_edges.clear();
+    m_parentIds.clear();
     std::ranges::fill(m_slots, Slot{kNoNode, 0});
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();
@@ -201,6 +233,15 @@ void StepGraph::trimRoom() {
     if (m_slots.size() > kKeptSlots) {
         m_slots = Arr<Slot>(kKeptSlots, Slot{kNoNode, 0});
     }
+    const auto keepRoom = [](auto& room) {
+        if (room.capacity() > kKeptLinks) {
+            std::remove_reference_t<decltype(room)> kept;
+            kept.reserve(kKeptLinks);
+            room = std::move(kept);
+        }
+    };
+    keepRoom(m_edges);
+    keepRoom(m_parentIds);
 }
 
 Arr<StepGraph::NodeId> StepGraph::findCycle() {
@@ -213,7 +254,7 @@ Arr<StepGraph::NodeId> StepGraph::findCycle() {
     NodeId id = m_opened.front();
     while (visited.insert(id).second) {
         path.push_back(id);
-        id = *std::ranges::find_if(m_nodes[id].parents, [this](NodeId parent) { return m_nodes[parent].open; });
+        id = *std::ranges::find_if(parentsOf(id), [this](NodeId parent) { return m_nodes[parent].open; });
     }
     path.erase(path.begin(), std::ranges::find(path, id));
     std::ranges::reverse(path);

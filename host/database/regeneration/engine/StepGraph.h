@@ -32,11 +32,18 @@ public:
         Link link;
     };
 
+    /// Where a node's links lie in the graph's room for links, which it grows into by doubling.
+    struct Links {
+        std::uint32_t begin = 0;
+        std::uint32_t size = 0;
+        std::uint32_t capacity = 0;
+    };
+
     struct Node {
         Atom atom;
         Owner<RegenStep> step;
-        Arr<Edge> children;
-        Arr<NodeId> parents;
+        Links children;
+        Links parents;
         std::uint32_t openParents = 0;
         Stage stage = Stage::ordinary;
         bool open : 1 = false;
@@ -50,6 +57,7 @@ public:
         bool mustChange : 1 = false;  ///< It was touched since it was last settled.
         bool ran : 1 = false;
         bool changed : 1 = false;
+        bool enrolled : 1 = false;  ///< On an element's own atom: the element's steps are in the graph.
     };
 
     Node& operator[](NodeId id) { return m_nodes[id]; }
@@ -60,7 +68,14 @@ public:
     /// The nodes are numbered from 0 in the order in which they were made.
     std::size_t size() const { return m_size; }
 
+    /// Valid until the next link is made. A walk that may make links goes by place, with `childAt`.
+    std::span<const Edge> childrenOf(NodeId id) const { return view(m_edges, m_nodes[id].children); }
+    Edge childAt(NodeId id, std::size_t i) const { return m_edges[m_nodes[id].children.begin + i]; }
+    std::span<const NodeId> parentsOf(NodeId id) const { return view(m_parentIds, m_nodes[id].parents); }
+
     void link(NodeId parent, NodeId child, Link link);
+    /// Makes room for this many more parents of the node, so that they lie together.
+    void reserveParents(NodeId id, std::size_t count);
     bool isLinked(NodeId parent, NodeId child, Link link) const;
     void unlink(NodeId parent, NodeId child);
 
@@ -78,10 +93,10 @@ public:
     /// Open nodes of which each is a parent of the next, and the last of the first. For when none is ready.
     Arr<NodeId> findCycle();
 
-    /// Empties the graph for another pass. It keeps its nodes and the room of their links, as the passes of one
+    /// Empties the graph for another pass. It keeps its nodes and the room for their links, as the passes of one
     /// regeneration are much alike.
     void clear();
-    /// Empties the graph, and gives back the nodes beyond those of an edit's usual pass.
+    /// Empties the graph, and gives back the nodes and the room for links beyond those of an edit's usual pass.
     void trimRoom();
 
 private:
@@ -91,11 +106,27 @@ private:
     /// The slot that holds the atom's node, or the empty one where it would go.
     std::size_t slotOf(const Atom& atom) const;
     void growSlots();
+    template <class T>
+    static std::span<const T> view(const Arr<T>& room, Links links) {
+        return std::span<const T>{room}.subspan(links.begin, links.size);
+    }
+    /// Appends to the links, moving them to the end of the room when they have no space left where they are.
+    template <class T>
+    static void append(Arr<T>& room, Links& links, T item);
+    template <class T>
+    static void reserve(Arr<T>& room, Links& links, std::size_t count);
+    /// Answers how many it erased.
+    template <class T, class Pred>
+    static std::uint32_t eraseIf(Arr<T>& room, Links& links, Pred pred);
 
     /// Those from `m_size` on are empty, and kept for the nodes of a later pass. A deque, as a node stays where it is
     /// while others are made.
     std::deque<Node> m_nodes;
     std::size_t m_size = 0;
+    /// The links of all nodes, each node's in one run. A run that moves leaves its old place unused until the graph
+    /// is emptied, so that a pass allocates only when this room doubles.
+    Arr<Edge> m_edges;
+    Arr<NodeId> m_parentIds;
     /// A node and a part of its atom's hash, which spares looking at the nodes that an atom's search passes by.
     struct Slot {
         NodeId node;

@@ -1,0 +1,111 @@
+// The graph of one pass: its links, kept in one room for all nodes, and its reuse from pass to pass.
+#include "database/regeneration/engine/StepGraph.h"
+
+#include <gtest/gtest.h>
+
+namespace brelm {
+namespace {
+
+using Link = StepGraph::Link;
+using NodeId = StepGraph::NodeId;
+
+Atom slot(int element, int index) {
+    return {AtomKind::parameter, ElementId{element}, index};
+}
+
+Arr<NodeId> childrenOf(const StepGraph& graph, NodeId id) {
+    Arr<NodeId> children;
+    for (const StepGraph::Edge& edge : graph.childrenOf(id)) {
+        children.push_back(edge.child);
+    }
+    return children;
+}
+
+Arr<NodeId> parentsOf(const StepGraph& graph, NodeId id) {
+    const std::span<const NodeId> parents = graph.parentsOf(id);
+    return {parents.begin(), parents.end()};
+}
+
+// Two parents whose children come in turns, so that each one's run of links outgrows its place again and again.
+TEST(StepGraph, LinksMadeInTurnsKeepTheirOrderWhenTheirRoomMoves) {
+    StepGraph graph;
+    const NodeId first = graph.nodeOf(slot(1, 0));
+    const NodeId second = graph.nodeOf(slot(2, 0));
+    Arr<NodeId> firstsChildren;
+    Arr<NodeId> secondsChildren;
+    for (int i = 0; i < 40; ++i) {
+        const NodeId child = graph.nodeOf(slot(3, i));
+        graph.link(first, child, i % 2 == 0 ? Link::trigger : Link::orderOnly);
+        graph.link(second, child, Link::yielding);
+        graph.link(second, graph.nodeOf(slot(4, i)), Link::trigger);
+        firstsChildren.push_back(child);
+        secondsChildren.push_back(child);
+        secondsChildren.push_back(graph.nodeOf(slot(4, i)));
+    }
+    EXPECT_EQ(childrenOf(graph, first), firstsChildren);
+    EXPECT_EQ(childrenOf(graph, second), secondsChildren);
+    EXPECT_EQ(graph.childAt(first, 7).child, firstsChildren[7]);
+    EXPECT_EQ(graph.childAt(first, 7).link, Link::orderOnly);
+    EXPECT_TRUE(graph.isLinked(second, firstsChildren[3], Link::yielding));
+    EXPECT_FALSE(graph.isLinked(first, firstsChildren[3], Link::trigger));
+    EXPECT_EQ(parentsOf(graph, firstsChildren[3]), (Arr<NodeId>{first, second}));
+
+    graph.unlink(second, firstsChildren[3]);
+    std::erase(secondsChildren, firstsChildren[3]);
+    EXPECT_EQ(childrenOf(graph, second), secondsChildren);
+    EXPECT_EQ(parentsOf(graph, firstsChildren[3]), Arr<NodeId>{first});
+    EXPECT_EQ(childrenOf(graph, first), firstsChildren);
+}
+
+TEST(StepGraph, AChildIsReadyOnceItsOpenParentsClose) {
+    StepGraph graph;
+    const NodeId a = graph.nodeOf(slot(1, 0));
+    const NodeId b = graph.nodeOf(slot(1, 1));
+    const NodeId child = graph.nodeOf(slot(2, 0));
+    graph.open(a);
+    graph.open(child);
+    // A link from an open parent counts at once; one from a parent that opens later, when it opens.
+    graph.link(a, child, Link::trigger);
+    graph.link(b, child, Link::trigger);
+    graph.open(b);
+    EXPECT_EQ(graph[child].openParents, 2u);
+
+    EXPECT_EQ(graph.takeReady(), a);
+    graph.close(a);
+    EXPECT_EQ(graph.takeReady(), b);
+    graph.close(b);
+    EXPECT_EQ(graph.takeReady(), child);
+    graph.close(child);
+    EXPECT_FALSE(graph.hasOpenNodes());
+}
+
+// The passes of a regeneration reuse one graph; a large one gives its room back at the end.
+TEST(StepGraph, AnEmptiedGraphServesTheNextPassAsANewOneWould) {
+    StepGraph graph;
+    for (const int nodes : {5000, 10, 3000}) {
+        for (int i = 0; i + 1 < nodes; ++i) {
+            graph.link(graph.nodeOf(slot(1, i)), graph.nodeOf(slot(1, i + 1)), Link::trigger);
+        }
+        graph[graph.nodeOf(slot(1, 0))].enrolled = true;
+        ASSERT_EQ(graph.size(), static_cast<std::size_t>(nodes));
+        EXPECT_EQ(childrenOf(graph, graph.nodeOf(slot(1, nodes / 2))), Arr<NodeId>{NodeId(nodes / 2 + 1)});
+        EXPECT_EQ(parentsOf(graph, graph.nodeOf(slot(1, nodes - 1))), Arr<NodeId>{NodeId(nodes - 2)});
+        if (nodes == 10) {
+            graph.trimRoom();
+        } else {
+            graph.clear();
+        }
+
+        EXPECT_EQ(graph.size(), 0u);
+        EXPECT_EQ(graph.find(slot(1, 0)), nullptr);
+        const NodeId fresh = graph.nodeOf(slot(1, 0));
+        EXPECT_EQ(fresh, 0u);
+        EXPECT_FALSE(graph[fresh].enrolled);
+        EXPECT_TRUE(graph.childrenOf(fresh).empty());
+        EXPECT_TRUE(graph.parentsOf(fresh).empty());
+        graph.clear();
+    }
+}
+
+}  // namespace
+}  // namespace brelm
