@@ -374,7 +374,7 @@ RegenStepRepository* Regenerator::getRepository() const {
 }
 
 void Regenerator::announceRegeneration(Element& element) {
-    if (m_run.announced.insert(element.getId()).second) {
+    if (m_run.announced.insert(element.getId())) {
         element.getRegenHelper()->preRegenUpdate();
     }
 }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <optional>
-#include <unordered_set>
 
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/RegenStep.h"
+#include "database/regeneration/engine/IdMarks.h"
 #include "database/regeneration/engine/RegenRequest.h"
 
 namespace brelm {
@@ -99,7 +99,7 @@ private:
         /// The elements that wait for their `postRegenUpdate`.
         IdSet changedElements;
         /// Those that have had their `preRegenUpdate`.
-        std::unordered_set<ElementId> announced;
+        IdMarks announced;
         bool isPreparing = false;
     };
 

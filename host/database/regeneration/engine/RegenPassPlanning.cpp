@@ -28,7 +28,7 @@ StepGraph::Stage stageOf(const DeclaredStep& declared) {
 
 }  // namespace
 
-// An element's own atom has a node as soon as its steps are declared, and that node keeps the mark.
+// The mark is kept on the node of the element's own atom, which its finishing step takes in any case.
 bool RegenPass::markEnrolled(ElementId id) {
     Node& node = m_graph[m_graph.nodeOf(Atom::element(id))];
     const bool isNew = !node.enrolled;
@@ -75,7 +75,7 @@ void RegenPass::enrolSteps(Element& element, Declaration declaration, Rerun reru
     m_regenerator.announceRegeneration(element);
     const DependencyRecord* known = m_index.find(element.getId());
 
-    // Waking enrols more elements, whose steps are listed after these in the same room.
+    // The steps of an element that one of these wakes are listed after them, and gone again when it is enrolled.
     const std::size_t firstToRun = m_toRun.size();
     for (DeclaredStep& declared : declaration.getSteps()) {
         const bool mustRun = rerun == Rerun::all || !known || !known->knows(declared) ||

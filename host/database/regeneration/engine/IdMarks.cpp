@@ -1,0 +1,61 @@
+#include "database/regeneration/engine/IdMarks.h"
+
+#include <algorithm>
+
+namespace brelm {
+namespace {
+
+constexpr std::size_t kFirstSlots = 64;
+
+std::size_t hashOf(ElementId id) {
+    const std::uint64_t x = static_cast<std::uint64_t>(id.value()) * 0x9e3779b97f4a7c15;
+    return static_cast<std::size_t>(x ^ (x >> 32));
+}
+
+}  // namespace
+
+std::size_t IdMarks::slotOf(ElementId id) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = hashOf(id) & mask;; slot = (slot + 1) & mask) {
+        if (m_slots[slot] == id || m_slots[slot] == kInvalidId) {
+            return slot;
+        }
+    }
+}
+
+bool IdMarks::contains(ElementId id) const {
+    if (id == kInvalidId) {
+        return m_hasNoElement;
+    }
+    return !m_slots.empty() && m_slots[slotOf(id)] == id;
+}
+
+bool IdMarks::insert(ElementId id) {
+    if (id == kInvalidId) {
+        const bool isNew = !m_hasNoElement;
+        m_hasNoElement = true;
+        return isNew;
+    }
+    if (2 * (m_size + 1) > m_slots.size()) {
+        grow();
+    }
+    ElementId& slot = m_slots[slotOf(id)];
+    if (slot == id) {
+        return false;
+    }
+    slot = id;
+    ++m_size;
+    return true;
+}
+
+void IdMarks::grow() {
+    const Arr<ElementId> marked =
+        std::exchange(m_slots, Arr<ElementId>(std::max(kFirstSlots, 2 * m_slots.size()), kInvalidId));
+    for (const ElementId id : marked) {
+        if (id != kInvalidId) {
+            m_slots[slotOf(id)] = id;
+        }
+    }
+}
+
+}  // namespace brelm
