@@ -139,6 +139,9 @@ public:
     /// A member's place in that rule: the lower the rank the sooner it leads, and -1 for one that cannot lead. The
     /// base ranks every member that has a cell alike; a kind overrides this rather than the choice.
     virtual int getChainLeaderRank(ElementId member) const;
+    /// Whether the ranks read the members' projections or alignment methods. The base's read only whether a member
+    /// has a cell.
+    virtual bool ranksByProjection() const { return false; }
     /// Changes whenever a cell's projection or alignment method may have changed, so that whatever keeps members in
     /// the order of their ranks knows to order them anew.
     static std::uint64_t getLeaderRankEpoch();

@@ -45,6 +45,7 @@ public:
 
     /// A floor fixed by its projection leads before one that autodetects.
     int getChainLeaderRank(ElementId member) const override;
+    bool ranksByProjection() const override { return true; }
     ElementId compareForChainLeader(const AnalyticalCell* other) const override;
     ElementId determineOtherElementInChain(const IdSet& candidates) const override;
     Err testForChainMembership(const AnalyticalAutofixTracker& tracker, const AnalyticalChain& chain, double tolerance,

@@ -40,6 +40,7 @@ public:
 
     /// A wall fixed by its projection leads before one that autodetects.
     int getChainLeaderRank(ElementId member) const override;
+    bool ranksByProjection() const override { return true; }
     ElementId compareForChainLeader(const AnalyticalCell* other) const override;
     /// The first candidate that lies in this wall's plane.
     ElementId determineOtherElementInChain(const IdSet& candidates) const override;

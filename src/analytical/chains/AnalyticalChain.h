@@ -49,7 +49,8 @@ struct AnalyticalChainLeaderOrder {
     std::uint64_t epoch = 0;
     SharedMap<ElementId, int> rankOf;
     SharedSet<std::pair<int, ElementId>> byRank;
-    /// Members whose rank is asked for when the order is next used.
+    /// Members whose rank is asked for when the order is next used: those that joined since, and, where the ranks read
+    /// only whether a member has a cell, those that had none.
     SharedSet<ElementId> unranked;
 };
 

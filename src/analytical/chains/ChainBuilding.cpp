@@ -131,27 +131,38 @@ ElementId AnalyticalChain::determineNextLeaderId(const AnalyticalCell& cell) con
 const AnalyticalChain::LeaderOrder& AnalyticalChain::getLeaderOrder(const AnalyticalCell& rule) const {
     const bool newParameters = AnalyticalModel::useNewProjectionParameters();
     const std::uint64_t epoch = AnalyticalCell::getLeaderRankEpoch();
+    // Ranks that read the members' projections are made anew after any cell may have changed them. Those that read
+    // only whether a member has a cell stand as long as the cell does, which choosing the leader checks; a member
+    // without one is asked again at each use.
+    const bool byProjection = rule.ranksByProjection();
     if (!indexesInStep().order || m_leaderOrder->rule != &rule.getRuntimeClass() ||
-        m_leaderOrder->newParameters != newParameters || m_leaderOrder->epoch != epoch) {
+        (byProjection && (m_leaderOrder->newParameters != newParameters || m_leaderOrder->epoch != epoch))) {
         m_leaderOrder.emplace(LeaderOrder{m_chainMap, &rule.getRuntimeClass(), newParameters, epoch});
         for (const auto& [id, info] : m_chainMap) {
             m_leaderOrder->unranked.insert(id);
         }
     }
     LeaderOrder& order = *m_leaderOrder;
+    if (order.unranked.empty()) {
+        return order;
+    }
+    SharedSet<ElementId> stillUnranked;
     for (const ElementId id : order.unranked) {
         if (const int rank = rule.getChainLeaderRank(id); rank >= 0) {
             order.rankOf.insert(id, rank);
             order.byRank.insert({rank, id});
+        } else if (!byProjection) {
+            stillUnranked.insert(id);
         }
     }
-    order.unranked.clear();
+    order.unranked = std::move(stillUnranked);
     return order;
 }
 
 ElementId AnalyticalChain::chooseLeader(const AnalyticalCell& rule, ElementId without) const {
-    // The order hears of every change of a cell's projections, of every cell that undo gives back, and of every change
-    // of the members that the chain makes. A member whose element has gone since it was ranked is met here.
+    // The order hears of every change of the members that the chain makes and, where the ranks read projections, of
+    // every change of a cell's projections and of every cell that undo gives back. A member whose element or cell has
+    // gone since it was ranked is met here.
     for (const auto& [rank, id] : getLeaderOrder(rule).byRank) {
         if (id == without) {
             continue;

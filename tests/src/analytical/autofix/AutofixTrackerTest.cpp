@@ -446,6 +446,31 @@ TEST_F(Tracker, AChainIsLedAsItsRuleSaysAfterEveryChangeOfAMember) {
     });
 }
 
+TEST_F(Tracker, TheNextLeaderOfAStackIsItsLowestMemberWithACellAsCellsGoAndComeBack) {
+    allowChainStatusWarnings();
+    const ElementId c1 = modelId(column(0, 0));
+    const ElementId c2 = modelId(column(0.3, 0, 10, 20));
+    const ElementId c3 = modelId(column(0.6, 0, 20, 30));
+    const int chainId = tracker().getChainId(c1);
+    ASSERT_GE(chainId, 0);
+    ASSERT_EQ(tracker().getChain(chainId)->getLeaderId(), c1);
+    project.edit("Take a cell away and give it back", [&] {
+        AnalyticalChainHelper helper(&tracker(), doc());
+        const AnalyticalChain& chain = *tracker().getChain(chainId);
+        const AnalyticalCell& top = *AnalyticalCell::getCell(doc(), c3);
+        EXPECT_EQ(chain.determineNextLeaderId(top), c2);
+        Element& middle = doc().require(c2);
+        Owner<Cell> taken = middle.relinquishCell(*AnalyticalCell::getCell(&middle));
+        // A member without a cell cannot lead, however often it is asked.
+        EXPECT_EQ(chain.determineNextLeaderId(top), c3);
+        EXPECT_EQ(chain.determineNextLeaderId(top), c3);
+        // Once it has its cell again it leads before the higher one, with no change of the chain to say so.
+        middle.addCell(Owner<AnalyticalCell>(static_cast<AnalyticalCell*>(taken.release())));
+        EXPECT_EQ(chain.determineNextLeaderId(top), c2);
+        EXPECT_EQ(chain.getLeaderId(), c1);
+    });
+}
+
 TEST_F(Tracker, TheNextLeaderOfAChainIsThatOfTheCellsThatAPartOfAnEditGaveBack) {
     allowChainStatusWarnings();
     const ElementId w1 = modelId(wall({0, 0, 0}, {10, 0, 0}));
