@@ -310,7 +310,8 @@ Err AnalyticalAutofixTracker::processAutofixChain(AnalyticalChainHelper& helper,
         }
         changed |= err == Err::Ok;
     }
-    if (AnalyticalChain* chain = getChain(getChainId(id)) ? getChainFW(getChainId(id)) : nullptr) {
+    const int now = getChainId(id);
+    if (AnalyticalChain* chain = getChain(now) ? getChainFW(now) : nullptr) {
         IdSet touching;
         chain->getNeighborsInChain(helper, id, touching);
         chain->setNeighborIds(id, touching);

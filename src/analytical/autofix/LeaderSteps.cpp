@@ -208,6 +208,7 @@ Owner<RegenStep> makeChainUpdateStep(const Atom& key) {
 
 IdSet collectElementsForZAutofix(const AnalyticalZAutofixContext& context, const ADocument& doc,
                                  const AnalyticalOctreeNeighborHelper& neighbors) {
+    static const IdSet kNone;
     IdSet result;
     if (context.xyElements.empty() || !context.tracker || failed(neighbors.getCreationErr()) ||
         neighbors.getNeighborMap().empty()) {
@@ -220,14 +221,12 @@ IdSet collectElementsForZAutofix(const AnalyticalZAutofixContext& context, const
         }
         const IdSet& near = found->second;
         const AnalyticalLeaderData* data = context.tracker->getAnalyticalLeaderData(id);
-        const IdSet leadersZ = data ? data->getLeaders(false) : IdSet{};
-        const IdSet followersZ = data ? data->getFollowers(false) : IdSet{};
-        const IdSet lostFollowers = without(followersZ, near);
-        const IdSet lostLeaders = without(leadersZ, near);
-        const IdSet newNeighbors = without(near, leadersZ);
+        const IdSet& leadersZ = data ? data->getLeaders(false) : kNone;
         const ElementId category = categoryOf(doc, id);
         if (isFraming(category)) {
-            result.insert(lostFollowers.begin(), lostFollowers.end());
+            // The followers in height that are no longer near.
+            std::ranges::set_difference(data ? data->getFollowers(false) : kNone, near,
+                                        std::inserter(result, result.end()));
             for (const ElementId neighbor : near) {
                 if (!result.contains(neighbor) && categoryOf(doc, neighbor) == CategoryId::analyticalColumns) {
                     result.insert(neighbor);
@@ -237,6 +236,8 @@ IdSet collectElementsForZAutofix(const AnalyticalZAutofixContext& context, const
         if (context.zElements.contains(id)) {
             continue;
         }
+        const IdSet lostLeaders = without(leadersZ, near);
+        const IdSet newNeighbors = without(near, leadersZ);
         const auto isDecisive = [&](ElementId other) {
             const ElementId otherCategory = categoryOf(doc, other);
             return doc.getElement(other) && (otherCategory == CategoryId::analyticalFloors ||
