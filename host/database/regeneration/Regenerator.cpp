@@ -23,9 +23,9 @@ using RequestKind = RegenRequest::Kind;
 
 class DependencyUndoItem : public UndoItem {
 public:
-    DependencyUndoItem(DependencyIndex& index, DependencyIndex::Journal journal)
-        : m_index(index), m_journal(std::move(journal)) {}
+    explicit DependencyUndoItem(DependencyIndex& index) : m_index(index) {}
 
+    void takeJournal() { m_journal = m_index.takeJournal(); }
     void undo(ADocument& /*doc*/) override { m_index.revert(m_journal); }
     void redo(ADocument& /*doc*/) override { m_index.revert(m_journal); }
 
@@ -425,10 +425,14 @@ void Regenerator::rollBackTo(const Checkpoint& checkpoint) {
 }
 
 Owner<UndoItem> Regenerator::endTransaction() {
+    // The item is made before the journal goes into it, so that a failure leaves the journal to a rollback.
+    auto item = m_index->getJournalSize() == 0 ? nullptr : std::make_unique<DependencyUndoItem>(*m_index);
     dropTaken(m_requests, m_takenRequests);
     dropTaken(m_callbacks, m_takenCallbacks);
-    DependencyIndex::Journal journal = m_index->takeJournal();
-    return journal.empty() ? nullptr : std::make_unique<DependencyUndoItem>(*m_index, std::move(journal));
+    if (item) {
+        item->takeJournal();
+    }
+    return item;
 }
 
 // Observers

@@ -59,6 +59,8 @@ public:
 
     /// The other elements whose steps name an atom of this one, or that it may propagate steps to.
     IdSet getDependants(ElementId id) const;
+    /// Who depends on whom, as last declared.
+    const DependencyIndex& getDependencyIndex() const { return *m_index; }
 
     // The document reports every change.
 

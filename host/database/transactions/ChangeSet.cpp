@@ -341,14 +341,27 @@ void ChangeSet::exchangeRecord(ADocument& doc, AppInfoType type, Change<AppInfo>
 }
 
 void ChangeSet::replayItems(ADocument& doc, Direction direction) {
+    const auto replay = [&](UndoItem& item, Direction way) { way == Direction::redo ? item.redo(doc) : item.undo(doc); };
+    const auto inOrder = [&](auto&& items) {
+        std::size_t replayed = 0;
+        try {
+            for (const Owner<UndoItem>& item : items) {
+                replay(*item, direction);
+                ++replayed;
+            }
+        } catch (...) {
+            // An item that fails has changed nothing; those before it go back.
+            const Direction back = direction == Direction::redo ? Direction::undo : Direction::redo;
+            for (const Owner<UndoItem>& item : items | std::views::take(replayed) | std::views::reverse) {
+                replay(*item, back);
+            }
+            throw;
+        }
+    };
     if (direction == Direction::redo) {
-        for (const Owner<UndoItem>& item : m_items) {
-            item->redo(doc);
-        }
+        inOrder(m_items);
     } else {
-        for (const Owner<UndoItem>& item : std::views::reverse(m_items)) {
-            item->undo(doc);
-        }
+        inOrder(std::views::reverse(m_items));
     }
 }
 

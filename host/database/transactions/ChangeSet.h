@@ -70,6 +70,7 @@ public:
 
     /// Exchanges the states of the elements and records. A failure leaves them all as they were.
     Outcome exchange(ADocument& doc);
+    /// The whole of it, or, after a failure, none of it.
     void replayItems(ADocument& doc, Direction direction);
 
 private:

@@ -208,21 +208,22 @@ void UndoMgr::commitTransaction(const AString& undoText) {
     }
     m_doc.m_index->refresh();
 
-    m_levels.back().changes.makeRoomForItems(1);
-    if (Owner<UndoItem> dependencies = m_doc.getRegenerator().endTransaction()) {
-        addUndoItem(std::move(dependencies), Need::none);
-    }
-    // Pruning may only empty the set, so the room made here is all that the step can need.
+    // Room for the item that keeps the dependencies, which is taken last: a failure before leaves them to the
+    // rollback. Pruning may only empty the set, so the room made here is all that the step can need.
     Level& open = m_levels.back();
+    open.changes.makeRoomForItems(1);
     const bool hasStepToJoin = m_undo.size() > getFirstUndoableStep();
     const bool ownStep = open.needsUndoStep || (inGroup() && !hasStepToJoin);
     AString text = ownStep ? undoText : AString();
     if (ownStep) {
         makeRoomFor(m_undo, 1);
     } else if (hasStepToJoin) {
-        m_undo.back().changes.makeRoomForItems(open.changes.getItemCount());
+        m_undo.back().changes.makeRoomForItems(open.changes.getItemCount() + 1);
     }
     open.changes.prune(m_discardedObjects);
+    if (Owner<UndoItem> dependencies = m_doc.getRegenerator().endTransaction()) {
+        addUndoItem(std::move(dependencies), Need::none);
+    }
 
     Level level = popLevel();
     if (level.changes.empty()) {
@@ -339,7 +340,14 @@ void UndoMgr::restoreWhole(ChangeSet& changes, Direction direction) {
 void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
     const ChangeSet::Outcome outcome = changes.exchange(m_doc);
     try {
-        follow(changes, direction, outcome);
+        changes.replayItems(m_doc, direction);
+    } catch (...) {
+        // The items are as they were, and nothing has heard of the exchange yet.
+        changes.exchange(m_doc);
+        throw;
+    }
+    try {
+        tellRestored(outcome);
         settle(outcome);
     } catch (...) {
         // The elements and records go back as they were, and all that follows them is brought in line again. This is
@@ -353,6 +361,10 @@ void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
 
 void UndoMgr::follow(ChangeSet& changes, Direction direction, const ChangeSet::Outcome& outcome) {
     changes.replayItems(m_doc, direction);
+    tellRestored(outcome);
+}
+
+void UndoMgr::tellRestored(const ChangeSet::Outcome& outcome) {
     for (AppInfo* record : m_doc.getAppInfos()) {
         if (!record->copyAppInfoForUndo() || record->forceRebuildAppInfoAfterUndo()) {
             record->rebuildAppInfoAfterUndo(outcome.restoredIds, outcome.removedIds);

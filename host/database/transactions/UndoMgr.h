@@ -114,6 +114,8 @@ private:
     /// For undo and redo: the whole of it, or, after a failure, none of it.
     void restoreStep(ChangeSet& changes, ChangeSet::Direction direction);
     void follow(ChangeSet& changes, ChangeSet::Direction direction, const ChangeSet::Outcome& outcome);
+    /// The records that are rebuilt and the observers.
+    void tellRestored(const ChangeSet::Outcome& outcome);
     void settle(const ChangeSet::Outcome& outcome);
     void updateTemporaryElements(const ChangeSet::Outcome& outcome);
 

@@ -415,10 +415,33 @@ public:
 const PersistentClass<FailingRebuildRecord, AppInfo> FailingRebuildRecord::kClass{
     "FailingRebuildRecord", Version{1}, {}};
 
-// One step that changes, adds and deletes an element, changes a record and holds an undo item. Undoing or redoing it
-// fails as each element is exchanged, as one enters or leaves the document, and as a record is rebuilt afterwards.
+/// Turns a flag over each time it is undone or redone, as an item that swaps two states does, and fails once before
+/// that when told to.
+class TurningItem : public UndoItem {
+public:
+    explicit TurningItem(bool& turned) : m_turned(turned) {}
+    void undo(ADocument&) override { turn(); }
+    void redo(ADocument&) override { turn(); }
+
+    static inline bool failNext = false;
+
+private:
+    void turn() {
+        if (std::exchange(failNext, false)) {
+            throw std::bad_alloc();
+        }
+        m_turned = !m_turned;
+    }
+
+    bool& m_turned;
+};
+
+// One step that changes, adds and deletes an element, changes a record and holds two undo items. Undoing or redoing it
+// fails as each element is exchanged, as one enters or leaves the document, as an undo item is replayed, and as a
+// record is rebuilt afterwards.
 TEST_F(Transactions, AnUndoOrRedoThatFailsLeavesTheDocumentAndBothListsAsTheyWere) {
     static bool on = false;
+    static bool turned = false;
     auto& record = *edit([&] { return doc.getOrAddAppInfo<LogRecord>(); });
     auto& rebuilt = *edit([&] { return doc.getOrAddAppInfo<FailingRebuildRecord>(); });
     Block& moved = add({1, 0, 0});
@@ -428,39 +451,47 @@ TEST_F(Transactions, AnUndoOrRedoThatFailsLeavesTheDocumentAndBothListsAsTheyWer
         setField(record, record.counter, 3);
         doc.deleteElementAndChildren(deletedId);
         undoMgr().addUndoItem(std::make_unique<SwitchItem>(on));
+        undoMgr().addUndoItem(std::make_unique<TurningItem>(turned));
         return add().getId();
     });
     edit([&] { moved.setPosition({3, 0, 0}); });
     undoMgr().undo();
 
+    enum class Fails { exchange, item, rebuild };
     struct Failure {
         const char* where;
         ElementId id;
         int notice;
+        Fails fails = Fails::exchange;
     };
-    // The added element has the highest id, so the others have been exchanged when it fails.
+    // The added element has the highest id, so the others have been exchanged when it fails. The turning item is
+    // replayed after the switch when redoing, and before it when undoing.
     const Arr<Failure> failures{{"the changed element", moved.getId(), 1},
                                 {"the deleted element", deletedId, 1},
                                 {"the deleted element as it enters or leaves", deletedId, 2},
                                 {"the added element", addedId, 1},
                                 {"the added element as it enters or leaves", addedId, 2},
-                                {"the rebuild of a record", kInvalidId, 0}};
+                                {"an undo item", kInvalidId, 0, Fails::item},
+                                {"the rebuild of a record", kInvalidId, 0, Fails::rebuild}};
     RefusingState& state = doc.getState<RefusingState>();
     for (const bool undoing : {true, false}) {
         const auto step = [&] { undoing ? undoMgr().undo() : undoMgr().redo(); };
         for (const Failure& failure : failures) {
             const AString before = stateOf(doc);
             const bool wasOn = on;
+            const bool wasTurned = turned;
             const Texts undoTexts = undoMgr().getUndoTexts();
             const Texts redoTexts = undoMgr().getRedoTexts();
             state.refused = failure.id;
             state.notices = failure.notice;
-            rebuilt.failNext = !failure.id.isValid();
+            rebuilt.failNext = failure.fails == Fails::rebuild;
+            TurningItem::failNext = failure.fails == Fails::item;
 
             const AString what = AString(undoing ? "undo" : "redo") + " failing at " + failure.where;
             EXPECT_THROW(step(), std::bad_alloc) << what;
             EXPECT_TRUE(stateOf(doc) == before) << what;
             EXPECT_EQ(on, wasOn) << what;
+            EXPECT_EQ(turned, wasTurned) << what;
             EXPECT_EQ(undoMgr().getUndoTexts(), undoTexts) << what;
             EXPECT_EQ(undoMgr().getRedoTexts(), redoTexts) << what;
         }
@@ -470,6 +501,7 @@ TEST_F(Transactions, AnUndoOrRedoThatFailsLeavesTheDocumentAndBothListsAsTheyWer
         EXPECT_EQ(moved.position, (undoing ? XYZ{1, 0, 0} : XYZ{2, 0, 0}));
         EXPECT_EQ(record.counter, undoing ? 0 : 3);
         EXPECT_EQ(on, !undoing);
+        EXPECT_EQ(turned, undoing);
     }
     // The index names only what is there.
     EXPECT_EQ(doc.getAll<Block>().size(), 2u);

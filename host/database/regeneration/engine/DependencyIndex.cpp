@@ -4,8 +4,39 @@
 
 #include "database/index/ElementTable.h"
 #include "database/regeneration/engine/DeclaredStep.h"
+#include "database/transactions/ChangeSet.h"
 
 namespace brelm {
+
+namespace {
+
+const DependencyRecord kNoRecord{kInvalidId, {}};
+
+/// Where the owner's watches lie in a list of one kind.
+std::ranges::subrange<Arr<Watch>::iterator> watchesOf(Arr<Watch>& watches, ElementId owner) {
+    const auto first = std::ranges::lower_bound(watches, owner, {}, &Watch::ownerId);
+    return {first, std::ranges::upper_bound(first, watches.end(), owner, {}, &Watch::ownerId)};
+}
+
+AtomKind kindOf(const Watch& watch) {
+    return watch.pattern.getKind();
+}
+
+std::ptrdiff_t countOfKind(std::span<const Watch> watches, AtomKind kind) {
+    return std::ranges::count(watches, kind, kindOf);
+}
+
+/// Calls `f(kind)` once for each kind of the watches' patterns.
+template <class F>
+void forEachKind(std::span<const Watch> watches, F f) {
+    for (auto watch = watches.begin(); watch != watches.end(); ++watch) {
+        if (std::ranges::find(watches.begin(), watch, kindOf(*watch), kindOf) == watch) {
+            f(kindOf(*watch));
+        }
+    }
+}
+
+}  // namespace
 
 DependencyRecord::DependencyRecord(ElementId id, std::span<const DeclaredStep> steps) {
     Arr<Source>& sources = m_sources;
@@ -85,6 +116,28 @@ Arr<Watch> DependencyIndex::getAllWatches() const {
     return all;
 }
 
+DependencyIndex::Contents DependencyIndex::getContents() const {
+    Contents contents;
+    for (const auto& [id, record] : m_records) {
+        if (record) {
+            contents.records.emplace(id, *record);
+        }
+    }
+    for (const auto& [id, fans] : m_fans) {
+        for (const Fan& fan : fans) {
+            if (!fan.children.empty()) {
+                contents.children.emplace(DependencyRecord::Source{id, fan.kind}, fan.children);
+            }
+        }
+    }
+    for (const auto& [kind, watches] : m_watches) {
+        if (!watches.empty()) {
+            contents.watches.emplace(kind, watches);
+        }
+    }
+    return contents;
+}
+
 void DependencyIndex::store(ElementId id, DependencyRecord record) {
     const DependencyRecord* present = find(id);
     if (!present || *present != record) {
@@ -101,53 +154,132 @@ void DependencyIndex::remove(ElementId id) {
 
 void DependencyIndex::storeLoaded(ElementId id, DependencyRecord record) {
     record.shrink();
-    exchange(id, std::make_shared<const DependencyRecord>(std::move(record)));
+    Entry entry{id, std::make_shared<const DependencyRecord>(std::move(record))};
+    exchange({&entry, 1});
 }
 
 void DependencyIndex::change(ElementId id, RecordPtr record) {
-    RecordPtr previous = exchange(id, std::move(record));
-    if (!ElementTable::isTemporaryId(id)) {
-        m_journal.emplace_back(id, std::move(previous));
+    const bool journalled = !ElementTable::isTemporaryId(id);
+    if (journalled) {
+        makeRoomFor(m_journal, 1);
+    }
+    Entry entry{id, std::move(record)};
+    exchange({&entry, 1});
+    if (journalled) {
+        m_journal.push_back(std::move(entry));
     }
 }
 
 void DependencyIndex::rollBackTo(std::size_t journalSize) {
     for (; m_journal.size() > journalSize; m_journal.pop_back()) {
-        exchange(m_journal.back().first, std::move(m_journal.back().second));
+        exchange({&m_journal.back(), 1});
     }
 }
 
 void DependencyIndex::revert(Journal& journal) {
-    std::ranges::reverse(journal);
-    for (auto& [id, record] : journal) {
-        record = exchange(id, std::move(record));
+    // Only the first entry of each element counts: it holds what the element had before all the changes.
+    Journal undoing;
+    undoing.reserve(journal.size());
+    IdSet seen;
+    for (const auto& [id, record] : journal) {
+        if (seen.insert(id).second) {
+            undoing.emplace_back(id, record);
+        }
+    }
+    exchange(undoing);
+    journal = std::move(undoing);
+}
+
+const DependencyRecord& DependencyIndex::recordOf(ElementId id) const {
+    const DependencyRecord* record = find(id);
+    return record ? *record : kNoRecord;
+}
+
+// Everything that may fail adds to the index, and is taken back by removing what it added, which cannot fail. Only once
+// all is added does anything go.
+void DependencyIndex::exchange(std::span<Entry> entries) {
+    std::size_t begun = 0;
+    try {
+        for (; begun < entries.size(); ++begun) {
+            const auto& [id, record] = entries[begun];
+            if (record) {
+                m_records.try_emplace(id);
+            }
+            addWhatIsNew(id, recordOf(id), record ? *record : kNoRecord);
+        }
+    } catch (...) {
+        for (std::size_t i = 0; i <= begun && i < entries.size(); ++i) {
+            const auto& [id, record] = entries[i];
+            takeBackWhatIsNew(id, recordOf(id), record ? *record : kNoRecord);
+            if (const auto found = m_records.find(id); found != m_records.end() && !found->second) {
+                m_records.erase(found);
+            }
+        }
+        throw;
+    }
+    for (auto& [id, record] : entries) {
+        removeWhatIsGone(id, recordOf(id), record ? *record : kNoRecord);
+        if (const auto found = m_records.find(id); found != m_records.end()) {
+            std::swap(found->second, record);
+            if (!found->second) {
+                m_records.erase(found);
+            }
+        }
     }
 }
 
-DependencyIndex::RecordPtr DependencyIndex::exchange(ElementId id, RecordPtr record) {
-    static const DependencyRecord kEmpty{kInvalidId, {}};
-    RecordPtr previous = std::move(m_records[id]);
-    const DependencyRecord& before = previous ? *previous : kEmpty;
-    const DependencyRecord& after = record ? *record : kEmpty;
-
-    for (const DependencyRecord::Source& source : before.getSources()) {
-        if (!std::ranges::binary_search(after.getSources(), source)) {
-            removeChild(source, id);
-        }
-    }
+void DependencyIndex::addWhatIsNew(ElementId id, const DependencyRecord& before, const DependencyRecord& after) {
     for (const DependencyRecord::Source& source : after.getSources()) {
         if (!std::ranges::binary_search(before.getSources(), source)) {
             addChild(source, id);
         }
     }
-    exchangeWatches(id, before.getWatches(), after.getWatches());
-
-    if (record) {
-        m_records[id] = std::move(record);
-    } else {
-        m_records.erase(id);
+    if (std::ranges::equal(before.getWatches(), after.getWatches())) {
+        return;
     }
-    return previous;
+    // After the owner's watches as they are; the old ones go later.
+    for (const Watch& watch : after.getWatches()) {
+        Arr<Watch>& watches = m_watches[watch.pattern.getKind()];
+        watches.insert(watchesOf(watches, id).end(), watch);
+    }
+}
+
+void DependencyIndex::takeBackWhatIsNew(ElementId id, const DependencyRecord& before, const DependencyRecord& after) {
+    for (const DependencyRecord::Source& source : after.getSources()) {
+        if (!std::ranges::binary_search(before.getSources(), source)) {
+            removeChild(source, id);
+        }
+    }
+    if (std::ranges::equal(before.getWatches(), after.getWatches())) {
+        return;
+    }
+    // The owner's watches of each kind are the old ones, and after them those added.
+    forEachKind(after.getWatches(), [&](AtomKind kind) {
+        if (const auto found = m_watches.find(kind); found != m_watches.end()) {
+            const auto owned = watchesOf(found->second, id);
+            const std::ptrdiff_t old = std::min(std::ssize(owned), countOfKind(before.getWatches(), kind));
+            found->second.erase(owned.begin() + old, owned.end());
+        }
+    });
+}
+
+void DependencyIndex::removeWhatIsGone(ElementId id, const DependencyRecord& before, const DependencyRecord& after) {
+    for (const DependencyRecord::Source& source : before.getSources()) {
+        if (!std::ranges::binary_search(after.getSources(), source)) {
+            removeChild(source, id);
+        }
+    }
+    if (std::ranges::equal(before.getWatches(), after.getWatches())) {
+        return;
+    }
+    // The old watches come first among the owner's.
+    forEachKind(before.getWatches(), [&](AtomKind kind) {
+        if (const auto found = m_watches.find(kind); found != m_watches.end()) {
+            const auto owned = watchesOf(found->second, id);
+            const std::ptrdiff_t old = std::min(std::ssize(owned), countOfKind(before.getWatches(), kind));
+            found->second.erase(owned.begin(), owned.begin() + old);
+        }
+    });
 }
 
 void DependencyIndex::addChild(const DependencyRecord::Source& source, ElementId child) {
@@ -160,28 +292,22 @@ void DependencyIndex::addChild(const DependencyRecord::Source& source, ElementId
     fan->children.insert(fan->children.end(), child);
 }
 
+// Also takes back what an `addChild` that failed began.
 void DependencyIndex::removeChild(const DependencyRecord::Source& source, ElementId child) {
-    Arr<Fan>& fans = m_fans.at(source.first);
-    const auto fan = std::ranges::find(fans, source.second, &Fan::kind);
-    fan->children.erase(child);
-    if (fan->children.empty()) {
-        fans.erase(fan);
-    }
-    if (fans.empty()) {
-        m_fans.erase(source.first);
-    }
-}
-
-void DependencyIndex::exchangeWatches(ElementId id, std::span<const Watch> before, std::span<const Watch> after) {
-    if (std::ranges::equal(before, after)) {
+    const auto found = m_fans.find(source.first);
+    if (found == m_fans.end()) {
         return;
     }
-    for (const Watch& watch : before) {
-        std::erase(m_watches[watch.pattern.getKind()], watch);
+    Arr<Fan>& fans = found->second;
+    const auto fan = std::ranges::find(fans, source.second, &Fan::kind);
+    if (fan != fans.end()) {
+        fan->children.erase(child);
+        if (fan->children.empty()) {
+            fans.erase(fan);
+        }
     }
-    for (const Watch& watch : after) {
-        Arr<Watch>& watches = m_watches[watch.pattern.getKind()];
-        watches.insert(std::ranges::upper_bound(watches, id, {}, &Watch::ownerId), watch);
+    if (fans.empty()) {
+        m_fans.erase(found);
     }
 }
 

@@ -51,8 +51,21 @@ private:
 class DependencyIndex {
 public:
     using RecordPtr = std::shared_ptr<const DependencyRecord>;
-    /// Each entry holds the record that an element had before a change; null for none.
-    using Journal = Arr<std::pair<ElementId, RecordPtr>>;
+    /// An element and a record of it; null for none.
+    using Entry = std::pair<ElementId, RecordPtr>;
+    /// Each entry holds the record that an element had before a change.
+    using Journal = Arr<Entry>;
+
+    /// What the index holds, in a form that does not depend on the order of the changes that made it, to compare one
+    /// state with another.
+    struct Contents {
+        Map<ElementId, DependencyRecord> records;
+        Map<DependencyRecord::Source, IdSet> children;
+        /// Each by ascending owner.
+        Map<AtomKind, Arr<Watch>> watches;
+
+        bool operator==(const Contents&) const = default;
+    };
 
     const DependencyRecord* find(ElementId id) const;
     /// The other elements that may name this atom as a parent.
@@ -62,6 +75,7 @@ public:
     /// By ascending owner.
     std::span<const Watch> getWatches(AtomKind kind) const;
     Arr<Watch> getAllWatches() const;
+    Contents getContents() const;
 
     /// A temporary element is no part of any undo step, so its record is not journalled.
     void store(ElementId id, DependencyRecord record);
@@ -72,7 +86,7 @@ public:
     std::size_t getJournalSize() const { return m_journal.size(); }
     void rollBackTo(std::size_t journalSize);
     Journal takeJournal() { return std::exchange(m_journal, {}); }
-    /// Undoes the journal's changes, and turns it into the journal that undoes this.
+    /// Undoes the journal's changes, and turns it into the journal that undoes this. A failure changes neither.
     void revert(Journal& journal);
 
 private:
@@ -81,11 +95,18 @@ private:
         IdSet children;
     };
 
-    RecordPtr exchange(ElementId id, RecordPtr record);
+    /// Gives each element of the entries, which are all different, the record that its entry holds, and leaves there
+    /// the one that it had. A failure changes nothing.
+    void exchange(std::span<Entry> entries);
+    /// What may fail: it only adds, so that taking it back cannot fail.
+    void addWhatIsNew(ElementId id, const DependencyRecord& before, const DependencyRecord& after);
+    void takeBackWhatIsNew(ElementId id, const DependencyRecord& before, const DependencyRecord& after);
+    /// Cannot fail.
+    void removeWhatIsGone(ElementId id, const DependencyRecord& before, const DependencyRecord& after);
+    const DependencyRecord& recordOf(ElementId id) const;
     void change(ElementId id, RecordPtr record);
     void addChild(const DependencyRecord::Source& source, ElementId child);
     void removeChild(const DependencyRecord::Source& source, ElementId child);
-    void exchangeWatches(ElementId id, std::span<const Watch> before, std::span<const Watch> after);
 
     std::unordered_map<ElementId, RecordPtr> m_records;
     std::unordered_map<ElementId, Arr<Fan>> m_fans;
