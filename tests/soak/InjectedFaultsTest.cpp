@@ -21,6 +21,7 @@
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "database/files/FileSystem.h"
+#include "database/regeneration/engine/DeclaredStep.h"
 #include "database/transactions/UndoMgr.h"
 #include "families/definition/StockFamilies.h"
 #include "foundation/FaultInjection.h"
@@ -181,10 +182,12 @@ protected:
         return chosen;
     }
 
-    /// Where what is kept beside the elements, such as the octree and the grid intersections, no longer follows them.
-    testing::AssertionResult keptStateHolds() {
+    /// Where what is kept beside the elements, such as the octree and the grid intersections, no longer follows them,
+    /// or the dependency record is not as it was.
+    testing::AssertionResult keptStateHolds(const DependencyIndex::Contents& dependencies) {
         for (const Arr<AString>& differences :
-             {octreeDifferences(doc()), chainIndexDifferences(doc()), gridIntersectionDifferences(doc())}) {
+             {octreeDifferences(doc()), chainIndexDifferences(doc()), gridIntersectionDifferences(doc()),
+              dependencyRecordDifferences(dependencies, doc()), dependencyRecordInconsistencies(doc())}) {
             if (!differences.empty()) {
                 return testing::AssertionFailure() << differences.front();
             }
@@ -197,6 +200,7 @@ protected:
     testing::AssertionResult failsWithoutTrace(const Command& command, const std::function<void()>& arm,
                                                const std::function<void()>& disarm) {
         const DocumentSnapshot before(doc());
+        const DependencyIndex::Contents dependencies = dependencyRecordOf(doc());
         const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
         const Arr<AString> redoTexts = doc().getUndoMgr().getRedoTexts();
         bool threw = false;
@@ -214,15 +218,17 @@ protected:
             return testing::AssertionFailure() << "the undo or the redo list has changed";
         }
         const testing::AssertionResult matches = before.matches(doc());
-        return matches ? keptStateHolds() : matches;
+        return matches ? keptStateHolds(dependencies) : matches;
     }
 
     /// The command still works, and undoing it gives the state before.
     testing::AssertionResult stillWorks(const Command& command) {
         const DocumentSnapshot before(doc());
+        const DependencyIndex::Contents dependencies = dependencyRecordOf(doc());
         command.run();
         takeBack(command);
-        return before.matches(doc());
+        const testing::AssertionResult matches = before.matches(doc());
+        return matches ? keptStateHolds(dependencies) : matches;
     }
 
     static std::size_t placesMet(FaultSite site, const std::function<void()>& run) {
@@ -323,6 +329,131 @@ TEST_F(InjectedFaults, ACommitThatFailsAsTheUndoListGrowsLeavesTheDocumentAsItWa
                 << "step " << step << " failing at allocation " << allocation;
         }
         pin.run();
+    }
+}
+
+// Its undo item is made at the very end of a commit, which is the last allocation of each command here.
+TEST_F(InjectedFaults, ACommitThatFailsAsItKeepsItsDependenciesRollsThemBackToo) {
+    allowDebugWarning("");
+    constexpr std::size_t kLast = 3;
+    for (const Command& command : commands()) {
+        // The first run makes the room that later ones reuse.
+        command.run();
+        takeBack(command);
+        const DependencyIndex::Contents before = dependencyRecordOf(doc());
+        allocation_faults::startCounting();
+        command.run();
+        const std::size_t allocations = allocation_faults::counted();
+        EXPECT_NE(dependencyRecordOf(doc()), before) << command.name << " changes no dependency";
+        takeBack(command);
+        for (std::size_t allocation = allocations; allocation > allocations - kLast; --allocation) {
+            EXPECT_TRUE(failsWithoutTrace(
+                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
+                << command.name << " failing at allocation " << allocation << " of " << allocations;
+        }
+    }
+}
+
+// Undoing a beam's placement takes its dependencies away, and those of the elements that come with it, and redoing it
+// brings them back: each fails at every allocation, and must then leave the dependency record as it was. (The
+// allocation round looks at the rest of the document.)
+TEST_F(InjectedFaults, AnUndoOrRedoThatFailsAtAnyAllocationLeavesTheDependencyRecordAsItWas) {
+    allowDebugWarning("");
+    placeBeam(project, beamType, {20, 0, 12}, {40, 0, 12});
+    for (const bool undoing : {true, false}) {
+        const auto step = [&](bool undo) { undo ? project.undo() : project.redo(); };
+        allocation_faults::startCounting();
+        step(undoing);
+        const std::size_t allocations = allocation_faults::counted();
+        step(!undoing);
+        const DependencyIndex::Contents before = dependencyRecordOf(doc());
+        for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+            allocation_faults::failAt(allocation);
+            bool failed = false;
+            try {
+                step(undoing);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            allocation_faults::failAt(0);
+            if (!failed) {
+                step(!undoing);
+            }
+            const Arr<AString> differences = dependencyRecordDifferences(before, doc());
+            EXPECT_EQ(differences, Arr<AString>{}) << (undoing ? "undo" : "redo") << " failing at allocation "
+                                                   << allocation << " of " << allocations;
+        }
+        step(undoing);
+    }
+}
+
+/// Runs the change with each allocation failing in turn, from the first, until it gets through; after each failure
+/// `unchanged` must hold.
+template <class Change, class Unchanged>
+void failEachAllocation(Change change, Unchanged unchanged) {
+    for (std::size_t allocation = 1;; ++allocation) {
+        allocation_faults::failAt(allocation);
+        bool failed = false;
+        try {
+            change();
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        allocation_faults::failAt(0);
+        if (!failed) {
+            return;
+        }
+        unchanged(allocation);
+    }
+}
+
+// A record of the dependencies of the fixture's elements, kept apart from the document's. The records of some elements
+// are loaded, and then elements gain, lose and change theirs, each change failing at every allocation first; the
+// journal of it all is undone and redone in the same way.
+TEST_F(InjectedFaults, TheDependencyRecordChangesWholeOrNotAtAllWhenMemoryRunsOut) {
+    Arr<std::pair<ElementId, DependencyRecord>> records;
+    for (const ElementId id : doc().getAllElementIds()) {
+        const Declaration declaration = declareSteps(doc().require(id));
+        records.emplace_back(id, DependencyRecord{id, declaration.getSteps()});
+    }
+    const std::size_t half = records.size() / 2;
+
+    DependencyIndex index;
+    for (const auto& [id, record] : std::span(records).first(half)) {
+        index.storeLoaded(id, record);
+    }
+    const DependencyIndex::Contents loaded = index.getContents();
+    const auto change = [&](const char* what, ElementId id, const std::function<void()>& changeIt) {
+        const DependencyIndex::Contents before = index.getContents();
+        const std::size_t journal = index.getJournalSize();
+        failEachAllocation(changeIt, [&](std::size_t allocation) {
+            EXPECT_EQ(index.getContents(), before) << what << " " << id << " failing at allocation " << allocation;
+            EXPECT_EQ(index.getJournalSize(), journal) << what << " " << id << " failing at allocation " << allocation;
+        });
+        EXPECT_NE(index.getContents(), before) << what << " " << id;
+    };
+    for (const auto& [id, record] : std::span(records).subspan(half)) {
+        change("adding", id, [&, id = id, record = record] { index.store(id, record); });
+    }
+    for (const auto& [id, record] : std::span(records).first(2)) {
+        change("emptying", id, [&, id = id] { index.store(id, DependencyRecord{id, {}}); });
+        change("filling", id, [&, id = id, record = record] { index.store(id, record); });
+    }
+    change("removing", records[2].first, [&] { index.remove(records[2].first); });
+    change("removing", records.back().first, [&] { index.remove(records.back().first); });
+    const DependencyIndex::Contents changed = index.getContents();
+    ASSERT_NE(changed.watches, loaded.watches);
+
+    DependencyIndex::Journal journal = index.takeJournal();
+    for (const DependencyIndex::Contents* restored : {&loaded, &changed}) {
+        const DependencyIndex::Contents before = index.getContents();
+        const DependencyIndex::Journal kept = journal;
+        failEachAllocation([&] { index.revert(journal); },
+                           [&](std::size_t allocation) {
+                               EXPECT_EQ(index.getContents(), before) << "failing at allocation " << allocation;
+                               EXPECT_EQ(journal, kept) << "failing at allocation " << allocation;
+                           });
+        EXPECT_EQ(index.getContents(), *restored);
     }
 }
 

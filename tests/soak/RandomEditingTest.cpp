@@ -116,6 +116,7 @@ protected:
             [&] { return connectorDifferences(doc()); },
             [&] { return watchDifferences(doc()); },
             [&] { return steelObjectDifferences(doc()); },
+            [&] { return dependencyRecordInconsistencies(doc()); },
         };
         for (const auto& check : checks) {
             if (const Arr<AString> found = check(); !found.empty()) {

@@ -55,6 +55,7 @@
 #include "geometry/loops/CurveLoop.h"
 #include "soak/CommandText.h"
 #include "steel/SteelProxyElement.h"
+#include "soak/SoundnessChecks.h"
 #include "support/DocumentSnapshot.h"
 
 namespace trabeon {
@@ -249,8 +250,10 @@ RandomEditor::Outcome RandomEditor::step() {
     // Bad input must be refused with the document as it was. So must any other refused command, unless a step of it
     // had committed first; as comparing the whole document is slow, that is looked at before some of them only.
     const bool sampled = !chosen->invalid && std::bernoulli_distribution(kRefusalsCompared)(m_sampling);
-    const std::optional<DocumentSnapshot> before =
-        chosen->invalid || sampled ? std::optional(DocumentSnapshot(m_project.document())) : std::nullopt;
+    const std::optional<Kept> before = chosen->invalid || sampled
+                                           ? std::optional(Kept{DocumentSnapshot(m_project.document()),
+                                                                dependencyRecordOf(m_project.document())})
+                                           : std::nullopt;
     const std::size_t undoSteps = m_project.document().getUndoMgr().getUndoTexts().size();
     const auto refusal = [&] {
         const bool stepCommitted = m_project.document().getUndoMgr().getUndoTexts().size() != undoSteps;
@@ -297,10 +300,13 @@ RandomEditor::Outcome RandomEditor::step() {
     return Outcome::committed;
 }
 
-RandomEditor::Outcome RandomEditor::refused(const std::optional<DocumentSnapshot>& before) {
+RandomEditor::Outcome RandomEditor::refused(const std::optional<Kept>& before) {
     if (before) {
-        if (const testing::AssertionResult same = before->matches(m_project.document()); !same) {
+        if (const testing::AssertionResult same = before->document.matches(m_project.document()); !same) {
             m_fault = AString("the refused command changed the document:") + same.message();
+        } else if (const Arr<AString> changed = dependencyRecordDifferences(before->dependencies, m_project.document());
+                   !changed.empty()) {
+            m_fault = "the refused command changed the dependency record: " + changed.front();
         }
     }
     return Outcome::refused;

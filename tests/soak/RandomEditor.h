@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/Application.h"
+#include "database/regeneration/engine/DependencyIndex.h"
 #include "graphics/Pick.h"
 #include "support/DocumentSnapshot.h"
 
@@ -73,8 +74,13 @@ private:
     bool chance(double probability);
     int number(int first, int last);
 
+    /// The document, and the dependency record that regeneration keeps of it.
+    struct Kept {
+        DocumentSnapshot document;
+        DependencyIndex::Contents dependencies;
+    };
     /// A refused command must have left the document as it was before, when that was kept.
-    Outcome refused(const std::optional<DocumentSnapshot>& before);
+    Outcome refused(const std::optional<Kept>& before);
 
     void log(const AString& line) { m_commands.push_back(line); }
 

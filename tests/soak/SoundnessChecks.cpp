@@ -14,6 +14,7 @@
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/AppInfo.h"
 #include "database/records/SteelModelInfo.h"
+#include "database/regeneration/Regenerator.h"
 #include "essentials/connectors/Connector.h"
 #include "essentials/copywatch/CopyWatchSettingsFncRegRec.h"
 #include "essentials/copywatch/WatchElem.h"
@@ -306,6 +307,85 @@ Arr<AString> watchDifferences(const ADocument& doc) {
                                          watch->getCopyId().value()));
         }
     }
+    return found;
+}
+
+DependencyIndex::Contents dependencyRecordOf(const ADocument& doc) {
+    return doc.getRegenerator().getDependencyIndex().getContents();
+}
+
+namespace {
+
+/// Calls `differ(key, expected, kept)` for each key of the two maps whose values differ, with null for a side that
+/// lacks the key.
+template <class Key, class Value, class Differ>
+void forEachDifference(const Map<Key, Value>& expected, const Map<Key, Value>& kept, Differ differ) {
+    for (const auto& [key, value] : expected) {
+        const auto other = kept.find(key);
+        if (other == kept.end() || other->second != value) {
+            differ(key, &value, other == kept.end() ? nullptr : &other->second);
+        }
+    }
+    for (const auto& [key, value] : kept) {
+        if (!expected.contains(key)) {
+            differ(key, nullptr, &value);
+        }
+    }
+}
+
+AString watchesText(const Arr<Watch>* watches) {
+    AString text;
+    for (const Watch& watch : watches ? *watches : Arr<Watch>{}) {
+        text += formatString("%s%s for %s", text.empty() ? "" : ", ", toString(watch.pattern), toString(watch.step));
+    }
+    return "{" + text + "}";
+}
+
+/// Where the kept children and watches differ from those expected; `expectedAs` says what the expected are.
+void addDifferences(const DependencyIndex::Contents& expected, const DependencyIndex::Contents& kept,
+                    const char* expectedAs, Arr<AString>& found) {
+    forEachDifference(expected.children, kept.children,
+                      [&](const DependencyRecord::Source& source, const IdSet* wanted, const IdSet* present) {
+                          found.push_back(formatString(
+                              "the dependency record keeps %s as children of the atoms of kind %d of %d, not %s %s",
+                              idsText(present ? *present : IdSet{}), static_cast<int>(source.second),
+                              source.first.value(), idsText(wanted ? *wanted : IdSet{}), expectedAs));
+                      });
+    forEachDifference(expected.watches, kept.watches,
+                      [&](AtomKind kind, const Arr<Watch>* wanted, const Arr<Watch>* present) {
+                          found.push_back(formatString("the dependency record keeps the watches %s of kind %d, not %s %s",
+                                                       watchesText(present), static_cast<int>(kind),
+                                                       watchesText(wanted), expectedAs));
+                      });
+}
+
+}  // namespace
+
+Arr<AString> dependencyRecordDifferences(const DependencyIndex::Contents& before, const ADocument& doc) {
+    const DependencyIndex::Contents now = dependencyRecordOf(doc);
+    Arr<AString> found;
+    forEachDifference(before.records, now.records,
+                      [&](ElementId id, const DependencyRecord* was, const DependencyRecord* is) {
+                          found.push_back(formatString("the dependency record of %d %s", id.value(),
+                                                       !was ? "has come" : !is ? "has gone" : "has changed"));
+                      });
+    addDifferences(before, now, "as before", found);
+    return found;
+}
+
+Arr<AString> dependencyRecordInconsistencies(const ADocument& doc) {
+    DependencyIndex::Contents kept = dependencyRecordOf(doc);
+    DependencyIndex::Contents expected;
+    for (const auto& [id, record] : kept.records) {
+        for (const DependencyRecord::Source& source : record.getSources()) {
+            expected.children[source].insert(id);
+        }
+        for (const Watch& watch : record.getWatches()) {
+            expected.watches[watch.pattern.getKind()].push_back(watch);
+        }
+    }
+    Arr<AString> found;
+    addDifferences(expected, kept, "as the records say", found);
     return found;
 }
 

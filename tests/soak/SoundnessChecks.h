@@ -2,6 +2,7 @@
 #pragma once
 
 #include "database/ADocument.h"
+#include "database/regeneration/engine/DependencyIndex.h"
 #include "shared/Trabeon.h"
 
 namespace trabeon {
@@ -36,6 +37,12 @@ Arr<AString> gridIntersectionDifferences(const ADocument& doc);
 Arr<AString> connectorDifferences(const ADocument& doc);
 /// Where a copy's watch, through links that are loaded, finds no original in the linked model.
 Arr<AString> watchDifferences(const ADocument& doc);
+/// The dependency record as it stands, to tell afterwards whether it has changed.
+DependencyIndex::Contents dependencyRecordOf(const ADocument& doc);
+/// Where the dependency record differs from what it was.
+Arr<AString> dependencyRecordDifferences(const DependencyIndex::Contents& before, const ADocument& doc);
+/// Where the children and watches that the dependency record keeps differ from what its elements' records say.
+Arr<AString> dependencyRecordInconsistencies(const ADocument& doc);
 /// Where an object of the steel fabrication model that the project keeps names, as its owner, part, member or input
 /// point, an object that the project no longer keeps; and where an object and the element that shows it are not linked
 /// to each other.
