@@ -380,8 +380,8 @@ TEST_F(InjectedFaults, AnUndoOrRedoThatFailsAtAnyAllocationLeavesTheDependencyRe
                 step(!undoing);
             }
             const Arr<AString> differences = dependencyRecordDifferences(before, doc());
-            EXPECT_EQ(differences, Arr<AString>{}) << (undoing ? "undo" : "redo") << " failing at allocation "
-                                                   << allocation << " of " << allocations;
+            EXPECT_EQ(differences, Arr<AString>{})
+                << (undoing ? "undo" : "redo") << " failing at allocation " << allocation << " of " << allocations;
         }
         step(undoing);
     }

@@ -54,8 +54,8 @@
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
 #include "soak/CommandText.h"
-#include "steel/SteelProxyElement.h"
 #include "soak/SoundnessChecks.h"
+#include "steel/SteelProxyElement.h"
 #include "support/DocumentSnapshot.h"
 
 namespace trabeon {
@@ -250,10 +250,10 @@ RandomEditor::Outcome RandomEditor::step() {
     // Bad input must be refused with the document as it was. So must any other refused command, unless a step of it
     // had committed first; as comparing the whole document is slow, that is looked at before some of them only.
     const bool sampled = !chosen->invalid && std::bernoulli_distribution(kRefusalsCompared)(m_sampling);
-    const std::optional<Kept> before = chosen->invalid || sampled
-                                           ? std::optional(Kept{DocumentSnapshot(m_project.document()),
-                                                                dependencyRecordOf(m_project.document())})
-                                           : std::nullopt;
+    const std::optional<Kept> before =
+        chosen->invalid || sampled
+            ? std::optional(Kept{DocumentSnapshot(m_project.document()), dependencyRecordOf(m_project.document())})
+            : std::nullopt;
     const std::size_t undoSteps = m_project.document().getUndoMgr().getUndoTexts().size();
     const auto refusal = [&] {
         const bool stepCommitted = m_project.document().getUndoMgr().getUndoTexts().size() != undoSteps;

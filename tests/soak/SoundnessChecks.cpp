@@ -351,12 +351,12 @@ void addDifferences(const DependencyIndex::Contents& expected, const DependencyI
                               idsText(present ? *present : IdSet{}), static_cast<int>(source.second),
                               source.first.value(), idsText(wanted ? *wanted : IdSet{}), expectedAs));
                       });
-    forEachDifference(expected.watches, kept.watches,
-                      [&](AtomKind kind, const Arr<Watch>* wanted, const Arr<Watch>* present) {
-                          found.push_back(formatString("the dependency record keeps the watches %s of kind %d, not %s %s",
-                                                       watchesText(present), static_cast<int>(kind),
-                                                       watchesText(wanted), expectedAs));
-                      });
+    forEachDifference(
+        expected.watches, kept.watches, [&](AtomKind kind, const Arr<Watch>* wanted, const Arr<Watch>* present) {
+            found.push_back(formatString("the dependency record keeps the watches %s of kind %d, not %s %s",
+                                         watchesText(present), static_cast<int>(kind), watchesText(wanted),
+                                         expectedAs));
+        });
 }
 
 }  // namespace
@@ -367,7 +367,9 @@ Arr<AString> dependencyRecordDifferences(const DependencyIndex::Contents& before
     forEachDifference(before.records, now.records,
                       [&](ElementId id, const DependencyRecord* was, const DependencyRecord* is) {
                           found.push_back(formatString("the dependency record of %d %s", id.value(),
-                                                       !was ? "has come" : !is ? "has gone" : "has changed"));
+                                                       !was  ? "has come"
+                                                       : !is ? "has gone"
+                                                             : "has changed"));
                       });
     addDifferences(before, now, "as before", found);
     return found;

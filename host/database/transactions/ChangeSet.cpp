@@ -341,7 +341,9 @@ void ChangeSet::exchangeRecord(ADocument& doc, AppInfoType type, Change<AppInfo>
 }
 
 void ChangeSet::replayItems(ADocument& doc, Direction direction) {
-    const auto replay = [&](UndoItem& item, Direction way) { way == Direction::redo ? item.redo(doc) : item.undo(doc); };
+    const auto replay = [&](UndoItem& item, Direction way) {
+        way == Direction::redo ? item.redo(doc) : item.undo(doc);
+    };
     const auto inOrder = [&](auto&& items) {
         std::size_t replayed = 0;
         try {
