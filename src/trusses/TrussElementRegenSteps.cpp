@@ -2,6 +2,7 @@
 
 #include "trusses/TrussElementRegenSteps.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "database/ADocument.h"
@@ -374,52 +375,75 @@ namespace {
 
 /// The trusses by their engineering type, and whether trusses of two types share each text, so that a check costs
 /// what shares the text. Read afresh for what changed. The warnings of shared texts name no element and are asked at
-/// every commit whether they still hold, so the answer for a text is kept until one of its trusses changes.
+/// every commit whether they still hold, so the answer for a text is kept until one of its trusses changes, and a text
+/// is found by one look in a table of hashes.
 class TrussEngineeringTypeIndex : public DocumentState {
 public:
     explicit TrussEngineeringTypeIndex(ADocument& doc) : DocumentState(doc) {}
 
     void onElementChanged(ElementId id) override { m_stale.insert(id); }
 
-    const IdSet& trussesWith(const AString& engType) {
-        refresh();
-        static const IdSet none;
-        const auto found = m_byText.find(engType);
-        return found == m_byText.end() ? none : found->second;
+    /// Null when no truss has the text.
+    const IdSet* trussesWith(const AString& engType) {
+        const Text* text = find(engType);
+        return text ? &text->trusses : nullptr;
     }
 
     bool isSharedAcrossTypes(const AString& engType) {
-        const IdSet& trusses = trussesWith(engType);
-        if (const auto known = m_shared.find(engType); known != m_shared.end()) {
-            return known->second;
+        Text* text = find(engType);
+        if (!text) {
+            return false;
         }
-        IdSet types;
-        for (const ElementId id : trusses) {
-            if (const auto* truss = getDocument().get<TrussElement>(id)) {
-                types.insert(truss->getTypeId());
-                if (types.size() > 1) {
-                    break;
+        if (!text->isShared) {
+            IdSet types;
+            for (const ElementId id : text->trusses) {
+                if (const auto* truss = getDocument().get<TrussElement>(id)) {
+                    types.insert(truss->getTypeId());
+                    if (types.size() > 1) {
+                        break;
+                    }
                 }
             }
+            text->isShared = types.size() > 1;
         }
-        return m_shared[engType] = types.size() > 1;
+        return *text->isShared;
     }
 
 private:
+    struct Text {
+        IdSet trusses;
+        /// Unknown until asked after the trusses last changed.
+        std::optional<bool> isShared;
+    };
+
+    Text* find(const AString& engType) {
+        refresh();
+        const auto found = m_texts.find(engType);
+        return found == m_texts.end() ? nullptr : &found->second;
+    }
+
     void refresh() {
         if (!m_built) {
             m_built = true;
             m_stale.clear();
-            m_shared.clear();
             for (const TrussElement* truss : getDocument().getAll<TrussElement>()) {
                 enter(*truss);
             }
             return;
         }
+        if (m_stale.empty()) {
+            return;
+        }
         for (const ElementId id : std::exchange(m_stale, {})) {
             if (const auto old = m_textOf.find(id); old != m_textOf.end()) {
-                m_byText[old->second].erase(id);
-                m_shared.erase(old->second);
+                // A text that no truss has any longer goes, so that the table holds only texts in use.
+                if (const auto text = m_texts.find(old->second); text != m_texts.end()) {
+                    text->second.trusses.erase(id);
+                    text->second.isShared.reset();
+                    if (text->second.trusses.empty()) {
+                        m_texts.erase(text);
+                    }
+                }
                 m_textOf.erase(old);
             }
             if (const auto* truss = getDocument().get<TrussElement>(id); truss && truss->isInDocument()) {
@@ -430,17 +454,17 @@ private:
 
     void enter(const TrussElement& truss) {
         if (!truss.getEngType().empty()) {
-            m_byText[truss.getEngType()].insert(truss.getId());
+            Text& text = m_texts[truss.getEngType()];
+            text.trusses.insert(truss.getId());
+            text.isShared.reset();
             m_textOf[truss.getId()] = truss.getEngType();
-            m_shared.erase(truss.getEngType());
         }
     }
 
     bool m_built = false;
     IdSet m_stale;
-    Map<AString, IdSet> m_byText;
+    std::unordered_map<AString, Text> m_texts;
     Map<ElementId, AString> m_textOf;
-    std::unordered_map<AString, bool> m_shared;
 };
 
 }  // namespace
@@ -454,7 +478,7 @@ bool findTrussesWithEngineeringType(const ADocument& doc, const AString& engType
         return false;
     }
     if (ids) {
-        *ids = index.trussesWith(engType);
+        *ids = *index.trussesWith(engType);
     }
     return true;
 }

@@ -197,6 +197,18 @@ TEST_F(TrussElementTest, AnEngineeringTypeSharedAcrossTrussTypesIsWarnedOfWhileI
 
     project.remove(second);
     EXPECT_EQ(warnings(), 0u);
+
+    // A text that no truss has any longer is found again once trusses of two types take it.
+    project.set(first, ParamId::trussEngineeringType, "T3");
+    project.set(sameType, ParamId::trussEngineeringType, "T3");
+    const ElementId third = placeT(otherTrussType, 30);
+    project.set(third, ParamId::trussEngineeringType, "T1");
+    EXPECT_EQ(warnings(), 0u);
+    project.set(first, ParamId::trussEngineeringType, "T1");
+    EXPECT_EQ(warnings(), 1u);
+    const Arr<FailureMessage> again = reported(TrussFailures::TrussDuplicateEngineeringType);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].getFailingElements(), (IdSet{first, third}));
 }
 
 TEST_F(TrussElementTest, ABeamOfNoTrussIsNoMemberAndItsOutputsSaySo) {
