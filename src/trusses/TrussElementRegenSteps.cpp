@@ -383,16 +383,11 @@ public:
 
     void onElementChanged(ElementId id) override { m_stale.insert(id); }
 
-    /// Null when no truss has the text.
-    const IdSet* trussesWith(const AString& engType) {
-        const Text* text = find(engType);
-        return text ? &text->trusses : nullptr;
-    }
-
-    bool isSharedAcrossTypes(const AString& engType) {
+    /// The trusses of the text when trusses of at least two types share it, else null.
+    const IdSet* sharedTrusses(const AString& engType) {
         Text* text = find(engType);
         if (!text) {
-            return false;
+            return nullptr;
         }
         if (!text->isShared) {
             IdSet types;
@@ -406,7 +401,7 @@ public:
             }
             text->isShared = types.size() > 1;
         }
-        return *text->isShared;
+        return *text->isShared ? &text->trusses : nullptr;
     }
 
 private:
@@ -473,14 +468,11 @@ bool findTrussesWithEngineeringType(const ADocument& doc, const AString& engType
     if (engType.empty()) {
         return false;
     }
-    auto& index = doc.getState<TrussEngineeringTypeIndex>();
-    if (!index.isSharedAcrossTypes(engType)) {
-        return false;
+    const IdSet* trusses = doc.getState<TrussEngineeringTypeIndex>().sharedTrusses(engType);
+    if (trusses && ids) {
+        *ids = *trusses;
     }
-    if (ids) {
-        *ids = *index.trussesWith(engType);
-    }
-    return true;
+    return trusses != nullptr;
 }
 
 TrussCheckEngineeringTypeStep::TrussCheckEngineeringTypeStep(ElementId trussId)
