@@ -1,6 +1,7 @@
 #include "essentials/matching/MatchMaker.h"
 
 #include "database/ADocument.h"
+#include "foundation/RuntimeClass.h"
 #include "geometry/Outline.h"
 
 namespace brelm {
@@ -12,6 +13,45 @@ Map<AString, const MatchMakerFactoryBase*>& matchMakerFactories() {
     return factories;
 }
 
+bool isOfClass(const Element& element, const ARuntimeClass& wanted) {
+    const ARuntimeClass& own = element.getRuntimeClass();
+    const std::optional<bool> known = own.isDeclaredKindOf(wanted);
+    return known ? *known : own.isKindOf(wanted);
+}
+
+/// What an element of one list must be, asked of the match maker once for each direction of a run.
+class ListDef {
+public:
+    ListDef(const MatchMaker& matchMaker, int list)
+        : m_runtimeClass(list == 1 ? matchMaker.getClassDir1() : matchMaker.getClassDir2()),
+          m_curveDriven(list == 2 && matchMaker.mustBeCurveDrivenDir2()),
+          m_structType(list == 2 ? matchMaker.getStructTypeDir2() : std::nullopt),
+          m_helper(list == 1 ? matchMaker.getListDefHelperDir1() : matchMaker.getListDefHelperDir2()) {}
+
+    bool accepts(const MatchMakerElemData& candidate) const {
+        const Element& element = candidate.getElement();
+        if (m_runtimeClass && !isOfClass(element, *m_runtimeClass)) {
+            return false;
+        }
+        if (m_curveDriven && !element.getCurveDriver()) {
+            return false;
+        }
+        if (m_structType) {
+            const auto* member = dynamic_cast<const HasStructType*>(&element);
+            if (!member || member->getStructType() != *m_structType) {
+                return false;
+            }
+        }
+        return m_helper ? m_helper->filter(candidate) : candidate.isEligible();
+    }
+
+private:
+    const ARuntimeClass* m_runtimeClass;
+    bool m_curveDriven;
+    std::optional<StructType> m_structType;
+    const MatchMakerListDefHelper* m_helper;
+};
+
 }  // namespace
 
 bool MatchMakerElemData::isEligible() const {
@@ -19,39 +59,25 @@ bool MatchMakerElemData::isEligible() const {
            !m_element.getFamilyId().isValid();
 }
 
-bool MatchMaker::isOnList(int list, const MatchMakerElemData& candidate) const {
-    const Element& element = candidate.getElement();
-    if (const ARuntimeClass* wanted = list == 1 ? getClassDir1() : getClassDir2();
-        wanted && !element.isKindOf(*wanted)) {
-        return false;
-    }
-    if (list == 2 && mustBeCurveDrivenDir2() && !element.getCurveDriver()) {
-        return false;
-    }
-    if (const std::optional<StructType> wanted = list == 2 ? getStructTypeDir2() : std::nullopt) {
-        const auto* member = dynamic_cast<const HasStructType*>(&element);
-        if (!member || member->getStructType() != *wanted) {
-            return false;
-        }
-    }
-    const MatchMakerListDefHelper* helper = list == 1 ? getListDefHelperDir1() : getListDefHelperDir2();
-    return helper ? helper->filter(candidate) : candidate.isEligible();
-}
-
 Err MatchMaker::runDirection(ADocument& doc, const IdSet& changedIds) {
-    const int otherList = 3 - m_direction;
+    const ListDef changedList(*this, m_direction);
+    const ListDef otherList(*this, 3 - m_direction);
     for (const ElementId id : changedIds) {
         Element* element = doc.getElement(id);
-        if (!element || !isOnList(m_direction, {*element, true})) {
+        if (!element || !changedList.accepts({*element, true})) {
             continue;
         }
         for (const ElementId otherId : doc.getIdsIntersecting(element->getBoundingBox().withMargin(m_tolerance))) {
+            if (otherId == id) {
+                continue;
+            }
             // Two changed elements meet once: in direction 1, and on one list when the earlier has its turn.
             const bool otherChanged = changedIds.contains(otherId);
-            const bool met =
-                otherChanged && (m_direction == 2 || (m_behavior == MatchMakerBehavior::OneList && otherId < id));
+            if (otherChanged && (m_direction == 2 || (m_behavior == MatchMakerBehavior::OneList && otherId < id))) {
+                continue;
+            }
             const MatchMakerElemData other(doc.require(otherId), otherChanged);
-            if (otherId == id || met || !isOnList(otherList, other)) {
+            if (!otherList.accepts(other)) {
                 continue;
             }
             if (const Err error = makeMatch(doc, {*element, true}, other); failed(error)) {

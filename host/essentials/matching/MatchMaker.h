@@ -64,7 +64,7 @@ public:
     /// During `makeMatch`: 1 when the changed element is of the first list, 2 when it is of the second.
     int getCurrentDirection() const { return m_direction; }
 
-    // What an element of each list must be. Null and nothing accept all.
+    // What an element of each list must be, asked once for each direction of a run. Null and nothing accept all.
     virtual const ARuntimeClass* getClassDir1() const { return nullptr; }
     virtual const ARuntimeClass* getClassDir2() const { return nullptr; }
     virtual const MatchMakerListDefHelper* getListDefHelperDir1() const { return nullptr; }
@@ -81,7 +81,6 @@ public:
     Err run(ADocument& doc, const IdSet& changedIds);
 
 private:
-    bool isOnList(int list, const MatchMakerElemData& candidate) const;
     Err runDirection(ADocument& doc, const IdSet& changedIds);
 
     MatchMakerBehavior m_behavior;
