@@ -46,19 +46,26 @@ Hub& makeNode(ADocument& doc, const XYZ& position, bool free) {
 /// A node's connections as they now stand: (its port, the member end).
 using NodeConnections = Arr<std::pair<ConnectorRef, ConnectorRef>>;
 
-/// Only the member ends: what else the node joins, such as a surface, does not decide where it stands.
-NodeConnections connectionsOf(const ADocument& doc, const Hub& hub) {
-    NodeConnections connections;
-    if (const ConnectorManager* ports = hub.getConnectorManager()) {
-        for (int index = 0; index < ports->numConnectors(); ++index) {
-            for (const ConnectorRef& end : ports->getConnector(index)->getConnections()) {
-                const Connector* partner = ConnectorManager::find(doc, end);
-                if (partner && partner->getConnectorType() == ConnectorType::analyticalEnd) {
-                    connections.emplace_back(ports->getConnector(index)->getRef(), end);
-                }
+/// Hands each connection of the node to a member end to `visit` with the end: what else the node joins, such as a
+/// surface, does not decide where it stands.
+template <class Visit>
+void forEachMemberEnd(const ADocument& doc, const Hub& hub, const Visit& visit) {
+    const ConnectorManager* ports = hub.getConnectorManager();
+    for (int index = 0; ports && index < ports->numConnectors(); ++index) {
+        const Connector& port = *ports->getConnector(index);
+        for (const ConnectorRef& end : port.getConnections()) {
+            const Connector* partner = ConnectorManager::find(doc, end);
+            if (partner && partner->getConnectorType() == ConnectorType::analyticalEnd) {
+                visit(NodeConnections::value_type{port.getRef(), end}, *partner);
             }
         }
     }
+}
+
+/// Only the member ends.
+NodeConnections connectionsOf(const ADocument& doc, const Hub& hub) {
+    NodeConnections connections;
+    forEachMemberEnd(doc, hub, [&](const auto& connection, const Connector&) { connections.push_back(connection); });
     return connections;
 }
 
@@ -77,11 +84,9 @@ NodeFate fateOf(const ADocument& doc, const Hub& hub) {
     }
     const XYZ origin = hub.getOrigin();
     Arr<std::pair<NodeConnections::value_type, XYZ>> ends;
-    for (const auto& connection : connectionsOf(doc, hub)) {
-        if (const Connector* end = ConnectorManager::find(doc, connection.second)) {
-            ends.push_back({connection, end->getOrigin(doc)});
-        }
-    }
+    forEachMemberEnd(doc, hub, [&](const auto& connection, const Connector& end) {
+        ends.emplace_back(connection, end.getOrigin(doc));
+    });
     const bool together = !ends.empty() && std::ranges::all_of(ends, [&](const auto& end) {
         return vecDist(end.second, ends.front().second) <= kNodeTolerance;
     });

@@ -51,15 +51,20 @@ Arr<const Connector*> analyticalEnds(const Element* element) {
     return manager ? manager->getConnectors(ConnectorType::analyticalEnd) : Arr<const Connector*>{};
 }
 
+using Factories = Arr<AutoConnectionFactoryBase*>;
+
 template <class Offer>
-bool offerToFactories(const Offer& offer) {
-    for (AutoConnectionFactoryBase* factory : AutoConnectionFactoryRegistry::getRegistry()) {
+bool offerToFactories(const Factories& factories, const Offer& offer) {
+    for (AutoConnectionFactoryBase* factory : factories) {
         if (offer(*factory)) {
             return true;
         }
     }
     return false;
 }
+
+void matchConnectors(ADocument& doc, HubsTracker& tracker, const Factories& factories, const Element& changed,
+                     const Element* other);
 
 /// Elements that have connectors, and so may need new relations.
 class MakeHubsMatchMakerListFilter final : public MatchMakerListDefHelper {
@@ -81,9 +86,22 @@ public:
     bool runOnOptimizedLoad() const override { return true; }
 
     Err makeMatch(ADocument& doc, const MatchMakerElemData& changed, const MatchMakerElemData& other) override {
-        matchConnectors(doc, changed.getElement(), &other.getElement());
+        // The match maker lasts one run, in which neither the tracker nor the factories change.
+        if (m_doc != &doc) {
+            m_doc = &doc;
+            m_tracker = HubsTracker::getHubsTracker(doc);
+            m_factories = AutoConnectionFactoryRegistry::getRegistry();
+        }
+        if (m_tracker) {
+            matchConnectors(doc, *m_tracker, m_factories, changed.getElement(), &other.getElement());
+        }
         return Err::Ok;
     }
+
+private:
+    const ADocument* m_doc = nullptr;
+    HubsTracker* m_tracker = nullptr;
+    Factories m_factories;
 };
 
 class MakeHubsMatchMakerFactory final : public MatchMakerFactoryBase {
@@ -312,12 +330,11 @@ bool AutoConnectionHubHostingCluster::finalizeData(ADocument& doc, int pass, IdS
     return true;
 }
 
-void matchConnectors(ADocument& doc, const Element& changed, const Element* other) {
-    HubsTracker* tracker = HubsTracker::getHubsTracker(doc);
-    if (!tracker) {
-        return;
-    }
-    const IdSet& modified = tracker->getModifiedInTransaction();
+namespace {
+
+void matchConnectors(ADocument& doc, HubsTracker& tracker, const Factories& factories, const Element& changed,
+                     const Element* other) {
+    const IdSet& modified = tracker.getModifiedInTransaction();
     if (other && (modified.contains(other->getId()) || !isLiveElement(*other, "Transient pDocElem!"))) {
         return;
     }
@@ -325,14 +342,16 @@ void matchConnectors(ADocument& doc, const Element& changed, const Element* othe
         !changed.getConnectorManager()) {
         return;
     }
-    const Arr<const Connector*> ends = analyticalEnds(&changed);
-    tracker->getMatchedInRun().insert(changed.getId());
-    AutoConnectionClusters& clusters = tracker->getClusters();
-    if (offerToFactories([&](auto& factory) { return factory.connectElements(doc, changed, other, clusters); })) {
+    tracker.getMatchedInRun().insert(changed.getId());
+    AutoConnectionClusters& clusters = tracker.getClusters();
+    if (offerToFactories(factories,
+                         [&](auto& factory) { return factory.connectElements(doc, changed, other, clusters); })) {
         return;
     }
 
+    const Arr<const Connector*> ends = analyticalEnds(&changed);
     const Arr<const Connector*> otherEnds = analyticalEnds(other);
+    const auto offer = [&](const auto& connect) { return offerToFactories(factories, connect); };
     for (const Connector* first : ends) {
         const AutoConnectData* firstData = autoConnectDataOf(first);
         if (!firstData || !takesPart(firstData->getAutomaticConnectionBehaviorType())) {
@@ -348,21 +367,25 @@ void matchConnectors(ADocument& doc, const Element& changed, const Element* othe
             }
             const AutoConnectBehavior secondBehavior = secondData->getAutomaticConnectionBehaviorType();
             if (joins(firstBehavior)) {
-                matched |=
-                    offerToFactories([&](auto& factory) { return factory.connect(doc, *first, *second, clusters); });
+                matched |= offer([&](auto& factory) { return factory.connect(doc, *first, *second, clusters); });
             } else if (joins(secondBehavior)) {
-                matched |=
-                    offerToFactories([&](auto& factory) { return factory.connect(doc, *second, *first, clusters); });
+                matched |= offer([&](auto& factory) { return factory.connect(doc, *second, *first, clusters); });
             }
             if (secondBehavior == AutoConnectBehavior::joinOrStandAlone && !matched) {
-                offerToFactories(
-                    [&](auto& factory) { return factory.addSingleConnectorIfPossible(doc, second, clusters) != 0; });
+                offer([&](auto& factory) { return factory.addSingleConnectorIfPossible(doc, second, clusters) != 0; });
             }
         }
         if (firstBehavior == AutoConnectBehavior::joinOrStandAlone && !matched) {
-            offerToFactories(
-                [&](auto& factory) { return factory.addSingleConnectorIfPossible(doc, first, clusters) != 0; });
+            offer([&](auto& factory) { return factory.addSingleConnectorIfPossible(doc, first, clusters) != 0; });
         }
+    }
+}
+
+}  // namespace
+
+void matchConnectors(ADocument& doc, const Element& changed, const Element* other) {
+    if (HubsTracker* tracker = HubsTracker::getHubsTracker(doc)) {
+        matchConnectors(doc, *tracker, AutoConnectionFactoryRegistry::getRegistry(), changed, other);
     }
 }
 
