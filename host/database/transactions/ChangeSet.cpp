@@ -14,6 +14,8 @@ namespace brelm {
 namespace {
 
 constexpr std::int64_t kNoId = -1;
+/// A table of more room than this, 1 MB, goes when its set stops taking notes.
+constexpr std::size_t kLargestSpareRoom = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -58,6 +60,26 @@ public:
         place({id.value(), change});
         ++m_count;
     }
+
+    /// Empties the table, which must hold exactly `ids`, in time that goes with their number and not with its room.
+    template <class Ids>
+    void clear(const Ids& ids) noexcept {
+        std::size_t emptied = 0;
+        // Every slot taken belongs to one of the ids, so the run from an id's home on may be emptied whole: a slot of
+        // the run that an earlier id emptied ends it, and that id emptied the rest of it.
+        for (const ElementId id : ids) {
+            for (std::size_t at = homeOf(id.value()); m_slots[at].id != kNoId; at = (at + 1) & mask()) {
+                m_slots[at] = Slot{};
+                ++emptied;
+            }
+        }
+        if (emptied != m_count) {
+            std::ranges::fill(m_slots, Slot{});
+        }
+        m_count = 0;
+    }
+
+    std::size_t getRoom() const { return m_slots.size(); }
 
     void erase(ElementId id) noexcept {
         if (m_slots.empty()) {
@@ -133,11 +155,45 @@ void appendChanges(Changes& earlier, Changes& later) {
 
 }  // namespace
 
-ChangeSet::ChangeSet(const ADocument& doc)
-    : m_lookup(std::make_unique<ElementLookup>()), m_otherNextId(doc.getNextElementId()) {}
+ChangeSet::ChangeSet(const ADocument& doc) : m_lookup(takeLookup()), m_otherNextId(doc.getNextElementId()) {}
 ChangeSet::ChangeSet(ChangeSet&&) noexcept = default;
-ChangeSet& ChangeSet::operator=(ChangeSet&&) noexcept = default;
-ChangeSet::~ChangeSet() = default;
+
+ChangeSet& ChangeSet::operator=(ChangeSet&& other) noexcept {
+    giveBackLookup();
+    m_elements = std::move(other.m_elements);
+    m_lookup = std::move(other.m_lookup);
+    m_records = std::move(other.m_records);
+    m_items = std::move(other.m_items);
+    m_otherNextId = other.m_otherNextId;
+    return *this;
+}
+
+ChangeSet::~ChangeSet() {
+    giveBackLookup();
+}
+
+Owner<ChangeSet::ElementLookup>& ChangeSet::spareLookup() {
+    thread_local Owner<ElementLookup> spare;
+    return spare;
+}
+
+Owner<ChangeSet::ElementLookup> ChangeSet::takeLookup() {
+    Owner<ElementLookup>& spare = spareLookup();
+    return spare ? std::move(spare) : std::make_unique<ElementLookup>();
+}
+
+void ChangeSet::giveBackLookup() noexcept {
+    if (!m_lookup) {
+        return;
+    }
+    Owner<ElementLookup>& spare = spareLookup();
+    const std::size_t room = m_lookup->getRoom();
+    if (room <= kLargestSpareRoom && (!spare || spare->getRoom() < room)) {
+        m_lookup->clear(std::views::keys(m_elements));
+        spare = std::move(m_lookup);
+    }
+    m_lookup.reset();
+}
 
 ChangeSet::Change<Element>* ChangeSet::findChange(ElementId id) const {
     if (m_lookup) {
@@ -210,6 +266,8 @@ void ChangeSet::addItem(Owner<UndoItem> item) {
 }
 
 void ChangeSet::append(ChangeSet later) {
+    // The later set's table names its elements, which move over.
+    later.giveBackLookup();
     // The elements that only the later set has move over, and are found here from now on.
     Arr<ElementId> arriving;
     if (m_lookup) {
@@ -240,7 +298,7 @@ void ChangeSet::makeRoomForItems(std::size_t count) {
 }
 
 void ChangeSet::prune(OwnerArr<AObject>& discarded) {
-    m_lookup.reset();
+    giveBackLookup();
     const auto leftOut = [](ElementId id, const Change<Element>& change) {
         return ElementTable::isTemporaryId(id) || (change.added && change.deleted);
     };

@@ -57,8 +57,8 @@ public:
     void append(ChangeSet later);
     void makeRoomForItems(std::size_t count);
     /// Leaves out temporary elements, and those that came and went. Their objects go to `discarded`. A failure leaves
-    /// the set as it was. It comes when the set has taken all its notes, so the set stops keeping its elements where
-    /// they are found quickly, which would take room in the undo list.
+    /// the set as it was. It comes when the set has taken all its notes, so the set leaves the table in which it finds
+    /// its elements quickly to the next set, rather than keep it in the undo list.
     void prune(OwnerArr<AObject>& discarded);
 
     bool empty() const { return m_elements.empty() && m_records.empty() && m_items.empty(); }
@@ -86,6 +86,12 @@ private:
 
     class ElementLookup;
 
+    /// The table that the last set to stop taking notes left behind, emptied, for the next set to start with; room
+    /// of a thread's own, since a set belongs to the thread that made it.
+    static Owner<ElementLookup>& spareLookup();
+    static Owner<ElementLookup> takeLookup();
+    /// Stops finding the elements through `m_lookup`, and leaves the table for the next set if it is the largest yet.
+    void giveBackLookup() noexcept;
     /// Null where the set has nothing of the element.
     Change<Element>* findChange(ElementId id) const;
     /// Finds the element's change, or adds an empty one.
@@ -95,8 +101,9 @@ private:
     void exchangeRecord(ADocument& doc, AppInfoType type, Change<AppInfo>& change);
 
     Map<ElementId, Change<Element>> m_elements;
-    /// Finds the changes of `m_elements` by id while the set takes notes, in a table of its own. Null once the set
-    /// has stopped taking notes, or once the table could not grow; the map answers then.
+    /// Finds the changes of `m_elements` by id while the set takes notes, in a table of its own. It holds the ids of
+    /// the map exactly. Null once the set has stopped taking notes, or once the table could not grow; the map answers
+    /// then.
     Owner<ElementLookup> m_lookup;
     Map<AppInfoType, Change<AppInfo>> m_records;
     OwnerArr<UndoItem> m_items;

@@ -550,6 +550,12 @@ TEST_F(Transactions, AChangeSetFindsWhatItHoldsAsItGrowsLosesAndTakesInALaterOne
     OwnerArr<AObject> discarded;
     changes.prune(discarded);
     EXPECT_TRUE(holdsExactly(changes, held));
+
+    // The next set starts from the table that the pruned one left, which must hold nothing of it.
+    ChangeSet next(doc);
+    EXPECT_TRUE(holdsExactly(next, {}));
+    next.makeRoomFor(*held.begin());
+    EXPECT_TRUE(holdsExactly(next, IdSet{*held.begin()}));
 }
 
 }  // namespace
