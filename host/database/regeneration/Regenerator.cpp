@@ -225,6 +225,7 @@ Err Regenerator::regenerate() {
     const ScopedValue regenerating{m_isRegenerating, true};
     const ScopeGuard forgetRun{[this] {
         m_run = {};
+        m_announced.clear();
         for (const Owner<PassRoom>& room : m_passRoom) {
             room->trim();
         }
@@ -374,7 +375,7 @@ RegenStepRepository* Regenerator::getRepository() const {
 }
 
 void Regenerator::announceRegeneration(Element& element) {
-    if (m_run.announced.insert(element.getId())) {
+    if (m_announced.insert(element.getId())) {
         element.getRegenHelper()->preRegenUpdate();
     }
 }

@@ -100,8 +100,6 @@ private:
         Arr<Atom> lastChanges;
         /// The elements that wait for their `postRegenUpdate`.
         IdSet changedElements;
-        /// Those that have had their `preRegenUpdate`.
-        IdMarks announced;
         bool isPreparing = false;
     };
 
@@ -143,6 +141,8 @@ private:
 
     bool m_isRegenerating = false;
     Run m_run;
+    /// The elements that have had their `preRegenUpdate` in this regeneration. Emptied as it ends, with its room kept.
+    IdMarks m_announced;
     RegenPass* m_pass = nullptr;
     /// What a pass needs, at each depth of nesting, which the next pass at that depth reuses.
     struct PassRoom;

@@ -1,4 +1,5 @@
-// A set of element ids in one open-addressed table: marking an id allocates nothing but when the table doubles.
+// A set of element ids in one open-addressed table: marking an id allocates nothing but when the table doubles, and
+// emptying it keeps the room of a table of an edit's usual size.
 #pragma once
 
 #include "foundation/ElementId.h"
@@ -10,7 +11,8 @@ public:
     /// False when the id was marked already.
     bool insert(ElementId id);
     bool contains(ElementId id) const;
-    std::size_t size() const { return m_size + (m_hasNoElement ? 1 : 0); }
+    std::size_t size() const { return m_used.size() + (m_hasNoElement ? 1 : 0); }
+    void clear();
 
 private:
     /// The slot that holds the id, or the empty one where it would go.
@@ -20,7 +22,8 @@ private:
     /// At most half full, and its size a power of two. The id of no element marks an empty slot, so it is kept apart
     /// when it is marked itself.
     Arr<ElementId> m_slots;
-    std::size_t m_size = 0;
+    /// The slots that hold an id, so that emptying the table looks at those only.
+    Arr<std::uint32_t> m_used;
     bool m_hasNoElement = false;
 };
 

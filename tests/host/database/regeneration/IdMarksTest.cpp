@@ -27,5 +27,25 @@ TEST(IdMarks, AnIdIsMarkedOnceAndStaysMarkedAsTheTableGrows) {
     EXPECT_FALSE(marks.contains(ElementId{301}));
 }
 
+// A regeneration empties its marks as it ends, and the next one starts from none, whether the table grew or not.
+TEST(IdMarks, AnEmptiedTableHoldsNothingAndMarksAnew) {
+    IdMarks marks;
+    for (const std::int64_t count : {10, 5000, 3}) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            marks.insert(ElementId{7 * i});
+        }
+        marks.insert(kInvalidId);
+        marks.clear();
+        EXPECT_EQ(marks.size(), 0u);
+        for (const std::int64_t i : {std::int64_t{0}, count - 1, count + 1}) {
+            EXPECT_FALSE(marks.contains(ElementId{7 * i})) << i;
+        }
+        EXPECT_FALSE(marks.contains(kInvalidId));
+        EXPECT_TRUE(marks.insert(ElementId{14}));
+        EXPECT_TRUE(marks.contains(ElementId{14}));
+        marks.clear();
+    }
+}
+
 }  // namespace
 }  // namespace brelm
