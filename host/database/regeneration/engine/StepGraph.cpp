@@ -110,12 +110,18 @@ void StepGraph::reserveParents(NodeId id, std::size_t count) {
     reserve(m_parentIds, m_nodes[id].parents, count);
 }
 
+// A step may name a parent twice. The second link, made at once, would only be taken right after the first wherever
+// the parent's links are walked, so the parent keeps one; the child still lists the parent twice, in the order named.
 void StepGraph::link(NodeId parent, NodeId child, Link link) {
-    append(m_edges, m_nodes[parent].children, Edge{child, link});
-    append(m_parentIds, m_nodes[child].parents, parent);
-    if (m_nodes[parent].open) {
-        ++m_nodes[child].openParents;
+    const Edge edge{child, link};
+    Links& children = m_nodes[parent].children;
+    if (children.size == 0 || m_edges[children.begin + children.size - 1] != edge) {
+        append(m_edges, children, edge);
+        if (m_nodes[parent].open) {
+            ++m_nodes[child].openParents;
+        }
     }
+    append(m_parentIds, m_nodes[child].parents, parent);
 }
 
 bool StepGraph::isLinked(NodeId parent, NodeId child, Link link) const {

@@ -30,6 +30,8 @@ public:
     struct Edge {
         NodeId child;
         Link link;
+
+        bool operator==(const Edge&) const = default;
     };
 
     /// Where a node's links lie in the graph's room for links, which it grows into by doubling.

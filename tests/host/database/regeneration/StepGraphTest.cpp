@@ -79,6 +79,34 @@ TEST(StepGraph, AChildIsReadyOnceItsOpenParentsClose) {
     EXPECT_FALSE(graph.hasOpenNodes());
 }
 
+// A step that names one parent twice: the parent holds one link, which counts once, and the child lists both.
+TEST(StepGraph, AParentNamedTwiceInARowIsOneLinkOfTheParent) {
+    StepGraph graph;
+    const NodeId parent = graph.nodeOf(slot(1, 0));
+    const NodeId other = graph.nodeOf(slot(1, 1));
+    const NodeId child = graph.nodeOf(slot(2, 0));
+    graph.open(parent);
+    graph.link(parent, child, Link::trigger);
+    graph.link(parent, child, Link::trigger);
+    graph.link(parent, child, Link::orderOnly);
+    graph.link(other, child, Link::trigger);
+    graph.link(parent, child, Link::trigger);
+    EXPECT_EQ(childrenOf(graph, parent), (Arr<NodeId>{child, child, child}));
+    EXPECT_EQ(graph.childAt(parent, 1).link, Link::orderOnly);
+    EXPECT_EQ(parentsOf(graph, child), (Arr<NodeId>{parent, parent, parent, other, parent}));
+    EXPECT_EQ(graph[child].openParents, 3u);
+
+    graph.open(child);
+    EXPECT_EQ(graph.takeReady(), parent);
+    graph.close(parent);
+    EXPECT_EQ(graph[child].openParents, 0u);
+    EXPECT_EQ(graph.takeReady(), child);
+
+    graph.unlink(parent, child);
+    EXPECT_TRUE(graph.childrenOf(parent).empty());
+    EXPECT_EQ(parentsOf(graph, child), Arr<NodeId>{other});
+}
+
 // The passes of a regeneration reuse one graph; a large one gives its room back at the end.
 TEST(StepGraph, AnEmptiedGraphServesTheNextPassAsANewOneWould) {
     StepGraph graph;
