@@ -13,6 +13,7 @@
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/AppInfo.h"
+#include "database/index/ElementTable.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/regeneration/Regenerator.h"
 #include "essentials/connectors/Connector.h"
@@ -359,10 +360,25 @@ void addDifferences(const DependencyIndex::Contents& expected, const DependencyI
         });
 }
 
+/// What the record holds of the elements that undo keeps: temporary elements come and go with what the user does.
+DependencyIndex::Contents keptByUndo(DependencyIndex::Contents contents) {
+    std::erase_if(contents.records, [](const auto& entry) { return ElementTable::isTemporaryId(entry.first); });
+    for (auto& [source, children] : contents.children) {
+        std::erase_if(children, ElementTable::isTemporaryId);
+    }
+    std::erase_if(contents.children, [](const auto& entry) { return entry.second.empty(); });
+    for (auto& [kind, watches] : contents.watches) {
+        std::erase_if(watches, [](const Watch& watch) { return ElementTable::isTemporaryId(watch.ownerId); });
+    }
+    std::erase_if(contents.watches, [](const auto& entry) { return entry.second.empty(); });
+    return contents;
+}
+
 }  // namespace
 
-Arr<AString> dependencyRecordDifferences(const DependencyIndex::Contents& before, const ADocument& doc) {
-    const DependencyIndex::Contents now = dependencyRecordOf(doc);
+Arr<AString> dependencyRecordDifferences(const DependencyIndex::Contents& kept, const ADocument& doc) {
+    const DependencyIndex::Contents before = keptByUndo(kept);
+    const DependencyIndex::Contents now = keptByUndo(dependencyRecordOf(doc));
     Arr<AString> found;
     forEachDifference(before.records, now.records,
                       [&](ElementId id, const DependencyRecord* was, const DependencyRecord* is) {

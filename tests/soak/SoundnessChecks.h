@@ -39,7 +39,7 @@ Arr<AString> connectorDifferences(const ADocument& doc);
 Arr<AString> watchDifferences(const ADocument& doc);
 /// The dependency record as it stands, to tell afterwards whether it has changed.
 DependencyIndex::Contents dependencyRecordOf(const ADocument& doc);
-/// Where the dependency record differs from what it was.
+/// Where the dependency record differs from what it was, for the elements that undo keeps.
 Arr<AString> dependencyRecordDifferences(const DependencyIndex::Contents& before, const ADocument& doc);
 /// Where the children and watches that the dependency record keeps differ from what its elements' records say.
 Arr<AString> dependencyRecordInconsistencies(const ADocument& doc);
