@@ -198,19 +198,21 @@ const DependencyRecord& DependencyIndex::recordOf(ElementId id) const {
 // Everything that may fail adds to the index, and is taken back by removing what it added, which cannot fail. Only once
 // all is added does anything go.
 void DependencyIndex::exchange(std::span<Entry> entries) {
+    const auto recordIn = [](const RecordPtr& record) -> const DependencyRecord& {
+        return record ? *record : kNoRecord;
+    };
     std::size_t begun = 0;
     try {
         for (; begun < entries.size(); ++begun) {
             const auto& [id, record] = entries[begun];
-            if (record) {
-                m_records.try_emplace(id);
-            }
-            addWhatIsNew(id, recordOf(id), record ? *record : kNoRecord);
+            // An element that is to have a record has its place made first, empty.
+            const auto found = record ? m_records.try_emplace(id).first : m_records.find(id);
+            addWhatIsNew(id, found == m_records.end() ? kNoRecord : recordIn(found->second), recordIn(record));
         }
     } catch (...) {
         for (std::size_t i = 0; i <= begun && i < entries.size(); ++i) {
             const auto& [id, record] = entries[i];
-            takeBackWhatIsNew(id, recordOf(id), record ? *record : kNoRecord);
+            takeBackWhatIsNew(id, recordOf(id), recordIn(record));
             if (const auto found = m_records.find(id); found != m_records.end() && !found->second) {
                 m_records.erase(found);
             }
@@ -218,8 +220,9 @@ void DependencyIndex::exchange(std::span<Entry> entries) {
         throw;
     }
     for (auto& [id, record] : entries) {
-        removeWhatIsGone(id, recordOf(id), record ? *record : kNoRecord);
+        // Without a place the element had no record and is to have none.
         if (const auto found = m_records.find(id); found != m_records.end()) {
+            removeWhatIsGone(id, recordIn(found->second), recordIn(record));
             std::swap(found->second, record);
             if (!found->second) {
                 m_records.erase(found);
