@@ -19,10 +19,11 @@ namespace trabeon {
 
 namespace {
 
+/// The reference heights and the phases are a project's; the copies that a family document carries are not edited.
 template <class T>
 T& requireTheOne(ADocument& doc) {
     const Arr<T*> all = doc.getAll<T>();
-    if (all.empty()) {
+    if (all.empty() || doc.isFamilyOwned()) {
         throw InvalidOperationException("This can only be done in a project.");
     }
     return *all.front();
@@ -102,7 +103,7 @@ void rename(Project& project, ElementId id, const AString& name) {
 
 Arr<ElementId> phases(const Project& project) {
     const AllProjectPhases* all = AllProjectPhases::getAllProjectPhasesElement(project.document());
-    return all ? all->getPhaseIds() : Arr<ElementId>{};
+    return all && !project.document().isFamilyOwned() ? all->getPhaseIds() : Arr<ElementId>{};
 }
 
 ElementId addPhase(Project& project, const AString& name) {

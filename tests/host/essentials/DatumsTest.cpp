@@ -70,6 +70,16 @@ TEST_F(Datums, ALevelShowsItsElevationFromTheReferenceHeightOfItsType) {
     EXPECT_EQ(project.get<Level>(level).getElevation(), 20);
 }
 
+TEST_F(Datums, AFamilyDocumentHasNoPhasesAndNoReferenceHeightToSet) {
+    continueWith(app.newFamilyDocument());
+    const ElementId level = addLevel(project, "Top", 12);
+    EXPECT_TRUE(phases(project).empty());
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { setReferenceHeight(project, BaseElevationType::Project, 10); },
+                                                   "only be done in a project"));
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { addPhase(project, "Later"); }));
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { setPhases(project, level, ElementId{}); }));
+}
+
 TEST_F(Datums, TheBestLevelIsTheNearestAndOfTwoTheLower) {
     EXPECT_FALSE(findBestMatchingLevel(doc(), 0));
     const ElementId upper = addLevel(project, "Upper", 10);
