@@ -8,7 +8,7 @@
 
 namespace trabeon {
 
-/// Both throw InvalidOperationException for a document that has no structural settings, such as a family document.
+/// Both throw InvalidOperationException for a document that has no structural settings. A family document has its own.
 const StructuralSettings& structuralSettings(const Project& project);
 /// All that `change` sets is one undo step.
 void changeStructuralSettings(Project& project, const std::function<void(StructuralSettings&)>& change);
