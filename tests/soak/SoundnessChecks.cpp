@@ -42,6 +42,10 @@ const Arr<std::string_view> kIdsReadWithCare{
     // A default type that is gone is no default.
     "SymbolIdMgr.m_defaultTypes",
     "SymbolIdMgr.m_defaultSymbols",
+    // What a local copy knows of its central: the central's elements as it last took them in, and what is checked out
+    // there. Its own deletions reach these at its next synchronisation.
+    "CentralModelInfo.m_centralStates",
+    "CentralModelInfo.m_checkouts",
 };
 
 /// Fields that hold the id of an element of a linked model, by their own name.
