@@ -71,7 +71,10 @@ protected:
             fixtureSink(raised);
         });
         const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
-        RandomEditor editor(app, project, seed, [&] { reopen(); });
+        RandomEditor editor(app, project, seed,
+                            {.reopen = [&] { reopen(); },
+                             .replace = [&](Project next) { continueWith(std::move(next)); },
+                             .forgettingHistory = [&] { checkSoFar(); }});
         std::size_t steps = 0;
         const LastWords lastWords([&] { return describe(seed, steps, editor); });
         editor.prepare();

@@ -1,5 +1,6 @@
 #include "soak/RandomEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -43,6 +44,7 @@
 #include "essentials/options/DesignOptions.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
+#include "essentials/views/DBView.h"
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
@@ -78,12 +80,22 @@ FamilyDefinition kingPostTrussFamily() {
 
 }  // namespace
 
-RandomEditor::RandomEditor(const Application& app, Project& project, std::uint64_t seed, std::function<void()> reopen)
+RandomEditor::RandomEditor(const Application& app, Project& project, std::uint64_t seed, Holder holder)
     : m_app(app),
       m_project(project),
       m_random(seed),
       m_sampling(seed ^ 0x9E3779B97F4A7C15),
-      m_reopen(std::move(reopen)) {}
+      m_holder(std::move(holder)),
+      m_tagsColumnsBefore(tagsColumnsOnPlacement()),
+      m_central(std::filesystem::temp_directory_path() /
+                formatString("random-editing-central-%d-%d.brelm", getpid(), seed)) {}
+
+RandomEditor::~RandomEditor() {
+    setTagColumnsOnPlacement(m_tagsColumnsBefore);
+    std::error_code ignored;
+    std::filesystem::remove(m_central, ignored);
+    std::filesystem::remove(m_central.string() + ".lock", ignored);
+}
 
 void RandomEditor::prepare() {
     log("prepare");
@@ -110,6 +122,10 @@ void RandomEditor::prepare() {
     cuts.cutsWithVoids = true;
     setFamilyTraits(m_project, familyOf(m_project, m_types.cutter), cuts);
     setDefaultType(m_project, m_types.beam);
+    // An arrow that keeps its size on paper.
+    FamilyDefinition arrow{"Arrow", CategoryId::genericAnnotations, {{"Reach", 0.05, true}}};
+    arrow.geometry.curves = {{{0, 0}, {Formula::parameter("Reach"), 0}}};
+    m_types.symbol = addType(m_project, arrow);
 
     m_architect = std::make_unique<Project>(m_app.newProject());
     addLevel(*m_architect, "Ground", 0);
@@ -215,6 +231,12 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"reference height or project parameter", 1, &RandomEditor::projectDetailCommand},
         {"end connection symbol", 1, &RandomEditor::endConnectionSymbolCommand},
         {"create similar", 1, &RandomEditor::createSimilarCommand},
+        {"place a symbol", 1, &RandomEditor::symbolCommand},
+        {"dimension an arc", 1, &RandomEditor::arcLengthCommand},
+        {"tag columns on placement", 1, &RandomEditor::tagColumnsCommand},
+        {"clear the undo history", 1, &RandomEditor::clearHistoryCommand},
+        {"share", 1, &RandomEditor::shareCommand},
+        {"family document", 1, &RandomEditor::familyDocumentCommand},
         {"move a missing element", 1, &RandomEditor::moveMissingCommand, true},
         {"place a beam of no length", 1, &RandomEditor::zeroLengthBeamCommand, true},
         {"place a column nowhere", 1, &RandomEditor::nanColumnCommand, true},
@@ -226,6 +248,9 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"delete a whole element as a part", 1, &RandomEditor::deleteWholeElementAsPartCommand, true},
         {"sketch a plate that is not closed", 1, &RandomEditor::openOutlineObjectCommand, true},
         {"attach a truss chord to a wall", 1, &RandomEditor::attachChordToAWallCommand, true},
+        {"place a symbol in no view", 1, &RandomEditor::symbolInNoViewCommand, true},
+        {"clear the undo history inside a command", 1, &RandomEditor::clearHistoryInACommandCommand, true},
+        {"share as cannot be", 1, &RandomEditor::shareWronglyCommand, true},
     };
     return table;
 }
@@ -448,7 +473,19 @@ void RandomEditor::placeColumnCommand() {
     const XYZ base = pointAt(0);
     const double top = chance(0.5) ? 12 : 24;
     log(formatString("placeColumn(%s, %g)", text(base), top));
-    placeColumn(m_project, m_types.column, base, top);
+    // Where the program is asked to, a new column is tagged in the active view, unless that is a 3D one, and if a tag
+    // for columns is loaded.
+    const ADocument& doc = m_project.document();
+    const auto* view = doc.get<DBView>(doc.getActiveViewId());
+    const bool tagged = tagsColumnsOnPlacement() && view && view->getViewType() != ViewType::ThreeD &&
+                        getFamTagId(doc, CategoryId::structuralColumns).isValid();
+    const ElementId column = placeColumn(m_project, m_types.column, base, top);
+    const auto tags = doc.getAll<IndependentTag>();
+    const auto count = std::ranges::count_if(
+        tags, [&](const IndependentTag* tag) { return tag->getFirstTaggedLocalElementId() == column; });
+    if (count != (tagged ? 1 : 0)) {
+        m_fault = formatString("the column has %d tags where it should have %d", count, tagged ? 1 : 0);
+    }
 }
 
 void RandomEditor::placeSlantedColumnCommand() {
@@ -755,7 +792,7 @@ void RandomEditor::saveCommand() {
 
 void RandomEditor::openCommand() {
     log("save and open");
-    m_reopen();
+    m_holder.reopen();
 }
 
 void RandomEditor::cutWithPlaneCommand() {

@@ -1,6 +1,7 @@
 // A seeded stream of user commands on one project: placing, editing and deleting members of every kind, datums,
-// floors, walls, beam systems, trusses, connections, views and schedules, with undo, redo, copy, save and open, and
-// commands that must be refused. The same seed gives the same commands.
+// floors, walls, beam systems, trusses, connections, views, schedules and family documents, with undo, redo, copy,
+// save and open, sharing through a central model, and commands that must be refused. The same seed gives the same
+// commands.
 #pragma once
 
 #include <functional>
@@ -18,8 +19,18 @@ class RandomEditor {
 public:
     enum class Outcome { committed, refused };
 
-    /// `reopen` saves and opens the project, which it replaces.
-    RandomEditor(const Application& app, Project& project, std::uint64_t seed, std::function<void()> reopen);
+    /// What the editor asks of whoever holds the project.
+    struct Holder {
+        /// Saves and opens the project, which it replaces.
+        std::function<void()> reopen;
+        /// Goes on with another project in place of this one.
+        std::function<void(Project)> replace;
+        /// The undo history is about to be forgotten: what undoing and redoing all must give starts from here.
+        std::function<void()> forgettingHistory;
+    };
+    RandomEditor(const Application& app, Project& project, std::uint64_t seed, Holder holder);
+    /// Gives back the program's choices that the commands changed, and removes the central model.
+    ~RandomEditor();
 
     /// Gives the types and levels that the other commands use.
     void prepare();
@@ -74,6 +85,8 @@ private:
     bool chance(double probability);
     int number(int first, int last);
 
+    /// Lets whoever holds the project check it before its undo history is forgotten.
+    void forgetHistory();
     /// The document, and the dependency record that regeneration keeps of it.
     struct Kept {
         DocumentSnapshot document;
@@ -176,6 +189,12 @@ private:
     void projectDetailCommand();
     void endConnectionSymbolCommand();
     void createSimilarCommand();
+    void symbolCommand();
+    void arcLengthCommand();
+    void tagColumnsCommand();
+    void clearHistoryCommand();
+    void shareCommand();
+    void familyDocumentCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();
@@ -188,6 +207,9 @@ private:
     void deleteWholeElementAsPartCommand();
     void openOutlineObjectCommand();
     void attachChordToAWallCommand();
+    void symbolInNoViewCommand();
+    void clearHistoryInACommandCommand();
+    void shareWronglyCommand();
 
     const Application& m_app;
     Project& m_project;
@@ -199,7 +221,7 @@ private:
     static constexpr double kFaultsInjected = 0.5;
     static constexpr std::size_t kStepsToFailAt = 20;
     bool m_injected = false;
-    std::function<void()> m_reopen;
+    Holder m_holder;
     Arr<AString> m_commands;
     AString m_fault;
     int m_serial = 0;
@@ -216,7 +238,13 @@ private:
         ElementId roof;
         ElementId inPlace;
         ElementId cutter;
+        ElementId symbol;
     } m_types;
+    /// Whether placing a column tagged it, when the editor began.
+    bool m_tagsColumnsBefore;
+    /// Where the project is shared once it is, and another user's local copy of it.
+    std::filesystem::path m_central;
+    Owner<Project> m_otherUser;
     /// The architect's model, which the project links to and copies grids from.
     Owner<Project> m_architect;
     ElementId m_architectColumnType;

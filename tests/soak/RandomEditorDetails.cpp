@@ -1,9 +1,11 @@
 // The random editor's commands on the details of what stands: attaching to grids afresh, beam systems on work planes,
 // wall profiles and layers, analytical projections and nodes, the reference height and project parameters, the symbols
-// of end connections and placing another like an element.
+// of end connections, placing another like an element, annotation symbols, arcs dimensioned along their length, and
+// whether placing a column tags it.
 #include "analytical/hubs/Hub.h"
 #include "app/Analysis.h"
 #include "app/AnalyticalNodes.h"
+#include "app/Annotations.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
 #include "app/Datums.h"
@@ -12,12 +14,15 @@
 #include "app/Members.h"
 #include "app/Settings.h"
 #include "app/Sketching.h"
+#include "app/Views.h"
 #include "building/types/CompoundStructure.h"
 #include "building/walls/VWall.h"
 #include "connections/StructuralConnectionType.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/connectors/Connector.h"
 #include "essentials/datums/GeoLocation.h"
+#include "essentials/datums/Grid.h"
+#include "essentials/views/DBViewPlan.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
@@ -176,6 +181,69 @@ void RandomEditor::createSimilarCommand() {
     const ElementId element = someElement();
     log(formatString("createSimilar(%s)", text(element)));
     createSimilar(m_project, element);
+}
+
+void RandomEditor::symbolCommand() {
+    // Mostly in a plan; now and then in a 3D view, which shows no annotation.
+    const bool inPlan = chance(0.8);
+    const ElementId plan = inPlan ? activePlan() : ElementId{};
+    const XYZ point = pointAt(levelElevation());
+    const double reach = 0.01 * number(1, 10);
+    log(formatString("placeSymbol(%s, %s, reach %g)", inPlan ? text(plan) : AString("a new 3D view"), text(point),
+                     reach));
+    m_project.edit("Symbol", [&] {
+        const ElementId view = inPlan ? plan : add3dView(m_project, "3D " + std::to_string(++m_serial));
+        const ElementId symbol = placeSymbol(m_project, m_types.symbol, view, point);
+        m_project.set(symbol, familyParameter(m_project, symbol, "Reach"), reach);
+    });
+}
+
+void RandomEditor::arcLengthCommand() {
+    // An arc grid, most often, between two grids that may or may not cross it.
+    Arr<ElementId> arcs;
+    for (const Grid* grid : m_project.document().getAll<Grid>()) {
+        if (grid->getCurve().curveType() == CurveType::Arc) {
+            arcs.push_back(grid->getId());
+        }
+    }
+    const ElementId arc = arcs.empty() || chance(0.1) ? someOfCategory(CategoryId::grids) : anyOf(arcs);
+    const ElementId from = someOfCategory(CategoryId::grids);
+    const ElementId to = someOfCategory(CategoryId::grids);
+    const ElementId level = someLevel();
+    log(formatString("addArcLengthDimension(plan of %s, %s, %s, %s)", text(level), text(arc), text(from), text(to)));
+    m_project.edit("Arc length", [&] {
+        addArcLengthDimension(m_project, addPlan(m_project, level), GeomRef(arc), GeomRef(from), GeomRef(to));
+    });
+}
+
+void RandomEditor::tagColumnsCommand() {
+    // The choice holds for the program; the editor gives it back when it ends. A column placed later checks it.
+    const bool on = chance(0.6);
+    const bool loadTag = chance(0.5);
+    log(formatString("setTagColumnsOnPlacement(%d)%s", on, loadTag ? " and a column tag" : ""));
+    if (!setTagColumnsOnPlacement(on) || tagsColumnsOnPlacement() != on) {
+        m_fault = "the choice of tagging columns was not kept";
+        return;
+    }
+    if (loadTag) {
+        addTagType(m_project, CategoryId::structuralColumns, "Column Tag " + std::to_string(++m_serial));
+    }
+    if (chance(0.5)) {
+        activePlan();
+    }
+}
+
+void RandomEditor::symbolInNoViewCommand() {
+    // A plan that stands already: making one would commit before the refusal.
+    const ElementId plan = anyOf(m_project.document().getIdsOfClass(DBViewPlan::kClass));
+    if (!plan.isValid() || chance(0.5)) {
+        const ElementId level = someLevel();
+        log(formatString("placeSymbol(in %s, which is no view)", text(level)));
+        placeSymbol(m_project, m_types.symbol, level, pointAt(0));
+        return;
+    }
+    log(formatString("placeSymbol(a beam type, %s)", text(plan)));
+    placeSymbol(m_project, m_types.beam, plan, pointAt(0));
 }
 
 }  // namespace trabeon

@@ -35,6 +35,11 @@ void ModelTest::reopen() {
     continueWith(openDocumentFromBytes(saveDocumentToBytes(doc())));
 }
 
+void ModelTest::checkSoFar() {
+    checkProject();
+    m_firstState = DocumentSnapshot(doc());
+}
+
 void ModelTest::waive(Check check, std::string_view why) {
     RecordProperty("waived", AString(why));
     m_waived.insert(check);
