@@ -25,6 +25,7 @@
 #include "essentials/views/DBViewPlan.h"
 #include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
+#include "geometry/intersection/CurveIntersection.h"
 #include "geometry/loops/CurveLoop.h"
 #include "soak/CommandText.h"
 #include "soak/RandomEditor.h"
@@ -199,20 +200,28 @@ void RandomEditor::symbolCommand() {
 }
 
 void RandomEditor::arcLengthCommand() {
-    // An arc grid, most often, between two grids that may or may not cross it.
-    Arr<ElementId> arcs;
+    // An arc grid, most often, between two grids that cross it; now and then any grids, which may not.
+    Arr<const Grid*> arcs;
     for (const Grid* grid : m_project.document().getAll<Grid>()) {
         if (grid->getCurve().curveType() == CurveType::Arc) {
-            arcs.push_back(grid->getId());
+            arcs.push_back(grid);
         }
     }
-    const ElementId arc = arcs.empty() || chance(0.1) ? someOfCategory(CategoryId::grids) : anyOf(arcs);
-    const ElementId from = someOfCategory(CategoryId::grids);
-    const ElementId to = someOfCategory(CategoryId::grids);
+    const Grid* arc = arcs.empty() ? nullptr : arcs[number(0, static_cast<int>(arcs.size()) - 1)];
+    Arr<ElementId> crossing;
+    for (const Grid* grid : m_project.document().getAll<Grid>()) {
+        if (arc && grid != arc && intersectCurves(arc->getCurve(), grid->getCurve()).crosses()) {
+            crossing.push_back(grid->getId());
+        }
+    }
+    const bool across = crossing.size() >= 2 && chance(0.8);
+    const ElementId arcId = arc && chance(0.9) ? arc->getId() : someOfCategory(CategoryId::grids);
+    const ElementId from = across ? anyOf(crossing) : someOfCategory(CategoryId::grids);
+    const ElementId to = across ? anyOf(crossing) : someOfCategory(CategoryId::grids);
     const ElementId level = someLevel();
-    log(formatString("addArcLengthDimension(plan of %s, %s, %s, %s)", text(level), text(arc), text(from), text(to)));
+    log(formatString("addArcLengthDimension(plan of %s, %s, %s, %s)", text(level), text(arcId), text(from), text(to)));
     m_project.edit("Arc length", [&] {
-        addArcLengthDimension(m_project, addPlan(m_project, level), GeomRef(arc), GeomRef(from), GeomRef(to));
+        addArcLengthDimension(m_project, addPlan(m_project, level), GeomRef(arcId), GeomRef(from), GeomRef(to));
     });
 }
 
