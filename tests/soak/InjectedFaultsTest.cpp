@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "app/Annotations.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
 #include "app/Datums.h"
@@ -21,10 +22,12 @@
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "database/files/FileSystem.h"
+#include "database/ids/CategoryId.h"
 #include "database/regeneration/engine/DeclaredStep.h"
 #include "database/transactions/UndoMgr.h"
 #include "families/definition/StockFamilies.h"
 #include "foundation/FaultInjection.h"
+#include "foundation/ScopeGuard.h"
 #include "geometry/curves/GLine.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoakRound.h"
@@ -60,10 +63,25 @@ protected:
                                {"Vertical Web Framing Type", beamType},
                                {"Diagonal Web Framing Type", beamType}});
         m_floorType = addFloorType(project, "Slab", 0.5);
-        addPlan(project, top);
+        m_plan = addPlan(project, top);
+        activateView(project, m_plan);
+        FamilyDefinition arrow{"Arrow", CategoryId::genericAnnotations, {{"Reach", 0.05, true}}};
+        arrow.geometry.curves = {{{0, 0}, {Formula::parameter("Reach"), 0}}};
+        m_symbolType = addType(project, arrow);
+        addTagType(project, CategoryId::structuralColumns, "Column Tag");
+        // Over the bay, crossing grids 1 and 2 just below grid A.
+        m_arc = addArcGrid(project, "R", {10, -20, 0}, 22, 0, kPi);
+        const ElementId familyBeamType = addIShapedType(m_family, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
+        m_familyBeam = placeBeam(m_family, familyBeamType, {0, 0, 12}, {20, 0, 12});
     }
     ElementId m_trussType;
     ElementId m_floorType;
+    ElementId m_plan;
+    ElementId m_symbolType;
+    ElementId m_arc;
+    /// A beam built in a family document.
+    Project m_family = app.newFamilyDocument();
+    ElementId m_familyBeam;
 
     struct Command {
         AString name;
@@ -109,6 +127,23 @@ protected:
             {"place a floor",
              [&] {
                  placeFloor(project, m_floorType, {0, 0, 12}, {20, 10, 12});
+             }},
+            {"place a symbol",
+             [&] {
+                 placeSymbol(project, m_symbolType, m_plan, {10, 5, 12});
+             }},
+            {"dimension an arc",
+             [&] { addArcLengthDimension(project, m_plan, GeomRef(m_arc), GeomRef(grid1), GeomRef(grid2)); }},
+            // The program's choice holds only while the command runs, so that the other commands place no tags.
+            {"place a column that is tagged",
+             [&] {
+                 setTagColumnsOnPlacement(true);
+                 const ScopeGuard untagged([] { setTagColumnsOnPlacement(false); });
+                 placeColumn(project, columnType, {40, 0, 0}, 12);
+             }},
+            {"paste from a family document",
+             [&] {
+                 project.paste(m_family, {m_familyBeam}, {0, 30, 0});
              }},
         };
     }
