@@ -52,7 +52,7 @@ public:
             return own(place);
         }
         const std::shared_ptr<Entry> entry = newEntry(key);
-        this->m_tree.insert(place, entry);
+        this->insertAt(place, entry);
         return entry->second;
     }
 
@@ -62,7 +62,7 @@ public:
         if (this->holds(place, key)) {
             return false;
         }
-        this->m_tree.insert(place, std::make_shared<Entry>(key, std::move(value)));
+        this->insertAt(place, std::make_shared<Entry>(key, std::move(value)));
         return true;
     }
 
@@ -71,7 +71,7 @@ public:
         const SharedTree::Place place = this->placeOf(key);
         const bool isNew = !this->holds(place, key);
         auto entry = std::make_shared<Entry>(key, std::move(value));
-        isNew ? this->m_tree.insert(place, std::move(entry)) : this->m_tree.replace(place, std::move(entry));
+        isNew ? this->insertAt(place, std::move(entry)) : this->replaceAt(place, std::move(entry));
         return isNew;
     }
 
@@ -87,7 +87,7 @@ private:
             fields::copyValue(copied->second, entry.second);
             return copied;
         };
-        return static_cast<Entry*>(this->m_tree.own(place, copy))->second;
+        return static_cast<Entry*>(this->ownAt(place, copy))->second;
     }
 };
 

@@ -26,7 +26,7 @@ public:
         if (this->holds(place, key)) {
             return false;
         }
-        this->m_tree.insert(place, std::make_shared<Key>(std::move(key)));
+        this->insertAt(place, std::make_shared<Key>(std::move(key)));
         return true;
     }
 

@@ -45,7 +45,7 @@ void splitChild(TreeNode& parent, std::size_t index) {
     auto right = std::make_shared<TreeNode>(std::make_move_iterator(middle), std::make_move_iterator(left.end()));
     left.erase(middle, left.end());
     left.shrink_to_fit();
-    parent.insert(parent.begin() + index + 1, {right, right->front().first});
+    parent.insert(parent.begin() + index + 1, {right, right->front().order});
 }
 
 /// Moves the slots of the next child into this one.
@@ -108,12 +108,12 @@ SharedTree::Path SharedTree::ownPath(const Place& place) {
     return path;
 }
 
-/// After a change of the leaf, brings the first entries and the sizes of the nodes above it in order.
+/// After a change of the leaf, brings the orders of the first entries and the sizes of the nodes above it in order.
 void SharedTree::repair(const Path& path, const Place& place) {
     for (int level = 1; level < m_height; ++level) {
         TreeNode& parent = *path[level];
         std::size_t index = place.indices[level];
-        parent[index].first = path[level - 1]->front().first;
+        parent[index].order = path[level - 1]->front().order;
         if (path[level - 1]->size() < kMinSlots) {
             index -= index > 0;
             mergeChildren(parent, index);
@@ -124,7 +124,7 @@ void SharedTree::repair(const Path& path, const Place& place) {
     }
     const TreeNode& root = nodeAt(m_root);
     if (root.size() > kMaxSlots) {
-        auto above = std::make_shared<TreeNode>(1, Slot{nullptr, root.front().first});
+        auto above = std::make_shared<TreeNode>(1, Slot{nullptr, root.front().order});
         above->front().target = std::exchange(m_root, above);
         ++m_height;
         splitChild(*above, 0);
@@ -136,16 +136,15 @@ void SharedTree::repair(const Path& path, const Place& place) {
     }
 }
 
-void SharedTree::insert(const Place& before, std::shared_ptr<void> entry) {
-    const void* address = entry.get();
+void SharedTree::insert(const Place& before, std::shared_ptr<void> entry, std::uint64_t order) {
     if (m_height == 0) {
-        m_root = std::make_shared<TreeNode>(1, Slot{std::move(entry), address});
+        m_root = std::make_shared<TreeNode>(1, Slot{std::move(entry), order});
         m_size = m_height = 1;
         return;
     }
     const Path path = ownPath(before);
     makeRoomForOne(*path[0]);
-    path[0]->insert(path[0]->begin() + before.indices[0], {std::move(entry), address});
+    path[0]->insert(path[0]->begin() + before.indices[0], {std::move(entry), order});
     ++m_size;
     repair(path, before);
 }
@@ -157,20 +156,20 @@ void SharedTree::erase(const Place& place) {
     repair(path, place);
 }
 
-void SharedTree::replace(const Place& place, std::shared_ptr<void> entry) {
+void SharedTree::replace(const Place& place, std::shared_ptr<void> entry, std::uint64_t order) {
     const Path path = ownPath(place);
-    const void* address = entry.get();
-    (*path[0])[place.indices[0]] = {std::move(entry), address};
+    (*path[0])[place.indices[0]] = {std::move(entry), order};
     repair(path, place);
 }
 
-void* SharedTree::own(const Place& place, std::shared_ptr<void> (*copy)(const void* entry)) {
+void* SharedTree::own(const Place& place, std::shared_ptr<void> (*copy)(const void* entry),
+                      std::uint64_t (*orderOf)(const void* entry)) {
     const std::shared_ptr<void>& entry = (*ownPath(place)[0])[place.indices[0]].target;
     if (entry.use_count() == 1) {
         return entry.get();
     }
     const std::shared_ptr<void> copied = copy(entry.get());
-    replace(place, copied);
+    replace(place, copied, orderOf(copied.get()));
     return copied.get();
 }
 

@@ -5,11 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/Containers.h"
+#include "foundation/ElementId.h"
 
 namespace brelm {
 
@@ -18,8 +21,9 @@ public:
     struct Slot {
         /// An entry in a leaf, and a node elsewhere.
         std::shared_ptr<void> target;
-        /// The first entry at or below this slot.
-        const void* first = nullptr;
+        /// What orders the first entry at or below this slot, as the container chose: its key itself where the key
+        /// fits in a word that compares as the key does, so that a search reads only the nodes, else its address.
+        std::uint64_t order = 0;
     };
     using Node = Arr<Slot>;
 
@@ -34,7 +38,9 @@ public:
         int height = 0;
 
         bool isAtEnd() const { return height == 0 || indices[0] == nodes[0]->size(); }
-        const void* entry() const { return isAtEnd() ? nullptr : (*nodes[0])[indices[0]].first; }
+        const void* entry() const { return isAtEnd() ? nullptr : (*nodes[0])[indices[0]].target.get(); }
+        /// The order of the entry; not at the end.
+        std::uint64_t order() const { return (*nodes[0])[indices[0]].order; }
         void advance() {
             if (++indices[0] == nodes[0]->size()) {
                 enterNextLeaf();
@@ -64,7 +70,7 @@ public:
     Place begin() const;
     Place end() const;
 
-    /// The place of the first entry for which `isBefore` is false.
+    /// The place of the first entry for which `isBefore` of its order is false.
     template <class IsBefore>
     Place partitionPoint(IsBefore isBefore) const {
         Place place;
@@ -75,7 +81,7 @@ public:
             std::size_t low = 0;
             for (std::size_t high = slots.size(); low < high;) {
                 const std::size_t middle = (low + high) / 2;
-                isBefore(slots[middle].first) ? low = middle + 1 : high = middle;
+                isBefore(slots[middle].order) ? low = middle + 1 : high = middle;
             }
             if (level > 0) {
                 low -= low > 0;
@@ -90,11 +96,13 @@ public:
         return place;
     }
 
-    void insert(const Place& before, std::shared_ptr<void> entry);
+    void insert(const Place& before, std::shared_ptr<void> entry, std::uint64_t order);
     void erase(const Place& place);
-    void replace(const Place& place, std::shared_ptr<void> entry);
-    /// The entry, which no other tree has any more: if one had, this tree now has what `copy` made of it.
-    void* own(const Place& place, std::shared_ptr<void> (*copy)(const void* entry));
+    void replace(const Place& place, std::shared_ptr<void> entry, std::uint64_t order);
+    /// The entry, which no other tree has any more: if one had, this tree now has what `copy` made of it, ordered by
+    /// `orderOf` of the copy.
+    void* own(const Place& place, std::shared_ptr<void> (*copy)(const void* entry),
+              std::uint64_t (*orderOf)(const void* entry));
 
 private:
     using Path = std::array<Node*, kMaxHeight>;
@@ -105,6 +113,38 @@ private:
     std::shared_ptr<void> m_root;
     std::size_t m_size = 0;
     int m_height = 0;
+};
+
+/// Whether the keys of a container keep their order in its slots, and as which word. A key does where it fits in a word
+/// and `Less` orders the keys as their words compare; any other key is reached through the slot's entry.
+template <class Key, class Less>
+struct SlotOrder {
+    static constexpr bool kInSlot = false;
+};
+
+template <class Key>
+concept WordSizedInteger =
+    std::is_integral_v<Key> && !std::is_same_v<Key, bool> && sizeof(Key) <= sizeof(std::uint64_t);
+
+template <WordSizedInteger Key>
+struct SlotOrder<Key, std::less<Key>> {
+    static constexpr bool kInSlot = true;
+    static constexpr std::uint64_t of(Key key) {
+        if constexpr (std::is_signed_v<Key>) {
+            // With its sign bit flipped, a negative value comes before the others as an unsigned word.
+            return static_cast<std::uint64_t>(static_cast<std::int64_t>(key)) ^ (std::uint64_t{1} << 63);
+        } else {
+            return key;
+        }
+    }
+};
+
+template <>
+struct SlotOrder<ElementId, std::less<ElementId>> {
+    static constexpr bool kInSlot = true;
+    static constexpr std::uint64_t of(ElementId id) {
+        return SlotOrder<std::int64_t, std::less<std::int64_t>>::of(id.value());
+    }
 };
 
 /// What SharedMap and SharedSet have in common: the reading half of a standard ordered container, and erasing.
@@ -146,7 +186,12 @@ public:
     const_iterator end() const { return const_iterator(m_tree.end()); }
     const_iterator lower_bound(const Key& key) const { return const_iterator(placeOf(key)); }
     const_iterator upper_bound(const Key& key) const {
-        return const_iterator(m_tree.partitionPoint([&](const void* entry) { return !Less{}(key, keyOf(entry)); }));
+        if constexpr (Order::kInSlot) {
+            return const_iterator(
+                m_tree.partitionPoint([order = Order::of(key)](std::uint64_t slot) { return slot <= order; }));
+        } else {
+            return const_iterator(m_tree.partitionPoint([&](std::uint64_t slot) { return !Less{}(key, keyAt(slot)); }));
+        }
     }
     const_iterator find(const Key& key) const {
         const SharedTree::Place place = placeOf(key);
@@ -175,6 +220,8 @@ public:
     }
 
 protected:
+    using Order = SlotOrder<Key, Less>;
+
     static const Key& keyOf(const void* entry) {
         if constexpr (std::is_same_v<Key, Entry>) {
             return *static_cast<const Key*>(entry);
@@ -182,11 +229,43 @@ protected:
             return static_cast<const Entry*>(entry)->first;
         }
     }
+    /// The key of the entry whose address a slot keeps, where keys are not kept in the slots.
+    static const Key& keyAt(std::uint64_t order) { return keyOf(reinterpret_cast<const void*>(order)); }
+    static std::uint64_t orderOf(const void* entry) {
+        if constexpr (Order::kInSlot) {
+            return Order::of(keyOf(entry));
+        } else {
+            return reinterpret_cast<std::uintptr_t>(entry);
+        }
+    }
+
+    /// Whether the place, where `placeOf` found the key, holds it.
     static bool holds(const SharedTree::Place& place, const Key& key) {
-        return !place.isAtEnd() && !Less{}(key, keyOf(place.entry()));
+        if constexpr (Order::kInSlot) {
+            return !place.isAtEnd() && place.order() == Order::of(key);
+        } else {
+            return !place.isAtEnd() && !Less{}(key, keyOf(place.entry()));
+        }
     }
     SharedTree::Place placeOf(const Key& key) const {
-        return m_tree.partitionPoint([&](const void* entry) { return Less{}(keyOf(entry), key); });
+        if constexpr (Order::kInSlot) {
+            return m_tree.partitionPoint([order = Order::of(key)](std::uint64_t slot) { return slot < order; });
+        } else {
+            return m_tree.partitionPoint([&](std::uint64_t slot) { return Less{}(keyAt(slot), key); });
+        }
+    }
+
+    void insertAt(const SharedTree::Place& before, std::shared_ptr<void> entry) {
+        const std::uint64_t order = orderOf(entry.get());
+        m_tree.insert(before, std::move(entry), order);
+    }
+    void replaceAt(const SharedTree::Place& place, std::shared_ptr<void> entry) {
+        const std::uint64_t order = orderOf(entry.get());
+        m_tree.replace(place, std::move(entry), order);
+    }
+    /// See `SharedTree::own`.
+    void* ownAt(const SharedTree::Place& place, std::shared_ptr<void> (*copy)(const void* entry)) {
+        return m_tree.own(place, copy, &orderOf);
     }
 
     SharedTree m_tree;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <ranges>
 
@@ -45,6 +47,91 @@ TEST(SharedMap, BehavesAsAMapAndItsCopiesNeverChange) {
         ASSERT_TRUE(std::ranges::equal(copy, content));
         ASSERT_TRUE(std::ranges::equal(copy | std::views::reverse, content | std::views::reverse));
     }
+}
+
+/// A map and copies of it, each edited apart in its own way and compared with a standard map that gets the same edits.
+/// `keyOf` turns a number below 4,000 into a key.
+template <class Key, class Less = std::less<Key>, class KeyOf>
+void compareCopiesEditedApartWithStandardMaps(KeyOf keyOf) {
+    std::mt19937 random(11);
+    Arr<std::pair<SharedMap<Key, int, Less>, Map<Key, int, Less>>> maps(1);
+    maps.reserve(4);
+    for (int step = 0; step < 60'000; ++step) {
+        auto& [map, expected] = maps[random() % maps.size()];
+        const Key key = keyOf(static_cast<std::int64_t>(random() % 4000));
+        switch (random() % 8) {
+            case 0: ASSERT_EQ(map.erase(key), expected.erase(key) == 1); break;
+            case 1: ASSERT_EQ(map.insert(key, step), expected.emplace(key, step).second); break;
+            case 2: ASSERT_EQ(map.insert_or_assign(key, step), expected.insert_or_assign(key, step).second); break;
+            case 3: ASSERT_EQ(++map[key], ++expected[key]); break;
+            case 4: {
+                int* value = map.getForWrite(key);
+                ASSERT_EQ(value != nullptr, expected.contains(key));
+                if (value) {
+                    *value = expected[key] = -step;
+                }
+                break;
+            }
+            case 5: {
+                const auto found = map.find(key);
+                ASSERT_EQ(found == map.end(), !expected.contains(key));
+                ASSERT_TRUE(found == map.end() || found->second == expected.at(key));
+                ASSERT_EQ(map.get(key) != nullptr, expected.contains(key));
+                break;
+            }
+            case 6: {
+                // Walks a few entries on from a bound, and as far back again, over the edges of the leaves.
+                const bool fromLower = random() % 2;
+                auto place = fromLower ? map.lower_bound(key) : map.upper_bound(key);
+                auto next = fromLower ? expected.lower_bound(key) : expected.upper_bound(key);
+                const int walk = static_cast<int>(random() % 40);
+                int walked = 0;
+                for (; walked < walk && next != expected.end(); ++walked, ++place, ++next) {
+                    ASSERT_EQ(*place, *next);
+                }
+                ASSERT_EQ(place == map.end(), next == expected.end());
+                for (; walked > 0 || (next != expected.begin() && walked > -walk); --walked) {
+                    --place, --next;
+                    ASSERT_EQ(*place, *next);
+                }
+                break;
+            }
+            default:
+                if (maps.size() < 4) {
+                    maps.emplace_back(map, expected);
+                }
+        }
+        if (step % 400 == 0 && maps.size() > 1) {
+            const auto dropped = maps.begin() + static_cast<std::ptrdiff_t>(random() % maps.size());
+            ASSERT_TRUE(std::ranges::equal(dropped->first, dropped->second));
+            ASSERT_TRUE(
+                std::ranges::equal(dropped->first | std::views::reverse, dropped->second | std::views::reverse));
+            maps.erase(dropped);
+        }
+    }
+    for (const auto& [map, expected] : maps) {
+        ASSERT_EQ(map.size(), expected.size());
+        ASSERT_TRUE(std::ranges::equal(map, expected));
+    }
+}
+
+TEST(SharedMap, KeysOfEveryKindKeepTheirOrderAcrossCopiesEditedApart) {
+    // Ids and numbers keep their order in the tree's slots; signed ones must put the negative ones first. Other keys
+    // are compared through their entries.
+    compareCopiesEditedApartWithStandardMaps<ElementId>([](std::int64_t n) { return ElementId(n - 2000); });
+    compareCopiesEditedApartWithStandardMaps<int>(
+        [](std::int64_t n) { return static_cast<int>(n * 500'000 - 1'000'000'000); });
+    compareCopiesEditedApartWithStandardMaps<std::int64_t>([](std::int64_t n) {
+        return n == 0      ? std::numeric_limits<std::int64_t>::min()
+               : n == 3999 ? std::numeric_limits<std::int64_t>::max()
+                           : (n - 2000) * (std::int64_t{1} << 40);
+    });
+    compareCopiesEditedApartWithStandardMaps<std::size_t>(
+        [](std::int64_t n) { return static_cast<std::size_t>(n) << 52; });
+    compareCopiesEditedApartWithStandardMaps<std::pair<int, int>>(
+        [](std::int64_t n) { return std::pair<int, int>(static_cast<int>(n / 60), static_cast<int>(n % 60) - 30); });
+    compareCopiesEditedApartWithStandardMaps<int, std::greater<int>>(
+        [](std::int64_t n) { return static_cast<int>(n); });
 }
 
 TEST(SharedMap, WritingCopiesOneValueOnce) {
