@@ -17,6 +17,10 @@ constexpr std::int64_t kNoId = -1;
 /// A table of more room than this, 1 MB, goes when its set stops taking notes.
 constexpr std::size_t kLargestSpareRoom = std::size_t{1} << 16;
 
+/// Set as the thread's spare table goes, since a set may end after that, as one of a static document does. Plain
+/// data, so that it outlives the thread's other objects.
+thread_local bool t_isSpareGone = false;
+
 }  // namespace
 
 /// An open-addressed table from element ids to their changes, whose nodes in the map stay where they are. A lookup
@@ -172,25 +176,29 @@ ChangeSet::~ChangeSet() {
     giveBackLookup();
 }
 
-Owner<ChangeSet::ElementLookup>& ChangeSet::spareLookup() {
-    thread_local Owner<ElementLookup> spare;
-    return spare;
+Owner<ChangeSet::ElementLookup>* ChangeSet::spareLookup() {
+    struct Spare {
+        Owner<ElementLookup> table;
+        ~Spare() { t_isSpareGone = true; }
+    };
+    thread_local Spare spare;
+    return t_isSpareGone ? nullptr : &spare.table;
 }
 
 Owner<ChangeSet::ElementLookup> ChangeSet::takeLookup() {
-    Owner<ElementLookup>& spare = spareLookup();
-    return spare ? std::move(spare) : std::make_unique<ElementLookup>();
+    Owner<ElementLookup>* spare = spareLookup();
+    return spare && *spare ? std::move(*spare) : std::make_unique<ElementLookup>();
 }
 
 void ChangeSet::giveBackLookup() noexcept {
     if (!m_lookup) {
         return;
     }
-    Owner<ElementLookup>& spare = spareLookup();
+    Owner<ElementLookup>* spare = spareLookup();
     const std::size_t room = m_lookup->getRoom();
-    if (room <= kLargestSpareRoom && (!spare || spare->getRoom() < room)) {
+    if (spare && room <= kLargestSpareRoom && (!*spare || (*spare)->getRoom() < room)) {
         m_lookup->clear(std::views::keys(m_elements));
-        spare = std::move(m_lookup);
+        *spare = std::move(m_lookup);
     }
     m_lookup.reset();
 }

@@ -87,8 +87,8 @@ private:
     class ElementLookup;
 
     /// The table that the last set to stop taking notes left behind, emptied, for the next set to start with; room
-    /// of a thread's own, since a set belongs to the thread that made it.
-    static Owner<ElementLookup>& spareLookup();
+    /// of a thread's own, since a set belongs to the thread that made it. Null once the thread's objects have gone.
+    static Owner<ElementLookup>* spareLookup();
     static Owner<ElementLookup> takeLookup();
     /// Stops finding the elements through `m_lookup`, and leaves the table for the next set if it is the largest yet.
     void giveBackLookup() noexcept;
