@@ -1,4 +1,6 @@
+#include <optional>
 #include <random>
+#include <thread>
 
 #include "BlockFixture.h"
 #include "database/Setter.h"
@@ -556,6 +558,13 @@ TEST_F(Transactions, AChangeSetFindsWhatItHoldsAsItGrowsLosesAndTakesInALaterOne
     EXPECT_TRUE(holdsExactly(next, {}));
     next.makeRoomFor(*held.begin());
     EXPECT_TRUE(holdsExactly(next, IdSet{*held.begin()}));
+
+    // A set that ends as its thread ends, after the thread's spare table has gone, leaves nothing behind.
+    std::thread([&] {
+        thread_local std::optional<ChangeSet> lastToGo;
+        lastToGo.emplace(doc);
+        lastToGo->makeRoomFor(ElementId{5});
+    }).join();
 }
 
 }  // namespace
