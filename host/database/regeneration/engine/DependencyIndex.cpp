@@ -212,7 +212,7 @@ void DependencyIndex::exchange(std::span<Entry> entries) {
     } catch (...) {
         for (std::size_t i = 0; i <= begun && i < entries.size(); ++i) {
             const auto& [id, record] = entries[i];
-            takeBackWhatIsNew(id, recordOf(id), recordIn(record));
+            takeAway(id, recordOf(id), recordIn(record), Only::after);
             if (const auto found = m_records.find(id); found != m_records.end() && !found->second) {
                 m_records.erase(found);
             }
@@ -222,7 +222,7 @@ void DependencyIndex::exchange(std::span<Entry> entries) {
     for (auto& [id, record] : entries) {
         // Without a place the element had no record and is to have none.
         if (const auto found = m_records.find(id); found != m_records.end()) {
-            removeWhatIsGone(id, recordIn(found->second), recordIn(record));
+            takeAway(id, recordIn(found->second), recordIn(record), Only::before);
             std::swap(found->second, record);
             if (!found->second) {
                 m_records.erase(found);
@@ -247,40 +247,27 @@ void DependencyIndex::addWhatIsNew(ElementId id, const DependencyRecord& before,
     }
 }
 
-void DependencyIndex::takeBackWhatIsNew(ElementId id, const DependencyRecord& before, const DependencyRecord& after) {
-    for (const DependencyRecord::Source& source : after.getSources()) {
-        if (!std::ranges::binary_search(before.getSources(), source)) {
+// After `addWhatIsNew`, the owner's watches of each kind are the old ones, and after them those added.
+void DependencyIndex::takeAway(ElementId id, const DependencyRecord& before, const DependencyRecord& after, Only only) {
+    const DependencyRecord& from = only == Only::before ? before : after;
+    const DependencyRecord& other = only == Only::before ? after : before;
+    for (const DependencyRecord::Source& source : from.getSources()) {
+        if (!std::ranges::binary_search(other.getSources(), source)) {
             removeChild(source, id);
         }
     }
     if (std::ranges::equal(before.getWatches(), after.getWatches())) {
         return;
     }
-    // The owner's watches of each kind are the old ones, and after them those added.
-    forEachKind(after.getWatches(), [&](AtomKind kind) {
+    forEachKind(from.getWatches(), [&](AtomKind kind) {
         if (const auto found = m_watches.find(kind); found != m_watches.end()) {
             const auto owned = watchesOf(found->second, id);
-            const std::ptrdiff_t old = std::min(std::ssize(owned), countOfKind(before.getWatches(), kind));
-            found->second.erase(owned.begin() + old, owned.end());
-        }
-    });
-}
-
-void DependencyIndex::removeWhatIsGone(ElementId id, const DependencyRecord& before, const DependencyRecord& after) {
-    for (const DependencyRecord::Source& source : before.getSources()) {
-        if (!std::ranges::binary_search(after.getSources(), source)) {
-            removeChild(source, id);
-        }
-    }
-    if (std::ranges::equal(before.getWatches(), after.getWatches())) {
-        return;
-    }
-    // The old watches come first among the owner's.
-    forEachKind(before.getWatches(), [&](AtomKind kind) {
-        if (const auto found = m_watches.find(kind); found != m_watches.end()) {
-            const auto owned = watchesOf(found->second, id);
-            const std::ptrdiff_t old = std::min(std::ssize(owned), countOfKind(before.getWatches(), kind));
-            found->second.erase(owned.begin(), owned.begin() + old);
+            const auto added = owned.begin() + std::min(std::ssize(owned), countOfKind(before.getWatches(), kind));
+            if (only == Only::before) {
+                found->second.erase(owned.begin(), added);
+            } else {
+                found->second.erase(added, owned.end());
+            }
         }
     });
 }

@@ -98,11 +98,12 @@ private:
     /// Gives each element of the entries, which are all different, the record that its entry holds, and leaves there
     /// the one that it had. A failure changes nothing.
     void exchange(std::span<Entry> entries);
-    /// What may fail: it only adds, so that taking it back cannot fail.
+    /// What may fail: it only adds what the new record has and the old has not, so that taking it back cannot fail.
     void addWhatIsNew(ElementId id, const DependencyRecord& before, const DependencyRecord& after);
-    void takeBackWhatIsNew(ElementId id, const DependencyRecord& before, const DependencyRecord& after);
-    /// Cannot fail.
-    void removeWhatIsGone(ElementId id, const DependencyRecord& before, const DependencyRecord& after);
+    enum class Only { before, after };
+    /// Takes away what only one of the records has, once what is new is added: the old, or, to take that back, the
+    /// new. Cannot fail.
+    void takeAway(ElementId id, const DependencyRecord& before, const DependencyRecord& after, Only only);
     const DependencyRecord& recordOf(ElementId id) const;
     void change(ElementId id, RecordPtr record);
     void addChild(const DependencyRecord::Source& source, ElementId child);
