@@ -86,7 +86,9 @@ void ElementIndex::remove(const Element& element) {
     fileByCategory(id, entry, kInvalidId);
     m_byBox.erase(id);
     fileByParents(id, entry, {}, {});
-    m_byClass[&element.getRuntimeClass()].erase(id);
+    if (const auto filed = m_byClass.find(&element.getRuntimeClass()); filed != m_byClass.end()) {
+        filed->second.erase(id);
+    }
     m_trackerIds.erase(id);
     m_entries.clear(id);
 }
