@@ -21,6 +21,7 @@
 #include "app/Members.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
+#include "database/Transaction.h"
 #include "database/files/FileSystem.h"
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/engine/DeclaredStep.h"
@@ -386,6 +387,41 @@ TEST_F(InjectedFaults, ACommitThatFailsAsItKeepsItsDependenciesRollsThemBackToo)
                 command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
                 << command.name << " failing at allocation " << allocation << " of " << allocations;
         }
+    }
+}
+
+// A temporary element, such as a control, that a transaction makes goes with it, also when the commit fails at its end,
+// where the dependencies are kept for undo and the step leaves out what it need not keep, such as that element. (The
+// document's snapshot and the comparison of dependencies leave temporary elements out.)
+TEST_F(InjectedFaults, ACommitThatFailsAtItsEndTakesBackTheTemporaryElementThatItMade) {
+    allowDebugWarning("");
+    constexpr std::size_t kLast = 40;
+    const Command command{
+        "place a beam with a temporary grid",
+        [&] {
+            Transaction transaction(doc(), "Place a beam with a temporary grid");
+            placeBeam(project, beamType, {20, 0, 12}, {40, 0, 12});
+            doc().addTemporaryElement(doc().copyElement(doc().require(grid1), [](ElementId) { return false; }));
+            transaction.commit();
+        },
+        [&] {
+            project.undo();
+            doc().deleteElements(doc().getTemporaryElementIds());
+        }};
+    // The first run makes the room that later ones reuse.
+    command.run();
+    takeBack(command);
+    allocation_faults::startCounting();
+    command.run();
+    const std::size_t allocations = allocation_faults::counted();
+    takeBack(command);
+    ASSERT_EQ(doc().getTemporaryElementIds(), IdSet{});
+    for (std::size_t allocation = allocations; allocation > allocations - kLast; --allocation) {
+        EXPECT_TRUE(failsWithoutTrace(
+            command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
+            << "failing at allocation " << allocation << " of " << allocations;
+        EXPECT_EQ(doc().getTemporaryElementIds(), IdSet{})
+            << "failing at allocation " << allocation << " of " << allocations;
     }
 }
 

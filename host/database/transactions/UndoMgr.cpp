@@ -208,8 +208,9 @@ void UndoMgr::commitTransaction(const AString& undoText) {
     }
     m_doc.m_index->refresh();
 
-    // Room for the item that keeps the dependencies, which is taken last: a failure before leaves them to the
-    // rollback. Pruning may only empty the set, so the room made here is all that the step can need.
+    // Room for the item that keeps the dependencies. Once it holds them, a rollback replays it like any other item.
+    // It comes before pruning, which leaves out what a rollback must still take back, such as temporary elements.
+    // Pruning may only empty the set, so the room made here is all that the step can need.
     Level& open = m_levels.back();
     open.changes.makeRoomForItems(1);
     const bool hasStepToJoin = m_undo.size() > getFirstUndoableStep();
@@ -220,10 +221,10 @@ void UndoMgr::commitTransaction(const AString& undoText) {
     } else if (hasStepToJoin) {
         m_undo.back().changes.makeRoomForItems(open.changes.getItemCount() + 1);
     }
-    open.changes.prune(m_discardedObjects);
     if (Owner<UndoItem> dependencies = m_doc.getRegenerator().endTransaction()) {
         addUndoItem(std::move(dependencies), Need::none);
     }
+    open.changes.prune(m_discardedObjects);
 
     Level level = popLevel();
     if (level.changes.empty()) {
