@@ -25,6 +25,7 @@
 #include "database/files/FileSystem.h"
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/engine/DeclaredStep.h"
+#include "database/regeneration/engine/IdMarks.h"
 #include "database/transactions/UndoMgr.h"
 #include "families/definition/StockFamilies.h"
 #include "foundation/FaultInjection.h"
@@ -525,6 +526,24 @@ TEST_F(InjectedFaults, TheDependencyRecordChangesWholeOrNotAtAllWhenMemoryRunsOu
                                EXPECT_EQ(journal, kept) << "failing at allocation " << allocation;
                            });
         EXPECT_EQ(index.getContents(), *restored);
+    }
+}
+
+// The marks of the elements that a regeneration has announced: one that fails as memory runs out leaves its element
+// unmarked, then and after the marks are emptied for the next regeneration.
+TEST(MarksWithoutMemory, AnIdWhoseMarkFailsStaysUnmarked) {
+    IdMarks marks;
+    constexpr std::int64_t kCount = 200;
+    for (std::int64_t value = 1; value <= kCount; ++value) {
+        const ElementId id{value};
+        failEachAllocation([&] { marks.insert(id); },
+                           [&](std::size_t allocation) {
+                               EXPECT_FALSE(marks.contains(id)) << id << " failing at allocation " << allocation;
+                           });
+    }
+    marks.clear();
+    for (std::int64_t value = 1; value <= kCount; ++value) {
+        EXPECT_FALSE(marks.contains(ElementId{value})) << value;
     }
 }
 

@@ -45,8 +45,9 @@ bool IdMarks::insert(ElementId id) {
     if (slot == id) {
         return false;
     }
-    slot = id;
+    // Listed first, so that a mark that fails leaves no slot that emptying the table would miss.
     m_used.push_back(static_cast<std::uint32_t>(&slot - m_slots.data()));
+    slot = id;
     return true;
 }
 
