@@ -1,6 +1,7 @@
 #include "essentials/matching/MatchMaker.h"
 
 #include "database/ADocument.h"
+#include "essentials/matching/NearbyAnswers.h"
 #include "foundation/RuntimeClass.h"
 #include "geometry/Outline.h"
 
@@ -54,6 +55,16 @@ private:
 
 }  // namespace
 
+NearbyAnswers::Answer NearbyAnswers::near(const Element& element, double margin) {
+    const std::pair key{element.getId(), margin};
+    if (const auto found = m_answers.find(key); found != m_answers.end()) {
+        return found->second;
+    }
+    auto answer = std::make_shared<const Arr<ElementId>>(
+        getDocument().getIdsIntersecting(element.getBoundingBox().withMargin(margin)));
+    return m_answers.emplace(key, std::move(answer)).first->second;
+}
+
 bool MatchMakerElemData::isEligible() const {
     return !m_element.isUnplaced() && !m_element.isTransient() && !m_element.isDummy() &&
            !m_element.getFamilyId().isValid();
@@ -62,12 +73,14 @@ bool MatchMakerElemData::isEligible() const {
 Err MatchMaker::runDirection(ADocument& doc, const IdSet& changedIds) {
     const ListDef changedList(*this, m_direction);
     const ListDef otherList(*this, 3 - m_direction);
+    NearbyAnswers& nearby = doc.getState<NearbyAnswers>();
     for (const ElementId id : changedIds) {
         Element* element = doc.getElement(id);
         if (!element || !changedList.accepts({*element, true})) {
             continue;
         }
-        for (const ElementId otherId : doc.getIdsIntersecting(element->getBoundingBox().withMargin(m_tolerance))) {
+        const NearbyAnswers::Answer others = nearby.near(*element, m_tolerance);
+        for (const ElementId otherId : *others) {
             if (otherId == id) {
                 continue;
             }

@@ -7,8 +7,10 @@
 #include "database/events/DocumentEvents.h"
 #include "database/regeneration/RegenPreparation.h"
 #include "essentials/matching/MatchMaker.h"
+#include "essentials/matching/NearbyAnswers.h"
 #include "essentials/views/ExclusionMgr.h"
 #include "foundation/Events.h"
+#include "foundation/ScopeGuard.h"
 
 namespace brelm {
 
@@ -69,6 +71,8 @@ const EventObserver<EndOfTransactionEnterLeave> kMatchAfterRegeneration{
 
 Err UpdateElementsRelations::execute(const UpdateElementsRelationsContext& context) {
     ADocument& doc = context.getDocument();
+    NearbyAnswers& nearby = doc.getState<NearbyAnswers>();
+    const ScopeGuard forgetNearby([&] { nearby.forget(); });
     for (const MatchMakerFactoryBase* factory : MatchMakerFactoryBase::getFactories()) {
         const Owner<MatchMaker> matchMaker = factory->createMatchMaker(context);
         if (!matchMaker || (doc.isLoading() && !matchMaker->runOnOptimizedLoad())) {
