@@ -79,6 +79,7 @@ public:
     const AString& getEngType() const { return m_engType; }
     WarningType getWarningType() const override { return WarningType::trussDuplicateEngineeringType; }
     int internalCompare(const PostedWarning& other) const override;
+    std::size_t getCompareHash() const override { return std::hash<AString>{}(m_engType); }
     std::optional<FailureMessage> createBasicFailureMessage(ADocument& doc) const override;
     void addDeletionParents(IdSet& /*parents*/) const override {}
     bool isStillValid(const ADocument& doc) const override;

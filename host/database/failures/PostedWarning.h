@@ -4,6 +4,7 @@
 //     BasicWarning{id, WarningType::reactionsOutOfDate}.updateWarning(doc, !upToDate);
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "database/failures/FailureMessage.h"
@@ -23,6 +24,10 @@ public:
     virtual WarningType getWarningType() const = 0;
     /// Called only with a warning of the same type and class. Negative, 0 for the same finding, or positive.
     virtual int internalCompare(const PostedWarning& other) const = 0;
+    /// The same for any two warnings of the class that `internalCompare` finds equal. Warnings without elements are
+    /// filed under it, so that finding one compares it only with those of the same hash; the base gives every warning
+    /// the same one.
+    virtual std::size_t getCompareHash() const { return 0; }
     /// Nothing for a warning that shows no message.
     virtual std::optional<FailureMessage> createBasicFailureMessage(ADocument& doc) const = 0;
 

@@ -47,6 +47,7 @@ const PersistentClass<PostedWarnings, AppInfo> PostedWarnings::kClass{
         field("m_nextSerial", &PostedWarnings::m_nextSerial),
         unsavedField(&PostedWarnings::m_byType),
         unsavedField(&PostedWarnings::m_byElement),
+        unsavedField(&PostedWarnings::m_withoutElements),
     }};
 
 const PostedWarnings& PostedWarnings::of(const ADocument& doc) {
@@ -229,6 +230,7 @@ void PostedWarnings::rebind(Rebind cause) {
     }
     m_byType.clear();
     m_byElement.clear();
+    m_withoutElements.clear();
     for (const auto& [serial, entry] : m_entries) {
         if (!entry.warning || serial < 0 || serial >= m_nextSerial ||
             (cause == Rebind::Loaded && !entry.warning->isIntact())) {
@@ -238,17 +240,34 @@ void PostedWarnings::rebind(Rebind cause) {
     }
 }
 
-// Not every class's comparison is a strict order, so equal warnings are found through their elements and not by it.
+// Not every class's comparison is a strict order, so equal warnings are found through their elements and not by it;
+// those without elements through the hash of their comparison. Either way the candidates come in the order of posting,
+// and the first equal one is the answer.
 std::optional<PostedWarnings::Serial> PostedWarnings::find(const PostedWarning& warning) const {
     if (m_entries.empty()) {
         return std::nullopt;
     }
-    for (const ElementId id : deletionKeysOf(warning)) {
-        for (const Serial serial : serialsOf(id)) {
-            const PostedWarning& stored = warningAt(serial);
-            if (stored.getWarningType() == warning.getWarningType() && typeid(stored) == typeid(warning) &&
-                stored.internalCompare(warning) == 0) {
-                return serial;
+    const auto isEqual = [&](Serial serial) {
+        const PostedWarning& stored = warningAt(serial);
+        return stored.getWarningType() == warning.getWarningType() && typeid(stored) == typeid(warning) &&
+               stored.internalCompare(warning) == 0;
+    };
+    const IdSet keys = deletionKeysOf(warning);
+    if (keys.contains(kInvalidId)) {
+        const WarningType type = warning.getWarningType();
+        const std::size_t hash = warning.getCompareHash();
+        for (auto it = m_withoutElements.lower_bound({type, hash, 0});
+             it != m_withoutElements.end() && std::get<0>(*it) == type && std::get<1>(*it) == hash; ++it) {
+            if (isEqual(std::get<2>(*it))) {
+                return std::get<2>(*it);
+            }
+        }
+        return std::nullopt;
+    }
+    for (const ElementId id : keys) {
+        for (auto it = m_byElement.lower_bound({id, 0}); it != m_byElement.end() && it->first == id; ++it) {
+            if (isEqual(it->second)) {
+                return it->second;
             }
         }
     }
@@ -274,18 +293,26 @@ Arr<PostedWarnings::Serial> PostedWarnings::serialsOf(WarningType type) const {
 }
 
 void PostedWarnings::index(Serial serial, const Entry& entry) {
-    m_byType.insert({entry.warning->getWarningType(), serial});
+    const WarningType type = entry.warning->getWarningType();
+    m_byType.insert({type, serial});
     for (const ElementId id : entry.elements) {
         m_byElement.insert({id, serial});
+        if (id == kInvalidId) {
+            m_withoutElements.insert({type, entry.warning->getCompareHash(), serial});
+        }
     }
 }
 
 void PostedWarnings::remove(Serial serial) {
     preTouchAppInfo();
     const Entry& entry = m_entries.at(serial);
-    m_byType.erase({entry.warning->getWarningType(), serial});
+    const WarningType type = entry.warning->getWarningType();
+    m_byType.erase({type, serial});
     for (const ElementId id : entry.elements) {
         m_byElement.erase({id, serial});
+        if (id == kInvalidId) {
+            m_withoutElements.erase({type, entry.warning->getCompareHash(), serial});
+        }
     }
     m_entries.erase(serial);
 }

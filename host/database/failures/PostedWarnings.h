@@ -2,6 +2,8 @@
 // it. All lists are in the order of posting.
 #pragma once
 
+#include <tuple>
+
 #include "database/AppInfo.h"
 #include "database/failures/PostedWarning.h"
 #include "foundation/SharedMap.h"
@@ -72,6 +74,9 @@ private:
     Serial m_nextSerial = 0;
     SharedSet<std::pair<WarningType, Serial>> m_byType;
     SharedSet<std::pair<ElementId, Serial>> m_byElement;
+    /// Those without elements, by type and the hash of their comparison, so that finding one does not compare it with
+    /// all of them.
+    SharedSet<std::tuple<WarningType, std::size_t, Serial>> m_withoutElements;
 };
 
 }  // namespace brelm

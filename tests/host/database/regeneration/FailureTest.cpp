@@ -269,5 +269,131 @@ TEST_F(Warnings, AreSavedWithTheirMessages) {
     EXPECT_EQ(g_messagesBuilt, 1);
 }
 
+/// A finding that names no element, equal to another of its type with the same text. Its hash is the text's length,
+/// so that unequal texts of one length share it.
+class TextWarning : public PostedWarning {
+public:
+    static const PersistentClass<TextWarning, PostedWarning> kClass;
+
+    TextWarning() = default;
+    TextWarning(WarningType type, AString text) : m_type(type), m_text(std::move(text)) {}
+
+    const AString& getText() const { return m_text; }
+    WarningType getWarningType() const override { return m_type; }
+    int internalCompare(const PostedWarning& other) const override {
+        return m_text.compare(static_cast<const TextWarning&>(other).m_text);
+    }
+    std::size_t getCompareHash() const override { return m_text.size(); }
+    std::optional<FailureMessage> createBasicFailureMessage(ADocument& /*doc*/) const override { return {}; }
+    void addDeletionParents(IdSet& /*parents*/) const override {}
+
+private:
+    WarningType m_type = WarningType::none;
+    AString m_text;
+};
+
+const PersistentClass<TextWarning, PostedWarning> TextWarning::kClass{
+    "TestTextWarning", {field("m_type", &TextWarning::m_type), field("m_text", &TextWarning::m_text)}};
+
+/// Names no element either, and is equal to another whose text is at most one letter longer or shorter, which is no
+/// order: one warning can be equal to two that differ. It keeps the base's hash.
+class NearWarning : public PostedWarning {
+public:
+    static const PersistentClass<NearWarning, PostedWarning> kClass;
+
+    NearWarning() = default;
+    explicit NearWarning(AString text) : m_text(std::move(text)) {}
+
+    const AString& getText() const { return m_text; }
+    WarningType getWarningType() const override { return WarningType::modelInstability; }
+    int internalCompare(const PostedWarning& other) const override {
+        const auto difference = static_cast<std::ptrdiff_t>(m_text.size()) -
+                                static_cast<std::ptrdiff_t>(static_cast<const NearWarning&>(other).m_text.size());
+        return difference > 1 ? 1 : difference < -1 ? -1 : 0;
+    }
+    std::optional<FailureMessage> createBasicFailureMessage(ADocument& /*doc*/) const override { return {}; }
+    void addDeletionParents(IdSet& /*parents*/) const override {}
+
+private:
+    AString m_text;
+};
+
+const PersistentClass<NearWarning, PostedWarning> NearWarning::kClass{"TestNearWarning",
+                                                                      {field("m_text", &NearWarning::m_text)}};
+
+TEST_F(Warnings, WithoutElementsAreFoundByTypeAndComparisonAndTheFirstEqualOneIsTaken) {
+    constexpr WarningType kText = WarningType::analyticalDiscrepancy;
+    constexpr WarningType kOther = WarningType::memberInstability;
+    const auto listing = [&](const PostedWarnings& record) {
+        AString all;
+        for (const PostedWarning* warning : record.getAll()) {
+            const auto type = std::to_string(static_cast<int>(warning->getWarningType()));
+            if (const auto* text = dynamic_cast<const TextWarning*>(warning)) {
+                all += type + ":" + text->getText() + " ";
+            } else if (const auto* near = dynamic_cast<const NearWarning*>(warning)) {
+                all += "near:" + near->getText() + " ";
+            } else {
+                all += "basic:" + type + " ";
+            }
+        }
+        return all;
+    };
+    struct Row {
+        bool post;
+        std::function<Owner<PostedWarning>()> warning;
+        const char* expected;
+    };
+    const auto text = [](WarningType type, const char* value) {
+        return [=] { return Owner<PostedWarning>(std::make_unique<TextWarning>(type, value)); };
+    };
+    const auto near = [](const char* value) {
+        return [=] { return Owner<PostedWarning>(std::make_unique<NearWarning>(value)); };
+    };
+    const auto basic = [&](WarningType type) {
+        return [=, id = a.getId()] { return Owner<PostedWarning>(std::make_unique<BasicWarning>(id, type)); };
+    };
+    // 54 is the type of the texts, 47 the other type of text, 46 that of the near ones, 56 and 81 basic warnings.
+    const Row rows[] = {
+        {true, text(kText, "ab"), "54:ab "},
+        {true, text(kText, "cd"), "54:ab 54:cd "},
+        {true, text(kText, "ab"), "54:ab 54:cd "},
+        {true, text(kOther, "ab"), "54:ab 54:cd 47:ab "},
+        {true, near("xy"), "54:ab 54:cd 47:ab near:xy "},
+        {true, near("xyzw"), "54:ab 54:cd 47:ab near:xy near:xyzw "},
+        {true, basic(WarningType::reactionsOutOfDate), "54:ab 54:cd 47:ab near:xy near:xyzw basic:56 "},
+        // Equal to both near ones: the first posted goes.
+        {false, near("abc"), "54:ab 54:cd 47:ab near:xyzw basic:56 "},
+        {false, text(kText, "ef"), "54:ab 54:cd 47:ab near:xyzw basic:56 "},
+        {false, text(kText, "ab"), "54:cd 47:ab near:xyzw basic:56 "},
+        {true, text(kText, "ab"), "54:cd 47:ab near:xyzw basic:56 54:ab "},
+        {false, basic(WarningType::columnNotLocated), "54:cd 47:ab near:xyzw basic:56 54:ab "},
+        {false, text(kOther, "ab"), "54:cd near:xyzw basic:56 54:ab "},
+        {true, near("xyz"), "54:cd near:xyzw basic:56 54:ab "},
+    };
+    edit([&] {
+        for (const Row& row : rows) {
+            row.warning()->updateWarning(doc, row.post);
+            EXPECT_EQ(listing(warnings()), row.expected) << (&row - rows);
+        }
+    });
+    const AString last = rows[std::size(rows) - 1].expected;
+    EXPECT_EQ(listing(warnings()), last);
+
+    // The index comes back with the record on undo and redo, and is made again when the file is read.
+    doc.getUndoMgr().undo();
+    EXPECT_EQ(warnings().size(), 0u);
+    doc.getUndoMgr().redo();
+    EXPECT_EQ(listing(warnings()), last);
+    edit([&] { TextWarning(kText, "cd").updateWarning(doc, false); });
+    EXPECT_EQ(listing(warnings()), "near:xyzw basic:56 54:ab ");
+
+    const Owner<ADocument> opened = openDocumentFromBytes(saveDocumentToBytes(doc));
+    EXPECT_EQ(listing(PostedWarnings::of(*opened)), "near:xyzw basic:56 54:ab ");
+    EXPECT_TRUE(PostedWarnings::of(*opened).contains(TextWarning(kText, "ab")));
+    EXPECT_TRUE(PostedWarnings::of(*opened).contains(NearWarning("abc")));
+    EXPECT_FALSE(PostedWarnings::of(*opened).contains(TextWarning(kText, "cd")));
+    EXPECT_FALSE(PostedWarnings::of(*opened).contains(TextWarning(kOther, "ab")));
+}
+
 }  // namespace
 }  // namespace brelm::sheets
