@@ -74,7 +74,7 @@ Arr<ElementId> placeSpanSymbolsOnAllFloors(Project& project, ElementId viewId, E
                 continue;
             }
             createHelper<AnnotationHelper>(*floor)->placeAnnotation(doc, viewId, typeId, floor->getId());
-            for (const ElementId id : doc.getChildren(floor->getId())) {
+            for (const ElementId id : doc.viewChildren(floor->getId())) {
                 if (const auto* symbol = doc.get<SpanDirectionSymbol>(id);
                     symbol && symbol->getOwnerDBViewId() == viewId) {
                     placed.push_back(id);

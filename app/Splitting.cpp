@@ -37,7 +37,7 @@ bool isVerticalColumn(const FamilyInstance& member) {
 /// The planes of the faces of the member that the ends of others are cut back from, while they are all there.
 Map<ElementId, Plane> findEndReferencePlanes(const ADocument& doc, const FamilyInstance& member) {
     Map<ElementId, Plane> planes;
-    for (const ElementId id : doc.getChildren(member.getId())) {
+    for (const ElementId id : doc.viewChildren(member.getId())) {
         const auto* other = doc.get<FamilyInstance>(id);
         const FamInstCurveDriver* driver = other ? other->getFamInstCurveDriver() : nullptr;
         for (const int end : {0, 1}) {

@@ -122,7 +122,7 @@ IdSet AnalyticalModel::getStructuralJoinedElems() const {
     }
     const ADocument& doc = getDocument();
     IdSet members = getJoinsFromMember(*member);
-    for (const ElementId childId : doc.getChildren(m_memberId)) {
+    for (const ElementId childId : doc.viewChildren(m_memberId)) {
         const Element* child = doc.getElement(childId);
         if (const auto* edge = classCast<const CurveElem*>(child); edge && edge->getSketch()) {
             child = edge->getSketch()->getUser();

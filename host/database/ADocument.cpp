@@ -134,6 +134,10 @@ Arr<ElementId> ADocument::getChildren(ElementId id) const {
     return {children.begin(), children.end()};
 }
 
+const IdSet& ADocument::viewChildren(ElementId id) const {
+    return m_index->getChildren(id);
+}
+
 Arr<ElementId> ADocument::getChildrenOutsideGroups(ElementId id) const {
     const IdSet& children = m_index->getChildrenOutsideGroups(id);
     return {children.begin(), children.end()};

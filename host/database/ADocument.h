@@ -92,6 +92,9 @@ public:
     Outline getModelOutline() const;
     /// The elements that name this one in either set of their deletion parents, trackers apart.
     Arr<ElementId> getChildren(ElementId id) const;
+    /// The same, ascending, as the document keeps them, without a copy: good until the document next changes, so a
+    /// caller that changes it on the way walks `getChildren` instead.
+    const IdSet& viewChildren(ElementId id) const;
     /// The same without those that only watch a shared set of parents that holds it (`DeletionParents::watchedGroups`),
     /// which can be many.
     Arr<ElementId> getChildrenOutsideGroups(ElementId id) const;

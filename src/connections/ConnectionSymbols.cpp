@@ -102,7 +102,7 @@ void determineConnectionSymbolVisibility(const FamilyInstance& famInst, const DB
         return;
     }
     const ADocument& doc = famInst.getDocument();
-    for (const ElementId childId : doc.getChildren(famInst.getId())) {
+    for (const ElementId childId : doc.viewChildren(famInst.getId())) {
         if (!visible[0] && !visible[1]) {
             break;
         }

@@ -210,7 +210,7 @@ bool findConnectionsForTypeId(const ADocument& doc, ElementId typeId, bool skipF
         return false;
     }
     bool found = false;
-    for (const ElementId id : doc.getChildren(typeId)) {
+    for (const ElementId id : doc.viewChildren(typeId)) {
         const auto* connection = doc.get<StructuralConnectionHandler>(id);
         if (!connection || connection->isDummy() || (skipFailed && connection->getFailed())) {
             continue;

@@ -492,7 +492,7 @@ bool StructuralConnectionHandler::isElementAnInputElementOfConnection(const Elem
                                                                       Arr<ElementId>* connectionIds) {
     const ADocument& doc = element.getDocument();
     bool found = false;
-    for (const ElementId childId : doc.getChildren(element.getId())) {
+    for (const ElementId childId : doc.viewChildren(element.getId())) {
         const auto* connection = doc.get<StructuralConnectionHandler>(childId);
         if (!connection) {
             continue;

@@ -59,7 +59,7 @@ void StructuralConnectionTypesLoader::recordDocumentTypes() {
         const GUIDvalue guid = type->getConnectionGuid();
         TypeInDocInfo& inDoc = m_typesInDoc[guid];
         inDoc.typeIds.insert(typeId);
-        for (const ElementId child : m_doc.getChildren(typeId)) {
+        for (const ElementId child : m_doc.viewChildren(typeId)) {
             const auto* connection = m_doc.get<StructuralConnectionHandler>(child);
             if (connection && !connection->isUnplaced() && connection->getTypeId() == typeId) {
                 inDoc.inUse = true;

@@ -82,7 +82,7 @@ bool hasModifiers(const FamilyInstance& instance) {
         return true;
     }
     const ADocument& doc = instance.getDocument();
-    for (const ElementId childId : doc.getChildren(instance.getId())) {
+    for (const ElementId childId : doc.viewChildren(instance.getId())) {
         const Element* child = doc.getElement(childId);
         if (!child) {
             continue;
@@ -501,7 +501,7 @@ bool SteelElementCell::isDelayedChangeExecutionAllowed_(ADocument& doc) const {
     if (!doc.isWorksharingEnabled() || !doc.isInDelayedPropagation()) {
         return true;
     }
-    for (const ElementId childId : doc.getChildren(getElementId())) {
+    for (const ElementId childId : doc.viewChildren(getElementId())) {
         if (WorksharingUtils::getCheckoutStatus(doc, childId) == CheckoutStatus::ownedByOtherUser) {
             return false;
         }

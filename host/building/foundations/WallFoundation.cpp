@@ -53,7 +53,7 @@ WallFoundation& WallFoundation::create(ADocument& doc, ElementId typeId, Element
 }
 
 const WallFoundation* WallFoundation::findUnder(const ADocument& doc, ElementId wallId) {
-    for (const ElementId id : doc.getChildren(wallId)) {
+    for (const ElementId id : doc.viewChildren(wallId)) {
         if (const auto* foundation = doc.get<WallFoundation>(id); foundation && foundation->m_wallId == wallId) {
             return foundation;
         }

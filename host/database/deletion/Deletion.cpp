@@ -83,7 +83,7 @@ private:
         while (!unexplored.empty()) {
             const ElementId parent = unexplored.back();
             unexplored.pop_back();
-            for (const ElementId child : m_doc.getChildren(parent)) {
+            for (const ElementId child : m_doc.viewChildren(parent)) {
                 if (!m_doomed.contains(child) && !endangered.contains(child) && needs(child, parent)) {
                     endangered.insert(child);
                     unexplored.push_back(child);

@@ -62,10 +62,12 @@ std::optional<Trf> findTagHostFrame(const Element& host) {
 }  // namespace
 
 Arr<ElementId> IndependentTag::traverseDBViewForElements(const ADocument& doc, ElementId viewId) {
-    Arr<ElementId> ids = doc.getChildren(viewId);
-    std::erase_if(ids, [&](ElementId id) {
-        return !doc.get<IndependentTag>(id) || doc.require(id).getOwnerDBViewId() != viewId;
-    });
+    Arr<ElementId> ids;
+    for (const ElementId id : doc.viewChildren(viewId)) {
+        if (doc.get<IndependentTag>(id) && doc.require(id).getOwnerDBViewId() == viewId) {
+            ids.push_back(id);
+        }
+    }
     return ids;
 }
 
@@ -301,7 +303,7 @@ void IndependentTag::updateForDeletion(UpdateForDeletionArgs& args) {
 void IndependentTag::addCopyChildren(IdSet& children) const {
     Element::addCopyChildren(children);
     if (hasSubordinates()) {
-        for (const ElementId id : getDocument().getChildren(getId())) {
+        for (const ElementId id : getDocument().viewChildren(getId())) {
             if (getDocument().require(id).getTypeId() == m_typeId) {
                 children.insert(id);
             }

@@ -84,7 +84,7 @@ private:
             }
             addNeighbours(driver->getSideJoins());
         }
-        for (const ElementId childId : m_doc.getChildren(element.getId())) {
+        for (const ElementId childId : m_doc.viewChildren(element.getId())) {
             addEndsOf(childId,
                       [&](const CurveDriver& child, int end) { return child.isEndSupportedBy(end, element.getId()); });
         }

@@ -103,7 +103,7 @@ void BlmLinkSymbol::reload() {
 Arr<ElementId> BlmLinkSymbol::getInstanceIds() const {
     Arr<ElementId> ids;
     const ADocument& doc = getDocument();
-    for (const ElementId id : doc.getChildren(getId())) {
+    for (const ElementId id : doc.viewChildren(getId())) {
         if (const auto* instance = doc.get<BlmLinkInstance>(id); instance && instance->getTypeId() == getId()) {
             ids.push_back(id);
         }

@@ -171,11 +171,13 @@ FamilyParams& Family::getDefaultParamsForWrite() {
 }
 
 Arr<ElementId> Family::getTypeIds() const {
-    Arr<ElementId> ids = getDocument().getChildren(getId());
-    std::erase_if(ids, [this](ElementId id) {
+    Arr<ElementId> ids;
+    for (const ElementId id : getDocument().viewChildren(getId())) {
         const auto* symbol = getDocument().get<FamilySymbol>(id);
-        return !symbol || symbol->isSecondary() || symbol->getSymbolFamilyId() != getId();
-    });
+        if (symbol && !symbol->isSecondary() && symbol->getSymbolFamilyId() == getId()) {
+            ids.push_back(id);
+        }
+    }
     return ids;
 }
 
@@ -188,8 +190,12 @@ Arr<FamilyParams*> Family::getFamilyTypeTableForWrite() {
 }
 
 Arr<ElementId> Family::getContents() const {
-    Arr<ElementId> ids = getDocument().getChildren(getId());
-    std::erase_if(ids, [this](ElementId id) { return getDocument().getElement(id)->getFamilyId() != getId(); });
+    Arr<ElementId> ids;
+    for (const ElementId id : getDocument().viewChildren(getId())) {
+        if (getDocument().getElement(id)->getFamilyId() == getId()) {
+            ids.push_back(id);
+        }
+    }
     return ids;
 }
 

@@ -159,13 +159,17 @@ IdSet analyticalGetStructuralJoinsToParent(const Element& element, ElementId chi
     }
     const ADocument& doc = element.getDocument();
     const ElementId memberId = member->getId();
-    Arr<ElementId> candidates = childId.isValid() ? Arr<ElementId>{childId} : doc.getChildren(memberId);
     IdSet joined;
-    for (const ElementId id : candidates) {
+    const auto consider = [&](ElementId id) {
         if (id != memberId && childOkForJoin(doc, id, owner) &&
             analyticalGetStructuralJoinsFromParent(*doc.getElement(id)).contains(memberId)) {
             joined.insert(id);
         }
+    };
+    if (childId.isValid()) {
+        consider(childId);
+    } else {
+        std::ranges::for_each(doc.viewChildren(memberId), consider);
     }
     return joined;
 }

@@ -108,7 +108,7 @@ void linkBeamsToUnjoinedColumns(ADocument& doc) {
     Map<ElementId, IdSet> columnsOfBeam;
     for (const ElementId beam : trackedOfCategory(*tracker, CategoryId::structuralFraming)) {
         IdSet& columns = columnsOfBeam[beam];
-        for (const ElementId child : doc.getChildren(beam)) {
+        for (const ElementId child : doc.viewChildren(beam)) {
             if (isMemberOfCategory(doc, child, CategoryId::structuralColumns)) {
                 columns.insert(child);
             }

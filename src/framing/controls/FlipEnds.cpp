@@ -76,9 +76,8 @@ void updateDependantsAfterFlip(ADocument& doc, FamilyInstance& member, const IdS
     const ElementId memberId = member.getId();
     const ElementId modelId = member.getAnalyticalModel() ? member.getAnalyticalModel()->getId() : kInvalidId;
     IdSet dependants = miterPartners;
-    for (const ElementId child : doc.getChildren(memberId)) {
-        dependants.insert(child);
-    }
+    const IdSet& children = doc.viewChildren(memberId);
+    dependants.insert(children.begin(), children.end());
     std::optional<Trf> mirror;
     for (const ElementId id : dependants) {
         Element* element = doc.getElement(id);

@@ -271,7 +271,7 @@ double DLLAccess_TrabeonImpl::getAttachToInstanceDistance(const Element& child, 
         return kHuge;
     }
     const ADocument& doc = footing->getDocument();
-    for (const ElementId id : doc.getChildren(column->getId())) {
+    for (const ElementId id : doc.viewChildren(column->getId())) {
         const auto* other = doc.get<FamilyInstance>(id);
         if (other && other->getCategoryId() == CategoryId::structuralFoundations) {
             return kHuge;
