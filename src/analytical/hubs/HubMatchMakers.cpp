@@ -46,9 +46,17 @@ bool isLiveElement(const Element& element, const char* warning) {
     return true;
 }
 
-Arr<const Connector*> analyticalEnds(const Element* element) {
+/// Hands the element's analytical ends to `visit` in their order; nothing for no element. A pair of elements is
+/// matched with nothing in between that adds or takes connectors, so the ends are walked where they are.
+template <class Visit>
+void forEachAnalyticalEnd(const Element* element, const Visit& visit) {
     const ConnectorManager* manager = element ? element->getConnectorManager() : nullptr;
-    return manager ? manager->getConnectors(ConnectorType::analyticalEnd) : Arr<const Connector*>{};
+    for (int index = 0; manager && index < manager->numConnectors(); ++index) {
+        const Connector* connector = manager->getConnector(index);
+        if (connector->getConnectorType() == ConnectorType::analyticalEnd) {
+            visit(connector);
+        }
+    }
 }
 
 using Factories = Arr<AutoConnectionFactoryBase*>;
@@ -349,21 +357,19 @@ void matchConnectors(ADocument& doc, HubsTracker& tracker, const Factories& fact
         return;
     }
 
-    const Arr<const Connector*> ends = analyticalEnds(&changed);
-    const Arr<const Connector*> otherEnds = analyticalEnds(other);
     const auto offer = [&](const auto& connect) { return offerToFactories(factories, connect); };
-    for (const Connector* first : ends) {
+    forEachAnalyticalEnd(&changed, [&](const Connector* first) {
         const AutoConnectData* firstData = autoConnectDataOf(first);
         if (!firstData || !takesPart(firstData->getAutomaticConnectionBehaviorType())) {
-            continue;
+            return;
         }
         const AutoConnectBehavior firstBehavior = firstData->getAutomaticConnectionBehaviorType();
         bool matched = false;
-        for (const Connector* second : otherEnds) {
+        forEachAnalyticalEnd(other, [&](const Connector* second) {
             const AutoConnectData* secondData = autoConnectDataOf(second);
             if (!secondData || second->getDomainType() != first->getDomainType() ||
                 !takesPart(secondData->getAutomaticConnectionBehaviorType())) {
-                continue;
+                return;
             }
             const AutoConnectBehavior secondBehavior = secondData->getAutomaticConnectionBehaviorType();
             if (joins(firstBehavior)) {
@@ -374,11 +380,11 @@ void matchConnectors(ADocument& doc, HubsTracker& tracker, const Factories& fact
             if (secondBehavior == AutoConnectBehavior::joinOrStandAlone && !matched) {
                 offer([&](auto& factory) { return factory.addSingleConnectorIfPossible(doc, second, clusters) != 0; });
             }
-        }
+        });
         if (firstBehavior == AutoConnectBehavior::joinOrStandAlone && !matched) {
             offer([&](auto& factory) { return factory.addSingleConnectorIfPossible(doc, first, clusters) != 0; });
         }
-    }
+    });
 }
 
 }  // namespace
