@@ -71,10 +71,11 @@ protected:
             fixtureSink(raised);
         });
         const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
-        RandomEditor editor(app, project, seed,
-                            {.reopen = [&] { reopen(); },
-                             .replace = [&](Project next) { continueWith(std::move(next)); },
-                             .forgettingHistory = [&] { checkSoFar(); }});
+        RandomEditor editor(
+            app, project, seed,
+            {.reopen = [&] { reopen(); },
+             .replace = [&](Project next) { continueWith(std::move(next)); },
+             .forgetHistory = [&](const std::function<void()>& forgetting) { forgetHistory(forgetting); }});
         std::size_t steps = 0;
         const LastWords lastWords([&] { return describe(seed, steps, editor); });
         editor.prepare();

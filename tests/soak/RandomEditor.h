@@ -25,8 +25,9 @@ public:
         std::function<void()> reopen;
         /// Goes on with another project in place of this one.
         std::function<void(Project)> replace;
-        /// The undo history is about to be forgotten: what undoing and redoing all must give starts from here.
-        std::function<void()> forgettingHistory;
+        /// Runs commands that forget the undo history: undoing and redoing all must reach what stood before them, and
+        /// then start from what they leave.
+        std::function<void(const std::function<void()>&)> forgetHistory;
     };
     RandomEditor(const Application& app, Project& project, std::uint64_t seed, Holder holder);
     /// Gives back the program's choices that the commands changed, and removes the central model.
@@ -85,8 +86,8 @@ private:
     bool chance(double probability);
     int number(int first, int last);
 
-    /// Lets whoever holds the project check it before its undo history is forgotten.
-    void forgetHistory();
+    /// Runs commands that forget the undo history, after whoever holds the project has checked it.
+    void forgetHistory(const std::function<void()>& forgetting);
     /// The document, and the dependency record that regeneration keeps of it.
     struct Kept {
         DocumentSnapshot document;

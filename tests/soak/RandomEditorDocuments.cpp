@@ -1,5 +1,7 @@
 // The random editor's commands on whole documents: forgetting the undo history, sharing the project through a central
 // model that another user works on too, and building members in a family document that the project then takes in.
+#include <utility>
+
 #include "app/CommandFailed.h"
 #include "app/Datums.h"
 #include "app/Families.h"
@@ -20,17 +22,24 @@
 
 namespace trabeon {
 
-void RandomEditor::forgetHistory() {
-    // What is checked before the history goes is checked whole, with no step made to fail.
-    const FaultHandler armed = setFaultHandler({});
-    const ScopeGuard rearm([&] { setFaultHandler(armed); });
-    m_holder.forgettingHistory();
+void RandomEditor::forgetHistory(const std::function<void()>& forgetting) {
+    // What is checked before the history goes is checked whole, with no step made to fail; the commands themselves
+    // may fail as any other.
+    FaultHandler armed = setFaultHandler({});
+    const ScopeGuard rearm([&] {
+        if (armed) {
+            setFaultHandler(armed);
+        }
+    });
+    m_holder.forgetHistory([&] {
+        setFaultHandler(std::exchange(armed, {}));
+        forgetting();
+    });
 }
 
 void RandomEditor::clearHistoryCommand() {
     log("clearUndoHistory");
-    forgetHistory();
-    m_project.clearUndoHistory();
+    forgetHistory([&] { m_project.clearUndoHistory(); });
     if (m_project.canUndo() || m_project.canRedo()) {
         m_fault = "the undo history was not cleared";
     }
@@ -106,8 +115,7 @@ void RandomEditor::shareCommand() {
         }
         default:
             log("synchronise");
-            forgetHistory();
-            synchronise(m_project);
+            forgetHistory([&] { synchronise(m_project); });
             if (m_project.canUndo() || m_project.canRedo()) {
                 m_fault = "synchronising left an undo history";
             }

@@ -46,6 +46,9 @@ const Arr<std::string_view> kIdsReadWithCare{
     // there. Its own deletions reach these at its next synchronisation.
     "CentralModelInfo.m_centralStates",
     "CentralModelInfo.m_checkouts",
+    // A copy holds what it has checked out until it synchronises, also an element deleted meanwhile, which undo may
+    // bring back.
+    "Worksharing.m_statuses",
 };
 
 /// Fields that hold the id of an element of a linked model, by their own name.

@@ -35,8 +35,9 @@ void ModelTest::reopen() {
     continueWith(openDocumentFromBytes(saveDocumentToBytes(doc())));
 }
 
-void ModelTest::checkSoFar() {
+void ModelTest::forgetHistory(const std::function<void()>& forgetting) {
     checkProject();
+    forgetting();
     m_firstState = DocumentSnapshot(doc());
 }
 

@@ -31,9 +31,9 @@ protected:
     void continueWith(Owner<ADocument> next) { continueWith(Project(std::move(next))); }
     /// Goes on with the project as it is after saving and opening.
     void reopen();
-    /// Checks the present project as `continueWith` does, and goes on with it as it is now, as when its undo history
-    /// is about to be forgotten.
-    void checkSoFar();
+    /// Checks the present project as `continueWith` does, then runs commands that forget its undo history, and goes on
+    /// with it as they leave it. When they throw, the project goes on as it was.
+    void forgetHistory(const std::function<void()>& forgetting);
 
     /// Switches one of the closing checks off for this test.
     void waive(Check check, std::string_view why);
