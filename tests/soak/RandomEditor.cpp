@@ -1080,7 +1080,7 @@ void RandomEditor::copyFromLinkCommand() {
         copyAllFromLink(m_project);
         finishCopyMonitor(m_project);
     } catch (...) {
-        cancelCopyMonitor(m_project);
+        leaveMode([&] { return isInCopyMonitor(m_project); }, [&] { cancelCopyMonitor(m_project); });
         throw;
     }
 }

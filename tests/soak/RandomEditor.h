@@ -86,6 +86,9 @@ private:
     bool chance(double probability);
     int number(int first, int last);
 
+    /// Leaves an edit mode after a command in it has failed. Leaving may fail too, which keeps the mode on as it was;
+    /// it is then tried once more, as a user would.
+    void leaveMode(const std::function<bool()>& inMode, const std::function<void()>& leave);
     /// Runs commands that forget the undo history, after whoever holds the project has checked it.
     void forgetHistory(const std::function<void()>& forgetting);
     /// The document, and the dependency record that regeneration keeps of it.

@@ -43,6 +43,20 @@ ElementId RandomEditor::activePlan() {
     return plan;
 }
 
+void RandomEditor::leaveMode(const std::function<bool()>& inMode, const std::function<void()>& leave) {
+    if (!inMode()) {
+        return;
+    }
+    try {
+        leave();
+    } catch (...) {
+        if (!inMode()) {
+            throw;
+        }
+        leave();
+    }
+}
+
 void RandomEditor::connectivityEditCommand() {
     const ElementId member = someFraming();
     const int end = number(0, 1);
@@ -84,9 +98,7 @@ void RandomEditor::connectivityEditCommand() {
             cancelConnectivityEdit(m_project);
         }
     } catch (...) {
-        if (isInConnectivityEdit(m_project)) {
-            cancelConnectivityEdit(m_project);
-        }
+        leaveMode([&] { return isInConnectivityEdit(m_project); }, [&] { cancelConnectivityEdit(m_project); });
         throw;
     }
 }
@@ -110,9 +122,8 @@ void RandomEditor::groupEditCommand() {
         log("finishGroupEdit");
         finishGroupEdit(m_project);
     } catch (...) {
-        if (GroupEditModeMgr::getEditedGroupId(m_project.document()).isValid()) {
-            finishGroupEdit(m_project);
-        }
+        leaveMode([&] { return GroupEditModeMgr::getEditedGroupId(m_project.document()).isValid(); },
+                  [&] { finishGroupEdit(m_project); });
         throw;
     }
 }
@@ -164,9 +175,7 @@ void RandomEditor::copyMonitorCommand() {
             cancelCopyMonitor(m_project);
         }
     } catch (...) {
-        if (isInCopyMonitor(m_project)) {
-            cancelCopyMonitor(m_project);
-        }
+        leaveMode([&] { return isInCopyMonitor(m_project); }, [&] { cancelCopyMonitor(m_project); });
         throw;
     }
 }

@@ -148,9 +148,7 @@ void RandomEditor::customConnectionCommand() {
             finishCustomConnection(m_project, [&](const AString&) { return confirmed; });
         }
     } catch (...) {
-        if (editingCustomConnection(m_project)) {
-            cancelCustomConnection(m_project);
-        }
+        leaveMode([&] { return editingCustomConnection(m_project); }, [&] { cancelCustomConnection(m_project); });
         throw;
     }
     if (editingCustomConnection(m_project)) {
