@@ -331,6 +331,17 @@ TEST_F(CentralModelTest, ASynchronisationWhoseCentralCannotBeSavedLeavesBothAsTh
     expectAlike(createLocalCopy(central), first);
 }
 
+TEST_F(CentralModelTest, AMergeTracksForAnAnalysisOnlyWhatTheCopyHolds) {
+    // The other version tracks a beam that this one neither holds nor keeps a version of.
+    const ElementId placed = placeBeam(second, beamType, {0, 0, 10}, {0, 20, 10});
+    ASSERT_FALSE(first.contains(placed));
+    const auto* theirs = second.document().getAppInfo<StructuralElemSetTracking>();
+    ASSERT_TRUE(theirs->isTracked(placed));
+    auto& ours = *first.document().getAppInfo<StructuralElemSetTracking>();
+    first.edit("Merge", [&] { ours.mergeIntoSelf({}, theirs, {}); });
+    EXPECT_FALSE(ours.isTracked(placed));
+}
+
 TEST_F(CentralModelTest, WhatOneCopyDeletesGoesFromTheOther) {
     const ElementId spare = addLevel(first, "Spare", 30);
     // Each copy has its own record of beam annotations: a merge takes none of the other's values, and only drops what

@@ -119,7 +119,8 @@ void StructuralElemSetTracking::mergeIntoSelf(const IdSet& gone, const AppInfo* 
         return;
     }
     for (const ElementId id : tracking->getElemSet()) {
-        if (kept.contains(id)) {
+        // What the other document tracks and this one does not hold, such as what this copy deleted, stays out.
+        if (kept.contains(id) || !getDocument().isElementValid(id)) {
             continue;
         }
         startTracking(id);
