@@ -61,15 +61,18 @@ void setConnectivityActiveEnd(Project& project, ElementId memberId, int end) {
     });
 }
 
+// The cardinal lines go with the mode's other temporary elements in its clean-up, inside the transaction that finishes
+// or cancels it: a failure anywhere in that transaction leaves the lines, the mode and its group as they were.
+
 void finishConnectivityEdit(Project& project) {
-    project.edit("Hide cardinal lines", [&] { requireMode(project, true).deleteCardinalLines(project.document()); });
+    requireMode(project, true);
     if (failed(StructConnectivityEditModeMgr::onFinishConnectivityEditMode(project.document()))) {
         throw InvalidOperationException("The connectivity edit mode cannot finish.");
     }
 }
 
 void cancelConnectivityEdit(Project& project) {
-    project.edit("Hide cardinal lines", [&] { requireMode(project, true).deleteCardinalLines(project.document()); });
+    requireMode(project, true);
     if (failed(StructConnectivityEditModeMgr::cancelEditing(project.document()))) {
         throw InvalidOperationException("The connectivity edit mode cannot be cancelled.");
     }

@@ -55,5 +55,53 @@ TEST_F(ConnectivityEditing, AModeThatFailsToStartLeavesNoGroupOpen) {
     }
 }
 
+// The cardinal lines go inside the transaction that finishes the mode: a step, or an observer, that throws in it leaves
+// the lines shown, the mode on and its group open, with no step of its own, and the finish then goes through.
+TEST_F(ConnectivityEditing, AFinishThatFailsLeavesTheModeOnWithItsLinesAndItsGroup) {
+    activateView(project, plan);
+    allowDebugWarning("");
+    const ElementId column = placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {20, 0, 0}, 12);
+    const auto start = [&] { startConnectivityEdit(project, beam, 1); };
+    for (const FaultSite site : {FaultSite::regenerationStep, FaultSite::eventObserver}) {
+        start();
+        std::size_t places = 0;
+        setFaultHandler([&](FaultSite reached) {
+            places += reached == site;
+            return false;
+        });
+        finishConnectivityEdit(project);
+        setFaultHandler({});
+        ASSERT_GT(places, 0u) << "site " << int(site);
+        project.undo();
+        for (std::size_t place = 1; place <= places; ++place) {
+            start();
+            const StructConnectivityEditModeMgr& mode = *StructConnectivityEditModeMgr::get(doc());
+            const IdSet lines = mode.getCardinalLineIds(doc());
+            ASSERT_EQ(lines.size(), 9u) << "the lines of column " << column;
+            const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
+            std::size_t met = 0;
+            setFaultHandler([&](FaultSite reached) { return reached == site && ++met == place; });
+            const bool failed = [&] {
+                try {
+                    finishConnectivityEdit(project);
+                } catch (const std::exception&) {
+                    return true;
+                }
+                return false;
+            }();
+            setFaultHandler({});
+            if (failed) {
+                EXPECT_TRUE(isInConnectivityEdit(project)) << "site " << int(site) << ", place " << place;
+                EXPECT_TRUE(mode.isPersistentTransactionGroupOpen()) << "site " << int(site) << ", place " << place;
+                EXPECT_EQ(mode.getCardinalLineIds(doc()), lines) << "site " << int(site) << ", place " << place;
+                EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoTexts) << "site " << int(site) << ", place " << place;
+                finishConnectivityEdit(project);
+            }
+            EXPECT_FALSE(isInConnectivityEdit(project));
+            project.undo();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trabeon

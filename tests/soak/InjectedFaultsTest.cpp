@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "app/Annotations.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
+#include "app/ConnectivityEditing.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
@@ -24,16 +26,20 @@
 #include "database/Transaction.h"
 #include "database/files/FileSystem.h"
 #include "database/ids/CategoryId.h"
+#include "database/records/EditModeMgr.h"
 #include "database/regeneration/engine/DeclaredStep.h"
 #include "database/regeneration/engine/IdMarks.h"
 #include "database/transactions/UndoMgr.h"
 #include "families/definition/StockFamilies.h"
+#include "foundation/DebugModes.h"
 #include "foundation/FaultInjection.h"
 #include "foundation/ScopeGuard.h"
+#include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "geometry/curves/GLine.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoakRound.h"
 #include "soak/SoundnessChecks.h"
+#include "support/DocumentSnapshot.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -93,6 +99,9 @@ protected:
         /// Makes what the command needs, such as a step to undo, and after all its tries puts the fixture back.
         std::function<void()> prepare;
         std::function<void()> tidy;
+        /// For a command that cannot always fail without trace: after a failure that has changed the undo or the redo
+        /// list, whether what it left is sound, and back to where the command starts.
+        std::function<testing::AssertionResult()> leftSound;
     };
 
     Arr<Command> commands() {
@@ -150,6 +159,56 @@ protected:
         };
     }
 
+    /// Finishing and cancelling a connectivity edit on the beam's end at the second column, in which the frame of
+    /// reference has gone round once, back to the column, whose cardinal lines are shown.
+    Arr<Command> editModeCommands() {
+        const auto start = [&] {
+            startConnectivityEdit(project, beam, 1);
+            for (int toggle = 0; toggle < 3; ++toggle) {
+                toggleConnectivityReference(project);
+            }
+        };
+        const auto prepare = [&, start] {
+            DebugModes::EnableLocationLineOffsetting.setEnabled(true);
+            m_beforeEdit.emplace(doc());
+            m_undoBeforeEdit = doc().getUndoMgr().getUndoTexts();
+            start();
+        };
+        const auto tidy = [&] {
+            cancelConnectivityEdit(project);
+            DebugModes::EnableLocationLineOffsetting.setEnabled(false);
+        };
+        const auto cancel = [&] { cancelConnectivityEdit(project); };
+        // The cancel commits its own step and then rolls the mode's group back, step by step: a failure there leaves
+        // those rolled back to be redone and the rest to be undone. The mode must still be on, with its group, and
+        // cancelling again must take the whole edit back.
+        const auto cancelledPart = [&, start]() -> testing::AssertionResult {
+            const StructConnectivityEditModeMgr* mode = StructConnectivityEditModeMgr::get(doc());
+            if (!isInConnectivityEdit(project) || !mode->isPersistentTransactionGroupOpen()) {
+                return testing::AssertionFailure() << "a cancel that failed has left the mode without its group";
+            }
+            cancelConnectivityEdit(project);
+            testing::AssertionResult cancelled = m_beforeEdit->matches(doc());
+            if (cancelled && doc().getUndoMgr().getUndoTexts() != m_undoBeforeEdit) {
+                cancelled = testing::AssertionFailure() << "cancelling again has left a step of the edit";
+            }
+            start();
+            return cancelled;
+        };
+        return {
+            {"finish a connectivity edit", [&] { finishConnectivityEdit(project); },
+             [&, start] {
+                 project.undo();
+                 start();
+             },
+             prepare, tidy},
+            {"cancel a connectivity edit", cancel, start, prepare, tidy, cancelledPart},
+        };
+    }
+    /// The document and its undo list before the edit of `editModeCommands` starts.
+    std::optional<DocumentSnapshot> m_beforeEdit;
+    Arr<AString> m_undoBeforeEdit;
+
     /// Undoing and redoing each command.
     Arr<Command> undoAndRedo() {
         Arr<Command> steps;
@@ -166,10 +225,11 @@ protected:
         return steps;
     }
 
-    /// The commands, then undoing and redoing each.
+    /// The commands, then undoing and redoing each, and ending an edit mode.
     Arr<Command> commandsAndUndo() {
         Arr<Command> all = commands();
         std::ranges::move(undoAndRedo(), std::back_inserter(all));
+        std::ranges::move(editModeCommands(), std::back_inserter(all));
         return all;
     }
 
@@ -240,6 +300,7 @@ protected:
         const DependencyIndex::Contents dependencies = dependencyRecordOf(doc());
         const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
         const Arr<AString> redoTexts = doc().getUndoMgr().getRedoTexts();
+        const AString mode = editModeState();
         bool threw = false;
         arm();
         try {
@@ -252,10 +313,35 @@ protected:
             // The fault was met and dealt with, or came too late to matter: the command took effect.
             takeBack(command);
         } else if (doc().getUndoMgr().getUndoTexts() != undoTexts || doc().getUndoMgr().getRedoTexts() != redoTexts) {
-            return testing::AssertionFailure() << "the undo or the redo list has changed";
+            if (!command.leftSound) {
+                return testing::AssertionFailure() << "the undo or the redo list has changed";
+            }
+            if (testing::AssertionResult sound = command.leftSound(); !sound) {
+                return sound;
+            }
+        } else if (editModeState() != mode) {
+            return testing::AssertionFailure() << "the edit mode had " << mode << ", has " << editModeState();
         }
         const testing::AssertionResult matches = before.matches(doc());
         return matches ? keptStateHolds(dependencies) : matches;
+    }
+
+    /// The edit mode that is on, its edited element and whether its group is open, and the temporary elements, which
+    /// the snapshot of the document leaves out.
+    AString editModeState() {
+        AString state = "mode";
+        if (const EditModeMgr* mode = EditModeMgr::getActive(doc())) {
+            state += formatString(" %d on %s, group %s", static_cast<int>(mode->getInfoType()),
+                                  std::to_string(mode->getEditedElemId().value()).c_str(),
+                                  mode->isPersistentTransactionGroupOpen() ? "open" : "closed");
+        } else {
+            state += " off";
+        }
+        state += ", temporary elements";
+        for (const ElementId id : doc().getTemporaryElementIds()) {
+            state += " " + std::to_string(id.value());
+        }
+        return state;
     }
 
     /// The command still works, and undoing it gives the state before.
@@ -324,6 +410,26 @@ TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
                 << command.name << " failing at allocation " << allocation << " of " << allocations;
         }
         EXPECT_TRUE(stillWorks(command)) << command.name;
+        tidy(command);
+    }
+}
+
+// Finishing commits the mode's transaction and then its group, which must then be unable to fail; cancelling commits
+// its transaction and then rolls the group back, which leaves the mode on, with its group, where it fails. Every
+// allocation of each is tried.
+TEST_F(InjectedFaults, AConnectivityEditThatFailsToFinishOrCancelAtAnAllocationStaysOnWithAllItsEdits) {
+    allowDebugWarning("");
+    for (const Command& command : editModeCommands()) {
+        prepare(command);
+        allocation_faults::startCounting();
+        command.run();
+        const std::size_t allocations = allocation_faults::counted();
+        takeBack(command);
+        for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+            EXPECT_TRUE(failsWithoutTrace(
+                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
+                << command.name << " failing at allocation " << allocation << " of " << allocations;
+        }
         tidy(command);
     }
 }

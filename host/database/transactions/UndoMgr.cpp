@@ -221,6 +221,9 @@ void UndoMgr::commitTransaction(const AString& undoText) {
     } else if (hasStepToJoin) {
         m_undo.back().changes.makeRoomForItems(open.changes.getItemCount() + 1);
     }
+    if (inGroup()) {
+        makeRoomToCommitGroup(m_groups.back(), open.changes, ownStep);
+    }
     if (Owner<UndoItem> dependencies = m_doc.getRegenerator().endTransaction()) {
         addUndoItem(std::move(dependencies), Need::none);
     }
@@ -246,6 +249,8 @@ void UndoMgr::rollBackTransaction() {
 }
 
 std::uint64_t UndoMgr::beginGroup(const AString& undoText) {
+    // The room comes first, so that the redo list, which the group keeps, cannot be lost on the way in.
+    makeRoomFor(m_groups, 1);
     m_groups.push_back({++m_lastGroupSerial, undoText, m_undo.size(), std::exchange(m_redo, {})});
     return m_lastGroupSerial;
 }
@@ -254,7 +259,7 @@ bool UndoMgr::isGroupOpen(std::uint64_t serial) const {
     return std::ranges::find(m_groups, serial, &Group::serial) != m_groups.end();
 }
 
-UndoMgr::Group UndoMgr::closeGroup(std::uint64_t serial) {
+std::size_t UndoMgr::requireGroup(std::uint64_t serial) const {
     if (inTransaction()) {
         throw InvalidOperationException("A transaction group cannot end inside a transaction.");
     }
@@ -262,20 +267,43 @@ UndoMgr::Group UndoMgr::closeGroup(std::uint64_t serial) {
     if (found == m_groups.end()) {
         throw InvalidOperationException("The transaction group has already ended.");
     }
-    Group group = std::move(*found);
-    m_groups.erase(found, m_groups.end());
+    return static_cast<std::size_t>(found - m_groups.begin());
+}
+
+UndoMgr::Group UndoMgr::closeGroup(std::size_t at) {
+    Group group = std::move(m_groups[at]);
+    m_groups.erase(m_groups.begin() + static_cast<std::ptrdiff_t>(at), m_groups.end());
     return group;
 }
 
+void UndoMgr::makeRoomToCommitGroup(const Group& group, const ChangeSet& joining, bool ownStep) {
+    // What `commitGroup` makes room for, once the committing transaction has joined the steps: its items then come
+    // after the first step, unless they are the first step or join it, and it leaves out at most its elements, once as
+    // it is committed and once more as the steps become one.
+    const bool joinsFirst = m_undo.size() == group.firstStep || (!ownStep && m_undo.size() == group.firstStep + 1);
+    std::size_t items = joinsFirst ? 0 : joining.getItemCount() + 1;
+    std::size_t elements = 2 * joining.getElementCount();
+    for (std::size_t step = group.firstStep; step < m_undo.size(); ++step) {
+        items += step > group.firstStep ? m_undo[step].changes.getItemCount() : 0;
+        elements += m_undo[step].changes.getElementCount();
+    }
+    if (m_undo.size() > group.firstStep) {
+        m_undo[group.firstStep].changes.makeRoomForItems(items);
+    }
+    makeRoomFor(m_discardedObjects, elements);
+}
+
 void UndoMgr::commitGroup(std::uint64_t serial) {
-    Group group = closeGroup(serial);
-    if (m_undo.size() == group.firstStep) {
-        m_redo = std::move(group.formerRedo);
+    const std::size_t at = requireGroup(serial);
+    const std::size_t firstStep = m_groups[at].firstStep;
+    if (m_undo.size() == firstStep) {
+        m_redo = closeGroup(at).formerRedo;
         return;
     }
     // The steps become one without a failure half-way, which would leave some of them emptied: what may fail comes
-    // first, and a failure there leaves them apart, each still to be undone.
-    const auto first = m_undo.begin() + static_cast<std::ptrdiff_t>(group.firstStep);
+    // first, while the group is still open, and a failure there leaves it so, its steps apart. A transaction that
+    // commits inside the group has made this room already, so that the group's commit right after it cannot fail.
+    const auto first = m_undo.begin() + static_cast<std::ptrdiff_t>(firstStep);
     const auto later = std::ranges::subrange(first + 1, m_undo.end());
     std::size_t items = 0;
     // Pruning the one step leaves out no more objects than the steps hold elements.
@@ -286,31 +314,38 @@ void UndoMgr::commitGroup(std::uint64_t serial) {
     }
     first->changes.makeRoomForItems(items);
     makeRoomFor(m_discardedObjects, elements);
-    AString text = group.text.empty() ? first->text : group.text;
 
+    Group group = closeGroup(at);
     m_redo.clear();
     for (Step& step : later) {
         first->changes.append(std::move(step.changes));
     }
     first->changes.prune(m_discardedObjects);
-    first->text = std::move(text);
+    if (!group.text.empty()) {
+        first->text = std::move(group.text);
+    }
     m_undo.erase(first + 1, m_undo.end());
 }
 
 void UndoMgr::rollBackGroup(std::uint64_t serial) {
-    Group group = closeGroup(serial);
-    const std::size_t steps = m_undo.size() - group.firstStep;
-    makeRoomFor(m_discardedChanges, steps);
+    std::size_t at = requireGroup(serial);
+    // Those inside it end with it.
+    m_groups.erase(m_groups.begin() + static_cast<std::ptrdiff_t>(at) + 1, m_groups.end());
+    const std::size_t firstStep = m_groups[at].firstStep;
+    makeRoomFor(m_discardedChanges, m_redo.size() + (m_undo.size() - firstStep));
     // Step by step from the last, each undone as by the user, so that a failure leaves both lists fitting the
-    // document: the step that failed and those before it stay to be undone, those rolled back wait to be redone.
-    while (m_undo.size() > group.firstStep) {
+    // document: the step that failed and those before it stay to be undone, those rolled back wait to be redone, and
+    // the group stays open, to be rolled back again or committed. An edit mode is then still on, with its group.
+    while (m_undo.size() > firstStep) {
         takeStep(m_undo, m_redo, Direction::undo);
     }
-    // Only now is the document as it was when the group began, and so is the redo list of then.
-    for (Step& step : std::views::reverse(m_redo) | std::views::take(steps)) {
+    // Only now is the document as it was when the group began, and so is the redo list of then. An observer of the
+    // steps rolled back may have begun a group, which is the last.
+    at = requireGroup(serial);
+    for (Step& step : m_redo) {
         m_discardedChanges.push_back(std::move(step.changes));
     }
-    m_redo = std::move(group.formerRedo);
+    m_redo = closeGroup(at).formerRedo;
 }
 
 void UndoMgr::abandonGroup(std::uint64_t serial) {

@@ -103,7 +103,13 @@ private:
 
     Level popLevel();
     std::size_t getFirstUndoableStep() const { return m_groups.empty() ? 0 : m_groups.back().firstStep; }
-    Group closeGroup(std::uint64_t serial);
+    /// Where the group is among the open ones. Throws InvalidOperationException inside a transaction, or when it has
+    /// ended.
+    std::size_t requireGroup(std::uint64_t serial) const;
+    /// Ends it and those inside it.
+    Group closeGroup(std::size_t at);
+    /// Makes the room that committing the group needs once the transaction's changes have joined its steps.
+    void makeRoomToCommitGroup(const Group& group, const ChangeSet& joining, bool ownStep);
     /// The elements and records, and what follows them at once: the undo items, the records that are rebuilt and the
     /// observers.
     ChangeSet::Outcome restore(ChangeSet& changes, ChangeSet::Direction direction);

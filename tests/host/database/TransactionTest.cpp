@@ -222,8 +222,9 @@ TEST_F(Transactions, AGroupThatIsLeftRollsBackWholeAndKeepsBothLists) {
 }
 
 // Cancelling an edit mode rolls back its group step by step, from the last. A failure leaves each step in the list
-// that fits the document; the redo list of before the group is gone, as the document is not as it was then.
-TEST_F(Transactions, AGroupThatFailsToRollBackLeavesEachStepWhereItCanStillBeUndoneOrRedone) {
+// that fits the document, and the group open, with the redo list of before it: rolled back again, it leaves all as it
+// was when it began.
+TEST_F(Transactions, AGroupThatFailsToRollBackStaysOpenWithEachStepWhereItCanStillBeUndoneOrRedone) {
     const auto step = [&](const AString& text, const auto& action) {
         Transaction transaction(doc, text);
         action();
@@ -233,6 +234,8 @@ TEST_F(Transactions, AGroupThatFailsToRollBackLeavesEachStepWhereItCanStillBeUnd
     Block& second = add({5, 0, 0});
     const ElementId undoneId = add().getId();
     undoMgr().undo();
+    const Texts undoBefore = undoMgr().getUndoTexts();
+    const Texts redoBefore = undoMgr().getRedoTexts();
     TransactionGroup group(doc, "Rearrange");
     step("Move first", [&] { first.setPosition({2, 0, 0}); });
     ElementId addedId;
@@ -244,7 +247,7 @@ TEST_F(Transactions, AGroupThatFailsToRollBackLeavesEachStepWhereItCanStillBeUnd
 
     doc.getState<RefusingState>().refused = addedId;
     EXPECT_THROW(group.rollBack(), std::bad_alloc);
-    EXPECT_FALSE(undoMgr().inGroup());
+    EXPECT_TRUE(undoMgr().inGroup());
     EXPECT_EQ(second.position, (XYZ{5, 0, 0}));
     EXPECT_EQ(first.position, (XYZ{2, 0, 0}));
     EXPECT_TRUE(doc.isElementValid(addedId));
@@ -254,11 +257,15 @@ TEST_F(Transactions, AGroupThatFailsToRollBackLeavesEachStepWhereItCanStillBeUnd
     undoMgr().redo();
     EXPECT_EQ(second.position, (XYZ{6, 0, 0}));
     undoMgr().undo();
-    undoMgr().undo();
-    undoMgr().undo();
+    group.rollBack();
+    EXPECT_FALSE(undoMgr().inGroup());
     EXPECT_EQ(first.position, (XYZ{1, 0, 0}));
+    EXPECT_EQ(second.position, (XYZ{5, 0, 0}));
     EXPECT_FALSE(doc.isElementValid(addedId));
-    EXPECT_EQ(undoMgr().getRedoTexts(), (Texts{"Move first", "Add", "Move second"}));
+    EXPECT_EQ(undoMgr().getUndoTexts(), undoBefore);
+    EXPECT_EQ(undoMgr().getRedoTexts(), redoBefore);
+    undoMgr().redo();
+    EXPECT_TRUE(doc.isElementValid(undoneId));
 }
 
 class BlockEditMode : public EditModeMgr {
