@@ -60,8 +60,8 @@ TEST_F(ConnectivityEditing, AModeThatFailsToStartLeavesNoGroupOpen) {
 TEST_F(ConnectivityEditing, AFinishThatFailsLeavesTheModeOnWithItsLinesAndItsGroup) {
     activateView(project, plan);
     allowDebugWarning("");
-    const ElementId column = placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {20, 0, 0}, 12);
-    const auto start = [&] { startConnectivityEdit(project, beam, 1); };
+    const ElementId joist = placeBeam(project, beamType, {10, 0, 12}, {10, 10, 12});
+    const auto start = [&] { startConnectivityEdit(project, joist, 0); };
     for (const FaultSite site : {FaultSite::regenerationStep, FaultSite::eventObserver}) {
         start();
         std::size_t places = 0;
@@ -77,7 +77,7 @@ TEST_F(ConnectivityEditing, AFinishThatFailsLeavesTheModeOnWithItsLinesAndItsGro
             start();
             const StructConnectivityEditModeMgr& mode = *StructConnectivityEditModeMgr::get(doc());
             const IdSet lines = mode.getCardinalLineIds(doc());
-            ASSERT_EQ(lines.size(), 9u) << "the lines of column " << column;
+            ASSERT_EQ(lines.size(), 9u);
             const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
             std::size_t met = 0;
             setFaultHandler([&](FaultSite reached) { return reached == site && ++met == place; });

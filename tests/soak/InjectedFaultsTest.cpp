@@ -100,7 +100,8 @@ protected:
         std::function<void()> prepare;
         std::function<void()> tidy;
         /// For a command that cannot always fail without trace: after a failure that has changed the undo or the redo
-        /// list, whether what it left is sound, and back to where the command starts.
+        /// list, the edit mode or the temporary elements, whether what it left is sound, and back to where the command
+        /// starts. The document must then be as it was.
         std::function<testing::AssertionResult()> leftSound;
     };
 
@@ -159,29 +160,31 @@ protected:
         };
     }
 
-    /// Finishing and cancelling a connectivity edit on the beam's end at the second column, in which the frame of
-    /// reference has gone round once, back to the column, whose cardinal lines are shown.
+    /// Finishing and cancelling a connectivity edit on the end of a joist that frames into the beam, in which the frame
+    /// of reference has gone round once, back to the beam, whose cardinal lines are shown.
     Arr<Command> editModeCommands() {
         const auto start = [&] {
-            startConnectivityEdit(project, beam, 1);
+            startConnectivityEdit(project, m_joist, 0);
             for (int toggle = 0; toggle < 3; ++toggle) {
                 toggleConnectivityReference(project);
             }
         };
         const auto prepare = [&, start] {
             DebugModes::EnableLocationLineOffsetting.setEnabled(true);
+            m_joist = placeBeam(project, beamType, {10, 0, 12}, {10, 10, 12});
             m_beforeEdit.emplace(doc());
             m_undoBeforeEdit = doc().getUndoMgr().getUndoTexts();
             start();
         };
         const auto tidy = [&] {
             cancelConnectivityEdit(project);
+            project.undo();
             DebugModes::EnableLocationLineOffsetting.setEnabled(false);
         };
         const auto cancel = [&] { cancelConnectivityEdit(project); };
-        // The cancel commits its own step and then rolls the mode's group back, step by step: a failure there leaves
-        // those rolled back to be redone and the rest to be undone. The mode must still be on, with its group, and
-        // cancelling again must take the whole edit back.
+        // The cancel commits its own step, which ends the mode's temporary elements, and then rolls the mode's group
+        // back, step by step: a failure there leaves those rolled back to be redone and the rest to be undone. The
+        // mode must still be on, with its group, and cancelling again must take the whole edit back.
         const auto cancelledPart = [&, start]() -> testing::AssertionResult {
             const StructConnectivityEditModeMgr* mode = StructConnectivityEditModeMgr::get(doc());
             if (!isInConnectivityEdit(project) || !mode->isPersistentTransactionGroupOpen()) {
@@ -205,6 +208,7 @@ protected:
             {"cancel a connectivity edit", cancel, start, prepare, tidy, cancelledPart},
         };
     }
+    ElementId m_joist;
     /// The document and its undo list before the edit of `editModeCommands` starts.
     std::optional<DocumentSnapshot> m_beforeEdit;
     Arr<AString> m_undoBeforeEdit;
@@ -312,14 +316,15 @@ protected:
         if (!threw) {
             // The fault was met and dealt with, or came too late to matter: the command took effect.
             takeBack(command);
-        } else if (doc().getUndoMgr().getUndoTexts() != undoTexts || doc().getUndoMgr().getRedoTexts() != redoTexts) {
-            if (!command.leftSound) {
+        } else if (const bool listsKept = doc().getUndoMgr().getUndoTexts() == undoTexts &&
+                                          doc().getUndoMgr().getRedoTexts() == redoTexts;
+                   !listsKept || editModeState() != mode) {
+            if (command.leftSound) {
+                return command.leftSound();
+            }
+            if (!listsKept) {
                 return testing::AssertionFailure() << "the undo or the redo list has changed";
             }
-            if (testing::AssertionResult sound = command.leftSound(); !sound) {
-                return sound;
-            }
-        } else if (editModeState() != mode) {
             return testing::AssertionFailure() << "the edit mode had " << mode << ", has " << editModeState();
         }
         const testing::AssertionResult matches = before.matches(doc());
@@ -421,6 +426,7 @@ TEST_F(InjectedFaults, AConnectivityEditThatFailsToFinishOrCancelAtAnAllocationS
     allowDebugWarning("");
     for (const Command& command : editModeCommands()) {
         prepare(command);
+        ASSERT_EQ(StructConnectivityEditModeMgr::get(doc())->getCardinalLineIds(doc()).size(), 9u) << command.name;
         allocation_faults::startCounting();
         command.run();
         const std::size_t allocations = allocation_faults::counted();
