@@ -316,8 +316,8 @@ protected:
         if (!threw) {
             // The fault was met and dealt with, or came too late to matter: the command took effect.
             takeBack(command);
-        } else if (const bool listsKept = doc().getUndoMgr().getUndoTexts() == undoTexts &&
-                                          doc().getUndoMgr().getRedoTexts() == redoTexts;
+        } else if (const bool listsKept =
+                       doc().getUndoMgr().getUndoTexts() == undoTexts && doc().getUndoMgr().getRedoTexts() == redoTexts;
                    !listsKept || editModeState() != mode) {
             if (command.leftSound) {
                 return command.leftSound();
@@ -438,6 +438,19 @@ TEST_F(InjectedFaults, AConnectivityEditThatFailsToFinishOrCancelAtAnAllocationS
         }
         tidy(command);
     }
+}
+
+// An edit mode commits its group after the transaction that ends it, which leaves no way back: each transaction in a
+// group makes the room that committing the group needs, so that the commit right after it allocates nothing.
+TEST_F(InjectedFaults, AGroupCommittedRightAfterATransactionInItAllocatesNothing) {
+    TransactionGroup group(doc(), "Rearrange");
+    project.move(column1, {0, 2, 0});
+    project.move(grid2, {4, 0, 0});
+    project.setPinned(gridA, true);
+    allocation_faults::startCounting();
+    group.commit();
+    EXPECT_EQ(allocation_faults::counted(), 0u);
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts().back(), "Rearrange");
 }
 
 // A beam on a bay of its own: its element is filed in the index and noted in the undo step as it enters the document,
