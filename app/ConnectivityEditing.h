@@ -17,9 +17,10 @@ void toggleConnectivityReference(Project& project);
 /// Makes another member end the active one, which must be joined to something; its frame of reference starts at the
 /// first member joined there.
 void setConnectivityActiveEnd(Project& project, ElementId memberId, int end);
-/// Ends the mode and keeps all that was done in it, as one undo step.
+/// Ends the mode and keeps all that was done in it, as one undo step. A failure leaves the mode on, as it was.
 void finishConnectivityEdit(Project& project);
-/// Undoes all that was done in the mode.
+/// Undoes all that was done in the mode. A failure as the edits are taken back, one by one from the last, leaves the
+/// mode on, with those not yet taken back and the rest to be redone; cancelling again takes them all back.
 void cancelConnectivityEdit(Project& project);
 bool isInConnectivityEdit(const Project& project);
 
