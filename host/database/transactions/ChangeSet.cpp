@@ -8,6 +8,7 @@
 #include "database/index/ElementTable.h"
 #include "database/transactions/UndoItem.h"
 #include "foundation/Cloning.h"
+#include "foundation/OpenTable.h"
 
 namespace brelm {
 
@@ -28,109 +29,49 @@ thread_local bool t_isSpareGone = false;
 class ChangeSet::ElementLookup {
 public:
     Change<Element>* find(ElementId id) const {
-        if (m_slots.empty()) {
-            return nullptr;
-        }
-        for (std::size_t at = homeOf(id.value());; at = (at + 1) & mask()) {
-            if (m_slots[at].id == id.value()) {
-                return m_slots[at].change;
-            }
-            if (m_slots[at].id == kNoId) {
-                return nullptr;
-            }
-        }
+        const Slot* slot = m_table.find(hashOf(id.value()), [&](const Slot& entry) { return entry.id == id.value(); });
+        return slot ? slot->change : nullptr;
     }
 
     /// Makes room for `count` more, so that inserting them cannot fail. A failure leaves the table as it was.
-    void makeRoomFor(std::size_t count) {
-        std::size_t size = std::max<std::size_t>(16, m_slots.size());
-        while (size < 2 * (m_count + count)) {
-            size *= 2;
-        }
-        if (size == m_slots.size()) {
-            return;
-        }
-        Arr<Slot> slots(size);
-        std::swap(slots, m_slots);
-        for (const Slot& slot : slots) {
-            if (slot.id != kNoId) {
-                place(slot);
-            }
-        }
-    }
+    void makeRoomFor(std::size_t count) { m_table.makeRoomFor(count, 16, hashOfSlot); }
 
     /// The id must not be there, and room must have been made for it.
     void insert(ElementId id, Change<Element>* change) noexcept {
-        place({id.value(), change});
-        ++m_count;
+        m_table.fill(m_table.probe(hashOf(id.value()), [](const Slot&) { return false; }), {id.value(), change});
     }
 
     /// Empties the table, which must hold exactly `ids`, in time that goes with their number and not with its room.
     template <class Ids>
     void clear(const Ids& ids) noexcept {
-        std::size_t emptied = 0;
-        // Every slot taken belongs to one of the ids, so the run from an id's home on may be emptied whole: a slot of
-        // the run that an earlier id emptied ends it, and that id emptied the rest of it.
-        for (const ElementId id : ids) {
-            for (std::size_t at = homeOf(id.value()); m_slots[at].id != kNoId; at = (at + 1) & mask()) {
-                m_slots[at] = Slot{};
-                ++emptied;
-            }
-        }
-        if (emptied != m_count) {
-            std::ranges::fill(m_slots, Slot{});
-        }
-        m_count = 0;
+        m_table.clearRuns(ids | std::views::transform([](ElementId id) { return hashOf(id.value()); }));
     }
 
-    std::size_t getRoom() const { return m_slots.size(); }
+    std::size_t getRoom() const { return m_table.getRoom(); }
 
     void erase(ElementId id) noexcept {
-        if (m_slots.empty()) {
+        if (m_table.getRoom() == 0) {
             return;
         }
-        std::size_t hole = homeOf(id.value());
-        while (m_slots[hole].id != id.value()) {
-            if (m_slots[hole].id == kNoId) {
-                return;
-            }
-            hole = (hole + 1) & mask();
+        const std::size_t at =
+            m_table.probe(hashOf(id.value()), [&](const Slot& entry) { return entry.id == id.value(); });
+        if (!m_table.isEmpty(m_table[at])) {
+            m_table.eraseAt(at, hashOfSlot);
         }
-        // Each later slot of the run moves into the hole unless its own home lies after the hole, up to it.
-        for (std::size_t next = (hole + 1) & mask(); m_slots[next].id != kNoId; next = (next + 1) & mask()) {
-            const std::size_t home = homeOf(m_slots[next].id);
-            const bool staysAhead = ((next - home) & mask()) < ((next - hole) & mask());
-            if (!staysAhead) {
-                m_slots[hole] = m_slots[next];
-                hole = next;
-            }
-        }
-        m_slots[hole] = Slot{};
-        --m_count;
     }
 
 private:
     struct Slot {
-        std::int64_t id = kNoId;
-        Change<Element>* change = nullptr;
+        std::int64_t id;
+        Change<Element>* change;
+
+        bool operator==(const Slot&) const = default;
     };
 
-    std::size_t mask() const { return m_slots.size() - 1; }
-    std::size_t homeOf(std::int64_t id) const {
-        std::uint64_t hash = static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ULL;
-        hash ^= hash >> 29;
-        return static_cast<std::size_t>(hash) & mask();
-    }
-    void place(const Slot& slot) noexcept {
-        std::size_t at = homeOf(slot.id);
-        while (m_slots[at].id != kNoId) {
-            at = (at + 1) & mask();
-        }
-        m_slots[at] = slot;
-    }
+    static std::uint64_t hashOf(std::int64_t id) { return spreadBits(static_cast<std::uint64_t>(id)); }
+    static std::uint64_t hashOfSlot(const Slot& slot) { return hashOf(slot.id); }
 
-    Arr<Slot> m_slots;
-    std::size_t m_count = 0;
+    OpenTable<Slot, Slot{kNoId, nullptr}> m_table;
 };
 
 namespace {

@@ -1,7 +1,5 @@
 #include "database/regeneration/engine/IdMarks.h"
 
-#include <algorithm>
-
 namespace brelm {
 namespace {
 
@@ -9,27 +7,17 @@ constexpr std::size_t kFirstMarkSlots = 64;
 /// Room for the elements that an edit's usual regeneration announces.
 constexpr std::size_t kKeptMarkSlots = 4096;
 
-std::size_t markHashOf(ElementId id) {
-    const std::uint64_t x = static_cast<std::uint64_t>(id.value()) * 0x9e3779b97f4a7c15;
-    return static_cast<std::size_t>(x ^ (x >> 32));
+std::uint64_t markHashOf(std::int64_t id) {
+    return spreadBits(static_cast<std::uint64_t>(id));
 }
 
 }  // namespace
-
-std::size_t IdMarks::slotOf(ElementId id) const {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = markHashOf(id) & mask;; slot = (slot + 1) & mask) {
-        if (m_slots[slot] == id || m_slots[slot] == kInvalidId) {
-            return slot;
-        }
-    }
-}
 
 bool IdMarks::contains(ElementId id) const {
     if (id == kInvalidId) {
         return m_hasNoElement;
     }
-    return !m_slots.empty() && m_slots[slotOf(id)] == id;
+    return m_table.find(markHashOf(id.value()), [&](std::int64_t marked) { return marked == id.value(); }) != nullptr;
 }
 
 bool IdMarks::insert(ElementId id) {
@@ -38,42 +26,37 @@ bool IdMarks::insert(ElementId id) {
         m_hasNoElement = true;
         return isNew;
     }
-    if (2 * (m_used.size() + 1) > m_slots.size()) {
-        grow();
+    const std::size_t room = m_table.getRoom();
+    m_table.makeRoomFor(1, kFirstMarkSlots, markHashOf);
+    if (m_table.getRoom() != room) {
+        // The ids moved. The list keeps its room, as the table holds as many as before.
+        m_used.clear();
+        for (std::size_t at = 0; at < m_table.getRoom(); ++at) {
+            if (!m_table.isEmpty(m_table[at])) {
+                m_used.push_back(static_cast<std::uint32_t>(at));
+            }
+        }
     }
-    ElementId& slot = m_slots[slotOf(id)];
-    if (slot == id) {
+    const std::size_t at =
+        m_table.probe(markHashOf(id.value()), [&](std::int64_t marked) { return marked == id.value(); });
+    if (!m_table.isEmpty(m_table[at])) {
         return false;
     }
     // Listed first, so that a mark that fails leaves no slot that emptying the table would miss.
-    m_used.push_back(static_cast<std::uint32_t>(&slot - m_slots.data()));
-    slot = id;
+    m_used.push_back(static_cast<std::uint32_t>(at));
+    m_table.fill(at, id.value());
     return true;
 }
 
 void IdMarks::clear() {
-    if (m_slots.size() > kKeptMarkSlots) {
-        m_slots = {};
+    if (m_table.getRoom() > kKeptMarkSlots) {
+        m_table.release();
         m_used = {};
+    } else {
+        m_table.clearSlots(m_used);
+        m_used.clear();
     }
-    for (const std::uint32_t slot : m_used) {
-        m_slots[slot] = kInvalidId;
-    }
-    m_used.clear();
     m_hasNoElement = false;
-}
-
-void IdMarks::grow() {
-    const Arr<ElementId> marked =
-        std::exchange(m_slots, Arr<ElementId>(std::max(kFirstMarkSlots, 2 * m_slots.size()), kInvalidId));
-    m_used.clear();
-    for (const ElementId id : marked) {
-        if (id != kInvalidId) {
-            const std::size_t slot = slotOf(id);
-            m_slots[slot] = id;
-            m_used.push_back(static_cast<std::uint32_t>(slot));
-        }
-    }
 }
 
 }  // namespace brelm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/ElementId.h"
+#include "foundation/OpenTable.h"
 
 namespace brelm {
 
@@ -11,17 +12,12 @@ public:
     /// False when the id was marked already.
     bool insert(ElementId id);
     bool contains(ElementId id) const;
-    std::size_t size() const { return m_used.size() + (m_hasNoElement ? 1 : 0); }
+    std::size_t size() const { return m_table.size() + (m_hasNoElement ? 1 : 0); }
     void clear();
 
 private:
-    /// The slot that holds the id, or the empty one where it would go.
-    std::size_t slotOf(ElementId id) const;
-    void grow();
-
-    /// At most half full, and its size a power of two. The id of no element marks an empty slot, so it is kept apart
-    /// when it is marked itself.
-    Arr<ElementId> m_slots;
+    /// The id of no element marks an empty slot, so it is kept apart when it is marked itself.
+    OpenTable<std::int64_t, kInvalidId.value()> m_table;
     /// The slots that hold an id, so that emptying the table looks at those only.
     Arr<std::uint32_t> m_used;
     bool m_hasNoElement = false;

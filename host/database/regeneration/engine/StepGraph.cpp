@@ -6,7 +6,6 @@ namespace brelm {
 
 namespace {
 
-constexpr StepGraph::NodeId kNoNode = ~StepGraph::NodeId{0};
 /// Room for the nodes of an edit's usual pass: moving a beam, a column or a node makes passes of up to about 1,100.
 constexpr std::size_t kKeptNodes = 1536;
 /// Room for their links, at some ten for each node.
@@ -18,58 +17,44 @@ constexpr std::size_t kKeptSlots = 4096;
 static_assert((kKeptSlots & (kKeptSlots - 1)) == 0 && kKeptSlots >= 2 * kKeptNodes);
 
 std::uint64_t slotHashOf(const Atom& atom) {
-    std::uint64_t x = static_cast<std::uint64_t>(atom.getElementId().value()) * 0x9e3779b97f4a7c15;
-    x += static_cast<std::uint64_t>(atom.getOtherElementId().value()) * 0xbf58476d1ce4e5b9;
-    x += static_cast<std::uint64_t>(atom.getKind()) * 0x94d049bb133111eb;
-    x = (x ^ (x >> 31)) * 0xff51afd7ed558ccd;
-    return x ^ (x >> 33);
+    return spreadBits(static_cast<std::uint64_t>(atom.getElementId().value()) +
+                      static_cast<std::uint64_t>(atom.getOtherElementId().value()) * 0xbf58476d1ce4e5b9 +
+                      static_cast<std::uint64_t>(atom.getKind()) * 0x94d049bb133111eb);
+}
+
+std::uint32_t tagOf(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> 32);
 }
 
 }  // namespace
 
-std::size_t StepGraph::slotOf(const Atom& atom) const {
-    const std::uint64_t hash = slotHashOf(atom);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const Slot& entry = m_slots[slot];
-        if (entry.node == kNoNode || (entry.tag == tag && m_nodes[entry.node].atom == atom)) {
-            return slot;
-        }
-    }
-}
-
-void StepGraph::growSlots() {
-    m_slots.assign(std::max(kKeptSlots, 2 * m_slots.size()), Slot{kNoNode, 0});
-    for (std::size_t i = 0; i < m_size; ++i) {
-        const Atom& atom = m_nodes[i].atom;
-        m_slots[slotOf(atom)] = {static_cast<NodeId>(i), static_cast<std::uint32_t>(slotHashOf(atom) >> 32)};
-    }
+std::size_t StepGraph::slotOf(const Atom& atom, std::uint64_t hash) const {
+    const std::uint32_t tag = tagOf(hash);
+    return m_slots.probe(hash, [&](const Slot& entry) { return entry.tag == tag && m_nodes[entry.node].atom == atom; });
 }
 
 StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
-    if (2 * (m_size + 1) > m_slots.size()) {
-        growSlots();
-    }
-    Slot& slot = m_slots[slotOf(atom)];
-    if (slot.node != kNoNode) {
-        return slot.node;
+    m_slots.makeRoomFor(1, kKeptSlots, [this](const Slot& entry) { return slotHashOf(m_nodes[entry.node].atom); });
+    const std::uint64_t hash = slotHashOf(atom);
+    const std::size_t at = slotOf(atom, hash);
+    if (!m_slots.isEmpty(m_slots[at])) {
+        return m_slots[at].node;
     }
     const auto id = static_cast<NodeId>(m_size);
     if (m_size == m_nodes.size()) {
         m_nodes.emplace_back();
     }
     m_nodes[m_size++].atom = atom;
-    slot = {id, static_cast<std::uint32_t>(slotHashOf(atom) >> 32)};
+    m_slots.fill(at, {id, tagOf(hash)});
     return id;
 }
 
 const StepGraph::Node* StepGraph::find(const Atom& atom) const {
-    if (m_slots.empty()) {
+    if (m_slots.getRoom() == 0) {
         return nullptr;
     }
-    const NodeId id = m_slots[slotOf(atom)].node;
-    return id == kNoNode ? nullptr : &m_nodes[id];
+    const Slot& slot = m_slots[slotOf(atom, slotHashOf(atom))];
+    return m_slots.isEmpty(slot) ? nullptr : &m_nodes[slot.node];
 }
 
 template <class T>
@@ -219,7 +204,7 @@ void StepGraph::clear() {
     m_size = 0;
     m_edges.clear();
     m_parentIds.clear();
-    std::ranges::fill(m_slots, Slot{kNoNode, 0});
+    m_slots.clear();
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();
     }
@@ -236,9 +221,7 @@ void StepGraph::trimRoom() {
     if (m_nodes.size() > kKeptNodes) {
         m_nodes.resize(kKeptNodes);
     }
-    if (m_slots.size() > kKeptSlots) {
-        m_slots = Arr<Slot>(kKeptSlots, Slot{kNoNode, 0});
-    }
+    m_slots.trimRoom(kKeptSlots);
     const auto keepRoom = [](auto& room) {
         if (room.capacity() > kKeptLinks) {
             std::remove_reference_t<decltype(room)> kept;

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "database/regeneration/RegenStep.h"
+#include "foundation/OpenTable.h"
 
 namespace brelm {
 
@@ -106,8 +107,7 @@ private:
     void enqueueIfReady(NodeId id);
     std::optional<NodeId> takeFrom(std::deque<NodeId>& queue);
     /// The slot that holds the atom's node, or the empty one where it would go.
-    std::size_t slotOf(const Atom& atom) const;
-    void growSlots();
+    std::size_t slotOf(const Atom& atom, std::uint64_t hash) const;
     template <class T>
     static std::span<const T> view(const Arr<T>& room, Links links) {
         return std::span<const T>{room}.subspan(links.begin, links.size);
@@ -133,9 +133,11 @@ private:
     struct Slot {
         NodeId node;
         std::uint32_t tag;
+
+        bool operator==(const Slot&) const = default;
     };
-    /// The nodes by their atoms: an open-addressed table, at most half full, whose size is a power of two.
-    Arr<Slot> m_slots;
+    /// The nodes by their atoms.
+    OpenTable<Slot, Slot{~NodeId{0}, 0}> m_slots;
     // A queued node may have stopped being ready; it is queued again when it is.
     std::array<std::deque<NodeId>, 4> m_ready;
     std::deque<NodeId> m_preferredReady;
