@@ -172,14 +172,10 @@ TEST_F(TrussElementTest, AnEngineeringTypeSharedAcrossTrussTypesIsWarnedOfWhileI
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].getFailingElements(), (IdSet{first, sameType, second}));
 
-    project.set(second, ParamId::trussEngineeringType, "T2");
-    EXPECT_EQ(warnings(), 0u);
-    project.set(second, ParamId::trussEngineeringType, "T1");
-    EXPECT_EQ(warnings(), 1u);
-    project.set(second, ParamId::trussEngineeringType, "");
-    EXPECT_EQ(warnings(), 0u);
-    project.set(second, ParamId::trussEngineeringType, "T1");
-    EXPECT_EQ(warnings(), 1u);
+    for (const auto& [text, expected] : {std::pair{"T2", 0u}, {"T1", 1u}, {"", 0u}, {"T1", 1u}}) {
+        project.set(second, ParamId::trussEngineeringType, text);
+        EXPECT_EQ(warnings(), expected) << '"' << text << '"';
+    }
 
     // The type is what makes the text shared: a truss that takes the type of the others ends it, and undo brings it
     // back.

@@ -26,6 +26,16 @@ Arr<NodeId> parentsOf(const StepGraph& graph, NodeId id) {
     return {parents.begin(), parents.end()};
 }
 
+/// Two parents and a child of both, not yet linked; the first parent is open.
+struct TwoParents {
+    StepGraph graph;
+    NodeId first = graph.nodeOf(slot(1, 0));
+    NodeId second = graph.nodeOf(slot(1, 1));
+    NodeId child = graph.nodeOf(slot(2, 0));
+
+    TwoParents() { graph.open(first); }
+};
+
 // Two parents whose children come in turns, so that each one's run of links outgrows its place again and again.
 TEST(StepGraph, LinksMadeInTurnsKeepTheirOrderWhenTheirRoomMoves) {
     StepGraph graph;
@@ -58,11 +68,7 @@ TEST(StepGraph, LinksMadeInTurnsKeepTheirOrderWhenTheirRoomMoves) {
 }
 
 TEST(StepGraph, AChildIsReadyOnceItsOpenParentsClose) {
-    StepGraph graph;
-    const NodeId a = graph.nodeOf(slot(1, 0));
-    const NodeId b = graph.nodeOf(slot(1, 1));
-    const NodeId child = graph.nodeOf(slot(2, 0));
-    graph.open(a);
+    auto [graph, a, b, child] = TwoParents{};
     graph.open(child);
     // A link from an open parent counts at once; one from a parent that opens later, when it opens.
     graph.link(a, child, Link::trigger);
@@ -81,11 +87,7 @@ TEST(StepGraph, AChildIsReadyOnceItsOpenParentsClose) {
 
 // A step that names one parent twice: the parent holds one link, which counts once, and the child lists both.
 TEST(StepGraph, AParentNamedTwiceInARowIsOneLinkOfTheParent) {
-    StepGraph graph;
-    const NodeId parent = graph.nodeOf(slot(1, 0));
-    const NodeId other = graph.nodeOf(slot(1, 1));
-    const NodeId child = graph.nodeOf(slot(2, 0));
-    graph.open(parent);
+    auto [graph, parent, other, child] = TwoParents{};
     graph.link(parent, child, Link::trigger);
     graph.link(parent, child, Link::trigger);
     graph.link(parent, child, Link::orderOnly);
