@@ -162,18 +162,26 @@ TEST_F(TrussElementTest, AnEngineeringTypeSharedAcrossTrussTypesIsWarnedOfWhileI
     const auto warnings = [&] {
         return PostedWarnings::of(doc()).getOfType(WarningType::trussDuplicateEngineeringType).size();
     };
-    project.set(first, ParamId::trussEngineeringType, "T1");
-    project.set(sameType, ParamId::trussEngineeringType, "T1");
+    const auto setText = [&](std::initializer_list<ElementId> trusses, const char* text) {
+        for (const ElementId truss : trusses) {
+            project.set(truss, ParamId::trussEngineeringType, text);
+        }
+    };
+    // The one warning there is, shown to the user, names exactly these trusses.
+    const auto expectShownFor = [&](const IdSet& trusses) {
+        ASSERT_EQ(warnings(), 1u);
+        const Arr<FailureMessage> shown = reported(TrussFailures::TrussDuplicateEngineeringType);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].getFailingElements(), trusses);
+    };
+    setText({first, sameType}, "T1");
     EXPECT_EQ(warnings(), 0u);
 
-    project.set(second, ParamId::trussEngineeringType, "T1");
-    ASSERT_EQ(warnings(), 1u);
-    const Arr<FailureMessage> shown = reported(TrussFailures::TrussDuplicateEngineeringType);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].getFailingElements(), (IdSet{first, sameType, second}));
+    setText({second}, "T1");
+    expectShownFor({first, sameType, second});
 
     for (const auto& [text, expected] : {std::pair{"T2", 0u}, {"T1", 1u}, {"", 0u}, {"T1", 1u}}) {
-        project.set(second, ParamId::trussEngineeringType, text);
+        setText({second}, text);
         EXPECT_EQ(warnings(), expected) << '"' << text << '"';
     }
 
@@ -195,16 +203,12 @@ TEST_F(TrussElementTest, AnEngineeringTypeSharedAcrossTrussTypesIsWarnedOfWhileI
     EXPECT_EQ(warnings(), 0u);
 
     // A text that no truss has any longer is found again once trusses of two types take it.
-    project.set(first, ParamId::trussEngineeringType, "T3");
-    project.set(sameType, ParamId::trussEngineeringType, "T3");
+    setText({first, sameType}, "T3");
     const ElementId third = placeT(otherTrussType, 30);
-    project.set(third, ParamId::trussEngineeringType, "T1");
+    setText({third}, "T1");
     EXPECT_EQ(warnings(), 0u);
-    project.set(first, ParamId::trussEngineeringType, "T1");
-    EXPECT_EQ(warnings(), 1u);
-    const Arr<FailureMessage> again = reported(TrussFailures::TrussDuplicateEngineeringType);
-    ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0].getFailingElements(), (IdSet{first, third}));
+    setText({first}, "T1");
+    expectShownFor({first, third});
 }
 
 TEST_F(TrussElementTest, ABeamOfNoTrussIsNoMemberAndItsOutputsSaySo) {
