@@ -190,6 +190,10 @@ protected:
             if (!isInConnectivityEdit(project) || !mode->isPersistentTransactionGroupOpen()) {
                 return testing::AssertionFailure() << "a cancel that failed has left the mode without its group";
             }
+            // Before its transaction has committed, a failure must leave no trace at all.
+            if (!mode->getCardinalLineIds(doc()).empty()) {
+                return testing::AssertionFailure() << "a cancel that failed in its transaction has left a trace";
+            }
             cancelConnectivityEdit(project);
             testing::AssertionResult cancelled = m_beforeEdit->matches(doc());
             if (cancelled && doc().getUndoMgr().getUndoTexts() != m_undoBeforeEdit) {
