@@ -72,7 +72,6 @@ protected:
                                {"Diagonal Web Framing Type", beamType}});
         m_floorType = addFloorType(project, "Slab", 0.5);
         m_plan = addPlan(project, top);
-        activateView(project, m_plan);
         FamilyDefinition arrow{"Arrow", CategoryId::genericAnnotations, {{"Reach", 0.05, true}}};
         arrow.geometry.curves = {{{0, 0}, {Formula::parameter("Reach"), 0}}};
         m_symbolType = addType(project, arrow);
@@ -103,7 +102,12 @@ protected:
         /// list, the edit mode or the temporary elements, whether what it left is sound, and back to where the command
         /// starts. The document must then be as it was.
         std::function<testing::AssertionResult()> leftSound;
+        /// How many places of each kind a short round tries, spread over all the command meets; a long round tries
+        /// them all. The later commands are tried at fewer, so that the short round keeps its time.
+        std::size_t spread = 12;
     };
+
+    static constexpr std::size_t kFewer = 4;
 
     Arr<Command> commands() {
         madeOnce();
@@ -143,20 +147,45 @@ protected:
             {"place a symbol",
              [&] {
                  placeSymbol(project, m_symbolType, m_plan, {10, 5, 12});
-             }},
+             },
+             {},
+             {},
+             {},
+             {},
+             kFewer},
             {"dimension an arc",
-             [&] { addArcLengthDimension(project, m_plan, GeomRef(m_arc), GeomRef(grid1), GeomRef(grid2)); }},
-            // The program's choice holds only while the command runs, so that the other commands place no tags.
+             [&] { addArcLengthDimension(project, m_plan, GeomRef(m_arc), GeomRef(grid1), GeomRef(grid2)); },
+             {},
+             {},
+             {},
+             {},
+             kFewer},
+            // The program's choice, and the plan as the active view, hold only while the command runs, so that the
+            // other commands place no tags and draw no view.
             {"place a column that is tagged",
              [&] {
                  setTagColumnsOnPlacement(true);
-                 const ScopeGuard untagged([] { setTagColumnsOnPlacement(false); });
+                 doc().setActiveViewId(m_plan);
+                 const ScopeGuard untagged([&] {
+                     setTagColumnsOnPlacement(false);
+                     doc().setActiveViewId({});
+                 });
                  placeColumn(project, columnType, {40, 0, 0}, 12);
-             }},
+             },
+             {},
+             {},
+             {},
+             {},
+             kFewer},
             {"paste from a family document",
              [&] {
                  project.paste(m_family, {m_familyBeam}, {0, 30, 0});
-             }},
+             },
+             {},
+             {},
+             {},
+             {},
+             kFewer},
         };
     }
 
@@ -224,11 +253,17 @@ protected:
         const auto redo = [&] { project.redo(); };
         for (const Command& command : commands()) {
             const std::function<void()> run = command.run;
-            steps.push_back({"undo " + command.name, undo, redo, run, undo});
-            steps.push_back({"redo " + command.name, redo, undo, [run, undo] {
+            steps.push_back({"undo " + command.name, undo, redo, run, undo, {}, command.spread});
+            steps.push_back({"redo " + command.name,
+                             redo,
+                             undo,
+                             [run, undo] {
                                  run();
                                  undo();
-                             }});
+                             },
+                             {},
+                             {},
+                             command.spread});
         }
         return steps;
     }
@@ -255,9 +290,9 @@ protected:
 
     void takeBack(const Command& command) { command.takeBack ? command.takeBack() : project.undo(); }
 
-    /// The tries out of `count` places: all of them in a long round, or some spread over them.
-    static Arr<std::size_t> tries(std::size_t count) {
-        const std::size_t most = soakCount("TRABEON_SOAK_FAULTS", 12);
+    /// The tries out of `count` places: all of them in a long round, or `spread` of them spread over them.
+    static Arr<std::size_t> tries(std::size_t count, std::size_t spread = 12) {
+        const std::size_t most = soakCount("TRABEON_SOAK_FAULTS", spread);
         Arr<std::size_t> chosen;
         for (std::size_t i = 1; i <= count; i += std::max<std::size_t>(1, count / most)) {
             chosen.push_back(i);
@@ -269,12 +304,12 @@ protected:
     /// allocation of a range: TRABEON_SOAK_FAULT_COMMAND names the command, and TRABEON_SOAK_FAULT_FROM and
     /// TRABEON_SOAK_FAULT_TO give the first and the last allocation (by default all of them). Other commands are then
     /// not tried at all.
-    static Arr<std::size_t> allocationTries(const AString& command, std::size_t count) {
+    static Arr<std::size_t> allocationTries(const Command& command, std::size_t count) {
         const char* only = std::getenv("TRABEON_SOAK_FAULT_COMMAND");
         if (!only || !*only) {
-            return tries(count);
+            return tries(count, command.spread);
         }
-        if (AString(only) != command) {
+        if (AString(only) != command.name) {
             return {};
         }
         Arr<std::size_t> chosen;
@@ -283,7 +318,7 @@ protected:
         for (std::size_t i = first; i <= last; ++i) {
             chosen.push_back(i);
         }
-        std::printf("%s: allocations %zu to %zu of %zu\n", command.c_str(), first, last, count);
+        std::printf("%s: allocations %zu to %zu of %zu\n", command.name.c_str(), first, last, count);
         return chosen;
     }
 
@@ -390,7 +425,7 @@ TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsIt
             if (site == FaultSite::eventObserver || (site == FaultSite::regenerationStep && !command.prepare)) {
                 EXPECT_GT(places, 0u) << command.name << " meets no place of site " << int(site);
             }
-            for (const std::size_t place : tries(places)) {
+            for (const std::size_t place : tries(places, command.spread)) {
                 std::size_t met = 0;
                 const auto arm = [&] {
                     setFaultHandler([&, site](FaultSite reached) { return reached == site && ++met == place; });
@@ -413,7 +448,7 @@ TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
         command.run();
         const std::size_t allocations = allocation_faults::counted();
         takeBack(command);
-        for (const std::size_t allocation : allocationTries(command.name, allocations)) {
+        for (const std::size_t allocation : allocationTries(command, allocations)) {
             EXPECT_TRUE(failsWithoutTrace(
                 command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
                 << command.name << " failing at allocation " << allocation << " of " << allocations;
