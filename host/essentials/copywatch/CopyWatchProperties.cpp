@@ -96,6 +96,10 @@ void CopyWatchProperties::addDeletionParents(DeletionParents& parents) const {
     Element::addDeletionParents(parents);
     // The settings of a link go with it.
     parents.addEssential(m_linkId);
+    // A type that copies take is dropped from the map with the type.
+    for (const auto& [typeRef, copyType] : m_typeCopyMap) {
+        parents.addWatched(copyType.first);
+    }
     for (const auto* map : {&m_copiedElemsMap, &m_watchesByOriginal}) {
         for (const auto& [original, ids] : *map) {
             for (const ElementId id : ids) {
@@ -107,6 +111,10 @@ void CopyWatchProperties::addDeletionParents(DeletionParents& parents) const {
 
 void CopyWatchProperties::updateForDeletion(UpdateForDeletionArgs& args) {
     Element::updateForDeletion(args);
+    if (std::ranges::any_of(m_typeCopyMap, [&](const auto& entry) { return args.isDeleted(entry.second.first); })) {
+        preTouchElement();
+        std::erase_if(m_typeCopyMap, [&](const auto& entry) { return args.isDeleted(entry.second.first); });
+    }
     for (auto* map : {&m_copiedElemsMap, &m_watchesByOriginal}) {
         for (auto entry = map->begin(); entry != map->end();) {
             Arr<ElementId>& ids = entry->second;

@@ -97,6 +97,32 @@ TEST_F(CopyMonitorCopying, AColumnOfTheMappedTypeTakesTheProjectsType) {
     EXPECT_EQ(typeOf(columns()[0]->getId()), hostType);
 }
 
+TEST_F(CopyMonitorCopying, DeletingTheMappedTypeDropsItsEntryUntilUndone) {
+    const ElementId spare = addRectangularType(linked, MemberKind::Column, 2, 2);
+    const ElementId hostType = addRectangularType(project, MemberKind::Column, 3, 3);
+    startCopyMonitor(project, link);
+    mapCopyType(project, linkedColumnType, hostType);
+    copyFromLink(project, {linkedColumn});
+    finishCopyMonitor(project);
+    const auto copyTypeOf = [&](ElementId linkedTypeId) {
+        return doc()
+            .require<CopyWatchProperties>(copySettingsOf(project, link))
+            .getCopyTypeFor(throughLink(linkedTypeId));
+    };
+
+    project.remove(hostType);
+    EXPECT_FALSE(hasTypeEntry(linkedColumnType));
+    EXPECT_TRUE(hasTypeEntry(spare));
+    project.undo();
+    EXPECT_EQ(copyTypeOf(linkedColumnType), hostType);
+
+    project.remove(hostType);
+    startCopyMonitor(project, link);
+    ASSERT_TRUE(hasTypeEntry(linkedColumnType));
+    EXPECT_NE(copyTypeOf(linkedColumnType), hostType);
+    cancelCopyMonitor(project);
+}
+
 TEST_F(CopyMonitorCopying, AColumnFindsNoLevelToStandOnInAProjectWithoutLevels) {
     project.remove(IdSet{level0, level10, level20, level30});
     startCopyMonitor(project, link);
