@@ -12,11 +12,12 @@
 
 namespace brelm {
 
-/// Spreads the bits of a key over the whole word, so that the low bits that pick a slot depend on all of them.
-constexpr std::uint64_t spreadBits(std::uint64_t x) {
+/// The hash of an element id, or of another whole number. Ids that follow each other, as the ids of the elements made
+/// together do, land apart and seldom share a slot; the high bits are folded in, so that those of a wider hash, as of
+/// keys of several parts, count too.
+constexpr std::uint64_t hashOfNumber(std::uint64_t x) {
     x *= 0x9e3779b97f4a7c15;
-    x = (x ^ (x >> 31)) * 0xff51afd7ed558ccd;
-    return x ^ (x >> 33);
+    return x ^ (x >> 32);
 }
 
 /// `Slot` is plain data that compares with `==`; `emptySlot` is the value of a slot that holds nothing.
@@ -64,18 +65,8 @@ public:
     /// cannot fail. The room doubles as it must. A failure leaves the table as it was.
     template <class HashOf>
     void makeRoomFor(std::size_t count, std::size_t firstRoom, HashOf hashOf) {
-        std::size_t room = std::max(firstRoom, m_slots.size());
-        while (room < 2 * (m_count + count)) {
-            room *= 2;
-        }
-        if (room == m_slots.size()) {
-            return;
-        }
-        const Arr<Slot> entries = std::exchange(m_slots, Arr<Slot>(room, emptySlot));
-        for (const Slot& entry : entries) {
-            if (!isEmpty(entry)) {
-                m_slots[probe(hashOf(entry), [](const Slot&) { return false; })] = entry;
-            }
+        if (2 * (m_count + count) > m_slots.size()) {
+            grow(count, firstRoom, hashOf);
         }
     }
 
@@ -148,6 +139,20 @@ public:
     }
 
 private:
+    template <class HashOf>
+    void grow(std::size_t count, std::size_t firstRoom, HashOf hashOf) {
+        std::size_t room = std::max(firstRoom, m_slots.size());
+        while (room < 2 * (m_count + count)) {
+            room *= 2;
+        }
+        const Arr<Slot> entries = std::exchange(m_slots, Arr<Slot>(room, emptySlot));
+        for (const Slot& entry : entries) {
+            if (!isEmpty(entry)) {
+                m_slots[probe(hashOf(entry), [](const Slot&) { return false; })] = entry;
+            }
+        }
+    }
+
     Arr<Slot> m_slots;
     std::size_t m_count = 0;
 };

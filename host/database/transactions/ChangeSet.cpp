@@ -68,7 +68,7 @@ private:
         bool operator==(const Slot&) const = default;
     };
 
-    static std::uint64_t hashOf(std::int64_t id) { return spreadBits(static_cast<std::uint64_t>(id)); }
+    static std::uint64_t hashOf(std::int64_t id) { return hashOfNumber(static_cast<std::uint64_t>(id)); }
     static std::uint64_t hashOfSlot(const Slot& slot) { return hashOf(slot.id); }
 
     OpenTable<Slot, Slot{kNoId, nullptr}> m_table;

@@ -95,7 +95,7 @@ private:
 };
 
 std::uint64_t spread(std::int64_t key) {
-    return spreadBits(static_cast<std::uint64_t>(key));
+    return hashOfNumber(static_cast<std::uint64_t>(key));
 }
 /// Every key hashes to one of the last four slots of a table of 16 or more, so that all runs wrap round the end.
 std::uint64_t nearTheEnd(std::int64_t key) {

@@ -8,7 +8,7 @@ constexpr std::size_t kFirstMarkSlots = 64;
 constexpr std::size_t kKeptMarkSlots = 4096;
 
 std::uint64_t markHashOf(std::int64_t id) {
-    return spreadBits(static_cast<std::uint64_t>(id));
+    return hashOfNumber(static_cast<std::uint64_t>(id));
 }
 
 }  // namespace

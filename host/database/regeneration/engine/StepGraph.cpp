@@ -16,10 +16,13 @@ constexpr std::uint32_t kFirstLinks = 2;
 constexpr std::size_t kKeptSlots = 4096;
 static_assert((kKeptSlots & (kKeptSlots - 1)) == 0 && kKeptSlots >= 2 * kKeptNodes);
 
+/// Mixed further than an id's hash, as the parts of an atom add up to keys that lie close together.
 std::uint64_t slotHashOf(const Atom& atom) {
-    return spreadBits(static_cast<std::uint64_t>(atom.getElementId().value()) +
-                      static_cast<std::uint64_t>(atom.getOtherElementId().value()) * 0xbf58476d1ce4e5b9 +
-                      static_cast<std::uint64_t>(atom.getKind()) * 0x94d049bb133111eb);
+    std::uint64_t x = static_cast<std::uint64_t>(atom.getElementId().value()) * 0x9e3779b97f4a7c15;
+    x += static_cast<std::uint64_t>(atom.getOtherElementId().value()) * 0xbf58476d1ce4e5b9;
+    x += static_cast<std::uint64_t>(atom.getKind()) * 0x94d049bb133111eb;
+    x = (x ^ (x >> 31)) * 0xff51afd7ed558ccd;
+    return x ^ (x >> 33);
 }
 
 std::uint32_t tagOf(std::uint64_t hash) {
