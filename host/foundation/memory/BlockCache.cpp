@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -20,6 +21,10 @@ bool isBlockCacheOn() {
 }
 
 std::size_t getCachedBlockBytes() {
+    return 0;
+}
+
+std::size_t getCachedBlockBound() {
     return 0;
 }
 
@@ -39,6 +44,9 @@ constexpr std::size_t kSmallest = 24;
 constexpr std::size_t kSizes = 64;
 constexpr std::size_t kLargestCached = kSmallest + kGrain * (kSizes - 1);
 
+/// The bound allows one block of each size for so many bytes.
+constexpr std::size_t kBoundBytesForEachBlockOfOneSize = kMinCachedBlockBytes / kMinCachedBlocksOfOneSize;
+
 std::size_t blockSizeAt(std::size_t index) {
     return kSmallest + kGrain * index;
 }
@@ -52,6 +60,9 @@ struct Cache {
     FreeBlock* heads[kSizes];
     std::uint32_t counts[kSizes];
     std::size_t bytes;
+    /// The room of the blocks that this thread has been handed, less that of the blocks that it has freed, kept or
+    /// not. A block freed by another thread than the one that took it counts on each of them.
+    std::int64_t heldBytes;
     /// Whether the thread's end will hand the blocks back.
     bool isHookedToThreadEnd;
     /// Once the thread is ending, freed blocks go straight back to the heap.
@@ -91,19 +102,13 @@ std::size_t sizeIndexOf(std::size_t size) {
     return size <= kSmallest ? 0 : (size - kSmallest + kGrain - 1) / kGrain;
 }
 
-void* allocate(std::size_t size) {
-    if (size <= kLargestCached) {
-        const std::size_t index = sizeIndexOf(size);
-        Cache& cache = t_cache;
-        if (FreeBlock* block = cache.heads[index]) {
-            cache.heads[index] = block->next;
-            --cache.counts[index];
-            cache.bytes -= blockSizeAt(index);
-            return block;
-        }
-        // Each block of one size is as large as the others, so that any of them serves any request of that size.
-        size = blockSizeAt(index);
-    }
+std::size_t boundOf(const Cache& cache) {
+    const std::int64_t share = cache.heldBytes / static_cast<std::int64_t>(kCachedShareOfHeldBytes);
+    return std::clamp(static_cast<std::size_t>(std::max<std::int64_t>(share, 0)), kMinCachedBlockBytes,
+                      kMaxCachedBlockBytes);
+}
+
+void* takeFromHeap(std::size_t size) {
     for (;;) {
         if (void* memory = std::malloc(size)) {
             return memory;
@@ -116,30 +121,57 @@ void* allocate(std::size_t size) {
     }
 }
 
+void* allocate(std::size_t size) {
+    Cache& cache = t_cache;
+    if (size <= kLargestCached) {
+        const std::size_t index = sizeIndexOf(size);
+        const std::size_t bytes = blockSizeAt(index);
+        if (FreeBlock* block = cache.heads[index]) {
+            cache.heads[index] = block->next;
+            --cache.counts[index];
+            cache.bytes -= bytes;
+            cache.heldBytes += static_cast<std::int64_t>(bytes);
+            return block;
+        }
+        // Each block of one size is as large as the others, so that any of them serves any request of that size.
+        void* memory = takeFromHeap(bytes);
+        cache.heldBytes += static_cast<std::int64_t>(bytes);
+        return memory;
+    }
+    void* memory = takeFromHeap(size);
+    cache.heldBytes += static_cast<std::int64_t>(malloc_usable_size(memory));
+    return memory;
+}
+
 void deallocate(void* memory) noexcept {
     if (!memory) {
         return;
     }
+    Cache& cache = t_cache;
     // A block is filed by the room that the heap gave it, which is at least what it was asked for: so a block from
     // anywhere, and one whose size the caller misstates, still serves every request that it is handed out for.
     const std::size_t room = malloc_usable_size(memory);
     if (room >= kSmallest && room < kLargestCached + kGrain) {
-        Cache& cache = t_cache;
         // The largest size of block that fits in the room.
         const std::size_t index = (room - kSmallest) / kGrain;
         const std::size_t bytes = blockSizeAt(index);
+        cache.heldBytes -= static_cast<std::int64_t>(bytes);
         if (!cache.isHookedToThreadEnd && !cache.isClosed) {
             hookToThreadEnd(cache);
         }
-        if (!cache.isClosed && cache.counts[index] < kMaxCachedBlocksOfOneSize &&
-            cache.bytes + bytes <= kMaxCachedBlockBytes) {
-            auto* block = static_cast<FreeBlock*>(memory);
-            block->next = cache.heads[index];
-            cache.heads[index] = block;
-            ++cache.counts[index];
-            cache.bytes += bytes;
-            return;
+        if (!cache.isClosed) {
+            const std::size_t bound = boundOf(cache);
+            if (cache.counts[index] < bound / kBoundBytesForEachBlockOfOneSize && cache.bytes + bytes <= bound) {
+                auto* block = static_cast<FreeBlock*>(memory);
+                block->next = cache.heads[index];
+                cache.heads[index] = block;
+                ++cache.counts[index];
+                cache.bytes += bytes;
+                return;
+            }
         }
+    } else {
+        cache.heldBytes -= static_cast<std::int64_t>(room);
     }
     std::free(memory);
 }
@@ -152,6 +184,10 @@ bool isBlockCacheOn() {
 
 std::size_t getCachedBlockBytes() {
     return t_cache.bytes;
+}
+
+std::size_t getCachedBlockBound() {
+    return boundOf(t_cache);
 }
 
 void releaseCachedBlocks() {

@@ -49,28 +49,79 @@ TEST_F(BlockCache, KeepsNoLargeBlockAndNoMoreThanItsBounds) {
     ::operator delete(::operator new(1033));
     ::operator delete(::operator new(1 << 20));
     EXPECT_EQ(getCachedBlockBytes(), 0u);
+    // What this test program holds is far less than four times the least bound.
+    ASSERT_EQ(getCachedBlockBound(), kMinCachedBlockBytes);
 
     // Of one size, no more than so many blocks.
-    Arr<void*> small(kMaxCachedBlocksOfOneSize + 10);
+    Arr<void*> small(kMinCachedBlocksOfOneSize + 10);
     for (void*& block : small) {
         block = ::operator new(16);
     }
+    // Only the blocks freed below are counted.
+    releaseCachedBlocks();
     for (void* block : small) {
         ::operator delete(block);
     }
-    // The smallest blocks are of 24 bytes.
-    EXPECT_EQ(getCachedBlockBytes(), kMaxCachedBlocksOfOneSize * 24);
+    // The smallest blocks are of 24 bytes. The heap may give a block a little more room than it was asked for, and
+    // such a block is kept among the next size up, of 40 bytes.
+    EXPECT_GE(getCachedBlockBytes(), kMinCachedBlocksOfOneSize * 24);
+    EXPECT_LE(getCachedBlockBytes(), kMinCachedBlocksOfOneSize * 24 + 10 * 40);
 
     // Of all sizes, no more than so many bytes: fewer blocks of the largest size that is kept fill them.
-    Arr<void*> large(kMaxCachedBlocksOfOneSize);
+    Arr<void*> large(kMinCachedBlocksOfOneSize);
     for (void*& block : large) {
         block = ::operator new(1032);
     }
     for (void* block : large) {
         ::operator delete(block);
     }
-    EXPECT_LE(getCachedBlockBytes(), kMaxCachedBlockBytes);
-    EXPECT_GT(getCachedBlockBytes(), kMaxCachedBlockBytes - 1032);
+    EXPECT_LE(getCachedBlockBytes(), kMinCachedBlockBytes);
+    EXPECT_GT(getCachedBlockBytes(), kMinCachedBlockBytes - 1032);
+}
+
+TEST_F(BlockCache, KeepsMoreWhileItsThreadHoldsMore) {
+    // Large blocks held count towards the bound as much as small ones.
+    constexpr std::size_t kHeld = 12;
+    Arr<void*> held(kHeld);
+    for (void*& block : held) {
+        block = ::operator new(kMinCachedBlockBytes);
+    }
+    const std::size_t bound = getCachedBlockBound();
+    EXPECT_GE(bound, kHeld * kMinCachedBlockBytes / kCachedShareOfHeldBytes);
+    EXPECT_LT(bound, (kHeld + 1) * kMinCachedBlockBytes / kCachedShareOfHeldBytes);
+
+    // Blocks freed while it holds them fill the larger bound, and more than the least count of one size.
+    Arr<void*> small(2 * kMinCachedBlocksOfOneSize);
+    for (void*& block : small) {
+        block = ::operator new(1000);
+    }
+    releaseCachedBlocks();
+    for (void* block : small) {
+        ::operator delete(block);
+    }
+    EXPECT_GE(getCachedBlockBytes(), small.size() * 1000);
+    EXPECT_LE(getCachedBlockBytes(), small.size() * 1032);
+
+    // Once they are freed, what it may keep falls back to the least bound, and freed blocks go back to the heap.
+    for (void* block : held) {
+        ::operator delete(block);
+    }
+    EXPECT_EQ(getCachedBlockBound(), kMinCachedBlockBytes);
+    void* another = ::operator new(40);
+    const std::size_t kept = getCachedBlockBytes();
+    ::operator delete(another);
+    EXPECT_EQ(getCachedBlockBytes(), kept);
+
+    // Nor does a thread that frees more than it was handed keep less than the least bound.
+    releaseCachedBlocks();
+    void* handedHere = ::operator new(kMinCachedBlockBytes);
+    std::size_t boundOfOther = 0;
+    std::thread other([&] {
+        ::operator delete(handedHere);
+        boundOfOther = getCachedBlockBound();
+    });
+    other.join();
+    EXPECT_EQ(boundOfOther, kMinCachedBlockBytes);
 }
 
 TEST_F(BlockCache, EachThreadKeepsItsOwnBlocks) {
