@@ -108,6 +108,16 @@ std::size_t boundOf(const Cache& cache) {
                       kMaxCachedBlockBytes);
 }
 
+/// Whether the thread may keep one more block of `bytes` at `index`. Most often the least bound answers, without
+/// working out the bound from what the thread holds.
+bool isWithinBound(const Cache& cache, std::size_t index, std::size_t bytes) {
+    if (cache.counts[index] < kMinCachedBlocksOfOneSize && cache.bytes + bytes <= kMinCachedBlockBytes) {
+        return true;
+    }
+    const std::size_t bound = boundOf(cache);
+    return cache.counts[index] < bound / kBoundBytesForEachBlockOfOneSize && cache.bytes + bytes <= bound;
+}
+
 void* takeFromHeap(std::size_t size) {
     for (;;) {
         if (void* memory = std::malloc(size)) {
@@ -159,16 +169,13 @@ void deallocate(void* memory) noexcept {
         if (!cache.isHookedToThreadEnd && !cache.isClosed) {
             hookToThreadEnd(cache);
         }
-        if (!cache.isClosed) {
-            const std::size_t bound = boundOf(cache);
-            if (cache.counts[index] < bound / kBoundBytesForEachBlockOfOneSize && cache.bytes + bytes <= bound) {
-                auto* block = static_cast<FreeBlock*>(memory);
-                block->next = cache.heads[index];
-                cache.heads[index] = block;
-                ++cache.counts[index];
-                cache.bytes += bytes;
-                return;
-            }
+        if (!cache.isClosed && isWithinBound(cache, index, bytes)) {
+            auto* block = static_cast<FreeBlock*>(memory);
+            block->next = cache.heads[index];
+            cache.heads[index] = block;
+            ++cache.counts[index];
+            cache.bytes += bytes;
+            return;
         }
     } else {
         cache.heldBytes -= static_cast<std::int64_t>(room);
