@@ -60,9 +60,10 @@ struct Cache {
     FreeBlock* heads[kSizes];
     std::uint32_t counts[kSizes];
     std::size_t bytes;
-    /// The room of the blocks that this thread has been handed, less that of the blocks that it has freed, kept or
-    /// not. A block freed by another thread than the one that took it counts on each of them.
-    std::int64_t heldBytes;
+    /// The room of the blocks that this thread has taken from the heap, less that of the blocks that it has given back
+    /// to it. Less `bytes`, that is what the thread holds; a block freed by another thread than the one that took it
+    /// counts on each of them.
+    std::int64_t heapBytes;
     /// Whether the thread's end will hand the blocks back.
     bool isHookedToThreadEnd;
     /// Once the thread is ending, freed blocks go straight back to the heap.
@@ -82,6 +83,7 @@ void release(Cache& cache) {
         cache.heads[index] = nullptr;
         cache.counts[index] = 0;
     }
+    cache.heapBytes -= static_cast<std::int64_t>(cache.bytes);
     cache.bytes = 0;
 }
 
@@ -103,7 +105,8 @@ std::size_t sizeIndexOf(std::size_t size) {
 }
 
 std::size_t boundOf(const Cache& cache) {
-    const std::int64_t share = cache.heldBytes / static_cast<std::int64_t>(kCachedShareOfHeldBytes);
+    const std::int64_t held = cache.heapBytes - static_cast<std::int64_t>(cache.bytes);
+    const std::int64_t share = held / static_cast<std::int64_t>(kCachedShareOfHeldBytes);
     return std::clamp(static_cast<std::size_t>(std::max<std::int64_t>(share, 0)), kMinCachedBlockBytes,
                       kMaxCachedBlockBytes);
 }
@@ -140,16 +143,15 @@ void* allocate(std::size_t size) {
             cache.heads[index] = block->next;
             --cache.counts[index];
             cache.bytes -= bytes;
-            cache.heldBytes += static_cast<std::int64_t>(bytes);
             return block;
         }
         // Each block of one size is as large as the others, so that any of them serves any request of that size.
         void* memory = takeFromHeap(bytes);
-        cache.heldBytes += static_cast<std::int64_t>(bytes);
+        cache.heapBytes += static_cast<std::int64_t>(bytes);
         return memory;
     }
     void* memory = takeFromHeap(size);
-    cache.heldBytes += static_cast<std::int64_t>(malloc_usable_size(memory));
+    cache.heapBytes += static_cast<std::int64_t>(malloc_usable_size(memory));
     return memory;
 }
 
@@ -165,7 +167,6 @@ void deallocate(void* memory) noexcept {
         // The largest size of block that fits in the room.
         const std::size_t index = (room - kSmallest) / kGrain;
         const std::size_t bytes = blockSizeAt(index);
-        cache.heldBytes -= static_cast<std::int64_t>(bytes);
         if (!cache.isHookedToThreadEnd && !cache.isClosed) {
             hookToThreadEnd(cache);
         }
@@ -177,8 +178,9 @@ void deallocate(void* memory) noexcept {
             cache.bytes += bytes;
             return;
         }
+        cache.heapBytes -= static_cast<std::int64_t>(bytes);
     } else {
-        cache.heldBytes -= static_cast<std::int64_t>(room);
+        cache.heapBytes -= static_cast<std::int64_t>(room);
     }
     std::free(memory);
 }
