@@ -7,7 +7,9 @@
 
 #include "database/ADocument.h"
 #include "database/DocumentState.h"
+#include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/records/ElementTracking.h"
 #include "essentials/joins/DocumentJoinHandler.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
@@ -373,15 +375,22 @@ Err TrussUnpinnedMemberTrackingStep::executeOrGetParents(ADocument& doc, Arr<Ato
 
 namespace {
 
-/// The trusses by their engineering type, and whether trusses of two types share each text, so that a check costs
-/// what shares the text. Read afresh for what changed. The warnings of shared texts name no element and are asked at
-/// every commit whether they still hold, so the answer for a text is kept until one of its trusses changes, and a text
-/// is found by one look in a table of hashes.
+/// The elements that the document's element tracking lists in the truss category, with the trusses among them by their
+/// engineering type and whether trusses of two types share each text, so that a check costs what shares the text.
+/// Read afresh for what changed. The warnings of shared texts name no element and are asked at every commit whether
+/// they still hold, so the answer for a text is kept until one of its trusses changes, and a text is found by one look
+/// in a table of hashes.
 class TrussEngineeringTypeIndex : public DocumentState {
 public:
     explicit TrussEngineeringTypeIndex(ADocument& doc) : DocumentState(doc) {}
 
     void onElementChanged(ElementId id) override { m_stale.insert(id); }
+
+    /// The elements of the category that are no trusses.
+    const IdSet& strays() {
+        refresh();
+        return m_strays;
+    }
 
     /// The trusses of the text when trusses of at least two types share it, else null.
     const IdSet* sharedTrusses(const AString& engType) {
@@ -421,8 +430,8 @@ private:
         if (!m_built) {
             m_built = true;
             m_stale.clear();
-            for (const TrussElement* truss : getDocument().getAll<TrussElement>()) {
-                enter(*truss);
+            for (const ElementId id : getDocument().getIdsOfCategory(CategoryId::trusses)) {
+                file(id);
             }
             return;
         }
@@ -441,9 +450,22 @@ private:
                 }
                 m_textOf.erase(old);
             }
-            if (const auto* truss = getDocument().get<TrussElement>(id); truss && truss->isInDocument()) {
-                enter(*truss);
-            }
+            m_strays.erase(id);
+            file(id);
+        }
+    }
+
+    /// Files the element as the tracking lists it.
+    void file(ElementId id) {
+        const Element* element = getDocument().getElement(id);
+        if (!element || !element->isInDocument() || element->getCategoryId() != CategoryId::trusses ||
+            !ElementTracking::isOpenedElemOfKind(*element, ElemOrSymbol::element)) {
+            return;
+        }
+        if (const auto* truss = dynamic_cast<const TrussElement*>(element)) {
+            enter(*truss);
+        } else {
+            m_strays.insert(id);
         }
     }
 
@@ -460,15 +482,29 @@ private:
     IdSet m_stale;
     std::unordered_map<AString, Text> m_texts;
     Map<ElementId, AString> m_textOf;
+    IdSet m_strays;
 };
 
 }  // namespace
 
 bool findTrussesWithEngineeringType(const ADocument& doc, const AString& engType, IdSet* ids) {
+    const auto* tracking = doc.getAppInfo<ElementTracking>();
+    if (!tracking) {
+        dbgWarn("No truss tracking");
+        return false;
+    }
+    // The trusses are those that the tracking lists, none while it does not track their category.
+    if (!tracking->isTracked(CategoryId::trusses, ElemOrSymbol::element)) {
+        return false;
+    }
+    auto& index = doc.getState<TrussEngineeringTypeIndex>();
+    for ([[maybe_unused]] const ElementId id : index.strays()) {
+        dbgWarn("Not a truss");
+    }
     if (engType.empty()) {
         return false;
     }
-    const IdSet* trusses = doc.getState<TrussEngineeringTypeIndex>().sharedTrusses(engType);
+    const IdSet* trusses = index.sharedTrusses(engType);
     if (trusses && ids) {
         *ids = *trusses;
     }

@@ -44,12 +44,13 @@ Arr<ElementId> ElementTracking::getOpenedElemsOfType(ElementId categoryId, ElemO
     }
     const ADocument& doc = getDocument();
     Arr<ElementId> ids = doc.getIdsOfCategory(categoryId);
-    std::erase_if(ids, [&](ElementId id) {
-        const Element& element = doc.require(id);
-        const bool isSymbol = dynamic_cast<const ElementType*>(&element) != nullptr;
-        return isSymbol != (kind == ElemOrSymbol::symbol) || element.isTransient() || element.isTemporary();
-    });
+    std::erase_if(ids, [&](ElementId id) { return !isOpenedElemOfKind(doc.require(id), kind); });
     return ids;
+}
+
+bool ElementTracking::isOpenedElemOfKind(const Element& element, ElemOrSymbol kind) {
+    const bool isSymbol = dynamic_cast<const ElementType*>(&element) != nullptr;
+    return isSymbol == (kind == ElemOrSymbol::symbol) && !element.isTransient() && !element.isTemporary();
 }
 
 }  // namespace brelm

@@ -6,6 +6,8 @@
 
 namespace brelm {
 
+class Element;
+
 enum class ElemOrSymbol { element = 1, symbol = 2 };
 
 class ElementTracking : public AppInfo {
@@ -27,6 +29,9 @@ public:
 
     /// Ascending, without transient elements; empty for a category that is not tracked.
     Arr<ElementId> getOpenedElemsOfType(ElementId categoryId, ElemOrSymbol kind) const;
+    /// Whether `getOpenedElemsOfType` lists the element, of a document, under its own category once that is tracked
+    /// for the kind: an index that follows the lists itself asks this of each element that changes.
+    static bool isOpenedElemOfKind(const Element& element, ElemOrSymbol kind);
 
 private:
     /// From each tracked category to whether it initialises unique values.

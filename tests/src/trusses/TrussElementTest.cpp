@@ -7,6 +7,7 @@
 #include "app/Trusses.h"
 #include "database/failures/HostFailures.h"
 #include "database/failures/PostedWarnings.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/records/ElementTracking.h"
@@ -44,6 +45,16 @@ protected:
     ElementId trussType;
     ElementId otherTrussType;
 };
+
+/// An element that another module files in the truss category.
+class TrussCategoryStray : public Element {
+public:
+    static const PersistentClass<TrussCategoryStray, Element> kClass;
+
+    ElementId getCategoryId() const override { return CategoryId::trusses; }
+};
+
+const PersistentClass<TrussCategoryStray, Element> TrussCategoryStray::kClass{"TrussCategoryStray"};
 
 }  // namespace
 
@@ -209,6 +220,36 @@ TEST_F(TrussElementTest, AnEngineeringTypeSharedAcrossTrussTypesIsWarnedOfWhileI
     EXPECT_EQ(warnings(), 0u);
     setText({first}, "T1");
     expectShownFor({first, third});
+}
+
+// The trusses that may share a text are those that the document's element tracking lists in their category. An element
+// there that is no truss is reported at each search, and left out. Where the tracking does not list the category, no
+// trusses share a text.
+TEST_F(TrussElementTest, TheTrussesThatShareAnEngineeringTypeAreThoseThatTheElementTrackingLists) {
+    const ElementId first = placeT(trussType);
+    const ElementId second = placeT(otherTrussType, 20);
+    const auto warnings = [&] {
+        return PostedWarnings::of(doc()).getOfType(WarningType::trussDuplicateEngineeringType).size();
+    };
+    for (const ElementId truss : {first, second}) {
+        project.set(truss, ParamId::trussEngineeringType, "T1");
+    }
+    ASSERT_EQ(warnings(), 1u);
+
+    expectDebugWarning("Not a truss");
+    project.edit("Stray", [&] { doc().addElement(std::make_unique<TrussCategoryStray>()); });
+    IdSet found;
+    EXPECT_TRUE(findTrussesWithEngineeringType(doc(), "T1", &found));
+    EXPECT_EQ(found, (IdSet{first, second}));
+    EXPECT_EQ(warnings(), 1u);
+
+    StoredDocument file(doc());
+    file.record<ElementTracking>()["m_elements"].removeAll(CategoryId::trusses);
+    continueWith(file.open());
+    EXPECT_FALSE(findTrussesWithEngineeringType(doc(), "T1", &found));
+    project.set(second, ParamId::trussEngineeringType, "T2");
+    project.set(second, ParamId::trussEngineeringType, "T1");
+    EXPECT_EQ(warnings(), 0u);
 }
 
 TEST_F(TrussElementTest, ABeamOfNoTrussIsNoMemberAndItsOutputsSaySo) {
