@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
@@ -29,8 +30,7 @@ protected:
     static testing::AssertionResult agree(const Project& copy) {
         const ADocument& doc = copy.document();
         const AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
-        testing::AssertionResult result = testing::AssertionSuccess();
-        bool sound = true;
+        std::ostringstream faults;
         for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
             const ElementId id = model->getId();
             const AnalyticalCell* cell = AnalyticalCell::getCell(model);
@@ -39,16 +39,14 @@ protected:
             const AnalyticalChain* chain = tracker.getChain(chainId);
             const IdSet members = chain ? chain->getMemberIds() : IdSet{};
             if (chainId >= 0 && (!chain || !members.contains(id))) {
-                sound = false;
-                result << id << " has chain " << chainId << ", which does not hold it; ";
+                faults << id << " has chain " << chainId << ", which does not hold it; ";
             }
             if (ref && (!chain || ref->getChainTag() != chainId || ref->getChainLeaderId() != chain->getLeaderId())) {
-                sound = false;
-                result << id << " keeps the record of chain " << ref->getChainTag() << " led by "
+                faults << id << " keeps the record of chain " << ref->getChainTag() << " led by "
                        << ref->getChainLeaderId() << ", but is in chain " << chainId << "; ";
             }
         }
-        return sound ? testing::AssertionSuccess() : testing::AssertionFailure() << result.message();
+        return faults.str().empty() ? testing::AssertionSuccess() : testing::AssertionFailure() << faults.str();
     }
 
     /// The one chain of the copy's columns, which every column's cell records: empty when they are not all in it.
