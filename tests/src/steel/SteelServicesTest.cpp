@@ -5,7 +5,10 @@
 #include "connections/StructuralCmdUtil.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
+#include "database/transactions/UndoMgr.h"
 #include "essentials/steel/GeomObjectType.h"
+#include "essentials/steel/ISteelElement.h"
+#include "essentials/steel/SteelModelManager.h"
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "foundation/Events.h"
 #include "geometry/loops/CurveLoop.h"
@@ -19,49 +22,11 @@
 #include "steel/services/ModifyConnectionParametersService.h"
 #include "steel/services/ModifyConnectionRangesService.h"
 #include "support/DetailedConnections.h"
+#include "support/DocumentSnapshot.h"
+#include "support/SteelServers.h"
 
 namespace trabeon {
 namespace {
-
-/// What a server of every service presents, and what it was handed.
-struct Presented {
-    GUIDvalue serverId{"00000000-0000-0000-0000-0000000000C0"};
-    AString name = "Checker";
-    AString description = "Steel";
-    AString vendor = "ACME";
-    /// Thrown as an `ApplicationException` when not empty.
-    AString throws;
-    bool answer = true;
-};
-
-template <class Interface>
-class Server : public Interface {
-public:
-    Server(const Presented& presented, Arr<GUIDvalue>& handed) : m_presented(presented), m_handed(handed) {}
-
-    GUIDvalue getServerId() const override { return m_presented.serverId; }
-    AString getName() const override { return m_presented.name; }
-    AString getDescription() const override { return m_presented.description; }
-    AString getVendorId() const override { return m_presented.vendor; }
-
-protected:
-    bool answer(const GUIDvalue& handed) {
-        if (!m_presented.throws.empty()) {
-            throw ApplicationException(m_presented.throws);
-        }
-        m_handed.push_back(handed);
-        return m_presented.answer;
-    }
-
-private:
-    Presented m_presented;
-    Arr<GUIDvalue>& m_handed;
-};
-
-struct HoleServer : Server<IHoleDefinitionServer> {
-    using Server::Server;
-    bool holeDefinition_(HoleDefinitionServiceData& data) override { return answer(data.getHoleUid()); }
-};
 
 /// A hole server whose own code fails on an argument of some other function.
 struct StrayArgumentHoleServer : Server<IHoleDefinitionServer> {
@@ -70,18 +35,12 @@ struct StrayArgumentHoleServer : Server<IHoleDefinitionServer> {
     static ADocument* lookUp(ADocument* doc) { return &requireNonNull(doc, "doc"); }
 };
 
-struct RangesServer : Server<IModifyConnectionRangesServer> {
-    using Server::Server;
-    bool modifyConnectionRanges_(ModifyConnectionRangesServiceData& data) override {
-        return answer(data.getConnectionUid());
-    }
-};
-
-struct ParametersServer : Server<IModifyConnectionParametersServer> {
-    using Server::Server;
+/// Also checks that the service hands over the host's manager of modeless windows.
+struct ManagerCheckingParametersServer : ParametersServer {
+    using ParametersServer::ParametersServer;
     bool modifyConnectionParameters_(ModifyConnectionParametersServiceData& data) override {
         EXPECT_EQ(data.getModelessManager(), getModelessUIManager());
-        return answer(data.getConnectionUid());
+        return ParametersServer::modifyConnectionParameters_(data);
     }
 };
 
@@ -218,7 +177,7 @@ TEST_F(SteelServices, TheConnectionServicesHandOverTheConnectionsObject) {
     const GUIDvalue connection = cellOf(k1)->getExtId();
     int window = 0;
     ASSERT_TRUE(addServer<RangesServer>(BuiltInExternalServices::ModifyConnectionRangesService));
-    ASSERT_TRUE(addServer<ParametersServer>(BuiltInExternalServices::ModifyConnectionParametersService));
+    ASSERT_TRUE(addServer<ManagerCheckingParametersServer>(BuiltInExternalServices::ModifyConnectionParametersService));
     EXPECT_TRUE(modifyConnectionRanges(project, k1, &window));
     EXPECT_TRUE(modifyConnectionParameters(project, k1, nullptr));
     EXPECT_EQ(handed, (Arr<GUIDvalue>{connection, connection}));
@@ -236,6 +195,79 @@ TEST_F(SteelServices, TheConnectionServicesHandOverTheConnectionsObject) {
     ASSERT_TRUE(
         addServer<ParametersServer>(BuiltInExternalServices::ModifyConnectionParametersService, {.throws = "bad"}));
     EXPECT_FALSE(modifyConnectionParameters(project, k1, nullptr));
+    EXPECT_EQ(journal().back().text, "Modify connection parameters server{Checker(Steel, ACME)} throws {bad}");
+}
+
+TEST_F(SteelServices, AServersWorkIsOneUndoStepAndAServerThatFailsLeavesTheDocumentAsItWas) {
+    fabricateWithHole();
+    const ElementId k1 = project.edit("Connect", [&] {
+        return createDetailedConnection(doc(), {c, b1}, steel_model::ConnectionTypeIds::clip).getId();
+    });
+    const GUIDvalue holeId = model.findPart(doc(), cellOf(b1)->getExtId(), 1)->m_guid;
+    const GUIDvalue connection = cellOf(k1)->getExtId();
+    const ElementId typeId = project.get<StructuralConnectionHandler>(k1).getTypeId();
+    // The hole was drawn 0.5 by 0.2; its plates 1/16 thick.
+    const auto holeLength = [&] {
+        const steel_model::SteelObject& hole = *model.findObject(doc(), holeId);
+        Outline box;
+        for (const Owner<CurveLoop>& loop : hole.m_outline) {
+            box.add(loop->getOutline());
+        }
+        return box.max.x - box.min.x;
+    };
+    const auto thickness = [&] {
+        return SteelModelManager::getInstance()
+            .getObject(doc(), connection)
+            ->getParameterValue(ParamId::steelThickness)
+            ->asDouble();
+    };
+    const auto ranges = [&] { return rangesWidth(project.get<StructuralConnectionHandlerType>(typeId)); };
+    int window = 0;
+
+    for (const ExternalServiceId& service : kSteelDialogServices) {
+        ASSERT_TRUE(ExternalServiceRegistry::findService(service));
+    }
+    ASSERT_TRUE(addSteelServer<HoleServer>(handed, {.works = true}));
+    ASSERT_TRUE(addSteelServer<RangesServer>(handed, {.works = true}));
+    ASSERT_TRUE(addSteelServer<ParametersServer>(handed, {.works = true}));
+    EXPECT_TRUE(defineHole(project, {b1, 1}));
+    EXPECT_TRUE(modifyConnectionRanges(project, k1, &window));
+    EXPECT_TRUE(modifyConnectionParameters(project, k1, nullptr));
+    EXPECT_DOUBLE_EQ(holeLength(), 0.25);
+    EXPECT_EQ(ranges(), 1);
+    EXPECT_DOUBLE_EQ(thickness(), 0.0625 + 0.015625);
+    project.undo();
+    EXPECT_DOUBLE_EQ(thickness(), 0.0625);
+    project.undo();
+    EXPECT_EQ(ranges(), 0);
+    project.undo();
+    EXPECT_DOUBLE_EQ(holeLength(), 0.5);
+    project.redo();
+    EXPECT_DOUBLE_EQ(holeLength(), 0.25);
+
+    // What is no hole, and no connection, is refused.
+    expectDebugWarning("HoleDefinitionService failed to execute!");
+    expectDebugWarning("ModifyConnectionRangesService failed to execute!");
+    expectDebugWarning("ModifyConnectionParametersService failed to execute!");
+    const DocumentSnapshot before(doc());
+    EXPECT_FALSE(defineHole(project, {b1, -1}));
+    EXPECT_FALSE(modifyConnectionRanges(project, b1, &window));
+    EXPECT_FALSE(modifyConnectionParameters(project, b1, &window));
+    EXPECT_TRUE(before.matches(doc()));
+
+    // A server that throws once it has done its work leaves nothing of it.
+    const std::size_t steps = doc().getUndoMgr().getUndoTexts().size();
+    ASSERT_TRUE(addSteelServer<HoleServer>(handed, {.works = true, .throws = "bad"}));
+    ASSERT_TRUE(addSteelServer<RangesServer>(handed, {.works = true, .throws = "bad"}));
+    ASSERT_TRUE(addSteelServer<ParametersServer>(handed, {.works = true, .throws = "bad"}));
+    EXPECT_FALSE(defineHole(project, {b1, 1}));
+    EXPECT_FALSE(modifyConnectionRanges(project, k1, &window));
+    EXPECT_FALSE(modifyConnectionParameters(project, k1, nullptr));
+    EXPECT_TRUE(before.matches(doc()));
+    EXPECT_DOUBLE_EQ(holeLength(), 0.25);
+    EXPECT_EQ(ranges(), 0);
+    EXPECT_DOUBLE_EQ(thickness(), 0.0625);
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts().size(), steps);
     EXPECT_EQ(journal().back().text, "Modify connection parameters server{Checker(Steel, ACME)} throws {bad}");
 }
 
