@@ -48,6 +48,9 @@ const AString kIntendedWarnings[] = {
     // A column copied from a link into a project whose levels have all been deleted has no level to stand on; the
     // copy says so and is refused.
     "Can't find level",
+    // A steel dialog that no server carried out, because none is registered, it refused or it failed, says so; the
+    // command answers that it did nothing.
+    "Service failed to execute!",
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.

@@ -59,6 +59,7 @@
 #include "soak/SoundnessChecks.h"
 #include "steel/SteelProxyElement.h"
 #include "support/DocumentSnapshot.h"
+#include "support/SteelServers.h"
 
 namespace trabeon {
 namespace {
@@ -92,6 +93,9 @@ RandomEditor::RandomEditor(const Application& app, Project& project, std::uint64
 
 RandomEditor::~RandomEditor() {
     setTagColumnsOnPlacement(m_tagsColumnsBefore);
+    for (const ExternalServiceId& service : kSteelDialogServices) {
+        ExternalServiceRegistry::removeServers(service);
+    }
     std::error_code ignored;
     std::filesystem::remove(m_central, ignored);
     std::filesystem::remove(m_central.string() + ".lock", ignored);
@@ -237,6 +241,9 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"clear the undo history", 1, &RandomEditor::clearHistoryCommand},
         {"share", 1, &RandomEditor::shareCommand},
         {"family document", 1, &RandomEditor::familyDocumentCommand},
+        {"define a hole", 1, &RandomEditor::defineHoleCommand},
+        {"modify the ranges of a connection", 1, &RandomEditor::connectionRangesCommand},
+        {"modify the parameters of a connection", 1, &RandomEditor::connectionParametersCommand},
         {"move a missing element", 1, &RandomEditor::moveMissingCommand, true},
         {"place a beam of no length", 1, &RandomEditor::zeroLengthBeamCommand, true},
         {"place a column nowhere", 1, &RandomEditor::nanColumnCommand, true},
@@ -251,6 +258,10 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"place a symbol in no view", 1, &RandomEditor::symbolInNoViewCommand, true},
         {"clear the undo history inside a command", 1, &RandomEditor::clearHistoryInACommandCommand, true},
         {"share as cannot be", 1, &RandomEditor::shareWronglyCommand, true},
+        {"define a hole of what is no hole", 1, &RandomEditor::defineNoHoleCommand, true},
+        {"modify the ranges of a connection in no window", 1, &RandomEditor::connectionRangesWithoutWindowCommand,
+         true},
+        {"modify the parameters of a deleted connection", 1, &RandomEditor::parametersOfDeletedConnectionCommand, true},
     };
     return table;
 }
@@ -305,6 +316,8 @@ RandomEditor::Outcome RandomEditor::step() {
     try {
         chosen->run(*this);
     } catch (const CommandFailed&) {
+        return refusal();
+    } catch (const Declined&) {
         return refusal();
     } catch (const ArgumentException&) {
         return refusal();

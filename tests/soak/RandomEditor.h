@@ -10,6 +10,7 @@
 
 #include "app/Application.h"
 #include "database/regeneration/engine/DependencyIndex.h"
+#include "essentials/steel/SubelementId.h"
 #include "graphics/Pick.h"
 #include "support/DocumentSnapshot.h"
 
@@ -30,7 +31,8 @@ public:
         std::function<void(const std::function<void()>&)> forgetHistory;
     };
     RandomEditor(const Application& app, Project& project, std::uint64_t seed, Holder holder);
-    /// Gives back the program's choices that the commands changed, and removes the central model.
+    /// Gives back the program's choices that the commands changed, removes the servers that it registered and the
+    /// central model.
     ~RandomEditor();
 
     /// Gives the types and levels that the other commands use.
@@ -46,6 +48,9 @@ public:
     bool injectedFault() const { return m_injected; }
 
 private:
+    /// Thrown by a command that answers that it did nothing; it counts as refused.
+    struct Declined {};
+
     struct Command {
         const char* name;
         int weight;
@@ -81,6 +86,16 @@ private:
     ElementId someConnection();
     /// A part of a connection or a member, if any has parts.
     std::optional<Pick> somePart();
+    /// The parts of members that are holes in the fabrication model.
+    Arr<SubelementId> holes();
+    /// The steel services whose servers the add-in of the run registers.
+    enum class SteelDialog { hole, ranges, parameters };
+    /// Registers the add-in's server for the dialog afresh, as the next command finds it: mostly one that does its
+    /// work, now and then one that refuses, one that fails once it has worked, or none. Answers what it registered.
+    AString serveSteelDialog(SteelDialog dialog);
+    /// Runs the dialog's command; one that answers that no server carried it out throws `Declined`. The server must
+    /// have been handed the object of `handed`.
+    void runSteelDialog(const AString& line, const GUIDvalue& handed, const std::function<bool()>& command);
     /// A plan, made if there is none, which is then the active view.
     ElementId activePlan();
     bool chance(double probability);
@@ -199,6 +214,9 @@ private:
     void clearHistoryCommand();
     void shareCommand();
     void familyDocumentCommand();
+    void defineHoleCommand();
+    void connectionRangesCommand();
+    void connectionParametersCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();
@@ -214,6 +232,9 @@ private:
     void symbolInNoViewCommand();
     void clearHistoryInACommandCommand();
     void shareWronglyCommand();
+    void defineNoHoleCommand();
+    void connectionRangesWithoutWindowCommand();
+    void parametersOfDeletedConnectionCommand();
 
     const Application& m_app;
     Project& m_project;
@@ -252,6 +273,11 @@ private:
     /// The architect's model, which the project links to and copies grids from.
     Owner<Project> m_architect;
     ElementId m_architectColumnType;
+    /// What the servers of the steel dialogs were handed, and the window beside which the dialogs open.
+    Arr<GUIDvalue> m_handed;
+    int m_window = 0;
+    /// The connections that the commands chose, so that some deleted since can be named.
+    IdSet m_connectionsSeen;
 };
 
 }  // namespace trabeon

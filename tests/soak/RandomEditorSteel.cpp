@@ -1,5 +1,10 @@
 // The random editor's commands of steel fabrication: connections and their members, custom connections, the parts of
-// steel elements, sketched steel objects and marks; and the openings, voids and joined solids that cut members.
+// steel elements, sketched steel objects and marks, and the dialogs of an add-in that define holes and change the
+// ranges and parameters of connections; and the openings, voids and joined solids that cut members.
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
 #include "app/CustomConnections.h"
 #include "app/Members.h"
 #include "app/Openings.h"
@@ -7,11 +12,14 @@
 #include "app/SteelMarks.h"
 #include "app/SteelParts.h"
 #include "app/SteelProxies.h"
+#include "app/SteelServices.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "essentials/sketches/Sketch.h"
+#include "essentials/steel/ISteelElement.h"
+#include "essentials/steel/SteelModelManager.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GLine.h"
 #include "soak/CommandText.h"
@@ -19,6 +27,7 @@
 #include "steel/InputMemberId.h"
 #include "steel/SteelProxyElement.h"
 #include "steel/StructuralConnectionCustomEditModeMgr.h"
+#include "support/SteelServers.h"
 
 namespace trabeon {
 namespace {
@@ -38,7 +47,11 @@ bool editingCustomConnection(const Project& project) {
 }  // namespace
 
 ElementId RandomEditor::someConnection() {
-    return someOfCategory(CategoryId::structuralConnections);
+    const ElementId connection = someOfCategory(CategoryId::structuralConnections);
+    if (m_project.document().get<StructuralConnectionHandler>(connection)) {
+        m_connectionsSeen.insert(connection);
+    }
+    return connection;
 }
 
 std::optional<Pick> RandomEditor::somePart() {
@@ -60,6 +73,96 @@ std::optional<Pick> RandomEditor::somePart() {
         return std::nullopt;
     }
     return parts[number(0, static_cast<int>(parts.size()) - 1)];
+}
+
+Arr<SubelementId> RandomEditor::holes() {
+    ADocument& doc = m_project.document();
+    Arr<SubelementId> found;
+    for (const ElementId category : {CategoryId::structuralFraming, CategoryId::structuralColumns}) {
+        for (const ElementId id : doc.getIdsOfCategory(category)) {
+            const Element* element = doc.getElement(id);
+            const Owner<SubelementHelper> helper = element ? SubelementHelper::createHelper(*element) : nullptr;
+            for (const int key : helper ? helper->getSubelements() : Arr<int>{}) {
+                const InputMemberId part{id, key};
+                const Owner<ISteelElement> object =
+                    SteelModelManager::getInstance().getObject(doc, part.toFabricationUniqueId(doc));
+                if (object && object->getObjectType() == GeomObjectType::holes) {
+                    found.push_back({id, key});
+                }
+            }
+        }
+    }
+    return found;
+}
+
+AString RandomEditor::serveSteelDialog(SteelDialog dialog) {
+    const ExternalServiceId& service = kSteelDialogServices[static_cast<int>(dialog)];
+    ExternalServiceRegistry::removeServers(service);
+    const int kind = number(0, 9);
+    if (kind == 0) {
+        return "no server";
+    }
+    const Presented presented{.works = kind != 1,
+                              .throws = kind == 2 ? "The window was closed." : "",
+                              .answer = false,
+                              .holeScale = chance(0.5) ? 0.5 : 1.5};
+    switch (dialog) {
+        case SteelDialog::hole: addSteelServer<HoleServer>(m_handed, presented); break;
+        case SteelDialog::ranges: addSteelServer<RangesServer>(m_handed, presented); break;
+        case SteelDialog::parameters: addSteelServer<ParametersServer>(m_handed, presented);
+    }
+    return kind == 1 ? "a server that refuses" : kind == 2 ? "a server that fails once it has worked" : "a server";
+}
+
+void RandomEditor::runSteelDialog(const AString& line, const GUIDvalue& handed, const std::function<bool()>& command) {
+    log(line);
+    const std::size_t before = m_handed.size();
+    if (!command()) {
+        throw Declined{};
+    }
+    if (m_handed.size() != before + 1 || m_handed.back() != handed) {
+        m_fault = "the server was not handed the object of what the command named";
+    }
+}
+
+void RandomEditor::defineHoleCommand() {
+    const Arr<SubelementId> found = holes();
+    // Commands on what is not there are given on purpose elsewhere.
+    if (found.empty()) {
+        return;
+    }
+    const SubelementId hole = found[number(0, static_cast<int>(found.size()) - 1)];
+    const AString server = serveSteelDialog(SteelDialog::hole);
+    const GUIDvalue handed =
+        InputMemberId(hole.elementId, hole.subelementKey).toFabricationUniqueId(m_project.document());
+    runSteelDialog(formatString("defineHole(part %d of %s, %s)", hole.subelementKey, text(hole.elementId), server),
+                   handed, [&] { return defineHole(m_project, hole); });
+}
+
+void RandomEditor::connectionRangesCommand() {
+    const ElementId connection = someConnection();
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(connection)) {
+        return;
+    }
+    const AString server = serveSteelDialog(SteelDialog::ranges);
+    const GUIDvalue handed = InputMemberId(connection, -1).toFabricationUniqueId(m_project.document());
+    runSteelDialog(formatString("modifyConnectionRanges(%s, a window, %s)", text(connection), server), handed,
+                   [&] { return modifyConnectionRanges(m_project, connection, &m_window); });
+}
+
+void RandomEditor::connectionParametersCommand() {
+    const ElementId connection = someConnection();
+    // Commands on what is not there are given on purpose elsewhere.
+    if (!m_project.contains(connection)) {
+        return;
+    }
+    const AString server = serveSteelDialog(SteelDialog::parameters);
+    void* window = chance(0.5) ? &m_window : nullptr;
+    const GUIDvalue handed = InputMemberId(connection, -1).toFabricationUniqueId(m_project.document());
+    runSteelDialog(formatString("modifyConnectionParameters(%s, %s, %s)", text(connection),
+                                window ? "a window" : "no window", server),
+                   handed, [&] { return modifyConnectionParameters(m_project, connection, window); });
 }
 
 void RandomEditor::connectionMembersCommand() {
@@ -298,6 +401,53 @@ void RandomEditor::deleteWholeElementAsPartCommand() {
     const ElementId member = someMember();
     log(formatString("deletePart(the whole of %s)", text(member)));
     deletePart(m_project, Pick(member));
+}
+
+void RandomEditor::defineNoHoleCommand() {
+    // A plate or bolts of a connection, a member itself, or a part that the member does not have, whose object the
+    // service finds in the member's.
+    const std::optional<Pick> part = somePart();
+    const Element* owner = part ? m_project.document().getElement(part->getElementId()) : nullptr;
+    const Owner<SubelementHelper> helper = owner ? SubelementHelper::createHelper(*owner) : nullptr;
+    SubelementId named{someMember(), chance(0.5) ? -1 : 999};
+    if (helper && chance(0.6)) {
+        named = {part->getElementId(), helper->getSubelementKey(*part)};
+    }
+    const ADocument& doc = m_project.document();
+    const Owner<ISteelElement> object = SteelModelManager::getInstance().getObject(
+        m_project.document(), InputMemberId(named.elementId, named.subelementKey).toFabricationUniqueId(doc));
+    // Holes are defined on purpose elsewhere.
+    if (object && object->getObjectType() == GeomObjectType::holes) {
+        return;
+    }
+    const AString server = serveSteelDialog(SteelDialog::hole);
+    log(formatString("defineHole(part %d of %s, which is no hole, %s)", named.subelementKey, text(named.elementId),
+                     server));
+    if (!defineHole(m_project, named)) {
+        throw Declined{};
+    }
+}
+
+void RandomEditor::connectionRangesWithoutWindowCommand() {
+    const ElementId connection = someConnection();
+    const AString server = serveSteelDialog(SteelDialog::ranges);
+    log(formatString("modifyConnectionRanges(%s, no window, %s)", text(connection), server));
+    if (!modifyConnectionRanges(m_project, connection, nullptr)) {
+        throw Declined{};
+    }
+}
+
+void RandomEditor::parametersOfDeletedConnectionCommand() {
+    Arr<ElementId> deleted;
+    std::ranges::copy_if(m_connectionsSeen, std::back_inserter(deleted),
+                         [&](ElementId id) { return !m_project.contains(id); });
+    // Without one, an id that no element had.
+    const ElementId connection = deleted.empty() ? ElementId{std::numeric_limits<std::int32_t>::max()} : anyOf(deleted);
+    const AString server = serveSteelDialog(SteelDialog::parameters);
+    log(formatString("modifyConnectionParameters(%s, which is deleted, %s)", text(connection), server));
+    if (!modifyConnectionParameters(m_project, connection, chance(0.5) ? &m_window : nullptr)) {
+        throw Declined{};
+    }
 }
 
 void RandomEditor::openOutlineObjectCommand() {
