@@ -84,6 +84,8 @@ private:
     ElementId someFraming();
     ElementId someElement();
     ElementId someConnection();
+    /// Mostly a connection whose object the fabrication model keeps, detailed for the purpose if there is none.
+    ElementId someFabricatedConnection();
     /// A part of a connection or a member, if any has parts.
     std::optional<Pick> somePart();
     /// The parts of members that are holes in the fabrication model.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "addins/steel_model/SteelModel.h"
 #include "app/CustomConnections.h"
 #include "app/Members.h"
 #include "app/Openings.h"
@@ -95,6 +96,33 @@ Arr<SubelementId> RandomEditor::holes() {
     return found;
 }
 
+ElementId RandomEditor::someFabricatedConnection() {
+    ADocument& doc = m_project.document();
+    Arr<ElementId> fabricated;
+    for (const ElementId id : doc.getIdsOfCategory(CategoryId::structuralConnections)) {
+        if (doc.get<StructuralConnectionHandler>(id) && InputMemberId(id, -1).toFabricationUniqueId(doc).isValid()) {
+            fabricated.push_back(id);
+        }
+    }
+    if (!fabricated.empty() && chance(0.8)) {
+        const ElementId connection = anyOf(fabricated);
+        m_connectionsSeen.insert(connection);
+        return connection;
+    }
+    // Most connections are generic, and the model keeps no object of them; now and then one is detailed for the
+    // dialog.
+    const ElementId column = someOfCategory(CategoryId::structuralColumns);
+    const ElementId beam = someFraming();
+    if (chance(0.5) && m_project.contains(column) && m_project.contains(beam)) {
+        log(formatString("placeConnection(%s, %s, a clip)", text(column), text(beam)));
+        const Arr<ElementId> types = loadConnectionTypes(m_project, {steel_model::ConnectionTypeIds::clip});
+        const ElementId connection = placeConnection(m_project, Arr<ElementId>{column, beam}, types.front());
+        m_connectionsSeen.insert(connection);
+        return connection;
+    }
+    return someConnection();
+}
+
 AString RandomEditor::serveSteelDialog(SteelDialog dialog) {
     const ExternalServiceId& service = kSteelDialogServices[static_cast<int>(dialog)];
     ExternalServiceRegistry::removeServers(service);
@@ -126,7 +154,18 @@ void RandomEditor::runSteelDialog(const AString& line, const GUIDvalue& handed, 
 }
 
 void RandomEditor::defineHoleCommand() {
-    const Arr<SubelementId> found = holes();
+    Arr<SubelementId> found = holes();
+    const ElementId member = someFraming();
+    if ((found.empty() || chance(0.2)) && m_project.contains(member)) {
+        // A square hole through the middle of a beam.
+        const XYZ at = m_project.get(member).getBoundingBox().center();
+        const double size = 0.25 * number(1, 2);
+        const Arr<XYZ> corners{at, at + XYZ{size, 0, 0}, at + XYZ{size, size, 0}, at + XYZ{0, size, 0}};
+        log(formatString("sketchSteelObject(hole, {%s}, square at %s of %g)", text(member), text(at), size));
+        sketchSteelObject(m_project, GeomObjectType::holes, {member}, Plane(kZAxis, at),
+                          [&](SketchEditor& sketch) { drawOutline(sketch, corners); });
+        found = holes();
+    }
     // Commands on what is not there are given on purpose elsewhere.
     if (found.empty()) {
         return;
@@ -140,7 +179,7 @@ void RandomEditor::defineHoleCommand() {
 }
 
 void RandomEditor::connectionRangesCommand() {
-    const ElementId connection = someConnection();
+    const ElementId connection = someFabricatedConnection();
     // Commands on what is not there are given on purpose elsewhere.
     if (!m_project.contains(connection)) {
         return;
@@ -152,7 +191,7 @@ void RandomEditor::connectionRangesCommand() {
 }
 
 void RandomEditor::connectionParametersCommand() {
-    const ElementId connection = someConnection();
+    const ElementId connection = someFabricatedConnection();
     // Commands on what is not there are given on purpose elsewhere.
     if (!m_project.contains(connection)) {
         return;
