@@ -292,6 +292,10 @@ Err AnalyticalCell::filterCurrentElements(const IdSet& ids, IdSet& out, bool byC
 }
 
 ElementId AnalyticalCell::determineChainLeaderId(const IdSet& members) const {
+    // Without an element the cell has no document in which to find the members' cells.
+    if (!getElement()) {
+        return kInvalidId;
+    }
     ElementId leader;
     int leaderRank = -1;
     for (const ElementId id : members) {

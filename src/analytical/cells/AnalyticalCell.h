@@ -134,7 +134,8 @@ public:
     /// The valid ids, or only those that can be in this cell's kind of chain. `Err::BadArguments` for no ids.
     Err filterCurrentElements(const IdSet& ids, IdSet& out, bool byChainType) const;
 
-    /// The member that leads by this kind's rule: the least rank, and among equals the lowest id.
+    /// The member that leads by this kind's rule: the least rank, and among equals the lowest id. None for no members,
+    /// or for a cell that has no element.
     virtual ElementId determineChainLeaderId(const IdSet& members) const;
     /// A member's place in that rule: the lower the rank the sooner it leads, and -1 for one that cannot lead. The
     /// base ranks every member that has a cell alike; a kind overrides this rather than the choice.

@@ -160,6 +160,11 @@ const AnalyticalChain::LeaderOrder& AnalyticalChain::getLeaderOrder(const Analyt
 }
 
 ElementId AnalyticalChain::chooseLeader(const AnalyticalCell& rule, ElementId without) const {
+    // A rule of no element finds no member's cell and names no leader. Asked before the order, which it would not
+    // match, so that the order stays for the rules that have one.
+    if (!rule.getElement()) {
+        return kInvalidId;
+    }
     // The order hears of every change of the members that the chain makes and, where the ranks read projections, of
     // every change of a cell's projections and of every cell that undo gives back. A member whose element or cell has
     // gone since it was ranked is met here.

@@ -471,6 +471,33 @@ TEST_F(Tracker, TheNextLeaderOfAStackIsItsLowestMemberWithACellAsCellsGoAndComeB
     });
 }
 
+// A cell with no element has no document in which to find the members' cells, so its rule names no leader, of a stack
+// or of a run of walls, whatever the chain keeps; the chain's own cells go on choosing as before.
+TEST_F(Tracker, TheRuleOfACellWithNoElementNamesNoLeader) {
+    allowChainStatusWarnings();
+    const ElementId c1 = modelId(column(0, 0));
+    const ElementId c2 = modelId(column(0.3, 0, 10, 20));
+    const ElementId w1 = modelId(wall({0, 20, 0}, {10, 20, 0}));
+    const ElementId w2 = modelId(wall({10, 20.4, 0}, {20, 20.4, 0}));
+    const std::pair<ElementId, Owner<AnalyticalCell>> rules[] = {
+        {c1, std::make_unique<AnalyticalColumnCell>()},
+        {w1, std::make_unique<AnalyticalWallCell>()},
+    };
+    for (const auto& [first, loose] : rules) {
+        const int chainId = tracker().getChainId(first);
+        ASSERT_GE(chainId, 0);
+        const AnalyticalChain& chain = *tracker().getChain(chainId);
+        ASSERT_EQ(chain.getLeaderId(), first);
+        const AnalyticalCell& own = *AnalyticalCell::getCell(doc(), first);
+        const ElementId second = first == c1 ? c2 : w2;
+        EXPECT_EQ(chain.determineNextLeaderId(own), second);
+        EXPECT_EQ(chain.determineNextLeaderId(*loose), kInvalidId);
+        EXPECT_EQ(loose->determineChainLeaderId(chain.getMemberIds()), kInvalidId);
+        EXPECT_EQ(chain.determineNextLeaderId(own), second);
+        EXPECT_EQ(own.determineChainLeaderId({}), kInvalidId);
+    }
+}
+
 TEST_F(Tracker, TheNextLeaderOfAChainIsThatOfTheCellsThatAPartOfAnEditGaveBack) {
     allowChainStatusWarnings();
     const ElementId w1 = modelId(wall({0, 0, 0}, {10, 0, 0}));
