@@ -180,7 +180,7 @@ Element& ADocument::placeElement(Owner<Element> element) {
     try {
         added = &enterElement(std::move(element));
     } catch (...) {
-        m_undoMgr->releaseRoomForAdded(id);
+        m_undoMgr->releaseRoomFor(id);
         throw;
     }
     m_undoMgr->noteAdded(*added);
@@ -229,9 +229,17 @@ Owner<Element> ADocument::extractElement(ElementId id) {
 }
 
 void ADocument::parkDeletedElement(ElementId id) {
-    // A failure to make room for it in the undo step leaves the element in the document, not lost between the two.
+    // A failure to make room for it in the undo step leaves the element in the document, not lost between the two. A
+    // failure to take it out leaves the undo step as it was, so that a later change of the element keeps its state.
     m_undoMgr->makeRoomForDeleted(id);
-    m_undoMgr->noteDeleted(extractElement(id));
+    Owner<Element> element;
+    try {
+        element = extractElement(id);
+    } catch (...) {
+        m_undoMgr->releaseRoomFor(id);
+        throw;
+    }
+    m_undoMgr->noteDeleted(std::move(element));
 }
 
 void ADocument::preTouchElement(ElementId id) {

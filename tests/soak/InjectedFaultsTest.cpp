@@ -23,6 +23,7 @@
 #include "app/Members.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
+#include "database/DocumentState.h"
 #include "database/Transaction.h"
 #include "database/files/FileSystem.h"
 #include "database/ids/CategoryId.h"
@@ -508,6 +509,56 @@ TEST_F(InjectedFaults, AnAdditionThatFailsAtAnAllocationLeavesNoElementBehind) {
             place, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
             << "failing at allocation " << allocation << " of " << allocations;
     }
+}
+
+/// An index of what has changed, as a module keeps one beside the document: taking note of a change needs memory.
+class ChangedIds : public DocumentState {
+public:
+    using DocumentState::DocumentState;
+
+    void onElementChanged(ElementId id) override { ids.insert(id); }
+
+    IdSet ids;
+};
+
+// A command that goes on when a deletion fails, and changes the element that was to go, has that change undone with the
+// rest: a deletion that fails as its element leaves the document leaves the undo step as it was, so that the change
+// keeps the element's state. Every allocation of the deletion fails in turn, with the index above hearing of changes.
+TEST_F(InjectedFaults, AnElementThatFailedToGoIsUndoneWithTheChangesThatFollow) {
+    allowDebugWarning("");
+    const ElementId grid = addGrid(project, "Z", {-5, 40, 0}, {45, 40, 0});
+    IdSet& changed = doc().getState<ChangedIds>().ids;
+    std::size_t failing = 0;
+    std::size_t stayed = 0;
+    const Command command{"delete a grid, or rename it when that fails", [&] {
+                              project.edit("Delete or rename", [&] {
+                                  changed.clear();
+                                  allocation_faults::failAt(failing);
+                                  try {
+                                      doc().deleteElements({grid});
+                                  } catch (const std::bad_alloc&) {
+                                  }
+                                  allocation_faults::failAt(0);
+                                  if (doc().getElement(grid)) {
+                                      ++stayed;
+                                      rename(project, grid, "Y");
+                                  }
+                              });
+                          }};
+    std::size_t allocations = 0;
+    project.edit("Delete", [&] {
+        changed.clear();
+        allocation_faults::startCounting();
+        doc().deleteElements({grid});
+        allocations = allocation_faults::counted();
+    });
+    project.undo();
+    for (failing = 1; failing <= allocations; ++failing) {
+        EXPECT_TRUE(failsWithoutTrace(
+            command, [] {}, [] {}))
+            << "failing at allocation " << failing << " of " << allocations;
+    }
+    EXPECT_GT(stayed, 0u);
 }
 
 // The undo list grows now and then as a step joins it, at the very end of a commit. A failure there must still leave

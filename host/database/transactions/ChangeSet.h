@@ -46,7 +46,8 @@ public:
     void noteAdded(const AppInfo& record);
     /// Noting an added or deleted element cannot fail once room has been made for it.
     void makeRoomFor(ElementId id);
-    /// Gives back the room made for an element that did not enter after all, unless something else is noted of it.
+    /// Gives back the room made for an element that did not enter or leave after all, unless something else is noted
+    /// of it.
     void releaseRoomFor(ElementId id);
     /// Holds on to the object itself, so that undo brings back the same one.
     void noteDeleted(Owner<Element> element);

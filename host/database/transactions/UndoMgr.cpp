@@ -139,17 +139,17 @@ void UndoMgr::makeRoomForAdded(ElementId id) {
     }
 }
 
-void UndoMgr::releaseRoomForAdded(ElementId id) {
-    if (inTransaction()) {
-        m_levels.back().changes.releaseRoomFor(id);
-    }
-}
-
 void UndoMgr::makeRoomForDeleted(ElementId id) {
     if (inTransaction()) {
         m_levels.back().changes.makeRoomFor(id);
     } else {
         makeRoomFor(m_discardedObjects, 1);
+    }
+}
+
+void UndoMgr::releaseRoomFor(ElementId id) {
+    if (inTransaction()) {
+        m_levels.back().changes.releaseRoomFor(id);
     }
 }
 

@@ -89,10 +89,11 @@ private:
     void noteAdded(const AppInfo& record);
     /// Noting an added element cannot fail once room has been made for it.
     void makeRoomForAdded(ElementId id);
-    /// For an element that failed to enter the document: the room would be rolled back as an element to take out.
-    void releaseRoomForAdded(ElementId id);
     /// Noting a deleted element cannot fail once room has been made for it.
     void makeRoomForDeleted(ElementId id);
+    /// For an element that failed to enter or to leave the document. The room would be rolled back as an element to
+    /// take out, or would stand for a state of the element kept already, so that its next change would keep none.
+    void releaseRoomFor(ElementId id);
     void noteDeleted(Owner<Element> element);
 
     void beginLevel();
