@@ -25,30 +25,33 @@ std::uint64_t slotHashOf(const Atom& atom) {
     return x ^ (x >> 33);
 }
 
-std::uint32_t tagOf(std::uint64_t hash) {
-    return static_cast<std::uint32_t>(hash >> 32);
+/// The table places an atom by the low half of its hash alone, which its slot keeps, so that the table grows without
+/// reading the nodes.
+std::uint32_t tableHashOf(const Atom& atom) {
+    return static_cast<std::uint32_t>(slotHashOf(atom));
 }
 
 }  // namespace
 
-std::size_t StepGraph::slotOf(const Atom& atom, std::uint64_t hash) const {
-    const std::uint32_t tag = tagOf(hash);
-    return m_slots.probe(hash, [&](const Slot& entry) { return entry.tag == tag && m_nodes[entry.node].atom == atom; });
+std::size_t StepGraph::slotOf(const Atom& atom, std::uint32_t hash) const {
+    return m_slots.probe(hash,
+                         [&](const Slot& entry) { return entry.hash == hash && nodeAt(entry.node).atom == atom; });
 }
 
 StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
-    m_slots.makeRoomFor(1, kKeptSlots, [this](const Slot& entry) { return slotHashOf(m_nodes[entry.node].atom); });
-    const std::uint64_t hash = slotHashOf(atom);
+    m_slots.makeRoomFor(1, kKeptSlots, [](const Slot& entry) { return entry.hash; });
+    const std::uint32_t hash = tableHashOf(atom);
     const std::size_t at = slotOf(atom, hash);
     if (!m_slots.isEmpty(m_slots[at])) {
         return m_slots[at].node;
     }
     const auto id = static_cast<NodeId>(m_size);
-    if (m_size == m_nodes.size()) {
-        m_nodes.emplace_back();
+    if (m_size == m_pages.size() * kPageSize) {
+        m_pages.push_back(std::make_unique<Node[]>(kPageSize));
     }
-    m_nodes[m_size++].atom = atom;
-    m_slots.fill(at, {id, tagOf(hash)});
+    nodeAt(id).atom = atom;
+    ++m_size;
+    m_slots.fill(at, {id, hash});
     return id;
 }
 
@@ -56,38 +59,40 @@ const StepGraph::Node* StepGraph::find(const Atom& atom) const {
     if (m_slots.getRoom() == 0) {
         return nullptr;
     }
-    const Slot& slot = m_slots[slotOf(atom, slotHashOf(atom))];
-    return m_slots.isEmpty(slot) ? nullptr : &m_nodes[slot.node];
+    const Slot& slot = m_slots[slotOf(atom, tableHashOf(atom))];
+    return m_slots.isEmpty(slot) ? nullptr : &nodeAt(slot.node);
 }
 
 template <class T>
-void StepGraph::reserve(Arr<T>& room, Links& links, std::size_t count) {
+void StepGraph::reserve(Room<T>& room, Links& links, std::size_t count) {
     if (links.capacity - links.size >= count) {
         return;
     }
     const auto capacity = static_cast<std::uint32_t>(
         std::max<std::size_t>(links.size + count, links.capacity == 0 ? kFirstLinks : std::size_t{2} * links.capacity));
-    if (links.capacity != 0 && links.begin + links.capacity == room.size()) {
-        // The last run grows where it is.
-        room.resize(links.begin + capacity);
-    } else {
-        const auto begin = static_cast<std::uint32_t>(room.size());
-        room.resize(begin + capacity);
-        std::copy_n(room.begin() + links.begin, links.size, room.begin() + begin);
-        links.begin = begin;
+    // The last run grows where it is; any other moves to the end.
+    const bool isLast = links.capacity != 0 && links.begin + links.capacity == room.used;
+    const std::size_t begin = isLast ? links.begin : room.used;
+    if (begin + capacity > room.items.size()) {
+        room.items.resize(std::max(begin + capacity, 2 * room.items.size()));
     }
+    if (!isLast) {
+        std::copy_n(room.items.begin() + links.begin, links.size, room.items.begin() + begin);
+        links.begin = static_cast<std::uint32_t>(begin);
+    }
+    room.used = begin + capacity;
     links.capacity = capacity;
 }
 
 template <class T>
-void StepGraph::append(Arr<T>& room, Links& links, T item) {
+void StepGraph::append(Room<T>& room, Links& links, T item) {
     reserve(room, links, 1);
-    room[links.begin + links.size++] = item;
+    room.items[links.begin + links.size++] = item;
 }
 
 template <class T, class Pred>
-std::uint32_t StepGraph::eraseIf(Arr<T>& room, Links& links, Pred pred) {
-    const auto begin = room.begin() + links.begin;
+std::uint32_t StepGraph::eraseIf(Room<T>& room, Links& links, Pred pred) {
+    const auto begin = room.items.begin() + links.begin;
     const auto end = std::remove_if(begin, begin + links.size, pred);
     const auto count = static_cast<std::uint32_t>(begin + links.size - end);
     links.size -= count;
@@ -95,21 +100,23 @@ std::uint32_t StepGraph::eraseIf(Arr<T>& room, Links& links, Pred pred) {
 }
 
 void StepGraph::reserveParents(NodeId id, std::size_t count) {
-    reserve(m_parentIds, m_nodes[id].parents, count);
+    reserve(m_parentIds, nodeAt(id).parents, count);
 }
 
 // A step may name a parent twice. The second link, made at once, would only be taken right after the first wherever
 // the parent's links are walked, so the parent keeps one; the child still lists the parent twice, in the order named.
 void StepGraph::link(NodeId parent, NodeId child, Link link) {
     const Edge edge{child, link};
-    Links& children = m_nodes[parent].children;
-    if (children.size == 0 || m_edges[children.begin + children.size - 1] != edge) {
+    Node& parentNode = nodeAt(parent);
+    Node& childNode = nodeAt(child);
+    Links& children = parentNode.children;
+    if (children.size == 0 || m_edges.items[children.begin + children.size - 1] != edge) {
         append(m_edges, children, edge);
-        if (m_nodes[parent].open) {
-            ++m_nodes[child].openParents;
+        if (parentNode.open) {
+            ++childNode.openParents;
         }
     }
-    append(m_parentIds, m_nodes[child].parents, parent);
+    append(m_parentIds, childNode.parents, parent);
 }
 
 bool StepGraph::isLinked(NodeId parent, NodeId child, Link link) const {
@@ -119,40 +126,40 @@ bool StepGraph::isLinked(NodeId parent, NodeId child, Link link) const {
 
 void StepGraph::unlink(NodeId parent, NodeId child) {
     const std::uint32_t count =
-        eraseIf(m_edges, m_nodes[parent].children, [&](const Edge& edge) { return edge.child == child; });
-    eraseIf(m_parentIds, m_nodes[child].parents, [&](NodeId id) { return id == parent; });
-    if (m_nodes[parent].open) {
-        m_nodes[child].openParents -= count;
+        eraseIf(m_edges, nodeAt(parent).children, [&](const Edge& edge) { return edge.child == child; });
+    eraseIf(m_parentIds, nodeAt(child).parents, [&](NodeId id) { return id == parent; });
+    if (nodeAt(parent).open) {
+        nodeAt(child).openParents -= count;
         enqueueIfReady(child);
     }
 }
 
 void StepGraph::open(NodeId id) {
-    Node& node = m_nodes[id];
+    Node& node = nodeAt(id);
     node.open = true;
     ++m_openCount;
     m_opened.push_back(id);
     for (const Edge& edge : childrenOf(id)) {
-        ++m_nodes[edge.child].openParents;
+        ++nodeAt(edge.child).openParents;
     }
     enqueueIfReady(id);
 }
 
 void StepGraph::close(NodeId id) {
-    Node& node = m_nodes[id];
+    Node& node = nodeAt(id);
     node.open = false;
     node.preferred = false;
     --m_openCount;
     for (const Edge& edge : childrenOf(id)) {
-        --m_nodes[edge.child].openParents;
+        --nodeAt(edge.child).openParents;
         enqueueIfReady(edge.child);
     }
 }
 
 void StepGraph::enqueueIfReady(NodeId id) {
     if (isReady(id)) {
-        m_ready[static_cast<std::size_t>(m_nodes[id].stage)].push_back(id);
-        if (m_nodes[id].preferred) {
+        m_ready[static_cast<std::size_t>(nodeAt(id).stage)].push_back(id);
+        if (nodeAt(id).preferred) {
             m_preferredReady.push_back(id);
         }
     }
@@ -182,7 +189,7 @@ void StepGraph::prefer(NodeId id) {
     for (Arr<NodeId> pending{id}; !pending.empty();) {
         const NodeId next = pending.back();
         pending.pop_back();
-        Node& node = m_nodes[next];
+        Node& node = nodeAt(next);
         if (node.open && !node.preferred) {
             node.preferred = true;
             enqueueIfReady(next);
@@ -194,7 +201,7 @@ void StepGraph::prefer(NodeId id) {
 
 std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
     std::optional<NodeId> id = takeFrom(m_preferredReady);
-    while (id && !m_nodes[*id].preferred) {
+    while (id && !nodeAt(*id).preferred) {
         id = takeFrom(m_preferredReady);
     }
     return id;
@@ -202,11 +209,11 @@ std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
 
 void StepGraph::clear() {
     for (std::size_t i = 0; i < m_size; ++i) {
-        m_nodes[i] = Node{};
+        nodeAt(i) = Node{};
     }
     m_size = 0;
-    m_edges.clear();
-    m_parentIds.clear();
+    m_edges.used = 0;
+    m_parentIds.used = 0;
     m_slots.clear();
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();
@@ -221,15 +228,14 @@ void StepGraph::trimRoom() {
     if (m_size != 0) {
         clear();
     }
-    if (m_nodes.size() > kKeptNodes) {
-        m_nodes.resize(kKeptNodes);
+    static_assert(kKeptNodes % kPageSize == 0);
+    if (m_pages.size() > kKeptNodes / kPageSize) {
+        m_pages.resize(kKeptNodes / kPageSize);
     }
     m_slots.trimRoom(kKeptSlots);
     const auto keepRoom = [](auto& room) {
-        if (room.capacity() > kKeptLinks) {
-            std::remove_reference_t<decltype(room)> kept;
-            kept.reserve(kKeptLinks);
-            room = std::move(kept);
+        if (room.items.capacity() > kKeptLinks) {
+            room.items = std::remove_reference_t<decltype(room.items)>(std::min(room.items.size(), kKeptLinks));
         }
     };
     keepRoom(m_edges);
@@ -237,7 +243,7 @@ void StepGraph::trimRoom() {
 }
 
 Arr<StepGraph::NodeId> StepGraph::findCycle() {
-    while (!m_nodes[m_opened.front()].open) {
+    while (!nodeAt(m_opened.front()).open) {
         m_opened.pop_front();
     }
     // Every open node has an open parent, so walking upwards must come round.
@@ -246,7 +252,7 @@ Arr<StepGraph::NodeId> StepGraph::findCycle() {
     NodeId id = m_opened.front();
     while (visited.insert(id).second) {
         path.push_back(id);
-        id = *std::ranges::find_if(parentsOf(id), [this](NodeId parent) { return m_nodes[parent].open; });
+        id = *std::ranges::find_if(parentsOf(id), [this](NodeId parent) { return nodeAt(parent).open; });
     }
     path.erase(path.begin(), std::ranges::find(path, id));
     std::ranges::reverse(path);

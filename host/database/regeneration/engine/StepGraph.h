@@ -63,8 +63,8 @@ public:
         bool enrolled : 1 = false;  ///< On an element's own atom: the element's steps are in the graph.
     };
 
-    Node& operator[](NodeId id) { return m_nodes[id]; }
-    const Node& operator[](NodeId id) const { return m_nodes[id]; }
+    Node& operator[](NodeId id) { return nodeAt(id); }
+    const Node& operator[](NodeId id) const { return nodeAt(id); }
     /// Makes a closed node if the atom has none.
     NodeId nodeOf(const Atom& atom);
     const Node* find(const Atom& atom) const;
@@ -72,9 +72,9 @@ public:
     std::size_t size() const { return m_size; }
 
     /// Valid until the next link is made. A walk that may make links goes by place, with `childAt`.
-    std::span<const Edge> childrenOf(NodeId id) const { return view(m_edges, m_nodes[id].children); }
-    Edge childAt(NodeId id, std::size_t i) const { return m_edges[m_nodes[id].children.begin + i]; }
-    std::span<const NodeId> parentsOf(NodeId id) const { return view(m_parentIds, m_nodes[id].parents); }
+    std::span<const Edge> childrenOf(NodeId id) const { return view(m_edges, nodeAt(id).children); }
+    Edge childAt(NodeId id, std::size_t i) const { return m_edges.items[nodeAt(id).children.begin + i]; }
+    std::span<const NodeId> parentsOf(NodeId id) const { return view(m_parentIds, nodeAt(id).parents); }
 
     void link(NodeId parent, NodeId child, Link link);
     /// Makes room for this many more parents of the node, so that they lie together.
@@ -103,36 +103,51 @@ public:
     void trimRoom();
 
 private:
-    bool isReady(NodeId id) const { return m_nodes[id].open && m_nodes[id].openParents == 0; }
+    bool isReady(NodeId id) const { return nodeAt(id).open && nodeAt(id).openParents == 0; }
     void enqueueIfReady(NodeId id);
     std::optional<NodeId> takeFrom(std::deque<NodeId>& queue);
     /// The slot that holds the atom's node, or the empty one where it would go.
-    std::size_t slotOf(const Atom& atom, std::uint64_t hash) const;
+    std::size_t slotOf(const Atom& atom, std::uint32_t hash) const;
+
+    /// The room for links, and how much of it the runs take. A run that moves leaves its old place unused until the
+    /// graph is emptied, so that a pass allocates only when this room doubles; emptying keeps the room as it is, so
+    /// that a later pass writes its links over those of the pass before.
     template <class T>
-    static std::span<const T> view(const Arr<T>& room, Links links) {
-        return std::span<const T>{room}.subspan(links.begin, links.size);
+    struct Room {
+        Arr<T> items;
+        std::size_t used = 0;
+    };
+    template <class T>
+    static std::span<const T> view(const Room<T>& room, Links links) {
+        return std::span<const T>{room.items}.subspan(links.begin, links.size);
     }
     /// Appends to the links, moving them to the end of the room when they have no space left where they are.
     template <class T>
-    static void append(Arr<T>& room, Links& links, T item);
+    static void append(Room<T>& room, Links& links, T item);
     template <class T>
-    static void reserve(Arr<T>& room, Links& links, std::size_t count);
+    static void reserve(Room<T>& room, Links& links, std::size_t count);
     /// Answers how many it erased.
     template <class T, class Pred>
-    static std::uint32_t eraseIf(Arr<T>& room, Links& links, Pred pred);
+    static std::uint32_t eraseIf(Room<T>& room, Links& links, Pred pred);
 
-    /// Those from `m_size` on are empty, and kept for the nodes of a later pass. A deque, as a node stays where it is
-    /// while others are made.
-    std::deque<Node> m_nodes;
+    /// Nodes lie in pages of so many, so that a node stays where it is while others are made, and the nodes made one
+    /// after the other lie together.
+    static constexpr std::size_t kPageBits = 8;
+    static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+    Node& nodeAt(NodeId id) { return m_pages[id >> kPageBits][id & (kPageSize - 1)]; }
+    const Node& nodeAt(NodeId id) const { return m_pages[id >> kPageBits][id & (kPageSize - 1)]; }
+
+    /// Those from `m_size` on are empty, and kept for the nodes of a later pass.
+    Arr<Owner<Node[]>> m_pages;
     std::size_t m_size = 0;
-    /// The links of all nodes, each node's in one run. A run that moves leaves its old place unused until the graph
-    /// is emptied, so that a pass allocates only when this room doubles.
-    Arr<Edge> m_edges;
-    Arr<NodeId> m_parentIds;
-    /// A node and a part of its atom's hash, which spares looking at the nodes that an atom's search passes by.
+    /// The links of all nodes, each node's in one run.
+    Room<Edge> m_edges;
+    Room<NodeId> m_parentIds;
+    /// A node and the low half of its atom's hash, which places it in the table as it grows and spares looking at the
+    /// nodes that an atom's search passes by.
     struct Slot {
         NodeId node;
-        std::uint32_t tag;
+        std::uint32_t hash;
 
         bool operator==(const Slot&) const = default;
     };

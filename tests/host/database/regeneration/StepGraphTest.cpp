@@ -118,6 +118,12 @@ TEST(StepGraph, AnEmptiedGraphServesTheNextPassAsANewOneWould) {
         }
         graph[graph.nodeOf(slot(1, 0))].enrolled = true;
         ASSERT_EQ(graph.size(), static_cast<std::size_t>(nodes));
+        // Each node is found where the table put it as it grew.
+        for (int i = 0; i < nodes; i += 97) {
+            const StepGraph::Node* node = graph.find(slot(1, i));
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->atom, slot(1, i));
+        }
         EXPECT_EQ(childrenOf(graph, graph.nodeOf(slot(1, nodes / 2))), Arr<NodeId>{NodeId(nodes / 2 + 1)});
         EXPECT_EQ(parentsOf(graph, graph.nodeOf(slot(1, nodes - 1))), Arr<NodeId>{NodeId(nodes - 2)});
         if (nodes == 10) {
