@@ -42,8 +42,13 @@ Arr<ElementId> ElementTable::getIds() const {
 }
 
 IdSet ElementTable::getTemporaryIds() const {
-    const auto ids = std::views::keys(m_slots.getTemporaries());
-    return {ids.begin(), ids.end()};
+    IdSet ids;
+    for (const ElementId id : std::views::keys(m_slots.getTemporaries())) {
+        if (isTemporaryId(id)) {
+            ids.insert(ids.end(), id);
+        }
+    }
+    return ids;
 }
 
 ElementId ElementTable::takeId() {

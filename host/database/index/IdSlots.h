@@ -1,6 +1,6 @@
 // A slot for each element id, in pages of ids side by side, so that finding one costs two reads and no hashing.
 // Document ids are handed out one after the other, so the pages are nearly full; temporary ids, far above them, have a
-// map of their own.
+// map of their own, which also holds any negative id, such as that of no element.
 #pragma once
 
 #include <array>
@@ -20,19 +20,18 @@ public:
     /// Null where no slot has been made for the id. A slot that has been made holds what was last put there, or `T{}`.
     T* find(ElementId id) { return const_cast<T*>(std::as_const(*this).find(id)); }
     const T* find(ElementId id) const {
-        if (id >= kFirstTemporaryElementId) {
+        if (!isPaged(id)) {
             const auto found = m_temporaries.find(id);
             return found == m_temporaries.end() ? nullptr : &found->second;
         }
-        // A negative id wraps to a page that does not exist.
         const auto number = static_cast<std::size_t>(id.value());
         const std::size_t page = number / kPageSize;
         return page < m_pages.size() && m_pages[page] ? &(*m_pages[page])[number % kPageSize] : nullptr;
     }
 
-    /// Makes the slot if there is none. The id must be one that an element can have.
+    /// Makes the slot if there is none.
     T& slot(ElementId id) {
-        if (id >= kFirstTemporaryElementId) {
+        if (!isPaged(id)) {
             return m_temporaries[id];
         }
         const auto number = static_cast<std::size_t>(id.value());
@@ -48,14 +47,14 @@ public:
 
     /// A temporary id's slot goes; any other is set back to `T{}`.
     void clear(ElementId id) {
-        if (id >= kFirstTemporaryElementId) {
+        if (!isPaged(id)) {
             m_temporaries.erase(id);
         } else if (T* found = find(id)) {
             *found = T{};
         }
     }
 
-    /// Calls `visit(id, value)` for every slot made, by ascending id.
+    /// Calls `visit(id, value)` for every slot made: those in pages by ascending id, then those in the map.
     template <class Visit>
     void forEach(Visit visit) const {
         for (std::size_t page = 0; page < m_pages.size(); ++page) {
@@ -68,10 +67,14 @@ public:
         }
     }
 
+    /// With the negative ids, if any were given a slot.
     const Map<ElementId, T>& getTemporaries() const { return m_temporaries; }
 
 private:
     static constexpr std::size_t kPageSize = 1024;
+
+    static bool isPaged(ElementId id) { return id.value() >= 0 && id < kFirstTemporaryElementId; }
+
     using Page = std::array<T, kPageSize>;
 
     OwnerArr<Page> m_pages;

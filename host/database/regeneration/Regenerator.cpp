@@ -75,6 +75,7 @@ struct Regenerator::PassRoom {
     StepGraph graph;
     Arr<RegenRequest> requests;
     Declaration declaration;
+    DependencyRecord record;
 
     /// For the next pass of the same regeneration: all room is kept.
     void clear();
@@ -319,7 +320,7 @@ void Regenerator::runPass() {
     StepGraph& graph = room.graph;
     const ScopedValue nested{m_passDepth, m_passDepth + 1};
     const ScopeGuard emptied{[&room] { room.clear(); }};
-    RegenPass pass{m_doc, *this, *m_index, graph, room.declaration};
+    RegenPass pass{m_doc, *this, *m_index, graph, room.declaration, room.record};
     const ScopedValue running{m_pass, &pass};
     if (const Arr<Atom> cycle = pass.run(requests, std::exchange(m_carriedSteps, {})); !cycle.empty()) {
         failures.post(failureOfAtoms(RegenerationFailures::CircularDependency, cycle, " -> "));
@@ -398,9 +399,11 @@ void Regenerator::indexLoadedElements() {
     }
     const Map<ElementId, Set<Atom>> stepsBefore = *std::exchange(m_stepsBeforeUpgrade, std::nullopt);
     Declaration declaration;
+    DependencyRecord record;
     for (const ElementId id : m_doc.getAllElementIds()) {
         declaration.declare(*m_doc.getElement(id));
-        m_index->storeLoaded(id, DependencyRecord{id, declaration.getSteps()});
+        record.assign(id, declaration.getSteps());
+        m_index->storeLoaded(id, record);
         if (const auto before = stepsBefore.find(id); before != stepsBefore.end()) {
             for (const DeclaredStep& declared : declaration.getSteps()) {
                 if (!before->second.contains(declared.step->getAtom())) {

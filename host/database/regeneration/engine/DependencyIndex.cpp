@@ -38,7 +38,10 @@ void forEachKind(std::span<const Watch> watches, F f) {
 
 }  // namespace
 
-DependencyRecord::DependencyRecord(ElementId id, std::span<const DeclaredStep> steps) {
+void DependencyRecord::assign(ElementId id, std::span<const DeclaredStep> steps) {
+    m_fingerprints.clear();
+    m_sources.clear();
+    m_watches.clear();
     Arr<Source>& sources = m_sources;
     const auto addSource = [&](const Atom& atom) {
         const Source source{atom.getElementId(), atom.getKind()};
@@ -71,33 +74,28 @@ DependencyRecord::DependencyRecord(ElementId id, std::span<const DeclaredStep> s
     sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
 }
 
-void DependencyRecord::shrink() {
-    m_sources.shrink_to_fit();
-    m_watches.shrink_to_fit();
-}
-
 bool DependencyRecord::knows(const DeclaredStep& step) const {
     return std::ranges::binary_search(m_fingerprints, step.fingerprint);
 }
 
 const DependencyRecord* DependencyIndex::find(ElementId id) const {
-    const auto found = m_records.find(id);
-    return found == m_records.end() ? nullptr : found->second.get();
+    const RecordPtr* found = m_records.find(id);
+    return found ? found->get() : nullptr;
 }
 
 const IdSet& DependencyIndex::getChildren(const Atom& atom) const {
     static const IdSet kNone;
-    const auto fans = m_fans.find(atom.getElementId());
-    if (fans == m_fans.end()) {
+    const Arr<Fan>* fans = m_fans.find(atom.getElementId());
+    if (!fans) {
         return kNone;
     }
-    const auto fan = std::ranges::find(fans->second, atom.getKind(), &Fan::kind);
-    return fan == fans->second.end() ? kNone : fan->children;
+    const auto fan = std::ranges::find(*fans, atom.getKind(), &Fan::kind);
+    return fan == fans->end() ? kNone : fan->children;
 }
 
 void DependencyIndex::addChildren(ElementId id, IdSet& children) const {
-    if (const auto fans = m_fans.find(id); fans != m_fans.end()) {
-        for (const Fan& fan : fans->second) {
+    if (const Arr<Fan>* fans = m_fans.find(id)) {
+        for (const Fan& fan : *fans) {
             children.insert(fan.children.begin(), fan.children.end());
         }
     }
@@ -118,18 +116,18 @@ Arr<Watch> DependencyIndex::getAllWatches() const {
 
 DependencyIndex::Contents DependencyIndex::getContents() const {
     Contents contents;
-    for (const auto& [id, record] : m_records) {
+    m_records.forEach([&](ElementId id, const RecordPtr& record) {
         if (record) {
             contents.records.emplace(id, *record);
         }
-    }
-    for (const auto& [id, fans] : m_fans) {
+    });
+    m_fans.forEach([&](ElementId id, const Arr<Fan>& fans) {
         for (const Fan& fan : fans) {
             if (!fan.children.empty()) {
                 contents.children.emplace(DependencyRecord::Source{id, fan.kind}, fan.children);
             }
         }
-    }
+    });
     for (const auto& [kind, watches] : m_watches) {
         if (!watches.empty()) {
             contents.watches.emplace(kind, watches);
@@ -138,11 +136,10 @@ DependencyIndex::Contents DependencyIndex::getContents() const {
     return contents;
 }
 
-void DependencyIndex::store(ElementId id, DependencyRecord record) {
+void DependencyIndex::store(ElementId id, const DependencyRecord& record) {
     const DependencyRecord* present = find(id);
     if (!present || *present != record) {
-        record.shrink();
-        change(id, std::make_shared<const DependencyRecord>(std::move(record)));
+        change(id, std::make_shared<const DependencyRecord>(record));
     }
 }
 
@@ -152,9 +149,8 @@ void DependencyIndex::remove(ElementId id) {
     }
 }
 
-void DependencyIndex::storeLoaded(ElementId id, DependencyRecord record) {
-    record.shrink();
-    Entry entry{id, std::make_shared<const DependencyRecord>(std::move(record))};
+void DependencyIndex::storeLoaded(ElementId id, const DependencyRecord& record) {
+    Entry entry{id, std::make_shared<const DependencyRecord>(record)};
     exchange({&entry, 1});
 }
 
@@ -206,26 +202,26 @@ void DependencyIndex::exchange(std::span<Entry> entries) {
         for (; begun < entries.size(); ++begun) {
             const auto& [id, record] = entries[begun];
             // An element that is to have a record has its place made first, empty.
-            const auto found = record ? m_records.try_emplace(id).first : m_records.find(id);
-            addWhatIsNew(id, found == m_records.end() ? kNoRecord : recordIn(found->second), recordIn(record));
+            const RecordPtr* place = record ? &m_records.slot(id) : m_records.find(id);
+            addWhatIsNew(id, place ? recordIn(*place) : kNoRecord, recordIn(record));
         }
     } catch (...) {
         for (std::size_t i = 0; i <= begun && i < entries.size(); ++i) {
             const auto& [id, record] = entries[i];
             takeAway(id, recordOf(id), recordIn(record), Only::after);
-            if (const auto found = m_records.find(id); found != m_records.end() && !found->second) {
-                m_records.erase(found);
+            if (const RecordPtr* place = m_records.find(id); place && !*place) {
+                m_records.clear(id);
             }
         }
         throw;
     }
     for (auto& [id, record] : entries) {
         // Without a place the element had no record and is to have none.
-        if (const auto found = m_records.find(id); found != m_records.end()) {
-            takeAway(id, recordIn(found->second), recordIn(record), Only::before);
-            std::swap(found->second, record);
-            if (!found->second) {
-                m_records.erase(found);
+        if (RecordPtr* place = m_records.find(id)) {
+            takeAway(id, recordIn(*place), recordIn(record), Only::before);
+            std::swap(*place, record);
+            if (!*place) {
+                m_records.clear(id);
             }
         }
     }
@@ -273,7 +269,7 @@ void DependencyIndex::takeAway(ElementId id, const DependencyRecord& before, con
 }
 
 void DependencyIndex::addChild(const DependencyRecord::Source& source, ElementId child) {
-    Arr<Fan>& fans = m_fans[source.first];
+    Arr<Fan>& fans = m_fans.slot(source.first);
     auto fan = std::ranges::find(fans, source.second, &Fan::kind);
     if (fan == fans.end()) {
         fan = fans.insert(fan, Fan{source.second, {}});
@@ -284,11 +280,11 @@ void DependencyIndex::addChild(const DependencyRecord::Source& source, ElementId
 
 // Also takes back what an `addChild` that failed began.
 void DependencyIndex::removeChild(const DependencyRecord::Source& source, ElementId child) {
-    const auto found = m_fans.find(source.first);
-    if (found == m_fans.end()) {
+    Arr<Fan>* found = m_fans.find(source.first);
+    if (!found) {
         return;
     }
-    Arr<Fan>& fans = found->second;
+    Arr<Fan>& fans = *found;
     const auto fan = std::ranges::find(fans, source.second, &Fan::kind);
     if (fan != fans.end()) {
         fan->children.erase(child);
@@ -297,7 +293,7 @@ void DependencyIndex::removeChild(const DependencyRecord::Source& source, Elemen
         }
     }
     if (fans.empty()) {
-        m_fans.erase(found);
+        m_fans.clear(source.first);
     }
 }
 

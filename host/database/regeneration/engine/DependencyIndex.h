@@ -6,9 +6,9 @@
 #pragma once
 
 #include <span>
-#include <unordered_map>
 #include <utility>
 
+#include "database/index/IdSlots.h"
 #include "database/regeneration/Atom.h"
 
 namespace brelm {
@@ -30,7 +30,13 @@ class DependencyRecord {
 public:
     using Source = std::pair<ElementId, AtomKind>;
 
-    DependencyRecord(ElementId id, std::span<const DeclaredStep> steps);
+    /// The record of an element without steps.
+    DependencyRecord() = default;
+    DependencyRecord(ElementId id, std::span<const DeclaredStep> steps) { assign(id, steps); }
+
+    /// Makes it the record of these steps of the element, in the room that it has, so that one record serves
+    /// element after element. A copy takes only the room that it needs.
+    void assign(ElementId id, std::span<const DeclaredStep> steps);
 
     /// Whether the element had this step, with these parents.
     bool knows(const DeclaredStep& step) const;
@@ -38,9 +44,6 @@ public:
     const Arr<Watch>& getWatches() const { return m_watches; }
 
     bool operator==(const DependencyRecord&) const = default;
-
-    /// Gives back the room that making it took beyond what it holds, before it is kept.
-    void shrink();
 
 private:
     Arr<std::uint64_t> m_fingerprints;
@@ -77,11 +80,12 @@ public:
     Arr<Watch> getAllWatches() const;
     Contents getContents() const;
 
-    /// A temporary element is no part of any undo step, so its record is not journalled.
-    void store(ElementId id, DependencyRecord record);
+    /// Keeps a copy of the record, unless the element has an equal one already. A temporary element is no part of any
+    /// undo step, so its record is not journalled.
+    void store(ElementId id, const DependencyRecord& record);
     void remove(ElementId id);
     /// Not journalled: no rollback goes back before loading.
-    void storeLoaded(ElementId id, DependencyRecord record);
+    void storeLoaded(ElementId id, const DependencyRecord& record);
 
     std::size_t getJournalSize() const { return m_journal.size(); }
     void rollBackTo(std::size_t journalSize);
@@ -109,8 +113,10 @@ private:
     void addChild(const DependencyRecord::Source& source, ElementId child);
     void removeChild(const DependencyRecord::Source& source, ElementId child);
 
-    std::unordered_map<ElementId, RecordPtr> m_records;
-    std::unordered_map<ElementId, Arr<Fan>> m_fans;
+    /// A slot without a record is an element that has none.
+    IdSlots<RecordPtr> m_records;
+    /// A slot without fans is an element that no other names.
+    IdSlots<Arr<Fan>> m_fans;
     Map<AtomKind, Arr<Watch>> m_watches;
     Journal m_journal;
 };

@@ -28,10 +28,11 @@ public:
         RegenSteps steps;
     };
 
-    /// The graph is empty, and is left to its owner to empty again. The room serves to declare steps in, and is
-    /// kept for later passes.
-    RegenPass(ADocument& doc, Regenerator& regenerator, DependencyIndex& index, StepGraph& graph, Declaration& room)
-        : m_doc(doc), m_regenerator(regenerator), m_index(index), m_graph(graph), m_room(room) {}
+    /// The graph is empty, and is left to its owner to empty again. The room serves to declare steps in, and the
+    /// record to gather what the index is to keep of them; both are kept for later passes.
+    RegenPass(ADocument& doc, Regenerator& regenerator, DependencyIndex& index, StepGraph& graph, Declaration& room,
+              DependencyRecord& record)
+        : m_doc(doc), m_regenerator(regenerator), m_index(index), m_graph(graph), m_room(room), m_record(record) {}
 
     /// Answers the atoms of a cycle that stopped the pass, each a parent of the next; nothing when all went well.
     Arr<Atom> run(std::span<const RegenRequest> requests, RegenSteps steps);
@@ -96,6 +97,7 @@ private:
     DependencyIndex& m_index;
     StepGraph& m_graph;
     Declaration& m_room;
+    DependencyRecord& m_record;
     WildcardMatcher m_wildcards;
 
     /// Open nodes whose children are not open yet.

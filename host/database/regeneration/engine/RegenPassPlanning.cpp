@@ -46,7 +46,8 @@ void RegenPass::enrol(ElementId id, Rerun rerun) {
         if (Element* element = m_doc.getElement(id)) {
             Declaration declaration = std::exchange(m_room, {});
             declaration.declare(*element);
-            DependencyRecord record{id, declaration.getSteps()};
+            DependencyRecord record = std::exchange(m_record, {});
+            record.assign(id, declaration.getSteps());
             enrolSteps(*element, std::move(declaration), rerun, std::move(record));
         } else {
             m_index.remove(id);
@@ -59,7 +60,8 @@ void RegenPass::resurvey(ElementId id) {
     if (Element* element = m_doc.getElement(id)) {
         Declaration declaration = std::exchange(m_room, {});
         declaration.declare(*element);
-        DependencyRecord record{id, declaration.getSteps()};
+        DependencyRecord record = std::exchange(m_record, {});
+        record.assign(id, declaration.getSteps());
         const DependencyRecord* known = m_index.find(id);
         if (!known || *known != record) {
             markEnrolled(id);
@@ -67,6 +69,7 @@ void RegenPass::resurvey(ElementId id) {
         } else {
             declaration.clear();
             m_room = std::move(declaration);
+            m_record = std::move(record);
         }
     }
 }
@@ -85,9 +88,10 @@ void RegenPass::enrolSteps(Element& element, Declaration declaration, Rerun reru
             m_toRun.push_back(id);
         }
     }
-    m_index.store(element.getId(), std::move(record));
+    m_index.store(element.getId(), record);
     // Waking enrols more elements, which declare their steps in the same room.
     m_room = std::move(declaration);
+    m_record = std::move(record);
     for (std::size_t i = firstToRun; i < m_toRun.size(); ++i) {
         wake(m_toRun[i]);
     }
