@@ -53,7 +53,7 @@ void forEachMemberEnd(const ADocument& doc, const Hub& hub, const Visit& visit) 
     const ConnectorManager* ports = hub.getConnectorManager();
     for (int index = 0; ports && index < ports->numConnectors(); ++index) {
         const Connector& port = *ports->getConnector(index);
-        for (const ConnectorRef& end : port.getConnections()) {
+        for (const ConnectorRef end : port.viewConnections()) {
             const Connector* partner = ConnectorManager::find(doc, end);
             if (partner && partner->getConnectorType() == ConnectorType::analyticalEnd) {
                 visit(NodeConnections::value_type{port.getRef(), end}, *partner);
@@ -136,7 +136,7 @@ void leaveOtherNodes(ADocument& doc, const ConnectorRef& end, ElementId staysAt)
 
 bool isConnectedTo(const ADocument& doc, const ConnectorRef& end, ElementId hubId) {
     const Connector* connector = ConnectorManager::find(doc, end);
-    return connector && std::ranges::any_of(connector->getConnections(),
+    return connector && std::ranges::any_of(connector->viewConnections(),
                                             [&](const ConnectorRef& port) { return port.ownerId == hubId; });
 }
 
@@ -414,7 +414,7 @@ private:
         if (doc.get<Hub>(connector.getOwnerId())) {
             return connector.getOwnerId();
         }
-        for (const ConnectorRef& partner : connector.getConnections()) {
+        for (const ConnectorRef partner : connector.viewConnections()) {
             if (const Hub* hub = doc.get<Hub>(partner.ownerId)) {
                 const NodeFate& fate = fateOfInRun(doc, *hub);
                 const bool leaves = std::ranges::any_of(

@@ -81,11 +81,8 @@ bool Connector::moveToTarget(ADocument& doc, const XYZ& target) const {
 }
 
 Arr<ConnectorRef> Connector::getConnections() const {
-    Arr<ConnectorRef> refs;
-    for (std::size_t i = 0; i < m_partnerIds.size() && i < m_partnerIndices.size(); ++i) {
-        refs.push_back({m_partnerIds[i], m_partnerIndices[i]});
-    }
-    return refs;
+    const ConnectionsView connections = viewConnections();
+    return {connections.begin(), connections.end()};
 }
 
 void ConnectorManager::bindTo(ElementId ownerId) {
@@ -127,9 +124,8 @@ Arr<const Connector*> ConnectorManager::getConnectors(ConnectorType type) const 
 Err ConnectorManager::getConnectedConnectors(unsigned typeMask, Arr<ConnectorRef>& partners) const {
     for (const Owner<Connector>& connector : m_connectors) {
         if (connector->hasTypeIn(typeMask)) {
-            for (const ConnectorRef& partner : connector->getConnections()) {
-                partners.push_back(partner);
-            }
+            const ConnectionsView connections = connector->viewConnections();
+            partners.insert(partners.end(), connections.begin(), connections.end());
         }
     }
     return Err::Ok;
@@ -161,7 +157,7 @@ const Connector* ConnectorManager::find(const ADocument& doc, const ConnectorRef
 }
 
 void ConnectorManager::link(Connector& connector, const ConnectorRef& partner) {
-    const Arr<ConnectorRef> existing = connector.getConnections();
+    const ConnectionsView existing = connector.viewConnections();
     if (std::ranges::find(existing, partner) == existing.end()) {
         connector.m_partnerIds.push_back(partner.ownerId);
         connector.m_partnerIndices.push_back(partner.index);
@@ -169,10 +165,10 @@ void ConnectorManager::link(Connector& connector, const ConnectorRef& partner) {
 }
 
 void ConnectorManager::unlink(Connector& connector, const ConnectorRef& partner) {
-    const Arr<ConnectorRef> existing = connector.getConnections();
+    const ConnectionsView existing = connector.viewConnections();
     const auto found = std::ranges::find(existing, partner);
     if (found != existing.end()) {
-        const auto position = found - existing.begin();
+        const auto position = std::ranges::distance(existing.begin(), found);
         connector.m_partnerIds.erase(connector.m_partnerIds.begin() + position);
         connector.m_partnerIndices.erase(connector.m_partnerIndices.begin() + position);
     }

@@ -3,6 +3,10 @@
 // its partner by element and index.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
 #include "database/regeneration/Atom.h"
 #include "foundation/PersistentClass.h"
 #include "geometry/XYZ.h"
@@ -93,6 +97,49 @@ struct ConnectorRef {
     auto operator<=>(const ConnectorRef&) const = default;
 };
 
+/// A connector's connections where it keeps them, each the partner's connector: good until the connector changes.
+class ConnectionsView {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = ConnectorRef;
+        using difference_type = std::ptrdiff_t;
+        using reference = ConnectorRef;
+        using pointer = void;
+
+        Iterator() = default;
+        Iterator(const ElementId* ownerId, const int* index) : m_ownerId(ownerId), m_index(index) {}
+
+        ConnectorRef operator*() const { return {*m_ownerId, *m_index}; }
+        Iterator& operator++() {
+            ++m_ownerId;
+            ++m_index;
+            return *this;
+        }
+        Iterator operator++(int) {
+            const Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return m_ownerId == other.m_ownerId; }
+
+    private:
+        const ElementId* m_ownerId = nullptr;
+        const int* m_index = nullptr;
+    };
+
+    ConnectionsView(const ElementId* ownerIds, const int* indices, std::size_t count)
+        : m_begin(ownerIds, indices), m_end(ownerIds + count, indices + count) {}
+
+    Iterator begin() const { return m_begin; }
+    Iterator end() const { return m_end; }
+
+private:
+    Iterator m_begin;
+    Iterator m_end;
+};
+
 class Connector : public AObject {
 public:
     static const PersistentClass<Connector, AObject> kClass;
@@ -127,7 +174,11 @@ public:
     /// Makes that move. False, moving nothing, for a connector without constraint modifier.
     bool moveToTarget(ADocument& doc, const XYZ& target) const;
 
+    /// A copy, for a caller that connects or disconnects while it walks them.
     Arr<ConnectorRef> getConnections() const;
+    ConnectionsView viewConnections() const {
+        return {m_partnerIds.data(), m_partnerIndices.data(), std::min(m_partnerIds.size(), m_partnerIndices.size())};
+    }
     bool isConnected() const { return !m_partnerIds.empty(); }
 
 private:
