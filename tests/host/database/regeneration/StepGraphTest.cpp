@@ -109,6 +109,21 @@ TEST(StepGraph, AParentNamedTwiceInARowIsOneLinkOfTheParent) {
     EXPECT_EQ(parentsOf(graph, child), Arr<NodeId>{other});
 }
 
+// The nodes lie in blocks: one stays where it is while others are made, and each is found again across the blocks.
+TEST(StepGraph, ANodeStaysWhereItIsWhileMoreAreMade) {
+    StepGraph graph;
+    const NodeId first = graph.nodeOf(slot(1, 0));
+    const StepGraph::Node* kept = &graph[first];
+    for (int i = 1; i < 1000; ++i) {
+        ASSERT_EQ(graph.nodeOf(slot(1, i)), NodeId(i));
+    }
+    EXPECT_EQ(&graph[first], kept);
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(graph[NodeId(i)].atom, slot(1, i));
+        EXPECT_EQ(graph.find(slot(1, i)), &graph[NodeId(i)]);
+    }
+}
+
 // The passes of a regeneration reuse one graph; a large one gives its room back at the end.
 TEST(StepGraph, AnEmptiedGraphServesTheNextPassAsANewOneWould) {
     StepGraph graph;

@@ -1,0 +1,108 @@
+// What regeneration keeps of the elements' steps between passes: a record of each element, gathered in one room that
+// serves element after element, and the children that the records name.
+#include "database/regeneration/engine/DependencyIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "database/Element.h"
+#include "database/regeneration/DoNothingStep.h"
+#include "database/regeneration/engine/DeclaredStep.h"
+
+namespace brelm {
+namespace {
+
+Atom parameter(int element, int index = 0) {
+    return {AtomKind::parameter, ElementId{element}, index};
+}
+
+/// Steps as an element declares them, each with its parents.
+class Steps {
+public:
+    Steps& add(const Atom& key, Arr<Atom> parents) {
+        const std::span<const Atom> kept = m_parents.emplace_back(std::move(parents));
+        m_steps.push_back({std::make_unique<DoNothingStep>(key), kept, {}, ++m_fingerprint});
+        return *this;
+    }
+    std::span<const DeclaredStep> get() const { return m_steps; }
+
+private:
+    std::deque<Arr<Atom>> m_parents;
+    Arr<DeclaredStep> m_steps;
+    std::uint64_t m_fingerprint = 0;
+};
+
+using Sources = Arr<DependencyRecord::Source>;
+
+TEST(DependencyRecord, OneRoomAssignedAgainHoldsOnlyTheLastElementsSteps) {
+    Steps first;
+    first.add(parameter(1), {parameter(3), parameter(2), parameter(1, 1)})
+        .add(parameter(1, 2), {Atom::wildcard(AtomKind::parameter, ARuntimeClass::of<Element>()), parameter(2)});
+    Steps second;
+    second.add(parameter(4), {parameter(5)});
+
+    DependencyRecord room;
+    room.assign(ElementId{1}, first.get());
+    // Its own atoms are no sources; those of others each once, in order.
+    EXPECT_EQ(room.getSources(), (Sources{{ElementId{2}, AtomKind::parameter}, {ElementId{3}, AtomKind::parameter}}));
+    EXPECT_EQ(room.getWatches().size(), 1u);
+    EXPECT_TRUE(room.knows(first.get()[1]));
+
+    room.assign(ElementId{4}, second.get());
+    EXPECT_EQ(room, DependencyRecord(ElementId{4}, second.get()));
+    EXPECT_EQ(room.getSources(), (Sources{{ElementId{5}, AtomKind::parameter}}));
+    EXPECT_TRUE(room.getWatches().empty());
+    EXPECT_FALSE(room.knows(first.get()[1]));
+}
+
+// The index keeps a copy, so the room may gather the next element's steps; an element declaring what it did before
+// changes nothing that undo would have to restore.
+TEST(DependencyIndex, KeepsACopyOfTheRoomOnlyWhenTheRecordChanges) {
+    Steps steps;
+    steps.add(parameter(1), {parameter(2)});
+    Steps other;
+    other.add(parameter(1), {parameter(3)});
+
+    DependencyIndex index;
+    DependencyRecord room{ElementId{1}, steps.get()};
+    index.store(ElementId{1}, room);
+    room.assign(ElementId{1}, other.get());
+    ASSERT_NE(index.find(ElementId{1}), nullptr);
+    EXPECT_EQ(*index.find(ElementId{1}), DependencyRecord(ElementId{1}, steps.get()));
+    EXPECT_EQ(index.getChildren(parameter(2)), IdSet{ElementId{1}});
+
+    room.assign(ElementId{1}, steps.get());
+    index.store(ElementId{1}, room);
+    EXPECT_EQ(index.getJournalSize(), 1u);
+
+    index.store(ElementId{1}, DependencyRecord{ElementId{1}, other.get()});
+    EXPECT_EQ(index.getJournalSize(), 2u);
+    EXPECT_TRUE(index.getChildren(parameter(2)).empty());
+    EXPECT_EQ(index.getChildren(parameter(3)), IdSet{ElementId{1}});
+
+    index.rollBackTo(0);
+    EXPECT_EQ(index.find(ElementId{1}), nullptr);
+    EXPECT_TRUE(index.getChildren(parameter(3)).empty());
+}
+
+// A step may name an atom of no element, or of a temporary one, as a parent: the index files them like any other.
+TEST(DependencyIndex, ChildrenOfAtomsOfNoElementAndOfTemporaryOnesAreFiled) {
+    const ElementId temporary{kFirstTemporaryElementId.value() + 7};
+    Steps steps;
+    steps.add(parameter(1), {{AtomKind::parameter, kInvalidId}, {AtomKind::parameter, temporary}, parameter(5000)});
+
+    DependencyIndex index;
+    index.store(ElementId{1}, DependencyRecord{ElementId{1}, steps.get()});
+    for (const ElementId parent : {kInvalidId, temporary, ElementId{5000}}) {
+        EXPECT_EQ(index.getChildren({AtomKind::parameter, parent}), IdSet{ElementId{1}}) << parent.value();
+    }
+    index.remove(ElementId{1});
+    for (const ElementId parent : {kInvalidId, temporary, ElementId{5000}}) {
+        EXPECT_TRUE(index.getChildren({AtomKind::parameter, parent}).empty()) << parent.value();
+    }
+    EXPECT_EQ(index.getContents(), DependencyIndex::Contents{});
+}
+
+}  // namespace
+}  // namespace brelm
