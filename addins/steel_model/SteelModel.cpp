@@ -567,6 +567,8 @@ bool SteelModel::modifyExternalObject(ADocument& doc, const GUIDvalue& guid, con
         }
         hostObjects.push_back(state.ensureMember(hostId)->m_guid);
     }
+    // Noted before it changes, so that a rollback reads it again even if the change stops half way.
+    state.touch(*object);
     object->m_outline.clear();
     for (const Owner<CurveLoop>& loop : loops) {
         object->m_outline.push_back(std::make_unique<CurveLoop>(*loop));
@@ -575,7 +577,6 @@ bool SteelModel::modifyExternalObject(ADocument& doc, const GUIDvalue& guid, con
     if (object->standsAlone() && !hostObjects.empty()) {
         object->m_inputs = hostObjects;
     }
-    state.touch(*object);
     state.changed(*object);
     return true;
 }

@@ -513,7 +513,9 @@ void SteelModelDocument::keepChanges() {
     if (record.getExtModelId().empty() && !m_objects.empty()) {
         record.setExtModelId(kModelId);
     }
-    doc.getUndoMgr().addUndoItem(std::make_unique<SteelModelUndoItem>(std::exchange(m_changed, {})));
+    // The changes stay noted until undo holds what it needs, so that a rollback still reads them again if this fails.
+    doc.getUndoMgr().addUndoItem(std::make_unique<SteelModelUndoItem>(m_changed));
+    m_changed.clear();
 }
 
 void SteelModelDocument::reload(const Set<GUIDvalue>& guids) {

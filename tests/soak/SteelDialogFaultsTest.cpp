@@ -1,0 +1,213 @@
+// The steel dialogs of an add-in under injected faults: a hole defined afresh, the ranges of applicability and the
+// parameters of a connection changed, and the undo and redo of each. A failed allocation, or a regeneration step,
+// posted callback or event observer that throws, anywhere in the command, leaves the document as it was with its undo
+// and redo lists, and the dialog works again after it.
+#include "addins/steel_model/SteelModel.h"
+#include "app/SteelServices.h"
+#include "database/transactions/UndoMgr.h"
+#include "foundation/FaultInjection.h"
+#include "geometry/loops/CurveLoop.h"
+#include "soak/AllocationFaults.h"
+#include "soak/SoakRound.h"
+#include "src/steel/SteelTest.h"
+#include "support/DetailedConnections.h"
+#include "support/DocumentSnapshot.h"
+#include "support/SteelServers.h"
+
+namespace trabeon {
+namespace {
+
+/// The steel column and beam, the beam fabricated with a hole.
+class SteelHoleFaults : public SteelTest {
+protected:
+    SteelHoleFaults() {
+        Arr<ElementId> ids{b1};
+        project.edit("Fabricate", [&] { SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids); });
+        OwnerArr<CurveLoop> loops;
+        loops.push_back(std::make_unique<CurveLoop>(
+            CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
+        OwnerArr<Pick> hosts;
+        hosts.push_back(std::make_unique<Pick>(b1));
+        project.edit("Hole", [&] {
+            return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis,
+                                               holeKey);
+        });
+    }
+
+    steel_model::SteelModel model;
+    const bool installed = (model.install(), true);
+    int holeKey = -1;
+};
+
+/// Besides, the beam joined to the column by a clip, and the add-in's servers of the three dialogs, which do their
+/// work. The connection types come from a provider that stays for the rest of the program.
+class SteelDialogFaults : public ProviderFirst, public SteelHoleFaults {
+protected:
+    SteelDialogFaults() {
+        connection = project.edit("Connect", [&] {
+            return createDetailedConnection(doc(), {c, b1}, steel_model::ConnectionTypeIds::clip).getId();
+        });
+        addSteelServer<HoleServer>(handed, {.works = true});
+        addSteelServer<RangesServer>(handed, {.works = true});
+        addSteelServer<ParametersServer>(handed, {.works = true});
+    }
+    ~SteelDialogFaults() override {
+        for (const ExternalServiceId& service : kSteelDialogServices) {
+            ExternalServiceRegistry::removeServers(service);
+        }
+    }
+
+    struct Command {
+        AString name;
+        std::function<void()> run;
+        /// Takes back what the command did.
+        std::function<void()> takeBack;
+        /// Makes what the command needs, and puts the fixture back after all its tries.
+        std::function<void()> prepare = [] {};
+        std::function<void()> tidy = [] {};
+    };
+
+    Arr<Command> commands() {
+        const Arr<std::function<void()>> dialogs{
+            [&] {
+                EXPECT_TRUE(defineHole(project, {b1, holeKey}));
+            },
+            [&] { EXPECT_TRUE(modifyConnectionRanges(project, connection, &window)); },
+            [&] { EXPECT_TRUE(modifyConnectionParameters(project, connection, nullptr)); },
+        };
+        const char* names[] = {"define a hole", "modify the ranges", "modify the parameters"};
+        Arr<Command> all;
+        for (std::size_t i = 0; i < dialogs.size(); ++i) {
+            const auto run = dialogs[i];
+            const auto undo = [&] { project.undo(); };
+            const auto redo = [&] { project.redo(); };
+            all.push_back({names[i], run, undo});
+            all.push_back({AString("undo ") + names[i], undo, redo, run, undo});
+            all.push_back({AString("redo ") + names[i], redo, undo, [=] {
+                               run();
+                               undo();
+                           }});
+        }
+        return all;
+    }
+
+    /// Runs the command with the fault armed, and answers whether it left the document as it was: when it failed,
+    /// with its undo and redo lists; when it took effect all the same, once it is taken back.
+    testing::AssertionResult failsWithoutTrace(const Command& command, const std::function<void()>& arm,
+                                               const std::function<void()>& disarm) {
+        const DocumentSnapshot before(doc());
+        const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
+        const Arr<AString> redoTexts = doc().getUndoMgr().getRedoTexts();
+        bool threw = false;
+        arm();
+        try {
+            command.run();
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        disarm();
+        if (!threw) {
+            command.takeBack();
+        } else if (doc().getUndoMgr().getUndoTexts() != undoTexts || doc().getUndoMgr().getRedoTexts() != redoTexts) {
+            return testing::AssertionFailure() << "the undo or the redo list has changed";
+        }
+        return before.matches(doc());
+    }
+
+    /// All places in a long round; a few spread over them in the short one.
+    static Arr<std::size_t> tries(std::size_t count) {
+        const std::size_t most = soakCount("TRABEON_SOAK_FAULTS", 4);
+        Arr<std::size_t> chosen;
+        for (std::size_t i = 1; i <= count; i += std::max<std::size_t>(1, count / most)) {
+            chosen.push_back(i);
+        }
+        return chosen;
+    }
+
+    ElementId connection;
+    Arr<GUIDvalue> handed;
+    int window = 0;
+};
+
+TEST_F(SteelDialogFaults, AFaultAnywhereInADialogLeavesTheDocumentAsItWas) {
+    // A step that throws is reported, as anything else that goes wrong inside a commit may be.
+    allowDebugWarning("");
+    ASSERT_EQ(holeKey, 1);
+    for (const Command& command : commands()) {
+        command.prepare();
+        for (const FaultSite site :
+             {FaultSite::regenerationStep, FaultSite::postedCallback, FaultSite::eventObserver}) {
+            std::size_t met = 0;
+            setFaultHandler([&](FaultSite reached) {
+                met += reached == site;
+                return false;
+            });
+            command.run();
+            setFaultHandler({});
+            command.takeBack();
+            for (const std::size_t place : tries(met)) {
+                std::size_t reached = 0;
+                EXPECT_TRUE(failsWithoutTrace(
+                    command, [&] { setFaultHandler([&](FaultSite at) { return at == site && ++reached == place; }); },
+                    [] { setFaultHandler({}); }))
+                    << command.name << ", place " << place << " of " << met << " of site " << static_cast<int>(site);
+            }
+        }
+        allocation_faults::startCounting();
+        command.run();
+        const std::size_t allocations = allocation_faults::counted();
+        command.takeBack();
+        for (const std::size_t allocation : tries(allocations)) {
+            EXPECT_TRUE(failsWithoutTrace(
+                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
+                << command.name << ", allocation " << allocation << " of " << allocations;
+        }
+        // The dialog still works, and taking it back gives the document as it was.
+        const DocumentSnapshot before(doc());
+        command.run();
+        command.takeBack();
+        EXPECT_TRUE(before.matches(doc())) << command.name;
+        command.tidy();
+    }
+}
+
+TEST_F(SteelHoleFaults, AHoleThatMemoryRunsOutWhileItIsRedrawnKeepsItsOutline) {
+    const GUIDvalue hole = model.findPart(doc(), cellOf(b1)->getExtId(), holeKey)->m_guid;
+    const auto length = [&] {
+        Outline box;
+        for (const Owner<CurveLoop>& loop : model.findObject(doc(), hole)->m_outline) {
+            box.add(loop->getOutline());
+        }
+        return box.max.x - box.min.x;
+    };
+    OwnerArr<CurveLoop> smaller;
+    smaller.push_back(std::make_unique<CurveLoop>(
+        CurveLoop::polygon({{5, -0.1, 10.5}, {5.25, -0.1, 10.5}, {5.25, 0.1, 10.5}, {5, 0.1, 10.5}})));
+    smaller.push_back(smaller.front()->copy());
+    smaller.back()->move({0.1, 0, 0});
+    OwnerArr<Pick> hosts;
+    hosts.push_back(std::make_unique<Pick>(b1));
+    const auto redraw = [&] {
+        project.edit("Redraw", [&] {
+            EXPECT_TRUE(model.modifyExternalObject(doc(), hole, hosts, GeomObjectType::holes, smaller, -kZAxis));
+        });
+    };
+    allocation_faults::startCounting();
+    redraw();
+    const std::size_t allocations = allocation_faults::counted();
+    project.undo();
+    ASSERT_DOUBLE_EQ(length(), 0.5);
+    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+        allocation_faults::failAt(allocation);
+        try {
+            redraw();
+            project.undo();
+        } catch (const std::bad_alloc&) {
+        }
+        allocation_faults::failAt(0);
+        ASSERT_DOUBLE_EQ(length(), 0.5) << "allocation " << allocation << " of " << allocations;
+    }
+}
+
+}  // namespace
+}  // namespace trabeon
