@@ -455,9 +455,9 @@ void RandomEditor::defineNoHoleCommand() {
     const ADocument& doc = m_project.document();
     const Owner<ISteelElement> object = SteelModelManager::getInstance().getObject(
         m_project.document(), InputMemberId(named.elementId, named.subelementKey).toFabricationUniqueId(doc));
-    // Holes are defined on purpose elsewhere.
+    // Holes are defined on purpose elsewhere; the member itself is none.
     if (object && object->getObjectType() == GeomObjectType::holes) {
-        return;
+        named.subelementKey = -1;
     }
     const AString server = serveSteelDialog(SteelDialog::hole);
     log(formatString("defineHole(part %d of %s, which is no hole, %s)", named.subelementKey, text(named.elementId),

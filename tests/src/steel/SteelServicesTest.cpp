@@ -244,6 +244,9 @@ TEST_F(SteelServices, AServersWorkIsOneUndoStepAndAServerThatFailsLeavesTheDocum
     EXPECT_DOUBLE_EQ(holeLength(), 0.5);
     project.redo();
     EXPECT_DOUBLE_EQ(holeLength(), 0.25);
+    project.undo();
+    EXPECT_TRUE(defineHole(project, {b1, 1}));
+    EXPECT_DOUBLE_EQ(holeLength(), 0.25);
 
     // What is no hole, and no connection, is refused.
     expectDebugWarning("HoleDefinitionService failed to execute!");
