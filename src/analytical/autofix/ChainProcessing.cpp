@@ -1,6 +1,7 @@
 // How the chains follow one changed member: it stays in its chain or leaves it, enters a chain or starts one, splits
 // its old chain where the parts no longer touch, and merges the chains that it now joins.
 #include <algorithm>
+#include <optional>
 
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
@@ -285,6 +286,8 @@ Err AnalyticalAutofixTracker::processAutofixChain(AnalyticalChainHelper& helper,
         }
         changed |= err == Err::Ok;
     }
+    // The member's neighbours in its chain, while nothing has changed the chain since they were found.
+    std::optional<IdSet> touching;
     if (before >= 0 && getChain(before)) {
         Err split = Err::Ok;
         if (getChainId(id) == before) {
@@ -292,6 +295,8 @@ Err AnalyticalAutofixTracker::processAutofixChain(AnalyticalChainHelper& helper,
             getChain(before)->getNeighborsInChain(helper, id, now);
             if (std::ranges::any_of(formerNeighbors, [&](ElementId n) { return !now.contains(n); })) {
                 split = processAutofixChainSplit(helper, id, before, {id}, reported);
+            } else {
+                touching = std::move(now);
             }
         } else if (!formerNeighbors.empty()) {
             split = processAutofixChainSplit(helper, id, before, formerNeighbors, reported);
@@ -308,13 +313,18 @@ Err AnalyticalAutofixTracker::processAutofixChain(AnalyticalChainHelper& helper,
         if (err != Err::Ok && err != Err::NothingToDo) {
             return err;
         }
-        changed |= err == Err::Ok;
+        if (err == Err::Ok) {
+            changed = true;
+            touching.reset();
+        }
     }
     const int now = getChainId(id);
     if (AnalyticalChain* chain = getChain(now) ? getChainFW(now) : nullptr) {
-        IdSet touching;
-        chain->getNeighborsInChain(helper, id, touching);
-        chain->setNeighborIds(id, touching);
+        if (!touching) {
+            touching.emplace();
+            chain->getNeighborsInChain(helper, id, *touching);
+        }
+        chain->setNeighborIds(id, *touching);
     }
     return changed ? Err::Ok : Err::NothingToDo;
 }

@@ -283,10 +283,12 @@ Err AnalyticalCell::filterCurrentElements(const IdSet& ids, IdSet& out, bool byC
     if (ids.empty() || !getElement()) {
         return Err::BadArguments;
     }
-    IdSet kept = ids;
-    std::erase_if(kept, [&](ElementId id) {
-        return !id.isValid() || (byChainType && !isOfChainType(getDocument(), id, getChainType()));
-    });
+    IdSet kept;
+    for (const ElementId id : ids) {
+        if (id.isValid() && (!byChainType || isOfChainType(getDocument(), id, getChainType()))) {
+            kept.insert(kept.end(), id);
+        }
+    }
     out = std::move(kept);
     return Err::Ok;
 }

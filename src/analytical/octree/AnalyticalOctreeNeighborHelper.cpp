@@ -7,6 +7,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "essentials/options/DesignOptions.h"
+#include "foundation/OpenTable.h"
 
 namespace trabeon {
 
@@ -33,7 +34,44 @@ std::optional<AnalyticalOutline> changeOutline(const AnalyticalOctreeTracker& tr
     return tracker.getDocument().isLoading() ? storedOutline(*tracker.getOctreeContainer(), id) : std::nullopt;
 }
 
+/// The boxes that one search has read from the container, which does not change while the search runs. Elements near
+/// each other share leaves, so a search around many of them meets most candidates several times.
+class KnownBoxes {
+public:
+    const Outline* get(const AnalyticalOctreeContainer& container, ElementId id) {
+        if (!id.isElement()) {
+            return container.getOutline(id);
+        }
+        m_table.makeRoomFor(1, 256, hashOfSlot);
+        const std::size_t at =
+            m_table.probe(hashOf(id.value()), [&](const Slot& slot) { return slot.id == id.value(); });
+        if (m_table.isEmpty(m_table[at])) {
+            m_table.fill(at, {id.value(), container.getOutline(id)});
+        }
+        return m_table[at].box;
+    }
+
+private:
+    /// An element without a box keeps a slot too, with none.
+    struct Slot {
+        std::int64_t id;
+        const Outline* box;
+
+        bool operator==(const Slot&) const = default;
+    };
+
+    static std::uint64_t hashOf(std::int64_t id) { return hashOfNumber(static_cast<std::uint64_t>(id)); }
+    static std::uint64_t hashOfSlot(const Slot& slot) { return hashOf(slot.id); }
+
+    OpenTable<Slot, Slot{kInvalidId.value(), nullptr}> m_table;
+};
+
 }  // namespace
+
+struct AnalyticalOctreeNeighborHelper::SearchRoom {
+    Arr<ElementId> candidates;
+    KnownBoxes boxes;
+};
 
 AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
                                                                const AnalyticalOctreeNeighborOptions& options)
@@ -47,7 +85,7 @@ AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalO
                                                                const IdSet& ids)
     : AnalyticalOctreeNeighborHelper(tracker, options) {
     if (m_pContainer) {
-        Arr<ElementId> room;
+        SearchRoom room;
         for (const ElementId id : ids) {
             addNeighborsOf(id, room);
         }
@@ -58,13 +96,13 @@ AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalO
                                                                const AnalyticalOctreeNeighborOptions& options,
                                                                ElementId id)
     : AnalyticalOctreeNeighborHelper(tracker, options) {
-    Arr<ElementId> room;
+    SearchRoom room;
     m_creationErr = m_pContainer && id.isElement() ? addNeighborsOf(id, room) : Err::Failed;
 }
 
 // The search
 
-Err AnalyticalOctreeNeighborHelper::addNeighborsOf(ElementId id, Arr<ElementId>& candidates) {
+Err AnalyticalOctreeNeighborHelper::addNeighborsOf(ElementId id, SearchRoom& room) {
     const AnalyticalOctreeCells* entry = m_pContainer->getCellMap().get(id);
     if (!entry) {
         return Err::NotFound;
@@ -74,10 +112,11 @@ Err AnalyticalOctreeNeighborHelper::addNeighborsOf(ElementId id, Arr<ElementId>&
     const Outline* ownBox = m_options.m_bUseOutlines && entry->m_oOutline ? &*entry->m_oOutline : nullptr;
     const bool testsOutlines = change || ownBox;
 
+    Arr<ElementId>& candidates = room.candidates;
     collectCandidates(*entry, testsOutlines, candidates);
     if (testsOutlines) {
         std::erase_if(candidates, [&](ElementId candidate) {
-            const Outline* box = m_pContainer->getOutline(candidate);
+            const Outline* box = room.boxes.get(*m_pContainer, candidate);
             return !box || !(change ? change->outlinesIntersect(*box, m_options.m_tolerance)
                                     : ownBox->intersects(*box, m_options.m_tolerance));
         });

@@ -74,8 +74,9 @@ private:
     AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
                                    const AnalyticalOctreeNeighborOptions& options);
 
-    /// `candidates` is room for the search, which one element's search hands on to the next.
-    Err addNeighborsOf(ElementId id, Arr<ElementId>& candidates);
+    struct SearchRoom;
+    /// `room` is what one element's search hands on to the next.
+    Err addNeighborsOf(ElementId id, SearchRoom& room);
     /// Every id that a leaf of the element's lists, once each, in ascending order.
     void collectCandidates(const AnalyticalOctreeCells& entry, bool testsOutlines, Arr<ElementId>& candidates) const;
     void filterNeighbors(const Element& element, IdSet& neighbors) const;
