@@ -132,6 +132,31 @@ TEST_F(Chains, AWallThatLeavesItsRunSplitsItWhereItWas) {
     EXPECT_NEAR(yOf(w4), 0.8, 1e-9);
 }
 
+TEST_F(Chains, AWallThatReachesAnotherRunJoinsTheTwoAndTouchesBoth) {
+    const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
+    const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
+    const ElementId w3 = wall({25, 0.8, 0}, {35, 0.8, 0});
+    const ElementId w4 = wall({35, 0.4, 0}, {45, 0.4, 0});
+    ASSERT_NE(chainOf(w1), chainOf(w3));
+    ASSERT_EQ(chainOf(w2), chainOf(w1));
+    ASSERT_EQ(chainOf(w4), chainOf(w3));
+    // The second wall stays in its run and now also meets the first wall of the other, which its run takes in whole.
+    moveWallEnd(project, w2, 1, {25, 0.4, 0});
+    const int run = chainOf(w1);
+    ASSERT_NE(run, -1);
+    for (const ElementId w : {w2, w3, w4}) {
+        EXPECT_EQ(chainOf(w), run) << w;
+    }
+    EXPECT_EQ(leaderOf(w4), modelId(w1));
+    const AnalyticalChain& chain = *tracker().getChain(run);
+    const auto neighbors = [&](ElementId w) { return chain.getChainInfo(modelId(w))->m_neighborIds; };
+    EXPECT_EQ(neighbors(w2), (IdSet{modelId(w1), modelId(w3)}));
+    EXPECT_EQ(neighbors(w3), (IdSet{modelId(w2), modelId(w4)}));
+    for (const ElementId w : {w1, w2, w3, w4}) {
+        EXPECT_NEAR(yOf(w), 0, 1e-9) << w;
+    }
+}
+
 TEST_F(Chains, AWallGoesBackIntoTheRunThatItsCellNames) {
     const ElementId w1 = wall({0, 0, 0}, {10, 0, 0});
     const ElementId w2 = wall({10, 0.4, 0}, {20, 0.4, 0});
