@@ -140,7 +140,11 @@ void* allocate(std::size_t size) {
         const std::size_t index = sizeIndexOf(size);
         const std::size_t bytes = blockSizeAt(index);
         if (FreeBlock* block = cache.heads[index]) {
-            cache.heads[index] = block->next;
+            FreeBlock* next = block->next;
+            cache.heads[index] = next;
+            // The next request of this size reads the block after this one, which may have left the processor's
+            // caches since it was freed: fetching it now spares that request the wait.
+            __builtin_prefetch(next);
             --cache.counts[index];
             cache.bytes -= bytes;
             return block;
