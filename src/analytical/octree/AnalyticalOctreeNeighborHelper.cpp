@@ -35,11 +35,14 @@ std::optional<AnalyticalOutline> changeOutline(const AnalyticalOctreeTracker& tr
 }
 
 /// The boxes that one search has read from the container, which does not change while the search runs. Elements near
-/// each other share leaves, so a search around many of them meets most candidates several times.
+/// each other share leaves, so a search around many of them meets most candidates several times; a search around one
+/// meets each once, and keeps nothing.
 class KnownBoxes {
 public:
+    explicit KnownBoxes(bool keeps) : m_keeps(keeps) {}
+
     const Outline* get(const AnalyticalOctreeContainer& container, ElementId id) {
-        if (!id.isElement()) {
+        if (!m_keeps || !id.isElement()) {
             return container.getOutline(id);
         }
         m_table.makeRoomFor(1, 256, hashOfSlot);
@@ -63,6 +66,7 @@ private:
     static std::uint64_t hashOf(std::int64_t id) { return hashOfNumber(static_cast<std::uint64_t>(id)); }
     static std::uint64_t hashOfSlot(const Slot& slot) { return hashOf(slot.id); }
 
+    bool m_keeps;
     OpenTable<Slot, Slot{kInvalidId.value(), nullptr}> m_table;
 };
 
@@ -85,7 +89,7 @@ AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalO
                                                                const IdSet& ids)
     : AnalyticalOctreeNeighborHelper(tracker, options) {
     if (m_pContainer) {
-        SearchRoom room;
+        SearchRoom room{.boxes = KnownBoxes(ids.size() > 1)};
         for (const ElementId id : ids) {
             addNeighborsOf(id, room);
         }
@@ -96,7 +100,7 @@ AnalyticalOctreeNeighborHelper::AnalyticalOctreeNeighborHelper(const AnalyticalO
                                                                const AnalyticalOctreeNeighborOptions& options,
                                                                ElementId id)
     : AnalyticalOctreeNeighborHelper(tracker, options) {
-    SearchRoom room;
+    SearchRoom room{.boxes = KnownBoxes(false)};
     m_creationErr = m_pContainer && id.isElement() ? addNeighborsOf(id, room) : Err::Failed;
 }
 
