@@ -49,12 +49,13 @@ protected:
         return faults.str().empty() ? testing::AssertionSuccess() : testing::AssertionFailure() << faults.str();
     }
 
-    /// The one chain of the copy's columns, which every column's cell records: empty when they are not all in it.
-    static IdSet stackOf(const Project& copy) {
+    /// The one chain of the copy's members of the category, which every member's cell records: empty when they are not
+    /// all in it.
+    static IdSet chainOf(const Project& copy, ElementId category) {
         const ADocument& doc = copy.document();
         const AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
         IdSet models;
-        for (const ElementId id : doc.getIdsOfCategory(CategoryId::structuralColumns)) {
+        for (const ElementId id : doc.getIdsOfCategory(category)) {
             if (copy.get(id).getTypeId().isValid()) {
                 models.insert(analyticalModel(copy, id).getId());
             }
@@ -73,26 +74,56 @@ protected:
     Project second = createLocalCopy(central);
 };
 
-TEST_F(SharedChains, AColumnStackThatACopySplitsKeepsItsChainWhenTheSynchronisationRenumbersIt) {
-    // The second copy synchronises first, so that the first's new elements take ids that the central has given away.
+enum class Kind { columnStack, wallRun, slabField };
+
+class SharedChainsOfEachKind : public SharedChains, public testing::WithParamInterface<Kind> {
+protected:
+    /// Places the members of one chain in the first copy, and answers their category.
+    ElementId placeAChain() {
+        switch (GetParam()) {
+            case Kind::columnStack: {
+                // As a split leaves it: each piece is a new element.
+                const ElementId column = placeColumn(first, columnType, {48, 32, 0}, 12);
+                const ElementId upper = splitMember(first, column, {48, 32, 6});
+                splitMember(first, upper, {48, 32, 9});
+                return CategoryId::structuralColumns;
+            }
+            case Kind::wallRun:
+                placeWall(first, wallType, {0, 40, 0}, {10, 40, 0}, 10);
+                placeWall(first, wallType, {10, 40.4, 0}, {20, 40.4, 0}, 10);
+                return CategoryId::walls;
+            case Kind::slabField:
+                placeFloor(first, floorType, {0, 40, 10}, {10, 50, 10});
+                placeFloor(first, floorType, {10, 40, 10.4}, {20, 50, 10.4});
+                return CategoryId::floors;
+        }
+        return kInvalidId;
+    }
+};
+
+TEST_P(SharedChainsOfEachKind, KeepTheirChainWhenTheSynchronisationRenumbersTheirMembers) {
+    // The second copy synchronises first, so that the first's new elements take ids that the central has given away,
+    // and the central's tracker, which the second has changed too, comes whole into the first.
     placeBeam(second, beamType, {8, 24, 0}, {16, 24, 0});
     synchronise(second);
-    const ElementId column = placeColumn(first, columnType, {48, 32, 0}, 12);
-    const ElementId upper = splitMember(first, column, {48, 32, 6});
-    splitMember(first, upper, {48, 32, 9});
+    const ElementId category = placeAChain();
+    const std::size_t members = GetParam() == Kind::columnStack ? 3 : 2;
     ASSERT_TRUE(agree(first));
-    ASSERT_EQ(stackOf(first).size(), 3U);
+    ASSERT_EQ(chainOf(first, category).size(), members);
 
     synchronise(first);
     EXPECT_TRUE(agree(first));
-    EXPECT_EQ(stackOf(first).size(), 3U);
-    // The next edit finds every piece of the stack where its chain says.
+    EXPECT_EQ(chainOf(first, category).size(), members);
+    // The next edit finds every member where its chain says.
     placeBeam(first, beamType, {0, 0, 12}, {8, 0, 12});
     EXPECT_TRUE(agree(first));
     synchronise(second);
     EXPECT_TRUE(agree(second));
-    EXPECT_EQ(stackOf(second), stackOf(first));
+    EXPECT_EQ(chainOf(second, category), chainOf(first, category));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SharedChainsOfEachKind,
+                         testing::Values(Kind::columnStack, Kind::wallRun, Kind::slabField));
 
 }  // namespace
 }  // namespace trabeon
