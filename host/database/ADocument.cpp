@@ -220,11 +220,12 @@ Element& ADocument::enterElement(Owner<Element>&& element) {
 }
 
 Owner<Element> ADocument::extractElement(ElementId id) {
-    // What may fail comes first, while the element is still in the document.
+    // What may fail comes first, while the element is still in the document: the notice, and letting go of it in the
+    // index, which leaves it filed when it fails. Taking it out of the table needs no memory.
     noteChanged(id);
+    m_index->remove(*m_elements->find(id));
     Owner<Element> element = m_elements->extract(id);
     element->m_inDocument = false;
-    m_index->remove(*element);
     return element;
 }
 

@@ -89,36 +89,170 @@ bool meets(const Outline& filed, const Outline& box, double tolerance) {
 
 void SpatialIndex::set(ElementId id, const Outline& box) {
     const auto filed = m_placeOf.find(id);
-    if (filed != m_placeOf.end()) {
-        const Key was{filed->second, id};
-        if (find(was).box == box) {
-            return;
+    if (filed == m_placeOf.end()) {
+        if (!box.isEmpty()) {
+            add({box, keyOf(id, box)});
         }
-        remove(m_root, m_height, was, levelOf(id));
-        m_placeOf.erase(filed);
-        shrink();
+        return;
+    }
+    const Key was{filed->second, id};
+    const Outline before = find(was).box;
+    if (before == box) {
+        return;
     }
     if (box.isEmpty()) {
+        take(was);
         return;
     }
     const Key key = keyOf(id, box);
-    m_placeOf.emplace(id, key.place);
+    if (key == was) {
+        reshape(m_root, m_height, key, box);
+        return;
+    }
+    take(was);
+    try {
+        add({box, key});
+    } catch (...) {
+        // Back where it was. The tree depends only on what it holds, so this is the tree of before.
+        try {
+            add({before, was});
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void SpatialIndex::erase(ElementId id) {
+    set(id, {});
+}
+
+void SpatialIndex::add(const Entry& entry) {
+    const int level = levelOf(entry.key.id);
+    makeRoomToAdd(entry.key, level);
+    m_placeOf.emplace(entry.key.id, entry.key.place);
+    // From here on nothing allocates.
     if (m_root == kNone) {
         m_root = newNode();
         m_height = 0;
     }
-    const int level = levelOf(id);
     while (m_height < level) {
         const int root = newNode();
         m_nodes[root].branches.push_back({boxOf(m_root), {}, m_root});
         m_root = root;
         ++m_height;
     }
-    insert(m_root, m_height, {box, key}, level);
+    insert(m_root, m_height, entry, level);
 }
 
-void SpatialIndex::erase(ElementId id) {
-    set(id, {});
+void SpatialIndex::take(const Key& key) {
+    const int level = levelOf(key.id);
+    makeRoomToTake(key, level);
+    // From here on nothing allocates.
+    remove(m_root, m_height, key, level);
+    m_placeOf.erase(key.id);
+    shrink();
+}
+
+// Follows `add` without changing anything: the room that each node on the key's way needs, and that of each node that
+// it makes, in the order in which it takes them from the free ones.
+void SpatialIndex::makeRoomToAdd(const Key& key, int level) {
+    struct Made {
+        bool holdsEntries;
+        std::size_t room;
+    };
+    // A new leaf for an empty index, the new roots, a leaf started and a node started at each height below the level.
+    std::array<Made, 2 * kLastLevel + 2> made{};
+    std::size_t madeCount = 0;
+    // The nodes on the way down, from the leaf up, with how many children each holds and where the key goes.
+    std::array<int, kLastLevel + 1> path{};
+    std::array<std::size_t, kLastLevel + 1> sizes{};
+    std::array<std::size_t, kLastLevel + 1> places{};
+    const int height = m_root == kNone ? 0 : m_height;
+    if (m_root == kNone) {
+        made[madeCount++] = {true, 1};
+        path[0] = kNone;
+    } else {
+        int node = m_root;
+        for (int h = m_height; h > 0; --h) {
+            path[h] = node;
+            sizes[h] = m_nodes[node].branches.size();
+            places[h] = branchFor(node, key);
+            node = m_nodes[node].branches[places[h]].node;
+        }
+        path[0] = node;
+        const Arr<Entry>& entries = m_nodes[node].entries;
+        sizes[0] = entries.size();
+        places[0] = static_cast<std::size_t>(std::ranges::upper_bound(entries, key, {}, &Entry::key) - entries.begin());
+    }
+    // A new root holds the one below it, and the node that the key starts beside it.
+    for (int h = height + 1; h <= level; ++h) {
+        made[madeCount++] = {false, 2};
+        path[h] = kNone;
+        sizes[h] = 1;
+        places[h] = 0;
+    }
+    if (level > 0) {
+        made[madeCount++] = {true, sizes[0] + 1 - places[0]};
+    }
+    for (int h = 1; h < level; ++h) {
+        made[madeCount++] = {false, sizes[h] - places[h]};
+    }
+
+    while (m_freeNodes.size() < madeCount) {
+        m_freeNodes.reserve(m_nodes.size() + 1);
+        m_nodes.emplace_back();
+        m_freeNodes.push_back(static_cast<int>(m_nodes.size()) - 1);
+    }
+    for (std::size_t i = 0; i < madeCount; ++i) {
+        Node& node = m_nodes[m_freeNodes[m_freeNodes.size() - 1 - i]];
+        if (made[i].holdsEntries) {
+            node.entries.reserve(made[i].room);
+        } else {
+            node.branches.reserve(made[i].room);
+        }
+    }
+    if (path[0] != kNone) {
+        m_nodes[path[0]].entries.reserve(sizes[0] + 1);
+    }
+    for (int h = 1; h <= std::min(level, height); ++h) {
+        m_nodes[path[h]].branches.reserve(sizes[h] + 1);
+    }
+}
+
+// Where the key starts nodes, those nodes join the ones before them, one at each height below its level; the nodes
+// that go, and the roots that are left with one child, join the free ones. A copy of the index has only the room it
+// holds.
+void SpatialIndex::makeRoomToTake(const Key& key, int level) {
+    m_freeNodes.reserve(m_nodes.size());
+    if (level == 0) {
+        return;
+    }
+    int node = m_root;
+    for (int h = m_height; h > level; --h) {
+        node = m_nodes[node].branches[branchFor(node, key)].node;
+    }
+    const std::size_t index = branchFor(node, key);
+    int left = m_nodes[node].branches[index - 1].node;
+    int right = m_nodes[node].branches[index].node;
+    for (int h = level - 1; h > 0; --h) {
+        Arr<Branch>& branches = m_nodes[left].branches;
+        branches.reserve(branches.size() + m_nodes[right].branches.size() - 1);
+        left = branches.back().node;
+        right = m_nodes[right].branches.front().node;
+    }
+    Arr<Entry>& entries = m_nodes[left].entries;
+    entries.reserve(entries.size() + m_nodes[right].entries.size() - 1);
+}
+
+void SpatialIndex::reshape(int node, int height, const Key& key, const Outline& box) {
+    if (height == 0) {
+        std::ranges::lower_bound(m_nodes[node].entries, key, {}, &Entry::key)->box = box;
+        return;
+    }
+    const std::size_t index = branchFor(node, key);
+    const int child = m_nodes[node].branches[index].node;
+    reshape(child, height - 1, key, box);
+    m_nodes[node].branches[index].box = boxOf(child);
 }
 
 // Drops the roots that have one child, and the last leaf when the index holds nothing.

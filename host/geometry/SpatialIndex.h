@@ -11,6 +11,8 @@
 
 namespace brelm {
 
+/// A change that fails for want of memory leaves the index as it was. Only a move whose way back fails as well leaves
+/// the id out.
 class SpatialIndex {
 public:
     /// Adds the id or moves it. An empty box erases it.
@@ -63,8 +65,15 @@ private:
     };
 
     static Key keyOf(ElementId id, const Outline& box);
+    void add(const Entry& entry);
+    void take(const Key& key);
+    /// Makes all the room that adding or taking the key needs, so that the change itself allocates nothing.
+    void makeRoomToAdd(const Key& key, int level);
+    void makeRoomToTake(const Key& key, int level);
     void shrink();
     const Entry& find(const Key& key) const;
+    /// Gives the entry of a key that the index holds another box that keeps its place in the order.
+    void reshape(int node, int height, const Key& key, const Outline& box);
     Outline boxOf(int node) const;
     int newNode();
     void freeNode(int node);

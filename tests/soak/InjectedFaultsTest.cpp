@@ -323,12 +323,13 @@ protected:
         return chosen;
     }
 
-    /// Where what is kept beside the elements, such as the octree and the grid intersections, no longer follows them,
-    /// or the dependency record is not as it was.
+    /// Where what is kept beside the elements, such as their index, the octree and the grid intersections, no longer
+    /// follows them, or the dependency record is not as it was.
     testing::AssertionResult keptStateHolds(const DependencyIndex::Contents& dependencies) {
         for (const Arr<AString>& differences :
-             {octreeDifferences(doc()), chainIndexDifferences(doc()), gridIntersectionDifferences(doc()),
-              dependencyRecordDifferences(dependencies, doc()), dependencyRecordInconsistencies(doc())}) {
+             {elementIndexDifferences(doc()), octreeDifferences(doc()), chainIndexDifferences(doc()),
+              gridIntersectionDifferences(doc()), dependencyRecordDifferences(dependencies, doc()),
+              dependencyRecordInconsistencies(doc())}) {
             if (!differences.empty()) {
                 return testing::AssertionFailure() << differences.front();
             }

@@ -13,6 +13,7 @@
 #include "analytical/octree/AnalyticalOctreeTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/AppInfo.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/index/ElementTable.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/regeneration/Regenerator.h"
@@ -182,6 +183,81 @@ Arr<AString> octreeDifferences(const ADocument& doc) {
         if (neighbours != expected) {
             found.push_back(formatString("the octree finds the neighbours %s of %d, not %s", idsText(neighbours), id,
                                          idsText(expected)));
+        }
+    }
+    return found;
+}
+
+Arr<AString> elementIndexDifferences(const ADocument& doc) {
+    Arr<AString> found;
+    const Arr<ElementId> ids = doc.getAllElementIds();
+    if (const Arr<ElementId> filed = doc.getIdsOfClass(ARuntimeClass::of<Element>()); filed != ids) {
+        found.push_back(formatString("the index files the elements %s, the document holds %s",
+                                     idsText({filed.begin(), filed.end()}), idsText({ids.begin(), ids.end()})));
+    }
+    Map<ElementId, IdSet> byCategory;
+    Map<ElementId, Outline> boxes;
+    Map<ElementId, IdSet> children;
+    for (const ElementId id : ids) {
+        const Element& element = doc.require(id);
+        if (!std::ranges::binary_search(doc.getIdsOfClass(element.getRuntimeClass()), id)) {
+            found.push_back(formatString("the index does not file %d under its class %s", id, classNameOf(element)));
+        }
+        if (element.getCategoryId().isValid()) {
+            byCategory[element.getCategoryId()].insert(id);
+        }
+        if (!element.isViewSpecific() && !element.isTemporary()) {
+            if (const Outline box = element.getBoundingBox(); !box.isEmpty()) {
+                boxes[id] = box;
+            }
+        }
+        if (element.isToldOfEveryDeletion()) {
+            continue;
+        }
+        DeletionParents parents;
+        element.addDeletionParents(parents);
+        for (const ElementId parent : parents.essential) {
+            children[parent].insert(id);
+        }
+        for (const ElementId parent : parents.getAllWatched()) {
+            children[parent].insert(id);
+        }
+    }
+    for (const auto& [categoryId, expected] : byCategory) {
+        const Arr<ElementId> filed = doc.getIdsOfCategory(categoryId);
+        if (IdSet(filed.begin(), filed.end()) != expected) {
+            found.push_back(formatString("the index files %s under the category %d, not %s",
+                                         idsText({filed.begin(), filed.end()}), categoryId, idsText(expected)));
+        }
+    }
+    Outline all;
+    for (const auto& [id, box] : boxes) {
+        all.add(box);
+        Arr<ElementId> expected;
+        for (const auto& [otherId, otherBox] : boxes) {
+            if (otherBox.intersects(box, kEpsilon)) {
+                expected.push_back(otherId);
+            }
+        }
+        if (const Arr<ElementId> met = doc.getIdsIntersecting(box); met != expected) {
+            found.push_back(formatString("a search by the box of %d finds %s, not %s", id,
+                                         idsText({met.begin(), met.end()}),
+                                         idsText({expected.begin(), expected.end()})));
+        }
+    }
+    if (!(doc.getModelOutline() == all)) {
+        std::ostringstream outlines;
+        outlines << doc.getModelOutline() << ", not " << all;
+        found.push_back("the index has the model's outline " + outlines.str());
+    }
+    for (const ElementId id : ids) {
+        children.try_emplace(id);
+    }
+    for (auto& [parent, expected] : children) {
+        expected.erase(parent);
+        if (const Arr<ElementId> filed = doc.getChildren(parent); IdSet(filed.begin(), filed.end()) != expected) {
+            found.push_back(formatString("the index files %s as the children of %d, not %s",
+                                         idsText({filed.begin(), filed.end()}), parent, idsText(expected)));
         }
     }
     return found;

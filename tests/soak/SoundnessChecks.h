@@ -32,6 +32,9 @@ Arr<AString> chainIndexDifferences(const ADocument& doc);
 /// Where the grid tracker's intersections differ from those computed afresh from all grids, or where its index of
 /// the elements that refer to each grid differs from what their records say.
 Arr<AString> gridIntersectionDifferences(const ADocument& doc);
+/// Where the document's index of its elements, by class, category, box and deletion parent, differs from what the
+/// elements say of themselves, and where a search by box finds other elements than a scan of all boxes.
+Arr<AString> elementIndexDifferences(const ADocument& doc);
 /// Where a connector, such as a port of an analytical node, is joined to a connector that is not there, that is not
 /// joined to it in turn, or that stands apart from it.
 Arr<AString> connectorDifferences(const ADocument& doc);

@@ -11,10 +11,14 @@ namespace brelm {
 
 namespace {
 
+/// Also drops a set that an addition which failed has left empty.
 void eraseFiled(std::unordered_map<ElementId, IdSet>& index, ElementId key, ElementId id) {
     const auto found = index.find(key);
-    if (found != index.end() && found->second.erase(id) && found->second.empty()) {
-        index.erase(found);
+    if (found != index.end()) {
+        found->second.erase(id);
+        if (found->second.empty()) {
+            index.erase(found);
+        }
     }
 }
 
@@ -83,8 +87,9 @@ void ElementIndex::add(const Element& element) {
 void ElementIndex::remove(const Element& element) {
     const ElementId id = element.getId();
     Entry& entry = entryOf(id);
-    fileByCategory(id, entry, kInvalidId);
+    // Only the box index may need memory to let an element go, so a failure there leaves it filed everywhere.
     m_byBox.erase(id);
+    fileByCategory(id, entry, kInvalidId);
     fileByParents(id, entry, {}, {});
     if (const auto filed = m_byClass.find(&element.getRuntimeClass()); filed != m_byClass.end()) {
         filed->second.erase(id);
@@ -131,13 +136,20 @@ void ElementIndex::refresh(Aspect aspect) {
             continue;
         }
         const Element& element = *m_elements.find(id);
-        if (aspect == category) {
-            fileByCategory(id, *entry, element.getCategoryId());
-        } else if (aspect == box) {
-            m_byBox.set(id, askForBox(element));
-        } else {
-            AskedParents asked = askForParents(element);
-            fileByParents(id, *entry, std::move(asked.ids), std::move(asked.groups));
+        try {
+            if (aspect == category) {
+                fileByCategory(id, *entry, element.getCategoryId());
+            } else if (aspect == box) {
+                m_byBox.set(id, askForBox(element));
+            } else {
+                AskedParents asked = askForParents(element);
+                fileByParents(id, *entry, std::move(asked.ids), std::move(asked.groups));
+            }
+        } catch (...) {
+            // Filed as it was, and read again when next asked; the list has the room that the id left.
+            entry->stale[aspect] = true;
+            staleIds.push_back(id);
+            throw;
         }
     }
 }
@@ -146,11 +158,17 @@ void ElementIndex::fileByCategory(ElementId id, Entry& entry, ElementId category
     if (entry.categoryId == categoryId) {
         return;
     }
+    // Filed anew before it leaves the old filing, so that a failure leaves it as it was.
+    if (categoryId.isValid()) {
+        try {
+            insertFiled(m_byCategory[categoryId], id);
+        } catch (...) {
+            eraseFiled(m_byCategory, categoryId, id);
+            throw;
+        }
+    }
     eraseFiled(m_byCategory, entry.categoryId, id);
     entry.categoryId = categoryId;
-    if (categoryId.isValid()) {
-        insertFiled(m_byCategory[categoryId], id);
-    }
 }
 
 void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds, Arr<SharedIdSet> groups) {
@@ -163,52 +181,81 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> pare
     }
     m_composedChildren.clear();
     m_composedParents.clear();
+    // What is added comes first, and goes again when that fails; what then goes needs no memory.
+    Arr<ElementId> addedParents;
+    Arr<const void*> joinedGroups;
+    try {
+        for (const ElementId parent : parentIds) {
+            if (!std::ranges::binary_search(entry.parentIds, parent)) {
+                addedParents.push_back(parent);
+                insertFiled(m_children[parent], id);
+            }
+        }
+        for (const SharedIdSet& group : groups) {
+            if (!std::ranges::binary_search(entry.groupKeys, group.identity())) {
+                joinedGroups.push_back(group.identity());
+                joinGroup(id, group);
+            }
+        }
+    } catch (...) {
+        for (const ElementId parent : addedParents) {
+            eraseFiled(m_children, parent, id);
+        }
+        for (const void* key : joinedGroups) {
+            leaveGroup(id, key);
+        }
+        throw;
+    }
     for (const ElementId former : entry.parentIds) {
         if (!std::ranges::binary_search(parentIds, former)) {
             eraseFiled(m_children, former, id);
         }
     }
-    for (const ElementId parent : parentIds) {
-        if (!std::ranges::binary_search(entry.parentIds, parent)) {
-            insertFiled(m_children[parent], id);
-        }
-    }
-    entry.parentIds = std::move(parentIds);
     for (const void* former : entry.groupKeys) {
         if (!std::ranges::binary_search(groupKeys, former)) {
             leaveGroup(id, former);
         }
     }
-    for (const SharedIdSet& group : groups) {
-        if (!std::ranges::binary_search(entry.groupKeys, group.identity())) {
-            joinGroup(id, group);
-        }
-    }
+    entry.parentIds = std::move(parentIds);
     entry.groupKeys = std::move(groupKeys);
 }
 
 void ElementIndex::joinGroup(ElementId id, const SharedIdSet& ids) {
     const auto [group, isNew] = m_groups.try_emplace(ids.identity());
-    if (isNew) {
-        group->second.ids = ids;
-        for (const ElementId member : ids) {
-            if (member.isElement()) {
-                m_groupsOf[member].push_back(ids.identity());
+    try {
+        if (isNew) {
+            group->second.ids = ids;
+            for (const ElementId member : ids) {
+                if (member.isElement()) {
+                    m_groupsOf[member].push_back(ids.identity());
+                }
             }
         }
+        insertFiled(group->second.watchers, id);
+    } catch (...) {
+        if (group->second.watchers.empty()) {
+            dropGroup(group);
+        }
+        throw;
     }
-    insertFiled(group->second.watchers, id);
 }
 
 void ElementIndex::leaveGroup(ElementId id, const void* key) {
     const auto group = m_groups.find(key);
-    if (group == m_groups.end() || !group->second.watchers.erase(id) || !group->second.watchers.empty()) {
-        return;
+    if (group != m_groups.end() && group->second.watchers.erase(id) && group->second.watchers.empty()) {
+        dropGroup(group);
     }
+}
+
+// Also where joining it failed on the way, which may have left a member with no group.
+void ElementIndex::dropGroup(std::unordered_map<const void*, Group>::iterator group) {
     for (const ElementId member : group->second.ids) {
         const auto filed = m_groupsOf.find(member);
-        if (filed != m_groupsOf.end() && std::erase(filed->second, key) && filed->second.empty()) {
-            m_groupsOf.erase(filed);
+        if (filed != m_groupsOf.end()) {
+            std::erase(filed->second, group->first);
+            if (filed->second.empty()) {
+                m_groupsOf.erase(filed);
+            }
         }
     }
     m_groups.erase(group);

@@ -21,6 +21,9 @@ class ElementIndex {
 public:
     explicit ElementIndex(const ElementTable& elements) : m_elements(elements) {}
 
+    // A change that fails leaves the index as it was. A failure while reading a stale element leaves it filed as it
+    // was, and still stale.
+
     void add(const Element& element);
     void remove(const Element& element);
     void markStale(ElementId id);
@@ -70,6 +73,7 @@ private:
     void fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds, Arr<SharedIdSet> groups);
     void joinGroup(ElementId id, const SharedIdSet& ids);
     void leaveGroup(ElementId id, const void* key);
+    void dropGroup(std::unordered_map<const void*, Group>::iterator group);
 
     const ElementTable& m_elements;
     IdSlots<Entry> m_entries;

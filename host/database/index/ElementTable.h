@@ -21,7 +21,7 @@ public:
     Element* find(ElementId id) const;
     /// The element's id must be free. An element that finds no room is left with the caller.
     Element& insert(Owner<Element>&& element);
-    /// The element must be there.
+    /// The element must be there. Allocates nothing.
     Owner<Element> extract(ElementId id);
 
     std::size_t size() const { return m_size; }

@@ -1,0 +1,204 @@
+// The indexes that find elements by box, category and deletion parent change whole or not at all when memory runs out:
+// an element taken out of the document, or read anew after a change, is filed as before or as after.
+#include <random>
+
+#include "app/Datums.h"
+#include "essentials/datums/Grid.h"
+#include "geometry/SpatialIndex.h"
+#include "soak/AllocationFaults.h"
+#include "soak/SoundnessChecks.h"
+#include "support/ModelTest.h"
+
+namespace trabeon {
+namespace {
+
+/// Runs `change` with its first, second ... allocation failing, until it runs to its end, and has `check` look at what
+/// each failure left, and whether the change threw. Answers how many allocations failed.
+std::size_t failEachAllocation(const std::function<void()>& change, const std::function<void(bool)>& check) {
+    for (std::size_t allocation = 1;; ++allocation) {
+        allocation_faults::failAt(allocation);
+        bool threw = false;
+        try {
+            change();
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        const bool failed = allocation_faults::hasFailed();
+        allocation_faults::failAt(0);
+        if (!failed) {
+            return allocation - 1;
+        }
+        check(threw);
+    }
+}
+
+/// Boxes of a few sizes, some of which span many others, in a field a few hundred feet wide.
+Outline anyBox(std::mt19937& random) {
+    const auto upTo = [&](unsigned limit) { return static_cast<double>(random() % limit); };
+    const XYZ corner{upTo(400) - 200, upTo(400) - 200, upTo(60)};
+    const double reach = std::array{1.0, 30.0, 300.0, 5000.0}[random() % 4];
+    return {corner, corner + XYZ{upTo(static_cast<unsigned>(reach)) + 0.5, upTo(30) + 0.5, 2}};
+}
+
+testing::AssertionResult holdsJust(const SpatialIndex& index, const Map<ElementId, Outline>& boxes,
+                                   std::mt19937& random) {
+    if (index.size() != boxes.size()) {
+        return testing::AssertionFailure() << "holds " << index.size() << " boxes, not " << boxes.size();
+    }
+    Outline all;
+    for (const auto& [id, box] : boxes) {
+        all.add(box);
+        if (index.getBox(id) != box) {
+            return testing::AssertionFailure() << "has another box for " << id.value();
+        }
+    }
+    if (index.getOutline() != all) {
+        return testing::AssertionFailure() << "has another outline";
+    }
+    // The boxes of the nodes on the way must hold all that is under them.
+    for (int probe = 0; probe < 40; ++probe) {
+        const Outline box = anyBox(random);
+        Arr<ElementId> expected;
+        for (const auto& [id, filed] : boxes) {
+            if (filed.intersects(box, kEpsilon)) {
+                expected.push_back(id);
+            }
+        }
+        if (index.query(box) != expected) {
+            return testing::AssertionFailure() << "finds other boxes in a search";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Adding an id, erasing one, and moving one far, which takes it to another place in the tree, or by a little, which
+// keeps its place: a failure at any allocation leaves each box where it was, and the index answers searches as before.
+// Erasing an id that starts nodes joins them to their neighbours, and a move erases and adds.
+TEST(IndexFaults, ABoxIndexThatRunsOutOfMemoryIsLeftAsItWas) {
+    std::mt19937 random(17);
+    SpatialIndex index;
+    Map<ElementId, Outline> boxes;
+    for (std::int64_t id = 1; id <= 800; ++id) {
+        index.set(ElementId{id}, boxes[ElementId{id}] = anyBox(random));
+    }
+    struct Change {
+        const char* name;
+        std::function<std::optional<Outline>(const Outline&)> newBox;
+    };
+    const Change changes[] = {
+        {"add", [&](const Outline&) { return anyBox(random); }},
+        {"erase", [](const Outline&) { return std::nullopt; }},
+        {"move far", [&](const Outline&) { return anyBox(random); }},
+        {"move by a little",
+         [](const Outline& box) {
+             return Outline{box.min, box.max + XYZ{0.1, 0.1, 0}};
+         }},
+    };
+    std::size_t failures = 0;
+    for (std::int64_t id = 1; id <= 320; ++id) {
+        // New ids for adding.
+        const ElementId changed{id % 4 == 0 ? 1000 + id : id};
+        const Change& change = changes[id % 4];
+        const std::optional<Outline> box = change.newBox(boxes.contains(changed) ? boxes.at(changed) : Outline{});
+        failures += failEachAllocation([&] { index.set(changed, box.value_or(Outline{})); },
+                                       [&](bool) { ASSERT_TRUE(holdsJust(index, boxes, random)) << change.name; });
+        if (box) {
+            boxes[changed] = *box;
+        } else {
+            boxes.erase(changed);
+        }
+        ASSERT_TRUE(holdsJust(index, boxes, random)) << change.name << " of " << changed.value();
+    }
+    EXPECT_GT(failures, 100u);
+}
+
+class IndexFaultsInADocument : public ModelTest {
+protected:
+    IndexFaultsInADocument() { allowDebugWarning(""); }
+
+    void expectFiledAsItSays() {
+        for (const AString& difference : elementIndexDifferences(doc())) {
+            ADD_FAILURE() << difference;
+        }
+    }
+
+    /// Grids far enough apart that each has a box of its own in the index.
+    Arr<ElementId> addGrids(int count) {
+        Arr<ElementId> grids;
+        for (int i = 0; i < count; ++i) {
+            const double y = 40.0 * i;
+            grids.push_back(addGrid(project, "G" + std::to_string(i), {0, y, 0}, {30, y, 0}));
+        }
+        return grids;
+    }
+};
+
+// Deleting an element takes it out of the box index, which may need memory to join the nodes that it starts: a failure
+// there leaves it in the document and filed everywhere.
+TEST_F(IndexFaultsInADocument, AnElementThatFailsToGoIsStillFiled) {
+    std::size_t failures = 0;
+    for (const ElementId grid : addGrids(24)) {
+        // A failure that is dealt with inside the command lets it go on.
+        std::size_t failed = 0;
+        failures += failEachAllocation([&] { project.remove(grid); },
+                                       [&](bool threw) {
+                                           if (threw) {
+                                               ASSERT_TRUE(doc().isElementValid(grid));
+                                               expectFiledAsItSays();
+                                               ++failed;
+                                           } else {
+                                               project.undo();
+                                           }
+                                       });
+        EXPECT_GT(failed, 0u);
+        EXPECT_FALSE(doc().isElementValid(grid));
+        expectFiledAsItSays();
+    }
+    EXPECT_GT(failures, 0u);
+}
+
+// The index reads a changed element when it is next asked. A failure on the way leaves the element filed as it was, and
+// the next question reads it again: for its box after a move, and for its parents after it names another.
+TEST_F(IndexFaultsInADocument, AChangedElementThatFailsToBeFiledIsReadAgain) {
+    const Arr<ElementId> grids = addGrids(12);
+    struct Case {
+        const char* name;
+        std::function<void(Grid&)> change;
+        std::function<void()> ask;
+    };
+    const ElementId level = addLevel(project, "Roof", 30);
+    const Case cases[] = {
+        {"box",
+         [](Grid& grid) {
+             grid.setEnd(1, {300, 500, 0});
+         },
+         [&] {
+             doc().getIdsIntersecting({{-1000, -1000, -1000}, {1000, 1000, 1000}});
+         }},
+        {"parents", [&](Grid& grid) { grid.setGridChainId(level); }, [&] { doc().getChildren(level); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (const ElementId grid : grids) {
+            // Each time anew, since reading it once files it.
+            bool failed = true;
+            for (std::size_t allocation = 1; failed; ++allocation) {
+                project.edit("Change", [&] {
+                    test.change(doc().require<Grid>(grid));
+                    allocation_faults::failAt(allocation);
+                    try {
+                        test.ask();
+                    } catch (const std::bad_alloc&) {
+                    }
+                    failed = allocation_faults::hasFailed();
+                    allocation_faults::failAt(0);
+                    expectFiledAsItSays();
+                });
+                project.undo();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trabeon
