@@ -122,6 +122,8 @@ protected:
                  project.move(column1, {0, 2, 0});
              }},
             {"delete a column", [&] { project.remove(column2); }},
+            // The column on it lets go of it.
+            {"delete a grid", [&] { project.remove(grid1); }, {}, {}, {}, {}, kFewer},
             {"place a beam",
              [&] {
                  placeBeam(project, beamType, {20, 0, 12}, {40, 0, 12});
