@@ -20,17 +20,14 @@ bool holdsAsRecorded(const AnalyticalAutofixTracker& tracker, ElementId id, cons
     return chain && chain->isInChain(id) && tracker.getChainId(id) == record.getChainTag();
 }
 
-void releaseChainsNotHeld(ADocument& doc, const MergeOutcome& outcome) {
+void releaseChainsNotHeld(ADocument& doc) {
     const AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
-    // A tracker that stayed knows the members that stayed with it, under the ids that the merge gave them.
-    if (!tracker || !outcome.takenOver.contains(tracker->getId())) {
+    if (!tracker) {
         return;
     }
-    // One that came over knows the members that came with it, and may disagree with any that stayed.
+    // Whichever version the tracker came from, a member may come from the other one: a tracker that stayed does not
+    // know the chains of the members that came over, nor one that came over those of the members that stayed.
     for (const ElementId id : doc.getIdsOfClass(AnalyticalModel::kClass)) {
-        if (outcome.takenOver.contains(id)) {
-            continue;
-        }
         Element* model = doc.getElement(id);
         const AnalyticalCell* cell = AnalyticalCell::getCell(model);
         if (cell && cell->getChainRef() && !holdsAsRecorded(*tracker, id, *cell->getChainRef())) {
@@ -40,7 +37,7 @@ void releaseChainsNotHeld(ADocument& doc, const MergeOutcome& outcome) {
 }
 
 const EventObserver<DocumentMerged> kReleaseChainsNotHeldAfterMerge{
-    "AnalyticalChainsFollowMerges", [](DocumentMerged& event) { releaseChainsNotHeld(event.doc, event.outcome); }};
+    "AnalyticalChainsFollowMerges", [](DocumentMerged& event) { releaseChainsNotHeld(event.doc); }};
 
 }  // namespace
 }  // namespace trabeon

@@ -26,7 +26,8 @@ protected:
     }
 
     /// Whether the chains of the copy, its members' chain ids and the records that their cells keep agree on the chain
-    /// and its leader. A record's members may lag behind, since only a new leader makes a cell take the chain anew.
+    /// and its leader, and no member is in two chains. A record's members may lag behind, since only a new leader makes
+    /// a cell take the chain anew.
     static testing::AssertionResult agree(const Project& copy) {
         const ADocument& doc = copy.document();
         const AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
@@ -44,6 +45,15 @@ protected:
             if (ref && (!chain || ref->getChainTag() != chainId || ref->getChainLeaderId() != chain->getLeaderId())) {
                 faults << id << " keeps the record of chain " << ref->getChainTag() << " led by "
                        << ref->getChainLeaderId() << ", but is in chain " << chainId << "; ";
+            }
+        }
+        Map<ElementId, int> chainOfMember;
+        for (int chainId = 0; chainId < int(tracker.getChains().size()); ++chainId) {
+            const AnalyticalChain* chain = tracker.getChain(chainId);
+            for (const ElementId id : chain ? chain->getMemberIds() : IdSet{}) {
+                if (const auto [first, added] = chainOfMember.emplace(id, chainId); !added) {
+                    faults << id << " is in chains " << first->second << " and " << chainId << "; ";
+                }
             }
         }
         return faults.str().empty() ? testing::AssertionSuccess() : testing::AssertionFailure() << faults.str();
@@ -120,6 +130,29 @@ TEST_P(SharedChainsOfEachKind, KeepTheirChainWhenTheSynchronisationRenumbersThei
     synchronise(second);
     EXPECT_TRUE(agree(second));
     EXPECT_EQ(chainOf(second, category), chainOf(first, category));
+}
+
+TEST_F(SharedChains, MembersThatComeOverToACopyWhoseTrackerStaysFormTheirChainAgain) {
+    // A renewed record counts as a change of the members that stay in their chain, which the autofix reports.
+    allowDebugWarning("Chain has changed, but chain status reflects NO CHANGE");
+    // The second copy holds the tracker, so that it keeps its own, with a chain of its own, when it synchronises.
+    checkOut(second, {AnalyticalTrackUtil::getAnalyticalAutofixTracker(second.document())->getId()});
+    const ElementId theirs = placeColumn(second, columnType, {0, 0, 0}, 12);
+    splitMember(second, theirs, {0, 0, 5});
+    // The first copy stacks columns too; its tracker, held by the other, is the central's after it synchronises.
+    const ElementId ours = placeColumn(first, columnType, {48, 32, 0}, 12);
+    splitMember(first, ours, {48, 32, 6});
+    synchronise(first);
+    EXPECT_TRUE(agree(first));
+    EXPECT_EQ(chainOf(first, CategoryId::structuralColumns).size(), 2U);
+
+    // The first copy's columns come over with records of a chain that the second copy's tracker does not hold.
+    synchronise(second);
+    EXPECT_TRUE(agree(second));
+    placeBeam(second, beamType, {0, 0, 12}, {8, 0, 12});
+    EXPECT_TRUE(agree(second));
+    synchronise(first);
+    EXPECT_TRUE(agree(first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SharedChainsOfEachKind,
