@@ -20,19 +20,7 @@ namespace {
 /// The steel column and beam, the beam fabricated with a hole.
 class SteelHoleFaults : public SteelTest {
 protected:
-    SteelHoleFaults() {
-        Arr<ElementId> ids{b1};
-        project.edit("Fabricate", [&] { SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids); });
-        OwnerArr<CurveLoop> loops;
-        loops.push_back(std::make_unique<CurveLoop>(
-            CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
-        OwnerArr<Pick> hosts;
-        hosts.push_back(std::make_unique<Pick>(b1));
-        project.edit("Hole", [&] {
-            return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis,
-                                               holeKey);
-        });
-    }
+    SteelHoleFaults() { holeKey = fabricateWithHole(model); }
 
     steel_model::SteelModel model;
     const bool installed = (model.install(), true);

@@ -78,18 +78,7 @@ protected:
     }
 
     ElementId fabricateWithHole() {
-        Arr<ElementId> ids{b1};
-        project.edit("Fabricate", [&] { SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids); });
-        OwnerArr<CurveLoop> loops;
-        loops.push_back(std::make_unique<CurveLoop>(
-            CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
-        OwnerArr<Pick> hosts;
-        hosts.push_back(std::make_unique<Pick>(b1));
-        int key = -1;
-        project.edit("Hole", [&] {
-            return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis, key);
-        });
-        EXPECT_EQ(key, 1);
+        EXPECT_EQ(SteelTest::fabricateWithHole(model), 1);
         return b1;
     }
 

@@ -2,6 +2,8 @@
 // elements linked to the steel fabrication model.
 #pragma once
 
+#include "addins/steel_model/SteelModel.h"
+#include "geometry/loops/CurveLoop.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelElementsLinksTracker.h"
 #include "support/ModelTest.h"
@@ -21,6 +23,23 @@ protected:
     /// Links the element as the model does, in a command of its own.
     void link(ElementId id, const GUIDvalue& guid, bool hasGraphics = false) {
         project.edit("Fabricate", [&] { SteelElementCell::addToElement(&doc().require(id), guid, hasGraphics); });
+    }
+
+    /// Fabricates B1 in the model with a hole through its web near the middle, 0.5 along it and 0.2 across, each in a
+    /// command of its own. Answers the hole's key among B1's parts.
+    int fabricateWithHole(steel_model::SteelModel& model) {
+        Arr<ElementId> ids{b1};
+        project.edit("Fabricate", [&] { SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids); });
+        OwnerArr<CurveLoop> loops;
+        loops.push_back(std::make_unique<CurveLoop>(
+            CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
+        OwnerArr<Pick> hosts;
+        hosts.push_back(std::make_unique<Pick>(b1));
+        int key = -1;
+        project.edit("Hole", [&] {
+            return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis, key);
+        });
+        return key;
     }
 
     static inline const GUIDvalue g1{"00000000-0000-0000-0000-0000000000A1"};
