@@ -175,6 +175,10 @@ void UndoMgr::beginLevel() {
 UndoMgr::Level UndoMgr::popLevel() {
     Level level = std::move(m_levels.back());
     m_levels.pop_back();
+    // A group that began inside the level now lies inside the one around it, or outside every level.
+    for (Group& group : m_groups) {
+        group.levels = std::min(group.levels, m_levels.size());
+    }
     return level;
 }
 
@@ -194,6 +198,7 @@ void UndoMgr::commitSubTransaction() {
 }
 
 void UndoMgr::rollBackSubTransaction() {
+    forgetGroupsBegunInside(m_levels.size());
     Level level = popLevel();
     m_doc.getRegenerator().rollBackTo(level.pendingWork);
     m_doc.getFailureLog().rollBackTo(level.failures);
@@ -241,6 +246,7 @@ void UndoMgr::commitTransaction(const AString& undoText) {
 }
 
 void UndoMgr::rollBackTransaction() {
+    forgetGroupsBegunInside(m_levels.size());
     Level level = popLevel();
     m_doc.getRegenerator().rollBackTo(level.pendingWork);
     m_doc.getRegenerator().endTransaction();
@@ -251,8 +257,18 @@ void UndoMgr::rollBackTransaction() {
 std::uint64_t UndoMgr::beginGroup(const AString& undoText) {
     // The room comes first, so that the redo list, which the group keeps, cannot be lost on the way in.
     makeRoomFor(m_groups, 1);
-    m_groups.push_back({++m_lastGroupSerial, undoText, m_undo.size(), std::exchange(m_redo, {})});
+    m_groups.push_back({++m_lastGroupSerial, undoText, m_undo.size(), std::exchange(m_redo, {}), m_levels.size()});
     return m_lastGroupSerial;
+}
+
+void UndoMgr::forgetGroupsBegunInside(std::size_t level) noexcept {
+    const auto first = std::ranges::find_if(m_groups, [&](const Group& group) { return group.levels >= level; });
+    if (first == m_groups.end()) {
+        return;
+    }
+    // No step can have joined the undo list since: only a transaction that commits outside every level adds one.
+    m_redo = std::move(first->formerRedo);
+    m_groups.erase(first, m_groups.end());
 }
 
 bool UndoMgr::isGroupOpen(std::uint64_t serial) const {

@@ -81,7 +81,14 @@ private:
         std::size_t firstStep = 0;
         /// The redo list of before the group, which is good again if the group leaves no step.
         Arr<Step> formerRedo;
+        /// The transaction level inside which it began, counted from 1, where a level that commits passes it on to the
+        /// one around it; 0 outside every level.
+        std::size_t levels = 0;
     };
+
+    /// A group that began inside the level, counted from 1, which is being rolled back, goes with it: nothing is left
+    /// of it to commit or to roll back, and the redo list of before it is good again. Cannot fail.
+    void forgetGroupsBegunInside(std::size_t level) noexcept;
 
     void keep(const Element& element);
     void keep(const AppInfo& record);

@@ -301,6 +301,60 @@ TEST_F(Transactions, AnEditModeIncludesTheTransactionInWhichItBegins) {
     EXPECT_EQ(undoMgr().getUndoTexts(), before);
 }
 
+// A start that fails in the transaction in which its group began, or in a sub-transaction of it, takes the group back
+// with all else: the mode can start again, and what was to be redone before still is.
+TEST_F(Transactions, AGroupGoesWithTheTransactionInWhichItBeganWhenThatRollsBack) {
+    Block& block = add({1, 0, 0});
+    auto& mode = *edit([&] { return doc.getOrAddAppInfo<BlockEditMode>(); });
+    edit([&] { block.setPosition({9, 0, 0}); });
+    undoMgr().undo();
+    const Texts redo = undoMgr().getRedoTexts();
+    for (const bool inner : {false, true}) {
+        EXPECT_THROW(edit([&] {
+                         block.setPosition({2, 0, 0});
+                         std::optional<SubTransaction> sub;
+                         if (inner) {
+                             sub.emplace(doc);
+                         }
+                         mode.startPersistentTransactionGroup();
+                         mode.setEditedElemId(block.getId());
+                         throw std::runtime_error("refused");
+                     }),
+                     std::runtime_error);
+        EXPECT_FALSE(mode.isPersistentTransactionGroupOpen()) << inner;
+        EXPECT_FALSE(mode.inEditMode()) << inner;
+        EXPECT_EQ(undoMgr().getRedoTexts(), redo) << inner;
+    }
+    // A group that began before the sub-transaction stays.
+    edit([&] {
+        mode.startPersistentTransactionGroup();
+        SubTransaction sub(doc);
+        block.setPosition({3, 0, 0});
+        sub.rollBack();
+    });
+    EXPECT_TRUE(mode.isPersistentTransactionGroupOpen());
+    mode.rollbackPersistentTransactionGroup();
+    // Once the transaction in which it began has committed, from inside a sub-transaction of it too, one that is rolled
+    // back later leaves it open.
+    edit([&] {
+        SubTransaction sub(doc);
+        mode.startPersistentTransactionGroup();
+        mode.setEditedElemId(block.getId());
+        sub.commit();
+    });
+    EXPECT_THROW(edit([&] {
+                     block.setPosition({4, 0, 0});
+                     throw std::runtime_error("refused");
+                 }),
+                 std::runtime_error);
+    EXPECT_TRUE(mode.isPersistentTransactionGroupOpen());
+    EXPECT_TRUE(mode.inEditMode());
+    mode.rollbackPersistentTransactionGroup();
+    EXPECT_FALSE(mode.inEditMode());
+    undoMgr().redo();
+    EXPECT_EQ(block.position, (XYZ{9, 0, 0}));
+}
+
 TEST_F(Transactions, RecordsAreUndoneAndHearNothingOfIt) {
     auto& record = *edit([&] { return doc.getOrAddAppInfo<LogRecord>(); });
     edit([&] {
