@@ -35,8 +35,13 @@ public:
             updateEndangered();
             updateWatchers();
         }
-        tellTrackersAndRecords();
-        removeDoomed();
+        try {
+            tellTrackersAndRecords();
+            removeDoomed();
+        } catch (...) {
+            rebuildRecordsOfTheStaying();
+            throw;
+        }
         return std::move(m_doomed);
     }
 
@@ -153,6 +158,23 @@ private:
         const Arr<ElementId> ids(ofModel.begin(), ofModel.end());
         for (AppInfo* record : m_doc.getAppInfos()) {
             record->onElementDeletion(ids);
+        }
+    }
+
+    /// A record that undo does not keep, but rebuilds from the elements, may have let go of elements whose deletion
+    /// then failed. Those that stay in the document are not among what a rollback restores, so it is rebuilt from them
+    /// here; those that had already gone are.
+    void rebuildRecordsOfTheStaying() {
+        IdSet staying;
+        for (const ElementId id : m_doomed) {
+            if (m_doc.getElement(id)) {
+                staying.insert(id);
+            }
+        }
+        for (AppInfo* record : m_doc.getAppInfos()) {
+            if (!record->copyAppInfoForUndo() || record->forceRebuildAppInfoAfterUndo()) {
+                record->rebuildAppInfoAfterUndo(staying, {});
+            }
         }
     }
 

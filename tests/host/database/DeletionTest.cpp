@@ -25,6 +25,72 @@ TEST_F(Deletion, AFailureAsAnElementLeavesTheDocumentKeepsIt) {
     EXPECT_TRUE(doc.isElementValid(id));
 }
 
+/// The blocks of the document, which undo does not keep but rebuilds from them.
+class LiveBlocksRecord : public AppInfo {
+public:
+    static const PersistentClass<LiveBlocksRecord, AppInfo> kClass;
+    static constexpr AppInfoType kInfoType{911};
+
+    AppInfoType getInfoType() const override { return kInfoType; }
+    bool copyAppInfoForUndo() const override { return false; }
+    void onElementAddition(ElementId id) override { blocks.insert(id); }
+    void onElementDeletion(const Arr<ElementId>& ids) override {
+        for (const ElementId id : ids) {
+            blocks.erase(id);
+        }
+    }
+    void rebuildAppInfoAfterUndo(const IdSet& restoredIds, const IdSet& removedIds) override {
+        for (const ElementId id : removedIds) {
+            blocks.erase(id);
+        }
+        for (const ElementId id : restoredIds) {
+            if (getDocument().getElement(id)) {
+                blocks.insert(id);
+            }
+        }
+    }
+
+    IdSet blocks;
+};
+
+const PersistentClass<LiveBlocksRecord, AppInfo> LiveBlocksRecord::kClass{"LiveBlocksRecord", Version{1}, {}};
+
+/// Hears of a deletion after the record above, and fails once when told to.
+class RefusingRecord : public AppInfo {
+public:
+    static const PersistentClass<RefusingRecord, AppInfo> kClass;
+    static constexpr AppInfoType kInfoType{912};
+
+    AppInfoType getInfoType() const override { return kInfoType; }
+    bool copyAppInfoForUndo() const override { return false; }
+    void onElementDeletion(const Arr<ElementId>&) override {
+        if (std::exchange(refuse, false)) {
+            throw std::bad_alloc();
+        }
+    }
+
+    bool refuse = false;
+};
+
+const PersistentClass<RefusingRecord, AppInfo> RefusingRecord::kClass{"RefusingRecord", Version{1}, {}};
+
+// A record that undo rebuilds from the elements lets go of them as it hears of their deletion. Where the deletion then
+// fails before they have gone, the rollback does not restore them, since they never left: the record is rebuilt from
+// them instead.
+TEST_F(Deletion, ARecordThatLetGoOfElementsWhoseDeletionFailedHasThemBack) {
+    LiveBlocksRecord& live = *edit([&] { return doc.getOrAddAppInfo<LiveBlocksRecord>(); });
+    RefusingRecord& refusing = *edit([&] { return doc.getOrAddAppInfo<RefusingRecord>(); });
+    const ElementId first = add().getId();
+    const ElementId second = add().getId();
+    ASSERT_EQ(live.blocks, (IdSet{first, second}));
+    refusing.refuse = true;
+    EXPECT_THROW(erase({first, second}), std::bad_alloc);
+    EXPECT_TRUE(doc.isElementValid(first));
+    EXPECT_EQ(live.blocks, (IdSet{first, second}));
+    erase({first});
+    EXPECT_EQ(live.blocks, IdSet{second});
+}
+
 TEST_F(Deletion, AFailureAsAnElementEntersTheDocumentLeavesNoTraceOfIt) {
     const Arr<ElementId> blocks = doc.getIdsOfClass(ARuntimeClass::of<Block>());
     const ElementId refused = doc.getNextElementId();
