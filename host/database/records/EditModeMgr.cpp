@@ -20,7 +20,16 @@ Set<AppInfoType>& categoryVisibilityModes() {
     return types;
 }
 
+Map<AppInfoType, EditModeCleanup::Run>& cleanups() {
+    static Map<AppInfoType, EditModeCleanup::Run> runs;
+    return runs;
+}
+
 }  // namespace
+
+EditModeCleanup::EditModeCleanup(AppInfoType type, Run run) {
+    cleanups().emplace(type, run);
+}
 
 CategoryVisibilityMode::CategoryVisibilityMode(AppInfoType type) {
     categoryVisibilityModes().insert(type);
@@ -88,6 +97,9 @@ void EditModeMgr::setEditedElemId(ElementId id) {
 }
 
 void EditModeMgr::endOrCancelEditingCleanup() {
+    if (const auto own = cleanups().find(getInfoType()); own != cleanups().end()) {
+        own->second(*this);
+    }
     ADocument& doc = getDocument();
     doc.deleteElements(doc.getTemporaryElementIds());
 }

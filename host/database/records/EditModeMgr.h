@@ -37,6 +37,15 @@ public:
     explicit CategoryVisibilityMode(AppInfoType type);
 };
 
+/// A static object beside an edit mode whose record removes elements of its own as the mode ends or is cancelled. The
+/// host's clean-up runs it first, inside the transaction that ends the mode and while the mode is still on; then it
+/// removes the temporary elements that are left.
+class EditModeCleanup {
+public:
+    using Run = void (*)(EditModeMgr& mode);
+    EditModeCleanup(AppInfoType type, Run run);
+};
+
 class EditModeMgr : public AppInfo {
 public:
     static const PersistentClass<EditModeMgr, AppInfo> kClass;
@@ -71,7 +80,8 @@ public:
 
 protected:
     void setEditedElemId(ElementId id);
-    /// Removes the controls and other temporary elements that the user had at work in the mode.
+    /// Removes the controls and other temporary elements that the user had at work in the mode, those that the mode
+    /// removes itself first (`EditModeCleanup`).
     void endOrCancelEditingCleanup();
 
 private:

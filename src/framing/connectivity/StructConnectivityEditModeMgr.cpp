@@ -77,6 +77,12 @@ void addEditModeMgr(ADocument& doc) {
 
 const CategoryVisibilityMode kShowsFraming{StructConnectivityEditModeMgr::kInfoType};
 
+// The lines go in the transaction that finishes or cancels the mode, with all else that it undoes or keeps.
+const EditModeCleanup kDeleteCardinalLines{
+    StructConnectivityEditModeMgr::kInfoType, [](EditModeMgr& mode) {
+        static_cast<StructConnectivityEditModeMgr&>(mode).deleteCardinalLines(mode.getDocument());
+    }};
+
 const NamedUpgrade kAddEditModeMgr{
     {"StructConnectivityEditModeMgr", ReleaseVersion{8}, "AAE2F0AA-4439-4792-86DE-A29206E02EFF"},
     onDocument(addEditModeMgr)};
@@ -362,11 +368,10 @@ bool StructConnectivityEditModeMgr::updateCardinalLines(ADocument& doc) {
 }
 
 bool StructConnectivityEditModeMgr::deleteCardinalLines(ADocument& doc) {
-    const IdSet lines = getCardinalLineIds(doc);
-    if (!inEditMode() || lines.empty()) {
+    if (!inEditMode() || m_cardinalLineIds.empty()) {
         return false;
     }
-    doc.deleteElements(lines);
+    doc.deleteElements(getCardinalLineIds(doc));
     setField(*this, m_cardinalLineIds, IdSet{});
     return true;
 }
