@@ -14,13 +14,17 @@
 #include <random>
 #include <thread>
 
+#include "addins/steel_model/SteelModel.h"
 #include "app/Annotations.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
 #include "app/ConnectivityEditing.h"
+#include "app/CopyMonitor.h"
+#include "app/CustomConnections.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/SteelConnections.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "database/DocumentState.h"
@@ -40,14 +44,17 @@
 #include "soak/AllocationFaults.h"
 #include "soak/SoakRound.h"
 #include "soak/SoundnessChecks.h"
+#include "steel/StructuralConnectionCustomEditModeMgr.h"
+#include "support/DetailedConnections.h"
 #include "support/DocumentSnapshot.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
 namespace {
 
-/// Two bays of columns on grids, with beams between them.
-class InjectedFaults : public ModelTest {
+/// Two bays of columns on grids, with beams between them. The provider of connection types is there, as the program
+/// installs it; the steel fabrication model only while a custom connection is edited.
+class InjectedFaults : public ProviderFirst, public ModelTest {
 protected:
     ElementId ground = addLevel(project, "Ground", 0);
     ElementId top = addLevel(project, "Top", 12);
@@ -192,6 +199,175 @@ protected:
         };
     }
 
+    /// An edit mode's command answers whether it was done; one that was not must throw here, as the others do.
+    static void done(Err err) {
+        if (failed(err)) {
+            throw std::runtime_error("refused");
+        }
+    }
+
+    /// What was left by a cancel that failed as it rolled back the mode's group: the mode must still be on, with its
+    /// group; only after its own transaction has committed, which ended the temporary elements; and cancelling again
+    /// must take the whole edit back. Then the edit starts again.
+    testing::AssertionResult cancelledPart(bool on, const std::function<void()>& cancel,
+                                           const std::function<void()>& start) {
+        const EditModeMgr* mode = EditModeMgr::getActive(doc());
+        if (!on || !mode || !mode->isPersistentTransactionGroupOpen()) {
+            return testing::AssertionFailure() << "a cancel that failed has left the mode without its group";
+        }
+        if (!doc().getTemporaryElementIds().empty()) {
+            return testing::AssertionFailure() << "a cancel that failed in its transaction has left a trace";
+        }
+        cancel();
+        testing::AssertionResult cancelled = m_beforeEdit->matches(doc());
+        if (cancelled && doc().getUndoMgr().getUndoTexts() != m_undoBeforeEdit) {
+            cancelled = testing::AssertionFailure() << "cancelling again has left a step of the edit";
+        }
+        start();
+        return cancelled;
+    }
+
+    /// Notes the document and its undo list before an edit mode starts.
+    void noteBeforeEdit() {
+        m_beforeEdit.emplace(doc());
+        m_undoBeforeEdit = doc().getUndoMgr().getUndoTexts();
+    }
+
+    /// Starting, finishing and cancelling an edit mode, and undoing and redoing what a finish keeps. Each starts from
+    /// the mode as `start` leaves it, or from before the start.
+    struct EditMode {
+        AString name;
+        /// Makes what the mode works on, and after all its commands takes it away again.
+        std::function<void()> prepare;
+        std::function<void()> tidy;
+        std::function<void()> start;
+        /// What the user does in the mode, after the start.
+        std::function<void()> work;
+        std::function<void()> finish;
+        std::function<void()> cancel;
+        std::function<bool()> on;
+        std::size_t spread = 12;
+    };
+
+    Arr<Command> editModeCommands(const EditMode& mode) {
+        const std::function<void()> started = [mode] {
+            mode.start();
+            mode.work();
+        };
+        const std::function<void()> prepareOff = [this, mode] {
+            mode.prepare();
+            noteBeforeEdit();
+        };
+        const std::function<void()> prepareOn = [prepareOff, started] {
+            prepareOff();
+            started();
+        };
+        const std::function<void()> tidyOn = [mode] {
+            mode.cancel();
+            mode.tidy();
+        };
+        const std::function<void()> undo = [this] { project.undo(); };
+        const std::function<void()> redo = [this] { project.redo(); };
+        const std::function<void()> finished = [prepareOff, started, mode] {
+            prepareOff();
+            started();
+            mode.finish();
+        };
+        return {
+            {"start " + mode.name, mode.start, mode.cancel, prepareOff, mode.tidy, {}, mode.spread},
+            {"finish " + mode.name,
+             mode.finish,
+             [undo, started] {
+                 undo();
+                 started();
+             },
+             prepareOn,
+             tidyOn,
+             {},
+             mode.spread},
+            {"cancel " + mode.name, mode.cancel, started, prepareOn, tidyOn,
+             [this, mode, started] { return cancelledPart(mode.on(), mode.cancel, started); }, mode.spread},
+            {"undo finish " + mode.name,
+             undo,
+             redo,
+             finished,
+             [undo, mode] {
+                 undo();
+                 mode.tidy();
+             },
+             {},
+             mode.spread},
+            {"redo finish " + mode.name,
+             redo,
+             undo,
+             [finished, undo] {
+                 finished();
+                 undo();
+             },
+             mode.tidy,
+             {},
+             mode.spread},
+        };
+    }
+
+    /// A custom connection made of two clips, one on each beam that frames into column 1: the fabrication model builds
+    /// them, so it is installed meanwhile.
+    EditMode customConnectionEdit() {
+        return {
+            "a custom connection",
+            [&] {
+                m_fabrication.install();
+                const ElementId clipType = project.edit(
+                    "Load type", [&] { return detailedConnectionType(doc(), steel_model::ConnectionTypeIds::clip); });
+                m_sideBeam = placeBeam(project, beamType, {0, 0, 12}, {0, -10, 12});
+                m_clips = {placeConnection(project, {column1, beam}, clipType),
+                           placeConnection(project, {column1, m_sideBeam}, clipType)};
+            },
+            [&] {
+                for (int step = 0; step < 4; ++step) {
+                    project.undo();
+                }
+                m_fabrication.uninstall();
+            },
+            [&] { done(startCustomConnection(project, m_clips, "Knee")); },
+            [] {},
+            [&] { done(finishCustomConnection(project)); },
+            [&] { done(cancelCustomConnection(project)); },
+            [&] { return inCustomConnectionEditing(doc()); },
+            kFewer,
+        };
+    }
+    steel_model::SteelModel m_fabrication;
+    ElementId m_sideBeam;
+    IdSet m_clips;
+
+    /// Copying the levels and grids of a linked project, with a column, and watching them.
+    EditMode copyMonitorEdit() {
+        return {
+            "copying from a link",
+            [&] {
+                if (!m_linked) {
+                    m_linked.emplace(app.newProject());
+                    const ElementId base = addLevel(*m_linked, "Base", 0);
+                    const ElementId upper = addLevel(*m_linked, "Upper", 12);
+                    addGrid(*m_linked, "L", {0, -20, 0}, {0, 20, 0});
+                    placeColumn(*m_linked, addRectangularType(*m_linked, MemberKind::Column, 1, 1), {0, 0, 0},
+                                {base, upper, 0, 0});
+                }
+                m_link = linkModel(project, *m_linked, Trf::translation({0, 30, 0}));
+            },
+            [&] { project.undo(); },
+            [&] { startCopyMonitor(project, m_link); },
+            [&] { copyAllFromLink(project); },
+            [&] { finishCopyMonitor(project); },
+            [&] { cancelCopyMonitor(project); },
+            [&] { return isInCopyMonitor(project); },
+            kFewer,
+        };
+    }
+    std::optional<Project> m_linked;
+    ElementId m_link;
+
     /// Finishing and cancelling a connectivity edit on the end of a joist that frames into the beam, in which the frame
     /// of reference has gone round once, back to the beam, whose cardinal lines are shown.
     Arr<Command> editModeCommands() {
@@ -204,8 +380,7 @@ protected:
         const auto prepare = [&, start] {
             DebugModes::EnableLocationLineOffsetting.setEnabled(true);
             m_joist = placeBeam(project, beamType, {10, 0, 12}, {10, 10, 12});
-            m_beforeEdit.emplace(doc());
-            m_undoBeforeEdit = doc().getUndoMgr().getUndoTexts();
+            noteBeforeEdit();
             start();
         };
         const auto tidy = [&] {
@@ -214,26 +389,6 @@ protected:
             DebugModes::EnableLocationLineOffsetting.setEnabled(false);
         };
         const auto cancel = [&] { cancelConnectivityEdit(project); };
-        // The cancel commits its own step, which ends the mode's temporary elements, and then rolls the mode's group
-        // back, step by step: a failure there leaves those rolled back to be redone and the rest to be undone. The
-        // mode must still be on, with its group, and cancelling again must take the whole edit back.
-        const auto cancelledPart = [&, start]() -> testing::AssertionResult {
-            const StructConnectivityEditModeMgr* mode = StructConnectivityEditModeMgr::get(doc());
-            if (!isInConnectivityEdit(project) || !mode->isPersistentTransactionGroupOpen()) {
-                return testing::AssertionFailure() << "a cancel that failed has left the mode without its group";
-            }
-            // Before its transaction has committed, a failure must leave no trace at all.
-            if (!mode->getCardinalLineIds(doc()).empty()) {
-                return testing::AssertionFailure() << "a cancel that failed in its transaction has left a trace";
-            }
-            cancelConnectivityEdit(project);
-            testing::AssertionResult cancelled = m_beforeEdit->matches(doc());
-            if (cancelled && doc().getUndoMgr().getUndoTexts() != m_undoBeforeEdit) {
-                cancelled = testing::AssertionFailure() << "cancelling again has left a step of the edit";
-            }
-            start();
-            return cancelled;
-        };
         return {
             {"finish a connectivity edit", [&] { finishConnectivityEdit(project); },
              [&, start] {
@@ -241,7 +396,8 @@ protected:
                  start();
              },
              prepare, tidy},
-            {"cancel a connectivity edit", cancel, start, prepare, tidy, cancelledPart},
+            {"cancel a connectivity edit", cancel, start, prepare, tidy,
+             [&, cancel, start] { return cancelledPart(isInConnectivityEdit(project), cancel, start); }},
         };
     }
     ElementId m_joist;
@@ -271,11 +427,13 @@ protected:
         return steps;
     }
 
-    /// The commands, then undoing and redoing each, and ending an edit mode.
+    /// The commands, then undoing and redoing each, and the commands of the edit modes.
     Arr<Command> commandsAndUndo() {
         Arr<Command> all = commands();
         std::ranges::move(undoAndRedo(), std::back_inserter(all));
         std::ranges::move(editModeCommands(), std::back_inserter(all));
+        std::ranges::move(editModeCommands(customConnectionEdit()), std::back_inserter(all));
+        std::ranges::move(editModeCommands(copyMonitorEdit()), std::back_inserter(all));
         return all;
     }
 
