@@ -56,12 +56,12 @@ AString describeChange(const AString& before, const AString& after) {
     return " had " + describe(first, was.end()) + ", has " + describe(second, is.end());
 }
 
-}  // namespace
-
-DocumentSnapshot::DocumentSnapshot(const ADocument& doc) {
+/// Each element and record that undo keeps, by its name, and the rebuilt fields of a record that undo rebuilds.
+template <class Kept, class Rebuilt>
+void forEachKept(const ADocument& doc, Kept kept, Rebuilt rebuilt) {
     for (const ElementId id : doc.getAllElementIds()) {
         if (const Element& element = doc.require(id); element.isSaved()) {
-            m_archives[classNameOf(element) + " " + std::to_string(id.value())] = saveObject(element);
+            kept(classNameOf(element) + " " + std::to_string(id.value()), element);
         }
     }
     for (const AppInfo* record : doc.getAppInfos()) {
@@ -69,27 +69,59 @@ DocumentSnapshot::DocumentSnapshot(const ADocument& doc) {
             continue;
         }
         if (record->copyAppInfoForUndo()) {
-            m_archives[classNameOf(*record)] = saveObject(*record);
-        } else if (std::optional<AString> rebuilt = rebuiltFieldsOf(*record)) {
-            m_archives[classNameOf(*record)] = *rebuilt;
+            kept(classNameOf(*record), *record);
+        } else if (std::optional<AString> lines = rebuiltFieldsOf(*record)) {
+            rebuilt(classNameOf(*record), std::move(*lines));
         }
     }
 }
 
+}  // namespace
+
+DocumentSnapshot::DocumentSnapshot(const ADocument& doc) {
+    ObjectDigester digester;
+    forEachKept(
+        doc,
+        [&](const AString& name, const AObject& object) {
+            m_objects[name] = {saveObject(object), digester.digest(ErasedObject::of(object))};
+        },
+        [&](const AString& name, AString lines) { m_objects[name] = {std::move(lines)}; });
+}
+
 testing::AssertionResult DocumentSnapshot::matches(const ADocument& doc) const {
-    Map<AString, AString> present = DocumentSnapshot(doc).m_archives;
+    // Only what differs is stored again, to be described.
+    Set<AString> present;
+    Map<AString, AString> changed;
+    ObjectDigester digester;
+    forEachKept(
+        doc,
+        [&](const AString& name, const AObject& object) {
+            present.insert(name);
+            const auto saved = m_objects.find(name);
+            if (saved != m_objects.end() && digester.digest(ErasedObject::of(object)) != saved->second.digest) {
+                if (AString archive = saveObject(object); archive != saved->second.archive) {
+                    changed.emplace(name, std::move(archive));
+                }
+            }
+        },
+        [&](const AString& name, AString lines) {
+            present.insert(name);
+            const auto saved = m_objects.find(name);
+            if (saved != m_objects.end() && lines != saved->second.archive) {
+                changed.emplace(name, std::move(lines));
+            }
+        });
     AString differences;
-    for (const auto& [name, archive] : m_archives) {
-        const auto counterpart = present.extract(name);
-        if (!counterpart) {
+    for (const auto& [name, saved] : m_objects) {
+        if (!present.erase(name)) {
             differences += "\n  missing: " + name;
-        } else if (counterpart.mapped() != archive) {
+        } else if (const auto now = changed.find(name); now != changed.end()) {
             differences += "\n  changed: " + name +
-                           (kRebuiltFields.contains(name) ? " had\n" + archive + " has\n" + counterpart.mapped()
-                                                          : describeChange(archive, counterpart.mapped()));
+                           (kRebuiltFields.contains(name) ? " had\n" + saved.archive + " has\n" + now->second
+                                                          : describeChange(saved.archive, now->second));
         }
     }
-    for (const auto& [name, archive] : present) {
+    for (const AString& name : present) {
         differences += "\n  extra: " + name;
     }
     return differences.empty() ? testing::AssertionSuccess() : testing::AssertionFailure() << differences;

@@ -17,8 +17,15 @@ public:
     testing::AssertionResult matches(const ADocument& doc) const;
 
 private:
+    /// What is stored of an object, and its digest, by which a later state is compared without storing it again. A
+    /// record that undo rebuilds keeps the rebuilt fields alone, one line each, and no digest.
+    struct Saved {
+        AString archive;
+        std::uint64_t digest = 0;
+    };
+
     /// By a name such as "Level 12".
-    Map<AString, AString> m_archives;
+    Map<AString, Saved> m_objects;
 };
 
 }  // namespace trabeon
