@@ -497,12 +497,25 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    /// The document and its dependency record before a try. A series of tries of one command keeps it from one try to
+    /// the next, which starts where the one before has been found to end: as it was.
+    struct StateBefore {
+        std::optional<DocumentSnapshot> snapshot;
+        std::optional<DependencyIndex::Contents> dependencies;
+    };
+
     /// Runs the command with a fault at the place, and answers whether the document is as it was, with all that is
     /// kept beside it, and the undo and redo lists too when the command failed.
     testing::AssertionResult failsWithoutTrace(const Command& command, const std::function<void()>& arm,
-                                               const std::function<void()>& disarm) {
-        const DocumentSnapshot before(doc());
-        const DependencyIndex::Contents dependencies = dependencyRecordOf(doc());
+                                               const std::function<void()>& disarm, StateBefore* series = nullptr) {
+        StateBefore own;
+        StateBefore& before = series ? *series : own;
+        if (!before.snapshot) {
+            before.snapshot.emplace(doc());
+            before.dependencies = dependencyRecordOf(doc());
+        }
+        // What this try leaves is taken afresh for the next unless it is found as it was.
+        StateBefore kept = std::exchange(before, {});
         const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
         const Arr<AString> redoTexts = doc().getUndoMgr().getRedoTexts();
         const AString mode = editModeState();
@@ -528,8 +541,14 @@ protected:
             }
             return testing::AssertionFailure() << "the edit mode had " << mode << ", has " << editModeState();
         }
-        const testing::AssertionResult matches = before.matches(doc());
-        return matches ? keptStateHolds(dependencies) : matches;
+        testing::AssertionResult matches = kept.snapshot->matches(doc());
+        if (matches) {
+            matches = keptStateHolds(*kept.dependencies);
+        }
+        if (matches) {
+            before = std::move(kept);
+        }
+        return matches;
     }
 
     /// The edit mode that is on, its edited element and whether its group is open, and the temporary elements, which
@@ -587,12 +606,14 @@ TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsIt
             if (site == FaultSite::eventObserver || (site == FaultSite::regenerationStep && !command.prepare)) {
                 EXPECT_GT(places, 0u) << command.name << " meets no place of site " << int(site);
             }
+            StateBefore series;
             for (const std::size_t place : tries(places, command.spread)) {
                 std::size_t met = 0;
                 const auto arm = [&] {
                     setFaultHandler([&, site](FaultSite reached) { return reached == site && ++met == place; });
                 };
-                EXPECT_TRUE(failsWithoutTrace(command, arm, [] { setFaultHandler({}); }))
+                EXPECT_TRUE(failsWithoutTrace(
+                    command, arm, [] { setFaultHandler({}); }, &series))
                     << command.name << " failing at place " << place << " of " << places << " of site " << int(site);
             }
             EXPECT_TRUE(stillWorks(command)) << command.name;
@@ -610,9 +631,10 @@ TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
         command.run();
         const std::size_t allocations = allocation_faults::counted();
         takeBack(command);
+        StateBefore series;
         for (const std::size_t allocation : allocationTries(command, allocations)) {
             EXPECT_TRUE(failsWithoutTrace(
-                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
+                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }, &series))
                 << command.name << " failing at allocation " << allocation << " of " << allocations;
         }
         EXPECT_TRUE(stillWorks(command)) << command.name;
@@ -632,9 +654,10 @@ TEST_F(InjectedFaults, AConnectivityEditThatFailsToFinishOrCancelAtAnAllocationS
         command.run();
         const std::size_t allocations = allocation_faults::counted();
         takeBack(command);
+        StateBefore series;
         for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
             EXPECT_TRUE(failsWithoutTrace(
-                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
+                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }, &series))
                 << command.name << " failing at allocation " << allocation << " of " << allocations;
         }
         tidy(command);
