@@ -191,6 +191,29 @@ TEST_F(CopyMonitorMode, WhileTheModeIsOnSavingAndASecondStartAreRefused) {
     finishCopyMonitor(project);
 }
 
+// A start that fails after the mode's group has begun, inside its transaction, takes the group back too: the mode can
+// start again, and the redo list is as it was.
+TEST_F(CopyMonitorMode, AStartThatFailsLeavesNoGroupOpen) {
+    const ElementId link = linkIt();
+    const ElementId grid = addGrid(project, "C", {0, 0, 0}, {10, 0, 0});
+    project.undo();
+    const Arr<AString> redo = doc().getUndoMgr().getRedoTexts();
+    bool refuse = true;
+    const EventObserver<OnStartEditingEvent> refuser{"RefuseTheStart", [&](OnStartEditingEvent&) {
+                                                         if (std::exchange(refuse, false)) {
+                                                             throw std::runtime_error("refused");
+                                                         }
+                                                     }};
+    EXPECT_TRUE(refuses<std::runtime_error>([&] { startCopyMonitor(project, link); }));
+    EXPECT_FALSE(isInCopyMonitor(project));
+    EXPECT_EQ(doc().getUndoMgr().getRedoTexts(), redo);
+    startCopyMonitor(project, link);
+    EXPECT_TRUE(isInCopyMonitor(project));
+    cancelCopyMonitor(project);
+    project.redo();
+    EXPECT_TRUE(project.contains(grid));
+}
+
 // The embedding program hears which command opened each transaction of the mode, and of its end and its cancel.
 TEST_F(CopyMonitorMode, TheEmbeddingProgramHearsOfStartFinishAndCancel) {
     const ElementId link = linkIt();
