@@ -132,14 +132,16 @@ Err ConnectorManager::getConnectedConnectors(unsigned typeMask, Arr<ConnectorRef
 }
 
 Err ConnectorManager::getConnectedObjects(unsigned typeMask, Arr<ElementId>& ownerIds) const {
-    Arr<ConnectorRef> partners;
-    const Err err = getConnectedConnectors(typeMask, partners);
-    for (const ConnectorRef& partner : partners) {
-        if (std::ranges::find(ownerIds, partner.ownerId) == ownerIds.end()) {
-            ownerIds.push_back(partner.ownerId);
+    for (const Owner<Connector>& connector : m_connectors) {
+        if (connector->hasTypeIn(typeMask)) {
+            for (const ConnectorRef partner : connector->viewConnections()) {
+                if (std::ranges::find(ownerIds, partner.ownerId) == ownerIds.end()) {
+                    ownerIds.push_back(partner.ownerId);
+                }
+            }
         }
     }
-    return err;
+    return Err::Ok;
 }
 
 int ConnectorManager::numConnections() const {
