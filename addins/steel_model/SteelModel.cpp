@@ -246,9 +246,12 @@ const EventObserver<ElementsPasted> kClonePasted{
             target.link(clone, copyId);
             clones.push_back(clone.m_guid);
         }
-        // Linking gave each copy's cell its clone's GUID; the connections among them renumber their input points.
+        // The clones among them, parts too, such as the hole of a member, name one another: the connections their
+        // members and input points, a part its member. Linking gave each copy's cell its clone's GUID.
+        for (const auto& [original, cloned] : guidMap) {
+            remapInputs(target, *target.find(cloned), guidMap);
+        }
         for (const GUIDvalue& guid : clones) {
-            remapInputs(target, *target.find(guid), guidMap);
             Element* copy = event.doc.getElement(target.find(guid)->m_elementId);
             if (SteelElementCell* cell = copy ? SteelElementCell::getSteelElementProperties(*copy) : nullptr) {
                 cell->updateExternalUniqueIdsAfterPaste(guidMap);

@@ -239,6 +239,26 @@ TEST_F(SteelModelTest, AHoleIsAPartOfItsMemberAndMovesWithUndo) {
     EXPECT_DOUBLE_EQ(drawnOutline(hole).getMinimumPoint().x, 5);
 }
 
+TEST_F(SteelModelTest, TheHoleOfACopiedMemberCutsTheCopy) {
+    const GUIDvalue beam = fabricate(b1);
+    OwnerArr<CurveLoop> loops;
+    loops.push_back(std::make_unique<CurveLoop>(
+        CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
+    OwnerArr<Pick> hosts;
+    hosts.push_back(std::make_unique<Pick>(b1));
+    int key = -1;
+    project.edit("Hole", [&] {
+        return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis, key);
+    });
+    EXPECT_EQ(model.findPart(doc(), beam, key)->m_inputs, Arr<GUIDvalue>{beam});
+    const ElementId copy = project.copy(b1, {0, 40, 0});
+    const GUIDvalue copied = objectOf(copy);
+    ASSERT_NE(copied, beam);
+    const SteelObject* hole = model.findPart(doc(), copied, key);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->m_inputs, Arr<GUIDvalue>{copied});
+}
+
 TEST_F(SteelModelConnections, MovingAMemberRecomputesButKeepsNothingNew) {
     const SteelModelInfo& record = *doc().getSteelModelInfo();
     Map<GUIDvalue, SteelModelBytes> before;
