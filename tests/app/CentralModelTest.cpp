@@ -16,6 +16,7 @@
 #include "app/Settings.h"
 #include "app/SteelConnections.h"
 #include "app/Supports.h"
+#include "app/Views.h"
 #include "app/Worksharing.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
@@ -31,6 +32,7 @@
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/links/BlmLink.h"
 #include "essentials/steel/ISteelElement.h"
+#include "essentials/views/DBViewPlan.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Cloning.h"
 #include "foundation/FaultInjection.h"
@@ -328,6 +330,34 @@ TEST_F(CentralModelTest, ASynchronisationWhoseCentralCannotBeSavedLeavesBothAsTh
     EXPECT_NEAR(first.get(column).getBoundingBox().center().y, 0, 1e-9);
     EXPECT_NEAR(first.get(beam).getBoundingBox().center().y, -2, 1e-9);
     EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), column), CheckoutStatus::notOwned);
+    expectAlike(createLocalCopy(central), first);
+}
+
+TEST_F(CentralModelTest, ASynchronisationThatFailsAtAnyStepLeavesTheElementsThatItRenumberedAsTheyWere) {
+    // The central gives the id of the first user's new view to an element of the second user.
+    placeBeam(second, beamType, {0, 5, 10}, {10, 5, 10});
+    synchronise(second);
+    const ElementId plan = addPlan(first, ground);
+    ASSERT_TRUE(second.contains(plan));
+    const ElementStates before = getElementStates(first.document());
+    bool wentThrough = false;
+    for (int failing = 1; !wentThrough; ++failing) {
+        int met = 0;
+        const FaultHandler previous =
+            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
+        try {
+            synchronise(first);
+            wentThrough = met < failing;
+        } catch (const InternalException&) {
+        }
+        setFaultHandler(previous);
+        if (!wentThrough) {
+            ASSERT_EQ(getElementStates(first.document()), before) << "a failure at step " << failing;
+            ASSERT_NE(dynamic_cast<const DBViewPlan*>(&first.get(plan)), nullptr) << failing;
+        }
+    }
+    // The view went to a new id, and both copies have both.
+    EXPECT_FALSE(first.document().getAll<DBViewPlan>().empty());
     expectAlike(createLocalCopy(central), first);
 }
 

@@ -183,7 +183,17 @@ void ChangeSet::keep(const AppInfo& record) {
 }
 
 void ChangeSet::noteAdded(const Element& element) {
-    changeOf(element.getId()).added = true;
+    Change<Element>& change = changeOf(element.getId());
+    if (change.deleted && change.parked && !change.added) {
+        // What the element that went was last is of no more use: only its first state comes back.
+        if (change.otherState) {
+            swapFields(*change.parked, *change.otherState);
+            change.parked->bindParts();
+            change.otherState.reset();
+        }
+        change.replaced = true;
+    }
+    change.added = true;
 }
 
 void ChangeSet::noteAdded(const AppInfo& record) {
@@ -206,6 +216,12 @@ void ChangeSet::releaseRoomFor(ElementId id) {
 
 void ChangeSet::noteDeleted(Owner<Element> element) {
     Change<Element>& change = changeOf(element->getId());
+    if (change.replaced) {
+        // The element that came goes again, and the one that went first stays parked: this set deleted it.
+        change.replaced = false;
+        change.added = false;
+        return;
+    }
     change.deleted = true;
     change.parked = std::move(element);
 }
@@ -249,7 +265,7 @@ void ChangeSet::makeRoomForItems(std::size_t count) {
 void ChangeSet::prune(OwnerArr<AObject>& discarded) {
     giveBackLookup();
     const auto leftOut = [](ElementId id, const Change<Element>& change) {
-        return ElementTable::isTemporaryId(id) || (change.added && change.deleted);
+        return ElementTable::isTemporaryId(id) || (change.added && change.deleted && !change.replaced);
     };
     std::size_t objects = 0;
     for (const auto& [id, change] : m_elements) {
@@ -306,11 +322,22 @@ void ChangeSet::exchangeElement(ADocument& doc, ElementId id, Change<Element>& c
     const bool entersOrLeaves = change.added != change.deleted;
     // What may fail and changes nothing comes first: the outcome, and the notice of the change.
     if (outcome) {
-        const bool outAfterwards = entersOrLeaves != static_cast<bool>(change.parked);
+        const bool outAfterwards = !change.replaced && entersOrLeaves != static_cast<bool>(change.parked);
         IdSet& ids = outAfterwards ? outcome->removedIds : outcome->restoredIds;
         ids.insert(ids.end(), id);
     }
     doc.noteChanged(id);
+    if (change.replaced) {
+        Owner<Element> leaving = doc.extractElement(id);
+        try {
+            doc.enterElement(std::move(change.parked));
+        } catch (...) {
+            doc.enterElement(std::move(leaving));
+            throw;
+        }
+        change.parked = std::move(leaving);
+        return;
+    }
 
     Element& element = change.parked ? *change.parked : *doc.getElement(id);
     const auto swapStates = [&] {

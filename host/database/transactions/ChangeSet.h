@@ -83,6 +83,9 @@ private:
         Owner<T> parked;
         bool added = false;
         bool deleted = false;
+        /// Another element came under the id of one that went, as when a merge moves an element to a new id: the two
+        /// change places in an exchange, and the one that went is parked as it first was.
+        bool replaced = false;
     };
 
     class ElementLookup;

@@ -6,6 +6,7 @@
 #include "database/Setter.h"
 #include "database/events/DocumentEvents.h"
 #include "database/failures/FailureLog.h"
+#include "database/merging/VersionMerge.h"
 #include "database/records/EditModeMgr.h"
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/transactions/ChangeSet.h"
@@ -626,6 +627,40 @@ TEST_F(Transactions, AChangeSetFindsWhatItHoldsAsItGrowsLosesAndTakesInALaterOne
         lastToGo.emplace(doc);
         lastToGo->makeRoomFor(ElementId{5});
     }).join();
+}
+
+TEST_F(Transactions, AnElementThatAMergeMovesToANewIdIsBackUnderItsOwnWhenTheMergeIsRolledBackOrUndone) {
+    // The other version has given the id of our block to a type of its own.
+    const ElementId id = add({1, 2, 3}).getId();
+    ADocument theirs;
+    editIn(theirs, [&] { theirs.addElement(std::make_unique<BlockType>("Small")); });
+    ASSERT_EQ(editIn(theirs, [&] { return theirs.addElement(std::make_unique<BlockType>("Large")).getId(); }), id);
+    const AString before = stateOf(doc);
+    const auto merge = [&] { VersionMerge::run(doc, theirs, {.collided = {id}, .toTakeOver = {id}}); };
+    const auto blocks = [&] { return doc.getAll<Block>().size(); };
+
+    for (const bool deletedAgain : {false, true}) {
+        Transaction transaction(doc, "Merge");
+        merge();
+        ASSERT_EQ(doc.require(id).getName(), "Large");
+        ASSERT_EQ(blocks(), 1U);
+        if (deletedAgain) {
+            // The type that came goes again in the same transaction.
+            doc.deleteElements({id});
+        }
+        transaction.rollBack();
+        EXPECT_TRUE(stateOf(doc) == before) << deletedAgain;
+        EXPECT_NE(dynamic_cast<const Block*>(doc.getElement(id)), nullptr);
+        EXPECT_EQ(blocks(), 1U);
+    }
+    // Committed, the merge is undone and redone by the fixture.
+    edit(merge);
+    EXPECT_EQ(doc.require(id).getName(), "Large");
+    undoMgr().undo();
+    EXPECT_TRUE(stateOf(doc) == before);
+    undoMgr().redo();
+    EXPECT_EQ(doc.require(id).getName(), "Large");
+    EXPECT_EQ(blocks(), 1U);
 }
 
 }  // namespace
