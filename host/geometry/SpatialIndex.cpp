@@ -113,7 +113,8 @@ void SpatialIndex::set(ElementId id, const Outline& box) {
     try {
         add({box, key});
     } catch (...) {
-        // Back where it was. The tree depends only on what it holds, so this is the tree of before.
+        // Back where it was: the tree depends only on what it holds, so this is the tree of before. Where that fails
+        // too, the id stays out.
         try {
             add({before, was});
         } catch (...) {

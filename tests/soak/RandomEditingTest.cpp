@@ -117,6 +117,7 @@ protected:
     AString firstFault() {
         const std::function<Arr<AString>()> checks[] = {
             [&] { return m_storedIds.danglingIds(doc(), m_classes); },
+            [&] { return elementIndexDifferences(doc()); },
             [&] { return octreeDifferences(doc()); },
             [&] { return chainIndexDifferences(doc()); },
             [&] { return gridIntersectionDifferences(doc()); },

@@ -195,14 +195,13 @@ Arr<AString> elementIndexDifferences(const ADocument& doc) {
         found.push_back(formatString("the index files the elements %s, the document holds %s",
                                      idsText({filed.begin(), filed.end()}), idsText({ids.begin(), ids.end()})));
     }
+    Map<const ARuntimeClass*, Arr<ElementId>> byClass;
     Map<ElementId, IdSet> byCategory;
     Map<ElementId, Outline> boxes;
     Map<ElementId, IdSet> children;
     for (const ElementId id : ids) {
         const Element& element = doc.require(id);
-        if (!std::ranges::binary_search(doc.getIdsOfClass(element.getRuntimeClass()), id)) {
-            found.push_back(formatString("the index does not file %d under its class %s", id, classNameOf(element)));
-        }
+        byClass[&element.getRuntimeClass()].push_back(id);
         if (element.getCategoryId().isValid()) {
             byCategory[element.getCategoryId()].insert(id);
         }
@@ -221,6 +220,15 @@ Arr<AString> elementIndexDifferences(const ADocument& doc) {
         }
         for (const ElementId parent : parents.getAllWatched()) {
             children[parent].insert(id);
+        }
+    }
+    for (const auto& [runtimeClass, expected] : byClass) {
+        const Arr<ElementId> filed = doc.getIdsOfClass(*runtimeClass);
+        for (const ElementId id : expected) {
+            if (!std::ranges::binary_search(filed, id)) {
+                found.push_back(
+                    formatString("the index does not file %d under its class %s", id, runtimeClass->name()));
+            }
         }
     }
     for (const auto& [categoryId, expected] : byCategory) {
