@@ -775,5 +775,27 @@ TEST_F(SharedEmptyProject, GridsAndColumnsThatEachCopyAddsAreAllTracked) {
     std::filesystem::remove(central);
 }
 
+TEST_F(SharedEmptyProject, ATrackerThatComesOverLetsGoOfTheGridsThatTheCopyDeleted) {
+    waive(Check::undoAndRedo, "synchronising clears the undo list");
+    const std::filesystem::path central = testing::TempDir() + "Deleted" + std::to_string(getpid()) + ".brelm";
+    addLevel(project, "Ground", 0);
+    const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
+    const ElementId crossing = addGrid(project, "A", {0, -10, 0}, {0, 10, 0});
+    addGrid(project, "1", {-10, 0, 0}, {10, 0, 0});
+    attachToGridsAndColumn(project, placeColumn(project, columnType, {0, 0, 0}, 10));
+    makeCentral(project, central);
+    Project first = createLocalCopy(central);
+    Project second = createLocalCopy(central);
+
+    // The second deletes a grid while the first changes the tracker, whose version then comes to the second.
+    second.remove(crossing);
+    addGrid(first, "2", {-10, 5, 0}, {10, 5, 0});
+    synchronise(first);
+    synchronise(second);
+    // A crossed 1 and 2, which are parallel: no intersection is left.
+    EXPECT_TRUE(GCSTracker::getGCSTracker(second.document())->getGridIntersections().empty());
+    std::filesystem::remove(central);
+}
+
 }  // namespace
 }  // namespace trabeon

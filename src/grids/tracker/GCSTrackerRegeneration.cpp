@@ -126,10 +126,18 @@ void GCSTracker::updateForDeletion(UpdateForDeletionArgs& args) {
 
 void GCSTracker::removeDeletedGridNetEntities(const UpdateForDeletionArgs& args) {
     const IdSet& deleted = args.getDeletedIds();
-    // The dying elements can still be read: only the deletion of a grid makes the intersections worth a look.
+    // The dying elements can still be read: only the deletion of a grid makes the intersections worth a look. A merge
+    // tells a tracker that came from the other version of the grids that this one deleted before: those are gone, and
+    // known by what the tracker keeps of them.
+    const auto wasGrid = [&](ElementId id) {
+        if (getDocument().getElement(id)) {
+            return getDocument().get<Grid>(id) != nullptr;
+        }
+        return m_index.hasIntersectionsOfGrid(id) || !m_index.getElementsReferringToGrid(id).empty();
+    };
     IdSet deletedGrids;
     for (const ElementId id : deleted) {
-        if (getDocument().get<Grid>(id)) {
+        if (wasGrid(id)) {
             deletedGrids.insert(id);
         }
     }
