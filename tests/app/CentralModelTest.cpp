@@ -29,6 +29,7 @@
 #include "database/records/SteelModelInfo.h"
 #include "database/records/Worksharing.h"
 #include "database/transactions/UndoMgr.h"
+#include "essentials/connectors/Connector.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/links/BlmLink.h"
 #include "essentials/steel/ISteelElement.h"
@@ -63,6 +64,26 @@ Arr<AString> differences(const Project& a, const Project& b) {
     for (const auto& [id, state] : theirs) {
         if (!ours.contains(id)) {
             differs(b, id);
+        }
+    }
+    return found;
+}
+
+/// The connections that only one side holds, as "owner:connector -> owner:connector".
+Arr<AString> connectionsNotReturned(const ADocument& doc) {
+    Arr<AString> found;
+    for (const ElementId id : doc.getAllElementIds()) {
+        const ConnectorManager* connectors = doc.require(id).getConnectorManager();
+        for (int index = 0; connectors && index < connectors->numConnectors(); ++index) {
+            const Connector& connector = *connectors->getConnector(index);
+            for (const ConnectorRef& partner : connector.getConnections()) {
+                const Connector* other = ConnectorManager::find(doc, partner);
+                const Arr<ConnectorRef> back = other ? other->getConnections() : Arr<ConnectorRef>{};
+                if (std::ranges::find(back, connector.getRef()) == back.end()) {
+                    found.push_back(
+                        formatString("%d:%d -> %d:%d", id.value(), index, partner.ownerId.value(), partner.index));
+                }
+            }
         }
     }
     return found;
@@ -359,6 +380,27 @@ TEST_F(CentralModelTest, ASynchronisationThatFailsAtAnyStepLeavesTheElementsThat
     // The view went to a new id, and both copies have both.
     EXPECT_FALSE(first.document().getAll<DBViewPlan>().empty());
     expectAlike(createLocalCopy(central), first);
+}
+
+TEST_F(CentralModelTest, BeamsThatEachCopyJoinsAtTheSameNodeAreAllJoinedThereOnceBothHaveSynchronised) {
+    // Both copies join beams at the top of the column. The node there comes whole from the second copy, which knows
+    // nothing of the first copy's beam.
+    placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});
+    placeBeam(second, beamType, {0, 0, 10}, {0, -20, 10});
+    synchronise(second);
+    synchronise(first);
+    synchronise(second);
+    for (const Project* copy : {&first, &second}) {
+        EXPECT_EQ(connectionsNotReturned(copy->document()), Arr<AString>{});
+        const auto hubs = copy->document().getAll<Hub>();
+        ASSERT_EQ(hubs.size(), 1U);
+        Arr<ElementId> joined;
+        hubs.front()->getConnectorManager()->getConnectedObjects(kAllConnectorTypes, joined);
+        // The column and the four beams.
+        EXPECT_EQ(joined.size(), 5U);
+    }
+    expectAlike(createLocalCopy(central), second);
 }
 
 TEST_F(CentralModelTest, AMergeTracksForAnAnalysisOnlyWhatTheCopyHolds) {

@@ -5,7 +5,10 @@
 #include "database/ADocument.h"
 #include "database/Element.h"
 #include "database/deletion/DeletionArgs.h"
+#include "database/index/ElementTable.h"
+#include "database/merging/VersionMerge.h"
 #include "database/regeneration/RegenStep.h"
+#include "foundation/Events.h"
 #include "foundation/persistence/Archive.h"
 #include "geometry/XYZ.h"
 
@@ -317,6 +320,52 @@ void ConnectorManager::forgetConnectionsTo(const IdSet& deletedIds) {
     for (const Owner<Connector>& connector : m_connectors) {
         for (const ConnectorRef& partner : connector->getConnections()) {
             if (deletedIds.contains(partner.ownerId)) {
+                unlink(*connector, partner);
+            }
+        }
+    }
+}
+
+namespace {
+
+bool isReturned(const ADocument& doc, const Connector& connector, const ConnectorRef& partner) {
+    const Connector* other = ConnectorManager::find(doc, partner);
+    if (!other) {
+        return false;
+    }
+    const ConnectionsView back = other->viewConnections();
+    return std::ranges::find(back, connector.getRef()) != back.end();
+}
+
+/// What the merge regenerates then joins again where the elements meet.
+void forgetConnectionsNotReturned(ADocument& doc) {
+    for (const ElementId id : doc.getAllElementIds()) {
+        Element& element = doc.require(id);
+        const ConnectorManager* connectors = element.getConnectorManager();
+        if (!ElementTable::isTemporaryId(id) && connectors && connectors->hasConnectionsNotReturned(doc)) {
+            doc.preTouchElement(id);
+            element.getConnectorManagerForWrite()->forgetConnectionsNotReturned(doc);
+        }
+    }
+}
+
+const EventObserver<DocumentMerged> kForgetConnectionsNotReturned{
+    "ConnectionsFollowMerges", [](DocumentMerged& event) { forgetConnectionsNotReturned(event.doc); }};
+
+}  // namespace
+
+bool ConnectorManager::hasConnectionsNotReturned(const ADocument& doc) const {
+    return std::ranges::any_of(m_connectors, [&](const Owner<Connector>& connector) {
+        const ConnectionsView partners = connector->viewConnections();
+        return !std::ranges::all_of(partners,
+                                    [&](const ConnectorRef& partner) { return isReturned(doc, *connector, partner); });
+    });
+}
+
+void ConnectorManager::forgetConnectionsNotReturned(const ADocument& doc) {
+    for (const Owner<Connector>& connector : m_connectors) {
+        for (const ConnectorRef& partner : connector->getConnections()) {
+            if (!isReturned(doc, *connector, partner)) {
                 unlink(*connector, partner);
             }
         }

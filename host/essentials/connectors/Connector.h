@@ -255,6 +255,14 @@ public:
     bool hasConnectionsTo(const IdSet& deletedIds) const;
     void forgetConnectionsTo(const IdSet& deletedIds);
 
+    // After a merge: an element that came over from the other version knows nothing of the connections that an element
+    // which stayed made to it here, nor one that stayed of those made there. Such a connection, which only one side
+    // holds, is let go of on that side.
+
+    bool hasConnectionsNotReturned(const ADocument& doc) const;
+    /// The owner pre-touches first.
+    void forgetConnectionsNotReturned(const ADocument& doc);
+
 private:
     static void link(Connector& connector, const ConnectorRef& partner);
     static void unlink(Connector& connector, const ConnectorRef& partner);
