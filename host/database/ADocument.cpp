@@ -183,8 +183,20 @@ Element& ADocument::placeElement(Owner<Element> element) {
         m_undoMgr->releaseRoomFor(id);
         throw;
     }
+    try {
+        m_regenerator->onElementAdded(*added);
+    } catch (...) {
+        // An addition that fails leaves no element that regeneration does not know of. Where taking it out fails as
+        // well, the undo step takes it out with the rest.
+        try {
+            const Owner<Element> gone = extractElement(id);
+            m_undoMgr->releaseRoomFor(id);
+        } catch (...) {
+            m_undoMgr->noteAdded(*added);
+        }
+        throw;
+    }
     m_undoMgr->noteAdded(*added);
-    m_regenerator->onElementAdded(*added);
     return *added;
 }
 

@@ -112,6 +112,29 @@ TEST(IndexFaults, ABoxIndexThatRunsOutOfMemoryIsLeftAsItWas) {
     EXPECT_GT(failures, 100u);
 }
 
+// The first element of a new document is also the first that regeneration has to hear of, which needs memory there. A
+// temporary element, which is added outside any transaction, is in the document after its addition or not at all.
+TEST(IndexFaults, ATemporaryElementThatFailsToBeAddedLeavesNothing) {
+    std::size_t allocation = 0;
+    for (bool failed = true; failed;) {
+        ADocument doc;
+        Owner<Element> element = std::make_unique<Element>();
+        allocation_faults::failAt(++allocation);
+        bool threw = false;
+        try {
+            doc.addTemporaryElement(std::move(element));
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        failed = allocation_faults::hasFailed();
+        allocation_faults::failAt(0);
+        EXPECT_EQ(doc.getTemporaryElementIds().size(), failed ? 0u : 1u) << "allocation " << allocation;
+        EXPECT_EQ(threw, failed) << "allocation " << allocation;
+        EXPECT_TRUE(elementIndexDifferences(doc).empty()) << "allocation " << allocation;
+    }
+    EXPECT_GT(allocation, 2u);
+}
+
 class IndexFaultsInADocument : public ModelTest {
 protected:
     IndexFaultsInADocument() { allowDebugWarning(""); }
