@@ -368,40 +368,32 @@ protected:
     std::optional<Project> m_linked;
     ElementId m_link;
 
-    /// Finishing and cancelling a connectivity edit on the end of a joist that frames into the beam, in which the frame
-    /// of reference has gone round once, back to the beam, whose cardinal lines are shown.
-    Arr<Command> editModeCommands() {
-        const auto start = [&] {
-            startConnectivityEdit(project, m_joist, 0);
-            for (int toggle = 0; toggle < 3; ++toggle) {
-                toggleConnectivityReference(project);
-            }
-        };
-        const auto prepare = [&, start] {
-            DebugModes::EnableLocationLineOffsetting.setEnabled(true);
-            m_joist = placeBeam(project, beamType, {10, 0, 12}, {10, 10, 12});
-            noteBeforeEdit();
-            start();
-        };
-        const auto tidy = [&] {
-            cancelConnectivityEdit(project);
-            project.undo();
-            DebugModes::EnableLocationLineOffsetting.setEnabled(false);
-        };
-        const auto cancel = [&] { cancelConnectivityEdit(project); };
+    /// A connectivity edit on the end of a joist that frames into the beam, in which the frame of reference goes round
+    /// once, back to the beam, whose cardinal lines are shown.
+    EditMode connectivityEdit() {
         return {
-            {"finish a connectivity edit", [&] { finishConnectivityEdit(project); },
-             [&, start] {
-                 project.undo();
-                 start();
-             },
-             prepare, tidy},
-            {"cancel a connectivity edit", cancel, start, prepare, tidy,
-             [&, cancel, start] { return cancelledPart(isInConnectivityEdit(project), cancel, start); }},
+            "a connectivity edit",
+            [&] {
+                DebugModes::EnableLocationLineOffsetting.setEnabled(true);
+                m_joist = placeBeam(project, beamType, {10, 0, 12}, {10, 10, 12});
+            },
+            [&] {
+                project.undo();
+                DebugModes::EnableLocationLineOffsetting.setEnabled(false);
+            },
+            [&] { startConnectivityEdit(project, m_joist, 0); },
+            [&] {
+                for (int toggle = 0; toggle < 3; ++toggle) {
+                    toggleConnectivityReference(project);
+                }
+            },
+            [&] { finishConnectivityEdit(project); },
+            [&] { cancelConnectivityEdit(project); },
+            [&] { return isInConnectivityEdit(project); },
         };
     }
     ElementId m_joist;
-    /// The document and its undo list before the edit of `editModeCommands` starts.
+    /// The document and its undo list before an edit mode starts.
     std::optional<DocumentSnapshot> m_beforeEdit;
     Arr<AString> m_undoBeforeEdit;
 
@@ -431,7 +423,7 @@ protected:
     Arr<Command> commandsAndUndo() {
         Arr<Command> all = commands();
         std::ranges::move(undoAndRedo(), std::back_inserter(all));
-        std::ranges::move(editModeCommands(), std::back_inserter(all));
+        std::ranges::move(editModeCommands(connectivityEdit()), std::back_inserter(all));
         std::ranges::move(editModeCommands(customConnectionEdit()), std::back_inserter(all));
         std::ranges::move(editModeCommands(copyMonitorEdit()), std::back_inserter(all));
         return all;
@@ -647,7 +639,10 @@ TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
 // allocation of each is tried.
 TEST_F(InjectedFaults, AConnectivityEditThatFailsToFinishOrCancelAtAnAllocationStaysOnWithAllItsEdits) {
     allowDebugWarning("");
-    for (const Command& command : editModeCommands()) {
+    for (const Command& command : editModeCommands(connectivityEdit())) {
+        if (!command.name.starts_with("finish") && !command.name.starts_with("cancel")) {
+            continue;
+        }
         prepare(command);
         ASSERT_EQ(StructConnectivityEditModeMgr::get(doc())->getCardinalLineIds(doc()).size(), 9u) << command.name;
         allocation_faults::startCounting();
