@@ -193,7 +193,8 @@ void StructuralConnectionHandlerTypeTracking::mergeIntoSelf(const IdSet& gone, c
     }
     Map<ElementId, GUIDvalue> guidOfId;
     for (const ElementId id : tracking->getElemSet()) {
-        if (!kept.contains(id)) {
+        // What this version has deleted is kept as it is here too: gone.
+        if (!kept.contains(id) || !isInSet(id)) {
             continue;
         }
         for (const auto& [guid, entry] : tracking->m_cacheEntries) {
