@@ -1,6 +1,7 @@
 #include "database/index/ElementIndex.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "database/Element.h"
@@ -22,6 +23,16 @@ void eraseFiled(std::unordered_map<ElementId, IdSet>& index, ElementId key, Elem
     }
 }
 
+/// Also gives back the room of a set that is left empty.
+void eraseFiled(IdSlots<IdSet>& index, ElementId key, ElementId id) {
+    if (IdSet* found = index.find(key)) {
+        found->erase(id);
+        if (found->empty()) {
+            index.clear(key);
+        }
+    }
+}
+
 /// New elements have the highest ids, so they mostly go to the end.
 void insertFiled(IdSet& ids, ElementId id) {
     ids.insert(ids.end(), id);
@@ -38,9 +49,14 @@ AskedParents askForParents(const Element& element) {
     }
     DeletionParents parents;
     element.addDeletionParents(parents);
-    parents.essential.merge(parents.watched);
-    parents.essential.erase(element.getId());
-    AskedParents asked{{parents.essential.begin(), parents.essential.end()}, {}};
+    // Both sets ascend, so their union is read off side by side into the list.
+    AskedParents asked;
+    asked.ids.reserve(parents.essential.size() + parents.watched.size());
+    std::ranges::set_union(parents.essential, parents.watched, std::back_inserter(asked.ids));
+    if (const auto self = std::ranges::lower_bound(asked.ids, element.getId());
+        self != asked.ids.end() && *self == element.getId()) {
+        asked.ids.erase(self);
+    }
     // One copy of each set, by identity.
     std::ranges::sort(parents.watchedGroups, {}, &SharedIdSet::identity);
     const auto [first, last] = std::ranges::unique(parents.watchedGroups, {}, &SharedIdSet::identity);
@@ -188,7 +204,7 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> pare
         for (const ElementId parent : parentIds) {
             if (!std::ranges::binary_search(entry.parentIds, parent)) {
                 addedParents.push_back(parent);
-                insertFiled(m_children[parent], id);
+                insertFiled(m_children.slot(parent), id);
             }
         }
         for (const SharedIdSet& group : groups) {
@@ -227,7 +243,7 @@ void ElementIndex::joinGroup(ElementId id, const SharedIdSet& ids) {
             group->second.ids = ids;
             for (const ElementId member : ids) {
                 if (member.isElement()) {
-                    m_groupsOf[member].push_back(ids.identity());
+                    m_groupsOf.slot(member).push_back(ids.identity());
                 }
             }
         }
@@ -250,11 +266,10 @@ void ElementIndex::leaveGroup(ElementId id, const void* key) {
 // Also where joining it failed on the way, which may have left a member with no group.
 void ElementIndex::dropGroup(std::unordered_map<const void*, Group>::iterator group) {
     for (const ElementId member : group->second.ids) {
-        const auto filed = m_groupsOf.find(member);
-        if (filed != m_groupsOf.end()) {
-            std::erase(filed->second, group->first);
-            if (filed->second.empty()) {
-                m_groupsOf.erase(filed);
+        if (Arr<const void*>* filed = m_groupsOf.find(member)) {
+            std::erase(*filed, group->first);
+            if (filed->empty()) {
+                m_groupsOf.clear(member);
             }
         }
     }
@@ -299,17 +314,17 @@ Outline ElementIndex::getModelOutline() {
 const IdSet& ElementIndex::getChildren(ElementId id) {
     static const IdSet none;
     refresh(parents);
-    const auto found = m_children.find(id);
-    const auto groups = m_groupsOf.find(id);
-    if (groups == m_groupsOf.end()) {
-        return found == m_children.end() ? none : found->second;
+    const IdSet* found = m_children.find(id);
+    const Arr<const void*>* groups = m_groupsOf.find(id);
+    if (!groups || groups->empty()) {
+        return found ? *found : none;
     }
     const auto [composed, isNew] = m_composedChildren.try_emplace(id);
     if (isNew) {
-        if (found != m_children.end()) {
-            composed->second = found->second;
+        if (found) {
+            composed->second = *found;
         }
-        for (const void* key : groups->second) {
+        for (const void* key : *groups) {
             composed->second.insert(m_groups.at(key).watchers.begin(), m_groups.at(key).watchers.end());
         }
         composed->second.erase(id);
@@ -320,18 +335,18 @@ const IdSet& ElementIndex::getChildren(ElementId id) {
 const IdSet& ElementIndex::getChildrenOutsideGroups(ElementId id) {
     static const IdSet none;
     refresh(parents);
-    const auto found = m_children.find(id);
-    return found == m_children.end() ? none : found->second;
+    const IdSet* found = m_children.find(id);
+    return found ? *found : none;
 }
 
 IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
     refresh(parents);
     IdSet children;
-    if (const auto found = m_children.find(id); found != m_children.end()) {
-        children.insert(found->second.lower_bound(first), found->second.end());
+    if (const IdSet* found = m_children.find(id)) {
+        children.insert(found->lower_bound(first), found->end());
     }
-    if (const auto groups = m_groupsOf.find(id); groups != m_groupsOf.end()) {
-        for (const void* key : groups->second) {
+    if (const Arr<const void*>* groups = m_groupsOf.find(id)) {
+        for (const void* key : *groups) {
             const IdSet& watchers = m_groups.at(key).watchers;
             children.insert(watchers.lower_bound(first), watchers.end());
         }
@@ -342,11 +357,11 @@ IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
 
 bool ElementIndex::hasChildren(ElementId id) {
     refresh(parents);
-    if (m_children.contains(id)) {
+    if (const IdSet* found = m_children.find(id); found && !found->empty()) {
         return true;
     }
-    const auto groups = m_groupsOf.find(id);
-    return groups != m_groupsOf.end() && std::ranges::any_of(groups->second, [&](const void* key) {
+    const Arr<const void*>* groups = m_groupsOf.find(id);
+    return groups && std::ranges::any_of(*groups, [&](const void* key) {
                const IdSet& watchers = m_groups.at(key).watchers;
                return watchers.size() > 1 || !watchers.contains(id);
            });

@@ -83,9 +83,10 @@ private:
     /// anew when a class is filed for the first time; a class once filed stays, so the sets stay where they are.
     mutable std::unordered_map<const ARuntimeClass*, Arr<const IdSet*>> m_kindsOf;
     std::unordered_map<ElementId, IdSet> m_byCategory;
-    std::unordered_map<ElementId, IdSet> m_children;
+    /// By parent id, as the entries are: most elements are someone's parent.
+    IdSlots<IdSet> m_children;
     std::unordered_map<const void*, Group> m_groups;
-    std::unordered_map<ElementId, Arr<const void*>> m_groupsOf;
+    IdSlots<Arr<const void*>> m_groupsOf;
     // The answers for ids that are in groups, made when asked and dropped when the filing changes.
     std::unordered_map<ElementId, IdSet> m_composedChildren;
     std::unordered_map<ElementId, Arr<ElementId>> m_composedParents;
