@@ -197,28 +197,33 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> pare
     }
     m_composedChildren.clear();
     m_composedParents.clear();
-    // What is added comes first, and goes again when that fails; what then goes needs no memory.
-    Arr<ElementId> addedParents;
-    Arr<const void*> joinedGroups;
+    // What is added comes first, and goes again when that fails; what then goes needs no memory. The element is filed
+    // under none of the new ones before, so letting go of all of them takes back just what was added.
+    const auto isNewParent = [&](ElementId parent) { return !std::ranges::binary_search(entry.parentIds, parent); };
+    const auto isNewGroup = [&](const SharedIdSet& group) {
+        return !std::ranges::binary_search(entry.groupKeys, group.identity());
+    };
     try {
         for (const ElementId parent : parentIds) {
-            if (!std::ranges::binary_search(entry.parentIds, parent)) {
-                addedParents.push_back(parent);
+            if (isNewParent(parent)) {
                 insertFiled(m_children.slot(parent), id);
             }
         }
         for (const SharedIdSet& group : groups) {
-            if (!std::ranges::binary_search(entry.groupKeys, group.identity())) {
-                joinedGroups.push_back(group.identity());
+            if (isNewGroup(group)) {
                 joinGroup(id, group);
             }
         }
     } catch (...) {
-        for (const ElementId parent : addedParents) {
-            eraseFiled(m_children, parent, id);
+        for (const ElementId parent : parentIds) {
+            if (isNewParent(parent)) {
+                eraseFiled(m_children, parent, id);
+            }
         }
-        for (const void* key : joinedGroups) {
-            leaveGroup(id, key);
+        for (const SharedIdSet& group : groups) {
+            if (isNewGroup(group)) {
+                leaveGroup(id, group.identity());
+            }
         }
         throw;
     }
