@@ -16,6 +16,7 @@
 #include "database/ids/ParamId.h"
 #include "database/index/ElementTable.h"
 #include "database/parameters/ParamSet.h"
+#include "database/records/CentralModelInfo.h"
 #include "database/records/EditModeMgr.h"
 #include "database/records/UniqueElementHelper.h"
 #include "database/regeneration/AtomKind.h"
@@ -56,8 +57,10 @@ Element::Element(ADocument& doc) : m_document(&doc) {}
 Element::~Element() = default;
 
 AString Element::getUniqueId() const {
+    const ADocument& doc = getDocument();
+    const CentralModelInfo* shared = doc.getAppInfo<CentralModelInfo>();
     std::ostringstream text;
-    text << getDocument().getGuid() << '/' << m_id;
+    text << (shared && shared->getModelGuid().isValid() ? shared->getModelGuid() : doc.getGuid()) << '/' << m_id;
     return text.str();
 }
 

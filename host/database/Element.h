@@ -80,8 +80,9 @@ public:
     }
     /// -1 until the element is added to a document.
     ElementId getId() const { return m_id; }
-    /// The document's GUID and the id: unique among all documents, and the same after saving and opening, unless the
-    /// document is opened under a new GUID, as a local copy is. Throws InvalidOperationException without a document.
+    /// The document's GUID and the id: unique among all documents, and the same after saving and opening. A shared
+    /// project's central and its local copies take the central's GUID (`CentralModelInfo::getModelGuid`), so that an
+    /// element has the same unique id in each. Throws InvalidOperationException without a document.
     AString getUniqueId() const;
     bool hasDocument() const { return m_document != nullptr; }
     /// Throws InvalidOperationException without one.

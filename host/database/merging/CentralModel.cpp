@@ -183,7 +183,7 @@ void makeCentralModel(ADocument& doc, const ModelPath& centralPath) {
     const FileLock lock = lockCentral(centralPath);
     Transaction transaction(doc, "Make Central Model");
     doc.getOrAddAppInfo<Worksharing>()->setEnabled(true);
-    doc.addAppInfo(std::make_unique<CentralModelInfo>(centralPath, false));
+    doc.addAppInfo(std::make_unique<CentralModelInfo>(centralPath, false)).setModelGuid(doc.getGuid());
     if (transaction.commit() != TransactionStatus::committed) {
         throw InvalidOperationException("The project cannot be shared. " + doc.getFailureLog().describeErrors());
     }
@@ -197,6 +197,8 @@ Owner<ADocument> openLocalCopy(const ModelPath& centralPath) {
         throw InvalidOperationException("The file " + centralPath.getPath().string() + " is no central model.");
     }
     auto info = std::make_unique<CentralModelInfo>(centralPath, true);
+    // The copy has an identity of its own, but its elements keep the unique ids that they have in the central.
+    info->setModelGuid(central->getModelGuid());
     info->setCentralStates(getElementStates(*copy));
     copy->addLoadedAppInfo(std::move(info));
     return copy;

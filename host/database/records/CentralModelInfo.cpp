@@ -7,13 +7,14 @@ namespace brelm {
 
 const PersistentClass<CentralModelInfo, AppInfo> CentralModelInfo::kClass{
     "CentralModelInfo",
-    Version{3},
+    Version{4},
     {
         field("m_centralPath", &CentralModelInfo::m_centralPath),
         field("m_localCopy", &CentralModelInfo::m_localCopy),
         field("m_centralStates", &CentralModelInfo::m_centralStates),
         field("m_checkouts", &CentralModelInfo::m_checkouts),
         field("m_statesDigest", &CentralModelInfo::m_statesDigest),
+        field("m_modelGuid", &CentralModelInfo::m_modelGuid),
         classUpgrade(3, [](CentralModelInfo& self) { self.m_statesDigest = StateDigest::former; }),
     }};
 
@@ -24,6 +25,13 @@ void CentralModelInfo::setCentralStates(ElementStates states) {
     preTouchAppInfo();
     m_centralStates = std::move(states);
     m_statesDigest = StateDigest::current;
+}
+
+void CentralModelInfo::setModelGuid(const GUIDvalue& guid) {
+    if (guid != m_modelGuid) {
+        preTouchAppInfo();
+        m_modelGuid = guid;
+    }
 }
 
 void CentralModelInfo::setCheckouts(Map<ElementId, GUIDvalue> checkouts) {

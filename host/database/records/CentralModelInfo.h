@@ -39,6 +39,12 @@ public:
     /// Of the current digest.
     void setCentralStates(ElementStates states);
 
+    /// The GUID that the unique ids of the elements (`Element::getUniqueId`) take in the central and in each of its
+    /// local copies: the central's own, so that an element has one unique id wherever it is. Null in a central or copy
+    /// made by an earlier version of the program, whose elements take their document's GUID as they always did.
+    const GUIDvalue& getModelGuid() const { return m_modelGuid; }
+    void setModelGuid(const GUIDvalue& guid);
+
     /// In the central: the local copy, by its document's GUID, that has each element checked out.
     const Map<ElementId, GUIDvalue>& getCheckouts() const { return m_checkouts; }
     void setCheckouts(Map<ElementId, GUIDvalue> checkouts);
@@ -49,6 +55,7 @@ private:
     ElementStates m_centralStates;
     Map<ElementId, GUIDvalue> m_checkouts;
     StateDigest m_statesDigest = StateDigest::current;
+    GUIDvalue m_modelGuid;
 };
 
 /// The states of all saved elements of the document.

@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include "addins/steel_model/SteelModel.h"
 #include "app/CommandFailed.h"
 #include "app/Settings.h"
+#include "app/Worksharing.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/categories/MaterialElem.h"
 #include "database/helpers/SubelementHelper.h"
@@ -119,6 +122,37 @@ TEST_F(SteelModelLink, AMaterialKeyThatIsNotTheUniqueIdIsReportedAndKept) {
     expectDebugWarning("Incorrect material name stored for KX elements");
     fabricate(b1);
     EXPECT_EQ(SteelElementCell::getExternalMaterial(&doc(), m), other);
+}
+
+TEST_F(SteelModelLink, AMaterialKeepsItsKeyInEveryCopyOfASharedProject) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+    fabricate(b1);
+    const std::filesystem::path central = testing::TempDir() + "Keys" + std::to_string(getpid()) + ".brelm";
+    makeCentral(project, central);
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    // The key that the project gave the material before it was shared is the material's own in each copy.
+    for (Project* copy : {&project, &other}) {
+        EXPECT_EQ(SteelElementCell::getExternalMaterial(&copy->document(), m),
+                  copy->get<MaterialElem>(m).getUniqueId());
+    }
+    moveEnd(project, b1, 1, {25, 0, 10});
+
+    // A material that the other user adds, keyed in that copy, comes over with a key that holds here too.
+    const ElementId n = addMaterial(other, "N");
+    other.set(b2, ParamId::structuralMaterial, n);
+    Arr<ElementId> ids{b2};
+    other.edit("Fabricate",
+               [&] { SteelElementCell::addFabricationInformationForBrelmElements(&other.document(), ids); });
+    ASSERT_FALSE(SteelElementCell::getExternalMaterial(&other.document(), n).empty());
+    synchronise(other);
+    synchronise(project);
+    EXPECT_EQ(SteelElementCell::getExternalMaterial(&doc(), n), project.get<MaterialElem>(n).getUniqueId());
+    moveEnd(project, b2, 1, {0, 25, 10});
+    synchronise(project);
+    synchronise(other);
+    std::filesystem::remove(central);
+    std::filesystem::remove(central.string() + ".lock");
 }
 
 TEST_F(SteelModelLink, ADeletedConnectionTakesItsObjectAlongAndUndoBringsBothBack) {
