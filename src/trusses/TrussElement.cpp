@@ -233,6 +233,10 @@ void TrussElement::setEngType(const AString& engType) {
 }
 
 void TrussElement::setElevationSketchId(ElementId sketchId) {
+    if (sketchId != m_elevSketchId && hasDocument()) {
+        // The hidden instance names the profile sketch among its deletion parents, so it is filed anew.
+        getDocument().preTouchElement(getLayoutFamilyInstanceId());
+    }
     setField(*this, m_elevSketchId, sketchId, AtomKind::trussProfile);
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/Building.h"
 #include "app/Families.h"
 #include "app/Members.h"
@@ -246,6 +248,22 @@ TEST_F(TrussProfile, RemovingTheProfileLaysTheFamilyOutAgain) {
     EXPECT_DOUBLE_EQ(hiddenLength(), 20);
     EXPECT_TRUE(project.contains(hidden));
     EXPECT_TRUE(project.get<Element>(truss).isParameterModifiable(ParamId::trussHeight));
+}
+
+TEST_F(TrussProfile, TheHiddenInstanceIsDeletedWithTheProfileSketch) {
+    const ElementId hidden = theTruss().getLayoutFamilyInstanceId();
+    const auto isChildOf = [&](ElementId parent) { return std::ranges::count(doc().getChildren(parent), hidden) == 1; };
+    // Filed now, so that what follows must file it anew.
+    EXPECT_TRUE(isChildOf(truss));
+    // The profile keeps the truss's height and length, so the hidden instance's parameters stay as they are.
+    setProfile({{0, 6}, {20, 6}}, {{0, 0}, {20, 0}});
+    EXPECT_DOUBLE_EQ(hiddenLength(), 20);
+    const ElementId sketch = theTruss().getElevationSketchId();
+    EXPECT_TRUE(isChildOf(sketch));
+    project.undo();
+    EXPECT_FALSE(isChildOf(sketch));
+    project.redo();
+    EXPECT_TRUE(isChildOf(sketch));
 }
 
 }  // namespace
