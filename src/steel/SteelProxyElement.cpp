@@ -30,6 +30,7 @@
 #include "graphics/cutting/GenericCutterBase.h"
 #include "steel/SteelConnectionSubelementUtil.h"
 #include "steel/SteelElementCell.h"
+#include "steel/SteelElementsLinksTracker.h"
 #include "steel/SteelModelAccess.h"
 #include "steel/StructuralConnectionCustomEditModeMgr.h"
 #include "steel/TemporarySteelProxyElement.h"
@@ -201,6 +202,11 @@ bool SteelProxyElement::finishCreation_(const OwnerArr<CurveLoop>& loops, const 
         made = callback->createExternalElement(doc, permanentId, m_type, loops, hosts, normal, key);
     } else {
         made = callback->modifyExternalObject(doc, guid, hosts, m_type, loops, normal);
+        // The element that shows the object takes its box from it, so it counts as changed.
+        Element* shown = made ? doc.getElement(SteelElementsLinksTracker::getBrelmId(&doc, guid)) : nullptr;
+        if (SteelElementCell* cell = shown ? SteelElementCell::getSteelElementProperties(shown) : nullptr) {
+            cell->setChanged(SteelElementRegenChangeType::Touch);
+        }
         if (!m_hostIdArr.empty()) {
             ElementId owner;
             if (callback->getSubelementInfo(doc, guid, owner, key) && owner != m_hostIdArr.front().getElementId()) {

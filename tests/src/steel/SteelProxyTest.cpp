@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "addins/steel_model/SteelModel.h"
 #include "app/CommandFailed.h"
 #include "app/Settings.h"
@@ -209,6 +211,28 @@ TEST_F(SteelProxy, APlateIsSketchedAsOneClosedLoopAndTheModelMakesItsObject) {
     EXPECT_EQ(objectOf(plate), guid);
     EXPECT_NEAR(outlineOf(plate).max.x, 3, 1e-9);
     EXPECT_FALSE(hasSketchLeft());
+}
+
+TEST_F(SteelProxy, AReshapedPlateIsFoundWhereItNowLies) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const auto isFoundIn = [&](const XYZ& min, const XYZ& max) {
+        return std::ranges::count(doc().getIdsIntersecting(Outline::around(min, max)), plate) == 1;
+    };
+    // Filed now, so that the reshaping must file it anew.
+    EXPECT_TRUE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
+        const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
+        sketch.setCurve(curves[0], GLine({20, 0, 10}, {22, 0, 10}));
+        sketch.setCurve(curves[1], GLine({22, 0, 10}, {22, 1, 10}));
+        sketch.setCurve(curves[2], GLine({22, 1, 10}, {20, 1, 10}));
+        sketch.setCurve(curves[3], GLine({20, 1, 10}, {20, 0, 10}));
+    });
+    EXPECT_NEAR(outlineOf(plate).min.x, 20, 1e-9);
+    EXPECT_TRUE(isFoundIn({20.5, 0.2, 9}, {21.5, 0.8, 11}));
+    EXPECT_FALSE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    project.undo();
+    EXPECT_TRUE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    EXPECT_FALSE(isFoundIn({20.5, 0.2, 9}, {21.5, 0.8, 11}));
 }
 
 TEST_F(SteelProxy, ARefusingModelLeavesNoProxyBehind) {
