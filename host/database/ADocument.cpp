@@ -129,6 +129,10 @@ Outline ADocument::getModelOutline() const {
     return m_index->getModelOutline();
 }
 
+void ADocument::noteBoxChanged(ElementId id) const {
+    m_index->markStale(id);
+}
+
 Arr<ElementId> ADocument::getChildren(ElementId id) const {
     const IdSet& children = m_index->getChildren(id);
     return {children.begin(), children.end()};

@@ -90,6 +90,9 @@ public:
     Arr<ElementId> getIdsIntersecting(const Outline& box) const;
     /// The box around the boxes of all model elements.
     Outline getModelOutline() const;
+    /// An element whose box follows something that the document does not keep, as a steel element follows the
+    /// fabrication model, has it read again by the searches above once that has changed. Unknown ids are passed over.
+    void noteBoxChanged(ElementId id) const;
     /// The elements that name this one in either set of their deletion parents, trackers apart.
     Arr<ElementId> getChildren(ElementId id) const;
     /// The same, ascending, as the document keeps them, without a copy: good until the document next changes, so a

@@ -908,6 +908,7 @@ void SteelSubelementFactoryImpl::updateSubelements(ADocument& doc, SteelGraphics
             readItems(doc, elementId, cell->getExtId(), *object, element->getCategoryId(), cell->getMaterialChange());
         fresh->setGraphics(std::move(node));
         m_items[&doc][cell->getExtId()] = std::move(fresh);
+        doc.noteBoxChanged(elementId);
         surveyPatterns(doc, elementId);
         updated = true;
     }
@@ -924,6 +925,7 @@ void SteelSubelementFactoryImpl::dropSubelementItems(ADocument& doc, const Arr<G
     if (guids.empty()) {
         for (const auto& [guid, items] : found->second) {
             surveyPatterns(doc, items->getElementId());
+            doc.noteBoxChanged(items->getElementId());
         }
         m_items.erase(found);
         return;
@@ -931,6 +933,8 @@ void SteelSubelementFactoryImpl::dropSubelementItems(ADocument& doc, const Arr<G
     for (const GUIDvalue& guid : guids) {
         if (const auto cached = found->second.find(guid); cached != found->second.end()) {
             surveyPatterns(doc, cached->second->getElementId());
+            // Its box is what its parts are drawn with.
+            doc.noteBoxChanged(cached->second->getElementId());
             found->second.erase(cached);
         }
     }

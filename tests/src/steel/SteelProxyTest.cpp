@@ -193,12 +193,18 @@ TEST_F(SteelProxy, APlateIsSketchedAsOneClosedLoopAndTheModelMakesItsObject) {
     part.setSubelement();
     EXPECT_EQ(project.get(plate).getMoveHelper()->getElemTrfRegenStep(&part), nullptr);
     EXPECT_FALSE(project.get(plate).getMoveHelper()->canBePositionallyLocked());
+    // The document's search by box finds the plate where the fabrication model now has it.
+    const auto filedAt = [&](const Outline& box) { return std::ranges::count(doc().getIdsIntersecting(box), plate); };
+    const Outline before = outlineOf(plate);
     project.move(plate, {5, 0, 0});
     EXPECT_NEAR(outlineOf(plate).min.x, 5, 1e-9);
     EXPECT_NEAR(outlineOf(plate).max.x, 7, 1e-9);
+    EXPECT_EQ(filedAt(outlineOf(plate)), 1);
+    EXPECT_EQ(filedAt(before), 0);
     project.undo();
     EXPECT_NEAR(outlineOf(plate).min.x, 0, 1e-9);
     EXPECT_NEAR(outlineOf(plate).max.x, 2, 1e-9);
+    EXPECT_EQ(filedAt(before), 1);
 
     const GUIDvalue guid = objectOf(plate);
     const Pick reshaped = reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
