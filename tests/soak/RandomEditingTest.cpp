@@ -48,6 +48,10 @@ const AString kIntendedWarnings[] = {
     // A column copied from a link into a project whose levels have all been deleted has no level to stand on; the
     // copy says so and is refused.
     "Can't find level",
+    // A reset beam system deletes its old beams only after the pass in which their replacements are made. An old
+    // beam whose end was mitered asks in that pass for its join to be judged again once the pass is over; by then it
+    // is gone, and the judgement says so and leaves the join to the beams that stay.
+    "invalid family instance",
     // A steel dialog that no server carried out, because none is registered, it refused or it failed, says so; the
     // command answers that it did nothing.
     "Service failed to execute!",

@@ -1,5 +1,6 @@
 // Beam systems as a user makes and changes them: a rectangle x 0 to 20, y 0 to 12 on a level at height 10, beams
 // along y, of a type 0.5 wide.
+#include "app/BeamEnds.h"
 #include "app/BeamSystems.h"
 #include "app/Datums.h"
 #include "app/Families.h"
@@ -20,6 +21,8 @@
 #include "essentials/sketches/Sketch.h"
 #include "families/instances/CoverData.h"
 #include "families/instances/FamilyInstance.h"
+#include "framing/StructFramUserData.h"
+#include "framing/miters/BeamMiterGStep.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "module/TrabeonFailures.h"
@@ -402,6 +405,35 @@ TEST_F(BeamSystemEditsTest, resettingTwiceMakesEveryBeamAgain) {
     }
     for (const auto& [x, beamId] : remade) {
         EXPECT_TRUE(project.get<FamilyInstance>(beamId).isLocked()) << x;
+    }
+}
+
+TEST_F(BeamSystemEditsTest, resettingABeamMiteredToOthersLeavesThemWithoutTheirMiters) {
+    const ElementId id = createBase();
+    const ElementId old = beamsByX(id).at(4);
+    const std::array<XYZ, 2> ends = project.get<FamilyInstance>(old).getCurveDriver()->getEnds();
+    // Going on in line from the far end, and round the corner from the near one.
+    const ElementId onward = placeBeam(project, beamType, ends[1], ends[1] + XYZ{0, 8, 0});
+    const ElementId across = placeBeam(project, beamType, ends[0], ends[0] + XYZ{8, 0, 0});
+    for (const auto& [beam, end] : {std::pair{old, 0}, {old, 1}, {onward, 0}, {across, 0}}) {
+        setEndExtended(project, beam, end, true);
+    }
+    const auto miterPartner = [&](ElementId beam, int end) {
+        const BeamMiterGStep* step = BeamMiterGStep::getBeamMiterGStep(project.get<FamilyInstance>(beam), end);
+        return step ? step->getOtherInfoAtMiter().id : kInvalidId;
+    };
+    ASSERT_EQ(miterPartner(onward, 0), old);
+    ASSERT_EQ(miterPartner(across, 0), old);
+
+    // The old beam asks for its join to be judged again after the pass in which its replacement is made; by then
+    // it has been deleted.
+    expectDebugWarning("invalid family instance");
+    resetBeamSystem(project, id);
+    EXPECT_FALSE(project.contains(old));
+    EXPECT_TRUE(beamsByX(id).contains(4));
+    for (const ElementId beam : {onward, across}) {
+        EXPECT_EQ(miterPartner(beam, 0), kInvalidId) << beam;
+        EXPECT_TRUE(isBeamExtendedAtEnd(project.get<FamilyInstance>(beam), 0)) << beam;
     }
 }
 
