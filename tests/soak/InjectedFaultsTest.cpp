@@ -42,6 +42,7 @@
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "geometry/curves/GLine.h"
 #include "soak/AllocationFaults.h"
+#include "soak/FaultRound.h"
 #include "soak/SoakRound.h"
 #include "soak/SoundnessChecks.h"
 #include "steel/StructuralConnectionCustomEditModeMgr.h"
@@ -98,6 +99,10 @@ protected:
     Project m_family = app.newFamilyDocument();
     ElementId m_familyBeam;
 
+    /// The spreads of a command's tries, as `Command::spread` tells.
+    static constexpr std::size_t kSpread = 12;
+    static constexpr std::size_t kFewer = 4;
+
     struct Command {
         AString name;
         std::function<void()> run;
@@ -112,10 +117,8 @@ protected:
         std::function<testing::AssertionResult()> leftSound;
         /// How many places of each kind a short round tries, spread over all the command meets; a long round tries
         /// them all. The later commands are tried at fewer, so that the short round keeps its time.
-        std::size_t spread = 12;
+        std::size_t spread = kSpread;
     };
-
-    static constexpr std::size_t kFewer = 4;
 
     Arr<Command> commands() {
         madeOnce();
@@ -246,7 +249,7 @@ protected:
         std::function<void()> finish;
         std::function<void()> cancel;
         std::function<bool()> on;
-        std::size_t spread = 12;
+        std::size_t spread = kSpread;
     };
 
     Arr<Command> editModeCommands(const EditMode& mode) {
@@ -443,16 +446,6 @@ protected:
 
     void takeBack(const Command& command) { command.takeBack ? command.takeBack() : project.undo(); }
 
-    /// The tries out of `count` places: all of them in a long round, or `spread` of them spread over them.
-    static Arr<std::size_t> tries(std::size_t count, std::size_t spread = 12) {
-        const std::size_t most = soakCount("TRABEON_SOAK_FAULTS", spread);
-        Arr<std::size_t> chosen;
-        for (std::size_t i = 1; i <= count; i += std::max<std::size_t>(1, count / most)) {
-            chosen.push_back(i);
-        }
-        return chosen;
-    }
-
     /// The allocations to try of a command that makes `count` of them. A round of one command alone tries every
     /// allocation of a range: TRABEON_SOAK_FAULT_COMMAND names the command, and TRABEON_SOAK_FAULT_FROM and
     /// TRABEON_SOAK_FAULT_TO give the first and the last allocation (by default all of them). Other commands are then
@@ -460,7 +453,7 @@ protected:
     static Arr<std::size_t> allocationTries(const Command& command, std::size_t count) {
         const char* only = std::getenv("TRABEON_SOAK_FAULT_COMMAND");
         if (!only || !*only) {
-            return tries(count, command.spread);
+            return faultTries(count, command.spread);
         }
         if (AString(only) != command.name) {
             return {};
@@ -511,15 +504,7 @@ protected:
         const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
         const Arr<AString> redoTexts = doc().getUndoMgr().getRedoTexts();
         const AString mode = editModeState();
-        bool threw = false;
-        arm();
-        try {
-            command.run();
-        } catch (const std::exception&) {
-            threw = true;
-        }
-        disarm();
-        if (!threw) {
+        if (!throwsWhenArmed(command.run, arm, disarm)) {
             // The fault was met and dealt with, or came too late to matter: the command took effect.
             takeBack(command);
         } else if (const bool listsKept =
@@ -570,17 +555,6 @@ protected:
         const testing::AssertionResult matches = before.matches(doc());
         return matches ? keptStateHolds(dependencies) : matches;
     }
-
-    static std::size_t placesMet(FaultSite site, const std::function<void()>& run) {
-        std::size_t met = 0;
-        const FaultHandler previous = setFaultHandler([&](FaultSite reached) {
-            met += reached == site;
-            return false;
-        });
-        run();
-        setFaultHandler(previous);
-        return met;
-    }
 };
 
 TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsItWas) {
@@ -599,7 +573,7 @@ TEST_F(InjectedFaults, AThrowFromAStepACallbackOrAnObserverLeavesTheDocumentAsIt
                 EXPECT_GT(places, 0u) << command.name << " meets no place of site " << int(site);
             }
             StateBefore series;
-            for (const std::size_t place : tries(places, command.spread)) {
+            for (const std::size_t place : faultTries(places, command.spread)) {
                 std::size_t met = 0;
                 const auto arm = [&] {
                     setFaultHandler([&, site](FaultSite reached) { return reached == site && ++met == place; });
@@ -683,7 +657,7 @@ TEST_F(InjectedFaults, AnAdditionThatFailsAtAnAllocationLeavesNoElementBehind) {
     place.run();
     const std::size_t allocations = allocation_faults::counted();
     project.undo();
-    for (const std::size_t allocation : tries(allocations)) {
+    for (const std::size_t allocation : faultTries(allocations, kSpread)) {
         EXPECT_TRUE(failsWithoutTrace(
             place, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
             << "failing at allocation " << allocation << " of " << allocations;

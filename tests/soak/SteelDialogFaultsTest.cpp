@@ -8,7 +8,7 @@
 #include "foundation/FaultInjection.h"
 #include "geometry/loops/CurveLoop.h"
 #include "soak/AllocationFaults.h"
-#include "soak/SoakRound.h"
+#include "soak/FaultRound.h"
 #include "src/steel/SteelTest.h"
 #include "support/DetailedConnections.h"
 #include "support/DocumentSnapshot.h"
@@ -86,15 +86,7 @@ protected:
         const DocumentSnapshot before(doc());
         const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
         const Arr<AString> redoTexts = doc().getUndoMgr().getRedoTexts();
-        bool threw = false;
-        arm();
-        try {
-            command.run();
-        } catch (const std::exception&) {
-            threw = true;
-        }
-        disarm();
-        if (!threw) {
+        if (!throwsWhenArmed(command.run, arm, disarm)) {
             command.takeBack();
         } else if (doc().getUndoMgr().getUndoTexts() != undoTexts || doc().getUndoMgr().getRedoTexts() != redoTexts) {
             return testing::AssertionFailure() << "the undo or the redo list has changed";
@@ -103,14 +95,7 @@ protected:
     }
 
     /// All places in a long round; a few spread over them in the short one.
-    static Arr<std::size_t> tries(std::size_t count) {
-        const std::size_t most = soakCount("TRABEON_SOAK_FAULTS", 4);
-        Arr<std::size_t> chosen;
-        for (std::size_t i = 1; i <= count; i += std::max<std::size_t>(1, count / most)) {
-            chosen.push_back(i);
-        }
-        return chosen;
-    }
+    static Arr<std::size_t> tries(std::size_t count) { return faultTries(count, 4); }
 
     ElementId connection;
     Arr<GUIDvalue> handed;
@@ -125,13 +110,7 @@ TEST_F(SteelDialogFaults, AFaultAnywhereInADialogLeavesTheDocumentAsItWas) {
         command.prepare();
         for (const FaultSite site :
              {FaultSite::regenerationStep, FaultSite::postedCallback, FaultSite::eventObserver}) {
-            std::size_t met = 0;
-            setFaultHandler([&](FaultSite reached) {
-                met += reached == site;
-                return false;
-            });
-            command.run();
-            setFaultHandler({});
+            const std::size_t met = placesMet(site, command.run);
             command.takeBack();
             for (const std::size_t place : tries(met)) {
                 std::size_t reached = 0;

@@ -1,0 +1,24 @@
+// What the fault rounds share: which of the places a command meets they fail, how many places of a site it meets,
+// and running it with a fault armed.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "foundation/Containers.h"
+#include "foundation/FaultInjection.h"
+
+namespace trabeon {
+
+/// The places to fail out of the `count` a command meets, counted from 1: all of them in a long round
+/// (TRABEON_SOAK_FAULTS at least `count`), or `spread` of them spread evenly over them in the short one.
+Arr<std::size_t> faultTries(std::size_t count, std::size_t spread);
+
+/// How many places of the site running `run` meets, failing none; the handler before is put back after.
+std::size_t placesMet(FaultSite site, const std::function<void()>& run);
+
+/// Runs `run` between `arm` and `disarm`, and answers whether it threw.
+bool throwsWhenArmed(const std::function<void()>& run, const std::function<void()>& arm,
+                     const std::function<void()>& disarm);
+
+}  // namespace trabeon
