@@ -9,6 +9,10 @@
 
 namespace trabeon {
 
+namespace steel_model {
+class SteelModel;
+}
+
 struct SteelFrame {
     SteelFrame(Project& project, double height)
         : ground(addLevel(project, "Ground", 0)),
@@ -17,6 +21,10 @@ struct SteelFrame {
           beamType(addIShapedType(project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05})),
           column(placeColumn(project, columnType, {0, 0, 0}, height)),
           beam(placeBeam(project, beamType, {0, 0, 10}, {20, 0, 10})) {}
+
+    /// Draws a hole in the model through the web of the beam, once the model has fabricated it, near its middle: 0.5
+    /// along it and 0.2 across, in a command of its own. Answers the hole's key among the beam's parts.
+    int cutWebHole(Project& project, steel_model::SteelModel& model) const;
 
     const ElementId ground;
     const ElementId top;

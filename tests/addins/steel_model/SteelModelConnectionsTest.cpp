@@ -215,16 +215,7 @@ TEST_F(SteelModelConnections, ATemplateBuildsTheSamePartsOnOtherMembers) {
 
 TEST_F(SteelModelTest, AHoleIsAPartOfItsMemberAndMovesWithUndo) {
     const GUIDvalue beam = fabricate(b1);
-    OwnerArr<CurveLoop> loops;
-    loops.push_back(std::make_unique<CurveLoop>(
-        CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
-    OwnerArr<Pick> hosts;
-    hosts.push_back(std::make_unique<Pick>(b1));
-    int key = -1;
-    EXPECT_TRUE(project.edit("Hole", [&] {
-        return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis, key);
-    }));
-    EXPECT_EQ(key, 1);
+    EXPECT_EQ(cutWebHole(project, model), 1);
     const GUIDvalue hole = model.findPart(doc(), beam, 1)->m_guid;
     EXPECT_EQ(object(beam).getModifiers(false), Arr<GUIDvalue>{hole});
     ElementId element;
@@ -241,15 +232,7 @@ TEST_F(SteelModelTest, AHoleIsAPartOfItsMemberAndMovesWithUndo) {
 
 TEST_F(SteelModelTest, TheHoleOfACopiedMemberCutsTheCopy) {
     const GUIDvalue beam = fabricate(b1);
-    OwnerArr<CurveLoop> loops;
-    loops.push_back(std::make_unique<CurveLoop>(
-        CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
-    OwnerArr<Pick> hosts;
-    hosts.push_back(std::make_unique<Pick>(b1));
-    int key = -1;
-    project.edit("Hole", [&] {
-        return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis, key);
-    });
+    const int key = cutWebHole(project, model);
     EXPECT_EQ(model.findPart(doc(), beam, key)->m_inputs, Arr<GUIDvalue>{beam});
     const ElementId copy = project.copy(b1, {0, 40, 0});
     const GUIDvalue copied = objectOf(copy);

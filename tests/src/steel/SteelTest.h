@@ -30,16 +30,7 @@ protected:
     int fabricateWithHole(steel_model::SteelModel& model) {
         Arr<ElementId> ids{b1};
         project.edit("Fabricate", [&] { SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids); });
-        OwnerArr<CurveLoop> loops;
-        loops.push_back(std::make_unique<CurveLoop>(
-            CurveLoop::polygon({{5, -0.1, 10.5}, {5.5, -0.1, 10.5}, {5.5, 0.1, 10.5}, {5, 0.1, 10.5}})));
-        OwnerArr<Pick> hosts;
-        hosts.push_back(std::make_unique<Pick>(b1));
-        int key = -1;
-        project.edit("Hole", [&] {
-            return model.createExternalElement(doc(), kInvalidId, GeomObjectType::holes, loops, hosts, -kZAxis, key);
-        });
-        return key;
+        return cutWebHole(project, model);
     }
 
     static inline const GUIDvalue g1{"00000000-0000-0000-0000-0000000000A1"};
