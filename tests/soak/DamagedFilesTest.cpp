@@ -269,7 +269,7 @@ TEST_F(DamagedFiles, ACountOrANumberOfTwoToThe31stOr63rdIsOpenedOrRefusedWithinL
         for (const auto* places : {&numbers.counts, &numbers.integers}) {
             // The first ones are the schemas', then they spread over the values.
             for (std::size_t i = 0; i < places->size();
-                 i += i < 8 ? 1 : std::max<std::size_t>(1, places->size() / most)) {
+                 i += i < 8 ? 1 : std::max<std::size_t>(1, places->size() / std::max<std::size_t>(1, most))) {
                 const auto [at, length] = (*places)[i];
                 const AString bytes = packFile(archive.substr(0, at) + encoded(huge) + archive.substr(at + length));
                 const AString what = formatString("the example's file with %s at %d set to %d",

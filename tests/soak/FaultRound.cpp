@@ -10,6 +10,9 @@ namespace trabeon {
 Arr<std::size_t> faultTries(std::size_t count, std::size_t spread) {
     const std::size_t most = soakCount("TRABEON_SOAK_FAULTS", spread);
     Arr<std::size_t> chosen;
+    if (most == 0) {
+        return chosen;
+    }
     for (std::size_t i = 1; i <= count; i += std::max<std::size_t>(1, count / most)) {
         chosen.push_back(i);
     }

@@ -11,7 +11,8 @@
 namespace trabeon {
 
 /// The places to fail out of the `count` a command meets, counted from 1: all of them in a long round
-/// (TRABEON_SOAK_FAULTS at least `count`), or `spread` of them spread evenly over them in the short one.
+/// (TRABEON_SOAK_FAULTS at least `count`), or `spread` of them spread evenly over them in the short one; none when
+/// TRABEON_SOAK_FAULTS is 0.
 Arr<std::size_t> faultTries(std::size_t count, std::size_t spread);
 
 /// How many places of the site running `run` meets, failing none; the handler before is put back after.
