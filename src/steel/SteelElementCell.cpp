@@ -540,6 +540,8 @@ void SteelElementCell::transformBy_(const Trf& trf) {
     }
     if (const GUIDvalue guid = getExtId(); guid.isValid()) {
         if (Owner<ISteelElement> object = steelObject(element->getDocument(), guid)) {
+            // A proxy takes its box from the object, so the element counts as changed.
+            setChanged_(SteelElementRegenChangeType::Touch);
             object->transformBy(trf);
         }
     }

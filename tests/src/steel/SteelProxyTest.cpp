@@ -241,6 +241,20 @@ TEST_F(SteelProxy, AReshapedPlateIsFoundWhereItNowLies) {
     EXPECT_FALSE(isFoundIn({20.5, 0.2, 9}, {21.5, 0.8, 11}));
 }
 
+TEST_F(SteelProxy, AMovedPlateIsFoundWhereItNowLies) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const auto isFoundIn = [&](const XYZ& min, const XYZ& max) {
+        return std::ranges::count(doc().getIdsIntersecting(Outline::around(min, max)), plate) == 1;
+    };
+    EXPECT_TRUE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    project.move(plate, {20, 0, 0});
+    EXPECT_TRUE(isFoundIn({20.5, 0.2, 9}, {21.5, 0.8, 11}));
+    EXPECT_FALSE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    project.undo();
+    EXPECT_TRUE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    EXPECT_FALSE(isFoundIn({20.5, 0.2, 9}, {21.5, 0.8, 11}));
+}
+
 TEST_F(SteelProxy, ARefusingModelLeavesNoProxyBehind) {
     model.setRefusing(true);
     EXPECT_THROW(sketchPlate({0, 0, 10}, {2, 1, 10}), InvalidOperationException);
