@@ -57,10 +57,13 @@ Element::Element(ADocument& doc) : m_document(&doc) {}
 Element::~Element() = default;
 
 AString Element::getUniqueId() const {
-    const ADocument& doc = getDocument();
+    return uniqueIdOf(getDocument(), m_id);
+}
+
+AString Element::uniqueIdOf(const ADocument& doc, ElementId id) {
     const CentralModelInfo* shared = doc.getAppInfo<CentralModelInfo>();
     std::ostringstream text;
-    text << (shared && shared->getModelGuid().isValid() ? shared->getModelGuid() : doc.getGuid()) << '/' << m_id;
+    text << (shared && shared->getModelGuid().isValid() ? shared->getModelGuid() : doc.getGuid()) << '/' << id;
     return text.str();
 }
 

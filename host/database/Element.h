@@ -84,6 +84,8 @@ public:
     /// project's central and its local copies take the central's GUID (`CentralModelInfo::getModelGuid`), so that an
     /// element has the same unique id in each. Throws InvalidOperationException without a document.
     AString getUniqueId() const;
+    /// The unique id that an element of the document has under that id.
+    static AString uniqueIdOf(const ADocument& doc, ElementId id);
     bool hasDocument() const { return m_document != nullptr; }
     /// Throws InvalidOperationException without one.
     ADocument& getDocument() const;

@@ -695,8 +695,14 @@ void SteelElementsLinksTracker::remapIds(const MergeIdMaps& maps) {
     Map<AString, ElementId, MaterialKeyLess> extMat2Ids;
     for (const auto& [oldId, key] : m_ids2ExtMat) {
         if (const ElementId newId = maps.getNewId(oldId); newId.isValid()) {
-            ids2ExtMat[newId] = key;
-            extMat2Ids[key] = newId;
+            // A material that the module keyed by its unique id takes the unique id of its new id: the old one is
+            // now the unique id of the element that the other version has under that id.
+            const auto* material = newId != oldId && key == Element::uniqueIdOf(getDocument(), oldId)
+                                       ? dynamic_cast<const MaterialElem*>(getDocument().getElement(newId))
+                                       : nullptr;
+            const AString renamed = material ? material->getUniqueId() : key;
+            ids2ExtMat[newId] = renamed;
+            extMat2Ids[renamed] = newId;
         }
     }
     m_ids2ExtMat = std::move(ids2ExtMat);

@@ -155,6 +155,42 @@ TEST_F(SteelModelLink, AMaterialKeepsItsKeyInEveryCopyOfASharedProject) {
     std::filesystem::remove(central.string() + ".lock");
 }
 
+TEST_F(SteelModelLink, AMaterialThatASynchronisationRenumbersKeepsAKeyOfItsOwn) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+    const std::filesystem::path central = testing::TempDir() + "Renumbered" + std::to_string(getpid()) + ".brelm";
+    makeCentral(project, central);
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    // Each user adds a material under the same id and keys it; the one that reaches the central second moves.
+    const auto keyed = [&](Project& copy, ElementId member, const AString& name) {
+        const ElementId material = addMaterial(copy, name);
+        copy.set(member, ParamId::structuralMaterial, material);
+        Arr<ElementId> ids{member};
+        copy.edit("Fabricate",
+                  [&] { SteelElementCell::addFabricationInformationForBrelmElements(&copy.document(), ids); });
+        return material;
+    };
+    const ElementId theirs = keyed(other, b1, "N");
+    const ElementId ours = keyed(project, b2, "P");
+    ASSERT_EQ(ours, theirs);
+    synchronise(other);
+    synchronise(project);
+    const ElementId moved = project.get(b2).getParameterValue(ParamId::structuralMaterial).asElementId();
+    ASSERT_NE(moved, ours);
+    for (const ElementId material : {theirs, moved}) {
+        EXPECT_EQ(SteelElementCell::getExternalMaterial(&doc(), material),
+                  project.get<MaterialElem>(material).getUniqueId());
+        EXPECT_EQ(SteelElementCell::getBrelmMaterialId(&doc(), project.get<MaterialElem>(material).getUniqueId()),
+                  material);
+    }
+    moveEnd(project, b1, 1, {25, 0, 10});
+    moveEnd(project, b2, 1, {0, 25, 10});
+    synchronise(project);
+    synchronise(other);
+    std::filesystem::remove(central);
+    std::filesystem::remove(central.string() + ".lock");
+}
+
 TEST_F(SteelModelLink, ADeletedConnectionTakesItsObjectAlongAndUndoBringsBothBack) {
     const ElementId clip = connect({c, b1});
     const GUIDvalue connection = SteelElementCell::getExternalId(&doc(), clip);
