@@ -136,6 +136,8 @@ TEST_F(SteelModelLink, AMaterialKeepsItsKeyInEveryCopyOfASharedProject) {
         EXPECT_EQ(SteelElementCell::getExternalMaterial(&copy->document(), m),
                   copy->get<MaterialElem>(m).getUniqueId());
     }
+    // So it stays once the copy is saved and opened again.
+    reopen();
     moveEnd(project, b1, 1, {25, 0, 10});
 
     // A material that the other user adds, keyed in that copy, comes over with a key that holds here too.
