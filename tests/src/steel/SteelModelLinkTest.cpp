@@ -49,9 +49,13 @@ protected:
     }
 
     GUIDvalue fabricate(ElementId id) {
-        Arr<ElementId> ids{id};
-        project.edit("Fabricate", [&] { SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids); });
+        fabricateIn(project, id);
         return SteelElementCell::getExternalId(&doc(), id);
+    }
+    static void fabricateIn(Project& copy, ElementId id) {
+        Arr<ElementId> ids{id};
+        copy.edit("Fabricate",
+                  [&] { SteelElementCell::addFabricationInformationForBrelmElements(&copy.document(), ids); });
     }
     ParameterValue objectValue(const GUIDvalue& guid, ElementId paramId) {
         ISteelElement* object = model.getObject(doc(), guid);
@@ -143,9 +147,7 @@ TEST_F(SteelModelLink, AMaterialKeepsItsKeyInEveryCopyOfASharedProject) {
     // A material that the other user adds, keyed in that copy, comes over with a key that holds here too.
     const ElementId n = addMaterial(other, "N");
     other.set(b2, ParamId::structuralMaterial, n);
-    Arr<ElementId> ids{b2};
-    other.edit("Fabricate",
-               [&] { SteelElementCell::addFabricationInformationForBrelmElements(&other.document(), ids); });
+    fabricateIn(other, b2);
     ASSERT_FALSE(SteelElementCell::getExternalMaterial(&other.document(), n).empty());
     synchronise(other);
     synchronise(project);
@@ -167,9 +169,7 @@ TEST_F(SteelModelLink, AMaterialThatASynchronisationRenumbersKeepsAKeyOfItsOwn) 
     const auto keyed = [&](Project& copy, ElementId member, const AString& name) {
         const ElementId material = addMaterial(copy, name);
         copy.set(member, ParamId::structuralMaterial, material);
-        Arr<ElementId> ids{member};
-        copy.edit("Fabricate",
-                  [&] { SteelElementCell::addFabricationInformationForBrelmElements(&copy.document(), ids); });
+        fabricateIn(copy, member);
         return material;
     };
     const ElementId theirs = keyed(other, b1, "N");

@@ -95,6 +95,10 @@ protected:
         ADD_FAILURE() << "the command did not fail";
         return {};
     }
+    /// Whether a search of the document's boxes over the box from `min` to `max` finds the element, once.
+    bool isFoundIn(ElementId id, const XYZ& min, const XYZ& max) {
+        return std::ranges::count(doc().getIdsIntersecting(Outline::around(min, max)), id) == 1;
+    }
     bool hasSketchLeft() {
         return !doc().getAll<Sketch>().empty() || !doc().getAll<TemporarySteelProxyElement>().empty();
     }
@@ -221,11 +225,8 @@ TEST_F(SteelProxy, APlateIsSketchedAsOneClosedLoopAndTheModelMakesItsObject) {
 
 TEST_F(SteelProxy, AReshapedPlateIsFoundWhereItNowLies) {
     const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
-    const auto isFoundIn = [&](const XYZ& min, const XYZ& max) {
-        return std::ranges::count(doc().getIdsIntersecting(Outline::around(min, max)), plate) == 1;
-    };
     // Filed now, so that the reshaping must file it anew.
-    EXPECT_TRUE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    EXPECT_TRUE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
     reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
         const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
         sketch.setCurve(curves[0], GLine({20, 0, 10}, {22, 0, 10}));
@@ -234,25 +235,22 @@ TEST_F(SteelProxy, AReshapedPlateIsFoundWhereItNowLies) {
         sketch.setCurve(curves[3], GLine({20, 1, 10}, {20, 0, 10}));
     });
     EXPECT_NEAR(outlineOf(plate).min.x, 20, 1e-9);
-    EXPECT_TRUE(isFoundIn({20.5, 0.2, 9}, {21.5, 0.8, 11}));
-    EXPECT_FALSE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    EXPECT_TRUE(isFoundIn(plate, {20.5, 0.2, 9}, {21.5, 0.8, 11}));
+    EXPECT_FALSE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
     project.undo();
-    EXPECT_TRUE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
-    EXPECT_FALSE(isFoundIn({20.5, 0.2, 9}, {21.5, 0.8, 11}));
+    EXPECT_TRUE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    EXPECT_FALSE(isFoundIn(plate, {20.5, 0.2, 9}, {21.5, 0.8, 11}));
 }
 
 TEST_F(SteelProxy, AMovedPlateIsFoundWhereItNowLies) {
     const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
-    const auto isFoundIn = [&](const XYZ& min, const XYZ& max) {
-        return std::ranges::count(doc().getIdsIntersecting(Outline::around(min, max)), plate) == 1;
-    };
-    EXPECT_TRUE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    EXPECT_TRUE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
     project.move(plate, {20, 0, 0});
-    EXPECT_TRUE(isFoundIn({20.5, 0.2, 9}, {21.5, 0.8, 11}));
-    EXPECT_FALSE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    EXPECT_TRUE(isFoundIn(plate, {20.5, 0.2, 9}, {21.5, 0.8, 11}));
+    EXPECT_FALSE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
     project.undo();
-    EXPECT_TRUE(isFoundIn({0.5, 0.2, 9}, {1.5, 0.8, 11}));
-    EXPECT_FALSE(isFoundIn({20.5, 0.2, 9}, {21.5, 0.8, 11}));
+    EXPECT_TRUE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
+    EXPECT_FALSE(isFoundIn(plate, {20.5, 0.2, 9}, {21.5, 0.8, 11}));
 }
 
 TEST_F(SteelProxy, ARefusingModelLeavesNoProxyBehind) {
