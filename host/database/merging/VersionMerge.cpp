@@ -92,6 +92,27 @@ IdSet letGoOfTheDeleted(ADocument& target, const Map<ElementId, IdSet>& naming) 
     return doomed;
 }
 
+bool isTracker(const ADocument& doc, ElementId id) {
+    const Element* element = doc.getElement(id);
+    return element && element->isToldOfEveryDeletion();
+}
+
+/// Has the elements worked out again in every respect, as an edit of each would, so that the trackers hear of them
+/// through the atoms that they watch. A tracker's own atoms stand for the stages of its work, which are still to run.
+void touchAsChanged(ADocument& doc, const IdSet& ids) {
+    Arr<Atom> atoms;
+    for (const ElementId id : ids) {
+        if (!doc.isElementValid(id) || isTracker(doc, id)) {
+            continue;
+        }
+        atoms.clear();
+        doc.require(id).getAllAtoms(atoms);
+        for (const Atom& atom : atoms) {
+            doc.markAtomTouched(atom);
+        }
+    }
+}
+
 void mergeRecords(ADocument& target, const ADocument& source, const MergeOutcome& outcome) {
     for (const AppInfo* theirs : source.getAppInfos()) {
         if (!target.getAppInfo(theirs->getInfoType()) &&
@@ -137,17 +158,12 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     for (const ElementId id : deleted) {
         plan.kept.erase(id);
     }
-    // What this version changed is worked out again among what came over, in every respect: a tracker that came over
-    // knows only the other version's elements and hears of ours through the atoms it watches.
+    // A tracker knows the elements of the version that it comes from. What this version changed is new to one that
+    // came over, and what came over is new to one that stays with this version's changes.
     if (!plan.toTakeOver.empty()) {
-        for (const ElementId id : plan.toRecompute) {
-            if (const Element* element = target.getElement(id)) {
-                Arr<Atom> atoms;
-                element->getAllAtoms(atoms);
-                for (const Atom& atom : atoms) {
-                    target.markAtomTouched(atom);
-                }
-            }
+        touchAsChanged(target, plan.toRecompute);
+        if (std::ranges::any_of(plan.toRecompute, [&](ElementId id) { return isTracker(target, id); })) {
+            touchAsChanged(target, plan.toTakeOver);
         }
     }
     outcome.gone = std::move(deleted);

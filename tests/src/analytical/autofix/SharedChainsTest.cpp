@@ -19,7 +19,12 @@ namespace {
 
 class SharedChains : public AnalysisTest {
 protected:
-    SharedChains() { waive(Check::undoAndRedo, "synchronising clears the undo list"); }
+    SharedChains() {
+        waive(Check::undoAndRedo, "synchronising clears the undo list");
+        // What comes over is worked out again as if it had been edited here, and a member that stays in its chain
+        // renews its record then, which the autofix reports.
+        allowDebugWarning("Chain has changed, but chain status reflects NO CHANGE");
+    }
     ~SharedChains() override {
         std::filesystem::remove(central);
         std::filesystem::remove(central.string() + ".lock");
@@ -133,8 +138,6 @@ TEST_P(SharedChainsOfEachKind, KeepTheirChainWhenTheSynchronisationRenumbersThei
 }
 
 TEST_F(SharedChains, MembersThatComeOverToACopyWhoseTrackerStaysFormTheirChainAgain) {
-    // A renewed record counts as a change of the members that stay in their chain, which the autofix reports.
-    allowDebugWarning("Chain has changed, but chain status reflects NO CHANGE");
     // The second copy holds the tracker, so that it keeps its own, with a chain of its own, when it synchronises.
     checkOut(second, {AnalyticalTrackUtil::getAnalyticalAutofixTracker(second.document())->getId()});
     const ElementId theirs = placeColumn(second, columnType, {0, 0, 0}, 12);
@@ -149,6 +152,22 @@ TEST_F(SharedChains, MembersThatComeOverToACopyWhoseTrackerStaysFormTheirChainAg
     // The first copy's columns come over with records of a chain that the second copy's tracker does not hold.
     synchronise(second);
     EXPECT_TRUE(agree(second));
+    {
+        const ADocument& doc = second.document();
+        const AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
+        Map<double, Arr<int>> chainsAt;
+        for (const ElementId id : doc.getIdsOfCategory(CategoryId::structuralColumns)) {
+            if (second.get(id).getTypeId().isValid()) {
+                const XYZ at = second.get<FamilyInstance>(id).getInstanceOrigin();
+                chainsAt[at.x].push_back(tracker.getChainId(analyticalModel(second, id).getId()));
+            }
+        }
+        for (const auto& [x, chains] : chainsAt) {
+            EXPECT_EQ(chains.size(), 2U) << x;
+            EXPECT_GE(chains.front(), 0) << "stack at x " << x << " in no chain";
+            EXPECT_EQ(chains.front(), chains.back()) << x;
+        }
+    }
     placeBeam(second, beamType, {0, 0, 12}, {8, 0, 12});
     EXPECT_TRUE(agree(second));
     synchronise(first);
