@@ -839,5 +839,32 @@ TEST_F(SharedEmptyProject, ATrackerThatComesOverLetsGoOfTheGridsThatTheCopyDelet
     std::filesystem::remove(central);
 }
 
+TEST_F(SharedEmptyProject, ATrackerThatStaysWithTheCopysChangesHearsOfAGridThatCameOver) {
+    waive(Check::undoAndRedo, "synchronising clears the undo list");
+    const std::filesystem::path central = testing::TempDir() + "Moved" + std::to_string(getpid()) + ".brelm";
+    addLevel(project, "Ground", 0);
+    const ElementId moved = addGrid(project, "1", {-8, 48, 0}, {56, 48, 0});
+    makeCentral(project, central);
+    Project first = createLocalCopy(central);
+    Project second = createLocalCopy(central);
+
+    // A grid that crosses nothing moves in the second copy, and its tracker stays as it was. The first crosses the grid
+    // where it was, which changes its tracker, so that the first keeps its own.
+    second.move(moved, {-8, -8, 0});
+    synchronise(second);
+    const ElementId crossing = addGrid(first, "A", {0, 30, 0}, {0, 60, 0});
+    synchronise(first);
+    synchronise(second);
+    // The grid now runs along y 40, where it crosses A.
+    for (const Project* copy : {&first, &second}) {
+        const Set<GridIntersection> intersections =
+            GCSTracker::getGCSTracker(copy->document())->getGridIntersections().toSet();
+        ASSERT_EQ(intersections.size(), 1U) << (copy == &first ? "first" : "second");
+        EXPECT_TRUE(isSameGridPair(intersections.begin()->getGridPair(), {moved, crossing}));
+        EXPECT_EQ(intersections.begin()->getPoint(), XYZ(0, 40, 0));
+    }
+    std::filesystem::remove(central);
+}
+
 }  // namespace
 }  // namespace trabeon
