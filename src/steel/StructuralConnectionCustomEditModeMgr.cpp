@@ -315,7 +315,10 @@ Err StructuralConnectionCustomEditModeMgr::cancelEditing(ADocument* doc) {
         Transaction transaction(*doc, kCancelTransaction);
         record->endOrCancelEditingCleanup();
         raiseEvent(OnEndOrCancelEditingEvent{*record, *doc, editedId, EndEditMode::cancel});
-        transaction.commit();
+        if (transaction.commit() != TransactionStatus::committed) {
+            // The clean-up is taken back with it, so the mode stays on with its group and can be cancelled again.
+            return Err::Failed;
+        }
     }
     if (auto* found = getStructConnectionCustomEditModeMgrForWrite(doc)) {
         found->rollbackPersistentTransactionGroup();

@@ -45,7 +45,7 @@ public:
     /// Builds the template and ends the mode as one undo step. A failure leaves the mode on.
     static Err endEditing(ADocument* doc, StructCustomConnUIWrapperBase* ui);
     static Err endEditingLow(ADocument* doc, StructuralConnectionCustomEditModeMgr* record);
-    /// Undoes everything since the start.
+    /// Undoes everything since the start. A clean-up whose transaction is rolled back leaves the mode on.
     static Err cancelEditing(ADocument* doc);
 
     static bool isBeingEdited(const StructuralConnectionHandler* connection);

@@ -285,6 +285,31 @@ TEST_F(CustomConnection, AFinishWhoseCommitFailsKeepsTheModeOnAndTheClips) {
     EXPECT_EQ(customConnections().size(), 1u);
 }
 
+/// A cancel whose clean-up is rolled back has undone nothing: the mode is on with its group, and a second cancel takes
+/// the whole edit back.
+TEST_F(CustomConnection, ACancelWhoseCleanUpIsRolledBackKeepsTheModeOnUntilItIsCancelledAgain) {
+    const DocumentSnapshot before(doc());
+    const Arr<AString> undoBefore = doc().getUndoMgr().getUndoTexts();
+    ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+    const ElementId newConnection = mode()->getEditedElemId();
+    bool refuse = true;
+    const EventObserver<EndOfTransactionEnterLeave> refuser{"RefuseTheCancel", [&](EndOfTransactionEnterLeave& event) {
+                                                                if (refuse && event.entering && event.outermost) {
+                                                                    event.error = Err::Failed;
+                                                                }
+                                                            }};
+    EXPECT_EQ(cancelCustomConnection(project), Err::Failed);
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(mode()->isPersistentTransactionGroupOpen());
+    EXPECT_TRUE(project.contains(newConnection));
+
+    refuse = false;
+    EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
+    EXPECT_FALSE(editing());
+    EXPECT_TRUE(before.matches(doc()));
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoBefore);
+}
+
 /// A member taken into a knee stays, as the model names its position; a position named twice, or outside the list of
 /// components, takes away nothing else: the plate added after the member is still deleted as a loose element.
 TEST_F(CustomConnection, AFinishKeepsEachMemberThatTheModelNamesOnceAndIgnoresPositionsOutsideTheList) {
