@@ -85,19 +85,6 @@ void keepFirstState(Changes& changes, Key key, const T& object) {
     }
 }
 
-template <class Changes>
-void appendChanges(Changes& earlier, Changes& later) {
-    earlier.merge(later);
-    // What is left was touched by both: the earlier set has its first state.
-    for (auto& [key, change] : later) {
-        if (change.deleted) {
-            auto& first = earlier.at(key);
-            first.deleted = true;
-            first.parked = std::move(change.parked);
-        }
-    }
-}
-
 }  // namespace
 
 ChangeSet::ChangeSet(const ADocument& doc) : m_lookup(takeLookup()), m_otherNextId(doc.getNextElementId()) {}
@@ -183,7 +170,10 @@ void ChangeSet::keep(const AppInfo& record) {
 }
 
 void ChangeSet::noteAdded(const Element& element) {
-    Change<Element>& change = changeOf(element.getId());
+    markAdded(changeOf(element.getId()));
+}
+
+void ChangeSet::markAdded(Change<Element>& change) {
     if (change.deleted && change.parked && !change.added) {
         // What the element that went was last is of no more use: only its first state comes back.
         if (change.otherState) {
@@ -216,6 +206,10 @@ void ChangeSet::releaseRoomFor(ElementId id) {
 
 void ChangeSet::noteDeleted(Owner<Element> element) {
     Change<Element>& change = changeOf(element->getId());
+    markDeleted(change, std::move(element));
+}
+
+void ChangeSet::markDeleted(Change<Element>& change, Owner<Element> element) {
     if (change.replaced) {
         // The element that came goes again, and the one that went first stays parked: this set deleted it.
         change.replaced = false;
@@ -248,13 +242,30 @@ void ChangeSet::append(ChangeSet later) {
             m_lookup.reset();
         }
     }
-    appendChanges(m_elements, later.m_elements);
+    m_elements.merge(later.m_elements);
+    // What is left was touched by both: this set has the first state, and hears what the later one did, in the order
+    // in which it did it.
+    for (auto& [id, change] : later.m_elements) {
+        Change<Element>& first = m_elements.find(id)->second;
+        if (change.replaced) {
+            markDeleted(first, std::move(change.parked));
+            markAdded(first);
+        } else if (change.added) {
+            markAdded(first);
+            if (change.deleted) {
+                markDeleted(first, std::move(change.parked));
+            }
+        } else if (change.deleted) {
+            markDeleted(first, std::move(change.parked));
+        }
+    }
     for (const ElementId id : arriving) {
         if (m_lookup) {
             m_lookup->insert(id, &m_elements.find(id)->second);
         }
     }
-    appendChanges(m_records, later.m_records);
+    // A record is never deleted, so one that both sets touched keeps its first state here.
+    m_records.merge(later.m_records);
     std::ranges::move(later.m_items, std::back_inserter(m_items));
 }
 

@@ -100,6 +100,9 @@ private:
     Change<Element>* findChange(ElementId id) const;
     /// Finds the element's change, or adds an empty one.
     Change<Element>& changeOf(ElementId id);
+    /// What noting an addition or a deletion does to the element's change; neither allocates.
+    static void markAdded(Change<Element>& change);
+    static void markDeleted(Change<Element>& change, Owner<Element> element);
     /// One element or record whole, or not at all. The outcome may be null.
     void exchangeElement(ADocument& doc, ElementId id, Change<Element>& change, Outcome* outcome);
     void exchangeRecord(ADocument& doc, AppInfoType type, Change<AppInfo>& change);

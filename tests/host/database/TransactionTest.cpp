@@ -663,5 +663,50 @@ TEST_F(Transactions, AnElementThatAMergeMovesToANewIdIsBackUnderItsOwnWhenTheMer
     EXPECT_EQ(blocks(), 1U);
 }
 
+// A set that takes in a later one hears what that one did to an element, as if it had noted it itself: here the
+// block is moved, and a later part of the transaction is a merge that gives the block's id to the other version's
+// type, which may go again in the merge's part or in one after it.
+TEST_F(Transactions, AnElementThatAnEarlierPartOfTheTransactionChangedIsBackUnderItsIdWhenALaterMergeRenumberedIt) {
+    Block& block = add({1, 2, 3});
+    const ElementId id = block.getId();
+    ADocument theirs;
+    editIn(theirs, [&] { theirs.addElement(std::make_unique<BlockType>("Small")); });
+    ASSERT_EQ(editIn(theirs, [&] { return theirs.addElement(std::make_unique<BlockType>("Large")).getId(); }), id);
+    const AString before = stateOf(doc);
+    enum class TypeGoes { never, inTheMerge, afterIt };
+    const auto moveAndMerge = [&](TypeGoes goes) {
+        doc.require<Block>(id).setPosition({4, 5, 6});
+        SubTransaction merging(doc);
+        VersionMerge::run(doc, theirs, {.collided = {id}, .toTakeOver = {id}});
+        if (goes == TypeGoes::inTheMerge) {
+            doc.deleteElements({id});
+        }
+        merging.commit();
+        if (goes == TypeGoes::afterIt) {
+            SubTransaction deleting(doc);
+            doc.deleteElements({id});
+            deleting.commit();
+        }
+    };
+
+    for (const TypeGoes goes : {TypeGoes::never, TypeGoes::inTheMerge, TypeGoes::afterIt}) {
+        const int variant = static_cast<int>(goes);
+        Transaction transaction(doc, "Move and merge");
+        moveAndMerge(goes);
+        EXPECT_EQ(doc.getElement(id) != nullptr, goes == TypeGoes::never) << variant;
+        transaction.rollBack();
+        EXPECT_TRUE(stateOf(doc) == before) << variant;
+        ASSERT_NE(dynamic_cast<const Block*>(doc.getElement(id)), nullptr) << variant;
+        EXPECT_EQ(doc.require<Block>(id).position, (XYZ{1, 2, 3})) << variant;
+    }
+    // Committed, it is undone and redone by the fixture.
+    edit([&] { moveAndMerge(TypeGoes::never); });
+    undoMgr().undo();
+    EXPECT_TRUE(stateOf(doc) == before);
+    EXPECT_EQ(doc.require<Block>(id).position, (XYZ{1, 2, 3}));
+    undoMgr().redo();
+    EXPECT_EQ(doc.require(id).getName(), "Large");
+}
+
 }  // namespace
 }  // namespace brelm::blocks
