@@ -109,18 +109,8 @@ void SpatialIndex::set(ElementId id, const Outline& box) {
         reshape(m_root, m_height, key, box);
         return;
     }
-    take(was);
-    try {
-        add({box, key});
-    } catch (...) {
-        // Back where it was: the tree depends only on what it holds, so this is the tree of before. Where that fails
-        // too, the id stays out.
-        try {
-            add({before, was});
-        } catch (...) {
-        }
-        throw;
-    }
+    move(was, {box, key});
+    filed->second = key.place;
 }
 
 void SpatialIndex::erase(ElementId id) {
@@ -131,7 +121,34 @@ void SpatialIndex::add(const Entry& entry) {
     const int level = levelOf(entry.key.id);
     makeRoomToAdd(entry.key, level);
     m_placeOf.emplace(entry.key.id, entry.key.place);
-    // From here on nothing allocates.
+    file(entry, level);
+}
+
+void SpatialIndex::take(const Key& key) {
+    const int level = levelOf(key.id);
+    makeRoomToTake(key, level);
+    m_placeOf.erase(key.id);
+    unfile(key, level);
+}
+
+// The entry under its new key goes in beside the old one, which then goes. Taking the new one out again needs no
+// memory: each node that filing it grew or split keeps the room that it had, and the free nodes have room for all.
+// So when there is no room to take the old one, the index is left as it was.
+void SpatialIndex::move(const Key& was, const Entry& entry) {
+    const int level = levelOf(entry.key.id);
+    makeRoomToAdd(entry.key, level);
+    m_freeNodes.reserve(m_nodes.size());
+    file(entry, level);
+    try {
+        makeRoomToTake(was, level);
+    } catch (...) {
+        unfile(entry.key, level);
+        throw;
+    }
+    unfile(was, level);
+}
+
+void SpatialIndex::file(const Entry& entry, int level) {
     if (m_root == kNone) {
         m_root = newNode();
         m_height = 0;
@@ -145,12 +162,8 @@ void SpatialIndex::add(const Entry& entry) {
     insert(m_root, m_height, entry, level);
 }
 
-void SpatialIndex::take(const Key& key) {
-    const int level = levelOf(key.id);
-    makeRoomToTake(key, level);
-    // From here on nothing allocates.
+void SpatialIndex::unfile(const Key& key, int level) {
     remove(m_root, m_height, key, level);
-    m_placeOf.erase(key.id);
     shrink();
 }
 

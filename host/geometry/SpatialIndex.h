@@ -11,8 +11,7 @@
 
 namespace brelm {
 
-/// A change that fails for want of memory leaves the index as it was. Only a move whose way back fails as well leaves
-/// the id out.
+/// A change that fails for want of memory leaves the index as it was.
 class SpatialIndex {
 public:
     /// Adds the id or moves it. An empty box erases it.
@@ -67,6 +66,11 @@ private:
     static Key keyOf(ElementId id, const Outline& box);
     void add(const Entry& entry);
     void take(const Key& key);
+    /// Gives a filed id a box under another key.
+    void move(const Key& was, const Entry& entry);
+    /// Files the entry, or takes the key out, once room has been made: neither allocates.
+    void file(const Entry& entry, int level);
+    void unfile(const Key& key, int level);
     /// Makes all the room that adding or taking the key needs, so that the change itself allocates nothing.
     void makeRoomToAdd(const Key& key, int level);
     void makeRoomToTake(const Key& key, int level);

@@ -9,14 +9,15 @@ namespace {
 // Plain numbers: counting must not allocate.
 std::size_t g_counted = 0;
 std::size_t g_failAt = 0;
+bool g_failOn = false;
 bool g_failed = false;
 std::size_t g_sizeLimit = 0;
 std::size_t g_largestRefused = 0;
 
 void* allocate(std::size_t size, std::size_t alignment) {
     ++g_counted;
-    if (g_failAt != 0 && g_counted == g_failAt) {
-        g_failAt = 0;
+    if (g_failAt != 0 && (g_counted == g_failAt || (g_failOn && g_counted > g_failAt))) {
+        g_failAt = g_failOn ? g_failAt : 0;
         g_failed = true;
         return nullptr;
     }
@@ -50,7 +51,13 @@ std::size_t counted() {
 
 void failAt(std::size_t allocation) {
     g_failed = false;
+    g_failOn = false;
     g_failAt = allocation == 0 ? 0 : g_counted + allocation;
+}
+
+void failFrom(std::size_t allocation) {
+    failAt(allocation);
+    g_failOn = true;
 }
 
 bool hasFailed() {

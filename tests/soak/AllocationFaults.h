@@ -11,6 +11,8 @@ void startCounting();
 std::size_t counted();
 /// The allocation that many from now fails; 0 fails none.
 void failAt(std::size_t allocation);
+/// That allocation fails and every one after it, until `failAt` is called again.
+void failFrom(std::size_t allocation);
 /// Whether the one asked for has failed.
 bool hasFailed();
 /// Refuses any larger allocation, and remembers the largest that was asked for; 0 refuses none.

@@ -112,6 +112,42 @@ TEST(IndexFaults, ABoxIndexThatRunsOutOfMemoryIsLeftAsItWas) {
     EXPECT_GT(failures, 100u);
 }
 
+// A box that moves far goes to another place in the tree. When memory runs out there and stays out, so that nothing
+// can be undone with the help of more, the box is still where it was.
+TEST(IndexFaults, ABoxThatFailsToMoveWhileMemoryStaysOutIsLeftWhereItWas) {
+    std::mt19937 random(29);
+    SpatialIndex index;
+    Map<ElementId, Outline> boxes;
+    for (std::int64_t id = 1; id <= 800; ++id) {
+        index.set(ElementId{id}, boxes[ElementId{id}] = anyBox(random));
+    }
+    std::size_t failures = 0;
+    for (std::int64_t id = 1; id <= 80; ++id) {
+        const ElementId moved{id};
+        const Outline box = anyBox(random);
+        for (std::size_t allocation = 1;; ++allocation) {
+            allocation_faults::failFrom(allocation);
+            bool threw = false;
+            try {
+                index.set(moved, box);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            const bool failed = allocation_faults::hasFailed();
+            allocation_faults::failAt(0);
+            if (!failed) {
+                break;
+            }
+            ++failures;
+            ASSERT_TRUE(threw) << moved.value() << " at allocation " << allocation;
+            ASSERT_TRUE(holdsJust(index, boxes, random)) << moved.value() << " at allocation " << allocation;
+        }
+        boxes[moved] = box;
+        ASSERT_TRUE(holdsJust(index, boxes, random)) << moved.value();
+    }
+    EXPECT_GT(failures, 40u);
+}
+
 // The first element of a new document is also the first that regeneration has to hear of, which needs memory there. A
 // temporary element, which is added outside any transaction, is in the document after its addition or not at all.
 TEST(IndexFaults, ATemporaryElementThatFailsToBeAddedLeavesNothing) {
