@@ -40,6 +40,13 @@ Outline anyBox(std::mt19937& random) {
     return {corner, corner + XYZ{upTo(static_cast<unsigned>(reach)) + 0.5, upTo(30) + 0.5, 2}};
 }
 
+/// Files 800 boxes, and notes them.
+void fill(SpatialIndex& index, Map<ElementId, Outline>& boxes, std::mt19937& random) {
+    for (std::int64_t id = 1; id <= 800; ++id) {
+        index.set(ElementId{id}, boxes[ElementId{id}] = anyBox(random));
+    }
+}
+
 testing::AssertionResult holdsJust(const SpatialIndex& index, const Map<ElementId, Outline>& boxes,
                                    std::mt19937& random) {
     if (index.size() != boxes.size()) {
@@ -78,9 +85,7 @@ TEST(IndexFaults, ABoxIndexThatRunsOutOfMemoryIsLeftAsItWas) {
     std::mt19937 random(17);
     SpatialIndex index;
     Map<ElementId, Outline> boxes;
-    for (std::int64_t id = 1; id <= 800; ++id) {
-        index.set(ElementId{id}, boxes[ElementId{id}] = anyBox(random));
-    }
+    fill(index, boxes, random);
     struct Change {
         const char* name;
         std::function<std::optional<Outline>(const Outline&)> newBox;
@@ -118,9 +123,7 @@ TEST(IndexFaults, ABoxThatFailsToMoveWhileMemoryStaysOutIsLeftWhereItWas) {
     std::mt19937 random(29);
     SpatialIndex index;
     Map<ElementId, Outline> boxes;
-    for (std::int64_t id = 1; id <= 800; ++id) {
-        index.set(ElementId{id}, boxes[ElementId{id}] = anyBox(random));
-    }
+    fill(index, boxes, random);
     std::size_t failures = 0;
     for (std::int64_t id = 1; id <= 80; ++id) {
         const ElementId moved{id};

@@ -152,6 +152,14 @@ protected:
         return customConnections().at(0);
     }
 
+    /// While set, every commit fails as it enters its end.
+    bool refusing = false;
+    const EventObserver<EndOfTransactionEnterLeave> refuser{"RefuseTheCommit",
+                                                            [this](EndOfTransactionEnterLeave& event) {
+                                                                if (refusing && event.entering && event.outermost) {
+                                                                    event.error = Err::Failed;
+                                                                }
+                                                            }};
     TemplateModel model;
     /// Before the clips, which the model builds as they are placed.
     const bool modelInstalled = (model.install(), true);
@@ -265,19 +273,14 @@ TEST_F(CustomConnection, AFinishWhoseCommitFailsKeepsTheModeOnAndTheClips) {
     ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
     const Map<int, GeomObjectType> clipParts = partsOf(k1);
     ASSERT_FALSE(clipParts.empty());
-    bool refuse = true;
-    const EventObserver<EndOfTransactionEnterLeave> refuser{"RefuseTheFinish", [&](EndOfTransactionEnterLeave& event) {
-                                                                if (refuse && event.entering && event.outermost) {
-                                                                    event.error = Err::Failed;
-                                                                }
-                                                            }};
+    refusing = true;
     EXPECT_EQ(finishCustomConnection(project), Err::Failed);
     EXPECT_TRUE(editing());
     EXPECT_TRUE(project.contains(k1));
     EXPECT_TRUE(project.contains(k2));
     EXPECT_EQ(partsOf(k1), clipParts);
 
-    refuse = false;
+    refusing = false;
     EXPECT_EQ(finishCustomConnection(project), Err::Ok);
     EXPECT_FALSE(editing());
     EXPECT_FALSE(project.contains(k1));
@@ -292,18 +295,13 @@ TEST_F(CustomConnection, ACancelWhoseCleanUpIsRolledBackKeepsTheModeOnUntilItIsC
     const Arr<AString> undoBefore = doc().getUndoMgr().getUndoTexts();
     ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
     const ElementId newConnection = mode()->getEditedElemId();
-    bool refuse = true;
-    const EventObserver<EndOfTransactionEnterLeave> refuser{"RefuseTheCancel", [&](EndOfTransactionEnterLeave& event) {
-                                                                if (refuse && event.entering && event.outermost) {
-                                                                    event.error = Err::Failed;
-                                                                }
-                                                            }};
+    refusing = true;
     EXPECT_EQ(cancelCustomConnection(project), Err::Failed);
     EXPECT_TRUE(editing());
     EXPECT_TRUE(mode()->isPersistentTransactionGroupOpen());
     EXPECT_TRUE(project.contains(newConnection));
 
-    refuse = false;
+    refusing = false;
     EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
     EXPECT_FALSE(editing());
     EXPECT_TRUE(before.matches(doc()));
