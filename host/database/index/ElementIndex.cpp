@@ -134,6 +134,17 @@ void ElementIndex::markStale(ElementId id) {
     }
 }
 
+void ElementIndex::markAllStale() {
+    // With room for every id first, marking them needs no memory.
+    const Arr<ElementId> ids = m_elements.getIds();
+    for (Arr<ElementId>& staleIds : m_staleIds) {
+        staleIds.reserve(staleIds.size() + ids.size());
+    }
+    for (const ElementId id : ids) {
+        markStale(id);
+    }
+}
+
 void ElementIndex::refresh() {
     for (const Aspect aspect : {category, box, parents}) {
         refresh(aspect);

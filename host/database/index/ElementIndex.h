@@ -27,6 +27,9 @@ public:
     void add(const Element& element);
     void remove(const Element& element);
     void markStale(ElementId id);
+    /// Every element is read again when next asked, as after a change of the whole document that no pre-touch told
+    /// of: an element may be filed by what it reads of others. Marks all or none.
+    void markAllStale();
     /// Reads all stale elements now, so that a later small edit does not pay for a large one.
     void refresh();
 

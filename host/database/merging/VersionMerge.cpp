@@ -4,7 +4,10 @@
 
 #include "database/ADocument.h"
 #include "database/deletion/DeletionArgs.h"
+#include "database/index/ElementIndex.h"
 #include "database/index/ElementTable.h"
+#include "database/transactions/UndoItem.h"
+#include "database/transactions/UndoMgr.h"
 #include "foundation/Cloning.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
@@ -132,10 +135,25 @@ void mergeRecords(ADocument& target, const ADocument& source, const MergeOutcome
 
 }  // namespace
 
+/// An element may be filed by what it reads of others, as a sketch belongs to the element that its plane lies on. A
+/// merge renumbers and replaces elements wholesale, with no pre-touch of those that read them, and so does taking such
+/// a step back or again: the index reads all elements again each time.
+class VersionMerge::Refiling final : public UndoItem {
+public:
+    void undo(ADocument& doc) override { refileAll(doc); }
+    void redo(ADocument& doc) override { refileAll(doc); }
+};
+
+void VersionMerge::refileAll(const ADocument& doc) {
+    doc.m_index->markAllStale();
+}
+
 MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, MergePlan plan) {
     if (!target.getUndoMgr().inTransaction()) {
         throw InvalidOperationException("A merge needs a transaction.");
     }
+    // First, so that a rollback of any part of the merge files all elements again too.
+    target.getUndoMgr().addUndoItem(std::make_unique<Refiling>(), UndoMgr::Need::none);
     MergeOutcome outcome;
     target.m_elements->setNextId(std::max(target.getNextElementId(), source.getNextElementId()));
     for (const ElementId id : plan.collided) {
@@ -144,6 +162,10 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
         plan.toRecompute.insert(newId);
     }
     renumber(target, plan.collided, outcome.newIds);
+    // The deletions below find what goes with an element by the index.
+    if (!plan.collided.empty()) {
+        refileAll(target);
+    }
 
     IdSet deleted = target.deleteElements(plan.toDelete);
     const Map<ElementId, IdSet> naming = findWhatNamesTheDeleted(target, source, plan);
@@ -151,7 +173,11 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
         target.takeOverElement(source.require(id));
         deleted.erase(id);
     }
-    for (const ElementId id : target.deleteElements(letGoOfTheDeleted(target, naming))) {
+    const IdSet doomed = letGoOfTheDeleted(target, naming);
+    if (!doomed.empty()) {
+        refileAll(target);
+    }
+    for (const ElementId id : target.deleteElements(doomed)) {
         deleted.insert(id);
         plan.toTakeOver.erase(id);
     }
@@ -171,6 +197,7 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     outcome.takenOver = std::move(plan.toTakeOver);
     mergeRecords(target, source, outcome);
     raiseEvent(DocumentMerged{target, source, outcome});
+    refileAll(target);
     return outcome;
 }
 

@@ -46,6 +46,12 @@ struct DocumentMerged {
 class VersionMerge {
 public:
     static MergeOutcome run(ADocument& target, const ADocument& source, MergePlan plan);
+
+private:
+    class Refiling;
+
+    /// The element index reads every element again when next asked.
+    static void refileAll(const ADocument& doc);
 };
 
 }  // namespace brelm
