@@ -173,11 +173,10 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
         target.takeOverElement(source.require(id));
         deleted.erase(id);
     }
-    const IdSet doomed = letGoOfTheDeleted(target, naming);
-    if (!doomed.empty()) {
-        refileAll(target);
-    }
-    for (const ElementId id : target.deleteElements(doomed)) {
+    // Refiled again before the deletions and before the records and observers hear of the merge, which may ask the
+    // index; marking costs little, and only the next question reads the elements.
+    refileAll(target);
+    for (const ElementId id : target.deleteElements(letGoOfTheDeleted(target, naming))) {
         deleted.insert(id);
         plan.toTakeOver.erase(id);
     }
