@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "app/Analysis.h"
 #include "app/AnalyticalChecks.h"
@@ -143,7 +146,7 @@ void RandomEditor::prepare() {
 }
 
 const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
-    static const Arr<Command> table{
+    static const Arr<Command> listed{
         {"add level", 1, &RandomEditor::addLevelCommand},
         {"add grid", 4, &RandomEditor::addGridCommand},
         {"add arc grid", 1, &RandomEditor::addArcGridCommand},
@@ -263,7 +266,27 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
          true},
         {"modify the parameters of a deleted connection", 1, &RandomEditor::parametersOfDeletedConnectionCommand, true},
     };
+    static const Arr<Command> table = reweighed(listed);
     return table;
+}
+
+Arr<RandomEditor::Command> RandomEditor::reweighed(Arr<Command> commands) {
+    // TRABEON_SOAK_WEIGHTS gives some commands other weights, as in "share=15,undo=0".
+    const char* given = std::getenv("TRABEON_SOAK_WEIGHTS");
+    std::string text = given ? given : "";
+    while (!text.empty()) {
+        const std::size_t comma = std::min(text.find(','), text.size());
+        const std::string entry = text.substr(0, comma);
+        text.erase(0, comma + 1);
+        const std::size_t equals = entry.find('=');
+        const auto named = std::ranges::find_if(
+            commands, [&](const Command& command) { return entry.substr(0, equals) == command.name; });
+        if (equals == std::string::npos || named == commands.end()) {
+            throw std::invalid_argument("TRABEON_SOAK_WEIGHTS names no command as \"" + entry + "\"");
+        }
+        named->weight = std::stoi(entry.substr(equals + 1));
+    }
+    return commands;
 }
 
 RandomEditor::Outcome RandomEditor::step() {

@@ -59,6 +59,7 @@ private:
         bool invalid = false;
     };
     static const Arr<Command>& commandTable();
+    static Arr<Command> reweighed(Arr<Command> commands);
 
     /// The model stays within this square, on a coarse lattice, so that members meet, cross grids and join often.
     static constexpr double kSpan = 48;
