@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <string_view>
 
 #include "addins/steel_model/SteelModel.h"
 #include "foundation/ScopeGuard.h"
@@ -18,43 +19,53 @@ namespace {
 /// Long enough for a model to grow and be torn down again, short enough that a failure is quickly read.
 constexpr std::size_t kCommandsPerRun = 150;
 
-/// Debug warnings that the commands may raise as they are meant to.
-const AString kIntendedWarnings[] = {
+/// A debug warning that the commands may raise as they are meant to: its text, and where it must come from when only
+/// one of the places that give the text is meant.
+struct IntendedWarning {
+    AString text;
+    /// The end of the path of the source file that raises it, or empty for any.
+    AString file;
+    /// The start of the line of the command that raises it, or empty for any.
+    AString command;
+};
+
+const IntendedWarning kIntendedWarnings[] = {
     // A column schedule that shows no level says so while it lays out its band of levels.
-    "getLevelElevation of non-existent level",
+    {"getLevelElevation of non-existent level"},
     // A chain that a later autofix update of the same edit grows, for instance by the new piece of a split column,
     // gives its older members a new record while their status says no change: only a member that joins or leaves
     // is given one. The column's autofix reports that and goes on.
-    "Chain has changed, but chain status reflects NO CHANGE",
+    {"Chain has changed, but chain status reflects NO CHANGE"},
     // The other side of the same bookkeeping: a member that is given a status by its join finds its chain as it was,
     // which the autofix also reports and goes on.
-    "Chain has not changed, but chain status reflects something other than NO CHANGE",
+    {"Chain has not changed, but chain status reflects something other than NO CHANGE"},
     // A beam end that is joined to a wall offers the wall as a frame of reference in the connectivity edit mode; a
     // wall has no cardinal lines to show, which the mode says and goes on.
-    "No joined element.",
+    {"No joined element."},
     // An arc beam that is made a brace keeps its arc; its stick is drawn along the arc, as the warning says.
-    "Brace has a non-linear driving curve",
+    {"Brace has a non-linear driving curve"},
     // A dependent view draws the span symbols of its primary view, to which they belong; a symbol says so and takes
     // the scale of its own view, which the dependent view shares.
-    "Caller did not supply workable a pDBView.",
+    {"Caller did not supply workable a pDBView."},
     // Levels copied from a link nested in another: the columns, whose settings hold whether to split by levels, are
     // not copied through such a link, so the setting is missing; the copy does not split and says so.
-    "missing parameter copyWatchPreCopyLevelFunction()",
+    {"missing parameter copyWatchPreCopyLevelFunction()"},
     // Columns of a link nested in another are offered for copying, but their types are not mapped through such a
     // link; each is left out, as the copy says.
-    "No copy symbol",
+    {"No copy symbol"},
     // A beam system moved to another work plane does not stay where it stands; it says so and moves.
-    "keepInPlace not implemented",
+    {"keepInPlace not implemented"},
     // A column copied from a link into a project whose levels have all been deleted has no level to stand on; the
     // copy says so and is refused.
-    "Can't find level",
+    {"Can't find level"},
     // A reset beam system deletes its old beams only after the pass in which their replacements are made. An old
     // beam whose end was mitered asks in that pass for its join to be judged again once the pass is over; by then it
-    // is gone, and the judgement says so and leaves the join to the beams that stay.
-    "invalid family instance",
+    // is gone, and the judgement says so and leaves the join to the beams that stay. The same text from a miter
+    // callback, or after any other command, is a fault.
+    {"invalid family instance", "framing/joins/BeamEndSteps.cpp", "resetBeamSystem("},
     // A steel dialog that no server carried out, because none is registered, it refused or it failed, says so; the
     // command answers that it did nothing.
-    "Service failed to execute!",
+    {"Service failed to execute!"},
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.
@@ -62,8 +73,8 @@ class RandomEditing : public ProviderFirst, public ModelTest {
 protected:
     RandomEditing() {
         m_fabrication.install();
-        for (const AString& text : kIntendedWarnings) {
-            allowDebugWarning(text);
+        for (const IntendedWarning& intended : kIntendedWarnings) {
+            allowDebugWarning(intended.text);
         }
     }
 
@@ -71,9 +82,13 @@ protected:
     bool run(std::uint64_t seed, std::size_t commands) {
         // A debug warning is a fault too, and is told with the command that raised it.
         AString warning;
+        const RandomEditor* raising = nullptr;
         const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
-            const bool intended = std::ranges::any_of(
-                kIntendedWarnings, [&](const AString& text) { return raised.message.find(text) != AString::npos; });
+            const AString command = raising && !raising->commands().empty() ? raising->commands().back() : "";
+            const bool intended = std::ranges::any_of(kIntendedWarnings, [&](const IntendedWarning& allowed) {
+                return raised.message.find(allowed.text) != AString::npos &&
+                       std::string_view(raised.file).ends_with(allowed.file) && command.starts_with(allowed.command);
+            });
             warning = warning.empty() && !intended ? AString(raised.message) : warning;
             fixtureSink(raised);
         });
@@ -83,6 +98,7 @@ protected:
             {.reopen = [&] { reopen(); },
              .replace = [&](Project next) { continueWith(std::move(next)); },
              .forgetHistory = [&](const std::function<void()>& forgetting) { forgetHistory(forgetting); }});
+        raising = &editor;
         std::size_t steps = 0;
         const LastWords lastWords([&] { return describe(seed, steps, editor); });
         editor.prepare();
