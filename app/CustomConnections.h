@@ -19,7 +19,8 @@ Err editCustomConnection(Project& project, ElementId connectionId);
 /// Builds the template of the connection and ends the mode. When other connections have its type too, `confirm` is
 /// asked with the type's name first; false keeps the mode on. Without `confirm` the finish goes on.
 Err finishCustomConnection(Project& project, const std::function<bool(const AString&)>& confirm = {});
-/// Takes back all that was done since the start.
+/// Takes back all that was done since the start. `Err::Failed` when the clean-up that ends the mode cannot commit: the
+/// mode is then still on, as it was, and can be cancelled again.
 Err cancelCustomConnection(Project& project);
 
 // While editing. Each throws InvalidOperationException outside the mode and ArgumentException for a member that may not
