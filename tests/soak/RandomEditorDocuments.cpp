@@ -21,6 +21,39 @@
 #include "support/DocumentSnapshot.h"
 
 namespace trabeon {
+namespace {
+
+/// What is wrong with a family document that was `first` when it was made: it must hold as a project does, undo all
+/// and redo all as a project does, and open as it was saved. Empty when all holds.
+AString familyDocumentFault(Project& family, const DocumentSnapshot& first) {
+    StoredIdCheck storedIds;
+    for (const Arr<AString>& found : {storedIds.danglingIds(family.document()), octreeDifferences(family.document()),
+                                      connectorDifferences(family.document())}) {
+        if (!found.empty()) {
+            return "in the family document: " + found.front();
+        }
+    }
+    const DocumentSnapshot last(family.document());
+    int steps = 0;
+    for (; family.canUndo(); ++steps) {
+        family.undo();
+    }
+    const testing::AssertionResult undone = first.matches(family.document());
+    for (; steps > 0; --steps) {
+        family.redo();
+    }
+    const testing::AssertionResult redone = last.matches(family.document());
+    if (!undone || !redone) {
+        return AString("undoing and redoing all of the family document differs:") + undone.message() + redone.message();
+    }
+    const Owner<ADocument> opened = openDocumentFromBytes(saveDocumentToBytes(family.document()));
+    if (const testing::AssertionResult same = last.matches(*opened); !same) {
+        return AString("the family document opens otherwise:") + same.message();
+    }
+    return {};
+}
+
+}  // namespace
 
 void RandomEditor::forgetHistory(const std::function<void()>& forgetting) {
     // What is checked before the history goes is checked whole, with no step made to fail; the commands themselves
@@ -234,33 +267,8 @@ void RandomEditor::familyDocumentCommand() {
             return;
         }
     }
-    // The family document must hold as a project does, and undo all and redo all as a project does.
-    StoredIdCheck storedIds;
-    for (const Arr<AString>& found : {storedIds.danglingIds(family.document()), octreeDifferences(family.document()),
-                                      connectorDifferences(family.document())}) {
-        if (!found.empty()) {
-            m_fault = "in the family document: " + found.front();
-            return;
-        }
-    }
-    const DocumentSnapshot last(family.document());
-    int steps = 0;
-    for (; family.canUndo(); ++steps) {
-        family.undo();
-    }
-    const testing::AssertionResult undone = first.matches(family.document());
-    for (; steps > 0; --steps) {
-        family.redo();
-    }
-    const testing::AssertionResult redone = last.matches(family.document());
-    if (!undone || !redone) {
-        m_fault =
-            AString("undoing and redoing all of the family document differs:") + undone.message() + redone.message();
-        return;
-    }
-    const Owner<ADocument> opened = openDocumentFromBytes(saveDocumentToBytes(family.document()));
-    if (const testing::AssertionResult same = last.matches(*opened); !same) {
-        m_fault = AString("the family document opens otherwise:") + same.message();
+    m_fault = familyDocumentFault(family, first);
+    if (!m_fault.empty()) {
         return;
     }
     std::erase_if(placed, [&](ElementId id) { return !family.contains(id); });
