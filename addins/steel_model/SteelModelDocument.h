@@ -26,6 +26,8 @@ public:
     /// The object that stands alone and holds this one, at any depth; the object itself when it stands alone.
     SteelObject& rootOf(SteelObject& object);
     std::size_t size() const { return m_objects.size(); }
+    /// Each object as the model holds it now, by GUID.
+    const Map<GUIDvalue, Owner<SteelObject>>& objects() const { return m_objects; }
 
     /// Makes an object under a new GUID from the saved counter.
     SteelObject& create(GeomObjectType type);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "addins/steel_model/SteelModelDocument.h"
 #include "database/AppInfo.h"
 #include "database/records/EditModeMgr.h"
+#include "database/records/SteelModelInfo.h"
 #include "foundation/persistence/Archive.h"
 #include "foundation/persistence/StoredValue.h"
 
@@ -72,6 +74,20 @@ void forEachKept(const ADocument& doc, Kept kept, Rebuilt rebuilt) {
             kept(classNameOf(*record), *record);
         } else if (std::optional<AString> lines = rebuiltFieldsOf(*record)) {
             rebuilt(classNameOf(*record), std::move(*lines));
+        }
+    }
+    // The steel model keeps its objects apart from its record, which it writes when a transaction ends; what it holds
+    // must be what undo and rollback brought back. Before it first reads them, they are as the record holds them.
+    const auto steelObjectName = [](const GUIDvalue& guid) { return "Steel object " + guid.asAString(); };
+    if (const auto* steel = doc.findState<steel_model::SteelModelDocument>()) {
+        for (const auto& [guid, object] : steel->objects()) {
+            kept(steelObjectName(guid), *object);
+        }
+    } else if (const SteelModelInfo* record = doc.getSteelModelInfo()) {
+        for (const GUIDvalue& guid : record->getObjectIds()) {
+            const SteelModelBytes& bytes = *record->getObjectData(guid);
+            const Owner<AObject> stored = loadObject({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+            kept(steelObjectName(guid), *stored);
         }
     }
 }

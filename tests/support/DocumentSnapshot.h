@@ -1,4 +1,5 @@
-// The saved state of each element and record of a document, to tell whether and where it has changed.
+// The saved state of each element and record of a document, and of the steel model's objects, to tell whether and
+// where it has changed.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -29,6 +29,7 @@
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "essentials/steel/SteelSubelementUtils.h"
 #include "foundation/Events.h"
+#include "foundation/FaultInjection.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
@@ -49,6 +50,7 @@
 #include "steel/SteelSubElementUtl.h"
 #include "steel/TemporarySteelProxyElement.h"
 #include "support/DetailedConnections.h"
+#include "support/DocumentSnapshot.h"
 
 namespace trabeon {
 namespace {
@@ -240,6 +242,54 @@ TEST_F(SteelProxy, AReshapedPlateIsFoundWhereItNowLies) {
     project.undo();
     EXPECT_TRUE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
     EXPECT_FALSE(isFoundIn(plate, {20.5, 0.2, 9}, {21.5, 0.8, 11}));
+}
+
+TEST_F(SteelProxy, AReshapeOrMoveWhoseRegenerationFailsAtAnyStepLeavesTheFabricationModelAsItWas) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const GUIDvalue guid = objectOf(plate);
+    // Where the fabrication model's own outline of the plate starts, apart from what the host has drawn of it.
+    const auto outlineStart = [&] { return model.findObject(doc(), guid)->m_outline.front()->first()->getEnd(0).x; };
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"reshape",
+         [&] {
+             reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
+                 const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
+                 sketch.setCurve(curves[0], GLine({20, 0, 10}, {22, 0, 10}));
+                 sketch.setCurve(curves[1], GLine({22, 0, 10}, {22, 1, 10}));
+                 sketch.setCurve(curves[2], GLine({22, 1, 10}, {20, 1, 10}));
+                 sketch.setCurve(curves[3], GLine({20, 1, 10}, {20, 0, 10}));
+             });
+         }},
+        {"move",
+         [&] {
+             project.move(plate, {20, 0, 0});
+         }},
+    };
+    for (const auto& [name, command] : commands) {
+        // Each step in turn fails, until the command meets no more steps than the one that fails.
+        for (std::size_t failing = 1;; ++failing) {
+            const DocumentSnapshot before(doc());
+            std::size_t met = 0;
+            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
+            bool threw = false;
+            try {
+                command();
+            } catch (const InternalException&) {
+                threw = true;
+            }
+            setFaultHandler({});
+            if (!threw) {
+                ASSERT_LT(failing, 200u) << name;
+                break;
+            }
+            EXPECT_TRUE(before.matches(doc())) << name << " failing at step " << failing;
+            EXPECT_NEAR(outlineStart(), 0, 1e-9) << name << " failing at step " << failing;
+            EXPECT_NEAR(outlineOf(plate).min.x, 0, 1e-9) << name << " failing at step " << failing;
+        }
+        EXPECT_NEAR(outlineOf(plate).min.x, 20, 1e-9) << name;
+        project.undo();
+        EXPECT_NEAR(outlineStart(), 0, 1e-9) << name;
+    }
 }
 
 TEST_F(SteelProxy, AMovedPlateIsFoundWhereItNowLies) {
