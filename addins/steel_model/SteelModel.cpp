@@ -220,6 +220,15 @@ const EventObserver<DocumentRestored> kFollowUndo{"SteelModelFollowsUndo", [](Do
                                                       }
                                                   }};
 
+// What changed before a sub-transaction goes to the record first, so that the sub-transaction's rollback reads again
+// only what changed inside it, and what the record then holds is the model as the sub-transaction found it.
+const EventObserver<SubTransactionBeginning> kKeepBeforeSubTransactions{
+    "SteelModelKeepsBeforeSubTransactions", [](SubTransactionBeginning& event) {
+        if (auto* state = event.doc.findState<SteelModelDocument>(); state && SteelModel::getInstalled()) {
+            state->keepChanges();
+        }
+    }};
+
 const EventObserver<DocumentMerged> kFollowMerges{"SteelModelFollowsMerges", [](DocumentMerged& event) {
                                                       if (SteelModel::getInstalled()) {
                                                           event.doc.getState<SteelModelDocument>().takeInMerge(

@@ -333,7 +333,8 @@ double SteelModelDocument::plateThicknessOf(const SteelObject& body) const {
     return own && own->isDouble() ? own->asDouble() : kDefaultPlateThickness;
 }
 
-void SteelModelDocument::rebuildParts(SteelObject& body) {
+void SteelModelDocument::rebuildParts(SteelObject& body, Rebuild rebuild) {
+    const bool whole = rebuild == Rebuild::whole;
     Arr<MemberFrame> members;
     for (const GUIDvalue& memberId : body.m_inputs) {
         const SteelObject* member = find(memberId);
@@ -356,6 +357,9 @@ void SteelModelDocument::rebuildParts(SteelObject& body) {
             continue;
         }
         SteelObject* part = findPart(body, recipe.key);
+        if (!whole && (!part || part->m_type != recipe.type)) {
+            continue;
+        }
         if (!part || part->m_type != recipe.type) {
             if (part) {
                 remove(part->m_guid);
@@ -368,7 +372,7 @@ void SteelModelDocument::rebuildParts(SteelObject& body) {
         }
         const SteelObject* parent = recipe.parentKey < 0 ? nullptr : findPart(body, recipe.parentKey);
         const GUIDvalue ownerId = parent ? parent->m_guid : body.m_guid;
-        if (part->m_ownerId != ownerId) {
+        if (whole && part->m_ownerId != ownerId) {
             part->m_ownerId = ownerId;
             touch(*part);
         }
@@ -377,7 +381,7 @@ void SteelModelDocument::rebuildParts(SteelObject& body) {
         part->m_stale = false;
     }
     for (const auto& [key, guid] : Map<int, GUIDvalue>(body.m_parts)) {
-        if (!built.contains(key)) {
+        if (whole && !built.contains(key)) {
             remove(guid);
             body.m_parts.erase(key);
             touch(body);
@@ -560,12 +564,12 @@ void SteelModelDocument::afterRestore(const IdSet& restoredIds, const IdSet& rem
             roots.insert(guid);
         }
     }
+    // The record holds the parts as undo brought them back, so only their shapes are computed again.
     for (const GUIDvalue& root : roots) {
         if (SteelObject* object = find(root); object && object->isConnectionBody()) {
-            rebuildParts(*object);
+            rebuildParts(*object, Rebuild::reshapingOnly);
         }
     }
-    m_changed.clear();
     renewCache(roots, false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "addins/steel_model/SteelModel.h"
 #include "addins/steel_model/SteelModelDocument.h"
 #include "database/AppInfo.h"
 #include "database/records/EditModeMgr.h"
@@ -77,9 +78,11 @@ void forEachKept(const ADocument& doc, Kept kept, Rebuilt rebuilt) {
         }
     }
     // The steel model keeps its objects apart from its record, which it writes when a transaction ends; what it holds
-    // must be what undo and rollback brought back. Before it first reads them, they are as the record holds them.
+    // must be what undo and rollback brought back. Before it first reads them, and while it is not installed and so
+    // follows nothing, they are as the record holds them.
     const auto steelObjectName = [](const GUIDvalue& guid) { return "Steel object " + guid.asAString(); };
-    if (const auto* steel = doc.findState<steel_model::SteelModelDocument>()) {
+    const auto* steel = doc.findState<steel_model::SteelModelDocument>();
+    if (steel && steel_model::SteelModel::getInstalled()) {
         for (const auto& [guid, object] : steel->objects()) {
             kept(steelObjectName(guid), *object);
         }

@@ -22,6 +22,13 @@ struct EndOfTransactionEnterLeave {
     Err error = Err::Ok;
 };
 
+/// Raised as a sub-transaction begins, before it opens. Whoever keeps changes apart from the document until the
+/// transaction ends hands them to undo now, so that a rollback of the sub-transaction takes back only what changed in
+/// it.
+struct SubTransactionBeginning {
+    ADocument& doc;
+};
+
 /// Raised after undo, redo and every rollback, when all is restored. Observers must not change the document.
 struct DocumentRestored {
     ADocument& doc;

@@ -171,6 +171,7 @@ bool Transaction::leaveEndOfTransaction(bool succeeded) {
 
 SubTransaction::SubTransaction(ADocument& doc) : m_doc(doc) {
     doc.requireModifiable();
+    raiseEvent(SubTransactionBeginning{doc});
     doc.getUndoMgr().beginLevel();
     m_depth = doc.getUndoMgr().m_levels.size();
 }

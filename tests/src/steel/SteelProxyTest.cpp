@@ -292,6 +292,28 @@ TEST_F(SteelProxy, AReshapeOrMoveWhoseRegenerationFailsAtAnyStepLeavesTheFabrica
     }
 }
 
+TEST_F(SteelProxy, AReshapeKeepsItsOutlineWhenALaterPartOfTheSameCommandFailsAndIsTakenBack) {
+    const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
+    const GUIDvalue guid = objectOf(plate);
+    const auto outlineStart = [&] { return model.findObject(doc(), guid)->m_outline.front()->first()->getEnd(0).x; };
+    project.edit("Reshape, then try more", [&] {
+        reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
+            const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
+            sketch.setCurve(curves[0], GLine({20, 0, 10}, {22, 0, 10}));
+            sketch.setCurve(curves[1], GLine({22, 0, 10}, {22, 1, 10}));
+            sketch.setCurve(curves[2], GLine({22, 1, 10}, {20, 1, 10}));
+            sketch.setCurve(curves[3], GLine({20, 1, 10}, {20, 0, 10}));
+        });
+        EXPECT_THROW(project.edit("Refused", [] { throw InvalidOperationException("Not now."); }),
+                     InvalidOperationException);
+    });
+    EXPECT_NEAR(outlineStart(), 20, 1e-9);
+    EXPECT_NEAR(outlineOf(plate).min.x, 20, 1e-9);
+    // What the project file keeps is the reshaped plate too.
+    reopen();
+    EXPECT_NEAR(model.findObject(doc(), guid)->m_outline.front()->first()->getEnd(0).x, 20, 1e-9);
+}
+
 TEST_F(SteelProxy, AMovedPlateIsFoundWhereItNowLies) {
     const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
     EXPECT_TRUE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
