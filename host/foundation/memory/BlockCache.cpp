@@ -75,13 +75,32 @@ thread_local Cache t_cache __attribute__((tls_model("initial-exec")));
 pthread_key_t g_threadEnd;
 pthread_once_t g_threadEndOnce = PTHREAD_ONCE_INIT;
 
+/// Hands the kept blocks back to the heap, walking the lists of all sizes side by side. A block's successor is known
+/// only once the block is read, and in a large heap most kept blocks have left the processor's caches: one list
+/// walked alone waits for each of its blocks in turn, while side by side the next block of every list is on its way
+/// as the others are handed back.
 void release(Cache& cache) {
+    FreeBlock* walks[kSizes];
+    std::size_t count = 0;
     for (std::size_t index = 0; index < kSizes; ++index) {
-        for (FreeBlock* block = cache.heads[index]; block;) {
-            std::free(std::exchange(block, block->next));
+        if (FreeBlock* block = std::exchange(cache.heads[index], nullptr)) {
+            __builtin_prefetch(block);
+            walks[count++] = block;
         }
-        cache.heads[index] = nullptr;
         cache.counts[index] = 0;
+    }
+    while (count > 0) {
+        for (std::size_t walk = 0; walk < count;) {
+            FreeBlock* block = walks[walk];
+            FreeBlock* next = block->next;
+            __builtin_prefetch(next);
+            std::free(block);
+            if (next) {
+                walks[walk++] = next;
+            } else {
+                walks[walk] = walks[--count];
+            }
+        }
     }
     cache.heapBytes -= static_cast<std::int64_t>(cache.bytes);
     cache.bytes = 0;

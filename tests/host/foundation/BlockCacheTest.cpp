@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <thread>
 
@@ -122,6 +124,28 @@ TEST_F(BlockCache, KeepsMoreWhileItsThreadHoldsMore) {
     });
     other.join();
     EXPECT_EQ(boundOfOther, kMinCachedBlockBytes);
+}
+
+TEST_F(BlockCache, HandsEveryKeptBlockBackToTheHeap) {
+    // Lists of several sizes and lengths, so that they run out one after another as they are walked side by side.
+    constexpr std::size_t kSizesAndCounts[][2] = {{24, 1}, {40, 900}, {200, 3}, {520, 400}, {1032, 60}};
+    Arr<void*> blocks;
+    for (const auto [size, count] : kSizesAndCounts) {
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks.push_back(::operator new(size));
+        }
+    }
+    for (void* block : blocks) {
+        ::operator delete(block);
+    }
+    const std::size_t kept = getCachedBlockBytes();
+    ASSERT_GE(kept, (900 * 40 + 400 * 520 + 60 * 1032) * std::size_t{1});
+    const std::size_t heldBefore = mallinfo2().uordblks;
+    releaseCachedBlocks();
+    EXPECT_EQ(getCachedBlockBytes(), 0u);
+    // The heap may set a few blocks of each size aside for its own reuse, which it still counts as in use.
+    const std::size_t setAside = 7 * (24 + 40 + 200 + 520 + 1032 + 5 * 16);
+    EXPECT_LE(mallinfo2().uordblks + kept, heldBefore + setAside);
 }
 
 TEST_F(BlockCache, EachThreadKeepsItsOwnBlocks) {
