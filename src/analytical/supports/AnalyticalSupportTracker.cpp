@@ -52,11 +52,16 @@ bool hasSupplement(AnalyticalSet_e list) {
     return list >= AnalyticalSet_SupportUpdate && list <= AnalyticalSet_ConsistencyUpdate;
 }
 
-IdSet getMentionedIds(const AnalyticalSupportData& data) {
-    IdSet ids = data.getSupportingElements();
-    ids.insert(data.getElementsSupported().begin(), data.getElementsSupported().end());
-    ids.insert(data.getNeighbors().begin(), data.getNeighbors().end());
-    return ids;
+/// Each id that the record names, some of them more than once: its supporters, the members that it carries and its
+/// neighbours.
+void forEachMentionedId(const AnalyticalSupportData& data, const auto& visit) {
+    for (const auto& info : data.getSupportInfos()) {
+        if (info) {
+            visit(info->getSupportingElement());
+        }
+    }
+    std::ranges::for_each(data.getElementsSupported(), visit);
+    std::ranges::for_each(data.getNeighbors(), visit);
 }
 
 }  // namespace
@@ -127,7 +132,7 @@ void AnalyticalSupportTracker::removeSupportingElements(const IdSet& supporters,
 void AnalyticalSupportTracker::eraseSupportData(ElementId id) {
     if (const AnalyticalSupportData* data = getAnalyticalSupportData(id)) {
         preTouchElement();
-        m_mentions.remove(id, getMentionedIds(*data));
+        forEachMentionedId(*data, [&](ElementId mentioned) { m_mentions.remove(id, mentioned); });
         noteRecordChanged(id);
         m_supportMap.erase(id);
     }
@@ -142,7 +147,7 @@ void AnalyticalSupportTracker::noteRecordChanged(ElementId id) {
 void AnalyticalSupportTracker::indexMentions() {
     for (const ElementId id : std::exchange(m_unindexedIds, {})) {
         if (const AnalyticalSupportData* data = getAnalyticalSupportData(id)) {
-            m_mentions.add(id, getMentionedIds(*data));
+            forEachMentionedId(*data, [&](ElementId mentioned) { m_mentions.add(id, mentioned); });
         }
     }
 }
@@ -151,7 +156,7 @@ void AnalyticalSupportTracker::indexAllMentions() {
     m_mentions = {};
     m_unindexedIds.clear();
     for (const auto& [id, data] : m_supportMap) {
-        m_mentions.add(id, getMentionedIds(data));
+        forEachMentionedId(data, [&](ElementId mentioned) { m_mentions.add(id, mentioned); });
     }
 }
 
@@ -212,7 +217,7 @@ void AnalyticalSupportTracker::addDeletionParents(DeletionParents& parents) cons
     for (const auto& [id, data] : m_supportMap) {
         if (id.isElement()) {
             parents.addWatched(id);
-            parents.watched.merge(getMentionedIds(data));
+            forEachMentionedId(data, [&](ElementId mentioned) { parents.watched.insert(mentioned); });
         }
     }
     parents.watched.insert(m_changedElements.begin(), m_changedElements.end());

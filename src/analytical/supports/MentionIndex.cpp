@@ -6,21 +6,17 @@ namespace trabeon {
 
 const PersistentClass<MentionIndex> MentionIndex::kClass{"MentionIndex", {unsavedField(&MentionIndex::m_entries)}};
 
-void MentionIndex::add(ElementId entry, const IdSet& mentioned) {
-    for (const ElementId id : mentioned) {
-        const Arr<ElementId>* listed = m_entries.get(id);
-        if (!listed || !std::ranges::binary_search(*listed, entry)) {
-            Arr<ElementId>& entries = m_entries[id];
-            entries.insert(std::ranges::lower_bound(entries, entry), entry);
-        }
+void MentionIndex::add(ElementId entry, ElementId mentioned) {
+    const Arr<ElementId>* listed = m_entries.get(mentioned);
+    if (!listed || !std::ranges::binary_search(*listed, entry)) {
+        Arr<ElementId>& entries = m_entries[mentioned];
+        entries.insert(std::ranges::lower_bound(entries, entry), entry);
     }
 }
 
-void MentionIndex::remove(ElementId entry, const IdSet& mentioned) {
-    for (const ElementId id : mentioned) {
-        if (Arr<ElementId>* entries = m_entries.getForWrite(id)) {
-            std::erase(*entries, entry);
-        }
+void MentionIndex::remove(ElementId entry, ElementId mentioned) {
+    if (Arr<ElementId>* entries = m_entries.getForWrite(mentioned)) {
+        std::erase(*entries, entry);
     }
 }
 

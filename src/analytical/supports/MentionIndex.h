@@ -13,8 +13,9 @@ class MentionIndex {
 public:
     static const PersistentClass<MentionIndex> kClass;
 
-    void add(ElementId entry, const IdSet& mentioned);
-    void remove(ElementId entry, const IdSet& mentioned);
+    /// Either may be told of the same pair more than once.
+    void add(ElementId entry, ElementId mentioned);
+    void remove(ElementId entry, ElementId mentioned);
     bool contains(ElementId mentioned) const { return m_entries.contains(mentioned); }
     /// The entries that may mention the id, which the index then forgets.
     Arr<ElementId> extract(ElementId mentioned);
