@@ -7,6 +7,7 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/merging/VersionMerge.h"
 #include "database/transactions/UndoMgr.h"
+#include "foundation/SharedSet.h"
 #include "geometry/Outline.h"
 #include "geometry/XYZ.h"
 
@@ -25,10 +26,12 @@ struct Mount : Element {
 
     XYZ position;
     ElementId hostId;
+    /// What stands in a row with it; its tags watch all of it.
+    SharedIdSet rowIds;
 };
 
-/// Sits on top of its mount, and hears of the mount's host going, which it reads of the mount: neither the host's id
-/// nor its place is a field of the tag's own.
+/// Sits on top of its mount, and hears of the mount's host and row going, which it reads of the mount: neither these
+/// ids nor its place are fields of the tag's own.
 struct Tag : Element {
     static const PersistentClass<Tag, Element> kClass;
 
@@ -41,6 +44,7 @@ struct Tag : Element {
         parents.addEssential(mountId);
         if (const Mount* on = mount()) {
             parents.addWatched(on->hostId);
+            parents.addWatchedGroup(on->rowIds);
         }
         Element::addDeletionParents(parents);
     }
@@ -49,7 +53,9 @@ struct Tag : Element {
 };
 
 const PersistentClass<Mount, Element> Mount::kClass{
-    "MergedIndexMount", Version{1}, {field("position", &Mount::position), field("hostId", &Mount::hostId)}};
+    "MergedIndexMount",
+    Version{1},
+    {field("position", &Mount::position), field("hostId", &Mount::hostId), field("rowIds", &Mount::rowIds)}};
 const PersistentClass<Tag, Element> Tag::kClass{"MergedIndexTag", Version{1}, {field("mountId", &Tag::mountId)}};
 
 ElementId addMount(ADocument& doc, const XYZ& position, ElementId hostId = {}) {
@@ -166,29 +172,38 @@ TEST(MergedIndex, AnElementFiledByWhatItReadsOfARenumberedElementFollowsItToItsN
 }
 
 TEST(MergedIndex, AnElementFiledByWhatItReadsOfAnElementThatComesOverFollowsIt) {
-    // Both versions hold two bases and a mount on the first; ours tags the mount, theirs moves it onto the second.
+    // Both versions hold three bases and a mount on the first, in a row with the first; ours tags the mount, theirs
+    // moves it onto the second and into a row with the third.
     const auto shared = [](ADocument& doc) {
         const ElementId first = addMount(doc, {0, 0, 0});
         const ElementId second = addMount(doc, {10, 0, 0});
-        return std::array{first, second, addMount(doc, {0, 4, 0}, first)};
+        const ElementId third = addMount(doc, {20, 0, 0});
+        const ElementId mount = addMount(doc, {0, 4, 0}, first);
+        Mount& placed = doc.require<Mount>(mount);
+        placed.preTouchElement();
+        placed.rowIds = {first};
+        return std::array{first, second, third, mount};
     };
     ADocument doc;
     ADocument theirs;
-    std::array<ElementId, 3> ids;
+    std::array<ElementId, 4> ids;
     ElementId tag;
     edit(doc, [&] { ids = shared(doc); });
     edit(theirs, [&] { ASSERT_EQ(shared(theirs), ids); });
-    const auto [first, second, mount] = ids;
+    const auto [first, second, third, mount] = ids;
     edit(doc, [&] { tag = addTag(doc, mount); });
+    ASSERT_EQ(doc.getChildren(first), (Arr<ElementId>{mount, tag}));
     edit(theirs, [&] {
         Mount& moving = theirs.require<Mount>(mount);
         moving.preTouchElement();
         moving.hostId = second;
+        moving.rowIds = {third};
         moving.position = {10, 4, 0};
     });
 
-    checkMergeBothWays(doc, theirs, {.toTakeOver = {mount}, .kept = {first, second, tag}}, [&] {
+    checkMergeBothWays(doc, theirs, {.toTakeOver = {mount}, .kept = {first, second, third, tag}}, [&] {
         EXPECT_EQ(doc.getChildren(second), (Arr<ElementId>{mount, tag}));
+        EXPECT_EQ(doc.getChildren(third), Arr<ElementId>{tag});
         EXPECT_EQ(doc.getChildren(first), Arr<ElementId>{});
         EXPECT_EQ(doc.getIdsIntersecting(Outline::around({10.5, 4.5, 1.5}, {10.5, 4.5, 1.5})), Arr<ElementId>{tag});
     });
