@@ -114,7 +114,9 @@ void finishCopyMonitor(Project& project) {
 
 void cancelCopyMonitor(Project& project) {
     requireSession(project);
-    CopyWatchModeMgr::cancelEditing(project.document());
+    if (failed(CopyWatchModeMgr::cancelEditing(project.document()))) {
+        throw InvalidOperationException("The copy-and-monitor mode cannot be cancelled.");
+    }
 }
 
 bool isInCopyMonitor(const Project& project) {

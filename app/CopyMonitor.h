@@ -35,7 +35,8 @@ void startCopyMonitor(Project& project, ElementId linkId);
 void startCopyMonitorOnSelectedLink(Project& project);
 /// Keeps what was copied, as one undo step. Throws InvalidOperationException when the mode is off or cannot finish.
 void finishCopyMonitor(Project& project);
-/// Throws InvalidOperationException when the mode is off.
+/// Takes back all since the start. Throws InvalidOperationException when the mode is off, or when the clean-up that
+/// ends it cannot commit: the mode is then still on, as it was, and can be cancelled again.
 void cancelCopyMonitor(Project& project);
 bool isInCopyMonitor(const Project& project);
 /// The settings of a link, or of the project itself for the invalid id; -1 for none.

@@ -208,7 +208,10 @@ Err CopyWatchModeMgr::cancelEditing(ADocument& doc) {
         manager.cleanTypeMapInSession();
         manager.endOrCancelEditingCleanup();
         raiseEvent(OnEndOrCancelEditingEvent{manager, doc, manager.getEditedElemId(), EndEditMode::cancel});
-        transaction.commit();
+        if (transaction.commit() != TransactionStatus::committed) {
+            // The clean-up is taken back with it: the mode is still on with its group, and can be cancelled again.
+            return Err::Failed;
+        }
     }
     raiseEvent(FrameworkNotification{CopyWatchModeMgr::kCommandValue, 0});
     // Rolling the group back also restores the edited element of before the start.

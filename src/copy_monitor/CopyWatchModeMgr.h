@@ -65,6 +65,8 @@ public:
     static Err startEditing(ADocument& doc, ElementId propsId, int commandValue);
     /// Answers the error of the closing regeneration, after which the mode stays on.
     static Err endEditing(ADocument& doc, bool skipRegen = false);
+    /// Takes back everything since the start. A clean-up whose transaction is rolled back answers 1 and leaves the mode
+    /// on, as it was, with its group.
     static Err cancelEditing(ADocument& doc);
     static ElementId getCurrentLinkId(const ADocument& doc);
     static const CopyWatchProperties* getCurrentCopyWatchProperties(const ADocument& doc);

@@ -2,6 +2,7 @@
 #include "app/Selecting.h"
 #include "columns/StructColumnUserData.h"
 #include "copy_monitor/CopyWatchFunctionTable.h"
+#include "database/events/DocumentEvents.h"
 #include "database/events/FrameworkEvents.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/records/EditModeMgr.h"
@@ -133,6 +134,42 @@ TEST_F(CopyMonitorMode, CancellingLeavesAllAsBeforeTheStartAndFinishingIsOneUndo
         auto& linkSettings = doc().require<CopyWatchProperties>(copySettingsOf(project, link));
         EXPECT_EQ(doBatchCopyAndCreateWatches(doc(), linked.document(), linkSettings, false), Err::Failed);
     });
+}
+
+// A cancel whose clean-up cannot commit has cancelled nothing: the mode is on with its group, its copies and the
+// temporary elements of the user at work, and the embedding program hears of no end. Cancelling again takes the whole
+// session back, and those elements with it.
+TEST_F(CopyMonitorMode, ACancelWhoseCleanUpIsRolledBackKeepsTheModeOnUntilItIsCancelledAgain) {
+    const ElementId link = linkIt();
+    const DocumentSnapshot beforeStart(doc());
+    const Arr<AString> undoList = doc().getUndoMgr().getUndoTexts();
+    startCopyMonitor(project, link);
+    copyAllFromLink(project);
+    doc().addTemporaryElement(doc().copyElement(doc().require(level10), [](ElementId) { return false; }));
+    const DocumentSnapshot copied(doc());
+    const IdSet temporary = doc().getTemporaryElementIds();
+    bool refuse = true;
+    int notices = 0;
+    const EventObserver<EndOfTransactionEnterLeave> refuser{"RefuseTheCancel", [&](EndOfTransactionEnterLeave& event) {
+                                                                if (refuse && event.entering && event.outermost) {
+                                                                    event.error = Err::Failed;
+                                                                }
+                                                            }};
+    const EventObserver<FrameworkNotification> hearNotices{"HearNotices", [&](FrameworkNotification&) { ++notices; }};
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { cancelCopyMonitor(project); }));
+    EXPECT_TRUE(isInCopyMonitor(project));
+    EXPECT_TRUE(getCopyWatchModeMgr(doc())->isPersistentTransactionGroupOpen());
+    EXPECT_TRUE(copied.matches(doc()));
+    EXPECT_EQ(doc().getTemporaryElementIds(), temporary);
+    EXPECT_EQ(notices, 0);
+
+    refuse = false;
+    cancelCopyMonitor(project);
+    EXPECT_FALSE(isInCopyMonitor(project));
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(beforeStart.matches(doc()));
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoList);
+    EXPECT_EQ(doc().getTemporaryElementIds(), IdSet{});
 }
 
 /// An element whose finishing fails while it is armed.
