@@ -32,8 +32,13 @@ void startConnectivityEdit(Project& project, ElementId memberId, int end) {
     } catch (...) {
         // A mode that failed to start, or to show its lines, does not stay open, and with it the group of its edits.
         if (const StructConnectivityEditModeMgr* record = StructConnectivityEditModeMgr::get(doc);
-            record && record->isPersistentTransactionGroupOpen()) {
-            StructConnectivityEditModeMgr::cancelEditing(doc);
+            record && record->isPersistentTransactionGroupOpen() &&
+            failed(StructConnectivityEditModeMgr::cancelEditing(doc))) {
+            // The cancel could not commit its clean-up either. The lines went with the edit that failed, and taking
+            // the group back ends the mode all the same.
+            if (StructConnectivityEditModeMgr* found = StructConnectivityEditModeMgr::getForWrite(doc)) {
+                found->rollbackPersistentTransactionGroup();
+            }
         }
         throw;
     }

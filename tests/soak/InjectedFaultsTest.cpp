@@ -29,6 +29,7 @@
 #include "app/Views.h"
 #include "database/DocumentState.h"
 #include "database/Transaction.h"
+#include "database/events/DocumentEvents.h"
 #include "database/files/FileSystem.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/EditModeMgr.h"
@@ -37,6 +38,7 @@
 #include "database/transactions/UndoMgr.h"
 #include "families/definition/StockFamilies.h"
 #include "foundation/DebugModes.h"
+#include "foundation/Events.h"
 #include "foundation/FaultInjection.h"
 #include "foundation/ScopeGuard.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
@@ -629,6 +631,63 @@ TEST_F(InjectedFaults, AConnectivityEditThatFailsToFinishOrCancelAtAnAllocationS
                 command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }, &series))
                 << command.name << " failing at allocation " << allocation << " of " << allocations;
         }
+        tidy(command);
+    }
+}
+
+// A start, a finish or a cancel of an edit mode whose commit is refused says so, and leaves the document, the undo and
+// redo lists and the mode as they were: a refused commit takes back all that was done in its transaction. The ends of
+// transactions from the nth on are refused, for each n that the command reaches, so that a command that meets a
+// refusal and then commits again to take back what it did is refused there too.
+TEST_F(InjectedFaults, AnEditModeCommandWhoseCommitIsRefusedSaysSoAndLeavesTheModeAsItWas) {
+    allowDebugWarning("");
+    std::size_t reached = 0;
+    std::size_t refusedFrom = 0;
+    const EventObserver<EndOfTransactionEnterLeave> refuser{
+        "RefuseCommits", [&](EndOfTransactionEnterLeave& event) {
+            if (event.entering && event.outermost && ++reached >= refusedFrom && refusedFrom != 0) {
+                event.error = Err::Failed;
+            }
+        }};
+    Arr<Command> commands;
+    for (const EditMode& mode : {connectivityEdit(), customConnectionEdit(), copyMonitorEdit()}) {
+        for (Command& command : editModeCommands(mode)) {
+            if (!command.name.starts_with("undo") && !command.name.starts_with("redo")) {
+                commands.push_back(std::move(command));
+            }
+        }
+    }
+    for (const Command& command : commands) {
+        prepare(command);
+        reached = 0;
+        command.run();
+        const std::size_t ends = reached;
+        takeBack(command);
+        EXPECT_GT(ends, 0u) << command.name << " commits nothing";
+        StateBefore series;
+        for (std::size_t from = 1; from <= ends; ++from) {
+            bool threw = false;
+            Command refused = command;
+            refused.run = [&threw, run = command.run] {
+                try {
+                    run();
+                } catch (...) {
+                    threw = true;
+                    throw;
+                }
+            };
+            EXPECT_TRUE(failsWithoutTrace(
+                refused,
+                [&] {
+                    reached = 0;
+                    refusedFrom = from;
+                },
+                [&] { refusedFrom = 0; }, &series))
+                << command.name << " refused from the end of transaction " << from << " of " << ends;
+            EXPECT_TRUE(threw) << command.name << " refused from the end of transaction " << from << " of " << ends
+                               << " was reported as done";
+        }
+        EXPECT_TRUE(stillWorks(command)) << command.name;
         tidy(command);
     }
 }
