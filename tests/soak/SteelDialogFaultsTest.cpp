@@ -1,12 +1,16 @@
 // The steel dialogs of an add-in under injected faults: a hole defined afresh, the ranges of applicability and the
-// parameters of a connection changed, and the undo and redo of each. A failed allocation, or a regeneration step,
-// posted callback or event observer that throws, anywhere in the command, leaves the document as it was with its undo
-// and redo lists, and the dialog works again after it.
+// parameters of a connection changed, and the undo and redo of each; so too a loose plate redrawn and moved. A failed
+// allocation, or a regeneration step, posted callback or event observer that throws, anywhere in the command, leaves
+// the document as it was with its undo and redo lists, and the dialog works again after it.
 #include "addins/steel_model/SteelModel.h"
+#include "app/SteelProxies.h"
 #include "app/SteelServices.h"
 #include "database/transactions/UndoMgr.h"
+#include "essentials/sketches/Sketch.h"
 #include "foundation/FaultInjection.h"
+#include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
+#include "geometry/surfaces/Plane.h"
 #include "soak/AllocationFaults.h"
 #include "soak/FaultRound.h"
 #include "src/steel/SteelTest.h"
@@ -55,28 +59,98 @@ protected:
         std::function<void()> tidy = [] {};
     };
 
-    Arr<Command> commands() {
-        const Arr<std::function<void()>> dialogs{
-            [&] {
-                EXPECT_TRUE(defineHole(project, {b1, holeKey}));
-            },
-            [&] { EXPECT_TRUE(modifyConnectionRanges(project, connection, &window)); },
-            [&] { EXPECT_TRUE(modifyConnectionParameters(project, connection, nullptr)); },
+    Arr<Command> dialogs() {
+        return withUndoAndRedo({
+            {"define a hole",
+             [&] {
+                 EXPECT_TRUE(defineHole(project, {b1, holeKey}));
+             }},
+            {"modify the ranges", [&] { EXPECT_TRUE(modifyConnectionRanges(project, connection, &window)); }},
+            {"modify the parameters", [&] { EXPECT_TRUE(modifyConnectionParameters(project, connection, nullptr)); }},
+        });
+    }
+
+    /// A loose plate drawn on the beam, redrawn elsewhere and moved.
+    Arr<Command> plateEdits() {
+        const Plane atTop(kZAxis, {0, 0, 10});
+        plate = sketchSteelObject(project, GeomObjectType::plate, {b1}, atTop, square(1, 2)).getElementId();
+        return withUndoAndRedo({
+            {"reshape a plate",
+             [&] {
+                 reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
+                     for (const ElementId curve : Arr<ElementId>(sketch.getSketch().getCurveElemIds())) {
+                         sketch.removeCurve(curve);
+                     }
+                     square(3, 1.5)(sketch);
+                 });
+             }},
+            {"move a plate",
+             [&] {
+                 project.move(plate, {0, 4, 0});
+             }},
+        });
+    }
+
+    /// The square of the side whose lower corner lies on the beam at the distance along it.
+    static std::function<void(SketchEditor&)> square(double along, double side) {
+        return [=](SketchEditor& sketch) {
+            const XYZ corners[] = {{along, 0, 10}, {along + side, 0, 10}, {along + side, side, 10}, {along, side, 10}};
+            for (std::size_t i = 0; i < 4; ++i) {
+                sketch.addCurve(GLine(corners[i], corners[(i + 1) % 4]));
+            }
         };
-        const char* names[] = {"define a hole", "modify the ranges", "modify the parameters"};
+    }
+
+    /// Each command, its undo and its redo.
+    Arr<Command> withUndoAndRedo(const Arr<std::pair<AString, std::function<void()>>>& runs) {
         Arr<Command> all;
-        for (std::size_t i = 0; i < dialogs.size(); ++i) {
-            const auto run = dialogs[i];
+        for (const auto& [name, run] : runs) {
             const auto undo = [&] { project.undo(); };
             const auto redo = [&] { project.redo(); };
-            all.push_back({names[i], run, undo});
-            all.push_back({AString("undo ") + names[i], undo, redo, run, undo});
-            all.push_back({AString("redo ") + names[i], redo, undo, [=] {
+            all.push_back({name, run, undo});
+            all.push_back({"undo " + name, undo, redo, run, undo});
+            all.push_back({"redo " + name, redo, undo, [=] {
                                run();
                                undo();
                            }});
         }
         return all;
+    }
+
+    /// A fault at each place of each kind that the command meets, and at each of its allocations.
+    void failEverywhere(const Arr<Command>& commands) {
+        for (const Command& command : commands) {
+            command.prepare();
+            for (const FaultSite site :
+                 {FaultSite::regenerationStep, FaultSite::postedCallback, FaultSite::eventObserver}) {
+                const std::size_t met = placesMet(site, command.run);
+                command.takeBack();
+                for (const std::size_t place : tries(met)) {
+                    std::size_t reached = 0;
+                    EXPECT_TRUE(failsWithoutTrace(
+                        command,
+                        [&] { setFaultHandler([&](FaultSite at) { return at == site && ++reached == place; }); },
+                        [] { setFaultHandler({}); }))
+                        << command.name << ", place " << place << " of " << met << " of site "
+                        << static_cast<int>(site);
+                }
+            }
+            allocation_faults::startCounting();
+            command.run();
+            const std::size_t allocations = allocation_faults::counted();
+            command.takeBack();
+            for (const std::size_t allocation : tries(allocations)) {
+                EXPECT_TRUE(failsWithoutTrace(
+                    command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
+                    << command.name << ", allocation " << allocation << " of " << allocations;
+            }
+            // The command still works, and taking it back gives the document as it was.
+            const DocumentSnapshot before(doc());
+            command.run();
+            command.takeBack();
+            EXPECT_TRUE(before.matches(doc())) << command.name;
+            command.tidy();
+        }
     }
 
     /// Runs the command with the fault armed, and answers whether it left the document as it was: when it failed,
@@ -98,6 +172,7 @@ protected:
     static Arr<std::size_t> tries(std::size_t count) { return faultTries(count, 4); }
 
     ElementId connection;
+    ElementId plate;
     Arr<GUIDvalue> handed;
     int window = 0;
 };
@@ -106,36 +181,12 @@ TEST_F(SteelDialogFaults, AFaultAnywhereInADialogLeavesTheDocumentAsItWas) {
     // A step that throws is reported, as anything else that goes wrong inside a commit may be.
     allowDebugWarning("");
     ASSERT_EQ(holeKey, 1);
-    for (const Command& command : commands()) {
-        command.prepare();
-        for (const FaultSite site :
-             {FaultSite::regenerationStep, FaultSite::postedCallback, FaultSite::eventObserver}) {
-            const std::size_t met = placesMet(site, command.run);
-            command.takeBack();
-            for (const std::size_t place : tries(met)) {
-                std::size_t reached = 0;
-                EXPECT_TRUE(failsWithoutTrace(
-                    command, [&] { setFaultHandler([&](FaultSite at) { return at == site && ++reached == place; }); },
-                    [] { setFaultHandler({}); }))
-                    << command.name << ", place " << place << " of " << met << " of site " << static_cast<int>(site);
-            }
-        }
-        allocation_faults::startCounting();
-        command.run();
-        const std::size_t allocations = allocation_faults::counted();
-        command.takeBack();
-        for (const std::size_t allocation : tries(allocations)) {
-            EXPECT_TRUE(failsWithoutTrace(
-                command, [&] { allocation_faults::failAt(allocation); }, [] { allocation_faults::failAt(0); }))
-                << command.name << ", allocation " << allocation << " of " << allocations;
-        }
-        // The dialog still works, and taking it back gives the document as it was.
-        const DocumentSnapshot before(doc());
-        command.run();
-        command.takeBack();
-        EXPECT_TRUE(before.matches(doc())) << command.name;
-        command.tidy();
-    }
+    failEverywhere(dialogs());
+}
+
+TEST_F(SteelDialogFaults, AFaultAnywhereInAReshapeOrAMoveOfAPlateLeavesTheDocumentAsItWas) {
+    allowDebugWarning("");
+    failEverywhere(plateEdits());
 }
 
 TEST_F(SteelHoleFaults, AHoleThatMemoryRunsOutWhileItIsRedrawnKeepsItsOutline) {
