@@ -54,8 +54,8 @@ public:
     Arr<GUIDvalue> connectionsOn(const GUIDvalue& memberId);
     /// Reads the members and type parameters of a detailed connection afresh, and links members that are new.
     void refreshInputs(SteelObject& body);
-    /// Makes or rebuilds the parts of a connection from its members' positions. Only reshaping gives the parts that
-    /// the connection holds their shapes, and changes nothing that is stored.
+    /// Makes or rebuilds the parts of a connection from its members' positions. Reshaping only gives the parts that
+    /// the connection holds their new shapes, and changes nothing that is stored.
     enum class Rebuild { whole, reshapingOnly };
     void rebuildParts(SteelObject& body, Rebuild rebuild = Rebuild::whole);
     double plateThicknessOf(const SteelObject& body) const;
