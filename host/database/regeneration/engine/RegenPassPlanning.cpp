@@ -33,6 +33,7 @@ bool RegenPass::markEnrolled(ElementId id) {
     Node& node = m_graph[m_graph.nodeOf(Atom::element(id))];
     const bool isNew = !node.enrolled;
     node.enrolled = true;
+    node.ownerEnrolled = true;
     return isNew;
 }
 
@@ -84,6 +85,9 @@ void RegenPass::enrolSteps(Element& element, Declaration declaration, Rerun reru
         const bool mustRun = rerun == Rerun::all || !known || !known->knows(declared) ||
                              (rerun == Rerun::orphans && namesDeletedElement(declared));
         const NodeId id = install(declared);
+        if (m_graph[id].atom.getElementId() == element.getId()) {
+            m_graph[id].ownerEnrolled = true;
+        }
         if (mustRun) {
             m_toRun.push_back(id);
         }
@@ -128,8 +132,13 @@ RegenPass::NodeId RegenPass::install(DeclaredStep& declared) {
     return id;
 }
 
+// A node may be opened many times in a pass, and its element is enrolled the first time at the latest: the mark on the
+// node spares looking the element up again.
 void RegenPass::open(NodeId id) {
-    enrol(m_graph[id].atom.getElementId());
+    if (!m_graph[id].ownerEnrolled) {
+        enrol(m_graph[id].atom.getElementId());
+        m_graph[id].ownerEnrolled = true;
+    }
     if (!m_graph[id].open && !m_graph[id].ran) {
         m_graph.open(id);
         m_frontier.push_back(id);
@@ -242,6 +251,7 @@ void RegenPass::propagate(NodeId id) {
 bool RegenPass::addStep(Owner<RegenStep> step) {
     enrol(step->getElementId());
     const NodeId id = m_graph.nodeOf(step->getAtom());
+    m_graph[id].ownerEnrolled = true;
     const bool isTaken = !m_graph[id].step;
     if (isTaken) {
         Declaration declaration = std::exchange(m_room, {});

@@ -60,7 +60,8 @@ public:
         bool mustChange : 1 = false;  ///< It was touched since it was last settled.
         bool ran : 1 = false;
         bool changed : 1 = false;
-        bool enrolled : 1 = false;  ///< On an element's own atom: the element's steps are in the graph.
+        bool enrolled : 1 = false;       ///< On an element's own atom: the element's steps are in the graph.
+        bool ownerEnrolled : 1 = false;  ///< The steps of its atom's element are in the graph.
     };
 
     Node& operator[](NodeId id) { return nodeAt(id); }
