@@ -86,7 +86,9 @@ void StepGraph::reserve(Room<T>& room, Links& links, std::size_t count) {
 
 template <class T>
 void StepGraph::append(Room<T>& room, Links& links, T item) {
-    reserve(room, links, 1);
+    if (links.size == links.capacity) {
+        reserve(room, links, 1);
+    }
     room.items[links.begin + links.size++] = item;
 }
 
