@@ -42,6 +42,7 @@
 #include "module/TrabeonFailures.h"
 #include "steel/SteelElementCell.h"
 #include "support/DetailedConnections.h"
+#include "support/DocumentSnapshot.h"
 #include "support/ModelTest.h"
 #include "support/SteelFrame.h"
 
@@ -122,6 +123,13 @@ protected:
     Project first = createLocalCopy(central);
     Project second = createLocalCopy(central);
 };
+
+TEST_F(CentralModelTest, ACopyTakesBackWhatTheCentralMadeOfItsWork) {
+    // The central works out again what it takes of the copy: the nodes of the beam follow it once more.
+    placeBeam(first, beamType, {20, 0, 10}, {20, 20, 10});
+    synchronise(first);
+    EXPECT_TRUE(DocumentSnapshot(createLocalCopy(central).document()).matches(first.document()));
+}
 
 TEST_F(CentralModelTest, TheWorkOfTwoCopiesMeetsInTheCentral) {
     EXPECT_NE(first.document().getGuid(), second.document().getGuid());

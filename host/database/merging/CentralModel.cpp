@@ -94,6 +94,22 @@ MergePlan planHandingOut(const ElementStates& mine, const ElementStates& theirs)
     return plan;
 }
 
+/// What the copy takes back of the central once the central has taken the copy's work: what the central's own
+/// regeneration added, changed or deleted among the elements of that step.
+MergePlan planTakingBack(const ElementStates& mine, const ElementStates& theirs, const Arr<ElementId>& handedOut) {
+    MergePlan plan;
+    for (const ElementId id : handedOut) {
+        const auto here = stateOf(mine, id);
+        const auto there = stateOf(theirs, id);
+        if (there && here != there) {
+            plan.toTakeOver.insert(id);
+        } else if (!there && here) {
+            plan.toDelete.insert(id);
+        }
+    }
+    return plan;
+}
+
 void merge(ADocument& target, const ADocument& source, MergePlan plan, const AString& name,
            const std::function<void()>& finish = {}) {
     Transaction transaction(target, name);
@@ -241,7 +257,13 @@ void synchroniseWithCentral(ADocument& localCopy) {
         updateElementStates(mine, localCopy, localCopy.getUndoMgr().getElementsOfLastStep(), digest);
     }
     merge(*central, localCopy, planHandingOut(mine, theirs), "Synchronise with Central");
-    updateElementStates(theirs, *central, central->getUndoMgr().getElementsOfLastStep(), digest);
+    const Arr<ElementId> handedOut = central->getUndoMgr().getElementsOfLastStep();
+    updateElementStates(theirs, *central, handedOut, digest);
+    // What the central's regeneration made of the copy's work comes back, so that both hold alike and the copy gives
+    // no element an id that the central has given away.
+    if (MergePlan back = planTakingBack(mine, theirs, handedOut); !back.toTakeOver.empty() || !back.toDelete.empty()) {
+        merge(localCopy, *central, std::move(back), "Synchronise with Central");
+    }
     Map<ElementId, GUIDvalue> checkouts = centralInfo(*central).getCheckouts();
     std::erase_if(checkouts, [&](const auto& entry) {
         return entry.second == localCopy.getGuid() || !central->isElementValid(entry.first);
