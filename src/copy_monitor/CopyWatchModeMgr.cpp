@@ -213,11 +213,12 @@ Err CopyWatchModeMgr::cancelEditing(ADocument& doc) {
             return Err::Failed;
         }
     }
-    raiseEvent(FrameworkNotification{CopyWatchModeMgr::kCommandValue, 0});
-    // Rolling the group back also restores the edited element of before the start.
+    // Rolling the group back also restores the edited element of before the start. Where it fails, the mode is still
+    // on, so the embedding program hears of the end only after it.
     if (CopyWatchModeMgr* manager = getCopyWatchModeMgrForWrite(doc)) {
         manager->rollbackPersistentTransactionGroup();
     }
+    raiseEvent(FrameworkNotification{CopyWatchModeMgr::kCommandValue, 0});
     return Err::Ok;
 }
 

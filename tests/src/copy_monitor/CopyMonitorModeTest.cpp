@@ -172,6 +172,34 @@ TEST_F(CopyMonitorMode, ACancelWhoseCleanUpIsRolledBackKeepsTheModeOnUntilItIsCa
     EXPECT_EQ(doc().getTemporaryElementIds(), IdSet{});
 }
 
+// A cancel whose group fails to roll back leaves the mode on with its group, and the embedding program hears of no end
+// until a second cancel has ended it.
+TEST_F(CopyMonitorMode, ACancelWhoseGroupFailsToRollBackAnnouncesNoEnd) {
+    const ElementId link = linkIt();
+    const DocumentSnapshot beforeStart(doc());
+    startCopyMonitor(project, link);
+    copyAllFromLink(project);
+    bool fail = true;
+    int notices = 0;
+    const EventObserver<DocumentRestored> failOnce{"FailOnce", [&](DocumentRestored&) {
+                                                       if (std::exchange(fail, false)) {
+                                                           throw std::runtime_error("refused");
+                                                       }
+                                                   }};
+    const EventObserver<FrameworkNotification> hearNotices{"HearNotices", [&](FrameworkNotification&) { ++notices; }};
+    // Its clean-up has committed, which has emptied the session's type map; the copies are still there.
+    EXPECT_TRUE(throws<std::runtime_error>([&] { cancelCopyMonitor(project); }));
+    EXPECT_TRUE(isInCopyMonitor(project));
+    EXPECT_TRUE(getCopyWatchModeMgr(doc())->isPersistentTransactionGroupOpen());
+    EXPECT_EQ(count<WatchElem>(), 6u);
+    EXPECT_EQ(notices, 0);
+
+    cancelCopyMonitor(project);
+    EXPECT_FALSE(isInCopyMonitor(project));
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(beforeStart.matches(doc()));
+}
+
 /// An element whose finishing fails while it is armed.
 class Tripwire final : public Element {
 public:
