@@ -132,6 +132,22 @@ TEST_F(MiteredCorner, SteelIsNotCutWhileBoundarySetbacksAreOff) {
 
 class Miters : public FramingTest {};
 
+// Two mitered corners brought onto one point: of the four mitered ends only those of the two shortest beams, b (8)
+// and d (8.49), stay mitered, with each other; a (10) and c (11.18) take back their square ends.
+TEST_F(MiteredCorner, TwoCornersBroughtTogetherKeepTheMiterOfTheirTwoShortestBeams) {
+    const ElementId c = beam({20, 10, 0}, {30, 5, 0});
+    const ElementId d = beam({30, 5, 0}, {36, -1, 0});
+    setEndExtended(project, c, 1, true);
+    ASSERT_TRUE(areMitered({c, 1}, {d, 0}));
+
+    project.move({c, d}, {-20, -5, 0});
+    EXPECT_TRUE(areMitered({b, 0}, {d, 0}));
+    EXPECT_TRUE(areMitered({d, 0}, {b, 0}));
+    EXPECT_EQ(status(a, 1), kRetractedEnd);
+    EXPECT_EQ(status(c, 1), kRetractedEnd);
+    EXPECT_FALSE(miter(a, 1) || miter(c, 1));
+}
+
 TEST_F(Miters, EveryPairingOfEndsAndTurnsGivesTheSamePlane) {
     double z = 0;
     for (const double turn : {1, -1}) {
