@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -178,34 +179,53 @@ void* allocate(std::size_t size) {
     return memory;
 }
 
+/// Keeps the block of `bytes` at `index` where the bound allows it, or hands it back to the heap.
+void keepOrFree(Cache& cache, void* memory, std::size_t index, std::size_t bytes) noexcept {
+    if (!cache.isHookedToThreadEnd && !cache.isClosed) {
+        hookToThreadEnd(cache);
+    }
+    if (!cache.isClosed && isWithinBound(cache, index, bytes)) {
+        auto* block = static_cast<FreeBlock*>(memory);
+        block->next = cache.heads[index];
+        cache.heads[index] = block;
+        ++cache.counts[index];
+        cache.bytes += bytes;
+        return;
+    }
+    cache.heapBytes -= static_cast<std::int64_t>(bytes);
+    std::free(memory);
+}
+
 void deallocate(void* memory) noexcept {
     if (!memory) {
         return;
     }
     Cache& cache = t_cache;
     // A block is filed by the room that the heap gave it, which is at least what it was asked for: so a block from
-    // anywhere, and one whose size the caller misstates, still serves every request that it is handed out for.
+    // anywhere still serves every request that it is handed out for.
     const std::size_t room = malloc_usable_size(memory);
     if (room >= kSmallest && room < kLargestCached + kGrain) {
         // The largest size of block that fits in the room.
         const std::size_t index = (room - kSmallest) / kGrain;
-        const std::size_t bytes = blockSizeAt(index);
-        if (!cache.isHookedToThreadEnd && !cache.isClosed) {
-            hookToThreadEnd(cache);
-        }
-        if (!cache.isClosed && isWithinBound(cache, index, bytes)) {
-            auto* block = static_cast<FreeBlock*>(memory);
-            block->next = cache.heads[index];
-            cache.heads[index] = block;
-            ++cache.counts[index];
-            cache.bytes += bytes;
-            return;
-        }
-        cache.heapBytes -= static_cast<std::int64_t>(bytes);
-    } else {
-        cache.heapBytes -= static_cast<std::int64_t>(room);
+        keepOrFree(cache, memory, index, blockSizeAt(index));
+        return;
     }
+    cache.heapBytes -= static_cast<std::int64_t>(room);
     std::free(memory);
+}
+
+/// A block whose caller gives the size that it asked for. The heap gives a request of that size at least the room of
+/// the size of block that serves it, as `allocate` does, so the block is filed under that size without reading the
+/// heap's header before it: a container that frees a buffer whose contents it never read would otherwise wait for
+/// that memory only to learn its size.
+void deallocate(void* memory, std::size_t size) noexcept {
+    if (!memory || size > kLargestCached) {
+        deallocate(memory);
+        return;
+    }
+    const std::size_t index = sizeIndexOf(size);
+    assert(malloc_usable_size(memory) >= blockSizeAt(index));
+    keepOrFree(t_cache, memory, index, blockSizeAt(index));
 }
 
 }  // namespace
@@ -228,8 +248,8 @@ void releaseCachedBlocks() {
 
 }  // namespace brelm
 
-// The library's operators of new and delete in their other forms, for arrays, without throwing and with a size, come
-// to these two.
+// The library's operators of new and delete in their other forms, for arrays and without throwing, come to these; the
+// containers free their blocks with a size.
 void* operator new(std::size_t size) {
     return brelm::allocate(size);
 }
@@ -238,8 +258,8 @@ void operator delete(void* memory) noexcept {
     brelm::deallocate(memory);
 }
 
-void operator delete(void* memory, std::size_t) noexcept {
-    brelm::deallocate(memory);
+void operator delete(void* memory, std::size_t size) noexcept {
+    brelm::deallocate(memory, size);
 }
 
 #endif

@@ -46,6 +46,18 @@ TEST_F(BlockCache, ReusesTheBlocksThatItKeepsLastFreedFirst) {
     EXPECT_EQ(getCachedBlockBytes(), 0u);
 }
 
+TEST_F(BlockCache, FilesABlockFreedWithItsSizeUnderTheSizeThatServesIt) {
+    // Requests of 89 to 104 bytes are served by blocks of 104.
+    void* block = ::operator new(100);
+    ::operator delete(block, 100);
+    EXPECT_EQ(getCachedBlockBytes(), 104u);
+    void* again = ::operator new(89);
+    EXPECT_EQ(again, block);
+    std::memset(again, 0xab, 104);
+    ::operator delete(again, 89);
+    EXPECT_EQ(getCachedBlockBytes(), 104u);
+}
+
 TEST_F(BlockCache, KeepsNoLargeBlockAndNoMoreThanItsBounds) {
     ::operator delete(::operator new(1100));
     ::operator delete(::operator new(1033));
