@@ -122,6 +122,7 @@ void addPartsHeldBy(SteelModelDocument& state, const SteelObject& owner, const S
 /// Makes a loose object of a connection's part where the part was, on the connection's members, shown by the element.
 void loosen(SteelModelDocument& state, SteelObject& part, const SteelObject& body, ElementId proxyId) {
     const SteelShape& shape = state.shapeOf(part);
+    state.touch(part);
     part.m_outline.clear();
     for (const Owner<CurveLoop>& loop : shape.profile) {
         part.m_outline.push_back(std::make_unique<CurveLoop>(*loop));
@@ -488,10 +489,10 @@ bool SteelModel::createExternalElement(ADocument& doc, ElementId proxyId, GeomOb
         // A hole or cut is a part of the member that it cuts.
         SteelObject& host = *state.find(hostObjects.front());
         key = host.m_parts.empty() ? 1 : host.m_parts.rbegin()->first + 1;
+        state.touch(host);
         object.m_ownerId = host.m_guid;
         object.m_key = key;
         host.m_parts[key] = object.m_guid;
-        state.touch(host);
     } else if (proxyId.isValid()) {
         state.link(object, proxyId);
         writeHostIds(state, object);
@@ -860,13 +861,13 @@ bool SteelModel::excludeFromConnectionAndCreateBrelmElements(ADocument& doc, Ele
     if (!proxies) {
         return false;
     }
+    state.touch(*body);
     for (std::size_t i = 0; i < picked.size(); ++i) {
         const int key = picked[i]->m_key;
         loosen(state, *picked[i], *body, (*proxies)[i]);
         body->m_parts.erase(key);
         body->m_deletedKeys.insert(key);
     }
-    state.touch(*body);
     return true;
 }
 
@@ -928,11 +929,11 @@ void SteelModel::elementsDeleted(ADocument& doc, const Arr<ElementId>& ids, cons
         if (SteelObject* owner = object->standsAlone() ? nullptr : state.find(object->m_ownerId)) {
             // A part that a user deleted stays deleted, also when its connection is built again.
             SteelObject& root = state.rootOf(*owner);
+            state.touch(root);
+            state.touch(*owner);
             root.m_parts.erase(object->m_key);
             root.m_deletedKeys.insert(object->m_key);
             owner->m_parts.erase(object->m_key);
-            state.touch(root);
-            state.touch(*owner);
         }
         gone.push_back(guid);
     }

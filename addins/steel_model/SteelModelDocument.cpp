@@ -174,19 +174,19 @@ SteelObject& SteelModelDocument::create(GeomObjectType type) {
     do {
         guid = base.derived(++m_counter);
     } while (m_objects.contains(guid));
-    SteelObject& object = adopt(std::make_unique<SteelObject>(guid, type));
-    touch(object);
-    return object;
+    return adopt(std::make_unique<SteelObject>(guid, type));
 }
 
 SteelObject& SteelModelDocument::adopt(Owner<SteelObject> object) {
     const GUIDvalue guid = object->m_guid;
+    // Each change of an object is noted before it is made, so that a rollback reads the object again also when the
+    // change stops half way, as when memory runs out.
+    m_changed.insert(guid);
     if (const SteelObject* old = find(guid)) {
         unindex(*old);
     }
     SteelObject& adopted = *(m_objects[guid] = std::move(object));
     index(adopted);
-    touch(adopted);
     return adopted;
 }
 
@@ -229,26 +229,26 @@ void SteelModelDocument::remove(GUIDvalue guid) {
     for (const auto& [key, part] : Map<int, GUIDvalue>(object->m_parts)) {
         remove(part);
     }
+    m_changed.insert(guid);
     unindex(*object);
     m_queue.erase(guid);
     m_objects.erase(guid);
-    m_changed.insert(guid);
 }
 
 void SteelModelDocument::link(SteelObject& object, ElementId elementId) {
+    touch(object);
     unindex(object);
     object.m_elementId = elementId;
     index(object);
-    touch(object);
     linkInHost(getDocument(), elementId, object.m_guid);
 }
 
 void SteelModelDocument::unlink(SteelObject& object) {
     const ElementId elementId = object.m_elementId;
+    touch(object);
     unindex(object);
     object.m_elementId = kInvalidId;
     index(object);
-    touch(object);
     linkInHost(getDocument(), elementId, {});
 }
 
@@ -314,12 +314,12 @@ void SteelModelDocument::refreshInputs(SteelObject& body) {
     }
     if (members != body.m_inputs || input->typeParameters != body.m_typeParameters ||
         input->overridesTypeParameters != body.m_overridesTypeParameters) {
+        touch(body);
         unindex(body);
         body.m_inputs = members;
         body.m_typeParameters = input->typeParameters;
         body.m_overridesTypeParameters = input->overridesTypeParameters;
         index(body);
-        touch(body);
     }
 }
 
@@ -364,17 +364,17 @@ void SteelModelDocument::rebuildParts(SteelObject& body, Rebuild rebuild) {
             if (part) {
                 remove(part->m_guid);
             }
+            touch(body);
             part = &create(recipe.type);
             part->m_key = recipe.key;
             part->m_createdByConnection = recipe.isModifier;
             body.m_parts[recipe.key] = part->m_guid;
-            touch(body);
         }
         const SteelObject* parent = recipe.parentKey < 0 ? nullptr : findPart(body, recipe.parentKey);
         const GUIDvalue ownerId = parent ? parent->m_guid : body.m_guid;
         if (whole && part->m_ownerId != ownerId) {
-            part->m_ownerId = ownerId;
             touch(*part);
+            part->m_ownerId = ownerId;
         }
         part->m_shape = copyShape(recipe.shape);
         part->m_hasShape = true;
@@ -382,9 +382,9 @@ void SteelModelDocument::rebuildParts(SteelObject& body, Rebuild rebuild) {
     }
     for (const auto& [key, guid] : Map<int, GUIDvalue>(body.m_parts)) {
         if (whole && !built.contains(key)) {
+            touch(body);
             remove(guid);
             body.m_parts.erase(key);
-            touch(body);
         }
     }
     body.m_hasShape = true;
@@ -655,10 +655,10 @@ void SteelModelDocument::followNewIds(const MergeIdMaps& newIds) {
         bool mentions = false;
         forEachId(*object, [&](ElementId id) { mentions = mentions || newId(id) != id; });
         if (mentions) {
+            touch(*object);
             unindex(*object);
             remapIds(*object, newId);
             index(*object);
-            touch(*object);
         }
     }
 }

@@ -39,7 +39,8 @@ public:
     /// Lets the element show the object, and links the two in the host.
     void link(SteelObject& object, ElementId elementId);
     void unlink(SteelObject& object);
-    /// Notes that the object changed, so that the next commit keeps it.
+    /// Notes that the object changes, so that the next commit keeps it and a rollback reads it again. Called before the
+    /// change, which may stop half way.
     void touch(const SteelObject& object);
 
     // Members and connections

@@ -263,8 +263,9 @@ bool SteelObjectHandle::setParameterValue(ElementId parameterId, const Parameter
     if (parameterId == ParamId::structuralMaterial && !value.isElementId()) {
         return false;
     }
-    self->setStoredParam(parameterId, value);
+    // Noted first, so that a rollback reads the object again also when the change runs out of memory half-way.
     m_state.touch(*self);
+    self->setStoredParam(parameterId, value);
     m_state.changed(*self);
     return true;
 }
@@ -292,6 +293,7 @@ void SteelObjectHandle::transformBy(const Trf& transform) {
     if (!self) {
         return;
     }
+    m_state.touch(*self);
     if (!self->m_outline.empty()) {
         for (const Owner<CurveLoop>& loop : self->m_outline) {
             loop->transformLoop(transform);
@@ -301,7 +303,6 @@ void SteelObjectHandle::transformBy(const Trf& transform) {
     for (XYZ& point : self->m_points) {
         point = transform.transformPoint(point);
     }
-    m_state.touch(*self);
     m_state.changed(*self);
 }
 
@@ -310,16 +311,16 @@ void SteelObjectHandle::setUserDefinedPointPosition(const XYZ& position) {
     if (!self) {
         return;
     }
-    self->m_points = {position};
     m_state.touch(*self);
+    self->m_points = {position};
     for (const GUIDvalue& connectionId : m_state.connectionsOn(m_guid)) {
         SteelObject* connection = m_state.find(connectionId);
         const auto found = std::ranges::find(connection->m_pointIds, m_guid);
         const auto index = static_cast<std::size_t>(found - connection->m_pointIds.begin());
+        m_state.touch(*connection);
         if (index < connection->m_points.size()) {
             connection->m_points[index] = position;
         }
-        m_state.touch(*connection);
         m_state.changed(*connection);
     }
 }

@@ -14,6 +14,7 @@
 #include "soak/AllocationFaults.h"
 #include "soak/FaultRound.h"
 #include "src/steel/SteelTest.h"
+#include "steel/SteelElementCell.h"
 #include "support/DetailedConnections.h"
 #include "support/DocumentSnapshot.h"
 #include "support/SteelServers.h"
@@ -224,6 +225,34 @@ TEST_F(SteelHoleFaults, AHoleThatMemoryRunsOutWhileItIsRedrawnKeepsItsOutline) {
         }
         allocation_faults::failAt(0);
         ASSERT_DOUBLE_EQ(length(), 0.5) << "allocation " << allocation << " of " << allocations;
+    }
+}
+
+TEST_F(SteelDialogFaults, APlateThatMemoryRunsOutWhileItMovesStaysWhereItWas) {
+    plateEdits();
+    const GUIDvalue guid = SteelElementCell::getExternalId(&doc(), plate);
+    const auto start = [&] { return model.findObject(doc(), guid)->m_outline.front()->first()->getEnd(0); };
+    const XYZ before = start();
+    const auto move = [&] { project.move(plate, {0, 4, 0}); };
+    allocation_faults::startCounting();
+    move();
+    const std::size_t allocations = allocation_faults::counted();
+    project.undo();
+    ASSERT_EQ(start(), before);
+    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+        allocation_faults::failAt(allocation);
+        bool moved = false;
+        try {
+            move();
+            moved = true;
+        } catch (const std::bad_alloc&) {
+        }
+        allocation_faults::failAt(0);
+        // A move that needs fewer allocations this time is taken back.
+        if (moved) {
+            project.undo();
+        }
+        ASSERT_EQ(start(), before) << "allocation " << allocation << " of " << allocations;
     }
 }
 
