@@ -4,8 +4,10 @@
 
 #include "analysis/AnalyticalModelStick.h"
 #include "app/AnalyticalChecks.h"
+#include "app/Settings.h"
 #include "foundation/Options.h"
 #include "module/TrabeonFailures.h"
+#include "settings/StructuralSettings.h"
 #include "src/analytical/TrackerTest.h"
 
 namespace trabeon {
@@ -53,6 +55,21 @@ TEST_F(ChecksOnDemand, TheConsistencyCheckFindsWhatNoAutomaticOneDid) {
         EXPECT_EQ(lastCounts(), "Analytical Warnings:  1 GI, 0 LI, 0 AG, 0 ABS, 0 AD");
     }
     EXPECT_EQ(list(AnalyticalSet_ConsistencyUpdate), IdSet{});
+}
+
+// With the check of material assets on, the consistency check warns of each member whose material has no density.
+TEST_F(ChecksOnDemand, CheckingAssetsWarnsOfAMaterialWithoutADensity) {
+    const ElementId weighed = beam({0, 0, 10}, {20, 0, 10});
+    const ElementId unweighed = beam({0, 10, 10}, {20, 10, 10});
+    project.set(memberOf(weighed), ParamId::structuralMaterial, addMaterial(project, "Steel", 490));
+    project.set(memberOf(unweighed), ParamId::structuralMaterial, addMaterial(project, "Unknown"));
+    EXPECT_TRUE(checkAnalyticalConsistency(project));
+    EXPECT_EQ(warned(WarningType::invalidStructuralMaterialAsset), IdSet{});
+
+    changeStructuralSettings(project,
+                             [](StructuralSettings& settings) { settings.setCheckAnalyticalModelAsset(true); });
+    EXPECT_TRUE(checkAnalyticalConsistency(project));
+    EXPECT_EQ(warned(WarningType::invalidStructuralMaterialAsset), IdSet{unweighed});
 }
 
 TEST_F(ChecksOnDemand, TheyQueueWhatWasPlacedWhileUpdatingWasOff) {
