@@ -5,6 +5,7 @@
 #include "app/Sketching.h"
 #include "building/walls/VWall.h"
 #include "database/failures/PostedWarnings.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
 #include "src/trusses/TrussTest.h"
@@ -40,6 +41,11 @@ protected:
 TEST_F(TrussOnWall, TheEndIsJoinedToTheWallAndAWallThatBearsNothingIsWarnedOf) {
     EXPECT_TRUE(theTruss().hasComputedSketchPlane());
     EXPECT_TRUE(theTruss().getTrussCurveDriver()->isAttachedAtEndTo(1, wall));
+    // What another library of the host asks of the truss's ends.
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    EXPECT_TRUE(module.isReferencedByTrussEnd(project.get(wall), truss));
+    EXPECT_FALSE(module.isReferencedByTrussEnd(project.get(ground), truss));
+    EXPECT_FALSE(module.isReferencedByTrussEnd(project.get(wall), wall));
     const Arr<const TrussWallJoinWarning*> warnings = wallWarnings();
     ASSERT_EQ(warnings.size(), 1);
     ASSERT_TRUE(warnings[0]);
