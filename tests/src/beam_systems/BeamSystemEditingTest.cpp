@@ -2,7 +2,9 @@
 #include "app/BeamSystems.h"
 #include "app/Selecting.h"
 #include "app/Sketching.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/SketchPlane.h"
+#include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPositioningCell.h"
 #include "graphics/GRep.h"
 #include "module/TrabeonFailures.h"
@@ -170,11 +172,21 @@ TEST_F(BeamSystemEditing, AnUnlockedBeamStaysWhereTheUserLeftIt) {
     expectLayout();
     reopen();
     expectLayout();
+    // Other libraries of the host ask the same through the interface.
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const auto driven = [&](ElementId beam) {
+        return module.isJoistSystemDrivenBeam(project.get<FamilyInstance>(beam));
+    };
+    EXPECT_FALSE(driven(beams[0]));
+    EXPECT_TRUE(driven(beams[2]));
+    EXPECT_TRUE(module.isJoistSystemBase(&project.get(system)));
+    EXPECT_FALSE(module.isJoistSystemBase(&project.get(beams[2])));
 
     // Locked again, it goes back to its piece.
     lockBeamToSystem(project, beams[0], true);
     EXPECT_TRUE(areAlmost(positionsOf(system), {2, 18}));
     EXPECT_TRUE(systemOf(system).getHeldBeamByBeamId(beams[0])->isBeamDriven());
+    EXPECT_TRUE(driven(beams[0]));
 }
 
 TEST_F(BeamSystemEditing, ASketchWithASecondOuterLoopIsRefusedWhileSketching) {
