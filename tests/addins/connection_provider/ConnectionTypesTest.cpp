@@ -21,6 +21,7 @@
 #include "database/ElementTypePreviews.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/ParamId.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "database/parameters/ParamDefCombo.h"
 #include "database/parameters/ParamTable.h"
 #include "database/storage/ESSchemaStorage.h"
@@ -568,6 +569,8 @@ TEST_F(ConnectionTypes, ACreationScopeEndsWithItsDocument) {
         const StructuralConnectionHandlerCreationScope scope(other.document());
         EXPECT_TRUE(StructuralConnectionHandlerCreationScope::isActive(other.document()));
         EXPECT_FALSE(StructuralConnectionHandlerCreationScope::isActive(doc()));
+        EXPECT_TRUE(DLLAccess_Trabeon::getInstance().isConnectionCreationScopeActive(other.document()));
+        EXPECT_FALSE(DLLAccess_Trabeon::getInstance().isConnectionCreationScopeActive(doc()));
         other = app.newProject();
         // The document that the scope was opened on is closed; a later one starts outside.
         EXPECT_FALSE(StructuralConnectionHandlerCreationScope::isActive(other.document()));
