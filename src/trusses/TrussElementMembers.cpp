@@ -16,6 +16,7 @@
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 #include "trusses/graphics/TrussGraphics.h"
+#include "trusses/layout/TrussLayoutProvider.h"
 
 namespace trabeon {
 
@@ -111,36 +112,33 @@ void TrussElement::initElementTracking(ElementTracking& tracking) {
     }
 }
 
-// Type
+// Type: the symbol that the truss's layout provider keeps
 
 ElementId TrussElement::getTypeId() const {
-    const LayoutProviderBase* provider = getLayoutProvider();
-    const FamilyInstanceKeeper* keeper = provider ? provider->getFamInstKeeper() : nullptr;
-    if (!keeper) {
+    const auto* provider = dynamic_cast<const TrussLayoutProvider*>(getLayoutProvider());
+    if (!provider) {
         dbgWarn("Truss does not have a Truss Layout Provider");
         return kInvalidId;
     }
-    return keeper->getSymbolId();
+    return provider->getSymbolId();
 }
 
 bool TrussElement::isValidTypeImpl(const Element& type) const {
-    const LayoutProviderBase* provider = getLayoutProvider();
-    const FamilyInstanceKeeper* keeper = provider ? provider->getFamInstKeeper() : nullptr;
-    return keeper && hasDocument() && keeper->isValidType(type.getId(), getDocument());
+    const auto* provider = dynamic_cast<const TrussLayoutProvider*>(getLayoutProvider());
+    return provider && hasDocument() && provider->isValidType(type.getId(), getDocument());
 }
 
 Err TrussElement::changeTypeIdImpl(ElementId typeId) {
     preTouchElement();
-    LayoutProviderBase* provider = getLayoutProviderFW();
-    FamilyInstanceKeeper* keeper = provider ? provider->getFamInstKeeperFW() : nullptr;
-    if (!keeper) {
+    auto* provider = dynamic_cast<TrussLayoutProvider*>(getLayoutProviderFW());
+    if (!provider) {
         dbgWarn("Truss does not have a Truss Layout Provider");
         return Err::Failed;
     }
     if (getTypeId() == typeId) {
         return Err::Ok;
     }
-    if (const Err err = keeper->changeSymbolId(typeId); failed(err)) {
+    if (const Err err = provider->changeSymbolId(typeId); failed(err)) {
         return err;
     }
     markAtomTouched(AtomKind::trussType);

@@ -207,7 +207,9 @@ TEST_F(TrussEditing, AnotherTypeChangesTheMembersTypesAndKeepsTheirIds) {
                                       {"Bottom Chord Framing Type", chordType},
                                       {"Vertical Web Framing Type", webType},
                                       {"Diagonal Web Framing Type", webType}});
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.changeType(truss, chordType); }));
     project.changeType(truss, second);
+    EXPECT_EQ(project.get(truss).getTypeId(), second);
     EXPECT_EQ(memberIds(), before);
     EXPECT_EQ(project.get<FamilyInstance>(top).getTypeId(), otherChordType);
     for (const ElementId id : before) {
