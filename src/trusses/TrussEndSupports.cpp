@@ -262,7 +262,7 @@ XYZ TrussCurveDriver::computeEndMoveForStructRef(const TrussElement& truss, int 
     if (!line || !box) {
         return none;
     }
-    const XYZ& direction = line->getDirVec();
+    const XYZ& direction = *getDirVec();
     const Trf toColumn = support->getTrf().inverse();
     const XYZ endPoint = line->getEnd(end);
     const XYZ local = toColumn.transformPoint(endPoint);
