@@ -220,6 +220,16 @@ TEST_F(TrussElementTest, AnEngineeringTypeSharedAcrossTrussTypesIsWarnedOfWhileI
     EXPECT_EQ(warnings(), 0u);
     setText({first}, "T1");
     expectShownFor({first, third});
+
+    // Two texts shared at once are two warnings; one goes with the sharing of its own text.
+    const ElementId fourth = placeT(otherTrussType, 40);
+    setText({fourth}, "T3");
+    EXPECT_EQ(warnings(), 2u);
+    project.remove(fourth);
+    const Arr<const PostedWarning*> left =
+        PostedWarnings::of(doc()).getOfType(WarningType::trussDuplicateEngineeringType);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const TrussDuplicateEngineeringTypeWarning&>(*left[0]).getEngType(), "T1");
 }
 
 // The trusses that may share a text are those that the document's element tracking lists in their category. An element
