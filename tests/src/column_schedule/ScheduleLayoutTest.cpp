@@ -118,6 +118,20 @@ TEST_F(ScheduleLayout, SimilarColumnsShareASquareAndAreSelectedTogether) {
     EXPECT_EQ(selection(project), IdSet{a2});
 }
 
+// each hold a stack of the same two columns, placed in the opposite order: each list of columns is sorted
+// before the lists are compared, so the two intersections share a square.
+TEST_F(ScheduleLayout, StacksOfTheSameColumnsShareASquareWhateverTheirOrder) {
+    project.remove(IdSet{a1, a2});
+    const ElementId upperType = addRectangularType(project, MemberKind::Column, 2, 2);
+    placeColumn(project, columnType, {0, 0, 0}, {level0, level10});
+    placeColumn(project, upperType, {0, 0, 10}, {level10, level20});
+    placeColumn(project, upperType, {20, 0, 10}, {level10, level20});
+    placeColumn(project, columnType, {20, 0, 0}, {level0, level10});
+    project.set(schedule, ParamId::scheduleGroupSimilar, 1);
+    EXPECT_EQ(squares(), 2);
+    EXPECT_EQ(locations(), (Arr<AString>{"A-1, A-2", "A-3, A-4, B-1, B-2, B-3"}));
+}
+
 TEST_F(ScheduleLayout, ColumnsThatReachBeyondTheLevelsAreReported) {
     const auto exceeding = [&] {
         Arr<IdSet> named;
