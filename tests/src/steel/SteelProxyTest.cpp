@@ -101,6 +101,20 @@ protected:
     bool isFoundIn(ElementId id, const XYZ& min, const XYZ& max) {
         return std::ranges::count(doc().getIdsIntersecting(Outline::around(min, max)), id) == 1;
     }
+    /// Redraws the four sides of the plate as the rectangle from (20, 0) to (22, 1) at the top.
+    void reshapeFarAway(ElementId plate) {
+        reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
+            const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
+            sketch.setCurve(curves[0], GLine({20, 0, 10}, {22, 0, 10}));
+            sketch.setCurve(curves[1], GLine({22, 0, 10}, {22, 1, 10}));
+            sketch.setCurve(curves[2], GLine({22, 1, 10}, {20, 1, 10}));
+            sketch.setCurve(curves[3], GLine({20, 1, 10}, {20, 0, 10}));
+        });
+    }
+    /// Where the fabrication model's own outline of the object starts along x, apart from what the host has drawn.
+    double outlineStartOf(ElementId id) {
+        return model.findObject(doc(), objectOf(id))->m_outline.front()->first()->getEnd(0).x;
+    }
     bool hasSketchLeft() {
         return !doc().getAll<Sketch>().empty() || !doc().getAll<TemporarySteelProxyElement>().empty();
     }
@@ -229,13 +243,7 @@ TEST_F(SteelProxy, AReshapedPlateIsFoundWhereItNowLies) {
     const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
     // Filed now, so that the reshaping must file it anew.
     EXPECT_TRUE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
-    reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
-        const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
-        sketch.setCurve(curves[0], GLine({20, 0, 10}, {22, 0, 10}));
-        sketch.setCurve(curves[1], GLine({22, 0, 10}, {22, 1, 10}));
-        sketch.setCurve(curves[2], GLine({22, 1, 10}, {20, 1, 10}));
-        sketch.setCurve(curves[3], GLine({20, 1, 10}, {20, 0, 10}));
-    });
+    reshapeFarAway(plate);
     EXPECT_NEAR(outlineOf(plate).min.x, 20, 1e-9);
     EXPECT_TRUE(isFoundIn(plate, {20.5, 0.2, 9}, {21.5, 0.8, 11}));
     EXPECT_FALSE(isFoundIn(plate, {0.5, 0.2, 9}, {1.5, 0.8, 11}));
@@ -246,20 +254,8 @@ TEST_F(SteelProxy, AReshapedPlateIsFoundWhereItNowLies) {
 
 TEST_F(SteelProxy, AReshapeOrMoveWhoseRegenerationFailsAtAnyStepLeavesTheFabricationModelAsItWas) {
     const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
-    const GUIDvalue guid = objectOf(plate);
-    // Where the fabrication model's own outline of the plate starts, apart from what the host has drawn of it.
-    const auto outlineStart = [&] { return model.findObject(doc(), guid)->m_outline.front()->first()->getEnd(0).x; };
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"reshape",
-         [&] {
-             reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
-                 const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
-                 sketch.setCurve(curves[0], GLine({20, 0, 10}, {22, 0, 10}));
-                 sketch.setCurve(curves[1], GLine({22, 0, 10}, {22, 1, 10}));
-                 sketch.setCurve(curves[2], GLine({22, 1, 10}, {20, 1, 10}));
-                 sketch.setCurve(curves[3], GLine({20, 1, 10}, {20, 0, 10}));
-             });
-         }},
+        {"reshape", [&] { reshapeFarAway(plate); }},
         {"move",
          [&] {
              project.move(plate, {20, 0, 0});
@@ -283,35 +279,27 @@ TEST_F(SteelProxy, AReshapeOrMoveWhoseRegenerationFailsAtAnyStepLeavesTheFabrica
                 break;
             }
             EXPECT_TRUE(before.matches(doc())) << name << " failing at step " << failing;
-            EXPECT_NEAR(outlineStart(), 0, 1e-9) << name << " failing at step " << failing;
+            EXPECT_NEAR(outlineStartOf(plate), 0, 1e-9) << name << " failing at step " << failing;
             EXPECT_NEAR(outlineOf(plate).min.x, 0, 1e-9) << name << " failing at step " << failing;
         }
         EXPECT_NEAR(outlineOf(plate).min.x, 20, 1e-9) << name;
         project.undo();
-        EXPECT_NEAR(outlineStart(), 0, 1e-9) << name;
+        EXPECT_NEAR(outlineStartOf(plate), 0, 1e-9) << name;
     }
 }
 
 TEST_F(SteelProxy, AReshapeKeepsItsOutlineWhenALaterPartOfTheSameCommandFailsAndIsTakenBack) {
     const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
-    const GUIDvalue guid = objectOf(plate);
-    const auto outlineStart = [&] { return model.findObject(doc(), guid)->m_outline.front()->first()->getEnd(0).x; };
     project.edit("Reshape, then try more", [&] {
-        reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
-            const Arr<ElementId> curves = sketch.getSketch().getCurveElemIds();
-            sketch.setCurve(curves[0], GLine({20, 0, 10}, {22, 0, 10}));
-            sketch.setCurve(curves[1], GLine({22, 0, 10}, {22, 1, 10}));
-            sketch.setCurve(curves[2], GLine({22, 1, 10}, {20, 1, 10}));
-            sketch.setCurve(curves[3], GLine({20, 1, 10}, {20, 0, 10}));
-        });
+        reshapeFarAway(plate);
         EXPECT_THROW(project.edit("Refused", [] { throw InvalidOperationException("Not now."); }),
                      InvalidOperationException);
     });
-    EXPECT_NEAR(outlineStart(), 20, 1e-9);
+    EXPECT_NEAR(outlineStartOf(plate), 20, 1e-9);
     EXPECT_NEAR(outlineOf(plate).min.x, 20, 1e-9);
     // What the project file keeps is the reshaped plate too.
     reopen();
-    EXPECT_NEAR(model.findObject(doc(), guid)->m_outline.front()->first()->getEnd(0).x, 20, 1e-9);
+    EXPECT_NEAR(outlineStartOf(plate), 20, 1e-9);
 }
 
 TEST_F(SteelProxy, AMovedPlateIsFoundWhereItNowLies) {
