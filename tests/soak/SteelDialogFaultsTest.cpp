@@ -1,7 +1,7 @@
 // The steel dialogs of an add-in under injected faults: a hole defined afresh, the ranges of applicability and the
-// parameters of a connection changed, and the undo and redo of each; so too a loose plate redrawn and moved. A failed
-// allocation, or a regeneration step, posted callback or event observer that throws, anywhere in the command, leaves
-// the document as it was with its undo and redo lists, and the dialog works again after it.
+// parameters of a connection changed, and the undo and redo of each; so too a loose plate drawn, redrawn and moved. A
+// failed allocation, or a regeneration step, posted callback or event observer that throws, anywhere in the command,
+// leaves the document as it was with its undo and redo lists, and the dialog works again after it.
 #include "addins/steel_model/SteelModel.h"
 #include "app/SteelProxies.h"
 #include "app/SteelServices.h"
@@ -71,11 +71,13 @@ protected:
         });
     }
 
-    /// A loose plate drawn on the beam, redrawn elsewhere and moved.
+    /// A loose plate drawn on the beam, another drawn, the first redrawn elsewhere and moved.
     Arr<Command> plateEdits() {
         const Plane atTop(kZAxis, {0, 0, 10});
         plate = sketchSteelObject(project, GeomObjectType::plate, {b1}, atTop, square(1, 2)).getElementId();
         return withUndoAndRedo({
+            {"sketch a plate",
+             [=, this] { sketchSteelObject(project, GeomObjectType::plate, {b1}, atTop, square(6, 1)); }},
             {"reshape a plate",
              [&] {
                  reshapeSteelObject(project, plate, [](SketchEditor& sketch) {
@@ -185,7 +187,7 @@ TEST_F(SteelDialogFaults, AFaultAnywhereInADialogLeavesTheDocumentAsItWas) {
     failEverywhere(dialogs());
 }
 
-TEST_F(SteelDialogFaults, AFaultAnywhereInAReshapeOrAMoveOfAPlateLeavesTheDocumentAsItWas) {
+TEST_F(SteelDialogFaults, AFaultAnywhereInDrawingRedrawingOrMovingAPlateLeavesTheDocumentAsItWas) {
     allowDebugWarning("");
     failEverywhere(plateEdits());
 }
