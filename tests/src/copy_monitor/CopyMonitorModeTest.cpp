@@ -23,8 +23,16 @@ TEST_F(CopyMonitorMode, ALinkOfTheMainModelHasSettingsThatGoWithIt) {
     const ElementId settingsId = copySettingsOf(project, link);
     EXPECT_EQ(project.get<CopyWatchProperties>(settingsId).getLinkId(), link);
     EXPECT_EQ(count<CopyWatchProperties>(), 1u);
+    // Other libraries of the host find the same settings through the interface; no session is on.
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    const ADocument& reading = doc();
+    ASSERT_TRUE(module.getCopyWatchPropertiesForLink(doc(), link));
+    EXPECT_EQ(module.getCopyWatchPropertiesForLink(doc(), link)->getId(), settingsId);
+    ASSERT_TRUE(module.getCopyWatchPropertiesForLink(reading, link));
+    EXPECT_EQ(module.getCopyWatchPropertiesForLink(reading, link)->getId(), settingsId);
+    EXPECT_EQ(module.getCurrentCopyWatchProperties(reading), nullptr);
     XYZ origin;
-    EXPECT_TRUE(DLLAccess_Trabeon::getInstance().getInstanceTrfOrigin(doc(), link, origin));
+    EXPECT_TRUE(module.getInstanceTrfOrigin(doc(), link, origin));
     EXPECT_TRUE(isNear(origin, {100, 0, 2}));
 
     const ElementId inOption = linkModel(project, linked, placement(), addDesignOption(project, "Option"));
@@ -178,6 +186,9 @@ TEST_F(CopyMonitorMode, ACancelWhoseGroupFailsToRollBackAnnouncesNoEnd) {
     const ElementId link = linkIt();
     const DocumentSnapshot beforeStart(doc());
     startCopyMonitor(project, link);
+    const CopyWatchProperties* current = DLLAccess_Trabeon::getInstance().getCurrentCopyWatchProperties(doc());
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->getLinkId(), link);
     copyAllFromLink(project);
     bool fail = true;
     int notices = 0;
