@@ -6,6 +6,7 @@
 #include "SteelObjectHandle.h"
 #include "SteelShapes.h"
 #include "SteelTemplate.h"
+#include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/AfterExecutionCallback.h"
@@ -292,20 +293,31 @@ Arr<GUIDvalue> SteelModelDocument::connectionsOn(const GUIDvalue& memberId) {
                                                 : Arr<GUIDvalue>(found->second.begin(), found->second.end());
 }
 
-void SteelModelDocument::refreshInputs(SteelObject& body) {
+bool SteelModelDocument::refreshInputs(SteelObject& body) {
     const std::optional<ConnectionInput> input = readConnection(getDocument(), body.m_elementId);
     const ConnectionKind kind = input && input->custom ? ConnectionKind::custom
                                 : input                ? connectionKindOfType(input->typeId)
                                                        : ConnectionKind::none;
     if (kind == ConnectionKind::none || kind != body.m_connectionKind) {
         // A change of type comes through `connectionTypeOrInputChanged`, which makes the object again.
-        return;
+        return true;
     }
     Arr<GUIDvalue> members;
     for (const ElementId memberId : input->members) {
         const SteelObject* member = ensureMember(memberId);
         if (!member) {
-            return;
+            // The host drops the link of such a connection as it regenerates; the object goes with it, so that no
+            // object names an element that is not linked to it.
+            const auto& connection = getDocument().require<StructuralConnectionHandler>(body.m_elementId);
+            if (connection.getIsDisconnectedIntentionally()) {
+                return true;
+            }
+            for (const GUIDvalue& point : Arr<GUIDvalue>(body.m_pointIds)) {
+                remove(point);
+            }
+            unlink(body);
+            remove(body.m_guid);
+            return false;
         }
         members.push_back(member->m_guid);
     }
@@ -321,6 +333,7 @@ void SteelModelDocument::refreshInputs(SteelObject& body) {
         body.m_overridesTypeParameters = input->overridesTypeParameters;
         index(body);
     }
+    return true;
 }
 
 double SteelModelDocument::plateThicknessOf(const SteelObject& body) const {

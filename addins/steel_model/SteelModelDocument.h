@@ -53,8 +53,10 @@ public:
     bool isLost(const GUIDvalue& memberId);
     /// The connections whose members include the object.
     Arr<GUIDvalue> connectionsOn(const GUIDvalue& memberId);
-    /// Reads the members and type parameters of a detailed connection afresh, and links members that are new.
-    void refreshInputs(SteelObject& body);
+    /// Reads the members and type parameters of a detailed connection afresh, and links members that are new. A
+    /// connection one of whose members can have no object can no longer be built: unless it was disconnected on
+    /// purpose, its object goes and the element loses its link, and the answer is false.
+    bool refreshInputs(SteelObject& body);
     /// Makes or rebuilds the parts of a connection from its members' positions. Reshaping only gives the parts that
     /// the connection holds their new shapes, and changes nothing that is stored.
     enum class Rebuild { whole, reshapingOnly };

@@ -272,8 +272,8 @@ bool SteelObjectHandle::setParameterValue(ElementId parameterId, const Parameter
 
 void SteelObjectHandle::updateFrom(ElementId /*elementId*/) {
     if (SteelObject* self = object()) {
-        if (self->isConnectionBody()) {
-            m_state.refreshInputs(*self);
+        if (self->isConnectionBody() && !m_state.refreshInputs(*self)) {
+            return;
         }
         m_state.changed(*self);
     }
@@ -281,8 +281,8 @@ void SteelObjectHandle::updateFrom(ElementId /*elementId*/) {
 
 void SteelObjectHandle::elementHardChanged() {
     if (SteelObject* self = object()) {
-        if (self->isConnectionBody()) {
-            m_state.refreshInputs(*self);
+        if (self->isConnectionBody() && !m_state.refreshInputs(*self)) {
+            return;
         }
         m_state.changed(*self);
     }

@@ -228,14 +228,24 @@ TEST_F(SteelModelLink, AConnectionWhoseMemberLostItsObjectLosesItsLinkUnlessItWa
         });
     };
     // The commit ends: the model refuses to build the connection again on a member that is linked to nothing.
+    const GUIDvalue k1Object = SteelElementCell::getExternalId(&doc(), k1);
     loseAndChangeHard(b1, k1);
     EXPECT_EQ(cellOf(k1), nullptr);
     EXPECT_FALSE(SteelElementCell::getExternalId(&doc(), k1).isValid());
     EXPECT_NE(cellOf(b1), nullptr) << "the member keeps its link";
+    // Nor does the model keep an object for the connection, which would name an element not linked to it.
+    EXPECT_FALSE(model.getObjectIdOfElement(doc(), k1).isValid());
+    EXPECT_EQ(model.findObject(doc(), k1Object), nullptr);
 
     loseAndChangeHard(b2, k2);
     EXPECT_NE(cellOf(k2), nullptr);
     EXPECT_EQ(SteelElementCell::getExternalId(&doc(), k2), k2Object);
+    EXPECT_EQ(model.getObjectIdOfElement(doc(), k2), k2Object);
+
+    project.undo();
+    project.undo();
+    EXPECT_EQ(SteelElementCell::getExternalId(&doc(), k1), k1Object);
+    EXPECT_EQ(model.getObjectIdOfElement(doc(), k1), k1Object);
 }
 
 TEST_F(SteelModelLink, AFabricatedBeamThatChangesHardInAGroupIsRefused) {
