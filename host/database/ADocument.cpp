@@ -50,7 +50,7 @@ ADocument::ADocument(DocumentKind kind, const GUIDvalue& guid)
 }
 
 ADocument::~ADocument() {
-    raiseEvent(DocumentClosing{*this});
+    raiseEventToAll(DocumentClosing{*this});
     std::erase(openDocuments(), this);
     // A state may lean on one that was made before it, and on the rest of the document.
     while (!m_states.empty()) {

@@ -1,4 +1,5 @@
 #include "foundation/Events.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/FaultInjection.h"
 
 #include <typeindex>
@@ -36,6 +37,24 @@ void EventObserverBase::dispatch(const std::type_info& eventType, void* event) {
         const auto key = next->first;
         faultPoint(FaultSite::eventObserver);
         next->second->m_handler(event);
+        next = observers.upper_bound(key);
+    }
+}
+
+void EventObserverBase::dispatchToAll(const std::type_info& eventType, void* event) noexcept {
+    const ObserverList& observers = observersOf(eventType);
+    for (auto next = observers.begin(); next != observers.end();) {
+        const auto key = next->first;
+        try {
+            faultPoint(FaultSite::eventObserver);
+            next->second->m_handler(event);
+        } catch (...) {
+            try {
+                dbgWarn("The observer " + key.first + " failed to hear of an event that cannot be stopped.");
+            } catch (...) {
+                // Nothing is left to tell of it with.
+            }
+        }
         next = observers.upper_bound(key);
     }
 }

@@ -21,6 +21,8 @@ public:
     const AString& name() const { return m_key.first; }
 
     static void dispatch(const std::type_info& eventType, void* event);
+    /// Every observer is called; one that throws is reported and the rest are called all the same.
+    static void dispatchToAll(const std::type_info& eventType, void* event) noexcept;
 
 protected:
     EventObserverBase(const std::type_info& eventType, AString name, std::function<void(void*)> handler);
@@ -48,6 +50,13 @@ public:
 template <class Event>
 void raiseEvent(Event&& event) {
     EventObserverBase::dispatch(typeid(std::remove_reference_t<Event>), &event);
+}
+
+/// For an event that nothing may stop, such as one raised while its subject is destroyed: every observer hears of it,
+/// and one that throws is reported without stopping the others or reaching the raiser.
+template <class Event>
+void raiseEventToAll(Event&& event) noexcept {
+    EventObserverBase::dispatchToAll(typeid(std::remove_reference_t<Event>), &event);
 }
 
 /// Raised once, when the application and its modules are ready.

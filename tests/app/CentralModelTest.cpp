@@ -131,6 +131,39 @@ TEST_F(CentralModelTest, ACopyTakesBackWhatTheCentralMadeOfItsWork) {
     EXPECT_TRUE(DocumentSnapshot(createLocalCopy(central).document()).matches(first.document()));
 }
 
+TEST_F(CentralModelTest, ASynchronisationThatFailsWhileTheCopyTakesBackLeavesBothAsTheyWere) {
+    // The central has taken the copy's work and worked it out again before the copy takes back what came of it: a
+    // failure there, as at any step, callback or observer before, leaves the central's file and the copy untouched.
+    // The central that was read is closed as the synchronisation ends, whether it fails or not, and its closing cannot
+    // be stopped: an observer that fails then is reported, and the synchronisation stands.
+    allowDebugWarning("The observer ");
+    placeBeam(first, beamType, {20, 0, 10}, {20, 20, 10});
+    const AString centralBytes = readFile(central);
+    const DocumentSnapshot before(first.document());
+    const Arr<AString> steps = first.document().getUndoMgr().getUndoTexts();
+    int failures = 0;
+    for (int failing = 1; readFile(central) == centralBytes; ++failing) {
+        int met = 0;
+        const FaultHandler previous =
+            setFaultHandler([&](FaultSite site) { return site != FaultSite::fileSystemCall && ++met == failing; });
+        bool threw = false;
+        try {
+            synchronise(first);
+        } catch (const InternalException&) {
+            threw = true;
+        }
+        setFaultHandler(previous);
+        if (threw) {
+            ++failures;
+            ASSERT_EQ(readFile(central), centralBytes) << "a failure at " << failing;
+            ASSERT_TRUE(before.matches(first.document())) << "a failure at " << failing;
+            ASSERT_EQ(first.document().getUndoMgr().getUndoTexts(), steps) << failing;
+        }
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_TRUE(DocumentSnapshot(createLocalCopy(central).document()).matches(first.document()));
+}
+
 TEST_F(CentralModelTest, TheWorkOfTwoCopiesMeetsInTheCentral) {
     EXPECT_NE(first.document().getGuid(), second.document().getGuid());
     EXPECT_EQ(BlmLinkSymbol::getCentralPath(first.document()).getModelName(), "Tower" + std::to_string(getpid()));
