@@ -7,6 +7,7 @@
 #include "beam_systems/JoistSystemGridLinesGStep.h"
 #include "beam_systems/LineSystem.h"
 #include "beam_systems/SketchLoopFailures.h"
+#include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ADocument.h"
 #include "database/Setter.h"
 #include "database/categories/CategoryTable.h"
@@ -139,6 +140,7 @@ protected:
         if (const Err result = sketch->transform(info.trf, atoms); failed(result)) {
             return result;
         }
+        BeamSystemTag::followSystem(system, info.trf, atoms);
         if (atoms) {
             if (info.type == MoveType::mirror) {
                 atoms->emplace_back(AtomKind::beamSystemMirror, system.getId());
@@ -181,7 +183,14 @@ Err JoistSystem::move(const XYZ& delta, Arr<Atom>* atoms) {
         }
     }
     Sketch* sketch = getSketchForWrite();
-    return sketch ? sketch->move(delta, atoms) : Err::Ok;
+    if (!sketch) {
+        return Err::Ok;
+    }
+    if (const Err result = sketch->move(delta, atoms); failed(result)) {
+        return result;
+    }
+    BeamSystemTag::followSystem(*this, Trf::translation(delta), atoms);
+    return Err::Ok;
 }
 
 std::optional<XYZ> JoistSystem::getPreferredMoveNormVector(const Pick& pick) const {

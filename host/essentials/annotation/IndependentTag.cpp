@@ -40,10 +40,11 @@ class TagMoveHelper : public MoveHelper {
 public:
     using MoveHelper::MoveHelper;
 
-    /// It follows its host by itself.
+    /// It follows its host by itself. One that places itself does so even before it has a place relative to the host.
     bool shouldSuppressGenTrf(TrfInfo& info) const override {
         const IndependentTag& tag = getElement<IndependentTag>();
-        return tag.getRelPosValid() && info.movesToo(tag.getFirstTaggedElementId().getHostId());
+        return (tag.getRelPosValid() || tag.shouldSuppressMoveRotateMirrorTransformWithHost()) &&
+               info.movesToo(tag.getFirstTaggedElementId().getHostId());
     }
 };
 

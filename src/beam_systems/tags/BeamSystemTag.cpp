@@ -101,6 +101,21 @@ BeamSystemTag& BeamSystemTag::create(ADocument& doc, ElementId viewId, const Hos
     });
 }
 
+void BeamSystemTag::followSystem(JoistSystem& system, const Trf& trf, Arr<Atom>* atoms) {
+    ADocument& doc = system.getDocument();
+    for (const ElementId id : doc.getChildren(system.getId())) {
+        auto* tag = doc.get<BeamSystemTag>(id);
+        if (!tag || tag->getFirstTaggedLocalElementId() != system.getId()) {
+            continue;
+        }
+        if (atoms) {
+            atoms->emplace_back(AtomKind::tagPosition, id);
+        } else {
+            tag->transform(trf);
+        }
+    }
+}
+
 bool BeamSystemTag::isValidType(const ADocument& doc, ElementId typeId) {
     const auto* symbol = doc.get<FamilySymbol>(typeId);
     return symbol && symbol->getCategoryId() == CategoryId::beamSystemTags;

@@ -37,6 +37,9 @@ public:
     /// that is not finite.
     static BeamSystemTag& create(ADocument& doc, ElementId viewId, const HostOrLinkElementId& taggedSystem,
                                  const XYZ& headPos, ElementId typeId);
+    /// Takes the heads of the system's tags along with a motion of the system, whose frame does not follow a motion
+    /// within the plane of its sketch; their fit then keeps the new place. Given an atom list it only lists the atoms.
+    static void followSystem(JoistSystem& system, const Trf& trf, Arr<Atom>* atoms);
     /// The middle of the system's box, on the plane of its sketch.
     static XYZ getDefaultPlacementPoint(const ADocument& doc, const HostOrLinkElementId& system);
     static bool isValidType(const ADocument& doc, ElementId typeId);

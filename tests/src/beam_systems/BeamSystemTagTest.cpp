@@ -119,5 +119,53 @@ TEST_F(BeamSystemTagTest, NewBeamsAreTaggedInTheTaggingView) {
     }
 }
 
+TEST_F(BeamSystemTagTest, FollowsItsSystemWhenMovedOrCopied) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+    const XYZ delta{30, 0, 0};
+
+    // Moved alone, with its tag and copied with it, the system takes the head along; the beams then lie 3 to the
+    // left and 9 to the right of it as before.
+    project.move(system, delta);
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{37, 6, 10}));
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+
+    project.move({system, tag}, delta);
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{67, 6, 10}));
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+
+    const Map<ElementId, ElementId> copies = project.copy({system, tag}, delta);
+    const ElementId copiedTag = copies.at(tag);
+    EXPECT_EQ(tagOf(copiedTag).getFirstTaggedLocalElementId(), copies.at(system));
+    EXPECT_TRUE(isNear(tagOf(copiedTag).getHeadPos(), XYZ{97, 6, 10}));
+    EXPECT_TRUE(reaches(copiedTag, 0.03, 0.09));
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{67, 6, 10}));
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+
+    // Moved by itself, the tag leaves its system behind: the beams at 64, 70 and 76 now lie 5 to its
+    // left and 1 and 7 to its right.
+    project.move(tag, {2, 0, 0});
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{69, 6, 10}));
+    EXPECT_TRUE(reaches(tag, 0.05, 0.07));
+}
+
+TEST_F(BeamSystemTagTest, TurnsAndMirrorsWithItsSystem) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+
+    // A quarter turn about the origin takes the head to (-6, 7) and the beams to y 4, 10 and 16, across them +Y.
+    project.rotate({system}, kOrigin, kPi / 2);
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{-6, 7, 10}));
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+    project.undo();
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{7, 6, 10}));
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+
+    // Mirrored in x = 20 together, the beams lie at 24, 30 and 36 and the head at 33: 9 to its left, 3 to its right.
+    project.mirror({system, tag}, XYZ{20, 0, 0}, kXAxis);
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{33, 6, 10}));
+    EXPECT_TRUE(reaches(tag, 0.09, 0.03));
+}
+
 }  // namespace
 }  // namespace trabeon
