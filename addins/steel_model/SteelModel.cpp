@@ -1,5 +1,6 @@
 #include "SteelModel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "SteelModelDocument.h"
@@ -957,6 +958,18 @@ void SteelModel::elementsDeleted(ADocument& doc, const Arr<ElementId>& ids, cons
             }
         }
         state.remove(guid);
+    }
+    // An object that stands on its own, such as a loose part of a broken connection or a sketched plate, stays on the
+    // members that are left, as a connection does.
+    if (!gone.empty()) {
+        const Set<GUIDvalue> goneIds(gone.begin(), gone.end());
+        const auto isGone = [&](const GUIDvalue& input) { return goneIds.contains(input); };
+        for (const auto& [guid, object] : state.objects()) {
+            if (!object->isConnectionBody() && std::ranges::any_of(object->m_inputs, isGone)) {
+                state.touch(*object);
+                std::erase_if(object->m_inputs, isGone);
+            }
+        }
     }
     for (const GUIDvalue& guid : dependants) {
         if (SteelObject* connection = state.find(guid)) {

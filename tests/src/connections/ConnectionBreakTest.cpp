@@ -102,6 +102,21 @@ TEST_F(ConnectionBreak, ThePlatesNewElementTakesOverItsTagDimensionAndConnection
     EXPECT_EQ(members(onPlate), (Arr<InputMemberId>{whole(beam), InputMemberId(clip, kPlate)}));
 }
 
+/// A loose part stays on the member that is left when the other is deleted, and is on both again once that is undone.
+TEST_F(ConnectionBreak, ALoosePartLetsGoOfADeletedMember) {
+    const GUIDvalue onColumn = SteelElementCell::getExternalId(&doc(), column);
+    const GUIDvalue onBeam = SteelElementCell::getExternalId(&doc(), beam);
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    const auto inputs = [&] { return model.findObject(doc(), plateGuid)->m_inputs; };
+    EXPECT_EQ(inputs(), (Arr<GUIDvalue>{onColumn, onBeam}));
+
+    project.remove(beam);
+    ASSERT_TRUE(project.contains(plateElement()));
+    EXPECT_EQ(inputs(), Arr<GUIDvalue>{onColumn});
+    project.undo();
+    EXPECT_EQ(inputs(), (Arr<GUIDvalue>{onColumn, onBeam}));
+}
+
 /// A tag of a part stands by default in the middle of the part, not of the connection, and its leader points at the
 /// part.
 TEST_F(ConnectionBreak, ATagOfAPartStandsByThePartAndPointsAtIt) {
