@@ -116,6 +116,23 @@ TEST_F(SpanSymbol, MovesWithItsFloor) {
     EXPECT_TRUE(vecAlmostEqual(symbolOf(symbol).getHeadPos(), {12, 4, 0}));
 }
 
+TEST_F(SpanSymbol, FollowsItsFloorMovedWithItTurnedOrCopied) {
+    const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
+    project.move({floor, symbol}, {7, 0, 0});
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(symbol).getHeadPos(), {12, 4, 0}));
+    EXPECT_TRUE(reads(symbol, {0.06, 0.04, 0.05, 0.15}));
+
+    // A quarter turn about the origin takes the head to (-4, 12); the edges keep their distances in the floor.
+    project.rotate({floor}, kOrigin, kHalfPi);
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(symbol).getHeadPos(), {-4, 12, 0}));
+    EXPECT_TRUE(reads(symbol, {0.06, 0.04, 0.05, 0.15}));
+
+    const ElementId copy = project.copy({floor, symbol}, {30, 0, 0}).at(symbol);
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(copy).getHeadPos(), {26, 12, 0}));
+    EXPECT_TRUE(reads(copy, {0.06, 0.04, 0.05, 0.15}));
+    EXPECT_TRUE(vecAlmostEqual(symbolOf(symbol).getHeadPos(), {-4, 12, 0}));
+}
+
 TEST_F(SpanSymbol, MovedOnItsOwnItReachesTheEdgesFromWhereItStands) {
     const ElementId symbol = placeSpanSymbol(project, plan, floor, type, XYZ{5, 4, 0});
     project.move(symbol, {2, 1, 0});
