@@ -20,6 +20,9 @@ public:
     /// The element was added, removed or restored, or is about to change. An index notes the id and reads the element
     /// when it is next asked; it must not read it from here. Elements older than the state are not reported.
     virtual void onElementChanged(ElementId /*id*/) {}
+    /// A merge moved elements to other ids, or is taken back and moves them home: a state that keeps ids of them
+    /// follows. An id that the map does not name stays.
+    virtual void onElementsRenumbered(const Map<ElementId, ElementId>& /*newIds*/) {}
 
 private:
     ADocument& m_doc;

@@ -13,6 +13,7 @@
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "app/AnalyticalChecks.h"
 #include "app/CopyMonitor.h"
+#include "app/Selecting.h"
 #include "app/Settings.h"
 #include "app/SteelConnections.h"
 #include "app/Supports.h"
@@ -421,6 +422,63 @@ TEST_F(CentralModelTest, ASynchronisationThatFailsAtAnyStepLeavesTheElementsThat
     // The view went to a new id, and both copies have both.
     EXPECT_FALSE(first.document().getAll<DBViewPlan>().empty());
     expectAlike(createLocalCopy(central), first);
+}
+
+TEST_F(CentralModelTest, TheActiveViewTheSelectionAndItsControlsFollowAViewThatTheCentralGaveAnotherId) {
+    // The central gives the id of the first user's new view to a beam of the second user, who also moves the frame's
+    // beam, so that the controls of the first user's selection are computed again in the merge.
+    placeBeam(second, beamType, {0, 5, 10}, {10, 5, 10});
+    checkOut(second, {beam});
+    second.move(beam, {0, 1, 0});
+    synchronise(second);
+    const ElementId plan = addPlan(first, top);
+    ASSERT_TRUE(second.contains(plan));
+    activateView(first, plan);
+    select(first, beam);
+    ASSERT_FALSE(controlsOfClass<ViewControl>(first).empty());
+
+    synchronise(first);
+    const ElementId moved = first.document().getActiveViewId();
+    ASSERT_NE(moved, plan);
+    EXPECT_NE(first.document().get<DBViewPlan>(moved), nullptr);
+    EXPECT_EQ(selection(first), IdSet{beam});
+    const Arr<const ViewControl*> shown = controlsOfClass<ViewControl>(first);
+    EXPECT_FALSE(shown.empty());
+    for (const ViewControl* control : shown) {
+        EXPECT_EQ(control->getTargetId(), beam);
+        EXPECT_TRUE(control->getDBViewId() == moved || !control->getDBViewId().isValid());
+    }
+}
+
+TEST_F(CentralModelTest, ASynchronisationThatFailsAtAnyStepLeavesTheActiveViewAndTheSelectionAsTheyWere) {
+    placeBeam(second, beamType, {0, 5, 10}, {10, 5, 10});
+    checkOut(second, {beam});
+    second.move(beam, {0, 1, 0});
+    synchronise(second);
+    const ElementId plan = addPlan(first, top);
+    ASSERT_TRUE(second.contains(plan));
+    activateView(first, plan);
+    select(first, beam);
+    bool wentThrough = false;
+    for (int failing = 1; !wentThrough; ++failing) {
+        int met = 0;
+        const FaultHandler previous =
+            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
+        try {
+            synchronise(first);
+            wentThrough = met < failing;
+        } catch (const InternalException&) {
+        }
+        setFaultHandler(previous);
+        if (!wentThrough) {
+            ASSERT_EQ(first.document().getActiveViewId(), plan) << "a failure at step " << failing;
+            ASSERT_EQ(selection(first), IdSet{beam}) << failing;
+            for (const ViewControl* control : controlsOfClass<ViewControl>(first)) {
+                ASSERT_TRUE(control->getDBViewId() == plan || !control->getDBViewId().isValid()) << failing;
+            }
+        }
+    }
+    EXPECT_NE(first.document().get<DBViewPlan>(first.document().getActiveViewId()), nullptr);
 }
 
 TEST_F(CentralModelTest, BeamsThatEachCopyJoinsAtTheSameNodeAreAllJoinedThereOnceBothHaveSynchronised) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/ADocument.h"
+#include "database/DocumentState.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/index/ElementIndex.h"
 #include "database/index/ElementTable.h"
@@ -15,16 +16,14 @@
 namespace brelm {
 namespace {
 
-/// The ids that `maps` changes, in every element and record that names them.
+/// The ids that `maps` changes, in every element and record that names them. The temporary elements, such as the
+/// controls of the selection, go on showing what they showed: nothing of it has gone.
 void renumber(ADocument& doc, const IdSet& collided, MergeIdMaps& maps) {
     if (collided.empty()) {
         return;
     }
     const auto newId = [&](ElementId id) { return maps.getNewId(id); };
     for (const ElementId id : doc.getAllElementIds()) {
-        if (ElementTable::isTemporaryId(id)) {
-            continue;
-        }
         bool mentions = false;
         forEachId(*doc.getElement(id), [&](ElementId named) { mentions = mentions || collided.contains(named); });
         if (mentions && !collided.contains(id)) {
@@ -144,6 +143,36 @@ public:
     void redo(ADocument& doc) override { refileAll(doc); }
 };
 
+/// What the open document keeps of its elements outside them and its records, such as the active view and the
+/// selection, follows those that the merge moves to other ids, and goes back with them when the merge is taken back.
+/// Temporary elements are in no undo step: those that name a moved element go with it then, as after any undo.
+class VersionMerge::Renumbering final : public UndoItem {
+public:
+    void add(ElementId oldId, ElementId newId) {
+        m_newIds.emplace(oldId, newId);
+        m_oldIds.emplace(newId, oldId);
+    }
+
+    void undo(ADocument& doc) override { follow(doc, m_oldIds); }
+    void redo(ADocument& doc) override { follow(doc, m_newIds); }
+
+private:
+    static void follow(ADocument& doc, const Map<ElementId, ElementId>& ids) {
+        const auto moved = [&](ElementId id) {
+            const auto found = ids.find(id);
+            return found == ids.end() ? id : found->second;
+        };
+        doc.m_activeViewId = moved(doc.m_activeViewId);
+        doc.m_editedSketchId = moved(doc.m_editedSketchId);
+        for (const auto& [type, state] : doc.m_states) {
+            state->onElementsRenumbered(ids);
+        }
+    }
+
+    Map<ElementId, ElementId> m_newIds;
+    Map<ElementId, ElementId> m_oldIds;
+};
+
 void VersionMerge::refileAll(const ADocument& doc) {
     doc.m_index->markAllStale();
 }
@@ -156,12 +185,20 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     target.getUndoMgr().addUndoItem(std::make_unique<Refiling>(), UndoMgr::Need::none);
     MergeOutcome outcome;
     target.m_elements->setNextId(std::max(target.getNextElementId(), source.getNextElementId()));
-    for (const ElementId id : plan.collided) {
-        const ElementId newId = target.renumberElement(id);
-        outcome.newIds.add(id, newId);
-        plan.toRecompute.insert(newId);
+    if (!plan.collided.empty()) {
+        // The undo item comes first, so that a rollback at any point sets back what has followed the new ids.
+        auto item = std::make_unique<Renumbering>();
+        Renumbering& renumbering = *item;
+        target.getUndoMgr().addUndoItem(std::move(item), UndoMgr::Need::none);
+        for (const ElementId id : plan.collided) {
+            const ElementId newId = target.renumberElement(id);
+            renumbering.add(id, newId);
+            outcome.newIds.add(id, newId);
+            plan.toRecompute.insert(newId);
+        }
+        renumber(target, plan.collided, outcome.newIds);
+        renumbering.redo(target);
     }
-    renumber(target, plan.collided, outcome.newIds);
     // The deletions below find what goes with an element by the index.
     if (!plan.collided.empty()) {
         refileAll(target);

@@ -49,6 +49,7 @@ public:
 
 private:
     class Refiling;
+    class Renumbering;
 
     /// The element index reads every element again when next asked.
     static void refileAll(const ADocument& doc);

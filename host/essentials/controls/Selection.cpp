@@ -64,6 +64,19 @@ void Selection::select(const IdSet& ids) {
     makeControls();
 }
 
+void Selection::onElementsRenumbered(const Map<ElementId, ElementId>& newIds) {
+    const auto moved = [&](ElementId id) {
+        const auto found = newIds.find(id);
+        return found == newIds.end() ? id : found->second;
+    };
+    IdSet ids;
+    for (const ElementId id : m_ids) {
+        ids.insert(moved(id));
+    }
+    m_ids = std::move(ids);
+    m_viewOfControls = moved(m_viewOfControls);
+}
+
 void Selection::makeControls() {
     ADocument& doc = getDocument();
     doc.deleteElements({m_controlIds.begin(), m_controlIds.end()});

@@ -31,6 +31,9 @@ public:
     bool isControl(ElementId id) const;
     /// Has the controls made anew when they are next asked for.
     void invalidateControls() { m_controlsAreStale = true; }
+    /// The selection and the view of the controls name the moved elements by their new ids. The controls, which are
+    /// temporary elements, are renumbered with the document's elements.
+    void onElementsRenumbered(const Map<ElementId, ElementId>& newIds) override;
 
 private:
     void makeControls();
