@@ -162,11 +162,12 @@ private:
             const auto found = ids.find(id);
             return found == ids.end() ? id : found->second;
         };
-        doc.m_activeViewId = moved(doc.m_activeViewId);
-        doc.m_editedSketchId = moved(doc.m_editedSketchId);
+        // The document's own ids follow last, since only a state can fail.
         for (const auto& [type, state] : doc.m_states) {
             state->onElementsRenumbered(ids);
         }
+        doc.m_activeViewId = moved(doc.m_activeViewId);
+        doc.m_editedSketchId = moved(doc.m_editedSketchId);
     }
 
     Map<ElementId, ElementId> m_newIds;
@@ -198,9 +199,7 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
         }
         renumber(target, plan.collided, outcome.newIds);
         renumbering.redo(target);
-    }
-    // The deletions below find what goes with an element by the index.
-    if (!plan.collided.empty()) {
+        // The deletions below find what goes with an element by the index.
         refileAll(target);
     }
 
