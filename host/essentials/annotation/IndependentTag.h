@@ -113,7 +113,8 @@ public:
     /// True for a tag with a hidden instance that draws it: that instance is copied along.
     virtual bool hasSubordinates() const { return false; }
     virtual XYZ getDragControlCoord() const { return m_headPos; }
-    /// True for a tag that places itself when its host moves, by calling `computePos` or `transformTag` from a step.
+    /// True for a tag that places itself when its host moves, by calling `computePos` or `transformTag` from a step, or
+    /// whose host takes it along. Its own motion is then left out whenever its host moves too.
     virtual bool shouldSuppressMoveRotateMirrorTransformWithHost() const { return false; }
     /// Moves the head, and keeps that place relative to the host. `withHost` tells that it only follows the host.
     virtual void transformTag(const Trf& trf, bool withHost);

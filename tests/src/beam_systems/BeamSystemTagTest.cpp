@@ -142,10 +142,15 @@ TEST_F(BeamSystemTagTest, FollowsItsSystemWhenMovedOrCopied) {
     EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{67, 6, 10}));
     EXPECT_TRUE(reaches(tag, 0.03, 0.09));
 
+    // Raised, the system lifts its beams and the head with them.
+    project.move(system, {0, 0, 2});
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{67, 6, 12}));
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+
     // Moved by itself, the tag leaves its system behind: the beams at 64, 70 and 76 now lie 5 to its
     // left and 1 and 7 to its right.
     project.move(tag, {2, 0, 0});
-    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{69, 6, 10}));
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{69, 6, 12}));
     EXPECT_TRUE(reaches(tag, 0.05, 0.07));
 }
 
