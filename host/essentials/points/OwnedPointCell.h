@@ -33,6 +33,9 @@ public:
     ElementId getOwnerId() const { return m_ownerId; }
     void setOwnerId(ElementId ownerId);
 
+    /// The point is part of its owner and goes with it.
+    void addDeletionParents(DeletionParents& parents) const override;
+
     /// -1 leaves the point's own.
     virtual ElementId getPointCategoryId_() const { return kInvalidId; }
     /// Empty leaves the point's own name.

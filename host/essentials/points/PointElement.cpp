@@ -5,6 +5,7 @@
 #include "database/ADocument.h"
 #include "database/RejectedViewRules.h"
 #include "database/Setter.h"
+#include "database/deletion/DeletionArgs.h"
 #include "database/helpers/MoveHelper.h"
 #include "database/helpers/NamingHelper.h"
 #include "database/helpers/PasteHelper.h"
@@ -99,6 +100,10 @@ const ARuntimeClass* PointElementReference::getUniqueCellClassVirtual() const {
 
 void OwnedPointCell::setOwnerId(ElementId ownerId) {
     setField(*this, m_ownerId, ownerId);
+}
+
+void OwnedPointCell::addDeletionParents(DeletionParents& parents) const {
+    parents.addEssential(m_ownerId);
 }
 
 Atom PointElement::getPointAtom(ElementId pointId) {

@@ -414,6 +414,26 @@ TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
     EXPECT_FALSE(doc().isElementValid(hubId));
 }
 
+TEST_F(Hubs, ANodeThatIsDeletedTakesItsPointWithIt) {
+    const ElementId girder = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId freeHub = addFreeNode(project, {5, 0, 10});
+    const ElementId freePoint = project.get<Hub>(freeHub).getPointId();
+    project.remove(freeHub);
+    EXPECT_FALSE(doc().isElementValid(freeHub));
+    EXPECT_FALSE(doc().isElementValid(freePoint));
+    EXPECT_TRUE(doc().isElementValid(girder));
+
+    // A node that joins members goes with them, and so does its point.
+    const ElementId second = beam({10, 0, 10}, {10, 10, 10});
+    ASSERT_EQ(hubs().size(), 1u);
+    const ElementId joiningHub = hubs()[0]->getId();
+    const ElementId joiningPoint = hubs()[0]->getPointId();
+    project.remove(IdSet{joiningHub, memberOf(girder), memberOf(second)});
+    EXPECT_FALSE(doc().isElementValid(joiningHub));
+    EXPECT_FALSE(doc().isElementValid(joiningPoint));
+    EXPECT_TRUE(hubs().empty());
+}
+
 TEST_F(Hubs, ASelectedNodeOnABeamTellsAndTakesItsDistanceAlongIt) {
     beam({0, 0, 10}, {10, 0, 10});
     const ElementId pointId = project.get<Hub>(addFreeNode(project, {4, 0, 10})).getPointId();
