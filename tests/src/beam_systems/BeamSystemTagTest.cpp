@@ -172,5 +172,19 @@ TEST_F(BeamSystemTagTest, TurnsAndMirrorsWithItsSystem) {
     EXPECT_TRUE(reaches(tag, 0.09, 0.03));
 }
 
+TEST_F(BeamSystemTagTest, TurnedTogetherWithItsSystemItTurnsOnce) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+
+    // Turned together a quarter about the origin, the head goes from (7, 6) to (-6, 7), as with its system alone,
+    // and not a second quarter to (-7, -6).
+    project.rotate({system, tag}, kOrigin, kPi / 2);
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{-6, 7, 10}));
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+    project.undo();
+    EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{7, 6, 10}));
+    EXPECT_TRUE(reaches(tag, 0.03, 0.09));
+}
+
 }  // namespace
 }  // namespace trabeon
