@@ -24,6 +24,8 @@ public:
     /// Every observer is called; one that throws is reported and the rest are called all the same.
     static void dispatchToAll(const std::type_info& eventType, void* event) noexcept;
 
+    struct Cursor;
+
 protected:
     EventObserverBase(const std::type_info& eventType, AString name, std::function<void(void*)> handler);
     ~EventObserverBase();

@@ -974,6 +974,22 @@ TEST(MarksWithoutMemory, AnIdWhoseMarkFailsStaysUnmarked) {
     }
 }
 
+/// A document that closes tells every observer so, also when no memory is left, as when a command that ran out of it
+/// closes the documents that it opened.
+TEST(EventsWithoutMemory, AnEventThatCannotBeStoppedReachesEveryObserver) {
+    struct Closing {
+        int heard = 0;
+    };
+    const EventObserver<Closing> first{"AnObserverWithAName longer than a short string", [](Closing& e) { ++e.heard; }};
+    const EventObserver<Closing> second{"AnotherObserver with a name longer than a short one",
+                                        [](Closing& e) { ++e.heard; }};
+    Closing closing;
+    allocation_faults::failFrom(1);
+    raiseEventToAll(closing);
+    allocation_faults::failAt(0);
+    EXPECT_EQ(closing.heard, 2);
+}
+
 class FailedSaves : public InjectedFaults {
 protected:
     const std::filesystem::path folder =

@@ -141,6 +141,26 @@ TEST(Events, ReachObserversByNameEvenWhenOneRemovesAnother) {
     EXPECT_EQ(roll.calls, "abcac");
 }
 
+TEST(Events, ReachTheRestWhenOneRemovesItselfOrAnEventIsRaisedWithinAnother) {
+    struct Roll {
+        AString calls;
+    };
+    std::optional<EventObserver<Roll>> once;
+    const EventObserver<Roll> last{"c", [](Roll& roll) { roll.calls += 'c'; }};
+    once.emplace("b", [&](Roll& roll) {
+        roll.calls += 'b';
+        once.reset();
+        // Raised again from within, the event reaches the others, and the outer call goes on after this one.
+        raiseEvent(roll);
+    });
+    const EventObserver<Roll> first{"a", [](Roll& roll) { roll.calls += 'a'; }};
+    Roll roll;
+    raiseEvent(roll);
+    EXPECT_EQ(roll.calls, "abacc");
+    raiseEventToAll(roll);
+    EXPECT_EQ(roll.calls, "abaccac");
+}
+
 TEST(Diagnostics, AssertionsAndMissingResourcesReportAndGoOn) {
     Arr<AString> warnings;
     const auto previous = setDebugWarningSink([&](const DebugWarning& it) { warnings.push_back(it.message); });
