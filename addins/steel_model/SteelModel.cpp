@@ -485,7 +485,7 @@ bool SteelModel::createExternalElement(ADocument& doc, ElementId proxyId, GeomOb
         object.m_outline.push_back(std::make_unique<CurveLoop>(*loop));
     }
     object.m_normal = normal.unit();
-    object.m_inputs = hostObjects;
+    state.setInputs(object, hostObjects);
     if (isModifierObjectType(type) && !hostObjects.empty()) {
         // A hole or cut is a part of the member that it cuts.
         SteelObject& host = *state.find(hostObjects.front());
@@ -589,7 +589,7 @@ bool SteelModel::modifyExternalObject(ADocument& doc, const GUIDvalue& guid, con
     }
     object->m_normal = normal.unit();
     if (object->standsAlone() && !hostObjects.empty()) {
-        object->m_inputs = hostObjects;
+        state.setInputs(*object, hostObjects);
     }
     state.changed(*object);
     return true;
@@ -961,16 +961,7 @@ void SteelModel::elementsDeleted(ADocument& doc, const Arr<ElementId>& ids, cons
     }
     // An object that stands on its own, such as a loose part of a broken connection or a sketched plate, stays on the
     // members that are left, as a connection does.
-    if (!gone.empty()) {
-        const Set<GUIDvalue> goneIds(gone.begin(), gone.end());
-        const auto isGone = [&](const GUIDvalue& input) { return goneIds.contains(input); };
-        for (const auto& [guid, object] : state.objects()) {
-            if (!object->isConnectionBody() && std::ranges::any_of(object->m_inputs, isGone)) {
-                state.touch(*object);
-                std::erase_if(object->m_inputs, isGone);
-            }
-        }
-    }
+    state.letGoOfMembers(Set<GUIDvalue>(gone.begin(), gone.end()));
     for (const GUIDvalue& guid : dependants) {
         if (SteelObject* connection = state.find(guid)) {
             state.changed(*connection);

@@ -118,6 +118,7 @@ void SteelModelDocument::load() {
     m_objects.clear();
     m_byElement.clear();
     m_connectionsOnMember.clear();
+    m_looseOnMember.clear();
     m_counter = 0;
     const SteelModelInfo* record = getDocument().getSteelModelInfo();
     if (!record) {
@@ -201,6 +202,10 @@ void SteelModelDocument::index(SteelObject& object) {
                 m_connectionsOnMember[input].insert(object.m_guid);
             }
         }
+    } else {
+        for (const GUIDvalue& input : object.m_inputs) {
+            m_looseOnMember[input].insert(object.m_guid);
+        }
     }
 }
 
@@ -209,16 +214,22 @@ void SteelModelDocument::unindex(const SteelObject& object) {
     if (linked != m_byElement.end() && linked->second == object.m_guid) {
         m_byElement.erase(linked);
     }
-    for (const Arr<GUIDvalue>* inputs : {&object.m_inputs, &object.m_pointIds}) {
-        for (const GUIDvalue& input : *inputs) {
-            const auto found = m_connectionsOnMember.find(input);
-            if (found != m_connectionsOnMember.end()) {
-                found->second.erase(object.m_guid);
-                if (found->second.empty()) {
-                    m_connectionsOnMember.erase(found);
-                }
+    const auto drop = [&object](Map<GUIDvalue, Set<GUIDvalue>>& onMember, const GUIDvalue& input) {
+        const auto found = onMember.find(input);
+        if (found != onMember.end()) {
+            found->second.erase(object.m_guid);
+            if (found->second.empty()) {
+                onMember.erase(found);
             }
         }
+    };
+    for (const Arr<GUIDvalue>* inputs : {&object.m_inputs, &object.m_pointIds}) {
+        for (const GUIDvalue& input : *inputs) {
+            drop(m_connectionsOnMember, input);
+        }
+    }
+    for (const GUIDvalue& input : object.m_inputs) {
+        drop(m_looseOnMember, input);
     }
 }
 
@@ -291,6 +302,36 @@ Arr<GUIDvalue> SteelModelDocument::connectionsOn(const GUIDvalue& memberId) {
     const auto found = m_connectionsOnMember.find(memberId);
     return found == m_connectionsOnMember.end() ? Arr<GUIDvalue>{}
                                                 : Arr<GUIDvalue>(found->second.begin(), found->second.end());
+}
+
+Arr<GUIDvalue> SteelModelDocument::looseObjectsOn(const GUIDvalue& memberId) {
+    const auto found = m_looseOnMember.find(memberId);
+    return found == m_looseOnMember.end() ? Arr<GUIDvalue>{}
+                                          : Arr<GUIDvalue>(found->second.begin(), found->second.end());
+}
+
+void SteelModelDocument::setInputs(SteelObject& object, const Arr<GUIDvalue>& members) {
+    touch(object);
+    unindex(object);
+    object.m_inputs = members;
+    index(object);
+}
+
+void SteelModelDocument::letGoOfMembers(const Set<GUIDvalue>& gone) {
+    Set<GUIDvalue> loose;
+    for (const GUIDvalue& member : gone) {
+        for (const GUIDvalue& guid : looseObjectsOn(member)) {
+            loose.insert(guid);
+        }
+    }
+    for (const GUIDvalue& guid : loose) {
+        if (SteelObject* object = find(guid)) {
+            touch(*object);
+            unindex(*object);
+            std::erase_if(object->m_inputs, [&gone](const GUIDvalue& input) { return gone.contains(input); });
+            index(*object);
+        }
+    }
 }
 
 bool SteelModelDocument::refreshInputs(SteelObject& body) {

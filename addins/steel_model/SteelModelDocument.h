@@ -53,6 +53,12 @@ public:
     bool isLost(const GUIDvalue& memberId);
     /// The connections whose members include the object.
     Arr<GUIDvalue> connectionsOn(const GUIDvalue& memberId);
+    /// The objects that stand on their own, such as a loose part or a sketched plate, and are on the member.
+    Arr<GUIDvalue> looseObjectsOn(const GUIDvalue& memberId);
+    /// Puts the object on those members, and files it under them.
+    void setInputs(SteelObject& object, const Arr<GUIDvalue>& members);
+    /// The objects that stand on their own let go of the members that are gone, and stay on the rest.
+    void letGoOfMembers(const Set<GUIDvalue>& gone);
     /// Reads the members and type parameters of a detailed connection afresh, and links members that are new. A
     /// connection one of whose members can have no object can no longer be built: unless it was disconnected on
     /// purpose, its object goes and the element loses its link, and the answer is false.
@@ -114,6 +120,7 @@ private:
     Map<GUIDvalue, Owner<SteelObject>> m_objects;
     Map<ElementId, GUIDvalue> m_byElement;
     Map<GUIDvalue, Set<GUIDvalue>> m_connectionsOnMember;
+    Map<GUIDvalue, Set<GUIDvalue>> m_looseOnMember;
     Set<GUIDvalue> m_changed;
     Set<GUIDvalue> m_toReload;
     Set<GUIDvalue> m_queue;

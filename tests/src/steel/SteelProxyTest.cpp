@@ -252,6 +252,21 @@ TEST_F(SteelProxy, AReshapedPlateIsFoundWhereItNowLies) {
     EXPECT_FALSE(isFoundIn(plate, {20.5, 0.2, 9}, {21.5, 0.8, 11}));
 }
 
+/// A plate sketched on two beams, and reshaped, lets go of the one that is deleted, and is on both once that is undone.
+TEST_F(SteelProxy, AReshapedPlateLetsGoOfADeletedHost) {
+    const ElementId plate =
+        sketchSteelObject(project, GeomObjectType::plate, {b1, b2}, kAtTop, rectangle({0, 0, 10}, {2, 1, 10}))
+            .getElementId();
+    reshapeFarAway(plate);
+    const Arr<GUIDvalue> both{objectOf(b1), objectOf(b2)};
+    const auto inputs = [&] { return model.findObject(doc(), objectOf(plate))->m_inputs; };
+    EXPECT_EQ(inputs(), both);
+    project.remove(b1);
+    EXPECT_EQ(inputs(), Arr<GUIDvalue>{both[1]});
+    project.undo();
+    EXPECT_EQ(inputs(), both);
+}
+
 TEST_F(SteelProxy, AReshapeOrMoveWhoseRegenerationFailsAtAnyStepLeavesTheFabricationModelAsItWas) {
     const ElementId plate = sketchPlate({0, 0, 10}, {2, 1, 10});
     const std::pair<const char*, std::function<void()>> commands[] = {
