@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include "addins/steel_model/SteelModel.h"
 #include "analysis/AnalyticalModel.h"
@@ -117,6 +118,39 @@ protected:
         synchronise(first);
         synchronise(second);
         synchronise(first);
+    }
+    /// Synchronises the first copy with its first regeneration step failing, then its second, and so on, until it
+    /// meets no more steps than the one set to fail and goes through; `afterFailure` checks each failed one.
+    void synchroniseFailingEachStep(const std::function<void(int failing)>& afterFailure) {
+        bool wentThrough = false;
+        for (int failing = 1; !wentThrough; ++failing) {
+            int met = 0;
+            const FaultHandler previous = setFaultHandler(
+                [&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
+            try {
+                synchronise(first);
+                wentThrough = met < failing;
+            } catch (const InternalException&) {
+            }
+            setFaultHandler(previous);
+            if (!wentThrough) {
+                afterFailure(failing);
+            }
+        }
+    }
+    /// The central gives the id of a view that the first user adds to a beam of the second user, who also moves the
+    /// frame's beam, so that the controls of the first user's selection are computed again in the merge. The view is
+    /// active and the frame's beam selected in the first copy; answers the view.
+    ElementId activeViewWhoseIdTheCentralGivesAway() {
+        placeBeam(second, beamType, {0, 5, 10}, {10, 5, 10});
+        checkOut(second, {beam});
+        second.move(beam, {0, 1, 0});
+        synchronise(second);
+        const ElementId plan = addPlan(first, top);
+        EXPECT_TRUE(second.contains(plan));
+        activateView(first, plan);
+        select(first, beam);
+        return plan;
     }
 
     const std::filesystem::path central = testing::TempDir() + "Tower" + std::to_string(getpid()) + ".brelm";
@@ -403,38 +437,17 @@ TEST_F(CentralModelTest, ASynchronisationThatFailsAtAnyStepLeavesTheElementsThat
     const ElementId plan = addPlan(first, ground);
     ASSERT_TRUE(second.contains(plan));
     const ElementStates before = getElementStates(first.document());
-    bool wentThrough = false;
-    for (int failing = 1; !wentThrough; ++failing) {
-        int met = 0;
-        const FaultHandler previous =
-            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
-        try {
-            synchronise(first);
-            wentThrough = met < failing;
-        } catch (const InternalException&) {
-        }
-        setFaultHandler(previous);
-        if (!wentThrough) {
-            ASSERT_EQ(getElementStates(first.document()), before) << "a failure at step " << failing;
-            ASSERT_NE(dynamic_cast<const DBViewPlan*>(&first.get(plan)), nullptr) << failing;
-        }
-    }
+    synchroniseFailingEachStep([&](int failing) {
+        ASSERT_EQ(getElementStates(first.document()), before) << "a failure at step " << failing;
+        ASSERT_NE(dynamic_cast<const DBViewPlan*>(&first.get(plan)), nullptr) << failing;
+    });
     // The view went to a new id, and both copies have both.
     EXPECT_FALSE(first.document().getAll<DBViewPlan>().empty());
     expectAlike(createLocalCopy(central), first);
 }
 
 TEST_F(CentralModelTest, TheActiveViewTheSelectionAndItsControlsFollowAViewThatTheCentralGaveAnotherId) {
-    // The central gives the id of the first user's new view to a beam of the second user, who also moves the frame's
-    // beam, so that the controls of the first user's selection are computed again in the merge.
-    placeBeam(second, beamType, {0, 5, 10}, {10, 5, 10});
-    checkOut(second, {beam});
-    second.move(beam, {0, 1, 0});
-    synchronise(second);
-    const ElementId plan = addPlan(first, top);
-    ASSERT_TRUE(second.contains(plan));
-    activateView(first, plan);
-    select(first, beam);
+    const ElementId plan = activeViewWhoseIdTheCentralGivesAway();
     ASSERT_FALSE(controlsOfClass<ViewControl>(first).empty());
 
     synchronise(first);
@@ -451,33 +464,14 @@ TEST_F(CentralModelTest, TheActiveViewTheSelectionAndItsControlsFollowAViewThatT
 }
 
 TEST_F(CentralModelTest, ASynchronisationThatFailsAtAnyStepLeavesTheActiveViewAndTheSelectionAsTheyWere) {
-    placeBeam(second, beamType, {0, 5, 10}, {10, 5, 10});
-    checkOut(second, {beam});
-    second.move(beam, {0, 1, 0});
-    synchronise(second);
-    const ElementId plan = addPlan(first, top);
-    ASSERT_TRUE(second.contains(plan));
-    activateView(first, plan);
-    select(first, beam);
-    bool wentThrough = false;
-    for (int failing = 1; !wentThrough; ++failing) {
-        int met = 0;
-        const FaultHandler previous =
-            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
-        try {
-            synchronise(first);
-            wentThrough = met < failing;
-        } catch (const InternalException&) {
+    const ElementId plan = activeViewWhoseIdTheCentralGivesAway();
+    synchroniseFailingEachStep([&](int failing) {
+        ASSERT_EQ(first.document().getActiveViewId(), plan) << "a failure at step " << failing;
+        ASSERT_EQ(selection(first), IdSet{beam}) << failing;
+        for (const ViewControl* control : controlsOfClass<ViewControl>(first)) {
+            ASSERT_TRUE(control->getDBViewId() == plan || !control->getDBViewId().isValid()) << failing;
         }
-        setFaultHandler(previous);
-        if (!wentThrough) {
-            ASSERT_EQ(first.document().getActiveViewId(), plan) << "a failure at step " << failing;
-            ASSERT_EQ(selection(first), IdSet{beam}) << failing;
-            for (const ViewControl* control : controlsOfClass<ViewControl>(first)) {
-                ASSERT_TRUE(control->getDBViewId() == plan || !control->getDBViewId().isValid()) << failing;
-            }
-        }
-    }
+    });
     EXPECT_NE(first.document().get<DBViewPlan>(first.document().getActiveViewId()), nullptr);
 }
 
