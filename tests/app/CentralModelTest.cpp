@@ -47,6 +47,7 @@
 #include "support/DocumentSnapshot.h"
 #include "support/ModelTest.h"
 #include "support/SteelFrame.h"
+#include "support/TestCentral.h"
 
 namespace trabeon {
 namespace {
@@ -97,10 +98,6 @@ Arr<AString> connectionsNotReturned(const ADocument& doc) {
 class CentralModelTest : public ModelTest, protected SteelFrame {
 protected:
     CentralModelTest() : SteelFrame(project, 10) { waive(Check::undoAndRedo, "synchronising clears the undo list"); }
-    ~CentralModelTest() override {
-        std::filesystem::remove(central);
-        std::filesystem::remove(central.string() + ".lock");
-    }
 
     static void expectAlike(const Project& a, const Project& b) { EXPECT_EQ(differences(a, b), Arr<AString>{}); }
     /// The beam of the project whose middle is there.
@@ -153,8 +150,7 @@ protected:
         return plan;
     }
 
-    const std::filesystem::path central = testing::TempDir() + "Tower" + std::to_string(getpid()) + ".brelm";
-    const bool shared = (makeCentral(project, central), true);
+    const TestCentral central{project, "Tower"};
     Project first = createLocalCopy(central);
     Project second = createLocalCopy(central);
 };
@@ -231,7 +227,7 @@ TEST_F(CentralModelTest, TheWorkOfTwoCopiesMeetsInTheCentral) {
     EXPECT_FALSE(first.canUndo());
 
     // A copy saved and opened again is still a copy of its central.
-    const std::filesystem::path saved = central.string() + ".local";
+    const std::filesystem::path saved = central.path().string() + ".local";
     first.save(saved);
     continueWith(app.open(saved));
     std::filesystem::remove(saved);
@@ -344,7 +340,7 @@ TEST_F(CentralModelTest, OneUserAtATimeChangesTheCentral) {
 
     // A program that ends while it holds the lock, as one that crashes in a synchronisation, lets go of it: the lock
     // file stays and the next user goes on.
-    const AString lockPath = central.string() + ".lock";
+    const AString lockPath = central.lockPath().string();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
@@ -369,7 +365,7 @@ TEST_F(CentralModelTest, OneUserAtATimeChangesTheCentral) {
 
     synchronise(first);
     EXPECT_NE(readFile(central), before);
-    std::filesystem::remove(central.string() + ".lock");
+    std::filesystem::remove(central.lockPath());
 }
 
 TEST_F(CentralModelTest, ACopyOfAnEarlierVersionKeepsItsWorkAtItsFirstSynchronisation) {
@@ -719,7 +715,7 @@ TEST_F(CentralModelTest, WhatIsNoLocalCopyOrNoCentralIsRefused) {
         EXPECT_EQ(readFile(central), centralBytes);
     }
     Project plain = app.newProject();
-    const std::filesystem::path file = central.string() + ".plain";
+    const std::filesystem::path file = central.path().string() + ".plain";
     plain.save(file);
     EXPECT_THROW(createLocalCopy(file), InvalidOperationException);
     std::filesystem::remove(file);
@@ -832,11 +828,10 @@ using SharedEmptyProject = ModelTest;
 
 TEST_F(SharedEmptyProject, MembersThatEachCopyAddsUnderIdsOfItsOwnAreAllTracked) {
     waive(Check::undoAndRedo, "synchronising clears the undo list");
-    const std::filesystem::path central = testing::TempDir() + "Empty" + std::to_string(getpid()) + ".brelm";
     addLevel(project, "Ground", 0);
     const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
     const ElementId beamType = addIShapedType(project, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
-    makeCentral(project, central);
+    const TestCentral central(project, "Empty");
     Project first = createLocalCopy(central);
     Project second = createLocalCopy(central);
 
@@ -873,15 +868,13 @@ TEST_F(SharedEmptyProject, MembersThatEachCopyAddsUnderIdsOfItsOwnAreAllTracked)
         EXPECT_EQ(beams, 2);
     }
     EXPECT_TRUE(first.contains(firstBeam));
-    std::filesystem::remove(central);
 }
 
 TEST_F(SharedEmptyProject, GridsAndColumnsThatEachCopyAddsAreAllTracked) {
     waive(Check::undoAndRedo, "synchronising clears the undo list");
-    const std::filesystem::path central = testing::TempDir() + "Grids" + std::to_string(getpid()) + ".brelm";
     addLevel(project, "Ground", 0);
     const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
-    makeCentral(project, central);
+    const TestCentral central(project, "Grids");
     Project first = createLocalCopy(central);
     Project second = createLocalCopy(central);
 
@@ -907,18 +900,16 @@ TEST_F(SharedEmptyProject, GridsAndColumnsThatEachCopyAddsAreAllTracked) {
         }
     }
     EXPECT_EQ(differences(first, second), Arr<AString>{});
-    std::filesystem::remove(central);
 }
 
 TEST_F(SharedEmptyProject, ATrackerThatComesOverLetsGoOfTheGridsThatTheCopyDeleted) {
     waive(Check::undoAndRedo, "synchronising clears the undo list");
-    const std::filesystem::path central = testing::TempDir() + "Deleted" + std::to_string(getpid()) + ".brelm";
     addLevel(project, "Ground", 0);
     const ElementId columnType = addIShapedType(project, MemberKind::Column, "C1", {1, 1, 0.05, 0.05});
     const ElementId crossing = addGrid(project, "A", {0, -10, 0}, {0, 10, 0});
     addGrid(project, "1", {-10, 0, 0}, {10, 0, 0});
     attachToGridsAndColumn(project, placeColumn(project, columnType, {0, 0, 0}, 10));
-    makeCentral(project, central);
+    const TestCentral central(project, "Deleted");
     Project first = createLocalCopy(central);
     Project second = createLocalCopy(central);
 
@@ -929,15 +920,13 @@ TEST_F(SharedEmptyProject, ATrackerThatComesOverLetsGoOfTheGridsThatTheCopyDelet
     synchronise(second);
     // A crossed 1 and 2, which are parallel: no intersection is left.
     EXPECT_TRUE(GCSTracker::getGCSTracker(second.document())->getGridIntersections().empty());
-    std::filesystem::remove(central);
 }
 
 TEST_F(SharedEmptyProject, ATrackerThatStaysWithTheCopysChangesHearsOfAGridThatCameOver) {
     waive(Check::undoAndRedo, "synchronising clears the undo list");
-    const std::filesystem::path central = testing::TempDir() + "Moved" + std::to_string(getpid()) + ".brelm";
     addLevel(project, "Ground", 0);
     const ElementId moved = addGrid(project, "1", {-8, 48, 0}, {56, 48, 0});
-    makeCentral(project, central);
+    const TestCentral central(project, "Moved");
     Project first = createLocalCopy(central);
     Project second = createLocalCopy(central);
 
@@ -956,7 +945,6 @@ TEST_F(SharedEmptyProject, ATrackerThatStaysWithTheCopysChangesHearsOfAGridThatC
         EXPECT_TRUE(isSameGridPair(intersections.begin()->getGridPair(), {moved, crossing}));
         EXPECT_EQ(intersections.begin()->getPoint(), XYZ(0, 40, 0));
     }
-    std::filesystem::remove(central);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "geometry/curves/GLine.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GVisitor.h"
+#include "support/TestCentral.h"
 
 namespace trabeon {
 namespace {
@@ -296,15 +297,12 @@ TEST_F(ConnectivityEdit, ASharedProjectShowsTheLinesOnlyInViewsThatTheUserMayCha
             view.setExclusionMgr(exclusions);
         }
     });
-    const std::filesystem::path central = testing::TempDir() + "Connectivity" + std::to_string(getpid()) + ".brelm";
-    makeCentral(project, central);
+    const TestCentral central(project, "Connectivity");
     Project other = createLocalCopy(central);
     continueWith(createLocalCopy(central));
     checkOut(other, {theirs});
     // Checking out, this copy hears of what the other has.
     checkOut(project, {mineClosed, mineOpen});
-    std::filesystem::remove(central);
-    std::filesystem::remove(central.string() + ".lock");
     activateView(project, plan);
     GView::of(project.get<DBView>(mineOpen));
     ASSERT_FALSE(GView::isOpen(project.get<DBView>(mineClosed)));

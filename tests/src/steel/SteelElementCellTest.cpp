@@ -24,6 +24,7 @@
 #include "foundation/DebugModes.h"
 #include "foundation/Events.h"
 #include "src/steel/SteelTest.h"
+#include "support/TestCentral.h"
 
 namespace trabeon {
 namespace {
@@ -247,8 +248,7 @@ TEST_F(SteelCell, ADelayedChangeWaitsForWhatAnotherUserHasCheckedOut) {
     link(b1, g1);
     const ElementId connection = placeGenericConnection(project, {c, b1});
     ASSERT_TRUE(doc().hasChildren(b1));
-    const std::filesystem::path central = testing::TempDir() + "Delayed" + std::to_string(getpid()) + ".brelm";
-    makeCentral(project, central);
+    const TestCentral central(project, "Delayed");
     Project other = createLocalCopy(central);
     continueWith(createLocalCopy(central));
     std::optional<bool> allowed;
@@ -268,8 +268,6 @@ TEST_F(SteelCell, ADelayedChangeWaitsForWhatAnotherUserHasCheckedOut) {
     synchronise(other);
     checkOut(project, {connection});
     EXPECT_EQ(allowed, true);
-    std::filesystem::remove(central);
-    std::filesystem::remove(central.string() + ".lock");
     EXPECT_TRUE(throws<ArgumentNullException>([&] { cellOf(b1)->isDelayedChangeExecutionAllowed(nullptr); }, "aDoc"));
 }
 

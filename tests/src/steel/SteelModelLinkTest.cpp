@@ -19,6 +19,7 @@
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
 #include "support/DetailedConnections.h"
+#include "support/TestCentral.h"
 
 namespace trabeon {
 namespace {
@@ -131,8 +132,7 @@ TEST_F(SteelModelLink, AMaterialKeyThatIsNotTheUniqueIdIsReportedAndKept) {
 TEST_F(SteelModelLink, AMaterialKeepsItsKeyInEveryCopyOfASharedProject) {
     waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
     fabricate(b1);
-    const std::filesystem::path central = testing::TempDir() + "Keys" + std::to_string(getpid()) + ".brelm";
-    makeCentral(project, central);
+    const TestCentral central(project, "Keys");
     Project other = createLocalCopy(central);
     continueWith(createLocalCopy(central));
     // The key that the project gave the material before it was shared is the material's own in each copy.
@@ -155,14 +155,11 @@ TEST_F(SteelModelLink, AMaterialKeepsItsKeyInEveryCopyOfASharedProject) {
     moveEnd(project, b2, 1, {0, 25, 10});
     synchronise(project);
     synchronise(other);
-    std::filesystem::remove(central);
-    std::filesystem::remove(central.string() + ".lock");
 }
 
 TEST_F(SteelModelLink, AMaterialThatASynchronisationRenumbersKeepsAKeyOfItsOwn) {
     waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
-    const std::filesystem::path central = testing::TempDir() + "Renumbered" + std::to_string(getpid()) + ".brelm";
-    makeCentral(project, central);
+    const TestCentral central(project, "Renumbered");
     Project other = createLocalCopy(central);
     continueWith(createLocalCopy(central));
     // Each user adds a material under the same id and keys it; the one that reaches the central second moves.
@@ -189,8 +186,6 @@ TEST_F(SteelModelLink, AMaterialThatASynchronisationRenumbersKeepsAKeyOfItsOwn) 
     moveEnd(project, b2, 1, {0, 25, 10});
     synchronise(project);
     synchronise(other);
-    std::filesystem::remove(central);
-    std::filesystem::remove(central.string() + ".lock");
 }
 
 TEST_F(SteelModelLink, ADeletedConnectionTakesItsObjectAlongAndUndoBringsBothBack) {

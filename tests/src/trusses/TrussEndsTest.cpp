@@ -16,6 +16,7 @@
 #include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "src/trusses/TrussTest.h"
+#include "support/TestCentral.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussEndSupports.h"
@@ -190,8 +191,7 @@ TEST_F(TrussOnColumn, AColumnTakesOneEndPerCallAndOnlyOnce) {
 TEST_F(TrussOnColumn, AColumnTakesNoEndOfATrussThatAnotherUserHasCheckedOut) {
     waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
     project.edit("Clear", [&] { project.document().require<TrussElement>(truss).addStructRef(kInvalidId, 1); });
-    const std::filesystem::path central = testing::TempDir() + "Trusses" + std::to_string(getpid()) + ".brelm";
-    makeCentral(project, central);
+    const TestCentral central(project, "Trusses");
     Project other = createLocalCopy(central);
     continueWith(createLocalCopy(central));
     const auto join = [&] {
@@ -210,8 +210,6 @@ TEST_F(TrussOnColumn, AColumnTakesNoEndOfATrussThatAnotherUserHasCheckedOut) {
     checkOut(project, {truss});
     EXPECT_TRUE(join());
     EXPECT_EQ(driver().getStructRef(1), column);
-    std::filesystem::remove(central);
-    std::filesystem::remove(central.string() + ".lock");
 }
 
 TEST_F(TrussOnColumn, DeletingTheColumnFreesTheEnd) {

@@ -13,6 +13,7 @@
 #include "app/Worksharing.h"
 #include "database/ids/CategoryId.h"
 #include "support/AnalysisTest.h"
+#include "support/TestCentral.h"
 
 namespace trabeon {
 namespace {
@@ -24,10 +25,6 @@ protected:
         // What comes over is worked out again as if it had been edited here, and a member that stays in its chain
         // renews its record then, which the autofix reports.
         allowDebugWarning("Chain has changed, but chain status reflects NO CHANGE");
-    }
-    ~SharedChains() override {
-        std::filesystem::remove(central);
-        std::filesystem::remove(central.string() + ".lock");
     }
 
     /// Whether the chains of the copy, its members' chain ids and the records that their cells keep agree on the chain
@@ -83,8 +80,7 @@ protected:
         return chain && recorded && chain->getMemberIds() == models ? models : IdSet{};
     }
 
-    const std::filesystem::path central = testing::TempDir() + "Chains" + std::to_string(getpid()) + ".brelm";
-    const bool shared = (makeCentral(project, central), true);
+    const TestCentral central{project, "Chains"};
     Project first = createLocalCopy(central);
     Project second = createLocalCopy(central);
 };
