@@ -36,6 +36,7 @@
 #include "essentials/links/BlmLink.h"
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/views/DBViewPlan.h"
+#include "essentials/views/GView.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Cloning.h"
 #include "foundation/FaultInjection.h"
@@ -445,11 +446,17 @@ TEST_F(CentralModelTest, ASynchronisationThatFailsAtAnyStepLeavesTheElementsThat
 TEST_F(CentralModelTest, TheActiveViewTheSelectionAndItsControlsFollowAViewThatTheCentralGaveAnotherId) {
     const ElementId plan = activeViewWhoseIdTheCentralGivesAway();
     ASSERT_FALSE(controlsOfClass<ViewControl>(first).empty());
+    GView& window = *GView::getActive(first.document());
+    window.zoomTo({3, 4, 10}, 42);
 
     synchronise(first);
     const ElementId moved = first.document().getActiveViewId();
     ASSERT_NE(moved, plan);
     EXPECT_NE(first.document().get<DBViewPlan>(moved), nullptr);
+    // Its window is the one that was open, zoomed as it was.
+    EXPECT_EQ(GView::getActive(first.document()), &window);
+    EXPECT_EQ(window.getDBViewId(), moved);
+    EXPECT_EQ(window.getPixelScale(), 42);
     EXPECT_EQ(selection(first), IdSet{beam});
     const Arr<const ViewControl*> shown = controlsOfClass<ViewControl>(first);
     EXPECT_FALSE(shown.empty());
@@ -461,14 +468,21 @@ TEST_F(CentralModelTest, TheActiveViewTheSelectionAndItsControlsFollowAViewThatT
 
 TEST_F(CentralModelTest, ASynchronisationThatFailsAtAnyStepLeavesTheActiveViewAndTheSelectionAsTheyWere) {
     const ElementId plan = activeViewWhoseIdTheCentralGivesAway();
+    GView& window = *GView::getActive(first.document());
+    window.zoomTo({3, 4, 10}, 42);
     synchroniseFailingEachStep([&](int failing) {
         ASSERT_EQ(first.document().getActiveViewId(), plan) << "a failure at step " << failing;
+        ASSERT_EQ(GView::getActive(first.document()), &window) << failing;
+        ASSERT_EQ(window.getDBViewId(), plan) << failing;
+        ASSERT_EQ(window.getPixelScale(), 42) << failing;
         ASSERT_EQ(selection(first), IdSet{beam}) << failing;
         for (const ViewControl* control : controlsOfClass<ViewControl>(first)) {
             ASSERT_TRUE(control->getDBViewId() == plan || !control->getDBViewId().isValid()) << failing;
         }
     });
     EXPECT_NE(first.document().get<DBViewPlan>(first.document().getActiveViewId()), nullptr);
+    EXPECT_EQ(GView::getActive(first.document()), &window);
+    EXPECT_EQ(window.getPixelScale(), 42);
 }
 
 TEST_F(CentralModelTest, BeamsThatEachCopyJoinsAtTheSameNodeAreAllJoinedThereOnceBothHaveSynchronised) {

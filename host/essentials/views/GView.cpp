@@ -1,6 +1,7 @@
 #include "essentials/views/GView.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "database/ADocument.h"
 #include "database/DocumentState.h"
@@ -9,14 +10,54 @@
 
 namespace brelm {
 
-namespace {
-
-class OpenWindows : public DocumentState {
+/// The windows that have been opened on the document's views. Each stays where it is until the document closes, since
+/// controls keep pointers to them; a window follows its view when a merge moves the view to another id.
+class GView::OpenWindows : public DocumentState {
 public:
     using DocumentState::DocumentState;
 
-    Map<ElementId, GView> byView;
+    GView& of(ElementId viewId) {
+        const auto [found, added] = m_byView.try_emplace(viewId, nullptr);
+        if (added) {
+            try {
+                found->second = &m_windows.emplace_back(getDocument(), viewId);
+            } catch (...) {
+                m_byView.erase(found);
+                throw;
+            }
+        }
+        return *found->second;
+    }
+
+    bool isOpen(ElementId viewId) const { return m_byView.contains(viewId); }
+
+    void onElementsRenumbered(const Map<ElementId, ElementId>& newIds) override {
+        // All that move are taken out first, as one may move to the id that another leaves. Moving the entries from
+        // map to map allocates nothing, so taking a merge back cannot fail here. A window that stands where one moves
+        // to is that of an element that has left the id, and is no longer found.
+        Map<ElementId, GView*> moving;
+        for (const auto& [oldId, newId] : newIds) {
+            if (auto entry = m_byView.extract(oldId)) {
+                moving.insert(std::move(entry));
+            }
+        }
+        while (!moving.empty()) {
+            auto entry = moving.extract(moving.begin());
+            GView& window = *entry.mapped();
+            window.m_viewId = newIds.at(entry.key());
+            entry.key() = window.m_viewId;
+            if (auto refused = m_byView.insert(std::move(entry)); !refused.inserted) {
+                refused.position->second = &window;
+            }
+        }
+    }
+
+private:
+    std::deque<GView> m_windows;
+    Map<ElementId, GView*> m_byView;
 };
+
+namespace {
 
 /// The share of the window that a fitted view takes up.
 constexpr double kFitFraction = 0.9;
@@ -26,8 +67,7 @@ constexpr double kLeastFittedSize = 10;
 }  // namespace
 
 GView& GView::of(const DBView& view) {
-    const ADocument& doc = view.getDocument();
-    return doc.getState<OpenWindows>().byView.try_emplace(view.getId(), doc, view.getId()).first->second;
+    return view.getDocument().getState<OpenWindows>().of(view.getId());
 }
 
 GView* GView::getActive(const ADocument& doc) {
@@ -36,7 +76,7 @@ GView* GView::getActive(const ADocument& doc) {
 }
 
 bool GView::isOpen(const DBView& view) {
-    return view.getDocument().getState<OpenWindows>().byView.contains(view.getId());
+    return view.getDocument().getState<OpenWindows>().isOpen(view.getId());
 }
 
 const DBView& GView::getDBView() const {

@@ -38,6 +38,8 @@ public:
     void zoomFit() { m_window.reset(); }
 
 private:
+    class OpenWindows;
+
     struct Window {
         XYZ center;
         double pixelScale;
