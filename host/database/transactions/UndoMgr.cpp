@@ -11,6 +11,7 @@
 #include "database/index/ElementTable.h"
 #include "database/records/UniqueElementsTracking.h"
 #include "database/transactions/UndoItem.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 #include "foundation/memory/BlockCache.h"
@@ -364,13 +365,26 @@ void UndoMgr::rollBackGroup(std::uint64_t serial) {
     m_redo = closeGroup(at).formerRedo;
 }
 
-void UndoMgr::abandonGroup(std::uint64_t serial) {
+void UndoMgr::abandonGroup(std::uint64_t serial) noexcept {
     const auto found = std::ranges::find(m_groups, serial, &Group::serial);
     if (found == m_groups.end()) {
         return;
     }
     if (!inTransaction()) {
-        rollBackGroup(serial);
+        try {
+            rollBackGroup(serial);
+        } catch (...) {
+            // Nobody is left to roll it back again or to commit it, so it ends where the rollback stopped: the steps
+            // rolled back wait to be redone, and the one that failed and those before it stay to be undone, each apart.
+            if (const auto open = std::ranges::find(m_groups, serial, &Group::serial); open != m_groups.end()) {
+                m_groups.erase(open, m_groups.end());
+            }
+            try {
+                dbgWarn("A transaction group that was left could not be rolled back whole; its steps stay apart.");
+            } catch (...) {
+                // Nothing is left to tell of it with.
+            }
+        }
         return;
     }
     if (m_undo.size() == found->firstStep) {
@@ -399,7 +413,7 @@ void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
         throw;
     }
     try {
-        tellRestored(outcome);
+        tellRestored(outcome, Telling::untilOneFails);
         settle(outcome);
     } catch (...) {
         // The elements and records go back as they were, and all that follows them is brought in line again. This is
@@ -413,16 +427,33 @@ void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
 
 void UndoMgr::follow(ChangeSet& changes, Direction direction, const ChangeSet::Outcome& outcome) {
     changes.replayItems(m_doc, direction);
-    tellRestored(outcome);
+    tellRestored(outcome, Telling::all);
 }
 
-void UndoMgr::tellRestored(const ChangeSet::Outcome& outcome) {
+void UndoMgr::tellRestored(const ChangeSet::Outcome& outcome, Telling telling) {
     for (AppInfo* record : m_doc.getAppInfos()) {
-        if (!record->copyAppInfoForUndo() || record->forceRebuildAppInfoAfterUndo()) {
+        if (record->copyAppInfoForUndo() && !record->forceRebuildAppInfoAfterUndo()) {
+            continue;
+        }
+        try {
             record->rebuildAppInfoAfterUndo(outcome.restoredIds, outcome.removedIds);
+        } catch (...) {
+            if (telling == Telling::untilOneFails) {
+                throw;
+            }
+            try {
+                dbgWarn(AString("The record ") + record->getRuntimeClass().name() +
+                        " failed to follow a rollback, which goes on.");
+            } catch (...) {
+                // Nothing is left to tell of it with.
+            }
         }
     }
-    raiseEvent(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds});
+    if (telling == Telling::untilOneFails) {
+        raiseEvent(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds});
+    } else {
+        raiseEventToAll(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds});
+    }
 }
 
 void UndoMgr::settle(const ChangeSet::Outcome& outcome) {

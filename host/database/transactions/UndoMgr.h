@@ -52,8 +52,9 @@ public:
     void commitGroup(std::uint64_t serial);
     void rollBackGroup(std::uint64_t serial);
     /// Rolls the group back if it is open. One that is abandoned inside the transaction in which it began is simply
-    /// forgotten: that transaction decides.
-    void abandonGroup(std::uint64_t serial);
+    /// forgotten: that transaction decides. Where the rollback fails, the group ends with its steps apart and the
+    /// failure is reported: nothing passes on, since a group that is left is destroyed.
+    void abandonGroup(std::uint64_t serial) noexcept;
 
 private:
     friend class ADocument;
@@ -127,9 +128,12 @@ private:
     void takeStep(Arr<Step>& from, Arr<Step>& to, ChangeSet::Direction direction);
     /// For undo and redo: the whole of it, or, after a failure, none of it.
     void restoreStep(ChangeSet& changes, ChangeSet::Direction direction);
+    /// A rollback, which is taken to succeed: every record and observer hears of it, and one that fails is reported.
     void follow(ChangeSet& changes, ChangeSet::Direction direction, const ChangeSet::Outcome& outcome);
+    /// An undo or a redo stops at the first record or observer that fails, and is taken back; a rollback goes on.
+    enum class Telling { untilOneFails, all };
     /// The records that are rebuilt and the observers.
-    void tellRestored(const ChangeSet::Outcome& outcome);
+    void tellRestored(const ChangeSet::Outcome& outcome, Telling telling);
     void settle(const ChangeSet::Outcome& outcome);
     void updateTemporaryElements(const ChangeSet::Outcome& outcome);
 

@@ -11,6 +11,7 @@
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/transactions/ChangeSet.h"
 #include "database/transactions/UndoItem.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
 
 namespace brelm::blocks {
@@ -569,6 +570,131 @@ TEST_F(Transactions, AnUndoOrRedoThatFailsLeavesTheDocumentAndBothListsAsTheyWer
     }
     // The index names only what is there.
     EXPECT_EQ(doc.getAll<Block>().size(), 2u);
+}
+
+/// The debug warnings raised while it lives.
+struct Warnings {
+    Warnings() : former(setDebugWarningSink([this](const DebugWarning& raised) { texts.push_back(raised.message); })) {}
+    ~Warnings() { setDebugWarningSink(former); }
+    bool mention(const AString& text) const {
+        return std::ranges::any_of(texts, [&](const AString& said) { return said.find(text) != AString::npos; });
+    }
+
+    Arr<AString> texts;
+    DebugWarningSink former;
+};
+
+/// Throws as it hears of the nth restore from now.
+struct RefusingObserver {
+    static inline int refuseAt = 0;
+    const EventObserver<DocumentRestored> observer{"RefusingObserver", [](DocumentRestored&) {
+                                                       if (refuseAt > 0 && --refuseAt == 0) {
+                                                           throw std::runtime_error("refused");
+                                                       }
+                                                   }};
+};
+
+// A rollback cannot be refused. An observer or a record that fails to hear of it is reported and the others hear of it
+// all the same, so that the document is as it was however the transaction ends: also when it is left as an exception
+// passes, which then arrives as it was thrown.
+TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsReported) {
+    const RefusingObserver refusing;
+    static int heard = 0;
+    const EventObserver<DocumentRestored> listening{"SomeLaterObserver", [](DocumentRestored&) { ++heard; }};
+    auto& rebuilt = *edit([&] { return doc.getOrAddAppInfo<FailingRebuildRecord>(); });
+    Block& block = add({1, 0, 0});
+    const AString before = stateOf(doc);
+    const auto change = [&] {
+        block.setPosition({2, 0, 0});
+        add();
+    };
+    struct Ending {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Arr<Ending> endings{
+        {"left as an exception passes",
+         [&] {
+             EXPECT_THROW(edit([&] {
+                              change();
+                              throw std::logic_error("command");
+                          }),
+                          std::logic_error);
+         }},
+        {"left",
+         [&] {
+             Transaction transaction(doc, "Left");
+             change();
+         }},
+        {"rolled back",
+         [&] {
+             Transaction transaction(doc, "Rolled back");
+             change();
+             EXPECT_EQ(transaction.rollBack(), TransactionStatus::rolledBack);
+         }},
+        {"failing in its commit",
+         [&] {
+             Transaction transaction(doc, "Failing");
+             change();
+             doc.postAfterExecutionCallback(
+                 std::make_unique<FunctionCallback>([](ADocument&) -> Err { throw std::logic_error("callback"); }));
+             EXPECT_THROW(transaction.commit(), std::logic_error);
+         }},
+        {"a sub-transaction rolled back",
+         [&] {
+             edit([&] {
+                 SubTransaction sub(doc);
+                 change();
+                 sub.rollBack();
+             });
+         }},
+        {"a sub-transaction left",
+         [&] {
+             edit([&] {
+                 const SubTransaction sub(doc);
+                 change();
+             });
+         }},
+    };
+    for (const Ending& ending : endings) {
+        for (const bool byRecord : {false, true}) {
+            const AString what = AString(ending.name) + (byRecord ? ", a record failing" : ", an observer failing");
+            const Warnings warnings;
+            heard = 0;
+            RefusingObserver::refuseAt = byRecord ? 0 : 1;
+            rebuilt.failNext = byRecord;
+            ending.run();
+            EXPECT_TRUE(stateOf(doc) == before) << what;
+            EXPECT_EQ(doc.getAll<Block>().size(), 1u) << what;
+            EXPECT_GT(heard, 0) << what;
+            EXPECT_TRUE(warnings.mention(byRecord ? "FailingRebuildRecord" : "RefusingObserver")) << what;
+        }
+    }
+}
+
+// A group that is left, and whose rollback fails half way, ends all the same: nothing is left to end it. Each step is
+// then where it fits the document, to be undone or redone.
+TEST_F(Transactions, AGroupThatIsLeftAndFailsToRollBackEndsWithItsStepsApart) {
+    const RefusingObserver refusing;
+    Block& block = add({1, 0, 0});
+    const Warnings warnings;
+    {
+        const TransactionGroup group(doc, "Rearrange");
+        edit([&] { block.setPosition({2, 0, 0}); });
+        edit([&] { block.setPosition({3, 0, 0}); });
+        // The second step is undone, the first refused.
+        RefusingObserver::refuseAt = 2;
+    }
+    EXPECT_FALSE(undoMgr().inGroup());
+    EXPECT_TRUE(warnings.mention("could not be rolled back"));
+    EXPECT_EQ(block.position, (XYZ{2, 0, 0}));
+    EXPECT_EQ(undoMgr().getUndoTexts(), (Texts{"Edit", "Edit"}));
+    EXPECT_EQ(undoMgr().getRedoTexts(), Texts{"Edit"});
+    undoMgr().undo();
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+    undoMgr().redo();
+    undoMgr().redo();
+    EXPECT_EQ(block.position, (XYZ{3, 0, 0}));
 }
 
 TEST_F(Transactions, AChangeSetFindsWhatItHoldsAsItGrowsLosesAndTakesInALaterOne) {
