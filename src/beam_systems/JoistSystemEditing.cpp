@@ -1,6 +1,7 @@
 // How a beam system takes part in the editing of its sketch, and how it is moved, turned, mirrored, copied and
 // dropped. The sketch carries the boundary; the system moves its own grid lines and elevation with it.
 #include <cmath>
+#include <optional>
 
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/JoistSystemCurveData.h"
@@ -175,21 +176,32 @@ const HelperFactory<PasteHelper, JoistSystem, JoistSystemPasteHelper> kJoistSyst
 
 Err JoistSystem::move(const XYZ& delta, Arr<Atom>* atoms) {
     // On a level the sketch takes only the part of the move that lies in its plane; the rest is elevation.
+    XYZ raised;
     if (std::abs(delta.z) > 1e-9) {
         if (atoms) {
             atoms->push_back(Atom::parameter(getId(), ParamId::beamSystemElevation));
         } else if (canChangeJoistSystemHeight() && hasNonDummyWorkPlane()) {
             setElevation(m_elevation + delta.z);
+            raised = {0, 0, delta.z};
         }
     }
     Sketch* sketch = getSketchForWrite();
     if (!sketch) {
         return Err::Ok;
     }
+    // A sketch on a plane that follows something keeps to that plane, and one on a plane that carries it stays: the
+    // tags go as far as the sketch does.
+    const auto sketchPoint = [&]() -> std::optional<XYZ> {
+        const Arr<const CurveElem*> curves = sketch->getCurveElems();
+        return curves.empty() ? std::nullopt : std::optional(curves.front()->getGeomCurve().getEnd(0));
+    };
+    const std::optional<XYZ> before = atoms ? std::nullopt : sketchPoint();
     if (const Err result = sketch->move(delta, atoms); failed(result)) {
         return result;
     }
-    BeamSystemTag::followSystem(*this, Trf::translation(delta), atoms);
+    const std::optional<XYZ> after = before ? sketchPoint() : std::nullopt;
+    const XYZ taken = before && after ? *after - *before + raised : delta;
+    BeamSystemTag::followSystem(*this, Trf::translation(taken), atoms);
     return Err::Ok;
 }
 

@@ -2,6 +2,7 @@
 #include "app/Annotations.h"
 #include "app/BeamSystems.h"
 #include "app/Datums.h"
+#include "app/Members.h"
 #include "app/Views.h"
 #include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ids/CategoryId.h"
@@ -152,6 +153,57 @@ TEST_F(BeamSystemTagTest, FollowsItsSystemWhenMovedOrCopied) {
     project.move(tag, {2, 0, 0});
     EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), XYZ{69, 6, 12}));
     EXPECT_TRUE(reaches(tag, 0.05, 0.07));
+}
+
+// On a plane that follows a face, a system takes only the part of a move that lies in the plane, and its tag goes as
+// far. The plane rises 1 in 4 along x, so its normal is (-1, 0, 4) / sqrt(17), and of a move m the system takes
+// m - (m . n) n: of (0, 0, 2) it takes (8, 0, 2) / 17, and of (3, 0, 0) it takes (48, 0, 12) / 17. On a plane that
+// follows nothing, the plane goes along, and so do the system and its tag, the whole way. Across the plane the profile
+// is 20 sqrt(17) / 4 wide, and its beams, 6 apart, lie at (that - 12) / 2, and 6 and 12 further, which lie 4 / sqrt(17)
+// as far along x; the extents reach them from the head at x 7, and keep doing so.
+TEST_F(BeamSystemTagTest, OnATiltedPlaneItGoesAsFarAsItsSystem) {
+    const XYZ normal = XYZ{-1, 0, 4}.unit();
+    const double alongX = 4 / std::sqrt(17.0);
+    const double firstAcross = (20 / alongX - 12) / 2;
+    const double left = (7 - firstAcross * alongX) * 0.01;
+    const double right = ((firstAcross + 12) * alongX - 7) * 0.01;
+    const auto onPlane = [](double x, double y) { return XYZ{x, y, 10 + x / 4}; };
+    // A beam 1 deep whose top face is the plane.
+    const ElementId beam = placeBeam(project, beamType, onPlane(-5, -3) - normal * 0.5, onPlane(30, -3) - normal * 0.5);
+    OwnerArr<GCurve> sides;
+    const XYZ corners[] = {onPlane(0, 0), onPlane(20, 0), onPlane(20, 12), onPlane(0, 12)};
+    for (int i = 0; i < 4; ++i) {
+        sides.push_back(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4]));
+    }
+    const Arr<const GCurve*> profile{sides[0].get(), sides[1].get(), sides[2].get(), sides[3].get()};
+    struct Plane {
+        const char* name;
+        ElementId id;
+        XYZ raised;
+        XYZ along;
+    };
+    const Arr<Plane> planes{
+        {"on the face", addSketchPlane(project, GeomRef(pickFace(project, beam, normal))), XYZ{8, 0, 2} / 17,
+         XYZ{48, 0, 12} / 17},
+        {"free", addSketchPlane(project, onPlane(0, 0), normal), XYZ{0, 0, 2}, XYZ{3, 0, 0}},
+    };
+    for (const Plane& plane : planes) {
+        const ElementId system = createBeamSystemOnPlane(project, plane.id, profile, XYZ{0, 1, 0});
+        const ElementId tag = tagBeamSystem(project, plan, system, tagType, onPlane(7, 6));
+        const XYZ firstBeam = endOf(beamsOf(system).front(), 0);
+        EXPECT_TRUE(reaches(tag, left, right)) << plane.name;
+
+        project.move(system, {0, 0, 2});
+        EXPECT_TRUE(isNear(endOf(beamsOf(system).front(), 0), firstBeam + plane.raised)) << plane.name;
+        EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), onPlane(7, 6) + plane.raised)) << plane.name;
+        EXPECT_TRUE(reaches(tag, left, right)) << plane.name;
+
+        project.move(system, {3, 0, 0});
+        EXPECT_TRUE(isNear(endOf(beamsOf(system).front(), 0), firstBeam + plane.raised + plane.along)) << plane.name;
+        EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), onPlane(7, 6) + plane.raised + plane.along)) << plane.name;
+        EXPECT_TRUE(reaches(tag, left, right)) << plane.name;
+        project.remove(system);
+    }
 }
 
 TEST_F(BeamSystemTagTest, TurnsAndMirrorsWithItsSystem) {
