@@ -61,16 +61,30 @@ bool isReadWithCare(const AString& className, const AString& path) {
            std::ranges::any_of(kIdsInLinkedModels, [&](std::string_view name) { return field.ends_with(name); });
 }
 
+AString formerClassOf(const Map<ElementId, AString>& formerClasses, ElementId id) {
+    const auto former = formerClasses.find(id);
+    return former == formerClasses.end() ? AString("never seen") : former->second;
+}
+
 void addDanglingIds(const ADocument& doc, const AString& className, const AString& name,
                     const Map<AString, ElementId>& ids, const Map<ElementId, AString>& formerClasses,
                     Arr<AString>& found) {
     for (const auto& [path, id] : ids) {
         if (id.isElement() && !doc.isElementValid(id) && !isReadWithCare(className, path)) {
-            const auto former = formerClasses.find(id);
             found.push_back(formatString("%s%s names %d, which is gone (%s)", name, path, id.value(),
-                                         former == formerClasses.end() ? "never seen" : former->second));
+                                         formerClassOf(formerClasses, id)));
         }
     }
+}
+
+/// The ids in all fields of the element, those that no file holds too.
+IdSet heldIds(const Element& element) {
+    IdSet held;
+    remapIds(*cloneObject(element), [&held](ElementId id) {
+        held.insert(id);
+        return id;
+    });
+    return held;
 }
 
 AString idsText(const IdSet& ids) {
@@ -120,9 +134,11 @@ const Map<AString, ElementId>& StoredIdCheck::idsIn(const AString& name, const A
 Arr<AString> StoredIdCheck::danglingIds(const ADocument& doc, const Map<ElementId, AString>& formerClasses) {
     Arr<AString> found;
     Set<AString> seen;
-    const auto check = [&](const AObject& object, const AString& name) {
+    const auto check = [&](const AObject& object, const AString& name) -> const Map<AString, ElementId>& {
         seen.insert(name);
-        addDanglingIds(doc, classNameOf(object), name, idsIn(name, object), formerClasses, found);
+        const Map<AString, ElementId>& ids = idsIn(name, object);
+        addDanglingIds(doc, classNameOf(object), name, ids, formerClasses, found);
+        return ids;
     };
     for (const ElementId id : doc.getAllElementIds()) {
         if (const Element& element = doc.require(id); element.isSaved()) {
@@ -131,6 +147,23 @@ Arr<AString> StoredIdCheck::danglingIds(const ADocument& doc, const Map<ElementI
     }
     for (const AppInfo* record : doc.getAppInfos()) {
         check(*record, classNameOf(*record));
+    }
+    // The controls of the selection and the lines and boxes of an edit mode go with the elements that they name, so
+    // what they name stands: by a field that a file would hold, and by one that only undo and copies keep, such as the
+    // member of a cardinal line.
+    for (const ElementId id : doc.getTemporaryElementIds()) {
+        const Element& element = doc.require(id);
+        const AString name = formatString("the temporary %s %d", classNameOf(element), id.value());
+        IdSet unsaved = heldIds(element);
+        for (const auto& [path, savedId] : check(element, name)) {
+            unsaved.erase(savedId);
+        }
+        for (const ElementId heldId : unsaved) {
+            if (!doc.isElementValid(heldId)) {
+                found.push_back(formatString("%s holds %d, which is gone (%s)", name, heldId.value(),
+                                             formerClassOf(formerClasses, heldId)));
+            }
+        }
     }
     std::erase_if(m_read, [&](const auto& entry) { return !seen.contains(entry.first); });
     return found;

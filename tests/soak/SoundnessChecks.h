@@ -7,8 +7,8 @@
 
 namespace trabeon {
 
-/// Finds the stored ids of elements and records that name no element of the document. It reads again only what has
-/// changed since it last looked.
+/// Finds the stored ids of elements and records that name no element of the document, and the ids that temporary
+/// elements hold, in any field, that name none. It reads again only what has changed since it last looked.
 class StoredIdCheck {
 public:
     /// `formerClasses` tells what a gone element was.

@@ -1,0 +1,55 @@
+// The checks that random editing runs after every commit find what they look for.
+#include "database/Transaction.h"
+#include "soak/SoundnessChecks.h"
+
+namespace trabeon {
+namespace {
+
+/// A temporary element that names two others and goes with neither: one by a field that a file would hold, one by a
+/// field that only undo and copies keep.
+class NamingMark : public Element {
+public:
+    static const PersistentClass<NamingMark, Element> kClass;
+
+    NamingMark() = default;
+    NamingMark(ADocument& doc, ElementId named, ElementId kept) : Element(doc), m_named(named), m_kept(kept) {}
+
+    bool isSaved() const override { return false; }
+
+private:
+    ElementId m_named;
+    ElementId m_kept;
+};
+
+const PersistentClass<NamingMark, Element> NamingMark::kClass{
+    "SoakNamingMark", {field("m_named", &NamingMark::m_named), unsavedField(&NamingMark::m_kept)}};
+
+TEST(StoredIdCheck, FindsWhatATemporaryElementNamesThatIsGoneByEitherField) {
+    ADocument doc;
+    const auto add = [&] {
+        Transaction transaction(doc, "Add");
+        const ElementId id = doc.addElement(std::make_unique<Element>()).getId();
+        transaction.commit();
+        return id;
+    };
+    const ElementId named = add();
+    const ElementId kept = add();
+    const ElementId markId = doc.addTemporaryElement(std::make_unique<NamingMark>(doc, named, kept)).getId();
+    StoredIdCheck check;
+    EXPECT_TRUE(check.danglingIds(doc).empty());
+
+    for (const ElementId gone : {named, kept}) {
+        Transaction transaction(doc, "Delete");
+        doc.deleteElementAndChildren(gone);
+        transaction.commit();
+    }
+    ASSERT_TRUE(doc.isElementValid(markId));
+    const Map<ElementId, AString> formerClasses{{named, "Element"}, {kept, "Element"}};
+    const Arr<AString> found = check.danglingIds(doc, formerClasses);
+    const AString mark = formatString("the temporary SoakNamingMark %d", markId.value());
+    EXPECT_EQ(found, (Arr<AString>{formatString("%s.m_named names %d, which is gone (Element)", mark, named.value()),
+                                   formatString("%s holds %d, which is gone (Element)", mark, kept.value())}));
+}
+
+}  // namespace
+}  // namespace trabeon
