@@ -43,8 +43,9 @@ public:
     virtual bool isDetachedFromGrids() const = 0;
     /// Null for an element without any.
     virtual AttachmentDataInterface* getAttachmentData() const = 0;
-    /// The kind of cell through which an element of this class is tracked.
-    virtual Owner<GridNetTrackerCell> createTrackerCell() const = 0;
+    /// The kind of cell through which an element of this class is tracked, for a new point to carry; null for a class
+    /// whose elements get their cell otherwise, as columns do with their structural data.
+    virtual Owner<GridNetTrackerCell> createTrackerCell() const;
 
     virtual void getAllAtoms(Arr<Atom>& /*atoms*/) const {}
     virtual void getComputeTrfParents(Arr<Atom>& /*parents*/) const {}

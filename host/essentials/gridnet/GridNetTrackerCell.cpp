@@ -13,6 +13,10 @@ const PersistentClass<AttachmentDataInterface, ElementPart> AttachmentDataInterf
 const PersistentClass<GridNetTrackerCell, Cell> GridNetTrackerCell::kClass{
     "GridNetTrackerCell", {field("m_grids", &GridNetTrackerCell::m_grids)}};
 
+Owner<GridNetTrackerCell> GridAttachmentElementHelper::createTrackerCell() const {
+    return nullptr;
+}
+
 void GridNetTrackerCell::setGrid0(ElementId gridId) {
     setField(*this, m_grids[0], gridId);
 }

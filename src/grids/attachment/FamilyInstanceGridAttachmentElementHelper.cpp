@@ -14,7 +14,6 @@
 #include "grids/attachment/AttachmentData.h"
 #include "grids/attachment/FamilyInstanceGridAttachmentUtils.h"
 #include "grids/attachment/StructAttRegen.h"
-#include "grids/cells/StructuralColumnGridNetTrackerCell.h"
 
 namespace trabeon {
 
@@ -95,9 +94,6 @@ public:
     bool isDetachedFromGrids() const override { return !instance().useOffsetPos(); }
     AttachmentDataInterface* getAttachmentData() const override {
         return const_cast<AttachmentDataInterface*>(FamilyInstanceGridAttachmentUtils::getAttachmentData(instance()));
-    }
-    Owner<GridNetTrackerCell> createTrackerCell() const override {
-        return std::make_unique<StructuralColumnGridNetTrackerCell>();
     }
 
     void getAllAtoms(Arr<Atom>& atoms) const override {

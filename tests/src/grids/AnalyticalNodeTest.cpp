@@ -3,6 +3,7 @@
 #include "essentials/controls/Selection.h"
 #include "essentials/points/PointElement.h"
 #include "foundation/DebugModes.h"
+#include "grids/cells/ReferencePointGridNetTrackerCell.h"
 #include "src/grids/GridTest.h"
 
 namespace trabeon {
@@ -48,6 +49,34 @@ TEST_F(AnalyticalNode, ANodeLetsGoOfTheGridThatTheCrossingThatTheUserPicksLacks)
 
     EXPECT_ANY_THROW(project.set(node, ParamId::pointLocationMark, "A-2"));
     EXPECT_EQ(attachedGrids(node), IdSet{b});
+}
+
+// The crossing that the user picked is forgotten when one of its grids is deleted, or moves so far that it no longer
+// crosses the other near the node: the node's mark goes back to the first crossing that it stands on.
+TEST_F(AnalyticalNode, ANodeForgetsThePickedCrossingThatIsGone) {
+    addFourGrids();
+    const ElementId d = grid("D", {-10, 10, 0}, {10, 30, 0});
+    const ElementId node = placeAnalyticalNode(project, {0, 20, 0});
+    project.set(node, ParamId::pointLocationMark, "B-D");
+    const auto cell = [&] { return project.get(node).getCell<ReferencePointGridNetTrackerCell>(); };
+    ASSERT_EQ(cell()->getFirstUserSelectedGrid(), b);
+
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"deleted", [&] { project.remove(d); }},
+        {"moved away",
+         [&] {
+             project.move(d, {200, 0, 0});
+         }},
+    };
+    for (const auto& [how, lose] : ways) {
+        SCOPED_TRACE(how);
+        lose();
+        EXPECT_FALSE(cell()->getFirstUserSelectedGrid().isValid());
+        EXPECT_FALSE(cell()->getSecondUserSelectedGrid().isValid());
+        EXPECT_EQ(project.parameter(node, ParamId::pointLocationMark).asString(), "B-1");
+        project.undo();
+        EXPECT_EQ(project.parameter(node, ParamId::pointLocationMark).asString(), "B-D");
+    }
 }
 
 TEST_F(AnalyticalNode, WithTheOldModelANodeDoesNotFollow) {

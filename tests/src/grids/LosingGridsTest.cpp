@@ -57,5 +57,21 @@ TEST_F(LosingGrids, AGridThatNoLongerReachesTheColumnIsLetGo) {
     EXPECT_EQ(attachedGrids(id), IdSet{one});
 }
 
+TEST_F(LosingGrids, AColumnRaisedAboveItsGridsLetsThemGo) {
+    addFourGrids();
+    const ElementId id = column({0, 0, 0});
+    ASSERT_EQ(attachedGrids(id), (IdSet{a, one}));
+
+    project.move(id, {0, 0, 150});
+    EXPECT_EQ(refs(id).getNumRefs(), 0);
+    EXPECT_TRUE(attachedGrids(id).empty());
+    project.move(a, {0, 2, 0});
+    EXPECT_TRUE(isNear(origin(id), {0, 0, 150}));
+
+    project.undo();
+    project.undo();
+    EXPECT_EQ(attachedGrids(id), (IdSet{a, one}));
+}
+
 }  // namespace
 }  // namespace trabeon

@@ -60,6 +60,24 @@ TEST_F(OldDocuments, AProjectWithoutItsTrackerGetsOneFilledFromItsGridsAndColumn
     EXPECT_TRUE(isNear(origin(onB2), {31, 20, 0}));
 }
 
+// Before version 2 the tracker kept its intersections in an order that did not tell heights apart: opening forgets
+// them, and keeps those of the present order.
+TEST_F(OldDocuments, ATrackerOfBeforeHeightsForgetsItsIntersectionsInTheOldOrder) {
+    addFourGrids();
+    const ElementId trackerId = tracker().getId();
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        StoredDocument file(doc());
+        StoredObject& stored = file.objectIn<GCSTracker>(trackerId);
+        stored.setVersion(version).set("m_gridIntDB", StoredValue(stored["m_gridIntersections"]));
+        const Owner<ADocument> opened = file.open();
+
+        StoredDocument reopened(*opened);
+        EXPECT_EQ(reopened.objectIn<GCSTracker>(trackerId)["m_gridIntDB"].items().size(), version == 1 ? 0u : 4u);
+        EXPECT_EQ(GCSTracker::getGCSTracker(*opened)->getGridIntersections().size(), 4u);
+    }
+}
+
 TEST_F(OldDocuments, AFamilyHasNoTracker) {
     continueWith(app.newFamilyDocument());
     EXPECT_FALSE(GCSTracker::getGCSTracker(doc()));
