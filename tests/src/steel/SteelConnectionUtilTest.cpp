@@ -45,6 +45,7 @@ TEST_F(SteelConnectionUtilTest, TheIdleSignalIsTheDocumentsOwnAndGoesWithIt) {
     EXPECT_FALSE(isIdleBlockedSignaled(doc())) << "a document opened later at this address starts without";
 }
 
+// As another module makes and reads it, through the forms that take pointers.
 TEST_F(SteelConnectionUtilTest, AConnectionMadeFromPicksHasTheirMembersInTheDefaultOrder) {
     const ElementId typeId = project.edit("Connect", [&] {
         return StructuralConnectionHandler::createGenericConnection(doc(), {c, b2})->getTypeId();
@@ -53,16 +54,16 @@ TEST_F(SteelConnectionUtilTest, AConnectionMadeFromPicksHasTheirMembersInTheDefa
         OwnerArr<Pick> picks;
         picks.push_back(std::make_unique<Pick>(b1));
         picks.push_back(std::make_unique<Pick>(c));
-        return createStructuralConnectionHandler(doc(), picks, typeId, {}, {})->getId();
+        return createStructuralConnectionHandler(&doc(), picks, typeId, {}, {})->getId();
     });
     const auto& connection = project.get<StructuralConnectionHandler>(made);
     // The column comes first, as connections order their members.
-    EXPECT_EQ(getInputElementIds(connection), (Arr<ElementId>{c, b1}));
-    const OwnerArr<Pick> picks = getInputMemberInfos(connection);
+    EXPECT_EQ(getInputElementIds(&connection), (Arr<ElementId>{c, b1}));
+    const OwnerArr<Pick> picks = getInputMemberInfos(&connection);
     ASSERT_EQ(picks.size(), 2u);
     EXPECT_EQ(*picks[0], Pick(c));
     EXPECT_EQ(*picks[1], Pick(b1));
-    EXPECT_FALSE(isComponentOfEditedCustomConnection(doc(), b1));
+    EXPECT_FALSE(isComponentOfEditedCustomConnection(&doc(), b1));
 }
 
 TEST_F(SteelConnectionUtilTest, AnInputPointIsDrawnWithAGuideToItsFootOnTheMember) {

@@ -53,6 +53,14 @@ TEST_F(SteelLinks, APairDisplacedByAnotherStaysAndIsReported) {
     EXPECT_EQ(SteelElementsLinksTracker::getExternalId(&doc(), b2), g2);
     EXPECT_EQ(SteelElementsLinksTracker::getBrelmId(&doc(), g1), b1);
     EXPECT_EQ(SteelElementsLinksTracker::getAllExternalIds(&doc()), Arr<GUIDvalue>{g2});
+
+    // The steel model drops the stale pair by its GUID, and the other by its element.
+    project.edit("Unlink", [&] { SteelElementCell::removeLink(&doc(), g1); });
+    EXPECT_EQ(SteelElementsLinksTracker::getBrelmId(&doc(), g1), kInvalidId);
+    EXPECT_EQ(SteelElementsLinksTracker::getExternalId(&doc(), b2), g2);
+    project.edit("Unlink", [&] { SteelElementCell::removeLink(&doc(), b2); });
+    EXPECT_EQ(SteelElementsLinksTracker::getBrelmId(&doc(), g2), kInvalidId);
+    EXPECT_TRUE(SteelElementCell::getAllExternalIds(&doc()).empty());
 }
 
 TEST_F(SteelLinks, MaterialKeysThatDifferOnlyInCaseAreOneKey) {
@@ -65,7 +73,7 @@ TEST_F(SteelLinks, MaterialKeysThatDifferOnlyInCaseAreOneKey) {
     });
     EXPECT_EQ(SteelElementsLinksTracker::getBrelmMaterialId(&doc(), "S355 grade"), second);
     EXPECT_EQ(SteelElementsLinksTracker::getExternalMaterial(&doc(), first), "S355 Grade");
-    EXPECT_EQ(SteelElementsLinksTracker::getAllBrelmMaterialsIds(&doc()), (Arr<ElementId>{first, second}));
+    EXPECT_EQ(SteelElementCell::getAllBrelmMaterialsIds(&doc()), (Arr<ElementId>{first, second}));
     ElementId found{77};
     EXPECT_FALSE(links().getBrelmMaterialImpl("S275", &found));
     EXPECT_EQ(found, kInvalidId);

@@ -99,6 +99,10 @@ TEST_F(SteelMarks, TheFirstWriteAfterAChangeStartsFromNoMarks) {
 
     writeMarks(project, {{Pick(b1), "c", true}});
     EXPECT_FALSE(marksOf(b1)->isInvalid());
+    const Owner<Pick> beam = std::make_unique<Pick>(b1);
+    EXPECT_FALSE(SteelMarksUtils::hasMarkData(beam, &doc()));
+    EXPECT_TRUE(SteelMarksUtils::hasSinglePartMarkData(beam, &doc()));
+    EXPECT_EQ(SteelMarksUtils::getSinglePartMarkData(beam, &doc()), "c");
     EXPECT_EQ(marksOf(b1)->getMark(-1), "");
     EXPECT_EQ(marksOf(b1)->getSinglePartMark(-1), "c");
     const Arr<ElementId> listed = project.get(b1).getParameterIds();
