@@ -1,6 +1,7 @@
 #include "app/EndConnections.h"
 #include "app/Families.h"
 #include "app/Selecting.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionType.h"
 #include "connections/controls/ConnectionControls.h"
@@ -9,8 +10,10 @@
 #include "foundation/DebugModes.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GBitmap.h"
+#include "graphics/GInstance.h"
 #include "graphics/GRep.h"
 #include "graphics/GText.h"
+#include "settings/StructuralSettings.h"
 #include "src/connections/ConnectionTest.h"
 #include "support/GraphicsNodes.h"
 
@@ -143,6 +146,47 @@ TEST_F(ConnectionControls, AConnectionSymbolTakesThePlaceOfTheDiscUntilItsMember
     select(project, id);
     ASSERT_EQ(controlsOfClass<ConnElemCheckControl>(project).size(), 1u);
     EXPECT_TRUE(controlsOfClass<ConnElemCheckControl>(project).front()->isEnabled());
+}
+
+// A column's symbol shows only in a section, at the end near the connection: the top, brought down by the columns'
+// symbolic cutback, a length on paper, at the view's scale.
+TEST_F(ConnectionControls, InASectionAColumnsSymbolStandsBelowItsTopByTheCutbackOnPaper) {
+    const ScopedDebugMode symbols(DebugModes::EnableStructuralConnectionHandlerSymbol, true);
+    FamilyDefinition family{"Cap", CategoryId::connectionSymbols};
+    family.geometry.curves = {{{-0.01, 0, 0}, {0.01, 0, 0}}};
+    family.traits.structConnectionApplyTo = static_cast<int>(StructuralConnectionApplyTo::ColumnTop);
+    const ElementId symbol = addType(project, family);
+    const ElementId endType = addEndConnectionType(project, StructuralConnectionApplyTo::ColumnTop, "Cap", symbol);
+    const ElementId shortColumn = placeColumn(project, columnType, {0, 30, 0}, 10);
+    const ElementId onTop = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
+    const ElementId capped = placeConnection(project, {shortColumn, onTop});
+    project.edit("Symbol", [&] { doc().require<StructuralConnectionHandler>(capped).setConnectionSymbolId(endType); });
+    changeStructuralSettings(project, [](StructuralSettings& settings) { settings.setSymbolicCutbackForColumn(0.01); });
+    const ElementId section = addSection(project, "Frame", {10, 25, 5}, {0, 1, 0});
+    const ElementId topPlan = addPlan(project, top);
+    for (const ElementId view : {section, topPlan}) {
+        setDetailLevel(project, view, DetailLevel::Coarse);
+    }
+
+    /// Where the symbols stand.
+    const auto symbolsIn = [&](ElementId viewId) {
+        bool useModel = true;
+        const Owner<GRep> graphics = connection(capped).generateGRep(project.get<DBView>(viewId), useModel);
+        Arr<XYZ> places;
+        for (const GInstance* placed : graphics ? nodesOf<GInstance>(*graphics) : Arr<const GInstance*>{}) {
+            places.push_back(placed->getTrf().origin);
+        }
+        return places;
+    };
+    const auto holds = [](const Arr<XYZ>& points, const XYZ& point) {
+        return std::ranges::any_of(points, [&](const XYZ& each) { return vecAlmostEqual(each, point); });
+    };
+    for (const auto& [scale, below] : {std::pair{0.01, 1.0}, std::pair{0.02, 0.5}}) {
+        SCOPED_TRACE(scale);
+        setViewScale(project, section, scale);
+        EXPECT_TRUE(holds(symbolsIn(section), {0, 30, 10 - below}));
+    }
+    EXPECT_FALSE(holds(symbolsIn(topPlan), {0, 30, 9})) << "no column symbol in a plan";
 }
 
 }  // namespace
