@@ -16,7 +16,9 @@ public:
     AnalyticalNodeIdentityCell() = default;
     explicit AnalyticalNodeIdentityCell(bool free) : m_free(free) {}
 
-    /// How often the node has followed a move of what it stands on.
+    /// How often the node has heard that what it stands on has moved: after each change of its place that its host
+    /// made, and also each time a synchronisation works the node out again, as it does all that either side changed,
+    /// whether or not anything moved.
     int getMovesFollowed() const { return m_movesFollowed; }
 
     ElementId getCategoryId_(PointCatIdType type) const override;
