@@ -388,7 +388,8 @@ double SteelModelDocument::plateThicknessOf(const SteelObject& body) const {
 }
 
 void SteelModelDocument::rebuildParts(SteelObject& body, Rebuild rebuild) {
-    const bool whole = rebuild == Rebuild::whole;
+    // Outside a transaction, as when the program is idle or draws, nothing that the record keeps may change.
+    const bool whole = rebuild == Rebuild::whole && getDocument().isModifiable();
     Arr<MemberFrame> members;
     for (const GUIDvalue& memberId : body.m_inputs) {
         const SteelObject* member = find(memberId);

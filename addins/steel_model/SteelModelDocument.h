@@ -64,7 +64,8 @@ public:
     /// purpose, its object goes and the element loses its link, and the answer is false.
     bool refreshInputs(SteelObject& body);
     /// Makes or rebuilds the parts of a connection from its members' positions. Reshaping only gives the parts that
-    /// the connection holds their new shapes, and changes nothing that is stored.
+    /// the connection holds their new shapes, and changes nothing that is stored; outside a transaction a rebuild
+    /// only reshapes.
     enum class Rebuild { whole, reshapingOnly };
     void rebuildParts(SteelObject& body, Rebuild rebuild = Rebuild::whole);
     double plateThicknessOf(const SteelObject& body) const;

@@ -150,6 +150,33 @@ TEST_F(SteelModelConnections, WhileBusyTheModelQueuesItsWorkAndKeepsTheOldGeomet
     EXPECT_DOUBLE_EQ(drawnOutline(part(clip, 3).m_guid).getMinimumPoint().x, 5.5);
 }
 
+// What a busy model hands over when the program is idle comes outside every transaction, where nothing that the model
+// keeps in the document's record may change: the parts get their new shapes, but a part that the model has lost is
+// made again only by the next edit of its connection, which keeps it with the document and its undo.
+TEST_F(SteelModelConnections, WhatABusyModelHandsOverWhenIdleChangesNothingThatItKeeps) {
+    project.edit("Lose", [&] { model.loseObject(doc(), part(clip, 9).m_guid); });
+    const std::size_t objects = model.countObjects(doc());
+    model.setBusy(doc(), true);
+    project.move({c, b1}, {5, 0, 0});
+    model.setBusy(doc(), false);
+
+    project.idle();
+    EXPECT_FALSE(model.isAnyTaskInProgress(doc()));
+    EXPECT_DOUBLE_EQ(outlineOfPart(clip, 3).getMinimumPoint().x, 5.5);
+    EXPECT_EQ(model.findPart(doc(), objectOf(clip), 9), nullptr);
+    EXPECT_EQ(model.countObjects(doc()), objects);
+
+    project.move({c, b1}, {1, 0, 0});
+    EXPECT_DOUBLE_EQ(outlineOfPart(clip, 3).getMinimumPoint().x, 6.5);
+    EXPECT_NE(model.findPart(doc(), objectOf(clip), 9), nullptr);
+    EXPECT_EQ(model.countObjects(doc()), objects + 1);
+    project.undo();
+    EXPECT_EQ(model.findPart(doc(), objectOf(clip), 9), nullptr);
+    EXPECT_EQ(model.countObjects(doc()), objects);
+    project.redo();
+    EXPECT_NE(model.findPart(doc(), objectOf(clip), 9), nullptr);
+}
+
 TEST_F(SteelModelConnections, ARefusingModelMakesAndChangesNothing) {
     const std::size_t objects = model.countObjects(doc());
     const ElementId b2 = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
