@@ -5,6 +5,7 @@
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/GeomStepList.h"
@@ -133,8 +134,10 @@ public:
         if (parents) {
             const auto* tag = doc.get<BeamSystemTag>(getElementId());
             if (const JoistSystem* system = tag ? tag->getJoistSystem() : nullptr) {
+                // The records too, whose beams a reset replaces after the pass in which the others change.
                 parents->insert(parents->end(), {{AtomKind::beamSystemBeams, system->getId()},
-                                                 {AtomKind::heldBeamList, system->getId()}});
+                                                 {AtomKind::heldBeamList, system->getId()},
+                                                 {AtomKind::heldBeamRecords, system->getId()}});
             }
             return Err::Ok;
         }
@@ -239,7 +242,8 @@ Err BeamSystemTag::initBeamsHeldInHost() {
             }
         }
     }
-    m_heldBeamIds = std::move(ids);
+    // The tag watches the beams that it holds, so the document files it again under them.
+    setField(*this, m_heldBeamIds, std::optional<IdSet>(std::move(ids)));
     return Err::Ok;
 }
 

@@ -7,6 +7,7 @@
 #include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/views/DBView.h"
+#include "foundation/FaultInjection.h"
 #include "src/beam_systems/BeamSystemScenario.h"
 
 namespace trabeon {
@@ -203,6 +204,44 @@ TEST_F(BeamSystemTagTest, OnATiltedPlaneItGoesAsFarAsItsSystem) {
         EXPECT_TRUE(isNear(tagOf(tag).getHeadPos(), onPlane(7, 6) + plane.raised + plane.along)) << plane.name;
         EXPECT_TRUE(reaches(tag, left, right)) << plane.name;
         project.remove(system);
+    }
+}
+
+// The tag watches the beams that its system holds, so that it hears when one goes: the document files it under the
+// beams that the system holds now, after a reset too, and after one that fails at any step of its regeneration.
+TEST_F(BeamSystemTagTest, IsFiledUnderTheBeamsThatItsSystemHoldsNow) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+    const auto filedUnderItsBeams = [&]() -> testing::AssertionResult {
+        const Arr<ElementId> beams = beamsOf(system);
+        if (tagOf(tag).getBeamsHeldInHost() && *tagOf(tag).getBeamsHeldInHost() != IdSet(beams.begin(), beams.end())) {
+            return testing::AssertionFailure()
+                   << "the tag holds " << testing::PrintToString(*tagOf(tag).getBeamsHeldInHost());
+        }
+        for (const ElementId beam : beams) {
+            if (const Arr<ElementId> children = doc().getChildren(beam);
+                std::ranges::find(children, tag) == children.end()) {
+                return testing::AssertionFailure() << "the tag is not filed under beam " << beam.value();
+            }
+        }
+        return testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(filedUnderItsBeams());
+    resetBeamSystem(project, system);
+    EXPECT_TRUE(filedUnderItsBeams());
+
+    bool wentThrough = false;
+    for (int failing = 1; !wentThrough; ++failing) {
+        int met = 0;
+        const FaultHandler previous =
+            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
+        try {
+            resetBeamSystem(project, system);
+            wentThrough = met < failing;
+        } catch (const std::exception&) {
+        }
+        setFaultHandler(previous);
+        EXPECT_TRUE(filedUnderItsBeams()) << "a failure at step " << failing;
     }
 }
 
