@@ -38,7 +38,8 @@ protected:
         return id;
     }
 
-    /// Point records as type, priority, point and the supporter's member; a curve record's point is its start.
+    /// Point records as type, priority, point and the supporter's member; a curve record's point is its start, and a
+    /// surface record's the origin.
     Arr<Expected> records(ElementId memberId) const {
         Arr<Expected> found;
         for (const Owner<AnalyticalSupportInfo>& info : supportsOf(project, memberId)) {
@@ -94,6 +95,15 @@ protected:
                                    CurveLoop::polygon({{7, 7, 10}, {13, 7, 10}, {13, 13, 10}, {7, 13, 10}})};
         return still(placeFloor(project, addFloorType(project, nextName(), 1), loops));
     }
+    /// One foot thick, with its top at height 0.
+    ElementId mat(const XYZ& corner, const XYZ& opposite) {
+        const ElementId type = addFloorType(project, nextName(), 1, FloorKind::FoundationSlab);
+        return still(placeFloor(project, type, corner, opposite));
+    }
+    /// Along the wall's base, where its analytical curve lies.
+    ElementId stripFooting(ElementId wallId) {
+        return placeWallFoundation(project, addWallFoundationType(project, nextName(), 2, 1), wallId);
+    }
     IdSet membersOf(const IdSet& modelIds) const {
         IdSet members;
         for (const ElementId id : modelIds) {
@@ -104,9 +114,11 @@ protected:
 
     static constexpr auto Point = AnalyticalSupportType_e::Point;
     static constexpr auto Curve = AnalyticalSupportType_e::Curve;
+    static constexpr auto Surface = AnalyticalSupportType_e::Surface;
     static constexpr auto P1 = AnalyticalSupportPriority_e::P1;
     static constexpr auto P2 = AnalyticalSupportPriority_e::P2;
     static constexpr auto P3 = AnalyticalSupportPriority_e::P3;
+    static constexpr auto P4 = AnalyticalSupportPriority_e::P4;
 };
 
 TEST_F(SupportRules, AFrameStandsOnItsColumnsAndTheirFootings) {
@@ -346,6 +358,73 @@ TEST_F(SupportRules, ABraceThroughACurvedWallIsHeldOnlyWhereAnEndLiesInIt) {
 
     const ElementId fromWall = brace(onWall, {0, 12, 8});
     expectRecords(fromWall, {{Point, P2, onWall, curved}});
+}
+
+// Each foundation stands apart from the others, its top at height 0; a four-foot pad in place is centred on its point.
+TEST_F(SupportRules, AGradeBeamRestsOnEachKindOfFoundation) {
+    const ElementId pad = footing({0, 0, 0});
+    expectRecords(beam({-10, 0, 0}, {10, 0, 0}), {{Point, P1, {0, 0, 0}, pad}});
+
+    // Lying on a top face and crossing its edges, the beam is carried along its length.
+    const ElementId inPlace = inPlaceFooting({30, 0, 0});
+    expectRecords(beam({25, 0, 0}, {35, 0, 0}), {{Curve, P1, {25, 0, 0}, inPlace}});
+    const ElementId slab = mat({60, -10, 0}, {80, 10, 0});
+    expectRecords(beam({55, 0, 0}, {65, 0, 0}), {{Curve, P1, {55, 0, 0}, slab}});
+
+    // Across a wall's base it rests on the wall's footing along the footing's whole curve, and meets the wall there.
+    const ElementId lower = wall({100, 0, 0}, {120, 0, 0});
+    const ElementId strip = stripFooting(lower);
+    expectRecords(beam({110, -10, 0}, {110, 10, 0}),
+                  {{Curve, P1, {100, 0, 0}, strip}, {Point, P4, {110, 0, 0}, lower}});
+}
+
+TEST_F(SupportRules, ABraceRisesFromTheEdgeOfAnInPlaceFooting) {
+    const ElementId inPlace = inPlaceFooting({0, 0, 0});
+    expectRecords(brace({2, 0, 0}, {12, 0, 10}), {{Point, P3, {2, 0, 0}, inPlace}});
+    // From inside the face, off its edges, it meets none of them.
+    expectRecords(brace({0, 0, 0}, {-10, 0, 10}), {});
+}
+
+TEST_F(SupportRules, AFloorOnTheGroundRestsOnEachKindOfFoundation) {
+    const ElementId pad = footing({5, 5, 0});
+    expectRecords(floor({0, 0, 0}, {10, 10, 0}), {{Point, P1, {5, 5, 0}, pad}});
+
+    // A slab whose edge crosses another in its plane rests on that other's plane.
+    const ElementId inPlace = inPlaceFooting({35, 5, 0});
+    expectRecords(floor({30, 0, 0}, {35, 10, 0}), {{Surface, P1, {}, inPlace}});
+    const ElementId slab = mat({60, 0, 0}, {80, 10, 0});
+    expectRecords(floor({80, 0, 0}, {100, 10, 0}), {{Surface, P1, {}, slab}});
+    // Only a mat carries a floor.
+    const ElementId ordinary = floor({200, 0, 0}, {220, 10, 0});
+    expectRecords(floor({220, 0, 0}, {240, 10, 0}), {});
+    expectRecords(ordinary, {});
+
+    // The wall reaches no lower than the floor, so only its footing carries it, along the footing's curve.
+    const ElementId lower = wall({120, 0, 0}, {140, 0, 0});
+    const ElementId strip = stripFooting(lower);
+    expectRecords(floor({130, -10, 0}, {150, 10, 0}), {{Curve, P1, {120, 0, 0}, strip}});
+}
+
+TEST_F(SupportRules, AWallStandsOnAFootingAtItsBaseAndOnAFootingInPlaceWhereTheyOverlap) {
+    const ElementId pad = footing({0, 0, 0});
+    expectRecords(wall({-10, 0, 0}, {10, 0, 0}), {{Point, P1, {0, 0, 0}, pad}});
+    // A pad beside the wall's base, off its surface, carries nothing.
+    footing({0, 30, 0});
+    expectRecords(wall({-10, 33, 0}, {10, 33, 0}), {});
+
+    const ElementId inPlace = inPlaceFooting({60, 0, 0});
+    // Along the line where its plane meets the pad's top, as far as both reach, whichever way that line runs.
+    const ElementId onPad = wall({50, 0, 0}, {70, 0, 0});
+    const SupportInfos found = supportsOf(project, onPad);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->getSupportPriority(), P1);
+    EXPECT_EQ(found[0]->getSupportingElement(), modelId(inPlace));
+    const auto* along = dynamic_cast<const AnalyticalSupportCurve*>(found[0].get());
+    ASSERT_NE(along, nullptr);
+    const auto [low, high] = std::minmax(along->getCurve()->getEnd(0).x, along->getCurve()->getEnd(1).x);
+    EXPECT_NEAR(low, 58, 1e-6);
+    EXPECT_NEAR(high, 62, 1e-6);
+    EXPECT_LT(vecDist(along->getCurve()->getEnd(0), {along->getCurve()->getEnd(0).x, 0, 0}), 1e-6);
 }
 
 }  // namespace
