@@ -3,7 +3,9 @@
 
 #include "../ModelledMembersTest.h"
 #include "app/AnalyticalChecks.h"
+#include "app/Sketching.h"
 #include "app/Supports.h"
+#include "essentials/sketches/CurveElem.h"
 
 namespace trabeon {
 namespace {
@@ -102,6 +104,34 @@ TEST_F(CheckScenarios, AModelThatStraysFromItsMemberIsWarnedOf) {
     EXPECT_EQ(warnings(WarningType::analyticalBeamSlab), Arr<IdSet>{(IdSet{girder, slab})});
     offsetModel(girder, {});
     EXPECT_EQ(warnings(WarningType::analyticalBeamSlab), Arr<IdSet>{});
+}
+
+TEST_F(CheckScenarios, JoinedWallsAndAFloorOnAWallAreWarnedOfOnlyWhenTheirModelsPart) {
+    setting(&StructuralSettings::setAnalyticalModelAutoCheckMemberSupports, false);
+    setting(&StructuralSettings::setAnalyticalModelAutoCheckConsistency, true);
+    const ElementId south = wall({0, 0, 0}, {20, 0, 0});
+    const ElementId east = wall({20, 0, 0}, {20, 20, 0});
+    EXPECT_EQ(warnings(WarningType::analyticalGap), Arr<IdSet>{});
+    offsetModel(east, {5, 0, 0});
+    EXPECT_EQ(warnings(WarningType::analyticalGap), Arr<IdSet>{(IdSet{south, east})});
+    offsetModel(east, {});
+    EXPECT_EQ(warnings(WarningType::analyticalGap), Arr<IdSet>{});
+
+    // The floor's south edge is sketched as resting on the south wall, whose top carries it.
+    const ElementId slab = floor({0, 0, 10}, {20, 20, 10});
+    editSketch(project, slab, [&](SketchEditor& sketch) {
+        for (const ElementId curve : sketchCurves(project, slab)) {
+            const GCurve& edge = project.get<CurveElem>(curve).getGeomCurve();
+            if (std::abs(edge.getEnd(0).y) < 1e-9 && std::abs(edge.getEnd(1).y) < 1e-9) {
+                sketch.setSupport(curve, south);
+            }
+        }
+    });
+    EXPECT_EQ(warnings(WarningType::analyticalGap), Arr<IdSet>{});
+    offsetModel(slab, {0, 0, 5});
+    EXPECT_EQ(warnings(WarningType::analyticalGap), Arr<IdSet>{(IdSet{south, slab})});
+    offsetModel(slab, {});
+    EXPECT_EQ(warnings(WarningType::analyticalGap), Arr<IdSet>{});
 }
 
 TEST_F(CheckScenarios, ReactionsGoOutOfDateWhenTheStructureChanges) {
