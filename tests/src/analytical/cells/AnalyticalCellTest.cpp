@@ -2,8 +2,10 @@
 #include "analysis/FloorEdges.h"
 #include "analysis/ProjectionValues.h"
 #include "analytical/cells/AnalyticalColumnCell.h"
+#include "analytical/cells/AnalyticalFloorCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/cells/AnalyticalRigidLinks.h"
+#include "analytical/cells/AnalyticalWallCell.h"
 #include "app/Settings.h"
 #include "app/Sketching.h"
 #include "database/files/StoredDocument.h"
@@ -13,9 +15,11 @@
 #include "essentials/sketches/CurveElem.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
+#include "floors/StructFloorUserData.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GPolyLine.h"
 #include "support/AnalysisTest.h"
+#include "walls/StructVWallUserData.h"
 
 namespace trabeon {
 namespace {
@@ -29,6 +33,13 @@ protected:
         return *AnalyticalFramingCell::getFramingCell(&project.get(id));
     }
     ElementId quarterCircle() { return placeBeam(project, beamType, GArc({0, 0, 10}, 10, 0, kPi / 2)); }
+
+    /// The member as it was stored before members had analytical models.
+    template <class StructuralData>
+    StoredObject& withoutModel(StoredDocument& file, ElementId member) const {
+        file.removeElement(modelId(member)).objectIn<StructuralData>(member).set("m_analyticalModelId", kInvalidId);
+        return file.element(member);
+    }
 };
 
 TEST_F(Cells, CandidatesAreRankedByTheirKind) {
@@ -191,6 +202,40 @@ TEST_F(Cells, TheOldAutodetectSwitchOfNewMembersBecomesAProjection) {
     const ParamSet& params = *doc().getAppInfo<SymbolIdMgr>()->getParamSet(beams);
     EXPECT_EQ(params.getParameterValue(ParamId::beamHorizontalProjection), ParameterValue(ElementId{-7}));
     EXPECT_FALSE(params.has(ParamId::beamAutodetectHorizontal));
+}
+
+TEST_F(Cells, FloorsAndWallsFromBeforeAutodetectionReadTheirPlanesInTheirOldMeanings) {
+    // Then -1, -2 and -3 stood for a floor's top, centre and bottom, and for a wall's centre in plan, its top and its
+    // bottom. Members had neither cells nor models of their own.
+    const struct {
+        int old;
+        Type type;
+    } floors[] = {{-1, Type::Top}, {-2, Type::Center}, {-3, Type::Bottom}, {-10, Type::Default}};
+    Arr<ElementId> decks;
+    for (std::size_t i = 0; i < std::size(floors); ++i) {
+        decks.push_back(slab({0, 20.0 * i, 10}, {20, 20.0 * i + 10, 10}));
+    }
+    const ElementId bearing = wall({0, -20, 0}, {20, -20, 0});
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1596);
+    for (std::size_t i = 0; i < std::size(floors); ++i) {
+        withoutModel<StructFloorUserData>(file, decks[i]).set("m_analyticalPlane", ElementId{floors[i].old});
+    }
+    withoutModel<StructVWallUserData>(file, bearing)
+        .set("m_analyticalSurface", ElementId{-1})
+        .set("m_analyticalTopPlane", ElementId{-1})
+        .set("m_analyticalBottomPlane", ElementId{-1});
+    continueWith(file.open());
+
+    for (std::size_t i = 0; i < std::size(floors); ++i) {
+        const AnalyticalCell& deck = *AnalyticalCell::getCell(doc(), decks[i]);
+        EXPECT_EQ(deck.getAnalyticalProjectionType(Direction::Vertical), floors[i].type) << floors[i].old;
+        EXPECT_EQ(deck.getAlignmentMethod(Direction::Vertical), AnalyticalAlignmentMethod::Projection) << floors[i].old;
+    }
+    const AnalyticalCell& kept = *AnalyticalCell::getCell(doc(), bearing);
+    EXPECT_EQ(kept.getAnalyticalProjectionType(Direction::Horizontal), Type::Center);
+    EXPECT_EQ(kept.getAnalyticalProjectionType(Direction::Top), Type::Top);
+    EXPECT_EQ(kept.getAnalyticalProjectionType(Direction::Bottom), Type::Bottom);
 }
 
 TEST_F(Cells, AColumnUnderACurvedBeamIsAVertexOfItsApproximation) {
