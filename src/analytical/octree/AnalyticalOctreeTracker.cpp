@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/AnalyticalMembers.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/geometry/AnalyticalBoxes.h"
 #include "analytical/octree/AnalyticalOctreeCheck.h"
@@ -12,6 +13,7 @@
 #include "database/regeneration/RegenStep.h"
 #include "essentials/options/DesignOptions.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/Events.h"
 #include "foundation/Resources.h"
 #include "foundation/ScopeGuard.h"
 
@@ -26,6 +28,14 @@ const ResourceTable kOctreeTrackerTexts{{"String_Structural_AnalyticalOctreeTrac
 
 const AnalyticalTrackerHelper kOctreeTrackerHelper{AnalyticalOctreeTracker::kClass, UniqueKey::analyticalOctreeTracker,
                                                    "String_Structural_AnalyticalOctreeTrackerElem"};
+
+// A document from before analytical models filed the physical members: from now on the octree files their models.
+const EventObserver<DocumentConvertedToAnalyticalModels> kOctreeTrackerToModels{
+    "OctreeTrackerToAnalyticalModels", [](const DocumentConvertedToAnalyticalModels& event) {
+        if (AnalyticalOctreeTracker* tracker = AnalyticalTrackUtil::getAnalyticalOctreeTracker(event.doc)) {
+            tracker->upgradePhysicalToAnalytical(event.cache);
+        }
+    }};
 
 class AnalyticalOctreeUpdateRegenStep final : public RegenStep {
 public:

@@ -1,5 +1,6 @@
 #include "analytical/tracking/AnalyticalSetTracker.h"
 
+#include "analysis/AnalyticalMembers.h"
 #include "analysis/AnalyticalModel.h"
 #include "analysis/steps/AnalyticalGStep.h"
 #include "analytical/autofix/AutofixSteps.h"
@@ -72,6 +73,14 @@ void onEndOfTransaction(EndOfTransactionEnterLeave& event) {
 }
 
 const EventObserver<EndOfTransactionEnterLeave> kSetTrackerObserver{"EOTEventObserverFor##Tracker", onEndOfTransaction};
+
+// A document from before analytical models named the physical members in its lists: from now on they name the models.
+const EventObserver<DocumentConvertedToAnalyticalModels> kSetTrackerToModels{
+    "SetTrackerToAnalyticalModels", [](const DocumentConvertedToAnalyticalModels& event) {
+        if (AnalyticalSetTracker* tracker = AnalyticalSetTracker::getAnalyticalSetTracker(event.doc)) {
+            tracker->upgradePhysicalToAnalytical(event.cache);
+        }
+    }};
 
 /// The lists that have a clear step.
 constexpr std::array kClearedLists{AnalyticalSet_OctreeUpdate, AnalyticalSet_SupportUpdate,

@@ -1,6 +1,7 @@
 // What the support tracker does with the data of old documents: hands the work lists, the autofix data and the octree
 // to the trackers that own them now, and brings the support graph up to date.
 
+#include "analysis/AnalyticalMembers.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/checks/ConsistencyChecks.h"
@@ -11,8 +12,21 @@
 #include "database/Setter.h"
 #include "essentials/options/DesignOptions.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/Events.h"
 
 namespace trabeon {
+
+namespace {
+
+// A document from before analytical models kept the supports of the physical members: from now on of their models.
+const EventObserver<DocumentConvertedToAnalyticalModels> kSupportTrackerToModels{
+    "SupportTrackerToAnalyticalModels", [](const DocumentConvertedToAnalyticalModels& event) {
+        if (AnalyticalSupportTracker* tracker = AnalyticalTrackUtil::getAnalyticalSupportTracker(event.doc)) {
+            tracker->upgradePhysicalToAnalytical(event.cache);
+        }
+    }};
+
+}  // namespace
 
 // Handing on
 

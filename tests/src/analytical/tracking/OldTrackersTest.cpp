@@ -1,8 +1,13 @@
 // Which documents have the analytical trackers, and what opening makes of missing and stale ones.
 
 #include "analytical/hubs/HubsTracker.h"
+#include "analytical/octree/AnalyticalOctree.h"
+#include "analytical/supports/AnalyticalSupportInfo.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
+#include "columns/StructColumnUserData.h"
 #include "database/files/StoredDocument.h"
 #include "foundation/DebugModes.h"
+#include "framing/StructFramUserData.h"
 #include "src/analytical/TrackerTest.h"
 
 namespace trabeon {
@@ -81,6 +86,58 @@ TEST_F(OldTrackers, AFamilyLosesItsTrackers) {
     for (const ElementId id : trackerIds(doc())) {
         EXPECT_FALSE(family->isElementValid(id));
     }
+}
+
+TEST_F(OldTrackers, ThoseOfADocumentThatNamedPhysicalMembersNameTheirModels) {
+    switchOn(&StructuralSettings::setAnalyticalModelAutoCheckMemberSupports);
+    const ElementId post = memberOf(column(0, 0));
+    const ElementId girder = memberOf(beam({0, 0, 10}, {20, 0, 10}));
+    const Map<ElementId, ElementId> memberOfModel{{modelOf(post), post}, {modelOf(girder), girder}};
+    const auto asMember = [&](StoredValue& id) { id = StoredValue(memberOfModel.at(id.as<ElementId>())); };
+
+    // Before members had analytical models, the trackers named the members themselves; a level names no member.
+    StoredDocument file(doc());
+    file.dropUpgrade("ConvertToAnalyticalModels");
+    file.removeElement(modelOf(post)).objectIn<StructColumnUserData>(post).remove("m_analyticalModelId");
+    file.removeElement(modelOf(girder)).objectIn<StructFramUserData>(girder).remove("m_analyticalModelId");
+    file.element(getAnalyticalSetTrackerId(doc())).set("m_changedElements", IdSet{post, girder, ground});
+    StoredObject& octreeContainer = file.element(getAnalyticalOctreeTrackerId(doc()))["m_oOctreeContainer"].object();
+    for (StoredValue& entry : octreeContainer["m_cellMap"].items()) {
+        asMember(entry[0]);
+    }
+    for (StoredObject* leaf : file.objects<AnalyticalOctreeLeaf>()) {
+        for (StoredValue& id : (*leaf)["m_elementsInCell"].items()) {
+            asMember(id);
+        }
+    }
+    StoredValue& supportMap = file.element(getAnalyticalSupportTrackerId(doc()))["m_supportMap"];
+    ASSERT_FALSE(supportMap.items().empty());
+    for (StoredValue& entry : supportMap.items()) {
+        asMember(entry[0]);
+    }
+    for (StoredObject* record : file.objects<AnalyticalSupportInfo>()) {
+        asMember((*record)["m_supportingElement"]);
+    }
+    continueWith(file.open());
+
+    const IdSet models{modelOf(post), modelOf(girder)};
+    ASSERT_FALSE(models.contains(kInvalidId));
+    EXPECT_EQ(octree().getElements(), models);
+    Arr<const AnalyticalOctreeLeaf*> leaves;
+    octree().getOctreeRoot()->getAllLeaves(leaves);
+    IdSet filed;
+    for (const AnalyticalOctreeLeaf* leaf : leaves) {
+        filed.insert(leaf->getElementsInCell().begin(), leaf->getElementsInCell().end());
+    }
+    EXPECT_EQ(filed, models);
+    EXPECT_EQ(list(AnalyticalSet_Changed), models);
+
+    const AnalyticalSupportTracker& supports = *getAnalyticalSupportTracker(doc());
+    EXPECT_EQ(supports.getAnalyticalSupportData(girder), nullptr);
+    const AnalyticalSupportData* carried = supports.getAnalyticalSupportData(modelOf(girder));
+    ASSERT_NE(carried, nullptr);
+    ASSERT_EQ(carried->getSupportInfos().size(), 1u);
+    EXPECT_EQ(carried->getSupportInfos()[0]->getSupportingElement(), modelOf(post));
 }
 
 TEST(NewAnalyticalModel, NeedsNoTrackers) {
