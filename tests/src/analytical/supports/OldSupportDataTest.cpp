@@ -201,6 +201,45 @@ TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
     EXPECT_TRUE(!tracker.getOctreeContainer() || tracker.getOctreeContainer()->getElements().empty());
 }
 
+TEST_F(OldSupportDataRecords, TrackersThatOneVersionWroteEmptyAreFilledAgainFromTheModel) {
+    using namespace AnalyticalTrackUtil;
+    changeStructuralSettings(
+        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
+    footing({0, 0, 0});
+    footing({20, 0, 0});
+    const ElementId left = column({0, 0, 0});
+    const ElementId right = column({20, 0, 0});
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const ElementId diagonal = brace({40, 0, 0}, {50, 0, 10});
+    const AnalyticalSetTracker& lists = *getAnalyticalSetTracker(doc());
+    const IdSet filed = getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements();
+    IdSet pinned = lists.getPinnedElements().toSet();
+    const IdSet wallsAndBraces = lists.getWallsBraces().toSet();
+    ASSERT_EQ(wallsAndBraces, IdSet{modelId(diagonal)});
+    ASSERT_EQ(supportsOf(project, girder).size(), 2u);
+
+    // The support tracker of that version said that it had been written empty, with the other trackers.
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1984);
+    StoredObject& supports = file.element(getAnalyticalSupportTrackerId(doc())).setVersion(18);
+    supports["m_supportMap"].items().clear();
+    file.element(getAnalyticalOctreeTrackerId(doc()))
+        .set("m_oOctreeContainer", std::make_unique<AnalyticalOctreeContainer>(doc()));
+    file.element(getAnalyticalSetTrackerId(doc())).set("m_pinnedElemIds", IdSet{}).set("m_wallOrBraceIds", IdSet{});
+    continueWith(file.open());
+
+    EXPECT_FALSE(getAnalyticalSupportTracker(doc())->shouldUpgradeForClearedVersion());
+    EXPECT_EQ(getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements(), filed);
+    // Refilled, a brace with pinned ends counts as pinned too, and not only as bracing.
+    pinned.insert(modelId(diagonal));
+    EXPECT_EQ(getAnalyticalSetTracker(doc())->getPinnedElements().toSet(), pinned);
+    EXPECT_EQ(getAnalyticalSetTracker(doc())->getWallsBraces().toSet(), wallsAndBraces);
+    const SupportInfos found = supportsOf(project, girder);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->getSupportingElement(), modelId(left));
+    EXPECT_EQ(found[1]->getSupportingElement(), modelId(right));
+}
+
 TEST_F(OldSupportDataRecords, TheOldAutofixLeadersAndChainsMoveToTheAutofixTracker) {
     using namespace AnalyticalTrackUtil;
     // Left to autofix, two walls in a run make one chain behind one leader.

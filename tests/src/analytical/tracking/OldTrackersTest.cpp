@@ -47,6 +47,21 @@ TEST_F(OldTrackers, MissingOnesAreRecoveredFromTheModel) {
     EXPECT_TRUE(octreeTracker().isElementInOctree(added));
 }
 
+TEST_F(OldTrackers, MissingOnesFindTheSupportsWhereTheSettingsCheckThem) {
+    switchOn(&StructuralSettings::setAnalyticalModelAutoCheckMemberSupports);
+    const ElementId post = column(0, 0);
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    StoredDocument file(doc());
+    for (const ElementId id : trackerIds(doc())) {
+        file.removeElement(id);
+    }
+    continueWith(file.open());
+    const AnalyticalSupportData* carried = getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(girder);
+    ASSERT_NE(carried, nullptr);
+    ASSERT_EQ(carried->getSupportInfos().size(), 1u);
+    EXPECT_EQ(carried->getSupportInfos()[0]->getSupportingElement(), post);
+}
+
 TEST_F(OldTrackers, StaleIdsLeaveAllButTheChangedList) {
     const ElementId ordinary = column(10, 10);
     const ElementId inFamily = beam({10, 10, 10}, {30, 10, 10});
