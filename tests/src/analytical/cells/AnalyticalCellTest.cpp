@@ -6,8 +6,11 @@
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/cells/AnalyticalRigidLinks.h"
 #include "analytical/cells/AnalyticalWallCell.h"
+#include "analytical/chains/AnalyticalChainRef.h"
 #include "app/Settings.h"
 #include "app/Sketching.h"
+#include "app/Supports.h"
+#include "building/floors/SlopeOffsetCurveData.h"
 #include "database/files/StoredDocument.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "database/parameters/ParamTable.h"
@@ -236,6 +239,78 @@ TEST_F(Cells, FloorsAndWallsFromBeforeAutodetectionReadTheirPlanesInTheirOldMean
     EXPECT_EQ(kept.getAnalyticalProjectionType(Direction::Horizontal), Type::Center);
     EXPECT_EQ(kept.getAnalyticalProjectionType(Direction::Top), Type::Top);
     EXPECT_EQ(kept.getAnalyticalProjectionType(Direction::Bottom), Type::Bottom);
+}
+
+TEST_F(Cells, TheDumpOfAModelTellsTheLeadersThatItsCellFollows) {
+    changeStructuralSettings(
+        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
+    const ElementId deck = slab({0, 0, 10}, {20, 20, 10});
+    const ElementId bearing = wall({0, 0, 0}, {20, 0, 0});
+    const ElementId post = column(10, 10);
+    // The dump's lines without their indentation, from the first that begins the cell's part.
+    const auto cellLines = [&](ElementId member, const AString& first) {
+        Arr<AString> lines;
+        std::istringstream text(dumpAnalyticalModel(project, member));
+        for (AString line; std::getline(text, line);) {
+            line.erase(0, line.find_first_not_of(' '));
+            if (line == first || !lines.empty()) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    };
+    const auto id = [](ElementId leader) { return formatString("%lld", static_cast<long long>(leader.value())); };
+    // The base part names the cell's chain in one line, or in two when there is one.
+    const auto expectBase = [](const AnalyticalCell& cell, const Arr<AString>& lines) {
+        const AnalyticalChainRef* chain = cell.getChainRef();
+        EXPECT_EQ(lines.at(1), chain ? formatString("AnalyticalChainRef:  chainTag == %d", chain->getChainTag())
+                                     : AString("Not in Analytical Chain"));
+        return chain ? 3u : 2u;
+    };
+
+    // The wall and the column under the floor follow it at their tops, and the floor's edge over the wall follows the
+    // wall.
+    const auto& onWall = dynamic_cast<const AnalyticalWallCell&>(*AnalyticalCell::getCell(doc(), bearing));
+    EXPECT_EQ(onWall.getTopLeader(), modelId(deck));
+    const Arr<AString> wallLines = cellLines(bearing, "Analytical Wall Cell:");
+    ASSERT_GE(wallLines.size(), 4u) << dumpAnalyticalModel(project, bearing);
+    const std::size_t afterWall = expectBase(onWall, wallLines);
+    ASSERT_EQ(wallLines.size(), afterWall + 2);
+    EXPECT_EQ(wallLines[afterWall], "Top Leader ID:  " + id(onWall.getTopLeader()));
+    EXPECT_EQ(wallLines[afterWall + 1], "Bottom Leader ID:  " + id(onWall.getBottomLeader()));
+
+    const auto& onColumn = dynamic_cast<const AnalyticalColumnCell&>(*AnalyticalCell::getCell(doc(), post));
+    EXPECT_EQ(onColumn.getTopLeader(), modelId(deck));
+    const Arr<AString> columnLines = cellLines(post, "Analytical Column Cell:");
+    ASSERT_GE(columnLines.size(), 6u) << dumpAnalyticalModel(project, post);
+    const std::size_t afterColumn = expectBase(onColumn, columnLines);
+    ASSERT_EQ(columnLines.size(), afterColumn + 4);
+    EXPECT_EQ(columnLines[afterColumn], "Top Leader ID:  " + id(onColumn.getTopLeader()));
+    EXPECT_EQ(columnLines[afterColumn + 1], "Bottom Leader ID:  " + id(onColumn.getBottomLeader()));
+    EXPECT_EQ(columnLines[afterColumn + 2], "XY Leaders (priority over chain):");
+    AString leaders;
+    for (const ElementId leader : onColumn.getLeaders()) {
+        leaders += id(leader) + ", ";
+    }
+    EXPECT_EQ(columnLines[afterColumn + 3], leaders.empty() ? AString("No leaders") : leaders);
+
+    // A floor tells each edge of its sketch with the leaders of that edge.
+    const auto& onFloor = *AnalyticalCell::getCell(doc(), deck);
+    const Arr<AString> floorLines = cellLines(deck, ">> Floor Leaders:");
+    ASSERT_GE(floorLines.size(), 2u) << dumpAnalyticalModel(project, deck);
+    const std::size_t afterFloor = expectBase(onFloor, floorLines);
+    const Arr<ElementId> edges = sketchCurves(project, deck);
+    ASSERT_EQ(floorLines.size(), afterFloor + 2 * edges.size()) << dumpAnalyticalModel(project, deck);
+    EXPECT_EQ(project.get<CurveElem>(edges[0]).getCell<SlopeOffsetCurveData>()->getPrimaryLeader(), modelId(bearing));
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const auto& curve = project.get<CurveElem>(edges[i]);
+        const SlopeOffsetCurveData& edge = *curve.getCell<SlopeOffsetCurveData>();
+        EXPECT_EQ(floorLines[afterFloor + 2 * i],
+                  formatString("Auto-detect for Curve with tag %d is %s", curve.getTag(),
+                               edge.isAutodetectDisabled() ? "disabled" : "enabled"));
+        EXPECT_EQ(floorLines[afterFloor + 2 * i + 1],
+                  "Leader Elements = (" + id(edge.getPrimaryLeader()) + ", " + id(edge.getSecondaryLeader()) + ")");
+    }
 }
 
 TEST_F(Cells, AColumnUnderACurvedBeamIsAVertexOfItsApproximation) {

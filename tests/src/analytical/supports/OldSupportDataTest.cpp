@@ -201,6 +201,52 @@ TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
     EXPECT_TRUE(!tracker.getOctreeContainer() || tracker.getOctreeContainer()->getElements().empty());
 }
 
+TEST_F(OldSupportDataRecords, TheOctreeOfTheOneTrackerMovesIntoAContainerAndTheSupportsAreFoundAnew) {
+    using namespace AnalyticalTrackUtil;
+    changeStructuralSettings(
+        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
+    footing({0, 0, 0});
+    footing({20, 0, 0});
+    const ElementId left = column({0, 0, 0});
+    const ElementId right = column({20, 0, 0});
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const IdSet filed = getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements();
+    const IdSet near =
+        getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(girder))->getNeighbors().toSet();
+    ASSERT_TRUE(near.contains(modelId(left)) && near.contains(modelId(right)));
+
+    // Before the octree had a container, the one tracker held its root and its map of cells, and a support graph that
+    // this test leaves knowing nothing; the tracker is of a version that asks to be filled again.
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1817);
+    StoredObject& supports = file.element(getAnalyticalSupportTrackerId(doc())).setVersion(17);
+    StoredObject& container = file.element(getAnalyticalOctreeTrackerId(doc()))["m_oOctreeContainer"].object();
+    supports.set("m_oOctree", container["m_oOctreeRoot"]).set("m_cellMap", container["m_cellMap"]);
+    for (StoredValue& entry : supports["m_supportMap"].items()) {
+        entry[1]
+            .object()
+            .set("m_oInfoArray", SupportInfos{})
+            .set("m_neighbors", IdSet{})
+            .set("m_elementsSupported", IdSet{});
+    }
+    for (const ElementId id : {getAnalyticalOctreeTrackerId(doc()), getAnalyticalSetTrackerId(doc()),
+                               getAnalyticalAutofixTrackerId(doc())}) {
+        file.removeElement(id);
+    }
+    continueWith(file.open());
+
+    EXPECT_EQ(getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements(), filed);
+    const AnalyticalSupportTracker& tracker = *getAnalyticalSupportTracker(doc());
+    EXPECT_EQ(tracker.getOctreeContainer(), nullptr);
+    EXPECT_EQ(tracker.getOctreeRoot(), nullptr);
+    EXPECT_TRUE(tracker.getCellMap().empty());
+    EXPECT_EQ(tracker.getAnalyticalSupportData(modelId(girder))->getNeighbors().toSet(), near);
+    const SupportInfos found = supportsOf(project, girder);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->getSupportingElement(), modelId(left));
+    EXPECT_EQ(found[1]->getSupportingElement(), modelId(right));
+}
+
 TEST_F(OldSupportDataRecords, TrackersThatOneVersionWroteEmptyAreFilledAgainFromTheModel) {
     using namespace AnalyticalTrackUtil;
     changeStructuralSettings(
