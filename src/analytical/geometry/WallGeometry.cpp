@@ -91,12 +91,6 @@ Owner<Surface> getWallAnalyticalSurface(const VWall& wall) {
     return face ? face->getSurface().copy() : getWallProjectionSurface(wall);
 }
 
-std::optional<Arr<WallPlacement>> determinePlacementOfPoints(const VWall& wall, const OwnerArr<GCurve>& curves,
-                                                             double tol, const Arr<XYZ>& points, const Outline* box) {
-    const Owner<Surface> surface = getWallAnalyticalSurface(wall);
-    return surface ? determinePlacementOfPoints(*surface, curves, tol, points, box) : std::nullopt;
-}
-
 std::optional<BaseAndTopCurves> getBaseAndTopWallCurves(const VWall& wall, const OwnerArr<GCurve>& curves, double tol) {
     const Owner<Surface> surface = getWallAnalyticalSurface(wall);
     return surface ? getBaseAndTopWallCurves(*surface, curves, tol) : std::nullopt;

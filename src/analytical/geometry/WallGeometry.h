@@ -16,10 +16,7 @@ Owner<Surface> getWallProjectionSurface(const VWall& wall);
 /// The surface of its model's face, or else the projection surface. Null when there is neither.
 Owner<Surface> getWallAnalyticalSurface(const VWall& wall);
 
-// These answer nothing when the wall has no surface.
-std::optional<Arr<WallPlacement>> determinePlacementOfPoints(const VWall& wall, const OwnerArr<GCurve>& curves,
-                                                             double tol, const Arr<XYZ>& points,
-                                                             const Outline* box = nullptr);
+/// Nothing when the wall has no surface.
 std::optional<BaseAndTopCurves> getBaseAndTopWallCurves(const VWall& wall, const OwnerArr<GCurve>& curves, double tol);
 
 /// Nothing when the wall's path lies in no plane.

@@ -282,7 +282,7 @@ bool Hub::isValidHost(const Element* candidate) const {
         throw ArgumentNullException("candidate");
     }
     const HubIdentityCell* identity = identityOrWarn(*this);
-    return identity && identity->isValidHost_(candidate);
+    return identity && identity->isValidHost(candidate);
 }
 
 bool Hub::isBetterHostCandidate(const Pick* current, const Pick* alternative) const {
@@ -413,11 +413,11 @@ bool Hub::isValidHost(const Pick* pick) const {
         return true;
     }
     const HubIdentityCell* identity = identityOrWarn(*this);
-    if (!identity || !identity->isValidHost_(pick)) {
+    if (!identity || !identity->isValidHost(pick)) {
         return false;
     }
     const HubHostingCell* hosting = hostingOrWarn(*this);
-    return hosting && hosting->isValidHost_(pick);
+    return hosting && hosting->isValidHost(pick);
 }
 
 namespace {
@@ -578,12 +578,12 @@ void Hub::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
         return;
     }
     Arr<Atom> positionParents;
-    hosting->getPositionAtoms_(positionParents);
+    getPositionAtoms(&positionParents);
     position->setParents(positionParents);
     steps.push_back(std::move(position));
 
     Arr<Atom> hostingParents{positionAtom(getId())};
-    hosting->getHostingAtoms_(hostingParents);
+    hosting->getHostingAtoms(&hostingParents);
     steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::hubHosting, getId()), hostingParents));
     Element::getDetermRegenSteps(steps);
 }
@@ -615,7 +615,7 @@ Err Hub::finishOrGetParents(Arr<Atom>* parents) {
     }
     Owner<GRep> graphics = createBaseGRep();
     graphics->setGStyleId(getDocument().getCategoryTable().getGStyleId(getCategoryId(), GStyleType::Projection));
-    hosting->updateGRep_(*graphics);
+    hosting->updateGRep(graphics.get());
     graphics->setBBox();
     addGRep(std::move(graphics));
     setFinished(true);

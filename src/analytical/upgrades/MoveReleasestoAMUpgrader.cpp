@@ -33,9 +33,12 @@ void handOverReleases(const AnalyticalModelCreated& event) {
     if (!stick || !stick->getDocument().isLoading()) {
         return;
     }
-    if (const StoredReleases* stored = findStoredReleases(stick->getElementId())) {
-        stick->setRelease(0, toEndRelease(stored->startOrBottom));
-        stick->setRelease(1, toEndRelease(stored->endOrTop));
+    const ElementId memberId = stick->getElementId();
+    const StructRelease* startOrBottom = MoveReleasestoAMUpgrader::getStickElementReleasesStartBottom(memberId);
+    const StructRelease* endOrTop = MoveReleasestoAMUpgrader::getStickElementReleasesEndTop(memberId);
+    if (startOrBottom && endOrTop) {
+        stick->setRelease(0, toEndRelease(*startOrBottom));
+        stick->setRelease(1, toEndRelease(*endOrTop));
     }
 }
 
