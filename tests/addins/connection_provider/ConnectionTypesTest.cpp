@@ -200,9 +200,17 @@ TEST_F(ConnectionTypes, AConnectionIsOfferedTheTypesThatFitItsMembersAndTakesThe
     EXPECT_FALSE(after.isRemovable(Types::clip));
     EXPECT_TRUE(after.isRemovable(Types::notch));
 
-    // A single member is offered the type for its kind, and no type that needs two.
+    // A single member is offered the type for its kind, and no type that needs two, nor one that needs a point that
+    // the connection does not have; connections selected together are offered only the detailed types that fit them
+    // all.
     const ElementId onColumn = generic({column});
     EXPECT_EQ(offered(onColumn), (IdSet{genericType, types[Types::basePlate]}));
+    const ElementId onBeam = generic({beam});
+    EXPECT_EQ(offered(onBeam), IdSet{genericType});
+    EXPECT_EQ(offeredConnectionTypes(project, {onColumn, onBeam}), IdSet{genericType});
+    const ElementId onOtherColumn = generic({placeColumn(project, columnType, {30, 0, 0}, 20)});
+    EXPECT_EQ(offeredConnectionTypes(project, {onColumn, onOtherColumn}),
+              (IdSet{genericType, types[Types::basePlate]}));
 }
 
 TEST_F(ConnectionTypes, AChosenDetailedTypeLinksTheConnectionItselfAndItsPlateFollowsTheFrame) {
