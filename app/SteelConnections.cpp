@@ -116,6 +116,18 @@ void removeConnectionMembers(Project& project, ElementId connectionId, const Arr
     });
 }
 
+void addConnectionMembers(Project& project, ElementId connectionId, const Arr<Pick>& picks) {
+    requirePicksApplicable(project.document(), picks);
+    project.edit("Add connection members",
+                 [&] { project.document().require<StructuralConnectionHandler>(connectionId).addReferences(picks); });
+}
+
+void removeConnectionMembers(Project& project, ElementId connectionId, const Arr<Pick>& picks) {
+    project.edit("Remove connection members", [&] {
+        project.document().require<StructuralConnectionHandler>(connectionId).removeReferences(picks);
+    });
+}
+
 bool canBreakConnections(Project& project, const Arr<ElementId>& connectionIds) {
     return DLLAccess_Trabeon::getInstance().areConnectionsBreakable(&project.document(), connectionIds);
 }

@@ -36,6 +36,10 @@ void chooseConnectionType(Project& project, const Arr<ElementId>& connectionIds,
 void addConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
 /// Throws ArgumentException for an element that is no member of the connection.
 void removeConnectionMembers(Project& project, ElementId connectionId, const Arr<ElementId>& memberIds);
+/// The same for picked members, each a whole element or a part of a connection, such as the plate of a clip. Throws
+/// ArgumentException for a pick that the connection cannot take or has already, or when removing, does not have.
+void addConnectionMembers(Project& project, ElementId connectionId, const Arr<Pick>& picks);
+void removeConnectionMembers(Project& project, ElementId connectionId, const Arr<Pick>& picks);
 /// Whether every one of the connections can be broken: each must be a detailed connection whose type the provider
 /// supports, or a custom one, neither failed, in a group nor being edited as a custom connection. False for an empty
 /// list and for an id that is not a connection.

@@ -6,6 +6,7 @@
 #include "app/Annotations.h"
 #include "app/CommandFailed.h"
 #include "app/Datums.h"
+#include "app/SteelConnections.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionBreak.h"
 #include "connections/StructuralConnectionTypesLoader.h"
@@ -173,6 +174,22 @@ TEST_F(ConnectionBreak, AListStopsAtTheFirstIdThatIsNoConnection) {
     EXPECT_TRUE(breakConnections(project, {}));
     // A generic connection is no part of the model: its break fails, and says so.
     EXPECT_FALSE(breakConnections(project, {second}));
+}
+
+// Before any break: a part joins another connection, and leaves it, by its pick.
+TEST_F(ConnectionBreak, APartJoinsAndLeavesAConnectionByItsPick) {
+    const ElementId other = placeGenericConnection(project, {column});
+    const Pick plate = *SubelementHelper::createHelper(doc().require(clip))->getSubelementPick(kPlate);
+    addConnectionMembers(project, other, Arr<Pick>{plate});
+    EXPECT_EQ(members(other), (Arr<InputMemberId>{whole(column), InputMemberId(clip, kPlate)}));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { addConnectionMembers(project, other, Arr<Pick>{plate}); }, "picks"));
+
+    removeConnectionMembers(project, other, Arr<Pick>{plate});
+    EXPECT_EQ(members(other), Arr<InputMemberId>{whole(column)});
+    EXPECT_TRUE(
+        refuses<ArgumentException>([&] { removeConnectionMembers(project, other, Arr<Pick>{plate}); }, "picks"));
+    project.undo();
+    EXPECT_EQ(members(other), (Arr<InputMemberId>{whole(column), InputMemberId(clip, kPlate)}));
 }
 
 }  // namespace
