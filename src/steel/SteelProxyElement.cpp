@@ -93,9 +93,6 @@ ElementId proxyCategoryOfObjectType(GeomObjectType type) {
 
 SteelProxyElement::SteelProxyElement(ADocument& doc, GeomObjectType type) : Element(doc), m_type(checkedType(type)) {}
 
-SteelProxyElement::SteelProxyElement(ADocument& doc, GeomObjectType type, bool /*checked*/)
-    : Element(doc), m_type(type) {}
-
 SteelProxyElement* SteelProxyElement::create(ADocument* aDoc, GeomObjectType type) {
     requireNonNull(aDoc, "aDoc");
     checkedType(type);

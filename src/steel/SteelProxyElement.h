@@ -64,9 +64,6 @@ public:
     ParameterValue getParameterValueImpl(ElementId paramId) const override;
     Err setParameterValueImpl(ElementId paramId, const ParameterValue& value) override;
 
-protected:
-    SteelProxyElement(ADocument& doc, GeomObjectType type, bool checked);
-
 private:
     friend class PersistentClass<SteelProxyElement, Element>;
 

@@ -180,6 +180,8 @@ TEST_F(ConnectionGeometry, MembersTellTheirPriorityReachAndCurve) {
     const ConnectedMemberGeometry beamMember(project.get<Element>(beam), InputMemberId::kWholeElement);
     EXPECT_EQ(columnMember.getPriority(), 5);
     EXPECT_EQ(beamMember.getPriority(), 3);
+    const ElementId footing = placeFooting(project, addFootingType(project, 2, 2, 1), {50, 0, 0});
+    EXPECT_EQ(ConnectedMemberGeometry(project.get<Element>(footing), InputMemberId::kWholeElement).getPriority(), 1);
     double width = 0;
     double height = 0;
     ASSERT_TRUE(beamMember.getSectionSize(&width, &height));
