@@ -79,6 +79,22 @@ TEST_F(ConnectionPreviews, AGenericTypeShowsTheBuiltInBitmapNearestInSize) {
               findString("String_Structural_StructuralConnectionTypeGenericDescription"));
 }
 
+TEST_F(ConnectionPreviews, ACustomTypeShowsTheBuiltInCustomBitmapNearestInSize) {
+    const ElementId generic = project.edit("Generic", [&] {
+        return StructuralConnectionHandlerType::createDefaultStructuralConnectionHandlerType(doc());
+    });
+    const ElementId custom =
+        project.edit("Custom", [&] { return StructuralConnectionHandlerType::createCustom(doc())->getId(); });
+    for (const auto& [requested, expected] : Arr<std::pair<int, int>>{{40, 32}, {48, 64}, {100, 128}}) {
+        SCOPED_TRACE(requested);
+        const BitmapHandle customImage = getElementTypePreviewImage(doc(), custom, requested, requested);
+        const BitmapHandle genericImage = getElementTypePreviewImage(doc(), generic, requested, requested);
+        ASSERT_TRUE(customImage && genericImage);
+        EXPECT_EQ(customImage->getWidth(), expected);
+        EXPECT_NE(customImage->getBytes(), genericImage->getBytes()) << "a custom type is drawn with its own marks";
+    }
+}
+
 TEST_F(ConnectionPreviews, ThePreviewOfATypeOnAConnectionIsACopyOfItWithADuplicatedType) {
     const ElementId clip = load(Types::clip);
     const ElementId notch = load(Types::notch);
