@@ -114,7 +114,6 @@ public:
     bool canBeCopied() const override;
     bool canBeRenamed() const override;
     bool allowToDeleteLastSymbolOfFamily() const override { return !isGeneric(); }
-    bool canBeDeleted() const override { return true; }
     void listParams(Arr<ElementId>& ids) const override;
     bool isParameterModifiableImpl(ElementId paramId) const override;
 

@@ -80,6 +80,18 @@ TEST_F(ConnectionElement, GenericTypesTakeTheFirstFreeName) {
               "Generic Connection");
 }
 
+// A project keeps one generic type at least; any other type may go.
+TEST_F(ConnectionElement, TheLastGenericTypeCannotBeDeleted) {
+    const ElementId generic = connection(placeGenericConnection(project, {beam})).getTypeId();
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.remove(generic); }, "cannot be deleted"));
+
+    const ElementId other =
+        project.edit("Add type", [&] { return StructuralConnectionHandlerType::createGeneric(doc())->getId(); });
+    project.remove(generic);
+    EXPECT_FALSE(project.contains(generic));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.remove(other); }, "cannot be deleted"));
+}
+
 TEST_F(ConnectionElement, AConnectionNeedsMembersThatExist) {
     EXPECT_TRUE(refuses<ArgumentException>([&] { placeGenericConnection(project, {}); }, "at least one element"));
     // The members are refused by the connection, not by the caller of the creation.
