@@ -9,6 +9,7 @@
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "addins/steel_model/SteelObject.h"
+#include "app/Datums.h"
 #include "app/Selecting.h"
 #include "app/Views.h"
 #include "connections/ConnectionTypeChangedService.h"
@@ -515,6 +516,11 @@ TEST_F(ConnectionTypes, ApprovalTypesAreOfferedByNameAfterNone) {
     EXPECT_EQ(approval.getChoiceText(doc(), stage2), "Stage 2");
     EXPECT_FALSE(StructuralConnectionApprovalType::isValidApprovalTypeName(doc(), "Stage 2"));
     EXPECT_TRUE(StructuralConnectionApprovalType::isValidApprovalTypeName(doc(), "Stage 3"));
+
+    // Renamed, an approval type may not take the name of another.
+    EXPECT_TRUE(refuses<ArgumentException>([&] { rename(project, stage10, "Stage 2"); }, "already in use"));
+    rename(project, stage10, "Stage 3");
+    EXPECT_EQ(project.get(stage10).getName(), "Stage 3");
 }
 
 TEST_F(ConnectionTypes, APastedConnectionTakesTheApprovalTypeOfTheSameNameAndLosesADeletedOne) {

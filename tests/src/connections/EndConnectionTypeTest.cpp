@@ -41,6 +41,11 @@ TEST_F(EndConnectionType, ANewProjectHasFive) {
     EXPECT_EQ(kinds,
               (Arr<StructuralConnectionApplyTo>{BeamsAndBraces, BeamsAndBraces, ColumnTop, ColumnTop, ColumnBase}));
     EXPECT_EQ(names.size(), 5u);
+
+    // Renamed, one may not take the name of another.
+    const IdSet ids = StructuralConnectionType::getAllStructuralConnectionTypeIds(doc());
+    const AString taken = type(*ids.rbegin()).getName();
+    EXPECT_TRUE(refuses<ArgumentException>([&] { rename(project, *ids.begin(), taken); }, "already in use"));
 }
 
 TEST_F(EndConnectionType, ItTakesOnlyASymbolForItsKindOfEnd) {
