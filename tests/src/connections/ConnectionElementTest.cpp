@@ -100,6 +100,40 @@ TEST_F(ConnectionElement, AConnectionNeedsMembersThatExist) {
         refuses<InternalException>([&] { placeGenericConnection(project, {ElementId{9999}}); }, "applicable category"));
 }
 
+// Another module makes a connection of a type: the members must be given, the type must be a connection type, and a
+// detailed type one whose provider is there.
+TEST_F(ConnectionElement, AConnectionOfATypeNeedsMembersAConnectionTypeAndAProviderForIt) {
+    const ElementId generic = connection(placeGenericConnection(project, {column})).getTypeId();
+    // A type of a provider that this program lacks, as a file from elsewhere brings it.
+    const ElementId unsupported =
+        project.edit("Type", [&] { return StructuralConnectionHandlerType::createGeneric(doc())->getId(); });
+    StoredDocument file(doc());
+    file.element(unsupported).set("m_connectionGuid", GUIDvalue{"6A0C2E44-1B7D-4F0A-9E35-0D8C7B2F4A11"});
+    continueWith(file.open());
+    ASSERT_FALSE(StructuralConnectionUtil::isGenericConnectionType(doc(), unsupported));
+    using Create = std::function<StructuralConnectionHandler*(const Arr<ElementId>&, ElementId)>;
+    const std::pair<const char*, Create> forms[] = {
+        {"with a type", [&](const Arr<ElementId>& ids,
+                            ElementId type) { return StructuralConnectionHandler::create(doc(), ids, type); }},
+        {"with a type and a text",
+         [&](const Arr<ElementId>& ids, ElementId type) {
+             return StructuralConnectionHandler::create(doc(), ids, type, AString("as given"));
+         }},
+    };
+    for (const auto& [form, create] : forms) {
+        SCOPED_TRACE(form);
+        const auto connect = [&](const Arr<ElementId>& ids, ElementId type) {
+            return project.edit("Connect", [&] { return create(ids, type)->getId(); });
+        };
+        EXPECT_TRUE(refuses<ArgumentException>([&] { connect({}, generic); }, "at least one element id"));
+        EXPECT_TRUE(refuses<ArgumentException>([&] { connect({beam}, beam); }, "is not a valid"));
+        EXPECT_TRUE(refuses<ArgumentException>([&] { connect({beam}, unsupported); }, "Missing detailed"));
+        const ElementId made = connect({beam}, generic);
+        EXPECT_EQ(members(made), Arr<InputMemberId>{whole(beam)});
+        EXPECT_EQ(connection(made).getTypeId(), generic);
+    }
+}
+
 TEST_F(ConnectionElement, PlacingAndAddingTakeOnlyWhatTheActiveOptionMayReferTo) {
     const ElementId secondary = addDesignOption(project, "Longer beam");
     const ElementId other = placeBeam(project, beamType, {0, 0, 10}, {0, 20, 10});
