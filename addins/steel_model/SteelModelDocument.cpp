@@ -631,6 +631,19 @@ void SteelModelDocument::afterRestore(const IdSet& restoredIds, const IdSet& rem
 // Merging
 
 void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOutcome& merge) {
+    if (merge.recordsCopied.contains(SteelModelInfo::kInfoType)) {
+        // This version had no objects, and the merge gave it the other version's record whole: only the objects of
+        // the elements that came over are taken from it below, and the commit lets go of the rest. Those of the
+        // elements that stay would name elements that show no object here.
+        for (const GUIDvalue& guid : info().getObjectIds()) {
+            m_changed.insert(guid);
+        }
+        m_objects.clear();
+        m_byElement.clear();
+        m_connectionsOnMember.clear();
+        m_looseOnMember.clear();
+        m_queue.clear();
+    }
     followNewIds(merge.newIds);
     Set<GUIDvalue> roots;
     for (const ElementId id : merge.gone) {

@@ -115,7 +115,7 @@ void touchAsChanged(ADocument& doc, const IdSet& ids) {
     }
 }
 
-void mergeRecords(ADocument& target, const ADocument& source, const MergeOutcome& outcome) {
+void mergeRecords(ADocument& target, const ADocument& source, MergeOutcome& outcome) {
     for (const AppInfo* theirs : source.getAppInfos()) {
         if (!target.getAppInfo(theirs->getInfoType()) &&
             AppInfo::isAppInfoTypeAccessible(target, theirs->getInfoType())) {
@@ -123,6 +123,7 @@ void mergeRecords(ADocument& target, const ADocument& source, const MergeOutcome
             remapIds(
                 *copy, [](ElementId id) { return id; }, &target);
             target.addAppInfo(std::move(copy));
+            outcome.recordsCopied.insert(theirs->getInfoType());
         }
     }
     for (AppInfo* record : target.getAppInfos()) {

@@ -30,6 +30,9 @@ struct MergeOutcome {
     IdSet gone;
     IdSet kept;
     IdSet takenOver;
+    /// The records that this version lacked and that came over whole, as the other version has them. What such a
+    /// record holds of the elements that stay here was never this version's.
+    Set<AppInfoType> recordsCopied;
 };
 
 /// Raised inside the merge's transaction once the application records have heard of it. Whoever keeps data of the

@@ -188,6 +188,35 @@ TEST_F(SteelModelLink, AMaterialThatASynchronisationRenumbersKeepsAKeyOfItsOwn) 
     synchronise(other);
 }
 
+/// A copy that has never had a fabricated element takes in the central's fabrication with its first synchronisation:
+/// the objects of the elements that come over, and none of an element that it keeps as it has it.
+TEST_F(SteelModelLink, ACopyWithNoFabricationTakesInTheObjectsOfWhatComesOverOnly) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+    const TestCentral central(project, "FirstFabrication");
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    fabricate(b1);
+    const GUIDvalue b2Object = fabricate(b2);
+    synchronise(project);
+    // The other user, who has seen neither, checks out b1 and changes it: that version stays, unfabricated.
+    checkOut(other, {b1});
+    moveEnd(other, b1, 1, {25, 0, 10});
+    synchronise(other);
+    const auto expectLinkedBothWays = [&](Project& copy) {
+        EXPECT_FALSE(SteelElementCell::getExternalId(&copy.document(), b1).isValid());
+        EXPECT_FALSE(model.getObjectIdOfElement(copy.document(), b1).isValid());
+        EXPECT_EQ(SteelElementCell::getExternalId(&copy.document(), b2), b2Object);
+        EXPECT_EQ(model.getObjectIdOfElement(copy.document(), b2), b2Object);
+    };
+    expectLinkedBothWays(other);
+    // So the central has it, and this copy once it takes it in.
+    moveEnd(project, b1, 1, {22, 0, 10});
+    synchronise(project);
+    expectLinkedBothWays(project);
+    Project opened = app.open(central.path());
+    expectLinkedBothWays(opened);
+}
+
 TEST_F(SteelModelLink, ADeletedConnectionTakesItsObjectAlongAndUndoBringsBothBack) {
     const ElementId clip = connect({c, b1});
     const GUIDvalue connection = SteelElementCell::getExternalId(&doc(), clip);
