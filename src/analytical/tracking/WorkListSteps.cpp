@@ -99,7 +99,10 @@ Err AnalyticalSupplementalSetSetRegenStep::executeOrGetParents(ADocument& doc, A
         setStepDidNothing();
         return Err::Ok;
     }
-    sets->addElements(getList(), supports->getSupplementalElemIds(getList()));
+    // The support tracker keeps its further work unfiltered when members go; what is gone is not handed on.
+    IdSet present = supports->getSupplementalElemIds(getList());
+    std::erase_if(present, [&](ElementId id) { return !doc.isElementValid(id); });
+    sets->addElements(getList(), present);
     // The set is to be emptied also when the list had all of its ids already.
     setStepAlwaysNonConstant();
     return Err::Ok;

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalyticalModelStick.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
 #include "app/AnalyticalChecks.h"
 #include "foundation/Options.h"
 #include "src/analytical/TrackerTest.h"
@@ -36,6 +37,21 @@ TEST_F(WorkLists, KeepWhatTheChecksOnDemandWillNeed) {
     for (const auto set : kept) {
         EXPECT_EQ(list(set), IdSet{*ids.rbegin()}) << set;
     }
+}
+
+// The support tracker keeps the members that it finds more work for until that work is handed on, and does not filter
+// them when members go: of a member that goes first, the work is not handed on, so the lists name only what is there.
+TEST_F(WorkLists, WorkFoundForAMemberThatGoesBeforeItIsHandedOnStaysBehind) {
+    const ElementId kept = column(10, 10);
+    const ElementId gone = column(50, 50);
+    project.edit("Queue and delete", [&] {
+        AnalyticalSupportTracker& supports = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc());
+        supports.addSupplementalElemIds(AnalyticalSet_SupportCheck, {kept, gone});
+        supports.addSupplementalElemIds(AnalyticalSet_ConsistencyUpdate, {kept, gone});
+        project.remove(memberOf(gone));
+    });
+    EXPECT_EQ(list(AnalyticalSet_SupportCheck), IdSet{kept});
+    EXPECT_EQ(list(AnalyticalSet_ConsistencyUpdate), IdSet{kept});
 }
 
 TEST_F(WorkLists, AParameterQueuesOnlyTheStagesThatReadIt) {
