@@ -4,6 +4,7 @@
 #include "analytical/checks/CheckSettings.h"
 #include "analytical/checks/ElementFilters.h"
 #include "app/Datums.h"
+#include "database/modules/DLLAccess_Trabeon.h"
 #include "framing/StructRelease.h"
 
 namespace trabeon::AnalyticalUtil {
@@ -24,7 +25,10 @@ protected:
 };
 
 TEST_F(ConsistencyCheck, ToleranceIsNeverZero) {
+    // The interface hands on the setting as it stands.
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
     EXPECT_EQ(getAnalyticalSupportTolerance(doc()), 1);
+    EXPECT_EQ(module.getAnalyticalModelSupportDistanceTolerance(doc()), 1);
     EXPECT_EQ(getAnalyticalPhysicalDiscrepancyTolerance(doc()), 0.5);
     EXPECT_TRUE(isGapEnabled(doc()));
     changeStructuralSettings(project, [](StructuralSettings& settings) {
@@ -32,6 +36,7 @@ TEST_F(ConsistencyCheck, ToleranceIsNeverZero) {
         settings.setAnalyticalLinkAutofixTolerance(0);
     });
     EXPECT_EQ(getAnalyticalSupportTolerance(doc()), 1e-9);
+    EXPECT_EQ(module.getAnalyticalModelSupportDistanceTolerance(doc()), 0);
     EXPECT_EQ(getAnalyticalLinkAutofixTolerance(doc()), 0);
 }
 
