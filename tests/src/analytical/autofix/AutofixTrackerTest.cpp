@@ -597,5 +597,54 @@ TEST_F(Tracker, AnOldDocumentThatNamedPhysicalMembersNamesTheirModels) {
     EXPECT_EQ(converted->getOwnerId(), modelId(lower));
 }
 
+TEST_F(Tracker, TheChainsOfAnOldDocumentThatNamedPhysicalMembersNameTheirModels) {
+    allowChainStatusWarnings();
+    const ElementId lower = column(0, 0);
+    const ElementId upper = column(0.3, 0, 10, 20);
+    const int chainId = tracker().getChainId(modelId(lower));
+    ASSERT_GE(chainId, 0);
+    const AnalyticalChain& chain = *tracker().getChain(chainId);
+    ASSERT_EQ(chain.getMemberIds(), (IdSet{modelId(lower), modelId(upper)}));
+    const bool lowerLeads = chain.getLeaderId() == modelId(lower);
+    IdSet upperNeighbors;
+    chain.getNeighborIds(modelId(upper), upperNeighbors);
+    ASSERT_TRUE(upperNeighbors.contains(modelId(lower)));
+
+    // The chain named the members, as its members' neighbours did; the level names no member.
+    const Map<ElementId, ElementId> memberOfModel{{modelId(lower), lower}, {modelId(upper), upper}};
+    const auto asMember = [&](StoredValue& id) {
+        const auto member = memberOfModel.find(id.as<ElementId>());
+        id = StoredValue(member != memberOfModel.end() ? member->second : id.as<ElementId>());
+    };
+    StoredDocument file(doc());
+    file.removeElement(modelId(lower)).removeElement(modelId(upper)).dropUpgrade("ConvertToAnalyticalModels");
+    for (const ElementId post : {lower, upper}) {
+        file.objectIn<StructColumnUserData>(post).remove("m_analyticalModelId");
+    }
+    StoredObject& autofix = file.element(AnalyticalTrackUtil::getAnalyticalAutofixTrackerId(doc()));
+    autofix.set("m_autofixMap", Map<ElementId, AnalyticalLeaderData>{})
+        .set("m_chainTagMap", Map<ElementId, int>{{lower, chainId}, {upper, chainId}});
+    StoredObject& stored = autofix["m_oaChains"][static_cast<std::size_t>(chainId)].object();
+    asMember(stored["m_leaderId"]);
+    for (StoredValue& entry : stored["m_chainMap"].items()) {
+        asMember(entry[0]);
+        StoredValue& neighbors = entry[1].object()["m_neighborIds"];
+        for (StoredValue& neighbor : neighbors.items()) {
+            asMember(neighbor);
+        }
+        neighbors.items().push_back(StoredValue(ground));
+    }
+    continueWith(file.open());
+
+    const AnalyticalChain* converted = tracker().getChain(chainId);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->getMemberIds(), (IdSet{modelId(lower), modelId(upper)}));
+    EXPECT_EQ(converted->getLeaderId(), modelId(lowerLeads ? lower : upper));
+    IdSet neighbors;
+    converted->getNeighborIds(modelId(upper), neighbors);
+    EXPECT_TRUE(neighbors.contains(modelId(lower)));
+    EXPECT_FALSE(neighbors.contains(ground) || neighbors.contains(lower));
+}
+
 }  // namespace
 }  // namespace trabeon
