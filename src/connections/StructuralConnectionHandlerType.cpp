@@ -241,7 +241,7 @@ StructuralConnectionHandlerType* StructuralConnectionHandlerType::createGeneric(
     return publicEntry([&] {
         auto type = std::make_unique<StructuralConnectionHandlerType>(doc, GUIDvalue{},
                                                                       CategoryId::structuralConnections, false);
-        type->setName(getUniqueNameForConnectionType(doc, loadString(kGenericConnectionName)));
+        type->setName(getUniqueNameForConnectionType(doc, loadString(getNameResourceId(false))));
         return StructuralConnectionHandlerTypeTracking::addConnectionHandlerType(doc, std::move(type));
     });
 }
@@ -322,7 +322,7 @@ AString StructuralConnectionHandlerType::getUniqueNameForConnectionType(const AD
 }
 
 AString StructuralConnectionHandlerType::getUniqueNameForCustomType(const ADocument& doc) {
-    return getUniqueNameForConnectionType(doc, loadString(kCustomConnectionName));
+    return getUniqueNameForConnectionType(doc, loadString(getNameResourceId(true)));
 }
 
 bool StructuralConnectionHandlerType::isConnectionTypeUnique(const ADocument& doc, const AString& name) {
@@ -462,7 +462,7 @@ void StructuralConnectionHandlerType::setFamilyName(const AString& familyName) {
 }
 
 AString StructuralConnectionHandlerType::getFamilyName() const {
-    return m_familyName.empty() ? loadString(kGenericConnectionName) : m_familyName;
+    return m_familyName.empty() ? loadString(getNameResourceId(false)) : m_familyName;
 }
 
 void StructuralConnectionHandlerType::getFamilyNameAndPartitionType(AString* name, PartitionType* type,
