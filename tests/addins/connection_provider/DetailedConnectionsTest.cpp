@@ -129,6 +129,11 @@ TEST_F(DetailedConnections, ATrimOverridesItsTypeFromTheStartAndKeepsItSo) {
     EXPECT_TRUE(connection(trim).getOverrideTypeParams());
     EXPECT_EQ(project.parameter(trim, ParamId::connectionOverridesTypeParams), 1);
     EXPECT_FALSE(project.document().getElement(trim)->isParameterModifiable(ParamId::connectionOverridesTypeParams));
+
+    // Selected alone, a modifier is offered the types of its own kind; with a connection of the other category, none.
+    const ElementId trimType = connection(trim).getTypeId();
+    EXPECT_EQ(offeredConnectionTypes(project, {trim}), IdSet{trimType});
+    EXPECT_TRUE(offeredConnectionTypes(project, {trim, placeGenericConnection(project, {beam})}).empty());
 }
 
 TEST_F(DetailedConnections, AClipThatLosesItsBeamBecomesGenericAndUnlinked) {

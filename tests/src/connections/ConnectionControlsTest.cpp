@@ -139,6 +139,15 @@ TEST_F(ConnectionControls, AConnectionSymbolTakesThePlaceOfTheDiscUntilItsMember
     click(project, boxes.front()->getId(), CoreId::HideConnectionSymbol);
     EXPECT_FALSE(connection(id).isSymbolVisibleForConnectedElement(beam));
     EXPECT_EQ(discs(), 1u);
+    // Ticked again, the box brings the symbol back.
+    select(project, id);
+    const Arr<const ConnElemCheckControl*> unticked = controlsOfClass<ConnElemCheckControl>(project);
+    ASSERT_EQ(unticked.size(), 1u);
+    EXPECT_FALSE(unticked.front()->isEnabled());
+    click(project, unticked.front()->getId(), CoreId::ShowConnectionSymbol);
+    EXPECT_TRUE(connection(id).isSymbolVisibleForConnectedElement(beam));
+    EXPECT_EQ(discs(), 0u);
+    project.undo();
 
     project.undo();
     EXPECT_TRUE(connection(id).isSymbolVisibleForConnectedElement(beam));
