@@ -10,6 +10,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/records/SymbolIdMgr.h"
+#include "foundation/DebugModes.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 
@@ -90,6 +91,27 @@ TEST_F(ConnectionElement, TheLastGenericTypeCannotBeDeleted) {
     project.remove(generic);
     EXPECT_FALSE(project.contains(generic));
     EXPECT_TRUE(refuses<ArgumentException>([&] { project.remove(other); }, "cannot be deleted"));
+}
+
+// What a user sees listed of a generic connection and of its type, after what every element or type lists.
+TEST_F(ConnectionElement, AGenericConnectionListsItsOwnParametersLastAndNoVolume) {
+    const ElementId id = placeGenericConnection(project, {beam});
+    const Arr<ElementId> own{ParamId::connectionApprovalStatus, ParamId::connectionCodeCheckingStatus,
+                             ParamId::connectionOverridesTypeParams, ParamId::connectionDetailedParameters,
+                             ParamId::connectionInputElements};
+    const auto endsWith = [](const Arr<ElementId>& listed, const Arr<ElementId>& last) {
+        return listed.size() >= last.size() && std::equal(last.begin(), last.end(), listed.end() - last.size());
+    };
+    for (const bool symbols : {false, true}) {
+        SCOPED_TRACE(symbols);
+        const ScopedDebugMode mode(DebugModes::EnableStructuralConnectionHandlerSymbol, symbols);
+        const Arr<ElementId> listed = project.get(id).getParameterIds();
+        EXPECT_TRUE(endsWith(listed, own));
+        EXPECT_EQ(std::ranges::count(listed, ParamId::volume), 0);
+        EXPECT_EQ(std::ranges::count(listed, ParamId::connectionSymbol), symbols ? 1 : 0);
+    }
+    EXPECT_TRUE(endsWith(project.get(connection(id).getTypeId()).getParameterIds(),
+                         {ParamId::connectionTypeDetailedParameters, ParamId::connectionTypeRanges}));
 }
 
 TEST_F(ConnectionElement, AConnectionNeedsMembersThatExist) {
