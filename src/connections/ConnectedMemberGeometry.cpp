@@ -73,13 +73,6 @@ ConnectedMemberGeometry::ConnectedMemberGeometry(const ConnectedMemberGeometry& 
       m_boxMin(other.m_boxMin),
       m_boxMax(other.m_boxMax) {}
 
-ConnectedMemberGeometry& ConnectedMemberGeometry::operator=(const ConnectedMemberGeometry& other) {
-    if (this != &other) {
-        *this = ConnectedMemberGeometry(other);
-    }
-    return *this;
-}
-
 ConnectedMemberGeometry::~ConnectedMemberGeometry() = default;
 
 int ConnectedMemberGeometry::getPriority() const {

@@ -25,7 +25,6 @@ public:
     ConnectedMemberGeometry(const Element& element, int subelementKey);
     ConnectedMemberGeometry(const ConnectedMemberGeometry& other);
     ConnectedMemberGeometry(ConnectedMemberGeometry&&) noexcept = default;
-    ConnectedMemberGeometry& operator=(const ConnectedMemberGeometry& other);
     ConnectedMemberGeometry& operator=(ConnectedMemberGeometry&&) noexcept = default;
     ~ConnectedMemberGeometry();
 
