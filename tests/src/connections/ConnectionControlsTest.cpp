@@ -40,6 +40,14 @@ protected:
         return texts;
     }
 
+    /// An end connection type of the kind, whose symbol is a line a fiftieth of a foot long on paper.
+    ElementId endTypeWithSymbol(const AString& name, StructuralConnectionApplyTo applyTo) {
+        FamilyDefinition family{name, CategoryId::connectionSymbols};
+        family.geometry.curves = {{{-0.01, 0, 0}, {0.01, 0, 0}}};
+        family.traits.structConnectionApplyTo = static_cast<int>(applyTo);
+        return addEndConnectionType(project, applyTo, name, addType(project, family));
+    }
+
     const ElementId plan = addPlan(project, addLevel(project, "Beams", 10));
     const ElementId id = placeConnection(project, {beam, column});
 };
@@ -113,14 +121,10 @@ TEST_F(ConnectionControls, ACheckBoxShowsAndSwitchesTheSymbolOfItsMember) {
 
 TEST_F(ConnectionControls, AConnectionSymbolTakesThePlaceOfTheDiscUntilItsMembersBoxIsUnticked) {
     const ScopedDebugMode symbols(DebugModes::EnableStructuralConnectionHandlerSymbol, true);
-    FamilyDefinition family{"Shear tab", CategoryId::connectionSymbols};
-    family.geometry.curves = {{{-0.01, 0, 0}, {0.01, 0, 0}}};
-    family.traits.structConnectionApplyTo = static_cast<int>(StructuralConnectionApplyTo::BeamsAndBraces);
-    const ElementId symbol = addType(project, family);
-    const ElementId endType =
-        addEndConnectionType(project, StructuralConnectionApplyTo::BeamsAndBraces, "Shear tab", symbol);
+    const ElementId endType = endTypeWithSymbol("Shear tab", StructuralConnectionApplyTo::BeamsAndBraces);
     project.edit("Symbol", [&] { doc().require<StructuralConnectionHandler>(id).setConnectionSymbolId(endType); });
-    ASSERT_EQ(connection(id).getConnectionFamilySymbol(), symbol);
+    ASSERT_EQ(connection(id).getConnectionFamilySymbol(),
+              project.get<StructuralConnectionType>(endType).getFamilySymbolId());
 
     const auto discs = [&] {
         bool useModel = true;
@@ -161,11 +165,7 @@ TEST_F(ConnectionControls, AConnectionSymbolTakesThePlaceOfTheDiscUntilItsMember
 // symbolic cutback, a length on paper, at the view's scale.
 TEST_F(ConnectionControls, InASectionAColumnsSymbolStandsBelowItsTopByTheCutbackOnPaper) {
     const ScopedDebugMode symbols(DebugModes::EnableStructuralConnectionHandlerSymbol, true);
-    FamilyDefinition family{"Cap", CategoryId::connectionSymbols};
-    family.geometry.curves = {{{-0.01, 0, 0}, {0.01, 0, 0}}};
-    family.traits.structConnectionApplyTo = static_cast<int>(StructuralConnectionApplyTo::ColumnTop);
-    const ElementId symbol = addType(project, family);
-    const ElementId endType = addEndConnectionType(project, StructuralConnectionApplyTo::ColumnTop, "Cap", symbol);
+    const ElementId endType = endTypeWithSymbol("Cap", StructuralConnectionApplyTo::ColumnTop);
     const ElementId shortColumn = placeColumn(project, columnType, {0, 30, 0}, 10);
     const ElementId onTop = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
     const ElementId capped = placeConnection(project, {shortColumn, onTop});
