@@ -1,6 +1,9 @@
 #include "database/regeneration/engine/StepGraph.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
+#include <stdexcept>
 
 namespace brelm {
 
@@ -45,6 +48,9 @@ StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
     if (!m_slots.isEmpty(m_slots[at])) {
         return m_slots[at].node;
     }
+    if (m_size == kMaxNodes) {
+        throw std::length_error("A regeneration pass has too many atoms.");
+    }
     const auto id = static_cast<NodeId>(m_size);
     if (m_size == m_pages.size() * kPageSize) {
         m_pages.push_back(std::make_unique<Node[]>(kPageSize));
@@ -64,24 +70,64 @@ const StepGraph::Node* StepGraph::find(const Atom& atom) const {
 }
 
 template <class T>
+void StepGraph::growRoom(Room<T>& room, std::size_t capacity) {
+    if (capacity <= room.capacity) {
+        return;
+    }
+    capacity = std::max(capacity, 2 * room.capacity);
+    auto items = std::make_unique_for_overwrite<T[]>(capacity);
+    std::copy_n(room.items.get(), room.used, items.get());
+    room.items = std::move(items);
+    room.capacity = capacity;
+}
+
+template <class T>
+void StepGraph::emptyRoom(Room<T>& room, std::size_t kept) {
+    room.used = 0;
+    for (Arr<Links>& places : room.vacated) {
+        places.clear();
+    }
+    if (room.capacity > kept) {
+        room.items = std::make_unique_for_overwrite<T[]>(kept);
+        room.capacity = kept;
+        for (Arr<Links>& places : room.vacated) {
+            places.shrink_to_fit();
+        }
+    }
+}
+
+template <class T>
 void StepGraph::reserve(Room<T>& room, Links& links, std::size_t count) {
     if (links.capacity - links.size >= count) {
         return;
     }
     const auto capacity = static_cast<std::uint32_t>(
         std::max<std::size_t>(links.size + count, links.capacity == 0 ? kFirstLinks : std::size_t{2} * links.capacity));
-    // The last run grows where it is; any other moves to the end.
-    const bool isLast = links.capacity != 0 && links.begin + links.capacity == room.used;
-    const std::size_t begin = isLast ? links.begin : room.used;
-    if (begin + capacity > room.items.size()) {
-        room.items.resize(std::max(begin + capacity, 2 * room.items.size()));
+    // The last run grows where it is; any other moves to a place that a run left, or to the end.
+    if (links.capacity != 0 && links.begin + links.capacity == room.used) {
+        growRoom(room, links.begin + capacity);
+        room.used = links.begin + capacity;
+        links.capacity = capacity;
+        return;
     }
-    if (!isLast) {
-        std::copy_n(room.items.begin() + links.begin, links.size, room.items.begin() + begin);
-        links.begin = static_cast<std::uint32_t>(begin);
+    // Any place in this list has room for the run.
+    Arr<Links>& fitting = room.vacated[std::bit_width(capacity - 1)];
+    const bool isNew = fitting.empty();
+    if (isNew) {
+        growRoom(room, room.used + capacity);
     }
-    room.used = begin + capacity;
-    links.capacity = capacity;
+    if (links.capacity != 0) {
+        room.vacated[std::bit_width(links.capacity) - 1].push_back(links);
+    }
+    const Links moved = isNew ? Links{static_cast<std::uint32_t>(room.used), 0, capacity} : fitting.back();
+    if (isNew) {
+        room.used += capacity;
+    } else {
+        fitting.pop_back();
+    }
+    std::copy_n(room.items.get() + links.begin, links.size, room.items.get() + moved.begin);
+    links.begin = moved.begin;
+    links.capacity = moved.capacity;
 }
 
 template <class T>
@@ -94,7 +140,7 @@ void StepGraph::append(Room<T>& room, Links& links, T item) {
 
 template <class T, class Pred>
 std::uint32_t StepGraph::eraseIf(Room<T>& room, Links& links, Pred pred) {
-    const auto begin = room.items.begin() + links.begin;
+    const auto begin = room.items.get() + links.begin;
     const auto end = std::remove_if(begin, begin + links.size, pred);
     const auto count = static_cast<std::uint32_t>(begin + links.size - end);
     links.size -= count;
@@ -214,8 +260,8 @@ void StepGraph::clear() {
         nodeAt(i) = Node{};
     }
     m_size = 0;
-    m_edges.used = 0;
-    m_parentIds.used = 0;
+    emptyRoom(m_edges, m_edges.capacity);
+    emptyRoom(m_parentIds, m_parentIds.capacity);
     m_slots.clear();
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();
@@ -235,13 +281,8 @@ void StepGraph::trimRoom() {
         m_pages.resize(kKeptNodes / kPageSize);
     }
     m_slots.trimRoom(kKeptSlots);
-    const auto keepRoom = [](auto& room) {
-        if (room.items.capacity() > kKeptLinks) {
-            room.items = std::remove_reference_t<decltype(room.items)>(std::min(room.items.size(), kKeptLinks));
-        }
-    };
-    keepRoom(m_edges);
-    keepRoom(m_parentIds);
+    emptyRoom(m_edges, kKeptLinks);
+    emptyRoom(m_parentIds, kKeptLinks);
 }
 
 Arr<StepGraph::NodeId> StepGraph::findCycle() {

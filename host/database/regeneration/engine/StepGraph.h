@@ -28,12 +28,16 @@ public:
     /// as they can, and seldom have to run again for an atom that was touched after them.
     enum class Stage : std::uint8_t { ordinary, geometry, finishing, watching };
 
+    /// The most nodes that a graph holds: a link keeps its child's number and its kind in one word.
+    static constexpr std::size_t kMaxNodes = std::size_t{1} << 30;
+
     struct Edge {
-        NodeId child;
-        Link link;
+        NodeId child : 30;
+        Link link : 2;
 
         bool operator==(const Edge&) const = default;
     };
+    static_assert(sizeof(Edge) == sizeof(NodeId));
 
     /// Where a node's links lie in the graph's room for links, which it grows into by doubling.
     struct Links {
@@ -110,19 +114,29 @@ private:
     /// The slot that holds the atom's node, or the empty one where it would go.
     std::size_t slotOf(const Atom& atom, std::uint32_t hash) const;
 
-    /// The room for links, and how much of it the runs take. A run that moves leaves its old place unused until the
-    /// graph is emptied, so that a pass allocates only when this room doubles; emptying keeps the room as it is, so
-    /// that a later pass writes its links over those of the pass before.
+    /// The room for links, and how much of it the runs take. A run that moves leaves its old place to a later run
+    /// that fits in it, so that a pass allocates only when this room doubles, and the links of a pass lie close
+    /// together; emptying keeps the room as it is, so that a later pass writes its links over those of the pass
+    /// before. Nothing in the room is read before it is written, so growing it copies only what the runs take.
     template <class T>
     struct Room {
-        Arr<T> items;
+        std::unique_ptr<T[]> items;
+        std::size_t capacity = 0;
         std::size_t used = 0;
+        /// The places that runs moved away from, by the power of two at or below their room.
+        std::array<Arr<Links>, 32> vacated;
     };
     template <class T>
     static std::span<const T> view(const Room<T>& room, Links links) {
-        return std::span<const T>{room.items}.subspan(links.begin, links.size);
+        return {room.items.get() + links.begin, links.size};
     }
-    /// Appends to the links, moving them to the end of the room when they have no space left where they are.
+    /// Makes the room hold at least this many links.
+    template <class T>
+    static void growRoom(Room<T>& room, std::size_t capacity);
+    /// Empties the room, and gives it back beyond so many links.
+    template <class T>
+    static void emptyRoom(Room<T>& room, std::size_t kept);
+    /// Appends to the links, moving them when they have no space left where they are.
     template <class T>
     static void append(Room<T>& room, Links& links, T item);
     template <class T>

@@ -67,6 +67,43 @@ TEST(StepGraph, LinksMadeInTurnsKeepTheirOrderWhenTheirRoomMoves) {
     EXPECT_EQ(childrenOf(graph, first), firstsChildren);
 }
 
+// Runs that grow unevenly and in turns while new nodes come, with room for parents made ahead now and then: a run that
+// moves leaves its place to a later one, and no run may take a place that another still holds.
+TEST(StepGraph, RunsThatMoveIntoPlacesLeftByOthersKeepTheirLinks) {
+    using Edge = StepGraph::Edge;
+    StepGraph graph;
+    Arr<Arr<Edge>> children;
+    Arr<Arr<NodeId>> parents;
+    const auto node = [&](int i) {
+        const NodeId id = graph.nodeOf(slot(1, i));
+        children.resize(std::max<std::size_t>(children.size(), id + 1));
+        parents.resize(children.size());
+        return id;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        // Twelve nodes gather many links; every third link comes from or goes to a node of its own.
+        const int hub = (step * 7 + step / 5) % 12;
+        const int other = step % 3 == 0 ? 100 + step : (step * 5 + 3) % 12;
+        const NodeId from = node(step % 2 == 0 ? hub : other);
+        const NodeId to = node(step % 2 == 0 ? other : hub);
+        const Edge edge{to, step % 4 == 0 ? Link::orderOnly : Link::trigger};
+        if (step % 37 == 0) {
+            graph.reserveParents(to, static_cast<std::size_t>(step % 11 + 1));
+        }
+        // The same link again in a row would be kept once.
+        if (children[from].empty() || children[from].back() != edge) {
+            graph.link(from, to, edge.link);
+            children[from].push_back(edge);
+            parents[to].push_back(from);
+        }
+    }
+    for (NodeId id = 0; id < graph.size(); ++id) {
+        const std::span<const Edge> linked = graph.childrenOf(id);
+        ASSERT_EQ(Arr<Edge>(linked.begin(), linked.end()), children[id]) << "node " << id;
+        ASSERT_EQ(parentsOf(graph, id), parents[id]) << "node " << id;
+    }
+}
+
 TEST(StepGraph, AChildIsReadyOnceItsOpenParentsClose) {
     auto [graph, a, b, child] = TwoParents{};
     graph.open(child);
