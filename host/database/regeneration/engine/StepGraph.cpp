@@ -55,7 +55,7 @@ StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
     if (m_size == m_pages.size() * kPageSize) {
         m_pages.push_back(std::make_unique<Node[]>(kPageSize));
     }
-    nodeAt(id).atom = atom;
+    nodeAt(id) = Node{.atom = atom};
     ++m_size;
     m_slots.fill(at, {id, hash});
     return id;
@@ -255,9 +255,10 @@ std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
     return id;
 }
 
+// A node is set up anew when it is made again, so emptying it only lets its step go.
 void StepGraph::clear() {
     for (std::size_t i = 0; i < m_size; ++i) {
-        nodeAt(i) = Node{};
+        nodeAt(i).step.reset();
     }
     m_size = 0;
     emptyRoom(m_edges, m_edges.capacity);

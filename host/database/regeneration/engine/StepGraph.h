@@ -152,7 +152,7 @@ private:
     Node& nodeAt(NodeId id) { return m_pages[id >> kPageBits][id & (kPageSize - 1)]; }
     const Node& nodeAt(NodeId id) const { return m_pages[id >> kPageBits][id & (kPageSize - 1)]; }
 
-    /// Those from `m_size` on are empty, and kept for the nodes of a later pass.
+    /// Those from `m_size` on hold no step, and are kept for the nodes of a later pass, which sets each up anew.
     Arr<Owner<Node[]>> m_pages;
     std::size_t m_size = 0;
     /// The links of all nodes, each node's in one run.
