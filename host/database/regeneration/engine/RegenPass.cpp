@@ -45,13 +45,13 @@ RegenPass::Remainder RegenPass::takeRemainder() {
             remainder.requests.push_back({Kind::wake, node.atom});
         }
     }
-    // A step that gathers changes learns of an element through one atom, and then looks for its others.
+    // A step that gathers changes learns of an element through one atom, and then looks for its others among those
+    // that changed.
     if (!m_lateElements.empty()) {
         Arr<Atom> recalled;
-        for (NodeId id = 0; id < m_graph.size(); ++id) {
-            const Node& node = m_graph[id];
-            if (node.changed && m_lateElements.contains(node.atom.getElementId())) {
-                recalled.push_back(node.atom);
+        for (const Atom& atom : m_changes) {
+            if (m_lateElements.contains(atom.getElementId())) {
+                recalled.push_back(atom);
             }
         }
         std::ranges::sort(recalled);
