@@ -83,14 +83,13 @@ const DependencyRecord* DependencyIndex::find(ElementId id) const {
     return found ? found->get() : nullptr;
 }
 
-const IdSet& DependencyIndex::getChildren(const Atom& atom) const {
-    static const IdSet kNone;
+std::span<const ElementId> DependencyIndex::getChildren(const Atom& atom) const {
     const Arr<Fan>* fans = m_fans.find(atom.getElementId());
     if (!fans) {
-        return kNone;
+        return {};
     }
     const auto fan = std::ranges::find(*fans, atom.getKind(), &Fan::kind);
-    return fan == fans->end() ? kNone : fan->children;
+    return fan == fans->end() ? std::span<const ElementId>{} : fan->children;
 }
 
 void DependencyIndex::addChildren(ElementId id, IdSet& children) const {
@@ -124,7 +123,8 @@ DependencyIndex::Contents DependencyIndex::getContents() const {
     m_fans.forEach([&](ElementId id, const Arr<Fan>& fans) {
         for (const Fan& fan : fans) {
             if (!fan.children.empty()) {
-                contents.children.emplace(DependencyRecord::Source{id, fan.kind}, fan.children);
+                contents.children.emplace(DependencyRecord::Source{id, fan.kind},
+                                          IdSet(fan.children.begin(), fan.children.end()));
             }
         }
     });
@@ -275,7 +275,12 @@ void DependencyIndex::addChild(const DependencyRecord::Source& source, ElementId
         fan = fans.insert(fan, Fan{source.second, {}});
     }
     // The newest element is the usual child.
-    fan->children.insert(fan->children.end(), child);
+    Arr<ElementId>& children = fan->children;
+    if (children.empty() || children.back() < child) {
+        children.push_back(child);
+    } else if (const auto at = std::ranges::lower_bound(children, child); at == children.end() || *at != child) {
+        children.insert(at, child);
+    }
 }
 
 // Also takes back what an `addChild` that failed began.
@@ -287,8 +292,11 @@ void DependencyIndex::removeChild(const DependencyRecord::Source& source, Elemen
     Arr<Fan>& fans = *found;
     const auto fan = std::ranges::find(fans, source.second, &Fan::kind);
     if (fan != fans.end()) {
-        fan->children.erase(child);
-        if (fan->children.empty()) {
+        Arr<ElementId>& children = fan->children;
+        if (const auto at = std::ranges::lower_bound(children, child); at != children.end() && *at == child) {
+            children.erase(at);
+        }
+        if (children.empty()) {
             fans.erase(fan);
         }
     }

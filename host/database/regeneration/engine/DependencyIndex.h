@@ -71,8 +71,8 @@ public:
     };
 
     const DependencyRecord* find(ElementId id) const;
-    /// The other elements that may name this atom as a parent.
-    const IdSet& getChildren(const Atom& atom) const;
+    /// The other elements that may name this atom as a parent, ascending.
+    std::span<const ElementId> getChildren(const Atom& atom) const;
     /// The other elements that name any atom of this one.
     void addChildren(ElementId id, IdSet& children) const;
     /// By ascending owner.
@@ -94,9 +94,10 @@ public:
     void revert(Journal& journal);
 
 private:
+    /// Its children lie side by side, ascending, so that a pass reads them together.
     struct Fan {
         AtomKind kind;
-        IdSet children;
+        Arr<ElementId> children;
     };
 
     /// Gives each element of the entries, which are all different, the record that its entry holds, and leaves there

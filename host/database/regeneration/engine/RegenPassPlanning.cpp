@@ -188,8 +188,8 @@ void RegenPass::linkChildren(NodeId id) {
     if (atom.getKind() != AtomKind::element) {
         m_graph.link(id, m_graph.nodeOf(Atom::element(atom.getElementId())), Link::trigger);
     }
-    // Enrolling links a child's steps to their parents, and may change the set that is walked.
-    const IdSet& children = m_index.getChildren(atom);
+    // Enrolling links a child's steps to their parents, and may change the list that is walked.
+    const std::span<const ElementId> children = m_index.getChildren(atom);
     if (children.empty()) {
         return;
     }

@@ -34,6 +34,12 @@ private:
 };
 
 using Sources = Arr<DependencyRecord::Source>;
+using Ids = Arr<ElementId>;
+
+Ids childrenOf(const DependencyIndex& index, const Atom& atom) {
+    const std::span<const ElementId> children = index.getChildren(atom);
+    return {children.begin(), children.end()};
+}
 
 TEST(DependencyRecord, OneRoomAssignedAgainHoldsOnlyTheLastElementsSteps) {
     Steps first;
@@ -70,7 +76,7 @@ TEST(DependencyIndex, KeepsACopyOfTheRoomOnlyWhenTheRecordChanges) {
     room.assign(ElementId{1}, other.get());
     ASSERT_NE(index.find(ElementId{1}), nullptr);
     EXPECT_EQ(*index.find(ElementId{1}), DependencyRecord(ElementId{1}, steps.get()));
-    EXPECT_EQ(index.getChildren(parameter(2)), IdSet{ElementId{1}});
+    EXPECT_EQ(childrenOf(index, parameter(2)), Ids{ElementId{1}});
 
     room.assign(ElementId{1}, steps.get());
     index.store(ElementId{1}, room);
@@ -79,11 +85,43 @@ TEST(DependencyIndex, KeepsACopyOfTheRoomOnlyWhenTheRecordChanges) {
     index.store(ElementId{1}, DependencyRecord{ElementId{1}, other.get()});
     EXPECT_EQ(index.getJournalSize(), 2u);
     EXPECT_TRUE(index.getChildren(parameter(2)).empty());
-    EXPECT_EQ(index.getChildren(parameter(3)), IdSet{ElementId{1}});
+    EXPECT_EQ(childrenOf(index, parameter(3)), Ids{ElementId{1}});
 
     index.rollBackTo(0);
     EXPECT_EQ(index.find(ElementId{1}), nullptr);
     EXPECT_TRUE(index.getChildren(parameter(3)).empty());
+}
+
+// The children of an atom come out ascending and once each, whatever the order in which their records came and went,
+// and undoing the changes gives back the children as they were.
+TEST(DependencyIndex, ChildrenAscendWhateverTheOrderOfTheirRecords) {
+    DependencyIndex index;
+    const auto fileChild = [&](int child, Arr<Atom> parents) {
+        Steps steps;
+        steps.add(parameter(child), std::move(parents));
+        index.store(ElementId{child}, DependencyRecord{ElementId{child}, steps.get()});
+    };
+    for (const int child : {5, 3, 9, 7}) {
+        fileChild(child, {parameter(2)});
+    }
+    // One record that names the atom twice, through two steps.
+    Steps twice;
+    twice.add(parameter(4), {parameter(2)}).add(parameter(4, 1), {parameter(2), parameter(6)});
+    index.store(ElementId{4}, DependencyRecord{ElementId{4}, twice.get()});
+    EXPECT_EQ(childrenOf(index, parameter(2)),
+              (Ids{ElementId{3}, ElementId{4}, ElementId{5}, ElementId{7}, ElementId{9}}));
+    const std::size_t filed = index.getJournalSize();
+
+    index.remove(ElementId{5});
+    fileChild(7, {parameter(6)});
+    fileChild(1, {parameter(2)});
+    EXPECT_EQ(childrenOf(index, parameter(2)), (Ids{ElementId{1}, ElementId{3}, ElementId{4}, ElementId{9}}));
+    EXPECT_EQ(childrenOf(index, parameter(6)), (Ids{ElementId{4}, ElementId{7}}));
+
+    index.rollBackTo(filed);
+    EXPECT_EQ(childrenOf(index, parameter(2)),
+              (Ids{ElementId{3}, ElementId{4}, ElementId{5}, ElementId{7}, ElementId{9}}));
+    EXPECT_EQ(childrenOf(index, parameter(6)), Ids{ElementId{4}});
 }
 
 // A step may name an atom of no element, or of a temporary one, as a parent: the index files them like any other.
@@ -95,7 +133,7 @@ TEST(DependencyIndex, ChildrenOfAtomsOfNoElementAndOfTemporaryOnesAreFiled) {
     DependencyIndex index;
     index.store(ElementId{1}, DependencyRecord{ElementId{1}, steps.get()});
     for (const ElementId parent : {kInvalidId, temporary, ElementId{5000}}) {
-        EXPECT_EQ(index.getChildren({AtomKind::parameter, parent}), IdSet{ElementId{1}}) << parent.value();
+        EXPECT_EQ(childrenOf(index, {AtomKind::parameter, parent}), Ids{ElementId{1}}) << parent.value();
     }
     index.remove(ElementId{1});
     for (const ElementId parent : {kInvalidId, temporary, ElementId{5000}}) {
