@@ -39,8 +39,8 @@ RegenPass::Remainder RegenPass::takeRemainder() {
     for (const NodeId id : m_lateWakes) {
         Node& node = m_graph[id];
         if (node.propagated) {
-            node.step->setStepDidNothing(false);
-            remainder.steps.push_back(std::move(node.step));
+            m_graph.stepOf(node)->setStepDidNothing(false);
+            remainder.steps.push_back(m_graph.takeStep(node));
         } else {
             remainder.requests.push_back({Kind::wake, node.atom});
         }
@@ -138,7 +138,8 @@ std::optional<RegenPass::NodeId> RegenPass::takeNext() {
 
 void RegenPass::settle(NodeId id) {
     Node& node = m_graph[id];
-    const bool stepChanged = node.woken && node.step && !node.step->isAboutToDoNothing(m_doc) && execute(node);
+    const bool stepChanged =
+        node.woken && m_graph.stepOf(node) && !m_graph.stepOf(node)->isAboutToDoNothing(m_doc) && execute(node);
     const bool changed = stepChanged || node.mustChange;
     node.woken = false;
     node.mustChange = false;
@@ -156,7 +157,7 @@ void RegenPass::settle(NodeId id) {
 }
 
 bool RegenPass::execute(Node& node) {
-    RegenStep& step = *node.step;
+    RegenStep& step = *m_graph.stepOf(node);
     FailureLog& failures = m_doc.getFailureLog();
     node.ran = true;
     m_stepPreTouched = false;
@@ -239,8 +240,8 @@ bool RegenPass::breakCycle(const Arr<NodeId>& cycle) {
     }
     for (const NodeId id : cycle) {
         Node& node = m_graph[id];
-        if (node.step && node.step->isAmbiguous()) {
-            node.step.reset();
+        if (const RegenStep* step = m_graph.stepOf(node); step && step->isAmbiguous()) {
+            m_graph.takeStep(node);
             while (node.parents.size != 0) {
                 m_graph.unlink(m_graph.parentsOf(id).back(), id);
             }
@@ -252,7 +253,7 @@ bool RegenPass::breakCycle(const Arr<NodeId>& cycle) {
 
 const RegenStep* RegenPass::findStep(const Atom& atom) const {
     const Node* node = m_graph.find(atom);
-    return node && (node->open || node->ran) ? node->step.get() : nullptr;
+    return node && (node->open || node->ran) ? m_graph.stepOf(*node) : nullptr;
 }
 
 bool RegenPass::isScheduled(const Atom& atom) const {

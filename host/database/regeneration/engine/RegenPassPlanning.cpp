@@ -123,9 +123,9 @@ RegenPass::NodeId RegenPass::install(DeclaredStep& declared) {
     linkFrom(declared.parents, node.atom.getKind() == AtomKind::appearance ? Link::yielding : Link::trigger);
     linkFrom(declared.orderOnlyParents, Link::orderOnly);
 
-    if (!node.step) {
+    if (!m_graph.stepOf(node)) {
         node.stage = stageOf(declared);
-        node.step = std::move(declared.step);
+        m_graph.setStep(node, std::move(declared.step));
     } else if (typeid(*declared.step) != typeid(DoNothingStep)) {
         dbgWarn("Two regeneration steps compute the atom " + toString(node.atom));
     }
@@ -165,7 +165,8 @@ void RegenPass::plan() {
 // Only one atom at a time: of two that are both unexplored, either may lie below the other.
 bool RegenPass::shouldHoldBack(NodeId id) const {
     const Node& node = m_graph[id];
-    return !m_heldBack && node.step && !node.mustChange && m_index.getChildren(node.atom).size() > kManyChildren;
+    return !m_heldBack && m_graph.stepOf(node) && !node.mustChange &&
+           m_index.getChildren(node.atom).size() > kManyChildren;
 }
 
 void RegenPass::explore(NodeId id) {
@@ -252,7 +253,7 @@ bool RegenPass::addStep(Owner<RegenStep> step) {
     enrol(step->getElementId());
     const NodeId id = m_graph.nodeOf(step->getAtom());
     m_graph[id].ownerEnrolled = true;
-    const bool isTaken = !m_graph[id].step;
+    const bool isTaken = !m_graph.stepOf(m_graph[id]);
     if (isTaken) {
         Declaration declaration = std::exchange(m_room, {});
         declaration.declare(m_doc, std::move(step));

@@ -61,6 +61,17 @@ StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
     return id;
 }
 
+void StepGraph::setStep(Node& node, Owner<RegenStep>&& step) {
+    m_steps.push_back(std::move(step));
+    node.step = static_cast<std::uint32_t>(m_steps.size() - 1);
+}
+
+Owner<RegenStep> StepGraph::takeStep(Node& node) {
+    Owner<RegenStep> step = node.step == kNoStep ? nullptr : std::move(m_steps[node.step]);
+    node.step = kNoStep;
+    return step;
+}
+
 const StepGraph::Node* StepGraph::find(const Atom& atom) const {
     if (m_slots.getRoom() == 0) {
         return nullptr;
@@ -255,11 +266,9 @@ std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
     return id;
 }
 
-// A node is set up anew when it is made again, so emptying it only lets its step go.
+// A node is set up anew when it is made again, so emptying the graph leaves the nodes as they are.
 void StepGraph::clear() {
-    for (std::size_t i = 0; i < m_size; ++i) {
-        nodeAt(i).step.reset();
-    }
+    m_steps.clear();
     m_size = 0;
     emptyRoom(m_edges, m_edges.capacity);
     emptyRoom(m_parentIds, m_parentIds.capacity);
@@ -280,6 +289,9 @@ void StepGraph::trimRoom() {
     static_assert(kKeptNodes % kPageSize == 0);
     if (m_pages.size() > kKeptNodes / kPageSize) {
         m_pages.resize(kKeptNodes / kPageSize);
+    }
+    if (m_steps.capacity() > kKeptNodes) {
+        m_steps = Arr<Owner<RegenStep>>();
     }
     m_slots.trimRoom(kKeptSlots);
     emptyRoom(m_edges, kKeptLinks);

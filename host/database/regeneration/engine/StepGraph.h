@@ -46,9 +46,13 @@ public:
         std::uint32_t capacity = 0;
     };
 
+    /// A node's step is kept apart from it, so that emptying the graph reads the steps and not every node.
+    static constexpr std::uint32_t kNoStep = ~std::uint32_t{0};
+
     struct Node {
         Atom atom;
-        Owner<RegenStep> step;
+        /// Its place among the graph's steps, or `kNoStep`.
+        std::uint32_t step = kNoStep;
         Links children;
         Links parents;
         std::uint32_t openParents = 0;
@@ -67,6 +71,12 @@ public:
         bool enrolled : 1 = false;       ///< On an element's own atom: the element's steps are in the graph.
         bool ownerEnrolled : 1 = false;  ///< The steps of its atom's element are in the graph.
     };
+
+    /// Null for a node without a step.
+    RegenStep* stepOf(const Node& node) const { return node.step == kNoStep ? nullptr : m_steps[node.step].get(); }
+    void setStep(Node& node, Owner<RegenStep>&& step);
+    /// Leaves the node without a step.
+    Owner<RegenStep> takeStep(Node& node);
 
     Node& operator[](NodeId id) { return nodeAt(id); }
     const Node& operator[](NodeId id) const { return nodeAt(id); }
@@ -152,9 +162,11 @@ private:
     Node& nodeAt(NodeId id) { return m_pages[id >> kPageBits][id & (kPageSize - 1)]; }
     const Node& nodeAt(NodeId id) const { return m_pages[id >> kPageBits][id & (kPageSize - 1)]; }
 
-    /// Those from `m_size` on hold no step, and are kept for the nodes of a later pass, which sets each up anew.
+    /// Those from `m_size` on are kept for the nodes of a later pass, which sets each up anew.
     Arr<Owner<Node[]>> m_pages;
     std::size_t m_size = 0;
+    /// The nodes' steps, in the order in which they were given.
+    Arr<Owner<RegenStep>> m_steps;
     /// The links of all nodes, each node's in one run.
     Room<Edge> m_edges;
     Room<NodeId> m_parentIds;
