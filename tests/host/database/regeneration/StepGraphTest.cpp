@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "database/regeneration/DoNothingStep.h"
+
 namespace brelm {
 namespace {
 
@@ -159,6 +161,29 @@ TEST(StepGraph, ANodeStaysWhereItIsWhileMoreAreMade) {
         EXPECT_EQ(graph[NodeId(i)].atom, slot(1, i));
         EXPECT_EQ(graph.find(slot(1, i)), &graph[NodeId(i)]);
     }
+}
+
+// The steps lie apart from the nodes: each node finds its own, one that is taken leaves its node without one, and those
+// left go when the graph is emptied, so that a node made again has none.
+TEST(StepGraph, EachNodeFindsItsOwnStepUntilItIsTakenOrTheGraphEmptied) {
+    StepGraph graph;
+    const NodeId first = graph.nodeOf(slot(1, 0));
+    const NodeId second = graph.nodeOf(slot(2, 0));
+    EXPECT_EQ(graph.stepOf(graph[first]), nullptr);
+    graph.setStep(graph[first], std::make_unique<DoNothingStep>(slot(1, 0)));
+    graph.setStep(graph[second], std::make_unique<DoNothingStep>(slot(2, 0)));
+    ASSERT_NE(graph.stepOf(graph[second]), nullptr);
+    EXPECT_EQ(graph.stepOf(graph[second])->getAtom(), slot(2, 0));
+
+    const Owner<RegenStep> taken = graph.takeStep(graph[first]);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->getAtom(), slot(1, 0));
+    EXPECT_EQ(graph.stepOf(graph[first]), nullptr);
+    EXPECT_EQ(graph.takeStep(graph[first]), nullptr);
+    EXPECT_EQ(graph.stepOf(graph[second])->getAtom(), slot(2, 0));
+
+    graph.clear();
+    EXPECT_EQ(graph.stepOf(graph[graph.nodeOf(slot(2, 0))]), nullptr);
 }
 
 // The passes of a regeneration reuse one graph; a large one gives its room back at the end.
