@@ -385,6 +385,14 @@ TEST_F(SupportRules, ABraceRisesFromTheEdgeOfAnInPlaceFooting) {
     expectRecords(brace({0, 0, 0}, {-10, 0, 10}), {});
 }
 
+TEST_F(SupportRules, ABraceRestsAlongASlabAndRisingFromItsEdgeIsHeldBetterByAMat) {
+    const ElementId slab = floor({0, 0, 10}, {20, 20, 10});
+    expectRecords(brace({15, 5, 10}, {25, 5, 10}), {{Curve, P2, {15, 5, 10}, slab}});
+    expectRecords(brace({20, 15, 10}, {30, 15, 20}), {{Point, P4, {20, 15, 10}, slab}});
+    const ElementId foundation = mat({60, 0, 0}, {80, 20, 0});
+    expectRecords(brace({80, 15, 0}, {90, 15, 10}), {{Point, P3, {80, 15, 0}, foundation}});
+}
+
 TEST_F(SupportRules, AFloorOnTheGroundRestsOnEachKindOfFoundation) {
     const ElementId pad = footing({5, 5, 0});
     expectRecords(floor({0, 0, 0}, {10, 10, 0}), {{Point, P1, {5, 5, 0}, pad}});
