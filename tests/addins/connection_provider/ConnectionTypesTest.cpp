@@ -547,6 +547,13 @@ TEST_F(ConnectionTypes, APastedConnectionTakesTheApprovalTypeOfTheSameNameAndLos
     EXPECT_EQ(SteelElementCell::getBrelmId(&target.document(), copied), copy.getId());
     EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), original), placed);
 
+    // Into a project that has no approval type of that name, the connection brings its own along.
+    Project bare = app.newProject();
+    const Map<ElementId, ElementId> intoBare = bare.paste(project, {placed, beam, column});
+    const ElementId brought = bare.get<StructuralConnectionHandler>(intoBare.at(placed)).getApprovalTypeId();
+    ASSERT_TRUE(bare.document().get<StructuralConnectionApprovalType>(brought));
+    EXPECT_EQ(bare.get(brought).getName(), "Stage 2");
+
     project.remove(stage2);
     EXPECT_EQ(connection(placed).getApprovalTypeId(), kInvalidId);
 }
