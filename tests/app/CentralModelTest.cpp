@@ -14,10 +14,12 @@
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "app/AnalyticalChecks.h"
 #include "app/CopyMonitor.h"
+#include "app/Families.h"
 #include "app/Selecting.h"
 #include "app/Settings.h"
 #include "app/SteelConnections.h"
 #include "app/Supports.h"
+#include "app/Trusses.h"
 #include "app/Views.h"
 #include "app/Worksharing.h"
 #include "connections/StructuralConnectionHandler.h"
@@ -37,6 +39,7 @@
 #include "essentials/steel/ISteelElement.h"
 #include "essentials/views/DBViewPlan.h"
 #include "essentials/views/GView.h"
+#include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Cloning.h"
 #include "foundation/FaultInjection.h"
@@ -156,16 +159,59 @@ protected:
     Project second = createLocalCopy(central);
 };
 
-TEST_F(CentralModelTest, ACopyTakesBackWhatTheCentralMadeOfItsWork) {
-    // The central works out again what it takes of the copy: the nodes of the beam follow it once more.
+TEST_F(CentralModelTest, TheCentralTakesTheWorkOfACopyAsTheCopyWorkedItOut) {
+    // The nodes of the new beam have followed it once, in the copy. Taken in by the central, which knows nothing new
+    // of its own, the beam and its nodes are not worked out a second time: the nodes have not followed a move again,
+    // and nothing comes back into the copy.
     placeBeam(first, beamType, {20, 0, 10}, {20, 20, 10});
+    const DocumentSnapshot worked(first.document());
     synchronise(first);
-    EXPECT_TRUE(DocumentSnapshot(createLocalCopy(central).document()).matches(first.document()));
+    EXPECT_TRUE(worked.matches(first.document()));
+    EXPECT_TRUE(worked.matches(createLocalCopy(central).document()));
 }
 
-TEST_F(CentralModelTest, ASynchronisationThatFailsWhileTheCopyTakesBackLeavesBothAsTheyWere) {
-    // The central has taken the copy's work and worked it out again before the copy takes back what came of it: a
-    // failure there, as at any step, callback or observer before, leaves the central's file and the copy untouched.
+TEST_F(CentralModelTest, AChordThatTheUserDeletedInATrussOfHisOwnStaysDeletedInTheCentralAndTheOtherCopy) {
+    // A truss made since the last synchronisation is new to the central and to the other copy. Its top chord, deleted
+    // by the user, is still wanted by the truss; worked out as a new truss it would be made again.
+    const ElementId chords = addRectangularType(first, MemberKind::Framing, 0.5, 1);
+    const ElementId webs = addRectangularType(first, MemberKind::Framing, 0.5, 0.5);
+    const ElementId trussType = addType(first, postTrussFamily(), "Standard",
+                                        {{"Top Chord Framing Type", chords},
+                                         {"Bottom Chord Framing Type", chords},
+                                         {"Vertical Web Framing Type", webs},
+                                         {"Diagonal Web Framing Type", webs}});
+    const ElementId truss = placeTruss(first, trussType, top, {0, 40, 10}, {20, 40, 10});
+    const auto topChord = [&](const Project& project) {
+        Arr<ElementId> found;
+        for (const ElementId member : getTrussMembers(project, truss)) {
+            if (getTrussMemberInfo(project, member).kind == ElementTypeKey::TopChord) {
+                found.push_back(member);
+            }
+        }
+        return found;
+    };
+    ASSERT_EQ(topChord(first).size(), 1u);
+    first.remove(topChord(first)[0]);
+    const Arr<ElementId> members = getTrussMembers(first, truss);
+    ASSERT_EQ(members.size(), 4u);
+
+    synchronise(first);
+    EXPECT_EQ(getTrussMembers(first, truss), members);
+    EXPECT_EQ(getTrussMembers(createLocalCopy(central), truss), members);
+    // The other user has placed a beam meanwhile, so that the trackers of his copy stay with his changes and hear of
+    // all that comes.
+    placeBeam(second, beamType, {20, 0, 10}, {20, 20, 10});
+    synchronise(second);
+    EXPECT_EQ(getTrussMembers(second, truss), members);
+    EXPECT_EQ(topChord(second), Arr<ElementId>{});
+    // The first user, who has changed nothing since, takes in the central as it stands.
+    synchronise(first);
+    EXPECT_TRUE(DocumentSnapshot(first.document()).matches(second.document()));
+}
+
+TEST_F(CentralModelTest, ASynchronisationThatFailsAnywhereLeavesBothAsTheyWere) {
+    // A failure at any step, callback or observer of the synchronisation, in the copy or in the central, leaves the
+    // central's file and the copy untouched.
     // The central that was read is closed as the synchronisation ends, whether it fails or not, and its closing cannot
     // be stopped: an observer that fails then is reported, and the synchronisation stands.
     allowDebugWarning("The observer ");

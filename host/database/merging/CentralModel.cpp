@@ -12,7 +12,9 @@
 #include "database/records/EditModeMgr.h"
 #include "database/records/Worksharing.h"
 #include "database/transactions/UndoMgr.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
+#include "foundation/Format.h"
 
 namespace brelm {
 namespace {
@@ -32,7 +34,8 @@ std::optional<std::uint64_t> stateOf(const ElementStates& states, ElementId id) 
 }
 
 /// What the copy takes in of the central, element by element, against the central that the copy last knew. An element
-/// that another user has checked out is the central's, whatever the copy did to it.
+/// that another user has checked out is the central's, whatever the copy did to it. A copy that has changed nothing
+/// becomes the central as the central has worked it out.
 MergePlan planTakingIn(const ADocument& copy, const ElementStates& known, const ElementStates& mine,
                        const ElementStates& theirs, const IdSet& heldByOthers) {
     IdSet ids;
@@ -41,11 +44,12 @@ MergePlan planTakingIn(const ADocument& copy, const ElementStates& known, const 
             ids.insert(ids.end(), id);
         }
     }
-    MergePlan plan;
+    MergePlan plan{.workedOut = true};
     for (const ElementId id : ids) {
         const auto base = stateOf(known, id);
         const auto here = stateOf(mine, id);
         const auto there = stateOf(theirs, id);
+        plan.workedOut = plan.workedOut && here == base;
         if (!base && here && there) {
             // Both added an element under this id: they are two elements, however alike, and ours moves.
             plan.collided.insert(id);
@@ -75,9 +79,10 @@ MergePlan planTakingIn(const ADocument& copy, const ElementStates& known, const 
     return plan;
 }
 
-/// What the central takes over of the copy once the copy has all: whatever differs.
+/// What the central takes over of the copy once the copy has all: whatever differs. The copy has worked it out with
+/// all of the central already, so the central takes it as it stands.
 MergePlan planHandingOut(const ElementStates& mine, const ElementStates& theirs) {
-    MergePlan plan;
+    MergePlan plan{.workedOut = true};
     for (const auto& [id, state] : theirs) {
         const auto here = stateOf(mine, id);
         (here ? plan.kept : plan.toDelete).insert(id);
@@ -259,9 +264,12 @@ void synchroniseWithCentral(ADocument& localCopy) {
     merge(*central, localCopy, planHandingOut(mine, theirs), "Synchronise with Central");
     const Arr<ElementId> handedOut = central->getUndoMgr().getElementsOfLastStep();
     updateElementStates(theirs, *central, handedOut, digest);
-    // What the central's regeneration made of the copy's work comes back, so that both hold alike and the copy gives
-    // no element an id that the central has given away.
+    // The central takes the copy's work as the copy worked it out. Should the merge have made anything else of it,
+    // that comes back, so that both hold alike and the copy gives no element an id that the central has given away.
     if (MergePlan back = planTakingBack(mine, theirs, handedOut); !back.toTakeOver.empty() || !back.toDelete.empty()) {
+        const ElementId first = !back.toTakeOver.empty() ? *back.toTakeOver.begin() : *back.toDelete.begin();
+        dbgWarn(
+            formatString("The central made element %d otherwise than the copy that handed it over.", first.value()));
         merge(localCopy, *central, std::move(back), "Synchronise with Central");
     }
     Map<ElementId, GUIDvalue> checkouts = centralInfo(*central).getCheckouts();

@@ -7,6 +7,7 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/index/ElementIndex.h"
 #include "database/index/ElementTable.h"
+#include "database/regeneration/Regenerator.h"
 #include "database/transactions/UndoItem.h"
 #include "database/transactions/UndoMgr.h"
 #include "foundation/Cloning.h"
@@ -185,6 +186,8 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     }
     // First, so that a rollback of any part of the merge files all elements again too.
     target.getUndoMgr().addUndoItem(std::make_unique<Refiling>(), UndoMgr::Need::none);
+    const Regenerator::Checkpoint start = target.getRegenerator().checkpoint();
+    const bool workedOut = plan.workedOut;
     MergeOutcome outcome;
     target.m_elements->setNextId(std::max(target.getNextElementId(), source.getNextElementId()));
     if (!plan.collided.empty()) {
@@ -206,9 +209,22 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
 
     IdSet deleted = target.deleteElements(plan.toDelete);
     const Map<ElementId, IdSet> naming = findWhatNamesTheDeleted(target, source, plan);
+    // What arrives new has been worked out in the other version. Its steps run here for what changes around it, as
+    // an element's do, not all again as for an element just made: a step need not leave a second time what it made
+    // the first. One that names what this version deleted is worked out anew.
+    const Regenerator::Checkpoint takingOver = target.getRegenerator().checkpoint();
+    IdSet arrived;
     for (const ElementId id : plan.toTakeOver) {
-        target.takeOverElement(source.require(id));
+        const Element* here = target.getElement(id);
+        const Element& version = source.require(id);
+        if ((!here || &here->getRuntimeClass() != &version.getRuntimeClass()) && !naming.contains(id)) {
+            arrived.insert(arrived.end(), id);
+        }
+        target.takeOverElement(version);
         deleted.erase(id);
+    }
+    if (!workedOut) {
+        target.getRegenerator().acceptAsRegenerated(takingOver, arrived);
     }
     // Refiled again before the deletions and before the records and observers hear of the merge, which may ask the
     // index; marking costs little, and only the next question reads the elements.
@@ -222,7 +238,7 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     }
     // A tracker knows the elements of the version that it comes from. What this version changed is new to one that
     // came over, and what came over is new to one that stays with this version's changes.
-    if (!plan.toTakeOver.empty()) {
+    if (!plan.toTakeOver.empty() && !workedOut) {
         touchAsChanged(target, plan.toRecompute);
         if (std::ranges::any_of(plan.toRecompute, [&](ElementId id) { return isTracker(target, id); })) {
             touchAsChanged(target, plan.toTakeOver);
@@ -233,6 +249,9 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     outcome.takenOver = std::move(plan.toTakeOver);
     mergeRecords(target, source, outcome);
     raiseEvent(DocumentMerged{target, source, outcome});
+    if (workedOut) {
+        target.getRegenerator().acceptAllAsRegenerated(start);
+    }
     refileAll(target);
     return outcome;
 }

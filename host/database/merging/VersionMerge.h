@@ -22,6 +22,10 @@ struct MergePlan {
     IdSet kept;
     /// Of those that stay, the ones to be computed again among what comes over: what this version changed.
     IdSet toRecompute;
+    /// The other version holds all of this one, worked out together with its own changes: what comes over is the
+    /// result as it stands, and nothing here is computed again, since a step run a second time on what it has already
+    /// worked out need not leave it as it was.
+    bool workedOut = false;
 };
 
 /// What the application records were told.

@@ -420,6 +420,48 @@ Regenerator::Checkpoint Regenerator::checkpoint() const {
     return {m_requests.size(), m_takenRequests, m_callbacks.size(), m_takenCallbacks, m_index->getJournalSize()};
 }
 
+void Regenerator::acceptAsRegenerated(const Checkpoint& since, const IdSet& added) {
+    if (m_isRegenerating) {
+        throw InvalidOperationException("Work cannot be taken as done during a regeneration.");
+    }
+    const std::size_t first = std::max(since.requests, m_takenRequests);
+    const auto begin = m_requests.begin() + static_cast<std::ptrdiff_t>(std::min(first, m_requests.size()));
+    m_requests.erase(std::remove_if(begin, m_requests.end(),
+                                    [&](const RegenRequest& waiting) {
+                                        return waiting.kind == RequestKind::added &&
+                                               added.contains(waiting.atom.getElementId());
+                                    }),
+                     m_requests.end());
+    declare(added);
+}
+
+void Regenerator::acceptAllAsRegenerated(const Checkpoint& since) {
+    if (m_isRegenerating) {
+        throw InvalidOperationException("Work cannot be taken as done during a regeneration.");
+    }
+    IdSet ids;
+    for (const RegenRequest& waiting : std::span{m_requests}.subspan(std::min(since.requests, m_requests.size()))) {
+        ids.insert(waiting.atom.getElementId());
+    }
+    truncateLog(m_requests, since.requests);
+    truncateLog(m_callbacks, since.callbacks);
+    m_takenRequests = std::min(m_takenRequests, m_requests.size());
+    m_takenCallbacks = std::min(m_takenCallbacks, m_callbacks.size());
+    declare(ids);
+}
+
+void Regenerator::declare(const IdSet& ids) {
+    Declaration declaration;
+    DependencyRecord record;
+    for (const ElementId id : ids) {
+        if (const Element* element = m_doc.getElement(id)) {
+            declaration.declare(*element);
+            record.assign(id, declaration.getSteps());
+            m_index->store(id, record);
+        }
+    }
+}
+
 void Regenerator::rollBackTo(const Checkpoint& checkpoint) {
     truncateLog(m_requests, checkpoint.requests);
     truncateLog(m_callbacks, checkpoint.callbacks);

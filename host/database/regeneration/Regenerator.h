@@ -76,6 +76,14 @@ public:
     // Transactions
 
     Checkpoint checkpoint() const;
+    /// For elements added as another document has worked them out: the additions of these asked for since the
+    /// checkpoint run none of their steps. Each is indexed by the steps and parents that it declares, as on opening a
+    /// file, so that its steps run for what changes around it here. Not during a regeneration.
+    void acceptAsRegenerated(const Checkpoint& since, const IdSet& added);
+    /// For a document that takes in another's elements as that one has worked them out with all of this one: all the
+    /// work asked for since the checkpoint is forgotten, steps and callbacks alike, and each element that it concerned
+    /// is indexed by what it now declares. Not during a regeneration.
+    void acceptAllAsRegenerated(const Checkpoint& since);
     /// Restores the waiting work and the dependencies as they were.
     void rollBackTo(const Checkpoint& checkpoint);
     /// Ends a transaction, and with it the life of its checkpoints. Answers what keeps the dependencies true through
@@ -122,6 +130,8 @@ private:
     void runPostRegenUpdates();
     Err failToSettle();
     void indexLoadedElements();
+    /// Indexes the elements by the steps and parents that they declare now, running none of them.
+    void declare(const IdSet& ids);
 
     void announceRegeneration(Element& element);
     void reportStep(const RegenStep& step, bool changed) const;
