@@ -17,8 +17,8 @@ public:
     explicit AnalyticalNodeIdentityCell(bool free) : m_free(free) {}
 
     /// How often the node has heard that what it stands on has moved: after each change of its place that its host
-    /// made, and also each time a synchronisation that brings in the work of others works the node out again, as it
-    /// does what the copy changed, whether or not anything moved.
+    /// made, and also each time a synchronisation works the node out again with what another user changed under it,
+    /// whether or not that moved it.
     int getMovesFollowed() const { return m_movesFollowed; }
 
     ElementId getCategoryId_(PointCatIdType type) const override;

@@ -29,6 +29,7 @@
 #include "database/files/FileSystem.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
 #include "database/records/CentralModelInfo.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/records/Worksharing.h"
@@ -154,6 +155,31 @@ protected:
         return plan;
     }
 
+    /// A truss of the stock family in the project along y = 40 on "Top", whose top chord the user has deleted;
+    /// `placed` runs between placing it and deleting the chord.
+    ElementId placeTrussWithoutTopChord(Project& in, const std::function<void()>& placed = {}) const {
+        const ElementId chords = addRectangularType(in, MemberKind::Framing, 0.5, 1);
+        const ElementId webs = addRectangularType(in, MemberKind::Framing, 0.5, 0.5);
+        const ElementId trussType = addType(in, postTrussFamily(), "Standard",
+                                            {{"Top Chord Framing Type", chords},
+                                             {"Bottom Chord Framing Type", chords},
+                                             {"Vertical Web Framing Type", webs},
+                                             {"Diagonal Web Framing Type", webs}});
+        const ElementId truss = placeTruss(in, trussType, top, {0, 40, 10}, {20, 40, 10});
+        if (placed) {
+            placed();
+        }
+        const Arr<ElementId> members = getTrussMembers(in, truss);
+        const auto topChord = std::ranges::find_if(
+            members, [&](ElementId member) { return getTrussMemberInfo(in, member).kind == ElementTypeKey::TopChord; });
+        EXPECT_NE(topChord, members.end());
+        if (topChord != members.end()) {
+            in.remove(*topChord);
+        }
+        EXPECT_EQ(getTrussMembers(in, truss).size(), members.size() - 1);
+        return truss;
+    }
+
     const TestCentral central{project, "Tower"};
     Project first = createLocalCopy(central);
     Project second = createLocalCopy(central);
@@ -173,28 +199,8 @@ TEST_F(CentralModelTest, TheCentralTakesTheWorkOfACopyAsTheCopyWorkedItOut) {
 TEST_F(CentralModelTest, AChordThatTheUserDeletedInATrussOfHisOwnStaysDeletedInTheCentralAndTheOtherCopy) {
     // A truss made since the last synchronisation is new to the central and to the other copy. Its top chord, deleted
     // by the user, is still wanted by the truss; worked out as a new truss it would be made again.
-    const ElementId chords = addRectangularType(first, MemberKind::Framing, 0.5, 1);
-    const ElementId webs = addRectangularType(first, MemberKind::Framing, 0.5, 0.5);
-    const ElementId trussType = addType(first, postTrussFamily(), "Standard",
-                                        {{"Top Chord Framing Type", chords},
-                                         {"Bottom Chord Framing Type", chords},
-                                         {"Vertical Web Framing Type", webs},
-                                         {"Diagonal Web Framing Type", webs}});
-    const ElementId truss = placeTruss(first, trussType, top, {0, 40, 10}, {20, 40, 10});
-    const auto topChord = [&](const Project& project) {
-        Arr<ElementId> found;
-        for (const ElementId member : getTrussMembers(project, truss)) {
-            if (getTrussMemberInfo(project, member).kind == ElementTypeKey::TopChord) {
-                found.push_back(member);
-            }
-        }
-        return found;
-    };
-    ASSERT_EQ(topChord(first).size(), 1u);
-    first.remove(topChord(first)[0]);
+    const ElementId truss = placeTrussWithoutTopChord(first);
     const Arr<ElementId> members = getTrussMembers(first, truss);
-    ASSERT_EQ(members.size(), 4u);
-
     synchronise(first);
     EXPECT_EQ(getTrussMembers(first, truss), members);
     EXPECT_EQ(getTrussMembers(createLocalCopy(central), truss), members);
@@ -203,10 +209,40 @@ TEST_F(CentralModelTest, AChordThatTheUserDeletedInATrussOfHisOwnStaysDeletedInT
     placeBeam(second, beamType, {20, 0, 10}, {20, 20, 10});
     synchronise(second);
     EXPECT_EQ(getTrussMembers(second, truss), members);
-    EXPECT_EQ(topChord(second), Arr<ElementId>{});
     // The first user, who has changed nothing since, takes in the central as it stands.
     synchronise(first);
     EXPECT_TRUE(DocumentSnapshot(first.document()).matches(second.document()));
+}
+
+TEST_F(CentralModelTest, AChordThatTheUserDeletesInASharedTrussStaysDeletedWhenTheWorkOfAnotherComesIn) {
+    // The truss that the copy changed is worked out with what comes in only where it depends on that: its chord step,
+    // run again, would make the deleted chord anew.
+    const ElementId truss = placeTrussWithoutTopChord(first, [&] { synchronise(first); });
+    const Arr<ElementId> members = getTrussMembers(first, truss);
+    placeBeam(second, beamType, {20, 0, 10}, {20, 20, 10});
+    synchronise(second);
+    synchronise(first);
+    EXPECT_EQ(getTrussMembers(first, truss), members);
+    synchronise(second);
+    EXPECT_EQ(getTrussMembers(second, truss), members);
+}
+
+TEST_F(CentralModelTest, WhatACopyChangedFollowsWhatAnotherChangedUnderIt) {
+    // The first user swings the beam's far end about, which he has checked out; the second raises the level that the
+    // beam and the column's top stand on. The beam that the first copy keeps is worked out again with the level that
+    // comes in.
+    checkOut(first, {beam});
+    moveEnd(first, beam, 1, {20, 5, 10});
+    second.set(top, ParamId::levelElevation, 12.0);
+    synchronise(second);
+    synchronise(first);
+    synchronise(second);
+    for (const Project* project : {&first, &second}) {
+        const auto [start, end] = project->get<FamilyInstance>(beam).getEnds();
+        EXPECT_TRUE(vecAlmostEqual(start, {0, 0, 12}));
+        EXPECT_TRUE(vecAlmostEqual(end, {20, 5, 12}));
+    }
+    expectAlike(first, second);
 }
 
 TEST_F(CentralModelTest, ASynchronisationThatFailsAnywhereLeavesBothAsTheyWere) {

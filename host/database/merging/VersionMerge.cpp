@@ -100,18 +100,14 @@ bool isTracker(const ADocument& doc, ElementId id) {
     return element && element->isToldOfEveryDeletion();
 }
 
-/// Has the elements worked out again in every respect, as an edit of each would, so that the trackers hear of them
-/// through the atoms that they watch. A tracker's own atoms stand for the stages of its work, which are still to run.
-void touchAsChanged(ADocument& doc, const IdSet& ids) {
-    Arr<Atom> atoms;
+/// Has what depends on the elements, which one version worked out, heard of them in every respect, as after an edit
+/// of each, so that the trackers hear of them through the atoms that they watch. Their own steps run again only for
+/// what the other version changed, `others`: a step run again on what it has made need not leave it so. A tracker's
+/// own atoms stand for the stages of its work, which are still to run.
+void touchAsChanged(ADocument& doc, const IdSet& ids, const IdSet& others) {
     for (const ElementId id : ids) {
-        if (!doc.isElementValid(id) || isTracker(doc, id)) {
-            continue;
-        }
-        atoms.clear();
-        doc.require(id).getAllAtoms(atoms);
-        for (const Atom& atom : atoms) {
-            doc.markAtomTouched(atom);
+        if (doc.isElementValid(id) && !isTracker(doc, id)) {
+            doc.getRegenerator().takeAsChangedElsewhere(doc.require(id), others);
         }
     }
 }
@@ -239,9 +235,9 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     // A tracker knows the elements of the version that it comes from. What this version changed is new to one that
     // came over, and what came over is new to one that stays with this version's changes.
     if (!plan.toTakeOver.empty() && !workedOut) {
-        touchAsChanged(target, plan.toRecompute);
+        touchAsChanged(target, plan.toRecompute, plan.toTakeOver);
         if (std::ranges::any_of(plan.toRecompute, [&](ElementId id) { return isTracker(target, id); })) {
-            touchAsChanged(target, plan.toTakeOver);
+            touchAsChanged(target, plan.toTakeOver, plan.toRecompute);
         }
     }
     outcome.gone = std::move(deleted);

@@ -122,6 +122,27 @@ void Regenerator::markAtomTouched(const Atom& atom) {
     }
 }
 
+void Regenerator::takeAsChangedElsewhere(const Element& element, const IdSet& others) {
+    if (m_pass) {
+        throw InvalidOperationException("An element cannot be taken as changed elsewhere during a pass.");
+    }
+    Arr<Atom> atoms;
+    element.getAllAtoms(atoms);
+    for (const Atom& atom : atoms) {
+        if (atom.getElementId().isElement()) {
+            request(RequestKind::changedElsewhere, atom);
+        }
+    }
+    const Declaration declaration = declareSteps(element);
+    for (const DeclaredStep& declared : declaration.getSteps()) {
+        if (std::ranges::any_of(declared.parents, [&](const Atom& parent) {
+                return parent.getElementId() != element.getId() && others.contains(parent.getElementId());
+            })) {
+            request(RequestKind::wake, declared.step->getAtom());
+        }
+    }
+}
+
 void Regenerator::runAllSteps(ElementId id) {
     request(RequestKind::runAll, Atom::element(id));
 }
@@ -284,7 +305,8 @@ void Regenerator::prepare() {
     }
     Arr<Atom> atoms = std::exchange(m_run.lastChanges, {});
     for (const RegenRequest& waiting : std::span{m_requests}.subspan(m_takenRequests)) {
-        if (waiting.kind == RequestKind::touch || waiting.kind == RequestKind::added) {
+        if (waiting.kind == RequestKind::touch || waiting.kind == RequestKind::added ||
+            waiting.kind == RequestKind::changedElsewhere) {
             atoms.push_back(waiting.atom);
         }
     }

@@ -76,6 +76,7 @@ void RegenPass::takeRequests(std::span<const RegenRequest> requests) {
     forEach(Kind::runAll, [&](const Atom& atom) { enrol(atom.getElementId(), Rerun::all); });
     forEach(Kind::orphaned, [&](const Atom& atom) { enrol(atom.getElementId(), Rerun::orphans); });
     forEach(Kind::touch, [&](const Atom& atom) { touch(atom); });
+    forEach(Kind::changedElsewhere, [&](const Atom& atom) { takeAsChangedElsewhere(atom); });
     forEach(Kind::wake, [&](const Atom& atom) { wake(m_graph.nodeOf(atom)); });
     forEach(Kind::recall, [&](const Atom& atom) { markChanged(m_graph[m_graph.nodeOf(atom)]); });
 
@@ -102,6 +103,15 @@ void RegenPass::touch(const Atom& atom) {
     node.mustChange = true;
     markChanged(node);
     wake(id);
+}
+
+void RegenPass::takeAsChangedElsewhere(const Atom& atom) {
+    const NodeId id = m_graph.nodeOf(atom);
+    Node& node = m_graph[id];
+    node.changedElsewhere = true;
+    node.mustChange = true;
+    markChanged(node);
+    open(id);
 }
 
 void RegenPass::wake(NodeId id) {
@@ -141,8 +151,11 @@ void RegenPass::settle(NodeId id) {
     const bool stepChanged =
         node.woken && m_graph.stepOf(node) && !m_graph.stepOf(node)->isAboutToDoNothing(m_doc) && execute(node);
     const bool changed = stepChanged || node.mustChange;
+    // What another version worked out is settled within its element already.
+    const bool ownElement = stepChanged || !node.changedElsewhere;
     node.woken = false;
     node.mustChange = false;
+    node.changedElsewhere = false;
 
     if (m_heldBack == id) {
         m_heldBack.reset();
@@ -151,7 +164,7 @@ void RegenPass::settle(NodeId id) {
         }
     }
     if (changed) {
-        passChangeOn(id);
+        passChangeOn(id, ownElement);
     }
     m_graph.close(id);
 }
@@ -205,14 +218,15 @@ void RegenPass::keepSurveys(ElementId id) {
     }
 }
 
-void RegenPass::passChangeOn(NodeId id) {
+void RegenPass::passChangeOn(NodeId id, bool ownElement) {
     Node& node = m_graph[id];
     markChanged(node);
     // A watcher that refused the element during planning may accept what it has become.
     linkWatchers(id);
     for (std::size_t i = 0; i < node.children.size; ++i) {
         const StepGraph::Edge edge = m_graph.childAt(id, i);
-        if (edge.link != Link::orderOnly) {
+        const bool sameElement = m_graph[edge.child].atom.getElementId() == node.atom.getElementId();
+        if (edge.link != Link::orderOnly && (ownElement || !sameElement)) {
             if (m_graph[edge.child].ran) {
                 m_lateElements.insert(node.atom.getElementId());
             }

@@ -64,6 +64,7 @@ private:
     // Taking requests (RegenPass.cpp)
     void takeRequests(std::span<const RegenRequest> requests);
     void touch(const Atom& atom);
+    void takeAsChangedElsewhere(const Atom& atom);
     void wake(NodeId id);
     void linkWatchersOfNew(ElementId id, const Arr<Watch>& watches);
 
@@ -88,7 +89,8 @@ private:
     std::optional<NodeId> takeNext();
     void settle(NodeId id);
     bool execute(Node& node);
-    void passChangeOn(NodeId id);
+    /// `ownElement` false passes it on to the steps of other elements alone.
+    void passChangeOn(NodeId id, bool ownElement = true);
     void markChanged(Node& node);
     bool breakCycle(const Arr<NodeId>& cycle);
 

@@ -10,6 +10,9 @@ struct RegenRequest {
         touch,   ///< The atom changed; its step runs too.
         wake,    ///< The atom's step runs.
         recall,  ///< The atom changed too late for some step of the pass before. It is listed, and wakes nothing.
+        /// The atom changed where another version of the document worked its element out: the steps of other elements
+        /// that depend on it run, those of its own element do not.
+        changedElsewhere,
 
         // These concern the atom's element.
         survey,    ///< Its steps are collected again; those that are new or name other parents run.

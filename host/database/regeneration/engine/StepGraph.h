@@ -65,7 +65,8 @@ public:
         bool propagated : 1 = false;  ///< Its step was added by `propagateStep`.
         bool woken : 1 = false;       ///< Its step is to run.
         bool touched : 1 = false;
-        bool mustChange : 1 = false;  ///< It was touched since it was last settled.
+        bool mustChange : 1 = false;        ///< It was touched since it was last settled.
+        bool changedElsewhere : 1 = false;  ///< It changed as another version worked it out; see `RegenRequest`.
         bool ran : 1 = false;
         bool changed : 1 = false;
         bool enrolled : 1 = false;       ///< On an element's own atom: the element's steps are in the graph.
