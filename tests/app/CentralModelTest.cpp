@@ -13,6 +13,7 @@
 #include "analytical/reactions/StructuralElemSetTracking.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "app/AnalyticalChecks.h"
+#include "app/BeamSystems.h"
 #include "app/CopyMonitor.h"
 #include "app/Families.h"
 #include "app/Selecting.h"
@@ -45,6 +46,7 @@
 #include "foundation/Cloning.h"
 #include "foundation/FaultInjection.h"
 #include "framing/BeamAnnotationsInfo.h"
+#include "geometry/curves/GLine.h"
 #include "grids/tracker/GCSTracker.h"
 #include "module/TrabeonFailures.h"
 #include "steel/SteelElementCell.h"
@@ -243,6 +245,27 @@ TEST_F(CentralModelTest, WhatACopyChangedFollowsWhatAnotherChangedUnderIt) {
         EXPECT_TRUE(vecAlmostEqual(end, {20, 5, 12}));
     }
     expectAlike(first, second);
+}
+
+TEST_F(CentralModelTest, TheBeamsOfASystemThatACopyDroppedStayInTheCentralWithTheirModels) {
+    // The first user drops a beam system that the central has; its beams stay, no longer the system's. The central
+    // deletes the system as the copy has the beams, not as it had them itself: the beams and their analytical models
+    // stay there too, as they are in the copy.
+    OwnerArr<GCurve> sides;
+    const XYZ corners[] = {{30, 0, 10}, {50, 0, 10}, {50, 12, 10}, {30, 12, 10}};
+    Arr<const GCurve*> profile;
+    for (std::size_t i = 0; i < 4; ++i) {
+        sides.push_back(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4]));
+        profile.push_back(sides.back().get());
+    }
+    addPlan(first, top);
+    const ElementId system = createBeamSystem(first, top, profile, XYZ{0, 1, 0});
+    synchronise(first);
+    dropBeamSystem(first, system);
+    const DocumentSnapshot dropped(first.document());
+    synchronise(first);
+    EXPECT_TRUE(dropped.matches(first.document()));
+    EXPECT_TRUE(dropped.matches(createLocalCopy(central).document()));
 }
 
 TEST_F(CentralModelTest, ASynchronisationThatFailsAnywhereLeavesBothAsTheyWere) {

@@ -203,23 +203,38 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
         refileAll(target);
     }
 
-    IdSet deleted = target.deleteElements(plan.toDelete);
-    const Map<ElementId, IdSet> naming = findWhatNamesTheDeleted(target, source, plan);
-    // What arrives new has been worked out in the other version. Its steps run here for what changes around it, as
-    // an element's do, not all again as for an element just made: a step need not leave a second time what it made
-    // the first. One that names what this version deleted is worked out anew.
-    const Regenerator::Checkpoint takingOver = target.getRegenerator().checkpoint();
-    IdSet arrived;
-    for (const ElementId id : plan.toTakeOver) {
-        const Element* here = target.getElement(id);
-        const Element& version = source.require(id);
-        if ((!here || &here->getRuntimeClass() != &version.getRuntimeClass()) && !naming.contains(id)) {
-            arrived.insert(arrived.end(), id);
+    IdSet deleted;
+    Map<ElementId, IdSet> naming;
+    if (workedOut) {
+        // The other version holds all that stays as it has it: what goes takes along only what that version has let
+        // go of with it. So the elements come over first, and the deletions go by what those say of one another, not by
+        // what this version last had them say: a beam that the other version took out of its system before deleting
+        // the system is not deleted with the system here, nor is its analytical model.
+        for (const ElementId id : plan.toTakeOver) {
+            target.takeOverElement(source.require(id));
         }
-        target.takeOverElement(version);
-        deleted.erase(id);
-    }
-    if (!workedOut) {
+        refileAll(target);
+        deleted = target.deleteElements(plan.toDelete);
+        for (const ElementId id : deleted) {
+            plan.toTakeOver.erase(id);
+        }
+    } else {
+        deleted = target.deleteElements(plan.toDelete);
+        naming = findWhatNamesTheDeleted(target, source, plan);
+        // What arrives new has been worked out in the other version. Its steps run here for what changes around it, as
+        // an element's do, not all again as for an element just made: a step need not leave a second time what it made
+        // the first. One that names what this version deleted is worked out anew.
+        const Regenerator::Checkpoint takingOver = target.getRegenerator().checkpoint();
+        IdSet arrived;
+        for (const ElementId id : plan.toTakeOver) {
+            const Element* here = target.getElement(id);
+            const Element& version = source.require(id);
+            if ((!here || &here->getRuntimeClass() != &version.getRuntimeClass()) && !naming.contains(id)) {
+                arrived.insert(arrived.end(), id);
+            }
+            target.takeOverElement(version);
+            deleted.erase(id);
+        }
         target.getRegenerator().acceptAsRegenerated(takingOver, arrived);
     }
     // Refiled again before the deletions and before the records and observers hear of the merge, which may ask the
