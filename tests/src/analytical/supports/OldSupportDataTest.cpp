@@ -47,7 +47,28 @@ protected:
     }
 };
 
-using OldSupportDataRecords = ModelledMembersTest;
+class OldSupportDataRecords : public ModelledMembersTest {
+protected:
+    void checkMemberSupports(bool check) {
+        changeStructuralSettings(project, [check](StructuralSettings& settings) {
+            settings.setAnalyticalModelAutoCheckMemberSupports(check);
+        });
+    }
+
+    struct Frame {
+        ElementId left, right, girder;
+    };
+    /// With member supports checked: columns on footings at the origin and 20 along x, and a beam between their tops
+    /// at 10.
+    Frame frameOnFootings() {
+        checkMemberSupports(true);
+        footing({0, 0, 0});
+        footing({20, 0, 0});
+        const ElementId left = column({0, 0, 0});
+        const ElementId right = column({20, 0, 0});
+        return {left, right, beam({0, 0, 10}, {20, 0, 10})};
+    }
+};
 
 TEST_F(OldSupportData, AProjectFromBeforeReactionsGetsOneElementForThem) {
     StoredDocument file(doc());
@@ -80,15 +101,13 @@ TEST_F(OldSupportData, ABeamHandsItsOwnReleasesToItsModelAsTheyWere) {
 }
 
 TEST_F(OldSupportDataRecords, OneClassOfRecordsBecomesPointsAndCurves) {
-    changeStructuralSettings(
-        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
+    checkMemberSupports(true);
     footing({0, 0, 0});
     const ElementId left = column({0, 0, 0});
     const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
     const ElementId lower = wall({40, 0, 0}, {60, 0, 0});
     placeWallFoundation(project, addWallFoundationType(project, "Strip", 2, 1), lower);
-    changeStructuralSettings(
-        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(false); });
+    checkMemberSupports(false);
     const SupportInfos beamBefore = supportsOf(project, girder);
     const SupportInfos wallBefore = supportsOf(project, lower);
     ASSERT_EQ(beamBefore.size(), 1u);
@@ -129,13 +148,7 @@ TEST_F(OldSupportDataRecords, OneClassOfRecordsBecomesPointsAndCurves) {
 }
 
 TEST_F(OldSupportDataRecords, TheSupportGraphIsSavedAsPlainArraysAndSetsOfIdsAre) {
-    changeStructuralSettings(
-        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
-    footing({0, 0, 0});
-    footing({20, 0, 0});
-    const ElementId left = column({0, 0, 0});
-    column({20, 0, 0});
-    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const auto [left, right, girder] = frameOnFootings();
     const AnalyticalSupportTracker& tracker = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc());
     const AnalyticalSupportData& carried = *tracker.getAnalyticalSupportData(modelId(girder));
     ASSERT_EQ(carried.getSupportInfos().size(), 2u);
@@ -203,13 +216,7 @@ TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
 
 TEST_F(OldSupportDataRecords, TheOctreeOfTheOneTrackerMovesIntoAContainerAndTheSupportsAreFoundAnew) {
     using namespace AnalyticalTrackUtil;
-    changeStructuralSettings(
-        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
-    footing({0, 0, 0});
-    footing({20, 0, 0});
-    const ElementId left = column({0, 0, 0});
-    const ElementId right = column({20, 0, 0});
-    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const auto [left, right, girder] = frameOnFootings();
     const IdSet filed = getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements();
     const IdSet near =
         getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(girder))->getNeighbors().toSet();
@@ -249,13 +256,7 @@ TEST_F(OldSupportDataRecords, TheOctreeOfTheOneTrackerMovesIntoAContainerAndTheS
 
 TEST_F(OldSupportDataRecords, TrackersThatOneVersionWroteEmptyAreFilledAgainFromTheModel) {
     using namespace AnalyticalTrackUtil;
-    changeStructuralSettings(
-        project, [](StructuralSettings& settings) { settings.setAnalyticalModelAutoCheckMemberSupports(true); });
-    footing({0, 0, 0});
-    footing({20, 0, 0});
-    const ElementId left = column({0, 0, 0});
-    const ElementId right = column({20, 0, 0});
-    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const auto [left, right, girder] = frameOnFootings();
     const ElementId diagonal = brace({40, 0, 0}, {50, 0, 10});
     const AnalyticalSetTracker& lists = *getAnalyticalSetTracker(doc());
     const IdSet filed = getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements();
