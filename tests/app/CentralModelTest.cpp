@@ -14,7 +14,9 @@
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "app/AnalyticalChecks.h"
 #include "app/BeamSystems.h"
+#include "app/ColumnSchedules.h"
 #include "app/CopyMonitor.h"
+#include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Selecting.h"
 #include "app/Settings.h"
@@ -23,6 +25,7 @@
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "app/Worksharing.h"
+#include "column_schedule/DBViewGraphSchedColumn.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
 #include "connections/StructuralConnectionStyleInfo.h"
@@ -31,9 +34,12 @@
 #include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/index/ElementTable.h"
 #include "database/records/CentralModelInfo.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/records/Worksharing.h"
+#include "database/regeneration/Regenerator.h"
+#include "database/regeneration/engine/DependencyIndex.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/connectors/Connector.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
@@ -245,6 +251,54 @@ TEST_F(CentralModelTest, WhatACopyChangedFollowsWhatAnotherChangedUnderIt) {
         EXPECT_TRUE(vecAlmostEqual(end, {20, 5, 12}));
     }
     expectAlike(first, second);
+}
+
+// A copy that has changed something of its own takes in what another made as that one worked it out: each new
+// element depends on what it depended on where it was made, so that it follows what changes around it later.
+TEST_F(CentralModelTest, WhatArrivesInACopyDependsOnWhatItDependedOnWhereItWasMade) {
+    const Arr<ElementId> before = first.document().getAllElementIds();
+    placeBeam(first, beamType, {20, 0, 10}, {20, 20, 10});
+    placeTrussWithoutTopChord(first);
+    synchronise(first);
+    placeBeam(second, beamType, {40, 0, 10}, {40, 20, 10});
+    synchronise(second);
+    const DependencyIndex::Contents made = first.document().getRegenerator().getDependencyIndex().getContents();
+    const DependencyIndex::Contents arrived = second.document().getRegenerator().getDependencyIndex().getContents();
+    int compared = 0;
+    for (const ElementId id : first.document().getAllElementIds()) {
+        if (std::ranges::find(before, id) != before.end() || ElementTable::isTemporaryId(id) ||
+            !made.records.contains(id)) {
+            continue;
+        }
+        ++compared;
+        ASSERT_TRUE(arrived.records.contains(id)) << id.value();
+        EXPECT_TRUE(arrived.records.at(id) == made.records.at(id)) << id.value();
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// The schedule that the first user changes watches all columns. The column that the second user places comes to the
+// first as the second worked it out, and the schedule kept with the first user's change still takes it in.
+TEST_F(CentralModelTest, AScheduleThatACopyChangedTakesInAColumnThatAnotherPlaced) {
+    addGrid(first, "1", {0, -10, 0}, {0, 40, 0});
+    addGrid(first, "2", {20, -10, 0}, {20, 40, 0});
+    addGrid(first, "A", {-10, 0, 0}, {30, 0, 0});
+    const ElementId schedule = addColumnSchedule(first);
+    synchronise(first);
+    synchronise(second);
+    checkOut(first, {schedule});
+    setScheduleHiddenLevels(first, schedule, IdSet{ground});
+    const ElementId placed = placeColumn(second, columnType, {20, 0, 0}, 10);
+    synchronise(second);
+    synchronise(first);
+    const auto shows = [&](Project& copy, ElementId id) {
+        Trf trf;
+        return copy.get<DBViewGraphSchedColumn>(schedule).getElementSpecificTrf(id, trf) == Err::Ok;
+    };
+    EXPECT_TRUE(shows(first, column));
+    EXPECT_TRUE(shows(first, placed));
+    EXPECT_EQ(first.parameter(schedule, ParamId::scheduleSquareCount).asInteger(), 2);
+    EXPECT_EQ(first.get<DBViewGraphSchedColumn>(schedule).getHiddenLevelIds(), IdSet{ground});
 }
 
 TEST_F(CentralModelTest, TheBeamsOfASystemThatACopyDroppedStayInTheCentralWithTheirModels) {
@@ -568,6 +622,27 @@ TEST_F(CentralModelTest, TheActiveViewTheSelectionAndItsControlsFollowAViewThatT
     for (const ViewControl* control : shown) {
         EXPECT_EQ(control->getTargetId(), beam);
         EXPECT_TRUE(control->getDBViewId() == moved || !control->getDBViewId().isValid());
+    }
+}
+
+// A copy that has changed nothing takes in the central as it stands, where the other user deleted the beam that this
+// user has selected: the selection and its controls let go of it all the same.
+TEST_F(CentralModelTest, TheSelectionOfACopyThatChangedNothingLetsGoOfWhatAnotherDeleted) {
+    const ElementId plan = addPlan(first, top);
+    synchronise(first);
+    activateView(first, plan);
+    select(first, IdSet{beam, column});
+    ASSERT_FALSE(controlsOfClass<ViewControl>(first).empty());
+    second.remove(beam);
+    synchronise(second);
+    synchronise(first);
+    EXPECT_FALSE(first.contains(beam));
+    EXPECT_EQ(selection(first), IdSet{column});
+    for (const ElementId id : first.document().getTemporaryElementIds()) {
+        remapIds(*cloneObject(first.document().require(id)), [&](ElementId held) {
+            EXPECT_NE(held, beam) << id.value();
+            return held;
+        });
     }
 }
 
