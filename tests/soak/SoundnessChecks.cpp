@@ -572,8 +572,11 @@ Arr<AString> steelObjectDifferences(const ADocument& doc) {
     // Only the model itself lets go of an object that an element is linked to, which no command asks of it.
     for (const GUIDvalue& linked : SteelElementCell::getAllExternalIds(const_cast<ADocument*>(&doc))) {
         if (!guids.contains(linked)) {
-            found.push_back(
-                formatString("an element is linked to the steel object %s, which is gone", linked.asAString()));
+            // Named with the element, whose id and class tell which command left it linked.
+            const ElementId element = SteelElementCell::getBrelmId(const_cast<ADocument*>(&doc), linked);
+            const AString what = doc.isElementValid(element) ? ", a " + classNameOf(doc.require(element)) : "";
+            found.push_back(formatString("element %d%s is linked to the steel object %s, which is gone",
+                                         element.value(), what, linked.asAString()));
         }
     }
     return found;
