@@ -68,6 +68,13 @@ protected:
         const ElementId right = column({20, 0, 0});
         return {left, right, beam({0, 0, 10}, {20, 0, 10})};
     }
+    /// The frame's beam rests on its two columns, the left one first.
+    void expectTheBeamRestsOnBothColumns(const Frame& frame) {
+        const SupportInfos found = supportsOf(project, frame.girder);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0]->getSupportingElement(), modelId(frame.left));
+        EXPECT_EQ(found[1]->getSupportingElement(), modelId(frame.right));
+    }
 };
 
 TEST_F(OldSupportData, AProjectFromBeforeReactionsGetsOneElementForThem) {
@@ -248,10 +255,7 @@ TEST_F(OldSupportDataRecords, TheOctreeOfTheOneTrackerMovesIntoAContainerAndTheS
     EXPECT_EQ(tracker.getOctreeRoot(), nullptr);
     EXPECT_TRUE(tracker.getCellMap().empty());
     EXPECT_EQ(tracker.getAnalyticalSupportData(modelId(girder))->getNeighbors().toSet(), near);
-    const SupportInfos found = supportsOf(project, girder);
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0]->getSupportingElement(), modelId(left));
-    EXPECT_EQ(found[1]->getSupportingElement(), modelId(right));
+    expectTheBeamRestsOnBothColumns({left, right, girder});
 }
 
 TEST_F(OldSupportDataRecords, TrackersThatOneVersionWroteEmptyAreFilledAgainFromTheModel) {
@@ -281,10 +285,7 @@ TEST_F(OldSupportDataRecords, TrackersThatOneVersionWroteEmptyAreFilledAgainFrom
     pinned.insert(modelId(diagonal));
     EXPECT_EQ(getAnalyticalSetTracker(doc())->getPinnedElements().toSet(), pinned);
     EXPECT_EQ(getAnalyticalSetTracker(doc())->getWallsBraces().toSet(), wallsAndBraces);
-    const SupportInfos found = supportsOf(project, girder);
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0]->getSupportingElement(), modelId(left));
-    EXPECT_EQ(found[1]->getSupportingElement(), modelId(right));
+    expectTheBeamRestsOnBothColumns({left, right, girder});
 }
 
 TEST_F(OldSupportDataRecords, TheOldAutofixLeadersAndChainsMoveToTheAutofixTracker) {
