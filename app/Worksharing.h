@@ -26,8 +26,8 @@ Project createLocalCopy(const std::filesystem::path& centralPath);
 void synchronise(Project& project);
 /// Checks the elements out to this copy until it next synchronises: its versions of them stay where it and the central
 /// both changed them, and the other copies see them as another user's from their next synchronisation on. Refused for
-/// an element that another user has checked out, for a project that is not shared, and while another user
-/// synchronises.
+/// an element that another user has checked out, for one that another user changed or deleted since this copy last
+/// synchronised (synchronise first), for a project that is not shared, and while another user synchronises.
 void checkOut(Project& project, const IdSet& ids);
 
 }  // namespace trabeon

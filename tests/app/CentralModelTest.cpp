@@ -463,6 +463,50 @@ TEST_F(CentralModelTest, WhatAnotherUserHasCheckedOutIsHisUntilHeSynchronises) {
     EXPECT_EQ(statusIn(first, added), CheckoutStatus::ownedByCurrentUser);
 }
 
+// A copy that checked out an element that another user changed since it last synchronised would keep its version of
+// it at its next synchronisation, and the other's change would be lost. It must take that change in first.
+TEST_F(CentralModelTest, AnElementThatAnotherUserChangedIsCheckedOutOnlyOnceTheCopyHasTakenTheChangeIn) {
+    const ElementId spare = placeBeam(second, beamType, {0, 0, 10}, {0, 20, 10});
+    synchronise(second);
+    synchronise(first);
+    second.move(beam, {0, 5, 0});
+    second.remove(spare);
+    synchronise(second);
+
+    const AString centralBytes = readFile(central);
+    const DocumentSnapshot before(first.document());
+    const Arr<AString> steps = first.document().getUndoMgr().getUndoTexts();
+    const AString changed = formatString("Element %d was changed by another user", beam.value());
+    const AString deleted = formatString("Element %d was deleted by another user", spare.value());
+    EXPECT_TRUE(throws<InvalidOperationException>([&] { checkOut(first, {beam}); }, changed));
+    EXPECT_TRUE(throws<InvalidOperationException>([&] { checkOut(first, {column, beam}); }, "Synchronise first"));
+    EXPECT_TRUE(throws<InvalidOperationException>([&] { checkOut(first, {spare}); }, deleted));
+    EXPECT_EQ(readFile(central), centralBytes);
+    EXPECT_TRUE(before.matches(first.document()));
+    EXPECT_EQ(first.document().getUndoMgr().getUndoTexts(), steps);
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), column), CheckoutStatus::notOwned);
+    // What the copy added itself, and what nobody changed, it checks out as before.
+    const ElementId added = placeBeam(first, beamType, {20, 0, 10}, {20, 20, 10});
+    checkOut(first, {added, column});
+
+    synchronise(first);
+    checkOut(first, {beam});
+    first.set(beam, ParamId::crossSectionRotation, 0.5);
+    const ElementId placed = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});
+    synchronise(second);
+    synchronise(first);
+    synchronise(second);
+    // The first user's turn of the beam goes to the central with the second user's move of it and the beam he placed.
+    for (const Project* copy : {&first, &second}) {
+        EXPECT_NEAR(copy->get(beam).getBoundingBox().center().y, 5, 1e-9);
+        EXPECT_NEAR(copy->get<FamilyInstance>(beam).getDoubleParam(ParamId::crossSectionRotation).value(), 0.5, 1e-9);
+        EXPECT_FALSE(copy->contains(spare));
+        EXPECT_TRUE(copy->contains(placed));
+        EXPECT_TRUE(copy->contains(added));
+    }
+    expectAlike(first, second);
+}
+
 TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentralsElementOfTheSameId) {
     const ElementId ours = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
     const ElementId theirs = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});

@@ -137,7 +137,18 @@ void RandomEditor::shareCommand() {
                     break;
                 case 2:
                     log(formatString("another user: checkOut(%s), move(%s, %s)", text(id), text(id), text(delta)));
-                    checkOut(other, {id});
+                    try {
+                        checkOut(other, {id});
+                    } catch (const InvalidOperationException& refusal) {
+                        // An element that this copy changed since the other user last synchronised is his to check
+                        // out only once he has taken the change in.
+                        if (std::string_view(refusal.what()).find("by another user since") == std::string_view::npos) {
+                            throw;
+                        }
+                        log("another user: synchronise first, checkOut again");
+                        synchronise(other);
+                        checkOut(other, {id});
+                    }
                     other.move(id, delta);
                     break;
                 default: log(formatString("another user: remove(%s)", text(id))); other.remove(id);

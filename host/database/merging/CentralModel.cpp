@@ -184,6 +184,29 @@ IdSet ownCheckouts(const ADocument& copy) {
     return ids;
 }
 
+/// An element that the central changed or deleted since the copy last took it in cannot be checked out: the copy's
+/// version of it would win at the next synchronisation, and the other user's change would be lost. What the copy added
+/// itself is not the central's.
+void requireUpToDate(const CentralModelInfo& info, const ADocument& central, const IdSet& ids) {
+    const ElementStates& known = info.getCentralStates();
+    Arr<ElementId> shared;
+    for (const ElementId id : ids) {
+        if (known.contains(id)) {
+            shared.push_back(id);
+        }
+    }
+    ElementStates now;
+    updateElementStates(now, central, shared, info.getCentralStatesDigest());
+    for (const ElementId id : shared) {
+        if (stateOf(now, id) != stateOf(known, id)) {
+            throw InvalidOperationException(formatString(
+                "Element %d was %s by another user since this copy last synchronised. Synchronise first, then check "
+                "it out.",
+                id.value(), now.contains(id) ? "changed" : "deleted"));
+        }
+    }
+}
+
 void requireLocalCopy(const ADocument& doc, const char* refusal) {
     requireSettled(doc);
     if (!isLocalCopy(doc)) {
@@ -304,6 +327,7 @@ void checkOutElements(ADocument& localCopy, const IdSet& ids) {
                                             " is checked out by another user.");
         }
     }
+    requireUpToDate(info, *central, ids);
     // What the copy added itself is its own until it reaches the central, even where the central has meanwhile given
     // its id to an element of another copy.
     Map<ElementId, GUIDvalue> checkouts = record.getCheckouts();

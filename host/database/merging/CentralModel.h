@@ -2,9 +2,10 @@
 //
 // Synchronising brings a local copy and its central up to date with each other. What the central changed since the
 // copy last took it in comes over, unless the copy changed that element too and has it checked out
-// (`CheckoutStatus::ownedByCurrentUser`): then the copy's version stays. What another user has checked out stays as
-// the central has it. Elements that the copy added under ids that the central has meanwhile given to others get new
-// ids. The result, regenerated, is then what the central holds.
+// (`CheckoutStatus::ownedByCurrentUser`): then the copy's version stays. A copy checks out only what it holds as the
+// central has it, so that the version that stays was made from the central's and loses no other user's change. What
+// another user has checked out stays as the central has it. Elements that the copy added under ids that the central
+// has meanwhile given to others get new ids. The result, regenerated, is then what the central holds.
 //
 // The central records who has what checked out. A copy hands back all it had checked out when it synchronises, and
 // learns then, and when it checks out, what the other users have. One user at a time changes the central: another is
@@ -38,8 +39,10 @@ bool isLocalCopy(const ADocument& doc);
 /// central as they were.
 void synchroniseWithCentral(ADocument& localCopy);
 /// Checks the elements out to the copy, in the central and in the copy, as one undo step of the copy. Throws
-/// InvalidOperationException, changing nothing, when another user has one of them checked out or changes the central
-/// now, and as `synchroniseWithCentral` does; ArgumentException for an unknown id.
+/// InvalidOperationException, changing nothing, when another user has one of them checked out, when the central
+/// changed or deleted one of them since the copy last synchronised (the copy must take that change in first), when
+/// another user changes the central now, and as `synchroniseWithCentral` does; ArgumentException for an unknown id.
+/// What the copy added itself is its own to check out.
 void checkOutElements(ADocument& localCopy, const IdSet& ids);
 
 }  // namespace brelm

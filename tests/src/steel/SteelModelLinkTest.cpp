@@ -6,10 +6,12 @@
 #include "app/Worksharing.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/categories/MaterialElem.h"
+#include "database/files/StoredDocument.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/records/Worksharing.h"
 #include "essentials/options/ElementGroup.h"
 #include "essentials/steel/ISteelElement.h"
 #include "families/instances/FamInstUserData.h"
@@ -193,13 +195,18 @@ TEST_F(SteelModelLink, AMaterialThatASynchronisationRenumbersKeepsAKeyOfItsOwn) 
 TEST_F(SteelModelLink, ACopyWithNoFabricationTakesInTheObjectsOfWhatComesOverOnly) {
     waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
     const TestCentral central(project, "FirstFabrication");
-    Project other = createLocalCopy(central);
+    const Project unsynchronised = createLocalCopy(central);
     continueWith(createLocalCopy(central));
     fabricate(b1);
     const GUIDvalue b2Object = fabricate(b2);
     synchronise(project);
-    // The other user, who has seen neither, checks out b1 and changes it: that version stays, unfabricated.
-    checkOut(other, {b1});
+    // The other user, who has seen neither, changes b1, which he holds checked out: that version stays, unfabricated.
+    // A copy checks out only what it holds as the central has it, but one that an earlier version of the program saved
+    // may hold what the central changed since.
+    StoredDocument stored(unsynchronised.document());
+    stored.record<Worksharing>().set(
+        "m_statuses", brelm::StoredValue(Map<ElementId, CheckoutStatus>{{b1, CheckoutStatus::ownedByCurrentUser}}));
+    Project other(stored.open());
     moveEnd(other, b1, 1, {25, 0, 10});
     synchronise(other);
     const auto expectLinkedBothWays = [&](Project& copy) {
