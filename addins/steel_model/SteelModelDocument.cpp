@@ -1,5 +1,6 @@
 #include "SteelModelDocument.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "SteelModel.h"
@@ -106,6 +107,30 @@ void linkInHost(ADocument& doc, ElementId elementId, const GUIDvalue& guid) {
     }
 }
 
+/// Whether the object names one of the objects, as its owner, a part, a member or an input point.
+bool namesAnyOf(const SteelObject& object, const FabricationGuidMap& guids) {
+    const auto named = [&guids](const GUIDvalue& guid) { return guids.contains(guid); };
+    return named(object.m_ownerId) ||
+           std::ranges::any_of(object.m_parts, [&](const auto& entry) { return named(entry.second); }) ||
+           std::ranges::any_of(object.m_inputs, named) || std::ranges::any_of(object.m_pointIds, named);
+}
+
+/// The object names the new GUIDs of the objects that it named.
+void followGuids(SteelObject& object, const FabricationGuidMap& guids) {
+    const auto follow = [&guids](GUIDvalue& guid) {
+        if (const auto found = guids.find(guid); found != guids.end()) {
+            guid = found->second;
+        }
+    };
+    follow(object.m_ownerId);
+    for (auto& [key, part] : object.m_parts) {
+        follow(part);
+    }
+    for (Arr<GUIDvalue>* ids : {&object.m_inputs, &object.m_pointIds}) {
+        std::ranges::for_each(*ids, follow);
+    }
+}
+
 }  // namespace
 
 SteelModelDocument::SteelModelDocument(ADocument& doc) : DocumentState(doc) {
@@ -165,6 +190,10 @@ SteelObject& SteelModelDocument::rootOf(SteelObject& object) {
 }
 
 SteelObject& SteelModelDocument::create(GeomObjectType type) {
+    return adopt(std::make_unique<SteelObject>(newGuid({}), type));
+}
+
+GUIDvalue SteelModelDocument::newGuid(const Map<GUIDvalue, Owner<SteelObject>>& alsoTaken) {
     // The copies of a shared project count on from the same number, so each names its objects after itself, or the
     // objects that two users made would meet under one GUID in the central. Elsewhere the same commands give the
     // same GUIDs.
@@ -175,8 +204,8 @@ SteelObject& SteelModelDocument::create(GeomObjectType type) {
     GUIDvalue guid;
     do {
         guid = base.derived(++m_counter);
-    } while (m_objects.contains(guid));
-    return adopt(std::make_unique<SteelObject>(guid, type));
+    } while (m_objects.contains(guid) || alsoTaken.contains(guid));
+    return guid;
 }
 
 SteelObject& SteelModelDocument::adopt(Owner<SteelObject> object) {
@@ -661,7 +690,7 @@ void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOu
         }
         others.emplace(guid, std::move(object));
     }
-    Set<GUIDvalue> adopted;
+    Arr<GUIDvalue> arriving;
     for (const ElementId id : merge.takenOver) {
         if (const SteelObject* ours = findOfElement(id)) {
             roots.insert(ours->m_guid);
@@ -669,8 +698,14 @@ void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOu
         }
         if (const auto found = othersByElement.find(id); found != othersByElement.end()) {
             roots.insert(found->second);
-            adoptTree(others, found->second, adopted);
+            arriving.push_back(found->second);
         }
+    }
+    // Only now that all that goes has gone is what remains here this version's own, to stay.
+    roots.merge(makeWayFor(others, arriving));
+    Set<GUIDvalue> adopted;
+    for (const GUIDvalue& guid : arriving) {
+        adoptTree(others, guid, adopted);
     }
     // What stands on a member that came over or went is built again on what is there now.
     Set<GUIDvalue> dependants;
@@ -696,6 +731,93 @@ void SteelModelDocument::removeTree(const GUIDvalue& guid) {
         }
         remove(guid);
     }
+}
+
+Set<GUIDvalue> SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<SteelObject>>& others,
+                                              const Arr<GUIDvalue>& arriving) {
+    // The GUIDs of the trees that come over, as `adoptTree` walks them.
+    Set<GUIDvalue> coming;
+    for (Arr<GUIDvalue> pending = arriving; !pending.empty();) {
+        const GUIDvalue guid = pending.back();
+        pending.pop_back();
+        const auto found = others.find(guid);
+        if (found == others.end() || !found->second || !coming.insert(guid).second) {
+            continue;
+        }
+        for (const auto& [key, part] : found->second->m_parts) {
+            pending.push_back(part);
+        }
+        for (const GUIDvalue& point : found->second->m_pointIds) {
+            pending.push_back(point);
+        }
+    }
+    // Ours under those GUIDs, such as the loose parts of a connection that this version broke and the other changed,
+    // move to new GUIDs, with the parts that they hold.
+    FabricationGuidMap newGuids;
+    for (Arr<GUIDvalue> pending(coming.begin(), coming.end()); !pending.empty();) {
+        const GUIDvalue guid = pending.back();
+        pending.pop_back();
+        const SteelObject* ours = find(guid);
+        if (!ours || newGuids.contains(guid)) {
+            continue;
+        }
+        newGuids.emplace(guid, newGuid(others));
+        for (const auto& [key, part] : ours->m_parts) {
+            pending.push_back(part);
+        }
+    }
+    if (newGuids.empty()) {
+        return {};
+    }
+    Arr<Owner<SteelObject>> moving;
+    for (const auto& [oldGuid, movedGuid] : newGuids) {
+        const auto found = m_objects.find(oldGuid);
+        // The old GUID goes from the record, or is written with the object that comes under it.
+        m_changed.insert(oldGuid);
+        unindex(*found->second);
+        if (m_queue.erase(oldGuid) > 0) {
+            m_queue.insert(movedGuid);
+        }
+        found->second->m_guid = movedGuid;
+        moving.push_back(std::move(found->second));
+        m_objects.erase(found);
+    }
+    for (Owner<SteelObject>& object : moving) {
+        adopt(std::move(object));
+    }
+    // Whatever names them here follows: a part its owner and an owner its parts, a connection the loose part that is
+    // one of its members, and the elements that show them.
+    // What the host keeps drawn of them, under their old GUIDs or their roots', is drawn again.
+    Set<GUIDvalue> movedGuids;
+    Set<GUIDvalue> redrawn;
+    for (const auto& [oldGuid, movedGuid] : newGuids) {
+        movedGuids.insert(movedGuid);
+        redrawn.insert(oldGuid);
+    }
+    for (const auto& [guid, object] : m_objects) {
+        const bool namesPoints = std::ranges::any_of(
+            object->m_pointIds, [&newGuids](const GUIDvalue& point) { return newGuids.contains(point); });
+        if (namesPoints || namesAnyOf(*object, newGuids)) {
+            touch(*object);
+            unindex(*object);
+            followGuids(*object, newGuids);
+            index(*object);
+        }
+        const ElementId elementId = object->m_elementId;
+        if (movedGuids.contains(guid) && elementId.isValid()) {
+            linkInHost(getDocument(), elementId, guid);
+        }
+        // A connection element names the objects of its input points too, and follows them as after a paste.
+        if (Element* element = namesPoints ? getDocument().getElement(elementId) : nullptr) {
+            if (SteelElementCell* cell = SteelElementCell::getSteelElementProperties(*element)) {
+                cell->updateExternalUniqueIdsAfterPaste(newGuids);
+            }
+        }
+        if (movedGuids.contains(guid)) {
+            redrawn.insert(rootOf(*object).m_guid);
+        }
+    }
+    return redrawn;
 }
 
 void SteelModelDocument::adoptTree(Map<GUIDvalue, Owner<SteelObject>>& others, const GUIDvalue& guid,

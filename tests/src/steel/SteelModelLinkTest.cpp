@@ -3,6 +3,7 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/CommandFailed.h"
 #include "app/Settings.h"
+#include "app/SteelConnections.h"
 #include "app/Worksharing.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/categories/MaterialElem.h"
@@ -16,10 +17,13 @@
 #include "essentials/steel/ISteelElement.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FaultInjection.h"
 #include "graphics/GOutliner.h"
 #include "graphics/Pick.h"
 #include "module/TrabeonFailures.h"
 #include "src/steel/SteelTest.h"
+#include "steel/SteelProxyElement.h"
 #include "support/DetailedConnections.h"
 #include "support/TestCentral.h"
 
@@ -321,6 +325,91 @@ TEST_F(SteelModelLink, APartIsFoundByItsGuidThroughTheHelperOfItsElement) {
     EXPECT_EQ(SteelElementCell::getReference(&doc(), plate->m_guid), nullptr);
     model.namedOwner = clip;
     EXPECT_TRUE(SteelElementCell::getReference(&doc(), plate->m_guid));
+}
+
+/// This copy breaks a clip that another user changed meanwhile. The clip comes back with its parts under their GUIDs,
+/// and the loose parts that the break made stay beside it, under GUIDs of their own, in the copy and in the central.
+/// A synchronisation that fails gives the loose parts their GUIDs back.
+TEST_F(SteelModelLink, ALooseObjectKeepsItsElementWhenTheConnectionThatItCameFromComesBack) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+    const ElementId clip = connect({c, b1});
+    const TestCentral central(project, "BrokenClip");
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    checkOut(other, {clip});
+    other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
+    synchronise(other);
+
+    const GUIDvalue body = SteelElementCell::getExternalId(&doc(), clip);
+    Set<GUIDvalue> parts;
+    for (const auto& [key, part] : model.findObject(doc(), body)->m_parts) {
+        parts.insert(part);
+    }
+    ASSERT_EQ(parts.size(), 3U);
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    Map<ElementId, GUIDvalue> loose;
+    for (const SteelProxyElement* proxy : doc().getAll<SteelProxyElement>()) {
+        loose.emplace(proxy->getId(), SteelElementCell::getExternalId(&doc(), proxy->getId()));
+    }
+    ASSERT_EQ(loose.size(), 3U);
+
+    // Each proxy and its object name each other in the model and in the host, and the clip holds its parts.
+    const auto expectSound = [&](Project& version) {
+        ADocument& document = version.document();
+        ASSERT_TRUE(version.contains(clip));
+        EXPECT_EQ(version.parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
+        EXPECT_EQ(SteelElementCell::getExternalId(&document, clip), body);
+        const steel_model::SteelObject* connection = model.findObject(document, body);
+        ASSERT_NE(connection, nullptr);
+        EXPECT_EQ(connection->m_elementId, clip);
+        Set<GUIDvalue> held;
+        for (const auto& [key, part] : connection->m_parts) {
+            const steel_model::SteelObject* object = model.findObject(document, part);
+            ASSERT_NE(object, nullptr);
+            EXPECT_FALSE(object->standsAlone());
+            EXPECT_FALSE(object->m_elementId.isValid());
+            held.insert(part);
+        }
+        EXPECT_EQ(held, parts);
+        const auto proxies = document.getAll<SteelProxyElement>();
+        EXPECT_EQ(proxies.size(), loose.size());
+        for (const SteelProxyElement* proxy : proxies) {
+            const GUIDvalue guid = SteelElementCell::getExternalId(&document, proxy->getId());
+            EXPECT_FALSE(parts.contains(guid)) << proxy->getId().value();
+            EXPECT_EQ(model.getObjectIdOfElement(document, proxy->getId()), guid) << proxy->getId().value();
+            EXPECT_EQ(SteelElementCell::getBrelmId(&document, guid), proxy->getId());
+            const steel_model::SteelObject* object = model.findObject(document, guid);
+            ASSERT_NE(object, nullptr);
+            EXPECT_TRUE(object->standsAlone());
+        }
+    };
+
+    // The central cannot be saved: the copy is as it was, its loose parts under the GUIDs that the break kept.
+    {
+        const FaultHandler previous = setFaultHandler([](FaultSite site) { return site == FaultSite::fileSystemCall; });
+        EXPECT_THROW(synchronise(project), FileException);
+        setFaultHandler(previous);
+    }
+    EXPECT_FALSE(project.contains(clip));
+    for (const auto& [proxy, guid] : loose) {
+        EXPECT_EQ(SteelElementCell::getExternalId(&doc(), proxy), guid);
+        EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), guid), proxy);
+        EXPECT_EQ(model.getObjectIdOfElement(doc(), proxy), guid);
+        EXPECT_TRUE(parts.contains(guid));
+    }
+
+    synchronise(project);
+    expectSound(project);
+    synchronise(other);
+    expectSound(other);
+    Project opened = app.open(central.path());
+    expectSound(opened);
+    // Deleting the clip's member takes the clip and its parts along, and leaves the loose parts with their objects.
+    project.remove(b1);
+    for (const SteelProxyElement* proxy : doc().getAll<SteelProxyElement>()) {
+        const GUIDvalue guid = SteelElementCell::getExternalId(&doc(), proxy->getId());
+        EXPECT_NE(model.findObject(doc(), guid), nullptr) << proxy->getId().value();
+    }
 }
 
 }  // namespace
