@@ -17,6 +17,7 @@
 #include "database/index/ElementTable.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/regeneration/Regenerator.h"
+#include "database/steel/SteelElementCellBase.h"
 #include "essentials/connectors/Connector.h"
 #include "essentials/copywatch/CopyWatchSettingsFncRegRec.h"
 #include "essentials/copywatch/WatchElem.h"
@@ -538,6 +539,7 @@ Arr<AString> steelObjectDifferences(const ADocument& doc) {
     }
     const Arr<GUIDvalue> kept = record->getObjectIds();
     const Set<GUIDvalue> guids(kept.begin(), kept.end());
+    Map<GUIDvalue, ElementId> shownBy;
     Arr<AString> found;
     const auto check = [&](const GUIDvalue& holder, const char* what, const GUIDvalue& named) {
         if (named.isValid() && !guids.contains(named)) {
@@ -549,6 +551,7 @@ Arr<AString> steelObjectDifferences(const ADocument& doc) {
         const SteelModelBytes& bytes = *record->getObjectData(guid);
         const Owner<AObject> loaded = loadObject({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         const auto& object = dynamic_cast<const steel_model::SteelObject&>(*loaded);
+        shownBy.emplace(guid, object.m_elementId);
         check(guid, "owner", object.m_ownerId);
         for (const auto& [key, part] : object.m_parts) {
             check(guid, "part", part);
@@ -567,6 +570,25 @@ Arr<AString> steelObjectDifferences(const ADocument& doc) {
                 found.push_back(formatString("the steel object %s names element %d, which is linked to %s",
                                              guid.asAString(), object.m_elementId.value(), shown.asAString()));
             }
+        }
+    }
+    // And from the element's side: the object that its cell and the links name shows that element, not another one
+    // nor none, as a part does.
+    for (const ElementId id : doc.getAllElementIds()) {
+        const Element& element = doc.require(id);
+        const SteelElementCellBase* cell = SteelElementCellBase::find(element);
+        const GUIDvalue inCell = cell ? cell->getExtId() : GUIDvalue();
+        const GUIDvalue linked = SteelElementCell::getExternalId(const_cast<ADocument*>(&doc), id);
+        if (inCell != linked) {
+            found.push_back(formatString("element %d, a %s, carries the steel object %s, but is linked to %s",
+                                         id.value(), classNameOf(element), inCell.asAString(), linked.asAString()));
+        }
+        const auto shown = shownBy.find(inCell);
+        if (shown != shownBy.end() && shown->second != id) {
+            const AString which =
+                shown->second.isValid() ? formatString("element %d", shown->second.value()) : AString("no element");
+            found.push_back(formatString("element %d, a %s, is linked to the steel object %s, which shows %s",
+                                         id.value(), classNameOf(element), inCell.asAString(), which));
         }
     }
     // Only the model itself lets go of an object that an element is linked to, which no command asks of it.
