@@ -701,11 +701,23 @@ void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOu
             arriving.push_back(found->second);
         }
     }
-    // Only now that all that goes has gone is what remains here this version's own, to stay.
-    roots.merge(makeWayFor(others, arriving));
+    // Only now that all that goes has gone is what remains here this version's own, to stay. What the host keeps
+    // drawn of what moved, under the old GUIDs or the roots', is drawn again.
+    const FabricationGuidMap moved = makeWayFor(others, arriving);
+    for (const auto& [oldGuid, movedGuid] : moved) {
+        roots.insert(oldGuid);
+        roots.insert(rootOf(*find(movedGuid)).m_guid);
+    }
     Set<GUIDvalue> adopted;
     for (const GUIDvalue& guid : arriving) {
         adoptTree(others, guid, adopted);
+    }
+    // The links tracker took in the links of the elements that came over before ours moved off their GUIDs, and
+    // relinking ours let go of those GUIDs whatever element they named.
+    for (const auto& [oldGuid, movedGuid] : moved) {
+        if (const SteelObject* arrived = find(oldGuid); arrived && arrived->m_elementId.isValid()) {
+            linkInHost(getDocument(), arrived->m_elementId, oldGuid);
+        }
     }
     // What stands on a member that came over or went is built again on what is there now.
     Set<GUIDvalue> dependants;
@@ -733,8 +745,8 @@ void SteelModelDocument::removeTree(const GUIDvalue& guid) {
     }
 }
 
-Set<GUIDvalue> SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<SteelObject>>& others,
-                                              const Arr<GUIDvalue>& arriving) {
+FabricationGuidMap SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<SteelObject>>& others,
+                                                  const Arr<GUIDvalue>& arriving) {
     // The GUIDs of the trees that come over, as `adoptTree` walks them.
     Set<GUIDvalue> coming;
     for (Arr<GUIDvalue> pending = arriving; !pending.empty();) {
@@ -787,12 +799,9 @@ Set<GUIDvalue> SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<SteelOb
     }
     // Whatever names them here follows: a part its owner and an owner its parts, a connection the loose part that is
     // one of its members, and the elements that show them.
-    // What the host keeps drawn of them, under their old GUIDs or their roots', is drawn again.
     Set<GUIDvalue> movedGuids;
-    Set<GUIDvalue> redrawn;
     for (const auto& [oldGuid, movedGuid] : newGuids) {
         movedGuids.insert(movedGuid);
-        redrawn.insert(oldGuid);
     }
     for (const auto& [guid, object] : m_objects) {
         const bool namesPoints = std::ranges::any_of(
@@ -813,11 +822,8 @@ Set<GUIDvalue> SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<SteelOb
                 cell->updateExternalUniqueIdsAfterPaste(newGuids);
             }
         }
-        if (movedGuids.contains(guid)) {
-            redrawn.insert(rootOf(*object).m_guid);
-        }
     }
-    return redrawn;
+    return newGuids;
 }
 
 void SteelModelDocument::adoptTree(Map<GUIDvalue, Owner<SteelObject>>& others, const GUIDvalue& guid,

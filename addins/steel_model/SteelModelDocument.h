@@ -112,8 +112,8 @@ private:
     void adoptTree(Map<GUIDvalue, Owner<SteelObject>>& others, const GUIDvalue& guid, Set<GUIDvalue>& adopted);
     /// Before the trees of `others` under the GUIDs come over: the objects here that have a GUID of theirs, and stay,
     /// move to new GUIDs with the parts that they hold, and what names them, here and in the host, follows. Answers
-    /// the GUIDs, old and new, whose drawings in the host are out of date.
-    Set<GUIDvalue> makeWayFor(const Map<GUIDvalue, Owner<SteelObject>>& others, const Arr<GUIDvalue>& arriving);
+    /// the new GUID of each old one.
+    FabricationGuidMap makeWayFor(const Map<GUIDvalue, Owner<SteelObject>>& others, const Arr<GUIDvalue>& arriving);
     /// A GUID that neither an object here nor one of `alsoTaken` has, from the saved counter.
     GUIDvalue newGuid(const Map<GUIDvalue, Owner<SteelObject>>& alsoTaken);
     void followNewIds(const MergeIdMaps& newIds);
