@@ -507,6 +507,33 @@ TEST_F(CentralModelTest, AnElementThatAnotherUserChangedIsCheckedOutOnlyOnceTheC
     expectAlike(first, second);
 }
 
+// A change that another user took back leaves the element in the central as this copy knows it: its version, made
+// from that, loses nothing of his. A move there and back is no such change: the beam's symbol and its end hubs are
+// made anew, under other ids, which the copy's version would not name.
+TEST_F(CentralModelTest, AnElementThatAnotherUserChangedBackIsCheckedOutWithoutSynchronising) {
+    second.set(beam, ParamId::crossSectionRotation, 0.25);
+    synchronise(second);
+    second.set(beam, ParamId::crossSectionRotation, 0.0);
+    synchronise(second);
+    checkOut(first, {beam});
+    EXPECT_EQ(WorksharingUtils::getCheckoutStatus(first.document(), beam), CheckoutStatus::ownedByCurrentUser);
+    first.set(beam, ParamId::crossSectionRotation, 0.5);
+    synchronise(first);
+    synchronise(second);
+
+    second.move(beam, {0, 5, 0});
+    synchronise(second);
+    second.move(beam, {0, -5, 0});
+    synchronise(second);
+    EXPECT_TRUE(throws<InvalidOperationException>([&] { checkOut(first, {beam}); }, "Synchronise first"));
+    synchronise(first);
+    for (const Project* copy : {&first, &second}) {
+        EXPECT_NEAR(copy->get(beam).getBoundingBox().center().y, 0, 1e-9);
+        EXPECT_NEAR(copy->get<FamilyInstance>(beam).getDoubleParam(ParamId::crossSectionRotation).value(), 0.5, 1e-9);
+    }
+    expectAlike(first, second);
+}
+
 TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentralsElementOfTheSameId) {
     const ElementId ours = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
     const ElementId theirs = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});

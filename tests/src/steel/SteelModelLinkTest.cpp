@@ -470,6 +470,15 @@ TEST_F(SteelModelLink, TwoUsersWhoBreakTheSameConnectionKeepTheLoosePartsOfBoth)
     synchronise(other);
     ASSERT_TRUE(breakConnections(project, {clip}));
     ASSERT_EQ(doc().getAll<SteelProxyElement>().size(), 3U);
+    // A synchronisation that cannot save the central gives the loose parts back their ids and GUIDs.
+    const Map<ElementId, GUIDvalue> broken = linksOf(project);
+    {
+        const FaultHandler previous = setFaultHandler([](FaultSite site) { return site == FaultSite::fileSystemCall; });
+        EXPECT_THROW(synchronise(project), FileException);
+        setFaultHandler(previous);
+    }
+    EXPECT_EQ(linksOf(project), broken);
+    expectLinkedOnce(project, model);
 
     synchronise(project);
     synchronise(other);
