@@ -301,6 +301,47 @@ TEST_F(CentralModelTest, AScheduleThatACopyChangedTakesInAColumnThatAnotherPlace
     EXPECT_EQ(first.get<DBViewGraphSchedColumn>(schedule).getHiddenLevelIds(), IdSet{ground});
 }
 
+// The schedule watches all levels, as a class. Kept with the first user's change of it, it still hears of a level that
+// the second user adds and of one that he moves, as it would of the same edit in the first copy.
+TEST_F(CentralModelTest, AScheduleThatACopyChangedHearsOfTheLevelsThatAnotherAddsOrMoves) {
+    const ElementId schedule = addColumnSchedule(first);
+    synchronise(first);
+    synchronise(second);
+    const auto levelsShown = [&](const Project& copy) {
+        return copy.get<DBViewGraphSchedColumn>(schedule).getVisLevelIds();
+    };
+    ASSERT_EQ(levelsShown(first), (Arr<ElementId>{ground, top}));
+    ElementId mezzanine;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<Arr<ElementId>()> shown;
+    };
+    const Case cases[] = {
+        {"added", [&] { mezzanine = addLevel(second, "Mezzanine", 5); },
+         [&] {
+             return Arr<ElementId>{ground, mezzanine, top};
+         }},
+        {"moved", [&] { second.set(mezzanine, ParamId::levelElevation, 15.0); },
+         [&] {
+             return Arr<ElementId>{ground, top, mezzanine};
+         }},
+    };
+    int perRow = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        checkOut(first, {schedule});
+        first.set(schedule, ParamId::scheduleColumnsPerRow, ++perRow);
+        c.change();
+        synchronise(second);
+        synchronise(first);
+        EXPECT_EQ(levelsShown(first), c.shown());
+        EXPECT_EQ(levelsShown(createLocalCopy(central)), c.shown());
+        synchronise(second);
+        expectAlike(first, second);
+    }
+}
+
 TEST_F(CentralModelTest, TheBeamsOfASystemThatACopyDroppedStayInTheCentralWithTheirModels) {
     // The first user drops a beam system that the central has; its beams stay, no longer the system's. The central
     // deletes the system as the copy has the beams, not as it had them itself: the beams and their analytical models

@@ -11,6 +11,7 @@
 #include "database/regeneration/engine/DeclaredStep.h"
 #include "database/regeneration/engine/DependencyIndex.h"
 #include "database/regeneration/engine/RegenPass.h"
+#include "database/regeneration/engine/WildcardMatcher.h"
 #include "database/transactions/UndoItem.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FaultInjection.h"
@@ -134,10 +135,24 @@ void Regenerator::takeAsChangedElsewhere(const Element& element, const IdSet& ot
         }
     }
     const Declaration declaration = declareSteps(element);
+    WildcardMatcher wildcards;
     for (const DeclaredStep& declared : declaration.getSteps()) {
-        if (std::ranges::any_of(declared.parents, [&](const Atom& parent) {
-                return parent.getElementId() != element.getId() && others.contains(parent.getElementId());
-            })) {
+        const auto names = [&](const Atom& parent) {
+            return parent.getElementId() != element.getId() && others.contains(parent.getElementId());
+        };
+        // A step that watches a class hears of an element of it that the other version added or changed, as it would
+        // of an addition or an edit here: all atoms of what came over count.
+        const auto watches = [&](const Atom& parent) {
+            if (!parent.isWildcard()) {
+                return false;
+            }
+            const Watch watch{element.getId(), declared.step->getAtom(), parent};
+            return std::ranges::any_of(others, [&](ElementId id) {
+                const Element* other = m_doc.getElement(id);
+                return other && wildcards.accepts(watch, *other, parent.of(id));
+            });
+        };
+        if (std::ranges::any_of(declared.parents, names) || std::ranges::any_of(declared.parents, watches)) {
             request(RequestKind::wake, declared.step->getAtom());
         }
     }

@@ -43,7 +43,8 @@ public:
     void markAtomTouched(const Atom& atom);
     /// For an element that changed where another version of the document worked it out: what depends on its atoms
     /// in other elements runs, as after an edit, and they count as changed for the steps that gather changes; its own
-    /// steps run only where they name an element of `others`, what this version changed. Not during a pass.
+    /// steps run only where they name an element of `others`, what this version changed, or watch the class of one.
+    /// Not during a pass.
     void takeAsChangedElsewhere(const Element& element, const IdSet& others);
     void runAllSteps(ElementId id);
     /// Has the next pass ask the element for its steps and their parents again, as a pre-touch does: for an element
