@@ -38,6 +38,8 @@ Transaction::Transaction(ADocument& doc, const AString& name, const AString& und
     if (doc.getUndoMgr().inTransaction()) {
         throw InvalidOperationException("The document already has an open transaction.");
     }
+    // A change starts from records in line with the elements.
+    doc.getUndoMgr().rebuildRecordsLeftBehind();
     doc.getFailureLog().beginTransaction();
     doc.getUndoMgr().beginLevel();
 }

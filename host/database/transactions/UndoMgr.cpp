@@ -36,6 +36,7 @@ void UndoMgr::undo() {
         throw InvalidOperationException(inTransaction() ? "Cannot undo inside a transaction."
                                                         : "There is nothing to undo.");
     }
+    rebuildRecordsLeftBehind();
     takeStep(m_undo, m_redo, Direction::undo);
 }
 
@@ -44,7 +45,24 @@ void UndoMgr::redo() {
         throw InvalidOperationException(inTransaction() ? "Cannot redo inside a transaction."
                                                         : "There is nothing to redo.");
     }
+    rebuildRecordsLeftBehind();
     takeStep(m_redo, m_undo, Direction::redo);
+}
+
+void UndoMgr::rebuildRecordsLeftBehind() {
+    while (!m_recordsLeftBehind.empty()) {
+        const auto owed = m_recordsLeftBehind.begin();
+        if (AppInfo* record = m_doc.getAppInfo(owed->first)) {
+            // The rollbacks that it missed are all done: each element is restored, or removed, as it now stands.
+            IdSet restored;
+            IdSet removed;
+            for (const ElementId id : owed->second) {
+                (m_doc.isElementValid(id) ? restored : removed).insert(id);
+            }
+            record->rebuildAppInfoAfterUndo(restored, removed);
+        }
+        m_recordsLeftBehind.erase(owed);
+    }
 }
 
 void UndoMgr::takeStep(Arr<Step>& from, Arr<Step>& to, Direction direction) {
@@ -428,6 +446,24 @@ void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
 void UndoMgr::follow(ChangeSet& changes, Direction direction, const ChangeSet::Outcome& outcome) {
     changes.replayItems(m_doc, direction);
     tellRestored(outcome, Telling::all);
+    if (m_recordsLeftBehind.empty()) {
+        return;
+    }
+    // A record that failed has another go once all the others have heard.
+    try {
+        rebuildRecordsLeftBehind();
+    } catch (...) {
+        try {
+            for (const auto& [type, ids] : m_recordsLeftBehind) {
+                const AppInfo* record = m_doc.getAppInfo(type);
+                dbgWarn(
+                    AString("The record ") + (record ? record->getRuntimeClass().name() : "of a removed kind") +
+                    " failed to follow a rollback, which goes on; it is rebuilt before the document changes again.");
+            }
+        } catch (...) {
+            // Nothing is left to tell of it with.
+        }
+    }
 }
 
 void UndoMgr::tellRestored(const ChangeSet::Outcome& outcome, Telling telling) {
@@ -441,18 +477,29 @@ void UndoMgr::tellRestored(const ChangeSet::Outcome& outcome, Telling telling) {
             if (telling == Telling::untilOneFails) {
                 throw;
             }
-            try {
-                dbgWarn(AString("The record ") + record->getRuntimeClass().name() +
-                        " failed to follow a rollback, which goes on.");
-            } catch (...) {
-                // Nothing is left to tell of it with.
-            }
+            oweRebuild(*record, outcome);
         }
     }
     if (telling == Telling::untilOneFails) {
         raiseEvent(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds});
     } else {
         raiseEventToAll(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds});
+    }
+}
+
+void UndoMgr::oweRebuild(const AppInfo& record, const ChangeSet::Outcome& outcome) noexcept {
+    try {
+        IdSet& ids = m_recordsLeftBehind[record.getInfoType()];
+        ids.insert(outcome.restoredIds.begin(), outcome.restoredIds.end());
+        ids.insert(outcome.removedIds.begin(), outcome.removedIds.end());
+    } catch (...) {
+        // Without even the room to note what it owes, the record stays as it stood.
+        try {
+            dbgWarn(AString("The record ") + record.getRuntimeClass().name() +
+                    " failed to follow a rollback, which goes on; it stays as it stood.");
+        } catch (...) {
+            // Nothing is left to tell of it with.
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "database/AppInfoType.h"
 #include "database/failures/FailureLog.h"
 #include "database/regeneration/Regenerator.h"
 #include "database/transactions/ChangeSet.h"
@@ -34,6 +35,14 @@ public:
     int getElemLastTransactionNumber(ElementId id) const;
     /// Forgets all steps. Throws InvalidOperationException inside a transaction or a group.
     void clear();
+
+    /// A record that rebuilds itself from the elements and fails to follow a rollback, which goes on without it, has
+    /// another go as the rollback ends; should that fail too, it is owed a rebuild, for the elements that the rollback
+    /// restored or removed, which it gets before the document next begins a transaction, undoes or redoes, and the
+    /// document cannot be saved meanwhile. This rebuilds what is owed now, and throws as a rebuild does, leaving it
+    /// owed.
+    void rebuildRecordsLeftBehind();
+    bool hasRecordsLeftBehind() const { return !m_recordsLeftBehind.empty(); }
 
     /// Also true for a sub-transaction of loading.
     bool inTransaction() const { return !m_levels.empty(); }
@@ -134,6 +143,8 @@ private:
     enum class Telling { untilOneFails, all };
     /// The records that are rebuilt and the observers.
     void tellRestored(const ChangeSet::Outcome& outcome, Telling telling);
+    /// Notes that the record missed the rollback of the outcome.
+    void oweRebuild(const AppInfo& record, const ChangeSet::Outcome& outcome) noexcept;
     void settle(const ChangeSet::Outcome& outcome);
     void updateTemporaryElements(const ChangeSet::Outcome& outcome);
 
@@ -145,6 +156,8 @@ private:
     /// What has left the document for good. Its own code may still be running, so it lives until the next transaction.
     OwnerArr<AObject> m_discardedObjects;
     Arr<ChangeSet> m_discardedChanges;
+    /// The records owed a rebuild, each with the elements that the rollbacks it missed restored or removed.
+    Map<AppInfoType, IdSet> m_recordsLeftBehind;
     std::uint64_t m_lastGroupSerial = 0;
     int m_exclusionDepth = 0;
 };

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <thread>
@@ -6,6 +7,7 @@
 #include "database/Setter.h"
 #include "database/events/DocumentEvents.h"
 #include "database/failures/FailureLog.h"
+#include "database/files/DocumentFile.h"
 #include "database/merging/VersionMerge.h"
 #include "database/records/EditModeMgr.h"
 #include "database/regeneration/AfterExecutionCallback.h"
@@ -460,7 +462,7 @@ TEST_F(Transactions, TemporaryElementsAreInNoStepAndGoWithTheirParents) {
     EXPECT_EQ(record.log, (Texts{"added 2", "deleted 2"}));
 }
 
-/// Rebuilt from the elements after undo, and failing there once when told to.
+/// Rebuilt from the elements after undo, and failing there as often as it is told to. It notes what it hears of.
 class FailingRebuildRecord : public AppInfo {
 public:
     static const PersistentClass<FailingRebuildRecord, AppInfo> kClass;
@@ -468,13 +470,18 @@ public:
 
     AppInfoType getInfoType() const override { return kInfoType; }
     bool copyAppInfoForUndo() const override { return false; }
-    void rebuildAppInfoAfterUndo(const IdSet&, const IdSet&) override {
-        if (std::exchange(failNext, false)) {
+    void rebuildAppInfoAfterUndo(const IdSet& restoredIds, const IdSet& removedIds) override {
+        if (failures > 0) {
+            --failures;
             throw std::bad_alloc();
         }
+        restored.insert(restoredIds.begin(), restoredIds.end());
+        removed.insert(removedIds.begin(), removedIds.end());
     }
 
-    bool failNext = false;
+    int failures = 0;
+    IdSet restored;
+    IdSet removed;
 };
 
 const PersistentClass<FailingRebuildRecord, AppInfo> FailingRebuildRecord::kClass{
@@ -549,7 +556,7 @@ TEST_F(Transactions, AnUndoOrRedoThatFailsLeavesTheDocumentAndBothListsAsTheyWer
             const Texts redoTexts = undoMgr().getRedoTexts();
             state.refused = failure.id;
             state.notices = failure.notice;
-            rebuilt.failNext = failure.fails == Fails::rebuild;
+            rebuilt.failures = failure.fails == Fails::rebuild ? 1 : 0;
             TurningItem::failNext = failure.fails == Fails::item;
 
             const AString what = AString(undoing ? "undo" : "redo") + " failing at " + failure.where;
@@ -596,7 +603,9 @@ struct RefusingObserver {
 
 // A rollback cannot be refused. An observer or a record that fails to hear of it is reported and the others hear of it
 // all the same, so that the document is as it was however the transaction ends: also when it is left as an exception
-// passes, which then arrives as it was thrown.
+// passes, which then arrives as it was thrown. A record that rebuilds itself from the elements has another go as the
+// rollback ends; one that fails again is rebuilt before the document next changes, and cannot be saved until then, so
+// that it never names an element that the rollback removed nor misses one that it restored.
 TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsReported) {
     const RefusingObserver refusing;
     static int heard = 0;
@@ -604,9 +613,10 @@ TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsRep
     auto& rebuilt = *edit([&] { return doc.getOrAddAppInfo<FailingRebuildRecord>(); });
     Block& block = add({1, 0, 0});
     const AString before = stateOf(doc);
+    ElementId added;
     const auto change = [&] {
         block.setPosition({2, 0, 0});
-        add();
+        added = add().getId();
     };
     struct Ending {
         const char* name;
@@ -656,18 +666,33 @@ TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsRep
              });
          }},
     };
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "RecordLeftBehind.blm";
     for (const Ending& ending : endings) {
-        for (const bool byRecord : {false, true}) {
-            const AString what = AString(ending.name) + (byRecord ? ", a record failing" : ", an observer failing");
+        // An observer fails, or the record once, or also at its second go.
+        for (const int recordFailures : {0, 1, 2}) {
+            const AString what = AString(ending.name) + ", " + std::to_string(recordFailures) + " record failures";
             const Warnings warnings;
             heard = 0;
-            RefusingObserver::refuseAt = byRecord ? 0 : 1;
-            rebuilt.failNext = byRecord;
+            RefusingObserver::refuseAt = recordFailures == 0 ? 1 : 0;
+            rebuilt.failures = recordFailures;
+            rebuilt.restored.clear();
+            rebuilt.removed.clear();
             ending.run();
             EXPECT_TRUE(stateOf(doc) == before) << what;
             EXPECT_EQ(doc.getAll<Block>().size(), 1u) << what;
             EXPECT_GT(heard, 0) << what;
-            EXPECT_TRUE(warnings.mention(byRecord ? "FailingRebuildRecord" : "RefusingObserver")) << what;
+            EXPECT_EQ(warnings.mention("RefusingObserver"), recordFailures == 0) << what;
+            EXPECT_EQ(warnings.mention("FailingRebuildRecord"), recordFailures == 2) << what;
+            EXPECT_EQ(undoMgr().hasRecordsLeftBehind(), recordFailures == 2) << what;
+            if (recordFailures == 2) {
+                EXPECT_TRUE(rebuilt.removed.empty()) << what;
+                EXPECT_THROW(saveDocument(doc, file), InvalidOperationException) << what;
+                EXPECT_FALSE(std::filesystem::exists(file)) << what;
+                // The next change begins with the record in line.
+                edit([&] { EXPECT_FALSE(undoMgr().hasRecordsLeftBehind()) << what; });
+            }
+            EXPECT_TRUE(rebuilt.removed.contains(added)) << what;
+            EXPECT_TRUE(rebuilt.restored.contains(block.getId())) << what;
         }
     }
 }
