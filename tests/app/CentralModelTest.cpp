@@ -14,6 +14,7 @@
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "app/AnalyticalChecks.h"
 #include "app/BeamSystems.h"
+#include "app/Building.h"
 #include "app/ColumnSchedules.h"
 #include "app/CopyMonitor.h"
 #include "app/Datums.h"
@@ -365,11 +366,17 @@ TEST_F(CentralModelTest, TheBeamsOfASystemThatACopyDroppedStayInTheCentralWithTh
 
 TEST_F(CentralModelTest, ASynchronisationThatFailsAnywhereLeavesBothAsTheyWere) {
     // A failure at any step, callback or observer of the synchronisation, in the copy or in the central, leaves the
-    // central's file and the copy untouched.
+    // central's file and the copy untouched, and the synchronisation that goes through gives the central the copy's
+    // new wall on its foundation and beam, with their models, and nothing else.
     // The central that was read is closed as the synchronisation ends, whether it fails or not, and its closing cannot
     // be stopped: an observer that fails then is reported, and the synchronisation stands.
     allowDebugWarning("The observer ");
     placeBeam(first, beamType, {20, 0, 10}, {20, 20, 10});
+    const ElementId wall = placeWall(first, addWallType(first, "Concrete", 1), {40, 0, 0}, {40, 20, 0}, 10);
+    placeWallFoundation(first, addWallFoundationType(first, "Strip", 3, 1.5), wall);
+    // The other user's work comes in with it.
+    second.move(column, {1, 0, 0});
+    synchronise(second);
     const AString centralBytes = readFile(central);
     const DocumentSnapshot before(first.document());
     const Arr<AString> steps = first.document().getUndoMgr().getUndoTexts();
