@@ -1,6 +1,13 @@
 // The checks that random editing runs after every commit find what they look for.
+#include "addins/steel_model/SteelModel.h"
+#include "app/Settings.h"
 #include "database/Transaction.h"
+#include "database/ids/ParamId.h"
 #include "soak/SoundnessChecks.h"
+#include "steel/SteelElementCell.h"
+#include "support/DetailedConnections.h"
+#include "support/ModelTest.h"
+#include "support/SteelFrame.h"
 
 namespace trabeon {
 namespace {
@@ -49,6 +56,33 @@ TEST(StoredIdCheck, FindsWhatATemporaryElementNamesThatIsGoneByEitherField) {
     const AString mark = formatString("the temporary SoakNamingMark %d", markId.value());
     EXPECT_EQ(found, (Arr<AString>{formatString("%s.m_named names %d, which is gone (Element)", mark, named.value()),
                                    formatString("%s holds %d, which is gone (Element)", mark, kept.value())}));
+}
+
+/// With the steel fabrication model installed, and the beam fabricated.
+class SteelLinkCheck : public ProviderFirst, public ModelTest {
+protected:
+    SteelLinkCheck() {
+        model.install();
+        project.set(frame.beam, ParamId::structuralMaterial, addMaterial(project, "M"));
+        Arr<ElementId> ids{frame.beam};
+        project.edit("Fabricate", [&] { SteelElementCell::addFabricationInformationForBrelmElements(&doc(), ids); });
+    }
+
+    steel_model::SteelModel model;
+    const SteelFrame frame{project, 10};
+};
+
+// The object names only the beam, which names it back: what is wrong is seen from the column that carries it too.
+TEST_F(SteelLinkCheck, FindsAnElementThatCarriesTheObjectOfAnother) {
+    EXPECT_EQ(steelObjectDifferences(doc()), Arr<AString>{});
+    const GUIDvalue guid = SteelElementCell::getExternalId(&doc(), frame.beam);
+    ASSERT_TRUE(guid.isValid());
+    expectDebugWarning("Incorrect association between Blm - KX elements");
+    project.edit("Link", [&] { SteelElementCell::addToElement(&doc().require(frame.column), guid, false); });
+    EXPECT_EQ(steelObjectDifferences(doc()),
+              Arr<AString>{formatString("element %d, a FamilyInstance, is linked to the steel object %s, which shows "
+                                        "element %d",
+                                        frame.column.value(), guid.asAString(), frame.beam.value())});
 }
 
 }  // namespace
