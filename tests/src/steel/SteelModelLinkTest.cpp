@@ -327,15 +327,75 @@ TEST_F(SteelModelLink, APartIsFoundByItsGuidThroughTheHelperOfItsElement) {
     EXPECT_TRUE(SteelElementCell::getReference(&doc(), plate->m_guid));
 }
 
+/// Each element that carries a steel object carries one of its own, linked both ways, which shows that element; the
+/// parts of each object are there, held by it, and show no element.
+void expectLinkedOnce(Project& version, steel_model::SteelModel& model) {
+    ADocument& document = version.document();
+    Map<GUIDvalue, ElementId> carriers;
+    for (const ElementId id : document.getAllElementIds()) {
+        const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(&document.require(id));
+        if (!cell) {
+            continue;
+        }
+        const GUIDvalue guid = cell->getExtId();
+        EXPECT_TRUE(carriers.emplace(guid, id).second) << id.value() << " and " << carriers[guid].value();
+        EXPECT_EQ(SteelElementCell::getExternalId(&document, id), guid) << id.value();
+        EXPECT_EQ(SteelElementCell::getBrelmId(&document, guid), id) << id.value();
+        const steel_model::SteelObject* object = model.findObject(document, guid);
+        ASSERT_NE(object, nullptr) << id.value();
+        EXPECT_EQ(object->m_elementId, id);
+        // A part is held by the object or by another of its parts, as a bolt by its plate.
+        Set<GUIDvalue> holders{guid};
+        for (const auto& [key, part] : object->m_parts) {
+            holders.insert(part);
+        }
+        for (const auto& [key, part] : object->m_parts) {
+            const steel_model::SteelObject* held = model.findObject(document, part);
+            ASSERT_NE(held, nullptr) << id.value();
+            EXPECT_TRUE(holders.contains(held->m_ownerId)) << id.value();
+            EXPECT_FALSE(held->m_elementId.isValid()) << id.value();
+        }
+    }
+}
+
+/// The GUID that each element is linked to.
+Map<ElementId, GUIDvalue> linksOf(Project& version) {
+    Map<ElementId, GUIDvalue> links;
+    for (const ElementId id : version.document().getAllElementIds()) {
+        if (const GUIDvalue guid = SteelElementCell::getExternalId(&version.document(), id); guid.isValid()) {
+            links.emplace(id, guid);
+        }
+    }
+    return links;
+}
+
+/// A clip on C and B1 in a project that a central model shares: the project goes on as a local copy of it, and another
+/// user works in a second one.
+class SharedClip : public SteelModelLink {
+protected:
+    SharedClip() {
+        waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+        continueWith(createLocalCopy(central));
+    }
+
+    /// Both copies and the central hold the same links, each element's to an object of its own.
+    void expectAllLinkedAlike() {
+        Project opened = app.open(central.path());
+        for (Project* version : {&project, &other, &opened}) {
+            expectLinkedOnce(*version, model);
+            EXPECT_EQ(linksOf(*version), linksOf(project));
+        }
+    }
+
+    const ElementId clip = connect({c, b1});
+    const TestCentral central{project, "SharedClip"};
+    Project other = createLocalCopy(central);
+};
+
 /// This copy breaks a clip that another user changed meanwhile. The clip comes back with its parts under their GUIDs,
 /// and the loose parts that the break made stay beside it, under GUIDs of their own, in the copy and in the central.
 /// A synchronisation that fails gives the loose parts their GUIDs back.
-TEST_F(SteelModelLink, ALooseObjectKeepsItsElementWhenTheConnectionThatItCameFromComesBack) {
-    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
-    const ElementId clip = connect({c, b1});
-    const TestCentral central(project, "BrokenClip");
-    Project other = createLocalCopy(central);
-    continueWith(createLocalCopy(central));
+TEST_F(SharedClip, ALooseObjectKeepsItsElementWhenTheConnectionThatItCameFromComesBack) {
     checkOut(other, {clip});
     other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
     synchronise(other);
@@ -412,60 +472,13 @@ TEST_F(SteelModelLink, ALooseObjectKeepsItsElementWhenTheConnectionThatItCameFro
     }
 }
 
-/// Each element that carries a steel object carries one of its own, linked both ways, which shows that element; the
-/// parts of each object are there, held by it, and show no element.
-void expectLinkedOnce(Project& version, steel_model::SteelModel& model) {
-    ADocument& document = version.document();
-    Map<GUIDvalue, ElementId> carriers;
-    for (const ElementId id : document.getAllElementIds()) {
-        const SteelElementCell* cell = SteelElementCell::getSteelElementProperties(&document.require(id));
-        if (!cell) {
-            continue;
-        }
-        const GUIDvalue guid = cell->getExtId();
-        EXPECT_TRUE(carriers.emplace(guid, id).second) << id.value() << " and " << carriers[guid].value();
-        EXPECT_EQ(SteelElementCell::getExternalId(&document, id), guid) << id.value();
-        EXPECT_EQ(SteelElementCell::getBrelmId(&document, guid), id) << id.value();
-        const steel_model::SteelObject* object = model.findObject(document, guid);
-        ASSERT_NE(object, nullptr) << id.value();
-        EXPECT_EQ(object->m_elementId, id);
-        // A part is held by the object or by another of its parts, as a bolt by its plate.
-        Set<GUIDvalue> holders{guid};
-        for (const auto& [key, part] : object->m_parts) {
-            holders.insert(part);
-        }
-        for (const auto& [key, part] : object->m_parts) {
-            const steel_model::SteelObject* held = model.findObject(document, part);
-            ASSERT_NE(held, nullptr) << id.value();
-            EXPECT_TRUE(holders.contains(held->m_ownerId)) << id.value();
-            EXPECT_FALSE(held->m_elementId.isValid()) << id.value();
-        }
-    }
-}
-
-/// The GUID that each element is linked to.
-Map<ElementId, GUIDvalue> linksOf(Project& version) {
-    Map<ElementId, GUIDvalue> links;
-    for (const ElementId id : version.document().getAllElementIds()) {
-        if (const GUIDvalue guid = SteelElementCell::getExternalId(&version.document(), id); guid.isValid()) {
-            links.emplace(id, guid);
-        }
-    }
-    return links;
-}
-
 /// Both users break the same clip. Each break keeps the parts' GUIDs, so the loose parts of each meet under them: the
 /// copy that synchronises second moves its own to new GUIDs, and both keep both sets, each loose part with an object
 /// of its own.
-TEST_F(SteelModelLink, TwoUsersWhoBreakTheSameConnectionKeepTheLoosePartsOfBoth) {
-    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+TEST_F(SharedClip, TwoUsersWhoBreakTheSameConnectionKeepTheLoosePartsOfBoth) {
     // The links tracker takes in the links of the loose parts that come over while this copy's own still hold their
     // GUIDs, until the steel model moves its own to new ones.
     allowDebugWarning("Incorrect association between Blm - KX elements");
-    const ElementId clip = connect({c, b1});
-    const TestCentral central(project, "TwiceBroken");
-    Project other = createLocalCopy(central);
-    continueWith(createLocalCopy(central));
     ASSERT_TRUE(breakConnections(other, {clip}));
     synchronise(other);
     ASSERT_TRUE(breakConnections(project, {clip}));
@@ -485,22 +498,13 @@ TEST_F(SteelModelLink, TwoUsersWhoBreakTheSameConnectionKeepTheLoosePartsOfBoth)
     for (Project* version : {&project, &other}) {
         EXPECT_FALSE(version->contains(clip));
         EXPECT_EQ(version->document().getAll<SteelProxyElement>().size(), 6U);
-        expectLinkedOnce(*version, model);
     }
-    Project opened = app.open(central.path());
-    expectLinkedOnce(opened, model);
-    EXPECT_EQ(linksOf(other), linksOf(project));
-    EXPECT_EQ(linksOf(opened), linksOf(project));
+    expectAllLinkedAlike();
 }
 
 /// Another user breaks a clip that this copy holds checked out: the clip comes back to him as the central has it,
 /// beside the loose parts of his break, which take new GUIDs.
-TEST_F(SteelModelLink, AConnectionThatStaysKeepsItsPartsBesideTheLoosePartsThatAnotherUserBrokeItInto) {
-    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
-    const ElementId clip = connect({c, b1});
-    const TestCentral central(project, "BrokenElsewhere");
-    Project other = createLocalCopy(central);
-    continueWith(createLocalCopy(central));
+TEST_F(SharedClip, AConnectionThatStaysKeepsItsPartsBesideTheLoosePartsThatAnotherUserBrokeItInto) {
     checkOut(project, {clip});
     project.set(clip, ParamId::connectionCodeCheckingStatus, 1);
     ASSERT_TRUE(breakConnections(other, {clip}));
@@ -515,12 +519,8 @@ TEST_F(SteelModelLink, AConnectionThatStaysKeepsItsPartsBesideTheLoosePartsThatA
         ASSERT_NE(connection, nullptr);
         EXPECT_EQ(connection->m_parts.size(), 3U);
         EXPECT_EQ(version->document().getAll<SteelProxyElement>().size(), 3U);
-        expectLinkedOnce(*version, model);
     }
-    Project opened = app.open(central.path());
-    expectLinkedOnce(opened, model);
-    EXPECT_EQ(linksOf(other), linksOf(project));
-    EXPECT_EQ(linksOf(opened), linksOf(project));
+    expectAllLinkedAlike();
 }
 
 }  // namespace
