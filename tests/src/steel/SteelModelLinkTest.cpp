@@ -492,6 +492,13 @@ TEST_F(SharedClip, TwoUsersWhoBreakTheSameConnectionKeepTheLoosePartsOfBoth) {
     }
     EXPECT_EQ(linksOf(project), broken);
     expectLinkedOnce(project, model);
+    // The break is still this copy's last step, to take back and again.
+    project.undo();
+    EXPECT_TRUE(project.contains(clip));
+    EXPECT_TRUE(doc().getAll<SteelProxyElement>().empty());
+    expectLinkedOnce(project, model);
+    project.redo();
+    EXPECT_EQ(linksOf(project), broken);
 
     synchronise(project);
     synchronise(other);
@@ -519,6 +526,40 @@ TEST_F(SharedClip, AConnectionThatStaysKeepsItsPartsBesideTheLoosePartsThatAnoth
         ASSERT_NE(connection, nullptr);
         EXPECT_EQ(connection->m_parts.size(), 3U);
         EXPECT_EQ(version->document().getAll<SteelProxyElement>().size(), 3U);
+    }
+    expectAllLinkedAlike();
+}
+
+/// This copy breaks a clip that another user holds checked out: the clip stays as the central has it, and comes back
+/// beside the loose parts of the break. When he synchronises his change of it, the loose parts stay his too.
+TEST_F(SharedClip, ABrokenConnectionThatAnotherUserHoldsComesBackBesideItsLooseParts) {
+    checkOut(other, {clip});
+    other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    synchronise(project);
+    synchronise(other);
+    synchronise(project);
+    for (Project* version : {&project, &other}) {
+        ASSERT_TRUE(version->contains(clip));
+        EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
+        EXPECT_EQ(version->document().getAll<SteelProxyElement>().size(), 3U);
+    }
+    expectAllLinkedAlike();
+}
+
+/// This copy breaks a clip one of whose members another user deletes: the clip, which he changed so, comes back, and
+/// the loose parts of the break stay beside it.
+TEST_F(SharedClip, ABrokenConnectionWhoseMemberAnotherUserDeletedComesBackBesideItsLooseParts) {
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    const std::size_t looseHere = doc().getAll<SteelProxyElement>().size();
+    other.remove(b1);
+    synchronise(other);
+    synchronise(project);
+    synchronise(other);
+    for (Project* version : {&project, &other}) {
+        EXPECT_TRUE(version->contains(clip));
+        EXPECT_FALSE(version->contains(b1));
+        EXPECT_EQ(version->document().getAll<SteelProxyElement>().size(), looseHere);
     }
     expectAllLinkedAlike();
 }
