@@ -177,6 +177,7 @@ void editGroup(Project& project, ElementId groupId) {
 
 void finishGroupEdit(Project& project) {
     project.edit("Finish Group", [&] { GroupEditModeMgr::finishEditing(project.document()); });
+    GroupEditModeMgr::commitFinishedEdit(project.document());
 }
 
 }  // namespace trabeon

@@ -69,7 +69,8 @@ void ungroup(Project& project, ElementId groupId);
 /// While a group is edited, only its members can be selected, and the members of other groups keep as they are.
 /// Throws ArgumentException for an id that is no group, and InvalidOperationException while an edit mode is on.
 void editGroup(Project& project, ElementId groupId);
-/// Throws InvalidOperationException when no group is being edited.
+/// The edit, from `editGroup` on, becomes one step of the undo list, so that undoing it leaves no group edited. Throws
+/// InvalidOperationException when no group is being edited.
 void finishGroupEdit(Project& project);
 
 }  // namespace trabeon

@@ -24,7 +24,7 @@ UndoMgr::UndoMgr(ADocument& doc) : m_doc(doc) {}
 UndoMgr::~UndoMgr() = default;
 
 bool UndoMgr::canUndo() const {
-    return !inTransaction() && m_undo.size() > getFirstUndoableStep();
+    return !inTransaction() && m_undo.size() > (m_groups.empty() ? 0 : m_groups.back().firstUndoable);
 }
 
 bool UndoMgr::canRedo() const {
@@ -253,12 +253,18 @@ void UndoMgr::commitTransaction(const AString& undoText) {
     }
     open.changes.prune(m_discardedObjects);
 
+    // Those that began inside this transaction come last.
+    const auto begunInside = std::ranges::find_if(m_groups, [](const Group& group) { return group.levels > 0; });
+    const std::size_t firstBegunInside = static_cast<std::size_t>(begunInside - m_groups.begin());
     Level level = popLevel();
     if (level.changes.empty()) {
         m_doc.m_elements->setNextId(level.changes.getOtherNextId());
     } else if (ownStep) {
         m_redo.clear();
         m_undo.push_back({std::move(text), std::move(level.changes)});
+        for (std::size_t at = firstBegunInside; at < m_groups.size(); ++at) {
+            m_groups[at].firstUndoable = m_undo.size();
+        }
     } else if (hasStepToJoin) {
         m_undo.back().changes.append(std::move(level.changes));
     }
@@ -276,7 +282,8 @@ void UndoMgr::rollBackTransaction() {
 std::uint64_t UndoMgr::beginGroup(const AString& undoText) {
     // The room comes first, so that the redo list, which the group keeps, cannot be lost on the way in.
     makeRoomFor(m_groups, 1);
-    m_groups.push_back({++m_lastGroupSerial, undoText, m_undo.size(), std::exchange(m_redo, {}), m_levels.size()});
+    m_groups.push_back(
+        {++m_lastGroupSerial, undoText, m_undo.size(), m_undo.size(), std::exchange(m_redo, {}), m_levels.size()});
     return m_lastGroupSerial;
 }
 

@@ -19,7 +19,8 @@ public:
     explicit UndoMgr(ADocument& doc);
     ~UndoMgr();
 
-    /// Never inside a transaction. Inside a group, only as far back as its beginning.
+    /// Never inside a transaction. Inside a group, only as far back as its beginning, and not the step of the
+    /// transaction in which it began.
     bool canUndo() const;
     bool canRedo() const;
     /// These throw InvalidOperationException when they cannot.
@@ -89,6 +90,10 @@ private:
         std::uint64_t serial = 0;
         AString text;
         std::size_t firstStep = 0;
+        /// How far back undo goes inside it. A group that began inside a transaction holds that transaction's step,
+        /// which undo leaves alone: taking it back would leave the group open with nothing of its beginning done, as
+        /// an edit mode that is off by the document and still gathers the steps that follow.
+        std::size_t firstUndoable = 0;
         /// The redo list of before the group, which is good again if the group leaves no step.
         Arr<Step> formerRedo;
         /// The transaction level inside which it began, counted from 1, where a level that commits passes it on to the

@@ -21,6 +21,9 @@ void GroupEditModeMgr::startEditing(ADocument& doc, ElementId groupId) {
     if (!record) {
         throw InvalidOperationException("Groups cannot be edited in this document.");
     }
+    // The edit is one step of the undo list, from this transaction to the one that finishes it, as every edit mode
+    // is: undoing it takes back all that was done in it and leaves the mode off.
+    record->startPersistentTransactionGroup("Edit Group");
     record->setEditedElemId(groupId);
     raiseEvent(OnStartEditingEvent{*record, doc, groupId});
 }
@@ -34,6 +37,12 @@ void GroupEditModeMgr::finishEditing(ADocument& doc) {
     record->endOrCancelEditingCleanup();
     record->setEditedElemId(kInvalidId);
     raiseEvent(OnEndOrCancelEditingEvent{*record, doc, groupId, EndEditMode::end});
+}
+
+void GroupEditModeMgr::commitFinishedEdit(ADocument& doc) {
+    if (GroupEditModeMgr* record = doc.getAppInfo<GroupEditModeMgr>(); record && !record->inEditMode()) {
+        record->commitPersistentTransactionGroup();
+    }
 }
 
 ElementId GroupEditModeMgr::getEditedGroupId(const ADocument& doc) {

@@ -12,11 +12,14 @@ public:
     static const PersistentClass<GroupEditModeMgr, EditModeMgr> kClass;
     static constexpr AppInfoType kInfoType = AppInfoType::groupEditModeMgr;
 
-    /// In a transaction. Throws ArgumentException for an id that is no group, and InvalidOperationException while an
-    /// edit mode is on.
+    /// In a transaction, which begins the edit's group of transactions. Throws ArgumentException for an id that is no
+    /// group, and InvalidOperationException while an edit mode is on.
     static void startEditing(ADocument& doc, ElementId groupId);
     /// In a transaction. Throws InvalidOperationException when no group is being edited.
     static void finishEditing(ADocument& doc);
+    /// After the transaction of `finishEditing` has committed: makes the edit, from its start, one step of the undo
+    /// list. Does nothing while the edit is on. Throws InvalidOperationException inside a transaction.
+    static void commitFinishedEdit(ADocument& doc);
     /// -1 while none is.
     static ElementId getEditedGroupId(const ADocument& doc);
 

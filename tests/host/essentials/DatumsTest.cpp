@@ -10,6 +10,7 @@
 #include "essentials/gridnet/GridNetUtils.h"
 #include "essentials/options/DesignOptions.h"
 #include "essentials/options/ElementGroup.h"
+#include "essentials/options/GroupEditModeMgr.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GArc.h"
 #include "support/ModelTest.h"
@@ -209,6 +210,37 @@ TEST_F(Datums, WhileAGroupIsEditedOnlyItsMembersTakePartAndOtherGroupsKeepAsThey
     EXPECT_EQ(selection(project), (IdSet{a, b, c}));
     EXPECT_THROW(finishGroupEdit(project), InvalidOperationException);
     EXPECT_THROW(editGroup(project, a), ArgumentException);
+}
+
+TEST_F(Datums, AGroupEditIsOneUndoStepAndUndoInsideItStopsAtItsStart) {
+    const ElementId a = addGrid(project, "A", {0, 0, 0}, {10, 0, 0});
+    const ElementId b = addGrid(project, "B", {0, 5, 0}, {10, 5, 0});
+    const ElementId edited = group(project, {a});
+    group(project, {b});
+    const auto y = [&] { return project.get<Grid>(a).getCurve().getEnd(0).y; };
+    const auto inEdit = [&] { return GroupEditModeMgr::getEditedGroupId(project.document()).isValid(); };
+
+    editGroup(project, edited);
+    EXPECT_FALSE(project.canUndo());
+    project.move(a, {0, 2, 0});
+    project.undo();
+    EXPECT_TRUE(inEdit());
+    EXPECT_FALSE(project.canUndo());
+    project.redo();
+    finishGroupEdit(project);
+    EXPECT_DOUBLE_EQ(y(), 2);
+
+    // Undo takes back the whole edit: the move and the mode with it, so that no other group stays locked.
+    project.undo();
+    EXPECT_FALSE(inEdit());
+    EXPECT_DOUBLE_EQ(y(), 0);
+    EXPECT_FALSE(project.get(b).isLockedForRegenByGroupMembership());
+    EXPECT_THROW(finishGroupEdit(project), InvalidOperationException);
+    project.redo();
+    EXPECT_FALSE(inEdit());
+    EXPECT_DOUBLE_EQ(y(), 2);
+    editGroup(project, edited);
+    finishGroupEdit(project);
 }
 
 TEST_F(Datums, BadInputIsRefusedAndChangesNothing) {
