@@ -268,6 +268,26 @@ TEST_F(BraceSymbols, AFreeBraceShowsOnlyTheSymbolOfWhatLiesAbove) {
     EXPECT_NEAR(withAngle.scale, 1, kExact);
 }
 
+TEST_F(BraceSymbols, ABraceBelowTheLevelShowsTheSymbolOfWhatLiesBelowAtTheEndThatMeetsIt) {
+    const ElementId below = symbolOfDiagonal("Below", 0.5);
+    const ElementId brace = placeBrace(project, steel, {0, 0, -9}, {12, 0, 0});
+    EXPECT_TRUE(symbols(brace).empty()) << "the symbol of what lies below is not shown";
+
+    changeStructuralSettings(project, [&](StructuralSettings& settings) {
+        settings.setShowBraceBelow(true);
+        settings.setBraceBelowSymbol(below);
+    });
+    // The end at the level carries it, offset to the other side of the brace than a symbol of what lies above; it
+    // spans the brace's 12 feet in plan, 1/8 of a foot on paper, against its diagonal of 1/2.
+    ASSERT_EQ(symbols(brace).size(), 1u);
+    const Placed placed = symbols(brace)[0];
+    EXPECT_TRUE(isNear(placed.origin, {12, -1.0 / 3, 0})) << placed.origin;
+    EXPECT_NEAR(placed.scale, 0.25, kExact);
+
+    changeStructuralSettings(project, [](StructuralSettings& settings) { settings.setShowBraceBelow(false); });
+    EXPECT_TRUE(symbols(brace).empty());
+}
+
 TEST_F(BraceSymbols, AKickerShowsItsStickAndItsSymbolAtItsUpperEnd) {
     const ElementId kicker = symbolOfDiagonal("Kicker", 0.1);
     changeStructuralSettings(project, [&](StructuralSettings& settings) { settings.setKickerBraceSymbol(kicker); });
