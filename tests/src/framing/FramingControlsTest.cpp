@@ -13,6 +13,7 @@
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
+#include "families/positioning/GeomPositioningCell.h"
 #include "foundation/Exceptions.h"
 #include "framing/StructuralFramingUtils.h"
 #include "framing/connectivity/StructElemBBox.h"
@@ -319,6 +320,43 @@ TEST_F(FramingControls, AFlipLeavesATurnedSectionWhereItWas) {
         EXPECT_TRUE(std::ranges::any_of(after, [&](const XYZ& other) { return vecAlmostEqual(point, other, 1e-6); }))
             << point;
     }
+}
+
+// A flip turns the member round: what lay to its left now lies to its right, and each end takes what the other had.
+TEST_F(FramingControls, AFlipTurnsTheSidesOfTheJustificationsAndHandsEachEndTheOthers) {
+    const auto flip = [&](ElementId member) {
+        select(project, member);
+        click(project, controlOf<StructFramingFlipControl>(member), CoreId::FlipEnds);
+    };
+    const auto value = [&](ElementId member, ElementId paramId) { return project.parameter(member, paramId); };
+    const int left = static_cast<int>(YJustification::Left);
+    const int center = static_cast<int>(YJustification::Center);
+    const int right = static_cast<int>(YJustification::Right);
+    const int top = static_cast<int>(ZJustification::Top);
+    const int bottom = static_cast<int>(ZJustification::Bottom);
+
+    const ElementId one = beam({0, 20, 0}, {10, 20, 0});
+    project.set(one, ParamId::yJustification, left);
+    project.set(one, ParamId::yOffset, 0.3);
+    flip(one);
+    EXPECT_EQ(value(one, ParamId::yJustification), ParameterValue(right));
+    EXPECT_EQ(value(one, ParamId::yOffset), ParameterValue(-0.3));
+
+    const ElementId each = beam({0, 30, 0}, {10, 30, 0});
+    project.set(each, ParamId::yzJustification, static_cast<int>(YZJustification::Independent));
+    project.set(each, ParamId::startYJustification, left);
+    project.set(each, ParamId::endYJustification, center);
+    project.set(each, ParamId::startZJustification, top);
+    project.set(each, ParamId::endZJustification, bottom);
+    project.set(each, ParamId::startZOffset, 0.5);
+    project.set(each, ParamId::endZOffset, 1.0);
+    flip(each);
+    EXPECT_EQ(value(each, ParamId::startYJustification), ParameterValue(center));
+    EXPECT_EQ(value(each, ParamId::endYJustification), ParameterValue(right));
+    EXPECT_EQ(value(each, ParamId::startZJustification), ParameterValue(bottom));
+    EXPECT_EQ(value(each, ParamId::endZJustification), ParameterValue(top));
+    EXPECT_EQ(value(each, ParamId::startZOffset), ParameterValue(1.0));
+    EXPECT_EQ(value(each, ParamId::endZOffset), ParameterValue(0.5));
 }
 
 TEST_F(FramingControls, ConcreteIsNeitherFlippedNorShownArrows) {

@@ -6,6 +6,7 @@
 #include "building/floors/Floor.h"
 #include "database/Setter.h"
 #include "database/ids/CategoryId.h"
+#include "database/moving/Moving.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
 #include "geometry/curves/GLine.h"
@@ -162,6 +163,18 @@ TEST_F(ExportedBases, ASpanSymbolMovesOnItsOwnAndTakesAnotherTypeWithItsHiddenIn
     EXPECT_EQ(project.get(mark).getTypeId(), other);
     EXPECT_EQ(project.get(hidden).getTypeId(), other);
     EXPECT_EQ(project.parameter(hidden, depthParam()), ParameterValue(10.0));
+}
+
+TEST_F(ExportedBases, ASpanSymbolDraggedByEitherReferenceLineMovesWhole) {
+    const ElementId mark = placeMark();
+    for (const int line : {SpanSymbolBase::kSpanLine, SpanSymbolBase::kCrossLine}) {
+        SCOPED_TRACE(line);
+        Pick pick(mark);
+        pick.pushTag(line);
+        project.edit("Drag", [&] { dragPick(doc(), pick, {2, 1, 0}); });
+        EXPECT_TRUE(vecAlmostEqual(project.get<SpanSymbolBase>(mark).getHeadPos(), {7, 5, 0}));
+        project.undo();
+    }
 }
 
 TEST_F(ExportedBases, ASpanSymbolStaysOutOfAnAlignmentOfAnnotations) {
