@@ -187,6 +187,37 @@ TEST_F(CertifiedSections, EveryShapeIsWrittenAndReadBack) {
     }
 }
 
+// A copy is of the same class as the original, with every field and property: 48 shape classes, 4 of them abstract.
+TEST(SectionShapeCopies, EveryConcreteShapeCopiesItselfWhole) {
+    const ARuntimeClass& sectionClass = ARuntimeClass::of<StructuralSection>();
+    int concrete = 0;
+    for (const ARuntimeClass* shapeClass : ARuntimeClass::all()) {
+        // The module's own; a test may add shapes of its own.
+        if (shapeClass == &sectionClass || !shapeClass->isDeclaredKindOf(sectionClass).value_or(false) ||
+            !shapeClass->name().starts_with("StructuralSection")) {
+            continue;
+        }
+        const Owner<AObject> made = shapeClass->createObject();
+        if (!made) {
+            continue;
+        }
+        SCOPED_TRACE(shapeClass->name());
+        auto& section = dynamic_cast<StructuralSection&>(*made);
+        fillEveryField(section, ++concrete);
+        const Owner<StructuralSection> copy = section.copy();
+        ASSERT_TRUE(copy);
+        EXPECT_NE(copy.get(), &section);
+        EXPECT_EQ(&copy->getRuntimeClass(), shapeClass);
+        EXPECT_EQ(copy->getStructuralSectionShape(), section.getStructuralSectionShape());
+        EXPECT_EQ(copy->getStructuralSectionGeneralShape(), section.getStructuralSectionGeneralShape());
+        EXPECT_EQ(fieldsOf(*copy), fieldsOf(section));
+        EXPECT_EQ(copy->getPrincipalAxesAngle(), section.getPrincipalAxesAngle());
+        EXPECT_EQ(copy->getShearAreaWeakAxis(), section.getShearAreaWeakAxis());
+        EXPECT_DOUBLE_EQ(copy->getShearAreaWeakAxis(), concrete + 1 + 1.4);
+    }
+    EXPECT_EQ(concrete, 44);
+}
+
 TEST_F(CertifiedSections, AWriteIsUndoneAndRefusedWhereNoSectionIsTaken) {
     const ElementId type = addType(project, iFamily(MemberKind::Column));
     const StructuralSectionRectangularBar bar(0.2, 0.3, 0.1, 0.15, 0, 0.06, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
