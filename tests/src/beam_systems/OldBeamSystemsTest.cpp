@@ -1,6 +1,7 @@
 // Beam systems of older files keep the layout they were made with.
 #include "app/Views.h"
 #include "beam_systems/JoistSystem.h"
+#include "beam_systems/JoistSystemCurveData.h"
 #include "database/categories/CategoryTable.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
@@ -121,6 +122,33 @@ TEST_F(OldBeamSystems, ViewsNoLongerHideTheRetiredCategoryOfDirectionEdges) {
     EXPECT_TRUE(excluded.contains(CategoryId::structuralFraming));
     EXPECT_FALSE(excluded.contains(CategoryId::retiredDirectionEdgeLines));
     EXPECT_FALSE(doc().getCategoryTable().hasCategory(CategoryId::retiredDirectionEdgeLines));
+}
+
+TEST_F(OldBeamSystems, TheDirectionEdgeOfAnOldFileIsDrawnAsASketchLine) {
+    const OwnerArr<GCurve> sides = rectangle(0, 0, 20, 12);
+    Arr<const GCurve*> profile;
+    for (const Owner<GCurve>& side : sides) {
+        profile.push_back(side.get());
+    }
+    const ElementId system = createBeamSystem(project, level, profile, 1);
+    ElementId directionEdge;
+    ElementId otherEdge;
+    for (const CurveElem* curve : systemOf(system).getSketch()->getCurveElems()) {
+        const auto* data = dynamic_cast<const JoistSystemCurveData*>(curve->getUserData());
+        (data && data->isDirectionEdge() ? directionEdge : otherEdge) = curve->getId();
+    }
+    ASSERT_TRUE(directionEdge.isValid() && otherEdge.isValid());
+    // The edge that gave the direction was drawn in a line category of its own.
+    const ElementId framingStyle = doc().getCategoryTable().getGStyleId(CategoryId::structuralFraming);
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1019);
+    for (const ElementId edge : {directionEdge, otherEdge}) {
+        file.element(edge).set("m_gStyleId", framingStyle);
+    }
+    continueWith(file.open());
+    EXPECT_EQ(project.get<CurveElem>(directionEdge).getGStyleId(),
+              doc().getCategoryTable().getGStyleId(CategoryId::sketchLines));
+    EXPECT_EQ(project.get<CurveElem>(otherEdge).getGStyleId(), framingStyle);
 }
 
 TEST_F(OldBeamSystems, BeamsAreNotTaggedInA3dView) {

@@ -93,6 +93,22 @@ TEST_F(OldFraming, MembersGetTheDataOfTheirCategory) {
     EXPECT_TRUE(DLLAccess_Trabeon::getInstance().isStructColumnUserData(instance(column).getFamInstUserData()));
 }
 
+// A file of that time could hand a member the data of another category; it gets data of its own category anew.
+TEST_F(OldFraming, AMemberWithTheDataOfAnotherCategoryGetsDataOfItsOwn) {
+    const ElementId column =
+        placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {50, 0, 0}, 10);
+    StoredDocument file(doc());
+    file.setUpgradeNumber(1651);
+    const StoredValue framingData = file.element(old)["m_userData"];
+    const StoredValue columnData = file.element(column)["m_userData"];
+    file.element(column).set("m_userData", framingData);
+    file.element(old).set("m_userData", columnData);
+    continueWith(file.open());
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    EXPECT_TRUE(module.isStructColumnUserData(instance(column).getFamInstUserData()));
+    EXPECT_TRUE(module.isStructFramUserData(instance(old).getFamInstUserData()));
+}
+
 TEST_F(OldFraming, TheMaterialTypeMovesFromTheTypeToItsFamily) {
     project.edit("As it was",
                  [&] { doc().require(steel).addParam(ParamId::structuralMaterialType, StructuralMaterialType::Wood); });

@@ -2,6 +2,7 @@
 #include "app/Building.h"
 #include "app/Settings.h"
 #include "database/parameters/ParamTable.h"
+#include "foundation/Options.h"
 #include "foundation/Resources.h"
 #include "foundation/persistence/ClassLayout.h"
 #include "sections/SectionCatalogue.h"
@@ -61,6 +62,24 @@ TEST_F(CertifiedSections, ASlopedFlangeIsReadFromTheTypeAndWeighsByItsArea) {
     EXPECT_NEAR(project.parameter(column, ParamId::weight).asDouble(), 180, 1e-9);
     project.undo();
     EXPECT_NEAR(project.parameter(column, ParamId::weight).asDouble(), 144, 1e-9);
+}
+
+// The weight method is chosen once for the life of the process, so a process of its own chooses the nominal one:
+// 98.0665 a foot along 12 feet, that is 3.6576 metres, divided by the standard gravity.
+TEST_F(CertifiedSections, WithTheNominalMethodASteelMemberWeighsItsNominalWeightAlongItsLength) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Options::setProfileInt("Misc", "NominalWeightCalculationMethod", 1);
+            const ElementId type = slopedType();
+            project.set(type, ParamId::sectionNominalWeight, 98.0665);
+            const ElementId column = placeColumn(project, type, {0, 0, 0}, 12.0);
+            project.set(column, ParamId::structuralMaterial, addMaterial(project, "Steel of 150", 150));
+            const double weight = project.parameter(column, ParamId::weight).asDouble();
+            std::fprintf(stderr, "weight %.12g\n", weight);
+            std::exit(std::abs(weight - 36.576) < 1e-9 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "weight");
 }
 
 TEST_F(CertifiedSections, AnIncompleteTypeHasNoSectionUnlessDetectionIsForced) {
