@@ -231,6 +231,13 @@ const EventObserver<SubTransactionBeginning> kKeepBeforeSubTransactions{
         }
     }};
 
+const EventObserver<DocumentMerging> kMakeWayForMerges{"SteelModelMakesWayForMerges", [](DocumentMerging& event) {
+                                                           if (SteelModel::getInstalled()) {
+                                                               event.doc.getState<SteelModelDocument>().makeWayForMerge(
+                                                                   event.sourceDoc.getSteelModelInfo(), event.outcome);
+                                                           }
+                                                       }};
+
 const EventObserver<DocumentMerged> kFollowMerges{"SteelModelFollowsMerges", [](DocumentMerged& event) {
                                                       if (SteelModel::getInstalled()) {
                                                           event.doc.getState<SteelModelDocument>().takeInMerge(

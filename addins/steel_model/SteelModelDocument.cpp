@@ -701,23 +701,11 @@ void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOu
             arriving.push_back(found->second);
         }
     }
-    // Only now that all that goes has gone is what remains here this version's own, to stay. What the host keeps
-    // drawn of what moved, under the old GUIDs or the roots', is drawn again.
-    const FabricationGuidMap moved = makeWayFor(others, arriving);
-    for (const auto& [oldGuid, movedGuid] : moved) {
-        roots.insert(oldGuid);
-        roots.insert(rootOf(*find(movedGuid)).m_guid);
-    }
+    // Only now that all that goes has gone are the trees adopted: one of them may have a GUID that an object of an
+    // element that goes had here.
     Set<GUIDvalue> adopted;
     for (const GUIDvalue& guid : arriving) {
         adoptTree(others, guid, adopted);
-    }
-    // The links tracker took in the links of the elements that came over before ours moved off their GUIDs, and
-    // relinking ours let go of those GUIDs whatever element they named.
-    for (const auto& [oldGuid, movedGuid] : moved) {
-        if (const SteelObject* arrived = find(oldGuid); arrived && arrived->m_elementId.isValid()) {
-            linkInHost(getDocument(), arrived->m_elementId, oldGuid);
-        }
     }
     // What stands on a member that came over or went is built again on what is there now.
     Set<GUIDvalue> dependants;
@@ -745,15 +733,38 @@ void SteelModelDocument::removeTree(const GUIDvalue& guid) {
     }
 }
 
-FabricationGuidMap SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<SteelObject>>& others,
-                                                  const Arr<GUIDvalue>& arriving) {
-    // The GUIDs of the trees that come over, as `adoptTree` walks them.
+void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const MergeOutcome& merge) {
+    if (!theirs || m_objects.empty()) {
+        return;
+    }
+    const auto nowIs = [&merge](ElementId id) { return merge.newIds.getNewId(id); };
+    const auto leaves = [&](ElementId id) {
+        return id.isValid() && (merge.gone.contains(nowIs(id)) || merge.takenOver.contains(nowIs(id)));
+    };
+    // What goes here, as `takeInMerge` removes it: the trees of the elements that go or come over.
+    Set<GUIDvalue> going;
+    for (const auto& [elementId, guid] : m_byElement) {
+        if (leaves(elementId)) {
+            collectTree(guid, going);
+        }
+    }
+    // What comes, as `adoptTree` walks it: the trees of the other version's objects of the elements that come over.
+    Map<GUIDvalue, Owner<SteelObject>> others;
+    for (const GUIDvalue& guid : theirs->getObjectIds()) {
+        others.emplace(guid, readObject(*theirs->getObjectData(guid)));
+    }
     Set<GUIDvalue> coming;
-    for (Arr<GUIDvalue> pending = arriving; !pending.empty();) {
+    Arr<GUIDvalue> pending;
+    for (const auto& [guid, object] : others) {
+        if (object->standsAlone() && object->m_elementId.isValid() && merge.takenOver.contains(object->m_elementId)) {
+            pending.push_back(guid);
+        }
+    }
+    while (!pending.empty()) {
         const GUIDvalue guid = pending.back();
         pending.pop_back();
         const auto found = others.find(guid);
-        if (found == others.end() || !found->second || !coming.insert(guid).second) {
+        if (found == others.end() || !coming.insert(guid).second) {
             continue;
         }
         for (const auto& [key, part] : found->second->m_parts) {
@@ -766,11 +777,11 @@ FabricationGuidMap SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<Ste
     // Ours under those GUIDs, such as the loose parts of a connection that this version broke and the other changed,
     // move to new GUIDs, with the parts that they hold.
     FabricationGuidMap newGuids;
-    for (Arr<GUIDvalue> pending(coming.begin(), coming.end()); !pending.empty();) {
+    for (pending.assign(coming.begin(), coming.end()); !pending.empty();) {
         const GUIDvalue guid = pending.back();
         pending.pop_back();
         const SteelObject* ours = find(guid);
-        if (!ours || newGuids.contains(guid)) {
+        if (!ours || going.contains(guid) || newGuids.contains(guid)) {
             continue;
         }
         newGuids.emplace(guid, newGuid(others));
@@ -779,7 +790,7 @@ FabricationGuidMap SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<Ste
         }
     }
     if (newGuids.empty()) {
-        return {};
+        return;
     }
     Arr<Owner<SteelObject>> moving;
     for (const auto& [oldGuid, movedGuid] : newGuids) {
@@ -799,9 +810,12 @@ FabricationGuidMap SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<Ste
     }
     // Whatever names them here follows: a part its owner and an owner its parts, a connection the loose part that is
     // one of its members, and the elements that show them.
+    // What the host keeps drawn of them, under their old GUIDs or their roots', is drawn again.
     Set<GUIDvalue> movedGuids;
+    Set<GUIDvalue> redrawn;
     for (const auto& [oldGuid, movedGuid] : newGuids) {
         movedGuids.insert(movedGuid);
+        redrawn.insert(oldGuid);
     }
     for (const auto& [guid, object] : m_objects) {
         const bool namesPoints = std::ranges::any_of(
@@ -812,7 +826,8 @@ FabricationGuidMap SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<Ste
             followGuids(*object, newGuids);
             index(*object);
         }
-        const ElementId elementId = object->m_elementId;
+        // The elements may have moved to new ids already; the objects follow them later in the merge.
+        const ElementId elementId = object->m_elementId.isValid() ? nowIs(object->m_elementId) : kInvalidId;
         if (movedGuids.contains(guid) && elementId.isValid()) {
             linkInHost(getDocument(), elementId, guid);
         }
@@ -822,8 +837,24 @@ FabricationGuidMap SteelModelDocument::makeWayFor(const Map<GUIDvalue, Owner<Ste
                 cell->updateExternalUniqueIdsAfterPaste(newGuids);
             }
         }
+        if (movedGuids.contains(guid)) {
+            redrawn.insert(rootOf(*object).m_guid);
+        }
     }
-    return newGuids;
+    renewCache(redrawn, false);
+}
+
+void SteelModelDocument::collectTree(const GUIDvalue& guid, Set<GUIDvalue>& tree) {
+    const SteelObject* object = find(guid);
+    if (!object || !tree.insert(guid).second) {
+        return;
+    }
+    for (const auto& [key, part] : object->m_parts) {
+        collectTree(part, tree);
+    }
+    for (const GUIDvalue& point : object->m_pointIds) {
+        collectTree(point, tree);
+    }
 }
 
 void SteelModelDocument::adoptTree(Map<GUIDvalue, Owner<SteelObject>>& others, const GUIDvalue& guid,

@@ -97,6 +97,11 @@ public:
     /// that show them, to new ids, away with those that went, and as the other version has them with those that it
     /// gave. The model's own count stays this document's.
     void takeInMerge(const SteelModelInfo* theirs, const MergeOutcome& merge);
+    /// Before that, and before the document's records take in theirs: the objects here that stay and have the GUID of
+    /// one that comes over with its element, such as the loose parts of a connection that this version broke and the
+    /// other changed, move to new GUIDs with the parts that they hold, and what names them, here and in the host,
+    /// follows. The other version's objects then come with no clash, and this version's hand over none.
+    void makeWayForMerge(const SteelModelInfo* theirs, const MergeOutcome& merge);
 
     void noteUpgrade(const GUIDvalue& upgraderId) { m_upgradesTold.push_back(upgraderId); }
     const Arr<GUIDvalue>& getUpgradesTold() const { return m_upgradesTold; }
@@ -110,10 +115,8 @@ private:
     void removeTree(const GUIDvalue& guid);
     /// Moves the object of `others` here with its parts and the objects of its input points.
     void adoptTree(Map<GUIDvalue, Owner<SteelObject>>& others, const GUIDvalue& guid, Set<GUIDvalue>& adopted);
-    /// Before the trees of `others` under the GUIDs come over: the objects here that have a GUID of theirs, and stay,
-    /// move to new GUIDs with the parts that they hold, and what names them, here and in the host, follows. Answers
-    /// the new GUID of each old one.
-    FabricationGuidMap makeWayFor(const Map<GUIDvalue, Owner<SteelObject>>& others, const Arr<GUIDvalue>& arriving);
+    /// The object, its parts and the objects of its input points, at any depth, as `removeTree` removes them.
+    void collectTree(const GUIDvalue& guid, Set<GUIDvalue>& tree);
     /// A GUID that neither an object here nor one of `alsoTaken` has, from the saved counter.
     GUIDvalue newGuid(const Map<GUIDvalue, Owner<SteelObject>>& alsoTaken);
     void followNewIds(const MergeIdMaps& newIds);

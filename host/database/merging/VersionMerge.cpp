@@ -258,6 +258,7 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     outcome.gone = std::move(deleted);
     outcome.kept = std::move(plan.kept);
     outcome.takenOver = std::move(plan.toTakeOver);
+    raiseEvent(DocumentMerging{target, source, outcome});
     mergeRecords(target, source, outcome);
     raiseEvent(DocumentMerged{target, source, outcome});
     if (workedOut) {

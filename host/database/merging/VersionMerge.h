@@ -39,6 +39,15 @@ struct MergeOutcome {
     Set<AppInfoType> recordsCopied;
 };
 
+/// Raised inside the merge's transaction once the elements have come over and gone, before the application records
+/// hear of it, which then take over their share of what came. Whoever keeps data of its own that the records name, and
+/// that the other version names alike, makes way for it now. The records that came over whole are not known yet.
+struct DocumentMerging {
+    ADocument& doc;
+    const ADocument& sourceDoc;
+    const MergeOutcome& outcome;
+};
+
 /// Raised inside the merge's transaction once the application records have heard of it. Whoever keeps data of the
 /// document's elements in a form of its own takes its share of the other version now, as the records did.
 struct DocumentMerged {

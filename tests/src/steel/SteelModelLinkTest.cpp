@@ -476,9 +476,6 @@ TEST_F(SharedClip, ALooseObjectKeepsItsElementWhenTheConnectionThatItCameFromCom
 /// copy that synchronises second moves its own to new GUIDs, and both keep both sets, each loose part with an object
 /// of its own.
 TEST_F(SharedClip, TwoUsersWhoBreakTheSameConnectionKeepTheLoosePartsOfBoth) {
-    // The links tracker takes in the links of the loose parts that come over while this copy's own still hold their
-    // GUIDs, until the steel model moves its own to new ones.
-    allowDebugWarning("Incorrect association between Blm - KX elements");
     ASSERT_TRUE(breakConnections(other, {clip}));
     synchronise(other);
     ASSERT_TRUE(breakConnections(project, {clip}));
