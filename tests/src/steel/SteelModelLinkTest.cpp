@@ -561,5 +561,35 @@ TEST_F(SharedClip, ABrokenConnectionWhoseMemberAnotherUserDeletedComesBackBeside
     expectAllLinkedAlike();
 }
 
+/// A connection on the plate of a clip that this copy breaks goes on with the plate's loose part, also once the clip,
+/// which another user changed, comes back with its plate, and the loose part takes a new GUID.
+TEST_F(SharedClip, AConnectionOnAPartOfABrokenConnectionStaysOnTheLoosePartWhenTheConnectionComesBack) {
+    const GUIDvalue body = SteelElementCell::getExternalId(&doc(), clip);
+    const int plateKey = model.findObject(doc(), body)->m_parts.begin()->first;
+    const ElementId onPlate = project.edit("Connect to the plate", [&] {
+        return StructuralConnectionHandler::create(doc(), {InputMemberId(b2, -1), InputMemberId(clip, plateKey)}, -1,
+                                                   kInvalidId, {}, {}, false, false)
+            ->getId();
+    });
+    checkOut(other, {clip});
+    other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
+    synchronise(other);
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    const Arr<InputMemberId> members = project.get<StructuralConnectionHandler>(onPlate).getInputMemberIds();
+    ASSERT_EQ(members.size(), 2U);
+    const ElementId plate = members[1].getElementId();
+    ASSERT_NE(doc().get<SteelProxyElement>(plate), nullptr);
+
+    synchronise(project);
+    synchronise(other);
+    for (Project* version : {&project, &other}) {
+        ADocument& document = version->document();
+        EXPECT_EQ(version->get<StructuralConnectionHandler>(onPlate).getInputMemberIds(), members);
+        EXPECT_NE(SteelElementCell::getExternalId(&document, plate),
+                  model.findObject(document, body)->m_parts.at(plateKey));
+    }
+    expectAllLinkedAlike();
+}
+
 }  // namespace
 }  // namespace trabeon
