@@ -734,7 +734,7 @@ void SteelModelDocument::removeTree(const GUIDvalue& guid) {
 }
 
 void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const MergeOutcome& merge) {
-    if (!theirs || m_objects.empty()) {
+    if (!theirs || m_objects.empty() || merge.takenOver.empty()) {
         return;
     }
     const auto nowIs = [&merge](ElementId id) { return merge.newIds.getNewId(id); };

@@ -591,5 +591,35 @@ TEST_F(SharedClip, AConnectionOnAPartOfABrokenConnectionStaysOnTheLoosePartWhenT
     expectAllLinkedAlike();
 }
 
+/// This copy breaks a clip that another user changed, and places a clip on one of the loose plates. The clip that comes
+/// back keeps its parts' GUIDs, and the new clip names the plate under the GUID that the plate moved to.
+TEST_F(SharedClip, AConnectionOnALoosePartFollowsItToItsNewGuid) {
+    checkOut(other, {clip});
+    other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
+    synchronise(other);
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    const ElementId plate = doc().getAll<SteelProxyElement>().front()->getId();
+    const GUIDvalue broken = SteelElementCell::getExternalId(&doc(), plate);
+    const ElementId onPlate = project.edit("Connect", [&] {
+        return createDetailedConnection(doc(), {plate, b2}, steel_model::ConnectionTypeIds::clip).getId();
+    });
+    const GUIDvalue beam = SteelElementCell::getExternalId(&doc(), b2);
+    ASSERT_EQ(model.findObject(doc(), SteelElementCell::getExternalId(&doc(), onPlate))->m_inputs,
+              (Arr<GUIDvalue>{broken, beam}));
+
+    synchronise(project);
+    synchronise(other);
+    const GUIDvalue moved = SteelElementCell::getExternalId(&doc(), plate);
+    EXPECT_NE(moved, broken);
+    for (Project* version : {&project, &other}) {
+        ADocument& document = version->document();
+        const steel_model::SteelObject* connection =
+            model.findObject(document, SteelElementCell::getExternalId(&document, onPlate));
+        ASSERT_NE(connection, nullptr);
+        EXPECT_EQ(connection->m_inputs, (Arr<GUIDvalue>{moved, beam}));
+    }
+    expectAllLinkedAlike();
+}
+
 }  // namespace
 }  // namespace trabeon
