@@ -30,6 +30,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "foundation/Exceptions.h"
+#include "foundation/Resources.h"
 #include "src/trusses/TrussTest.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussEndControl.h"
@@ -471,8 +472,10 @@ TEST_F(TrussEditing, ATrussIsDraggedAcrossItsLineInPlanAndTaggedInAViewThatFaces
     EXPECT_EQ(std::ranges::find(views, ParameterValue(along)), views.end());
     project.set(truss, ParamId::trussTaggingView, facing);
     EXPECT_EQ(project.parameter(truss, ParamId::trussTaggingView), ParameterValue(facing));
+    EXPECT_EQ(project.get(truss).getParameterText(ParamId::trussTaggingView), "Facing");
     project.remove(facing);
     EXPECT_EQ(project.parameter(truss, ParamId::trussTaggingView), ParameterValue(kInvalidId));
+    EXPECT_EQ(project.get(truss).getParameterText(ParamId::trussTaggingView), loadString("IDS_NONE"));
 }
 
 // An upright sketch plane holds a truss edgewise only: the truss takes a plane of its own through its line.
