@@ -53,6 +53,36 @@ TEST_F(BeamSystemTagTest, ReachesTheOutermostBeamsAndFollowsThem) {
     EXPECT_FALSE(project.contains(hidden));
 }
 
+// Drawn in its view it shows its symbol and its reference line, which runs across the beams from the outermost on
+// one side to the outermost on the other; it lists none of the parameters that it works out itself.
+TEST_F(BeamSystemTagTest, IsDrawnWithItsSymbolAndAReferenceLineFromBeamToBeam) {
+    const ElementId system = baseSystem();
+    const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
+    bool useModel = false;
+    const Owner<GRep> drawn = tagOf(tag).generateGRep(project.get<DBView>(plan), useModel);
+    ASSERT_TRUE(drawn);
+    int symbols = 0;
+    const GLine* reference = nullptr;
+    for (const Owner<GNode>& node : drawn->getSubNodes()) {
+        symbols += node->getTag() == IndependentTag::kSymbolTag;
+        if (node->getTag() == BeamSystemTag::kReferenceLine) {
+            reference = dynamic_cast<const GLine*>(node.get());
+        }
+    }
+    EXPECT_EQ(symbols, 1);
+    ASSERT_TRUE(reference);
+    EXPECT_TRUE(reference->hasFlag(NodeFlag::Referenceable));
+    EXPECT_EQ(reference->getVisibleType(), VisibleType::Reference);
+    EXPECT_TRUE(isNear(reference->getEnd(0), {16, 6, 10}) && isNear(reference->getEnd(1), {4, 6, 10}))
+        << reference->getEnd(0) << " " << reference->getEnd(1);
+
+    const Arr<ElementId> listed = project.get(tag).getParameterIds();
+    for (const ElementId worked : {ParamId::tagHasLeader, ParamId::beamSystemTagAngle, ParamId::tagOrientation,
+                                   ParamId::beamSystemTagLeftExtent, ParamId::beamSystemTagRightExtent}) {
+        EXPECT_EQ(std::ranges::count(listed, worked), 0) << worked;
+    }
+}
+
 TEST_F(BeamSystemTagTest, TakesAnotherTypeTogetherWithItsHiddenInstance) {
     const ElementId system = baseSystem();
     const ElementId tag = tagBeamSystem(project, plan, system, tagType, XYZ{7, 6, 10});
