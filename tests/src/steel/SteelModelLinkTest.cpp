@@ -387,6 +387,28 @@ protected:
         }
     }
 
+    /// One user holds the clip checked out and changes it while the other breaks it; the one who broke it
+    /// synchronises, then the holder, then the first again. Both copies have the clip, changed, with its three parts,
+    /// beside the three loose parts.
+    void breakWhileHeld(Project& holder, Project& breaker) {
+        checkOut(holder, {clip});
+        holder.set(clip, ParamId::connectionCodeCheckingStatus, 1);
+        ASSERT_TRUE(breakConnections(breaker, {clip}));
+        synchronise(breaker);
+        synchronise(holder);
+        synchronise(breaker);
+        for (Project* version : {&project, &other}) {
+            ASSERT_TRUE(version->contains(clip));
+            EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
+            const GUIDvalue body = SteelElementCell::getExternalId(&version->document(), clip);
+            const steel_model::SteelObject* connection = model.findObject(version->document(), body);
+            ASSERT_NE(connection, nullptr);
+            EXPECT_EQ(connection->m_parts.size(), 3U);
+            EXPECT_EQ(version->document().getAll<SteelProxyElement>().size(), 3U);
+        }
+        expectAllLinkedAlike();
+    }
+
     const ElementId clip = connect({c, b1});
     const TestCentral central{project, "SharedClip"};
     Project other = createLocalCopy(central);
@@ -509,39 +531,13 @@ TEST_F(SharedClip, TwoUsersWhoBreakTheSameConnectionKeepTheLoosePartsOfBoth) {
 /// Another user breaks a clip that this copy holds checked out: the clip comes back to him as the central has it,
 /// beside the loose parts of his break, which take new GUIDs.
 TEST_F(SharedClip, AConnectionThatStaysKeepsItsPartsBesideTheLoosePartsThatAnotherUserBrokeItInto) {
-    checkOut(project, {clip});
-    project.set(clip, ParamId::connectionCodeCheckingStatus, 1);
-    ASSERT_TRUE(breakConnections(other, {clip}));
-    synchronise(other);
-    synchronise(project);
-    synchronise(other);
-    for (Project* version : {&project, &other}) {
-        ASSERT_TRUE(version->contains(clip));
-        EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
-        const GUIDvalue body = SteelElementCell::getExternalId(&version->document(), clip);
-        const steel_model::SteelObject* connection = model.findObject(version->document(), body);
-        ASSERT_NE(connection, nullptr);
-        EXPECT_EQ(connection->m_parts.size(), 3U);
-        EXPECT_EQ(version->document().getAll<SteelProxyElement>().size(), 3U);
-    }
-    expectAllLinkedAlike();
+    breakWhileHeld(project, other);
 }
 
 /// This copy breaks a clip that another user holds checked out: the clip stays as the central has it, and comes back
 /// beside the loose parts of the break. When he synchronises his change of it, the loose parts stay his too.
 TEST_F(SharedClip, ABrokenConnectionThatAnotherUserHoldsComesBackBesideItsLooseParts) {
-    checkOut(other, {clip});
-    other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
-    ASSERT_TRUE(breakConnections(project, {clip}));
-    synchronise(project);
-    synchronise(other);
-    synchronise(project);
-    for (Project* version : {&project, &other}) {
-        ASSERT_TRUE(version->contains(clip));
-        EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
-        EXPECT_EQ(version->document().getAll<SteelProxyElement>().size(), 3U);
-    }
-    expectAllLinkedAlike();
+    breakWhileHeld(other, project);
 }
 
 /// This copy breaks a clip one of whose members another user deletes: the clip, which he changed so, comes back, and
