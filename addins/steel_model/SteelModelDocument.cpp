@@ -675,9 +675,12 @@ void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOu
     }
     followNewIds(merge.newIds);
     Set<GUIDvalue> roots;
+    // The element of each object that goes below.
+    Map<GUIDvalue, ElementId> wentFrom;
     for (const ElementId id : merge.gone) {
         if (const SteelObject* object = findOfElement(id)) {
             roots.insert(object->m_guid);
+            wentFrom.emplace(object->m_guid, id);
             removeTree(object->m_guid);
         }
     }
@@ -694,6 +697,7 @@ void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOu
     for (const ElementId id : merge.takenOver) {
         if (const SteelObject* ours = findOfElement(id)) {
             roots.insert(ours->m_guid);
+            wentFrom.emplace(ours->m_guid, id);
             removeTree(ours->m_guid);
         }
         if (const auto found = othersByElement.find(id); found != othersByElement.end()) {
@@ -716,12 +720,46 @@ void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOu
             }
         }
     }
+    keepOnMembers(wentFrom);
     renewCache(roots, false);
     for (const GUIDvalue& guid : dependants) {
         if (SteelObject* connection = find(guid)) {
             changed(*connection);
         }
     }
+}
+
+void SteelModelDocument::keepOnMembers(const Map<GUIDvalue, ElementId>& wentFrom) {
+    // A member's object that went while its element stays, as when the element came over from a version that never
+    // had the object: what stood on it goes on to the object that the element has now, made as a connection's member
+    // is. Only where the element has gone too, or can have no object, does a loose object let go of it.
+    FabricationGuidMap members;
+    Set<GUIDvalue> lost;
+    for (const auto& [guid, elementId] : wentFrom) {
+        if (find(guid) || (connectionsOn(guid).empty() && looseObjectsOn(guid).empty())) {
+            continue;
+        }
+        if (const SteelObject* now = getDocument().isElementValid(elementId) ? ensureMember(elementId) : nullptr) {
+            members.emplace(guid, now->m_guid);
+        } else {
+            lost.insert(guid);
+        }
+    }
+    Set<GUIDvalue> standing;
+    for (const auto& [guid, member] : members) {
+        for (const Arr<GUIDvalue>& on : {connectionsOn(guid), looseObjectsOn(guid)}) {
+            standing.insert(on.begin(), on.end());
+        }
+    }
+    for (const GUIDvalue& guid : standing) {
+        if (SteelObject* object = find(guid)) {
+            touch(*object);
+            unindex(*object);
+            followGuids(*object, members);
+            index(*object);
+        }
+    }
+    letGoOfMembers(lost);
 }
 
 void SteelModelDocument::removeTree(const GUIDvalue& guid) {

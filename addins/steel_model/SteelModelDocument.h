@@ -115,6 +115,9 @@ private:
     void removeTree(const GUIDvalue& guid);
     /// Moves the object of `others` here with its parts and the objects of its input points.
     void adoptTree(Map<GUIDvalue, Owner<SteelObject>>& others, const GUIDvalue& guid, Set<GUIDvalue>& adopted);
+    /// After a merge took away the objects of the elements: what stood on one of them as a member goes on to the
+    /// object that its element has now, or lets go of it where the element is gone.
+    void keepOnMembers(const Map<GUIDvalue, ElementId>& wentFrom);
     /// The object, its parts and the objects of its input points, at any depth, as `removeTree` removes them.
     void collectTree(const GUIDvalue& guid, Set<GUIDvalue>& tree);
     /// A GUID that neither an object here nor one of `alsoTaken` has, from the saved counter.

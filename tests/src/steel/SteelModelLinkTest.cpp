@@ -617,5 +617,33 @@ TEST_F(SharedClip, AConnectionOnALoosePartFollowsItToItsNewGuid) {
     expectAllLinkedAlike();
 }
 
+/// This copy connects a beam and breaks the connection, while another user moves the beam, which his version has with
+/// no object. The beam comes over so, and the loose parts stay on it: on the object that it has here again.
+TEST_F(SharedClip, ALoosePartStaysOnAMemberThatComesOverWithoutItsObject) {
+    const ElementId onBeam = connect({c, b2});
+    ASSERT_TRUE(breakConnections(project, {onBeam}));
+    const double moved = project.get(b2).getBoundingBox().center().y + 1;
+    other.move(b2, {0, 1, 0});
+    synchronise(other);
+
+    synchronise(project);
+    synchronise(other);
+    for (Project* version : {&project, &other}) {
+        ADocument& document = version->document();
+        EXPECT_NEAR(version->get(b2).getBoundingBox().center().y, moved, 1e-9);
+        const GUIDvalue beam = SteelElementCell::getExternalId(&document, b2);
+        ASSERT_TRUE(beam.isValid());
+        const auto proxies = document.getAll<SteelProxyElement>();
+        EXPECT_FALSE(proxies.empty());
+        for (const SteelProxyElement* proxy : proxies) {
+            const steel_model::SteelObject* loose =
+                model.findObject(document, SteelElementCell::getExternalId(&document, proxy->getId()));
+            ASSERT_NE(loose, nullptr);
+            EXPECT_EQ(loose->m_inputs, (Arr<GUIDvalue>{SteelElementCell::getExternalId(&document, c), beam}));
+        }
+    }
+    expectAllLinkedAlike();
+}
+
 }  // namespace
 }  // namespace trabeon
