@@ -151,6 +151,19 @@ TEST_F(OldBeamSystems, TheDirectionEdgeOfAnOldFileIsDrawnAsASketchLine) {
     EXPECT_EQ(project.get<CurveElem>(otherEdge).getGStyleId(), framingStyle);
 }
 
+// A system stored before its table's first version had no elevation, layout rule or beam type of its own.
+TEST_F(OldBeamSystems, ASystemOfTheFirstTableStartsAtNoElevationAtAFixedDistanceWithoutABeamType) {
+    const ElementId system = baseSystem();
+    project.set(system, ParamId::beamSystemLayoutRule, 2);
+    StoredDocument file(doc());
+    file.element(system).setVersion(0).set("m_elevation", 2.0);
+    continueWith(file.open());
+    const JoistSystem& opened = systemOf(system);
+    EXPECT_EQ(opened.getElevation(), 0.0);
+    EXPECT_EQ(opened.getLayoutRule(), 1);
+    EXPECT_EQ(opened.getNewBeamType(), kInvalidId);
+}
+
 TEST_F(OldBeamSystems, BeamsAreNotTaggedInA3dView) {
     const ElementId system = baseSystem();
     const ElementId view = add3dView(project);
