@@ -1,6 +1,7 @@
 #include "database/regeneration/engine/DeclaredStep.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "database/ADocument.h"
 #include "database/regeneration/DoNothingStep.h"
@@ -41,11 +42,14 @@ constexpr std::uint64_t scramble(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
+// One scramble of the fields laid over one another: an id in the low half of the word, the index in the high half and
+// the kind spread over all of it. Ids and indexes fit in half a word each, so that atoms that differ give different
+// words but for contrived ids, and the scramble gives different words different hashes.
 std::uint64_t hashOf(const Atom& atom) {
-    std::uint64_t hash = scramble(static_cast<std::uint64_t>(atom.getKind()));
-    hash = scramble(hash + static_cast<std::uint64_t>(atom.getElementId().value()));
-    hash = scramble(hash + static_cast<std::uint64_t>(atom.getOtherElementId().value()));
-    return hash + reinterpret_cast<std::uintptr_t>(atom.getWildcardClass());
+    const std::uint64_t fields = static_cast<std::uint64_t>(atom.getElementId().value()) ^
+                                 std::rotl(static_cast<std::uint64_t>(atom.getOtherElementId().value()), 32) ^
+                                 static_cast<std::uint64_t>(atom.getKind()) * 0x9e3779b97f4a7c15;
+    return scramble(fields) + reinterpret_cast<std::uintptr_t>(atom.getWildcardClass());
 }
 
 }  // namespace
