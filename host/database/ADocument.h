@@ -148,11 +148,11 @@ public:
     AppInfo* getAppInfo(AppInfoType type);
     template <class T>
     const T* getAppInfo() const {
-        return dynamic_cast<const T*>(getAppInfo(T::kInfoType));
+        return recordAs<const T>(getAppInfo(T::kInfoType));
     }
     template <class T>
     T* getAppInfo() {
-        return dynamic_cast<T*>(getAppInfo(T::kInfoType));
+        return recordAs<T>(getAppInfo(T::kInfoType));
     }
     /// Throws ArgumentNullException for null, and InvalidOperationException when the type is taken or not accessible.
     /// A record added outside a transaction is not undone.
@@ -262,6 +262,13 @@ public:
     void endLoading();
 
 private:
+    /// The record filed under a class's type is nearly always of that very class, which a look at its type tells
+    /// without the walk over the class tree that a cast takes.
+    template <class T, class Record>
+    static T* recordAs(Record* record) {
+        return record && typeid(*record) == typeid(T) ? static_cast<T*>(record) : dynamic_cast<T*>(record);
+    }
+
     friend class AppInfo;
     friend class ChangeSet;
     friend class Deleter;
