@@ -1,6 +1,7 @@
 #include "geometry/intersection/CurveIntersection.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
@@ -25,9 +26,23 @@ struct Operand {
         const double adjusted = curve.adjustParamForPeriodicities(param);
         return hasEnds() ? curve.getEndParams().clamp(adjusted) : adjusted;
     }
+    /// Told by the curve's type, which each curve class answers alone, and a conic by either of its two: a cast that
+    /// fails walks the class tree, and most curves here are lines asked whether they are polylines.
     template <class Curve>
     const Curve* as() const {
-        return dynamic_cast<const Curve*>(&curve);
+        const CurveType type = curve.curveType();
+        bool matches = false;
+        if constexpr (std::is_same_v<Curve, GLine>) {
+            matches = type == CurveType::Line;
+        } else if constexpr (std::is_same_v<Curve, GArc>) {
+            matches = type == CurveType::Arc;
+        } else if constexpr (std::is_same_v<Curve, GConic>) {
+            matches = type == CurveType::Arc || type == CurveType::Ellipse;
+        } else {
+            static_assert(std::is_same_v<Curve, GPolyLine>, "Name the types of the curve class here.");
+            matches = type == CurveType::PolyLine;
+        }
+        return matches ? static_cast<const Curve*>(&curve) : nullptr;
     }
 };
 
