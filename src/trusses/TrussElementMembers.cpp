@@ -78,7 +78,7 @@ void TrussElement::resetMembers() {
 
 bool TrussElement::isTrussMember(const Element* element, ElementId* trussId, bool* lockedToSystem,
                                  ElementTypeKey* kind) {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(element);
+    const auto* instance = classCast<const FamilyInstance*>(element);
     const TrussElement* truss = nullptr;
     if (instance && instance->hasDocument()) {
         truss = instance->getDocument().get<TrussElement>(instance->getHostId());
@@ -115,7 +115,7 @@ void TrussElement::initElementTracking(ElementTracking& tracking) {
 // Type: the symbol that the truss's layout provider keeps
 
 ElementId TrussElement::getTypeId() const {
-    const auto* provider = dynamic_cast<const TrussLayoutProvider*>(getLayoutProvider());
+    const auto* provider = classCast<const TrussLayoutProvider*>(getLayoutProvider());
     if (!provider) {
         dbgWarn("Truss does not have a Truss Layout Provider");
         return kInvalidId;
@@ -124,13 +124,13 @@ ElementId TrussElement::getTypeId() const {
 }
 
 bool TrussElement::isValidTypeImpl(const Element& type) const {
-    const auto* provider = dynamic_cast<const TrussLayoutProvider*>(getLayoutProvider());
+    const auto* provider = classCast<const TrussLayoutProvider*>(getLayoutProvider());
     return provider && hasDocument() && provider->isValidType(type.getId(), getDocument());
 }
 
 Err TrussElement::changeTypeIdImpl(ElementId typeId) {
     preTouchElement();
-    auto* provider = dynamic_cast<TrussLayoutProvider*>(getLayoutProviderFW());
+    auto* provider = classCast<TrussLayoutProvider*>(getLayoutProviderFW());
     if (!provider) {
         dbgWarn("Truss does not have a Truss Layout Provider");
         return Err::Failed;

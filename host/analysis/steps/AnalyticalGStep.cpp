@@ -18,7 +18,7 @@ void handShapeToMember(const AnalyticalModel& model, const AnalyticalShape& shap
             member->getHostObjStructUserDataForWrite()->saveAM(geometry);
         }
     };
-    if (data && dynamic_cast<const Floor*>(member)) {
+    if (data && classCast<const Floor*>(member)) {
         handOver(shape.loops);
     } else if (data) {
         OwnerArr<GCurve> curves;
@@ -79,7 +79,7 @@ void AnalyticalGStep::tagCurves(AnalyticalShape& shape, int historyKind) {
 const PersistentClass<AnalyticalMainGStep, AnalyticalGStep> AnalyticalMainGStep::kClass{"AnalyticalMainGStep"};
 
 void AnalyticalMainGStep::getParents(Arr<Atom>& parents) const {
-    if (const auto* model = dynamic_cast<const AnalyticalModel*>(getElement())) {
+    if (const auto* model = classCast<const AnalyticalModel*>(getElement())) {
         parents.push_back(Atom::element(model->getElementId()));
         model->getProjectionParents(parents);
     } else {
@@ -92,7 +92,7 @@ void AnalyticalMainGStep::getParents(Arr<Atom>& parents) const {
 Err AnalyticalMainGStep::regen(Element& element) {
     const Element* member = AnalyticalModel::getAnalyticalModelParent(&element);
     AnalyticalShape shape =
-        member ? computeShape(*member, dynamic_cast<const AnalyticalModel*>(&element)) : AnalyticalShape();
+        member ? computeShape(*member, classCast<const AnalyticalModel*>(&element)) : AnalyticalShape();
     tagCurves(shape, AnalyticalModel::getMainCurveHistKey());
     if (m_shape && shape.isSameAs(*m_shape)) {
         setStepDidNothing();
@@ -123,7 +123,7 @@ void AnalyticalAdjustGStep::getParents(Arr<Atom>& parents) const {
 }
 
 Err AnalyticalAdjustGStep::regen(Element& element) {
-    auto* model = dynamic_cast<AnalyticalModel*>(&element);
+    auto* model = classCast<AnalyticalModel*>(&element);
     if (!model) {
         return Err::BadArguments;
     }

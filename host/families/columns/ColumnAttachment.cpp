@@ -67,7 +67,7 @@ const PersistentClass<CutAttachedColumnHpr, CutStructureWithPlaneHpr> CutAttache
 template <class Test>
 const ColumnAttachment* findAttachment(const Element& column, const Test& isWanted) {
     for (const Owner<Cell>& cell : column.getCells()) {
-        const auto* attachment = dynamic_cast<const ColumnAttachment*>(cell.get());
+        const auto* attachment = classCast<const ColumnAttachment*>(cell.get());
         if (attachment && isWanted(*attachment)) {
             return attachment;
         }
@@ -79,7 +79,7 @@ const ColumnAttachment* findAttachment(const Element& column, const Test& isWant
 /// solid may be waiting for the column.
 OwnerArr<Geometry> currentSolidsOf(const Element& target) {
     OwnerArr<Geometry> solids;
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&target);
+    const auto* instance = classCast<const FamilyInstance*>(&target);
     const StructCurveDriverBase* driver = instance ? instance->getStructCurveDriverBase() : nullptr;
     if (driver) {
         const std::array<XYZ, 4> corners = driver->getSection(0).getCorners();
@@ -114,7 +114,7 @@ std::optional<CenterHit> castRay(const Element& target, const XYZ& from, const X
             first = {crossing.point, normal};
         }
     };
-    if (const auto* datum = dynamic_cast<const DatumPlane*>(&target); datum && datum->getPlane()) {
+    if (const auto* datum = classCast<const DatumPlane*>(&target); datum && datum->getPlane()) {
         const Plane plane = *datum->getPlane();
         for (const SurfaceCrossing& crossing : intersectSurfWithCurve(plane, ray, Extent::Unbounded).points) {
             consider(crossing, plane.getNorm() * (plane.getNorm().dot(direction) < 0 ? 1 : -1));
@@ -264,9 +264,9 @@ std::optional<XYZ> ColumnAttachment::findAttachedPoint() const {
 
 void ColumnAttachment::getTargetParents(Arr<Atom>& parents) const {
     const Element* target = getOtherElement();
-    if (const auto* datum = dynamic_cast<const DatumPlane*>(target)) {
+    if (const auto* datum = classCast<const DatumPlane*>(target)) {
         parents.push_back(datum->getPlaneAtom());
-    } else if (const auto* instance = dynamic_cast<const FamilyInstance*>(target); instance && !instance->isInPlace()) {
+    } else if (const auto* instance = classCast<const FamilyInstance*>(target); instance && !instance->isInPlace()) {
         addSetbackParentsOf(*instance, parents);
     } else if (target) {
         parents.push_back(GeomStepList::snapshotAtom(*target, GStepType::finishing));

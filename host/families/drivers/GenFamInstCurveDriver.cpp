@@ -14,7 +14,7 @@ FamilyInstance& GenFamInstCurveDriver::getInstance() const {
 }
 
 Plane GenFamInstCurveDriver::getComputedSketchPlaneParams() const {
-    if (const auto* arc = dynamic_cast<const GArc*>(getDriveCurve())) {
+    if (const auto* arc = classCast<const GArc*>(getDriveCurve())) {
         const XYZ normal = arc->getPlaneNormal();
         return {normal.z < -kEpsilon ? -normal : normal, getStart()};
     }

@@ -48,7 +48,7 @@ bool isTessellationParam(ElementId paramId) {
 }
 
 bool isTrussChordBeam(const Element* element) {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(element);
+    const auto* instance = classCast<const FamilyInstance*>(element);
     return instance && instance->getStructType() == StructType::Beam &&
            instance->getStructUsage() == StructuralInstanceUsage::TrussChord;
 }
@@ -84,11 +84,11 @@ const PersistentClass<AnalyticalFramingCell, AnalyticalCell> AnalyticalFramingCe
     }};
 
 const AnalyticalFramingCell* AnalyticalFramingCell::getFramingCell(const Element* element) {
-    return dynamic_cast<const AnalyticalFramingCell*>(getCell(element));
+    return classCast<const AnalyticalFramingCell*>(getCell(element));
 }
 
 const FamilyInstance* AnalyticalFramingCell::getInstance() const {
-    return dynamic_cast<const FamilyInstance*>(getHostElement());
+    return classCast<const FamilyInstance*>(getHostElement());
 }
 
 bool AnalyticalFramingCell::isValidDirectionForProjection(AnalyticalDirection direction) const {
@@ -152,7 +152,7 @@ void AnalyticalFramingCell::clearRigidLinkMidLeaders() {
 // The autofix switches
 
 bool AnalyticalFramingCell::hasAutodetectingEnd(AnalyticalDirection direction) const {
-    const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
+    const auto* model = classCast<const AnalyticalModel*>(getElement());
     const auto autodetects = [&](int end) {
         return model->getAlignmentMethod(selectorOfEnd(end), direction) == AnalyticalAlignmentMethod::Autodetect;
     };

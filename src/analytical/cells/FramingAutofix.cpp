@@ -122,7 +122,7 @@ Err AnalyticalFramingCell::processAutofixXY(Element& element, AnalyticalAutofixT
         return Err::Failed;
     }
     const Arr<IdSet> buckets = sortLeaders(true, data->getLeaders(true));
-    const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(&element));
+    const auto* instance = classCast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(&element));
     const Owner<GCurve> curve =
         instance ? DLLAccess_LoadwiseDB::getInstance().getInstanceAnalyticalCurve(*instance) : nullptr;
     if (!curve) {
@@ -173,7 +173,7 @@ ElementId AnalyticalFramingCell::wallAlongMember(const Arr<IdSet>& buckets, cons
         ElementId wall;
         for (const ElementId id : bucket) {
             Owner<Surface> surface;
-            const auto* cell = dynamic_cast<const AnalyticalWallCell*>(getOtherCell(id));
+            const auto* cell = classCast<const AnalyticalWallCell*>(getOtherCell(id));
             if (!cell || cell->getAnalyticalSurface(surface) != Err::Ok || !surface) {
                 continue;
             }
@@ -218,7 +218,7 @@ Err AnalyticalFramingCell::nearestLeaderXY(const Arr<IdSet>& buckets, const GCur
 
 Err AnalyticalFramingCell::processAutofixZ(Element& element, AnalyticalAutofixTracker& tracker) {
     const AnalyticalModel* model = AnalyticalModel::getAnalyticalModelFromElement(&element);
-    const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(&element));
+    const auto* instance = classCast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(&element));
     if (!instance) {
         return Err::Failed;
     }
@@ -236,7 +236,7 @@ Err AnalyticalFramingCell::processAutofixZ(Element& element, AnalyticalAutofixTr
     double best = kHuge;
     ElementId floorId;
     for (const ElementId id : data->getLeaders(false)) {
-        const auto* floor = dynamic_cast<const AnalyticalFloorCell*>(getOtherCell(id));
+        const auto* floor = classCast<const AnalyticalFloorCell*>(getOtherCell(id));
         if (!floor) {
             continue;
         }
@@ -244,7 +244,7 @@ Err AnalyticalFramingCell::processAutofixZ(Element& element, AnalyticalAutofixTr
         if (failed(floor->getAnalyticalSurface(surface))) {
             continue;
         }
-        const auto* plane = dynamic_cast<const Plane*>(surface.get());
+        const auto* plane = classCast<const Plane*>(surface.get());
         if (!plane) {
             dbgWarn("Need we support the floor which is not inside in a plane?");
             continue;
@@ -288,7 +288,7 @@ Err AnalyticalFramingCell::getAutodetectTarget(const AnalyticalHelper& /*helper*
                                                AnalyticalAutodetectTarget& target) const {
     ElementId leaderId;
     if (target.isXY()) {
-        const auto* model = dynamic_cast<const AnalyticalModel*>(getElement());
+        const auto* model = classCast<const AnalyticalModel*>(getElement());
         const bool on = AnalyticalModel::useNewProjectionParameters() ? model && model->isAutofixEnabled(true)
                                                                       : isAutofixEnabled(true);
         if (!on) {

@@ -26,7 +26,7 @@ namespace {
 Arr<const GLine*> linesOfModel(const AnalyticalModel& model) {
     Arr<const GLine*> lines;
     for (const GCurve* curve : model.getCurves(AnalyticalCurveType::Active)) {
-        if (const auto* line = dynamic_cast<const GLine*>(curve)) {
+        if (const auto* line = classCast<const GLine*>(curve)) {
             lines.push_back(line);
         }
     }
@@ -34,8 +34,8 @@ Arr<const GLine*> linesOfModel(const AnalyticalModel& model) {
 }
 
 bool columnStandsOnInPlaceFooting(const AnalyticalModel& column, const AnalyticalModel& foundation, double tol) {
-    const auto* line = dynamic_cast<const GLine*>(column.getCurve());
-    const auto* footing = dynamic_cast<const FamilyInstance*>(foundation.getMember());
+    const auto* line = classCast<const GLine*>(column.getCurve());
+    const auto* footing = classCast<const FamilyInstance*>(foundation.getMember());
     const std::optional<OwnerArr<CurveLoop>> tops = line && footing ? getActiveCurveLoops(*footing) : std::nullopt;
     return tops && intersectAnalyticalLineAndPlane(*line, *tops, tol).found;
 }
@@ -95,7 +95,7 @@ bool instanceMeetsWall(const FamilyInstance& instance, const VWall& wall, double
     if (!surface) {
         return false;
     }
-    const auto* plane = dynamic_cast<const Plane*>(surface.get());
+    const auto* plane = classCast<const Plane*>(surface.get());
     const OwnerArr<GCurve> outline = wall.getAnalyticalModel()->copyCurves();
     Arr<XYZ> crossings;
     for (const GLine* line : linesOfModel(*instance.getAnalyticalModel())) {
@@ -122,7 +122,7 @@ std::optional<bool> wallMeetsWallOrFloor(const VWall& wall, const HostObj& other
     if (!wallHelper || !otherHelper) {
         return std::nullopt;
     }
-    if (dynamic_cast<const VWall*>(&other)) {
+    if (classCast<const VWall*>(&other)) {
         return SupportRules::wallMeetsWall(*wallHelper, *otherHelper, tol);
     }
     return SupportRules::wallMeetsSlab(*wallHelper, *otherHelper, tol) ||
@@ -134,15 +134,15 @@ enum class MemberKindOrder { Instance, Wall, Floor, Untested };
 
 MemberKindOrder kindOrderOf(const Element& member) {
     const AnalyticalModel* model = member.getAnalyticalModel();
-    if (model && dynamic_cast<const FamilyInstance*>(&member)) {
+    if (model && classCast<const FamilyInstance*>(&member)) {
         return MemberKindOrder::Instance;
     }
     if (!model || !model->getCurve()) {
         return MemberKindOrder::Untested;
     }
-    return dynamic_cast<const VWall*>(&member)   ? MemberKindOrder::Wall
-           : dynamic_cast<const Floor*>(&member) ? MemberKindOrder::Floor
-                                                 : MemberKindOrder::Untested;
+    return classCast<const VWall*>(&member)   ? MemberKindOrder::Wall
+           : classCast<const Floor*>(&member) ? MemberKindOrder::Floor
+                                              : MemberKindOrder::Untested;
 }
 
 // Models
@@ -165,7 +165,7 @@ ModelKindOrder kindOrderOfModel(const AnalyticalModel& model) {
 }
 
 const GLine* findFoundationLine(const AnalyticalModel& model) {
-    const auto* step = dynamic_cast<const AnalyticalIsolatedFoundationGStep*>(model.getMainGeomStep());
+    const auto* step = classCast<const AnalyticalIsolatedFoundationGStep*>(model.getMainGeomStep());
     return step ? step->getAnalyticalLine() : nullptr;
 }
 

@@ -40,7 +40,7 @@ Err testFramerSupportWithSlab(const AnalyticalSupportHelper& own, const Analytic
                               SupportInfos& found, double tol, AnalyticalSupportPriority_e pointPriority,
                               AnalyticalSupportPriority_e lowPriority, AnalyticalSupportPriority_e curvePriority) {
     const Face* face = slab.getFace();
-    const auto* plane = face ? dynamic_cast<const Plane*>(&face->getSurface()) : nullptr;
+    const auto* plane = face ? classCast<const Plane*>(&face->getSurface()) : nullptr;
     if (!plane || own.getCurves().empty() || slab.getLoops().empty() || slab.getCurves().empty()) {
         return Err::BadArguments;
     }
@@ -168,7 +168,7 @@ Err testBeamSupportWithBrace(const AnalyticalSupportHelper& own, const Analytica
 
 Err testBeamSupportWithColumn(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& column,
                               SupportInfos& found, double tol, bool hanger) {
-    const auto* line = dynamic_cast<const GLine*>(curveAt(column, 0));
+    const auto* line = classCast<const GLine*>(curveAt(column, 0));
     if (!hasThreeSlots(own) || !line) {
         return Err::BadArguments;
     }
@@ -235,7 +235,7 @@ Err testBeamSupportWithInPlaceFooting(const AnalyticalSupportHelper& own, Analyt
 
 Err testBeamSupportWithWall(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& wallHelper,
                             SupportInfos& found, double tol) {
-    const auto* wall = dynamic_cast<const VWall*>(physicalOf(wallHelper));
+    const auto* wall = classCast<const VWall*>(physicalOf(wallHelper));
     const Face* face = wallHelper.getFace();
     const Outline* outline = wallHelper.getOutline();
     if (!wall || !face || !outline || !curveAt(own, 0) || !curveAt(wallHelper, 0)) {
@@ -254,10 +254,10 @@ Err testBeamSupportWithWall(const AnalyticalSupportHelper& own, const Analytical
     };
 
     Arr<XYZ> points;
-    const auto* plane = dynamic_cast<const Plane*>(&surface);
-    if (plane && dynamic_cast<const GLine*>(curveAt(own, 0))) {
+    const auto* plane = classCast<const Plane*>(&surface);
+    if (plane && classCast<const GLine*>(curveAt(own, 0))) {
         for (const Owner<GCurve>& curve : own.getCurves()) {
-            const auto* line = dynamic_cast<const GLine*>(curve.get());
+            const auto* line = classCast<const GLine*>(curve.get());
             if (!line) {
                 continue;
             }
@@ -485,14 +485,14 @@ Err testColumnSupportWithSlab(const AnalyticalSupportHelper& own, const Analytic
 
 Err testColumnSupportWithWall(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& wallHelper,
                               SupportInfos& found, double tol, bool hanger) {
-    const auto* wall = dynamic_cast<const VWall*>(physicalOf(wallHelper));
+    const auto* wall = classCast<const VWall*>(physicalOf(wallHelper));
     const Face* face = wallHelper.getFace();
-    const auto* line = dynamic_cast<const GLine*>(curveAt(own, 0));
+    const auto* line = classCast<const GLine*>(curveAt(own, 0));
     if (!wall || !face || !line) {
         return Err::BadArguments;
     }
     const Surface& surface = face->getSurface();
-    if (const auto* plane = dynamic_cast<const Plane*>(&surface)) {
+    if (const auto* plane = classCast<const Plane*>(&surface)) {
         const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, *line, Extent::Unbounded);
         if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
             const Interval& params = line->getEndParams();
@@ -539,7 +539,7 @@ Err testColumnSupportWithWall(const AnalyticalSupportHelper& own, const Analytic
 // Braces
 
 const GLine* braceLine(const AnalyticalSupportHelper& brace) {
-    return dynamic_cast<const GLine*>(curveAt(brace, 0));
+    return classCast<const GLine*>(curveAt(brace, 0));
 }
 
 Err testBraceSupportWithBeam(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& beam,
@@ -611,7 +611,7 @@ Err testBraceSupportWithContinuousFooting(const AnalyticalSupportHelper& own, co
     }
     const Element* element = footing.getElement();
     const ElementId supporter =
-        dynamic_cast<const AnalyticalModel*>(element) ? element->getId() : element->getAnalyticalModelId();
+        classCast<const AnalyticalModel*>(element) ? element->getId() : element->getAnalyticalModelId();
     const double highest = std::max(brace->getEnd(0).z, brace->getEnd(1).z);
     for (const Owner<GCurve>& curve : footing.getCurves()) {
         const std::optional<XYZ> meeting =
@@ -653,7 +653,7 @@ Err testBraceSupportWithWall(const AnalyticalSupportHelper& own, const Analytica
     const GLine* line = braceLine(own);
     const Face* face = wallHelper.getFace();
     const Outline* outline = wallHelper.getOutline();
-    if (!dynamic_cast<const VWall*>(physicalOf(wallHelper)) || !line || !face || !outline) {
+    if (!classCast<const VWall*>(physicalOf(wallHelper)) || !line || !face || !outline) {
         return Err::BadArguments;
     }
     const Surface& surface = face->getSurface();
@@ -669,7 +669,7 @@ Err testBraceSupportWithWall(const AnalyticalSupportHelper& own, const Analytica
     };
 
     Arr<XYZ> points;
-    if (dynamic_cast<const CylSurf*>(&surface)) {
+    if (classCast<const CylSurf*>(&surface)) {
         const SurfaceCurveIntersection meeting = intersectSurfWithCurve(surface, *line, Extent::Unbounded);
         // A brace that passes through the curved wall crosses it twice and rests on neither crossing.
         if (meeting.crosses() && meeting.points.size() != 2) {
@@ -684,7 +684,7 @@ Err testBraceSupportWithWall(const AnalyticalSupportHelper& own, const Analytica
                 }
             }
         }
-    } else if (const auto* plane = dynamic_cast<const Plane*>(&surface)) {
+    } else if (const auto* plane = classCast<const Plane*>(&surface)) {
         const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, *line, Extent::Unbounded);
         if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
             const SurfaceCrossing& crossing = meeting.points.front();
@@ -752,7 +752,7 @@ Err testBraceSupportWithWall(const AnalyticalSupportHelper& own, const Analytica
 
 /// The point at which a foundation that is no in-place one carries what stands on it.
 std::optional<XYZ> footingSupportPoint(const AnalyticalSupportHelper& footing) {
-    if (footing.getCurves().size() != 1 || !dynamic_cast<const GLine*>(curveAt(footing, 0))) {
+    if (footing.getCurves().size() != 1 || !classCast<const GLine*>(curveAt(footing, 0))) {
         return std::nullopt;
     }
     return curveAt(footing, 0)->getEnd(0);
@@ -809,7 +809,7 @@ Err convertNeighborsToSupportInfoArrayBeam(const ADocument& doc, const Analytica
             };
         }
         if (category == CategoryId::analyticalIsolatedFoundations) {
-            const auto* instance = dynamic_cast<const FamilyInstance*>(physicalOf(other));
+            const auto* instance = classCast<const FamilyInstance*>(physicalOf(other));
             if (instance && instance->isInPlace()) {
                 return [&](AnalyticalSupportHelper& footing, SupportInfos& out) {
                     const Err err = testBeamSupportWithInPlaceFooting(own, footing, out, tol);
@@ -848,7 +848,7 @@ Err convertNeighborsToSupportInfoArrayBrace(const ADocument& doc, const Analytic
     };
     const auto choose = [&](AnalyticalSupportHelper& other) -> NeighborTest {
         const ElementId category = other.getElement()->getCategoryId();
-        const auto* instance = dynamic_cast<const FamilyInstance*>(physicalOf(other));
+        const auto* instance = classCast<const FamilyInstance*>(physicalOf(other));
         if (category == CategoryId::analyticalColumns) {
             if (readHanger(*other.getElement()).value_or(false)) {
                 return {};
@@ -914,23 +914,23 @@ Err convertNeighborsToSupportInfoArrayColumn(const ADocument& doc, const Analyti
     const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
     const auto choose = [&](AnalyticalSupportHelper& other) -> NeighborTest {
         const Element* physical = physicalOf(other);
-        if (dynamic_cast<const VWall*>(physical)) {
+        if (classCast<const VWall*>(physical)) {
             return [&](AnalyticalSupportHelper& wall, SupportInfos& out) {
                 return testColumnSupportWithWall(own, wall, out, tol, hanger);
             };
         }
-        if (const auto* floor = dynamic_cast<const Floor*>(physical)) {
+        if (const auto* floor = classCast<const Floor*>(physical)) {
             const bool mat = floor->getAnalyzesAs() == AnalyzesAsType::Mat;
             return [&, mat](AnalyticalSupportHelper& slab, SupportInfos& out) {
                 return testColumnSupportWithSlab(own, slab, out, tol, hanger, mat);
             };
         }
-        if (dynamic_cast<const WallFoundation*>(physical)) {
+        if (classCast<const WallFoundation*>(physical)) {
             return [&](AnalyticalSupportHelper& footing, SupportInfos& out) {
                 return testColumnSupportWithContinuousFooting(own, footing, out, tol);
             };
         }
-        const auto* instance = dynamic_cast<const FamilyInstance*>(physical);
+        const auto* instance = classCast<const FamilyInstance*>(physical);
         if (!instance) {
             return {};
         }
@@ -949,7 +949,7 @@ Err convertNeighborsToSupportInfoArrayColumn(const ADocument& doc, const Analyti
                         return testColumnSupportWithInPlaceFooting(own, footing, out, tol);
                     };
                 }
-                const auto* line = dynamic_cast<const GLine*>(curveAt(other, 0));
+                const auto* line = classCast<const GLine*>(curveAt(other, 0));
                 if (!line) {
                     return {};
                 }
@@ -991,14 +991,14 @@ AnalyticalUtil::FixedSupport findFixedSupport(const Element& model, const Suppor
 
 bool updateFramingSupport(ADocument& doc, ElementId modelId) {
     const Element* model = doc.getElement(modelId);
-    const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(model));
+    const auto* instance = classCast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(model));
     const AnalyticalSupportTracker* tracker = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc);
     if (!instance || !tracker || !tracker->getAnalyticalSupportData(modelId)) {
         return false;
     }
     const SupportInfos supports = AnalyticalUtil::analyticalGetPhaseFilteredSupports(doc, modelId);
     bool supported = false;
-    if (!supports.empty() && canCantilever(*instance) && dynamic_cast<const AnalyticalModel*>(model)) {
+    if (!supports.empty() && canCantilever(*instance) && classCast<const AnalyticalModel*>(model)) {
         const AnalyticalUtil::FixedSupport fixed = findFixedSupport(*model, supports);
         supported = succeeded(fixed.err) && fixed.fixed;
     }
@@ -1010,7 +1010,7 @@ bool updateFramingSupport(ADocument& doc, ElementId modelId) {
                 supported = true;
                 break;
             }
-            const auto* point = dynamic_cast<const AnalyticalSupportPoint*>(support.get());
+            const auto* point = classCast<const AnalyticalSupportPoint*>(support.get());
             if (point && !AnalyticalUtil::analyticalDuplicatePoint(points, point->getSupportPoint(), tol)) {
                 points.push_back(point->getSupportPoint());
                 if (points.size() == 2) {
@@ -1025,7 +1025,7 @@ bool updateFramingSupport(ADocument& doc, ElementId modelId) {
 
 IdSet getFramingBestSupporters(const ADocument& doc, ElementId modelId) {
     const Element* model = modelId.isElement() ? doc.getElement(modelId) : nullptr;
-    const auto* instance = dynamic_cast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(model));
+    const auto* instance = classCast<const FamilyInstance*>(AnalyticalModel::getAnalyticalModelParent(model));
     IdSet ids;
     if (!instance || !canCantilever(*instance)) {
         return ids;
@@ -1043,7 +1043,7 @@ IdSet getFramingBestSupporters(const ADocument& doc, ElementId modelId) {
             ids.insert(support->getSupportingElement());
             break;
         }
-        const auto* point = dynamic_cast<const AnalyticalSupportPoint*>(support.get());
+        const auto* point = classCast<const AnalyticalSupportPoint*>(support.get());
         if (!point) {
             continue;
         }

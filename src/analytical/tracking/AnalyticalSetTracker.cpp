@@ -52,7 +52,7 @@ public:
     using RegenHelper::RegenHelper;
 
     bool wildcardDependencyIsValid(const Element& changed) const override {
-        const auto* model = dynamic_cast<const AnalyticalModel*>(&changed);
+        const auto* model = classCast<const AnalyticalModel*>(&changed);
         return model && AnalyticalTrackUtil::isPlacedInProject(changed) &&
                AnalyticalTrackUtil::isTrackedDesignOption(changed) && model->shouldTrack();
     }
@@ -89,13 +89,13 @@ constexpr std::array kClearedLists{AnalyticalSet_OctreeUpdate, AnalyticalSet_Sup
 
 /// In an old document a wall or wall foundation has its analytical step, and so its outline, itself.
 void clearAnalyticalOutlineOf(const Element& element) {
-    if (const auto* model = dynamic_cast<const AnalyticalModel*>(&element)) {
+    if (const auto* model = classCast<const AnalyticalModel*>(&element)) {
         model->clearAnalyticalOutline();
-    } else if (const auto* wall = dynamic_cast<const VWall*>(&element); wall && wall->isStructural()) {
+    } else if (const auto* wall = classCast<const VWall*>(&element); wall && wall->isStructural()) {
         if (const AnalyticalWallProjectionGStep* step = AnalyticalWallProjectionGStep::getOwnStep(*wall)) {
             step->setAnalyticalOutline(nullptr);
         }
-    } else if (const auto* foundation = dynamic_cast<const WallFoundation*>(&element)) {
+    } else if (const auto* foundation = classCast<const WallFoundation*>(&element)) {
         if (const auto* step = AnalyticalWallFoundationGStep::getAnalyticalGStep(*foundation)) {
             step->setAnalyticalOutline(nullptr);
         }
