@@ -35,11 +35,14 @@ bool isStructuralWall(const Element* element) {
     return wall && wall->isStructural();
 }
 
-void addWallJoins(const CurveDriver& driver, IdSet& joined) {
-    const auto addMembersAt = [&joined](const CDJoinInfo& join) {
+// Each of these hands the ids that it finds to `add`, once or more each, and some of them invalid.
+
+template <class Add>
+void addWallJoins(const CurveDriver& driver, Add add) {
+    const auto addMembersAt = [&add](const CDJoinInfo& join) {
         if (join.numElemsAtJoin() >= 2) {
             for (const EndInfo& member : join.getElems()) {
-                joined.insert(member.id);
+                add(member.id);
             }
         }
     };
@@ -51,52 +54,58 @@ void addWallJoins(const CurveDriver& driver, IdSet& joined) {
     }
 }
 
-void addPickedWallsAndBeams(const Sketch& sketch, IdSet& joined) {
+template <class Add>
+void addPickedWallsAndBeams(const Sketch& sketch, Add add) {
     for (const Owner<CurveLoop>& loop : sketch.chainCurves()) {
         for (const GCurve& curve : *loop) {
             const CurveElem* curveElem = sketch.getCurveElem(sketch.getCurveElementIdFromTag(curve.getTag()));
             const CurveAssocProp* picked = curveElem ? curveElem->getCurveAssocProp() : nullptr;
             const Element* source = picked ? sketch.getDocument().getElement(picked->getElementId()) : nullptr;
             if (isStructuralWall(source) || structTypeOf(source) == StructType::Beam) {
-                joined.insert(source->getId());
+                add(source->getId());
             }
         }
     }
 }
 
-void addFramingEndJoins(const FamilyInstance& member, IdSet& joined) {
+template <class Add>
+void addFramingEndJoins(const FamilyInstance& member, Add add) {
     if (const FamInstCurveDriver* driver = member.getFamInstCurveDriver()) {
         for (const int end : {0, 1}) {
-            const Arr<ElementId> referenced = driver->getReferencedElements(end);
-            joined.insert(referenced.begin(), referenced.end());
+            for (const ElementId id : driver->getReferencedElements(end)) {
+                add(id);
+            }
         }
     }
 }
 
-void addColumnAttachments(const FamilyInstance& column, IdSet& joined) {
+template <class Add>
+void addColumnAttachments(const FamilyInstance& column, Add add) {
     for (const int end : {kBaseEnd, kTopEnd}) {
         const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(column, end);
         if (attachment && structTypeOf(attachment->getOtherElement()) != StructType::NonStructural) {
-            joined.insert(attachment->getTargetId());
+            add(attachment->getTargetId());
         }
     }
 }
 
-void addFootingAttachment(const FamilyInstance& footing, IdSet& joined) {
+template <class Add>
+void addFootingAttachment(const FamilyInstance& footing, Add add) {
     const auto* data = footing.getUserData<StructFootingUserData>();
     const AttachmentData* attachments = data && data->getAttachmentData() ? getStructAttData(footing) : nullptr;
     const StructAttachInfo* toColumn = attachments ? attachments->findAtt(StructAttachInfo::JoinType::Column) : nullptr;
     if (toColumn && toColumn->getNumRefs() > 0) {
-        joined.insert(toColumn->getRefOwnerId(0));
+        add(toColumn->getRefOwnerId(0));
     }
 }
 
-void addInstanceJoins(const FamilyInstance& instance, IdSet& joined) {
+template <class Add>
+void addInstanceJoins(const FamilyInstance& instance, Add add) {
     switch (instance.getStructType()) {
         case StructType::Beam:
-        case StructType::Brace: addFramingEndJoins(instance, joined); break;
-        case StructType::Column: addColumnAttachments(instance, joined); break;
-        case StructType::Footing: addFootingAttachment(instance, joined); break;
+        case StructType::Brace: addFramingEndJoins(instance, add); break;
+        case StructType::Column: addColumnAttachments(instance, add); break;
+        case StructType::Footing: addFootingAttachment(instance, add); break;
         default: break;
     }
 }
@@ -132,6 +141,29 @@ bool isJoinableKind(const Element& element, bool hasGeometry) {
                                          : category == CategoryId::floors && isJoinableFloor(element);
 }
 
+/// What the member refers to, as `analyticalGetStructuralJoinsFromParent` gathers it.
+template <class Add>
+void addJoinsFromMember(const Element& member, Add add) {
+    if (const auto* wall = classCast<const VWall*>(&member)) {
+        addWallJoins(*wall->getCurveDriver(), add);
+    } else if (const auto* floor = classCast<const Floor*>(&member); floor && floor->getSketch()) {
+        addPickedWallsAndBeams(*floor->getSketch(), add);
+    } else if (const auto* instance = classCast<const FamilyInstance*>(&member)) {
+        addInstanceJoins(*instance, add);
+    }
+}
+
+/// Whether `analyticalGetStructuralJoinsFromParent` would name the other member, without gathering the rest.
+bool refersTo(const Element& element, ElementId other) {
+    const Element* member = AnalyticalModel::getAnalyticalModelParent(&element);
+    if (!member || other == kInvalidId || other == member->getId()) {
+        return false;
+    }
+    bool found = false;
+    addJoinsFromMember(*member, [&](ElementId id) { found = found || id == other; });
+    return found;
+}
+
 }  // namespace
 
 IdSet analyticalGetStructuralJoinsFromParent(const Element& element) {
@@ -140,13 +172,7 @@ IdSet analyticalGetStructuralJoinsFromParent(const Element& element) {
         return {};
     }
     IdSet joined;
-    if (const auto* wall = classCast<const VWall*>(member)) {
-        addWallJoins(*wall->getCurveDriver(), joined);
-    } else if (const auto* floor = classCast<const Floor*>(member); floor && floor->getSketch()) {
-        addPickedWallsAndBeams(*floor->getSketch(), joined);
-    } else if (const auto* instance = classCast<const FamilyInstance*>(member)) {
-        addInstanceJoins(*instance, joined);
-    }
+    addJoinsFromMember(*member, [&joined](ElementId id) { joined.insert(id); });
     joined.erase(kInvalidId);
     joined.erase(member->getId());
     return joined;
@@ -161,8 +187,7 @@ IdSet analyticalGetStructuralJoinsToParent(const Element& element, ElementId chi
     const ElementId memberId = member->getId();
     IdSet joined;
     const auto consider = [&](ElementId id) {
-        if (id != memberId && childOkForJoin(doc, id, owner) &&
-            analyticalGetStructuralJoinsFromParent(*doc.getElement(id)).contains(memberId)) {
+        if (id != memberId && childOkForJoin(doc, id, owner) && refersTo(*doc.getElement(id), memberId)) {
             joined.insert(id);
         }
     };
