@@ -1,5 +1,6 @@
 #include "app/ConnectivityEditing.h"
 
+#include "database/Transaction.h"
 #include "foundation/Exceptions.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 
@@ -28,7 +29,11 @@ void startConnectivityEdit(Project& project, ElementId memberId, int end) {
         if (failed(StructConnectivityEditModeMgr::startEditing(doc, memberId, end))) {
             throw InvalidOperationException("The connectivity edit mode cannot start there.");
         }
-        project.edit("Show cardinal lines", [&] { requireMode(project, true).createCardinalLines(doc); });
+        // The lines are part of the start, and join its step: undo inside the mode leaves them as it leaves the start.
+        project.edit("Show cardinal lines", [&] {
+            const ExcludePretouchesFromUndoNecessityCheck partOfTheStart(doc);
+            requireMode(project, true).createCardinalLines(doc);
+        });
     } catch (...) {
         // A mode that failed to start, or to show its lines, does not stay open, and with it the group of its edits.
         if (const StructConnectivityEditModeMgr* record = StructConnectivityEditModeMgr::get(doc);

@@ -8,6 +8,7 @@
 #include "foundation/FaultInjection.h"
 #include "foundation/ScopeGuard.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
+#include "support/DocumentSnapshot.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -101,6 +102,61 @@ TEST_F(ConnectivityEditing, AFinishThatFailsLeavesTheModeOnWithItsLinesAndItsGro
             project.undo();
         }
     }
+}
+
+// Undo inside the mode takes back its edits, never its start: that would leave the mode off with its group still open,
+// gathering every later step, and the mode could not start again. A rolled-back edit, a redo and a cancel after an
+// undo keep the mode and its group in step; once finished, one undo takes the whole edit back.
+TEST_F(ConnectivityEditing, UndoInsideTheModeStopsAtItsStart) {
+    activateView(project, plan);
+    const ElementId joist = placeBeam(project, beamType, {10, 0, 12}, {10, 10, 12});
+    const DocumentSnapshot beforeStart(doc());
+    const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
+    const auto mode = [&] { return StructConnectivityEditModeMgr::get(doc()); };
+    const auto reference = [&] {
+        const std::optional<ActiveState> state = mode()->getActiveState();
+        return state ? state->refId : ElementId{};
+    };
+
+    startConnectivityEdit(project, joist, 0);
+    const ElementId referenceAtStart = reference();
+    toggleConnectivityReference(project);
+    project.undo();
+    EXPECT_EQ(reference(), referenceAtStart);
+    EXPECT_FALSE(project.canUndo());
+    EXPECT_THROW(project.undo(), InvalidOperationException);
+    EXPECT_TRUE(isInConnectivityEdit(project));
+    EXPECT_TRUE(mode()->isPersistentTransactionGroupOpen());
+    EXPECT_EQ(mode()->getCardinalLineIds(doc()).size(), 9u);
+
+    // An edit that fails inside the mode is rolled back alone.
+    EXPECT_ANY_THROW(project.edit("Fail", [&] {
+        toggleConnectivityReference(project);
+        throw InvalidOperationException("The edit fails.");
+    }));
+    EXPECT_TRUE(isInConnectivityEdit(project));
+    EXPECT_FALSE(project.canUndo());
+    project.redo();
+    EXPECT_NE(reference(), referenceAtStart);
+    finishConnectivityEdit(project);
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts().size(), undoTexts.size() + 1);
+
+    project.undo();
+    EXPECT_FALSE(isInConnectivityEdit(project));
+    EXPECT_FALSE(doc().getUndoMgr().inGroup());
+    EXPECT_TRUE(beforeStart.matches(doc()));
+
+    // Cancelling after an undo takes back the whole edit too, and the mode starts again.
+    startConnectivityEdit(project, joist, 0);
+    toggleConnectivityReference(project);
+    project.undo();
+    cancelConnectivityEdit(project);
+    EXPECT_FALSE(isInConnectivityEdit(project));
+    EXPECT_FALSE(doc().getUndoMgr().inGroup());
+    EXPECT_TRUE(beforeStart.matches(doc()));
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoTexts);
+    startConnectivityEdit(project, joist, 0);
+    cancelConnectivityEdit(project);
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ void EditModeMgr::rollbackPersistentTransactionGroup() {
 
 void EditModeMgr::setEditedElemId(ElementId id) {
     setField(*this, m_editedElemId, id);
+    // The transaction that turns the mode on is the first step of its group, whether the group began inside it or
+    // just before it. Undo inside the mode goes back no further: taking that step back would turn the mode off and
+    // leave its group open, gathering every later step, so that the mode could not start again.
+    if (id.isValid() && isPersistentTransactionGroupOpen()) {
+        getDocument().getUndoMgr().takeGroupIntoOpenTransaction(m_groupSerial);
+    }
 }
 
 void EditModeMgr::endOrCancelEditingCleanup() {

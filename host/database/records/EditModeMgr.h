@@ -70,7 +70,9 @@ public:
     /// `Element::isLockedForRegenByGroupMembership`.
     virtual bool locksGroupForRegen(ElementId /*groupId*/) const { return false; }
 
-    /// The group includes the whole transaction in which it begins. Throws InvalidOperationException if it is open.
+    /// The group includes the whole transaction in which it begins, or, begun outside one, the transaction that turns
+    /// the mode on (`setEditedElemId`): undo inside the mode stops short of that transaction's step. Throws
+    /// InvalidOperationException if it is open.
     void startPersistentTransactionGroup(const AString& undoText = {});
     bool isPersistentTransactionGroupOpen() const;
     /// These two do nothing when the group is not open, and throw InvalidOperationException inside a transaction.

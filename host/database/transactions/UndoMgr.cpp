@@ -287,6 +287,19 @@ std::uint64_t UndoMgr::beginGroup(const AString& undoText) {
     return m_lastGroupSerial;
 }
 
+void UndoMgr::takeGroupIntoOpenTransaction(std::uint64_t serial) {
+    const auto found = std::ranges::find(m_groups, serial, &Group::serial);
+    if (!inTransaction() || found == m_groups.end() || found->levels > 0 || m_undo.size() != found->firstStep) {
+        return;
+    }
+    // Those inside it that began before the transaction go in with it.
+    for (auto group = found; group != m_groups.end(); ++group) {
+        if (group->levels == 0) {
+            group->levels = m_levels.size();
+        }
+    }
+}
+
 void UndoMgr::forgetGroupsBegunInside(std::size_t level) noexcept {
     const auto first = std::ranges::find_if(m_groups, [&](const Group& group) { return group.levels >= level; });
     if (first == m_groups.end()) {

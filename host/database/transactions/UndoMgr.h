@@ -58,6 +58,11 @@ public:
     // Groups; see `TransactionGroup`. A group is known by its serial number. Ending one also ends those inside it.
 
     std::uint64_t beginGroup(const AString& undoText);
+    /// Takes a group that began just before the open transaction, and holds no step yet, into that transaction, as if
+    /// it had begun inside it: undo inside the group goes back no further than the transaction's step, and a rollback
+    /// of the transaction ends the group with it. Does nothing outside a transaction, or for a group that began inside
+    /// one or holds a step already.
+    void takeGroupIntoOpenTransaction(std::uint64_t serial);
     bool isGroupOpen(std::uint64_t serial) const;
     void commitGroup(std::uint64_t serial);
     void rollBackGroup(std::uint64_t serial);

@@ -359,6 +359,55 @@ TEST_F(Transactions, AGroupGoesWithTheTransactionInWhichItBeganWhenThatRollsBack
     EXPECT_EQ(block.position, (XYZ{9, 0, 0}));
 }
 
+// A mode whose group begins just before the transaction that turns it on treats that transaction as the one in which
+// the group began: undo inside the mode stops short of its step, and when it rolls back, the group goes with it and
+// what was to be redone before still is.
+TEST_F(Transactions, AGroupBegunJustBeforeTheTransactionThatTurnsTheModeOnIsTakenIntoIt) {
+    Block& block = add({1, 0, 0});
+    auto& mode = *edit([&] { return doc.getOrAddAppInfo<BlockEditMode>(); });
+    const Texts undo = undoMgr().getUndoTexts();
+    const auto start = [&] {
+        mode.startPersistentTransactionGroup();
+        edit([&] {
+            block.setPosition({2, 0, 0});
+            mode.setEditedElemId(block.getId());
+        });
+    };
+
+    start();
+    edit([&] { block.setPosition({3, 0, 0}); });
+    undoMgr().undo();
+    EXPECT_FALSE(undoMgr().canUndo());
+    EXPECT_THROW(undoMgr().undo(), InvalidOperationException);
+    EXPECT_TRUE(mode.inEditMode());
+    EXPECT_EQ(block.position, (XYZ{2, 0, 0}));
+    undoMgr().redo();
+    edit([&] { mode.setEditedElemId(kInvalidId); });
+    mode.commitPersistentTransactionGroup();
+    EXPECT_EQ(undoMgr().getUndoTexts().size(), undo.size() + 1);
+    undoMgr().undo();
+    EXPECT_FALSE(mode.inEditMode());
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+    const Texts redoTheMode = undoMgr().getRedoTexts();
+    ASSERT_EQ(redoTheMode.size(), 1u);
+
+    mode.startPersistentTransactionGroup();
+    EXPECT_THROW(edit([&] {
+                     mode.setEditedElemId(block.getId());
+                     throw std::runtime_error("refused");
+                 }),
+                 std::runtime_error);
+    EXPECT_FALSE(mode.isPersistentTransactionGroupOpen());
+    EXPECT_FALSE(mode.inEditMode());
+    EXPECT_EQ(undoMgr().getUndoTexts(), undo);
+    EXPECT_EQ(undoMgr().getRedoTexts(), redoTheMode);
+    start();
+    mode.rollbackPersistentTransactionGroup();
+    EXPECT_FALSE(mode.inEditMode());
+    EXPECT_EQ(block.position, (XYZ{1, 0, 0}));
+    EXPECT_EQ(undoMgr().getRedoTexts(), redoTheMode);
+}
+
 TEST_F(Transactions, RecordsAreUndoneAndHearNothingOfIt) {
     auto& record = *edit([&] { return doc.getOrAddAppInfo<LogRecord>(); });
     edit([&] {

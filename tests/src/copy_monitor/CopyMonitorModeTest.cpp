@@ -259,6 +259,42 @@ TEST_F(CopyMonitorMode, AFinishWhoseRegenerationFailsStaysInTheModeWithItsCopies
     EXPECT_TRUE(beforeStart.matches(doc()));
 }
 
+// Undo inside the mode takes back its copies, never its start: that would leave the mode off with its group open,
+// gathering every later step. A cancel after an undo takes the whole session back, and once finished one undo does.
+TEST_F(CopyMonitorMode, UndoInsideTheModeStopsAtItsStart) {
+    const ElementId link = linkIt();
+    const DocumentSnapshot beforeStart(doc());
+    const Arr<AString> undoList = doc().getUndoMgr().getUndoTexts();
+    startCopyMonitor(project, link);
+    const DocumentSnapshot started(doc());
+    copyFromLink(project, {linkedGridA});
+    project.undo();
+    EXPECT_TRUE(started.matches(doc()));
+    EXPECT_FALSE(project.canUndo());
+    EXPECT_THROW(project.undo(), InvalidOperationException);
+    EXPECT_TRUE(isInCopyMonitor(project));
+    EXPECT_TRUE(getCopyWatchModeMgr(doc())->isPersistentTransactionGroupOpen());
+    EXPECT_TRUE(refuses<InvalidOperationException>([&] { project.save("never.brelm"); }));
+    cancelCopyMonitor(project);
+    EXPECT_FALSE(isInCopyMonitor(project));
+    EXPECT_FALSE(doc().getUndoMgr().inGroup());
+    EXPECT_TRUE(beforeStart.matches(doc()));
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoList);
+
+    startCopyMonitor(project, link);
+    copyFromLink(project, {linkedGridA});
+    project.undo();
+    project.redo();
+    EXPECT_EQ(count<WatchElem>(), 1u);
+    finishCopyMonitor(project);
+    project.undo();
+    EXPECT_FALSE(isInCopyMonitor(project));
+    EXPECT_FALSE(doc().getUndoMgr().inGroup());
+    EXPECT_TRUE(beforeStart.matches(doc()));
+    startCopyMonitor(project, link);
+    cancelCopyMonitor(project);
+}
+
 TEST_F(CopyMonitorMode, WhileTheModeIsOnSavingAndASecondStartAreRefused) {
     const ElementId link = linkIt();
     startCopyMonitor(project, link);

@@ -397,6 +397,44 @@ TEST_F(CustomConnection, AStartOnWhatIsNoConnectionLeavesNoGroupOpen) {
     EXPECT_FALSE(doc().getUndoMgr().inGroup());
 }
 
+// Undo inside the mode takes back its edits, never its start, which made the connection: that would leave the mode off
+// with its group open, gathering every later step, and no connection could be edited again. A cancel after an undo
+// takes the whole edit back, and once finished one undo does.
+TEST_F(CustomConnection, UndoInsideTheModeStopsAtItsStart) {
+    const ElementId plate = sketchPlate();
+    const DocumentSnapshot withPlate(doc());
+    const Arr<AString> undoWithPlate = doc().getUndoMgr().getUndoTexts();
+    ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+    const Arr<InputMemberId> components = mode()->getComponents();
+    addCustomConnectionComponents(project, {{plate, -1}});
+    project.undo();
+    EXPECT_EQ(mode()->getComponents(), components);
+    EXPECT_FALSE(project.canUndo());
+    EXPECT_THROW(project.undo(), InvalidOperationException);
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(mode()->isPersistentTransactionGroupOpen());
+    EXPECT_EQ(customConnections().size(), 1u);
+    EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
+    EXPECT_FALSE(editing());
+    EXPECT_FALSE(doc().getUndoMgr().inGroup());
+    EXPECT_TRUE(withPlate.matches(doc()));
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoWithPlate);
+
+    ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+    addCustomConnectionComponents(project, {{plate, -1}});
+    project.undo();
+    project.redo();
+    EXPECT_EQ(mode()->getComponents().size(), components.size() + 1);
+    EXPECT_EQ(finishCustomConnection(project), Err::Ok);
+    project.undo();
+    EXPECT_FALSE(editing());
+    EXPECT_FALSE(doc().getUndoMgr().inGroup());
+    EXPECT_TRUE(withPlate.matches(doc()));
+    EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoWithPlate);
+    ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
+    EXPECT_EQ(cancelCustomConnection(project), Err::Ok);
+}
+
 TEST_F(CustomConnection, AStartWhileEditingFails) {
     ASSERT_EQ(startCustomConnection(project, {k1, k2}, "Knee"), Err::Ok);
     EXPECT_EQ(startCustomConnection(project, {k1}, "Other"), Err::Failed);
