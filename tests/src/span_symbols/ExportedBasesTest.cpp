@@ -17,7 +17,7 @@
 namespace trabeon {
 namespace {
 
-/// Tells how deep a floor is across Y, and how many edges it has.
+/// Tells how deep a floor is across Y, and how many edges it has. Its head keeps its place relative to the floor.
 class FloorDepthMark : public SpanSymbolBase {
 public:
     static const PersistentClass<FloorDepthMark, SpanSymbolBase> kClass;
@@ -50,11 +50,15 @@ public:
             box.add(loop->getOutline());
             edges += loop->numCurves();
         }
-        const bool changes = getDoubleParam(m_depthParam) != box.span(1).length() || getIntParam(m_edgesParam) != edges;
+        bool changes = getDoubleParam(m_depthParam) != box.span(1).length() || getIntParam(m_edgesParam) != edges;
         if (changes) {
             setParameterValue(m_depthParam, box.span(1).length());
             setParameterValue(m_edgesParam, edges);
         }
+        // The host leaves the tag where it is when the floor moves: following it is the fit's work.
+        const XYZ head = getHeadPos();
+        computePos();
+        changes = changes || head != getHeadPos();
         if (unchanged && changes) {
             *unchanged = false;
         }
@@ -163,6 +167,49 @@ TEST_F(ExportedBases, ASpanSymbolMovesOnItsOwnAndTakesAnotherTypeWithItsHiddenIn
     EXPECT_EQ(project.get(mark).getTypeId(), other);
     EXPECT_EQ(project.get(hidden).getTypeId(), other);
     EXPECT_EQ(project.parameter(hidden, depthParam()), ParameterValue(10.0));
+}
+
+// The host leaves the symbol's own motion out whenever its floor moves too, so it moves, turns and mirrors once, by
+// its fit. Mirrored alone, it keeps to its floor and only goes over to the other side of the floor's axis, the line
+// y = 5 through the floor's middle (10, 5); turned alone, it stays.
+TEST_F(ExportedBases, ASpanSymbolFollowsItsFloorAndOnlyAMirrorOfItsOwnMovesIt) {
+    const ElementId mark = placeMark();
+    struct Case {
+        const char* what;
+        IdSet ids;
+        std::function<void(const IdSet&)> edit;
+        XYZ head;
+    };
+    const auto moveAlongX = [&](const IdSet& ids) { project.move(ids, {3, 0, 0}); };
+    const auto quarterTurn = [&](const IdSet& ids) { project.rotate(ids, kOrigin, kPi / 2); };
+    const auto mirrorInX20 = [&](const IdSet& ids) { project.mirror(ids, {20, 0, 0}, kXAxis); };
+    const Case cases[] = {
+        {"floor moved", {floor}, moveAlongX, {8, 4, 0}},
+        {"both moved", {floor, mark}, moveAlongX, {8, 4, 0}},
+        {"both turned", {floor, mark}, quarterTurn, {-4, 5, 0}},
+        {"both mirrored", {floor, mark}, mirrorInX20, {35, 4, 0}},
+        {"floor mirrored", {floor}, mirrorInX20, {35, 4, 0}},
+        {"mark mirrored", {mark}, mirrorInX20, {5, 6, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit(c.ids);
+        EXPECT_TRUE(vecAlmostEqual(project.get<SpanSymbolBase>(mark).getHeadPos(), c.head))
+            << project.get<SpanSymbolBase>(mark).getHeadPos();
+        project.undo();
+        EXPECT_EQ(project.get<SpanSymbolBase>(mark).getHeadPos(), (XYZ{5, 4, 0}));
+    }
+    quarterTurn({mark});
+    EXPECT_EQ(project.get<SpanSymbolBase>(mark).getHeadPos(), (XYZ{5, 4, 0}));
+}
+
+// Its hidden instance goes with the floor, and the symbol with it.
+TEST_F(ExportedBases, ASpanSymbolGoesWithItsFloor) {
+    const ElementId mark = placeMark();
+    const ElementId hidden = project.get<SpanSymbolBase>(mark).getDummyInstanceId();
+    const IdSet gone = project.remove(floor);
+    EXPECT_TRUE(gone.contains(mark));
+    EXPECT_TRUE(gone.contains(hidden));
 }
 
 TEST_F(ExportedBases, ASpanSymbolDraggedByEitherReferenceLineMovesWhole) {
