@@ -189,10 +189,6 @@ bool ElementSplitter::staysOnOriginal(const Arr<XYZ>& points) const {
     return originalCurve && (classifyPointsOnCurve(points, *originalCurve, &short_, nullptr) || short_);
 }
 
-bool ElementSplitter::elementBelongsToPiece(const Element& element) const {
-    return belongsToPiece(sampleGeometryPoints(element));
-}
-
 bool ElementSplitter::pointBelongsToPiece(const XYZ& point) const {
     if (verticalColumnMode) {
         return point.z > pieceBase + kSideTolerance;

@@ -71,8 +71,6 @@ public:
     // The two rules by which everything with an extent is given out.
     bool belongsToPiece(const Arr<XYZ>& points) const;
     bool staysOnOriginal(const Arr<XYZ>& points) const;
-    /// The same for the points of an element's solids.
-    bool elementBelongsToPiece(const Element& element) const;
     /// For a single point, such as an instance's origin.
     bool pointBelongsToPiece(const XYZ& point) const;
 

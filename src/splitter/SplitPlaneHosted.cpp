@@ -129,9 +129,11 @@ void transferInPlaceElements(ElementSplitter& splitter) {
             dbgWarn("Null GenericModel Element");
             continue;
         }
+        bool after = false;
         const bool moves = splitter.verticalColumnMode
                                ? (king->getInstanceOrigin() + plane->getOrigin()).z > splitter.pieceBase + 1e-9
-                               : splitter.elementBelongsToPiece(*king);
+                               : splitter.pieceCurve &&
+                                     (classifyElementOnCurve(*king, *splitter.pieceCurve, nullptr, &after) || after);
         if (moves) {
             toCopy.insert(toCopy.end(), {sketchId, planeId, kingId});
             toDelete.push_back(kingId);
