@@ -60,6 +60,22 @@ protected:
         return member(column).getCell<SlantedColumnEndGeometryCell>()->getCutStyle(end);
     }
 
+    /// The extent of each opening of the member along the axis, lowest first.
+    Arr<Interval> openingSpans(ElementId memberId, int axis) const {
+        Arr<Interval> spans;
+        for (const ElementId id : project.document().getChildren(memberId)) {
+            if (const auto* hole = project.document().get<Opening>(id)) {
+                Interval span = Interval::empty();
+                for (const GCurve* curve : hole->getSketch()->getAbsorbedCurves()) {
+                    span.add(curve->getEnd(0)[axis]);
+                }
+                spans.push_back(span);
+            }
+        }
+        std::ranges::sort(spans, {}, &Interval::low);
+        return spans;
+    }
+
     /// Rests on the beam by a ratio, measured from the beam's start.
     ElementId braceAt(double x) {
         const ElementId brace = placeBrace(project, steel, {x, -6, 0}, {x, 0, 12});
@@ -218,22 +234,8 @@ TEST_F(Splitting, OpeningsAndVoidsCutThePartsThatTheyReach) {
 
     const ElementId piece = splitMember(project, beam, {8, 0, 12});
 
-    const auto openingsOf = [&](ElementId memberId) {
-        Arr<Interval> spans;
-        for (const ElementId id : doc().getChildren(memberId)) {
-            if (const auto* hole = doc().get<Opening>(id)) {
-                Interval span = Interval::empty();
-                for (const GCurve* curve : hole->getSketch()->getAbsorbedCurves()) {
-                    span.add(curve->getEnd(0).x);
-                }
-                spans.push_back(span);
-            }
-        }
-        std::ranges::sort(spans, {}, &Interval::low);
-        return spans;
-    };
-    EXPECT_EQ(openingsOf(beam), (Arr<Interval>{{2, 3}, {7, 9}}));
-    EXPECT_EQ(openingsOf(piece), (Arr<Interval>{{7, 9}, {14, 15}}));
+    EXPECT_EQ(openingSpans(beam, 0), (Arr<Interval>{{2, 3}, {7, 9}}));
+    EXPECT_EQ(openingSpans(piece, 0), (Arr<Interval>{{7, 9}, {14, 15}}));
     EXPECT_TRUE(project.contains(first) && project.contains(across));
     EXPECT_FALSE(project.contains(beyond));
     EXPECT_EQ(InstanceVoidCutUtils::getCuttingVoidInstances(member(beam)), Arr<ElementId>{longVoid});
@@ -252,6 +254,27 @@ TEST_F(Splitting, OpeningsAndVoidsCutThePartsThatTheyReach) {
     EXPECT_TRUE(!isCut(piece, acrossBlock) && isCut(acrossBlock, piece));
     EXPECT_TRUE(joined(beam, facesBlock) && joined(piece, facesBlock));
     EXPECT_TRUE(CutPairGStep::getCutPairStep(member(piece), facesBlock)->getFlags().splitsFaces);
+}
+
+// Split at a height, a column gives the openings in its side by their heights: below the cut they stay, across it
+// each part has one, above it they go to the piece.
+TEST_F(Splitting, AColumnGivesTheOpeningsAboveItsCutToThePiece) {
+    const ElementId column = placeColumn(project, posts, {30, 0, 0}, ColumnSpan{ground, addLevel(project, "Top", 20)});
+    const GeomRef side(pickFace(project, column, -kYAxis));
+    const auto opening = [&](double from, double to) {
+        return addOpening(project, column, side,
+                          {{29.8, -0.5, from}, {30.2, -0.5, from}, {30.2, -0.5, to}, {29.8, -0.5, to}});
+    };
+    const ElementId below = opening(2, 3);
+    const ElementId across = opening(8, 12);
+    const ElementId above = opening(15, 16);
+
+    const ElementId piece = splitMember(project, column, {30, 0, 10});
+
+    EXPECT_EQ(openingSpans(column, 2), (Arr<Interval>{{2, 3}, {8, 12}}));
+    EXPECT_EQ(openingSpans(piece, 2), (Arr<Interval>{{8, 12}, {15, 16}}));
+    EXPECT_TRUE(project.contains(below) && project.contains(across));
+    EXPECT_FALSE(project.contains(above));
 }
 
 TEST_F(Splitting, AConcreteMemberStaysMergedWithWhatItHostsAcrossTheCut) {
