@@ -58,6 +58,16 @@ TEST_F(CopyMonitorMode, StartingOnWhatIsNoLinkChangesNothing) {
     EXPECT_FALSE(copySettingsOf(project, grid).isValid());
 }
 
+// Unlike a mode that edits one element, copying and monitoring leaves every element of the model to be picked.
+TEST_F(CopyMonitorMode, WhileOnAnyElementCanBeSelected) {
+    const ElementId link = linkIt();
+    const ElementId grid = addGrid(project, "C", {0, 0, 0}, {10, 0, 0});
+    startCopyMonitor(project, link);
+    select(project, {level0, grid, link});
+    EXPECT_EQ(selection(project), (IdSet{level0, grid, link}));
+    finishCopyMonitor(project);
+}
+
 TEST_F(CopyMonitorMode, CopyingEverythingMakesACopyAndAWatchOfEachOriginal) {
     const ElementId link = linkIt();
     startCopyMonitor(project, link);
