@@ -38,6 +38,7 @@
 #include "database/ElementType.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/records/EditModeMgr.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/annotation/AnnotationAlignment.h"
 #include "essentials/annotation/IndependentTag.h"
@@ -334,6 +335,13 @@ RandomEditor::Outcome RandomEditor::step() {
     const ScopeGuard disarm([&] {
         if (injecting) {
             setFaultHandler({});
+        }
+    });
+    // Every command leaves the edit mode that it started, and a transaction group lives no longer than its mode.
+    const ScopeGuard groupLeftOpen([&] {
+        const ADocument& doc = m_project.document();
+        if (m_fault.empty() && doc.getUndoMgr().inGroup() && !EditModeMgr::getActive(doc)) {
+            m_fault = "a transaction group stays open with no edit mode on";
         }
     });
     try {

@@ -107,6 +107,9 @@ private:
     /// Leaves an edit mode after a command in it has failed. Leaving may fail too, which keeps the mode on as it was;
     /// it is then tried once more, as a user would.
     void leaveMode(const std::function<bool()>& inMode, const std::function<void()>& leave);
+    /// Undoes, and now and then redoes, what was done in the mode so far: it takes back the mode's edits, never its
+    /// start, and the mode stays on.
+    void undoInsideMode(const std::function<bool()>& inMode);
     /// Runs commands that forget the undo history, after whoever holds the project has checked it.
     void forgetHistory(const std::function<void()>& forgetting);
     /// The document, and the dependency record that regeneration keeps of it.

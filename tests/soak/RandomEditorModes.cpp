@@ -57,6 +57,20 @@ void RandomEditor::leaveMode(const std::function<bool()>& inMode, const std::fun
     }
 }
 
+void RandomEditor::undoInsideMode(const std::function<bool()>& inMode) {
+    if (m_project.canUndo()) {
+        log("undo in the mode");
+        m_project.undo();
+    }
+    if (chance(0.5) && m_project.canRedo()) {
+        log("redo in the mode");
+        m_project.redo();
+    }
+    if (!inMode()) {
+        m_fault = "undo or redo inside an edit mode turned the mode off";
+    }
+}
+
 void RandomEditor::connectivityEditCommand() {
     const ElementId member = someFraming();
     const int end = number(0, 1);
@@ -67,7 +81,7 @@ void RandomEditor::connectivityEditCommand() {
     startConnectivityEdit(m_project, whole ? ElementId{} : member, end);
     try {
         for (int changes = number(0, 3); changes > 0; --changes) {
-            switch (number(0, 2)) {
+            switch (number(0, 3)) {
                 case 0:
                     log("toggleConnectivityReference");
                     toggleConnectivityReference(m_project);
@@ -79,7 +93,7 @@ void RandomEditor::connectivityEditCommand() {
                     setConnectivityActiveEnd(m_project, other, otherEnd);
                     break;
                 }
-                default: {
+                case 2: {
                     select(m_project, member);
                     const ElementId control = anyOf(controls(m_project));
                     const XYZ to = pointAt(levelElevation());
@@ -87,7 +101,9 @@ void RandomEditor::connectivityEditCommand() {
                     if (control.isValid()) {
                         drag(m_project, control, to);
                     }
+                    break;
                 }
+                default: undoInsideMode([&] { return isInConnectivityEdit(m_project); });
             }
         }
         if (chance(0.7)) {
@@ -118,6 +134,9 @@ void RandomEditor::groupEditCommand() {
         log(formatString("move(%s, %s) in the group", text(member), text(delta)));
         if (member.isValid()) {
             m_project.move(member, delta);
+        }
+        if (chance(0.25)) {
+            undoInsideMode([&] { return GroupEditModeMgr::getEditedGroupId(m_project.document()).isValid(); });
         }
         log("finishGroupEdit");
         finishGroupEdit(m_project);
@@ -167,6 +186,9 @@ void RandomEditor::copyMonitorCommand() {
         const ElementId chosen = anyOf(linked);
         log(formatString("copyFromLink({%s})", text(chosen)));
         copyFromLink(m_project, {chosen});
+        if (chance(0.25)) {
+            undoInsideMode([&] { return isInCopyMonitor(m_project); });
+        }
         if (chance(0.8)) {
             log("finishCopyMonitor");
             finishCopyMonitor(m_project);

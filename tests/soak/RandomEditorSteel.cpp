@@ -283,6 +283,9 @@ void RandomEditor::customConnectionCommand() {
                 log(formatString("removeCustomConnectionComponents({%s})", text(component.getElementId())));
                 removeCustomConnectionComponents(m_project, {component});
             }
+            if (chance(0.25)) {
+                undoInsideMode([&] { return editingCustomConnection(m_project); });
+            }
         }
         const bool confirmed = chance(0.8);
         if (chance(0.8)) {
