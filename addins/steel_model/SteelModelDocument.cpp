@@ -783,7 +783,7 @@ void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const Mer
     Set<GUIDvalue> going;
     for (const auto& [elementId, guid] : m_byElement) {
         if (leaves(elementId)) {
-            collectTree(guid, going);
+            collectTree(m_objects, guid, going);
         }
     }
     // What comes, as `adoptTree` walks it: the trees of the other version's objects of the elements that come over.
@@ -792,30 +792,15 @@ void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const Mer
         others.emplace(guid, readObject(*theirs->getObjectData(guid)));
     }
     Set<GUIDvalue> coming;
-    Arr<GUIDvalue> pending;
     for (const auto& [guid, object] : others) {
         if (object->standsAlone() && object->m_elementId.isValid() && merge.takenOver.contains(object->m_elementId)) {
-            pending.push_back(guid);
-        }
-    }
-    while (!pending.empty()) {
-        const GUIDvalue guid = pending.back();
-        pending.pop_back();
-        const auto found = others.find(guid);
-        if (found == others.end() || !coming.insert(guid).second) {
-            continue;
-        }
-        for (const auto& [key, part] : found->second->m_parts) {
-            pending.push_back(part);
-        }
-        for (const GUIDvalue& point : found->second->m_pointIds) {
-            pending.push_back(point);
+            collectTree(others, guid, coming);
         }
     }
     // Ours under those GUIDs, such as the loose parts of a connection that this version broke and the other changed,
     // move to new GUIDs, with the parts that they hold.
     FabricationGuidMap newGuids;
-    for (pending.assign(coming.begin(), coming.end()); !pending.empty();) {
+    for (Arr<GUIDvalue> pending(coming.begin(), coming.end()); !pending.empty();) {
         const GUIDvalue guid = pending.back();
         pending.pop_back();
         const SteelObject* ours = find(guid);
@@ -882,16 +867,17 @@ void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const Mer
     renewCache(redrawn, false);
 }
 
-void SteelModelDocument::collectTree(const GUIDvalue& guid, Set<GUIDvalue>& tree) {
-    const SteelObject* object = find(guid);
-    if (!object || !tree.insert(guid).second) {
+void SteelModelDocument::collectTree(const Map<GUIDvalue, Owner<SteelObject>>& objects, const GUIDvalue& guid,
+                                     Set<GUIDvalue>& tree) {
+    const auto found = objects.find(guid);
+    if (found == objects.end() || !found->second || !tree.insert(guid).second) {
         return;
     }
-    for (const auto& [key, part] : object->m_parts) {
-        collectTree(part, tree);
+    for (const auto& [key, part] : found->second->m_parts) {
+        collectTree(objects, part, tree);
     }
-    for (const GUIDvalue& point : object->m_pointIds) {
-        collectTree(point, tree);
+    for (const GUIDvalue& point : found->second->m_pointIds) {
+        collectTree(objects, point, tree);
     }
 }
 

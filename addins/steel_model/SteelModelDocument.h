@@ -118,8 +118,10 @@ private:
     /// After a merge took away the objects of the elements: what stood on one of them as a member goes on to the
     /// object that its element has now, or lets go of it where the element is gone.
     void keepOnMembers(const Map<GUIDvalue, ElementId>& wentFrom);
-    /// The object, its parts and the objects of its input points, at any depth, as `removeTree` removes them.
-    void collectTree(const GUIDvalue& guid, Set<GUIDvalue>& tree);
+    /// The object of `objects`, its parts and the objects of its input points there, at any depth, as `removeTree`
+    /// removes them from this version and `adoptTree` takes them from another.
+    static void collectTree(const Map<GUIDvalue, Owner<SteelObject>>& objects, const GUIDvalue& guid,
+                            Set<GUIDvalue>& tree);
     /// A GUID that neither an object here nor one of `alsoTaken` has, from the saved counter.
     GUIDvalue newGuid(const Map<GUIDvalue, Owner<SteelObject>>& alsoTaken);
     void followNewIds(const MergeIdMaps& newIds);
