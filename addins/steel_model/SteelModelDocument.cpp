@@ -684,14 +684,14 @@ void SteelModelDocument::takeInMerge(const SteelModelInfo* theirs, const MergeOu
             removeTree(object->m_guid);
         }
     }
-    Map<GUIDvalue, Owner<SteelObject>> others;
+    // Only what comes over with an element is taken from the other version.
+    Map<GUIDvalue, Owner<SteelObject>> others =
+        merge.takenOver.empty() ? Map<GUIDvalue, Owner<SteelObject>>{} : objectsOf(theirs, merge);
     Map<ElementId, GUIDvalue> othersByElement;
-    for (const GUIDvalue& guid : theirs ? theirs->getObjectIds() : Arr<GUIDvalue>{}) {
-        Owner<SteelObject> object = readObject(*theirs->getObjectData(guid));
+    for (const auto& [guid, object] : others) {
         if (object->standsAlone() && object->m_elementId.isValid()) {
             othersByElement[object->m_elementId] = guid;
         }
-        others.emplace(guid, std::move(object));
     }
     Arr<GUIDvalue> arriving;
     for (const ElementId id : merge.takenOver) {
@@ -771,7 +771,25 @@ void SteelModelDocument::removeTree(const GUIDvalue& guid) {
     }
 }
 
+Map<GUIDvalue, Owner<SteelObject>> SteelModelDocument::objectsOf(const SteelModelInfo* theirs,
+                                                                 const MergeOutcome& merge) {
+    if (m_theirsOf == &merge && m_theirsFrom == theirs) {
+        m_theirsOf = nullptr;
+        m_theirsFrom = nullptr;
+        return std::exchange(m_theirs, {});
+    }
+    Map<GUIDvalue, Owner<SteelObject>> objects;
+    for (const GUIDvalue& guid : theirs ? theirs->getObjectIds() : Arr<GUIDvalue>{}) {
+        objects.emplace(guid, readObject(*theirs->getObjectData(guid)));
+    }
+    return objects;
+}
+
 void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const MergeOutcome& merge) {
+    // What an earlier merge that stopped half way read is of no use to this one.
+    m_theirs.clear();
+    m_theirsOf = nullptr;
+    m_theirsFrom = nullptr;
     if (!theirs || m_objects.empty() || merge.takenOver.empty()) {
         return;
     }
@@ -787,10 +805,11 @@ void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const Mer
         }
     }
     // What comes, as `adoptTree` walks it: the trees of the other version's objects of the elements that come over.
-    Map<GUIDvalue, Owner<SteelObject>> others;
-    for (const GUIDvalue& guid : theirs->getObjectIds()) {
-        others.emplace(guid, readObject(*theirs->getObjectData(guid)));
-    }
+    // They are read once, and `takeInMerge` takes them over as they stand: the other version does not change meanwhile.
+    m_theirs = objectsOf(theirs, merge);
+    m_theirsOf = &merge;
+    m_theirsFrom = theirs;
+    const Map<GUIDvalue, Owner<SteelObject>>& others = m_theirs;
     Set<GUIDvalue> coming;
     for (const auto& [guid, object] : others) {
         if (object->standsAlone() && object->m_elementId.isValid() && merge.takenOver.contains(object->m_elementId)) {

@@ -124,6 +124,8 @@ private:
                             Set<GUIDvalue>& tree);
     /// A GUID that neither an object here nor one of `alsoTaken` has, from the saved counter.
     GUIDvalue newGuid(const Map<GUIDvalue, Owner<SteelObject>>& alsoTaken);
+    /// The objects of the other version's record in the merge, as `makeWayForMerge` read them, or read now.
+    Map<GUIDvalue, Owner<SteelObject>> objectsOf(const SteelModelInfo* theirs, const MergeOutcome& merge);
     void followNewIds(const MergeIdMaps& newIds);
     void index(SteelObject& object);
     void unindex(const SteelObject& object);
@@ -141,6 +143,10 @@ private:
     Set<GUIDvalue> m_queue;
     Map<GUIDvalue, Owner<ISteelElement>> m_handles;
     Arr<GUIDvalue> m_upgradesTold;
+    /// The other version's objects, read as a merge made way for them, until it takes them in.
+    Map<GUIDvalue, Owner<SteelObject>> m_theirs;
+    const MergeOutcome* m_theirsOf = nullptr;
+    const SteelModelInfo* m_theirsFrom = nullptr;
     std::uint64_t m_counter = 0;
     bool m_loaded = false;
     bool m_busy = false;
