@@ -622,11 +622,11 @@ void SteelModelDocument::reload(const Set<GUIDvalue>& guids) {
 }
 
 void SteelModelDocument::afterRestore(const IdSet& restoredIds, const IdSet& removedIds) {
-    Set<GUIDvalue> reread = std::exchange(m_toReload, {});
-    reread.merge(m_changed);
+    // What is to be read again stays noted until all is done: should this fail half way, it is told again, and reads
+    // it all again, before anything is kept.
+    Set<GUIDvalue> reread = m_toReload;
+    reread.insert(m_changed.begin(), m_changed.end());
     reload(reread);
-    // What the record now holds is what undo brought back; none of it waits to be kept.
-    m_changed.clear();
 
     Set<GUIDvalue> affected = reread;
     for (const IdSet* ids : {&restoredIds, &removedIds}) {
@@ -655,6 +655,11 @@ void SteelModelDocument::afterRestore(const IdSet& restoredIds, const IdSet& rem
         }
     }
     renewCache(roots, false);
+    // What the record now holds is what undo brought back; none of it waits to be kept.
+    for (const GUIDvalue& guid : reread) {
+        m_toReload.erase(guid);
+        m_changed.erase(guid);
+    }
 }
 
 // Merging

@@ -7,7 +7,7 @@
 namespace brelm {
 namespace {
 
-using ObserverList = Map<std::pair<AString, std::uint64_t>, const EventObserverBase*>;
+using ObserverList = Map<ObserverKey, const EventObserverBase*>;
 
 ObserverList& observersOf(const std::type_info& eventType) {
     static Map<std::type_index, ObserverList> observers;
@@ -85,12 +85,20 @@ void EventObserverBase::dispatch(const std::type_info& eventType, void* event) {
     });
 }
 
-void EventObserverBase::dispatchToAll(const std::type_info& eventType, void* event) noexcept {
-    forEachObserver(observersOf(eventType), [event](const EventObserverBase& observer) {
+void EventObserverBase::dispatchToAll(const std::type_info& eventType, void* event, Arr<ObserverKey>* failed) noexcept {
+    forEachObserver(observersOf(eventType), [event, failed](const EventObserverBase& observer) {
         try {
             faultPoint(FaultSite::eventObserver);
             observer.m_handler(event);
         } catch (...) {
+            try {
+                if (failed) {
+                    failed->push_back(observer.m_key);
+                    return;
+                }
+            } catch (...) {
+                // It cannot be told again, and is reported as one that is not.
+            }
             try {
                 dbgWarn("The observer " + observer.name() + " failed to hear of an event that cannot be stopped.");
             } catch (...) {
@@ -98,6 +106,14 @@ void EventObserverBase::dispatchToAll(const std::type_info& eventType, void* eve
             }
         }
     });
+}
+
+void EventObserverBase::dispatchTo(const std::type_info& eventType, const ObserverKey& observer, void* event) {
+    const ObserverList& observers = observersOf(eventType);
+    if (const auto found = observers.find(observer); found != observers.end()) {
+        faultPoint(FaultSite::eventObserver);
+        found->second->m_handler(event);
+    }
 }
 
 }  // namespace brelm

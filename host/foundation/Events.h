@@ -13,6 +13,9 @@
 
 namespace brelm {
 
+/// An observer while it lives: its name, and a serial number that tells observers of one name apart.
+using ObserverKey = std::pair<AString, std::uint64_t>;
+
 class EventObserverBase {
 public:
     EventObserverBase(const EventObserverBase&) = delete;
@@ -21,8 +24,11 @@ public:
     const AString& name() const { return m_key.first; }
 
     static void dispatch(const std::type_info& eventType, void* event);
-    /// Every observer is called; one that throws is reported and the rest are called all the same.
-    static void dispatchToAll(const std::type_info& eventType, void* event) noexcept;
+    /// Every observer is called; one that throws is reported and the rest are called all the same. Given `failed`,
+    /// one that throws is noted there instead, and reported only when there is no room to note it.
+    static void dispatchToAll(const std::type_info& eventType, void* event, Arr<ObserverKey>* failed) noexcept;
+    /// Calls the one observer, if it still lives.
+    static void dispatchTo(const std::type_info& eventType, const ObserverKey& observer, void* event);
 
     struct Cursor;
 
@@ -32,8 +38,7 @@ protected:
 
 private:
     const std::type_info& m_eventType;
-    /// The name, and a serial number that tells observers of one name apart.
-    std::pair<AString, std::uint64_t> m_key;
+    ObserverKey m_key;
     std::function<void(void*)> m_handler;
 };
 
@@ -58,7 +63,20 @@ void raiseEvent(Event&& event) {
 /// and one that throws is reported without stopping the others or reaching the raiser.
 template <class Event>
 void raiseEventToAll(Event&& event) noexcept {
-    EventObserverBase::dispatchToAll(typeid(std::remove_reference_t<Event>), &event);
+    EventObserverBase::dispatchToAll(typeid(std::remove_reference_t<Event>), &event, nullptr);
+}
+
+/// As `raiseEventToAll`, for a raiser that gives each observer that throws another go with `raiseEventAgain`: it is
+/// noted in `failed`, and the raiser reports it if it fails again.
+template <class Event>
+void raiseEventToAll(Event&& event, Arr<ObserverKey>& failed) noexcept {
+    EventObserverBase::dispatchToAll(typeid(std::remove_reference_t<Event>), &event, &failed);
+}
+
+/// Tells the one observer of the event, if it still lives. An exception from it reaches the raiser.
+template <class Event>
+void raiseEventAgain(const ObserverKey& observer, Event&& event) {
+    EventObserverBase::dispatchTo(typeid(std::remove_reference_t<Event>), observer, &event);
 }
 
 /// Raised once, when the application and its modules are ready.

@@ -122,10 +122,10 @@ void saveDocument(const ADocument& doc, const std::filesystem::path& path) {
     if (EditModeMgr::getActive(doc)) {
         throw InvalidOperationException("A document cannot be saved in an edit mode.");
     }
-    if (doc.getUndoMgr().hasRecordsLeftBehind()) {
+    if (doc.getUndoMgr().hasLeftBehind()) {
         throw InvalidOperationException(
-            "A document cannot be saved while a record of it that failed to follow a rollback is still to be rebuilt: "
-            "it is rebuilt as the document next changes.");
+            "A document cannot be saved while a record or an observer of it that failed to follow a rollback has yet "
+            "to catch up: it does so as the document next changes.");
     }
     replaceFile(path, saveDocumentToBytes(doc));
 }

@@ -38,8 +38,8 @@ Transaction::Transaction(ADocument& doc, const AString& name, const AString& und
     if (doc.getUndoMgr().inTransaction()) {
         throw InvalidOperationException("The document already has an open transaction.");
     }
-    // A change starts from records in line with the elements.
-    doc.getUndoMgr().rebuildRecordsLeftBehind();
+    // A change starts from records and observers in line with the elements.
+    doc.getUndoMgr().catchUpLeftBehind();
     doc.getFailureLog().beginTransaction();
     doc.getUndoMgr().beginLevel();
 }
@@ -81,6 +81,8 @@ void Transaction::requireInnermost() const {
 TransactionStatus Transaction::commit() {
     requireInnermost();
     try {
+        // What a sub-transaction's rollback left behind is in line before the commit keeps anything.
+        m_doc.getUndoMgr().catchUpLeftBehind();
         if (settle()) {
             m_doc.getUndoMgr().commitTransaction(m_undoText);
             return m_status = TransactionStatus::committed;
@@ -173,6 +175,7 @@ bool Transaction::leaveEndOfTransaction(bool succeeded) {
 
 SubTransaction::SubTransaction(ADocument& doc) : m_doc(doc) {
     doc.requireModifiable();
+    doc.getUndoMgr().catchUpLeftBehind();
     raiseEvent(SubTransactionBeginning{doc});
     doc.getUndoMgr().beginLevel();
     m_depth = doc.getUndoMgr().m_levels.size();

@@ -36,7 +36,7 @@ void UndoMgr::undo() {
         throw InvalidOperationException(inTransaction() ? "Cannot undo inside a transaction."
                                                         : "There is nothing to undo.");
     }
-    rebuildRecordsLeftBehind();
+    catchUpLeftBehind();
     takeStep(m_undo, m_redo, Direction::undo);
 }
 
@@ -45,23 +45,32 @@ void UndoMgr::redo() {
         throw InvalidOperationException(inTransaction() ? "Cannot redo inside a transaction."
                                                         : "There is nothing to redo.");
     }
-    rebuildRecordsLeftBehind();
+    catchUpLeftBehind();
     takeStep(m_redo, m_undo, Direction::redo);
 }
 
-void UndoMgr::rebuildRecordsLeftBehind() {
+void UndoMgr::catchUpLeftBehind() {
+    // The rollbacks that one missed are all done: each element is restored, or removed, as it now stands.
+    const auto split = [this](const IdSet& ids) {
+        std::pair<IdSet, IdSet> restoredAndRemoved;
+        for (const ElementId id : ids) {
+            (m_doc.isElementValid(id) ? restoredAndRemoved.first : restoredAndRemoved.second).insert(id);
+        }
+        return restoredAndRemoved;
+    };
     while (!m_recordsLeftBehind.empty()) {
         const auto owed = m_recordsLeftBehind.begin();
         if (AppInfo* record = m_doc.getAppInfo(owed->first)) {
-            // The rollbacks that it missed are all done: each element is restored, or removed, as it now stands.
-            IdSet restored;
-            IdSet removed;
-            for (const ElementId id : owed->second) {
-                (m_doc.isElementValid(id) ? restored : removed).insert(id);
-            }
+            const auto [restored, removed] = split(owed->second);
             record->rebuildAppInfoAfterUndo(restored, removed);
         }
         m_recordsLeftBehind.erase(owed);
+    }
+    while (!m_observersLeftBehind.empty()) {
+        const auto owed = m_observersLeftBehind.begin();
+        const auto [restored, removed] = split(owed->second);
+        raiseEventAgain(owed->first, DocumentRestored{m_doc, restored, removed});
+        m_observersLeftBehind.erase(owed);
     }
 }
 
@@ -466,12 +475,12 @@ void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
 void UndoMgr::follow(ChangeSet& changes, Direction direction, const ChangeSet::Outcome& outcome) {
     changes.replayItems(m_doc, direction);
     tellRestored(outcome, Telling::all);
-    if (m_recordsLeftBehind.empty()) {
+    if (!hasLeftBehind()) {
         return;
     }
-    // A record that failed has another go once all the others have heard.
+    // A record or an observer that failed has another go once all the others have heard.
     try {
-        rebuildRecordsLeftBehind();
+        catchUpLeftBehind();
     } catch (...) {
         try {
             for (const auto& [type, ids] : m_recordsLeftBehind) {
@@ -479,6 +488,11 @@ void UndoMgr::follow(ChangeSet& changes, Direction direction, const ChangeSet::O
                 dbgWarn(
                     AString("The record ") + (record ? record->getRuntimeClass().name() : "of a removed kind") +
                     " failed to follow a rollback, which goes on; it is rebuilt before the document changes again.");
+            }
+            for (const auto& [observer, ids] : m_observersLeftBehind) {
+                dbgWarn("The observer " + observer.first +
+                        " failed to hear of a rollback, which goes on; it hears of it before the document changes "
+                        "again.");
             }
         } catch (...) {
             // Nothing is left to tell of it with.
@@ -502,8 +516,12 @@ void UndoMgr::tellRestored(const ChangeSet::Outcome& outcome, Telling telling) {
     }
     if (telling == Telling::untilOneFails) {
         raiseEvent(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds});
-    } else {
-        raiseEventToAll(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds});
+        return;
+    }
+    Arr<ObserverKey> failed;
+    raiseEventToAll(DocumentRestored{m_doc, outcome.restoredIds, outcome.removedIds}, failed);
+    for (const ObserverKey& observer : failed) {
+        oweRestore(observer, outcome);
     }
 }
 
@@ -517,6 +535,21 @@ void UndoMgr::oweRebuild(const AppInfo& record, const ChangeSet::Outcome& outcom
         try {
             dbgWarn(AString("The record ") + record.getRuntimeClass().name() +
                     " failed to follow a rollback, which goes on; it stays as it stood.");
+        } catch (...) {
+            // Nothing is left to tell of it with.
+        }
+    }
+}
+
+void UndoMgr::oweRestore(const ObserverKey& observer, const ChangeSet::Outcome& outcome) noexcept {
+    try {
+        IdSet& ids = m_observersLeftBehind[observer];
+        ids.insert(outcome.restoredIds.begin(), outcome.restoredIds.end());
+        ids.insert(outcome.removedIds.begin(), outcome.removedIds.end());
+    } catch (...) {
+        try {
+            dbgWarn("The observer " + observer.first +
+                    " failed to hear of a rollback, which goes on; it stays as it stood.");
         } catch (...) {
             // Nothing is left to tell of it with.
         }

@@ -8,6 +8,7 @@
 #include "database/failures/FailureLog.h"
 #include "database/regeneration/Regenerator.h"
 #include "database/transactions/ChangeSet.h"
+#include "foundation/Events.h"
 
 namespace brelm {
 
@@ -37,13 +38,14 @@ public:
     /// Forgets all steps. Throws InvalidOperationException inside a transaction or a group.
     void clear();
 
-    /// A record that rebuilds itself from the elements and fails to follow a rollback, which goes on without it, has
-    /// another go as the rollback ends; should that fail too, it is owed a rebuild, for the elements that the rollback
-    /// restored or removed, which it gets before the document next begins a transaction, undoes or redoes, and the
-    /// document cannot be saved meanwhile. This rebuilds what is owed now, and throws as a rebuild does, leaving it
-    /// owed.
-    void rebuildRecordsLeftBehind();
-    bool hasRecordsLeftBehind() const { return !m_recordsLeftBehind.empty(); }
+    /// A record that rebuilds itself from the elements, or an observer of `DocumentRestored`, that fails to follow a
+    /// rollback, which goes on without it, has another go as the rollback ends; should that fail too, it is owed the
+    /// rollback, for the elements that it restored or removed, which it gets before the document next begins a
+    /// transaction or a sub-transaction, commits, undoes or redoes, and the document cannot be saved meanwhile. This
+    /// gives what is owed now, records first, and throws as a rebuild or an observer does, leaving that one and those
+    /// after it owed.
+    void catchUpLeftBehind();
+    bool hasLeftBehind() const { return !m_recordsLeftBehind.empty() || !m_observersLeftBehind.empty(); }
 
     /// Also true for a sub-transaction of loading.
     bool inTransaction() const { return !m_levels.empty(); }
@@ -155,6 +157,8 @@ private:
     void tellRestored(const ChangeSet::Outcome& outcome, Telling telling);
     /// Notes that the record missed the rollback of the outcome.
     void oweRebuild(const AppInfo& record, const ChangeSet::Outcome& outcome) noexcept;
+    /// Notes that the observer of `DocumentRestored` missed the rollback of the outcome.
+    void oweRestore(const ObserverKey& observer, const ChangeSet::Outcome& outcome) noexcept;
     void settle(const ChangeSet::Outcome& outcome);
     void updateTemporaryElements(const ChangeSet::Outcome& outcome);
 
@@ -168,6 +172,8 @@ private:
     Arr<ChangeSet> m_discardedChanges;
     /// The records owed a rebuild, each with the elements that the rollbacks it missed restored or removed.
     Map<AppInfoType, IdSet> m_recordsLeftBehind;
+    /// The observers of `DocumentRestored` owed a rollback, likewise.
+    Map<ObserverKey, IdSet> m_observersLeftBehind;
     std::uint64_t m_lastGroupSerial = 0;
     int m_exclusionDepth = 0;
 };

@@ -640,21 +640,27 @@ struct Warnings {
     DebugWarningSink former;
 };
 
-/// Throws as it hears of the nth restore from now.
+/// Throws as it hears of the nth restore from now, and of as many that follow as it is told to refuse in all. It notes
+/// the elements removed in those that it hears of.
 struct RefusingObserver {
     static inline int refuseAt = 0;
-    const EventObserver<DocumentRestored> observer{"RefusingObserver", [](DocumentRestored&) {
+    static inline int refusals = 1;
+    static inline IdSet removed;
+    const EventObserver<DocumentRestored> observer{"RefusingObserver", [](DocumentRestored& event) {
                                                        if (refuseAt > 0 && --refuseAt == 0) {
+                                                           refuseAt = --refusals > 0 ? 1 : 0;
                                                            throw std::runtime_error("refused");
                                                        }
+                                                       removed.insert(event.removedIds.begin(), event.removedIds.end());
                                                    }};
 };
 
 // A rollback cannot be refused. An observer or a record that fails to hear of it is reported and the others hear of it
 // all the same, so that the document is as it was however the transaction ends: also when it is left as an exception
-// passes, which then arrives as it was thrown. A record that rebuilds itself from the elements has another go as the
-// rollback ends; one that fails again is rebuilt before the document next changes, and cannot be saved until then, so
-// that it never names an element that the rollback removed nor misses one that it restored.
+// passes, which then arrives as it was thrown. A record that rebuilds itself from the elements, or an observer, has
+// another go as the rollback ends; one that fails again hears of it before the document next changes, or before the
+// transaction around a sub-transaction commits, and cannot be saved until then, so that it never names an element that
+// the rollback removed nor misses one that it restored.
 TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsReported) {
     const RefusingObserver refusing;
     static int heard = 0;
@@ -670,6 +676,8 @@ TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsRep
     struct Ending {
         const char* name;
         std::function<void()> run;
+        /// A sub-transaction's, which the commit around it catches up with.
+        bool inside = false;
     };
     const Arr<Ending> endings{
         {"left as an exception passes",
@@ -706,42 +714,51 @@ TEST_F(Transactions, ARollbackThatAnObserverOrARecordFailsToHearOfGoesOnAndIsRep
                  change();
                  sub.rollBack();
              });
-         }},
+         },
+         true},
         {"a sub-transaction left",
          [&] {
              edit([&] {
                  const SubTransaction sub(doc);
                  change();
              });
-         }},
+         },
+         true},
     };
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "RecordLeftBehind.blm";
     for (const Ending& ending : endings) {
-        // An observer fails, or the record once, or also at its second go.
-        for (const int recordFailures : {0, 1, 2}) {
-            const AString what = AString(ending.name) + ", " + std::to_string(recordFailures) + " record failures";
-            const Warnings warnings;
-            heard = 0;
-            RefusingObserver::refuseAt = recordFailures == 0 ? 1 : 0;
-            rebuilt.failures = recordFailures;
-            rebuilt.restored.clear();
-            rebuilt.removed.clear();
-            ending.run();
-            EXPECT_TRUE(stateOf(doc) == before) << what;
-            EXPECT_EQ(doc.getAll<Block>().size(), 1u) << what;
-            EXPECT_GT(heard, 0) << what;
-            EXPECT_EQ(warnings.mention("RefusingObserver"), recordFailures == 0) << what;
-            EXPECT_EQ(warnings.mention("FailingRebuildRecord"), recordFailures == 2) << what;
-            EXPECT_EQ(undoMgr().hasRecordsLeftBehind(), recordFailures == 2) << what;
-            if (recordFailures == 2) {
-                EXPECT_TRUE(rebuilt.removed.empty()) << what;
-                EXPECT_THROW(saveDocument(doc, file), InvalidOperationException) << what;
-                EXPECT_FALSE(std::filesystem::exists(file)) << what;
-                // The next change begins with the record in line.
-                edit([&] { EXPECT_FALSE(undoMgr().hasRecordsLeftBehind()) << what; });
+        // The observer or the record fails once, or also at its second go.
+        for (const bool byRecord : {false, true}) {
+            for (const int failures : {1, 2}) {
+                const AString what = AString(ending.name) + ", " + (byRecord ? "the record" : "an observer") +
+                                     " failing " + std::to_string(failures) + " times";
+                const Warnings warnings;
+                heard = 0;
+                RefusingObserver::refuseAt = byRecord ? 0 : 1;
+                RefusingObserver::refusals = failures;
+                RefusingObserver::removed.clear();
+                rebuilt.failures = byRecord ? failures : 0;
+                rebuilt.restored.clear();
+                rebuilt.removed.clear();
+                ending.run();
+                EXPECT_TRUE(stateOf(doc) == before) << what;
+                EXPECT_EQ(doc.getAll<Block>().size(), 1u) << what;
+                EXPECT_GT(heard, 0) << what;
+                EXPECT_EQ(warnings.mention("RefusingObserver"), !byRecord && failures == 2) << what;
+                EXPECT_EQ(warnings.mention("FailingRebuildRecord"), byRecord && failures == 2) << what;
+                const bool owed = failures == 2 && !ending.inside;
+                EXPECT_EQ(undoMgr().hasLeftBehind(), owed) << what;
+                if (owed) {
+                    EXPECT_TRUE((byRecord ? rebuilt.removed : RefusingObserver::removed).empty()) << what;
+                    EXPECT_THROW(saveDocument(doc, file), InvalidOperationException) << what;
+                    EXPECT_FALSE(std::filesystem::exists(file)) << what;
+                    // The next change begins with the record and the observer in line.
+                    edit([&] { EXPECT_FALSE(undoMgr().hasLeftBehind()) << what; });
+                }
+                EXPECT_TRUE(rebuilt.removed.contains(added)) << what;
+                EXPECT_TRUE(rebuilt.restored.contains(block.getId())) << what;
+                EXPECT_TRUE(RefusingObserver::removed.contains(added)) << what;
             }
-            EXPECT_TRUE(rebuilt.removed.contains(added)) << what;
-            EXPECT_TRUE(rebuilt.restored.contains(block.getId())) << what;
         }
     }
 }

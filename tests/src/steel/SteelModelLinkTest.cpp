@@ -1,18 +1,24 @@
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "addins/steel_model/SteelModel.h"
 #include "app/CommandFailed.h"
+#include "app/Members.h"
 #include "app/Settings.h"
 #include "app/SteelConnections.h"
 #include "app/Worksharing.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "database/categories/MaterialElem.h"
+#include "database/events/DocumentEvents.h"
 #include "database/files/StoredDocument.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/records/SteelModelInfo.h"
 #include "database/records/Worksharing.h"
+#include "database/transactions/UndoMgr.h"
 #include "essentials/options/ElementGroup.h"
 #include "essentials/steel/ISteelElement.h"
 #include "families/instances/FamInstUserData.h"
@@ -367,6 +373,94 @@ Map<ElementId, GUIDvalue> linksOf(Project& version) {
         }
     }
     return links;
+}
+
+/// Named to come just before the steel model's observer of restores, so that the next observer to be told is that one:
+/// it makes it fail to hear of a restore as often as it is told to, at its first go and at those after it.
+struct SteelModelMissingRestores {
+    static inline int failures = 0;
+    const EventObserver<DocumentRestored> arming{"SteelModelFollowsUnd", [](DocumentRestored&) {
+                                                     if (failures > 0) {
+                                                         setFaultHandler([](FaultSite site) {
+                                                             if (site != FaultSite::eventObserver || failures == 0) {
+                                                                 return false;
+                                                             }
+                                                             --failures;
+                                                             return true;
+                                                         });
+                                                     }
+                                                 }};
+    ~SteelModelMissingRestores() { setFaultHandler({}); }
+};
+
+/// A command finishes a fabricated beam and fabricates another, and fails: the steel model fails to hear of the
+/// rollback, once or also at its second go as the rollback ends, at the end of a transaction or of a sub-transaction
+/// in a command that then goes on. What it kept changed in memory is read again before anything is kept, so that the
+/// next commit writes nothing of what was rolled back into the record, and each link still names both ways an element
+/// that shows its object.
+TEST_F(SteelModelLink, AModelThatFailsToHearOfARollbackKeepsNothingOfItAtTheNextCommit) {
+    const GUIDvalue finished = fabricate(b1);
+    const SteelModelMissingRestores missing;
+    // Where it fails at its second go too.
+    expectDebugWarning(
+        "The observer SteelModelFollowsUndo failed to hear of a rollback, which goes on; it hears of it "
+        "before the document changes again.");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "SteelModelMissingRestores.brelm";
+    const auto failingCommand = [&](GUIDvalue& made) {
+        EXPECT_THROW(project.edit("Finish and fabricate",
+                                  [&] {
+                                      project.set(b1, ParamId::steelMemberFinish, "Galvanized");
+                                      made = fabricate(b2);
+                                      throw InvalidOperationException("Not now.");
+                                  }),
+                     InvalidOperationException);
+        setFaultHandler({});
+    };
+    double end = 24;
+    for (const bool inside : {false, true}) {
+        for (const int failures : {1, 2}) {
+            const AString what =
+                AString(inside ? "a sub-transaction, " : "a transaction, ") + std::to_string(failures) + " failures";
+            const ParameterValue cutBefore = objectValue(finished, ParamId::cutLength);
+            ++end;
+            GUIDvalue made;
+            SteelModelMissingRestores::failures = failures;
+            if (inside) {
+                project.edit("Try, then go on", [&] {
+                    failingCommand(made);
+                    EXPECT_EQ(doc().getUndoMgr().hasLeftBehind(), failures == 2) << what;
+                    moveEnd(project, b1, 1, {end, 0, 10});
+                });
+            } else {
+                failingCommand(made);
+                EXPECT_EQ(doc().getUndoMgr().hasLeftBehind(), failures == 2) << what;
+                if (failures == 2) {
+                    EXPECT_THROW(project.save(file), InvalidOperationException) << what;
+                    EXPECT_FALSE(std::filesystem::exists(file)) << what;
+                }
+                moveEnd(project, b1, 1, {end, 0, 10});
+            }
+            ASSERT_TRUE(made.isValid()) << what;
+            EXPECT_EQ(SteelModelMissingRestores::failures, 0) << what;
+            EXPECT_FALSE(doc().getUndoMgr().hasLeftBehind()) << what;
+            // The move is kept, the finish and the second beam's object are not, in memory nor in the record.
+            EXPECT_EQ(objectValue(finished, ParamId::cutLength), ParameterValue(end)) << what;
+            const auto expectRolledBack = [&](const char* where) {
+                EXPECT_FALSE(objectValue(finished, ParamId::steelMemberFinish).hasValue()) << what << where;
+                EXPECT_EQ(model.findObject(doc(), made), nullptr) << what << where;
+                EXPECT_FALSE(SteelElementCell::getExternalId(&doc(), b2).isValid()) << what << where;
+                EXPECT_EQ(SteelElementCell::getBrelmId(&doc(), made), kInvalidId) << what << where;
+                EXPECT_EQ(doc().getSteelModelInfo()->getObjectIds(), Arr<GUIDvalue>{finished}) << what << where;
+                expectLinkedOnce(project, model);
+            };
+            expectRolledBack("");
+            project.undo();
+            EXPECT_EQ(objectValue(finished, ParamId::cutLength), cutBefore) << what;
+            project.redo();
+            reopen();
+            expectRolledBack(", reopened");
+        }
+    }
 }
 
 /// A clip on C and B1 in a project that a central model shares: the project goes on as a local copy of it, and another
