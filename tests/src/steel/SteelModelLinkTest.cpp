@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "addins/steel_model/SteelModel.h"
@@ -8,7 +9,9 @@
 #include "app/Settings.h"
 #include "app/SteelConnections.h"
 #include "app/Worksharing.h"
+#include "connections/ConnectionInputPoint.h"
 #include "connections/StructuralConnectionHandler.h"
+#include "connections/StructuralConnectionHandlerType.h"
 #include "database/categories/MaterialElem.h"
 #include "database/events/DocumentEvents.h"
 #include "database/files/StoredDocument.h"
@@ -405,7 +408,8 @@ TEST_F(SteelModelLink, AModelThatFailsToHearOfARollbackKeepsNothingOfItAtTheNext
     expectDebugWarning(
         "The observer SteelModelFollowsUndo failed to hear of a rollback, which goes on; it hears of it "
         "before the document changes again.");
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "SteelModelMissingRestores.brelm";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("SteelModelMissingRestores." + std::to_string(getpid()) + ".brelm");
     const auto failingCommand = [&](GUIDvalue& made) {
         EXPECT_THROW(project.edit("Finish and fabricate",
                                   [&] {
@@ -737,6 +741,206 @@ TEST_F(SharedClip, ALoosePartStaysOnAMemberThatComesOverWithoutItsObject) {
         }
     }
     expectAllLinkedAlike();
+}
+
+/// Each user places a stiffener, on a beam of his own, whose input point has the same GUID, as a point handed on by
+/// another program may. The one that comes over brings its point's object under that GUID: this copy's own point
+/// moves to a new GUID, which its connection element names too, and each stiffener stands on a point of its own, in
+/// both copies and in the central.
+TEST_F(SharedClip, AnInputPointOfAConnectionHereMovesOffTheGuidOfOneThatComesOver) {
+    const GUIDvalue pointId{"0A000000-0000-0000-0000-00000000A001"};
+    const auto stiffen = [&](Project& version, ElementId beam, const XYZ& point) {
+        return version.edit("Stiffen", [&] {
+            return createDetailedConnection(version.document(), {beam}, steel_model::ConnectionTypeIds::stiffener,
+                                            {ConnectionInputPoint(point, pointId)})
+                .getId();
+        });
+    };
+    stiffen(other, b1, {4, 0, 10});
+    synchronise(other);
+    const ElementId made = stiffen(project, b2, {0, 4, 10});
+    ASSERT_EQ(model.findObject(doc(), SteelElementCell::getExternalId(&doc(), made))->m_pointIds,
+              Arr<GUIDvalue>{pointId});
+
+    synchronise(project);
+    synchronise(other);
+    Project opened = app.open(central.path());
+    for (Project* version : {&project, &other, &opened}) {
+        ADocument& document = version->document();
+        // Both were made under the same id, so the stiffener made here may have moved to another: each is known by its
+        // beam.
+        const auto stiffenerOn = [&](ElementId beam) {
+            for (const StructuralConnectionHandler* connection : document.getAll<StructuralConnectionHandler>()) {
+                if (connection->getInputMemberIds() == Arr<InputMemberId>{{beam, -1}}) {
+                    return connection->getId();
+                }
+            }
+            return kInvalidId;
+        };
+        const ElementId theirs = stiffenerOn(b1);
+        const ElementId ours = stiffenerOn(b2);
+        ASSERT_TRUE(theirs.isValid());
+        ASSERT_TRUE(ours.isValid());
+        const steel_model::SteelObject* their =
+            model.findObject(document, SteelElementCell::getExternalId(&document, theirs));
+        const steel_model::SteelObject* our =
+            model.findObject(document, SteelElementCell::getExternalId(&document, ours));
+        ASSERT_NE(their, nullptr);
+        ASSERT_NE(our, nullptr);
+        EXPECT_EQ(their->m_pointIds, Arr<GUIDvalue>{pointId});
+        ASSERT_EQ(our->m_pointIds.size(), 1U);
+        const GUIDvalue moved = our->m_pointIds[0];
+        EXPECT_NE(moved, pointId);
+        // Each point's object is there, where its connection puts it, and the connection element names it.
+        const steel_model::SteelObject* theirPoint = model.findObject(document, pointId);
+        const steel_model::SteelObject* ourPoint = model.findObject(document, moved);
+        ASSERT_NE(theirPoint, nullptr);
+        ASSERT_NE(ourPoint, nullptr);
+        EXPECT_EQ(theirPoint->m_points, (Arr<XYZ>{{4, 0, 10}}));
+        EXPECT_EQ(ourPoint->m_points, (Arr<XYZ>{{0, 4, 10}}));
+        const auto pointIdsOf = [&](ElementId connection) {
+            Arr<GUIDvalue> ids;
+            for (const ConnectionInputPoint& point :
+                 version->get<StructuralConnectionHandler>(connection).getInputPoints()) {
+                ids.push_back(point.getId());
+            }
+            return ids;
+        };
+        EXPECT_EQ(pointIdsOf(theirs), Arr<GUIDvalue>{pointId});
+        EXPECT_EQ(pointIdsOf(ours), Arr<GUIDvalue>{moved});
+        EXPECT_EQ(our->m_parts.size(), their->m_parts.size());
+        EXPECT_FALSE(our->m_parts.empty());
+    }
+    expectAllLinkedAlike();
+}
+
+/// This copy breaks a clip that another user changed meanwhile, and takes one of the loose parts into a knee with a
+/// clip of its own. The clip comes back with its parts under their GUIDs; the knee keeps parts of its own, under
+/// GUIDs of their own, and the loose parts that stay move off the clip's, in both copies and in the central.
+TEST_F(SharedClip, ALoosePartTakenIntoACustomConnectionLeavesTheGuidsOfTheConnectionThatComesBack) {
+    checkOut(other, {clip});
+    other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
+    synchronise(other);
+    const GUIDvalue body = SteelElementCell::getExternalId(&doc(), clip);
+    Set<GUIDvalue> parts;
+    for (const auto& [key, part] : model.findObject(doc(), body)->m_parts) {
+        parts.insert(part);
+    }
+    ASSERT_EQ(parts.size(), 3U);
+    const ElementId second = connect({c, b2});
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    const Arr<SteelProxyElement*> loose = doc().getAll<SteelProxyElement>();
+    ASSERT_EQ(loose.size(), 3U);
+    const auto plate = std::ranges::find_if(
+        loose, [](const SteelProxyElement* proxy) { return proxy->getCategoryId() == CategoryId::steelPlates; });
+    ASSERT_NE(plate, loose.end());
+    const ElementId taken = (*plate)->getId();
+    const ElementId knee = project.edit("Knee", [&] {
+        StructuralConnectionHandler* made =
+            StructuralConnectionHandler::create(doc(), Arr<ElementId>{second, taken}, "Knee");
+        return made ? made->getId() : kInvalidId;
+    });
+    ASSERT_TRUE(knee.isValid());
+    ASSERT_FALSE(project.contains(taken));
+    const std::size_t looseLeft = doc().getAll<SteelProxyElement>().size();
+
+    synchronise(project);
+    synchronise(other);
+    Project opened = app.open(central.path());
+    for (Project* version : {&project, &other, &opened}) {
+        ADocument& document = version->document();
+        ASSERT_TRUE(version->contains(clip));
+        EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
+        const steel_model::SteelObject* connection = model.findObject(document, body);
+        ASSERT_NE(connection, nullptr);
+        Set<GUIDvalue> held;
+        for (const auto& [key, part] : connection->m_parts) {
+            held.insert(part);
+        }
+        EXPECT_EQ(held, parts);
+        ASSERT_TRUE(version->contains(knee));
+        EXPECT_TRUE(version->get<StructuralConnectionHandler>(knee).isCustom());
+        const steel_model::SteelObject* custom =
+            model.findObject(document, SteelElementCell::getExternalId(&document, knee));
+        ASSERT_NE(custom, nullptr);
+        EXPECT_EQ(custom->m_parts.size(), 4U) << "the plate, bolts and weld of the clip, and the plate taken in";
+        for (const auto& [key, part] : custom->m_parts) {
+            EXPECT_FALSE(parts.contains(part));
+        }
+        // The type holds the template that the knee is built from.
+        const auto& type =
+            version->get<StructuralConnectionHandlerType>(version->get<StructuralConnectionHandler>(knee).getTypeId());
+        AString bytes(static_cast<std::size_t>(type.getCustomConnectionTemplateDataSize()), '\0');
+        EXPECT_TRUE(type.getCustomConnectionTemplateData(bytes.data(), static_cast<int>(bytes.size())));
+        EXPECT_EQ(bytes, custom->m_template);
+        const auto proxies = document.getAll<SteelProxyElement>();
+        EXPECT_EQ(proxies.size(), looseLeft);
+        for (const SteelProxyElement* proxy : proxies) {
+            EXPECT_FALSE(parts.contains(SteelElementCell::getExternalId(&document, proxy->getId())));
+        }
+    }
+    expectAllLinkedAlike();
+}
+
+/// A copy that has never had a fabricated element takes in the central's record whole, with a clip, and keeps of it
+/// only the objects of what came over. It then breaks the clip while another user changes it: the clip comes back with
+/// its parts under their GUIDs, and the loose parts of the break move to GUIDs of their own, in each copy and in the
+/// central.
+TEST_F(SteelModelLink, ALoosePartOfACopyThatTookInTheWholeRecordMovesOffTheGuidOfAPartThatComesBack) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+    const TestCentral central(project, "WholeRecord");
+    const Project unsynchronised = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    fabricate(b1);
+    const ElementId clip = connect({c, b2});
+    synchronise(project);
+    // The other user, who has seen none of it, changes b1, which he holds checked out as an earlier version of the
+    // program let him, so that it stays unfabricated; he takes in the whole record, and lets go of the object of b1.
+    StoredDocument stored(unsynchronised.document());
+    stored.record<Worksharing>().set(
+        "m_statuses", brelm::StoredValue(Map<ElementId, CheckoutStatus>{{b1, CheckoutStatus::ownedByCurrentUser}}));
+    Project other(stored.open());
+    moveEnd(other, b1, 1, {25, 0, 10});
+    synchronise(other);
+    ASSERT_FALSE(SteelElementCell::getExternalId(&other.document(), b1).isValid());
+    const GUIDvalue body = SteelElementCell::getExternalId(&other.document(), clip);
+    ASSERT_NE(model.findObject(other.document(), body), nullptr);
+    Set<GUIDvalue> parts;
+    for (const auto& [key, part] : model.findObject(other.document(), body)->m_parts) {
+        parts.insert(part);
+    }
+    ASSERT_EQ(parts.size(), 3U);
+
+    checkOut(project, {clip});
+    project.set(clip, ParamId::connectionCodeCheckingStatus, 1);
+    synchronise(project);
+    ASSERT_TRUE(breakConnections(other, {clip}));
+    synchronise(other);
+    synchronise(project);
+
+    Project opened = app.open(central.path());
+    for (Project* version : {&project, &other, &opened}) {
+        ADocument& document = version->document();
+        ASSERT_TRUE(version->contains(clip));
+        EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
+        const steel_model::SteelObject* connection = model.findObject(document, body);
+        ASSERT_NE(connection, nullptr);
+        Set<GUIDvalue> held;
+        for (const auto& [key, part] : connection->m_parts) {
+            held.insert(part);
+        }
+        EXPECT_EQ(held, parts);
+        const auto proxies = document.getAll<SteelProxyElement>();
+        EXPECT_EQ(proxies.size(), 3U);
+        for (const SteelProxyElement* proxy : proxies) {
+            const GUIDvalue guid = SteelElementCell::getExternalId(&document, proxy->getId());
+            EXPECT_FALSE(parts.contains(guid)) << proxy->getId().value();
+            EXPECT_EQ(model.getObjectIdOfElement(document, proxy->getId()), guid) << proxy->getId().value();
+        }
+        EXPECT_FALSE(SteelElementCell::getExternalId(&document, b1).isValid());
+        expectLinkedOnce(*version, model);
+        EXPECT_EQ(linksOf(*version), linksOf(project));
+    }
 }
 
 }  // namespace
