@@ -13,8 +13,8 @@ Project createLocalCopy(const std::filesystem::path& centralPath) {
     return Project(openLocalCopy(ModelPath(centralPath)));
 }
 
-void synchronise(Project& project) {
-    synchroniseWithCentral(project.document());
+Arr<FailureMessage> synchronise(Project& project) {
+    return synchroniseWithCentral(project.document());
 }
 
 void checkOut(Project& project, const IdSet& ids) {

@@ -3,7 +3,7 @@
 // The project becomes the central's first version. Each user then works in a local copy of the central, and
 // synchronises now and then: what others have saved to the central since comes into the copy, and the copy's own work
 // goes to the central. Where the copy and the central changed the same element, the copy's version stays only if the
-// copy has checked that element out; otherwise the central's does.
+// copy has checked that element out; otherwise the central's does, and the synchronisation warns of it.
 //
 // What is refused below throws InvalidOperationException; a file that cannot be read or written throws FileException.
 #pragma once
@@ -23,7 +23,9 @@ Project createLocalCopy(const std::filesystem::path& centralPath);
 /// Takes the central's news into the local copy and saves the result as the central, and hands back what the copy had
 /// checked out. Clears the undo list. Refused for a project that is no local copy, inside a transaction or an edit
 /// mode, while another user synchronises, and when the versions cannot be merged; the copy is then as it was.
-void synchronise(Project& project);
+/// Answers the warnings, which `Project::messages` also gives: among them one for each element that the copy changed
+/// or deleted without having it checked out and that comes back as another user left it.
+Arr<FailureMessage> synchronise(Project& project);
 /// Checks the elements out to this copy until it next synchronises: its versions of them stay where it and the central
 /// both changed them, and the other copies see them as another user's from their next synchronisation on. Refused for
 /// an element that another user has checked out, for one that another user changed or deleted since this copy last

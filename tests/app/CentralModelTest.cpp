@@ -31,6 +31,7 @@
 #include "connections/StructuralConnectionHandlerTypeTracking.h"
 #include "connections/StructuralConnectionStyleInfo.h"
 #include "copy_monitor/CopyWatchModeMgr.h"
+#include "database/failures/HostFailures.h"
 #include "database/files/FileSystem.h"
 #include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
@@ -475,6 +476,134 @@ TEST_F(CentralModelTest, WhereBothChangedAnElementTheCopyThatCheckedItOutKeepsIt
     }
 }
 
+/// The ids of the elements of which the messages say that the copy's work on them gave way to another user's, by the
+/// kind of message.
+Map<AString, IdSet> overruled(const Arr<FailureMessage>& messages) {
+    const Map<const FailureDefinition*, AString> kinds{
+        {&WorksharingFailures::ChangedByOtherUser, "changed by both"},
+        {&WorksharingFailures::DeletedByOtherUser, "deleted there"},
+        {&WorksharingFailures::DeletedHereChangedByOtherUser, "deleted here"},
+        {&WorksharingFailures::CheckedOutByOtherUser, "held there"},
+    };
+    Map<AString, IdSet> found;
+    for (const FailureMessage& message : messages) {
+        if (const auto kind = kinds.find(&message.getDefinition()); kind != kinds.end()) {
+            EXPECT_TRUE(message.isWarning());
+            found[kind->second].insert(ElementId(std::stoi(message.getMessageStrings().at(0))));
+        }
+    }
+    return found;
+}
+
+/// The text of the message of that kind about the element; empty when there is none.
+AString textAbout(const Arr<FailureMessage>& messages, const FailureDefinition& definition, ElementId id) {
+    for (const FailureMessage& message : messages) {
+        if (message.getDefinition() == definition && message.getMessageStrings().at(0) == std::to_string(id.value())) {
+            return message.getText();
+        }
+    }
+    return {};
+}
+
+// A copy may change what it has not checked out. When another user's change of the element reaches the central first,
+// the central's version wins at the copy's next synchronisation; the user is told of each element whose change here
+// was lost, and of none other.
+TEST_F(CentralModelTest, ASynchronisationTellsOfEachChangeHereThatGaveWayToAnotherUsers) {
+    checkOut(second, {beam});
+    second.move(beam, {0, -3, 0});
+    EXPECT_EQ(overruled(synchronise(second)), (Map<AString, IdSet>{}));
+    first.move(beam, {0, 5, 0});
+    first.move(column, {1, 0, 0});
+    const Arr<FailureMessage> warnings = synchronise(first);
+
+    EXPECT_NEAR(first.get(beam).getBoundingBox().center().y, -3, 1e-9);
+    EXPECT_NEAR(first.get(column).getBoundingBox().center().x, 1, 1e-9);
+    const Map<AString, IdSet> told = overruled(warnings);
+    ASSERT_TRUE(told.contains("changed by both"));
+    EXPECT_TRUE(told.at("changed by both").contains(beam));
+    for (const auto& [kind, ids] : told) {
+        EXPECT_FALSE(ids.contains(column)) << kind;
+    }
+    EXPECT_EQ(textAbout(warnings, WorksharingFailures::ChangedByOtherUser, beam),
+              formatString("Element %d was changed here and by another user; the other user's change was kept.",
+                           beam.value()));
+    // The warnings are the synchronisation's, as those of any command.
+    EXPECT_EQ(overruled(first.messages()), told);
+    // Once the copy holds the central's version, nothing is lost any more.
+    EXPECT_EQ(overruled(synchronise(first)), (Map<AString, IdSet>{}));
+    synchronise(second);
+    expectAlike(first, second);
+}
+
+// The element that the first user changes or deletes without having it checked out, and what the second user does to
+// it and whether he still has it checked out when the first synchronises.
+TEST_F(CentralModelTest, WhatACopyDidToAnElementThatGivesWayToAnotherUsersWorkIsReported) {
+    struct Case {
+        const char* name;
+        bool firstDeletes;
+        bool secondDeletes;
+        bool secondStillHoldsIt;
+        const char* told;
+        const FailureDefinition* definition;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{"changed here, deleted there", false, true, false, "deleted there",
+                  &WorksharingFailures::DeletedByOtherUser,
+                  "Element %d was changed here and deleted by another user; the deletion was kept."},
+             Case{"deleted here, changed there", true, false, false, "deleted here",
+                  &WorksharingFailures::DeletedHereChangedByOtherUser,
+                  "Element %d was deleted here and changed by another user; the other user's change was kept."},
+             Case{"changed here, checked out there", false, false, true, "held there",
+                  &WorksharingFailures::CheckedOutByOtherUser,
+                  "Element %d is checked out by another user; what was done to it here was not kept."},
+             Case{"deleted here, checked out there", true, false, true, "held there",
+                  &WorksharingFailures::CheckedOutByOtherUser,
+                  "Element %d is checked out by another user; what was done to it here was not kept."},
+         }) {
+        SCOPED_TRACE(c.name);
+        Project one = createLocalCopy(central);
+        Project two = createLocalCopy(central);
+        const ElementId target = placeBeam(one, beamType, {40, 0, 10}, {40, 20, 10});
+        synchronise(one);
+        synchronise(two);
+        checkOut(two, {target});
+        if (c.secondDeletes) {
+            two.remove(target);
+        } else if (!c.secondStillHoldsIt) {
+            two.move(target, {0, -3, 0});
+        }
+        if (!c.secondStillHoldsIt) {
+            synchronise(two);
+        }
+        if (c.firstDeletes) {
+            one.remove(target);
+        } else {
+            one.move(target, {0, 5, 0});
+        }
+        const Arr<FailureMessage> warnings = synchronise(one);
+
+        const Map<AString, IdSet> told = overruled(warnings);
+        ASSERT_TRUE(told.contains(c.told));
+        EXPECT_TRUE(told.at(c.told).contains(target));
+        EXPECT_EQ(textAbout(warnings, *c.definition, target), formatString(c.text, target.value()));
+        // The copy holds the central's version: the element that the other deleted is gone, and the one that the
+        // other changed or holds is back as he left it.
+        EXPECT_EQ(one.contains(target), !c.secondDeletes);
+        if (!c.secondDeletes) {
+            EXPECT_NEAR(one.get(target).getBoundingBox().center().y, c.secondStillHoldsIt ? 10 : 7, 1e-9);
+        }
+        synchronise(two);
+        synchronise(one);
+        expectAlike(one, two);
+        // Nothing left for the next case.
+        if (one.contains(target)) {
+            one.remove(target);
+            synchronise(one);
+        }
+    }
+}
+
 TEST_F(CentralModelTest, WhatAnotherUserHasCheckedOutIsHisUntilHeSynchronises) {
     const auto statusIn = [&](const Project& copy, ElementId id) {
         return WorksharingUtils::getCheckoutStatus(copy.document(), id);
@@ -597,9 +726,29 @@ TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentrals
     second.move(theirs, {0, 5, 0});
     synchronise(second);
     EXPECT_NEAR(createLocalCopy(central).get(theirs).getBoundingBox().center().y, 5, 1e-9);
-    synchronise(first);
+    // The first user's beam moves to another id and loses nothing: there is nothing to warn of.
+    EXPECT_EQ(overruled(synchronise(first)), (Map<AString, IdSet>{}));
     EXPECT_NEAR(first.get(theirs).getBoundingBox().center().y, 5, 1e-9);
     EXPECT_NE(beamAround(first, 0, 10), theirs);
+    EXPECT_NE(beamAround(first, 0, 10), kInvalidId);
+}
+
+// The central gave the id of the beam that the first user adds to a beam of the second user, which he then deleted:
+// the first user's beam keeps the id, with nothing lost.
+TEST_F(CentralModelTest, WhatACopyAddedUnderTheIdOfAnElementThatAnotherUserDeletedStaysWhole) {
+    const ElementId ours = placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    const ElementId theirs = placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});
+    ASSERT_EQ(ours, theirs);
+    synchronise(second);
+    second.remove(theirs);
+    synchronise(second);
+    first.move(ours, {0, 0, 1});
+    EXPECT_EQ(overruled(synchronise(first)), (Map<AString, IdSet>{}));
+    EXPECT_EQ(beamAround(first, 0, 10), ours);
+    EXPECT_TRUE(vecAlmostEqual(first.get<FamilyInstance>(ours).getEnds()[0], {0, 0, 11}));
+    synchronise(second);
+    EXPECT_EQ(beamAround(second, 0, 10), ours);
+    expectAlike(first, second);
 }
 
 TEST_F(CentralModelTest, OneUserAtATimeChangesTheCentral) {

@@ -43,6 +43,12 @@ const ResourceTable kHostFailureTexts{
     {"IDS_TRUSS_MEMBERS_OVERLAP", "Members of the truss overlap."},
     {"IDS_TRUSS_TOP_CHORD_NOT_SIMPLE",
      "The top chord of the truss family is not one straight line, so the layout may not fit the profile."},
+    {"IDS_CHANGED_BY_OTHER_USER", "Element %s was changed here and by another user; the other user's change was kept."},
+    {"IDS_DELETED_BY_OTHER_USER", "Element %s was changed here and deleted by another user; the deletion was kept."},
+    {"IDS_DELETED_HERE_CHANGED_BY_OTHER_USER",
+     "Element %s was deleted here and changed by another user; the other user's change was kept."},
+    {"IDS_CHECKED_OUT_BY_OTHER_USER",
+     "Element %s is checked out by another user; what was done to it here was not kept."},
 };
 
 }  // namespace
@@ -143,6 +149,15 @@ const FailureDefinition SteelElementsFailures::SteelElementModifiersWillBeIgnore
 
 const FailureDefinition TrussFailures::InvalidWorkplaneForStructuralFraming{
     "FB37E9DF-1A88-4530-9496-9435B8D59751", FailureSeverity::error, "IDS_INVALID_WORK_PLANE_FOR_FRAMING"};
+
+const FailureDefinition WorksharingFailures::ChangedByOtherUser{
+    "03EFCE81-95AF-4413-A868-D7D5E8261351", FailureSeverity::warning, "IDS_CHANGED_BY_OTHER_USER"};
+const FailureDefinition WorksharingFailures::DeletedByOtherUser{
+    "E2DB45D2-2CA6-461A-9ED6-50B726FE366F", FailureSeverity::warning, "IDS_DELETED_BY_OTHER_USER"};
+const FailureDefinition WorksharingFailures::DeletedHereChangedByOtherUser{
+    "C906603C-4234-4C0D-B778-6091FB45A2A7", FailureSeverity::warning, "IDS_DELETED_HERE_CHANGED_BY_OTHER_USER"};
+const FailureDefinition WorksharingFailures::CheckedOutByOtherUser{
+    "4470B7CA-82B1-4EF9-AF82-9B6FC9AA9528", FailureSeverity::warning, "IDS_CHECKED_OUT_BY_OTHER_USER"};
 
 const FailureDefinition BasicWarnings::ColumnNotLocated{
     "65ED7DB6-55EA-461F-8B70-81BF2138C816", FailureSeverity::warning, "IDS_COLUMN_NOT_LOCATED"};

@@ -76,6 +76,15 @@ extern const FailureDefinition IncorrectWallUsageWithAttachedStruct;
 extern const FailureDefinition InvalidWorkplaneForStructuralFraming;
 }  // namespace TrussFailures
 
+/// What a synchronisation with the central reports of the work of the copy that gave way to another user's. Message
+/// string: the element's id.
+namespace WorksharingFailures {
+extern const FailureDefinition ChangedByOtherUser;
+extern const FailureDefinition DeletedByOtherUser;
+extern const FailureDefinition DeletedHereChangedByOtherUser;
+extern const FailureDefinition CheckedOutByOtherUser;
+}  // namespace WorksharingFailures
+
 /// What a `BasicWarning` of each type shows.
 namespace BasicWarnings {
 extern const FailureDefinition ColumnNotLocated;

@@ -5,6 +5,7 @@
 #include "database/ADocument.h"
 #include "database/Transaction.h"
 #include "database/failures/FailureLog.h"
+#include "database/failures/HostFailures.h"
 #include "database/files/DocumentFile.h"
 #include "database/files/FileSystem.h"
 #include "database/merging/VersionMerge.h"
@@ -33,18 +34,53 @@ std::optional<std::uint64_t> stateOf(const ElementStates& states, ElementId id) 
     return found == states.end() ? std::nullopt : std::optional(found->second);
 }
 
+/// What the copy takes in of the central, and what the copy did that gives way in it.
+struct TakingIn {
+    MergePlan plan;
+    /// A warning for each element that the copy changed or deleted and that comes over as the central has it.
+    Arr<FailureMessage> overruled;
+};
+
+/// The warning that what the copy did to the element gave way to the central's version `there`. A deletion here gave
+/// way where the element is back once the merge is worked out. A change here gave way only where the element is then
+/// as the central has it: one that the copy's own work, which stays, has made otherwise again, such as a record of all
+/// members or a node at which members of both meet, has lost nothing of it.
+FailureMessage overruledChange(const FailureDefinition& definition, ElementId id, bool deletedHere,
+                               std::optional<std::uint64_t> there, StateDigest digest) {
+    FailureMessage message(definition, there ? IdSet{id} : IdSet{});
+    message.setMessageString(std::to_string(id.value()));
+    message.setValidator([id, deletedHere, there, digest](const ADocument& doc, const FailureMessage&) {
+        if (deletedHere) {
+            return doc.isElementValid(id);
+        }
+        ElementStates now;
+        updateElementStates(now, doc, {id}, digest);
+        return stateOf(now, id) == there;
+    });
+    return message;
+}
+
+bool isOverruledChange(const FailureMessage& message) {
+    const FailureDefinition& definition = message.getDefinition();
+    return definition == WorksharingFailures::ChangedByOtherUser ||
+           definition == WorksharingFailures::DeletedByOtherUser ||
+           definition == WorksharingFailures::DeletedHereChangedByOtherUser ||
+           definition == WorksharingFailures::CheckedOutByOtherUser;
+}
+
 /// What the copy takes in of the central, element by element, against the central that the copy last knew. An element
 /// that another user has checked out is the central's, whatever the copy did to it. A copy that has changed nothing
 /// becomes the central as the central has worked it out.
-MergePlan planTakingIn(const ADocument& copy, const ElementStates& known, const ElementStates& mine,
-                       const ElementStates& theirs, const IdSet& heldByOthers) {
+TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const ElementStates& mine,
+                      const ElementStates& theirs, const IdSet& heldByOthers, StateDigest digest) {
     IdSet ids;
     for (const ElementStates* states : {&known, &mine, &theirs}) {
         for (const auto& [id, state] : *states) {
             ids.insert(ids.end(), id);
         }
     }
-    MergePlan plan{.workedOut = true};
+    TakingIn result{.plan = {.workedOut = true}};
+    MergePlan& plan = result.plan;
     for (const ElementId id : ids) {
         const auto base = stateOf(known, id);
         const auto here = stateOf(mine, id);
@@ -60,6 +96,8 @@ MergePlan planTakingIn(const ADocument& copy, const ElementStates& known, const 
         const bool changedHere = here != base;
         if (changedHere && there && here != there && heldByOthers.contains(id)) {
             plan.toTakeOver.insert(id);
+            result.overruled.push_back(
+                overruledChange(WorksharingFailures::CheckedOutByOtherUser, id, !here, there, digest));
             continue;
         }
         const bool oursStays =
@@ -70,13 +108,22 @@ MergePlan planTakingIn(const ADocument& copy, const ElementStates& known, const 
             if (here && changedHere) {
                 plan.toRecompute.insert(id);
             }
-        } else if (there) {
+            continue;
+        }
+        if (there) {
             plan.toTakeOver.insert(id);
         } else if (here) {
             plan.toDelete.insert(id);
         }
+        // The central's version wins; what the copy did to the element itself is lost, and the user hears of it.
+        if (changedHere) {
+            const FailureDefinition& definition = !here   ? WorksharingFailures::DeletedHereChangedByOtherUser
+                                                  : there ? WorksharingFailures::ChangedByOtherUser
+                                                          : WorksharingFailures::DeletedByOtherUser;
+            result.overruled.push_back(overruledChange(definition, id, !here, there, digest));
+        }
     }
-    return plan;
+    return result;
 }
 
 /// What the central takes over of the copy once the copy has all: whatever differs. The copy has worked it out with
@@ -258,7 +305,7 @@ bool isLocalCopy(const ADocument& doc) {
     return info && info->isLocalCopy();
 }
 
-void synchroniseWithCentral(ADocument& localCopy) {
+Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy) {
     requireLocalCopy(localCopy, "Only a local copy of a central model can be synchronised.");
     // The undo list that a synchronisation clears would otherwise hold a group that has not ended.
     if (localCopy.getUndoMgr().inGroup()) {
@@ -278,9 +325,16 @@ void synchroniseWithCentral(ADocument& localCopy) {
     // redo lists as they were.
     TransactionGroup takingIn(localCopy);
     const std::size_t stepsBefore = localCopy.getUndoMgr().getUndoTexts().size();
-    // The copy hands back what it had checked out, now that its work goes to the central.
-    merge(localCopy, *central, planTakingIn(localCopy, info.getCentralStates(), mine, theirs, others),
-          "Synchronise with Central", [&] { showCheckouts(localCopy, others, {}); });
+    // The copy hands back what it had checked out, now that its work goes to the central. What it did that gives way
+    // to another user's work is reported with the transaction's other warnings.
+    TakingIn takingInPlan = planTakingIn(localCopy, info.getCentralStates(), mine, theirs, others, digest);
+    merge(localCopy, *central, std::move(takingInPlan.plan), "Synchronise with Central", [&] {
+        showCheckouts(localCopy, others, {});
+        for (const FailureMessage& message : takingInPlan.overruled) {
+            localCopy.postFailure(message);
+        }
+    });
+    const Arr<FailureMessage> reported = localCopy.getFailureLog().getMessages();
     if (localCopy.getUndoMgr().getUndoTexts().size() > stepsBefore) {
         updateElementStates(mine, localCopy, localCopy.getUndoMgr().getElementsOfLastStep(), digest);
     }
@@ -293,7 +347,16 @@ void synchroniseWithCentral(ADocument& localCopy) {
         const ElementId first = !back.toTakeOver.empty() ? *back.toTakeOver.begin() : *back.toDelete.begin();
         dbgWarn(
             formatString("The central made element %d otherwise than the copy that handed it over.", first.value()));
-        merge(localCopy, *central, std::move(back), "Synchronise with Central");
+        // What the first merge reported still holds. The work of the copy that gave way there is lost whatever comes
+        // back now.
+        merge(localCopy, *central, std::move(back), "Synchronise with Central", [&] {
+            for (FailureMessage message : reported) {
+                if (isOverruledChange(message)) {
+                    message.setValidator({});
+                }
+                localCopy.postFailure(std::move(message));
+            }
+        });
     }
     Map<ElementId, GUIDvalue> checkouts = centralInfo(*central).getCheckouts();
     std::erase_if(checkouts, [&](const auto& entry) {
@@ -305,6 +368,7 @@ void synchroniseWithCentral(ADocument& localCopy) {
     takingIn.commit();
     localCopy.getUndoMgr().clear();
     info.setCentralStates(digest == StateDigest::current ? std::move(theirs) : getElementStates(*central));
+    return localCopy.getFailureLog().getMessages();
 }
 
 void checkOutElements(ADocument& localCopy, const IdSet& ids) {

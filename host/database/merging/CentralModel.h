@@ -4,14 +4,21 @@
 // copy last took it in comes over, unless the copy changed that element too and has it checked out
 // (`CheckoutStatus::ownedByCurrentUser`): then the copy's version stays. A copy checks out only what it holds as the
 // central has it, so that the version that stays was made from the central's and loses no other user's change. What
-// another user has checked out stays as the central has it. Elements that the copy added under ids that the central
-// has meanwhile given to others get new ids. The result, regenerated, is then what the central holds.
+// another user has checked out stays as the central has it. Where the central's version wins over what the copy did
+// to an element without having it checked out (a change or a deletion), the synchronisation warns of each such element
+// (`WorksharingFailures`), so that the user knows what to do again. Elements that the copy added under ids that the
+// central has meanwhile given to others get new ids, and nothing of them is lost. The result, regenerated, is then
+// what the central holds.
+//
+// A copy may change an element that it has not checked out, also one that another user has: what the copy did then
+// stays only if no other user's work on the element reaches the central first.
 //
 // The central records who has what checked out. A copy hands back all it had checked out when it synchronises, and
 // learns then, and when it checks out, what the other users have. One user at a time changes the central: another is
 // refused meanwhile.
 #pragma once
 
+#include "database/failures/FailureMessage.h"
 #include "database/files/ModelPath.h"
 #include "foundation/ElementId.h"
 
@@ -36,8 +43,10 @@ bool isLocalCopy(const ADocument& doc);
 /// Throws InvalidOperationException for a document that is no local copy, inside a transaction, a transaction group or
 /// an edit mode, while another user changes the central, and with the messages when an error blocks the merge;
 /// FileException when the central cannot be read or written. A synchronisation that throws leaves the copy and the
-/// central as they were.
-void synchroniseWithCentral(ADocument& localCopy);
+/// central as they were. Answers the warnings of the synchronisation, which the copy's failure log also holds as those
+/// of its last transaction: among them one for each element whose change or deletion here gave way to the central's
+/// version.
+Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy);
 /// Checks the elements out to the copy, in the central and in the copy, as one undo step of the copy. Throws
 /// InvalidOperationException, changing nothing, when another user has one of them checked out, when the central
 /// changed or deleted one of them since the copy last synchronised (the copy must take that change in first), when
