@@ -943,5 +943,61 @@ TEST_F(SteelModelLink, ALoosePartOfACopyThatTookInTheWholeRecordMovesOffTheGuidO
     }
 }
 
+/// This copy breaks a clip that another user changed meanwhile, and a command that takes a loose part away and makes
+/// a part of its own fails, while the steel model fails to hear of the rollback, also at its second go. The
+/// synchronisation that follows begins with the model in line: the clip comes back with its three parts, the three
+/// loose parts stay beside it, each with an object of its own, and nothing of the failed command reaches the central.
+TEST_F(SharedClip, AModelThatMissedARollbackIsInLineBeforeASynchronisationMerges) {
+    checkOut(other, {clip});
+    other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
+    synchronise(other);
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    const Map<ElementId, GUIDvalue> broken = linksOf(project);
+    ASSERT_EQ(doc().getAll<SteelProxyElement>().size(), 3U);
+    const ElementId taken = doc().getAll<SteelProxyElement>().front()->getId();
+
+    const SteelModelMissingRestores missing;
+    expectDebugWarning("The observer SteelModelFollowsUndo failed to hear of a rollback");
+    SteelModelMissingRestores::failures = 2;
+    GUIDvalue made;
+    EXPECT_THROW(project.edit("Take a part and fabricate",
+                              [&] {
+                                  project.remove(taken);
+                                  made = fabricate(b2);
+                                  throw InvalidOperationException("Not now.");
+                              }),
+                 InvalidOperationException);
+    setFaultHandler({});
+    ASSERT_TRUE(made.isValid());
+    EXPECT_TRUE(doc().getUndoMgr().hasLeftBehind());
+
+    synchronise(project);
+    synchronise(other);
+    EXPECT_FALSE(doc().getUndoMgr().hasLeftBehind());
+    Project opened = app.open(central.path());
+    for (Project* version : {&project, &other, &opened}) {
+        ADocument& document = version->document();
+        ASSERT_TRUE(version->contains(clip));
+        EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
+        const steel_model::SteelObject* connection =
+            model.findObject(document, SteelElementCell::getExternalId(&document, clip));
+        ASSERT_NE(connection, nullptr);
+        EXPECT_EQ(connection->m_parts.size(), 3U);
+        // The GUID of the part that the failed command made is free again, and may have been given to another.
+        EXPECT_FALSE(model.getObjectIdOfElement(document, b2).isValid());
+        EXPECT_FALSE(SteelElementCell::getExternalId(&document, b2).isValid());
+        const auto proxies = document.getAll<SteelProxyElement>();
+        ASSERT_EQ(proxies.size(), 3U);
+        for (const SteelProxyElement* proxy : proxies) {
+            ASSERT_TRUE(broken.contains(proxy->getId()));
+            const steel_model::SteelObject* object =
+                model.findObject(document, SteelElementCell::getExternalId(&document, proxy->getId()));
+            ASSERT_NE(object, nullptr) << proxy->getId().value();
+            EXPECT_TRUE(object->standsAlone());
+        }
+    }
+    expectAllLinkedAlike();
+}
+
 }  // namespace
 }  // namespace trabeon
