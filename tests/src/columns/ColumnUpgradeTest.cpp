@@ -6,6 +6,7 @@
 #include "database/ids/SpecialIds.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/drivers/EndInfo.h"
+#include "families/drivers/StructColumnCurveDriver.h"
 #include "families/solids/CutStructureWithPlaneGStep.h"
 #include "framing/StructRelease.h"
 #include "graphics/GRep.h"
@@ -57,6 +58,33 @@ TEST_F(OldColumns, AnAttachmentWithAnOffsetBecomesACutExtension) {
     }
     EXPECT_NE(locationLineTag(apart), kNoTag);
     EXPECT_EQ(locationLineTag(upright), kNoTag);
+}
+
+// When slanted ends gain cuts of their own, a column whose top rests on the side of a beam keeps the old way of cutting
+// at that beam, and its top is cut along the beam's face; one that no beam carries keeps its ends as they were stored.
+TEST_F(OldColumns, ASlantedColumnOnABeamKeepsTheOldBeamCutsAlongTheBeam) {
+    beam({3, -5, 4}, {3, 5, 4});
+    const ElementId onBeam = placeSlantedColumn(project, columnType, {0, 0, 0}, {3, 0, 4});
+    const ElementId free = placeSlantedColumn(project, columnType, {20, 0, 0}, {23, 0, 4});
+    const auto attachment = [&](ElementId id) {
+        return instance(id).getStructColumnCurveDriver()->columnAttachmentData();
+    };
+    ASSERT_TRUE(instance(onBeam).getStructColumnCurveDriver()->isDrivenByBeam(kTopEnd));
+    StoredDocument file = oldFile();
+    for (const ElementId id : {onBeam, free}) {
+        file.objectIn<ColumnStructuralAttachment>(id).set(
+            "m_justification", std::array{ColumnJustification::Midline, ColumnJustification::Midline});
+    }
+    continueWith(file.open());
+
+    const auto keepsOldCuts = [&](ElementId id) {
+        return instance(id).getCell<SlantedColumnEndGeometryCell>()->keepsOldBeamCuts();
+    };
+    EXPECT_TRUE(keepsOldCuts(onBeam));
+    EXPECT_EQ(attachment(onBeam).getJustification(kTopEnd), ColumnJustification::Tangent);
+    EXPECT_EQ(attachment(onBeam).getJustification(kBaseEnd), ColumnJustification::Midline);
+    EXPECT_FALSE(keepsOldCuts(free));
+    EXPECT_EQ(attachment(free).getJustification(kTopEnd), ColumnJustification::Midline);
 }
 
 TEST_F(OldColumns, ASlantedColumnStaysCutBackWhereABeamRanThroughItsEnd) {
