@@ -7,6 +7,7 @@
 #include "app/Trusses.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/moving/Moving.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "essentials/sketches/SketchEditor.h"
@@ -180,6 +181,27 @@ TEST_F(TrussProfile, FinishingAProfileThatMakesNoTrussNamesWhatIsWrong) {
         });
     }));
     EXPECT_EQ(members().size(), 6);
+}
+
+// A line of the profile moved on its own, below the bottom chord, leaves chords that make no truss: the move is
+// refused with the offer to remove the profile, and taking it lays the family out again.
+TEST_F(TrussProfile, AProfileLineMovedSoThatTheChordsMakeNoTrussOffersToRemoveTheProfile) {
+    setProfile({{0, 2}, {6, 8}, {20, 2}}, {{0, 0}, {20, 0}});
+    const ElementId sketch = theTruss().getElevationSketchId();
+    const ElementId line = chordLines(CategoryId::trussTopChordCurves).front();
+    EXPECT_TRUE(failsWith(TrussFailures::RemoveTrussSketch, [&] { project.move(line, {0, 0, -10}); }));
+    EXPECT_TRUE(theTruss().hasProfileSketch());
+    EXPECT_EQ(members().size(), 6);
+
+    // As when the profile is removed: a chord's end is judged in the same pass that deletes it.
+    allowDebugWarning("invalid family instance");
+    project.editResolving("Move", [&] { moveElements(doc(), {line}, {0, 0, -10}); });
+    EXPECT_FALSE(project.contains(sketch));
+    EXPECT_FALSE(theTruss().hasProfileSketch());
+    EXPECT_EQ(members().size(), 5);
+    EXPECT_TRUE(hasMember({0, 0, 0}, {20, 0, 0}));
+    EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
+    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 6}));
 }
 
 TEST_F(TrussProfile, ALineDrawnIntoTheProfileIsATopChordLine) {
