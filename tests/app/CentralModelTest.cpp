@@ -604,6 +604,30 @@ TEST_F(CentralModelTest, WhatACopyDidToAnElementThatGivesWayToAnotherUsersWorkIs
     }
 }
 
+// The first user sets the beam's justification without having it checked out and moves the column that the beam
+// stands on, while the second, who holds the beam, turns it. The second user's beam comes back, and the column moved
+// here makes it otherwise again: the justification set here is lost all the same, and the first user is told.
+TEST_F(CentralModelTest, AChangeHereThatGaveWayIsToldAlsoWhereTheCopysOtherWorkMakesTheElementOtherwiseAgain) {
+    const ParameterValue justification = first.parameter(beam, ParamId::zJustification);
+    ASSERT_NE(justification, ParameterValue(3));
+    checkOut(second, {beam});
+    second.set(beam, ParamId::crossSectionRotation, 0.25);
+    synchronise(second);
+    first.set(beam, ParamId::zJustification, 3);
+    first.move(column, {1, 0, 0});
+    const Arr<FailureMessage> warnings = synchronise(first);
+
+    EXPECT_EQ(first.parameter(beam, ParamId::zJustification), justification);
+    EXPECT_EQ(first.parameter(beam, ParamId::crossSectionRotation), ParameterValue(0.25));
+    EXPECT_NEAR(first.get(column).getBoundingBox().center().x, 1, 1e-9);
+    const Map<AString, IdSet> told = overruled(warnings);
+    ASSERT_TRUE(told.contains("changed by both"));
+    EXPECT_TRUE(told.at("changed by both").contains(beam));
+    EXPECT_FALSE(told.at("changed by both").contains(column));
+    synchronise(second);
+    expectAlike(first, second);
+}
+
 TEST_F(CentralModelTest, WhatAnotherUserHasCheckedOutIsHisUntilHeSynchronises) {
     const auto statusIn = [&](const Project& copy, ElementId id) {
         return WorksharingUtils::getCheckoutStatus(copy.document(), id);
@@ -726,8 +750,13 @@ TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentrals
     second.move(theirs, {0, 5, 0});
     synchronise(second);
     EXPECT_NEAR(createLocalCopy(central).get(theirs).getBoundingBox().center().y, 5, 1e-9);
-    // The first user's beam moves to another id and loses nothing: there is nothing to warn of.
-    EXPECT_EQ(overruled(synchronise(first)), (Map<AString, IdSet>{}));
+    // The first user's beam moves to another id and loses nothing: no beam is warned of. The node at which both beams
+    // meet the column is, as each user's work made it otherwise and neither version of it stays.
+    for (const auto& [kind, ids] : overruled(synchronise(first))) {
+        for (const ElementId id : ids) {
+            EXPECT_NE(first.document().getElement(id)->getCategoryId(), CategoryId::structuralFraming) << kind;
+        }
+    }
     EXPECT_NEAR(first.get(theirs).getBoundingBox().center().y, 5, 1e-9);
     EXPECT_NE(beamAround(first, 0, 10), theirs);
     EXPECT_NE(beamAround(first, 0, 10), kInvalidId);

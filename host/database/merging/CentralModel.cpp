@@ -41,21 +41,25 @@ struct TakingIn {
     Arr<FailureMessage> overruled;
 };
 
-/// The warning that what the copy did to the element gave way to the central's version `there`. A deletion here gave
-/// way where the element is back once the merge is worked out. A change here gave way only where the element is then
-/// as the central has it: one that the copy's own work, which stays, has made otherwise again, such as a record of all
-/// members or a node at which members of both meet, has lost nothing of it.
-FailureMessage overruledChange(const FailureDefinition& definition, ElementId id, bool deletedHere,
+/// The warning that what the copy did to the element, which it had as `here`, gave way to the central's version
+/// `there`. A deletion here gave way where the element is back once the merge is worked out. A change here gave way
+/// unless the element is then as the copy had it, as where the copy's own work, which stays, makes it so again: where
+/// that work makes it otherwise again, as a beam whose column the copy moved, what the copy set on the beam itself is
+/// lost all the same. A tracker holds nothing of a user's own, only what it gathers of the others, and is left out.
+FailureMessage overruledChange(const FailureDefinition& definition, ElementId id, std::optional<std::uint64_t> here,
                                std::optional<std::uint64_t> there, StateDigest digest) {
     FailureMessage message(definition, there ? IdSet{id} : IdSet{});
     message.setMessageString(std::to_string(id.value()));
-    message.setValidator([id, deletedHere, there, digest](const ADocument& doc, const FailureMessage&) {
-        if (deletedHere) {
+    message.setValidator([id, here, digest](const ADocument& doc, const FailureMessage&) {
+        if (!here) {
             return doc.isElementValid(id);
+        }
+        if (const Element* element = doc.getElement(id); element && element->isToldOfEveryDeletion()) {
+            return false;
         }
         ElementStates now;
         updateElementStates(now, doc, {id}, digest);
-        return stateOf(now, id) == there;
+        return stateOf(now, id) != here;
     });
     return message;
 }
@@ -97,7 +101,7 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
         if (changedHere && there && here != there && heldByOthers.contains(id)) {
             plan.toTakeOver.insert(id);
             result.overruled.push_back(
-                overruledChange(WorksharingFailures::CheckedOutByOtherUser, id, !here, there, digest));
+                overruledChange(WorksharingFailures::CheckedOutByOtherUser, id, here, there, digest));
             continue;
         }
         const bool oursStays =
@@ -120,7 +124,7 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
             const FailureDefinition& definition = !here   ? WorksharingFailures::DeletedHereChangedByOtherUser
                                                   : there ? WorksharingFailures::ChangedByOtherUser
                                                           : WorksharingFailures::DeletedByOtherUser;
-            result.overruled.push_back(overruledChange(definition, id, !here, there, digest));
+            result.overruled.push_back(overruledChange(definition, id, here, there, digest));
         }
     }
     return result;
