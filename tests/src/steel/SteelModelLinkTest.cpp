@@ -467,6 +467,27 @@ TEST_F(SteelModelLink, AModelThatFailsToHearOfARollbackKeepsNothingOfItAtTheNext
     }
 }
 
+/// The GUIDs of the parts of the object.
+Set<GUIDvalue> partsOf(steel_model::SteelModel& model, ADocument& document, const GUIDvalue& guid) {
+    Set<GUIDvalue> parts;
+    if (const steel_model::SteelObject* object = model.findObject(document, guid)) {
+        for (const auto& [key, part] : object->m_parts) {
+            parts.insert(part);
+        }
+    }
+    return parts;
+}
+
+/// The clip is there as another user changed it, with its object of that GUID, which holds those parts.
+void expectChangedClip(Project& version, steel_model::SteelModel& model, ElementId clip, const GUIDvalue& body,
+                       const Set<GUIDvalue>& parts) {
+    ASSERT_TRUE(version.contains(clip));
+    EXPECT_EQ(version.parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
+    EXPECT_EQ(SteelElementCell::getExternalId(&version.document(), clip), body);
+    EXPECT_NE(model.findObject(version.document(), body), nullptr);
+    EXPECT_EQ(partsOf(model, version.document(), body), parts);
+}
+
 /// A clip on C and B1 in a project that a central model shares: the project goes on as a local copy of it, and another
 /// user works in a second one.
 class SharedClip : public SteelModelLink {
@@ -822,10 +843,7 @@ TEST_F(SharedClip, ALoosePartTakenIntoACustomConnectionLeavesTheGuidsOfTheConnec
     other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
     synchronise(other);
     const GUIDvalue body = SteelElementCell::getExternalId(&doc(), clip);
-    Set<GUIDvalue> parts;
-    for (const auto& [key, part] : model.findObject(doc(), body)->m_parts) {
-        parts.insert(part);
-    }
+    const Set<GUIDvalue> parts = partsOf(model, doc(), body);
     ASSERT_EQ(parts.size(), 3U);
     const ElementId second = connect({c, b2});
     ASSERT_TRUE(breakConnections(project, {clip}));
@@ -849,15 +867,7 @@ TEST_F(SharedClip, ALoosePartTakenIntoACustomConnectionLeavesTheGuidsOfTheConnec
     Project opened = app.open(central.path());
     for (Project* version : {&project, &other, &opened}) {
         ADocument& document = version->document();
-        ASSERT_TRUE(version->contains(clip));
-        EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
-        const steel_model::SteelObject* connection = model.findObject(document, body);
-        ASSERT_NE(connection, nullptr);
-        Set<GUIDvalue> held;
-        for (const auto& [key, part] : connection->m_parts) {
-            held.insert(part);
-        }
-        EXPECT_EQ(held, parts);
+        expectChangedClip(*version, model, clip, body, parts);
         ASSERT_TRUE(version->contains(knee));
         EXPECT_TRUE(version->get<StructuralConnectionHandler>(knee).isCustom());
         const steel_model::SteelObject* custom =
@@ -904,11 +914,7 @@ TEST_F(SteelModelLink, ALoosePartOfACopyThatTookInTheWholeRecordMovesOffTheGuidO
     synchronise(other);
     ASSERT_FALSE(SteelElementCell::getExternalId(&other.document(), b1).isValid());
     const GUIDvalue body = SteelElementCell::getExternalId(&other.document(), clip);
-    ASSERT_NE(model.findObject(other.document(), body), nullptr);
-    Set<GUIDvalue> parts;
-    for (const auto& [key, part] : model.findObject(other.document(), body)->m_parts) {
-        parts.insert(part);
-    }
+    const Set<GUIDvalue> parts = partsOf(model, other.document(), body);
     ASSERT_EQ(parts.size(), 3U);
 
     checkOut(project, {clip});
@@ -921,15 +927,7 @@ TEST_F(SteelModelLink, ALoosePartOfACopyThatTookInTheWholeRecordMovesOffTheGuidO
     Project opened = app.open(central.path());
     for (Project* version : {&project, &other, &opened}) {
         ADocument& document = version->document();
-        ASSERT_TRUE(version->contains(clip));
-        EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
-        const steel_model::SteelObject* connection = model.findObject(document, body);
-        ASSERT_NE(connection, nullptr);
-        Set<GUIDvalue> held;
-        for (const auto& [key, part] : connection->m_parts) {
-            held.insert(part);
-        }
-        EXPECT_EQ(held, parts);
+        expectChangedClip(*version, model, clip, body, parts);
         const auto proxies = document.getAll<SteelProxyElement>();
         EXPECT_EQ(proxies.size(), 3U);
         for (const SteelProxyElement* proxy : proxies) {
