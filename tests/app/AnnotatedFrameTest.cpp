@@ -75,5 +75,35 @@ TEST_F(AnnotatedFrame, AnnotationsFollowTheMembers) {
     EXPECT_TRUE(removed.contains(tag) && removed.contains(spot) && !removed.contains(dimension));
 }
 
+// A tag beside a beam mirrored with it, or the beam alone, stands where the mirror puts it: on the same side of the
+// beam as seen in the mirror. Mirrored twice, it is back beside the beam as placed.
+TEST_F(AnnotatedFrame, ATagMirroredWithItsBeamStaysOnItsSide) {
+    addTagType(project, CategoryId::structuralFraming, "Beam tag");
+    const ElementId tag = addTag(project, plan, beam, XYZ{15, 2, 12});
+    const auto head = [&] { return project.get<IndependentTag>(tag).getHeadPos(); };
+    // In x = 40 the head goes from (15, 2) to (65, 2); in y = 5, to (15, 8).
+    const struct {
+        IdSet ids;
+        XYZ point;
+        XYZ normal;
+        XYZ head;
+    } cases[] = {
+        {{beam, tag}, {40, 0, 0}, kXAxis, {65, 2, 12}},
+        {{beam}, {40, 0, 0}, kXAxis, {65, 2, 12}},
+        {{beam, tag}, {0, 5, 0}, kYAxis, {15, 8, 12}},
+        {{beam}, {0, 5, 0}, kYAxis, {15, 8, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.head));
+        project.mirror(c.ids, c.point, c.normal);
+        EXPECT_TRUE(isNear(head(), c.head)) << head();
+        project.mirror(c.ids, c.point, c.normal);
+        EXPECT_TRUE(isNear(head(), {15, 2, 12})) << head();
+    }
+    project.mirror({beam}, {40, 0, 0}, kXAxis);
+    project.move(beam, {0, 3, 0});
+    EXPECT_TRUE(isNear(head(), {65, 5, 12})) << head();
+}
+
 }  // namespace
 }  // namespace trabeon

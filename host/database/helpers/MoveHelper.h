@@ -57,6 +57,8 @@ public:
     virtual std::optional<XYZ> getSpecialAllowedPlaneNormal(const DBView&) const { return std::nullopt; }
     /// The frame that follows the element's moves, in which annotations keep their place.
     virtual std::optional<Trf> getElementRefPointTrf() const { return std::nullopt; }
+    /// True while the element is the mirror image of itself as placed, after an odd number of mirrorings.
+    virtual bool isMirrored() const { return false; }
 
     virtual bool canBePositionallyLocked() const { return true; }
 

@@ -50,12 +50,14 @@ public:
 
 const HelperFactory<MoveHelper, IndependentTag, TagMoveHelper> kTagMoveHelper;
 
-/// The frame that moves and turns with an element, if it has one.
+/// The frame that moves, turns and mirrors with an element, if it has one. Along a curve the frame is built afresh, so
+/// the side across it is taken from whether the element is mirrored.
 std::optional<Trf> findTagHostFrame(const Element& host) {
     if (const GCurve* curve = getLocationCurve(host)) {
         const XYZ along = curve->getTangent(curve->getEndParams().middle());
-        const XYZ across = vecPerpendicular(along);
-        return Trf::frame(curve->getMidpoint(), along, across, along.cross(across));
+        const XYZ left = vecPerpendicular(along);
+        const XYZ across = host.getMoveHelper()->isMirrored() ? -left : left;
+        return Trf::frame(curve->getMidpoint(), along, across, along.cross(left));
     }
     return host.getMoveHelper()->getElementRefPointTrf();
 }

@@ -46,6 +46,8 @@ public:
         return followsFace || instance.getSuperComponentId().isValid();
     }
 
+    bool isMirrored() const override { return getElement<FamilyInstance>().isMirrored(); }
+
     bool allowMirrorOrRotateZ() const override {
         const auto& instance = getElement<FamilyInstance>();
         const StructType type = instance.getStructType();
