@@ -55,6 +55,19 @@ protected:
         setTrussProfile(project, truss, pointers(topLines), pointers(bottomLines));
     }
 
+    /// The profile and its sketch are gone, and the truss has the members that its family lays out: the chords, the
+    /// post and the two diagonals.
+    void expectTheFamilysLayout(ElementId sketch) const {
+        EXPECT_FALSE(project.contains(sketch));
+        EXPECT_FALSE(theTruss().hasProfileSketch());
+        EXPECT_EQ(members().size(), 5);
+        EXPECT_TRUE(hasMember({0, 0, 0}, {20, 0, 0}));
+        EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
+        EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 6}));
+        EXPECT_TRUE(hasMember({0, 0, 0}, {10, 0, 6}));
+        EXPECT_TRUE(hasMember({10, 0, 6}, {20, 0, 0}));
+    }
+
     /// The lines of the profile sketch of the chord.
     Arr<ElementId> chordLines(ElementId category) const {
         Arr<ElementId> found;
@@ -196,12 +209,7 @@ TEST_F(TrussProfile, AProfileLineMovedSoThatTheChordsMakeNoTrussOffersToRemoveTh
     // As when the profile is removed: a chord's end is judged in the same pass that deletes it.
     allowDebugWarning("invalid family instance");
     project.editResolving("Move", [&] { moveElements(doc(), {line}, {0, 0, -10}); });
-    EXPECT_FALSE(project.contains(sketch));
-    EXPECT_FALSE(theTruss().hasProfileSketch());
-    EXPECT_EQ(members().size(), 5);
-    EXPECT_TRUE(hasMember({0, 0, 0}, {20, 0, 0}));
-    EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
-    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 6}));
+    expectTheFamilysLayout(sketch);
 }
 
 TEST_F(TrussProfile, ALineDrawnIntoTheProfileIsATopChordLine) {
@@ -259,14 +267,7 @@ TEST_F(TrussProfile, RemovingTheProfileLaysTheFamilyOutAgain) {
     // The end of the second top chord was judged in the same pass that deletes it.
     allowDebugWarning("invalid family instance");
     removeTrussProfile(project, truss);
-    EXPECT_FALSE(project.contains(sketch));
-    EXPECT_FALSE(theTruss().hasProfileSketch());
-    EXPECT_EQ(members().size(), 5);
-    EXPECT_TRUE(hasMember({0, 0, 0}, {20, 0, 0}));
-    EXPECT_TRUE(hasMember({0, 0, 6}, {20, 0, 6}));
-    EXPECT_TRUE(hasMember({10, 0, 0}, {10, 0, 6}));
-    EXPECT_TRUE(hasMember({0, 0, 0}, {10, 0, 6}));
-    EXPECT_TRUE(hasMember({10, 0, 6}, {20, 0, 0}));
+    expectTheFamilysLayout(sketch);
     EXPECT_DOUBLE_EQ(hiddenLength(), 20);
     EXPECT_TRUE(project.contains(hidden));
     EXPECT_TRUE(project.get<Element>(truss).isParameterModifiable(ParamId::trussHeight));
