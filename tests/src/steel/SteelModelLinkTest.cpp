@@ -77,6 +77,17 @@ protected:
         ISteelElement* object = model.getObject(doc(), guid);
         return object ? object->getParameterValue(paramId).value_or(Err::NotFound) : Err::NotFound;
     }
+    /// The other user, in a copy made before this one's last synchronisation, holds b1 checked out, as an earlier
+    /// version of the program let him, moves its end and synchronises: his version of b1, with no object, stays.
+    Project changeB1InAnOldCopy(const Project& unsynchronised) {
+        StoredDocument stored(unsynchronised.document());
+        stored.record<Worksharing>().set(
+            "m_statuses", brelm::StoredValue(Map<ElementId, CheckoutStatus>{{b1, CheckoutStatus::ownedByCurrentUser}}));
+        Project other(stored.open());
+        moveEnd(other, b1, 1, {25, 0, 10});
+        synchronise(other);
+        return other;
+    }
 
     /// A clip on the members, which the model builds in the regeneration that follows.
     ElementId connect(const Arr<ElementId>& members) {
@@ -216,12 +227,7 @@ TEST_F(SteelModelLink, ACopyWithNoFabricationTakesInTheObjectsOfWhatComesOverOnl
     // The other user, who has seen neither, changes b1, which he holds checked out: that version stays, unfabricated.
     // A copy checks out only what it holds as the central has it, but one that an earlier version of the program saved
     // may hold what the central changed since.
-    StoredDocument stored(unsynchronised.document());
-    stored.record<Worksharing>().set(
-        "m_statuses", brelm::StoredValue(Map<ElementId, CheckoutStatus>{{b1, CheckoutStatus::ownedByCurrentUser}}));
-    Project other(stored.open());
-    moveEnd(other, b1, 1, {25, 0, 10});
-    synchronise(other);
+    Project other = changeB1InAnOldCopy(unsynchronised);
     const auto expectLinkedBothWays = [&](Project& copy) {
         EXPECT_FALSE(SteelElementCell::getExternalId(&copy.document(), b1).isValid());
         EXPECT_FALSE(model.getObjectIdOfElement(copy.document(), b1).isValid());
@@ -906,12 +912,7 @@ TEST_F(SteelModelLink, ALoosePartOfACopyThatTookInTheWholeRecordMovesOffTheGuidO
     synchronise(project);
     // The other user, who has seen none of it, changes b1, which he holds checked out as an earlier version of the
     // program let him, so that it stays unfabricated; he takes in the whole record, and lets go of the object of b1.
-    StoredDocument stored(unsynchronised.document());
-    stored.record<Worksharing>().set(
-        "m_statuses", brelm::StoredValue(Map<ElementId, CheckoutStatus>{{b1, CheckoutStatus::ownedByCurrentUser}}));
-    Project other(stored.open());
-    moveEnd(other, b1, 1, {25, 0, 10});
-    synchronise(other);
+    Project other = changeB1InAnOldCopy(unsynchronised);
     ASSERT_FALSE(SteelElementCell::getExternalId(&other.document(), b1).isValid());
     const GUIDvalue body = SteelElementCell::getExternalId(&other.document(), clip);
     const Set<GUIDvalue> parts = partsOf(model, other.document(), body);
