@@ -534,6 +534,24 @@ protected:
         expectAllLinkedAlike();
     }
 
+    /// The clip's object and its parts, as this copy had them before it broke the clip.
+    struct Broken {
+        GUIDvalue body;
+        Set<GUIDvalue> parts;
+    };
+    /// The other user changes the clip, which he holds checked out, and synchronises; then this copy, which has taken
+    /// nothing in since, breaks the clip into its three parts.
+    Broken breakWhatTheOtherChanged() {
+        checkOut(other, {clip});
+        other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
+        synchronise(other);
+        Broken broken{SteelElementCell::getExternalId(&doc(), clip), {}};
+        broken.parts = partsOf(model, doc(), broken.body);
+        EXPECT_EQ(broken.parts.size(), 3U);
+        EXPECT_TRUE(breakConnections(project, {clip}));
+        return broken;
+    }
+
     const ElementId clip = connect({c, b1});
     const TestCentral central{project, "SharedClip"};
     Project other = createLocalCopy(central);
@@ -543,17 +561,7 @@ protected:
 /// and the loose parts that the break made stay beside it, under GUIDs of their own, in the copy and in the central.
 /// A synchronisation that fails gives the loose parts their GUIDs back.
 TEST_F(SharedClip, ALooseObjectKeepsItsElementWhenTheConnectionThatItCameFromComesBack) {
-    checkOut(other, {clip});
-    other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
-    synchronise(other);
-
-    const GUIDvalue body = SteelElementCell::getExternalId(&doc(), clip);
-    Set<GUIDvalue> parts;
-    for (const auto& [key, part] : model.findObject(doc(), body)->m_parts) {
-        parts.insert(part);
-    }
-    ASSERT_EQ(parts.size(), 3U);
-    ASSERT_TRUE(breakConnections(project, {clip}));
+    const auto [body, parts] = breakWhatTheOtherChanged();
     Map<ElementId, GUIDvalue> loose;
     for (const SteelProxyElement* proxy : doc().getAll<SteelProxyElement>()) {
         loose.emplace(proxy->getId(), SteelElementCell::getExternalId(&doc(), proxy->getId()));
@@ -563,21 +571,16 @@ TEST_F(SharedClip, ALooseObjectKeepsItsElementWhenTheConnectionThatItCameFromCom
     // Each proxy and its object name each other in the model and in the host, and the clip holds its parts.
     const auto expectSound = [&](Project& version) {
         ADocument& document = version.document();
-        ASSERT_TRUE(version.contains(clip));
-        EXPECT_EQ(version.parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
-        EXPECT_EQ(SteelElementCell::getExternalId(&document, clip), body);
+        expectChangedClip(version, model, clip, body, parts);
         const steel_model::SteelObject* connection = model.findObject(document, body);
         ASSERT_NE(connection, nullptr);
         EXPECT_EQ(connection->m_elementId, clip);
-        Set<GUIDvalue> held;
-        for (const auto& [key, part] : connection->m_parts) {
+        for (const GUIDvalue& part : parts) {
             const steel_model::SteelObject* object = model.findObject(document, part);
             ASSERT_NE(object, nullptr);
             EXPECT_FALSE(object->standsAlone());
             EXPECT_FALSE(object->m_elementId.isValid());
-            held.insert(part);
         }
-        EXPECT_EQ(held, parts);
         const auto proxies = document.getAll<SteelProxyElement>();
         EXPECT_EQ(proxies.size(), loose.size());
         for (const SteelProxyElement* proxy : proxies) {
@@ -947,10 +950,7 @@ TEST_F(SteelModelLink, ALoosePartOfACopyThatTookInTheWholeRecordMovesOffTheGuidO
 /// synchronisation that follows begins with the model in line: the clip comes back with its three parts, the three
 /// loose parts stay beside it, each with an object of its own, and nothing of the failed command reaches the central.
 TEST_F(SharedClip, AModelThatMissedARollbackIsInLineBeforeASynchronisationMerges) {
-    checkOut(other, {clip});
-    other.set(clip, ParamId::connectionCodeCheckingStatus, 1);
-    synchronise(other);
-    ASSERT_TRUE(breakConnections(project, {clip}));
+    const auto [body, parts] = breakWhatTheOtherChanged();
     const Map<ElementId, GUIDvalue> broken = linksOf(project);
     ASSERT_EQ(doc().getAll<SteelProxyElement>().size(), 3U);
     const ElementId taken = doc().getAll<SteelProxyElement>().front()->getId();
@@ -976,12 +976,7 @@ TEST_F(SharedClip, AModelThatMissedARollbackIsInLineBeforeASynchronisationMerges
     Project opened = app.open(central.path());
     for (Project* version : {&project, &other, &opened}) {
         ADocument& document = version->document();
-        ASSERT_TRUE(version->contains(clip));
-        EXPECT_EQ(version->parameter(clip, ParamId::connectionCodeCheckingStatus), ParameterValue(1));
-        const steel_model::SteelObject* connection =
-            model.findObject(document, SteelElementCell::getExternalId(&document, clip));
-        ASSERT_NE(connection, nullptr);
-        EXPECT_EQ(connection->m_parts.size(), 3U);
+        expectChangedClip(*version, model, clip, body, parts);
         // The GUID of the part that the failed command made is free again, and may have been given to another.
         EXPECT_FALSE(model.getObjectIdOfElement(document, b2).isValid());
         EXPECT_FALSE(SteelElementCell::getExternalId(&document, b2).isValid());
