@@ -7,9 +7,12 @@
 #include "database/Setter.h"
 #include "database/ids/CategoryId.h"
 #include "database/moving/Moving.h"
+#include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
 #include "geometry/curves/GLine.h"
+#include "graphics/GRep.h"
+#include "graphics/GVisitor.h"
 #include "host/building/BuildingTest.h"
 #include "shared/DrivenInstance.h"
 #include "span_symbols/SpanSymbolBase.h"
@@ -210,6 +213,32 @@ TEST_F(ExportedBases, ASpanSymbolGoesWithItsFloor) {
     const IdSet gone = project.remove(floor);
     EXPECT_TRUE(gone.contains(mark));
     EXPECT_TRUE(gone.contains(hidden));
+}
+
+// At 1/100, the symbol's stroke of Depth / 100 on paper is as long as the floor is deep, drawn up from the head; the
+// reference line of the derived class runs from the head a foot along X.
+TEST_F(ExportedBases, ASpanSymbolIsDrawnFromTheSymbolOfItsHiddenInstanceWithItsReferenceLine) {
+    setViewScale(project, plan, 0.01);
+    const ElementId mark = placeMark();
+    const auto drawn = [&] {
+        Arr<std::array<XYZ, 2>> lines;
+        const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(mark);
+        for (const PlacedNode<GLine>& placed : parseForGNodes<GLine>(*graphics)) {
+            lines.push_back(placed.copyInPlace()->getEnds());
+        }
+        return lines;
+    };
+    const auto draws = [&](const std::array<XYZ, 2>& expected) {
+        return std::ranges::any_of(drawn(), [&](const std::array<XYZ, 2>& line) {
+            return vecAlmostEqual(line[0], expected[0]) && vecAlmostEqual(line[1], expected[1]);
+        });
+    };
+    EXPECT_TRUE(draws({XYZ{5, 4, 0}, XYZ{5, 14, 0}}));
+    EXPECT_TRUE(draws({XYZ{5, 4, 0}, XYZ{6, 4, 0}}));
+
+    reshapeFloor(project, floor, {CurveLoop::polygon({{0, 0, 0}, {20, 0, 0}, {0, 15, 0}})});
+    EXPECT_TRUE(draws({XYZ{5, 4, 0}, XYZ{5, 19, 0}}));
+    EXPECT_FALSE(draws({XYZ{5, 4, 0}, XYZ{5, 14, 0}}));
 }
 
 TEST_F(ExportedBases, ASpanSymbolDraggedByEitherReferenceLineMovesWhole) {
