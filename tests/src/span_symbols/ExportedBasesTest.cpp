@@ -6,6 +6,7 @@
 #include "building/floors/Floor.h"
 #include "database/Setter.h"
 #include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
 #include "database/moving/Moving.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
@@ -239,6 +240,18 @@ TEST_F(ExportedBases, ASpanSymbolIsDrawnFromTheSymbolOfItsHiddenInstanceWithItsR
     reshapeFloor(project, floor, {CurveLoop::polygon({{0, 0, 0}, {20, 0, 0}, {0, 15, 0}})});
     EXPECT_TRUE(draws({XYZ{5, 4, 0}, XYZ{5, 19, 0}}));
     EXPECT_FALSE(draws({XYZ{5, 4, 0}, XYZ{5, 14, 0}}));
+}
+
+// It shows no leader or orientation of a tag, and the parameters that it hands to its hidden instance are not its own
+// to show, though it holds them.
+TEST_F(ExportedBases, ASpanSymbolListsNeitherTheTagsLeaderNorItsOwnInstanceParameters) {
+    const ElementId mark = placeMark();
+    const Arr<ElementId> listed = project.get(mark).getParameterIds();
+    for (const ElementId id :
+         {ParamId::tagHasLeader, ParamId::tagOrientation, ParamId::tagLeaderType, depthParam(), edgesParam()}) {
+        EXPECT_EQ(std::ranges::count(listed, id), 0) << id;
+    }
+    EXPECT_EQ(project.parameter(mark, depthParam()), ParameterValue(10.0));
 }
 
 TEST_F(ExportedBases, ASpanSymbolDraggedByEitherReferenceLineMovesWhole) {
