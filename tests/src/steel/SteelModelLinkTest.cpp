@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "addins/steel_model/SteelModel.h"
 #include "app/CommandFailed.h"
@@ -14,6 +16,7 @@
 #include "connections/StructuralConnectionHandlerType.h"
 #include "database/categories/MaterialElem.h"
 #include "database/events/DocumentEvents.h"
+#include "database/files/DocumentFile.h"
 #include "database/files/StoredDocument.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
@@ -991,6 +994,143 @@ TEST_F(SharedClip, AModelThatMissedARollbackIsInLineBeforeASynchronisationMerges
         }
     }
     expectAllLinkedAlike();
+}
+
+/// The GUIDs of the objects that the version keeps.
+Set<GUIDvalue> objectGuidsOf(const Project& version) {
+    const SteelModelInfo* record = version.document().getSteelModelInfo();
+    Set<GUIDvalue> guids;
+    for (const GUIDvalue& guid : record ? record->getObjectIds() : Arr<GUIDvalue>{}) {
+        guids.insert(guid);
+    }
+    return guids;
+}
+
+/// A clip on the members, made in the version.
+ElementId connectIn(Project& version, const Arr<ElementId>& members) {
+    return version.edit("Connect", [&] {
+        return createDetailedConnection(version.document(), members, steel_model::ConnectionTypeIds::clip).getId();
+    });
+}
+
+/// A copy that has no fabrication takes in the central's record whole and counts on from nothing, but under GUIDs that
+/// are its own: every copy names its objects after itself, and so does the central. Two users fabricate, connect,
+/// break, delete and synchronise in turn; the central is opened and a new copy is made, and both copies are saved and
+/// opened again. What each of them then makes has GUIDs that no version ever had, also those of objects let go of.
+TEST_F(SteelModelLink, ObjectsMadeAfterACopyTookInTheWholeRecordHaveGuidsThatNoVersionHad) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+    const TestCentral central(project, "GuidsApart");
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    Set<GUIDvalue> given;
+    const auto takeIn = [&](Project& version) {
+        synchronise(version);
+        const Set<GUIDvalue> held = objectGuidsOf(version);
+        given.insert(held.begin(), held.end());
+    };
+    // What the command makes in the version has GUIDs that no version had.
+    const auto expectFresh = [&](Project& version, const std::string& what, const std::function<void()>& command) {
+        const Set<GUIDvalue> before = objectGuidsOf(version);
+        command();
+        std::size_t made = 0;
+        for (const GUIDvalue& guid : objectGuidsOf(version)) {
+            if (!before.contains(guid)) {
+                ++made;
+                EXPECT_TRUE(given.insert(guid).second) << what;
+            }
+        }
+        EXPECT_GT(made, 0U) << what;
+        expectLinkedOnce(version, model);
+    };
+
+    expectFresh(project, "first fabrication", [&] { fabricate(b1); });
+    ElementId clip;
+    expectFresh(project, "first clip", [&] { clip = connect({c, b2}); });
+    takeIn(project);
+    // The other user, who had no fabrication, takes in the central's record whole.
+    ASSERT_EQ(objectGuidsOf(other), Set<GUIDvalue>{});
+    takeIn(other);
+    EXPECT_EQ(objectGuidsOf(other), objectGuidsOf(project));
+
+    // This user breaks the clip and deletes b1, letting go of their objects.
+    ASSERT_TRUE(breakConnections(project, {clip}));
+    project.remove(b1);
+    takeIn(project);
+    // The other user takes that in, and connects and breaks a clip of his own.
+    takeIn(other);
+    ElementId otherClip;
+    expectFresh(other, "the other user's clip", [&] { otherClip = connectIn(other, {c, b2}); });
+    ASSERT_TRUE(breakConnections(other, {otherClip}));
+    takeIn(other);
+    takeIn(project);
+    expectFresh(project, "a clip after both synchronised", [&] { connectIn(project, {c, b2}); });
+    takeIn(project);
+    takeIn(other);
+
+    Project opened = app.open(central.path());
+    expectFresh(opened, "the central opened", [&] { connectIn(opened, {c, b2}); });
+    Project third = createLocalCopy(central);
+    expectFresh(third, "a new copy", [&] { connectIn(third, {c, b2}); });
+    Project otherReopened(openDocumentFromBytes(saveDocumentToBytes(other.document())));
+    ASSERT_EQ(otherReopened.document().getGuid(), other.document().getGuid());
+    expectFresh(otherReopened, "the other user's copy opened again", [&] { connectIn(otherReopened, {c, b2}); });
+    reopen();
+    expectFresh(project, "this copy opened again", [&] { connectIn(project, {c, b2}); });
+    // The copies that synchronise last hand what they made to the central, which takes each object in once.
+    takeIn(otherReopened);
+    takeIn(project);
+    takeIn(otherReopened);
+    for (Project* version : {&project, &otherReopened}) {
+        expectLinkedOnce(*version, model);
+        EXPECT_EQ(linksOf(*version), linksOf(project));
+    }
+}
+
+/// A copy saved before it fabricated, and opened again after it did, is the same copy as far as its GUIDs go, and
+/// counts on from where it was saved. What it then makes, before it synchronises, meets under one GUID the objects that
+/// the copy made meanwhile and handed to the central: the synchronisation moves the new ones off those GUIDs, and
+/// leaves each version with each element's object once, and the central's objects under their GUIDs.
+TEST_F(SteelModelLink, ACopyOpenedAgainFromBeforeItFabricatedMovesWhatItMakesOffTheGuidsThatItGaveMeanwhile) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+    const TestCentral central(project, "SavedEarlier");
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    const AString savedEarlier = saveDocumentToBytes(other.document());
+    const ElementId clip = connectIn(other, {c, b2});
+    const GUIDvalue body = SteelElementCell::getExternalId(&other.document(), clip);
+    const Set<GUIDvalue> parts = partsOf(model, other.document(), body);
+    const Set<GUIDvalue> handedOver = objectGuidsOf(other);
+    const Map<ElementId, GUIDvalue> linked = linksOf(other);
+    synchronise(other);
+    synchronise(project);
+
+    Project again(openDocumentFromBytes(savedEarlier));
+    connectIn(again, {c, b1});
+    ASSERT_EQ(objectGuidsOf(again), handedOver) << "counted on from where it was saved";
+    synchronise(again);
+    synchronise(other);
+    synchronise(project);
+    Project opened = app.open(central.path());
+    for (Project* version : {&project, &other, &again, &opened}) {
+        ADocument& document = version->document();
+        EXPECT_EQ(partsOf(model, document, body), parts);
+        // The clip and its members keep their objects; the new clip and b1 have objects under GUIDs of their own.
+        std::size_t others = 0;
+        for (const auto& [id, guid] : linksOf(*version)) {
+            if (const auto found = linked.find(id); found != linked.end()) {
+                EXPECT_EQ(guid, found->second) << id.value();
+            } else {
+                ++others;
+                EXPECT_FALSE(handedOver.contains(guid)) << id.value();
+                for (const GUIDvalue& part : partsOf(model, document, guid)) {
+                    EXPECT_FALSE(handedOver.contains(part)) << id.value();
+                }
+            }
+        }
+        EXPECT_EQ(others, 2U);
+        expectLinkedOnce(*version, model);
+        EXPECT_EQ(linksOf(*version), linksOf(project));
+    }
 }
 
 }  // namespace
