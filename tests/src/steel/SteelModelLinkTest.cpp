@@ -1133,5 +1133,48 @@ TEST_F(SteelModelLink, ACopyOpenedAgainFromBeforeItFabricatedMovesWhatItMakesOff
     }
 }
 
+/// A copy opened again from before it fabricated takes in the central's record whole, in which the objects of a clip
+/// that it made meanwhile and broke are gone, and may name a clip of its own after them again. Another user who still
+/// has the broken clip lets go of it and takes in the new one under that GUID: each version names each object once.
+TEST_F(SteelModelLink, AGuidThatACopyOpenedAgainNamesAgainReplacesTheObjectThatAnotherUserLetsGoOf) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+    const TestCentral central(project, "NamedAgain");
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    const AString savedEarlier = saveDocumentToBytes(other.document());
+    const ElementId clip = connectIn(other, {c, b2});
+    const GUIDvalue body = SteelElementCell::getExternalId(&other.document(), clip);
+    synchronise(other);
+    synchronise(project);
+    ASSERT_TRUE(breakConnections(other, {clip}));
+    synchronise(other);
+    const Map<ElementId, GUIDvalue> broken = linksOf(other);
+
+    Project again(openDocumentFromBytes(savedEarlier));
+    synchronise(again);
+    connectIn(again, {c, b1});
+    ASSERT_TRUE(objectGuidsOf(again).contains(body)) << "the copy counts on from where it was saved";
+    synchronise(again);
+    // This user, who has taken in neither the break nor the new clip, does now.
+    ASSERT_EQ(SteelElementCell::getExternalId(&doc(), clip), body);
+    synchronise(project);
+    synchronise(other);
+    Project opened = app.open(central.path());
+    for (Project* version : {&project, &other, &again, &opened}) {
+        ADocument& document = version->document();
+        EXPECT_EQ(document.getAll<SteelProxyElement>().size(), 3U);
+        std::size_t named = 0;
+        for (const auto& [id, guid] : linksOf(*version)) {
+            if (const auto found = broken.find(id); found != broken.end()) {
+                EXPECT_EQ(guid, found->second) << id.value();
+            }
+            named += guid == body ? 1 : 0;
+        }
+        EXPECT_EQ(named, 1U);
+        expectLinkedOnce(*version, model);
+        EXPECT_EQ(linksOf(*version), linksOf(again));
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
