@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/Project.h"
+#include "database/failures/FailureMessage.h"
 
 namespace trabeon {
 
