@@ -1,12 +1,15 @@
 // Views and annotations on real members: a beam between two columns on grids.
 #include "app/Annotations.h"
+#include "app/Building.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Sketching.h"
 #include "app/Views.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/datums/SketchPlane.h"
+#include "geometry/curves/GLine.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
@@ -103,6 +106,59 @@ TEST_F(AnnotatedFrame, ATagMirroredWithItsBeamStaysOnItsSide) {
     project.mirror({beam}, {40, 0, 0}, kXAxis);
     project.move(beam, {0, 3, 0});
     EXPECT_TRUE(isNear(head(), {65, 5, 12})) << head();
+}
+
+// A model line and a wall keep no mirrored state of their own, yet a tag beside either stands where the mirror puts
+// it, mirrored with it or not, and stays there when its host next changes. A wall flipped by hand keeps its tag where
+// it is.
+TEST_F(AnnotatedFrame, ATagMirroredWithALineOrAWallStaysOnItsSide) {
+    // Lines have no tags of their own; a line takes whichever tag type it is given.
+    const ElementId tagType = addTagType(project, CategoryId::walls, "Wall tag");
+    const ElementId line = addModelCurve(project, roof, GLine({0, 20, 12}, {20, 20, 12}));
+    const ElementId wall = placeWall(project, addWallType(project, "Wall", 1), {0, -20, 0}, {20, -20, 0}, 12);
+    const XYZ besideLine{5, 22, 12};
+    const XYZ besideWall{5, -18, 12};
+    const ElementId lineTag = addTag(project, plan, line, besideLine, tagType);
+    const ElementId wallTag = addTag(project, plan, wall, besideWall);
+    // In x = 40 a head at (5, y) goes to (75, y). In y = 25 the one beside the line goes from 22 to 28, and in
+    // y = -15 the one beside the wall from -18 to -12.
+    const struct {
+        ElementId host;
+        ElementId tag;
+        bool withTag;
+        XYZ point;
+        XYZ normal;
+        XYZ start;
+        XYZ mirrored;
+    } cases[] = {
+        {line, lineTag, true, {40, 0, 0}, kXAxis, besideLine, {75, 22, 12}},
+        {line, lineTag, false, {40, 0, 0}, kXAxis, besideLine, {75, 22, 12}},
+        {line, lineTag, true, {0, 25, 0}, kYAxis, besideLine, {5, 28, 12}},
+        {line, lineTag, false, {0, 25, 0}, kYAxis, besideLine, {5, 28, 12}},
+        {wall, wallTag, true, {40, 0, 0}, kXAxis, besideWall, {75, -18, 12}},
+        {wall, wallTag, false, {40, 0, 0}, kXAxis, besideWall, {75, -18, 12}},
+        {wall, wallTag, true, {0, -15, 0}, kYAxis, besideWall, {5, -12, 12}},
+        {wall, wallTag, false, {0, -15, 0}, kYAxis, besideWall, {5, -12, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.mirrored) + (c.withTag ? " with its tag" : " alone"));
+        const auto head = [&] { return project.get<IndependentTag>(c.tag).getHeadPos(); };
+        const IdSet ids = c.withTag ? IdSet{c.host, c.tag} : IdSet{c.host};
+        project.mirror(ids, c.point, c.normal);
+        EXPECT_TRUE(isNear(head(), c.mirrored)) << head();
+        project.move(c.host, {0, 3, 0});
+        EXPECT_TRUE(isNear(head(), c.mirrored + XYZ{0, 3, 0})) << head();
+        project.move(c.host, {0, -3, 0});
+        project.mirror(ids, c.point, c.normal);
+        EXPECT_TRUE(isNear(head(), c.start)) << head();
+    }
+    flipWall(project, wall);
+    EXPECT_TRUE(isNear(project.get<IndependentTag>(wallTag).getHeadPos(), besideWall));
+    project.mirror({wall}, {40, 0, 0}, kXAxis);
+    EXPECT_TRUE(isNear(project.get<IndependentTag>(wallTag).getHeadPos(), {75, -18, 12}));
+    project.undo();
+    project.move(wall, {0, 3, 0});
+    EXPECT_TRUE(isNear(project.get<IndependentTag>(wallTag).getHeadPos(), besideWall + XYZ{0, 3, 0}));
 }
 
 }  // namespace

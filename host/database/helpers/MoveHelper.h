@@ -57,8 +57,12 @@ public:
     virtual std::optional<XYZ> getSpecialAllowedPlaneNormal(const DBView&) const { return std::nullopt; }
     /// The frame that follows the element's moves, in which annotations keep their place.
     virtual std::optional<Trf> getElementRefPointTrf() const { return std::nullopt; }
-    /// True while the element is the mirror image of itself as placed, after an odd number of mirrorings.
-    virtual bool isMirrored() const { return false; }
+    /// True while the element is the mirror image of itself as placed, after an odd number of mirrorings. Nothing for
+    /// an element that keeps no such state.
+    virtual std::optional<bool> isMirrored() const { return std::nullopt; }
+    /// Called on each element that depends on `parentId` once the user has mirrored that element, whether or not
+    /// this one is mirrored with it.
+    virtual void afterParentMirrored(ElementId /*parentId*/) {}
 
     virtual bool canBePositionallyLocked() const { return true; }
 

@@ -72,6 +72,11 @@ void transformElements(ADocument& doc, const IdSet& ids, const Trf& trf) {
         if (transformOne(element, std::move(info)) != Err::Ok) {
             refuseMotion(element, "cannot be moved in this way.");
         }
+        if (trf.hasReflection()) {
+            for (const ElementId childId : doc.getChildren(id)) {
+                doc.require(childId).getMoveHelper()->afterParentMirrored(id);
+            }
+        }
     }
     for (const ElementId id : ids) {
         if (Element& element = doc.require(id); element.getMoveHelper()->afterMoveUpdate() != Err::Ok) {

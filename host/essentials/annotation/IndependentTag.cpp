@@ -46,17 +46,30 @@ public:
         return (tag.getRelPosValid() || tag.shouldSuppressMoveRotateMirrorTransformWithHost()) &&
                info.movesToo(tag.getFirstTaggedElementId().getHostId());
     }
+
+    void afterParentMirrored(ElementId parentId) override {
+        IndependentTag& tag = getElement<IndependentTag>();
+        if (parentId == tag.getFirstTaggedLocalElementId()) {
+            tag.keepSideAcrossMirroredHost();
+        }
+    }
 };
 
 const HelperFactory<MoveHelper, IndependentTag, TagMoveHelper> kTagMoveHelper;
 
-/// The frame that moves, turns and mirrors with an element, if it has one. Along a curve the frame is built afresh, so
-/// the side across it is taken from whether the element is mirrored.
+/// Along a curve the frame is built afresh from the curve, and a mirror leaves it right-handed: only an element that
+/// keeps its mirrored state gives it the mirror's side.
+bool frameLosesMirror(const Element& host) {
+    return getLocationCurve(host) && !host.getMoveHelper()->isMirrored().has_value();
+}
+
+/// The frame that moves, turns and mirrors with an element, if it has one. Along the curve of an element that keeps no
+/// mirrored state, the tag keeps its side itself (`keepSideAcrossMirroredHost`).
 std::optional<Trf> findTagHostFrame(const Element& host) {
     if (const GCurve* curve = getLocationCurve(host)) {
         const XYZ along = curve->getTangent(curve->getEndParams().middle());
         const XYZ left = vecPerpendicular(along);
-        const XYZ across = host.getMoveHelper()->isMirrored() ? -left : left;
+        const XYZ across = host.getMoveHelper()->isMirrored().value_or(false) ? -left : left;
         return Trf::frame(curve->getMidpoint(), along, across, along.cross(left));
     }
     return host.getMoveHelper()->getElementRefPointTrf();
@@ -210,6 +223,13 @@ void IndependentTag::setRelPosValid(bool valid) {
 
 void IndependentTag::flipRelPosForMirror() {
     setField(*this, m_relPos, XYZ{m_relPos.x, -m_relPos.y, m_relPos.z}, AtomKind::tagPosition);
+}
+
+void IndependentTag::keepSideAcrossMirroredHost() {
+    const Element* host = getConstFirstTaggedElement();
+    if (m_relPosValid && host && frameLosesMirror(*host)) {
+        flipRelPosForMirror();
+    }
 }
 
 void IndependentTag::transformTag(const Trf& trf, bool withHost) {

@@ -46,7 +46,7 @@ public:
         return followsFace || instance.getSuperComponentId().isValid();
     }
 
-    bool isMirrored() const override { return getElement<FamilyInstance>().isMirrored(); }
+    std::optional<bool> isMirrored() const override { return getElement<FamilyInstance>().isMirrored(); }
 
     bool allowMirrorOrRotateZ() const override {
         const auto& instance = getElement<FamilyInstance>();
