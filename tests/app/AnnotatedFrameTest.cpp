@@ -5,10 +5,12 @@
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Sketching.h"
+#include "app/Trusses.h"
 #include "app/Views.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/datums/SketchPlane.h"
+#include "families/definition/StockFamilies.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
@@ -108,10 +110,10 @@ TEST_F(AnnotatedFrame, ATagMirroredWithItsBeamStaysOnItsSide) {
     EXPECT_TRUE(isNear(head(), {65, 5, 12})) << head();
 }
 
-// A model line and a wall keep no mirrored state of their own, yet a tag beside either stands where the mirror puts
-// it, mirrored with it or not, and stays there when its host next changes. A wall flipped by hand keeps its tag where
-// it is.
-TEST_F(AnnotatedFrame, ATagMirroredWithALineOrAWallStaysOnItsSide) {
+// A model line, a wall and a truss keep no mirrored state of their own, yet a tag beside any of them stands where the
+// mirror puts it, mirrored with it or not, and stays there when its host next changes. A wall flipped by hand keeps
+// its tag where it is.
+TEST_F(AnnotatedFrame, ATagMirroredWithALineAWallOrATrussStaysOnItsSide) {
     // Lines have no tags of their own; a line takes whichever tag type it is given.
     const ElementId tagType = addTagType(project, CategoryId::walls, "Wall tag");
     const ElementId line = addModelCurve(project, roof, GLine({0, 20, 12}, {20, 20, 12}));
@@ -120,8 +122,12 @@ TEST_F(AnnotatedFrame, ATagMirroredWithALineOrAWallStaysOnItsSide) {
     const XYZ besideWall{5, -18, 12};
     const ElementId lineTag = addTag(project, plan, line, besideLine, tagType);
     const ElementId wallTag = addTag(project, plan, wall, besideWall);
+    addTagType(project, CategoryId::trusses, "Truss tag");
+    const ElementId truss = placeTruss(project, addType(project, postTrussFamily()), roof, {0, 40, 12}, {20, 40, 12});
+    const XYZ besideTruss{5, 42, 12};
+    const ElementId trussTag = addTag(project, plan, truss, besideTruss);
     // In x = 40 a head at (5, y) goes to (75, y). In y = 25 the one beside the line goes from 22 to 28, and in
-    // y = -15 the one beside the wall from -18 to -12.
+    // y = -15 the one beside the wall from -18 to -12, in y = 45 the one beside the truss from 42 to 48.
     const struct {
         ElementId host;
         ElementId tag;
@@ -139,6 +145,10 @@ TEST_F(AnnotatedFrame, ATagMirroredWithALineOrAWallStaysOnItsSide) {
         {wall, wallTag, false, {40, 0, 0}, kXAxis, besideWall, {75, -18, 12}},
         {wall, wallTag, true, {0, -15, 0}, kYAxis, besideWall, {5, -12, 12}},
         {wall, wallTag, false, {0, -15, 0}, kYAxis, besideWall, {5, -12, 12}},
+        {truss, trussTag, true, {40, 0, 0}, kXAxis, besideTruss, {75, 42, 12}},
+        {truss, trussTag, false, {40, 0, 0}, kXAxis, besideTruss, {75, 42, 12}},
+        {truss, trussTag, true, {0, 45, 0}, kYAxis, besideTruss, {5, 48, 12}},
+        {truss, trussTag, false, {0, 45, 0}, kYAxis, besideTruss, {5, 48, 12}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.mirrored) + (c.withTag ? " with its tag" : " alone"));
