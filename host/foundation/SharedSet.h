@@ -12,6 +12,8 @@ namespace brelm {
 
 template <class Key, class Less = std::less<Key>>
 class SharedSet : public SharedOrdered<Key, Key, Less> {
+    using Base = SharedOrdered<Key, Key, Less>;
+
 public:
     SharedSet() = default;
     SharedSet(std::initializer_list<Key> keys) { insert(keys.begin(), keys.end()); }
@@ -26,7 +28,11 @@ public:
         if (this->holds(place, key)) {
             return false;
         }
-        this->insertAt(place, std::make_shared<Key>(std::move(key)));
+        if constexpr (Base::kKeysOnly) {
+            this->insertKeyAt(place, key);
+        } else {
+            this->insertAt(place, std::make_shared<Key>(std::move(key)));
+        }
         return true;
     }
 

@@ -19,7 +19,7 @@ namespace brelm {
 class SharedTree {
 public:
     struct Slot {
-        /// An entry in a leaf, and a node elsewhere.
+        /// An entry in a leaf, and a node elsewhere. A leaf of a set whose keys its slots keep holds no entries.
         std::shared_ptr<void> target;
         /// What orders the first entry at or below this slot, as the container chose: its key itself where the key
         /// fits in a word that compares as the key does, so that a search reads only the nodes, else its address.
@@ -38,6 +38,12 @@ public:
         int height = 0;
 
         bool isAtEnd() const { return height == 0 || indices[0] == nodes[0]->size(); }
+        /// Whether both are at the end of one tree, or at the same slot of it.
+        bool isSameAs(const Place& other) const {
+            const bool atEnd = isAtEnd();
+            return atEnd == other.isAtEnd() &&
+                   (atEnd || (nodes[0] == other.nodes[0] && indices[0] == other.indices[0]));
+        }
         const void* entry() const { return isAtEnd() ? nullptr : (*nodes[0])[indices[0]].target.get(); }
         /// The order of the entry; not at the end.
         std::uint64_t order() const { return (*nodes[0])[indices[0]].order; }
@@ -122,6 +128,8 @@ struct SlotOrder {
     static constexpr bool kInSlot = false;
 };
 
+// Each order that keeps a key in its slot gives the key back from the word with `keyOf`.
+
 template <class Key>
 concept WordSizedInteger =
     std::is_integral_v<Key> && !std::is_same_v<Key, bool> && sizeof(Key) <= sizeof(std::uint64_t);
@@ -137,6 +145,13 @@ struct SlotOrder<Key, std::less<Key>> {
             return key;
         }
     }
+    static constexpr Key keyOf(std::uint64_t order) {
+        if constexpr (std::is_signed_v<Key>) {
+            return static_cast<Key>(static_cast<std::int64_t>(order ^ (std::uint64_t{1} << 63)));
+        } else {
+            return static_cast<Key>(order);
+        }
+    }
 };
 
 template <>
@@ -145,11 +160,20 @@ struct SlotOrder<ElementId, std::less<ElementId>> {
     static constexpr std::uint64_t of(ElementId id) {
         return SlotOrder<std::int64_t, std::less<std::int64_t>>::of(id.value());
     }
+    static constexpr ElementId keyOf(std::uint64_t order) {
+        return ElementId(SlotOrder<std::int64_t, std::less<std::int64_t>>::keyOf(order));
+    }
 };
 
 /// What SharedMap and SharedSet have in common: the reading half of a standard ordered container, and erasing.
 template <class Key, class Entry, class Less>
 class SharedOrdered {
+protected:
+    using Order = SlotOrder<Key, Less>;
+    /// A set whose slots keep its keys has no entries: its leaves are all that it takes, and all that a copy of it
+    /// that goes lets go of. Its iterators hand out the keys by value.
+    static constexpr bool kKeysOnly = std::is_same_v<Key, Entry> && Order::kInSlot;
+
 public:
     using key_type = Key;
     using value_type = Entry;
@@ -160,19 +184,36 @@ public:
         using iterator_category = std::bidirectional_iterator_tag;
         using value_type = Entry;
         using difference_type = std::ptrdiff_t;
-        using pointer = const Entry*;
-        using reference = const Entry&;
+        using reference = std::conditional_t<kKeysOnly, Entry, const Entry&>;
+        /// What `->` gives for a key handed out by value.
+        struct KeyHolder {
+            Entry key;
+            const Entry* operator->() const { return &key; }
+        };
+        using pointer = std::conditional_t<kKeysOnly, KeyHolder, const Entry*>;
 
         const_iterator() = default;
         explicit const_iterator(const SharedTree::Place& place) : m_place(place) {}
 
-        const Entry& operator*() const { return *operator->(); }
-        const Entry* operator->() const { return static_cast<const Entry*>(m_place.entry()); }
+        reference operator*() const {
+            if constexpr (kKeysOnly) {
+                return Order::keyOf(m_place.order());
+            } else {
+                return *static_cast<const Entry*>(m_place.entry());
+            }
+        }
+        pointer operator->() const {
+            if constexpr (kKeysOnly) {
+                return {**this};
+            } else {
+                return static_cast<const Entry*>(m_place.entry());
+            }
+        }
         const_iterator& operator++() { return m_place.advance(), *this; }
         const_iterator& operator--() { return m_place.retreat(), *this; }
         const_iterator operator++(int) { return std::exchange(*this, std::next(*this)); }
         const_iterator operator--(int) { return std::exchange(*this, std::prev(*this)); }
-        bool operator==(const const_iterator& other) const { return m_place.entry() == other.m_place.entry(); }
+        bool operator==(const const_iterator& other) const { return m_place.isSameAs(other.m_place); }
 
     private:
         SharedTree::Place m_place{};
@@ -220,8 +261,6 @@ public:
     }
 
 protected:
-    using Order = SlotOrder<Key, Less>;
-
     static const Key& keyOf(const void* entry) {
         if constexpr (std::is_same_v<Key, Entry>) {
             return *static_cast<const Key*>(entry);
@@ -255,6 +294,10 @@ protected:
         }
     }
 
+    /// Where the set keeps its keys only in its slots.
+    void insertKeyAt(const SharedTree::Place& before, const Key& key) {
+        m_tree.insert(before, nullptr, Order::of(key));
+    }
     void insertAt(const SharedTree::Place& before, std::shared_ptr<void> entry) {
         const std::uint64_t order = orderOf(entry.get());
         m_tree.insert(before, std::move(entry), order);

@@ -149,6 +149,52 @@ TEST(SharedMap, WritingCopiesOneValueOnce) {
     EXPECT_EQ(map.getForWrite(1000), nullptr);
 }
 
+TEST(SharedSet, SetsOfIdsKeepTheirKeysInTheirSlotsAcrossCopiesEditedApart) {
+    // Ids below zero (the built-in ones and the invalid one) come first; walks cross the edges of the leaves.
+    std::mt19937 random(5);
+    Arr<std::pair<SharedIdSet, Set<ElementId>>> sets(1);
+    for (int step = 0; step < 60'000; ++step) {
+        auto& [set, expected] = sets[random() % sets.size()];
+        const ElementId id(static_cast<std::int64_t>(random() % 3000) - 20);
+        switch (random() % 6) {
+            case 0: ASSERT_EQ(set.erase(id), expected.erase(id) == 1); break;
+            case 1:
+            case 2: ASSERT_EQ(set.insert(id), expected.insert(id).second); break;
+            case 3: {
+                const auto found = set.find(id);
+                ASSERT_EQ(found == set.end(), !expected.contains(id));
+                ASSERT_TRUE(found == set.end() || found->value() == id.value());
+                break;
+            }
+            case 4: {
+                auto place = set.upper_bound(id);
+                auto next = expected.upper_bound(id);
+                int walked = 0;
+                for (; walked < 40 && next != expected.end(); ++walked, ++place, ++next) {
+                    ASSERT_EQ(*place, *next);
+                }
+                ASSERT_EQ(place == set.end(), next == expected.end());
+                for (; walked > 0; --walked) {
+                    ASSERT_EQ(*--place, *--next);
+                }
+                break;
+            }
+            default:
+                if (sets.size() < 4) {
+                    sets.emplace_back(set, expected);
+                } else {
+                    sets.erase(sets.begin() + static_cast<std::ptrdiff_t>(random() % sets.size()));
+                }
+        }
+    }
+    for (const auto& [set, expected] : sets) {
+        ASSERT_EQ(set.size(), expected.size());
+        ASSERT_TRUE(std::ranges::equal(set, expected));
+        ASSERT_TRUE(std::ranges::equal(set | std::views::reverse, expected | std::views::reverse));
+        ASSERT_EQ(set, SharedIdSet(expected.begin(), expected.end()));
+    }
+}
+
 TEST(SharedSet, KeepsEachKeyOnceInOrder) {
     SharedSet<int> set{3, 1, 2};
     const SharedSet<int> before = set;
