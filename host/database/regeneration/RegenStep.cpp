@@ -1,10 +1,119 @@
 #include "database/regeneration/RegenStep.h"
 
+#include <cstdint>
+#include <new>
+#include <utility>
+
 #include "database/ADocument.h"
 #include "database/regeneration/DoNothingStep.h"
 #include "database/regeneration/RegenStepRepository.h"
 
 namespace brelm {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Each step has a block of its own from the heap, so that the sanitizer checks every one that is freed.
+constexpr bool kStepsShareRoom = false;
+#else
+constexpr bool kStepsShareRoom = true;
+#endif
+
+constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+constexpr std::align_val_t kPieceAlignment{kPieceBytes};
+constexpr std::size_t kStepAlignment = alignof(std::max_align_t);
+/// A larger step has a block of its own.
+constexpr std::size_t kLargestSharingStep = 1024;
+/// Empty pieces kept for the next steps, beyond the one in use: 4 MB, which holds the steps of a large pass.
+constexpr std::size_t kKeptPieces = 64;
+
+/// The head of a piece, at its start: a step finds it by rounding its address down.
+struct Piece {
+    std::size_t steps;
+};
+constexpr std::size_t kFirstStepOffset = (sizeof(Piece) + kStepAlignment - 1) / kStepAlignment * kStepAlignment;
+
+/// Plain data, so that the thread's copy needs no construction and reaching it costs no call. What it keeps when the
+/// thread ends stays with the heap.
+struct StepRoom {
+    /// Where new steps go, from `used` on.
+    Piece* current;
+    std::size_t used;
+    Piece* kept[kKeptPieces];
+    std::size_t keptCount;
+};
+
+thread_local StepRoom t_room __attribute__((tls_model("initial-exec")));
+
+Piece* pieceOf(void* step) {
+    return reinterpret_cast<Piece*>(reinterpret_cast<std::uintptr_t>(step) & ~(kPieceBytes - 1));
+}
+
+std::size_t roundedUp(std::size_t size) {
+    return (size + kStepAlignment - 1) / kStepAlignment * kStepAlignment;
+}
+
+void freePiece(Piece* piece) {
+    ::operator delete(piece, kPieceBytes, kPieceAlignment);
+}
+
+}  // namespace
+
+void* RegenStep::operator new(std::size_t size) {
+    if (!kStepsShareRoom || size > kLargestSharingStep) {
+        return ::operator new(size);
+    }
+    size = roundedUp(size);
+    StepRoom& room = t_room;
+    if (!room.current || room.used + size > kPieceBytes) {
+        if (!room.current || room.current->steps != 0) {
+            // A full piece whose steps remain is kept by them, and comes back once the last of them goes.
+            Piece* piece = room.keptCount != 0 ? room.kept[--room.keptCount]
+                                               : static_cast<Piece*>(::operator new(kPieceBytes, kPieceAlignment));
+            piece->steps = 0;
+            room.current = piece;
+        }
+        room.used = kFirstStepOffset;
+    }
+    void* step = reinterpret_cast<char*>(room.current) + room.used;
+    room.used += size;
+    ++room.current->steps;
+    return step;
+}
+
+void RegenStep::operator delete(void* step, std::size_t size) noexcept {
+    if (!kStepsShareRoom || size > kLargestSharingStep) {
+        ::operator delete(step, size);
+        return;
+    }
+    Piece* piece = pieceOf(step);
+    StepRoom& room = t_room;
+    if (--piece->steps != 0) {
+        // Most steps that a pass is offered and does not take go before the next one comes: the next takes their
+        // room.
+        if (piece == room.current &&
+            static_cast<char*>(step) + roundedUp(size) == reinterpret_cast<char*>(piece) + room.used) {
+            room.used -= roundedUp(size);
+        }
+        return;
+    }
+    if (piece == room.current) {
+        room.used = kFirstStepOffset;
+    } else if (room.keptCount < kKeptPieces) {
+        room.kept[room.keptCount++] = piece;
+    } else {
+        freePiece(piece);
+    }
+}
+
+void RegenStep::releaseKeptRoom() {
+    StepRoom& room = t_room;
+    for (; room.keptCount > 0; --room.keptCount) {
+        freePiece(room.kept[room.keptCount - 1]);
+    }
+    if (room.current && room.current->steps == 0) {
+        freePiece(std::exchange(room.current, nullptr));
+    }
+}
 
 void RegenStep::listParents(const ADocument& doc, Arr<Atom>& parents) const {
     // Asked for its parents, a step changes neither itself nor the document.

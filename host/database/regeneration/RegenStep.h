@@ -5,6 +5,8 @@
 // the ones it named before. It then wakes its children, unless it did nothing.
 #pragma once
 
+#include <cstddef>
+
 #include "database/regeneration/Atom.h"
 #include "foundation/Err.h"
 
@@ -18,6 +20,15 @@ public:
     explicit RegenStep(const Atom& atom) : m_atom(atom) {}
     RegenStep(AtomKind kind, ElementId id, int index = Atom::kNoIndex) : m_atom(kind, id, index) {}
     virtual ~RegenStep() = default;
+
+    /// A pass makes its steps by the ten thousand and lets go of nearly all of them as it ends. They take their room
+    /// one after the other from pieces of 64 kB that the passes of a thread reuse, so that a pass's graph, emptied,
+    /// reads them in the order made, and a piece whose steps are all gone serves the next steps while the processor
+    /// still holds it. Steps are made and freed on the thread that regenerates.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* step, std::size_t size) noexcept;
+    /// Hands back the pieces that no step holds, as clearing the undo list does with the other blocks kept for reuse.
+    static void releaseKeptRoom();
 
     const Atom& getAtom() const { return m_atom; }
     ElementId getElementId() const { return m_atom.getElementId(); }

@@ -10,6 +10,7 @@
 #include "database/index/ElementIndex.h"
 #include "database/index/ElementTable.h"
 #include "database/records/UniqueElementsTracking.h"
+#include "database/regeneration/RegenStep.h"
 #include "database/transactions/UndoItem.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
@@ -118,6 +119,7 @@ void UndoMgr::clear() {
     m_redo.clear();
     // What the steps held is freed for good, so the blocks kept for reuse go back to the heap with it.
     releaseCachedBlocks();
+    RegenStep::releaseKeptRoom();
 }
 
 void UndoMgr::addUndoItem(Owner<UndoItem> item, Need need) {
