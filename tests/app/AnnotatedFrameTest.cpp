@@ -171,5 +171,34 @@ TEST_F(AnnotatedFrame, ATagMirroredWithALineAWallOrATrussStaysOnItsSide) {
     EXPECT_TRUE(isNear(project.get<IndependentTag>(wallTag).getHeadPos(), besideWall + XYZ{0, 3, 0}));
 }
 
+// A wall flipped by hand and then mirrored keeps its tag on its side as the mirror shows it through undo and redo,
+// and in the file saved and opened; mirrored again in another plane with its tag, the tag is where both mirrors put it.
+TEST_F(AnnotatedFrame, ATagBesideAMirroredWallKeepsItsSideThroughUndoRedoAndTheFile) {
+    addTagType(project, CategoryId::walls, "Wall tag");
+    const ElementId wall = placeWall(project, addWallType(project, "Wall", 1), {0, -20, 0}, {20, -20, 0}, 12);
+    const ElementId tag = addTag(project, plan, wall, XYZ{5, -18, 12});
+    const auto head = [&] { return project.get<IndependentTag>(tag).getHeadPos(); };
+    flipWall(project, wall);
+    // In x = 40 the head goes from (5, -18) to (75, -18).
+    project.mirror({wall}, {40, 0, 0}, kXAxis);
+    project.undo();
+    EXPECT_TRUE(isNear(head(), {5, -18, 12})) << head();
+    project.redo();
+    EXPECT_TRUE(isNear(head(), {75, -18, 12})) << head();
+    reopen();
+    project.move(wall, {0, 3, 0});
+    EXPECT_TRUE(isNear(head(), {75, -15, 12})) << head();
+    // The wall now runs along y = -17; in y = 0 it goes to y = 17, and the head from -15 to 15.
+    project.mirror({wall, tag}, {0, 0, 0}, kYAxis);
+    EXPECT_TRUE(isNear(head(), {75, 15, 12})) << head();
+    reopen();
+    project.move(wall, {0, -1, 0});
+    EXPECT_TRUE(isNear(head(), {75, 14, 12})) << head();
+    project.undo();
+    project.redo();
+    project.move(wall, {0, 1, 0});
+    EXPECT_TRUE(isNear(head(), {75, 15, 12})) << head();
+}
+
 }  // namespace
 }  // namespace trabeon
