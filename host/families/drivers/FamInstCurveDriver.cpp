@@ -12,6 +12,7 @@
 #include "families/drivers/JoinSetback.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPositioningCell.h"
+#include "families/types/ComputedSymbols.h"
 #include "families/types/FamilySymbol.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GPoint.h"
@@ -48,6 +49,51 @@ std::optional<Plane> findFacePlane(const GRep* graphics, int tag, const Trf& trf
         }
     }
     return std::nullopt;
+}
+
+/// A face of a family instance is picked through the type that draws it: the instance, then that type.
+const FamilyInstance* instancePickedThroughType(const ADocument& doc, const Pick& pick) {
+    if (pick.size() < 2 || pick.first().getKind() != PickKind::Instance) {
+        return nullptr;
+    }
+    return doc.get<FamilyInstance>(pick.getElementId());
+}
+
+/// The same pick, through another type.
+Pick throughType(const Pick& pick, ElementId typeId) {
+    Pick result;
+    for (int index = 0; index < pick.size(); ++index) {
+        const ElemPick& entry = pick[index];
+        result.pushElementId(index == 1 ? typeId : entry.getElementId());
+        for (const int tag : entry.getTags()) {
+            result.pushTag(tag);
+        }
+        if (entry.getKind() == PickKind::Linear) {
+            result.setLinear(entry.getEnd());
+        } else {
+            result.setKind(entry.getKind());
+        }
+    }
+    if (pick.isSubelement()) {
+        result.markSubelement();
+    }
+    return result;
+}
+
+/// Lets go of the computed types that the old path ran through and the new one does not; the last to name one
+/// deletes it.
+void releaseTypesLeft(const ADocument& doc, const std::optional<Pick>& old, const std::optional<Pick>& now) {
+    if (!old) {
+        return;
+    }
+    for (int index = 1; index < old->size(); ++index) {
+        const ElementId id = (*old)[index].getElementId();
+        const bool kept = now && std::ranges::any_of(now->getEntries(),
+                                                     [&](const ElemPick& entry) { return entry.getElementId() == id; });
+        if (!kept) {
+            ComputedSymbols::release(doc, id);
+        }
+    }
 }
 
 }  // namespace
@@ -151,8 +197,34 @@ bool FamInstCurveDriver::isPrimaryBeamInColumnJoin(int end) const {
 }
 
 void FamInstCurveDriver::setEndRef(int end, const Pick& pick) {
-    if (isEndIndex(end)) {
-        setField(*this, m_endRefs[end], pick.isEmpty() ? std::nullopt : std::optional(pick), AtomKind::computedSymbol);
+    if (!isEndIndex(end)) {
+        return;
+    }
+    std::optional<Pick> old = m_endRefs[end];
+    if (setField(*this, m_endRefs[end], pick.isEmpty() ? std::nullopt : std::optional(pick),
+                 AtomKind::computedSymbol)) {
+        releaseTypesLeft(getDocument(), old, m_endRefs[end]);
+    }
+}
+
+void FamInstCurveDriver::followReferencedTypes() {
+    for (std::optional<Pick>& reference : m_endRefs) {
+        const FamilyInstance* picked = reference ? instancePickedThroughType(getDocument(), *reference) : nullptr;
+        const ElementId typeId = picked ? picked->getComputedSymbol().getId() : kInvalidId;
+        if (picked && (*reference)[1].getElementId() != typeId) {
+            // Where the face lies is read from the instance as it is now: only the path changes.
+            std::optional<Pick> old = reference;
+            setField(*this, reference, std::optional(throughType(*reference, typeId)));
+            releaseTypesLeft(getDocument(), old, reference);
+        }
+    }
+}
+
+void FamInstCurveDriver::getReferencedTypeParents(Arr<Atom>& parents) const {
+    for (const std::optional<Pick>& reference : m_endRefs) {
+        if (reference && instancePickedThroughType(getDocument(), *reference)) {
+            parents.emplace_back(AtomKind::computedSymbol, reference->getElementId());
+        }
     }
 }
 
@@ -226,16 +298,33 @@ void FamInstCurveDriver::updateSupportsAtEnd(int end, const Arr<const Element*>&
 void FamInstCurveDriver::addDeletionParents(DeletionParents& parents) const {
     StructCurveDriverBase::addDeletionParents(parents);
     for (const std::optional<Pick>& pick : m_endRefs) {
-        parents.addWatched(pick ? pick->getElementId() : kInvalidId);
+        // The types on a path too, so that a face picked through one is told when it goes.
+        for (const ElemPick& entry : pick ? pick->getEntries() : Arr<ElemPick>()) {
+            parents.addWatched(entry.getElementId());
+        }
     }
 }
 
 void FamInstCurveDriver::updateForDeletion(UpdateForDeletionArgs& args) {
     StructCurveDriverBase::updateForDeletion(args);
     for (const int end : {0, 1}) {
-        if (m_endRefs[end] && args.isDeleted(m_endRefs[end]->getElementId())) {
-            removeEndRef(end);
+        const std::optional<Pick>& reference = m_endRefs[end];
+        if (!reference || std::ranges::none_of(reference->getEntries(), [&](const ElemPick& entry) {
+                return args.isDeleted(entry.getElementId());
+            })) {
+            continue;
         }
+        // A face of an instance stays where it is when the type that drew it goes: the path follows the instance
+        // onto the type that draws it now. Without the picked element, or without a type to follow, the end lets go.
+        const FamilyInstance* picked =
+            args.isDeleted(reference->getElementId()) ? nullptr : instancePickedThroughType(getDocument(), *reference);
+        const ElementId typeId = picked ? picked->getComputedSymbol().getId() : kInvalidId;
+        const ElementId primaryId = picked ? picked->getPrimaryFamilySymbol().getId() : kInvalidId;
+        const ElementId followed = !args.isDeleted(typeId) ? typeId : primaryId;
+        // What else the path ran through is released by the deletion itself.
+        const bool follows = picked && followed.isValid() && !args.isDeleted(followed);
+        setField(*this, m_endRefs[end], follows ? std::optional(throughType(*reference, followed)) : std::nullopt,
+                 AtomKind::computedSymbol);
     }
 }
 

@@ -51,6 +51,9 @@ public:
     const Pick* getEndRef(int end) const { return isEndIndex(end) && m_endRefs[end] ? &*m_endRefs[end] : nullptr; }
     void setEndRef(int end, const Pick& pick);
     void removeEndRef(int end);
+    /// Points each reference to a face of an instance through the type that draws the instance now.
+    void followReferencedTypes();
+    void getReferencedTypeParents(Arr<Atom>& parents) const;
     /// For a joined end of a member that is not of concrete.
     static bool canSetEndRef(const FamilyInstance& instance, int end);
     /// The pick must name a flat face of something that the end is joined to, and the member must run into its plane.

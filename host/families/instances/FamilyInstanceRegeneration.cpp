@@ -113,6 +113,7 @@ public:
             }
             if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
                 driver->getSetbackParents(*parents);
+                driver->getReferencedTypeParents(*parents);
             } else {
                 parents->emplace_back(AtomKind::orientation, getElementId());
             }
@@ -127,6 +128,7 @@ public:
         }
         if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
             // It pre-touches only if a setback changes; most that a neighbour wakes do not.
+            const_cast<FamInstCurveDriver*>(driver)->followReferencedTypes();
             const_cast<FamInstCurveDriver*>(driver)->updateSetbacks();
         }
         instance.updatePlacement();

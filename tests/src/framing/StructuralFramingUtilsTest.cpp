@@ -13,6 +13,17 @@ protected:
 
     ElementId girder = beam({10, -5, 0}, {10, 5, 0});
     ElementId joist = beam({0, 0, 0}, {10, 0, 0});
+
+    /// The joist's end 1 is cut back from the girder's far face, through what stands in the document now.
+    void expectReferenceToTheFarFace() {
+        const Owner<Pick> reference = Utils::getEndReference(member(joist), 1);
+        ASSERT_TRUE(reference);
+        for (const ElemPick& entry : reference->getEntries()) {
+            EXPECT_TRUE(project.contains(entry.getElementId())) << entry.getElementId();
+        }
+        EXPECT_EQ(*reference, pickFace(project, girder, kXAxis));
+        EXPECT_NEAR(volume(joist), 10.5, kExact);
+    }
 };
 
 TEST_F(FramingUtils, AnEndLeavesItsJoinAndComesBack) {
@@ -38,6 +49,26 @@ TEST_F(FramingUtils, AnEndIsCutBackFromItsReferenceAndARefusedPickLeavesThat) {
     EXPECT_EQ(*Utils::getEndReference(member(joist), 1), farFace);
     removeEndReference(project, joist, 1);
     EXPECT_NEAR(volume(joist), 9.5, kExact);
+}
+
+TEST_F(FramingUtils, AReferenceFollowsItsMemberOntoTheTypeThatItNowDraws) {
+    setEndReference(project, joist, 1, pickFace(project, girder, kXAxis));
+    const ElementId before = instance(girder).getComputedSymbol().getId();
+    // A longer girder is drawn by another type made for its length; the one it drew before goes.
+    moveEnd(project, girder, 1, {10, 9, 0});
+    const ElementId after = instance(girder).getComputedSymbol().getId();
+    ASSERT_NE(after, before);
+    EXPECT_FALSE(project.contains(before));
+
+    expectReferenceToTheFarFace();
+
+    // Once the reference is gone, nothing keeps a type that it named.
+    moveEnd(project, girder, 1, {10, 7, 0});
+    const ElementId last = instance(girder).getComputedSymbol().getId();
+    removeEndReference(project, joist, 1);
+    moveEnd(project, girder, 1, {10, 5, 0});
+    EXPECT_FALSE(project.contains(after));
+    EXPECT_FALSE(project.contains(last));
 }
 
 TEST_F(FramingUtils, BadArgumentsAreNamed) {
