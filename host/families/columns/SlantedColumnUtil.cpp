@@ -10,6 +10,35 @@
 
 namespace brelm {
 
+namespace {
+
+/// Where a beam's top and bottom lie: the direction from its bottom to its top, and how far along it from the
+/// insertion curve each one is.
+struct BeamDepth {
+    XYZ origin;
+    XYZ up;
+    Interval span;
+
+    XYZ at(double height) const { return origin + up * height; }
+};
+
+/// The top and bottom of a beam are the faces of its section that lie nearest to level. A beam turned on its side
+/// has them across its section, and the one above is its top; a column that stands on it is cut there, as it is
+/// under any other beam, rather than along the faces that now stand upright beside it.
+BeamDepth depthOf(const MemberSection& section) {
+    const XYZ& up = section.frame.basis[2];
+    const XYZ& across = section.frame.basis[1];
+    if (std::abs(across.z) <= std::abs(up.z)) {
+        return {section.frame.origin, up, section.up};
+    }
+    if (across.z > 0) {
+        return {section.frame.origin, across, section.across};
+    }
+    return {section.frame.origin, -across, {-section.across.high, -section.across.low}};
+}
+
+}  // namespace
+
 std::optional<Plane> SlantedColumnUtil::getOffsetEndCutPlane(const FamilyInstance& column, int end) {
     if (!isEndIndex(end) || !DLLAccess_Trabeon::isLoaded()) {
         return std::nullopt;
@@ -39,15 +68,15 @@ std::optional<Plane> SlantedColumnUtil::getTopOrBottomPntForAttachColumnToBeam(c
     if (!driver || !beamDriver || !isEndIndex(end)) {
         return std::nullopt;
     }
-    const MemberSection section = beamDriver->getSection(0);
+    const BeamDepth depth = depthOf(beamDriver->getSection(0));
     XYZ origin = beamDriver->getStart();
     switch (driver->columnAttachmentData().getEndGeometryAlignment(end)) {
-        case EndGeometryAlignment::TopOfBeam: origin = section.at(0, section.up.high); break;
-        case EndGeometryAlignment::CenterOfBeam: origin = section.at(0, section.up.middle()); break;
-        case EndGeometryAlignment::BottomOfBeam: origin = section.at(0, section.up.low); break;
+        case EndGeometryAlignment::TopOfBeam: origin = depth.at(depth.span.high); break;
+        case EndGeometryAlignment::CenterOfBeam: origin = depth.at(depth.span.middle()); break;
+        case EndGeometryAlignment::BottomOfBeam: origin = depth.at(depth.span.low); break;
         case EndGeometryAlignment::LocationLine: break;
     }
-    const XYZ& up = section.frame.basis[2];
+    const XYZ& up = depth.up;
     const SurfaceCurveIntersection hits =
         intersectSurfWithCurve(Plane(up, origin), *driver->getDriveCurve(), Extent::Unbounded);
     if (!hits.crosses()) {

@@ -27,10 +27,11 @@ protected:
     static constexpr XYZ kAxis{0.6, 0, 0.8};
 
     /// Of the faces that look this way and whose plane holds the point.
-    double areaOfFace(const XYZ& normal, const XYZ& point) const {
+    double areaOfFace(const XYZ& normal, const XYZ& point) const { return areaOfFace(normal, point, id); }
+    double areaOfFace(const XYZ& normal, const XYZ& point, ElementId column) const {
         double area = 0;
         for (const auto& placed :
-             parseForGeometry(*instance(id).getGRep(), GFilterTestData::model(DetailLevel::Fine))) {
+             parseForGeometry(*instance(column).getGRep(), GFilterTestData::model(DetailLevel::Fine))) {
             const Owner<Geometry> solid = placed.copyInPlace();
             for (const Face* face : solid->getFaces()) {
                 if (isNear(face->evaluateNormal(), normal) && distPointToPlane(point, *face->getPlane()) < 1e-6) {
@@ -163,6 +164,21 @@ TEST_F(SlantedColumn, TheCutsComeAndGoWithTheColumnType) {
     project.set(id, ParamId::columnStyle, SlantedOrVericalColumnType::SlantedByEnds);
     EXPECT_TRUE(lists(id, ParamId::topCutStyle));
     EXPECT_EQ(project.parameter(id, ParamId::topCutStyle), ParameterValue(SlantedColumnCutStyle::Perpendicular));
+}
+
+TEST_F(SlantedColumn, ABeamTurnedOnItsSideStillCutsTheEndThatItDrives) {
+    // An upright column that stands on a beam runs along the faces that stand beside it once the beam is turned
+    // over: it is cut at whichever face is then the beam's underside.
+    const ElementId upright = placeSlantedColumn(project, columnType, {10, 0, 0}, {10, 0, 4});
+    const ElementId girder = beam({10, -5, 4}, {10, 5, 4});
+    const auto underside = [&] { return instance(girder).getBoundingBox().min.z; };
+    const double onEdge = underside();
+    EXPECT_NEAR(areaOfFace(kZAxis, {10, 0, onEdge}, upright), kSectionArea, 1e-9);
+
+    project.set(girder, ParamId::crossSectionRotation, kPi / 2);
+    EXPECT_GT(underside(), onEdge + 0.1);
+    EXPECT_NEAR(areaOfFace(kZAxis, {10, 0, underside()}, upright), kSectionArea, 1e-9);
+    EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
 }
 
 }  // namespace
