@@ -62,6 +62,7 @@ enum class AtomKind {
     placement = 746,             ///< The transform and extent of an instance.
     pointHost = 774,             ///< What a reference point is hosted on.
     computedSymbol = 962,        ///< The type as evaluated with an instance's own parameters.
+    referencedTypes = 963,       ///< The types that draw the faces to which a member's end references run.
     sectionAnalysis = 1343,      ///< The step that recognises a type's cross-section.
 
     // Structural settings

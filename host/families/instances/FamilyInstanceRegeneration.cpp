@@ -113,7 +113,6 @@ public:
             }
             if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
                 driver->getSetbackParents(*parents);
-                driver->getReferencedTypeParents(*parents);
             } else {
                 parents->emplace_back(AtomKind::orientation, getElementId());
             }
@@ -128,7 +127,6 @@ public:
         }
         if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
             // It pre-touches only if a setback changes; most that a neighbour wakes do not.
-            const_cast<FamInstCurveDriver*>(driver)->followReferencedTypes();
             const_cast<FamInstCurveDriver*>(driver)->updateSetbacks();
         }
         instance.updatePlacement();
@@ -161,6 +159,26 @@ private:
         ElementId m_id;
         double m_length;
     };
+};
+
+/// Points a member's end references to faces of other instances through the types that draw them now. Where such a
+/// face lies is read from the instance itself, so the member's shape does not wait for this; two members at a corner
+/// may each be cut back from the other.
+class FollowReferencedTypesStep : public InstanceStep {
+public:
+    explicit FollowReferencedTypesStep(const FamilyInstance& instance)
+        : InstanceStep(AtomKind::referencedTypes, instance) {}
+
+    Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
+        const FamInstCurveDriver* driver = instanceIn(doc).getFamInstCurveDriver();
+        if (parents && driver) {
+            driver->getReferencedTypeParents(*parents);
+        } else if (driver) {
+            // It pre-touches only if a path changes.
+            const_cast<FamInstCurveDriver*>(driver)->followReferencedTypes();
+        }
+        return Err::Ok;
+    }
 };
 
 /// A new or moved member, and a column that changes its size, may meet others.
@@ -206,6 +224,9 @@ void FamilyInstance::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
         steps.push_back(std::make_unique<DoNothingStep>(Atom{AtomKind::definition, getId()}, parents));
     }
     steps.push_back(std::make_unique<TakeShapeStep>(*this));
+    if (getFamInstCurveDriver()) {
+        steps.push_back(std::make_unique<FollowReferencedTypesStep>(*this));
+    }
     if (m_userData) {
         m_userData->getDetermRegenSteps(steps);
     }
@@ -222,6 +243,9 @@ void FamilyInstance::getAllAtoms(Arr<Atom>& atoms) const {
     }
     if (m_curveDriver) {
         m_curveDriver->getAllAtoms(atoms);
+    }
+    if (getFamInstCurveDriver()) {
+        atoms.emplace_back(AtomKind::referencedTypes, getId());
     }
     if (m_userData) {
         m_userData->getAllAtoms(atoms);

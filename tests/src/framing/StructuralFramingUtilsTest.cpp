@@ -71,6 +71,26 @@ TEST_F(FramingUtils, AReferenceFollowsItsMemberOntoTheTypeThatItNowDraws) {
     EXPECT_FALSE(project.contains(last));
 }
 
+TEST_F(FramingUtils, TheTwoEndsAtACornerAreEachCutBackFromTheOtherAndFollowItsTypes) {
+    // Each member reads the other's face through the other's type, and its length gives it its type: neither may
+    // wait for the other.
+    const ElementId west = beam({0, 20, 0}, {10, 20, 0});
+    const ElementId north = beam({10, 20, 0}, {10, 28, 0});
+    setEndReference(project, west, 1, pickFace(project, north, kXAxis));
+    setEndReference(project, north, 0, pickFace(project, west, -kYAxis));
+    // To the far face of north at x = 10.5, and from the near face of west at y = 19.5.
+    EXPECT_NEAR(volume(west), 10.5, kExact);
+    EXPECT_NEAR(volume(north), 8.5, kExact);
+
+    const ElementId before = instance(north).getComputedSymbol().getId();
+    moveEnd(project, north, 1, {10, 31, 0});
+    EXPECT_FALSE(project.contains(before));
+    EXPECT_NEAR(volume(west), 10.5, kExact);
+    EXPECT_NEAR(volume(north), 11.5, kExact);
+    EXPECT_EQ(*Utils::getEndReference(member(west), 1), pickFace(project, north, kXAxis));
+    EXPECT_EQ(*Utils::getEndReference(member(north), 0), pickFace(project, west, -kYAxis));
+}
+
 TEST_F(FramingUtils, BadArgumentsAreNamed) {
     const ElementId column =
         placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {50, 0, 0}, 10);
