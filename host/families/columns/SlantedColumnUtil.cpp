@@ -22,19 +22,20 @@ struct BeamDepth {
     XYZ at(double height) const { return origin + up * height; }
 };
 
-/// The top and bottom of a beam are the faces of its section that lie nearest to level. A beam turned on its side
-/// has them across its section, and the one above is its top; a column that stands on it is cut there, as it is
-/// under any other beam, rather than along the faces that now stand upright beside it.
+/// The top and bottom of a beam are the faces of its section that lie nearest to level, and its top is the one above.
+/// A beam turned on its side has them across its section, and one turned over has its section's top below; a column
+/// that stands on it or hangs from it is cut there, as it is under any other beam, rather than along the faces that
+/// stand upright beside it or on the far side of the beam.
 BeamDepth depthOf(const MemberSection& section) {
     const XYZ& up = section.frame.basis[2];
     const XYZ& across = section.frame.basis[1];
-    if (std::abs(across.z) <= std::abs(up.z)) {
-        return {section.frame.origin, up, section.up};
+    const bool isOnItsSide = std::abs(across.z) > std::abs(up.z);
+    const XYZ& depth = isOnItsSide ? across : up;
+    const Interval& span = isOnItsSide ? section.across : section.up;
+    if (depth.z >= 0) {
+        return {section.frame.origin, depth, span};
     }
-    if (across.z > 0) {
-        return {section.frame.origin, across, section.across};
-    }
-    return {section.frame.origin, -across, {-section.across.high, -section.across.low}};
+    return {section.frame.origin, -depth, {-span.high, -span.low}};
 }
 
 }  // namespace

@@ -181,5 +181,26 @@ TEST_F(SlantedColumn, ABeamTurnedOnItsSideStillCutsTheEndThatItDrives) {
     EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
 }
 
+TEST_F(SlantedColumn, ABeamCutsTheEndsThatItDrivesAtTheFacesThatLieLowestAndHighestHoweverItIsTurned) {
+    // The beam is 0.5 wide and 1 deep, centred on its location line at height 4. One column hangs from its underside
+    // and one stands on its top. Turned over, the section's own top lies below: the columns are cut at the faces
+    // that lie lowest and highest, never at those on the far side of the beam.
+    const ElementId below = placeSlantedColumn(project, columnType, {10, 0, 0}, {10, 0, 4});
+    const ElementId above = placeSlantedColumn(project, columnType, {10, 0, 4}, {10, 0, 8});
+    const ElementId girder = beam({10, -5, 4}, {10, 5, 4});
+    const struct {
+        double rotation;
+        double underside;
+        double top;
+    } turns[]{{0, 3.5, 4.5}, {kPi, 3.5, 4.5}, {kPi / 2, 3.75, 4.25}, {3 * kPi / 2, 3.75, 4.25}, {0, 3.5, 4.5}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.rotation);
+        project.set(girder, ParamId::crossSectionRotation, turn.rotation);
+        EXPECT_NEAR(areaOfFace(kZAxis, {10, 0, turn.underside}, below), kSectionArea, 1e-9);
+        EXPECT_NEAR(areaOfFace(-kZAxis, {10, 0, turn.top}, above), kSectionArea, 1e-9);
+        EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
