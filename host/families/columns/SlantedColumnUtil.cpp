@@ -29,7 +29,8 @@ struct BeamDepth {
 BeamDepth depthOf(const MemberSection& section) {
     const XYZ& up = section.frame.basis[2];
     const XYZ& across = section.frame.basis[1];
-    const bool isOnItsSide = std::abs(across.z) > std::abs(up.z);
+    // Turned by 45 degrees both slope alike, and the section's own depth serves whatever the last digits say.
+    const bool isOnItsSide = std::abs(across.z) > std::abs(up.z) + kEpsilon;
     const XYZ& depth = isOnItsSide ? across : up;
     const Interval& span = isOnItsSide ? section.across : section.up;
     if (depth.z >= 0) {

@@ -202,5 +202,28 @@ TEST_F(SlantedColumn, ABeamCutsTheEndsThatItDrivesAtTheFacesThatLieLowestAndHigh
     }
 }
 
+TEST_F(SlantedColumn, ABeamTurnedHalfwayOnItsSideCutsAtTheFacesOfItsOwnDepthWhicheverWayItIsTurned) {
+    // Turned by 45 degrees, the faces of the beam's depth and of its width slope alike. The columns' ends follow the
+    // faces of its depth, 0.5 from its middle: they cross the columns' axes 0.5 / cos 45 below and above the location
+    // line at height 4, and the cut faces are 0.5 / cos 45 in area. Turned by r, the section's up is (-sin r, 0,
+    // cos r); the face under the beam looks that way or the opposite one, whichever rises.
+    const ElementId below = placeSlantedColumn(project, columnType, {10, 0, 0}, {10, 0, 4});
+    const ElementId above = placeSlantedColumn(project, columnType, {10, 0, 4}, {10, 0, 8});
+    const ElementId girder = beam({10, -5, 4}, {10, 5, 4});
+    const double half = std::numbers::sqrt2 / 2;
+    const struct {
+        double rotation;
+        double x;
+    } turns[]{{kPi / 4, -half}, {3 * kPi / 4, half}, {5 * kPi / 4, -half}, {7 * kPi / 4, half}, {-kPi / 4, half}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.rotation);
+        project.set(girder, ParamId::crossSectionRotation, turn.rotation);
+        const XYZ rising{turn.x, 0, half};
+        EXPECT_NEAR(areaOfFace(rising, {10, 0, 4 - 2 * half * 0.5}, below), kSectionArea * 2 * half, 1e-9);
+        EXPECT_NEAR(areaOfFace(-rising, {10, 0, 4 + 2 * half * 0.5}, above), kSectionArea * 2 * half, 1e-9);
+        EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
