@@ -14,6 +14,7 @@
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/positioning/GeomPositioningCell.h"
+#include "families/types/FamilySymbol.h"
 #include "foundation/Exceptions.h"
 #include "framing/StructuralFramingUtils.h"
 #include "framing/connectivity/StructElemBBox.h"
@@ -427,6 +428,21 @@ TEST_F(FramingControls, TwoClicksOnTheEndReferenceRestoreTheSamePick) {
     click(project, controlOf<BeamEndReferenceControl>(a, 1), CoreId::SetEndReference);
     EXPECT_EQ(icon(), BitmapType::EndReferenceSet);
     EXPECT_EQ(*instance(a).getFamInstCurveDriver()->getEndRef(1), before);
+}
+
+TEST_F(FramingControls, AnEndReferenceRestoredAfterItsMemberTookAnotherTypeRunsThroughThatType) {
+    setEndReference(project, a, 1, pickFace(project, b, {-1, 0, 0}));
+    select(project, a);
+    click(project, controlOf<BeamEndReferenceControl>(a, 1), CoreId::RemoveEndReference);
+    // A longer b is drawn by a type made for its length, and the one that the remembered pick names goes.
+    const ElementId before = instance(b).getComputedSymbol().getId();
+    moveEnd(project, b, 1, {10, 9, 0});
+    ASSERT_FALSE(project.contains(before));
+
+    click(project, controlOf<BeamEndReferenceControl>(a, 1), CoreId::SetEndReference);
+    EXPECT_EQ(*instance(a).getFamInstCurveDriver()->getEndRef(1), pickFace(project, b, {-1, 0, 0}));
+    // Cut back from the near face of b, at x = 9.5.
+    EXPECT_NEAR(volume(a), 9.5, kExact);
 }
 
 // The box of a wall runs along both faces at the base and the top; that of a column follows its symbol's box in its
