@@ -200,5 +200,23 @@ TEST_F(AnnotatedFrame, ATagBesideAMirroredWallKeepsItsSideThroughUndoRedoAndTheF
     EXPECT_TRUE(isNear(head(), {75, 15, 12})) << head();
 }
 
+// A mirror in a level plane leaves a tag's side across a level line as it was: seen in plan, the line and its tag
+// stay where they were, mirrored with the tag or without it, and the tag follows the line's next move.
+TEST_F(AnnotatedFrame, ATagBesideALineMirroredInALevelPlaneKeepsItsPlaceInPlan) {
+    const ElementId tagType = addTagType(project, CategoryId::walls, "Wall tag");
+    const ElementId line = addModelCurve(project, roof, GLine({0, 20, 12}, {20, 20, 12}));
+    const ElementId tag = addTag(project, plan, line, XYZ{5, 22, 12}, tagType);
+    const auto head = [&] { return project.get<IndependentTag>(tag).getHeadPos(); };
+    for (const bool withTag : {false, true}) {
+        SCOPED_TRACE(withTag ? "with its tag" : "alone");
+        project.mirror(withTag ? IdSet{line, tag} : IdSet{line}, {0, 0, 20}, kZAxis);
+        EXPECT_NEAR(head().x, 5, 1e-9);
+        EXPECT_NEAR(head().y, 22, 1e-9);
+        project.move(line, {0, 3, 0});
+        EXPECT_NEAR(head().y, 25, 1e-9);
+        project.move(line, {0, -3, 0});
+    }
+}
+
 }  // namespace
 }  // namespace trabeon

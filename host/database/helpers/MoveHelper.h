@@ -60,9 +60,9 @@ public:
     /// True while the element is the mirror image of itself as placed, after an odd number of mirrorings. Nothing for
     /// an element that keeps no such state.
     virtual std::optional<bool> isMirrored() const { return std::nullopt; }
-    /// Called on each element that depends on `parentId` once the user has mirrored that element, whether or not
-    /// this one is mirrored with it.
-    virtual void afterParentMirrored(ElementId /*parentId*/) {}
+    /// Called on each element that depends on `parentId` once the user has mirrored that element by `mirror`, whether
+    /// or not this one is mirrored with it.
+    virtual void afterParentMirrored(ElementId /*parentId*/, const Trf& /*mirror*/) {}
 
     virtual bool canBePositionallyLocked() const { return true; }
 

@@ -74,7 +74,7 @@ void transformElements(ADocument& doc, const IdSet& ids, const Trf& trf) {
         }
         if (trf.hasReflection()) {
             for (const ElementId childId : doc.getChildren(id)) {
-                doc.require(childId).getMoveHelper()->afterParentMirrored(id);
+                doc.require(childId).getMoveHelper()->afterParentMirrored(id, trf);
             }
         }
     }

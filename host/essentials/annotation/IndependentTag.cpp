@@ -47,10 +47,10 @@ public:
                info.movesToo(tag.getFirstTaggedElementId().getHostId());
     }
 
-    void afterParentMirrored(ElementId parentId) override {
+    void afterParentMirrored(ElementId parentId, const Trf& mirror) override {
         IndependentTag& tag = getElement<IndependentTag>();
         if (parentId == tag.getFirstTaggedLocalElementId()) {
-            tag.keepSideAcrossMirroredHost();
+            tag.keepSideAcrossMirroredHost(mirror);
         }
     }
 };
@@ -225,9 +225,12 @@ void IndependentTag::flipRelPosForMirror() {
     setField(*this, m_relPos, XYZ{m_relPos.x, -m_relPos.y, m_relPos.z}, AtomKind::tagPosition);
 }
 
-void IndependentTag::keepSideAcrossMirroredHost() {
+void IndependentTag::keepSideAcrossMirroredHost(const Trf& mirror) {
+    // The side across the curve is taken about the vertical: a mirror in an upright plane turns it over, while one in
+    // a level plane leaves it as it was, and the frame with it.
+    const bool keepsUpright = vecAlmostEqual(mirror.basis[2], kZAxis);
     const Element* host = getConstFirstTaggedElement();
-    if (m_relPosValid && host && frameLosesMirror(*host)) {
+    if (keepsUpright && m_relPosValid && host && frameLosesMirror(*host)) {
         flipRelPosForMirror();
     }
 }

@@ -86,9 +86,10 @@ public:
     TagRelOffsetCondition getTagRelOffsetCondition() const;
     /// Puts the head on the other side of the host's axis.
     void flipRelPosForMirror();
-    /// Called once the first element has been mirrored, with the tag or without it: a host frame that the mirror leaves
-    /// right-handed would put the head on the other side of the host, so the relative position changes side instead.
-    void keepSideAcrossMirroredHost();
+    /// Called once the first element has been mirrored by `mirror`, with the tag or without it: a host frame that the
+    /// mirror leaves right-handed would put the head on the other side of the host, so the relative position changes
+    /// side instead.
+    void keepSideAcrossMirroredHost(const Trf& mirror);
     TagOrientation getOrientation() const { return m_orientation; }
 
     // Its leaders
