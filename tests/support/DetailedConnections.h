@@ -11,9 +11,12 @@
 namespace trabeon {
 
 /// A fixture derives from it ahead of `ModelTest`: the provider is asked for its types once, when the first
-/// document opens.
+/// document opens. It is installed once for the program, as an application installs it on starting, so that the
+/// tests of one fixture also run one after another in one process, as the long soak round runs them.
 struct ProviderFirst {
-    ProviderFirst() { connection_provider::installConnectionProvider(); }
+    ProviderFirst() {
+        [[maybe_unused]] static const bool installed = (connection_provider::installConnectionProvider(), true);
+    }
 };
 
 /// The document's type of the provider type, loaded on first use. Inside a transaction.

@@ -15,16 +15,13 @@
 #include "foundation/Resources.h"
 #include "graphics/Pick.h"
 #include "src/connections/ConnectionTest.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
 
 using namespace connection_provider;
 namespace Types = steel_model::ConnectionTypeIds;
-
-struct ProviderFirst {
-    ProviderFirst() { installConnectionProvider(); }
-};
 
 class ConnectionPreviews : public ProviderFirst, public ConnectionTest {
 protected:
