@@ -1,7 +1,10 @@
 #include "framing/StructuralFramingUtils.h"
 
 #include "FramingTest.h"
+#include "app/Worksharing.h"
 #include "essentials/drivers/CurveDriver.h"
+#include "families/types/FamilySymbol.h"
+#include "support/TestCentral.h"
 
 namespace trabeon {
 
@@ -89,6 +92,84 @@ TEST_F(FramingUtils, TheTwoEndsAtACornerAreEachCutBackFromTheOtherAndFollowItsTy
     EXPECT_NEAR(volume(north), 11.5, kExact);
     EXPECT_EQ(*Utils::getEndReference(member(west), 1), pickFace(project, north, kXAxis));
     EXPECT_EQ(*Utils::getEndReference(member(north), 0), pickFace(project, west, -kYAxis));
+}
+
+/// The types that a member's length made and that no instance is drawn by any more.
+Arr<ElementId> typesLeftOver(const ADocument& doc) {
+    Arr<ElementId> left;
+    for (const FamilySymbol* symbol : doc.getAll<FamilySymbol>()) {
+        if (symbol->isSecondary() && std::ranges::none_of(doc.getAll<FamilyInstance>(), [&](const FamilyInstance* one) {
+                return one->getComputedSymbol().getId() == symbol->getId();
+            })) {
+            left.push_back(symbol->getId());
+        }
+    }
+    return left;
+}
+
+TEST_F(FramingUtils, AReferenceThroughATypeThatWentComesBackWithItOnUndoAndIsLetGoWithItsMember) {
+    setEndReference(project, joist, 1, pickFace(project, girder, kXAxis));
+    moveEnd(project, girder, 1, {10, 9, 0});
+    project.undo();
+    expectReferenceToTheFarFace();
+    project.redo();
+    expectReferenceToTheFarFace();
+    reopen();
+    moveEnd(project, girder, 1, {10, 11, 0});
+    expectReferenceToTheFarFace();
+    EXPECT_EQ(typesLeftOver(doc()), Arr<ElementId>{});
+
+    // Without the girder the joist runs to where it was joined, and keeps no type of the girder's.
+    project.remove(girder);
+    EXPECT_FALSE(instance(joist).getFamInstCurveDriver()->getEndRef(1));
+    EXPECT_EQ(typesLeftOver(doc()), Arr<ElementId>{});
+}
+
+TEST_F(FramingUtils, ACopiedPairKeepsItsReferenceThroughTheCopysOwnTypes) {
+    setEndReference(project, joist, 1, pickFace(project, girder, kXAxis));
+    const Map<ElementId, ElementId> copies = project.copy(IdSet{joist, girder}, {0, 30, 0});
+    const ElementId copiedJoist = copies.at(joist);
+    const ElementId copiedGirder = copies.at(girder);
+    moveEnd(project, copiedGirder, 1, {10, 39, 0});
+    const Owner<Pick> reference = Utils::getEndReference(member(copiedJoist), 1);
+    ASSERT_TRUE(reference);
+    for (const ElemPick& entry : reference->getEntries()) {
+        EXPECT_TRUE(project.contains(entry.getElementId())) << entry.getElementId();
+    }
+    EXPECT_EQ(*reference, pickFace(project, copiedGirder, kXAxis));
+    EXPECT_NEAR(volume(copiedJoist), 10.5, kExact);
+    // The first pair is as it was.
+    expectReferenceToTheFarFace();
+    EXPECT_EQ(typesLeftOver(doc()), Arr<ElementId>{});
+}
+
+TEST_F(FramingUtils, AReferenceFollowsATypeThatAnotherUserChangedWhileThisOneEditedTheMember) {
+    waive(Check::undoAndRedo, "the project goes on as a local copy of its central");
+    setEndReference(project, joist, 1, pickFace(project, girder, kXAxis));
+    const TestCentral central(project, "EndReferences");
+    Project other = createLocalCopy(central);
+    continueWith(createLocalCopy(central));
+    checkOut(other, {girder});
+    checkOut(project, {joist});
+    // The other user lengthens the girder, which another type then draws; this one moves the joist's free end.
+    moveEnd(other, girder, 1, {10, 9, 0});
+    moveEnd(project, joist, 0, {0, 1, 0});
+    synchronise(other);
+    synchronise(project);
+    for (Project* one : {&project, &other}) {
+        if (one == &other) {
+            synchronise(other);
+        }
+        const auto* member = one->document().get<FamilyInstance>(joist);
+        ASSERT_TRUE(member);
+        const Owner<Pick> reference = Utils::getEndReference(member, 1);
+        ASSERT_TRUE(reference);
+        for (const ElemPick& entry : reference->getEntries()) {
+            EXPECT_TRUE(one->contains(entry.getElementId())) << entry.getElementId();
+        }
+        EXPECT_EQ(*reference, pickFace(*one, girder, kXAxis));
+        EXPECT_EQ(typesLeftOver(one->document()), Arr<ElementId>{});
+    }
 }
 
 TEST_F(FramingUtils, BadArgumentsAreNamed) {
