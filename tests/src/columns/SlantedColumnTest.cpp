@@ -9,6 +9,7 @@
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/views/DBView.h"
 #include "families/drivers/StructColumnCurveDriver.h"
+#include "families/positioning/GeomPositioningCell.h"
 #include "families/solids/CopyGeomToInstGStep.h"
 #include "framing/connectivity/LocationCurveControls.h"
 #include "framing/joins/JoinStatusUtil.h"
@@ -221,6 +222,84 @@ TEST_F(SlantedColumn, ABeamTurnedHalfwayOnItsSideCutsAtTheFacesOfItsOwnDepthWhic
         const XYZ rising{turn.x, 0, half};
         EXPECT_NEAR(areaOfFace(rising, {10, 0, 4 - 2 * half * 0.5}, below), kSectionArea * 2 * half, 1e-9);
         EXPECT_NEAR(areaOfFace(-rising, {10, 0, 4 + 2 * half * 0.5}, above), kSectionArea * 2 * half, 1e-9);
+        EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
+    }
+}
+
+TEST_F(SlantedColumn, EachAlignmentCutsAtTheTopCentreOrBottomOfATurnedOrSlopedBeam) {
+    // The beam is 0.5 wide and 1 deep and hangs from its location line, which crosses the columns' axis at height 4.
+    // Turned by r about its axis, the section's depth runs along (-sin r, 0, cos r) and its width along
+    // (cos r, 0, sin r): the faces of its depth lie at 0 and -1 along the first, those of its width at +-0.25 along
+    // the second, and the pair that lies nearer to level is its top and bottom. A plane at distance d along a
+    // direction whose height is h crosses the axis d / h above 4, and cuts the column in its area / |h|. Sloped by 2
+    // in 10, the section's depth runs along (0, -2, 10) / sqrt 104 and its width stays level.
+    const ElementId below = placeSlantedColumn(project, columnType, {10, 0, 0}, {10, 0, 4});
+    const ElementId above = placeSlantedColumn(project, columnType, {10, 0, 4}, {10, 0, 8});
+    const ElementId girder = beam({10, -5, 4}, {10, 5, 4});
+    project.set(girder, ParamId::zJustification, static_cast<int>(ZJustification::Top));
+    const auto align = [&](EndGeometryAlignment alignment) {
+        project.edit("Align", [&] {
+            doc()
+                .require<FamilyInstance>(below)
+                .getStructColumnCurveDriverForWrite()
+                ->columnAttachmentData()
+                .setEndGeometryAlignment(1, alignment);
+            doc()
+                .require<FamilyInstance>(above)
+                .getStructColumnCurveDriverForWrite()
+                ->columnAttachmentData()
+                .setEndGeometryAlignment(0, alignment);
+        });
+    };
+    /// The area of the end face of the column whose plane holds the point on its axis at that height.
+    const auto endFace = [&](ElementId column, double z, bool facingUp) {
+        double area = 0;
+        for (const auto& placed :
+             parseForGeometry(*instance(column).getGRep(), GFilterTestData::model(DetailLevel::Fine))) {
+            const Owner<Geometry> solid = placed.copyInPlace();
+            for (const Face* face : solid->getFaces()) {
+                const double rise = face->evaluateNormal().z;
+                if ((facingUp ? rise > 0.1 : rise < -0.1) && distPointToPlane({10, 0, z}, *face->getPlane()) < 1e-6) {
+                    area += face->area();
+                }
+            }
+        }
+        return area;
+    };
+    const double c30 = std::sqrt(3) / 2;
+    const double c45 = std::numbers::sqrt2 / 2;
+    const double sloped = 10 / std::sqrt(104);
+    const struct {
+        double rotation;
+        bool slopes;
+        double top;
+        double centre;
+        double bottom;
+        double rise;
+    } cases[]{
+        {0, false, 4, 3.5, 3, 1},
+        {kPi / 6, false, 4, 4 - 0.5 / c30, 4 - 1 / c30, c30},
+        {kPi / 3, false, 4 + 0.25 / c30, 4, 4 - 0.25 / c30, c30},
+        {kPi / 2, false, 4.25, 4, 3.75, 1},
+        {3 * kPi / 4, false, 4 + 1 / c45, 4 + 0.5 / c45, 4, c45},
+        {kPi, false, 5, 4.5, 4, 1},
+        {0, true, 4, 4 - 0.5 / sloped, 4 - 1 / sloped, sloped},
+        {kPi / 2, true, 4 + 0.25 / sloped, 4, 4 - 0.25 / sloped, sloped},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.rotation << (each.slopes ? " sloped" : ""));
+        project.set(girder, ParamId::crossSectionRotation, each.rotation);
+        moveEnd(project, girder, 0, {10, -5, each.slopes ? 3.0 : 4.0});
+        moveEnd(project, girder, 1, {10, 5, each.slopes ? 5.0 : 4.0});
+        const double area = kSectionArea / each.rise;
+        for (const auto& [alignment, height] : {std::pair{EndGeometryAlignment::TopOfBeam, each.top},
+                                                {EndGeometryAlignment::CenterOfBeam, each.centre},
+                                                {EndGeometryAlignment::BottomOfBeam, each.bottom}}) {
+            SCOPED_TRACE(static_cast<int>(alignment));
+            align(alignment);
+            EXPECT_NEAR(endFace(below, height, true), area, 1e-9);
+            EXPECT_NEAR(endFace(above, height, false), area, 1e-9);
+        }
         EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
     }
 }
