@@ -218,5 +218,23 @@ TEST_F(AnnotatedFrame, ATagBesideALineMirroredInALevelPlaneKeepsItsPlaceInPlan) 
     }
 }
 
+// Lines and walls stay level or upright: a mirror in a sloping plane is refused and leaves the tag beside them where
+// it was.
+TEST_F(AnnotatedFrame, AMirrorInASlopingPlaneLeavesALineOrWallAndItsTagAsTheyWere) {
+    const ElementId tagType = addTagType(project, CategoryId::walls, "Wall tag");
+    const ElementId line = addModelCurve(project, roof, GLine({0, 20, 12}, {20, 20, 12}));
+    const ElementId wall = placeWall(project, addWallType(project, "Wall", 1), {0, -20, 0}, {20, -20, 0}, 12);
+    const ElementId lineTag = addTag(project, plan, line, XYZ{5, 22, 12}, tagType);
+    const ElementId wallTag = addTag(project, plan, wall, XYZ{5, -17, 0}, tagType);
+    for (const ElementId host : {line, wall}) {
+        const ElementId tag = host == line ? lineTag : wallTag;
+        const XYZ head = project.get<IndependentTag>(tag).getHeadPos();
+        for (const IdSet& ids : {IdSet{host}, IdSet{host, tag}}) {
+            EXPECT_ANY_THROW(project.mirror(ids, {0, 0, 6}, {0, 2, 1}));
+            EXPECT_TRUE(isNear(project.get<IndependentTag>(tag).getHeadPos(), head));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
