@@ -125,21 +125,40 @@ TEST_F(FramingUtils, AReferenceThroughATypeThatWentComesBackWithItOnUndoAndIsLet
     EXPECT_EQ(typesLeftOver(doc()), Arr<ElementId>{});
 }
 
-TEST_F(FramingUtils, ACopiedPairKeepsItsReferenceThroughTheCopysOwnTypes) {
-    setEndReference(project, joist, 1, pickFace(project, girder, kXAxis));
-    const Map<ElementId, ElementId> copies = project.copy(IdSet{joist, girder}, {0, 30, 0});
-    const ElementId copiedJoist = copies.at(joist);
-    const ElementId copiedGirder = copies.at(girder);
-    moveEnd(project, copiedGirder, 1, {10, 39, 0});
-    const Owner<Pick> reference = Utils::getEndReference(member(copiedJoist), 1);
+/// Every element on the path of the member's reference at end 1 is in the project, and the path is the one that a
+/// pick of the girder's far face gives now.
+void expectReferenceThroughWhatStands(const Project& project, ElementId member, ElementId girder) {
+    const auto* instance = project.document().get<FamilyInstance>(member);
+    ASSERT_TRUE(instance);
+    const Owner<Pick> reference = StructuralFramingUtils::getEndReference(instance, 1);
     ASSERT_TRUE(reference);
     for (const ElemPick& entry : reference->getEntries()) {
         EXPECT_TRUE(project.contains(entry.getElementId())) << entry.getElementId();
     }
-    EXPECT_EQ(*reference, pickFace(project, copiedGirder, kXAxis));
-    EXPECT_NEAR(volume(copiedJoist), 10.5, kExact);
+    EXPECT_EQ(*reference, pickFace(project, girder, kXAxis));
+    EXPECT_EQ(typesLeftOver(project.document()), Arr<ElementId>{});
+}
+
+TEST_F(FramingUtils, ACopiedPairKeepsItsReferenceThroughTheCopysOwnTypes) {
+    setEndReference(project, joist, 1, pickFace(project, girder, kXAxis));
+    const Map<ElementId, ElementId> copies = project.copy(IdSet{joist, girder}, {0, 30, 0});
+    moveEnd(project, copies.at(girder), 1, {10, 39, 0});
+    expectReferenceThroughWhatStands(project, copies.at(joist), copies.at(girder));
+    EXPECT_NEAR(volume(copies.at(joist)), 10.5, kExact);
     // The first pair is as it was.
     expectReferenceToTheFarFace();
+
+    // Into another project the pair goes with a type of its own there.
+    Project other = app.newProject();
+    const Map<ElementId, ElementId> pasted = other.paste(project, IdSet{joist, girder}, {0, 60, 0});
+    expectReferenceThroughWhatStands(other, pasted.at(joist), pasted.at(girder));
+    moveEnd(other, pasted.at(girder), 1, {10, 67, 0});
+    expectReferenceThroughWhatStands(other, pasted.at(joist), pasted.at(girder));
+    EXPECT_NEAR(volumeOf(other, pasted.at(joist)), 10.5, kExact);
+
+    // A joist copied alone is joined to nothing at that end, and keeps no reference there.
+    const ElementId alone = project.copy(joist, {0, -30, 0});
+    EXPECT_FALSE(instance(alone).getFamInstCurveDriver()->getEndRef(1));
     EXPECT_EQ(typesLeftOver(doc()), Arr<ElementId>{});
 }
 
@@ -155,21 +174,12 @@ TEST_F(FramingUtils, AReferenceFollowsATypeThatAnotherUserChangedWhileThisOneEdi
     moveEnd(other, girder, 1, {10, 9, 0});
     moveEnd(project, joist, 0, {0, 1, 0});
     synchronise(other);
+    expectReferenceThroughWhatStands(other, joist, girder);
     synchronise(project);
-    for (Project* one : {&project, &other}) {
-        if (one == &other) {
-            synchronise(other);
-        }
-        const auto* member = one->document().get<FamilyInstance>(joist);
-        ASSERT_TRUE(member);
-        const Owner<Pick> reference = Utils::getEndReference(member, 1);
-        ASSERT_TRUE(reference);
-        for (const ElemPick& entry : reference->getEntries()) {
-            EXPECT_TRUE(one->contains(entry.getElementId())) << entry.getElementId();
-        }
-        EXPECT_EQ(*reference, pickFace(*one, girder, kXAxis));
-        EXPECT_EQ(typesLeftOver(one->document()), Arr<ElementId>{});
-    }
+    expectReferenceThroughWhatStands(project, joist, girder);
+    synchronise(other);
+    expectReferenceThroughWhatStands(other, joist, girder);
+    EXPECT_TRUE(isNear(instance(joist).getCurveDriver()->getControlPnt(0), {0, 1, 0}));
 }
 
 TEST_F(FramingUtils, BadArgumentsAreNamed) {
