@@ -110,6 +110,30 @@ TEST_F(AnnotatedFrame, ATagMirroredWithItsBeamStaysOnItsSide) {
     EXPECT_TRUE(isNear(head(), {65, 5, 12})) << head();
 }
 
+// Mirrored in a level plane, the beam stays where it was in plan and so does its tag, mirrored with it or not. In a
+// plane that holds the beam and slopes by a normal (0, s, c), the head 2 from the beam goes to 2 (1 - 2 s^2) across it
+// in plan: to the far side when the plane is nearer upright than level, else it stays on its side.
+TEST_F(AnnotatedFrame, ATagBesideABeamMirroredInALevelOrSlopingPlaneGoesWhereItsImageLiesInPlan) {
+    addTagType(project, CategoryId::structuralFraming, "Beam tag");
+    const ElementId tag = addTag(project, plan, beam, XYZ{15, 2, 12});
+    const auto head = [&] { return project.get<IndependentTag>(tag).getHeadPos(); };
+    const struct {
+        XYZ point;
+        XYZ normal;
+        double side;
+    } planes[] = {{{0, 0, 20}, kZAxis, 1}, {{0, 0, 12}, {0, 1, 2}, 1}, {{0, 0, 12}, {0, 2, 1}, -1}};
+    for (const auto& plane : planes) {
+        for (const IdSet& ids : {IdSet{beam, tag}, IdSet{beam}}) {
+            SCOPED_TRACE(testing::Message() << plane.normal.y << ", " << plane.normal.z << ", " << ids.size());
+            project.mirror(ids, plane.point, plane.normal);
+            EXPECT_NEAR(head().x, 15, 1e-9);
+            EXPECT_GT(head().y * plane.side, 0.5) << head();
+            project.undo();
+            EXPECT_TRUE(isNear(head(), {15, 2, 12})) << head();
+        }
+    }
+}
+
 // A model line, a wall and a truss keep no mirrored state of their own, yet a tag beside any of them stands where the
 // mirror puts it, mirrored with it or not, and stays there when its host next changes. A wall flipped by hand keeps
 // its tag where it is.

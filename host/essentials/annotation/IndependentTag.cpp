@@ -57,14 +57,10 @@ public:
 
 const HelperFactory<MoveHelper, IndependentTag, TagMoveHelper> kTagMoveHelper;
 
-/// Along a curve the frame is built afresh from the curve, and a mirror leaves it right-handed: only an element that
-/// keeps its mirrored state gives it the mirror's side.
-bool frameLosesMirror(const Element& host) {
-    return getLocationCurve(host) && !host.getMoveHelper()->isMirrored().has_value();
-}
-
-/// The frame that moves, turns and mirrors with an element, if it has one. Along the curve of an element that keeps no
-/// mirrored state, the tag keeps its side itself (`keepSideAcrossMirroredHost`).
+/// The frame that moves, turns and mirrors with an element, if it has one. Along a curve the frame is built afresh
+/// from the curve and is right-handed, its side across taken over only from an element that keeps its mirrored state:
+/// where a mirror turns that side otherwise than it turns the tag's side seen in plan, the tag keeps its side itself
+/// (`keepSideAcrossMirroredHost`).
 std::optional<Trf> findTagHostFrame(const Element& host) {
     if (const GCurve* curve = getLocationCurve(host)) {
         const XYZ along = curve->getTangent(curve->getEndParams().middle());
@@ -226,11 +222,17 @@ void IndependentTag::flipRelPosForMirror() {
 }
 
 void IndependentTag::keepSideAcrossMirroredHost(const Trf& mirror) {
-    // The side across the curve is taken about the vertical: a mirror in an upright plane turns it over, while one in
-    // a level plane leaves it as it was, and the frame with it.
-    const bool keepsUpright = vecAlmostEqual(mirror.basis[2], kZAxis);
     const Element* host = getConstFirstTaggedElement();
-    if (keepsUpright && m_relPosValid && host && frameLosesMirror(*host)) {
+    if (!m_relPosValid || !host || !getLocationCurve(*host)) {
+        return;
+    }
+    // Seen in plan, a mirror in a plane nearer upright than level, whose image of the up still rises, turns the side
+    // across a curve over; one in a plane nearer level leaves it as it was.
+    const bool turnsSideOver = mirror.basis[2].z > kEpsilon;
+    // The frame along the curve of a host that keeps its mirrored state turns its side over with every mirror, and
+    // that of one that keeps none with no mirror: the head changes side where the frame does otherwise.
+    const bool frameTurnsSideOver = host->getMoveHelper()->isMirrored().has_value();
+    if (turnsSideOver != frameTurnsSideOver) {
         flipRelPosForMirror();
     }
 }

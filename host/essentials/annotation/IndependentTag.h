@@ -86,9 +86,10 @@ public:
     TagRelOffsetCondition getTagRelOffsetCondition() const;
     /// Puts the head on the other side of the host's axis.
     void flipRelPosForMirror();
-    /// Called once the first element has been mirrored by `mirror`, with the tag or without it: a host frame that the
-    /// mirror leaves right-handed would put the head on the other side of the host, so the relative position changes
-    /// side instead.
+    /// Called once the first element has been mirrored by `mirror`, with the tag or without it: where the host's frame
+    /// along its curve turns its side across otherwise than the mirror does seen in plan, as a frame that stays
+    /// right-handed under a mirror in an upright plane, or that of a beam mirrored in a level one, the head would go to
+    /// the other side of the host, so the relative position changes side instead.
     void keepSideAcrossMirroredHost(const Trf& mirror);
     TagOrientation getOrientation() const { return m_orientation; }
 
