@@ -368,8 +368,16 @@ AppInfo& ADocument::insertAppInfo(Owner<AppInfo> record) {
                                         std::to_string(static_cast<int>(type)) + ".");
     }
     record->m_document = this;
-    m_undoMgr->noteAdded(*record);
-    return *(m_appInfos[type] = std::move(record));
+    // The place is made before the undo list hears of the record, so that a failure to make it leaves nothing noted
+    // that a rollback would then look for.
+    Owner<AppInfo>& place = m_appInfos[type];
+    try {
+        m_undoMgr->noteAdded(*record);
+    } catch (...) {
+        m_appInfos.erase(type);
+        throw;
+    }
+    return *(place = std::move(record));
 }
 
 DocumentState* ADocument::findState(std::type_index type) const {

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/Datums.h"
+#include "database/records/SteelModelInfo.h"
 #include "essentials/datums/Grid.h"
 #include "geometry/SpatialIndex.h"
 #include "soak/AllocationFaults.h"
@@ -260,6 +261,25 @@ TEST_F(IndexFaultsInADocument, AChangedElementThatFailsToBeFiledIsReadAgain) {
             }
         }
     }
+}
+
+// A record that a command adds while memory runs out is in the document after the command or not at all: the undo list
+// hears of it only once it has its place, so that the rollback does not look for a record that never went in.
+TEST_F(IndexFaultsInADocument, ARecordThatFailsToBeAddedLeavesNothingForTheRollbackToTakeOut) {
+    std::size_t threwCount = 0;
+    const std::size_t failures =
+        failEachAllocation([&] { project.edit("Add a record", [&] { doc().getOrAddAppInfo<SteelModelInfo>(); }); },
+                           [&](bool threw) {
+                               if (threw) {
+                                   EXPECT_EQ(doc().getSteelModelInfo(), nullptr);
+                                   ++threwCount;
+                               } else if (doc().getSteelModelInfo()) {
+                                   project.undo();
+                               }
+                           });
+    EXPECT_GT(failures, 0u);
+    EXPECT_GT(threwCount, 0u);
+    EXPECT_NE(doc().getSteelModelInfo(), nullptr);
 }
 
 }  // namespace
