@@ -24,7 +24,6 @@ namespace trabeon {
 const PersistentClass<StructConnectivityEditModeMgr, EditModeMgr> StructConnectivityEditModeMgr::kClass{
     "StructConnectivityEditModeMgr",
     {
-        unsavedField(&StructConnectivityEditModeMgr::m_cardinalLineIds),
         unsavedField(&StructConnectivityEditModeMgr::m_viewsNotHavingVisibleLines),
         unsavedField(&StructConnectivityEditModeMgr::m_viewsHavingInvisibleLines),
         unsavedField(&StructConnectivityEditModeMgr::m_activeElementId),
@@ -357,14 +356,18 @@ bool StructConnectivityEditModeMgr::createCardinalLines(ADocument& doc) {
 }
 
 bool StructConnectivityEditModeMgr::updateCardinalLines(ADocument& doc) {
+    return updateCardinalLines(doc, LineUpdate::all);
+}
+
+bool StructConnectivityEditModeMgr::updateCardinalLines(ADocument& doc, LineUpdate update) {
     if (!inEditMode()) {
         return false;
     }
     const int joined = static_cast<int>(m_joinedElements.size());
     if (m_activeElementId.isValid() && m_activeStateIndex >= 0 && m_activeStateIndex < joined) {
-        return createOrUpdateCardinalLinesImpl(doc, m_joinedElements[m_activeStateIndex], true);
+        return createOrUpdateCardinalLinesImpl(doc, m_joinedElements[m_activeStateIndex], true, update);
     }
-    return createOrUpdateCardinalLinesImpl(doc, kInvalidId, false);
+    return createOrUpdateCardinalLinesImpl(doc, kInvalidId, false, update);
 }
 
 bool StructConnectivityEditModeMgr::deleteCardinalLines(ADocument& doc) {
@@ -372,14 +375,38 @@ bool StructConnectivityEditModeMgr::deleteCardinalLines(ADocument& doc) {
         return false;
     }
     doc.deleteElements(getCardinalLineIds(doc));
-    setField(*this, m_cardinalLineIds, IdSet{});
+    m_cardinalLineIds.clear();
+    m_cardinalLinesDeleted = true;
     return true;
 }
 
-bool StructConnectivityEditModeMgr::createOrUpdateCardinalLinesImpl(ADocument& doc, ElementId refId, bool visible) {
-    // Ids of lines that died with their member, or were undone, are dropped first.
+void StructConnectivityEditModeMgr::rebuildAppInfoAfterUndo(const IdSet& /*restoredIds*/, const IdSet& /*removedIds*/) {
+    ADocument& doc = getDocument();
+    if (!inEditMode()) {
+        doc.deleteElements(getCardinalLineIds(doc));
+        m_cardinalLineIds.clear();
+        return;
+    }
+    // A rollback brings back the lines that its transaction deleted, as a finish that fails does: they are the
+    // mode's again. Only this record makes cardinal lines.
+    for (const ElementId id : doc.getTemporaryElementIds()) {
+        if (doc.get<StructCardinalLine>(id) && m_cardinalLineIds.insert(id).second) {
+            m_cardinalLinesDeleted = false;
+        }
+    }
+    if (!m_cardinalLinesDeleted) {
+        updateCardinalLines(doc, LineUpdate::onlyWhatDiffers);
+    }
+}
+
+bool StructConnectivityEditModeMgr::createOrUpdateCardinalLinesImpl(ADocument& doc, ElementId refId, bool visible,
+                                                                    LineUpdate update) {
+    // Ids of lines that died with their member are dropped first.
     const IdSet lines = getCardinalLineIds(doc);
-    setField(*this, m_cardinalLineIds, lines);
+    m_cardinalLineIds = lines;
+    if (update == LineUpdate::all) {
+        m_cardinalLinesDeleted = false;
+    }
     const auto* member = doc.get<FamilyInstance>(refId);
     if (!member && visible) {
         dbgWarn("No joined element.");
@@ -400,7 +427,9 @@ bool StructConnectivityEditModeMgr::createOrUpdateCardinalLinesImpl(ADocument& d
             auto* line = doc.get<StructCardinalLine>(lineId);
             if (!visible) {
                 if (line) {
-                    line->setVisible(false);
+                    if (update == LineUpdate::all || line->isVisible()) {
+                        line->setVisible(false);
+                    }
                     changed = true;
                 }
                 continue;
@@ -410,8 +439,13 @@ bool StructConnectivityEditModeMgr::createOrUpdateCardinalLinesImpl(ADocument& d
                 continue;
             }
             if (line) {
-                line->set(member->getId(), *shifted, getTag(y, z), false, CardinalLineDisplayType::Auto);
-                line->setVisible(true);
+                const bool showsIt = line->isVisible() && line->getElemId() == member->getId() &&
+                                     line->getTag() == getTag(y, z) && line->getCurve() &&
+                                     curvesAreAlmostEqual(*line->getCurve(), *shifted);
+                if (update == LineUpdate::all || !showsIt) {
+                    line->set(member->getId(), *shifted, getTag(y, z), false, CardinalLineDisplayType::Auto);
+                    line->setVisible(true);
+                }
             } else {
                 const DBView* active = doc.get<DBView>(doc.getActiveViewId());
                 const auto [start, end] = member->getEnds();
@@ -424,7 +458,7 @@ bool StructConnectivityEditModeMgr::createOrUpdateCardinalLinesImpl(ADocument& d
             changed = true;
         }
     }
-    setField(*this, m_cardinalLineIds, made);
+    m_cardinalLineIds = std::move(made);
     return changed;
 }
 

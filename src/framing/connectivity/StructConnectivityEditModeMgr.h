@@ -71,14 +71,29 @@ public:
     bool isOutOfModeElement(const Element& element) const override;
     VisibilityByEditMode categoryVisibilityByActiveEditMode(ElementId categoryId) const override;
 
+    // Undo and redo inside the mode take its state back and forth, but not its cardinal lines, which are temporary:
+    // they are brought in line with the state afterwards, and go once undo has taken the start back.
+    bool forceRebuildAppInfoAfterUndo() const override { return inEditMode() || !m_cardinalLineIds.empty(); }
+    void rebuildAppInfoAfterUndo(const IdSet& restoredIds, const IdSet& removedIds) override;
+
 private:
     static Err endEditingLow(ADocument& doc);
     /// Shows the location lines in every view that can show them, or puts the views back as they were. A shared
     /// project leaves out the views that are locked, that another user has, or that the user has but not open.
     void forceLineVisibility(bool show, ADocument& doc, bool remember);
-    bool createOrUpdateCardinalLinesImpl(ADocument& doc, ElementId refId, bool visible);
+    /// A line that shows already what it should is left alone only after undo, which keeps the display type that the
+    /// line has; the mode's own updates set every line to "Auto".
+    enum class LineUpdate { all, onlyWhatDiffers };
+    bool updateCardinalLines(ADocument& doc, LineUpdate update);
+    bool createOrUpdateCardinalLinesImpl(ADocument& doc, ElementId refId, bool visible,
+                                         LineUpdate update = LineUpdate::all);
 
+    /// Like the lines that it names, this list is neither saved nor kept by undo, so that it names the lines that
+    /// there are whichever way undo and redo go.
     IdSet m_cardinalLineIds;
+    /// Set once a finish or a cancel has deleted the lines: the group's steps that a cancel then takes back, one by
+    /// one, show none again. The mode's own updates make them afresh.
+    bool m_cardinalLinesDeleted = false;
     IdSet m_viewsNotHavingVisibleLines;
     IdSet m_viewsHavingInvisibleLines;
     ElementId m_activeElementId;

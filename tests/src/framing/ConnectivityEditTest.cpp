@@ -515,6 +515,74 @@ TEST_F(ConnectivityEdit, RefusesAStartOnAColumnOrABadEnd) {
     EXPECT_EQ(doc().getUndoMgr().getUndoTexts().size(), steps);
 }
 
+// Undo and redo inside the mode take its frame of reference back and forth; the cardinal lines, drawn in the plan,
+// show the frame that the document then holds: the girder's while the joist's end refers to the girder, none otherwise.
+TEST_F(ConnectivityEdit, UndoAndRedoInsideTheModeShowTheLinesOfTheFrameThatTheyRestore) {
+    const Arr<int> allNine{1, 2, 4, 5, 6, 8, 13, 14, 16};
+    const auto drawnVisible = [&] {
+        std::size_t visible = 0;
+        for (const ElementId id : doc().getTemporaryElementIds()) {
+            const std::shared_ptr<const GRep> graphics = project.get<DBView>(plan).getGRep(id);
+            if (project.document().get<StructCardinalLine>(id) && graphics) {
+                for (const auto& placed : parseForGNodes<GCurve>(*graphics)) {
+                    visible += placed.node->getVisibleType() == VisibleType::Visible;
+                }
+            }
+        }
+        return visible;
+    };
+    const auto linesInDocument = [&] {
+        return std::ranges::count_if(doc().getTemporaryElementIds(),
+                                     [&](ElementId id) { return project.document().get<StructCardinalLine>(id); });
+    };
+
+    // A toggle to the joist's own axes hides the girder's lines.
+    startConnectivityEdit(project, joist, 0);
+    ASSERT_EQ(visibleTags(), allNine);
+    toggleConnectivityReference(project);
+    ASSERT_TRUE(visibleTags().empty());
+    project.undo();
+    EXPECT_EQ(mode().getActiveState()->refId, girder);
+    EXPECT_EQ(visibleTags(), allNine);
+    EXPECT_EQ(drawnVisible(), 9u);
+    project.redo();
+    EXPECT_EQ(mode().getActiveState()->type, LocationLineOffsetType::OwnAxes);
+    EXPECT_TRUE(visibleTags().empty());
+    EXPECT_EQ(drawnVisible(), 0u);
+    finishConnectivityEdit(project);
+
+    // Picking an end makes the lines; undo takes the pick back, and with it the lines out of sight, and redo brings
+    // the same nine back.
+    startConnectivityEdit(project);
+    setConnectivityActiveEnd(project, joist, 0);
+    const IdSet made = cardinalLines();
+    ASSERT_EQ(visibleTags(), allNine);
+    project.undo();
+    EXPECT_FALSE(mode().getActiveState());
+    EXPECT_TRUE(visibleTags().empty());
+    EXPECT_EQ(drawnVisible(), 0u);
+    project.redo();
+    EXPECT_EQ(cardinalLines(), made);
+    EXPECT_EQ(visibleTags(), allNine);
+    EXPECT_EQ(linesInDocument(), 9);
+
+    // The lines go with the girder; undo brings the girder back, and lines along it, 20 feet long as it is.
+    project.remove(girder);
+    ASSERT_TRUE(cardinalLines().empty());
+    project.undo();
+    EXPECT_EQ(visibleTags(), allNine);
+    for (const ElementId id : cardinalLines()) {
+        const GCurve& curve = *project.get<StructCardinalLine>(id).getCurve();
+        EXPECT_NEAR(std::abs(curve.getEnd(1).x - curve.getEnd(0).x), 20, 1e-6);
+    }
+    EXPECT_EQ(drawnVisible(), 9u);
+    EXPECT_EQ(linesInDocument(), 9);
+
+    // Cancelling takes all back, and leaves no line behind.
+    cancelConnectivityEdit(project);
+    EXPECT_EQ(linesInDocument(), 0);
+}
+
 TEST_F(ConnectivityEdit, LinesThatDiedWithTheirMemberAreForgotten) {
     startConnectivityEdit(project, joist, 0);
     ASSERT_EQ(cardinalLines().size(), 9u);
