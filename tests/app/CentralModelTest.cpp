@@ -628,6 +628,50 @@ TEST_F(CentralModelTest, AChangeHereThatGaveWayIsToldAlsoWhereTheCopysOtherWorkM
     expectAlike(first, second);
 }
 
+// Both users add beams that meet at the top of the column, where the node joins them all: each copy's regeneration
+// made the node otherwise, and neither user changed it himself, so the node is not warned of. The first user also sets
+// the justification of the frame's beam, which the second user holds and turns: that change of his is lost, and he is
+// told, of the beam alone.
+TEST_F(CentralModelTest, ASynchronisationWarnsOfWhatTheUserChangedNotOfWhatOnlyRegenerationChanged) {
+    checkOut(second, {beam});
+    second.set(beam, ParamId::crossSectionRotation, 0.25);
+    placeBeam(second, beamType, {0, 0, 10}, {-20, 0, 10});
+    placeBeam(second, beamType, {0, 0, 10}, {0, -20, 10});
+    synchronise(second);
+    placeBeam(first, beamType, {0, 0, 10}, {0, 20, 10});
+    first.set(beam, ParamId::zJustification, 3);
+    const auto hubs = first.document().getAll<Hub>();
+    ASSERT_EQ(hubs.size(), 1U);
+    const ElementId node = hubs.front()->getId();
+
+    const Map<AString, IdSet> told = overruled(synchronise(first));
+    EXPECT_EQ(told, (Map<AString, IdSet>{{"changed by both", {beam}}}));
+    // The node joins the column and the four beams, as both users' work together makes it.
+    Arr<ElementId> joined;
+    first.get(node).getConnectorManager()->getConnectedObjects(kAllConnectorTypes, joined);
+    EXPECT_EQ(joined.size(), 5U);
+    synchronise(second);
+    expectAlike(first, second);
+}
+
+// A copy opened again has lost its undo list, which told what the user changed himself: a change of his that another
+// user's work overrules is still warned of.
+TEST_F(CentralModelTest, ACopyOpenedAgainStillWarnsOfWhatTheUserChanged) {
+    checkOut(second, {beam});
+    second.set(beam, ParamId::crossSectionRotation, 0.25);
+    synchronise(second);
+    first.set(beam, ParamId::zJustification, 3);
+    const std::filesystem::path saved = central.path().string() + ".local";
+    first.save(saved);
+    continueWith(app.open(saved));
+    std::filesystem::remove(saved);
+    ASSERT_FALSE(project.canUndo());
+
+    const Map<AString, IdSet> told = overruled(synchronise(project));
+    ASSERT_TRUE(told.contains("changed by both"));
+    EXPECT_TRUE(told.at("changed by both").contains(beam));
+}
+
 TEST_F(CentralModelTest, WhatAnotherUserHasCheckedOutIsHisUntilHeSynchronises) {
     const auto statusIn = [&](const Project& copy, ElementId id) {
         return WorksharingUtils::getCheckoutStatus(copy.document(), id);
@@ -750,13 +794,9 @@ TEST_F(CentralModelTest, WhatACopyAddedIsItsOwnToCheckOutWhoeverHoldsTheCentrals
     second.move(theirs, {0, 5, 0});
     synchronise(second);
     EXPECT_NEAR(createLocalCopy(central).get(theirs).getBoundingBox().center().y, 5, 1e-9);
-    // The first user's beam moves to another id and loses nothing: no beam is warned of. The node at which both beams
-    // meet the column is, as each user's work made it otherwise and neither version of it stays.
-    for (const auto& [kind, ids] : overruled(synchronise(first))) {
-        for (const ElementId id : ids) {
-            EXPECT_NE(first.document().getElement(id)->getCategoryId(), CategoryId::structuralFraming) << kind;
-        }
-    }
+    // The first user's beam moves to another id and loses nothing: nothing is warned of, neither a beam nor the node
+    // at which both beams meet the column, which only regeneration changed in each copy.
+    EXPECT_EQ(overruled(synchronise(first)), (Map<AString, IdSet>{}));
     EXPECT_NEAR(first.get(theirs).getBoundingBox().center().y, 5, 1e-9);
     EXPECT_NE(beamAround(first, 0, 10), theirs);
     EXPECT_NE(beamAround(first, 0, 10), kInvalidId);

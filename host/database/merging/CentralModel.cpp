@@ -64,6 +64,13 @@ FailureMessage overruledChange(const FailureDefinition& definition, ElementId id
     return message;
 }
 
+/// Whether what the copy did to the element was the user's own, not only the regeneration of his work on others, as
+/// a node that his members joined: that comes about again in the merged copy, and the user has nothing to do again.
+/// What the undo list no longer tells, as in a copy opened again, is taken to be the user's.
+bool isChangedByUser(const ADocument& copy, const IdSet& changedByCommands, ElementId id) {
+    return changedByCommands.contains(id) || copy.getUndoMgr().getElemLastTransactionNumber(id) == 0;
+}
+
 bool isOverruledChange(const FailureMessage& message) {
     const FailureDefinition& definition = message.getDefinition();
     return definition == WorksharingFailures::ChangedByOtherUser ||
@@ -85,6 +92,7 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
     }
     TakingIn result{.plan = {.workedOut = true}};
     MergePlan& plan = result.plan;
+    const IdSet changedByCommands = copy.getUndoMgr().getElementsChangedByCommands();
     for (const ElementId id : ids) {
         const auto base = stateOf(known, id);
         const auto here = stateOf(mine, id);
@@ -100,8 +108,10 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
         const bool changedHere = here != base;
         if (changedHere && there && here != there && heldByOthers.contains(id)) {
             plan.toTakeOver.insert(id);
-            result.overruled.push_back(
-                overruledChange(WorksharingFailures::CheckedOutByOtherUser, id, here, there, digest));
+            if (isChangedByUser(copy, changedByCommands, id)) {
+                result.overruled.push_back(
+                    overruledChange(WorksharingFailures::CheckedOutByOtherUser, id, here, there, digest));
+            }
             continue;
         }
         const bool oursStays =
@@ -119,8 +129,8 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
         } else if (here) {
             plan.toDelete.insert(id);
         }
-        // The central's version wins; what the copy did to the element itself is lost, and the user hears of it.
-        if (changedHere) {
+        // The central's version wins; what the user did to the element itself is lost, and he hears of it.
+        if (changedHere && isChangedByUser(copy, changedByCommands, id)) {
             const FailureDefinition& definition = !here   ? WorksharingFailures::DeletedHereChangedByOtherUser
                                                   : there ? WorksharingFailures::ChangedByOtherUser
                                                           : WorksharingFailures::DeletedByOtherUser;

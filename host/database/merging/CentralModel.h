@@ -6,9 +6,11 @@
 // central has it, so that the version that stays was made from the central's and loses no other user's change. What
 // another user has checked out stays as the central has it. Where the central's version wins over what the copy did
 // to an element without having it checked out (a change or a deletion), the synchronisation warns of each such element
-// (`WorksharingFailures`), so that the user knows what to do again. Elements that the copy added under ids that the
-// central has meanwhile given to others get new ids, and nothing of them is lost. The result, regenerated, is then
-// what the central holds.
+// (`WorksharingFailures`), so that the user knows what to do again: of each that a command changed itself, not of one
+// that only regeneration changed here, as a node where the members of both users meet, which the merged copy works
+// out again. A copy opened again since it last synchronised no longer tells the two apart, and warns of each element
+// that it changed. Elements that the copy added under ids that the central has meanwhile given to others get new ids,
+// and nothing of them is lost. The result, regenerated, is then what the central holds.
 //
 // A copy may change an element that it has not checked out, also one that another user has: what the copy did then
 // stays only if no other user's work on the element reaches the central first.
@@ -44,8 +46,8 @@ bool isLocalCopy(const ADocument& doc);
 /// an edit mode, while another user changes the central, and with the messages when an error blocks the merge;
 /// FileException when the central cannot be read or written. A synchronisation that throws leaves the copy and the
 /// central as they were. Answers the warnings of the synchronisation, which the copy's failure log also holds as those
-/// of its last transaction: among them one for each element whose change or deletion here gave way to the central's
-/// version.
+/// of its last transaction: among them one for each element whose change or deletion here by a command gave way to the
+/// central's version.
 Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy);
 /// Checks the elements out to the copy, in the central and in the copy, as one undo step of the copy. Throws
 /// InvalidOperationException, changing nothing, when another user has one of them checked out, when the central

@@ -135,8 +135,24 @@ void UndoMgr::requireUndoStep() {
     }
 }
 
+IdSet UndoMgr::getElementsChangedByCommands() const {
+    IdSet ids;
+    for (const Step& step : m_undo) {
+        ids.insert(step.changedByCommand.begin(), step.changedByCommand.end());
+    }
+    return ids;
+}
+
+void UndoMgr::noteChangeByCommand(ElementId id) {
+    if (inTransaction() && !ElementTable::isTemporaryId(id) && !m_doc.isInRegen() && !m_doc.isInDelayedPropagation()) {
+        m_levels.back().changedByCommand.insert(id);
+    }
+}
+
 void UndoMgr::keep(const Element& element) {
     if (inTransaction()) {
+        // Noting it may fail, and comes first: an element noted and then not kept is only one to warn of too many.
+        noteChangeByCommand(element.getId());
         m_levels.back().changes.keep(element);
         m_levels.back().needsUndoStep |= m_exclusionDepth == 0 && !element.isTemporary();
     }
@@ -171,6 +187,7 @@ void UndoMgr::makeRoomForAdded(ElementId id) {
 
 void UndoMgr::makeRoomForDeleted(ElementId id) {
     if (inTransaction()) {
+        noteChangeByCommand(id);
         m_levels.back().changes.makeRoomFor(id);
     } else {
         makeRoomFor(m_discardedObjects, 1);
@@ -225,6 +242,8 @@ void UndoMgr::commitSubTransaction() {
     }
     m_levels.back().changes.append(std::move(level.changes));
     m_levels.back().needsUndoStep |= level.needsUndoStep;
+    // Moves the nodes, which needs no memory.
+    m_levels.back().changedByCommand.merge(level.changedByCommand);
 }
 
 void UndoMgr::rollBackSubTransaction() {
@@ -272,12 +291,13 @@ void UndoMgr::commitTransaction(const AString& undoText) {
         m_doc.m_elements->setNextId(level.changes.getOtherNextId());
     } else if (ownStep) {
         m_redo.clear();
-        m_undo.push_back({std::move(text), std::move(level.changes)});
+        m_undo.push_back({std::move(text), std::move(level.changes), std::move(level.changedByCommand)});
         for (std::size_t at = firstBegunInside; at < m_groups.size(); ++at) {
             m_groups[at].firstUndoable = m_undo.size();
         }
     } else if (hasStepToJoin) {
         m_undo.back().changes.append(std::move(level.changes));
+        m_undo.back().changedByCommand.merge(level.changedByCommand);
     }
 }
 
@@ -385,6 +405,7 @@ void UndoMgr::commitGroup(std::uint64_t serial) {
     m_redo.clear();
     for (Step& step : later) {
         first->changes.append(std::move(step.changes));
+        first->changedByCommand.merge(step.changedByCommand);
     }
     first->changes.prune(m_discardedObjects);
     if (!group.text.empty()) {

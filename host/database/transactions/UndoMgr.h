@@ -35,6 +35,9 @@ public:
     Arr<ElementId> getElementsOfLastStep() const;
     /// The place in the undo list, from 1, of the last step that changed the element; 0 for none.
     int getElemLastTransactionNumber(ElementId id) const;
+    /// Of the elements that the steps of the undo list changed or deleted, those that a command changed itself, not
+    /// its regeneration; all else that the steps changed only regeneration did.
+    IdSet getElementsChangedByCommands() const;
     /// Forgets all steps. Throws InvalidOperationException inside a transaction or a group.
     void clear();
 
@@ -86,11 +89,14 @@ private:
         Regenerator::Checkpoint pendingWork;
         FailureLog::Checkpoint failures;
         bool needsUndoStep = false;
+        /// The elements that the command changed or deleted outside regeneration.
+        IdSet changedByCommand;
     };
 
     struct Step {
         AString text;
         ChangeSet changes;
+        IdSet changedByCommand;
     };
 
     struct Group {
@@ -112,6 +118,8 @@ private:
     /// of it to commit or to roll back, and the redo list of before it is good again. Cannot fail.
     void forgetGroupsBegunInside(std::size_t level) noexcept;
 
+    /// A change that the document makes while it regenerates, or while a commit settles, is regeneration's.
+    void noteChangeByCommand(ElementId id);
     void keep(const Element& element);
     void keep(const AppInfo& record);
     void noteAdded(const Element& element);
