@@ -1,5 +1,6 @@
 // Views and annotations on real members: a beam between two columns on grids.
 #include "app/Annotations.h"
+#include "app/BeamSystems.h"
 #include "app/Building.h"
 #include "app/Datums.h"
 #include "app/Families.h"
@@ -7,10 +8,13 @@
 #include "app/Sketching.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
+#include "beam_systems/JoistSystem.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/datums/SketchPlane.h"
+#include "essentials/drivers/CurveDriver.h"
 #include "families/definition/StockFamilies.h"
+#include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
@@ -193,6 +197,85 @@ TEST_F(AnnotatedFrame, ATagMirroredWithALineAWallOrATrussStaysOnItsSide) {
     project.undo();
     project.move(wall, {0, 3, 0});
     EXPECT_TRUE(isNear(project.get<IndependentTag>(wallTag).getHeadPos(), besideWall + XYZ{0, 3, 0}));
+}
+
+// The members of a truss follow it when it is mirrored, laid out again along its mirrored line without being mirrored
+// themselves: a tag beside a chord stands where the mirror puts it all the same, mirrored with the truss or not, and
+// stays there when the truss next moves, through undo and redo.
+TEST_F(AnnotatedFrame, ATagBesideAMemberOfAMirroredTrussStaysOnItsSide) {
+    addTagType(project, CategoryId::structuralFraming, "Beam tag");
+    const ElementId truss = placeTruss(project, addType(project, postTrussFamily()), roof, {0, 40, 12}, {20, 40, 12});
+    const Arr<ElementId> members = getTrussMembers(project, truss);
+    const auto chord = std::ranges::find_if(members, [&](ElementId member) {
+        return getTrussMemberInfo(project, member).kind == ElementTypeKey::TopChord;
+    });
+    ASSERT_NE(chord, members.end());
+    const XYZ beside{5, 42, 12};
+    const ElementId tag = addTag(project, plan, *chord, beside);
+    const auto head = [&] { return project.get<IndependentTag>(tag).getHeadPos(); };
+    ASSERT_TRUE(isNear(head(), beside)) << head();
+    // In x = 40 the head goes from (5, 42) to (75, 42); in y = 45 from 42 to 48.
+    const struct {
+        bool withTag;
+        XYZ point;
+        XYZ normal;
+        XYZ mirrored;
+    } cases[] = {
+        {true, {40, 0, 0}, kXAxis, {75, 42, 12}},
+        {false, {40, 0, 0}, kXAxis, {75, 42, 12}},
+        {true, {0, 45, 0}, kYAxis, {5, 48, 12}},
+        {false, {0, 45, 0}, kYAxis, {5, 48, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.mirrored) + (c.withTag ? " with its tag" : " alone"));
+        const IdSet ids = c.withTag ? IdSet{truss, tag} : IdSet{truss};
+        project.mirror(ids, c.point, c.normal);
+        EXPECT_TRUE(isNear(head(), c.mirrored)) << head();
+        project.move(truss, {0, 3, 0});
+        EXPECT_TRUE(isNear(head(), c.mirrored + XYZ{0, 3, 0})) << head();
+        project.undo();
+        project.undo();
+        EXPECT_TRUE(isNear(head(), beside)) << head();
+        project.redo();
+        EXPECT_TRUE(isNear(head(), c.mirrored)) << head();
+        project.mirror(ids, c.point, c.normal);
+        EXPECT_TRUE(isNear(head(), beside)) << head();
+    }
+}
+
+// The beams of a beam system are laid out again when it is mirrored alone, each along its own line as the system's
+// rule has it: a tag one foot beside the last beam stands where the mirror puts it, in x = 40 and in y = 70.
+TEST_F(AnnotatedFrame, ATagBesideABeamOfAMirroredBeamSystemStaysOnItsSide) {
+    addTagType(project, CategoryId::structuralFraming, "Beam tag");
+    OwnerArr<GCurve> sides;
+    const XYZ corners[] = {{0, 50, 12}, {20, 50, 12}, {20, 62, 12}, {0, 62, 12}};
+    Arr<const GCurve*> profile;
+    for (int i = 0; i < 4; ++i) {
+        sides.push_back(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4]));
+        profile.push_back(sides.back().get());
+    }
+    const ElementId system = createBeamSystem(project, roof, profile, XYZ{0, 1, 0});
+    const JoistSystem& held = project.get<JoistSystem>(system);
+    ASSERT_GT(held.numHeldBeams(), 0);
+    const ElementId last = held.getHeldBeam(held.numHeldBeams() - 1).getBeamId();
+    const double x = project.get<FamilyInstance>(last).getCurveDriver()->getEnds()[0].x;
+    const XYZ beside{x + 1, 56, 12};
+    const ElementId tag = addTag(project, plan, last, beside);
+    const auto head = [&] { return project.get<IndependentTag>(tag).getHeadPos(); };
+    ASSERT_TRUE(isNear(head(), beside)) << head();
+    const struct {
+        XYZ point;
+        XYZ normal;
+        XYZ mirrored;
+    } cases[] = {{{40, 0, 0}, kXAxis, {80 - (x + 1), 56, 12}}, {{0, 70, 0}, kYAxis, {x + 1, 84, 12}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.mirrored));
+        project.mirror({system}, c.point, c.normal);
+        ASSERT_TRUE(project.contains(last));
+        EXPECT_TRUE(isNear(head(), c.mirrored)) << head();
+        project.undo();
+        EXPECT_TRUE(isNear(head(), beside)) << head();
+    }
 }
 
 // A wall flipped by hand and then mirrored keeps its tag on its side as the mirror shows it through undo and redo,

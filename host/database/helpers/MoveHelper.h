@@ -60,9 +60,13 @@ public:
     /// True while the element is the mirror image of itself as placed, after an odd number of mirrorings. Nothing for
     /// an element that keeps no such state.
     virtual std::optional<bool> isMirrored() const { return std::nullopt; }
-    /// Called on each element that depends on `parentId` once the user has mirrored that element by `mirror`, whether
-    /// or not this one is mirrored with it.
-    virtual void afterParentMirrored(ElementId /*parentId*/, const Trf& /*mirror*/) {}
+    /// Called on each element that depends on `parentId` once the user has mirrored that element, whether or not this
+    /// one is mirrored with it (`TrfInfo::movesToo`).
+    virtual void afterParentMirrored(ElementId /*parentId*/, const TrfInfo& /*mirror*/) {}
+    /// Called on each element that depends on `hostId` once that element has followed a mirror of what holds it
+    /// without being mirrored itself, as a member of a truss is laid out again along the mirrored truss: the frame
+    /// along its curve has not taken the mirror.
+    virtual void afterHostFollowedMirror(ElementId /*hostId*/, const Trf& /*mirror*/) {}
 
     virtual bool canBePositionallyLocked() const { return true; }
 

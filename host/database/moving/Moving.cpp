@@ -73,8 +73,9 @@ void transformElements(ADocument& doc, const IdSet& ids, const Trf& trf) {
             refuseMotion(element, "cannot be moved in this way.");
         }
         if (trf.hasReflection()) {
+            const TrfInfo mirror(trf, [&ids](ElementId other) { return ids.contains(other); });
             for (const ElementId childId : doc.getChildren(id)) {
-                doc.require(childId).getMoveHelper()->afterParentMirrored(id, trf);
+                doc.require(childId).getMoveHelper()->afterParentMirrored(id, mirror);
             }
         }
     }

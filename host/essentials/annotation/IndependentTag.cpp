@@ -47,10 +47,17 @@ public:
                info.movesToo(tag.getFirstTaggedElementId().getHostId());
     }
 
-    void afterParentMirrored(ElementId parentId, const Trf& mirror) override {
+    void afterParentMirrored(ElementId parentId, const TrfInfo& mirror) override {
         IndependentTag& tag = getElement<IndependentTag>();
         if (parentId == tag.getFirstTaggedLocalElementId()) {
-            tag.keepSideAcrossMirroredHost(mirror);
+            tag.keepSideAcrossMirroredHost(mirror.trf);
+        }
+    }
+
+    void afterHostFollowedMirror(ElementId hostId, const Trf& mirror) override {
+        IndependentTag& tag = getElement<IndependentTag>();
+        if (hostId == tag.getFirstTaggedLocalElementId()) {
+            tag.keepSideAcrossMirroredHost(mirror, true);
         }
     }
 };
@@ -221,7 +228,7 @@ void IndependentTag::flipRelPosForMirror() {
     setField(*this, m_relPos, XYZ{m_relPos.x, -m_relPos.y, m_relPos.z}, AtomKind::tagPosition);
 }
 
-void IndependentTag::keepSideAcrossMirroredHost(const Trf& mirror) {
+void IndependentTag::keepSideAcrossMirroredHost(const Trf& mirror, bool hostFollowedUnmirrored) {
     const Element* host = getConstFirstTaggedElement();
     if (!m_relPosValid || !host || !getLocationCurve(*host)) {
         return;
@@ -230,8 +237,9 @@ void IndependentTag::keepSideAcrossMirroredHost(const Trf& mirror) {
     // across a curve over; one in a plane nearer level leaves it as it was.
     const bool turnsSideOver = mirror.basis[2].z > kEpsilon;
     // The frame along the curve of a host that keeps its mirrored state turns its side over with every mirror, and
-    // that of one that keeps none with no mirror: the head changes side where the frame does otherwise.
-    const bool frameTurnsSideOver = host->getMoveHelper()->isMirrored().has_value();
+    // that of one that keeps none with no mirror, nor that of a host that followed the mirror unmirrored: the head
+    // changes side where the frame does otherwise.
+    const bool frameTurnsSideOver = !hostFollowedUnmirrored && host->getMoveHelper()->isMirrored().has_value();
     if (turnsSideOver != frameTurnsSideOver) {
         flipRelPosForMirror();
     }

@@ -89,8 +89,9 @@ public:
     /// Called once the first element has been mirrored by `mirror`, with the tag or without it: where the host's frame
     /// along its curve turns its side across otherwise than the mirror does seen in plan, as a frame that stays
     /// right-handed under a mirror in an upright plane, or that of a beam mirrored in a level one, the head would go to
-    /// the other side of the host, so the relative position changes side instead.
-    void keepSideAcrossMirroredHost(const Trf& mirror);
+    /// the other side of the host, so the relative position changes side instead. So it does where the host followed
+    /// the mirror of what holds it without being mirrored itself, whose frame does not turn.
+    void keepSideAcrossMirroredHost(const Trf& mirror, bool hostFollowedUnmirrored = false);
     TagOrientation getOrientation() const { return m_orientation; }
 
     // Its leaders

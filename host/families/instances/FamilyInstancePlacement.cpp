@@ -48,6 +48,19 @@ public:
 
     std::optional<bool> isMirrored() const override { return getElement<FamilyInstance>().isMirrored(); }
 
+    /// An instance that its host holds, as a truss its members, is laid out again along the mirrored host unless it
+    /// is mirrored itself: what stands beside it hears that its frame has not taken the mirror.
+    void afterParentMirrored(ElementId parentId, const TrfInfo& mirror) override {
+        const auto& instance = getElement<FamilyInstance>();
+        if (parentId != instance.getHostId() || mirror.movesToo(instance.getId())) {
+            return;
+        }
+        const ADocument& doc = instance.getDocument();
+        for (const ElementId childId : doc.getChildren(instance.getId())) {
+            doc.require(childId).getMoveHelper()->afterHostFollowedMirror(instance.getId(), mirror.trf);
+        }
+    }
+
     bool allowMirrorOrRotateZ() const override {
         const auto& instance = getElement<FamilyInstance>();
         const StructType type = instance.getStructType();
