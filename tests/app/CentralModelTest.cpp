@@ -672,6 +672,41 @@ TEST_F(CentralModelTest, ACopyOpenedAgainStillWarnsOfWhatTheUserChanged) {
     EXPECT_TRUE(told.at("changed by both").contains(beam));
 }
 
+// The user sets the justification of the frame's beam, which the other user turns, and then loses the undo list that
+// told so: he opens the copy again, or clears the list. A later command's regeneration changes the beam once more, so
+// that a step of the new list holds it, but not as a change of the command: the user's change is still warned of.
+TEST_F(CentralModelTest, AChangeThatTheUndoListNoLongerHoldsIsWarnedOfThoughRegenerationChangedTheElementSince) {
+    for (const bool openedAgain : {true, false}) {
+        SCOPED_TRACE(openedAgain ? "opened again" : "undo list cleared");
+        const ElementId turned = placeBeam(second, beamType, {0, 30, 10}, {20, 30, 10});
+        synchronise(second);
+        synchronise(first);
+        checkOut(second, {turned});
+        second.set(turned, ParamId::crossSectionRotation, 0.25);
+        synchronise(second);
+        first.set(turned, ParamId::zJustification, 3);
+        if (openedAgain) {
+            const std::filesystem::path saved = central.path().string() + ".local";
+            first.save(saved);
+            first = app.open(saved);
+            std::filesystem::remove(saved);
+        } else {
+            first.clearUndoHistory();
+        }
+        ASSERT_FALSE(first.canUndo());
+        // Moving the beam's end moves the other one's, which regeneration joins to it.
+        const ElementId joined = placeBeam(first, beamType, {20, 30, 10}, {20, 50, 10});
+        first.move(joined, {1, 0, 0});
+        const UndoMgr& undo = first.document().getUndoMgr();
+        ASSERT_GT(undo.getElemLastTransactionNumber(turned), 0);
+        ASSERT_FALSE(undo.getElementsChangedByCommands().contains(turned));
+
+        const Map<AString, IdSet> told = overruled(synchronise(first));
+        ASSERT_TRUE(told.contains("changed by both"));
+        EXPECT_TRUE(told.at("changed by both").contains(turned));
+    }
+}
+
 TEST_F(CentralModelTest, WhatAnotherUserHasCheckedOutIsHisUntilHeSynchronises) {
     const auto statusIn = [&](const Project& copy, ElementId id) {
         return WorksharingUtils::getCheckoutStatus(copy.document(), id);

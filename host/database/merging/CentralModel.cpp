@@ -64,11 +64,26 @@ FailureMessage overruledChange(const FailureDefinition& definition, ElementId id
     return message;
 }
 
-/// Whether what the copy did to the element was the user's own, not only the regeneration of his work on others, as
-/// a node that his members joined: that comes about again in the merged copy, and the user has nothing to do again.
-/// What the undo list no longer tells, as in a copy opened again, is taken to be the user's.
-bool isChangedByUser(const ADocument& copy, const IdSet& changedByCommands, ElementId id) {
-    return changedByCommands.contains(id) || copy.getUndoMgr().getElemLastTransactionNumber(id) == 0;
+/// What the copy did since it last synchronised that the undo list tells to be the user's own, not only the
+/// regeneration of his work on others, as a node that his members joined: that comes about again in the merged copy,
+/// and the user has nothing to do again. The list tells only while it holds every step since then; once it has been
+/// cleared, as in a copy opened again, it tells nothing, and every change is taken to be the user's.
+struct ChangesByUser {
+    bool told = false;
+    IdSet ids;
+};
+
+ChangesByUser changesByUser(const ADocument& copy) {
+    const UndoMgr& undo = copy.getUndoMgr();
+    if (copy.getAppInfo<CentralModelInfo>()->getUndoClearsAtCentralStates() != undo.getClearCount()) {
+        return {};
+    }
+    return {.told = true, .ids = undo.getElementsChangedByCommands()};
+}
+
+/// A change that no step holds is the user's too: the list cannot tell it apart.
+bool isChangedByUser(const ADocument& copy, const ChangesByUser& byUser, ElementId id) {
+    return !byUser.told || byUser.ids.contains(id) || copy.getUndoMgr().getElemLastTransactionNumber(id) == 0;
 }
 
 bool isOverruledChange(const FailureMessage& message) {
@@ -92,7 +107,7 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
     }
     TakingIn result{.plan = {.workedOut = true}};
     MergePlan& plan = result.plan;
-    const IdSet changedByCommands = copy.getUndoMgr().getElementsChangedByCommands();
+    const ChangesByUser byUser = changesByUser(copy);
     for (const ElementId id : ids) {
         const auto base = stateOf(known, id);
         const auto here = stateOf(mine, id);
@@ -108,7 +123,7 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
         const bool changedHere = here != base;
         if (changedHere && there && here != there && heldByOthers.contains(id)) {
             plan.toTakeOver.insert(id);
-            if (isChangedByUser(copy, changedByCommands, id)) {
+            if (isChangedByUser(copy, byUser, id)) {
                 result.overruled.push_back(
                     overruledChange(WorksharingFailures::CheckedOutByOtherUser, id, here, there, digest));
             }
@@ -130,7 +145,7 @@ TakingIn planTakingIn(const ADocument& copy, const ElementStates& known, const E
             plan.toDelete.insert(id);
         }
         // The central's version wins; what the user did to the element itself is lost, and he hears of it.
-        if (changedHere && isChangedByUser(copy, changedByCommands, id)) {
+        if (changedHere && isChangedByUser(copy, byUser, id)) {
             const FailureDefinition& definition = !here   ? WorksharingFailures::DeletedHereChangedByOtherUser
                                                   : there ? WorksharingFailures::ChangedByOtherUser
                                                           : WorksharingFailures::DeletedByOtherUser;
@@ -305,6 +320,7 @@ Owner<ADocument> openLocalCopy(const ModelPath& centralPath) {
     // The copy has an identity of its own, but its elements keep the unique ids that they have in the central.
     info->setModelGuid(central->getModelGuid());
     info->setCentralStates(getElementStates(*copy));
+    info->setUndoClearsAtCentralStates(copy->getUndoMgr().getClearCount());
     copy->addLoadedAppInfo(std::move(info));
     return copy;
 }
@@ -382,6 +398,7 @@ Arr<FailureMessage> synchroniseWithCentral(ADocument& localCopy) {
     takingIn.commit();
     localCopy.getUndoMgr().clear();
     info.setCentralStates(digest == StateDigest::current ? std::move(theirs) : getElementStates(*central));
+    info.setUndoClearsAtCentralStates(localCopy.getUndoMgr().getClearCount());
     return localCopy.getFailureLog().getMessages();
 }
 

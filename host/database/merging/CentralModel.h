@@ -8,9 +8,10 @@
 // to an element without having it checked out (a change or a deletion), the synchronisation warns of each such element
 // (`WorksharingFailures`), so that the user knows what to do again: of each that a command changed itself, not of one
 // that only regeneration changed here, as a node where the members of both users meet, which the merged copy works
-// out again. A copy opened again since it last synchronised no longer tells the two apart, and warns of each element
-// that it changed. Elements that the copy added under ids that the central has meanwhile given to others get new ids,
-// and nothing of them is lost. The result, regenerated, is then what the central holds.
+// out again. A copy opened again since it last synchronised, or whose undo list was cleared since, no longer tells the
+// two apart, and warns of each element that it changed. Elements that the copy added under ids that the central has
+// meanwhile given to others get new ids, and nothing of them is lost. The result, regenerated, is then what the
+// central holds.
 //
 // A copy may change an element that it has not checked out, also one that another user has: what the copy did then
 // stays only if no other user's work on the element reaches the central first.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "database/AppInfo.h"
 #include "database/files/ModelPath.h"
@@ -49,6 +50,12 @@ public:
     const Map<ElementId, GUIDvalue>& getCheckouts() const { return m_checkouts; }
     void setCheckouts(Map<ElementId, GUIDvalue> checkouts);
 
+    /// In a copy: how often its undo list had been cleared when the copy took the central's states, as it was made
+    /// or synchronised, which leaves the list empty. Its steps hold every change since only while the count is the
+    /// same. The count is not saved: a copy opened again has none.
+    std::optional<std::uint64_t> getUndoClearsAtCentralStates() const { return m_undoClearsAtCentralStates; }
+    void setUndoClearsAtCentralStates(std::uint64_t clears) { m_undoClearsAtCentralStates = clears; }
+
 private:
     AString m_centralPath;
     bool m_localCopy = false;
@@ -56,6 +63,7 @@ private:
     Map<ElementId, GUIDvalue> m_checkouts;
     StateDigest m_statesDigest = StateDigest::current;
     GUIDvalue m_modelGuid;
+    std::optional<std::uint64_t> m_undoClearsAtCentralStates;
 };
 
 /// The states of all saved elements of the document.

@@ -117,6 +117,7 @@ void UndoMgr::clear() {
     }
     m_undo.clear();
     m_redo.clear();
+    ++m_clearCount;
     // What the steps held is freed for good, so the blocks kept for reuse go back to the heap with it.
     releaseCachedBlocks();
     RegenStep::releaseKeptRoom();

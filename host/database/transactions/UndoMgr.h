@@ -40,6 +40,8 @@ public:
     IdSet getElementsChangedByCommands() const;
     /// Forgets all steps. Throws InvalidOperationException inside a transaction or a group.
     void clear();
+    /// How often the list has been cleared: who clears it can tell later whether its steps still reach back to then.
+    std::uint64_t getClearCount() const { return m_clearCount; }
 
     /// A record that rebuilds itself from the elements, or an observer of `DocumentRestored`, that fails to follow a
     /// rollback, which goes on without it, has another go as the rollback ends; should that fail too, it is owed the
@@ -174,6 +176,7 @@ private:
     Arr<Level> m_levels;
     Arr<Step> m_undo;
     Arr<Step> m_redo;
+    std::uint64_t m_clearCount = 0;
     Arr<Group> m_groups;
     /// What has left the document for good. Its own code may still be running, so it lives until the next transaction.
     OwnerArr<AObject> m_discardedObjects;
