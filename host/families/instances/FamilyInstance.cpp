@@ -438,12 +438,21 @@ StructColumnCurveDriver* FamilyInstance::getStructColumnCurveDriverForWrite() {
     return classCast<StructColumnCurveDriver*>(getStructCurveDriverBaseForWrite());
 }
 
-bool FamilyInstance::topIsAttachedAndActive() const {
-    return ColumnAttachment::getColumnAttachment(*this, kTopEnd) != nullptr;
+namespace {
+
+bool isAttachedAndActive(const FamilyInstance& column, int end, bool includeMissed) {
+    const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(column, end);
+    return attachment && (includeMissed || attachment->calculateCenterHitInfo());
 }
 
-bool FamilyInstance::bottomIsAttachedAndActive() const {
-    return ColumnAttachment::getColumnAttachment(*this, kBaseEnd) != nullptr;
+}  // namespace
+
+bool FamilyInstance::topIsAttachedAndActive(bool includeMissed) const {
+    return isAttachedAndActive(*this, kTopEnd, includeMissed);
+}
+
+bool FamilyInstance::bottomIsAttachedAndActive(bool includeMissed) const {
+    return isAttachedAndActive(*this, kBaseEnd, includeMissed);
 }
 
 void FamilyInstance::setHostId(ElementId hostId) {

@@ -157,8 +157,10 @@ public:
     /// Also takes the plane's level.
     void setAssocSketchPlaneId(ElementId sketchPlaneId);
     bool hasComputedSketchPlane() const { return m_curveDriver && !m_sketchPlaneId.isValid(); }
-    bool topIsAttachedAndActive() const;
-    bool bottomIsAttachedAndActive() const;
+    /// Whether a column attachment holds the end. One whose target the axis no longer meets stays on the column until
+    /// the pass that found it ends and drops it; commands still count it (`includeMissed` true), geometry does not.
+    bool topIsAttachedAndActive(bool includeMissed) const;
+    bool bottomIsAttachedAndActive(bool includeMissed) const;
 
     // Whom it belongs to. It is deleted with its host and with the instance that it is nested in.
 

@@ -120,7 +120,8 @@ Err SlantedColumnEndGeometryCell::setParameterValue(ElementId paramId, const Par
 bool SlantedColumnEndGeometryCell::isParameterModifiable(ElementId paramId) const {
     for (const int end : {kBaseEnd, kTopEnd}) {
         if ((paramId == kCutStyleParams[end] || paramId == kCutExtensionParams[end]) && getColumn()) {
-            return !(end == kTopEnd ? getColumn()->topIsAttachedAndActive() : getColumn()->bottomIsAttachedAndActive());
+            return !(end == kTopEnd ? getColumn()->topIsAttachedAndActive(true)
+                                    : getColumn()->bottomIsAttachedAndActive(true));
         }
     }
     return true;

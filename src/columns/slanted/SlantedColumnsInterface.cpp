@@ -136,7 +136,7 @@ Err DLLAccess_TrabeonImpl::getSlantedColumnEndCutPlane(const FamilyInstance& col
     Err err = Err::Ok;
     if (ElementId beamId; driver->isDrivenByBeam(end, &beamId)) {
         err = cutEndAtBeam(column, end, beamId, cut);
-    } else if (end == kBaseEnd ? column.bottomIsAttachedAndActive() : column.topIsAttachedAndActive()) {
+    } else if (end == kBaseEnd ? column.bottomIsAttachedAndActive(false) : column.topIsAttachedAndActive(false)) {
         const ColumnAttachment* attachment = ColumnAttachment::getColumnAttachment(column, end);
         if (!attachment) {
             dbgWarn("Column is attached but does not have a column attachment cell");

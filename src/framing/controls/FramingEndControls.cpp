@@ -306,7 +306,7 @@ bool SlopedBeamOffsetControl::isControlVisible(const FamilyInstance& instance, c
     if (!getDocument().get<Level>(instance.getElementIdParam(isTop ? ParamId::topLevel : ParamId::baseLevel))) {
         return false;
     }
-    return isTop ? !instance.topIsAttachedAndActive() : !instance.bottomIsAttachedAndActive();
+    return isTop ? !instance.topIsAttachedAndActive(true) : !instance.bottomIsAttachedAndActive(true);
 }
 
 void SlopedBeamOffsetControl::setOffset(const AString& text) {

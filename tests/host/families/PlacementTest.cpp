@@ -151,7 +151,7 @@ TEST_P(Columns, FollowWhatTheyAreAttachedTo) {
     EXPECT_NEAR(volume(column), 12, kExact);
     project.undo();
     project.remove(beam);
-    EXPECT_FALSE(instance(column).topIsAttachedAndActive());
+    EXPECT_FALSE(instance(column).topIsAttachedAndActive(true));
     EXPECT_TRUE(CutPairGStep::getAllCutPairSteps(instance(column)).empty());
     EXPECT_NEAR(volume(column), 12, kExact);
 }

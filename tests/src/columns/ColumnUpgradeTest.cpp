@@ -42,14 +42,14 @@ TEST_F(OldColumns, AnAttachmentWithAnOffsetBecomesACutExtension) {
     attachColumn(project, apart, kTopEnd, floor, {.offset = 0.25});
     attachColumn(project, touching, kTopEnd, floor);
     attachColumn(project, onPlane, kTopEnd, addReferencePlane(project, {62, -5, 0}, {62, 5, 0}));
-    ASSERT_TRUE(instance(onPlane).topIsAttachedAndActive());
+    ASSERT_TRUE(instance(onPlane).topIsAttachedAndActive(true));
     continueWith(oldFile().open());
 
     // One to a reference plane goes even without an offset, and leaves no extension.
-    EXPECT_FALSE(instance(onPlane).topIsAttachedAndActive());
+    EXPECT_FALSE(instance(onPlane).topIsAttachedAndActive(true));
     EXPECT_EQ(number(onPlane, ParamId::topCutExtension), 0.0);
 
-    EXPECT_FALSE(instance(apart).topIsAttachedAndActive());
+    EXPECT_FALSE(instance(apart).topIsAttachedAndActive(true));
     EXPECT_EQ(number(apart, ParamId::topCutExtension), -0.25);
     EXPECT_EQ(ColumnAttachment::getColumnAttachment(instance(touching), kTopEnd)->getJustification(),
               ColumnJustification::Midline);

@@ -8,6 +8,8 @@
 #include "database/failures/PostedWarnings.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/views/DBView.h"
+#include "families/FamilyFailures.h"
+#include "families/columns/ColumnAttachment.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/positioning/GeomPositioningCell.h"
 #include "families/solids/CopyGeomToInstGStep.h"
@@ -110,6 +112,27 @@ TEST_F(SlantedColumn, AnAttachedEndGoesByItsAttachment) {
 
     attachColumn(project, id, kTopEnd, floor, {.justification = ColumnJustification::Midline});
     EXPECT_NEAR(areaOfFace(kAxis, {6, 0, 8}), kSectionArea, 1e-9);
+}
+
+TEST_F(SlantedColumn, AnEndMovedOffItsTargetIsLetGoAndCutByItsStyle) {
+    // The axis, run on below the base, meets the beam.
+    const ElementId girder = beam({-3, -5, -4}, {-3, 5, -4});
+    project.set(id, ParamId::baseCutStyle, SlantedColumnCutStyle::Horizontal);
+    attachColumn(project, id, kBaseEnd, girder);
+    ASSERT_TRUE(instance(id).bottomIsAttachedAndActive(true));
+
+    project.move(id, {20, 0, 0});
+    EXPECT_EQ(reported(FamilyFailures::ColumnMissesTarget).size(), 1);
+    EXPECT_EQ(ColumnAttachment::getColumnAttachment(instance(id), kBaseEnd), nullptr);
+    // A level cut meets the section at the slant of the axis as it now stands.
+    const StructColumnCurveDriver& driver = *instance(id).getStructColumnCurveDriver();
+    const XYZ base = driver.getStart();
+    const double levelCutArea = kSectionArea * (driver.getEnd() - base).length() / (driver.getEnd() - base).z;
+    EXPECT_NEAR(areaOfFace(-kZAxis, base), levelCutArea, 1e-9);
+
+    project.move(id, {1, 0, 0});
+    EXPECT_TRUE(reported(FamilyFailures::ColumnMissesTarget).empty());
+    EXPECT_NEAR(areaOfFace(-kZAxis, base + XYZ{1, 0, 0}), levelCutArea, 1e-9);
 }
 
 TEST_F(SlantedColumn, ABeamCutsTheEndThatItDrives) {
