@@ -85,7 +85,7 @@ void StepGraph::growRoom(Room<T>& room, std::size_t capacity) {
     if (capacity <= room.capacity) {
         return;
     }
-    capacity = std::max(capacity, 2 * room.capacity);
+    capacity = std::max({capacity, 2 * room.capacity, room.lastGrown});
     auto items = std::make_unique_for_overwrite<T[]>(capacity);
     std::copy_n(room.items.get(), room.used, items.get());
     room.items = std::move(items);
@@ -99,6 +99,7 @@ void StepGraph::emptyRoom(Room<T>& room, std::size_t kept) {
         places.clear();
     }
     if (room.capacity > kept) {
+        room.lastGrown = room.capacity;
         room.items = std::make_unique_for_overwrite<T[]>(kept);
         room.capacity = kept;
         for (Arr<Links>& places : room.vacated) {

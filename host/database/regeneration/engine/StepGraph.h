@@ -136,6 +136,9 @@ private:
         std::size_t used = 0;
         /// The places that runs moved away from, by the power of two at or below their room.
         std::array<Arr<Links>, 32> vacated;
+        /// What the room had grown to when a regeneration last gave back a larger room than it keeps. Growing beyond
+        /// what it keeps goes there at once, rather than through every doubling, each a copy of all the links.
+        std::size_t lastGrown = 0;
     };
     template <class T>
     static std::span<const T> view(const Room<T>& room, Links links) {

@@ -106,6 +106,42 @@ TEST(StepGraph, RunsThatMoveIntoPlacesLeftByOthersKeepTheirLinks) {
     }
 }
 
+// Regenerations whose passes outgrow the room kept between them: the next one that outgrows it grows at once to what
+// the last one took, which must keep every run as growing by doubling would, whether it then takes more or less.
+TEST(StepGraph, ARegenerationThatOutgrowsTheKeptRoomKeepsItsLinksWhenTheLastOneGrewMore) {
+    using Edge = StepGraph::Edge;
+    StepGraph graph;
+    for (const int links : {40000, 20000, 90000, 3000}) {
+        Arr<Arr<Edge>> children;
+        Arr<Arr<NodeId>> parents;
+        const auto node = [&](int i) {
+            const NodeId id = graph.nodeOf(slot(links, i));
+            children.resize(std::max<std::size_t>(children.size(), id + 1));
+            parents.resize(children.size());
+            return id;
+        };
+        for (int step = 0; step < links; ++step) {
+            // A few hubs gather most links, so that their runs move again and again as the others come.
+            const int hub = (step * 7 + step / 5) % 40;
+            const int other = step % 3 == 0 ? 100 + step : (step * 5 + 3) % 40;
+            const NodeId from = node(step % 2 == 0 ? hub : other);
+            const NodeId to = node(step % 2 == 0 ? other : hub);
+            const Edge edge{to, step % 4 == 0 ? Link::orderOnly : Link::trigger};
+            if (children[from].empty() || children[from].back() != edge) {
+                graph.link(from, to, edge.link);
+                children[from].push_back(edge);
+                parents[to].push_back(from);
+            }
+        }
+        for (NodeId id = 0; id < graph.size(); ++id) {
+            const std::span<const Edge> linked = graph.childrenOf(id);
+            ASSERT_EQ(Arr<Edge>(linked.begin(), linked.end()), children[id]) << links << " links, node " << id;
+            ASSERT_EQ(parentsOf(graph, id), parents[id]) << links << " links, node " << id;
+        }
+        graph.trimRoom();
+    }
+}
+
 TEST(StepGraph, AChildIsReadyOnceItsOpenParentsClose) {
     auto [graph, a, b, child] = TwoParents{};
     graph.open(child);
