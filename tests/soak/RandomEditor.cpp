@@ -737,11 +737,24 @@ void RandomEditor::rotateCommand() {
     m_project.rotate(ids, center, std::numbers::pi / 2);
 }
 
+RandomEditor::MirrorPlane RandomEditor::mirrorPlane() {
+    // Mostly upright planes, as a user mirrors in plan; now and then a level or a slanted one, which turns what it
+    // mirrors upside down or onto its side.
+    static const XYZ kSlanted = XYZ{1, 0, 1}.unit();
+    switch (number(0, 7)) {
+        case 0: return {pointAt(4.0 * number(0, 4)), kZAxis, "z"};
+        case 1: return {pointAt(4.0 * number(0, 4)), kSlanted, "xz"};
+        case 2:
+        case 3: return {pointAt(0), kYAxis, "y"};
+        default: return {pointAt(0), kXAxis, "x"};
+    }
+}
+
 void RandomEditor::mirrorCommand() {
     const IdSet ids{someElement()};
-    const XYZ point = pointAt(0);
-    log(formatString("mirror(%s, %s, x)", text(ids), text(point)));
-    m_project.mirror(ids, point, kXAxis);
+    const MirrorPlane plane = mirrorPlane();
+    log(formatString("mirror(%s, %s, %s)", text(ids), text(plane.point), plane.name));
+    m_project.mirror(ids, plane.point, plane.normal);
 }
 
 void RandomEditor::copyCommand() {
@@ -879,9 +892,9 @@ void RandomEditor::trussEditCommand() {
     }
     switch (number(0, 2)) {
         case 0: {
-            const XYZ point = pointAt(0);
-            log(formatString("mirrorTruss(%s, %s, x)", text(truss), text(point)));
-            mirrorTruss(m_project, truss, point, kXAxis);
+            const MirrorPlane plane = mirrorPlane();
+            log(formatString("mirrorTruss(%s, %s, %s)", text(truss), text(plane.point), plane.name));
+            mirrorTruss(m_project, truss, plane.point, plane.normal);
             break;
         }
         case 1: {

@@ -68,6 +68,12 @@ private:
     // Choices
     double coordinate();
     XYZ pointAt(double z);
+    struct MirrorPlane {
+        XYZ point;
+        XYZ normal;
+        const char* name;
+    };
+    MirrorPlane mirrorPlane();
     /// Sides of a rectangle of one or two lattice steps each way, at a random corner at height `z`.
     struct Rectangle {
         XYZ corner;
