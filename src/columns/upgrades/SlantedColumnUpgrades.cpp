@@ -32,9 +32,11 @@ void addCutStructureWithPlaneHprToFamInst(FamilyInstance& instance) {
     }
 }
 
-/// An attachment that only held the end at a distance becomes the extension of its cut.
+/// An attachment that only held the end at a distance becomes the extension of its cut. One whose target the axis no
+/// longer meets holds nothing to convert: the first regeneration reports it and lets the end go.
 void upgradeAttachmentOfSlantedEnd(FamilyInstance& column, SlantedColumnEndGeometryCell& cell, int end) {
-    ColumnAttachment* attachment = ColumnAttachment::getColumnAttachmentForWrite(column, end);
+    const bool holds = end == kBaseEnd ? column.bottomIsAttachedAndActive(false) : column.topIsAttachedAndActive(false);
+    ColumnAttachment* attachment = holds ? ColumnAttachment::getColumnAttachmentForWrite(column, end) : nullptr;
     if (!attachment) {
         return;
     }

@@ -6,6 +6,7 @@
 #include "database/ids/SpecialIds.h"
 #include "essentials/drivers/CurveDriver.h"
 #include "essentials/drivers/EndInfo.h"
+#include "families/FamilyFailures.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/solids/CutStructureWithPlaneGStep.h"
 #include "framing/StructRelease.h"
@@ -58,6 +59,26 @@ TEST_F(OldColumns, AnAttachmentWithAnOffsetBecomesACutExtension) {
     }
     EXPECT_NE(locationLineTag(apart), kNoTag);
     EXPECT_EQ(locationLineTag(upright), kNoTag);
+}
+
+TEST_F(OldColumns, AnAttachmentWhoseTargetTheAxisMissesIsNotTurnedIntoACutExtension) {
+    const ElementId floorType = addFloorType(project, "Slab", 0.5);
+    const ElementId over = placeFloor(project, floorType, XYZ{-5, -5, 12}, XYZ{20, 5, 12});
+    const ElementId aside = placeFloor(project, floorType, XYZ{100, -5, 12}, XYZ{120, 5, 12});
+    const ElementId id = placeSlantedColumn(project, columnType, {0, 0, 0}, {3, 0, 4});
+    attachColumn(project, id, kTopEnd, over, {.offset = 0.25});
+    StoredDocument file = oldFile();
+    file.objectIn<ColumnAttachment>(id).set("m_targetId", aside);
+    continueWith(file.open());
+
+    // It no longer holds the end, so its offset is no part of the end's cut; the next change of the column lets it go.
+    EXPECT_EQ(number(id, ParamId::topCutExtension), 0.0);
+    EXPECT_TRUE(instance(id).topIsAttachedAndActive(true));
+    EXPECT_FALSE(instance(id).topIsAttachedAndActive(false));
+    project.move(id, {1, 0, 0});
+    EXPECT_EQ(reported(FamilyFailures::ColumnMissesTarget).size(), 1u);
+    EXPECT_EQ(ColumnAttachment::getColumnAttachment(instance(id), kTopEnd), nullptr);
+    EXPECT_EQ(number(id, ParamId::topCutExtension), 0.0);
 }
 
 // When slanted ends gain cuts of their own, a column whose top rests on the side of a beam keeps the old way of cutting
