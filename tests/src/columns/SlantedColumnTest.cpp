@@ -114,6 +114,35 @@ TEST_F(SlantedColumn, AnAttachedEndGoesByItsAttachment) {
     EXPECT_NEAR(areaOfFace(kAxis, {6, 0, 8}), kSectionArea, 1e-9);
 }
 
+// The axis, run on below the base, meets the side of a beam at H. A square end stops where the first corner of its
+// section reaches that face, or the last one, or with its axis on it; an end cut along the face lies in it.
+TEST_F(SlantedColumn, AnEndAttachedToTheSideOfABeamStopsByItsJustification) {
+    const ElementId girder = beam({-3, -5, -4}, {-3, 5, -4});
+    // The side faces x = -2.75; the axis comes down to it from (3, 0, 4) at x = 3 - 9.5833 * 0.6.
+    const XYZ hit{-2.75, 0, 4 - (5.75 / 0.6) * 0.8};
+    // The section is 0.5 across in the plane of the slant, so its corners lie 0.25 * 0.8 from the axis along the
+    // face's normal and reach the face a third of a foot along the axis before or after it.
+    const double reach = 0.25 * 0.8 / 0.6;
+    const struct {
+        ColumnJustification justification;
+        XYZ base;
+        XYZ faceNormal;
+        double area;
+    } cases[] = {
+        {ColumnJustification::Minimum, hit + kAxis * reach, -kAxis, kSectionArea},
+        {ColumnJustification::Midline, hit, -kAxis, kSectionArea},
+        {ColumnJustification::Maximum, hit - kAxis * reach, -kAxis, kSectionArea},
+        {ColumnJustification::Tangent, hit, -kXAxis, kSectionArea / 0.6},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(static_cast<int>(expected.justification));
+        attachColumn(project, id, kBaseEnd, girder, {.justification = expected.justification});
+        const XYZ base = instance(id).getStructColumnCurveDriver()->getStart();
+        EXPECT_TRUE(isNear(base, expected.base)) << base;
+        EXPECT_NEAR(areaOfFace(expected.faceNormal, expected.base), expected.area, 1e-9);
+    }
+}
+
 TEST_F(SlantedColumn, AnEndMovedOffItsTargetIsLetGoAndCutByItsStyle) {
     // The axis, run on below the base, meets the beam.
     const ElementId girder = beam({-3, -5, -4}, {-3, 5, -4});
