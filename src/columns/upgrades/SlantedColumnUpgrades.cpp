@@ -33,7 +33,7 @@ void addCutStructureWithPlaneHprToFamInst(FamilyInstance& instance) {
 }
 
 /// An attachment that only held the end at a distance becomes the extension of its cut. One whose target the axis no
-/// longer meets holds nothing to convert: the first regeneration reports it and lets the end go.
+/// longer meets holds nothing to convert: the column's next change reports it and lets the end go.
 void upgradeAttachmentOfSlantedEnd(FamilyInstance& column, SlantedColumnEndGeometryCell& cell, int end) {
     const bool holds = end == kBaseEnd ? column.bottomIsAttachedAndActive(false) : column.topIsAttachedAndActive(false);
     ColumnAttachment* attachment = holds ? ColumnAttachment::getColumnAttachmentForWrite(column, end) : nullptr;
