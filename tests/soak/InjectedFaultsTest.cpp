@@ -41,6 +41,7 @@
 #include "foundation/Events.h"
 #include "foundation/FaultInjection.h"
 #include "foundation/ScopeGuard.h"
+#include "framing/connectivity/StructCardinalLine.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "geometry/curves/GLine.h"
 #include "soak/AllocationFaults.h"
@@ -633,6 +634,164 @@ TEST_F(InjectedFaults, AConnectivityEditThatFailsToFinishOrCancelAtAnAllocationS
         }
         tidy(command);
     }
+}
+
+/// The cardinal lines that a connectivity edit shows over the fixture's beam, which the joist frames into.
+class InjectedFaultsInConnectivityEdit : public InjectedFaults {
+protected:
+    EditMode edit = connectivityEdit();
+
+    IdSet linesInDocument() {
+        IdSet lines;
+        for (const ElementId id : doc().getTemporaryElementIds()) {
+            if (doc().get<StructCardinalLine>(id)) {
+                lines.insert(id);
+            }
+        }
+        return lines;
+    }
+
+    /// Whether the frame of reference is the beam's, after checking that the mode knows each of the lines and that
+    /// they show that frame: the beam's nine, or none. A cancel that failed after its own transaction had ended the
+    /// lines may leave none at all, whatever the frame, until undo or the mode's own updates show them again.
+    bool linesFitTheFrame(const AString& when, bool mayLack = false) {
+        const StructConnectivityEditModeMgr& mode = *StructConnectivityEditModeMgr::get(doc());
+        const IdSet lines = linesInDocument();
+        EXPECT_EQ(mode.getCardinalLineIds(doc()), lines) << when;
+        const std::optional<ActiveState> state = mode.getActiveState();
+        const bool joined = state && state->type == LocationLineOffsetType::JoinedElementAxes &&
+                            doc().get<FamilyInstance>(state->refId);
+        std::size_t visible = 0;
+        for (const ElementId id : lines) {
+            const StructCardinalLine& line = *doc().get<StructCardinalLine>(id);
+            if (line.isVisible()) {
+                ++visible;
+                EXPECT_EQ(line.getElemId(), beam) << when;
+            }
+        }
+        if (!mayLack || !lines.empty()) {
+            EXPECT_EQ(lines.size(), joined ? 9u : lines.size()) << when;
+            EXPECT_EQ(visible, joined ? 9u : 0u) << when;
+        }
+        return joined;
+    }
+
+    /// Runs the change with the allocation failing; whether it failed.
+    static bool failsAt(std::size_t allocation, const std::function<void()>& change) {
+        allocation_faults::failAt(allocation);
+        const ScopeGuard disarmed([] { allocation_faults::failAt(0); });
+        try {
+            change();
+        } catch (const std::bad_alloc&) {
+            return true;
+        }
+        return false;
+    }
+
+    static std::size_t allocationsOf(const std::function<void()>& change) {
+        allocation_faults::startCounting();
+        change();
+        return allocation_faults::counted();
+    }
+};
+
+// A cancel that fails as it takes the edit's steps back leaves the mode on at one of them. Undo goes on from there, and
+// the cardinal lines then show the frame of reference that it restores, the beam's nine or none, as do those that a
+// cancel left after failing in its own transaction. Each allocation of the cancel is tried.
+TEST_F(InjectedFaultsInConnectivityEdit, AfterACancelThatFailsAtAnAllocationUndoShowsTheLinesOfTheFrameThatItRestores) {
+    allowDebugWarning("");
+    edit.prepare();
+    edit.start();
+    edit.work();
+    const std::size_t allocations = allocationsOf(edit.cancel);
+    std::size_t undoneToTheBeam = 0;
+    for (std::size_t allocation = 1; allocation <= allocations; ++allocation) {
+        const AString at = "allocation " + std::to_string(allocation);
+        edit.start();
+        edit.work();
+        if (!failsAt(allocation, edit.cancel)) {
+            ASSERT_FALSE(edit.on()) << at;
+            continue;
+        }
+        ASSERT_TRUE(edit.on()) << at;
+        linesFitTheFrame("after the cancel, " + at, true);
+        if (project.canUndo()) {
+            project.undo();
+            ASSERT_TRUE(edit.on()) << at;
+            undoneToTheBeam += linesFitTheFrame("after an undo, " + at);
+        }
+        edit.cancel();
+        EXPECT_TRUE(linesInDocument().empty()) << at;
+    }
+    // The toggles go from the beam and back to it, so that some undo brings the beam's frame back.
+    EXPECT_GT(undoneToTheBeam, 0u);
+    edit.tidy();
+}
+
+// What the user does inside the mode, and a finish, failing at an allocation, leave the lines as the frame of reference
+// that the mode is left at wants them, each known to the mode; a cancel then takes them all away.
+TEST_F(InjectedFaultsInConnectivityEdit, AStepInsideTheModeThatFailsAtAnAllocationLeavesTheLinesOfItsFrame) {
+    allowDebugWarning("");
+    const auto toggle = [&] { toggleConnectivityReference(project); };
+    const auto toTheWorld = [&] {
+        edit.start();
+        toggle();
+        toggle();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> change;
+    } steps[] = {
+        {"a toggle to the beam", toTheWorld, toggle},
+        {"a toggle from the beam", edit.start, toggle},
+        {"a pick of the joist's end", [&] { startConnectivityEdit(project); },
+         [&] { setConnectivityActiveEnd(project, m_joist, 0); }},
+        {"a deletion of the beam", edit.start, [&] { project.remove(beam); }},
+        {"a finish", edit.start, edit.finish},
+        {"an undo to the beam",
+         [&] {
+             toTheWorld();
+             toggle();
+             toggle();
+         },
+         [&] { project.undo(); }},
+        {"a redo to the beam",
+         [&] {
+             toTheWorld();
+             toggle();
+             project.undo();
+         },
+         [&] { project.redo(); }},
+    };
+    edit.prepare();
+    for (const auto& step : steps) {
+        step.before();
+        const std::size_t allocations = allocationsOf(step.change);
+        // A finish that is done keeps what was done, which undo takes back before the next try.
+        const auto tidied = [&](const AString& at) {
+            if (edit.on()) {
+                edit.cancel();
+            } else {
+                project.undo();
+            }
+            EXPECT_TRUE(linesInDocument().empty()) << at;
+        };
+        if (edit.on()) {
+            linesFitTheFrame(step.name);
+        }
+        tidied(step.name);
+        for (const std::size_t allocation : faultTries(allocations, kSpread)) {
+            const AString at = AString(step.name) + " failing at allocation " + std::to_string(allocation);
+            step.before();
+            if (failsAt(allocation, step.change)) {
+                ASSERT_TRUE(edit.on()) << at;
+                linesFitTheFrame(at);
+            }
+            tidied(at);
+        }
+    }
+    edit.tidy();
 }
 
 // A start, a finish or a cancel of an edit mode whose commit is refused says so, and leaves the document, the undo and

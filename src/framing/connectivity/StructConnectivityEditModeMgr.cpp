@@ -16,6 +16,7 @@
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
 #include "foundation/Resources.h"
+#include "foundation/ScopeGuard.h"
 #include "framing/connectivity/StructCardinalLine.h"
 #include "settings/StructuralSettings.h"
 
@@ -198,6 +199,7 @@ Err StructConnectivityEditModeMgr::cancelEditing(ADocument& doc) {
         return Err::Failed;
     }
     if (record) {
+        const ScopedValue cancelling(record->m_cancelling, true);
         record->rollbackPersistentTransactionGroup();
     }
     raiseEvent(FrameworkNotification{FrameworkNotification::kEditModeEnded, 0});
@@ -376,7 +378,6 @@ bool StructConnectivityEditModeMgr::deleteCardinalLines(ADocument& doc) {
     }
     doc.deleteElements(getCardinalLineIds(doc));
     m_cardinalLineIds.clear();
-    m_cardinalLinesDeleted = true;
     return true;
 }
 
@@ -390,11 +391,11 @@ void StructConnectivityEditModeMgr::rebuildAppInfoAfterUndo(const IdSet& /*resto
     // A rollback brings back the lines that its transaction deleted, as a finish that fails does: they are the
     // mode's again. Only this record makes cardinal lines.
     for (const ElementId id : doc.getTemporaryElementIds()) {
-        if (doc.get<StructCardinalLine>(id) && m_cardinalLineIds.insert(id).second) {
-            m_cardinalLinesDeleted = false;
+        if (doc.get<StructCardinalLine>(id)) {
+            m_cardinalLineIds.insert(id);
         }
     }
-    if (!m_cardinalLinesDeleted) {
+    if (!m_cancelling) {
         updateCardinalLines(doc, LineUpdate::onlyWhatDiffers);
     }
 }
@@ -404,9 +405,6 @@ bool StructConnectivityEditModeMgr::createOrUpdateCardinalLinesImpl(ADocument& d
     // Ids of lines that died with their member are dropped first.
     const IdSet lines = getCardinalLineIds(doc);
     m_cardinalLineIds = lines;
-    if (update == LineUpdate::all) {
-        m_cardinalLinesDeleted = false;
-    }
     const auto* member = doc.get<FamilyInstance>(refId);
     if (!member && visible) {
         dbgWarn("No joined element.");

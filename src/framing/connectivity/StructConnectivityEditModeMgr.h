@@ -91,9 +91,11 @@ private:
     /// Like the lines that it names, this list is neither saved nor kept by undo, so that it names the lines that
     /// there are whichever way undo and redo go.
     IdSet m_cardinalLineIds;
-    /// Set once a finish or a cancel has deleted the lines: the group's steps that a cancel then takes back, one by
-    /// one, show none again. The mode's own updates make them afresh.
-    bool m_cardinalLinesDeleted = false;
+    /// Set only while a cancel takes the edit's steps back one by one, after its own transaction has deleted the
+    /// lines: the frames that those steps restore on the way show none, and the start, taken back last, ends the mode.
+    /// A cancel that fails part way leaves the mode on, and undo or the mode's own updates then show the lines of its
+    /// frame again.
+    bool m_cancelling = false;
     IdSet m_viewsNotHavingVisibleLines;
     IdSet m_viewsHavingInvisibleLines;
     ElementId m_activeElementId;
