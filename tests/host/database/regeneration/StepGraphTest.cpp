@@ -69,75 +69,74 @@ TEST(StepGraph, LinksMadeInTurnsKeepTheirOrderWhenTheirRoomMoves) {
     EXPECT_EQ(childrenOf(graph, first), firstsChildren);
 }
 
-// Runs that grow unevenly and in turns while new nodes come, with room for parents made ahead now and then: a run that
-// moves leaves its place to a later one, and no run may take a place that another still holds.
-TEST(StepGraph, RunsThatMoveIntoPlacesLeftByOthersKeepTheirLinks) {
+/// Links made among a few hubs, which gather most of them, and many other nodes, every third of which has a link of its
+/// own, so that the hubs' runs move again and again as the others come; with what the graph must then hold.
+struct HubLinks {
     using Edge = StepGraph::Edge;
-    StepGraph graph;
+    StepGraph& graph;
+    int element;
+    int hubs;
     Arr<Arr<Edge>> children;
     Arr<Arr<NodeId>> parents;
-    const auto node = [&](int i) {
-        const NodeId id = graph.nodeOf(slot(1, i));
+
+    NodeId node(int i) {
+        const NodeId id = graph.nodeOf(slot(element, i));
         children.resize(std::max<std::size_t>(children.size(), id + 1));
         parents.resize(children.size());
         return id;
-    };
-    for (int step = 0; step < 3000; ++step) {
-        // Twelve nodes gather many links; every third link comes from or goes to a node of its own.
-        const int hub = (step * 7 + step / 5) % 12;
-        const int other = step % 3 == 0 ? 100 + step : (step * 5 + 3) % 12;
+    }
+    /// The link that the given step makes, from the node that it names.
+    std::pair<NodeId, Edge> linkAt(int step) {
+        const int hub = (step * 7 + step / 5) % hubs;
+        const int other = step % 3 == 0 ? 100 + step : (step * 5 + 3) % hubs;
         const NodeId from = node(step % 2 == 0 ? hub : other);
         const NodeId to = node(step % 2 == 0 ? other : hub);
-        const Edge edge{to, step % 4 == 0 ? Link::orderOnly : Link::trigger};
-        if (step % 37 == 0) {
-            graph.reserveParents(to, static_cast<std::size_t>(step % 11 + 1));
-        }
+        return {from, Edge{to, step % 4 == 0 ? Link::orderOnly : Link::trigger}};
+    }
+    void link(NodeId from, const Edge& edge) {
         // The same link again in a row would be kept once.
         if (children[from].empty() || children[from].back() != edge) {
-            graph.link(from, to, edge.link);
+            graph.link(from, edge.child, edge.link);
             children[from].push_back(edge);
-            parents[to].push_back(from);
+            parents[edge.child].push_back(from);
         }
     }
-    for (NodeId id = 0; id < graph.size(); ++id) {
-        const std::span<const Edge> linked = graph.childrenOf(id);
-        ASSERT_EQ(Arr<Edge>(linked.begin(), linked.end()), children[id]) << "node " << id;
-        ASSERT_EQ(parentsOf(graph, id), parents[id]) << "node " << id;
+    void expectHeld() const {
+        for (NodeId id = 0; id < graph.size(); ++id) {
+            const std::span<const Edge> linked = graph.childrenOf(id);
+            ASSERT_EQ(Arr<Edge>(linked.begin(), linked.end()), children[id]) << "node " << id;
+            ASSERT_EQ(parentsOf(graph, id), parents[id]) << "node " << id;
+        }
     }
+};
+
+// Runs that grow unevenly and in turns while new nodes come, with room for parents made ahead now and then: a run that
+// moves leaves its place to a later one, and no run may take a place that another still holds.
+TEST(StepGraph, RunsThatMoveIntoPlacesLeftByOthersKeepTheirLinks) {
+    StepGraph graph;
+    HubLinks runs{graph, 1, 12};
+    for (int step = 0; step < 3000; ++step) {
+        const auto [from, edge] = runs.linkAt(step);
+        if (step % 37 == 0) {
+            graph.reserveParents(edge.child, static_cast<std::size_t>(step % 11 + 1));
+        }
+        runs.link(from, edge);
+    }
+    runs.expectHeld();
 }
 
 // Regenerations whose passes outgrow the room kept between them: the next one that outgrows it grows at once to what
 // the last one took, which must keep every run as growing by doubling would, whether it then takes more or less.
 TEST(StepGraph, ARegenerationThatOutgrowsTheKeptRoomKeepsItsLinksWhenTheLastOneGrewMore) {
-    using Edge = StepGraph::Edge;
     StepGraph graph;
     for (const int links : {40000, 20000, 90000, 3000}) {
-        Arr<Arr<Edge>> children;
-        Arr<Arr<NodeId>> parents;
-        const auto node = [&](int i) {
-            const NodeId id = graph.nodeOf(slot(links, i));
-            children.resize(std::max<std::size_t>(children.size(), id + 1));
-            parents.resize(children.size());
-            return id;
-        };
+        HubLinks runs{graph, links, 40};
         for (int step = 0; step < links; ++step) {
-            // A few hubs gather most links, so that their runs move again and again as the others come.
-            const int hub = (step * 7 + step / 5) % 40;
-            const int other = step % 3 == 0 ? 100 + step : (step * 5 + 3) % 40;
-            const NodeId from = node(step % 2 == 0 ? hub : other);
-            const NodeId to = node(step % 2 == 0 ? other : hub);
-            const Edge edge{to, step % 4 == 0 ? Link::orderOnly : Link::trigger};
-            if (children[from].empty() || children[from].back() != edge) {
-                graph.link(from, to, edge.link);
-                children[from].push_back(edge);
-                parents[to].push_back(from);
-            }
+            const auto [from, edge] = runs.linkAt(step);
+            runs.link(from, edge);
         }
-        for (NodeId id = 0; id < graph.size(); ++id) {
-            const std::span<const Edge> linked = graph.childrenOf(id);
-            ASSERT_EQ(Arr<Edge>(linked.begin(), linked.end()), children[id]) << links << " links, node " << id;
-            ASSERT_EQ(parentsOf(graph, id), parents[id]) << links << " links, node " << id;
-        }
+        SCOPED_TRACE(testing::Message() << links << " links");
+        ASSERT_NO_FATAL_FAILURE(runs.expectHeld());
         graph.trimRoom();
     }
 }
