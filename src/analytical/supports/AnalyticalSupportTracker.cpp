@@ -121,9 +121,12 @@ void AnalyticalSupportTracker::addSupportingElements(const IdSet& supporters, El
     }
 }
 
+/// A supporter without a record has nothing to lose. It may be a member that left the octree earlier in the same
+/// neighbour search, whose record was dropped then: made again here, it would be taken through the rules as a member
+/// without analytical geometry, and kept.
 void AnalyticalSupportTracker::removeSupportingElements(const IdSet& supporters, ElementId supported) {
     for (const ElementId id : supporters) {
-        if (id.isElement()) {
+        if (id.isElement() && getAnalyticalSupportData(id)) {
             getAnalyticalSupportDataFW(id)->removeElementSupported(supported);
         }
     }

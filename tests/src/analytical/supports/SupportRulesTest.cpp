@@ -4,8 +4,11 @@
 #include "../ModelledMembersTest.h"
 #include "analysis/AnalyticalModel.h"
 #include "app/Datums.h"
+#include "app/Sketching.h"
 #include "app/Supports.h"
+#include "database/failures/HostFailures.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "essentials/sketches/CurveElem.h"
 #include "geometry/curves/GArc.h"
 
 namespace trabeon {
@@ -247,6 +250,37 @@ TEST_F(SupportRules, AFloorStandsOnTwoBeamsInItsPlane) {
     EXPECT_EQ(unsupported(), IdSet{});
     project.remove(north);
     EXPECT_EQ(unsupported(), IdSet{slab});
+}
+
+// An edit that opens a floor's outline is refused, but in the regeneration that finds that out the floor has no
+// analytical surface and leaves the octree. The floor slopes, so that the analytical base of the wall on it lies on the
+// sloped surface, moves with it, and is searched again in the same pass, before or after the floor.
+TEST_F(SupportRules, AWallKeepsStandingOnAFloorWhoseOutlineIsOpenedAndRefused) {
+    for (const bool wallFirst : {true, false}) {
+        SCOPED_TRACE(wallFirst);
+        const auto placeWallOnIt = [&] {
+            return placeWall(project, addWallType(project, nextName(), 1), {2, 10, 0}, {18, 10, 0}, 10);
+        };
+        ElementId standing = wallFirst ? placeWallOnIt() : ElementId{};
+        const ElementId slab = floor({0, 0, 0}, {20, 20, 0});
+        standing = wallFirst ? standing : placeWallOnIt();
+        slopeFloor(project, slab, {0, 0, 0}, {0.05, -0.05, 0});
+        const Arr<Expected> before = records(standing);
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(membersOf(bestSupportersOf(project, standing)), IdSet{slab});
+
+        const ElementId side = sketchCurves(project, slab).at(1);
+        const auto openOutline = [&] {
+            editSketch(project, slab, [&](SketchEditor& sketch) {
+                const GCurve& curve = project.get<CurveElem>(side).getGeomCurve();
+                sketch.setCurve(side, *curve.createTransformed(Trf::translation({4, -4, 0})));
+            });
+        };
+        EXPECT_TRUE(failsWith(SketchFailures::OpenLoopError, openOutline));
+        expectRecords(standing, before);
+        EXPECT_EQ(membersOf(bestSupportersOf(project, standing)), IdSet{slab});
+        project.remove(IdSet{standing, slab});
+    }
 }
 
 TEST_F(SupportRules, AWallStandsOnABeamAlongItsBaseAndOnWhatIsUnderIt) {
