@@ -29,8 +29,10 @@ endif()
 
 find_program(CCACHE ccache)
 if(CCACHE)
-    # With these settings all checkouts share one cache, precompiled headers included.
+    # With these settings all checkouts share one cache, precompiled headers included. A header written while a unit
+    # that includes it compiles leaves that unit uncached, so that the cache never answers for one text with what was
+    # built from another.
     set(CMAKE_CXX_COMPILER_LAUNCHER
         env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+        CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
 endif()
