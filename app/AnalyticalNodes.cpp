@@ -209,9 +209,18 @@ public:
         if (!kept && m_ends.size() >= 2) {
             kept = &makeNode(doc, m_position, false);
         }
+        // An end comes into the cluster by standing near another end, and so can stand up to twice the tolerance from
+        // the node: such an end is not joined to it, as no connection may span more than the tolerance.
+        const std::optional<XYZ> nodeAt =
+            kept ? std::optional(followTo(kept->getId()).value_or(kept->hasOrigin() ? kept->getOrigin() : m_position))
+                 : std::nullopt;
         for (const ConnectorRef& end : kept ? m_ends : Arr<ConnectorRef>{}) {
+            const Connector* connector = ConnectorManager::find(doc, end);
+            if (connector && vecDist(connector->getOrigin(doc), *nodeAt) > kNodeTolerance) {
+                continue;
+            }
             leaveOtherNodes(doc, end, kept->getId());
-            if (ConnectorManager::find(doc, end) && !isConnectedTo(doc, end, kept->getId())) {
+            if (connector && !isConnectedTo(doc, end, kept->getId())) {
                 ConnectorManager::connect(doc, end, addPort(*kept));
             }
         }

@@ -61,5 +61,30 @@ TEST_F(Splitting, APieceSplitAgainIsJoinedAtEachCutToItsOwnNeighbours) {
                                                               {{12, 0}, {modelOf(piece), modelOf(last)}}}));
 }
 
+// A member a little longer than the node tolerance, split in the middle, has every end within the tolerance of the
+// cut: the cut's node stands at the end of the neighbour, and the far end of the member, which stands twice as far
+// from it, must not be joined to it.
+TEST_F(Splitting, AShortMemberSplitNearANodeLeavesItsFarEndOffThatNode) {
+    const ElementId neighbour = placeBeam(project, beamType, {0, 0, 12}, {16, 0, 12});
+    const ElementId member = placeBeam(project, beamType, {16, 0.0106, 12}, {16, 0, 12});
+    ASSERT_EQ(nodes(), (Map<std::pair<double, double>, IdSet>{{{16, 0}, {modelOf(neighbour), modelOf(member)}}}));
+
+    splitMember(project, member, {16, 0.0053, 12});
+    EXPECT_TRUE(joinedBothWays());
+    for (const ElementId id : doc().getAllElementIds()) {
+        const ConnectorManager* connectors = doc().require(id).getConnectorManager();
+        for (int index = 0; connectors && index < connectors->numConnectors(); ++index) {
+            const Connector& connector = *connectors->getConnector(index);
+            for (const ConnectorRef& partner : connector.getConnections()) {
+                const Connector* other = ConnectorManager::find(doc(), partner);
+                ASSERT_NE(other, nullptr);
+                EXPECT_LE(vecDist(connector.getOrigin(doc()), other->getOrigin(doc())), kConnectedDistance)
+                    << "connector " << index << " of " << id.value() << " and connector " << partner.index << " of "
+                    << partner.ownerId.value();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
