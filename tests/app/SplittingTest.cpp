@@ -27,21 +27,37 @@ protected:
         return found;
     }
 
-    /// Each connection is known to both of its connectors.
-    testing::AssertionResult joinedBothWays() {
+    /// One side of a connection: a connector of an element and the connector that it is joined to.
+    struct Joint {
+        ElementId owner;
+        int index;
+        const Connector* connector;
+        ConnectorRef partner;
+    };
+    /// Every connection, once from each of its sides.
+    Arr<Joint> joints() {
+        Arr<Joint> found;
         for (const ElementId id : doc().getAllElementIds()) {
             const ConnectorManager* connectors = doc().require(id).getConnectorManager();
             for (int index = 0; connectors && index < connectors->numConnectors(); ++index) {
-                const Connector& connector = *connectors->getConnector(index);
-                for (const ConnectorRef& partner : connector.getConnections()) {
-                    const Connector* other = ConnectorManager::find(doc(), partner);
-                    const Arr<ConnectorRef> back = other ? other->getConnections() : Arr<ConnectorRef>{};
-                    if (std::ranges::find(back, connector.getRef()) == back.end()) {
-                        return testing::AssertionFailure()
-                               << "connector " << index << " of " << id.value() << " is joined to one of "
-                               << partner.ownerId.value() << " that is not joined to it";
-                    }
+                const Connector* connector = connectors->getConnector(index);
+                for (const ConnectorRef& partner : connector->getConnections()) {
+                    found.push_back({id, index, connector, partner});
                 }
+            }
+        }
+        return found;
+    }
+
+    /// Each connection is known to both of its connectors.
+    testing::AssertionResult joinedBothWays() {
+        for (const Joint& joint : joints()) {
+            const Connector* other = ConnectorManager::find(doc(), joint.partner);
+            const Arr<ConnectorRef> back = other ? other->getConnections() : Arr<ConnectorRef>{};
+            if (std::ranges::find(back, joint.connector->getRef()) == back.end()) {
+                return testing::AssertionFailure()
+                       << "connector " << joint.index << " of " << joint.owner.value() << " is joined to one of "
+                       << joint.partner.ownerId.value() << " that is not joined to it";
             }
         }
         return testing::AssertionSuccess();
@@ -71,18 +87,12 @@ TEST_F(Splitting, AShortMemberSplitNearANodeLeavesItsFarEndOffThatNode) {
 
     splitMember(project, member, {16, 0.0053, 12});
     EXPECT_TRUE(joinedBothWays());
-    for (const ElementId id : doc().getAllElementIds()) {
-        const ConnectorManager* connectors = doc().require(id).getConnectorManager();
-        for (int index = 0; connectors && index < connectors->numConnectors(); ++index) {
-            const Connector& connector = *connectors->getConnector(index);
-            for (const ConnectorRef& partner : connector.getConnections()) {
-                const Connector* other = ConnectorManager::find(doc(), partner);
-                ASSERT_NE(other, nullptr);
-                EXPECT_LE(vecDist(connector.getOrigin(doc()), other->getOrigin(doc())), kConnectedDistance)
-                    << "connector " << index << " of " << id.value() << " and connector " << partner.index << " of "
-                    << partner.ownerId.value();
-            }
-        }
+    for (const Joint& joint : joints()) {
+        const Connector* other = ConnectorManager::find(doc(), joint.partner);
+        ASSERT_NE(other, nullptr);
+        EXPECT_LE(vecDist(joint.connector->getOrigin(doc()), other->getOrigin(doc())), kConnectedDistance)
+            << "connector " << joint.index << " of " << joint.owner.value() << " and connector " << joint.partner.index
+            << " of " << joint.partner.ownerId.value();
     }
 }
 
