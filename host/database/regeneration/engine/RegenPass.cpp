@@ -22,7 +22,7 @@ Arr<Atom> RegenPass::run(std::span<const RegenRequest> requests, RegenSteps step
         } else if (const Arr<NodeId> cycle = m_graph.findCycle(); !breakCycle(cycle)) {
             Arr<Atom> atoms;
             for (const NodeId id : cycle) {
-                atoms.push_back(m_graph[id].atom);
+                atoms.push_back(m_graph.atomOf(id));
             }
             return atoms;
         }
@@ -39,10 +39,10 @@ RegenPass::Remainder RegenPass::takeRemainder() {
     for (const NodeId id : m_lateWakes) {
         Node& node = m_graph[id];
         if (node.propagated) {
-            m_graph.stepOf(node)->setStepDidNothing(false);
-            remainder.steps.push_back(m_graph.takeStep(node));
+            m_graph.stepOf(id)->setStepDidNothing(false);
+            remainder.steps.push_back(m_graph.takeStep(id));
         } else {
-            remainder.requests.push_back({Kind::wake, node.atom});
+            remainder.requests.push_back({Kind::wake, m_graph.atomOf(id)});
         }
     }
     // A step that gathers changes learns of an element through one atom, and then looks for its others among those
@@ -78,7 +78,7 @@ void RegenPass::takeRequests(std::span<const RegenRequest> requests) {
     forEach(Kind::touch, [&](const Atom& atom) { touch(atom); });
     forEach(Kind::changedElsewhere, [&](const Atom& atom) { takeAsChangedElsewhere(atom); });
     forEach(Kind::wake, [&](const Atom& atom) { wake(m_graph.nodeOf(atom)); });
-    forEach(Kind::recall, [&](const Atom& atom) { markChanged(m_graph[m_graph.nodeOf(atom)]); });
+    forEach(Kind::recall, [&](const Atom& atom) { markChanged(m_graph.nodeOf(atom)); });
 
     IdSet surveyed;
     forEach(Kind::survey, [&](const Atom& atom) {
@@ -101,7 +101,7 @@ void RegenPass::touch(const Atom& atom) {
     }
     node.touched = true;
     node.mustChange = true;
-    markChanged(node);
+    markChanged(id);
     wake(id);
 }
 
@@ -110,7 +110,7 @@ void RegenPass::takeAsChangedElsewhere(const Atom& atom) {
     Node& node = m_graph[id];
     node.changedElsewhere = true;
     node.mustChange = true;
-    markChanged(node);
+    markChanged(id);
     open(id);
 }
 
@@ -149,7 +149,7 @@ std::optional<RegenPass::NodeId> RegenPass::takeNext() {
 void RegenPass::settle(NodeId id) {
     Node& node = m_graph[id];
     const bool stepChanged =
-        node.woken && m_graph.stepOf(node) && !m_graph.stepOf(node)->isAboutToDoNothing(m_doc) && execute(node);
+        node.woken && m_graph.stepOf(id) && !m_graph.stepOf(id)->isAboutToDoNothing(m_doc) && execute(id);
     const bool changed = stepChanged || node.mustChange;
     // What another version worked out is settled within its element already.
     const bool ownElement = stepChanged || !node.changedElsewhere;
@@ -169,24 +169,25 @@ void RegenPass::settle(NodeId id) {
     m_graph.close(id);
 }
 
-bool RegenPass::execute(Node& node) {
-    RegenStep& step = *m_graph.stepOf(node);
+bool RegenPass::execute(NodeId id) {
+    RegenStep& step = *m_graph.stepOf(id);
+    const Atom atom = m_graph.atomOf(id);
     FailureLog& failures = m_doc.getFailureLog();
-    node.ran = true;
+    m_graph[id].ran = true;
     m_stepPreTouched = false;
-    m_runningElement = node.atom.getElementId();
+    m_runningElement = atom.getElementId();
     m_ownSurveys.clear();
 
-    failures.beginStep(node.atom);
+    failures.beginStep(atom);
     const FailureLog::Checkpoint start = failures.checkpoint();
     faultPoint(FaultSite::regenerationStep);
     const Err result = step.executeOrGetParents(m_doc, nullptr);
-    const bool postedError = failures.endStep(node.atom, start, step.isFaultyStepForPostError());
+    const bool postedError = failures.endStep(atom, start, step.isFaultyStepForPostError());
     if (result != Err::Ok && !postedError) {
         failures.post(FailureMessage{RegenerationFailures::StepFailed, step.getElementId()}
-                          .setMessageString(toString(node.atom))
+                          .setMessageString(toString(atom))
                           .addDeleteResolution());
-        failures.endStep(node.atom, start, false);
+        failures.endStep(atom, start, false);
     }
 
     // A step that says it did nothing has left its element as it was, so the survey that its pre-touch asked for
@@ -198,7 +199,7 @@ bool RegenPass::execute(Node& node) {
     }
     m_ownSurveys.clear();
     m_runningElement = ElementId{};
-    const bool touchedOwnAtom = std::erase(m_touches, node.atom) != 0;
+    const bool touchedOwnAtom = std::erase(m_touches, atom) != 0;
     const bool changed = !step.getStepDidNothing() &&
                          (m_stepPreTouched || touchedOwnAtom || !step.usePretouchAsStepDidNothingCriterion());
     m_regenerator.reportStep(step, changed);
@@ -220,25 +221,25 @@ void RegenPass::keepSurveys(ElementId id) {
 
 void RegenPass::passChangeOn(NodeId id, bool ownElement) {
     Node& node = m_graph[id];
-    markChanged(node);
+    markChanged(id);
     // A watcher that refused the element during planning may accept what it has become.
     linkWatchers(id);
     for (std::size_t i = 0; i < node.children.size; ++i) {
         const StepGraph::Edge edge = m_graph.childAt(id, i);
-        const bool sameElement = m_graph[edge.child].atom.getElementId() == node.atom.getElementId();
+        const bool sameElement = m_graph[edge.child].elementId == node.elementId;
         if (edge.link != Link::orderOnly && (ownElement || !sameElement)) {
             if (m_graph[edge.child].ran) {
-                m_lateElements.insert(node.atom.getElementId());
+                m_lateElements.insert(node.getElementId());
             }
             wake(edge.child);
         }
     }
 }
 
-void RegenPass::markChanged(Node& node) {
-    if (!node.changed) {
+void RegenPass::markChanged(NodeId id) {
+    if (Node& node = m_graph[id]; !node.changed) {
         node.changed = true;
-        m_changes.push_back(node.atom);
+        m_changes.push_back(m_graph.atomOf(id));
     }
 }
 
@@ -254,8 +255,8 @@ bool RegenPass::breakCycle(const Arr<NodeId>& cycle) {
     }
     for (const NodeId id : cycle) {
         Node& node = m_graph[id];
-        if (const RegenStep* step = m_graph.stepOf(node); step && step->isAmbiguous()) {
-            m_graph.takeStep(node);
+        if (const RegenStep* step = m_graph.stepOf(id); step && step->isAmbiguous()) {
+            m_graph.takeStep(id);
             while (node.parents.size != 0) {
                 m_graph.unlink(m_graph.parentsOf(id).back(), id);
             }
@@ -266,23 +267,23 @@ bool RegenPass::breakCycle(const Arr<NodeId>& cycle) {
 }
 
 const RegenStep* RegenPass::findStep(const Atom& atom) const {
-    const Node* node = m_graph.find(atom);
-    return node && (node->open || node->ran) ? m_graph.stepOf(*node) : nullptr;
+    const std::optional<NodeId> id = m_graph.find(atom);
+    return id && (m_graph[*id].open || m_graph[*id].ran) ? m_graph.stepOf(*id) : nullptr;
 }
 
 bool RegenPass::isScheduled(const Atom& atom) const {
-    const Node* node = m_graph.find(atom);
-    return node && (node->open || node->changed);
+    const std::optional<NodeId> id = m_graph.find(atom);
+    return id && (m_graph[*id].open || m_graph[*id].changed);
 }
 
 bool RegenPass::isTouched(const Atom& atom) const {
-    const Node* node = m_graph.find(atom);
-    return node && node->touched;
+    const std::optional<NodeId> id = m_graph.find(atom);
+    return id && m_graph[*id].touched;
 }
 
 bool RegenPass::hasChanged(const Atom& atom) const {
-    const Node* node = m_graph.find(atom);
-    return node && node->changed;
+    const std::optional<NodeId> id = m_graph.find(atom);
+    return id && m_graph[*id].changed;
 }
 
 const Arr<Atom>& RegenPass::getChangedAtoms() {

@@ -88,10 +88,10 @@ private:
     // Settling (RegenPass.cpp)
     std::optional<NodeId> takeNext();
     void settle(NodeId id);
-    bool execute(Node& node);
+    bool execute(NodeId id);
     /// `ownElement` false passes it on to the steps of other elements alone.
     void passChangeOn(NodeId id, bool ownElement = true);
-    void markChanged(Node& node);
+    void markChanged(NodeId id);
     bool breakCycle(const Arr<NodeId>& cycle);
 
     ADocument& m_doc;

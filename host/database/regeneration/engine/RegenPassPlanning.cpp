@@ -38,8 +38,8 @@ bool RegenPass::markEnrolled(ElementId id) {
 }
 
 bool RegenPass::isEnrolled(ElementId id) const {
-    const Node* node = m_graph.find(Atom::element(id));
-    return node && node->enrolled;
+    const std::optional<NodeId> node = m_graph.find(Atom::element(id));
+    return node && m_graph[*node].enrolled;
 }
 
 void RegenPass::enrol(ElementId id, Rerun rerun) {
@@ -85,7 +85,7 @@ void RegenPass::enrolSteps(Element& element, Declaration declaration, Rerun reru
         const bool mustRun = rerun == Rerun::all || !known || !known->knows(declared) ||
                              (rerun == Rerun::orphans && namesDeletedElement(declared));
         const NodeId id = install(declared);
-        if (m_graph[id].atom.getElementId() == element.getId()) {
+        if (m_graph[id].getElementId() == element.getId()) {
             m_graph[id].ownerEnrolled = true;
         }
         if (mustRun) {
@@ -120,14 +120,14 @@ RegenPass::NodeId RegenPass::install(DeclaredStep& declared) {
     };
     m_graph.reserveParents(id, declared.parents.size() + declared.orderOnlyParents.size());
     // Two elements may well be drawn each after the other.
-    linkFrom(declared.parents, node.atom.getKind() == AtomKind::appearance ? Link::yielding : Link::trigger);
+    linkFrom(declared.parents, node.kind == AtomKind::appearance ? Link::yielding : Link::trigger);
     linkFrom(declared.orderOnlyParents, Link::orderOnly);
 
-    if (!m_graph.stepOf(node)) {
+    if (!m_graph.stepOf(id)) {
         node.stage = stageOf(declared);
-        m_graph.setStep(node, std::move(declared.step));
+        m_graph.setStep(id, std::move(declared.step));
     } else if (typeid(*declared.step) != typeid(DoNothingStep)) {
-        dbgWarn("Two regeneration steps compute the atom " + toString(node.atom));
+        dbgWarn("Two regeneration steps compute the atom " + toString(m_graph.atomOf(id)));
     }
     return id;
 }
@@ -136,7 +136,7 @@ RegenPass::NodeId RegenPass::install(DeclaredStep& declared) {
 // node spares looking the element up again.
 void RegenPass::open(NodeId id) {
     if (!m_graph[id].ownerEnrolled) {
-        enrol(m_graph[id].atom.getElementId());
+        enrol(m_graph[id].getElementId());
         m_graph[id].ownerEnrolled = true;
     }
     if (!m_graph[id].open && !m_graph[id].ran) {
@@ -165,8 +165,8 @@ void RegenPass::plan() {
 // Only one atom at a time: of two that are both unexplored, either may lie below the other.
 bool RegenPass::shouldHoldBack(NodeId id) const {
     const Node& node = m_graph[id];
-    return !m_heldBack && m_graph.stepOf(node) && !node.mustChange &&
-           m_index.getChildren(node.atom).size() > kManyChildren;
+    return !m_heldBack && m_graph.stepOf(id) && !node.mustChange &&
+           m_index.getChildren(m_graph.atomOf(id)).size() > kManyChildren;
 }
 
 void RegenPass::explore(NodeId id) {
@@ -185,7 +185,7 @@ void RegenPass::explore(NodeId id) {
 }
 
 void RegenPass::linkChildren(NodeId id) {
-    const Atom atom = m_graph[id].atom;
+    const Atom atom = m_graph.atomOf(id);
     if (atom.getKind() != AtomKind::element) {
         m_graph.link(id, m_graph.nodeOf(Atom::element(atom.getElementId())), Link::trigger);
     }
@@ -203,7 +203,7 @@ void RegenPass::linkChildren(NodeId id) {
 }
 
 void RegenPass::linkWatchers(NodeId id) {
-    const Atom atom = m_graph[id].atom;
+    const Atom atom = m_graph.atomOf(id);
     const std::span<const Watch> watches = m_index.getWatches(atom.getKind());
     const Element* element = watches.empty() ? nullptr : m_doc.getElement(atom.getElementId());
     if (!element) {
@@ -228,10 +228,10 @@ void RegenPass::linkWatchers(NodeId id) {
 void RegenPass::propagate(NodeId id) {
     const Node& node = m_graph[id];
     Arr<ElementId> elements = std::exchange(m_scratchIds, {});
-    elements.assign(1, node.atom.getElementId());
+    elements.assign(1, node.getElementId());
     for (const StepGraph::Edge& edge : m_graph.childrenOf(id)) {
         const Node& child = m_graph[edge.child];
-        const ElementId childElement = child.atom.getElementId();
+        const ElementId childElement = child.getElementId();
         // An element's steps are linked one after the other.
         if (edge.link == Link::trigger && !child.propagated && child.stage != StepGraph::Stage::watching &&
             childElement != elements.front() && childElement != elements.back()) {
@@ -240,9 +240,10 @@ void RegenPass::propagate(NodeId id) {
     }
 
     m_cause = id;
+    const Atom atom = m_graph.atomOf(id);
     for (const ElementId elementId : elements) {
         if (Element* element = m_doc.getElement(elementId)) {
-            element->propagateStep(node.atom, *this);
+            element->propagateStep(atom, *this);
         }
     }
     m_cause.reset();
@@ -253,7 +254,7 @@ bool RegenPass::addStep(Owner<RegenStep> step) {
     enrol(step->getElementId());
     const NodeId id = m_graph.nodeOf(step->getAtom());
     m_graph[id].ownerEnrolled = true;
-    const bool isTaken = !m_graph.stepOf(m_graph[id]);
+    const bool isTaken = !m_graph.stepOf(id);
     if (isTaken) {
         Declaration declaration = std::exchange(m_room, {});
         declaration.declare(m_doc, std::move(step));

@@ -36,9 +36,20 @@ std::uint32_t tableHashOf(const Atom& atom) {
 
 }  // namespace
 
+const ARuntimeClass* StepGraph::wildcardClassOf(NodeId id) const {
+    if (!nodeAt(id).wildcard) {
+        return nullptr;
+    }
+    return std::ranges::find(m_wildcardClasses, id, &std::pair<NodeId, const ARuntimeClass*>::first)->second;
+}
+
+Atom StepGraph::wildcardAtomOf(NodeId id) const {
+    const Node& node = nodeAt(id);
+    return Atom::wildcard(node.kind, *wildcardClassOf(id), ElementId{node.index});
+}
+
 std::size_t StepGraph::slotOf(const Atom& atom, std::uint32_t hash) const {
-    return m_slots.probe(hash,
-                         [&](const Slot& entry) { return entry.hash == hash && nodeAt(entry.node).atom == atom; });
+    return m_slots.probe(hash, [&](const Slot& entry) { return entry.hash == hash && holds(entry.node, atom); });
 }
 
 StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
@@ -51,33 +62,39 @@ StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
     if (m_size == kMaxNodes) {
         throw std::length_error("A regeneration pass has too many atoms.");
     }
-    const auto id = static_cast<NodeId>(m_size);
-    if (m_size == m_pages.size() * kPageSize) {
-        m_pages.push_back(std::make_unique<Node[]>(kPageSize));
+    const Node node{.elementId = atom.getElementId().value(),
+                    .index = atom.getOtherElementId().value(),
+                    .kind = atom.getKind(),
+                    .wildcard = atom.isWildcard()};
+    if (node.kind != atom.getKind()) {
+        throw std::logic_error("An atom's kind lies beyond those that a node keeps.");
     }
-    nodeAt(id) = Node{.atom = atom};
+    const auto id = static_cast<NodeId>(m_size);
+    if (m_size % kPageSize == 0) {
+        if (m_size == m_pages.size() * kPageSize) {
+            m_pages.push_back(std::make_unique<Node[]>(kPageSize));
+        }
+        m_steps.resize(m_size + kPageSize);
+    }
+    if (atom.isWildcard()) {
+        m_wildcardClasses.emplace_back(id, atom.getWildcardClass());
+    }
+    nodeAt(id) = node;
     ++m_size;
     m_slots.fill(at, {id, hash});
     return id;
 }
 
-void StepGraph::setStep(Node& node, Owner<RegenStep>&& step) {
-    m_steps.push_back(std::move(step));
-    node.step = static_cast<std::uint32_t>(m_steps.size() - 1);
+Owner<RegenStep> StepGraph::takeStep(NodeId id) {
+    return std::move(m_steps[id]);
 }
 
-Owner<RegenStep> StepGraph::takeStep(Node& node) {
-    Owner<RegenStep> step = node.step == kNoStep ? nullptr : std::move(m_steps[node.step]);
-    node.step = kNoStep;
-    return step;
-}
-
-const StepGraph::Node* StepGraph::find(const Atom& atom) const {
+std::optional<StepGraph::NodeId> StepGraph::find(const Atom& atom) const {
     if (m_slots.getRoom() == 0) {
-        return nullptr;
+        return std::nullopt;
     }
     const Slot& slot = m_slots[slotOf(atom, tableHashOf(atom))];
-    return m_slots.isEmpty(slot) ? nullptr : &nodeAt(slot.node);
+    return m_slots.isEmpty(slot) ? std::nullopt : std::optional{slot.node};
 }
 
 template <class T>
@@ -270,6 +287,7 @@ std::optional<StepGraph::NodeId> StepGraph::takePreferred() {
 // A node is set up anew when it is made again, so emptying the graph leaves the nodes as they are.
 void StepGraph::clear() {
     m_steps.clear();
+    m_wildcardClasses.clear();
     m_size = 0;
     emptyRoom(m_edges, m_edges.capacity);
     emptyRoom(m_parentIds, m_parentIds.capacity);

@@ -46,19 +46,19 @@ public:
         std::uint32_t capacity = 0;
     };
 
-    /// A node's step is kept apart from it, so that emptying the graph reads the steps and not every node.
-    static constexpr std::uint32_t kNoStep = ~std::uint32_t{0};
-
+    /// A node holds its atom's parts, and no more of the atom: the class of a wildcard, which hardly any node has,
+    /// lies in the graph. So a node takes 48 bytes, and the nodes of a large pass stay fewer cache lines.
     struct Node {
-        Atom atom;
-        /// Its place among the graph's steps, or `kNoStep`.
-        std::uint32_t step = kNoStep;
+        std::int64_t elementId = ElementId{}.value();
+        std::int64_t index = Atom::kNoIndex;
         Links children;
         Links parents;
         std::uint32_t openParents = 0;
-        Stage stage = Stage::ordinary;
+        AtomKind kind : 16 = AtomKind::none;
+        Stage stage : 2 = Stage::ordinary;
         bool open : 1 = false;
         bool preferred : 1 = false;
+        bool wildcard : 1 = false;
 
         // The pass's own marks
         bool linked : 1 = false;      ///< Its children have been looked up.
@@ -71,19 +71,27 @@ public:
         bool changed : 1 = false;
         bool enrolled : 1 = false;       ///< On an element's own atom: the element's steps are in the graph.
         bool ownerEnrolled : 1 = false;  ///< The steps of its atom's element are in the graph.
+
+        ElementId getElementId() const { return ElementId{elementId}; }
     };
 
-    /// Null for a node without a step.
-    RegenStep* stepOf(const Node& node) const { return node.step == kNoStep ? nullptr : m_steps[node.step].get(); }
-    void setStep(Node& node, Owner<RegenStep>&& step);
+    /// The node's atom.
+    Atom atomOf(NodeId id) const {
+        const Node& node = nodeAt(id);
+        return node.wildcard ? wildcardAtomOf(id) : Atom{node.kind, node.getElementId(), node.index};
+    }
+    /// Null for a node without a step. The steps lie apart from the nodes, by node, so that emptying the graph reads
+    /// the steps and not every node.
+    RegenStep* stepOf(NodeId id) const { return m_steps[id].get(); }
+    void setStep(NodeId id, Owner<RegenStep>&& step) { m_steps[id] = std::move(step); }
     /// Leaves the node without a step.
-    Owner<RegenStep> takeStep(Node& node);
+    Owner<RegenStep> takeStep(NodeId id);
 
     Node& operator[](NodeId id) { return nodeAt(id); }
     const Node& operator[](NodeId id) const { return nodeAt(id); }
     /// Makes a closed node if the atom has none.
     NodeId nodeOf(const Atom& atom);
-    const Node* find(const Atom& atom) const;
+    std::optional<NodeId> find(const Atom& atom) const;
     /// The nodes are numbered from 0 in the order in which they were made.
     std::size_t size() const { return m_size; }
 
@@ -124,6 +132,15 @@ private:
     std::optional<NodeId> takeFrom(std::deque<NodeId>& queue);
     /// The slot that holds the atom's node, or the empty one where it would go.
     std::size_t slotOf(const Atom& atom, std::uint32_t hash) const;
+    /// A wildcard names no element, so the class is looked at only where neither names one.
+    bool holds(NodeId id, const Atom& atom) const {
+        const Node& node = nodeAt(id);
+        return node.elementId == atom.getElementId().value() && node.index == atom.getOtherElementId().value() &&
+               node.kind == atom.getKind() &&
+               (node.elementId != kInvalidId.value() || wildcardClassOf(id) == atom.getWildcardClass());
+    }
+    const ARuntimeClass* wildcardClassOf(NodeId id) const;
+    Atom wildcardAtomOf(NodeId id) const;
 
     /// The room for links, and how much of it the runs take. A run that moves leaves its old place to a later run
     /// that fits in it, so that a pass allocates only when this room doubles, and the links of a pass lie close
@@ -169,8 +186,10 @@ private:
     /// Those from `m_size` on are kept for the nodes of a later pass, which sets each up anew.
     Arr<Owner<Node[]>> m_pages;
     std::size_t m_size = 0;
-    /// The nodes' steps, in the order in which they were given.
+    /// The nodes' steps, by node, in room for a page of nodes more at a time.
     Arr<Owner<RegenStep>> m_steps;
+    /// The classes of the wildcards among the nodes' atoms.
+    Arr<std::pair<NodeId, const ARuntimeClass*>> m_wildcardClasses;
     /// The links of all nodes, each node's in one run.
     Room<Edge> m_edges;
     Room<NodeId> m_parentIds;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/ElementType.h"
 #include "database/regeneration/DoNothingStep.h"
 
 namespace brelm {
@@ -193,9 +194,43 @@ TEST(StepGraph, ANodeStaysWhereItIsWhileMoreAreMade) {
     }
     EXPECT_EQ(&graph[first], kept);
     for (int i = 0; i < 1000; ++i) {
-        EXPECT_EQ(graph[NodeId(i)].atom, slot(1, i));
-        EXPECT_EQ(graph.find(slot(1, i)), &graph[NodeId(i)]);
+        EXPECT_EQ(graph.atomOf(NodeId(i)), slot(1, i));
+        EXPECT_EQ(graph.find(slot(1, i)), NodeId(i));
     }
+}
+
+// A node keeps its atom's parts apart and a wildcard's class in the graph: atoms that differ in any part alone, the
+// class of a wildcard included, are nodes of their own, each found again and given back whole.
+TEST(StepGraph, AtomsThatDifferInOnePartAreNodesOfTheirOwn) {
+    StepGraph graph;
+    const std::int64_t wide = std::int64_t{1} << 40;
+    const Atom atoms[] = {
+        {AtomKind::parameter, ElementId{7}, 3},
+        {AtomKind::geomStep, ElementId{7}, 3},
+        {AtomKind::parameter, ElementId{7}, wide},
+        {AtomKind::parameter, ElementId{wide}, 3},
+        {AtomKind::parameter, ElementId{-2000005}, -1},
+        {AtomKind::element, kInvalidId},
+        Atom::wildcard(AtomKind::element, Element::kClass),
+        Atom::wildcard(AtomKind::element, ElementType::kClass),
+        Atom::wildcard(AtomKind::position, Element::kClass, ElementId{7}),
+    };
+    for (const Atom& atom : atoms) {
+        graph.nodeOf(atom);
+    }
+    ASSERT_EQ(graph.size(), std::size(atoms));
+    for (std::size_t i = 0; i < std::size(atoms); ++i) {
+        EXPECT_EQ(graph.nodeOf(atoms[i]), NodeId(i));
+        EXPECT_EQ(graph.find(atoms[i]), NodeId(i));
+        EXPECT_EQ(graph.atomOf(NodeId(i)), atoms[i]);
+    }
+    EXPECT_THROW(graph.nodeOf({static_cast<AtomKind>(1 << 16), ElementId{7}}), std::logic_error);
+    EXPECT_EQ(graph.size(), std::size(atoms));
+
+    graph.clear();
+    EXPECT_EQ(graph.nodeOf(atoms[0]), 0u);
+    EXPECT_EQ(graph.find(atoms[7]), std::nullopt);
+    EXPECT_EQ(graph.atomOf(graph.nodeOf(atoms[7])), atoms[7]);
 }
 
 // The steps lie apart from the nodes: each node finds its own, one that is taken leaves its node without one, and those
@@ -204,21 +239,25 @@ TEST(StepGraph, EachNodeFindsItsOwnStepUntilItIsTakenOrTheGraphEmptied) {
     StepGraph graph;
     const NodeId first = graph.nodeOf(slot(1, 0));
     const NodeId second = graph.nodeOf(slot(2, 0));
-    EXPECT_EQ(graph.stepOf(graph[first]), nullptr);
-    graph.setStep(graph[first], std::make_unique<DoNothingStep>(slot(1, 0)));
-    graph.setStep(graph[second], std::make_unique<DoNothingStep>(slot(2, 0)));
-    ASSERT_NE(graph.stepOf(graph[second]), nullptr);
-    EXPECT_EQ(graph.stepOf(graph[second])->getAtom(), slot(2, 0));
+    const NodeId third = graph.nodeOf(slot(3, 0));
+    EXPECT_EQ(graph.stepOf(first), nullptr);
+    graph.setStep(second, std::make_unique<DoNothingStep>(slot(2, 0)));
+    EXPECT_EQ(graph.stepOf(first), nullptr);
+    EXPECT_EQ(graph.stepOf(third), nullptr);
+    graph.setStep(first, std::make_unique<DoNothingStep>(slot(1, 0)));
+    ASSERT_NE(graph.stepOf(second), nullptr);
+    EXPECT_EQ(graph.stepOf(second)->getAtom(), slot(2, 0));
 
-    const Owner<RegenStep> taken = graph.takeStep(graph[first]);
+    const Owner<RegenStep> taken = graph.takeStep(first);
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(taken->getAtom(), slot(1, 0));
-    EXPECT_EQ(graph.stepOf(graph[first]), nullptr);
-    EXPECT_EQ(graph.takeStep(graph[first]), nullptr);
-    EXPECT_EQ(graph.stepOf(graph[second])->getAtom(), slot(2, 0));
+    EXPECT_EQ(graph.stepOf(first), nullptr);
+    EXPECT_EQ(graph.takeStep(first), nullptr);
+    EXPECT_EQ(graph.takeStep(third), nullptr);
+    EXPECT_EQ(graph.stepOf(second)->getAtom(), slot(2, 0));
 
     graph.clear();
-    EXPECT_EQ(graph.stepOf(graph[graph.nodeOf(slot(2, 0))]), nullptr);
+    EXPECT_EQ(graph.stepOf(graph.nodeOf(slot(2, 0))), nullptr);
 }
 
 // The passes of a regeneration reuse one graph; a large one gives its room back at the end.
@@ -232,9 +271,9 @@ TEST(StepGraph, AnEmptiedGraphServesTheNextPassAsANewOneWould) {
         ASSERT_EQ(graph.size(), static_cast<std::size_t>(nodes));
         // Each node is found where the table put it as it grew.
         for (int i = 0; i < nodes; i += 97) {
-            const StepGraph::Node* node = graph.find(slot(1, i));
-            ASSERT_NE(node, nullptr);
-            EXPECT_EQ(node->atom, slot(1, i));
+            const std::optional<NodeId> node = graph.find(slot(1, i));
+            ASSERT_TRUE(node);
+            EXPECT_EQ(graph.atomOf(*node), slot(1, i));
         }
         EXPECT_EQ(childrenOf(graph, graph.nodeOf(slot(1, nodes / 2))), Arr<NodeId>{NodeId(nodes / 2 + 1)});
         EXPECT_EQ(parentsOf(graph, graph.nodeOf(slot(1, nodes - 1))), Arr<NodeId>{NodeId(nodes - 2)});
@@ -245,7 +284,7 @@ TEST(StepGraph, AnEmptiedGraphServesTheNextPassAsANewOneWould) {
         }
 
         EXPECT_EQ(graph.size(), 0u);
-        EXPECT_EQ(graph.find(slot(1, 0)), nullptr);
+        EXPECT_EQ(graph.find(slot(1, 0)), std::nullopt);
         const NodeId fresh = graph.nodeOf(slot(1, 0));
         EXPECT_EQ(fresh, 0u);
         EXPECT_FALSE(graph[fresh].enrolled);
