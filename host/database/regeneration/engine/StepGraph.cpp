@@ -19,6 +19,13 @@ constexpr std::uint32_t kFirstLinks = 2;
 constexpr std::size_t kKeptSlots = 4096;
 static_assert((kKeptSlots & (kKeptSlots - 1)) == 0 && kKeptSlots >= 2 * kKeptNodes);
 
+/// Whether a node's field for its atom's kind holds this one.
+bool keepsKind(AtomKind kind) {
+    StepGraph::Node node;
+    node.kind = kind;
+    return node.kind == kind;
+}
+
 /// Mixed further than an id's hash, as the parts of an atom add up to keys that lie close together.
 std::uint64_t slotHashOf(const Atom& atom) {
     std::uint64_t x = static_cast<std::uint64_t>(atom.getElementId().value()) * 0x9e3779b97f4a7c15;
@@ -62,11 +69,7 @@ StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
     if (m_size == kMaxNodes) {
         throw std::length_error("A regeneration pass has too many atoms.");
     }
-    const Node node{.elementId = atom.getElementId().value(),
-                    .index = atom.getOtherElementId().value(),
-                    .kind = atom.getKind(),
-                    .wildcard = atom.isWildcard()};
-    if (node.kind != atom.getKind()) {
+    if (!keepsKind(atom.getKind())) {
         throw std::logic_error("An atom's kind lies beyond those that a node keeps.");
     }
     const auto id = static_cast<NodeId>(m_size);
@@ -79,7 +82,10 @@ StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
     if (atom.isWildcard()) {
         m_wildcardClasses.emplace_back(id, atom.getWildcardClass());
     }
-    nodeAt(id) = node;
+    nodeAt(id) = Node{.elementId = atom.getElementId().value(),
+                      .index = atom.getOtherElementId().value(),
+                      .kind = atom.getKind(),
+                      .wildcard = atom.isWildcard()};
     ++m_size;
     m_slots.fill(at, {id, hash});
     return id;
@@ -112,6 +118,7 @@ void StepGraph::growRoom(Room<T>& room, std::size_t capacity) {
 template <class T>
 void StepGraph::emptyRoom(Room<T>& room, std::size_t kept) {
     room.used = 0;
+    room.vacatedLists = 0;
     for (Arr<Links>& places : room.vacated) {
         places.clear();
     }
@@ -123,6 +130,13 @@ void StepGraph::emptyRoom(Room<T>& room, std::size_t kept) {
             places.shrink_to_fit();
         }
     }
+}
+
+template <class T>
+void StepGraph::vacate(Room<T>& room, Links place) {
+    const auto list = static_cast<unsigned>(std::bit_width(place.capacity) - 1);
+    room.vacated[list].push_back(place);
+    room.vacatedLists |= std::uint32_t{1} << list;
 }
 
 template <class T>
@@ -139,20 +153,32 @@ void StepGraph::reserve(Room<T>& room, Links& links, std::size_t count) {
         links.capacity = capacity;
         return;
     }
-    // Any place in this list has room for the run.
-    Arr<Links>& fitting = room.vacated[std::bit_width(capacity - 1)];
-    const bool isNew = fitting.empty();
-    if (isNew) {
+    // Any place in the lists from the run's own on has room for it; the smallest is taken, and what the run leaves of
+    // it serves later runs.
+    const auto own = static_cast<unsigned>(std::bit_width(capacity - 1));
+    const std::uint32_t fitting = own < 32 ? room.vacatedLists >> own << own : 0;
+    if (fitting == 0) {
         growRoom(room, room.used + capacity);
     }
     if (links.capacity != 0) {
-        room.vacated[std::bit_width(links.capacity) - 1].push_back(links);
+        vacate(room, links);
     }
-    const Links moved = isNew ? Links{static_cast<std::uint32_t>(room.used), 0, capacity} : fitting.back();
-    if (isNew) {
+    Links moved{static_cast<std::uint32_t>(room.used), 0, capacity};
+    if (fitting == 0) {
         room.used += capacity;
     } else {
-        fitting.pop_back();
+        const auto list = static_cast<unsigned>(std::countr_zero(fitting));
+        Arr<Links>& places = room.vacated[list];
+        const Links place = places.back();
+        places.pop_back();
+        if (places.empty()) {
+            room.vacatedLists &= ~(std::uint32_t{1} << list);
+        }
+        moved = place;
+        if (place.capacity - capacity >= kFirstLinks) {
+            moved.capacity = capacity;
+            vacate(room, Links{place.begin + capacity, 0, place.capacity - capacity});
+        }
     }
     std::copy_n(room.items.get() + links.begin, links.size, room.items.get() + moved.begin);
     links.begin = moved.begin;

@@ -151,8 +151,11 @@ private:
         std::unique_ptr<T[]> items;
         std::size_t capacity = 0;
         std::size_t used = 0;
-        /// The places that runs moved away from, by the power of two at or below their room.
+        /// The places that runs moved away from, or that a run left of a larger one, by the power of two at or below
+        /// their room.
         std::array<Arr<Links>, 32> vacated;
+        /// Those of the lists that hold places, a bit for each.
+        std::uint32_t vacatedLists = 0;
         /// What the room had grown to when a regeneration last gave back a larger room than it keeps. Growing beyond
         /// what it keeps goes there at once, rather than through every doubling, each a copy of all the links.
         std::size_t lastGrown = 0;
@@ -172,6 +175,8 @@ private:
     static void append(Room<T>& room, Links& links, T item);
     template <class T>
     static void reserve(Room<T>& room, Links& links, std::size_t count);
+    template <class T>
+    static void vacate(Room<T>& room, Links place);
     /// Answers how many it erased.
     template <class T, class Pred>
     static std::uint32_t eraseIf(Room<T>& room, Links& links, Pred pred);
