@@ -1,6 +1,6 @@
-// A hash table in one array of slots, searched by stepping to the next slot: at most half full, and its size a power
-// of two. It knows nothing of keys. A slot is empty or holds an entry; the caller gives the hash of what it looks for,
-// says which entry matches, and, where entries move, how an entry is hashed.
+// A hash table in one array of slots, searched by stepping to the next slot: at most half full unless its user says
+// otherwise, and its size a power of two. It knows nothing of keys. A slot is empty or holds an entry; the caller gives
+// the hash of what it looks for, says which entry matches, and, where entries move, how an entry is hashed.
 #pragma once
 
 #include <algorithm>
@@ -20,9 +20,12 @@ constexpr std::uint64_t hashOfNumber(std::uint64_t x) {
     return x ^ (x >> 32);
 }
 
-/// `Slot` is plain data that compares with `==`; `emptySlot` is the value of a slot that holds nothing.
-template <class Slot, auto emptySlot>
+/// `Slot` is plain data that compares with `==`; `emptySlot` is the value of a slot that holds nothing. The table holds
+/// at most `fullQuarters` quarters of its room: a fuller one is smaller, and searches step further.
+template <class Slot, auto emptySlot, std::size_t fullQuarters = 2>
 class OpenTable {
+    static_assert(fullQuarters > 0 && fullQuarters < 4, "A search ends at an empty slot.");
+
 public:
     static bool isEmpty(const Slot& slot) { return slot == emptySlot; }
 
@@ -65,7 +68,7 @@ public:
     /// cannot fail. The room doubles as it must. A failure leaves the table as it was.
     template <class HashOf>
     void makeRoomFor(std::size_t count, std::size_t firstRoom, HashOf hashOf) {
-        if (2 * (m_count + count) > m_slots.size()) {
+        if (4 * (m_count + count) > fullQuarters * m_slots.size()) {
             grow(count, firstRoom, hashOf);
         }
     }
@@ -142,7 +145,7 @@ private:
     template <class HashOf>
     void grow(std::size_t count, std::size_t firstRoom, HashOf hashOf) {
         std::size_t room = std::max(firstRoom, m_slots.size());
-        while (room < 2 * (m_count + count)) {
+        while (fullQuarters * room < 4 * (m_count + count)) {
             room *= 2;
         }
         const Arr<Slot> entries = std::exchange(m_slots, Arr<Slot>(room, emptySlot));

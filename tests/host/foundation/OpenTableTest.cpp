@@ -20,7 +20,9 @@ auto matching(std::int64_t key) {
     return [key](const Entry& entry) { return entry.key == key; };
 }
 
-/// A map of small keys on the table, hashed as `hashOf` says, checked against the standard one after every change.
+/// A map of small keys on a table as full as `fullQuarters` lets it be, hashed as `hashOf` says, checked against the
+/// standard one after every change.
+template <std::size_t fullQuarters = 2>
 class CheckedMap {
 public:
     explicit CheckedMap(std::uint64_t (*hashOf)(std::int64_t)) : m_hashOf(hashOf) {}
@@ -66,11 +68,11 @@ public:
         m_expected.clear();
     }
 
-    /// Every key that was ever used, there or not, is found as the standard map finds it, and the table is never more
-    /// than half full.
+    /// Every key that was ever used, there or not, is found as the standard map finds it, and the table is never
+    /// fuller than it may be.
     void check(std::int64_t keys) const {
         ASSERT_EQ(m_table.size(), m_expected.size());
-        ASSERT_LE(2 * m_table.size(), m_table.getRoom());
+        ASSERT_LE(4 * m_table.size(), fullQuarters * m_table.getRoom());
         for (std::int64_t key = 0; key < keys; ++key) {
             const Entry* found = m_table.find(m_hashOf(key), matching(key));
             const auto expected = m_expected.find(key);
@@ -86,11 +88,11 @@ public:
         ASSERT_EQ(taken, m_expected.size());
     }
 
-    OpenTable<Entry, Entry{}>& table() { return m_table; }
+    OpenTable<Entry, Entry{}, fullQuarters>& table() { return m_table; }
 
 private:
     std::uint64_t (*m_hashOf)(std::int64_t);
-    OpenTable<Entry, Entry{}> m_table;
+    OpenTable<Entry, Entry{}, fullQuarters> m_table;
     std::unordered_map<std::int64_t, int> m_expected;
 };
 
@@ -106,10 +108,11 @@ std::uint64_t itself(std::int64_t key) {
     return static_cast<std::uint64_t>(key);
 }
 
-TEST(OpenTable, BehavesAsAMapThroughInsertsErasesAndEmptying) {
+template <std::size_t fullQuarters>
+void editAtRandom() {
     for (auto* hashOf : {&spread, &nearTheEnd, &itself}) {
         std::mt19937 random(11);
-        CheckedMap map(hashOf);
+        CheckedMap<fullQuarters> map(hashOf);
         constexpr std::int64_t kKeys = 300;
         for (int step = 0; step < 6000; ++step) {
             const auto key = static_cast<std::int64_t>(random() % kKeys);
@@ -132,9 +135,14 @@ TEST(OpenTable, BehavesAsAMapThroughInsertsErasesAndEmptying) {
     }
 }
 
+TEST(OpenTable, BehavesAsAMapThroughInsertsErasesAndEmptying) {
+    editAtRandom<2>();
+    editAtRandom<3>();
+}
+
 TEST(OpenTable, ErasingInARunThatWrapsRoundTheEndKeepsTheRestFound) {
     // Five keys whose homes are the last two slots of sixteen: they fill 14, 15, 0, 1 and 2.
-    CheckedMap map(&itself);
+    CheckedMap<> map(&itself);
     for (const std::int64_t key : {14, 15, 30, 31, 46}) {
         map.insert(key, static_cast<int>(key));
     }
@@ -149,7 +157,7 @@ TEST(OpenTable, ErasingInARunThatWrapsRoundTheEndKeepsTheRestFound) {
 }
 
 TEST(OpenTable, EmptyingKeepsTheRoomAndTrimmingGivesItBack) {
-    CheckedMap map(&spread);
+    CheckedMap<> map(&spread);
     for (std::int64_t key = 0; key < 100; ++key) {
         map.insert(key, 0);
     }
@@ -165,6 +173,17 @@ TEST(OpenTable, EmptyingKeepsTheRoomAndTrimmingGivesItBack) {
     EXPECT_EQ(map.table().find(spread(7), matching(7)), nullptr);
     map.table().release();
     EXPECT_EQ(map.table().getRoom(), 0u);
+}
+
+TEST(OpenTable, ATableThreeQuartersFullAtMostGrowsOnlyPastThat) {
+    CheckedMap<3> map(&spread);
+    for (std::int64_t key = 0; key < 96; ++key) {
+        map.insert(key, 0);
+    }
+    EXPECT_EQ(map.table().getRoom(), 128u);
+    map.insert(96, 0);
+    EXPECT_EQ(map.table().getRoom(), 256u);
+    map.check(100);
 }
 
 }  // namespace

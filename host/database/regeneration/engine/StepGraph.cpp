@@ -15,9 +15,9 @@ constexpr std::size_t kKeptNodes = 1536;
 constexpr std::size_t kKeptLinks = 16384;
 /// A node's first run of links, which doubles as it fills.
 constexpr std::uint32_t kFirstLinks = 2;
-/// A power of two, and room for the kept nodes in a table at most half full.
+/// A power of two, and room for the kept nodes in a table as full as it may be.
 constexpr std::size_t kKeptSlots = 4096;
-static_assert((kKeptSlots & (kKeptSlots - 1)) == 0 && kKeptSlots >= 2 * kKeptNodes);
+static_assert((kKeptSlots & (kKeptSlots - 1)) == 0 && kKeptSlots * StepGraph::kSlotsFullQuarters >= 4 * kKeptNodes);
 
 /// Whether a node's field for its atom's kind holds this one.
 bool keepsKind(AtomKind kind) {

@@ -30,6 +30,9 @@ public:
 
     /// The most nodes that a graph holds: a link keeps its child's number and its kind in one word.
     static constexpr std::size_t kMaxNodes = std::size_t{1} << 30;
+    /// The table of nodes by atom is three quarters full at most, as a large pass's table would otherwise take a good
+    /// part of what its nodes take.
+    static constexpr std::size_t kSlotsFullQuarters = 3;
 
     struct Edge {
         NodeId child : 30;
@@ -207,7 +210,7 @@ private:
         bool operator==(const Slot&) const = default;
     };
     /// The nodes by their atoms.
-    OpenTable<Slot, Slot{~NodeId{0}, 0}> m_slots;
+    OpenTable<Slot, Slot{~NodeId{0}, 0}, kSlotsFullQuarters> m_slots;
     // A queued node may have stopped being ready; it is queued again when it is.
     std::array<std::deque<NodeId>, 4> m_ready;
     std::deque<NodeId> m_preferredReady;
