@@ -153,8 +153,8 @@ void StepGraph::reserve(Room<T>& room, Links& links, std::size_t count) {
         links.capacity = capacity;
         return;
     }
-    // Any place in the lists from the run's own on has room for it; the smallest is taken, and what the run leaves of
-    // it serves later runs.
+    // Any place in the lists from the run's own on has room for it; the one left last in the lowest of them is taken,
+    // and what the run leaves of it serves later runs.
     const auto own = static_cast<unsigned>(std::bit_width(capacity - 1));
     const std::uint32_t fitting = own < 32 ? room.vacatedLists >> own << own : 0;
     if (fitting == 0) {

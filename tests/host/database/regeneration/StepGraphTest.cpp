@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "database/ElementType.h"
 #include "database/regeneration/DoNothingStep.h"
 
@@ -209,6 +211,9 @@ TEST(StepGraph, AtomsThatDifferInOnePartAreNodesOfTheirOwn) {
         {AtomKind::geomStep, ElementId{7}, 3},
         {AtomKind::parameter, ElementId{7}, wide},
         {AtomKind::parameter, ElementId{wide}, 3},
+        {AtomKind::parameter, ElementId{7}, 3 + (std::int64_t{1} << 62)},
+        {AtomKind::parameter, ElementId{std::numeric_limits<std::int64_t>::max()},
+         std::numeric_limits<std::int64_t>::max()},
         {AtomKind::parameter, ElementId{-2000005}, -1},
         {AtomKind::element, kInvalidId},
         Atom::wildcard(AtomKind::element, Element::kClass),
