@@ -88,7 +88,11 @@ Err DLLAccess_TrabeonImpl::checkSketchCurveAgainstLeaders(const CurveElem& curve
             failed(lineOfLeader(*secondCell, second))) {
             return Err::Failed;
         }
+        // A second column that starts on the first's axis, as one that carries it on in line does, spans none.
         surface = createSurfaceFromCurves(*first, GLine(first->getEnd(0), second->getEnd(0)));
+        if (!surface) {
+            return Err::Failed;
+        }
     } else if (failed(primaryCell->getAnalyticalSurface(surface)) || !surface) {
         return Err::Failed;
     }

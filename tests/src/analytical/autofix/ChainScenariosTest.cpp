@@ -361,6 +361,32 @@ TEST_F(Chains, AnEdgeBesideTwoColumnsKeepsToThePlaneThroughThem) {
     });
 }
 
+// A column and the one that carries it on in line span no plane: the edge that they lead is left where it is drawn.
+TEST_F(Chains, AnEdgeBesideAColumnAndOneInLineWithItHasNoPlane) {
+    const ElementId lower = modelId(column(0, 0, 0, 10));
+    const ElementId upper = modelId(column(0, 0, 10, 20));
+    const ElementId deck = slab({0, 0.5, 10}, {20, 10, 10});
+    ElementId south;
+    for (const ElementId edge : sketchCurves(project, deck)) {
+        const GCurve& curve = project.get<CurveElem>(edge).getGeomCurve();
+        if (curve.getEnd(0).y < 1 && curve.getEnd(1).y < 1) {
+            south = edge;
+        }
+    }
+    ASSERT_TRUE(south.isValid());
+    const Plane sketchPlane(kZAxis, {0, 0, 10});
+    project.edit("Lead", [&] {
+        auto& curve = dynamic_cast<CurveElem&>(*doc().getElement(south));
+        auto& data = static_cast<SlopeOffsetCurveData&>(*curve.getUserDataForWrite());
+        data.setPrimaryLeader(lower);
+        data.setSecondaryLeader(upper);
+        auto target = AnalyticalAutodetectTarget::inPlan(0, 1);
+        EXPECT_EQ(DLLAccess_Trabeon::getInstance().checkSketchCurveAgainstLeaders(curve, target, &sketchPlane, nullptr),
+                  Err::Failed);
+        EXPECT_EQ(target.getSurface(), nullptr);
+    });
+}
+
 TEST_F(Chains, UnderTheOldSchemeAMemberThatLeavesItsChainIsWarnedOfUnlessItLedIt) {
     enum Kind { Walls, Slabs };
     const struct {
