@@ -32,6 +32,16 @@ protected:
     const AnalyticalAutofixTracker& tracker() { return *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc()); }
     const AnalyticalCell& cell(ElementId id) { return *AnalyticalCell::getCell(&project.get(id)); }
     const AnalyticalWallCell& wallCell(ElementId id) { return dynamic_cast<const AnalyticalWallCell&>(cell(id)); }
+    /// The edge of a floor's sketch that runs along x at the given y, or none.
+    ElementId edgeAlong(ElementId floor, double y) {
+        for (const ElementId edge : sketchCurves(project, floor)) {
+            const GCurve& curve = project.get<CurveElem>(edge).getGeomCurve();
+            if (std::abs(curve.getEnd(0).y - y) < 1e-9 && std::abs(curve.getEnd(1).y - y) < 1e-9) {
+                return edge;
+            }
+        }
+        return {};
+    }
     int chainOf(ElementId id) { return tracker().getChainId(modelId(id)); }
     ElementId leaderOf(ElementId id) {
         const AnalyticalChain* chain = tracker().getChain(chainOf(id));
@@ -318,14 +328,8 @@ TEST_F(Chains, AnEdgeBesideTwoColumnsKeepsToThePlaneThroughThem) {
     const ElementId first = modelId(column(0, 0));
     const ElementId second = modelId(column(19, 0));
     const ElementId deck = slab({0, 0.5, 10}, {20, 10, 10});
-    ElementId south;
-    ElementId north;
-    for (const ElementId edge : sketchCurves(project, deck)) {
-        const GCurve& curve = project.get<CurveElem>(edge).getGeomCurve();
-        if (std::abs(curve.getEnd(0).y - curve.getEnd(1).y) < 1e-9) {
-            (curve.getEnd(0).y < 1 ? south : north) = edge;
-        }
-    }
+    const ElementId south = edgeAlong(deck, 0.5);
+    const ElementId north = edgeAlong(deck, 10);
     ASSERT_TRUE(south.isValid() && north.isValid());
     DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
     const Plane sketchPlane(kZAxis, {0, 0, 10});
@@ -366,13 +370,7 @@ TEST_F(Chains, AnEdgeBesideAColumnAndOneInLineWithItHasNoPlane) {
     const ElementId lower = modelId(column(0, 0, 0, 10));
     const ElementId upper = modelId(column(0, 0, 10, 20));
     const ElementId deck = slab({0, 0.5, 10}, {20, 10, 10});
-    ElementId south;
-    for (const ElementId edge : sketchCurves(project, deck)) {
-        const GCurve& curve = project.get<CurveElem>(edge).getGeomCurve();
-        if (curve.getEnd(0).y < 1 && curve.getEnd(1).y < 1) {
-            south = edge;
-        }
-    }
+    const ElementId south = edgeAlong(deck, 0.5);
     ASSERT_TRUE(south.isValid());
     const Plane sketchPlane(kZAxis, {0, 0, 10});
     project.edit("Lead", [&] {
