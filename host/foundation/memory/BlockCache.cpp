@@ -124,7 +124,7 @@ std::size_t sizeIndexOf(std::size_t size) {
     return size <= kSmallest ? 0 : (size - kSmallest + kGrain - 1) / kGrain;
 }
 
-std::size_t boundOf(const Cache& cache) {
+[[gnu::always_inline]] inline std::size_t boundOf(const Cache& cache) {
     const std::int64_t held = cache.heapBytes - static_cast<std::int64_t>(cache.bytes);
     const std::int64_t share = held / static_cast<std::int64_t>(kCachedShareOfHeldBytes);
     return std::clamp(static_cast<std::size_t>(std::max<std::int64_t>(share, 0)), kMinCachedBlockBytes,
@@ -133,12 +133,20 @@ std::size_t boundOf(const Cache& cache) {
 
 /// Whether the thread may keep one more block of `bytes` at `index`. Most often the least bound answers, without
 /// working out the bound from what the thread holds.
-bool isWithinBound(const Cache& cache, std::size_t index, std::size_t bytes) {
+[[gnu::always_inline]] inline bool isWithinBound(const Cache& cache, std::size_t index, std::size_t bytes) {
     if (cache.counts[index] < kMinCachedBlocksOfOneSize && cache.bytes + bytes <= kMinCachedBlockBytes) {
         return true;
     }
     const std::size_t bound = boundOf(cache);
     return cache.counts[index] < bound / kBoundBytesForEachBlockOfOneSize && cache.bytes + bytes <= bound;
+}
+
+inline void keep(Cache& cache, void* memory, std::size_t index, std::size_t bytes) noexcept {
+    auto* block = static_cast<FreeBlock*>(memory);
+    block->next = cache.heads[index];
+    cache.heads[index] = block;
+    ++cache.counts[index];
+    cache.bytes += bytes;
 }
 
 void* takeFromHeap(std::size_t size) {
@@ -154,22 +162,12 @@ void* takeFromHeap(std::size_t size) {
     }
 }
 
-void* allocate(std::size_t size) {
+/// What `allocate` takes from the heap: a block of the size that serves a small request, or a large one's room.
+[[gnu::noinline]] void* allocateFromHeap(std::size_t size) {
     Cache& cache = t_cache;
     if (size <= kLargestCached) {
-        const std::size_t index = sizeIndexOf(size);
-        const std::size_t bytes = blockSizeAt(index);
-        if (FreeBlock* block = cache.heads[index]) {
-            FreeBlock* next = block->next;
-            cache.heads[index] = next;
-            // The next request of this size reads the block after this one, which may have left the processor's
-            // caches since it was freed: fetching it now spares that request the wait.
-            __builtin_prefetch(next);
-            --cache.counts[index];
-            cache.bytes -= bytes;
-            return block;
-        }
         // Each block of one size is as large as the others, so that any of them serves any request of that size.
+        const std::size_t bytes = blockSizeAt(sizeIndexOf(size));
         void* memory = takeFromHeap(bytes);
         cache.heapBytes += static_cast<std::int64_t>(bytes);
         return memory;
@@ -179,21 +177,48 @@ void* allocate(std::size_t size) {
     return memory;
 }
 
-/// Keeps the block of `bytes` at `index` where the bound allows it, or hands it back to the heap.
-void keepOrFree(Cache& cache, void* memory, std::size_t index, std::size_t bytes) noexcept {
+/// A kept block where there is one, handed out in the caller without a call; otherwise one from `allocateFromHeap`.
+[[gnu::always_inline]] inline void* allocate(std::size_t size) {
+    Cache& cache = t_cache;
+    if (size <= kLargestCached) {
+        const std::size_t index = sizeIndexOf(size);
+        if (FreeBlock* block = cache.heads[index]) {
+            FreeBlock* next = block->next;
+            cache.heads[index] = next;
+            // The next request of this size reads the block after this one, which may have left the processor's
+            // caches since it was freed: fetching it now spares that request the wait.
+            __builtin_prefetch(next);
+            --cache.counts[index];
+            cache.bytes -= blockSizeAt(index);
+            return block;
+        }
+    }
+    return allocateFromHeap(size);
+}
+
+/// Keeps the block of `bytes` at `index` where the bound allows it, or hands it back to the heap: what `keepOrFree`
+/// does not decide itself.
+[[gnu::noinline]] void keepOrFreeSlowly(Cache& cache, void* memory, std::size_t index, std::size_t bytes) noexcept {
     if (!cache.isHookedToThreadEnd && !cache.isClosed) {
         hookToThreadEnd(cache);
     }
     if (!cache.isClosed && isWithinBound(cache, index, bytes)) {
-        auto* block = static_cast<FreeBlock*>(memory);
-        block->next = cache.heads[index];
-        cache.heads[index] = block;
-        ++cache.counts[index];
-        cache.bytes += bytes;
+        keep(cache, memory, index, bytes);
         return;
     }
     cache.heapBytes -= static_cast<std::int64_t>(bytes);
     std::free(memory);
+}
+
+/// The same. Nearly every block is freed by a thread that keeps blocks, within the bound: that is decided here, in the
+/// caller, without a call, and the rest goes to `keepOrFreeSlowly`.
+[[gnu::always_inline]] inline void keepOrFree(Cache& cache, void* memory, std::size_t index,
+                                              std::size_t bytes) noexcept {
+    if (cache.isHookedToThreadEnd && !cache.isClosed && isWithinBound(cache, index, bytes)) {
+        keep(cache, memory, index, bytes);
+        return;
+    }
+    keepOrFreeSlowly(cache, memory, index, bytes);
 }
 
 void deallocate(void* memory) noexcept {
