@@ -141,6 +141,12 @@ void ARuntimeClass::fillLineage() const {
     std::ranges::reverse(m_lineage);
 }
 
+std::optional<bool> ARuntimeClass::isDeclaredKindOfAfresh(const ARuntimeClass& other) const {
+    // Filling a lineage again is all that the inline form leaves to this.
+    (void)other.lineage();
+    return compareLineages(lineage(), other);
+}
+
 Owner<AObject> ARuntimeClass::createObject() const {
     if (!isDeclared() || !m_declaration->create || !isKindOf<AObject>()) {
         return nullptr;

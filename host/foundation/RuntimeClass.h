@@ -55,14 +55,11 @@ public:
     bool hasDeclaredLineage() const { return !lineage().empty(); }
     /// The same as `isKindOf` in constant time, and empty where a class on the way up from either is not declared, so
     /// that the declarations cannot tell.
-    std::optional<bool> isDeclaredKindOf(const ARuntimeClass& other) const {
-        const Arr<const ARuntimeClass*>& mine = lineage();
-        const Arr<const ARuntimeClass*>& theirs = other.lineage();
-        if (mine.empty() || theirs.empty()) {
-            return std::nullopt;
+    [[gnu::always_inline]] std::optional<bool> isDeclaredKindOf(const ARuntimeClass& other) const {
+        if (m_lineageAt != s_declarationCount || other.m_lineageAt != s_declarationCount) [[unlikely]] {
+            return isDeclaredKindOfAfresh(other);
         }
-        const std::size_t depth = theirs.size() - 1;
-        return depth < mine.size() && mine[depth] == &other;
+        return compareLineages(m_lineage, other);
     }
 
     /// A default-constructed object, or null if the class is abstract, has no default constructor or is no `AObject`.
@@ -88,6 +85,18 @@ private:
         return m_lineage;
     }
     void fillLineage() const;
+    /// `isDeclaredKindOf` once the lineages are filled again, which every cast does only after a declaration: out of
+    /// line, so that a cast keeps nothing of it.
+    std::optional<bool> isDeclaredKindOfAfresh(const ARuntimeClass& other) const;
+    [[gnu::always_inline]] static std::optional<bool> compareLineages(const Arr<const ARuntimeClass*>& mine,
+                                                                      const ARuntimeClass& other) {
+        const Arr<const ARuntimeClass*>& theirs = other.m_lineage;
+        if (mine.empty() || theirs.empty()) {
+            return std::nullopt;
+        }
+        const std::size_t depth = theirs.size() - 1;
+        return depth < mine.size() && mine[depth] == &other;
+    }
 
     /// Counts the declarations so far. A library that is loaded later may declare what a lineage lacked.
     static std::size_t s_declarationCount;

@@ -114,9 +114,13 @@ void Declaration::add(const ADocument& doc, Owner<RegenStep> step) {
     const auto isIdle = [&own](const Atom& parent) {
         return parent == own || (!parent.isWildcard() && !parent.getElementId().isElement());
     };
+    // What the step listed, but for its own atom and the atoms of no element, appended in one walk.
     const auto keep = [&] {
-        std::erase_if(m_listed, isIdle);
-        m_atoms.insert(m_atoms.end(), m_listed.begin(), m_listed.end());
+        for (const Atom& parent : m_listed) {
+            if (!isIdle(parent)) {
+                m_atoms.push_back(parent);
+            }
+        }
         m_listed.clear();
         return static_cast<std::uint32_t>(m_atoms.size());
     };
