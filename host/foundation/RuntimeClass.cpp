@@ -134,17 +134,20 @@ void ARuntimeClass::fillLineage() const {
     for (const ARuntimeClass* step = this; step; step = step->m_base) {
         if (!step->isDeclared()) {
             m_lineage.clear();
+            m_depth = -1;
             return;
         }
         m_lineage.push_back(step);
     }
     std::ranges::reverse(m_lineage);
+    m_depth = std::ssize(m_lineage) - 1;
 }
 
 std::optional<bool> ARuntimeClass::isDeclaredKindOfAfresh(const ARuntimeClass& other) const {
     // Filling a lineage again is all that the inline form leaves to this.
     (void)other.lineage();
-    return compareLineages(lineage(), other);
+    (void)lineage();
+    return compareLineages(*this, other);
 }
 
 Owner<AObject> ARuntimeClass::createObject() const {

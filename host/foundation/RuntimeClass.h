@@ -59,7 +59,7 @@ public:
         if (m_lineageAt != s_declarationCount || other.m_lineageAt != s_declarationCount) [[unlikely]] {
             return isDeclaredKindOfAfresh(other);
         }
-        return compareLineages(m_lineage, other);
+        return compareLineages(*this, other);
     }
 
     /// A default-constructed object, or null if the class is abstract, has no default constructor or is no `AObject`.
@@ -85,17 +85,16 @@ private:
         return m_lineage;
     }
     void fillLineage() const;
-    /// `isDeclaredKindOf` once the lineages are filled again, which every cast does only after a declaration: out of
-    /// line, so that a cast keeps nothing of it.
+    /// `isDeclaredKindOf` where a class was declared since either lineage was filled: out of line, as hardly any cast
+    /// comes this way.
     std::optional<bool> isDeclaredKindOfAfresh(const ARuntimeClass& other) const;
-    [[gnu::always_inline]] static std::optional<bool> compareLineages(const Arr<const ARuntimeClass*>& mine,
+    /// Once both lineages are filled.
+    [[gnu::always_inline]] static std::optional<bool> compareLineages(const ARuntimeClass& mine,
                                                                       const ARuntimeClass& other) {
-        const Arr<const ARuntimeClass*>& theirs = other.m_lineage;
-        if (mine.empty() || theirs.empty()) {
+        if (mine.m_depth < 0 || other.m_depth < 0) {
             return std::nullopt;
         }
-        const std::size_t depth = theirs.size() - 1;
-        return depth < mine.size() && mine[depth] == &other;
+        return mine.m_depth >= other.m_depth && mine.m_lineage[static_cast<std::size_t>(other.m_depth)] == &other;
     }
 
     /// Counts the declarations so far. A library that is loaded later may declare what a lineage lacked.
@@ -108,8 +107,16 @@ private:
     Owner<ClassDeclaration> m_declaration;
     mutable Owner<ClassLayout> m_layout;
     mutable Arr<const ARuntimeClass*> m_lineage;
+    /// The lineage's size less one: -1 while it is empty.
+    mutable std::ptrdiff_t m_depth = -1;
     mutable std::size_t m_lineageAt = 0;
 };
+
+/// The language's cast, out of line, so that the casts that the declarations answer inline carry none of it.
+template <class Ptr, class From>
+[[gnu::noinline]] Ptr castByLanguage(From* object) {
+    return dynamic_cast<Ptr>(object);
+}
 
 /// `dynamic_cast<const Foo*>(object)`, answered by the declared classes where they can tell, which spares the walk
 /// over the C++ class tree that a failed `dynamic_cast` makes. `Ptr` is a pointer type, as for `dynamic_cast`.
@@ -131,7 +138,7 @@ Ptr classCast(From* object) {
             }
         }
     }
-    return dynamic_cast<Ptr>(object);
+    return castByLanguage<Ptr>(object);
 }
 
 }  // namespace brelm
