@@ -341,6 +341,49 @@ TEST(RuntimeClass, ACastIsAnsweredByTheDeclarationsOrElseByTheClassesThemselves)
     EXPECT_EQ(ARuntimeClass::of<Fitting>().isDeclaredKindOf(Cleat::kClass), false);
 }
 
+TEST(RuntimeClass, AClassDeclaredAfterItsFirstCastsIsAnsweredByItsDeclarationFromThen) {
+    struct Tapered : Girder {};
+    struct Stiffened : Tapered {};
+    const Stiffened stiffened;
+    const AObject* const girder = &stiffened;
+    const ARuntimeClass& tapered = ARuntimeClass::of<Tapered>();
+    const ARuntimeClass& stiffenedClass = ARuntimeClass::of<Stiffened>();
+
+    EXPECT_EQ(stiffenedClass.isDeclaredKindOf(kGirderClass), std::nullopt);
+    EXPECT_EQ(classCast<const Tapered*>(girder), &stiffened);
+    EXPECT_EQ(classCast<const Fitting*>(girder), nullptr);
+
+    static const PersistentClass<Tapered, Girder> kTaperedClass{"TaperedGirder"};
+    EXPECT_EQ(tapered.isDeclaredKindOf(kGirderClass), true);
+    // Its own class is not declared yet, so the object's lineage still cannot tell.
+    EXPECT_EQ(stiffenedClass.isDeclaredKindOf(tapered), std::nullopt);
+    EXPECT_EQ(classCast<const Tapered*>(girder), &stiffened);
+
+    static const PersistentClass<Stiffened, Tapered> kStiffenedClass{"StiffenedGirder"};
+    const ARuntimeClass& object = ARuntimeClass::of<AObject>();
+    const ARuntimeClass& cleatClass = Cleat::kClass;
+    const ARuntimeClass& fittingClass = kFittingClass;
+    const ARuntimeClass& girderClass = kGirderClass;
+    const struct {
+        const ARuntimeClass& from;
+        const ARuntimeClass& to;
+        bool isKind;
+    } kCases[] = {
+        {stiffenedClass, stiffenedClass, true}, {stiffenedClass, tapered, true},
+        {stiffenedClass, girderClass, true},    {stiffenedClass, object, true},
+        {tapered, stiffenedClass, false},       {girderClass, stiffenedClass, false},
+        {object, stiffenedClass, false},        {stiffenedClass, fittingClass, false},
+        {stiffenedClass, cleatClass, false},    {cleatClass, tapered, false},
+    };
+    for (const auto& [from, to, isKind] : kCases) {
+        EXPECT_EQ(from.isDeclaredKindOf(to), isKind) << from.name() << " of " << to.name();
+        EXPECT_EQ(from.isKindOf(to), isKind) << from.name() << " of " << to.name();
+    }
+    EXPECT_EQ(classCast<const Stiffened*>(girder), &stiffened);
+    EXPECT_EQ(classCast<const Tapered*>(girder), &stiffened);
+    EXPECT_EQ(classCast<const Cleat*>(girder), nullptr);
+}
+
 TEST(RuntimeClass, AnUndeclaredClassIsNamedRatherThanSavedAsItsBase) {
     struct Haunched : Girder {};
     EXPECT_THROW(saveObject(Haunched()), InternalException);
