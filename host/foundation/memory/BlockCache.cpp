@@ -210,8 +210,8 @@ void* takeFromHeap(std::size_t size) {
     std::free(memory);
 }
 
-/// The same. Nearly every block is freed by a thread that keeps blocks, within the bound: that is decided here, in the
-/// caller, without a call, and the rest goes to `keepOrFreeSlowly`.
+/// Keeps the block or hands it back, as `keepOrFreeSlowly` does. Nearly every block is freed by a thread that keeps
+/// blocks, within the bound: that is decided in the caller, without a call, and the rest goes to `keepOrFreeSlowly`.
 [[gnu::always_inline]] inline void keepOrFree(Cache& cache, void* memory, std::size_t index,
                                               std::size_t bytes) noexcept {
     if (cache.isHookedToThreadEnd && !cache.isClosed && isWithinBound(cache, index, bytes)) {
