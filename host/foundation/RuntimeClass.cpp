@@ -128,19 +128,22 @@ bool ARuntimeClass::isKindOf(const ARuntimeClass& other) const {
 
 std::size_t ARuntimeClass::s_declarationCount = 1;
 
+// The lineage counts as filled only once it is whole: if growing it fails, the next look fills it again rather than
+// trusting a part of it.
 void ARuntimeClass::fillLineage() const {
-    m_lineageAt = s_declarationCount;
     m_lineage.clear();
+    m_depth = -1;
     for (const ARuntimeClass* step = this; step; step = step->m_base) {
         if (!step->isDeclared()) {
             m_lineage.clear();
-            m_depth = -1;
+            m_lineageAt = s_declarationCount;
             return;
         }
         m_lineage.push_back(step);
     }
     std::ranges::reverse(m_lineage);
     m_depth = std::ssize(m_lineage) - 1;
+    m_lineageAt = s_declarationCount;
 }
 
 std::optional<bool> ARuntimeClass::isDeclaredKindOfAfresh(const ARuntimeClass& other) const {
