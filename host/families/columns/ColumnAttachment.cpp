@@ -18,6 +18,8 @@
 #include "foundation/Exceptions.h"
 #include "geometry/intersection/SurfaceIntersection.h"
 #include "geometry/loops/CurveLoop.h"
+#include "geometry/solids/Edge.h"
+#include "geometry/solids/Face.h"
 #include "geometry/solids/Sweeps.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
@@ -75,10 +77,21 @@ const ColumnAttachment* findAttachment(const Element& column, const Test& isWant
     return nullptr;
 }
 
-/// What the target is like now, which inside a pass its stored graphics may not be. A member counts by its box: its own
-/// solid may be waiting for the column.
-OwnerArr<Geometry> currentSolidsOf(const Element& target) {
+/// What the target offers the column: a datum's plane, which runs on without end, or its solids as they are now, which
+/// inside a pass its stored graphics may not be. A member counts by its box: its own solid may be waiting for the
+/// column.
+struct TargetShape {
+    std::optional<Plane> plane;
     OwnerArr<Geometry> solids;
+};
+
+TargetShape shapeOf(const Element& target) {
+    TargetShape shape;
+    if (const auto* datum = classCast<const DatumPlane*>(&target)) {
+        shape.plane = datum->getPlane();
+        return shape;
+    }
+    OwnerArr<Geometry>& solids = shape.solids;
     const auto* instance = classCast<const FamilyInstance*>(&target);
     const StructCurveDriverBase* driver = instance ? instance->getStructCurveDriverBase() : nullptr;
     if (driver) {
@@ -100,11 +113,11 @@ OwnerArr<Geometry> currentSolidsOf(const Element& target) {
         }
     }
     std::erase(solids, nullptr);
-    return solids;
+    return shape;
 }
 
 /// The first face that the ray runs into.
-std::optional<CenterHit> castRay(const Element& target, const XYZ& from, const XYZ& direction) {
+std::optional<CenterHit> castRay(const TargetShape& shape, const XYZ& from, const XYZ& direction) {
     const GLine ray = GLine::unbound(from, direction);
     std::optional<CenterHit> first;
     double nearest = kHuge;
@@ -114,14 +127,14 @@ std::optional<CenterHit> castRay(const Element& target, const XYZ& from, const X
             first = {crossing.point, normal};
         }
     };
-    if (const auto* datum = classCast<const DatumPlane*>(&target); datum && datum->getPlane()) {
-        const Plane plane = *datum->getPlane();
+    if (shape.plane) {
+        const Plane& plane = *shape.plane;
         for (const SurfaceCrossing& crossing : intersectSurfWithCurve(plane, ray, Extent::Unbounded).points) {
             consider(crossing, plane.getNorm() * (plane.getNorm().dot(direction) < 0 ? 1 : -1));
         }
         return first;
     }
-    for (const Owner<Geometry>& solid : currentSolidsOf(target)) {
+    for (const Owner<Geometry>& solid : shape.solids) {
         for (const Face* face : std::as_const(*solid).getFaces()) {
             for (const SurfaceCrossing& crossing :
                  intersectSurfWithCurve(face->getSurface(), ray, Extent::Unbounded).points) {
@@ -134,9 +147,123 @@ std::optional<CenterHit> castRay(const Element& target, const XYZ& from, const X
     return first;
 }
 
-std::optional<CenterHit> findCenterHit(const FamilyInstance& column, int end, const Element& target) {
+/// The line of the column's axis, from its other end out through this one.
+struct AxisRay {
+    XYZ from;
+    XYZ direction;
+};
+
+AxisRay axisRayOf(const FamilyInstance& column, int end) {
     const std::array<XYZ, 2> ends = column.getEnds();
-    return castRay(target, ends[1 - end], (ends[end] - ends[1 - end]).unit());
+    return {ends[1 - end], (ends[end] - ends[1 - end]).unit()};
+}
+
+std::optional<CenterHit> findCenterHit(const FamilyInstance& column, int end, const Element& target) {
+    const AxisRay axis = axisRayOf(column, end);
+    return castRay(shapeOf(target), axis.from, axis.direction);
+}
+
+/// The corners of the column's section, as offsets across its axis.
+Arr<XYZ> sectionCorners(const FamilyInstance& column, const XYZ& outward) {
+    Arr<XYZ> corners;
+    const Outline& box = column.getLocalBox();
+    for (int i = 0; i < 8 && !box.isEmpty(); ++i) {
+        const XYZ corner = column.getTrf().transformPoint(box.getCorner(i));
+        corners.push_back(vecDecompose(corner - column.getInstanceOrigin(), outward).across);
+    }
+    return corners;
+}
+
+/// The sides of the prism that the section sweeps along the axis, as planes whose fronts face into it: the edges of the
+/// corners' hull about the outward direction. None for a section that encloses nothing.
+Arr<Plane> sidesOfSweep(const Arr<XYZ>& corners, const XYZ& hit, const XYZ& outward) {
+    const XYZ u = vecPerpendicular(outward);
+    const XYZ v = outward.cross(u);
+    struct Flat {
+        double u;
+        double v;
+    };
+    Arr<Flat> points;
+    for (const XYZ& corner : corners) {
+        points.push_back({corner.dot(u), corner.dot(v)});
+    }
+    std::ranges::sort(points, [](const Flat& a, const Flat& b) { return a.u < b.u || (a.u == b.u && a.v < b.v); });
+    const auto turn = [](const Flat& a, const Flat& b, const Flat& c) {
+        return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
+    };
+    // Counter-clockwise about the outward direction, by the monotone chain.
+    Arr<Flat> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t floor = hull.size();
+        for (const Flat& point : points) {
+            while (hull.size() >= floor + 2 && turn(hull[hull.size() - 2], hull.back(), point) <= kEpsilon) {
+                hull.pop_back();
+            }
+            hull.push_back(point);
+        }
+        hull.pop_back();
+        std::ranges::reverse(points);
+    }
+    Arr<Plane> sides;
+    if (hull.size() < 3) {
+        return sides;
+    }
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Flat& a = hull[i];
+        const Flat& b = hull[(i + 1) % hull.size()];
+        const XYZ inward = u * (a.v - b.v) + v * (b.u - a.u);
+        sides.emplace_back(inward.unit(), hit + u * a.u + v * a.v);
+    }
+    return sides;
+}
+
+/// How much further out than the axis each part of the section runs before it meets the target's solids; a part that
+/// passes beside the target counts for nothing. Over flat faces the least and the most are met at a corner of the
+/// section or at a point of the target's edges within the prism that the section sweeps, so those are the lines tried,
+/// each from the column's other end to the first face that it runs into.
+Interval reachOfSection(const TargetShape& shape, const AxisRay& axis, const XYZ& hit, const Arr<XYZ>& corners,
+                        const XYZ& outward) {
+    // The axis itself meets the target at 0.
+    Interval reach;
+    const Arr<Plane> sides = sidesOfSweep(corners, hit, outward);
+    Arr<XYZ> points;
+    for (const XYZ& corner : corners) {
+        points.push_back(hit + corner);
+    }
+    if (!sides.empty()) {
+        const Plane behind(outward, axis.from);
+        for (const Owner<Geometry>& solid : shape.solids) {
+            const Owner<Geometry> within = solid->copy();
+            bool isLeft = true;
+            for (const Plane& side : sides) {
+                isLeft = isLeft && within->trimWithPlane(side) != CutOutcome::WhollyRemoved;
+            }
+            if (!isLeft || within->trimWithPlane(behind) == CutOutcome::WhollyRemoved) {
+                continue;
+            }
+            for (const Edge* edge : std::as_const(*within).getEdges()) {
+                const Arr<XYZ> along = edge->evaluatePnts();
+                points.insert(points.end(), along.begin(), along.end());
+            }
+        }
+    }
+    for (const XYZ& point : points) {
+        const XYZ start = point + outward * (axis.from - point).dot(outward);
+        if (const std::optional<CenterHit> met = castRay(shape, start, outward)) {
+            reach.add((met->point - hit).dot(outward));
+        }
+    }
+    return reach;
+}
+
+/// The same against a plane without end, which every corner reaches.
+Interval reachOnPlane(const XYZ& normal, const Arr<XYZ>& corners, const XYZ& outward) {
+    // The axis itself meets the plane at 0.
+    Interval reach;
+    for (const XYZ& aside : corners) {
+        reach.add(-aside.dot(normal) / outward.dot(normal));
+    }
+    return reach;
 }
 
 void updateAttachmentCut(FamilyInstance& column, const ColumnAttachment& attachment) {
@@ -243,22 +370,25 @@ std::optional<CenterHit> ColumnAttachment::calculateCenterHitInfo() const {
 }
 
 std::optional<XYZ> ColumnAttachment::findAttachedPoint() const {
-    const std::optional<CenterHit> hit = calculateCenterHitInfo();
-    if (!hit) {
+    const Element* target = getOtherElement();
+    if (!target) {
         return std::nullopt;
     }
     const FamilyInstance& column = getColumn();
-    const XYZ outward = getOutward();
-    // How much further than the axis each corner of the section runs before it reaches the face.
-    Interval reach;
-    for (int i = 0; i < 4 && !column.getLocalBox().isEmpty(); ++i) {
-        const XYZ corner = column.getTrf().transformPoint(column.getLocalBox().getCorner(i));
-        const XYZ aside = vecDecompose(corner - column.getInstanceOrigin(), outward).across;
-        reach.add(-aside.dot(hit->normal) / outward.dot(hit->normal));
+    const TargetShape shape = shapeOf(*target);
+    const AxisRay axis = axisRayOf(column, m_end);
+    const std::optional<CenterHit> hit = castRay(shape, axis.from, axis.direction);
+    if (!hit) {
+        return std::nullopt;
     }
-    const double beyond = m_justification == ColumnJustification::Minimum   ? reach.low
-                          : m_justification == ColumnJustification::Maximum ? reach.high
-                                                                            : 0;
+    const XYZ outward = getOutward();
+    double beyond = 0;
+    if (m_justification == ColumnJustification::Minimum || m_justification == ColumnJustification::Maximum) {
+        const Arr<XYZ> corners = sectionCorners(column, outward);
+        const Interval reach = shape.plane ? reachOnPlane(hit->normal, corners, outward)
+                                           : reachOfSection(shape, {axis.from, outward}, hit->point, corners, outward);
+        beyond = m_justification == ColumnJustification::Minimum ? reach.low : reach.high;
+    }
     return hit->point + outward * (beyond - m_offset);
 }
 

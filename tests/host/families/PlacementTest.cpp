@@ -1,4 +1,5 @@
 #include "MemberTest.h"
+#include "app/Building.h"
 #include "app/Openings.h"
 #include "app/Views.h"
 #include "essentials/datums/Level.h"
@@ -171,6 +172,43 @@ TEST_P(Columns, MeetASlopedTargetAsTheyAreJustified) {
     EXPECT_TRUE(fills(column, {-0.5, -0.5, 0}, {0.5, 0.5, 9.75}));
     detachColumn(project, column, kTopEnd);
     EXPECT_FALSE(instanceHasOwnGeometry(instance(column)));
+}
+
+// A floor sloped along x ends at x = 0.25, halfway across the top of a column one foot square; the part of the section
+// east of it passes beside the floor. Its underside lies 0.5 * sqrt(1.25) below its top, which is 14 + 0.5x or 14 -
+// 0.5x.
+TEST_P(Columns, MeetASlopedFaceOnlyWhereItStands) {
+    const double onAxis = 14 - 0.5 * std::sqrt(1.25);
+    const ElementId slabType = addFloorType(project, "Slab", 0.5);
+    const struct {
+        double gradient;
+        /// How far above the underside on the axis the top stops for the least and for the most.
+        double minimum;
+        double maximum;
+    } floors[] = {
+        // Rising east: the west corners touch first, a quarter lower; the highest underside over the section is at the
+        // edge, an eighth higher, and not at the east corners, a quarter higher, where no floor stands.
+        {0.5, -0.25, 0.125},
+        // Rising west: the lowest underside over the section is at the edge, an eighth lower, where the east corners,
+        // a quarter lower, would stop short of the floor; the west corners reach it last, a quarter higher.
+        {-0.5, -0.125, 0.25},
+    };
+    for (const auto& slope : floors) {
+        SCOPED_TRACE(slope.gradient);
+        const XYZ apart{0, slope.gradient > 0 ? 0.0 : 20.0, 0};
+        const ElementId column = placeColumn(project, columnType, apart, 5);
+        const ElementId floor = placeFloor(project, slabType, XYZ{-10, -5, 14} + apart, XYZ{0.25, 5, 14} + apart);
+        slopeFloor(project, floor, apart, {slope.gradient, 0, 0});
+        const std::pair<ColumnJustification, double> tops[] = {{ColumnJustification::Minimum, slope.minimum},
+                                                               {ColumnJustification::Midline, 0},
+                                                               {ColumnJustification::Maximum, slope.maximum},
+                                                               {ColumnJustification::Tangent, 0}};
+        for (const auto& [justification, above] : tops) {
+            SCOPED_TRACE(static_cast<int>(justification));
+            attachColumn(project, column, kTopEnd, floor, {.justification = justification});
+            EXPECT_TRUE(isNear(endOf(column, kTopEnd), apart + XYZ{0, 0, onAxis + above})) << endOf(column, kTopEnd);
+        }
+    }
 }
 
 TEST_F(Placement, APlaneCutFollowsItsDatumAndGoesWithIt) {

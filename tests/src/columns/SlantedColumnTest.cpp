@@ -114,32 +114,54 @@ TEST_F(SlantedColumn, AnAttachedEndGoesByItsAttachment) {
     EXPECT_NEAR(areaOfFace(kAxis, {6, 0, 8}), kSectionArea, 1e-9);
 }
 
-// The axis, run on below the base, meets the side of a beam at H. A square end stops where the first corner of its
-// section reaches that face, or the last one, or with its axis on it; an end cut along the face lies in it.
+// The axis, run on below the base, meets the side of a beam at H. A square end stops where its section first touches
+// the beam, or where all of it that meets the beam has reached it, or with its axis on it; an end cut along the face
+// lies in it.
 TEST_F(SlantedColumn, AnEndAttachedToTheSideOfABeamStopsByItsJustification) {
-    const ElementId girder = beam({-3, -5, -4}, {-3, 5, -4});
-    // The side faces x = -2.75; the axis comes down to it from (3, 0, 4) at x = 3 - 9.5833 * 0.6.
+    // The section is 0.5 across in the plane of the slant: across the axis it runs from w = -0.25, up and out towards
+    // the beam, to 0.25, along (0.8, 0, -0.6). A line of it at w meets the plane of the side x = -2.75 at 4w/3 along
+    // the way out from H, and at height -11/3 - 5w/3 there. A point q of the beam is reached (H - q).kAxis after H.
+    // Both beams' sides face x = -2.75; the axis comes down to it from (3, 0, 4) at x = 3 - 9.5833 * 0.6.
     const XYZ hit{-2.75, 0, 4 - (5.75 / 0.6) * 0.8};
-    // The section is 0.5 across in the plane of the slant, so its corners lie 0.25 * 0.8 from the axis along the
-    // face's normal and reach the face a third of a foot along the axis before or after it.
-    const double reach = 0.25 * 0.8 / 0.6;
     const struct {
-        ColumnJustification justification;
-        XYZ base;
-        XYZ faceNormal;
-        double area;
-    } cases[] = {
-        {ColumnJustification::Minimum, hit + kAxis * reach, -kAxis, kSectionArea},
-        {ColumnJustification::Midline, hit, -kAxis, kSectionArea},
-        {ColumnJustification::Maximum, hit - kAxis * reach, -kAxis, kSectionArea},
-        {ColumnJustification::Tangent, hit, -kXAxis, kSectionArea / 0.6},
+        double centre;
+        /// How far up the axis from H a square end stops for the least and for the most.
+        double minimum;
+        double maximum;
+    } beams[] = {
+        // The side runs from -4.5 up to -3.5. The upper corner of the section (w = -0.25) would reach its plane at
+        // -3.25, over the beam: the beam's upper edge, a tenth of a foot across the axis and a sixth above H, is met
+        // first, 2/15 before H. The lower corner meets the side itself, at -4.083, a third after H.
+        {-4, 2.0 / 15, -1.0 / 3},
+        // The side runs from -3.75 up to -2.75: the upper corner meets it at -3.25, a third before H. Lines with w
+        // above 0.05 pass under the beam, so what meets it has all reached it at the lower edge, 1/12 below H, which
+        // is 1/15 after H.
+        {-3.25, 1.0 / 3, -1.0 / 15},
     };
-    for (const auto& expected : cases) {
-        SCOPED_TRACE(static_cast<int>(expected.justification));
-        attachColumn(project, id, kBaseEnd, girder, {.justification = expected.justification});
-        const XYZ base = instance(id).getStructColumnCurveDriver()->getStart();
-        EXPECT_TRUE(isNear(base, expected.base)) << base;
-        EXPECT_NEAR(areaOfFace(expected.faceNormal, expected.base), expected.area, 1e-9);
+    for (const auto& beamCase : beams) {
+        SCOPED_TRACE(beamCase.centre);
+        // Each pair stands apart from the others along y.
+        const XYZ apart{0, 20 * (beamCase.centre + 5), 0};
+        const ElementId girder = beam(XYZ{-3, -5, beamCase.centre} + apart, XYZ{-3, 5, beamCase.centre} + apart);
+        const ElementId column = placeSlantedColumn(project, columnType, apart, XYZ{3, 0, 4} + apart);
+        const struct {
+            ColumnJustification justification;
+            XYZ base;
+            XYZ faceNormal;
+            double area;
+        } cases[] = {
+            {ColumnJustification::Minimum, hit + apart + kAxis * beamCase.minimum, -kAxis, kSectionArea},
+            {ColumnJustification::Midline, hit + apart, -kAxis, kSectionArea},
+            {ColumnJustification::Maximum, hit + apart + kAxis * beamCase.maximum, -kAxis, kSectionArea},
+            {ColumnJustification::Tangent, hit + apart, -kXAxis, kSectionArea / 0.6},
+        };
+        for (const auto& expected : cases) {
+            SCOPED_TRACE(static_cast<int>(expected.justification));
+            attachColumn(project, column, kBaseEnd, girder, {.justification = expected.justification});
+            const XYZ base = instance(column).getStructColumnCurveDriver()->getStart();
+            EXPECT_TRUE(isNear(base, expected.base)) << base;
+            EXPECT_NEAR(areaOfFace(expected.faceNormal, expected.base, column), expected.area, 1e-9);
+        }
     }
 }
 
