@@ -144,6 +144,10 @@ public:
     /// False for an element that cannot stand in its document as it is, such as a point whose owner is not there.
     /// Opening a document removes those.
     virtual bool isValidInDocument() const { return true; }
+    /// Opening calls it on every element once the file is read and upgraded. An element that the file leaves holding
+    /// what its steps would not have left, such as a reference that no longer holds, puts it right as an upgrader
+    /// would; opening then settles what it changed with what the upgraders left.
+    virtual void putRightAfterLoading() {}
     ElementId getGroupId() const { return m_groupId; }
     void setGroupId(ElementId groupId);
     bool isGatherixMember() const { return m_groupId.isValid(); }

@@ -144,6 +144,9 @@ void loadDocument(ArchiveReader& in, const DocumentHeader& header, ADocument& do
     in.finish();
 
     const bool upgraded = upgradeOpenedDocument(upgrade, header.upgrades);
+    for (const ElementId id : doc.getAllElementIds()) {
+        doc.getElement(id)->putRightAfterLoading();
+    }
     // What an older version stored of the schedules' content is rebuilt from the upgraded model.
     if (upgraded && DLLAccess_Trabeon::isLoaded()) {
         DLLAccess_Trabeon::getInstance().touchGraphSchedColumnViews(doc);

@@ -77,6 +77,15 @@ const ColumnAttachment* findAttachment(const Element& column, const Test& isWant
     return nullptr;
 }
 
+/// The attachment of the end, whether or not its target is still there.
+const ColumnAttachment* findAttachmentAt(const FamilyInstance& column, int end) {
+    return findAttachment(column, [end](const ColumnAttachment& found) { return found.getEnd() == end; });
+}
+
+bool missesItsTarget(const ColumnAttachment* attachment) {
+    return attachment && !attachment->calculateCenterHitInfo();
+}
+
 /// What the target offers the column: a datum's plane, which runs on without end, or its solids as they are now, which
 /// inside a pass its stored graphics may not be. A member counts by its box: its own solid may be waiting for the
 /// column.
@@ -330,8 +339,7 @@ void ColumnAttachment::addColumnAttachment(FamilyInstance& column, const Element
 }
 
 void ColumnAttachment::removeColumnAttachment(FamilyInstance& column, int end) {
-    const ColumnAttachment* attachment =
-        findAttachment(column, [end](const ColumnAttachment& found) { return found.m_end == end; });
+    const ColumnAttachment* attachment = findAttachmentAt(column, end);
     if (!attachment) {
         return;
     }
@@ -413,24 +421,45 @@ void ColumnAttachment::updateForDeletion(UpdateForDeletionArgs& args) {
     }
 }
 
-void dropMissedColumnAttachments(const FamilyInstance& column) {
+namespace {
+
+/// Warns of each attachment whose target the column no longer meets, and answers their ends.
+Arr<int> reportMissedColumnAttachments(const FamilyInstance& column) {
+    Arr<int> ends;
     for (const int end : {kBaseEnd, kTopEnd}) {
-        const ColumnAttachment* attachment =
-            findAttachment(column, [end](const ColumnAttachment& found) { return found.getEnd() == end; });
-        if (!attachment || attachment->calculateCenterHitInfo()) {
+        const ColumnAttachment* attachment = findAttachmentAt(column, end);
+        if (!missesItsTarget(attachment)) {
             continue;
         }
-        ADocument& doc = column.getDocument();
         if (attachment->getOtherElement()) {
-            doc.postFailure(
+            column.getDocument().postFailure(
                 FailureMessage{FamilyFailures::ColumnMissesTarget, IdSet{column.getId(), attachment->getTargetId()}});
         }
-        doc.postAfterExecutionCallback(std::make_unique<FunctionCallback>([id = column.getId(), end](ADocument& later) {
-            if (auto* detached = later.get<FamilyInstance>(id)) {
-                ColumnAttachment::removeColumnAttachment(*detached, end);
-            }
-            return Err::Ok;
-        }));
+        ends.push_back(end);
+    }
+    return ends;
+}
+
+}  // namespace
+
+void dropMissedColumnAttachments(const FamilyInstance& column) {
+    for (const int end : reportMissedColumnAttachments(column)) {
+        column.getDocument().postAfterExecutionCallback(
+            std::make_unique<FunctionCallback>([id = column.getId(), end](ADocument& later) {
+                if (auto* detached = later.get<FamilyInstance>(id)) {
+                    ColumnAttachment::removeColumnAttachment(*detached, end);
+                }
+                return Err::Ok;
+            }));
+    }
+}
+
+void letGoOfMissedColumnAttachmentsOnOpening(FamilyInstance& column) {
+    for (const int end : reportMissedColumnAttachments(column)) {
+        const double height = column.getEnds()[end].z;
+        ColumnAttachment::removeColumnAttachment(column, end);
+        column.setRefElevation(end, column.getRefId(end),
+                               column.getRefLevelOffset(end) + height - column.getRefElevation(end));
     }
 }
 

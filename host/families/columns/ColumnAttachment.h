@@ -74,5 +74,8 @@ private:
 
 /// Warns of each attachment whose target the column no longer meets, and after the pass removes it.
 void dropMissedColumnAttachments(const FamilyInstance& column);
+/// Opening does the same at once, and leaves such an end where the file has it: the level that the end follows then
+/// holds it there.
+void letGoOfMissedColumnAttachmentsOnOpening(FamilyInstance& column);
 
 }  // namespace brelm

@@ -447,6 +447,10 @@ bool isAttachedAndActive(const FamilyInstance& column, int end, bool includeMiss
 
 }  // namespace
 
+void FamilyInstance::putRightAfterLoading() {
+    letGoOfMissedColumnAttachmentsOnOpening(*this);
+}
+
 bool FamilyInstance::topIsAttachedAndActive(bool includeMissed) const {
     return isAttachedAndActive(*this, kTopEnd, includeMissed);
 }

@@ -231,6 +231,7 @@ public:
 
     void bindParts() override;
     Err makeConsistent() override;
+    void putRightAfterLoading() override;
     void notifyElementOnLock(bool locked) override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;

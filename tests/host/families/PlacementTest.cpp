@@ -2,10 +2,12 @@
 #include "app/Building.h"
 #include "app/Openings.h"
 #include "app/Views.h"
+#include "database/files/StoredDocument.h"
 #include "essentials/datums/Level.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"
 #include "families/FamilyFailures.h"
+#include "families/columns/ColumnAttachment.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "families/positioning/GeomPositioningCell.h"
@@ -172,6 +174,27 @@ TEST_P(Columns, MeetASlopedTargetAsTheyAreJustified) {
     EXPECT_TRUE(fills(column, {-0.5, -0.5, 0}, {0.5, 0.5, 9.75}));
     detachColumn(project, column, kTopEnd);
     EXPECT_FALSE(instanceHasOwnGeometry(instance(column)));
+}
+
+TEST_P(Columns, LetGoOnOpeningOfWhatTheyNoLongerMeetAndStayWhereTheyStood) {
+    const ElementId slabType = addFloorType(project, "Slab", 0.5);
+    const ElementId over = placeFloor(project, slabType, XYZ{-5, -5, 12}, XYZ{5, 5, 12});
+    const ElementId aside = placeFloor(project, slabType, XYZ{20, -5, 12}, XYZ{30, 5, 12});
+    const ElementId column = placeColumn(project, columnType, kOrigin, 10);
+    attachColumn(project, column, kTopEnd, over);
+    // While the top is attached its offset from the roof does not place it; this one would put it below the base.
+    project.set(column, ParamId::topOffset, -20.0);
+    ASSERT_TRUE(isNear(endOf(column, kTopEnd), {0, 0, 11.5}));
+    StoredDocument file(doc());
+    file.objectIn<ColumnAttachment>(column).set("m_targetId", aside);
+    continueWith(file.open());
+
+    EXPECT_EQ(reported(FamilyFailures::ColumnMissesTarget).size(), 1u);
+    EXPECT_FALSE(instance(column).topIsAttachedAndActive(true));
+    EXPECT_TRUE(isNear(endOf(column, kTopEnd), {0, 0, 11.5}));
+    EXPECT_NEAR(number(column, ParamId::topOffset), -0.5, kExact);
+    project.move(roof, {0, 0, 1});
+    EXPECT_TRUE(isNear(endOf(column, kTopEnd), {0, 0, 12.5}));
 }
 
 // A floor sloped along x ends at x = 0.25, halfway across the top of a column one foot square; the part of the section

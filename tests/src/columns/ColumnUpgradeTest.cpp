@@ -71,14 +71,12 @@ TEST_F(OldColumns, AnAttachmentWhoseTargetTheAxisMissesIsNotTurnedIntoACutExtens
     file.objectIn<ColumnAttachment>(id).set("m_targetId", aside);
     continueWith(file.open());
 
-    // It no longer holds the end, so its offset is no part of the end's cut; the next change of the column lets it go.
-    EXPECT_EQ(number(id, ParamId::topCutExtension), 0.0);
-    EXPECT_TRUE(instance(id).topIsAttachedAndActive(true));
-    EXPECT_FALSE(instance(id).topIsAttachedAndActive(false));
-    project.move(id, {1, 0, 0});
+    // It no longer holds the end, so its offset is no part of the end's cut, and opening lets it go.
     EXPECT_EQ(reported(FamilyFailures::ColumnMissesTarget).size(), 1u);
-    EXPECT_EQ(ColumnAttachment::getColumnAttachment(instance(id), kTopEnd), nullptr);
+    EXPECT_FALSE(instance(id).topIsAttachedAndActive(true));
     EXPECT_EQ(number(id, ParamId::topCutExtension), 0.0);
+    project.move(id, {1, 0, 0});
+    EXPECT_TRUE(reported(FamilyFailures::ColumnMissesTarget).empty());
 }
 
 // When slanted ends gain cuts of their own, a column whose top rests on the side of a beam keeps the old way of cutting
