@@ -455,11 +455,12 @@ void dropMissedColumnAttachments(const FamilyInstance& column) {
 }
 
 void letGoOfMissedColumnAttachmentsOnOpening(FamilyInstance& column) {
-    for (const int end : reportMissedColumnAttachments(column)) {
-        const double height = column.getEnds()[end].z;
+    const Arr<int> ends = reportMissedColumnAttachments(column);
+    for (const int end : ends) {
         ColumnAttachment::removeColumnAttachment(column, end);
-        column.setRefElevation(end, column.getRefId(end),
-                               column.getRefLevelOffset(end) + height - column.getRefElevation(end));
+    }
+    if (!ends.empty()) {
+        column.measureOffsets();
     }
 }
 
