@@ -256,8 +256,16 @@ Interval reachOfSection(const TargetShape& shape, const AxisRay& axis, const XYZ
             }
         }
     }
+    // The corners of a box and the ends of the edges that meet at a vertex give the same line many times over.
+    Arr<XYZ> starts;
     for (const XYZ& point : points) {
         const XYZ start = point + outward * (axis.from - point).dot(outward);
+        if (std::ranges::none_of(
+                starts, [&](const XYZ& other) { return (other - start).lengthSquared() < kEpsilon * kEpsilon; })) {
+            starts.push_back(start);
+        }
+    }
+    for (const XYZ& start : starts) {
         if (const std::optional<CenterHit> met = castRay(shape, start, outward)) {
             reach.add((met->point - hit).dot(outward));
         }
