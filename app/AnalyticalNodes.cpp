@@ -87,12 +87,15 @@ NodeFate fateOf(const ADocument& doc, const Hub& hub) {
     forEachMemberEnd(doc, hub, [&](const auto& connection, const Connector& end) {
         ends.emplace_back(connection, end.getOrigin(doc));
     });
-    const bool together = !ends.empty() && std::ranges::all_of(ends, [&](const auto& end) {
-        return vecDist(end.second, ends.front().second) <= kNodeTolerance;
+    // The ends went together when one of them still reaches all the others: a node can join ends that stand up to
+    // twice the tolerance apart, and then only one between them does.
+    const auto together = std::ranges::find_if(ends, [&](const auto& candidate) {
+        return std::ranges::all_of(
+            ends, [&](const auto& end) { return vecDist(end.second, candidate.second) <= kNodeTolerance; });
     });
     // A hosted node stands where its host puts it.
-    if (together && vecDist(ends.front().second, origin) > kNodeTolerance && !hub.isHostedExplicitly()) {
-        fate.followTo = ends.front().second;
+    if (together != ends.end() && vecDist(together->second, origin) > kNodeTolerance && !hub.isHostedExplicitly()) {
+        fate.followTo = together->second;
         fate.staying = static_cast<int>(ends.size());
         return fate;
     }
@@ -141,11 +144,13 @@ bool isConnectedTo(const ADocument& doc, const ConnectorRef& end, ElementId hubI
 }
 
 /// All that is to be at one place once the members have moved: the nodes that are or come there, what becomes of
-/// each, and the member ends that meet there. The oldest node stays and keeps its mark; the others hand their ends
-/// to it and go. Every connection is made here, in one cluster for the place, so that the order of the clusters does
-/// not matter: an end that arrives cannot find its node already gone, nor an end be left at two nodes. A node that
-/// follows its ends goes there in the next regeneration, in a step of its own whose atoms the constraint of its port
-/// names. The ends are already there, and so it drags none of them.
+/// each, and the member ends that meet there. Of the nodes that come within the tolerance of one another the oldest
+/// stays and keeps its mark; the others hand their ends to it and go. Ends meet by chains of neighbours, so that a
+/// place can hold ends and nodes farther apart than the tolerance: each end joins a node that it reaches, and those
+/// that reach none are as ends that stand apart. Every connection is made here, in one cluster for the place, so that
+/// the order of the clusters does not matter: an end that arrives cannot find its node already gone, nor an end be
+/// left at two nodes. A node that follows its ends goes there in the next regeneration, in a step of its own whose
+/// atoms the constraint of its port names. The ends are already there, and so it drags none of them.
 class NodeCluster final : public AutoConnectionClusterBase {
 public:
     NodeCluster(const AutoConnectionFactoryBase* factory, ElementId designOptionId, const XYZ& position)
@@ -155,11 +160,7 @@ public:
     bool hasHub(ElementId hubId) const { return m_hubs.contains(hubId); }
     void addHub(ElementId hubId) { m_hubs.try_emplace(hubId); }
     void setFate(ElementId hubId, NodeFate fate) { m_hubs[hubId] = std::move(fate); }
-    void addEnd(const ConnectorRef& end) {
-        if (std::ranges::find(m_ends, end) == m_ends.end()) {
-            m_ends.push_back(end);
-        }
-    }
+    void addEnd(const ConnectorRef& end) { addTo(m_ends, end); }
 
     bool finalizeData(ADocument& /*doc*/, int pass, IdSet& /*scratch*/) override { return pass == 0; }
 
@@ -189,7 +190,11 @@ public:
     }
 
     Err createNewElements(ADocument& doc) override {
-        Hub* kept = nullptr;
+        // The nodes of the place, oldest first, each where it is to stand. A node that stands within the tolerance of
+        // an older one hands its ends to it and goes; one that stands farther off stays a node of its own.
+        Arr<std::pair<Hub*, XYZ>> nodes;
+        ConnectorRefs ends = m_ends;
+        IdSet gone;
         for (const auto& [hubId, fate] : m_hubs) {
             Hub* hub = doc.get<Hub>(hubId);
             if (!hub) {
@@ -198,38 +203,76 @@ public:
             for (const auto& [port, end] : fate ? fate->leaving : NodeConnections{}) {
                 ConnectorManager::disconnect(doc, port, end);
             }
-            if (!kept) {
-                kept = hub;
+            const XYZ place = followTo(hubId).value_or(hub->hasOrigin() ? hub->getOrigin() : m_position);
+            if (std::ranges::none_of(nodes, [&](const auto& node) { return isNear(node.second, place); })) {
+                nodes.emplace_back(hub, place);
                 continue;
             }
             for (const auto& [port, end] : connectionsOf(doc, *hub)) {
-                addEnd(end);
+                addTo(ends, end);
+            }
+            markGone(*hub, gone);
+        }
+        // A node that another place has just made can stand within the tolerance of an end of this one.
+        for (const ConnectorRef& end : ends) {
+            const Connector* connector = ConnectorManager::find(doc, end);
+            for (const ConnectorRef& port : connector ? connector->getConnections() : ConnectorRefs{}) {
+                Hub* hub = doc.get<Hub>(port.ownerId);
+                if (hub && !m_hubs.contains(hub->getId()) && hub->hasOrigin() &&
+                    isNear(hub->getOrigin(), connector->getOrigin(doc)) &&
+                    std::ranges::none_of(nodes, [&](const auto& node) { return node.first == hub; })) {
+                    nodes.emplace_back(hub, hub->getOrigin());
+                }
             }
         }
-        if (!kept && m_ends.size() >= 2) {
-            kept = &makeNode(doc, m_position, false);
-        }
+        std::ranges::sort(nodes, {}, [](const auto& node) { return node.first->getId(); });
         // An end comes into the cluster by standing near another end, and so can stand up to twice the tolerance from
-        // the node: such an end is not joined to it, as no connection may span more than the tolerance.
-        const std::optional<XYZ> nodeAt =
-            kept ? std::optional(followTo(kept->getId()).value_or(kept->hasOrigin() ? kept->getOrigin() : m_position))
-                 : std::nullopt;
-        for (const ConnectorRef& end : kept ? m_ends : Arr<ConnectorRef>{}) {
+        // a node: it joins a node only within the tolerance, no connection may span more. It stays at a node that it
+        // already joins, and otherwise goes to the oldest that it reaches.
+        Arr<std::pair<ConnectorRef, XYZ>> apart;
+        for (const ConnectorRef& end : ends) {
             const Connector* connector = ConnectorManager::find(doc, end);
-            if (connector && vecDist(connector->getOrigin(doc), *nodeAt) > kNodeTolerance) {
+            if (!connector) {
                 continue;
             }
-            leaveOtherNodes(doc, end, kept->getId());
-            if (connector && !isConnectedTo(doc, end, kept->getId())) {
-                ConnectorManager::connect(doc, end, addPort(*kept));
+            const XYZ place = connector->getOrigin(doc);
+            Hub* joins = nullptr;
+            for (const auto& [hub, nodeAt] : nodes) {
+                if (isNear(nodeAt, place) && (!joins || isConnectedTo(doc, end, hub->getId()))) {
+                    joins = hub;
+                }
+            }
+            if (joins) {
+                join(doc, end, *joins);
+            } else {
+                apart.emplace_back(end, place);
             }
         }
-        IdSet gone;
-        for (const auto& [hubId, fate] : m_hubs) {
-            const Hub* hub = doc.get<Hub>(hubId);
-            const auto* identity = hub ? classCast<const AnalyticalNodeIdentityCell*>(hub->getIdentityCell()) : nullptr;
-            if (identity && (hub != kept || hub->getConnectedObjects().size() < 2) && !identity->needsHost_()) {
-                gone.insert({hubId, hub->getPointId()});
+        // The ends that no node reaches are as any that stand apart from the nodes: those that meet get a new node,
+        // at the end that reaches the most of them.
+        while (apart.size() >= 2) {
+            const auto reach = [&](const XYZ& place) {
+                return std::ranges::count_if(apart, [&](const auto& end) { return isNear(end.second, place); });
+            };
+            const auto seed = std::ranges::max_element(
+                apart, [&](const auto& a, const auto& b) { return reach(a.second) < reach(b.second); });
+            if (reach(seed->second) < 2) {
+                break;
+            }
+            const XYZ nodeAt = seed->second;
+            Hub& hub = makeNode(doc, nodeAt, false);
+            nodes.emplace_back(&hub, nodeAt);
+            std::erase_if(apart, [&](const auto& end) {
+                if (!isNear(end.second, nodeAt)) {
+                    return false;
+                }
+                join(doc, end.first, hub);
+                return true;
+            });
+        }
+        for (const auto& [hub, nodeAt] : nodes) {
+            if (hub->getConnectedObjects().size() < 2) {
+                markGone(*hub, gone);
             }
         }
         if (!gone.empty()) {
@@ -242,6 +285,32 @@ private:
     /// The node goes where its ends have gone.
     static constexpr int kFollow = 0;
 
+    using ConnectorRefs = Arr<ConnectorRef>;
+
+    static bool isNear(const XYZ& first, const XYZ& second) { return vecDist(first, second) <= kNodeTolerance; }
+
+    static void addTo(ConnectorRefs& ends, const ConnectorRef& end) {
+        if (std::ranges::find(ends, end) == ends.end()) {
+            ends.push_back(end);
+        }
+    }
+
+    /// The end joins the node, and no other.
+    static void join(ADocument& doc, const ConnectorRef& end, Hub& hub) {
+        leaveOtherNodes(doc, end, hub.getId());
+        if (!isConnectedTo(doc, end, hub.getId())) {
+            ConnectorManager::connect(doc, end, addPort(hub));
+        }
+    }
+
+    /// A node of the modeller's own goes with its point, unless it waits for a host.
+    static void markGone(const Hub& hub, IdSet& gone) {
+        const auto* identity = classCast<const AnalyticalNodeIdentityCell*>(hub.getIdentityCell());
+        if (identity && !identity->needsHost_()) {
+            gone.insert({hub.getId(), hub.getPointId()});
+        }
+    }
+
     std::optional<XYZ> followTo(ElementId hubId) const {
         const auto found = m_hubs.find(hubId);
         return found != m_hubs.end() && found->second ? found->second->followTo : std::nullopt;
@@ -250,7 +319,7 @@ private:
     XYZ m_position;
     /// Ascending, so that the oldest comes first; a node without a fate only has ends that stay.
     Map<ElementId, std::optional<NodeFate>> m_hubs;
-    Arr<ConnectorRef> m_ends;
+    ConnectorRefs m_ends;
 };
 
 /// The node clusters of one run by where they stand, so that finding the cluster at a place looks at the few near it

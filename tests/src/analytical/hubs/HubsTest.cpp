@@ -267,6 +267,93 @@ TEST_F(Hubs, EndsThatMeetFarOutMeetAtOneNode) {
     EXPECT_EQ(connected(*hubs()[0]), (IdSet{meeting.begin(), meeting.end()}));
 }
 
+// Ends that stand in a row along y, at the corner (10, 0, 10) of the plan and a few thousandths of a foot beside it,
+// each within the nodes' tolerance of the next but not all of one another.
+class EndsInARow : public Hubs {
+protected:
+    /// A beam whose first end stands the given thousandths of a foot along y from the corner.
+    ElementId beamFrom(int thousandths, const XYZ& towards) {
+        const XYZ end{10, thousandths / 1000.0, 10};
+        return beam(end, end + towards);
+    }
+    /// The nodes by how many thousandths of a foot along y they stand from the corner, with what they join; and
+    /// no node joins an end farther off than the tolerance.
+    Map<long, IdSet> nodesAlong() {
+        Map<long, IdSet> found;
+        for (const Hub* hub : hubs()) {
+            found[std::lround(hub->getOrigin().y * 1000)] = connected(*hub);
+            const ConnectorManager& ports = *hub->getConnectorManager();
+            for (int index = 0; index < ports.numConnectors(); ++index) {
+                for (const ConnectorRef& end : ports.getConnector(index)->getConnections()) {
+                    EXPECT_LE(vecDist(ConnectorManager::find(doc(), end)->getOrigin(doc()), hub->getOrigin()), 0.01)
+                        << "node " << hub->getId() << " and " << end.ownerId;
+                }
+            }
+        }
+        return found;
+    }
+    static constexpr XYZ kAlongX{10, 0, 0};
+    static constexpr XYZ kAlongY{0, 10, 0};
+    static constexpr XYZ kDown{0, 0, -10};
+};
+
+// Three ends 0.006 apart: only the middle one reaches both others, so their node stands there; it stays that node
+// when the three members move together.
+TEST_F(EndsInARow, ThreeMeetAtTheMiddleOneAndTheirNodeFollowsThem) {
+    Arr<ElementId> models;
+    project.edit("Row", [&] {
+        models.push_back(beam({0, 0, 10}, {10, 0, 10}));
+        models.push_back(beamFrom(6, kAlongY));
+        models.push_back(beamFrom(12, kAlongX));
+    });
+    ASSERT_EQ(nodesAlong(), (Map<long, IdSet>{{6, {models.begin(), models.end()}}}));
+    const ElementId hubId = hubs()[0]->getId();
+
+    project.move(IdSet{memberOf(models[0]), memberOf(models[1]), memberOf(models[2])}, {0, 5, 0});
+    ASSERT_EQ(hubs().size(), 1u);
+    EXPECT_EQ(hubs()[0]->getId(), hubId);
+    EXPECT_TRUE(isNear(hubs()[0]->getOrigin(), {10, 5.006, 10}));
+    EXPECT_EQ(connected(*hubs()[0]), (IdSet{models.begin(), models.end()}));
+}
+
+// An end that arrives between two nodes 0.012 apart reaches both and joins one: the other keeps its own ends, which
+// stand too far from the first to join it.
+TEST_F(EndsInARow, AnEndBetweenTwoNodesLeavesEachItsEnds) {
+    const ElementId a = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId b = beamFrom(0, -kAlongY);
+    const ElementId c = beamFrom(12, kAlongX);
+    const ElementId d = beamFrom(12, kAlongY);
+    ASSERT_EQ(nodesAlong(), (Map<long, IdSet>{{0, {a, b}}, {12, {c, d}}}));
+    const Arr<ElementId> before = doc().getIdsOfClass(Hub::kClass);
+
+    const ElementId e = beamFrom(6, kDown);
+    const Map<long, IdSet> found = nodesAlong();
+    EXPECT_EQ(doc().getIdsOfClass(Hub::kClass), before);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found.at(0) == (IdSet{a, b, e}) || found.at(12) == (IdSet{c, d, e})) << testing::PrintToString(found);
+    EXPECT_TRUE(found.at(0).contains(a) && found.at(0).contains(b));
+    EXPECT_TRUE(found.at(12).contains(c) && found.at(12).contains(d));
+
+    reopen();
+    EXPECT_EQ(nodesAlong(), found);
+}
+
+// Ends that arrive beside a node, one within its reach and two that coincide beyond it: the two meet at a node of
+// their own.
+TEST_F(EndsInARow, EndsBeyondTheReachOfANodeMeetAtTheirOwn) {
+    const ElementId a = beam({0, 0, 10}, {10, 0, 10});
+    const ElementId b = beamFrom(0, -kAlongY);
+    ASSERT_EQ(nodesAlong(), (Map<long, IdSet>{{0, {a, b}}}));
+
+    Arr<ElementId> arriving;
+    project.edit("Beside", [&] {
+        arriving.push_back(beamFrom(6, kDown));
+        arriving.push_back(beamFrom(12, kAlongX));
+        arriving.push_back(beamFrom(12, kAlongY));
+    });
+    EXPECT_EQ(nodesAlong(), (Map<long, IdSet>{{0, {a, b, arriving[0]}}, {12, {arriving[1], arriving[2]}}}));
+}
+
 TEST_F(Hubs, ANodeThatJoinsMembersGoesOnlyWithThemAndIsCopiedOnlyWithThem) {
     const ElementId first = beam({0, 0, 10}, {10, 0, 10});
     const ElementId second = beam({10, 0, 10}, {10, 10, 10});
