@@ -142,6 +142,7 @@ protected:
             [&] { return chainIndexDifferences(doc()); },
             [&] { return gridIntersectionDifferences(doc()); },
             [&] { return connectorDifferences(doc()); },
+            [&] { return nodelessEndDifferences(doc()); },
             [&] { return watchDifferences(doc()); },
             [&] { return steelObjectDifferences(doc()); },
             [&] { return dependencyRecordInconsistencies(doc()); },

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 #include "addins/steel_model/SteelObject.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/geometry/AnalyticalBoxes.h"
+#include "analytical/hubs/Hub.h"
 #include "analytical/octree/AnalyticalOctreeContainer.h"
 #include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
@@ -412,6 +414,52 @@ Arr<AString> connectorDifferences(const ADocument& doc) {
                            apart > kConnectedDistance) {
                     found.push_back(names + formatString(", which stands %g away", apart));
                 }
+            }
+        }
+    }
+    return found;
+}
+
+Arr<AString> nodelessEndDifferences(const ADocument& doc) {
+    struct End {
+        ElementId owner;
+        int index;
+        XYZ place;
+        ElementId designOption;
+    };
+    Arr<End> nodeless;
+    for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
+        const ConnectorManager* connectors = model->getConnectorManager();
+        if (model->isTransient() || model->isDummy() || model->isUnplaced() || !connectors) {
+            continue;
+        }
+        for (int index = 0; index < connectors->numConnectors(); ++index) {
+            const Connector& end = *connectors->getConnector(index);
+            const AutoConnectData* data = end.getAutoConnectData();
+            const bool joins =
+                data && (data->getAutomaticConnectionBehaviorType() == AutoConnectBehavior::joinCoinciding ||
+                         data->getAutomaticConnectionBehaviorType() == AutoConnectBehavior::joinOrStandAlone);
+            if (end.getConnectorType() != ConnectorType::analyticalEnd || !joins ||
+                std::ranges::any_of(end.viewConnections(),
+                                    [&](const ConnectorRef& port) { return doc.get<Hub>(port.ownerId) != nullptr; })) {
+                continue;
+            }
+            nodeless.push_back({model->getId(), index, end.getOrigin(doc), model->getDesignOptionId()});
+        }
+    }
+    // Along x, so that only the ends near one another in x are compared.
+    std::ranges::sort(nodeless, {}, [](const End& end) { return std::tuple(end.place.x, end.owner, end.index); });
+    Arr<AString> found;
+    for (std::size_t i = 0; i < nodeless.size(); ++i) {
+        for (std::size_t j = i + 1;
+             j < nodeless.size() && nodeless[j].place.x - nodeless[i].place.x <= kConnectedDistance; ++j) {
+            const End& first = nodeless[i];
+            const End& second = nodeless[j];
+            if (first.owner != second.owner && first.designOption == second.designOption &&
+                vecDist(first.place, second.place) <= kConnectedDistance) {
+                found.push_back(formatString("end %d of %d and end %d of %d stand %g apart and neither is at a node",
+                                             first.index, first.owner.value(), second.index, second.owner.value(),
+                                             vecDist(first.place, second.place)));
             }
         }
     }

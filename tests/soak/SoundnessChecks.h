@@ -38,6 +38,8 @@ Arr<AString> elementIndexDifferences(const ADocument& doc);
 /// Where a connector, such as a port of an analytical node, is joined to a connector that is not there, that is not
 /// joined to it in turn, or that stands apart from it.
 Arr<AString> connectorDifferences(const ADocument& doc);
+/// Where two ends of analytical members that meet within the node tolerance are both at no node.
+Arr<AString> nodelessEndDifferences(const ADocument& doc);
 /// Where a copy's watch, through links that are loaded, finds no original in the linked model.
 Arr<AString> watchDifferences(const ADocument& doc);
 /// The dependency record as it stands, to tell afterwards whether it has changed.

@@ -1,5 +1,9 @@
 // The checks that random editing runs after every commit find what they look for.
 #include "addins/steel_model/SteelModel.h"
+#include "analytical/hubs/Hub.h"
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
 #include "app/Settings.h"
 #include "database/Transaction.h"
 #include "database/ids/ParamId.h"
@@ -83,6 +87,30 @@ TEST_F(SteelLinkCheck, FindsAnElementThatCarriesTheObjectOfAnother) {
               Arr<AString>{formatString("element %d, a FamilyInstance, is linked to the steel object %s, which shows "
                                         "element %d",
                                         frame.column.value(), guid.asAString(), frame.beam.value())});
+}
+
+using NodelessEndCheck = ModelTest;
+
+// Two beams that meet at a node, and then at none: the node goes in a transaction of its own, which leaves the beams
+// as they are and so does not join them again.
+TEST_F(NodelessEndCheck, FindsEndsThatMeetAtNoNode) {
+    addLevel(project, "Floor", 12);
+    const ElementId type = addRectangularType(project, MemberKind::Framing, 1, 1);
+    const ElementId first = placeBeam(project, type, {0, 0, 12}, {10, 0, 12});
+    const ElementId second = placeBeam(project, type, {10, 0.004, 12}, {10, 10, 12});
+    EXPECT_EQ(nodelessEndDifferences(doc()), Arr<AString>{});
+    const Arr<Hub*> hubs = doc().getAll<Hub>();
+    ASSERT_EQ(hubs.size(), 1u);
+    {
+        Transaction transaction(doc(), "Drop the node");
+        doc().deleteElements({hubs[0]->getId(), hubs[0]->getPointId()});
+        transaction.commit();
+    }
+    const ElementId firstModel = project.get(first).getAnalyticalModelId();
+    const ElementId secondModel = project.get(second).getAnalyticalModelId();
+    EXPECT_EQ(nodelessEndDifferences(doc()),
+              Arr<AString>{formatString("end 1 of %d and end 0 of %d stand 0.004 apart and neither is at a node",
+                                        firstModel.value(), secondModel.value())});
 }
 
 }  // namespace
