@@ -85,7 +85,12 @@ TEST_F(Splitting, AShortMemberSplitNearANodeLeavesItsFarEndOffThatNode) {
     const ElementId member = placeBeam(project, beamType, {16, 0.0106, 12}, {16, 0, 12});
     ASSERT_EQ(nodes(), (Map<std::pair<double, double>, IdSet>{{{16, 0}, {modelOf(neighbour), modelOf(member)}}}));
 
-    splitMember(project, member, {16, 0.0053, 12});
+    // The node reaches both ends at the cut as well as its own: it stays the only node. The far end meets no end
+    // but those at the node, which it does not reach, and so is at no node, as an end that meets no other.
+    const ElementId piece = splitMember(project, member, {16, 0.0053, 12});
+    EXPECT_EQ(
+        nodes(),
+        (Map<std::pair<double, double>, IdSet>{{{16, 0}, {modelOf(neighbour), modelOf(member), modelOf(piece)}}}));
     EXPECT_TRUE(joinedBothWays());
     for (const Joint& joint : joints()) {
         const Connector* other = ConnectorManager::find(doc(), joint.partner);
