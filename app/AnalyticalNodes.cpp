@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "analysis/AnalyticalModelStick.h"
@@ -147,10 +148,11 @@ bool isConnectedTo(const ADocument& doc, const ConnectorRef& end, ElementId hubI
 /// each, and the member ends that meet there. Of the nodes that come within the tolerance of one another the oldest
 /// stays and keeps its mark; the others hand their ends to it and go. Ends meet by chains of neighbours, so that a
 /// place can hold ends and nodes farther apart than the tolerance: each end joins a node that it reaches, and those
-/// that reach none are as ends that stand apart. Every connection is made here, in one cluster for the place, so that
-/// the order of the clusters does not matter: an end that arrives cannot find its node already gone, nor an end be
-/// left at two nodes. A node that follows its ends goes there in the next regeneration, in a step of its own whose
-/// atoms the constraint of its port names. The ends are already there, and so it drags none of them.
+/// that reach none are as ends that stand apart. Two places that hold one end or one node become one cluster, which
+/// holds the whole chain. Every connection is made here, in one cluster for the place, so that the order of the
+/// clusters does not matter: an end that arrives cannot find its node already gone, nor an end be left at two nodes.
+/// A node that follows its ends goes there in the next regeneration, in a step of its own whose atoms the constraint
+/// of its port names. The ends are already there, and so it drags none of them.
 class NodeCluster final : public AutoConnectionClusterBase {
 public:
     NodeCluster(const AutoConnectionFactoryBase* factory, ElementId designOptionId, const XYZ& position)
@@ -162,7 +164,32 @@ public:
     void setFate(ElementId hubId, NodeFate fate) { m_hubs[hubId] = std::move(fate); }
     void addEnd(const ConnectorRef& end) { addTo(m_ends, end); }
 
-    bool finalizeData(ADocument& /*doc*/, int pass, IdSet& /*scratch*/) override { return pass == 0; }
+    /// The cluster that now holds what this one held.
+    NodeCluster& holder() {
+        NodeCluster* cluster = this;
+        while (cluster->m_heldBy) {
+            cluster = cluster->m_heldBy;
+        }
+        return *cluster;
+    }
+    /// Takes the nodes, fates and ends of another place whose ends meet ends of this one, so that the whole chain of
+    /// ends is settled at once and not in two halves, each as the order of the pairs made it.
+    void takeIn(NodeCluster& other) {
+        for (auto& [hubId, fate] : other.m_hubs) {
+            auto& held = m_hubs[hubId];
+            if (fate) {
+                held = std::move(fate);
+            }
+        }
+        for (const ConnectorRef& end : other.m_ends) {
+            addEnd(end);
+        }
+        other.m_hubs.clear();
+        other.m_ends.clear();
+        other.m_heldBy = this;
+    }
+
+    bool finalizeData(ADocument& /*doc*/, int pass, IdSet& /*scratch*/) override { return pass == 0 && !m_heldBy; }
 
     void getElementsToModify(ADocument& /*doc*/, Modifications& out) const override {
         for (const auto& [hubId, fate] : m_hubs) {
@@ -248,14 +275,28 @@ public:
                 apart.emplace_back(end, place);
             }
         }
+        // A node left with fewer than two goes, and so its end stands apart too.
+        for (const auto& [hub, nodeAt] : nodes) {
+            if (hub->getConnectedObjects().size() >= 2 || !markGone(*hub, gone)) {
+                continue;
+            }
+            for (const auto& [port, end] : connectionsOf(doc, *hub)) {
+                if (std::ranges::find(apart, end, [](const auto& other) { return other.first; }) == apart.end()) {
+                    apart.emplace_back(end, ConnectorManager::find(doc, end)->getOrigin(doc));
+                }
+            }
+        }
         // The ends that no node reaches are as any that stand apart from the nodes: those that meet get a new node,
-        // at the end that reaches the most of them.
+        // at the end that reaches the most of them, and of those at the lowest, so that the order in which the ends
+        // came does not matter.
         while (apart.size() >= 2) {
             const auto reach = [&](const XYZ& place) {
                 return std::ranges::count_if(apart, [&](const auto& end) { return isNear(end.second, place); });
             };
-            const auto seed = std::ranges::max_element(
-                apart, [&](const auto& a, const auto& b) { return reach(a.second) < reach(b.second); });
+            const auto seed = std::ranges::max_element(apart, [&](const auto& a, const auto& b) {
+                return std::tuple(reach(a.second), b.second.x, b.second.y, b.second.z) <
+                       std::tuple(reach(b.second), a.second.x, a.second.y, a.second.z);
+            });
             if (reach(seed->second) < 2) {
                 break;
             }
@@ -270,6 +311,7 @@ public:
                 return true;
             });
         }
+        // A new node that joins the ends of only one member goes as well.
         for (const auto& [hub, nodeAt] : nodes) {
             if (hub->getConnectedObjects().size() < 2) {
                 markGone(*hub, gone);
@@ -303,12 +345,14 @@ private:
         }
     }
 
-    /// A node of the modeller's own goes with its point, unless it waits for a host.
-    static void markGone(const Hub& hub, IdSet& gone) {
+    /// A node of the modeller's own goes with its point, unless it waits for a host. Whether it goes.
+    static bool markGone(const Hub& hub, IdSet& gone) {
         const auto* identity = classCast<const AnalyticalNodeIdentityCell*>(hub.getIdentityCell());
-        if (identity && !identity->needsHost_()) {
-            gone.insert({hub.getId(), hub.getPointId()});
+        if (!identity || identity->needsHost_()) {
+            return false;
         }
+        gone.insert({hub.getId(), hub.getPointId()});
+        return true;
     }
 
     std::optional<XYZ> followTo(ElementId hubId) const {
@@ -320,6 +364,7 @@ private:
     /// Ascending, so that the oldest comes first; a node without a fate only has ends that stay.
     Map<ElementId, std::optional<NodeFate>> m_hubs;
     ConnectorRefs m_ends;
+    NodeCluster* m_heldBy = nullptr;
 };
 
 /// The node clusters of one run by where they stand, so that finding the cluster at a place looks at the few near it
@@ -446,11 +491,11 @@ public:
         NodeCluster& cluster = clusterAt(doc, position, first.getOwnerId(), clusters);
         for (const ElementId hubId : {firstHub, secondHub}) {
             if (hubId.isValid()) {
-                cluster.addHub(hubId);
+                holdHub(cluster, hubId).addHub(hubId);
             }
         }
-        cluster.addEnd(first.getRef());
-        cluster.addEnd(second.getRef());
+        holdEnd(cluster, first.getRef()).addEnd(first.getRef());
+        holdEnd(cluster, second.getRef()).addEnd(second.getRef());
         return true;
     }
 
@@ -467,13 +512,15 @@ public:
             return true;
         }
         const XYZ place = fate.followTo.value_or(hub->getOrigin());
-        clusterAt(doc, place, hub->getId(), clusters).setFate(hub->getId(), std::move(fate));
+        holdHub(clusterAt(doc, place, hub->getId(), clusters), hub->getId()).setFate(hub->getId(), std::move(fate));
         return true;
     }
 
 private:
     void forgetRun() {
         m_clusterIndex.clear();
+        m_clusterOfEnd.clear();
+        m_clusterOfHub.clear();
         m_fates.clear();
         m_fatesIn = nullptr;
     }
@@ -506,14 +553,43 @@ private:
     NodeCluster& clusterAt(const ADocument& doc, const XYZ& position, ElementId madeFor,
                            AutoConnectionClusters& clusters) {
         if (NodeCluster* found = m_clusterIndex.find(clusters, position)) {
-            return *found;
+            return found->holder();
         }
         const ElementId designOption = doc.require(madeFor).getDesignOptionId();
         clusters.push_back(std::make_unique<NodeCluster>(this, designOption, position));
         return static_cast<NodeCluster&>(*clusters.back());
     }
 
+    /// The cluster that is to hold the end or node: the one that already holds it, which takes in the cluster of the
+    /// place when that is another one.
+    template <class Holders, class Key>
+    static NodeCluster& hold(Holders& holders, NodeCluster& atPlace, const Key& key) {
+        NodeCluster*& holder = holders[key];
+        if (!holder) {
+            holder = &atPlace;
+        }
+        holder = &holder->holder();
+        if (holder != &atPlace && holder->getDesignOptionId() == atPlace.getDesignOptionId()) {
+            holder->takeIn(atPlace);
+            return *holder;
+        }
+        return atPlace;
+    }
+    NodeCluster& holdEnd(NodeCluster& atPlace, const ConnectorRef& end) {
+        return hold(m_clusterOfEnd, atPlace.holder(), end);
+    }
+    NodeCluster& holdHub(NodeCluster& atPlace, ElementId hubId) {
+        return hold(m_clusterOfHub, atPlace.holder(), hubId);
+    }
+
     NodeClusterIndex m_clusterIndex;
+    struct EndHash {
+        std::size_t operator()(const ConnectorRef& end) const {
+            return std::hash<ElementId>{}(end.ownerId) * 31 + static_cast<std::size_t>(end.index);
+        }
+    };
+    std::unordered_map<ConnectorRef, NodeCluster*, EndHash> m_clusterOfEnd;
+    std::unordered_map<ElementId, NodeCluster*> m_clusterOfHub;
     Map<ElementId, NodeFate> m_fates;
     const ADocument* m_fatesIn = nullptr;
 };

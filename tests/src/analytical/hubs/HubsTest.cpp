@@ -354,6 +354,47 @@ TEST_F(EndsInARow, EndsBeyondTheReachOfANodeMeetAtTheirOwn) {
     EXPECT_EQ(nodesAlong(), (Map<long, IdSet>{{0, {a, b, arriving[0]}}, {12, {arriving[1], arriving[2]}}}));
 }
 
+// Four ends in a row 0.006 apart, placed in one edit in one order and then, at another corner, in the other. Both
+// inner ends reach three; of those the lower one, at 0.006, takes the node, which joins the first three ends. The last
+// end, 0.012 from the node, stays at none, whichever order the ends came in.
+TEST_F(EndsInARow, FourPlacedInEitherOrderMeetAtTheSameNode) {
+    const Arr<std::pair<int, XYZ>> row{{0, -kAlongY}, {6, kAlongX}, {12, kDown}, {18, kAlongY}};
+    const auto place = [&](double x, bool backward) {
+        Arr<ElementId> models(row.size());
+        project.edit("Row", [&] {
+            for (std::size_t step = 0; step < row.size(); ++step) {
+                const std::size_t index = backward ? row.size() - 1 - step : step;
+                const XYZ from{x, row[index].first / 1000.0, 10};
+                models[index] = beam(from, from + row[index].second);
+            }
+        });
+        return models;
+    };
+    const Arr<ElementId> forward = place(10, false);
+    const Arr<ElementId> backward = place(50, true);
+
+    // Each corner's nodes by (x, thousandths along y); nodesAlong also checks that no node joins an end beyond reach.
+    nodesAlong();
+    Map<std::pair<long, long>, IdSet> found;
+    for (const Hub* hub : hubs()) {
+        found[{std::lround(hub->getOrigin().x), std::lround(hub->getOrigin().y * 1000)}] = connected(*hub);
+    }
+    EXPECT_EQ(found, (Map<std::pair<long, long>, IdSet>{{{10, 6}, {forward[0], forward[1], forward[2]}},
+                                                        {{50, 6}, {backward[0], backward[1], backward[2]}}}));
+}
+
+// Two ends 0.008 apart meet at a node at the first. That end moves on along the row, 0.016 from the node: it leaves
+// the node, which then joins the other end alone and goes. The two ends, 0.008 apart again, meet at a node at the
+// lower of them, the one that stayed.
+TEST_F(EndsInARow, AnEndThatLeavesItsNodeForANeighbourMeetsItThere) {
+    const ElementId moving = beamFrom(0, kAlongX);
+    const ElementId staying = beamFrom(8, kAlongY);
+    ASSERT_EQ(nodesAlong(), (Map<long, IdSet>{{0, {moving, staying}}}));
+
+    project.move(memberOf(moving), {0, 0.016, 0});
+    EXPECT_EQ(nodesAlong(), (Map<long, IdSet>{{8, {moving, staying}}}));
+}
+
 TEST_F(Hubs, ANodeThatJoinsMembersGoesOnlyWithThemAndIsCopiedOnlyWithThem) {
     const ElementId first = beam({0, 0, 10}, {10, 0, 10});
     const ElementId second = beam({10, 0, 10}, {10, 10, 10});
