@@ -1,11 +1,14 @@
 // Random editing: seeded runs of user commands, each followed by the checks of what must hold after every commit, and
 // ended by the fixture's checks. A failure names the seed and the commands that led to it.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <string_view>
 
 #include "addins/steel_model/SteelModel.h"
+#include "families/drivers/StructColumnCurveDriver.h"
+#include "families/instances/FamilyInstance.h"
 #include "foundation/ScopeGuard.h"
 #include "soak/RandomEditor.h"
 #include "soak/SoakRound.h"
@@ -27,7 +30,25 @@ struct IntendedWarning {
     AString file;
     /// The start of the line of the command that raises it, or empty for any.
     AString command;
+    /// What must hold of the document when it is raised, or null for nothing.
+    bool (*holds)(const ADocument&) = nullptr;
 };
+
+/// Whether the end of a slanted column is driven by a beam that runs along the column's axis. Every face along the
+/// beam then runs along the axis too, so neither its top nor its bottom crosses it and the end has no plane to be cut
+/// by.
+bool aColumnRunsAlongTheBeamThatDrivesIt(const ADocument& doc) {
+    return std::ranges::any_of(doc.getAll<FamilyInstance>(), [&](const FamilyInstance* column) {
+        const StructColumnCurveDriver* driver = column->getStructColumnCurveDriver();
+        return driver && std::ranges::any_of(std::array{kBaseEnd, kTopEnd}, [&](int end) {
+                   ElementId beamId;
+                   const auto* beam = driver->isDrivenByBeam(end, &beamId) ? doc.get<FamilyInstance>(beamId) : nullptr;
+                   const StructCurveDriverBase* beamDriver = beam ? beam->getStructCurveDriverBase() : nullptr;
+                   return beamDriver && vecsAreParallelApprox(driver->getEnd() - driver->getStart(),
+                                                              beamDriver->getSection(0).frame.basis[0]) != 0;
+               });
+    });
+}
 
 const IntendedWarning kIntendedWarnings[] = {
     // A column schedule that shows no level says so while it lays out its band of levels.
@@ -66,6 +87,10 @@ const IntendedWarning kIntendedWarnings[] = {
     // A steel dialog that no server carried out, because none is registered, it refused or it failed, says so; the
     // command answers that it did nothing.
     {"Service failed to execute!"},
+    // A beam stood on end along the axis of a slanted column whose end it drives gives that end no plane: the end is
+    // left uncut and the user is told so. Any other cut without a plane is a fault.
+    {"Undefined Cutter's Plane", "columns/slanted/CutSlantedColumnEndHpr.cpp", "",
+     &aColumnRunsAlongTheBeamThatDrivesIt},
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.
@@ -87,7 +112,8 @@ protected:
             const AString command = raising && !raising->commands().empty() ? raising->commands().back() : "";
             const bool intended = std::ranges::any_of(kIntendedWarnings, [&](const IntendedWarning& allowed) {
                 return raised.message.find(allowed.text) != AString::npos &&
-                       std::string_view(raised.file).ends_with(allowed.file) && command.starts_with(allowed.command);
+                       std::string_view(raised.file).ends_with(allowed.file) && command.starts_with(allowed.command) &&
+                       (!allowed.holds || allowed.holds(doc()));
             });
             warning = warning.empty() && !intended ? AString(raised.message) : warning;
             fixtureSink(raised);

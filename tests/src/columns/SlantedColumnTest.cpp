@@ -256,6 +256,29 @@ TEST_F(SlantedColumn, ABeamTurnedOnItsSideStillCutsTheEndThatItDrives) {
     EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
 }
 
+TEST_F(SlantedColumn, ABeamStoodAlongTheAxisOfAColumnThatItDrivesLeavesTheEndUncutAndSaysSo) {
+    // A beam above an upright column is stood on end along the column's axis, so that the column's top lies inside
+    // it and the beam drives it. Every face along the beam then runs along the axis and none crosses it: the cut has
+    // no plane, the top keeps its square end and the user is told that it cannot be cut, until the beam is laid
+    // down again.
+    expectDebugWarning("Undefined Cutter's Plane");
+    const ElementId upright = placeSlantedColumn(project, columnType, {10, 0, 0}, {10, 0, 4});
+    const ElementId girder = beam({10, 0, 8}, {10, -5, 8});
+    moveEnd(project, girder, 1, {10, 0, 0});
+    ElementId driving;
+    ASSERT_TRUE(instance(upright).getStructColumnCurveDriver()->isDrivenByBeam(kTopEnd, &driving));
+    EXPECT_EQ(driving, girder);
+    EXPECT_NEAR(areaOfFace(kZAxis, {10, 0, 4}, upright), kSectionArea, 1e-9);
+    const Arr<FailureMessage> cannotCut = reported(SlantedColumnFailures::SlantedColumnCannotCutEndWarn);
+    ASSERT_EQ(cannotCut.size(), 1u);
+    EXPECT_EQ(cannotCut[0].getFailingElements(), IdSet{upright});
+    EXPECT_EQ(PostedWarnings::of(doc()).size(), 1u);
+
+    moveEnd(project, girder, 1, {10, -5, 8});
+    EXPECT_NEAR(areaOfFace(kZAxis, {10, 0, 4}, upright), kSectionArea, 1e-9);
+    EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
+}
+
 TEST_F(SlantedColumn, ABeamCutsTheEndsThatItDrivesAtTheFacesThatLieLowestAndHighestHoweverItIsTurned) {
     // The beam is 0.5 wide and 1 deep, centred on its location line at height 4. One column hangs from its underside
     // and one stands on its top. Turned over, the section's own top lies below: the columns are cut at the faces
