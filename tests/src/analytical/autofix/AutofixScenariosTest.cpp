@@ -148,6 +148,37 @@ TEST_F(Autofix, TheEndOfATransactionQueuesMembersAgainElevenTimesAtMost) {
     EXPECT_EQ(beamCell(girder).getLeaderXY(0), modelId(first));
 }
 
+TEST_F(Autofix, ABeamLiftedByItsOffsetOutOfReachOfASlopedDeckIsQueuedElevenTimesAtMost) {
+    // The beam's upper end lies 0.41 beside the deck's corner, so the beam lies over the deck within the tolerance of
+    // 1 in height, and takes it as its leader in height, however far it is raised by its offset.
+    const auto place = [&](double offset) {
+        const ElementId deck = slab({16, 32, 0}, {32, 40, 0});
+        const ElementId girder = beam({8.3, 15.8, 0}, {15.9, 40.4, 0});
+        project.set(girder, ParamId::zJustification, 0);
+        setAutofix(project, girder, true);
+        setAnalyticalOffset(project, girder, {0, 0, offset});
+        EXPECT_EQ(beamCell(girder).getLeaderZ(), modelId(deck));
+        return std::pair{deck, girder};
+    };
+    // Half the tolerance up: the beam follows the deck's plane beyond its edge, 0.785 and 0.405 high at its ends, and
+    // stays within reach of the deck.
+    const auto [lowDeck, lowGirder] = place(0.5);
+    slopeFloor(project, lowDeck, {24, 32, 12}, {-0.05, 0, 0});
+    EXPECT_EQ(beamCell(lowGirder).getLeaderZ(), modelId(lowDeck));
+    EXPECT_TRUE(runs(lowGirder, {8.3, 15.8, 1.285}, {15.9, 40.4, 0.905}));
+    project.remove(lowGirder);
+    project.remove(lowDeck);
+
+    // The whole tolerance up: followed, the beam's end nearest the deck comes 1.005 above the deck's highest point,
+    // and the next search no longer finds the deck; let go, it is 1 up again, 0.6 above the deck, and finds it. The
+    // end of the transaction queues the beam again eleven times, then stops, with the beam let go.
+    const auto [deck, girder] = place(1);
+    expectDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+    slopeFloor(project, deck, {24, 32, 12}, {-0.05, 0, 0});
+    EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
+    EXPECT_TRUE(runs(girder, {8.3, 15.8, 1}, {15.9, 40.4, 1}));
+}
+
 TEST_F(Autofix, AColumnTopTakesTheFloorOverANearerBeam) {
     const ElementId girder = beam({-10, 0, 10.1}, {10, 0, 10.1});
     const ElementId deck = slab({-5, -5, 10.5}, {5, 5, 10.5});
