@@ -28,6 +28,39 @@ IdSet filterForAutofix(const ADocument& doc, ElementId setTrackerId, const IdSet
     return kept;
 }
 
+IdSet without(const IdSet& a, const IdSet& b) {
+    IdSet rest;
+    std::ranges::set_difference(a, b, std::inserter(rest, rest.end()));
+    return rest;
+}
+
+/// The members that the last pass of a transaction would queue again keep the leaders that its update took from them.
+/// Their autofix, which does not run again, still follows those leaders, and a leader that changes later must find the
+/// member among its followers to have it follow again. A leader that the update added stays: a member need not follow
+/// every leader it has.
+void keepLeadersOfMembersLeftAsTheyAre(const ADocument& doc, AnalyticalAutofixTracker& tracker,
+                                       const AnalyticalAutofixTracker::AutofixMap& before, const IdSet& xy,
+                                       const IdSet& z) {
+    for (const bool inPlan : {true, false}) {
+        for (const ElementId id : inPlan ? xy : z) {
+            const AnalyticalLeaderData* was = before.get(id);
+            const AnalyticalLeaderData* now = tracker.getAnalyticalLeaderData(id);
+            if (!was || !now || !doc.getElement(id)) {
+                continue;
+            }
+            for (const ElementId leader : without(was->getLeaders(inPlan), now->getLeaders(inPlan))) {
+                if (!doc.getElement(leader)) {
+                    continue;
+                }
+                if (AnalyticalLeaderData* led = tracker.getOrCreateAnalyticalLeaderData(leader)) {
+                    led->addFollower(inPlan, id);
+                    tracker.getAnalyticalLeaderDataFW(id)->addLeader(inPlan, leader);
+                }
+            }
+        }
+    }
+}
+
 /// Queues the members again on the set tracker, as long as the transaction has not done so too often.
 class AnalyticalAutofixCallback final : public AfterExecutionCallback {
 public:
@@ -114,8 +147,15 @@ public:
         }
         IdSet xy;
         IdSet z;
+        // After this pass nothing is queued again, so the members keep following what they follow now.
+        const bool lastPass = sets->tooManyPasses();
+        const AnalyticalAutofixTracker::AutofixMap before =
+            lastPass ? tracker->getAutofixMap() : AnalyticalAutofixTracker::AutofixMap{};
         if (failed(tracker->updateTrackerForChangedelements(sets->getAutofixElements().toSet(), xy, z))) {
             return Err::Ok;
+        }
+        if (lastPass) {
+            keepLeadersOfMembersLeftAsTheyAre(doc, *tracker, before, xy, z);
         }
         if (!xy.empty() || !z.empty()) {
             doc.postAfterExecutionCallback(std::make_unique<AnalyticalAutofixCallback>(std::move(xy), std::move(z)));
@@ -188,12 +228,6 @@ bool isFraming(ElementId categoryId) {
 ElementId categoryOf(const ADocument& doc, ElementId id) {
     const Element* element = doc.getElement(id);
     return element ? element->getCategoryId() : kInvalidId;
-}
-
-IdSet without(const IdSet& a, const IdSet& b) {
-    IdSet rest;
-    std::ranges::set_difference(a, b, std::inserter(rest, rest.end()));
-    return rest;
 }
 
 }  // namespace
