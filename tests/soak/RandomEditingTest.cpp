@@ -3,13 +3,28 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "addins/steel_model/SteelModel.h"
+#include "analysis/AnalyticalModel.h"
+#include "analytical/cells/AnalyticalCell.h"
+#include "analytical/tracking/AnalyticalSetTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "app/Analysis.h"
+#include "app/Building.h"
+#include "app/Datums.h"
+#include "app/Families.h"
+#include "app/Members.h"
+#include "database/ids/ParamId.h"
+#include "database/regeneration/RegenObserver.h"
+#include "database/regeneration/RegenStep.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/ScopeGuard.h"
+#include "settings/StructuralSettings.h"
 #include "soak/RandomEditor.h"
 #include "soak/SoakRound.h"
 #include "soak/SoundnessChecks.h"
@@ -32,7 +47,45 @@ struct IntendedWarning {
     AString command;
     /// What must hold of the document when it is raised, or null for nothing.
     bool (*holds)(const ADocument&) = nullptr;
+    /// What must hold of the autofix steps that ran in the latest pass of regeneration, or null for nothing.
+    bool (*holdsOfAutofix)(const ADocument&, const Arr<Atom>& steps) = nullptr;
 };
+
+/// The autofix steps that ran in the latest pass of regeneration.
+class LatestAutofixSteps final : public RegenObserver {
+public:
+    using RegenObserver::RegenObserver;
+
+    const Arr<Atom>& steps() const { return m_steps; }
+
+    void onPassBegun() override { m_steps.clear(); }
+    void onStepExecuted(const RegenStep& step, bool /*changed*/) override {
+        if (step.getAtom().getKind() == AtomKind::autofix) {
+            m_steps.push_back(step.getAtom());
+        }
+    }
+
+private:
+    Arr<Atom> m_steps;
+};
+
+/// Whether a member whose autofix in height ran in the latest pass has autofix on in height and an end offset in height
+/// by at least the tolerance in height. Following a leader in height puts such a member that far from the leader's
+/// plane or farther, and the next search for its leaders reaches only as far as the tolerance: beyond the edge of a
+/// sloped floor, whose plane rises past its box, the floor is then out of reach. Let go, the member is within reach
+/// again, and the end of the transaction queues it again until its passes run out.
+bool anOffsetMemberFollowsOutOfReachInHeight(const ADocument& doc, const Arr<Atom>& steps) {
+    const StructuralSettings* settings = StructuralSettings::getStructuralSettings(doc);
+    return settings && std::ranges::any_of(steps, [&](const Atom& step) {
+               const auto* model = doc.get<AnalyticalModel>(step.getElementId());
+               const AnalyticalCell* cell = AnalyticalCell::getCell(model);
+               return step.getOtherData() == autofixIndex(false) && cell && cell->isAutofixEnabled(false) &&
+                      std::ranges::any_of(std::array{0, 1}, [&](int end) {
+                          return std::abs(model->getOffset(selectorOfEnd(end)).z) >=
+                                 settings->getAnalyticalModelVerticalAutofixTolerance();
+                      });
+           });
+}
 
 /// Whether the end of a slanted column is driven by a beam that runs along the column's axis. Every face along the
 /// beam then runs along the axis too, so neither its top nor its bottom crosses it and the end has no plane to be cut
@@ -91,6 +144,11 @@ const IntendedWarning kIntendedWarnings[] = {
     // left uncut and the user is told so. Any other cut without a plane is a fault.
     {"Undefined Cutter's Plane", "columns/slanted/CutSlantedColumnEndHpr.cpp", "",
      &aColumnRunsAlongTheBeamThatDrivesIt},
+    // The end of a transaction queues members again eleven times at most, and then says so and queues no more. A
+    // member offset in height by the tolerance or more can follow a sloped floor beside it out of the floor's reach,
+    // and come back within reach when it is let go, without end. Any other oscillation is a fault.
+    {"Analytical Autofix Callback is oscillating between sets of elements", "analytical/autofix/LeaderSteps.cpp", "",
+     nullptr, &anOffsetMemberFollowsOutOfReachInHeight},
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.
@@ -113,22 +171,33 @@ protected:
             const bool intended = std::ranges::any_of(kIntendedWarnings, [&](const IntendedWarning& allowed) {
                 return raised.message.find(allowed.text) != AString::npos &&
                        std::string_view(raised.file).ends_with(allowed.file) && command.starts_with(allowed.command) &&
-                       (!allowed.holds || allowed.holds(doc()));
+                       (!allowed.holds || allowed.holds(doc())) &&
+                       (!allowed.holdsOfAutofix ||
+                        (m_autofixSteps && allowed.holdsOfAutofix(doc(), m_autofixSteps->steps())));
             });
             warning = warning.empty() && !intended ? AString(raised.message) : warning;
             fixtureSink(raised);
         });
         const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+        // The watch of the autofix steps is on the present document, and goes before the document does.
+        const auto goOn = [&](const std::function<void()>& going) {
+            m_autofixSteps.reset();
+            going();
+            m_autofixSteps.emplace(doc());
+        };
+        const ScopeGuard stopWatching([&] { m_autofixSteps.reset(); });
+        goOn([] {});
         RandomEditor editor(
             app, project, seed,
-            {.reopen = [&] { reopen(); },
-             .replace = [&](Project next) { continueWith(std::move(next)); },
-             .forgetHistory = [&](const std::function<void()>& forgetting) { forgetHistory(forgetting); }});
+            {.reopen = [&] { goOn([&] { reopen(); }); },
+             .replace = [&](Project next) { goOn([&] { continueWith(std::move(next)); }); },
+             .forgetHistory =
+                 [&](const std::function<void()>& forgetting) { goOn([&] { forgetHistory(forgetting); }); }});
         raising = &editor;
         std::size_t steps = 0;
         const LastWords lastWords([&] { return describe(seed, steps, editor); });
         editor.prepare();
-        reopen();
+        goOn([&] { reopen(); });
         for (std::size_t i = 0; i < commands; ++i) {
             steps = i + 1;
             addClassesOf(doc(), m_classes);
@@ -152,6 +221,7 @@ protected:
                 return false;
             }
         }
+        m_autofixSteps.reset();
         continueWith(app.newProject());
         if (HasFailure()) {
             report(seed, commands, editor, "the closing checks failed");
@@ -182,6 +252,7 @@ protected:
     }
 
     steel_model::SteelModel m_fabrication;
+    std::optional<LatestAutofixSteps> m_autofixSteps;
     Map<ElementId, AString> m_classes;
     StoredIdCheck m_storedIds;
 
@@ -214,6 +285,41 @@ TEST_F(RandomEditing, KeepsEveryIdTheOctreeAndTheGridIntersectionsSound) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     RecordProperty("commands_per_second", std::to_string(given / elapsed.count()));
     std::cout << given << " commands in " << elapsed.count() << " s\n";
+}
+
+TEST_F(RandomEditing, CountsTheOscillationOfAutofixAsMeantOnlyWhereAMemberOffsetByTheToleranceFollowsInHeight) {
+    Arr<bool> meant;
+    const LatestAutofixSteps steps(doc());
+    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
+        if (raised.message.find("oscillating") != AString::npos) {
+            meant.push_back(anOffsetMemberFollowsOutOfReachInHeight(doc(), steps.steps()));
+        }
+        fixtureSink(raised);
+    });
+    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    addLevel(project, "Ground", 0);
+    const ElementId beamType = addRectangularType(project, MemberKind::Framing, 1, 1);
+    const ElementId deck = placeFloor(project, addFloorType(project, "Slab", 1), {16, 32, 0}, {32, 40, 0});
+    // Offset by the whole tolerance of 1, the beam follows the sloped deck out of its reach and comes back.
+    const ElementId girder = placeBeam(project, beamType, {8.3, 15.8, 0}, {15.9, 40.4, 0});
+    project.set(girder, ParamId::zJustification, 0);
+    setAutofix(project, girder, true);
+    setAnalyticalOffset(project, girder, {0, 0, 1});
+    slopeFloor(project, deck, {24, 32, 12}, {-0.05, 0, 0});
+    ASSERT_EQ(meant, Arr<bool>{true});
+    // Any other member that is queued again too often is a fault: here a beam with no offset between two columns, as if
+    // its end of the transaction had queued members eleven times already.
+    const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    placeColumn(project, columnType, {100, 0, 0}, 10);
+    placeColumn(project, columnType, {120, 0, 0}, 10);
+    project.edit("Place", [&] {
+        AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
+        for (int pass = 0; pass < 11; ++pass) {
+            sets.incrementPass();
+        }
+        placeBeam(project, beamType, {100.5, 0, 10.4}, {119.25, 0, 10.4});
+    });
+    EXPECT_EQ(meant, (Arr<bool>{true, false}));
 }
 
 }  // namespace
