@@ -31,6 +31,53 @@ protected:
     const AnalyticalColumnCell& columnCell(ElementId id) {
         return dynamic_cast<const AnalyticalColumnCell&>(*AnalyticalCell::getCell(&project.get(id)));
     }
+    /// Where a record of the tracker names an element that is not there, or a leader or follower whose own record does
+    /// not name it back.
+    Arr<AString> unmatchedLeaderRecords() {
+        Arr<AString> found;
+        for (const auto& [owner, data] : tracker().getAutofixMap()) {
+            for (const bool xy : {true, false}) {
+                const auto check = [&](ElementId other, bool otherLeads) {
+                    const AnalyticalLeaderData* back = tracker().getAnalyticalLeaderData(other);
+                    if (!project.contains(other) ||
+                        !(back && (otherLeads ? back->getFollowers(xy) : back->getLeaders(xy)).contains(owner))) {
+                        found.push_back(formatString("%s %s %d of %d", xy ? "xy" : "z",
+                                                     otherLeads ? "leader" : "follower", other.value(), owner.value()));
+                    }
+                };
+                std::ranges::for_each(data.getLeaders(xy), [&](ElementId leader) { check(leader, true); });
+                std::ranges::for_each(data.getFollowers(xy), [&](ElementId follower) { check(follower, false); });
+            }
+        }
+        return found;
+    }
+    /// A beam offset by the whole tolerance in height beside a deck sloped and then lowered by 0.3: the passes of the
+    /// lowering end with the beam on the deck's plane beyond its edge, 0.485 and 0.105 high at its ends, plus its
+    /// offset, which the next search would find out of reach.
+    std::pair<ElementId, ElementId> aBeamLeftFollowingASlopedDeck() {
+        allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+        const ElementId deck = slab({16, 32, 0}, {32, 40, 0});
+        const ElementId girder = beam({8.3, 15.8, 0}, {15.9, 40.4, 0});
+        project.set(girder, ParamId::zJustification, 0);
+        setAutofix(project, girder, true);
+        setAnalyticalOffset(project, girder, {0, 0, 1});
+        slopeFloor(project, deck, {24, 32, 12}, {-0.05, 0, 0});
+        project.move(deck, {0, 0, -0.3});
+        return {deck, girder};
+    }
+    /// Whether the beam follows the deck, and the tracker says so on both sides.
+    testing::AssertionResult followsInHeight(ElementId girder, ElementId deck) {
+        const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
+        if (beamCell(girder).getLeaderZ() != modelId(deck)) {
+            return testing::AssertionFailure() << "the beam follows " << beamCell(girder).getLeaderZ().value();
+        }
+        if (!record || !record->getLeaders(false).contains(modelId(deck))) {
+            return testing::AssertionFailure() << "the tracker does not name the deck among the beam's leaders";
+        }
+        const Arr<AString> unmatched = unmatchedLeaderRecords();
+        return unmatched.empty() ? testing::AssertionSuccess()
+                                 : testing::AssertionFailure() << "unmatched: " << unmatched.front();
+    }
 };
 
 TEST_F(Autofix, ABeamMeetsTheColumnsBetweenWhichItIsDrawn) {
@@ -177,6 +224,7 @@ TEST_F(Autofix, ABeamLiftedByItsOffsetOutOfReachOfASlopedDeckIsQueuedElevenTimes
     slopeFloor(project, deck, {24, 32, 12}, {-0.05, 0, 0});
     EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
     EXPECT_TRUE(runs(girder, {8.3, 15.8, 1}, {15.9, 40.4, 1}));
+    EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
 }
 
 TEST_F(Autofix, ABeamLeftFollowingASlopedDeckAfterTheLastPassIsLetGoWhenTheDeckMovesOutOfReach) {
@@ -202,6 +250,55 @@ TEST_F(Autofix, ABeamLeftFollowingASlopedDeckAfterTheLastPassIsLetGoWhenTheDeckM
     project.move(deck, {0, 0, -5});
     EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
     EXPECT_TRUE(runs(girder, {8.3, 15.8, 1}, {15.9, 40.4, 1}));
+}
+
+TEST_F(Autofix, ABeamLeftFollowingASlopedDeckStillFollowsItAfterUndoRedoAndReopening) {
+    const auto [deck, girder] = aBeamLeftFollowingASlopedDeck();
+    ASSERT_TRUE(followsInHeight(girder, deck));
+    project.undo();
+    EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
+    EXPECT_TRUE(runs(girder, {8.3, 15.8, 1}, {15.9, 40.4, 1}));
+    EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
+    project.redo();
+    EXPECT_TRUE(followsInHeight(girder, deck));
+    reopen();
+    EXPECT_TRUE(followsInHeight(girder, deck));
+    EXPECT_TRUE(runs(girder, {8.3, 15.8, 1.485}, {15.9, 40.4, 1.105}));
+    project.move(deck, {0, 0, -5});
+    EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
+    EXPECT_TRUE(runs(girder, {8.3, 15.8, 1}, {15.9, 40.4, 1}));
+    EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
+}
+
+TEST_F(Autofix, ABeamLeftFollowingASlopedDeckIsLetGoWhenTheDeckGoes) {
+    const auto [deck, girder] = aBeamLeftFollowingASlopedDeck();
+    const ElementId deckModel = modelId(deck);
+    ASSERT_TRUE(followsInHeight(girder, deck));
+    project.remove(deck);
+    EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
+    EXPECT_TRUE(runs(girder, {8.3, 15.8, 1}, {15.9, 40.4, 1}));
+    EXPECT_EQ(tracker().getAnalyticalLeaderData(deckModel), nullptr);
+    EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
+}
+
+TEST_F(Autofix, TheLastPassKeepsNoLeaderThatTheTransactionDeleted) {
+    // The column at the beam's lower end leads it in plan, and goes in the same transaction as the deck is lowered.
+    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+    const ElementId deck = slab({16, 32, 0}, {32, 40, 0});
+    const ElementId post = column(8.3, 15.8, -10, 10);
+    const ElementId girder = beam({8.3, 15.8, 0}, {15.9, 40.4, 0});
+    project.set(girder, ParamId::zJustification, 0);
+    setAutofix(project, girder, true);
+    setAnalyticalOffset(project, girder, {0, 0, 1});
+    slopeFloor(project, deck, {24, 32, 12}, {-0.05, 0, 0});
+    ASSERT_EQ(beamCell(girder).getLeaderXY(0), modelId(post));
+    project.edit("Lower and clear", [&] {
+        project.move(deck, {0, 0, -0.3});
+        project.remove(post);
+    });
+    EXPECT_TRUE(followsInHeight(girder, deck));
+    EXPECT_EQ(beamCell(girder).getLeaderXY(0), kInvalidId);
+    EXPECT_TRUE(runs(girder, {8.3, 15.8, 1.485}, {15.9, 40.4, 1.105}));
 }
 
 TEST_F(Autofix, AColumnTopTakesTheFloorOverANearerBeam) {
