@@ -10,6 +10,7 @@
 
 #include "addins/steel_model/SteelModel.h"
 #include "analysis/AnalyticalModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
@@ -69,22 +70,37 @@ private:
     Arr<Atom> m_steps;
 };
 
-/// Whether a member whose autofix in height ran in the latest pass has autofix on in height and an end offset in height
-/// by at least the tolerance in height. Following a leader in height puts such a member that far from the leader's
-/// plane or farther, and the next search for its leaders reaches only as far as the tolerance: beyond the edge of a
-/// sloped floor, whose plane rises past its box, the floor is then out of reach. Let go, the member is within reach
-/// again, and the end of the transaction queues it again until its passes run out.
+/// Whether the autofix steps that ran in the latest pass are those of a member with autofix on in height and an end
+/// offset in height by at least the tolerance in height, and of what follows it. Following a leader in height puts such
+/// a member that far from the leader's plane or farther, and the next search for its leaders reaches only as far as the
+/// tolerance: beyond the edge of a sloped floor, whose plane rises past its box, the floor is then out of reach. Let
+/// go, the member is within reach again, and the end of the transaction queues it again, and its followers with it,
+/// until its passes run out. A step of any other member in that pass is one of another loop.
 bool anOffsetMemberFollowsOutOfReachInHeight(const ADocument& doc, const Arr<Atom>& steps) {
     const StructuralSettings* settings = StructuralSettings::getStructuralSettings(doc);
-    return settings && std::ranges::any_of(steps, [&](const Atom& step) {
-               const auto* model = doc.get<AnalyticalModel>(step.getElementId());
-               const AnalyticalCell* cell = AnalyticalCell::getCell(model);
-               return step.getOtherData() == autofixIndex(false) && cell && cell->isAutofixEnabled(false) &&
-                      std::ranges::any_of(std::array{0, 1}, [&](int end) {
-                          return std::abs(model->getOffset(selectorOfEnd(end)).z) >=
-                                 settings->getAnalyticalModelVerticalAutofixTolerance();
-                      });
-           });
+    const AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
+    if (!settings || !tracker) {
+        return false;
+    }
+    const auto offsetByTheTolerance = [&](ElementId id) {
+        const auto* model = doc.get<AnalyticalModel>(id);
+        const AnalyticalCell* cell = AnalyticalCell::getCell(model);
+        return cell && cell->isAutofixEnabled(false) && std::ranges::any_of(std::array{0, 1}, [&](int end) {
+                   return std::abs(model->getOffset(selectorOfEnd(end)).z) >=
+                          settings->getAnalyticalModelVerticalAutofixTolerance();
+               });
+    };
+    const auto inHeight = [](const Atom& step) { return step.getOtherData() == autofixIndex(false); };
+    const auto ofTheLoop = [&](const Atom& step) {
+        if (inHeight(step) && offsetByTheTolerance(step.getElementId())) {
+            return true;
+        }
+        const AnalyticalLeaderData* record = tracker->getAnalyticalLeaderData(step.getElementId());
+        return record && std::ranges::any_of(record->getLeaders(!inHeight(step)), offsetByTheTolerance);
+    };
+    return std::ranges::any_of(
+               steps, [&](const Atom& step) { return inHeight(step) && offsetByTheTolerance(step.getElementId()); }) &&
+           std::ranges::all_of(steps, ofTheLoop);
 }
 
 /// Whether the end of a slanted column is driven by a beam that runs along the column's axis. Every face along the
@@ -308,18 +324,63 @@ TEST_F(RandomEditing, CountsTheOscillationOfAutofixAsMeantOnlyWhereAMemberOffset
     slopeFloor(project, deck, {24, 32, 12}, {-0.05, 0, 0});
     ASSERT_EQ(meant, Arr<bool>{true});
     // Any other member that is queued again too often is a fault: here a beam with no offset between two columns, as if
-    // its end of the transaction had queued members eleven times already.
+    // its end of the transaction had queued members ten times already. The eleventh time queues the beam, and its
+    // autofix runs in the pass whose queuing is refused.
     const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
     placeColumn(project, columnType, {100, 0, 0}, 10);
     placeColumn(project, columnType, {120, 0, 0}, 10);
     project.edit("Place", [&] {
         AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
-        for (int pass = 0; pass < 11; ++pass) {
+        for (int pass = 0; pass < 10; ++pass) {
             sets.incrementPass();
         }
         placeBeam(project, beamType, {100.5, 0, 10.4}, {119.25, 0, 10.4});
     });
     EXPECT_EQ(meant, (Arr<bool>{true, false}));
+    // Nor is such a member hidden behind the offset beam when both are queued again in the same pass: the deck lowered
+    // by 0.3 runs the offset beam's autofix in height again as the other beam is placed.
+    placeColumn(project, columnType, {200, 0, 0}, 10);
+    placeColumn(project, columnType, {220, 0, 0}, 10);
+    project.edit("Place and lower", [&] {
+        AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
+        for (int pass = 0; pass < 10; ++pass) {
+            sets.incrementPass();
+        }
+        placeBeam(project, beamType, {200.5, 0, 10.4}, {219.25, 0, 10.4});
+        project.move(deck, {0, 0, -0.3});
+    });
+    EXPECT_EQ(meant, (Arr<bool>{true, false, false}));
+}
+
+TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhileABeamRunsAlongTheColumnEndThatItDrives) {
+    Arr<bool> meant;
+    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
+        if (raised.message.find("Undefined Cutter's Plane") != AString::npos) {
+            meant.push_back(aColumnRunsAlongTheBeamThatDrivesIt(doc()));
+        }
+        fixtureSink(raised);
+    });
+    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    addLevel(project, "Ground", 0);
+    const ElementId beamType = addRectangularType(project, MemberKind::Framing, 1, 1);
+    const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    const ElementId upright = placeSlantedColumn(project, columnType, {10, 0, 0}, {10, 0, 4});
+    const auto drivesTheTop = [&](ElementId beam) {
+        ElementId driving;
+        return project.get<FamilyInstance>(upright).getStructColumnCurveDriver()->isDrivenByBeam(kTopEnd, &driving) &&
+               driving == beam;
+    };
+    // A beam across the column's top drives it and cuts it.
+    const ElementId across = placeBeam(project, beamType, {10, -5, 4}, {10, 5, 4});
+    ASSERT_TRUE(drivesTheTop(across));
+    EXPECT_FALSE(aColumnRunsAlongTheBeamThatDrivesIt(doc()));
+    project.remove(across);
+    // Stood on end along the column's axis, a beam drives the top and gives it no plane.
+    const ElementId along = placeBeam(project, beamType, {10, 0, 8}, {10, -5, 8});
+    EXPECT_FALSE(aColumnRunsAlongTheBeamThatDrivesIt(doc()));
+    moveEnd(project, along, 1, {10, 0, 0});
+    ASSERT_TRUE(drivesTheTop(along));
+    EXPECT_EQ(meant, Arr<bool>{true});
 }
 
 }  // namespace
