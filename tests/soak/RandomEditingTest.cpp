@@ -46,28 +46,41 @@ struct IntendedWarning {
     AString file;
     /// The start of the line of the command that raises it, or empty for any.
     AString command;
-    /// What must hold of the document when it is raised, or null for nothing.
-    bool (*holds)(const ADocument&) = nullptr;
+    /// What must hold of the element whose regeneration step raised it, or null for nothing.
+    bool (*holdsOfRaiser)(const ADocument&, ElementId raiser) = nullptr;
     /// What must hold of the autofix steps that ran in the latest pass of regeneration, or null for nothing.
     bool (*holdsOfAutofix)(const ADocument&, const Arr<Atom>& steps) = nullptr;
 };
 
-/// The autofix steps that ran in the latest pass of regeneration.
-class LatestAutofixSteps final : public RegenObserver {
+/// What regeneration did lately: the autofix steps that ran in its latest pass, and the step that raised a warning.
+class RegenWatch final : public RegenObserver {
 public:
     using RegenObserver::RegenObserver;
 
-    const Arr<Atom>& steps() const { return m_steps; }
+    const Arr<Atom>& autofixSteps() const { return m_autofixSteps; }
+    /// Tells `then` the element of the next step to finish. A step raises its warnings while it runs, so after a
+    /// warning that is the step that raised it.
+    void onNextStep(std::function<void(ElementId)> then) { m_waiting.push_back(std::move(then)); }
+    /// Tells those that still wait that no step finished, with the invalid id.
+    void tellNoStepFinished() { tell(kInvalidId); }
 
-    void onPassBegun() override { m_steps.clear(); }
+    void onPassBegun() override { m_autofixSteps.clear(); }
     void onStepExecuted(const RegenStep& step, bool /*changed*/) override {
+        tell(step.getAtom().getElementId());
         if (step.getAtom().getKind() == AtomKind::autofix) {
-            m_steps.push_back(step.getAtom());
+            m_autofixSteps.push_back(step.getAtom());
         }
     }
 
 private:
-    Arr<Atom> m_steps;
+    void tell(ElementId id) {
+        for (const auto& then : std::exchange(m_waiting, {})) {
+            then(id);
+        }
+    }
+
+    Arr<Atom> m_autofixSteps;
+    Arr<std::function<void(ElementId)>> m_waiting;
 };
 
 /// Whether the autofix steps that ran in the latest pass are those of a member with autofix on in height and an end
@@ -103,20 +116,19 @@ bool anOffsetMemberFollowsOutOfReachInHeight(const ADocument& doc, const Arr<Ato
            std::ranges::all_of(steps, ofTheLoop);
 }
 
-/// Whether the end of a slanted column is driven by a beam that runs along the column's axis. Every face along the
+/// Whether an end of the slanted column is driven by a beam that runs along the column's axis. Every face along the
 /// beam then runs along the axis too, so neither its top nor its bottom crosses it and the end has no plane to be cut
 /// by.
-bool aColumnRunsAlongTheBeamThatDrivesIt(const ADocument& doc) {
-    return std::ranges::any_of(doc.getAll<FamilyInstance>(), [&](const FamilyInstance* column) {
-        const StructColumnCurveDriver* driver = column->getStructColumnCurveDriver();
-        return driver && std::ranges::any_of(std::array{kBaseEnd, kTopEnd}, [&](int end) {
-                   ElementId beamId;
-                   const auto* beam = driver->isDrivenByBeam(end, &beamId) ? doc.get<FamilyInstance>(beamId) : nullptr;
-                   const StructCurveDriverBase* beamDriver = beam ? beam->getStructCurveDriverBase() : nullptr;
-                   return beamDriver && vecsAreParallelApprox(driver->getEnd() - driver->getStart(),
-                                                              beamDriver->getSection(0).frame.basis[0]) != 0;
-               });
-    });
+bool theColumnRunsAlongABeamThatDrivesIt(const ADocument& doc, ElementId columnId) {
+    const auto* column = doc.get<FamilyInstance>(columnId);
+    const StructColumnCurveDriver* driver = column ? column->getStructColumnCurveDriver() : nullptr;
+    return driver && std::ranges::any_of(std::array{kBaseEnd, kTopEnd}, [&](int end) {
+               ElementId beamId;
+               const auto* beam = driver->isDrivenByBeam(end, &beamId) ? doc.get<FamilyInstance>(beamId) : nullptr;
+               const StructCurveDriverBase* beamDriver = beam ? beam->getStructCurveDriverBase() : nullptr;
+               return beamDriver && vecsAreParallelApprox(driver->getEnd() - driver->getStart(),
+                                                          beamDriver->getSection(0).frame.basis[0]) != 0;
+           });
 }
 
 const IntendedWarning kIntendedWarnings[] = {
@@ -159,7 +171,7 @@ const IntendedWarning kIntendedWarnings[] = {
     // A beam stood on end along the axis of a slanted column whose end it drives gives that end no plane: the end is
     // left uncut and the user is told so. Any other cut without a plane is a fault.
     {"Undefined Cutter's Plane", "columns/slanted/CutSlantedColumnEndHpr.cpp", "",
-     &aColumnRunsAlongTheBeamThatDrivesIt},
+     &theColumnRunsAlongABeamThatDrivesIt},
     // The end of a transaction queues members again eleven times at most, and then says so and queues no more. A
     // member offset in height by the tolerance or more can follow a sloped floor beside it out of the floor's reach,
     // and come back within reach when it is let go, without end. Any other oscillation is a fault.
@@ -184,24 +196,44 @@ protected:
         const RandomEditor* raising = nullptr;
         const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
             const AString command = raising && !raising->commands().empty() ? raising->commands().back() : "";
-            const bool intended = std::ranges::any_of(kIntendedWarnings, [&](const IntendedWarning& allowed) {
-                return raised.message.find(allowed.text) != AString::npos &&
-                       std::string_view(raised.file).ends_with(allowed.file) && command.starts_with(allowed.command) &&
-                       (!allowed.holds || allowed.holds(doc())) &&
-                       (!allowed.holdsOfAutofix ||
-                        (m_autofixSteps && allowed.holdsOfAutofix(doc(), m_autofixSteps->steps())));
-            });
-            warning = warning.empty() && !intended ? AString(raised.message) : warning;
+            const IntendedWarning* intended =
+                std::ranges::find_if(kIntendedWarnings, [&](const IntendedWarning& allowed) {
+                    return raised.message.find(allowed.text) != AString::npos &&
+                           std::string_view(raised.file).ends_with(allowed.file) &&
+                           command.starts_with(allowed.command) &&
+                           (!allowed.holdsOfAutofix ||
+                            (m_watch && allowed.holdsOfAutofix(doc(), m_watch->autofixSteps())));
+                });
+            const auto fault = [&, message = AString(raised.message)] {
+                warning = warning.empty() ? message : warning;
+            };
+            if (intended == std::ranges::end(kIntendedWarnings) || (intended->holdsOfRaiser && !m_watch)) {
+                fault();
+            } else if (intended->holdsOfRaiser) {
+                // Judged by the element of the step that raised it, once that step has finished.
+                m_watch->onNextStep([&, fault, holds = intended->holdsOfRaiser](ElementId raiser) {
+                    if (!holds(doc(), raiser)) {
+                        fault();
+                    }
+                });
+            }
             fixtureSink(raised);
         });
         const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
-        // The watch of the autofix steps is on the present document, and goes before the document does.
-        const auto goOn = [&](const std::function<void()>& going) {
-            m_autofixSteps.reset();
-            going();
-            m_autofixSteps.emplace(doc());
+        // The watch of regeneration is on the present document, and goes before the document does. A warning that no
+        // step finished after was raised by none, and is a fault when it must be judged by its step.
+        const auto stopWatching = [&] {
+            if (m_watch) {
+                m_watch->tellNoStepFinished();
+                m_watch.reset();
+            }
         };
-        const ScopeGuard stopWatching([&] { m_autofixSteps.reset(); });
+        const auto goOn = [&](const std::function<void()>& going) {
+            stopWatching();
+            going();
+            m_watch.emplace(doc());
+        };
+        const ScopeGuard stopWatchingAtTheEnd(stopWatching);
         goOn([] {});
         RandomEditor editor(
             app, project, seed,
@@ -219,7 +251,11 @@ protected:
             addClassesOf(doc(), m_classes);
             AString fault;
             try {
-                if (editor.step() == RandomEditor::Outcome::committed) {
+                const RandomEditor::Outcome outcome = editor.step();
+                if (m_watch) {
+                    m_watch->tellNoStepFinished();
+                }
+                if (outcome == RandomEditor::Outcome::committed) {
                     fault = firstFault();
                 }
                 fault = fault.empty() ? editor.fault() : fault;
@@ -237,7 +273,7 @@ protected:
                 return false;
             }
         }
-        m_autofixSteps.reset();
+        stopWatching();
         continueWith(app.newProject());
         if (HasFailure()) {
             report(seed, commands, editor, "the closing checks failed");
@@ -268,7 +304,7 @@ protected:
     }
 
     steel_model::SteelModel m_fabrication;
-    std::optional<LatestAutofixSteps> m_autofixSteps;
+    std::optional<RegenWatch> m_watch;
     Map<ElementId, AString> m_classes;
     StoredIdCheck m_storedIds;
 
@@ -305,10 +341,10 @@ TEST_F(RandomEditing, KeepsEveryIdTheOctreeAndTheGridIntersectionsSound) {
 
 TEST_F(RandomEditing, CountsTheOscillationOfAutofixAsMeantOnlyWhereAMemberOffsetByTheToleranceFollowsInHeight) {
     Arr<bool> meant;
-    const LatestAutofixSteps steps(doc());
+    const RegenWatch watch(doc());
     const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
         if (raised.message.find("oscillating") != AString::npos) {
-            meant.push_back(anOffsetMemberFollowsOutOfReachInHeight(doc(), steps.steps()));
+            meant.push_back(anOffsetMemberFollowsOutOfReachInHeight(doc(), watch.autofixSteps()));
         }
         fixtureSink(raised);
     });
@@ -352,11 +388,12 @@ TEST_F(RandomEditing, CountsTheOscillationOfAutofixAsMeantOnlyWhereAMemberOffset
     EXPECT_EQ(meant, (Arr<bool>{true, false, false}));
 }
 
-TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhileABeamRunsAlongTheColumnEndThatItDrives) {
-    Arr<bool> meant;
+TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhereABeamRunsAlongTheColumnEndThatItDrives) {
+    Arr<ElementId> raisers;
+    RegenWatch watch(doc());
     const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
         if (raised.message.find("Undefined Cutter's Plane") != AString::npos) {
-            meant.push_back(aColumnRunsAlongTheBeamThatDrivesIt(doc()));
+            watch.onNextStep([&](ElementId raiser) { raisers.push_back(raiser); });
         }
         fixtureSink(raised);
     });
@@ -373,14 +410,19 @@ TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhileABeamRunsAlongTheCol
     // A beam across the column's top drives it and cuts it.
     const ElementId across = placeBeam(project, beamType, {10, -5, 4}, {10, 5, 4});
     ASSERT_TRUE(drivesTheTop(across));
-    EXPECT_FALSE(aColumnRunsAlongTheBeamThatDrivesIt(doc()));
+    EXPECT_FALSE(theColumnRunsAlongABeamThatDrivesIt(doc(), upright));
     project.remove(across);
-    // Stood on end along the column's axis, a beam drives the top and gives it no plane.
+    // Stood on end along the column's axis, a beam drives the top and gives it no plane, which the column's own step
+    // says.
     const ElementId along = placeBeam(project, beamType, {10, 0, 8}, {10, -5, 8});
-    EXPECT_FALSE(aColumnRunsAlongTheBeamThatDrivesIt(doc()));
+    EXPECT_FALSE(theColumnRunsAlongABeamThatDrivesIt(doc(), upright));
     moveEnd(project, along, 1, {10, 0, 0});
     ASSERT_TRUE(drivesTheTop(along));
-    EXPECT_EQ(meant, Arr<bool>{true});
+    EXPECT_EQ(raisers, Arr<ElementId>{upright});
+    EXPECT_TRUE(theColumnRunsAlongABeamThatDrivesIt(doc(), upright));
+    // It excuses no other column's cut.
+    const ElementId other = placeSlantedColumn(project, columnType, {30, 0, 0}, {30, 0, 4});
+    EXPECT_FALSE(theColumnRunsAlongABeamThatDrivesIt(doc(), other));
 }
 
 }  // namespace
