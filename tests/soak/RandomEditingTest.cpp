@@ -287,6 +287,7 @@ protected:
             [&] { return m_storedIds.danglingIds(doc(), m_classes); },
             [&] { return elementIndexDifferences(doc()); },
             [&] { return octreeDifferences(doc()); },
+            [&] { return leaderRecordDifferences(doc()); },
             [&] { return chainIndexDifferences(doc()); },
             [&] { return gridIntersectionDifferences(doc()); },
             [&] { return connectorDifferences(doc()); },

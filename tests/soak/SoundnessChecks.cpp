@@ -307,6 +307,34 @@ Arr<AString> elementIndexDifferences(const ADocument& doc) {
     return found;
 }
 
+Arr<AString> leaderRecordDifferences(const ADocument& doc) {
+    const AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
+    if (!tracker) {
+        return {};
+    }
+    Arr<AString> found;
+    for (const auto& [owner, data] : tracker->getAutofixMap()) {
+        for (const bool xy : {true, false}) {
+            const char* direction = xy ? "in plan" : "in height";
+            for (const ElementId leader : data.getLeaders(xy)) {
+                const AnalyticalLeaderData* back = tracker->getAnalyticalLeaderData(leader);
+                if (!back || !back->getFollowers(xy).contains(owner)) {
+                    found.push_back(formatString("%d follows %d %s, which does not name it among its followers",
+                                                 owner.value(), leader.value(), direction));
+                }
+            }
+            for (const ElementId follower : data.getFollowers(xy)) {
+                const AnalyticalLeaderData* back = tracker->getAnalyticalLeaderData(follower);
+                if (!back || !back->getLeaders(xy).contains(owner)) {
+                    found.push_back(formatString("%d leads %d %s, which does not name it among its leaders",
+                                                 owner.value(), follower.value(), direction));
+                }
+            }
+        }
+    }
+    return found;
+}
+
 Arr<AString> chainIndexDifferences(const ADocument& doc) {
     AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
     if (!tracker) {

@@ -27,6 +27,9 @@ private:
 void addClassesOf(const ADocument& doc, Map<ElementId, AString>& classes);
 /// Where the analytical octree holds other elements, boxes or neighbours than a search over all elements finds.
 Arr<AString> octreeDifferences(const ADocument& doc);
+/// Where a member's record in the autofix tracker names a leader or a follower whose own record does not name the
+/// member back in the same direction.
+Arr<AString> leaderRecordDifferences(const ADocument& doc);
 /// Where the autofix tracker's kept index of its chains finds other chains than one made anew.
 Arr<AString> chainIndexDifferences(const ADocument& doc);
 /// Where the grid tracker's intersections differ from those computed afresh from all grids, or where its index of

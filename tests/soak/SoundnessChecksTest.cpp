@@ -1,6 +1,10 @@
 // The checks that random editing runs after every commit find what they look for.
 #include "addins/steel_model/SteelModel.h"
+#include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/hubs/Hub.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "app/Analysis.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
@@ -111,6 +115,41 @@ TEST_F(NodelessEndCheck, FindsEndsThatMeetAtNoNode) {
     EXPECT_EQ(nodelessEndDifferences(doc()),
               Arr<AString>{formatString("end 1 of %d and end 0 of %d stand 0.004 apart and neither is at a node",
                                         firstModel.value(), secondModel.value())});
+}
+
+using LeaderRecordCheck = ModelTest;
+
+// A beam under a deck follows it in height, and the tracker's records of the two name each other. Taken by hand out of
+// the deck's followers, and then instead the deck out of the beam's leaders, the side that still names the other is
+// found.
+TEST_F(LeaderRecordCheck, FindsRecordsThatDoNotNameEachOther) {
+    addLevel(project, "Ground", 0);
+    const ElementId deck = placeFloor(project, addFloorType(project, "Slab", 1), {0, 0, 10.3}, {10, 10, 10.3});
+    const ElementId girder =
+        placeBeam(project, addRectangularType(project, MemberKind::Framing, 1, 1), {2, 5, 10}, {8, 5, 10});
+    setAutofix(project, girder, true);
+    const ElementId deckModel = project.get(deck).getAnalyticalModelId();
+    const ElementId girderModel = project.get(girder).getAnalyticalModelId();
+    ASSERT_EQ(AnalyticalFramingCell::getFramingCell(&project.get(girder))->getLeaderZ(), deckModel);
+    EXPECT_EQ(leaderRecordDifferences(doc()), Arr<AString>{});
+    AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
+    const auto edit = [&](const std::function<void()>& editing) {
+        Transaction transaction(doc(), "Forget");
+        tracker.getAutofixMapFW(true);
+        editing();
+        transaction.commit();
+    };
+    edit([&] { tracker.getAnalyticalLeaderDataFW(deckModel)->removeFollower(false, girderModel); });
+    EXPECT_EQ(leaderRecordDifferences(doc()),
+              Arr<AString>{formatString("%d follows %d in height, which does not name it among its followers",
+                                        girderModel.value(), deckModel.value())});
+    edit([&] {
+        tracker.getAnalyticalLeaderDataFW(deckModel)->addFollower(false, girderModel);
+        tracker.getAnalyticalLeaderDataFW(girderModel)->removeLeader(false, deckModel);
+    });
+    EXPECT_EQ(leaderRecordDifferences(doc()),
+              Arr<AString>{formatString("%d leads %d in height, which does not name it among its leaders",
+                                        deckModel.value(), girderModel.value())});
 }
 
 }  // namespace
