@@ -228,24 +228,11 @@ TEST_F(Autofix, ABeamLiftedByItsOffsetOutOfReachOfASlopedDeckIsQueuedElevenTimes
 }
 
 TEST_F(Autofix, ABeamLeftFollowingASlopedDeckAfterTheLastPassIsLetGoWhenTheDeckMovesOutOfReach) {
-    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
-    const ElementId deck = slab({16, 32, 0}, {32, 40, 0});
-    const ElementId girder = beam({8.3, 15.8, 0}, {15.9, 40.4, 0});
-    project.set(girder, ParamId::zJustification, 0);
-    setAutofix(project, girder, true);
-    setAnalyticalOffset(project, girder, {0, 0, 1});
-    slopeFloor(project, deck, {24, 32, 12}, {-0.05, 0, 0});
-    // Lowered by 0.3, the deck is within reach of the beam let go at 1 again. The passes end with the beam on the
-    // deck's plane beyond its edge, 0.485 and 0.105 high at its ends, plus its offset, which the next search would
-    // find out of reach. It follows the deck, and the tracker still names the deck among the beam's leaders, so that
-    // the deck's next move takes the beam along.
-    project.move(deck, {0, 0, -0.3});
-    ASSERT_EQ(beamCell(girder).getLeaderZ(), modelId(deck));
+    // Lowered by 0.3, the deck is within reach of the beam let go at 1 again. The beam is left following the deck, and
+    // the tracker still names the deck among the beam's leaders, so that the deck's next move takes the beam along.
+    const auto [deck, girder] = aBeamLeftFollowingASlopedDeck();
+    ASSERT_TRUE(followsInHeight(girder, deck));
     ASSERT_TRUE(runs(girder, {8.3, 15.8, 1.485}, {15.9, 40.4, 1.105}));
-    const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
-    ASSERT_NE(record, nullptr);
-    EXPECT_TRUE(record->getLeaders(false).contains(modelId(deck)));
-    EXPECT_TRUE(tracker().getAnalyticalLeaderData(modelId(deck))->getFollowers(false).contains(modelId(girder)));
     // Five lower, the deck is out of reach of the beam at any height, and the beam goes back to its own.
     project.move(deck, {0, 0, -5});
     EXPECT_EQ(beamCell(girder).getLeaderZ(), kInvalidId);
