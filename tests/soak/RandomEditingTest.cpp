@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -364,28 +365,23 @@ TEST_F(RandomEditing, CountsTheOscillationOfAutofixAsMeantOnlyWhereAMemberOffset
     // its end of the transaction had queued members ten times already. The eleventh time queues the beam, and its
     // autofix runs in the pass whose queuing is refused.
     const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
-    placeColumn(project, columnType, {100, 0, 0}, 10);
-    placeColumn(project, columnType, {120, 0, 0}, 10);
-    project.edit("Place", [&] {
-        AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
-        for (int pass = 0; pass < 10; ++pass) {
-            sets.incrementPass();
-        }
-        placeBeam(project, beamType, {100.5, 0, 10.4}, {119.25, 0, 10.4});
-    });
+    const auto placeBeamBetweenColumnsQueuedTenTimes = [&](double x, const std::function<void()>& alongside) {
+        placeColumn(project, columnType, {x, 0, 0}, 10);
+        placeColumn(project, columnType, {x + 20, 0, 0}, 10);
+        project.edit("Place", [&] {
+            AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
+            for (int pass = 0; pass < 10; ++pass) {
+                sets.incrementPass();
+            }
+            placeBeam(project, beamType, {x + 0.5, 0, 10.4}, {x + 19.25, 0, 10.4});
+            alongside();
+        });
+    };
+    placeBeamBetweenColumnsQueuedTenTimes(100, [] {});
     EXPECT_EQ(meant, (Arr<bool>{true, false}));
     // Nor is such a member hidden behind the offset beam when both are queued again in the same pass: the deck lowered
     // by 0.3 runs the offset beam's autofix in height again as the other beam is placed.
-    placeColumn(project, columnType, {200, 0, 0}, 10);
-    placeColumn(project, columnType, {220, 0, 0}, 10);
-    project.edit("Place and lower", [&] {
-        AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
-        for (int pass = 0; pass < 10; ++pass) {
-            sets.incrementPass();
-        }
-        placeBeam(project, beamType, {200.5, 0, 10.4}, {219.25, 0, 10.4});
-        project.move(deck, {0, 0, -0.3});
-    });
+    placeBeamBetweenColumnsQueuedTenTimes(200, [&] { project.move(deck, {0, 0, -0.3}); });
     EXPECT_EQ(meant, (Arr<bool>{true, false, false}));
 }
 
