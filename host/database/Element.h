@@ -78,6 +78,8 @@ public:
     const ARuntimeClass& getRuntimeClass() const {
         return m_runtimeClass ? *m_runtimeClass : AObject::getRuntimeClass();
     }
+    /// The class kept at hand, or null before the element is in a document.
+    const ARuntimeClass* runtimeClassAtHand() const { return m_runtimeClass; }
     /// -1 until the element is added to a document.
     ElementId getId() const { return m_id; }
     /// The document's GUID and the id: unique among all documents, and the same after saving and opening. A shared

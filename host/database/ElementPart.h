@@ -24,6 +24,8 @@ public:
 
     /// The same as `AObject::getRuntimeClass`, which a part that an element owns keeps at hand for casts.
     const ARuntimeClass& getRuntimeClass() const { return m_runtimeClass ? *m_runtimeClass : findRuntimeClass(); }
+    /// The class kept at hand, or null before it was first found.
+    const ARuntimeClass* runtimeClassAtHand() const { return m_runtimeClass; }
     /// Null until an element owns the part.
     Element* getElement() const { return m_element; }
     ElementId getElementId() const;

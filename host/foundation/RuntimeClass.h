@@ -1,7 +1,11 @@
 // What the host knows of a class while it runs: its names, base and version, and its field table.
 #pragma once
 
+#include <atomic>
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -21,8 +25,15 @@ class ARuntimeClass {
 public:
     template <class T>
     static const ARuntimeClass& of() {
-        static const ARuntimeClass& record = of(typeid(T));
-        return record;
+        if (const ARuntimeClass* known = Known<T>::record.load(std::memory_order_relaxed)) [[likely]] {
+            return *known;
+        }
+        return findOf<T>();
+    }
+    /// The record of `T` if `of<T>()` was asked for before, or null.
+    template <class T>
+    static const ARuntimeClass* ofIfKnown() {
+        return Known<T>::record.load(std::memory_order_relaxed);
     }
     static const ARuntimeClass& of(const std::type_info& type);
 
@@ -62,6 +73,20 @@ public:
         return compareLineages(*this, other);
     }
 
+    /// What a cast of an object of class `object` to `wanted` comes to by the declarations as they stand: 1 for yes, 0
+    /// for no, -1 where they cannot tell at once, because a lineage is to be filled again or is not declared.
+    [[gnu::always_inline]] static int castByDeclarations(const ARuntimeClass& object, const ARuntimeClass& wanted) {
+        const std::size_t count = s_declarationCount;
+        const std::ptrdiff_t depth = wanted.m_depth;
+        if (wanted.m_lineageAt != count || depth < 0 || object.m_lineageAt != count) [[unlikely]] {
+            return -1;
+        }
+        if (object.m_depth >= depth) {
+            return object.m_lineage[static_cast<std::size_t>(depth)] == &wanted ? 1 : 0;
+        }
+        return object.m_depth < 0 ? -1 : 0;
+    }
+
     /// A default-constructed object, or null if the class is abstract, has no default constructor or is no `AObject`.
     Owner<AObject> createObject() const;
 
@@ -74,6 +99,18 @@ public:
     static void declare(const std::type_info& type, ClassDeclaration declaration);
 
 private:
+    /// Null until first asked for; two threads that ask at once store the same record.
+    template <class T>
+    struct Known {
+        static constinit inline std::atomic<const ARuntimeClass*> record{nullptr};
+    };
+    template <class T>
+    [[gnu::noinline]] static const ARuntimeClass& findOf() {
+        const ARuntimeClass& found = of(typeid(T));
+        Known<T>::record.store(&found, std::memory_order_relaxed);
+        return found;
+    }
+
     ARuntimeClass(const std::type_info& type, std::size_t index);
     static ARuntimeClass& record(const std::type_info& type);
 
@@ -118,8 +155,112 @@ template <class Ptr, class From>
     return dynamic_cast<Ptr>(object);
 }
 
+/// What the language's cast from one static class to another came to, kept for the few tables of virtual functions
+/// that the objects cast there point to. An object's table pointer says everything the language's cast reads of it:
+/// its whole class, and which of its parts of the static class it is (each part has a table of its own), so that the
+/// answer for one object holds for all objects with the same table pointer. Tables stay where they are while the
+/// program runs, as no library is unloaded. Each slot is one word, the table pointer above the low 16 bits and the
+/// answer in them, so that threads that cast at once can only miss, never read half of another's answer.
+class CastMemo {
+public:
+    /// Slots for this many table pointers; a cast that meets more of them asks the language again.
+    static constexpr std::size_t kSlots = 16;
+
+    /// The word for the table pointer `table`, or 0 where none is kept.
+    std::uintptr_t find(std::uintptr_t table) const {
+        const std::uintptr_t word = slot(table).load(std::memory_order_relaxed);
+        return word >> kAnswerBits == table ? word : 0;
+    }
+    /// Keeps the offset from the cast object to the result, or that the result is null.
+    void remember(std::uintptr_t table, std::optional<std::ptrdiff_t> offset) {
+        if (table >> (kWordBits - kAnswerBits) != 0) {
+            return;
+        }
+        std::uintptr_t answer = kNull;
+        if (offset) {
+            if (*offset < -kBias || *offset >= kBias) {
+                return;
+            }
+            answer = static_cast<std::uintptr_t>(*offset + kBias);
+        }
+        slot(table).store(table << kAnswerBits | answer, std::memory_order_relaxed);
+    }
+    /// Whether a word says that the result is null.
+    static bool isNull(std::uintptr_t word) { return (word & kNull) == kNull; }
+    /// The offset that a word holds where the result is not null.
+    static std::ptrdiff_t offsetIn(std::uintptr_t word) { return static_cast<std::ptrdiff_t>(word & kNull) - kBias; }
+
+private:
+    static constexpr int kAnswerBits = 16;
+    static constexpr int kWordBits = 64;
+    static constexpr std::ptrdiff_t kBias = std::ptrdiff_t{1} << (kAnswerBits - 1);
+    static constexpr std::uintptr_t kNull = (std::uintptr_t{1} << kAnswerBits) - 1;
+
+    const std::atomic<std::uintptr_t>& slot(std::uintptr_t table) const {
+        return m_slots[(table >> 3 ^ table >> 9) % kSlots];
+    }
+    std::atomic<std::uintptr_t>& slot(std::uintptr_t table) { return m_slots[(table >> 3 ^ table >> 9) % kSlots]; }
+
+    std::atomic<std::uintptr_t> m_slots[kSlots] = {};
+};
+
+/// The casts between one pair of static classes that the language answered.
+template <class Ptr, class From>
+struct RememberedCasts {
+    static constinit inline CastMemo memo{};
+};
+
+/// Asks the language, and keeps the answer for the object's table pointer `table`.
+template <class Ptr, class From>
+[[gnu::noinline]] Ptr castAndRemember(From* object, std::uintptr_t table) {
+    const Ptr result = dynamic_cast<Ptr>(object);
+    RememberedCasts<Ptr, From>::memo.remember(
+        table, result ? std::optional(reinterpret_cast<const char*>(result) - reinterpret_cast<const char*>(object))
+                      : std::nullopt);
+    return result;
+}
+
+/// The language's cast of a polymorphic object that is not null, as it answered before for the same table pointer.
+template <class Ptr, class From>
+Ptr castRemembered(From* object) {
+    using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
+    std::uintptr_t table = 0;
+    std::memcpy(&table, static_cast<const void*>(object), sizeof table);
+    if (const std::uintptr_t word = RememberedCasts<Ptr, From>::memo.find(table)) {
+        if (CastMemo::isNull(word)) {
+            return nullptr;
+        }
+        return reinterpret_cast<Ptr>(reinterpret_cast<Byte*>(object) + CastMemo::offsetIn(word));
+    }
+    return castAndRemember<Ptr>(object, table);
+}
+
+/// Whether objects of the class keep their runtime class at hand (elements and their parts do, once in place).
+template <class From>
+concept KeepsClassAtHand = requires(From* object) {
+    { object->runtimeClassAtHand() } -> std::same_as<const ARuntimeClass*>;
+};
+
+/// A cast that the declarations could not answer at once: a lineage to fill again, one that is not declared, or an
+/// object that does not keep its class at hand, whose class would cost more to find than the language's answer kept
+/// for its table pointer.
+template <class Ptr, class From>
+[[gnu::noinline]] Ptr castSlowly(From* object) {
+    if constexpr (KeepsClassAtHand<From>) {
+        const ARuntimeClass& wanted = ARuntimeClass::of<std::remove_cv_t<std::remove_pointer_t<Ptr>>>();
+        if (wanted.hasDeclaredLineage()) {
+            if (const std::optional<bool> known = object->getRuntimeClass().isDeclaredKindOf(wanted)) {
+                return *known ? static_cast<Ptr>(object) : nullptr;
+            }
+        }
+    }
+    return castRemembered<Ptr>(object);
+}
+
 /// `dynamic_cast<const Foo*>(object)`, answered by the declared classes where they can tell, which spares the walk
-/// over the C++ class tree that a failed `dynamic_cast` makes. `Ptr` is a pointer type, as for `dynamic_cast`.
+/// over the C++ class tree that a failed `dynamic_cast` makes, and elsewhere (a cast across to an interface, or to a
+/// class whose lineage is not declared) by what the language's cast answered before for objects of the same class.
+/// `Ptr` is a pointer type, as for `dynamic_cast`.
 template <class Ptr, class From>
 Ptr classCast(From* object) {
     using To = std::remove_cv_t<std::remove_pointer_t<Ptr>>;
@@ -128,17 +269,24 @@ Ptr classCast(From* object) {
         return object;
     } else if constexpr (std::is_base_of_v<AObject, To> && std::is_base_of_v<AObject, std::remove_cv_t<From>> &&
                          requires(From * from) { static_cast<Ptr>(from); }) {
-        const ARuntimeClass& wanted = ARuntimeClass::of<To>();
         if (!object) {
             return nullptr;
         }
-        if (wanted.hasDeclaredLineage()) {
-            if (const std::optional<bool> known = object->getRuntimeClass().isDeclaredKindOf(wanted)) {
-                return *known ? static_cast<Ptr>(object) : nullptr;
+        if constexpr (KeepsClassAtHand<From>) {
+            const ARuntimeClass* wanted = ARuntimeClass::ofIfKnown<To>();
+            const ARuntimeClass* mine = object->runtimeClassAtHand();
+            if (wanted && mine) [[likely]] {
+                if (const int known = ARuntimeClass::castByDeclarations(*mine, *wanted); known >= 0) {
+                    return known ? static_cast<Ptr>(object) : nullptr;
+                }
             }
         }
+        return castSlowly<Ptr>(object);
+    } else if constexpr (std::is_class_v<To> && std::is_polymorphic_v<std::remove_cv_t<From>>) {
+        return object ? castRemembered<Ptr>(object) : nullptr;
+    } else {
+        return castByLanguage<Ptr>(object);
     }
-    return castByLanguage<Ptr>(object);
 }
 
 }  // namespace brelm

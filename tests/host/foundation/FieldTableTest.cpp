@@ -384,6 +384,57 @@ TEST(RuntimeClass, AClassDeclaredAfterItsFirstCastsIsAnsweredByItsDeclarationFro
     EXPECT_EQ(classCast<const Cleat*>(girder), nullptr);
 }
 
+/// More classes than a cast keeps answers for, half of them with the interface.
+template <int N>
+struct Plate : Fitting, std::conditional_t<N % 2 == 0, Labelled, Bearing> {
+    int holes() const override { return N; }
+};
+
+template <int... N>
+Arr<Owner<Fitting>> makePlates(std::integer_sequence<int, N...>) {
+    Arr<Owner<Fitting>> plates;
+    (plates.push_back(std::make_unique<Plate<N>>()), ...);
+    return plates;
+}
+
+TEST(RuntimeClass, ACastAcrossToAnInterfaceIsTheLanguagesAnswerForEveryClassEachTime) {
+    const Arr<Owner<Fitting>> plates = makePlates(std::make_integer_sequence<int, 40>());
+    // Twice round, the second after the other classes have had their turn.
+    for (int round = 0; round < 2; ++round) {
+        for (const Owner<Fitting>& plate : plates) {
+            const Labelled* labelled = classCast<const Labelled*>(plate.get());
+            EXPECT_EQ(labelled, dynamic_cast<const Labelled*>(plate.get())) << plate->holes();
+            EXPECT_EQ(labelled != nullptr, plate->holes() % 2 == 0) << plate->holes();
+            if (labelled) {
+                EXPECT_EQ(classCast<const Fitting*>(labelled), plate.get());
+                EXPECT_EQ(classCast<const Cleat*>(labelled), nullptr);
+            }
+        }
+    }
+}
+
+TEST(RuntimeClass, ACastFromEachOfTwoPartsOfOneClassFindsThePartThatHoldsIt) {
+    struct Tagged : Labelled {};
+    struct Left : Tagged {};
+    struct Right : Tagged {};
+    struct Both : Left, Right {};
+    const Both both;
+    const Tagged& left = static_cast<const Left&>(both);
+    const Tagged& right = static_cast<const Right&>(both);
+    const Labelled* const fromLeft = &left;
+    const Labelled* const fromRight = &right;
+    for (int round = 0; round < 2; ++round) {
+        // Both has two Tagged parts, so each finds the one that holds it.
+        EXPECT_EQ(classCast<const Tagged*>(fromLeft), &left);
+        EXPECT_EQ(classCast<const Tagged*>(fromRight), &right);
+        // And each finds the whole object and its one Right.
+        EXPECT_EQ(classCast<const Both*>(fromLeft), &both);
+        EXPECT_EQ(classCast<const Both*>(fromRight), &both);
+        EXPECT_EQ(classCast<const Right*>(fromLeft), static_cast<const Right*>(&both));
+        EXPECT_EQ(classCast<const Right*>(fromRight), static_cast<const Right*>(&both));
+    }
+}
+
 TEST(RuntimeClass, AnUndeclaredClassIsNamedRatherThanSavedAsItsBase) {
     struct Haunched : Girder {};
     EXPECT_THROW(saveObject(Haunched()), InternalException);
