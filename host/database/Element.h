@@ -80,6 +80,8 @@ public:
     }
     /// The class kept at hand, or null before the element is in a document.
     const ARuntimeClass* runtimeClassAtHand() const { return m_runtimeClass; }
+    /// The same as `AObject::isKindOf`, with the class kept at hand.
+    bool isKindOf(const ARuntimeClass& runtimeClass) const { return getRuntimeClass().isKindOf(runtimeClass); }
     /// -1 until the element is added to a document.
     ElementId getId() const { return m_id; }
     /// The document's GUID and the id: unique among all documents, and the same after saving and opening. A shared
