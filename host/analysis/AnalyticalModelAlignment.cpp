@@ -141,7 +141,7 @@ const AnalyticalTessellationSettings* AnalyticalModel::getTessellationSettings()
 }
 
 bool AnalyticalModel::canApproximate() const {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(getMember());
+    const auto* instance = classCast<const FamilyInstance*>(getMember());
     const FamInstCurveDriver* driver = instance ? instance->getFamInstCurveDriver() : nullptr;
     return driver && driver->isCurvedBeam() && getTessellationSettings();
 }

@@ -52,12 +52,12 @@ Owner<GCurve> AnalyticalStickGStep::getLocationCurve(const FamilyInstance& membe
 
 AnalyticalShape AnalyticalStickGStep::computeShape(const Element& member, const AnalyticalModel* model) const {
     AnalyticalShape shape;
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&member);
+    const auto* instance = classCast<const FamilyInstance*>(&member);
     Owner<GCurve> curve = instance ? getLocationCurve(*instance) : nullptr;
     if (!curve) {
         return shape;
     }
-    const auto* stick = dynamic_cast<const AnalyticalModelStick*>(model);
+    const auto* stick = classCast<const AnalyticalModelStick*>(model);
     Owner<GCurve> projected = stick ? projectStick(*curve, *instance, *stick) : nullptr;
     shape.curves.push_back(projected ? std::move(projected) : std::move(curve));
     shape.curves.front()->copyAttributesFrom(GLine(kOrigin, kXAxis, 0));
@@ -71,7 +71,7 @@ const PersistentClass<AnalyticalIsolatedFoundationGStep, AnalyticalStickGStep>
 
 AnalyticalShape AnalyticalIsolatedFoundationGStep::computeShape(const Element& member,
                                                                 const AnalyticalModel* model) const {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&member);
+    const auto* instance = classCast<const FamilyInstance*>(&member);
     if (!instance || instance->getStructType() != StructType::Footing) {
         return AnalyticalStickGStep::computeShape(member, model);
     }

@@ -55,7 +55,7 @@ void Connector::setOrigin(ADocument& doc, const XYZ& origin) {
     }
     if (m_position && m_position->specifiesOrigin_(*owner)) {
         m_position->setOrigin_(*owner, origin);
-    } else if (auto* draggable = dynamic_cast<DraggableConnectors*>(owner)) {
+    } else if (auto* draggable = classCast<DraggableConnectors*>(owner)) {
         draggable->dragConnector(m_index, origin - getOrigin(doc));
     } else if (origin != m_origin) {
         owner->preTouchElement();
@@ -227,7 +227,7 @@ void ConnectorManager::dragPartners(ADocument& doc, const XYZ& delta, double tol
         const XYZ place = connector->getOrigin(doc);
         for (const ConnectorRef& partnerRef : connector->getConnections()) {
             const Connector* partner = find(doc, partnerRef);
-            auto* draggable = dynamic_cast<DraggableConnectors*>(doc.getElement(partnerRef.ownerId));
+            auto* draggable = classCast<DraggableConnectors*>(doc.getElement(partnerRef.ownerId));
             if (partner && draggable && vecDist(partner->getOrigin(doc), place) > tolerance) {
                 draggable->dragConnector(partnerRef.index, delta);
             }

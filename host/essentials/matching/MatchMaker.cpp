@@ -38,7 +38,7 @@ public:
             return false;
         }
         if (m_structType) {
-            const auto* member = dynamic_cast<const HasStructType*>(&element);
+            const auto* member = classCast<const HasStructType*>(&element);
             if (!member || member->getStructType() != *m_structType) {
                 return false;
             }

@@ -53,7 +53,7 @@ std::optional<Plane> nearFaceOfWall(const CurveDriver& wall, const XYZ& point, c
 
 /// The near or the far face of a neighbour, with its normal pointing the way that the member runs into it.
 std::optional<Plane> findFaceOf(const Element& neighbour, const XYZ& point, const XYZ& outward, bool far) {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&neighbour);
+    const auto* instance = classCast<const FamilyInstance*>(&neighbour);
     if (!instance) {
         return nearFaceOfWall(*neighbour.getCurveDriver(), point, outward);
     }
@@ -117,7 +117,7 @@ Arr<ElementId> findSetbackNeighbours(const FamInstCurveDriver& driver, int end) 
 
 void addSetbackParentsOf(const Element& neighbour, Arr<Atom>& parents) {
     const ElementId id = neighbour.getId();
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&neighbour);
+    const auto* instance = classCast<const FamilyInstance*>(&neighbour);
     if (instance && !instance->getCurveDriver()) {
         parents.insert(parents.end(),
                        {{AtomKind::position, id}, {AtomKind::orientation, id}, {AtomKind::instanceType, id}});

@@ -66,7 +66,7 @@ bool doesEndZSpanIntersectBBox(const Outline& endsBox, const XYZ& point, const O
 }
 
 bool isStructuralSteelElement(const Element& element) {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&element);
+    const auto* instance = classCast<const FamilyInstance*>(&element);
     return instance && instance->getFamily().getLengthAxis() &&
            instance->structMaterial() == StructuralMaterialType::Steel;
 }

@@ -21,7 +21,7 @@ bool isGeomJustificationEnabledForElement(const Element& element) {
 }
 
 bool isParameterizedJoinCutbackEnabledForElement(const Element& element) {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&element);
+    const auto* instance = classCast<const FamilyInstance*>(&element);
     return instance && instance->isCurveDrivenFramer() &&
            instance->structMaterial() != StructuralMaterialType::Concrete;
 }
@@ -40,16 +40,16 @@ Owner<GCurve> getDefinitionCurve(const FamilyInstance& instance) {
 }
 
 bool hasInsertionCurve(const Element& element) {
-    return dynamic_cast<const StructCurveDriverBase*>(element.getCurveDriver()) != nullptr;
+    return classCast<const StructCurveDriverBase*>(element.getCurveDriver()) != nullptr;
 }
 
 const GCurve* getLocationCurve(const CurveDriver& driver) {
-    const auto* member = dynamic_cast<const StructCurveDriverBase*>(&driver);
+    const auto* member = classCast<const StructCurveDriverBase*>(&driver);
     return member ? &member->getLocationCurve() : driver.getDriveCurve();
 }
 
 const GCurve* getInsertionCurve(const CurveDriver& driver) {
-    const auto* member = dynamic_cast<const StructCurveDriverBase*>(&driver);
+    const auto* member = classCast<const StructCurveDriverBase*>(&driver);
     return member ? &member->getInsertionCurve() : driver.getDriveCurve();
 }
 
@@ -126,7 +126,7 @@ UV computeOriginOffset(const FamilyInstance& instance) {
 }
 
 std::optional<SectionSize> getStructFramSectionSize(const Element& element) {
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&element);
+    const auto* instance = classCast<const FamilyInstance*>(&element);
     if (!instance || !instance->getFamily().getLengthAxis() || instance->getLocalBox().isEmpty()) {
         return std::nullopt;
     }

@@ -17,7 +17,7 @@ namespace trabeon {
 namespace {
 
 const Floor* floorOfCurve(const CurveElem& curve) {
-    return dynamic_cast<const Floor*>(curve.getUser());
+    return classCast<const Floor*>(curve.getUser());
 }
 
 /// An edge of a floor's sketch takes the leaders in plan that the tracker gives it, sorted by the floor's cell.
@@ -30,7 +30,7 @@ void autofixSketchCurve(ADocument& doc, CurveElem& curve) {
         return;
     }
     const Arr<IdSet> groups = floorCell->sortLeaders(true, data->getLeaders(true));
-    const auto* edge = dynamic_cast<const SlopeOffsetCurveData*>(curve.getUserData());
+    const auto* edge = classCast<const SlopeOffsetCurveData*>(curve.getUserData());
     const std::optional<EdgeLeaders> chosen = edge ? chooseEdgeLeaders(curve, groups) : std::nullopt;
     if (!chosen || (chosen->primary == edge->getPrimaryLeader() && chosen->secondary == edge->getSecondaryLeader())) {
         return;
@@ -52,7 +52,7 @@ public:
         if (!element) {
             return false;
         }
-        if (const auto* curve = dynamic_cast<const CurveElem*>(element)) {
+        if (const auto* curve = classCast<const CurveElem*>(element)) {
             const Floor* floor = curve->getSketch() ? floorOfCurve(*curve) : nullptr;
             if (!floor) {
                 return false;
@@ -85,7 +85,7 @@ public:
             return Err::Ok;
         }
         const int direction = getAtom().getOtherData();
-        if (auto* curve = dynamic_cast<CurveElem*>(element); curve && direction == autofixIndex(true)) {
+        if (auto* curve = classCast<CurveElem*>(element); curve && direction == autofixIndex(true)) {
             autofixSketchCurve(doc, *curve);
             return Err::Ok;
         }

@@ -64,10 +64,10 @@ Decision decide(const Element& element, const AnalyticalModel* model, bool redo,
             decision.include = true;
         }
     };
-    if (dynamic_cast<const WallFoundation*>(&element)) {
+    if (classCast<const WallFoundation*>(&element)) {
         return decision;
     }
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(&element)) {
+    if (const auto* instance = classCast<const FamilyInstance*>(&element)) {
         const AnalyticalModel* own = model ? model : instance->getAnalyticalModel();
         if (!own) {
             return decision;
@@ -82,7 +82,7 @@ Decision decide(const Element& element, const AnalyticalModel* model, bool redo,
         }
         return decision;
     }
-    if (const auto* wall = dynamic_cast<const VWall*>(&element)) {
+    if (const auto* wall = classCast<const VWall*>(&element)) {
         const AnalyticalModel* own = model ? model : wall->getAnalyticalModel();
         if (!own) {
             return decision;
@@ -106,7 +106,7 @@ Decision decide(const Element& element, const AnalyticalModel* model, bool redo,
         }
         return decision;
     }
-    if (const auto* floor = dynamic_cast<const Floor*>(&element)) {
+    if (const auto* floor = classCast<const Floor*>(&element)) {
         const AnalyticalModel* own = model ? model : floor->getAnalyticalModel();
         if (!own) {
             return decision;
@@ -150,7 +150,7 @@ void AnalyticalAutofixTracker::filterChangedElements(const IdSet& changed, IdSet
         if (!record || !isTakenAsChanged(*record, getUnplacedOwnerId())) {
             continue;
         }
-        const auto* model = dynamic_cast<const AnalyticalModel*>(record);
+        const auto* model = classCast<const AnalyticalModel*>(record);
         const Element* physical = model ? model->getMember() : record;
         if (!physical || (model && !isTakenAsChanged(*physical, getUnplacedOwnerId()))) {
             continue;
@@ -172,7 +172,7 @@ void AnalyticalAutofixTracker::filterChangedElements(const IdSet& changed, IdSet
         } else if (decision.outline) {
             const int flags = decision.outline->getChangeFlags();
             if ((flags & AnalyticalOutline::kChangedInHeight) ||
-                ((flags & AnalyticalOutline::kNew) && dynamic_cast<const Floor*>(physical))) {
+                ((flags & AnalyticalOutline::kNew) && classCast<const Floor*>(physical))) {
                 zSet.insert(storedId);
             }
             if (flags & AnalyticalOutline::kChangedInPlan) {
@@ -451,10 +451,10 @@ void AnalyticalAutofixTracker::runPass(bool xy, bool redo, const IdSet& passSet,
             continue;
         }
         const AnalyticalCell* cell = AnalyticalTrackUtil::getAnalyticalCell(doc, id);
-        if (!xy && hasEntry && !changed && dynamic_cast<const AnalyticalFloorCell*>(cell)) {
+        if (!xy && hasEntry && !changed && classCast<const AnalyticalFloorCell*>(cell)) {
             const AnalyticalOutline* outline = octree.getAnalyticalOutline(id);
             changed = outline && outline->getXYChange() && std::ranges::any_of(neighbors, [&](ElementId neighbor) {
-                          return dynamic_cast<const AnalyticalFloorCell*>(
+                          return classCast<const AnalyticalFloorCell*>(
                                      AnalyticalTrackUtil::getAnalyticalCell(doc, neighbor)) != nullptr;
                       });
         }
@@ -516,7 +516,7 @@ void AnalyticalAutofixTracker::filterDisabledAutofix(IdSet& ids, bool xy) const 
     std::erase_if(ids, [&](ElementId id) {
         const Element* element = doc.getElement(id);
         if (AnalyticalModel::useNewProjectionParameters()) {
-            const auto* model = dynamic_cast<const AnalyticalModel*>(element);
+            const auto* model = classCast<const AnalyticalModel*>(element);
             return !model || !model->isAutofixEnabled(xy);
         }
         const AnalyticalCell* cell = AnalyticalCell::getCell(element);

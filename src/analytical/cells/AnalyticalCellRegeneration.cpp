@@ -80,7 +80,7 @@ void AnalyticalCell::getAllAnalyticalGeomStepAtoms(ElementId id, Arr<Atom>& atom
 
 void AnalyticalCell::getGeomJustificationGeomStepAtoms(ElementId id, Arr<Atom>& atoms) const {
     const auto* model = getDocument().get<AnalyticalModel>(id);
-    const auto* instance = dynamic_cast<const FamilyInstance*>(model ? model->getMember() : nullptr);
+    const auto* instance = classCast<const FamilyInstance*>(model ? model->getMember() : nullptr);
     if (!instance || !GeomPosUtil::isGeomJustificationEnabledForElement(*instance)) {
         return;
     }

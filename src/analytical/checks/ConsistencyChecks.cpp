@@ -155,13 +155,13 @@ std::optional<bool> checkAnalyticalPhysicalDiscrepancy(const Element& element) {
     }
     const double tol = getAnalyticalPhysicalDiscrepancyTolerance(element.getDocument());
     const Element* member = AnalyticalModel::getAnalyticalModelParent(&element);
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(member)) {
+    if (const auto* instance = classCast<const FamilyInstance*>(member)) {
         return instanceStrays(*instance, *model, tol);
     }
-    if (const auto* wall = dynamic_cast<const VWall*>(member)) {
+    if (const auto* wall = classCast<const VWall*>(member)) {
         return wallStrays(*wall, *model, tol);
     }
-    const auto* floor = dynamic_cast<const Floor*>(member);
+    const auto* floor = classCast<const Floor*>(member);
     return floor && floorStrays(*floor, *model, tol);
 }
 
@@ -189,10 +189,10 @@ bool checkBeamSlab(const AnalyticalModel& floorModel, const AnalyticalModel& bea
 
 StabilityRole analyzeForGlobalInstability(const ADocument& doc, ElementId id) {
     const Element* member = AnalyticalModel::getAnalyticalModelParent(doc.getElement(id));
-    if (const auto* wall = dynamic_cast<const VWall*>(member)) {
+    if (const auto* wall = classCast<const VWall*>(member)) {
         return {.isWallOrBrace = wall->isStructural()};
     }
-    const auto* instance = dynamic_cast<const FamilyInstance*>(member);
+    const auto* instance = classCast<const FamilyInstance*>(member);
     const StructType type = instance ? instance->getStructType() : StructType::NonStructural;
     StabilityRole role{.isWallOrBrace = type == StructType::Brace,
                        .isStick = type == StructType::Column || type == StructType::Beam || type == StructType::Brace};
@@ -209,7 +209,7 @@ FixedSupport checkForFixedSupport(const Element& element, const SupportInfos& in
     if (infos.size() != 1) {
         return {};
     }
-    const auto* support = dynamic_cast<const AnalyticalSupportPoint*>(infos.front().get());
+    const auto* support = classCast<const AnalyticalSupportPoint*>(infos.front().get());
     const double tol = getAnalyticalSupportTolerance(element.getDocument());
     int end = -1;
     if (!support || failed(determineEndpointOfSupportPoint(element, support->getSupportPoint(), tol, end))) {

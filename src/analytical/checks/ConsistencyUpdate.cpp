@@ -63,7 +63,7 @@ Err AnalyticalSupportTracker::processElemIdsForConsistencyUpdate(const Analytica
         if (!element) {
             continue;
         }
-        const auto* model = dynamic_cast<const AnalyticalModel*>(element);
+        const auto* model = classCast<const AnalyticalModel*>(element);
         if (options.discrepancy) {
             updateDiscrepancyWarning(doc, *element);
         }

@@ -20,8 +20,8 @@ bool isInMainModelOrPrimaryOption(const Element& element) {
 }
 
 bool isOfTrackedKind(const Element& element) {
-    if (!dynamic_cast<const FamilyInstance*>(&element)) {
-        return dynamic_cast<const HostObj*>(&element) || dynamic_cast<const AnalyticalModel*>(&element);
+    if (!classCast<const FamilyInstance*>(&element)) {
+        return classCast<const HostObj*>(&element) || classCast<const AnalyticalModel*>(&element);
     }
     const ElementId category = element.getCategoryId();
     return category == CategoryId::structuralFoundations || category == CategoryId::structuralColumns ||
@@ -53,7 +53,7 @@ bool isPlacedInModel(const Element& element, ElementId unplacedOwnerId) {
 bool filterElementForAutofix(const ADocument& doc, ElementId id, ElementId otherId) {
     const Element* element = doc.getElement(id);
     const Element* other = doc.getElement(otherId);
-    return element && (dynamic_cast<const AnalyticalModel*>(other) || dynamic_cast<const CurveElem*>(other)) &&
+    return element && (classCast<const AnalyticalModel*>(other) || classCast<const CurveElem*>(other)) &&
            isPlacedInModel(*other, element->getUnplacedOwnerId());
 }
 

@@ -207,14 +207,14 @@ void HubOwnedPointCell::dropAttachmentData_() {
         dbgWarn("No Element");
         return;
     }
-    if (auto* grids = dynamic_cast<ReferencePointGridNetTrackerCell*>(point->getCellForWrite<GridNetTrackerCell>())) {
+    if (auto* grids = classCast<ReferencePointGridNetTrackerCell*>(point->getCellForWrite<GridNetTrackerCell>())) {
         grids->dropAttachmentData();
     }
 }
 
 bool HubOwnedPointCell::isReferenceOKForSnap_(const GeomRef& reference) {
     const Hub* hub = getHub();
-    const auto* byPoint = hub ? dynamic_cast<const HubByPointCell*>(hub->getHostingCell()) : nullptr;
+    const auto* byPoint = hub ? classCast<const HubByPointCell*>(hub->getHostingCell()) : nullptr;
     ADocument& doc = getDocument();
     auto* point = byPoint ? doc.get<PointElement>(byPoint->getPointId()) : nullptr;
     const ConnectorManager* connectors = hub ? hub->getConnectorManager() : nullptr;
@@ -290,7 +290,7 @@ bool HubOwnedPointCell::isParameterModifiable(ElementId paramId) const {
 }
 
 ElementId DLLAccess_TrabeonImpl::getOwningHubId(const Element* point) {
-    const auto* cell = point ? dynamic_cast<const HubOwnedPointCell*>(point->getCell<OwnedPointCell>()) : nullptr;
+    const auto* cell = point ? classCast<const HubOwnedPointCell*>(point->getCell<OwnedPointCell>()) : nullptr;
     const Hub* hub = cell ? cell->getHub() : nullptr;
     return hub ? hub->getId() : kInvalidId;
 }
@@ -298,30 +298,30 @@ ElementId DLLAccess_TrabeonImpl::getOwningHubId(const Element* point) {
 // Connector modifiers
 
 bool HubConnectorPosition::specifiesOrigin_(const Element& element) const {
-    const auto* hub = dynamic_cast<const Hub*>(&element);
+    const auto* hub = classCast<const Hub*>(&element);
     return hub && hub->hasOrigin();
 }
 
 XYZ HubConnectorPosition::getOrigin_(const Element& element) const {
-    const auto* hub = dynamic_cast<const Hub*>(&element);
+    const auto* hub = classCast<const Hub*>(&element);
     return hub ? hub->getOrigin() : XYZ{};
 }
 
 void HubConnectorPosition::setOrigin_(Element& element, const XYZ& origin) {
-    if (auto* hub = dynamic_cast<Hub*>(&element); hub && hub->hasOrigin()) {
+    if (auto* hub = classCast<Hub*>(&element); hub && hub->hasOrigin()) {
         hub->move(origin - hub->getOrigin());
     }
 }
 
 void HubConnectorPosition::getPositionAtoms_(const Element& element, Arr<Atom>& atoms) const {
-    if (dynamic_cast<const Hub*>(&element)) {
+    if (classCast<const Hub*>(&element)) {
         atoms.push_back({AtomKind::position, element.getId()});
     }
 }
 
 /// What the hub's transform would change, then the hub's host-move step, which the move takes the place of.
 void HubConnectorConstraint::getTargetAtoms_(Element& element, const XYZ* target, Arr<Atom>* atoms) const {
-    auto* hub = dynamic_cast<Hub*>(&element);
+    auto* hub = classCast<Hub*>(&element);
     if (!hub || !atoms) {
         return;
     }
@@ -334,13 +334,13 @@ void HubConnectorConstraint::getTargetAtoms_(Element& element, const XYZ* target
 }
 
 void HubConnectorConstraint::move_(Element& element, const XYZ& delta) const {
-    if (auto* hub = dynamic_cast<Hub*>(&element)) {
+    if (auto* hub = classCast<Hub*>(&element)) {
         hub->transform(Trf::translation(delta));
     }
 }
 
 bool HubConnectorConstraint::suppressDisconnect_(const Element& element) const {
-    const auto* hub = dynamic_cast<const Hub*>(&element);
+    const auto* hub = classCast<const Hub*>(&element);
     return hub && hub->getSuppressDisconnect();
 }
 

@@ -77,7 +77,7 @@ public:
         if (!element || !AnalyticalTrackUtil::isPlacedInProject(*element)) {
             return false;
         }
-        const auto* hub = dynamic_cast<const Hub*>(element);
+        const auto* hub = classCast<const Hub*>(element);
         return atom.getKind() != AtomKind::hubHosting || (hub && hub->needsHost());
     }
 
@@ -118,7 +118,7 @@ private:
         if (kind == AtomKind::connectorsAdded || kind == AtomKind::connectorsMoved) {
             changed.insert(element->getId());
         } else if (kind == AtomKind::hubHosting) {
-            const auto* hub = dynamic_cast<const Hub*>(element);
+            const auto* hub = classCast<const Hub*>(element);
             if (!hub) {
                 return;
             }

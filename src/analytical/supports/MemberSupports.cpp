@@ -22,10 +22,9 @@ namespace {
 template <class Ask>
 void askStructuralData(const Element* element, Ask ask) {
     const Element* member = AnalyticalModel::getAnalyticalModelParent(element);
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(member);
-        instance && instance->getFamInstUserData()) {
+    if (const auto* instance = classCast<const FamilyInstance*>(member); instance && instance->getFamInstUserData()) {
         ask(*instance->getFamInstUserData());
-    } else if (const auto* host = dynamic_cast<const HostObj*>(member); host && host->getHostObjStructUserData()) {
+    } else if (const auto* host = classCast<const HostObj*>(member); host && host->getHostObjStructUserData()) {
         ask(*host->getHostObjStructUserData());
     }
 }
@@ -41,30 +40,30 @@ Err runSupportRules(const Element& model, const AnalyticalSupportHelper& helper,
                     AnalyticalSupportHelperCache& cache, SupportInfos& found) {
     const ADocument& doc = model.getDocument();
     const Element* member = AnalyticalModel::getAnalyticalModelParent(&model);
-    if (const auto* instance = dynamic_cast<const FamilyInstance*>(member)) {
+    if (const auto* instance = classCast<const FamilyInstance*>(member)) {
         const FamInstUserData* data = instance->getFamInstUserData();
         if (!data) {
             return Err::BadArguments;
         }
-        if (const auto* column = dynamic_cast<const StructColumnUserData*>(data)) {
+        if (const auto* column = classCast<const StructColumnUserData*>(data)) {
             return SupportRules::convertNeighborsToSupportInfoArrayColumn(doc, helper, column->isHanger(), neighbors,
                                                                           cache, &found);
         }
-        if (dynamic_cast<const StructFramUserData*>(data)) {
+        if (classCast<const StructFramUserData*>(data)) {
             return instance->getStructType() == StructType::Beam
                        ? SupportRules::convertNeighborsToSupportInfoArrayBeam(doc, helper, neighbors, cache, &found)
                        : SupportRules::convertNeighborsToSupportInfoArrayBrace(doc, helper, neighbors, cache, &found);
         }
         return Err::Ok;
     }
-    if (const auto* wall = dynamic_cast<const VWall*>(member)) {
-        if (!dynamic_cast<const StructVWallUserData*>(wall->getHostObjStructUserData())) {
+    if (const auto* wall = classCast<const VWall*>(member)) {
+        if (!classCast<const StructVWallUserData*>(wall->getHostObjStructUserData())) {
             return Err::BadArguments;
         }
         return SupportRules::convertNeighborsToSupportInfoArrayWall(doc, helper, neighbors, cache, &found);
     }
-    if (const auto* floor = dynamic_cast<const Floor*>(member)) {
-        if (!dynamic_cast<const StructFloorUserData*>(floor->getHostObjStructUserData())) {
+    if (const auto* floor = classCast<const Floor*>(member)) {
+        if (!classCast<const StructFloorUserData*>(floor->getHostObjStructUserData())) {
             return Err::BadArguments;
         }
         return SupportRules::convertNeighborsToSupportInfoArrayFloor(doc, helper, neighbors, cache, &found);

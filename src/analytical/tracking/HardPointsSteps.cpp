@@ -54,7 +54,7 @@ bool seeksHardPoints(const AnalyticalModel* model) {
 /// What the ends of a beam or brace are joined to, or those of a column attached to.
 Arr<ElementId> elementsAtEnds(const FamilyInstance& member) {
     const bool isFraming = member.getStructType() == StructType::Beam || member.getStructType() == StructType::Brace;
-    const auto* driver = dynamic_cast<const StructCurveDriverBase*>(member.getCurveDriver());
+    const auto* driver = classCast<const StructCurveDriverBase*>(member.getCurveDriver());
     Arr<ElementId> ids;
     for (const int end : {0, 1}) {
         if (isFraming && driver) {
@@ -76,7 +76,7 @@ void addAffectedBeams(const ADocument& doc, const AnalyticalModel& model, IdSet&
     if (seeksHardPoints(&model)) {
         beamIds.insert(model.getId());
     }
-    const auto* member = dynamic_cast<const FamilyInstance*>(model.getMember());
+    const auto* member = classCast<const FamilyInstance*>(model.getMember());
     for (const ElementId id : member ? elementsAtEnds(*member) : Arr<ElementId>{}) {
         const AnalyticalModel* other = AnalyticalModel::getAnalyticalModelFromElement(doc.getElement(id));
         if (seeksHardPoints(other)) {

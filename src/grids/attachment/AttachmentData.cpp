@@ -41,7 +41,7 @@ bool AttachmentData::isCategoryAttachable(const ADocument& doc, ElementId id) {
     }
     const ElementId category = element->getCategoryId();
     if (category == CategoryId::structuralColumns || category == CategoryId::structuralFoundations) {
-        return dynamic_cast<const FamilyInstance*>(element) != nullptr;
+        return classCast<const FamilyInstance*>(element) != nullptr;
     }
     if (!DebugModes::EnableOldAnalyticalModel && category == CategoryId::analyticalNodes) {
         return element->getCell<GridNetTrackerCell>() != nullptr;
@@ -259,7 +259,7 @@ void StructAttData::preMoveUpdateIfNeeded(const IdSet& movedIds) {
 
 const AttachmentData* getStructAttData(const Element& element) {
     const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(&element);
-    return helper ? dynamic_cast<const AttachmentData*>(helper->getAttachmentData()) : nullptr;
+    return helper ? classCast<const AttachmentData*>(helper->getAttachmentData()) : nullptr;
 }
 
 AttachmentData* getStructAttData(Element& element) {

@@ -110,7 +110,7 @@ public:
         if (StructColumnCurveDriver::areCurveDrivenVerticalColumnsEnabled()) {
             return std::make_unique<GridAttachStep>(Atom{AtomKind::curveDrivenGridAttachment, id, attIndex}, attIndex);
         }
-        const auto* data = dynamic_cast<const AttachmentData*>(getAttachmentData());
+        const auto* data = classCast<const AttachmentData*>(getAttachmentData());
         if (!data) {
             dbgWarn("No family instance attachment AttData");
             return nullptr;

@@ -30,7 +30,7 @@ GridFilter::GridFilter(const ADocument& doc, ElementId elementId, int end)
         throw ArgumentNullException("mTrackableElementHelper");
     }
     const Element& element = m_helper->getElement();
-    const auto* instance = dynamic_cast<const FamilyInstance*>(&element);
+    const auto* instance = classCast<const FamilyInstance*>(&element);
     const std::optional<XYZ> endPoint = instance && instance->isCurveDrivenColumn()
                                             ? GridAttUtils::getSlantedColumnOriginAndPlane(element, end, &m_plane)
                                             : std::nullopt;

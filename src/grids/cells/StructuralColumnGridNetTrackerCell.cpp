@@ -22,7 +22,7 @@ void StructuralColumnGridNetTrackerCell::addIfMissing(FamilyInstance& column) {
 }
 
 FamilyInstance& StructuralColumnGridNetTrackerCell::getColumn() const {
-    auto* column = dynamic_cast<FamilyInstance*>(getElement());
+    auto* column = classCast<FamilyInstance*>(getElement());
     if (!column) {
         throw ArgumentNullException("pFamilyInstance");
     }
@@ -90,7 +90,7 @@ bool StructuralColumnGridNetTrackerCell::propagateStep(const Atom& atom, RegenSt
 }
 
 void StructuralColumnGridNetTrackerCell::addComputedDataParents(Arr<Atom>& parents) const {
-    const auto* column = dynamic_cast<const FamilyInstance*>(getElement());
+    const auto* column = classCast<const FamilyInstance*>(getElement());
     if (!column) {
         dbgWarn("Invalid family instance!");
         return;
