@@ -178,7 +178,8 @@ public:
         }
         std::uintptr_t answer = kNull;
         if (offset) {
-            if (*offset < -kBias || *offset >= kBias) {
+            // The top answer stands for null, so the offset one short of the bias is not kept either.
+            if (*offset < -kBias || *offset >= kBias - 1) {
                 return;
             }
             answer = static_cast<std::uintptr_t>(*offset + kBias);

@@ -435,6 +435,134 @@ TEST(RuntimeClass, ACastFromEachOfTwoPartsOfOneClassFindsThePartThatHoldsIt) {
     }
 }
 
+TEST(RuntimeClass, ACastThroughSharedOrAmbiguousPartsIsTheLanguagesAnswer) {
+    // One Labelled, reached by two paths.
+    struct ViaLeft : virtual Labelled {};
+    struct ViaRight : virtual Labelled {};
+    struct Diamond : Fitting, ViaLeft, ViaRight {
+        int holes() const override { return 1; }
+    };
+    struct Deeper : Diamond {};
+    // Two Labelleds, one in each Tagged, so that a cast to either from elsewhere is ambiguous.
+    struct Tagged : Labelled {};
+    struct Left : Tagged {};
+    struct Right : Tagged {};
+    struct Twice : Fitting, Left, Right {
+        int holes() const override { return 2; }
+    };
+    const Diamond diamond;
+    const Deeper deeper;
+    const Twice twice;
+    const Labelled& shared = diamond;
+    const Labelled& deeperShared = deeper;
+    const Labelled& leftLabel = static_cast<const Left&>(twice);
+    const Labelled& rightLabel = static_cast<const Right&>(twice);
+    for (int round = 0; round < 2; ++round) {
+        // Across from the element's class, one after the other through the same pair of static classes.
+        for (const Fitting* fitting : {static_cast<const Fitting*>(&diamond), static_cast<const Fitting*>(&twice),
+                                       static_cast<const Fitting*>(&deeper)}) {
+            EXPECT_EQ(classCast<const Labelled*>(fitting), dynamic_cast<const Labelled*>(fitting));
+            EXPECT_EQ(classCast<const Tagged*>(fitting), dynamic_cast<const Tagged*>(fitting));
+            EXPECT_EQ(classCast<const Left*>(fitting), dynamic_cast<const Left*>(fitting));
+        }
+        EXPECT_EQ(classCast<const Labelled*>(static_cast<const Fitting*>(&diamond)), &shared);
+        EXPECT_EQ(classCast<const Labelled*>(static_cast<const Fitting*>(&deeper)), &deeperShared);
+        EXPECT_EQ(classCast<const Labelled*>(static_cast<const Fitting*>(&twice)), nullptr);
+        EXPECT_EQ(classCast<const Tagged*>(static_cast<const Fitting*>(&twice)), nullptr);
+        EXPECT_EQ(classCast<const Left*>(static_cast<const Fitting*>(&twice)), static_cast<const Left*>(&twice));
+        // Down and across from the shared part, which no static cast can leave.
+        EXPECT_EQ(classCast<const Fitting*>(&shared), static_cast<const Fitting*>(&diamond));
+        EXPECT_EQ(classCast<const ViaRight*>(&shared), static_cast<const ViaRight*>(&diamond));
+        EXPECT_EQ(classCast<const Diamond*>(&deeperShared), static_cast<const Diamond*>(&deeper));
+        EXPECT_EQ(classCast<const Deeper*>(&shared), nullptr);
+        EXPECT_EQ(classCast<const ViaRight*>(static_cast<const ViaLeft*>(&diamond)), &diamond);
+        // From either copy of Labelled, to the one whole object and to its own Tagged.
+        EXPECT_EQ(classCast<const Fitting*>(&leftLabel), static_cast<const Fitting*>(&twice));
+        EXPECT_EQ(classCast<const Fitting*>(&rightLabel), static_cast<const Fitting*>(&twice));
+        EXPECT_EQ(classCast<const Tagged*>(&rightLabel), static_cast<const Tagged*>(static_cast<const Right*>(&twice)));
+        EXPECT_EQ(classCast<const Diamond*>(&rightLabel), nullptr);
+    }
+    // Null stays null, and a cast keeps a pointer that may write.
+    EXPECT_EQ(classCast<const Labelled*>(static_cast<const Fitting*>(nullptr)), nullptr);
+    EXPECT_EQ(classCast<const Fitting*>(static_cast<const Labelled*>(nullptr)), nullptr);
+    Diamond writable;
+    Fitting* asFitting = &writable;
+    Labelled* label = classCast<Labelled*>(asFitting);
+    ASSERT_EQ(label, static_cast<Labelled*>(&writable));
+    label->label = "D1";
+    EXPECT_EQ(writable.label, "D1");
+}
+
+/// Casts itself to the class that is made around it, while it is made and while it is unmade.
+struct Core : virtual Labelled {
+    explicit Core(Arr<const Fitting*>& seen) : m_seen(seen) { record(); }
+    ~Core() override { record(); }
+    void record() const {
+        const Labelled* self = this;
+        EXPECT_EQ(classCast<const Fitting*>(self), dynamic_cast<const Fitting*>(self));
+        m_seen.push_back(classCast<const Fitting*>(self));
+    }
+    Arr<const Fitting*>& m_seen;
+};
+struct Assembly : Core, Fitting {
+    explicit Assembly(Arr<const Fitting*>& seen) : Core(seen) {}
+    int holes() const override { return 3; }
+};
+
+TEST(RuntimeClass, ACastOfAnObjectBeingMadeOrUnmadeIsTheLanguagesAnswerAfterTheWholeObjectWasCast) {
+    Arr<const Fitting*> seen;
+    for (int round = 0; round < 2; ++round) {
+        {
+            const Assembly first(seen);
+            // The whole object is a Fitting, but while Core was made it was a Core alone.
+            const Labelled& whole = first;
+            EXPECT_EQ(classCast<const Fitting*>(&whole), static_cast<const Fitting*>(&first));
+            const Assembly second(seen);
+            EXPECT_EQ(classCast<const Fitting*>(static_cast<const Labelled*>(&second)),
+                      static_cast<const Fitting*>(&second));
+        }
+        const Core alone(seen);
+        EXPECT_EQ(classCast<const Fitting*>(static_cast<const Labelled*>(&alone)), nullptr);
+    }
+    // Each round: two made and unmade within the whole object, and one made and unmade alone.
+    ASSERT_EQ(seen.size(), 12u);
+    for (const Fitting* fitting : seen) {
+        EXPECT_EQ(fitting, nullptr);
+    }
+}
+
+TEST(RuntimeClass, AKeptCastAnswerHoldsTheOffsetsThatFitAndNoOther) {
+    const std::uintptr_t table = 0x7f12'3456'7890;
+    struct Case {
+        std::ptrdiff_t offset;
+        bool kept;
+    };
+    for (const Case& c : {Case{0, true}, Case{-16, true}, Case{-32768, true}, Case{32760, true}, Case{32766, true},
+                          Case{32767, false}, Case{32768, false}, Case{-32769, false}}) {
+        CastMemo memo;
+        memo.remember(table, c.offset);
+        const std::uintptr_t word = memo.find(table);
+        if (!c.kept) {
+            EXPECT_EQ(word, 0u) << c.offset;
+            continue;
+        }
+        ASSERT_NE(word, 0u) << c.offset;
+        EXPECT_FALSE(CastMemo::isNull(word)) << c.offset;
+        EXPECT_EQ(CastMemo::offsetIn(word), c.offset);
+    }
+    CastMemo memo;
+    memo.remember(table, std::nullopt);
+    EXPECT_TRUE(CastMemo::isNull(memo.find(table)));
+    // Another table in the same slot takes it over; a table too high to pack is never kept.
+    const std::uintptr_t other = table + (std::uintptr_t{CastMemo::kSlots} << 3 << 6);
+    memo.remember(other, 8);
+    EXPECT_EQ(memo.find(table), 0u);
+    EXPECT_EQ(CastMemo::offsetIn(memo.find(other)), 8);
+    const std::uintptr_t high = std::uintptr_t{1} << 48;
+    memo.remember(high, 8);
+    EXPECT_EQ(memo.find(high), 0u);
+}
+
 TEST(RuntimeClass, AnUndeclaredClassIsNamedRatherThanSavedAsItsBase) {
     struct Haunched : Girder {};
     EXPECT_THROW(saveObject(Haunched()), InternalException);
