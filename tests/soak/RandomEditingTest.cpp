@@ -289,6 +289,7 @@ protected:
             [&] { return elementIndexDifferences(doc()); },
             [&] { return octreeDifferences(doc()); },
             [&] { return leaderRecordDifferences(doc()); },
+            [&] { return followedLeaderDifferences(doc()); },
             [&] { return chainIndexDifferences(doc()); },
             [&] { return gridIntersectionDifferences(doc()); },
             [&] { return connectorDifferences(doc()); },

@@ -7,6 +7,10 @@
 #include "addins/steel_model/SteelObject.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
+#include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/cells/AnalyticalWallCell.h"
+#include "analytical/chains/AnalyticalChain.h"
 #include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/geometry/AnalyticalBoxes.h"
 #include "analytical/hubs/Hub.h"
@@ -329,6 +333,45 @@ Arr<AString> leaderRecordDifferences(const ADocument& doc) {
                     found.push_back(formatString("%d leads %d %s, which does not name it among its leaders",
                                                  owner.value(), follower.value(), direction));
                 }
+            }
+        }
+    }
+    return found;
+}
+
+Arr<AString> followedLeaderDifferences(const ADocument& doc) {
+    const AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
+    if (!tracker) {
+        return {};
+    }
+    Arr<AString> found;
+    for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
+        const AnalyticalCell* cell = AnalyticalCell::getCell(model);
+        if (!cell || !cell->isAutofixEnabled(false)) {
+            continue;
+        }
+        Arr<ElementId> followed;
+        if (const auto* framing = dynamic_cast<const AnalyticalFramingCell*>(cell)) {
+            followed.push_back(framing->getLeaderZ());
+        } else if (const auto* column = dynamic_cast<const AnalyticalColumnCell*>(cell)) {
+            followed.push_back(column->getTopLeader());
+            followed.push_back(column->getBottomLeader());
+        } else if (const auto* wall = dynamic_cast<const AnalyticalWallCell*>(cell)) {
+            followed.push_back(wall->getTopLeader());
+            followed.push_back(wall->getBottomLeader());
+        }
+        // A leader in a chain stands for the whole chain, which the chain's leader leads.
+        const AnalyticalLeaderData* record = tracker->getAnalyticalLeaderData(model->getId());
+        const auto recorded = [&](ElementId leader) {
+            return record && std::ranges::any_of(record->getLeaders(false), [&](ElementId candidate) {
+                       const AnalyticalChain* chain = tracker->getChain(tracker->getChainId(candidate));
+                       return candidate == leader || (chain && chain->getLeaderId() == leader);
+                   });
+        };
+        for (const ElementId leader : followed) {
+            if (leader.isValid() && !recorded(leader)) {
+                found.push_back(formatString("%d follows %d in height, which is not among its leaders in the tracker",
+                                             model->getId().value(), leader.value()));
             }
         }
     }

@@ -30,6 +30,10 @@ Arr<AString> octreeDifferences(const ADocument& doc);
 /// Where a member's record in the autofix tracker names a leader or a follower whose own record does not name the
 /// member back in the same direction.
 Arr<AString> leaderRecordDifferences(const ADocument& doc);
+/// Where a member with autofix on in height follows a leader in height that its record in the autofix tracker does not
+/// name among its leaders, nor as the leader of the chain of one of them, so that the leader's changes would not take
+/// the member along.
+Arr<AString> followedLeaderDifferences(const ADocument& doc);
 /// Where the autofix tracker's kept index of its chains finds other chains than one made anew.
 Arr<AString> chainIndexDifferences(const ADocument& doc);
 /// Where the grid tracker's intersections differ from those computed afresh from all grids, or where its index of

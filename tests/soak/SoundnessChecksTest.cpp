@@ -152,5 +152,31 @@ TEST_F(LeaderRecordCheck, FindsRecordsThatDoNotNameEachOther) {
                                         deckModel.value(), girderModel.value())});
 }
 
+// The same beam, with the deck taken by hand out of its leaders and the beam out of the deck's followers, still follows
+// the deck.
+TEST_F(LeaderRecordCheck, FindsALeaderFollowedThatTheTrackerDoesNotGive) {
+    addLevel(project, "Ground", 0);
+    const ElementId deck = placeFloor(project, addFloorType(project, "Slab", 1), {0, 0, 10.3}, {10, 10, 10.3});
+    const ElementId girder =
+        placeBeam(project, addRectangularType(project, MemberKind::Framing, 1, 1), {2, 5, 10}, {8, 5, 10});
+    setAutofix(project, girder, true);
+    const ElementId deckModel = project.get(deck).getAnalyticalModelId();
+    const ElementId girderModel = project.get(girder).getAnalyticalModelId();
+    ASSERT_EQ(AnalyticalFramingCell::getFramingCell(&project.get(girder))->getLeaderZ(), deckModel);
+    EXPECT_EQ(followedLeaderDifferences(doc()), Arr<AString>{});
+    AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
+    {
+        Transaction transaction(doc(), "Forget");
+        tracker.getAutofixMapFW(true);
+        tracker.getAnalyticalLeaderDataFW(deckModel)->removeFollower(false, girderModel);
+        tracker.getAnalyticalLeaderDataFW(girderModel)->removeLeader(false, deckModel);
+        transaction.commit();
+    }
+    EXPECT_EQ(leaderRecordDifferences(doc()), Arr<AString>{});
+    EXPECT_EQ(followedLeaderDifferences(doc()),
+              Arr<AString>{formatString("%d follows %d in height, which is not among its leaders in the tracker",
+                                        girderModel.value(), deckModel.value())});
+}
+
 }  // namespace
 }  // namespace trabeon

@@ -8,6 +8,7 @@
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "app/Splitting.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/RegenObserver.h"
 #include "database/transactions/UndoMgr.h"
@@ -286,6 +287,21 @@ TEST_F(Autofix, TheLastPassKeepsNoLeaderThatTheTransactionDeleted) {
     EXPECT_TRUE(followsInHeight(girder, deck));
     EXPECT_EQ(beamCell(girder).getLeaderXY(0), kInvalidId);
     EXPECT_TRUE(runs(girder, {8.3, 15.8, 1.485}, {15.9, 40.4, 1.105}));
+}
+
+TEST_F(Autofix, TheUpperPieceOfASplitColumnFollowsNothingFarBelowItsBase) {
+    // The column's base follows the arc beam through its foot. Split at 8.5, the upper piece's base is 8.5 above the
+    // beam, far out of reach, and the tracker gives the piece no leader in height; its cell must follow none.
+    allowChainStatusWarnings();
+    const ElementId post = column(32, 8, 0, 24);
+    const ElementId arc = placeArcBeam(project, beamType, {24, 0, 0}, {32, 8, 0}, {40, 0, 0});
+    ASSERT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
+    const ElementId upper = splitMember(project, post, {32, 8, 8.5});
+    EXPECT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
+    EXPECT_TRUE(runs(upper, {32, 8, 8.5}, {32, 8, 24}));
+    const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(upper));
+    EXPECT_TRUE(!record || record->getLeaders(false).empty());
+    EXPECT_EQ(columnCell(upper).getBottomLeader(), kInvalidId);
 }
 
 TEST_F(Autofix, AColumnTopTakesTheFloorOverANearerBeam) {
