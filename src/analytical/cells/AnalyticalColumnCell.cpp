@@ -754,6 +754,14 @@ void AnalyticalColumnCell::updateForDeletion(UpdateForDeletionArgs& args) {
     AnalyticalCell::updateForDeletion(args);
 }
 
+Err AnalyticalColumnCell::updateAfterPasteInto(const UpdateAfterPasteArgs& args) {
+    setLeaders({});
+    for (ElementId* leader : {&m_topLeader, &m_bottomLeader}) {
+        setField(*this, *leader, kInvalidId);
+    }
+    return AnalyticalCell::updateAfterPasteInto(args);
+}
+
 Err AnalyticalColumnCell::setParameterValue(ElementId paramId, const ParameterValue& value) {
     const auto row = std::ranges::find(kColumnDirections, paramId, &ColumnDirection::projectionParam);
     const std::optional<ElementId> id = value.get<ElementId>();

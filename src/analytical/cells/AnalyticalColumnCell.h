@@ -66,6 +66,9 @@ public:
 
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
+    /// A copy follows none of what its source followed: the tracker knows it by its own id, and gives it leaders of
+    /// its own when the next update finds them. A member split in two is such a copy that still refers to all.
+    Err updateAfterPasteInto(const UpdateAfterPasteArgs& args) override;
     Err setParameterValue(ElementId paramId, const ParameterValue& value) override;
 
 protected:

@@ -369,6 +369,13 @@ void AnalyticalFramingCell::updateForDeletion(UpdateForDeletionArgs& args) {
     AnalyticalCell::updateForDeletion(args);
 }
 
+Err AnalyticalFramingCell::updateAfterPasteInto(const UpdateAfterPasteArgs& args) {
+    for (ElementId* leaderId : {&m_ep0Leader, &m_ep1Leader, &m_zLeader}) {
+        setField(*this, *leaderId, kInvalidId);
+    }
+    return AnalyticalCell::updateAfterPasteInto(args);
+}
+
 void AnalyticalFramingCell::dumpAutofix(ADumpContext& dc) const {
     dc.print("Analytical Framing Cell Autofix\n");
     dc.indent(2);

@@ -304,6 +304,75 @@ TEST_F(Autofix, TheUpperPieceOfASplitColumnFollowsNothingFarBelowItsBase) {
     EXPECT_EQ(columnCell(upper).getBottomLeader(), kInvalidId);
 }
 
+TEST_F(Autofix, TheUpperPieceOfASplitColumnStandsInNoWallThatEndsBelowIt) {
+    allowChainStatusWarnings();
+    const ElementId along = wall({0, 0, 0}, {20, 0, 0});
+    const ElementId across = wall({0, 0, 0}, {0, 20, 0});
+    const ElementId post = column(0.3, 0.4, 0, 24);
+    ASSERT_EQ(columnCell(post).getLeaders(), (IdSet{modelId(along), modelId(across)}));
+    // The walls end at 10, five below the upper piece.
+    const ElementId upper = splitMember(project, post, {0.3, 0.4, 15});
+    EXPECT_EQ(columnCell(post).getLeaders(), (IdSet{modelId(along), modelId(across)}));
+    EXPECT_TRUE(columnCell(upper).getLeaders().empty());
+    const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(upper));
+    EXPECT_TRUE(!record || record->getLeaders(true).empty());
+}
+
+TEST_F(Autofix, ThePieceOfASplitBeamFollowsTheColumnAtItsFarEnd) {
+    // The piece keeps none of the beam's leaders, and the next update gives it the column that it reaches.
+    const ElementId first = column(0, 0);
+    const ElementId second = column(20, 0);
+    const ElementId girder = beam({0.5, 0, 10.4}, {19.25, 0, 10.4});
+    ASSERT_EQ(beamCell(girder).getLeaderXY(1), modelId(second));
+    const ElementId piece = splitMember(project, girder, {10, 0, 10.4});
+    EXPECT_TRUE(runs(girder, {0, 0, 10.4}, {10, 0, 10.4}));
+    EXPECT_TRUE(runs(piece, {10, 0, 10.4}, {20, 0, 10.4}));
+    EXPECT_EQ(beamCell(girder).getLeaderXY(0), modelId(first));
+    EXPECT_EQ(beamCell(piece).getLeaderXY(0), kInvalidId);
+    EXPECT_EQ(beamCell(piece).getLeaderXY(1), modelId(second));
+    const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(piece));
+    EXPECT_TRUE(record && record->getLeaders(true).contains(modelId(second)));
+    EXPECT_TRUE(unmatchedLeaderRecords().empty());
+}
+
+TEST_F(Autofix, ACopyFollowsOnlyWhatItFindsWhereItLands) {
+    // The column's base and the beam's ends follow what they stand on. A copy far off finds nothing there to follow,
+    // in plan or in height; a copy onto a like arc beam follows that one.
+    allowChainStatusWarnings();
+    const ElementId post = column(32, 8, 0, 24);
+    const ElementId arc = placeArcBeam(project, beamType, {24, 0, 0}, {32, 8, 0}, {40, 0, 0});
+    const ElementId other = placeArcBeam(project, beamType, {24, 40, 0}, {32, 48, 0}, {40, 40, 0});
+    const ElementId first = column(0, 60);
+    const ElementId second = column(20, 60);
+    const ElementId girder = beam({0.5, 60, 10.4}, {19.25, 60, 10.4});
+    ASSERT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
+    ASSERT_EQ(beamCell(girder).getLeaderXY(0), modelId(first));
+    ASSERT_EQ(beamCell(girder).getLeaderXY(1), modelId(second));
+    ASSERT_EQ(columnCell(first).getTopLeader(), modelId(girder));
+
+    const auto leadersInTracker = [&](ElementId id, bool xy) {
+        const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(id));
+        return record ? record->getLeaders(xy) : IdSet{};
+    };
+    const ElementId farPost = project.copy(post, {100, 0, 0});
+    EXPECT_TRUE(runs(farPost, {132, 8, 0}, {132, 8, 24}));
+    EXPECT_EQ(columnCell(farPost).getBottomLeader(), kInvalidId);
+    EXPECT_EQ(columnCell(farPost).getTopLeader(), kInvalidId);
+    EXPECT_TRUE(leadersInTracker(farPost, false).empty());
+
+    const ElementId farGirder = project.copy(girder, {0, 100, 0});
+    EXPECT_EQ(beamCell(farGirder).getLeaderXY(0), kInvalidId);
+    EXPECT_EQ(beamCell(farGirder).getLeaderXY(1), kInvalidId);
+    EXPECT_EQ(beamCell(farGirder).getLeaderZ(), kInvalidId);
+    EXPECT_TRUE(leadersInTracker(farGirder, true).empty());
+
+    const ElementId nearPost = project.copy(post, {0, 40, 0});
+    EXPECT_EQ(columnCell(nearPost).getBottomLeader(), modelId(other));
+    EXPECT_TRUE(leadersInTracker(nearPost, false).contains(modelId(other)));
+    EXPECT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
+    EXPECT_TRUE(unmatchedLeaderRecords().empty());
+}
+
 TEST_F(Autofix, AColumnTopTakesTheFloorOverANearerBeam) {
     const ElementId girder = beam({-10, 0, 10.1}, {10, 0, 10.1});
     const ElementId deck = slab({-5, -5, 10.5}, {5, 5, 10.5});
