@@ -335,6 +335,63 @@ TEST_F(Autofix, ThePieceOfASplitBeamFollowsTheColumnAtItsFarEnd) {
     EXPECT_TRUE(unmatchedLeaderRecords().empty());
 }
 
+TEST_F(Autofix, UndoingASplitGivesBackTheLeadersBeforeItAndRedoingOrReopeningThoseAfter) {
+    // The column's base follows the arc beam and its top the deck at 24. Split at 8.5, the lower piece keeps the beam
+    // and reaches the deck no more; the upper piece follows the deck only.
+    allowChainStatusWarnings();
+    const ElementId post = column(32, 8, 0, 24);
+    const ElementId arc = placeArcBeam(project, beamType, {24, 0, 0}, {32, 8, 0}, {40, 0, 0});
+    const ElementId deck = slab({26, 2, 24}, {38, 14, 24});
+    ASSERT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
+    ASSERT_EQ(columnCell(post).getTopLeader(), modelId(deck));
+    const auto dump = [&] {
+        ADumpContext dc;
+        tracker().dumpAutofixTracker(dc, true);
+        return AString(dc.text());
+    };
+    const AString before = dump();
+    const ElementId upper = splitMember(project, post, {32, 8, 8.5});
+    const AString after = dump();
+    const auto splitLeadersHold = [&] {
+        EXPECT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
+        EXPECT_EQ(columnCell(post).getTopLeader(), kInvalidId);
+        EXPECT_EQ(columnCell(upper).getBottomLeader(), kInvalidId);
+        EXPECT_EQ(columnCell(upper).getTopLeader(), modelId(deck));
+        EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
+    };
+    splitLeadersHold();
+    project.undo();
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
+    EXPECT_EQ(columnCell(post).getTopLeader(), modelId(deck));
+    project.redo();
+    EXPECT_EQ(dump(), after);
+    splitLeadersHold();
+    reopen();
+    EXPECT_EQ(dump(), after);
+    splitLeadersHold();
+    // Moved, the beam takes only the lower piece along.
+    project.move(arc, {0, 0, 0.2});
+    EXPECT_TRUE(runs(post, {32, 8, 0.2}, {32, 8, 8.5}));
+    EXPECT_TRUE(runs(upper, {32, 8, 8.5}, {32, 8, 24}));
+}
+
+TEST_F(Autofix, APieceOfASplitArcKeepsNoHardPointOfAColumnUnderTheOtherPiece) {
+    // A quarter circle of radius 10 about the origin, with a column under it at 30 degrees, split at 60.
+    const double diagonal = 10 / std::sqrt(2.0);
+    const ElementId arch = placeArcBeam(project, beamType, {10, 0, 10}, {diagonal, diagonal, 10}, {0, 10, 10});
+    const ElementId post = column(10 * std::cos(kPi / 6), 5);
+    project.set(modelId(arch), ParamId::tessellateCurve, true);
+    project.set(modelId(arch), ParamId::useHardPoints, true);
+    ASSERT_EQ(beamCell(arch).getHardPointConnections(), IdSet{modelId(post)});
+    // Each piece ends on the other at the cut, so each has a hard point there; the column's is the lower piece's alone.
+    const ElementId piece = splitMember(project, arch, {5, 10 * std::sin(kPi / 3), 10});
+    EXPECT_EQ(beamCell(arch).getHardPointConnections(), (IdSet{modelId(post), modelId(piece)}));
+    EXPECT_EQ(beamCell(arch).getHardPointsParams().size(), 2u);
+    EXPECT_EQ(beamCell(piece).getHardPointConnections(), IdSet{modelId(arch)});
+    EXPECT_EQ(beamCell(piece).getHardPointsParams().size(), 1u);
+}
+
 TEST_F(Autofix, ACopyFollowsOnlyWhatItFindsWhereItLands) {
     // The column's base and the beam's ends follow what they stand on. A copy far off finds nothing there to follow,
     // in plan or in height; a copy onto a like arc beam follows that one.
