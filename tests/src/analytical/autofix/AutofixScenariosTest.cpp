@@ -336,8 +336,8 @@ TEST_F(Autofix, ThePieceOfASplitBeamFollowsTheColumnAtItsFarEnd) {
 }
 
 TEST_F(Autofix, UndoingASplitGivesBackTheLeadersBeforeItAndRedoingOrReopeningThoseAfter) {
-    // The column's base follows the arc beam and its top the deck at 24. Split at 8.5, the lower piece keeps the beam
-    // and reaches the deck no more; the upper piece follows the deck only.
+    // The column's base follows the arc beam and its top the deck at 24. Split at 8.5 and 16, the lower piece keeps the
+    // beam and reaches the deck no more, the middle one reaches neither, and the upper one follows the deck only.
     allowChainStatusWarnings();
     const ElementId post = column(32, 8, 0, 24);
     const ElementId arc = placeArcBeam(project, beamType, {24, 0, 0}, {32, 8, 0}, {40, 0, 0});
@@ -350,11 +350,16 @@ TEST_F(Autofix, UndoingASplitGivesBackTheLeadersBeforeItAndRedoingOrReopeningTho
         return AString(dc.text());
     };
     const AString before = dump();
-    const ElementId upper = splitMember(project, post, {32, 8, 8.5});
+    const Arr<ElementId> pieces = splitMember(project, post, Arr<XYZ>{{32, 8, 8.5}, {32, 8, 16}});
+    ASSERT_EQ(pieces.size(), 2u);
+    const ElementId middle = pieces[0];
+    const ElementId upper = pieces[1];
     const AString after = dump();
     const auto splitLeadersHold = [&] {
         EXPECT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
         EXPECT_EQ(columnCell(post).getTopLeader(), kInvalidId);
+        EXPECT_EQ(columnCell(middle).getBottomLeader(), kInvalidId);
+        EXPECT_EQ(columnCell(middle).getTopLeader(), kInvalidId);
         EXPECT_EQ(columnCell(upper).getBottomLeader(), kInvalidId);
         EXPECT_EQ(columnCell(upper).getTopLeader(), modelId(deck));
         EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
@@ -373,7 +378,8 @@ TEST_F(Autofix, UndoingASplitGivesBackTheLeadersBeforeItAndRedoingOrReopeningTho
     // Moved, the beam takes only the lower piece along.
     project.move(arc, {0, 0, 0.2});
     EXPECT_TRUE(runs(post, {32, 8, 0.2}, {32, 8, 8.5}));
-    EXPECT_TRUE(runs(upper, {32, 8, 8.5}, {32, 8, 24}));
+    EXPECT_TRUE(runs(middle, {32, 8, 8.5}, {32, 8, 16}));
+    EXPECT_TRUE(runs(upper, {32, 8, 16}, {32, 8, 24}));
 }
 
 TEST_F(Autofix, APieceOfASplitArcKeepsNoHardPointOfAColumnUnderTheOtherPiece) {
