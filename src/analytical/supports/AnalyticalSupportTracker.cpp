@@ -75,10 +75,15 @@ AnalyticalSupportData* AnalyticalSupportTracker::getAnalyticalSupportDataFW(Elem
     if (!id.isValid()) {
         return nullptr;
     }
-    preTouchElement();
+    AnalyticalSupportData& data = recordToChange(id);
     m_unindexedIds.insert(id);
+    return &data;
+}
+
+AnalyticalSupportData& AnalyticalSupportTracker::recordToChange(ElementId id) {
+    preTouchElement();
     noteRecordChanged(id);
-    return &m_supportMap[id];
+    return m_supportMap[id];
 }
 
 void AnalyticalSupportTracker::setAnalyticalSupportData(ElementId id, AnalyticalSupportData data) {
@@ -116,7 +121,8 @@ void AnalyticalSupportTracker::addSupportingElements(const IdSet& supporters, El
     for (const ElementId id : supporters) {
         const AnalyticalSupportData* data = getAnalyticalSupportData(id);
         if (id.isElement() && !(data && data->getElementsSupported().contains(supported))) {
-            getAnalyticalSupportDataFW(id)->addElementSupported(supported);
+            recordToChange(id).addElementSupported(supported);
+            m_mentions.add(id, supported);
         }
     }
 }
@@ -127,7 +133,7 @@ void AnalyticalSupportTracker::addSupportingElements(const IdSet& supporters, El
 void AnalyticalSupportTracker::removeSupportingElements(const IdSet& supporters, ElementId supported) {
     for (const ElementId id : supporters) {
         if (id.isElement() && getAnalyticalSupportData(id)) {
-            getAnalyticalSupportDataFW(id)->removeElementSupported(supported);
+            recordToChange(id).removeElementSupported(supported);
         }
     }
 }

@@ -193,6 +193,10 @@ private:
     static std::size_t counterOf(WarningType type);
 
     void eraseSupportData(ElementId id);
+    /// The record of a valid id for writing, made if there is none, left out of the next indexing: the caller indexes
+    /// whatever the change makes it mention anew. A record that only adds an id or two to its lists costs the index
+    /// those, and not all that it mentions.
+    AnalyticalSupportData& recordToChange(ElementId id);
     /// Brings the index up to date with the records that were handed out for writing.
     void indexMentions();
     void indexAllMentions();

@@ -69,7 +69,7 @@ Err AnalyticalSupportTracker::processElemIdsForSupportNeighbor(const AnalyticalS
 
 Err AnalyticalSupportTracker::updateASDNeighbors(ElementId id, NeighborChanges& changes) {
     const ADocument& doc = getDocument();
-    AnalyticalSupportData& data = *getAnalyticalSupportDataFW(id);
+    AnalyticalSupportData& data = recordToChange(id);
     const AnalyticalOctreeNeighborHelper search(AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc),
                                                 getSupportSearchOptions(doc), id);
     if (search.getCreationErr() == Err::NotFound) {
@@ -83,23 +83,28 @@ Err AnalyticalSupportTracker::updateASDNeighbors(ElementId id, NeighborChanges& 
     changes = {.removed = idsOnlyIn(data.getNeighbors(), neighbors),
                .added = idsOnlyIn(neighbors, data.getNeighbors())};
     data.setNeighbors(std::move(neighbors));
+    for (const ElementId added : changes.added) {
+        m_mentions.add(id, added);
+    }
     return Err::Ok;
 }
 
 void AnalyticalSupportTracker::removeASDNeighborFromElements(const IdSet& others, ElementId id) {
     for (const ElementId other : others) {
-        if (AnalyticalSupportData* data = getAnalyticalSupportDataFW(other)) {
-            data->removeNeighbors({id});
-            data->removeSupportInfos({id});
-            data->removeElementSupported(id);
+        if (other.isValid()) {
+            AnalyticalSupportData& data = recordToChange(other);
+            data.removeNeighbors({id});
+            data.removeSupportInfos({id});
+            data.removeElementSupported(id);
         }
     }
 }
 
 void AnalyticalSupportTracker::addASDNeighborToElements(const IdSet& others, ElementId id) {
     for (const ElementId other : others) {
-        if (AnalyticalSupportData* data = getAnalyticalSupportDataFW(other)) {
-            data->addNeighbor(id);
+        if (other.isValid()) {
+            recordToChange(other).addNeighbor(id);
+            m_mentions.add(other, id);
         }
     }
 }

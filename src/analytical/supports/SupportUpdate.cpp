@@ -107,7 +107,10 @@ Err AnalyticalSupportTracker::replaceSupports(ElementId id, SupportInfos found) 
 
     removeSupportingElements(lost, id);
     addSupportingElements(after, id);
-    getAnalyticalSupportDataFW(id)->setSupportInfos(found);
+    recordToChange(id).setSupportInfos(found);
+    for (const ElementId supporter : after) {
+        m_mentions.add(id, supporter);
+    }
     return Err::Ok;
 }
 
@@ -120,9 +123,12 @@ Err AnalyticalSupportTracker::mergeSupports(ElementId id, const IdSet& tested, S
     }
 
     // A lost supporter goes on listing the member until the two stop being neighbours.
-    AnalyticalSupportData& data = *getAnalyticalSupportDataFW(id);
+    AnalyticalSupportData& data = recordToChange(id);
     data.removeSupportInfos(lost);
     data.mergeSupportInfos(found);
+    for (const ElementId supporter : supporters) {
+        m_mentions.add(id, supporter);
+    }
     addSupportingElements(supporters, id);
     return Err::Ok;
 }

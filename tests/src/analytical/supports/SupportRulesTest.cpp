@@ -3,6 +3,8 @@
 
 #include "../ModelledMembersTest.h"
 #include "analysis/AnalyticalModel.h"
+#include "analytical/supports/AnalyticalSupportTracker.h"
+#include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Datums.h"
 #include "app/Sketching.h"
 #include "app/Supports.h"
@@ -152,6 +154,41 @@ TEST_F(SupportRules, AFrameStandsOnItsColumnsAndTheirFootings) {
     expectFrame();
     reopen();
     expectFrame();
+}
+
+// A beam placed beside a column finds it in its own search, and the column, which does not change, learns of the beam
+// from that search; a beam placed on the column is also carried by it. Whichever of the two goes in a later edit, the
+// record of the other no longer names it.
+TEST_F(SupportRules, AMemberThatGoesIsNamedByNoneOfTheRecordsThatLearntOfIt) {
+    const struct {
+        XYZ start, end;
+        bool carried, columnGoes;
+    } cases[] = {{{0.3, -10, 5}, {0.3, 10, 5}, false, false},
+                 {{0.3, -10, 5}, {0.3, 10, 5}, false, true},
+                 {{0, 0, 10}, {20, 0, 10}, true, false}};
+    XYZ at{0, 0, 0};
+    for (const auto& [start, end, carried, columnGoes] : cases) {
+        SCOPED_TRACE(testing::Message() << carried << columnGoes);
+        const ElementId column = post(at);
+        const ElementId beam = pinnedBeam(at + start, at + end);
+        at += XYZ{40, 0, 0};
+        const ElementId going = columnGoes ? column : beam;
+        const ElementId staying = columnGoes ? beam : column;
+        const ElementId goingModel = modelId(going);
+        const auto knows = [&] {
+            const AnalyticalSupportTracker& tracker = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc());
+            const AnalyticalSupportData* data = tracker.getAnalyticalSupportData(modelId(staying));
+            return std::pair{data && data->getNeighbors().contains(goingModel),
+                             data && data->getElementsSupported().contains(goingModel)};
+        };
+        for (const int round : {0, 1}) {
+            SCOPED_TRACE(round);
+            EXPECT_EQ(knows(), std::pair(true, carried));
+            project.remove(going);
+            EXPECT_EQ(knows(), std::pair(false, false));
+            project.undo();
+        }
+    }
 }
 
 TEST_F(SupportRules, AFrameBuiltWhileTheCheckWasOffIsFoundWhenItIsOn) {
