@@ -1,6 +1,9 @@
 #include "essentials/joins/DocumentJoinHandler.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "database/ADocument.h"
 #include "database/regeneration/RegenPreparation.h"
@@ -46,16 +49,64 @@ std::optional<int> findJoinEnd(const CurveDriver& driver, int end, const CurveDr
     return sideOfCurve(*other.getDriveCurve(), point, driver.getTangAtEnd(end) * (end == 0 ? 1 : -1));
 }
 
-Arr<const Element*> elementsAround(const Element& element, const XYZ& point) {
+/// The ids whose boxes come within the vertex tolerance of each point asked about. Several of the ends that one go
+/// examines meet at each place, and joining an end changes no element's box, so the index is asked once for each
+/// place, by the exact point.
+class IdsAround {
+public:
+    explicit IdsAround(const ADocument& doc) : m_doc(doc) {}
+
+    const Arr<ElementId>& of(const XYZ& point) {
+        const Key key{std::bit_cast<std::uint64_t>(point.x), std::bit_cast<std::uint64_t>(point.y),
+                      std::bit_cast<std::uint64_t>(point.z)};
+        if (const auto found = m_ids.find(key); found != m_ids.end()) {
+            return found->second;
+        }
+        Arr<ElementId> ids = m_doc.getIdsIntersecting(Outline{point, point}.withMargin(kVertexTolerance));
+        return m_ids.emplace(key, std::move(ids)).first->second;
+    }
+
+private:
+    using Key = std::array<std::uint64_t, 3>;
+
+    const ADocument& m_doc;
+    Map<Key, Arr<ElementId>> m_ids;
+};
+
+Arr<const Element*> elementsAround(const Element& element, const XYZ& point, IdsAround& around) {
     const ADocument& doc = element.getDocument();
     Arr<const Element*> nearby;
-    for (const ElementId id : doc.getIdsIntersecting(Outline{point, point}.withMargin(kVertexTolerance))) {
+    for (const ElementId id : around.of(point)) {
         const Element* other = doc.getElement(id);
         if (other != &element && DocumentJoinHandler::mayJoin(element, *other)) {
             nearby.push_back(other);
         }
     }
     return nearby;
+}
+
+void joinEndAmong(ADocument& doc, const EndInfo& end, IdsAround& around) {
+    const Element* element = doc.getElement(end.id);
+    CurveDriver* driver = joinableDriver(element);
+    if (!driver || end.isAtSide()) {
+        return;
+    }
+    Arr<const Element*> nearby;
+    if (!driver->doNotJoinAtEnd(end.end)) {
+        nearby = elementsAround(*element, driver->getControlPnt(end.end), around);
+    }
+    Arr<EndInfo> elems;
+    for (const Element* other : nearby) {
+        const CurveDriver* otherDriver = joinableDriver(other);
+        if (const auto joinEnd = otherDriver ? findJoinEnd(*driver, end.end, *otherDriver) : std::nullopt) {
+            elems.push_back({other->getId(), *joinEnd});
+        }
+    }
+    if (!elems.empty()) {
+        elems.insert(std::ranges::upper_bound(elems, end), end);
+    }
+    driver->setJoinAtEnd(end.end, std::move(elems));
+    driver->updateSupportsAtEnd(end.end, nearby);
 }
 
 /// Gathers the ends whose joins may have changed with some elements.
@@ -156,33 +207,15 @@ bool DocumentJoinHandler::mayJoin(const Element& element, const Element& other) 
 
 void DocumentJoinHandler::forceAutojoin(ADocument& doc, const IdSet& ids) {
     const AffectedEnds ends(doc, ids);
+    IdsAround around(doc);
     for (const EndInfo& end : ends.get()) {
-        joinEnd(doc, end);
+        joinEndAmong(doc, end, around);
     }
 }
 
 void DocumentJoinHandler::joinEnd(ADocument& doc, const EndInfo& end) {
-    const Element* element = doc.getElement(end.id);
-    CurveDriver* driver = joinableDriver(element);
-    if (!driver || end.isAtSide()) {
-        return;
-    }
-    Arr<const Element*> nearby;
-    if (!driver->doNotJoinAtEnd(end.end)) {
-        nearby = elementsAround(*element, driver->getControlPnt(end.end));
-    }
-    Arr<EndInfo> elems;
-    for (const Element* other : nearby) {
-        const CurveDriver* otherDriver = joinableDriver(other);
-        if (const auto joinEnd = otherDriver ? findJoinEnd(*driver, end.end, *otherDriver) : std::nullopt) {
-            elems.push_back({other->getId(), *joinEnd});
-        }
-    }
-    if (!elems.empty()) {
-        elems.insert(std::ranges::upper_bound(elems, end), end);
-    }
-    driver->setJoinAtEnd(end.end, std::move(elems));
-    driver->updateSupportsAtEnd(end.end, nearby);
+    IdsAround around(doc);
+    joinEndAmong(doc, end, around);
 }
 
 void detachEntEnd(Element& element, int end) {
