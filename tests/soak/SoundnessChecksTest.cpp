@@ -117,61 +117,57 @@ TEST_F(NodelessEndCheck, FindsEndsThatMeetAtNoNode) {
                                         firstModel.value(), secondModel.value())});
 }
 
-using LeaderRecordCheck = ModelTest;
+// A beam under a deck, which it follows in height; the tracker's records of the two name each other.
+class LeaderRecordCheck : public ModelTest {
+protected:
+    LeaderRecordCheck() { setAutofix(project, girder, true); }
 
-// A beam under a deck follows it in height, and the tracker's records of the two name each other. Taken by hand out of
-// the deck's followers, and then instead the deck out of the beam's leaders, the side that still names the other is
-// found.
-TEST_F(LeaderRecordCheck, FindsRecordsThatDoNotNameEachOther) {
-    addLevel(project, "Ground", 0);
+    /// Edits the tracker's records by hand, in a transaction of its own.
+    void editRecords(const std::function<void()>& editing) {
+        Transaction transaction(doc(), "Forget");
+        AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc())->getAutofixMapFW(true);
+        editing();
+        transaction.commit();
+    }
+    AnalyticalLeaderData& recordFW(ElementId id) {
+        return *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc())->getAnalyticalLeaderDataFW(id);
+    }
+
+    const ElementId ground = addLevel(project, "Ground", 0);
     const ElementId deck = placeFloor(project, addFloorType(project, "Slab", 1), {0, 0, 10.3}, {10, 10, 10.3});
     const ElementId girder =
         placeBeam(project, addRectangularType(project, MemberKind::Framing, 1, 1), {2, 5, 10}, {8, 5, 10});
-    setAutofix(project, girder, true);
     const ElementId deckModel = project.get(deck).getAnalyticalModelId();
     const ElementId girderModel = project.get(girder).getAnalyticalModelId();
+};
+
+// Taken by hand out of the deck's followers, and then instead the deck out of the beam's leaders, the side that still
+// names the other is found.
+TEST_F(LeaderRecordCheck, FindsRecordsThatDoNotNameEachOther) {
     ASSERT_EQ(AnalyticalFramingCell::getFramingCell(&project.get(girder))->getLeaderZ(), deckModel);
     EXPECT_EQ(leaderRecordDifferences(doc()), Arr<AString>{});
-    AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
-    const auto edit = [&](const std::function<void()>& editing) {
-        Transaction transaction(doc(), "Forget");
-        tracker.getAutofixMapFW(true);
-        editing();
-        transaction.commit();
-    };
-    edit([&] { tracker.getAnalyticalLeaderDataFW(deckModel)->removeFollower(false, girderModel); });
+    editRecords([&] { recordFW(deckModel).removeFollower(false, girderModel); });
     EXPECT_EQ(leaderRecordDifferences(doc()),
               Arr<AString>{formatString("%d follows %d in height, which does not name it among its followers",
                                         girderModel.value(), deckModel.value())});
-    edit([&] {
-        tracker.getAnalyticalLeaderDataFW(deckModel)->addFollower(false, girderModel);
-        tracker.getAnalyticalLeaderDataFW(girderModel)->removeLeader(false, deckModel);
+    editRecords([&] {
+        recordFW(deckModel).addFollower(false, girderModel);
+        recordFW(girderModel).removeLeader(false, deckModel);
     });
     EXPECT_EQ(leaderRecordDifferences(doc()),
               Arr<AString>{formatString("%d leads %d in height, which does not name it among its leaders",
                                         deckModel.value(), girderModel.value())});
 }
 
-// The same beam, with the deck taken by hand out of its leaders and the beam out of the deck's followers, still follows
-// the deck.
+// With the deck taken by hand out of its leaders and the beam out of the deck's followers, the beam still follows the
+// deck.
 TEST_F(LeaderRecordCheck, FindsALeaderFollowedThatTheTrackerDoesNotGive) {
-    addLevel(project, "Ground", 0);
-    const ElementId deck = placeFloor(project, addFloorType(project, "Slab", 1), {0, 0, 10.3}, {10, 10, 10.3});
-    const ElementId girder =
-        placeBeam(project, addRectangularType(project, MemberKind::Framing, 1, 1), {2, 5, 10}, {8, 5, 10});
-    setAutofix(project, girder, true);
-    const ElementId deckModel = project.get(deck).getAnalyticalModelId();
-    const ElementId girderModel = project.get(girder).getAnalyticalModelId();
     ASSERT_EQ(AnalyticalFramingCell::getFramingCell(&project.get(girder))->getLeaderZ(), deckModel);
     EXPECT_EQ(followedLeaderDifferences(doc()), Arr<AString>{});
-    AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
-    {
-        Transaction transaction(doc(), "Forget");
-        tracker.getAutofixMapFW(true);
-        tracker.getAnalyticalLeaderDataFW(deckModel)->removeFollower(false, girderModel);
-        tracker.getAnalyticalLeaderDataFW(girderModel)->removeLeader(false, deckModel);
-        transaction.commit();
-    }
+    editRecords([&] {
+        recordFW(deckModel).removeFollower(false, girderModel);
+        recordFW(girderModel).removeLeader(false, deckModel);
+    });
     EXPECT_EQ(leaderRecordDifferences(doc()), Arr<AString>{});
     EXPECT_EQ(followedLeaderDifferences(doc()),
               Arr<AString>{formatString("%d follows %d in height, which is not among its leaders in the tracker",
