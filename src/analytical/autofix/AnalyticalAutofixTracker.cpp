@@ -310,6 +310,17 @@ void AnalyticalAutofixTracker::removeDeletedElementsFromChain(AnalyticalChainHel
     }
 }
 
+void AnalyticalAutofixTracker::restoreChains(const Chains& chains, const ChainTagMap& chainIds) {
+    if (m_oaChains.isSameAs(chains) && m_chainTagMap.isSameAs(chainIds)) {
+        return;
+    }
+    preTouchElement();
+    m_oaChains = chains;
+    m_chainTagMap = chainIds;
+    m_chainIndex.reset();
+    m_chainStatusMap.clear();
+}
+
 // The chain of each member
 
 int AnalyticalAutofixTracker::getChainId(ElementId id) const {

@@ -85,6 +85,9 @@ public:
     /// Releases the members, who forget the chain's id.
     void removeChain(AnalyticalChainHelper& helper, int id);
     void removeDeletedElementsFromChain(AnalyticalChainHelper& helper, int id, const IdPredicate& isDeleted);
+    /// Puts back chains and the chain of each member as they were, and forgets what the present update did to each
+    /// member's place in a chain. Announces only when something differs.
+    void restoreChains(const Chains& chains, const ChainTagMap& chainIds);
 
     // The chain of each member
 

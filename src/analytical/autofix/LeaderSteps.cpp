@@ -151,11 +151,21 @@ public:
         const bool lastPass = sets->tooManyPasses();
         const AnalyticalAutofixTracker::AutofixMap before =
             lastPass ? tracker->getAutofixMap() : AnalyticalAutofixTracker::AutofixMap{};
-        if (failed(tracker->updateTrackerForChangedelements(sets->getAutofixElements().toSet(), xy, z))) {
+        const AnalyticalAutofixTracker::Chains chainsBefore =
+            lastPass ? tracker->getChains() : AnalyticalAutofixTracker::Chains{};
+        const AnalyticalAutofixTracker::ChainTagMap chainIdsBefore =
+            lastPass ? tracker->getChainIdMap() : AnalyticalAutofixTracker::ChainTagMap{};
+        const IdSet changed = sets->getAutofixElements().toSet();
+        if (failed(tracker->updateTrackerForChangedelements(changed, xy, z))) {
             return Err::Ok;
         }
         if (lastPass) {
             keepLeadersOfMembersLeftAsTheyAre(doc, *tracker, before, xy, z);
+            // A member's cell takes a change of its chain only in its own autofix, which no longer runs: each
+            // chain stays as the cells of its members record it, and a member that would have left still leaves
+            // when it changes next. Only the boxes of the members that moved are kept true.
+            tracker->restoreChains(chainsBefore, chainIdsBefore);
+            tracker->updateCandidateOutlineInfo(changed);
         }
         if (!xy.empty() || !z.empty()) {
             doc.postAfterExecutionCallback(std::make_unique<AnalyticalAutofixCallback>(std::move(xy), std::move(z)));

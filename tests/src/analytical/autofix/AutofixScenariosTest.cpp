@@ -52,6 +52,51 @@ protected:
         }
         return found;
     }
+    /// Where a column's record of its chain and the tracker's chains disagree: a record of a chain that does not
+    /// hold the column under that id or has another leader, or a member of a chain that the map files under another.
+    Arr<AString> unmatchedChainRecords(std::initializer_list<ElementId> posts) {
+        Arr<AString> found;
+        for (const ElementId post : posts) {
+            const ElementId id = modelId(post);
+            const AnalyticalChainRef* record = columnCell(post).getChainRef();
+            const int chainId = tracker().getChainId(id);
+            const AnalyticalChain* chain = tracker().getChain(chainId);
+            if (record && (record->getChainTag() != chainId || !chain || !chain->isInChain(id) ||
+                           chain->getLeaderId() != record->getChainLeaderId())) {
+                found.push_back(formatString("record of %d", id.value()));
+            } else if (!record && chainId != -1) {
+                found.push_back(formatString("no record of %d", id.value()));
+            }
+        }
+        for (int chainId = 0; chainId < static_cast<int>(tracker().getChains().size()); ++chainId) {
+            if (const AnalyticalChain* chain = tracker().getChain(chainId)) {
+                for (const ElementId member : chain->getMemberIds()) {
+                    if (tracker().getChainId(member) != chainId) {
+                        found.push_back(formatString("member %d of %d", member.value(), chainId));
+                    }
+                }
+            }
+        }
+        for (const auto& [member, chainId] : tracker().getChainIdMap()) {
+            const AnalyticalChain* chain = tracker().getChain(chainId);
+            if (!chain || !chain->isInChain(member)) {
+                found.push_back(formatString("%d filed under %d", member.value(), chainId));
+            }
+        }
+        return found;
+    }
+    /// As if the end of the transaction that the edit makes had queued members again eleven times already: its
+    /// update is the last pass, and no autofix runs after it.
+    template <typename Edit>
+    void editInTheLastPass(const char* name, Edit&& edit) {
+        project.edit(name, [&] {
+            AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
+            for (int pass = 0; pass < 11; ++pass) {
+                sets.incrementPass();
+            }
+            edit();
+        });
+    }
     /// A beam offset by the whole tolerance in height beside a deck sloped and then lowered by 0.3: the passes of the
     /// lowering end with the beam on the deck's plane beyond its edge, 0.485 and 0.105 high at its ends, plus its
     /// offset, which the next search would find out of reach.
@@ -697,6 +742,68 @@ TEST_F(Autofix, ANewcomerCanLeadTheChainThatItJoins) {
     ADumpContext after;
     tracker().dumpAutofixTracker(after, true);
     EXPECT_EQ(after.text(), before.text());
+}
+
+TEST_F(Autofix, AStackWhoseLeaderTheLastPassTakesAwayStaysAsItsColumnsRecordItAndTakesTheLeaderBack) {
+    allowChainStatusWarnings();
+    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+    const ElementId c1 = column(0, 0);
+    const ElementId c2 = column(0.3, 0, 10, 20);
+    const ElementId c3 = column(0.6, 0, 20, 30);
+    ASSERT_EQ(unmatchedChainRecords({c1, c2, c3}), Arr<AString>{});
+    const int stack = tracker().getChainId(modelId(c1));
+    ASSERT_NE(stack, -1);
+    // The last pass finds the lowest column out of the stack, but no column's autofix runs to take that in: the
+    // stack stays as the columns record it, led by the lowest. The two above no longer reach its line, and stand
+    // where they were drawn.
+    editInTheLastPass("Move", [&] { project.move(c1, {4.4, 0, 0}); });
+    EXPECT_EQ(unmatchedChainRecords({c1, c2, c3}), Arr<AString>{});
+    EXPECT_EQ(tracker().getChain(stack)->getLeaderId(), modelId(c1));
+    EXPECT_TRUE(runs(c1, {4.4, 0, 0}, {4.4, 0, 10}));
+    EXPECT_TRUE(runs(c2, {0.3, 0, 10}, {0.3, 0, 20}));
+    EXPECT_TRUE(runs(c3, {0.6, 0, 20}, {0.6, 0, 30}));
+    const auto restacked = [&] {
+        EXPECT_EQ(unmatchedChainRecords({c1, c2, c3}), Arr<AString>{});
+        const int chainId = tracker().getChainId(modelId(c1));
+        ASSERT_NE(chainId, -1);
+        EXPECT_EQ(tracker().getChain(chainId)->getMemberIds(), (IdSet{modelId(c1), modelId(c2), modelId(c3)}));
+        EXPECT_EQ(tracker().getChain(chainId)->getLeaderId(), modelId(c1));
+        for (const ElementId post : {c1, c2, c3}) {
+            EXPECT_NEAR(model(post).getCurve()->getEnd(0).x, 0, 1e-9) << post;
+        }
+    };
+    // Back under the stack, the lowest column leads it again, and the others line up behind it.
+    project.move(c1, {-4.4, 0, 0});
+    restacked();
+    project.undo();
+    EXPECT_EQ(unmatchedChainRecords({c1, c2, c3}), Arr<AString>{});
+    project.redo();
+    reopen();
+    restacked();
+}
+
+TEST_F(Autofix, ABeamLeftFollowingAColumnInPlanByTheLastPassKeepsItAsItsLeaderInTheTracker) {
+    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+    const ElementId first = column(0, 0);
+    const ElementId second = column(20, 0);
+    const ElementId girder = beam({0.5, 0, 10.4}, {19.25, 0, 10.4});
+    ASSERT_EQ(beamCell(girder).getLeaderXY(0), modelId(first));
+    // The last pass finds the first column out of reach of the beam, and takes it from the beam's leaders in plan;
+    // the beam's autofix no longer runs, and its start still follows the column. So the tracker keeps the column
+    // among its leaders in plan, and the beam among the column's followers.
+    editInTheLastPass("Move", [&] { project.move(first, {-5, 0, 0}); });
+    ASSERT_EQ(beamCell(girder).getLeaderXY(0), modelId(first));
+    ASSERT_EQ(beamCell(girder).getLeaderXY(1), modelId(second));
+    const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->getLeaders(true).contains(modelId(first)));
+    EXPECT_TRUE(tracker().getAnalyticalLeaderData(modelId(first))->getFollowers(true).contains(modelId(girder)));
+    EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
+    // Brought back within reach, the column takes the beam's start along again.
+    project.move(first, {4.8, 0, 0});
+    EXPECT_EQ(beamCell(girder).getLeaderXY(0), modelId(first));
+    EXPECT_TRUE(runs(girder, {-0.2, 0, 10.4}, {20, 0, 10.4}));
+    EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
 }
 
 }  // namespace
