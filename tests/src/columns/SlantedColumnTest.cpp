@@ -401,5 +401,36 @@ TEST_F(SlantedColumn, EachAlignmentCutsAtTheTopCentreOrBottomOfATurnedOrSlopedBe
     }
 }
 
+TEST_F(SlantedColumn, AColumnAlongTheFacesOfABeamTurnedByHalfARightAngleIsLeftUncutAndSaysSo) {
+    // A column slanted at 45 degrees hangs into the beam, its top on the location line at height 4. Turned by r, the
+    // section's depth runs along (-sin r, 0, cos r) and its width along (cos r, 0, sin r): turned by 45 or 135
+    // degrees both slope alike, and the faces of the beam's own depth, 0.5 from its middle, are its top and bottom.
+    // By 135 degrees they look along the column's axis and cut it square 0.5 short of the location line. By 45
+    // degrees they run along the axis and neither crosses it: the cut has no plane, the top keeps its square end on
+    // the location line, and the user is told that it cannot be cut, until the beam is turned again.
+    expectDebugWarning("Undefined Cutter's Plane");
+    const XYZ axis{std::numbers::sqrt2 / 2, 0, std::numbers::sqrt2 / 2};
+    const ElementId across = placeSlantedColumn(project, columnType, {6, 0, 0}, {10, 0, 4});
+    const ElementId girder = beam({10, -5, 4}, {10, 5, 4});
+    ElementId driving;
+    ASSERT_TRUE(instance(across).getStructColumnCurveDriver()->isDrivenByBeam(kTopEnd, &driving));
+    ASSERT_EQ(driving, girder);
+    const XYZ top{10, 0, 4};
+    project.set(girder, ParamId::crossSectionRotation, 3 * kPi / 4);
+    EXPECT_NEAR(areaOfFace(axis, top - axis * 0.5, across), kSectionArea, 1e-9);
+    EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
+
+    project.set(girder, ParamId::crossSectionRotation, kPi / 4);
+    EXPECT_NEAR(areaOfFace(axis, top, across), kSectionArea, 1e-9);
+    const Arr<FailureMessage> cannotCut = reported(SlantedColumnFailures::SlantedColumnCannotCutEndWarn);
+    ASSERT_EQ(cannotCut.size(), 1u);
+    EXPECT_EQ(cannotCut[0].getFailingElements(), IdSet{across});
+    EXPECT_EQ(PostedWarnings::of(doc()).size(), 1u);
+
+    project.set(girder, ParamId::crossSectionRotation, 3 * kPi / 4);
+    EXPECT_NEAR(areaOfFace(axis, top - axis * 0.5, across), kSectionArea, 1e-9);
+    EXPECT_EQ(PostedWarnings::of(doc()).size(), 0u);
+}
+
 }  // namespace
 }  // namespace trabeon
