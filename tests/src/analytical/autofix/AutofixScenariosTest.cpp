@@ -88,13 +88,13 @@ protected:
     /// As if the end of the transaction that the edit makes had queued members again eleven times already: its
     /// update is the last pass, and no autofix runs after it.
     template <typename Edit>
-    void editInTheLastPass(const char* name, Edit&& edit) {
-        project.edit(name, [&] {
+    decltype(auto) editInTheLastPass(const char* name, Edit&& edit) {
+        return project.edit(name, [&] {
             AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
             for (int pass = 0; pass < 11; ++pass) {
                 sets.incrementPass();
             }
-            edit();
+            return edit();
         });
     }
     /// A beam offset by the whole tolerance in height beside a deck sloped and then lowered by 0.3: the passes of the
@@ -224,14 +224,7 @@ TEST_F(Autofix, TheEndOfATransactionQueuesMembersAgainElevenTimesAtMost) {
     const ElementId first = column(0, 0);
     const ElementId second = column(20, 0);
     expectDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
-    const ElementId girder = project.edit("Place", [&] {
-        // As if this end of transaction had queued its members again eleven times already.
-        AnalyticalSetTracker& sets = *AnalyticalTrackUtil::getAnalyticalSetTracker(doc());
-        for (int pass = 0; pass < 11; ++pass) {
-            sets.incrementPass();
-        }
-        return beam({0.5, 0, 10.4}, {19.25, 0, 10.4});
-    });
+    const ElementId girder = editInTheLastPass("Place", [&] { return beam({0.5, 0, 10.4}, {19.25, 0, 10.4}); });
     // Its leaders are found, but the beam's autofix never runs to take them.
     EXPECT_EQ(beamCell(girder).getLeaderXY(0), kInvalidId);
     EXPECT_TRUE(runs(girder, {0.5, 0, 10.4}, {19.25, 0, 10.4}));
