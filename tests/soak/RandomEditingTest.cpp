@@ -290,6 +290,7 @@ protected:
             [&] { return octreeDifferences(doc()); },
             [&] { return leaderRecordDifferences(doc()); },
             [&] { return followedLeaderDifferences(doc()); },
+            [&] { return chainRecordDifferences(doc()); },
             [&] { return chainIndexDifferences(doc()); },
             [&] { return gridIntersectionDifferences(doc()); },
             [&] { return connectorDifferences(doc()); },

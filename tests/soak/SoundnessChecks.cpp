@@ -12,6 +12,7 @@
 #include "analytical/cells/AnalyticalWallCell.h"
 #include "analytical/chains/AnalyticalChain.h"
 #include "analytical/chains/AnalyticalChainHelper.h"
+#include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/geometry/AnalyticalBoxes.h"
 #include "analytical/hubs/Hub.h"
 #include "analytical/octree/AnalyticalOctreeContainer.h"
@@ -373,6 +374,50 @@ Arr<AString> followedLeaderDifferences(const ADocument& doc) {
                 found.push_back(formatString("%d follows %d in height, which is not among its leaders in the tracker",
                                              model->getId().value(), leader.value()));
             }
+        }
+    }
+    return found;
+}
+
+Arr<AString> chainRecordDifferences(const ADocument& doc) {
+    const AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
+    if (!tracker) {
+        return {};
+    }
+    Arr<AString> found;
+    for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
+        const AnalyticalCell* cell = AnalyticalCell::getCell(model);
+        const AnalyticalChainRef* record = cell ? cell->getChainRef() : nullptr;
+        if (!record) {
+            continue;
+        }
+        const ElementId id = model->getId();
+        const AnalyticalChain* chain = tracker->getChain(record->getChainTag());
+        if (!chain || !chain->isInChain(id) || tracker->getChainId(id) != record->getChainTag()) {
+            found.push_back(formatString("%d records chain %d, which the tracker does not hold it in", id.value(),
+                                         record->getChainTag()));
+        } else if (chain->getLeaderId() != record->getChainLeaderId()) {
+            found.push_back(formatString("%d records %d as the leader of chain %d, which %d leads", id.value(),
+                                         record->getChainLeaderId().value(), record->getChainTag(),
+                                         chain->getLeaderId().value()));
+        }
+    }
+    const auto& chains = tracker->getChains();
+    for (int chainId = 0; chainId < static_cast<int>(chains.size()); ++chainId) {
+        if (const AnalyticalChain* chain = chains.get(chainId)) {
+            for (const ElementId member : chain->getMemberIds()) {
+                if (tracker->getChainId(member) != chainId) {
+                    found.push_back(formatString("%d is a member of chain %d, which the map files under %d",
+                                                 member.value(), chainId, tracker->getChainId(member)));
+                }
+            }
+        }
+    }
+    for (const auto& [member, chainId] : tracker->getChainIdMap()) {
+        const AnalyticalChain* chain = tracker->getChain(chainId);
+        if (!chain || !chain->isInChain(member)) {
+            found.push_back(
+                formatString("the map files %d under chain %d, which does not hold it", member.value(), chainId));
         }
     }
     return found;

@@ -34,6 +34,9 @@ Arr<AString> leaderRecordDifferences(const ADocument& doc);
 /// name among its leaders, nor as the leader of the chain of one of them, so that the leader's changes would not take
 /// the member along.
 Arr<AString> followedLeaderDifferences(const ADocument& doc);
+/// Where a cell's record of its chain names a chain that does not hold its model, or another leader than the chain's,
+/// and where the chains and the map of each member's chain disagree.
+Arr<AString> chainRecordDifferences(const ADocument& doc);
 /// Where the autofix tracker's kept index of its chains finds other chains than one made anew.
 Arr<AString> chainIndexDifferences(const ADocument& doc);
 /// Where the grid tracker's intersections differ from those computed afresh from all grids, or where its index of

@@ -2,6 +2,7 @@
 #include "addins/steel_model/SteelModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/chains/AnalyticalChain.h"
 #include "analytical/hubs/Hub.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Analysis.h"
@@ -172,6 +173,33 @@ TEST_F(LeaderRecordCheck, FindsALeaderFollowedThatTheTrackerDoesNotGive) {
     EXPECT_EQ(followedLeaderDifferences(doc()),
               Arr<AString>{formatString("%d follows %d in height, which is not among its leaders in the tracker",
                                         girderModel.value(), deckModel.value())});
+}
+
+// Two columns stacked a little apart chain behind the lower one, which both record as the chain's leader. Taken by hand
+// out of the map of each member's chain, the upper one is found twice over: its record and the chain name a chain
+// that the map does not file it under.
+class ChainRecordCheck : public ModelTest {};
+
+TEST_F(ChainRecordCheck, FindsAMemberThatTheMapDoesNotFileUnderItsChain) {
+    const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    placeColumn(project, columnType, {0, 0, 0}, 10);
+    const ElementId upper = placeColumn(project, columnType, {0.3, 0, 10}, 20);
+    const ElementId upperModel = project.get(upper).getAnalyticalModelId();
+    AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
+    const int chainId = tracker.getChainId(upperModel);
+    ASSERT_NE(chainId, -1);
+    ASSERT_EQ(tracker.getChain(chainId)->getMemberIds().size(), 2u);
+    EXPECT_EQ(chainRecordDifferences(doc()), Arr<AString>{});
+    {
+        Transaction transaction(doc(), "Forget");
+        tracker.removeElementFromChainIdMap(upperModel);
+        transaction.commit();
+    }
+    EXPECT_EQ(
+        chainRecordDifferences(doc()),
+        (Arr<AString>{
+            formatString("%d records chain %d, which the tracker does not hold it in", upperModel.value(), chainId),
+            formatString("%d is a member of chain %d, which the map files under -1", upperModel.value(), chainId)}));
 }
 
 }  // namespace
