@@ -340,6 +340,19 @@ Arr<AString> leaderRecordDifferences(const ADocument& doc) {
     return found;
 }
 
+namespace {
+
+/// A member in an option that is not primary is out of every update and autofix: its cell keeps the leaders it had when
+/// it left, while the updates of those leaders no longer find it and take it out of their records. Its autofix runs
+/// again when it is back in the main model or a primary option.
+bool takesPartInAutofix(const ADocument& doc, const AnalyticalModel& model) {
+    const Element* member = doc.getElement(model.getElementId());
+    return isMainModelOrPrimaryOption(doc, model.getDesignOptionId()) &&
+           (!member || isMainModelOrPrimaryOption(doc, member->getDesignOptionId()));
+}
+
+}  // namespace
+
 Arr<AString> followedLeaderDifferences(const ADocument& doc) {
     const AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
     if (!tracker) {
@@ -348,7 +361,7 @@ Arr<AString> followedLeaderDifferences(const ADocument& doc) {
     Arr<AString> found;
     for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
         const AnalyticalCell* cell = AnalyticalCell::getCell(model);
-        if (!cell || !cell->isAutofixEnabled(false)) {
+        if (!cell || !cell->isAutofixEnabled(false) || !takesPartInAutofix(doc, *model)) {
             continue;
         }
         Arr<ElementId> followed;

@@ -1,6 +1,7 @@
 // The checks that random editing runs after every commit find what they look for.
 #include "addins/steel_model/SteelModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/chains/AnalyticalChain.h"
 #include "analytical/hubs/Hub.h"
@@ -173,6 +174,53 @@ TEST_F(LeaderRecordCheck, FindsALeaderFollowedThatTheTrackerDoesNotGive) {
     EXPECT_EQ(followedLeaderDifferences(doc()),
               Arr<AString>{formatString("%d follows %d in height, which is not among its leaders in the tracker",
                                         girderModel.value(), deckModel.value())});
+}
+
+// A column under a beam follows it at its top. Moved into an option that is not primary, the column is out of every
+// update: the beam's next update no longer finds it and takes it out of the records, but the column's own autofix does
+// not run, and its cell keeps the beam until the column is back.
+class FollowedLeaderCheck : public ModelTest {};
+
+TEST_F(FollowedLeaderCheck, PassesOverAMemberInAnOptionThatIsNotPrimary) {
+    addLevel(project, "Ground", 0);
+    const ElementId girder =
+        placeBeam(project, addRectangularType(project, MemberKind::Framing, 1, 1), {0, 0, 10}, {20, 0, 10});
+    const ElementId post = placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {10, 0, 0}, 10);
+    const ElementId girderModel = project.get(girder).getAnalyticalModelId();
+    const ElementId postModel = project.get(post).getAnalyticalModelId();
+    const auto topLeader = [&] {
+        return dynamic_cast<const AnalyticalColumnCell&>(*AnalyticalCell::getCell(&project.get(post))).getTopLeader();
+    };
+    const auto recordedLeaders = [&] {
+        const AnalyticalLeaderData* record =
+            AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc())->getAnalyticalLeaderData(postModel);
+        return record ? record->getLeaders(false) : IdSet{};
+    };
+    ASSERT_EQ(topLeader(), girderModel);
+    ASSERT_EQ(recordedLeaders(), IdSet{girderModel});
+
+    project.edit("Design option", [&] { moveToDesignOption(project, {post}, addDesignOption(project, "Other")); });
+    project.move(girder, {0, 0, 0.1});
+    ASSERT_EQ(topLeader(), girderModel);
+    ASSERT_EQ(recordedLeaders(), IdSet{});
+    EXPECT_EQ(followedLeaderDifferences(doc()), Arr<AString>{});
+
+    // Back in the main model, the column is found again by the update.
+    moveToDesignOption(project, {post}, ElementId());
+    EXPECT_EQ(topLeader(), girderModel);
+    EXPECT_EQ(recordedLeaders(), IdSet{girderModel});
+    EXPECT_EQ(followedLeaderDifferences(doc()), Arr<AString>{});
+
+    // There, the same disagreement is found.
+    Transaction transaction(doc(), "Forget");
+    AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
+    tracker.getAutofixMapFW(true);
+    tracker.getAnalyticalLeaderDataFW(postModel)->removeLeader(false, girderModel);
+    tracker.getAnalyticalLeaderDataFW(girderModel)->removeFollower(false, postModel);
+    transaction.commit();
+    EXPECT_EQ(followedLeaderDifferences(doc()),
+              Arr<AString>{formatString("%d follows %d in height, which is not among its leaders in the tracker",
+                                        postModel.value(), girderModel.value())});
 }
 
 // Two columns stacked a little apart chain behind the lower one, which both record as the chain's leader. Taken by hand
