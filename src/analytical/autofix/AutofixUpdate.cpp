@@ -3,6 +3,7 @@
 // data on both sides of every relation that changed and keeps the chains in step. It answers the members whose autofix
 // must now run, in plan and in height.
 #include <algorithm>
+#include <iterator>
 
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
@@ -486,6 +487,13 @@ Err AnalyticalAutofixTracker::updateTrackerForChangedelements(const IdSet& chang
     IdSet xySet;
     IdSet zSet;
     filterChangedElements(changed, xySet, zSet, redo);
+    // A member that had left the octree for an option that is not primary comes back with the leaders its cell had
+    // when it left, while the updates of those leaders, which no longer found it, took them out of its record. Its
+    // autofix, which those updates asked for, was never run: it runs now, so that the cell follows what the record
+    // gives it, even where this update finds it no leader to add or take away.
+    IdSet returned;
+    std::ranges::copy_if(octree->getNewElements(), std::inserter(returned, returned.end()),
+                         [&](ElementId id) { return getAnalyticalLeaderData(id) != nullptr; });
     const StructuralSettings* settings = StructuralSettings::getStructuralSettingsEvenIfInFamily(doc);
     if (!settings) {
         return Err::Failed;
@@ -507,6 +515,14 @@ Err AnalyticalAutofixTracker::updateTrackerForChangedelements(const IdSet& chang
     }
     if (!zSet.empty()) {
         runPass(false, redo, zSet, chains, outZ);
+    }
+    for (const ElementId id : returned) {
+        if (xySet.contains(id)) {
+            outXY.insert(id);
+        }
+        if (zSet.contains(id)) {
+            outZ.insert(id);
+        }
     }
     return Err::Ok;
 }

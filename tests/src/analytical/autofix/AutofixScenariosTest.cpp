@@ -8,6 +8,7 @@
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "app/Datums.h"
 #include "app/Splitting.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/RegenObserver.h"
@@ -371,6 +372,32 @@ TEST_F(Autofix, ThePieceOfASplitBeamFollowsTheColumnAtItsFarEnd) {
     const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(piece));
     EXPECT_TRUE(record && record->getLeaders(true).contains(modelId(second)));
     EXPECT_TRUE(unmatchedLeaderRecords().empty());
+}
+
+TEST_F(Autofix, AColumnBackFromAnOptionThatIsNotPrimaryFollowsWhatTheTrackerGivesIt) {
+    // The column's top follows the beam. While the column is in the option, the beam is raised out of its reach, and
+    // the beam's update takes the column out of the records; the column, out of every update, keeps following it.
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const ElementId post = column(10, 0);
+    const auto recordedLeaders = [&] {
+        const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(post));
+        return record ? record->getLeaders(false) : IdSet{};
+    };
+    ASSERT_EQ(columnCell(post).getTopLeader(), modelId(girder));
+    ASSERT_EQ(recordedLeaders(), IdSet{modelId(girder)});
+    project.edit("Design option", [&] { moveToDesignOption(project, {post}, addDesignOption(project, "Other")); });
+    project.move(girder, {0, 0, 5});
+    ASSERT_EQ(recordedLeaders(), IdSet{});
+    ASSERT_EQ(columnCell(post).getTopLeader(), modelId(girder));
+    // Back in the main model, the column finds no leader, and follows the beam no more.
+    moveToDesignOption(project, {post}, kInvalidId);
+    EXPECT_EQ(columnCell(post).getTopLeader(), kInvalidId);
+    EXPECT_EQ(recordedLeaders(), IdSet{});
+    EXPECT_TRUE(unmatchedLeaderRecords().empty());
+    // Lowered again, the beam leads it as before.
+    project.move(girder, {0, 0, -5});
+    EXPECT_EQ(columnCell(post).getTopLeader(), modelId(girder));
+    EXPECT_EQ(recordedLeaders(), IdSet{modelId(girder)});
 }
 
 TEST_F(Autofix, UndoingASplitGivesBackTheLeadersBeforeItAndRedoingOrReopeningThoseAfter) {
