@@ -802,6 +802,124 @@ TEST_F(Autofix, AStackWhoseLeaderTheLastPassTakesAwayStaysAsItsColumnsRecordItAn
     restacked();
 }
 
+TEST_F(Autofix, AStackThatTheLastPassWouldFormWaitsForTheNextChangeOfItsColumns) {
+    allowChainStatusWarnings();
+    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+    const ElementId lower = column(0, 0);
+    const ElementId upper = column(5, 0, 10, 20);
+    // A column alone stands in no chain.
+    const Arr<int> apart{-1, -1};
+    ASSERT_EQ((Arr<int>{tracker().getChainId(modelId(lower)), tracker().getChainId(modelId(upper))}), apart);
+    const std::size_t entries = tracker().getChains().size();
+    const auto dump = [&] {
+        ADumpContext dc;
+        tracker().dumpAutofixTracker(dc, true);
+        return AString(dc.text());
+    };
+    const AString before = dump();
+    // The last pass finds the upper column over the lower one, but no column's autofix runs after it to take the
+    // stack in: neither is filed under a new chain, and the array of chains keeps its entries.
+    editInTheLastPass("Move", [&] { project.move(upper, {-4.7, 0, 0}); });
+    const auto asBefore = [&] {
+        EXPECT_EQ(unmatchedChainRecords({lower, upper}), Arr<AString>{});
+        EXPECT_EQ((Arr<int>{tracker().getChainId(modelId(lower)), tracker().getChainId(modelId(upper))}), apart);
+        EXPECT_EQ(tracker().getChains().size(), entries);
+        EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
+    };
+    asBefore();
+    const AString after = dump();
+    project.undo();
+    EXPECT_EQ(dump(), before);
+    project.redo();
+    EXPECT_EQ(dump(), after);
+    asBefore();
+    reopen();
+    EXPECT_EQ(dump(), after);
+    asBefore();
+    // The next change of the upper column stacks it, and its line comes under the lower one's.
+    project.move(upper, {0.01, 0, 0});
+    EXPECT_EQ(unmatchedChainRecords({lower, upper}), Arr<AString>{});
+    const int stack = tracker().getChainId(modelId(lower));
+    ASSERT_NE(stack, -1);
+    EXPECT_EQ(tracker().getChain(stack)->getMemberIds(), (IdSet{modelId(lower), modelId(upper)}));
+    EXPECT_NEAR(model(upper).getCurve()->getEnd(0).x, 0, 1e-9);
+}
+
+TEST_F(Autofix, AColumnDeletedWithTheLastPassStaysOutOfTheChainsThatThePassGivesBack) {
+    allowChainStatusWarnings();
+    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+    const ElementId c1 = column(0, 0);
+    const ElementId c2 = column(0.3, 0, 10, 20);
+    const ElementId c3 = column(0.6, 0, 20, 30);
+    const ElementId gone = modelId(c3);
+    ASSERT_NE(tracker().getChainId(modelId(c1)), -1);
+    const auto dump = [&] {
+        ADumpContext dc;
+        tracker().dumpAutofixTracker(dc, true);
+        return AString(dc.text());
+    };
+    const AString before = dump();
+    // One transaction deletes the top column and takes the lowest out from under the stack, and its update is the
+    // last pass: the column that went is in no chain that the pass gives back, and what is left agrees with the
+    // records of the columns.
+    editInTheLastPass("Move", [&] {
+        project.remove(c3);
+        project.move(c1, {4.4, 0, 0});
+    });
+    const auto goneStaysGone = [&] {
+        EXPECT_EQ(unmatchedChainRecords({c1, c2}), Arr<AString>{});
+        EXPECT_EQ(tracker().getChainId(gone), -1);
+        for (const AnalyticalChain* chain : tracker().getChains()) {
+            EXPECT_FALSE(chain && chain->isInChain(gone));
+        }
+        EXPECT_EQ(tracker().getAnalyticalLeaderData(gone), nullptr);
+        EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
+    };
+    goneStaysGone();
+    const AString after = dump();
+    project.undo();
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(unmatchedChainRecords({c1, c2, c3}), Arr<AString>{});
+    project.redo();
+    EXPECT_EQ(dump(), after);
+    goneStaysGone();
+    reopen();
+    EXPECT_EQ(dump(), after);
+    goneStaysGone();
+    // Back under the other, the lowest column stacks with it again.
+    project.move(c1, {-4.4, 0, 0});
+    EXPECT_EQ(unmatchedChainRecords({c1, c2}), Arr<AString>{});
+    const int stack = tracker().getChainId(modelId(c1));
+    ASSERT_NE(stack, -1);
+    EXPECT_EQ(tracker().getChain(stack)->getMemberIds(), (IdSet{modelId(c1), modelId(c2)}));
+    EXPECT_NEAR(model(c2).getCurve()->getEnd(0).x, 0, 1e-9);
+}
+
+TEST_F(Autofix, AColumnThatTheLastPassMovesAsideKeepsItsNewBoxInTheStackUntilItChangesNext) {
+    allowChainStatusWarnings();
+    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+    const ElementId c1 = column(0, 0);
+    const ElementId c2 = column(0.3, 0, 10, 20);
+    const ElementId c3 = column(0.6, 0, 20, 30);
+    const int stack = tracker().getChainId(modelId(c1));
+    ASSERT_NE(stack, -1);
+    ASSERT_EQ(tracker().getChainId(modelId(c3)), stack);
+    // The top column goes far aside in the last pass. The stack keeps it as the columns record it, but under the box
+    // that it has now.
+    editInTheLastPass("Move", [&] { project.move(c3, {4.4, 0, 0}); });
+    EXPECT_EQ(unmatchedChainRecords({c1, c2, c3}), Arr<AString>{});
+    ASSERT_EQ(tracker().getChainId(modelId(c3)), stack);
+    const AnalyticalChainInfo* info = tracker().getChain(stack)->getChainInfo(modelId(c3));
+    ASSERT_TRUE(info && info->m_oOutline);
+    EXPECT_TRUE(info->m_oOutline->isAlmostEqual(project.get(c3).getBoundingBox(), 1e-9)) << *info->m_oOutline;
+    // Its own next change takes it out of the stack, and it stands where it was drawn.
+    project.move(c3, {0.01, 0, 0});
+    EXPECT_EQ(unmatchedChainRecords({c1, c2, c3}), Arr<AString>{});
+    EXPECT_EQ(tracker().getChain(stack)->getMemberIds(), (IdSet{modelId(c1), modelId(c2)}));
+    EXPECT_EQ(tracker().getChainId(modelId(c3)), -1);
+    EXPECT_TRUE(runs(c3, {5.01, 0, 20}, {5.01, 0, 30}));
+}
+
 TEST_F(Autofix, ABeamLeftFollowingAColumnInPlanByTheLastPassKeepsItAsItsLeaderInTheTracker) {
     allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
     const ElementId first = column(0, 0);
