@@ -357,6 +357,69 @@ TEST_F(Autofix, TheUpperPieceOfASplitColumnStandsInNoWallThatEndsBelowIt) {
     EXPECT_TRUE(!record || record->getLeaders(true).empty());
 }
 
+TEST_F(Autofix, AColumnOfAStackSplitInTwoKeepsBothPiecesInTheStack) {
+    // The lower column of a stack, split at 5: its lower piece no longer touches the upper column, which only the new
+    // piece reaches. The piece comes with no record of a chain, and the update files all three in one stack that their
+    // records name, led by the lowest, under whose line the others stand.
+    allowChainStatusWarnings();
+    const ElementId c1 = column(0, 0);
+    const ElementId c2 = column(0.3, 0, 10, 20);
+    ASSERT_NE(tracker().getChainId(modelId(c1)), -1);
+    const auto dump = [&] {
+        ADumpContext dc;
+        tracker().dumpAutofixTracker(dc, true);
+        return AString(dc.text());
+    };
+    const AString before = dump();
+    const ElementId piece = splitMember(project, c1, {0, 0, 5});
+    const auto stacked = [&] {
+        EXPECT_EQ(unmatchedChainRecords({c1, piece, c2}), Arr<AString>{});
+        const int stack = tracker().getChainId(modelId(c1));
+        ASSERT_NE(stack, -1);
+        EXPECT_EQ(tracker().getChain(stack)->getMemberIds(), (IdSet{modelId(c1), modelId(piece), modelId(c2)}));
+        EXPECT_EQ(tracker().getChain(stack)->getLeaderId(), modelId(c1));
+        EXPECT_TRUE(runs(c1, {0, 0, 0}, {0, 0, 5}));
+        EXPECT_TRUE(runs(piece, {0, 0, 5}, {0, 0, 10}));
+        EXPECT_TRUE(runs(c2, {0, 0, 10}, {0, 0, 20}));
+    };
+    stacked();
+    const AString after = dump();
+    project.undo();
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(unmatchedChainRecords({c1, c2}), Arr<AString>{});
+    project.redo();
+    EXPECT_EQ(dump(), after);
+    stacked();
+    reopen();
+    EXPECT_EQ(dump(), after);
+    stacked();
+}
+
+TEST_F(Autofix, ACopyOfAStackIsAStackOfItsOwn) {
+    // The copies come with no record of the chain of their sources, and the update stacks them apart from those.
+    allowChainStatusWarnings();
+    const ElementId c1 = column(0, 0);
+    const ElementId c2 = column(0.3, 0, 10, 20);
+    const int stack = tracker().getChainId(modelId(c1));
+    ASSERT_NE(stack, -1);
+    const Map<ElementId, ElementId> copies = project.copy(IdSet{c1, c2}, {40, 0, 0});
+    const ElementId d1 = copies.at(c1);
+    const ElementId d2 = copies.at(c2);
+    EXPECT_EQ(unmatchedChainRecords({c1, c2, d1, d2}), Arr<AString>{});
+    EXPECT_EQ(tracker().getChainId(modelId(c1)), stack);
+    EXPECT_EQ(tracker().getChain(stack)->getMemberIds(), (IdSet{modelId(c1), modelId(c2)}));
+    const int copied = tracker().getChainId(modelId(d1));
+    ASSERT_NE(copied, -1);
+    EXPECT_NE(copied, stack);
+    EXPECT_EQ(tracker().getChain(copied)->getMemberIds(), (IdSet{modelId(d1), modelId(d2)}));
+    EXPECT_TRUE(runs(d2, {40, 0, 10}, {40, 0, 20}));
+    // A copy of the upper column alone, set on top of the stack, joins it.
+    const ElementId d3 = project.copy(c2, {0.3, 0, 10});
+    EXPECT_EQ(unmatchedChainRecords({c1, c2, d3}), Arr<AString>{});
+    EXPECT_EQ(tracker().getChain(stack)->getMemberIds(), (IdSet{modelId(c1), modelId(c2), modelId(d3)}));
+    EXPECT_TRUE(runs(d3, {0, 0, 20}, {0, 0, 30}));
+}
+
 TEST_F(Autofix, ThePieceOfASplitBeamFollowsTheColumnAtItsFarEnd) {
     // The piece keeps none of the beam's leaders, and the next update gives it the column that it reaches.
     const ElementId first = column(0, 0);
