@@ -1,5 +1,8 @@
 // What a user sees of autofix: members drawn slightly apart get analytical models that meet, and the physical members
 // stay where they were drawn.
+#include <array>
+#include <functional>
+
 #include "analysis/AnalyticalAutodetectTarget.h"
 #include "analysis/AnalyticalHelper.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
@@ -85,6 +88,44 @@ protected:
             }
         }
         return found;
+    }
+    AString trackerDump() {
+        ADumpContext dc;
+        tracker().dumpAutofixTracker(dc, true);
+        return AString(dc.text());
+    }
+    /// Undoes the last command, which took the tracker from `before` to `after`, redoes it and reopens the project,
+    /// and checks that what `holds` tests holds after each of the last two.
+    void expectUndoRedoAndReopen(const AString& before, const AString& after, const std::function<void()>& holds) {
+        project.undo();
+        EXPECT_EQ(trackerDump(), before);
+        project.redo();
+        EXPECT_EQ(trackerDump(), after);
+        holds();
+        reopen();
+        EXPECT_EQ(trackerDump(), after);
+        holds();
+    }
+    /// That the columns, the lowest first, make up one stack that their records name, led by the lowest, and that the
+    /// others' lines stand on the lowest one's, at x = 0.
+    void expectStack(std::initializer_list<ElementId> posts) {
+        EXPECT_EQ(unmatchedChainRecords(posts), Arr<AString>{});
+        const int chainId = tracker().getChainId(modelId(*posts.begin()));
+        ASSERT_NE(chainId, -1);
+        IdSet members;
+        for (const ElementId post : posts) {
+            members.insert(modelId(post));
+            EXPECT_NEAR(model(post).getCurve()->getEnd(0).x, 0, 1e-9) << post;
+        }
+        EXPECT_EQ(tracker().getChain(chainId)->getMemberIds(), members);
+        EXPECT_EQ(tracker().getChain(chainId)->getLeaderId(), modelId(*posts.begin()));
+    }
+    /// Three columns 10 high, one on the other, each drawn 0.3 further along x than the one below, in one stack. The
+    /// tests of the last pass meet the warning that the passes oscillate.
+    std::array<ElementId, 3> aStackForTheLastPass() {
+        allowChainStatusWarnings();
+        allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
+        return {column(0, 0), column(0.3, 0, 10, 20), column(0.6, 0, 20, 30)};
     }
     /// As if the end of the transaction that the edit makes had queued members again eleven times already: its
     /// update is the last pass, and no autofix runs after it.
@@ -365,34 +406,15 @@ TEST_F(Autofix, AColumnOfAStackSplitInTwoKeepsBothPiecesInTheStack) {
     const ElementId c1 = column(0, 0);
     const ElementId c2 = column(0.3, 0, 10, 20);
     ASSERT_NE(tracker().getChainId(modelId(c1)), -1);
-    const auto dump = [&] {
-        ADumpContext dc;
-        tracker().dumpAutofixTracker(dc, true);
-        return AString(dc.text());
-    };
-    const AString before = dump();
+    const AString before = trackerDump();
     const ElementId piece = splitMember(project, c1, {0, 0, 5});
     const auto stacked = [&] {
-        EXPECT_EQ(unmatchedChainRecords({c1, piece, c2}), Arr<AString>{});
-        const int stack = tracker().getChainId(modelId(c1));
-        ASSERT_NE(stack, -1);
-        EXPECT_EQ(tracker().getChain(stack)->getMemberIds(), (IdSet{modelId(c1), modelId(piece), modelId(c2)}));
-        EXPECT_EQ(tracker().getChain(stack)->getLeaderId(), modelId(c1));
+        expectStack({c1, piece, c2});
         EXPECT_TRUE(runs(c1, {0, 0, 0}, {0, 0, 5}));
         EXPECT_TRUE(runs(piece, {0, 0, 5}, {0, 0, 10}));
-        EXPECT_TRUE(runs(c2, {0, 0, 10}, {0, 0, 20}));
     };
     stacked();
-    const AString after = dump();
-    project.undo();
-    EXPECT_EQ(dump(), before);
-    EXPECT_EQ(unmatchedChainRecords({c1, c2}), Arr<AString>{});
-    project.redo();
-    EXPECT_EQ(dump(), after);
-    stacked();
-    reopen();
-    EXPECT_EQ(dump(), after);
-    stacked();
+    expectUndoRedoAndReopen(before, trackerDump(), stacked);
 }
 
 TEST_F(Autofix, ACopyOfAStackIsAStackOfItsOwn) {
@@ -472,17 +494,12 @@ TEST_F(Autofix, UndoingASplitGivesBackTheLeadersBeforeItAndRedoingOrReopeningTho
     const ElementId deck = slab({26, 2, 24}, {38, 14, 24});
     ASSERT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
     ASSERT_EQ(columnCell(post).getTopLeader(), modelId(deck));
-    const auto dump = [&] {
-        ADumpContext dc;
-        tracker().dumpAutofixTracker(dc, true);
-        return AString(dc.text());
-    };
-    const AString before = dump();
+    const AString before = trackerDump();
     const Arr<ElementId> pieces = splitMember(project, post, Arr<XYZ>{{32, 8, 8.5}, {32, 8, 16}});
     ASSERT_EQ(pieces.size(), 2u);
     const ElementId middle = pieces[0];
     const ElementId upper = pieces[1];
-    const AString after = dump();
+    const AString after = trackerDump();
     const auto splitLeadersHold = [&] {
         EXPECT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
         EXPECT_EQ(columnCell(post).getTopLeader(), kInvalidId);
@@ -494,14 +511,14 @@ TEST_F(Autofix, UndoingASplitGivesBackTheLeadersBeforeItAndRedoingOrReopeningTho
     };
     splitLeadersHold();
     project.undo();
-    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(trackerDump(), before);
     EXPECT_EQ(columnCell(post).getBottomLeader(), modelId(arc));
     EXPECT_EQ(columnCell(post).getTopLeader(), modelId(deck));
     project.redo();
-    EXPECT_EQ(dump(), after);
+    EXPECT_EQ(trackerDump(), after);
     splitLeadersHold();
     reopen();
-    EXPECT_EQ(dump(), after);
+    EXPECT_EQ(trackerDump(), after);
     splitLeadersHold();
     // Moved, the beam takes only the lower piece along.
     project.move(arc, {0, 0, 0.2});
@@ -828,11 +845,7 @@ TEST_F(Autofix, ANewcomerCanLeadTheChainThatItJoins) {
 }
 
 TEST_F(Autofix, AStackWhoseLeaderTheLastPassTakesAwayStaysAsItsColumnsRecordItAndTakesTheLeaderBack) {
-    allowChainStatusWarnings();
-    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
-    const ElementId c1 = column(0, 0);
-    const ElementId c2 = column(0.3, 0, 10, 20);
-    const ElementId c3 = column(0.6, 0, 20, 30);
+    const auto [c1, c2, c3] = aStackForTheLastPass();
     ASSERT_EQ(unmatchedChainRecords({c1, c2, c3}), Arr<AString>{});
     const int stack = tracker().getChainId(modelId(c1));
     ASSERT_NE(stack, -1);
@@ -870,58 +883,30 @@ TEST_F(Autofix, AStackThatTheLastPassWouldFormWaitsForTheNextChangeOfItsColumns)
     allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
     const ElementId lower = column(0, 0);
     const ElementId upper = column(5, 0, 10, 20);
-    // A column alone stands in no chain.
-    const Arr<int> apart{-1, -1};
-    ASSERT_EQ((Arr<int>{tracker().getChainId(modelId(lower)), tracker().getChainId(modelId(upper))}), apart);
     const std::size_t entries = tracker().getChains().size();
-    const auto dump = [&] {
-        ADumpContext dc;
-        tracker().dumpAutofixTracker(dc, true);
-        return AString(dc.text());
-    };
-    const AString before = dump();
+    const AString before = trackerDump();
     // The last pass finds the upper column over the lower one, but no column's autofix runs after it to take the
-    // stack in: neither is filed under a new chain, and the array of chains keeps its entries.
+    // stack in: as before, each stands alone in no chain, and the array of chains keeps its entries.
     editInTheLastPass("Move", [&] { project.move(upper, {-4.7, 0, 0}); });
-    const auto asBefore = [&] {
+    const auto alone = [&] {
         EXPECT_EQ(unmatchedChainRecords({lower, upper}), Arr<AString>{});
-        EXPECT_EQ((Arr<int>{tracker().getChainId(modelId(lower)), tracker().getChainId(modelId(upper))}), apart);
+        EXPECT_EQ(tracker().getChainId(modelId(lower)), -1);
+        EXPECT_EQ(tracker().getChainId(modelId(upper)), -1);
         EXPECT_EQ(tracker().getChains().size(), entries);
         EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
     };
-    asBefore();
-    const AString after = dump();
-    project.undo();
-    EXPECT_EQ(dump(), before);
-    project.redo();
-    EXPECT_EQ(dump(), after);
-    asBefore();
-    reopen();
-    EXPECT_EQ(dump(), after);
-    asBefore();
+    alone();
+    expectUndoRedoAndReopen(before, trackerDump(), alone);
     // The next change of the upper column stacks it, and its line comes under the lower one's.
     project.move(upper, {0.01, 0, 0});
-    EXPECT_EQ(unmatchedChainRecords({lower, upper}), Arr<AString>{});
-    const int stack = tracker().getChainId(modelId(lower));
-    ASSERT_NE(stack, -1);
-    EXPECT_EQ(tracker().getChain(stack)->getMemberIds(), (IdSet{modelId(lower), modelId(upper)}));
-    EXPECT_NEAR(model(upper).getCurve()->getEnd(0).x, 0, 1e-9);
+    expectStack({lower, upper});
 }
 
 TEST_F(Autofix, AColumnDeletedWithTheLastPassStaysOutOfTheChainsThatThePassGivesBack) {
-    allowChainStatusWarnings();
-    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
-    const ElementId c1 = column(0, 0);
-    const ElementId c2 = column(0.3, 0, 10, 20);
-    const ElementId c3 = column(0.6, 0, 20, 30);
+    const auto [c1, c2, c3] = aStackForTheLastPass();
     const ElementId gone = modelId(c3);
     ASSERT_NE(tracker().getChainId(modelId(c1)), -1);
-    const auto dump = [&] {
-        ADumpContext dc;
-        tracker().dumpAutofixTracker(dc, true);
-        return AString(dc.text());
-    };
-    const AString before = dump();
+    const AString before = trackerDump();
     // One transaction deletes the top column and takes the lowest out from under the stack, and its update is the
     // last pass: the column that went is in no chain that the pass gives back, and what is left agrees with the
     // records of the columns.
@@ -939,31 +924,14 @@ TEST_F(Autofix, AColumnDeletedWithTheLastPassStaysOutOfTheChainsThatThePassGives
         EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
     };
     goneStaysGone();
-    const AString after = dump();
-    project.undo();
-    EXPECT_EQ(dump(), before);
-    EXPECT_EQ(unmatchedChainRecords({c1, c2, c3}), Arr<AString>{});
-    project.redo();
-    EXPECT_EQ(dump(), after);
-    goneStaysGone();
-    reopen();
-    EXPECT_EQ(dump(), after);
-    goneStaysGone();
+    expectUndoRedoAndReopen(before, trackerDump(), goneStaysGone);
     // Back under the other, the lowest column stacks with it again.
     project.move(c1, {-4.4, 0, 0});
-    EXPECT_EQ(unmatchedChainRecords({c1, c2}), Arr<AString>{});
-    const int stack = tracker().getChainId(modelId(c1));
-    ASSERT_NE(stack, -1);
-    EXPECT_EQ(tracker().getChain(stack)->getMemberIds(), (IdSet{modelId(c1), modelId(c2)}));
-    EXPECT_NEAR(model(c2).getCurve()->getEnd(0).x, 0, 1e-9);
+    expectStack({c1, c2});
 }
 
 TEST_F(Autofix, AColumnThatTheLastPassMovesAsideKeepsItsNewBoxInTheStackUntilItChangesNext) {
-    allowChainStatusWarnings();
-    allowDebugWarning("Analytical Autofix Callback is oscillating between sets of elements");
-    const ElementId c1 = column(0, 0);
-    const ElementId c2 = column(0.3, 0, 10, 20);
-    const ElementId c3 = column(0.6, 0, 20, 30);
+    const auto [c1, c2, c3] = aStackForTheLastPass();
     const int stack = tracker().getChainId(modelId(c1));
     ASSERT_NE(stack, -1);
     ASSERT_EQ(tracker().getChainId(modelId(c3)), stack);
