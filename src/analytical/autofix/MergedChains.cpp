@@ -1,14 +1,24 @@
 // When another version of a shared project is merged into this one, the autofix tracker comes whole from one version,
 // while a member's cell may come from the other: its record of a chain then names a chain that the tracker does not
-// hold it in. Such a cell lets go of the record, so that the update which the merge starts finds the member's chain
-// afresh, as it does for a member that is in no chain yet. A cell that keeps the record would refuse to join.
+// hold it in, and it may follow in height a leader that the tracker does not give it. Such a cell lets go of the
+// record and of those leaders, so that the update which the merge starts finds the member's chain and leaders afresh,
+// as it does for a new member. A cell that keeps the record would refuse to join; one that keeps such a leader would
+// follow it for good wherever the update finds the member no leader to add or take away, as where the leader has gone
+// into a secondary design option, out of every neighbour search. A member in such an option keeps its leaders.
+#include <algorithm>
+
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
+#include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/cells/AnalyticalWallCell.h"
+#include "analytical/chains/AnalyticalChain.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "database/ADocument.h"
 #include "database/merging/VersionMerge.h"
+#include "essentials/options/DesignOptions.h"
 #include "foundation/Events.h"
 
 namespace trabeon {
@@ -20,24 +30,80 @@ bool holdsAsRecorded(const AnalyticalAutofixTracker& tracker, ElementId id, cons
     return chain && chain->isInChain(id) && tracker.getChainId(id) == record.getChainTag();
 }
 
-void releaseChainsNotHeld(ADocument& doc) {
+/// A member in a secondary design option is out of every update and autofix: its cell keeps the leaders it had when
+/// it left, whatever the updates of those leaders make of its record, until it comes back.
+bool takesPartInAutofix(const ADocument& doc, const AnalyticalModel& model) {
+    const Element* member = doc.getElement(model.getElementId());
+    return isMainModelOrPrimaryOption(doc, model.getDesignOptionId()) &&
+           (!member || isMainModelOrPrimaryOption(doc, member->getDesignOptionId()));
+}
+
+/// Whether the tracker gives the member the leader in height: the member's record names it, or names a member of a
+/// chain that it leads.
+bool givesLeaderInHeight(const AnalyticalAutofixTracker& tracker, ElementId id, ElementId leader) {
+    const AnalyticalLeaderData* record = tracker.getAnalyticalLeaderData(id);
+    return record && std::ranges::any_of(record->getLeaders(false), [&](ElementId recorded) {
+               const AnalyticalChain* chain = tracker.getChain(tracker.getChainId(recorded));
+               return recorded == leader || (chain && chain->getLeaderId() == leader);
+           });
+}
+
+/// Sets to none each height leader of the member's cell, of the kind `Cell`, that the tracker does not give it. The
+/// cell is read again after each change, which may copy it.
+template <class Cell>
+void releaseLeaders(const AnalyticalAutofixTracker& tracker, Element& model,
+                    std::initializer_list<std::pair<ElementId (Cell::*)() const, bool (Cell::*)(ElementId)>> ends) {
+    for (const auto& [get, set] : ends) {
+        const auto* cell = dynamic_cast<const Cell*>(AnalyticalCell::getCell(&model));
+        if (const ElementId leader = cell ? (cell->*get)() : kInvalidId;
+            leader.isValid() && !givesLeaderInHeight(tracker, model.getId(), leader)) {
+            (static_cast<Cell&>(*AnalyticalCell::getCellFW(&model)).*set)(kInvalidId);
+        }
+    }
+}
+
+void releaseWhatTheTrackerDoesNotHold(ADocument& doc) {
     const AnalyticalAutofixTracker* tracker = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc);
     if (!tracker) {
         return;
     }
     // Whichever version the tracker came from, a member may come from the other one: a tracker that stayed does not
-    // know the chains of the members that came over, nor one that came over those of the members that stayed.
+    // know the chains and leaders of the members that came over, nor one that came over those of the members that
+    // stayed.
     for (const ElementId id : doc.getIdsOfClass(AnalyticalModel::kClass)) {
         Element* model = doc.getElement(id);
         const AnalyticalCell* cell = AnalyticalCell::getCell(model);
-        if (cell && cell->getChainRef() && !holdsAsRecorded(*tracker, id, *cell->getChainRef())) {
+        if (!cell) {
+            continue;
+        }
+        if (cell->getChainRef() && !holdsAsRecorded(*tracker, id, *cell->getChainRef())) {
             AnalyticalCell::getCellFW(model)->clearChainRef();
+            cell = AnalyticalCell::getCell(model);
+        }
+        if (!takesPartInAutofix(doc, *static_cast<const AnalyticalModel*>(model))) {
+            continue;
+        }
+        if (const auto* framing = dynamic_cast<const AnalyticalFramingCell*>(cell)) {
+            if (const ElementId leader = framing->getLeaderZ();
+                leader.isValid() && !givesLeaderInHeight(*tracker, id, leader)) {
+                static_cast<AnalyticalFramingCell&>(*AnalyticalCell::getCellFW(model)).setLeaderZ(kInvalidId);
+            }
+        } else if (dynamic_cast<const AnalyticalColumnCell*>(cell)) {
+            releaseLeaders<AnalyticalColumnCell>(
+                *tracker, *model,
+                {{&AnalyticalColumnCell::getTopLeader, &AnalyticalColumnCell::setTopLeader},
+                 {&AnalyticalColumnCell::getBottomLeader, &AnalyticalColumnCell::setBottomLeader}});
+        } else if (dynamic_cast<const AnalyticalWallCell*>(cell)) {
+            releaseLeaders<AnalyticalWallCell>(
+                *tracker, *model,
+                {{&AnalyticalWallCell::getTopLeader, &AnalyticalWallCell::setTopLeader},
+                 {&AnalyticalWallCell::getBottomLeader, &AnalyticalWallCell::setBottomLeader}});
         }
     }
 }
 
-const EventObserver<DocumentMerged> kReleaseChainsNotHeldAfterMerge{
-    "AnalyticalChainsFollowMerges", [](DocumentMerged& event) { releaseChainsNotHeld(event.doc); }};
+const EventObserver<DocumentMerged> kReleaseWhatTheTrackerDoesNotHoldAfterMerge{
+    "AnalyticalChainsFollowMerges", [](DocumentMerged& event) { releaseWhatTheTrackerDoesNotHold(event.doc); }};
 
 }  // namespace
 }  // namespace trabeon

@@ -1,4 +1,5 @@
-// Chains in a shared project: the chains that each local copy forms, and what they are once the copies synchronise.
+// Chains in a shared project: the chains that each local copy forms, and what they are once the copies synchronise; and
+// the leaders that members follow once the autofix tracker of the other copy comes over.
 #include <unistd.h>
 
 #include <filesystem>
@@ -6,9 +7,11 @@
 
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
+#include "analytical/cells/AnalyticalColumnCell.h"
 #include "analytical/chains/AnalyticalChain.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "app/Datums.h"
 #include "app/Splitting.h"
 #include "app/Worksharing.h"
 #include "database/ids/CategoryId.h"
@@ -168,6 +171,38 @@ TEST_F(SharedChains, MembersThatComeOverToACopyWhoseTrackerStaysFormTheirChainAg
     EXPECT_TRUE(agree(second));
     synchronise(first);
     EXPECT_TRUE(agree(first));
+}
+
+TEST_F(SharedChains, AColumnLetsGoOfAFloorInASecondaryOptionThatTheTrackerFromTheCentralNeverKnew) {
+    // The second copy changes the tracker too, so that the central's comes whole into the first.
+    placeBeam(second, beamType, {8, 24, 0}, {16, 24, 0});
+    synchronise(second);
+    // The column stands on the floor. The floor then goes into a secondary option, out of every neighbour search and
+    // update; the column, which did not change, goes on following it, and the first copy's tracker says so.
+    const ElementId deck = placeFloor(first, floorType, {0, 0, 0}, {16, 16, 0});
+    const ElementId post = placeColumn(first, columnType, {8, 8, 0}, 12);
+    const auto bottomLeader = [&](ElementId column) {
+        return dynamic_cast<const AnalyticalColumnCell&>(*AnalyticalCell::getCell(&first.get(column)))
+            .getBottomLeader();
+    };
+    ASSERT_EQ(bottomLeader(post), analyticalModel(first, deck).getId());
+    first.edit("Design option", [&] { moveToDesignOption(first, {deck}, addDesignOption(first, "Other")); });
+    ASSERT_EQ(bottomLeader(post), analyticalModel(first, deck).getId());
+    // The central's tracker knows neither. Worked out again against it, the column finds no leader and has none to
+    // lose, so no update would ever let go of the floor: the column does at the merge.
+    synchronise(first);
+    const ADocument& doc = first.document();
+    Arr<ElementId> columns;
+    for (const ElementId id : doc.getIdsOfCategory(CategoryId::structuralColumns)) {
+        if (first.get(id).getTypeId().isValid()) {
+            columns.push_back(id);
+        }
+    }
+    ASSERT_EQ(columns.size(), 1U);
+    EXPECT_EQ(bottomLeader(columns.front()), kInvalidId);
+    const AnalyticalLeaderData* record = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc)->getAnalyticalLeaderData(
+        analyticalModel(first, columns.front()).getId());
+    EXPECT_EQ(record ? record->getLeaders(false) : IdSet{}, IdSet{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SharedChainsOfEachKind,
