@@ -469,10 +469,20 @@ void AnalyticalAutofixTracker::runPass(bool xy, bool redo, const IdSet& passSet,
             continue;
         }
         chains.tolerance = tolerance;
-        const Err err = processAutofixChain(chains, id, result);
+        IdSet reported;
+        const Err err = processAutofixChain(chains, id, reported);
         if (err != Err::Ok && err != Err::NothingToDo && err != Err::NotMine) {
             dbgWarn("Unable to process chain for Autofix", DebugSeverity::Low);
         }
+        // What follows a member in this direction may follow the leader of the member's chain in its place, and that
+        // leader is another once the chain has changed: the followers of every member reported run again too, as the
+        // member's own model need not move.
+        for (const ElementId member : reported) {
+            if (const AnalyticalLeaderData* data = getAnalyticalLeaderData(member)) {
+                result.insert(data->getFollowers(xy).begin(), data->getFollowers(xy).end());
+            }
+        }
+        result.insert(reported.begin(), reported.end());
     }
 }
 

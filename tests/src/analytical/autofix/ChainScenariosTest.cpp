@@ -491,5 +491,32 @@ TEST_F(Chains, AFloorKeepsToItsKindOfAnalysis) {
     EXPECT_EQ(floorCell.getAnalyzesAs(), AnalyzesAsType::TwoWaySlab);
 }
 
+TEST_F(Chains, ABeamOverASlabThatLeavesItsFieldFollowsTheSlabInsteadOfTheFieldsLeader) {
+    // A beam 0.5 under two slabs of one field follows the field's leader, the first slab. Turned away about its
+    // corner, the first slab still leads the field, and the beam, now over the second slab alone, still follows it.
+    const ElementId f1 = slab({0, 0, 10}, {10, 10, 10});
+    const ElementId f2 = slab({10, 0, 10}, {20, 10, 10});
+    const ElementId girder = beam({5, 5, 9.5}, {18, 5, 9.5});
+    const auto& beamCell = dynamic_cast<const AnalyticalFramingCell&>(cell(girder));
+    ASSERT_EQ(leaderOf(f2), modelId(f1));
+    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f1));
+    project.rotate({f1}, {0, 0, 0}, kPi / 2);
+    ASSERT_EQ(chainOf(f2), chainOf(f1));
+    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f1));
+    // Beside a third slab, the first one takes the field along, and the second slab is left out of it. Nothing in
+    // the second slab moves, but the beam over it no longer follows a leader of its field: it follows the slab, 0.5
+    // above it and within reach, and the tracker names the slab among its leaders.
+    const ElementId f3 = slab({-20, 0, 10}, {-10, 10, 10});
+    project.move(f1, {-0.1, 0, 0});
+    EXPECT_NE(chainOf(f1), -1);
+    EXPECT_EQ(chainOf(f3), chainOf(f1));
+    EXPECT_EQ(chainOf(f2), -1);
+    EXPECT_EQ(beamCell.getLeaderZ(), modelId(f2));
+    EXPECT_NEAR(zOf(girder), 10, 1e-9);
+    const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->getLeaders(false).contains(modelId(f2)));
+}
+
 }  // namespace
 }  // namespace trabeon
