@@ -485,6 +485,32 @@ TEST_F(Autofix, AColumnBackFromAnOptionThatIsNotPrimaryFollowsWhatTheTrackerGive
     EXPECT_EQ(recordedLeaders(), IdSet{modelId(girder)});
 }
 
+TEST_F(Autofix, AColumnBackFromAnOptionKeepsTheLeaderThatStayedAndLetsGoOfOneDeletedMeanwhile) {
+    // Two columns under two beams go into the option. One beam stays as it was, the other is deleted meanwhile.
+    const ElementId kept = beam({0, 0, 10}, {20, 0, 10});
+    const ElementId gone = beam({0, 30, 10}, {20, 30, 10});
+    const ElementId under = column(10, 0);
+    const ElementId orphan = column(10, 30);
+    const auto recordedLeaders = [&](ElementId post) {
+        const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(post));
+        return record ? record->getLeaders(false) : IdSet{};
+    };
+    ASSERT_EQ(columnCell(under).getTopLeader(), modelId(kept));
+    ASSERT_EQ(columnCell(orphan).getTopLeader(), modelId(gone));
+    project.edit("Design option", [&] {
+        moveToDesignOption(project, {under, orphan}, addDesignOption(project, "Other"));
+    });
+    project.remove(gone);
+    // Back in the main model, the column under the beam that stayed follows it as before, with the same record; the
+    // other follows nothing.
+    moveToDesignOption(project, {under, orphan}, kInvalidId);
+    EXPECT_EQ(columnCell(under).getTopLeader(), modelId(kept));
+    EXPECT_EQ(recordedLeaders(under), IdSet{modelId(kept)});
+    EXPECT_EQ(columnCell(orphan).getTopLeader(), kInvalidId);
+    EXPECT_EQ(recordedLeaders(orphan), IdSet{});
+    EXPECT_TRUE(unmatchedLeaderRecords().empty());
+}
+
 TEST_F(Autofix, UndoingASplitGivesBackTheLeadersBeforeItAndRedoingOrReopeningThoseAfter) {
     // The column's base follows the arc beam and its top the deck at 24. Split at 8.5 and 16, the lower piece keeps the
     // beam and reaches the deck no more, the middle one reaches neither, and the upper one follows the deck only.

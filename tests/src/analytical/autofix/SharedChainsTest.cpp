@@ -8,6 +8,8 @@
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/cells/AnalyticalCell.h"
 #include "analytical/cells/AnalyticalColumnCell.h"
+#include "analytical/cells/AnalyticalFramingCell.h"
+#include "analytical/cells/AnalyticalWallCell.h"
 #include "analytical/chains/AnalyticalChain.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
@@ -203,6 +205,87 @@ TEST_F(SharedChains, AColumnLetsGoOfAFloorInASecondaryOptionThatTheTrackerFromTh
     const AnalyticalLeaderData* record = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc)->getAnalyticalLeaderData(
         analyticalModel(first, columns.front()).getId());
     EXPECT_EQ(record ? record->getLeaders(false) : IdSet{}, IdSet{});
+}
+
+TEST_F(SharedChains, MembersThatStayWithTheCentralsTrackerFollowTheirLeadersInHeightAgain) {
+    // The second copy holds the tracker, so that the first takes in the central's, which never knew the members that
+    // the first places: at the merge their cells let go of the leaders that they follow, and the update finds them
+    // again. The second copy then takes them in with the tracker that it holds.
+    checkOut(second, {AnalyticalTrackUtil::getAnalyticalAutofixTracker(second.document())->getId()});
+    // A column under a beam, a wall under a floor and a beam just under the same floor follow them in height.
+    const ElementId girder = placeBeam(first, beamType, {0, 0, 12}, {20, 0, 12});
+    const ElementId post = placeColumn(first, columnType, {10, 0, 0}, 12);
+    const ElementId deck = placeFloor(first, floorType, {30, 0, 12}, {50, 20, 12});
+    const ElementId partition = placeWall(first, wallType, {32, 10, 0}, {48, 10, 0}, 12);
+    const ElementId joist = placeBeam(first, beamType, {32, 4, 11.8}, {48, 4, 11.8});
+    const auto followed = [](const Project& copy, ElementId member) {
+        const AnalyticalCell* cell = AnalyticalCell::getCell(&copy.get(member));
+        if (const auto* framing = dynamic_cast<const AnalyticalFramingCell*>(cell)) {
+            return framing->getLeaderZ();
+        }
+        if (const auto* column = dynamic_cast<const AnalyticalColumnCell*>(cell)) {
+            return column->getTopLeader();
+        }
+        const auto* wall = dynamic_cast<const AnalyticalWallCell*>(cell);
+        return wall ? wall->getTopLeader() : kInvalidId;
+    };
+    const std::pair<ElementId, ElementId> followers[] = {{post, girder}, {partition, deck}, {joist, deck}};
+    const auto check = [&](const Project& copy) {
+        const AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(copy.document());
+        for (const auto& [member, leader] : followers) {
+            const ElementId model = analyticalModel(copy, member).getId();
+            const ElementId leaderModel = analyticalModel(copy, leader).getId();
+            EXPECT_EQ(followed(copy, member), leaderModel) << member;
+            const AnalyticalLeaderData* record = tracker.getAnalyticalLeaderData(model);
+            EXPECT_TRUE(record && record->getLeaders(false).contains(leaderModel)) << member;
+        }
+    };
+    {
+        SCOPED_TRACE("placed");
+        check(first);
+    }
+    synchronise(first);
+    {
+        SCOPED_TRACE("the first, with the tracker of the central");
+        check(first);
+    }
+    synchronise(second);
+    {
+        SCOPED_TRACE("the second");
+        check(second);
+    }
+}
+
+TEST_F(SharedChains, ABeamUnderAFieldKeepsTheFieldsLeaderThroughASynchronisation) {
+    // Two slabs form a field. A beam under the one that does not lead it follows the field's leader, which its record
+    // gives it through the slab that it names.
+    const ElementId low = placeFloor(first, floorType, {0, 40, 10}, {10, 50, 10});
+    const ElementId high = placeFloor(first, floorType, {10, 40, 10.4}, {20, 50, 10.4});
+    const auto modelOf = [&](ElementId id) { return analyticalModel(first, id).getId(); };
+    const auto trackerOf = [&] { return AnalyticalTrackUtil::getAnalyticalAutofixTracker(first.document()); };
+    const AnalyticalChain* field = trackerOf()->getChain(trackerOf()->getChainId(modelOf(low)));
+    ASSERT_TRUE(field);
+    const ElementId leader = field->getLeaderId();
+    const bool lowLeads = leader == modelOf(low);
+    const ElementId led = lowLeads ? high : low;
+    const double x = lowLeads ? 12 : 2;
+    const double z = lowLeads ? 10.2 : 9.8;
+    const ElementId joist = placeBeam(first, beamType, {x, 42, z}, {x + 6, 42, z});
+    const auto followed = [&] {
+        return dynamic_cast<const AnalyticalFramingCell&>(*AnalyticalCell::getCell(&first.get(joist))).getLeaderZ();
+    };
+    const auto recorded = [&] {
+        const AnalyticalLeaderData* record = trackerOf()->getAnalyticalLeaderData(modelOf(joist));
+        return record ? record->getLeaders(false) : IdSet{};
+    };
+    ASSERT_EQ(followed(), leader);
+    ASSERT_EQ(recorded(), IdSet{modelOf(led)});
+    // With nothing new from the central, the copy keeps its tracker and no member is worked out again: the beam keeps
+    // the field's leader.
+    synchronise(first);
+    EXPECT_EQ(followed(), leader);
+    EXPECT_EQ(recorded(), IdSet{modelOf(led)});
+    EXPECT_TRUE(agree(first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SharedChainsOfEachKind,
