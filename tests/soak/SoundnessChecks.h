@@ -35,7 +35,8 @@ Arr<AString> leaderRecordDifferences(const ADocument& doc);
 /// the member along.
 Arr<AString> followedLeaderDifferences(const ADocument& doc);
 /// Where a cell's record of its chain names a chain that does not hold its model, or another leader than the chain's,
-/// and where the chains and the map of each member's chain disagree.
+/// and where the chains and the map of each member's chain disagree. A member in a secondary option keeps the record
+/// it had when it left, and is not asked about it.
 Arr<AString> chainRecordDifferences(const ADocument& doc);
 /// Where the autofix tracker's kept index of its chains finds other chains than one made anew.
 Arr<AString> chainIndexDifferences(const ADocument& doc);

@@ -250,5 +250,27 @@ TEST_F(ChainRecordCheck, FindsAMemberThatTheMapDoesNotFileUnderItsChain) {
             formatString("%d is a member of chain %d, which the map files under -1", upperModel.value(), chainId)}));
 }
 
+// The lower column goes into a secondary option, and the upper one moves away: the stack is gone, but the column, out
+// of every update, keeps its record of it. That is no fault while it is in the option, nor once it is back, where it
+// lets go of the record. A record that the map does not hold in the main model is still found (above).
+TEST_F(ChainRecordCheck, LeavesAMemberInASecondaryOptionItsRecordUntilItComesBack) {
+    // A column's cell sees its chain change on an ordinary rerun too, and says so.
+    allowDebugWarning("Chain has changed, but chain status reflects NO CHANGE");
+    const ElementId columnType = addRectangularType(project, MemberKind::Column, 1, 1);
+    const ElementId lower = placeColumn(project, columnType, {0, 0, 0}, 10);
+    const ElementId upper = placeColumn(project, columnType, {0.3, 0, 10}, 20);
+    const ElementId lowerModel = project.get(lower).getAnalyticalModelId();
+    const AnalyticalAutofixTracker& tracker = *AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc());
+    ASSERT_NE(tracker.getChainId(lowerModel), -1);
+    project.edit("Design option", [&] { moveToDesignOption(project, {lower}, addDesignOption(project, "Other")); });
+    project.move(upper, {20, 0, 0});
+    ASSERT_EQ(tracker.getChainId(lowerModel), -1);
+    ASSERT_NE(AnalyticalCell::getCell(&project.get(lowerModel))->getChainRef(), nullptr);
+    EXPECT_EQ(chainRecordDifferences(doc()), Arr<AString>{});
+    moveToDesignOption(project, {lower}, kInvalidId);
+    EXPECT_EQ(AnalyticalCell::getCell(&project.get(lowerModel))->getChainRef(), nullptr);
+    EXPECT_EQ(chainRecordDifferences(doc()), Arr<AString>{});
+}
+
 }  // namespace
 }  // namespace trabeon
