@@ -512,30 +512,36 @@ TEST_F(Autofix, AColumnBackFromAnOptionKeepsTheLeaderThatStayedAndLetsGoOfOneDel
 }
 
 TEST_F(Autofix, AColumnInAnOptionWhoseStackFallsApartLetsGoOfItsChainWhenItComesBack) {
-    // The lower column leads the stack into the option. Its partner moves away, and the stack, down to one, is gone;
-    // the column, out of every update, keeps its record until it is back. Meanwhile a new stack takes the chain's
-    // place.
+    // A column of a stack goes into the option: the leader below, or the one above that follows it. Its partner moves
+    // away, and the stack, down to one, is gone; the column, out of every update, keeps its record until it is back.
+    // Meanwhile a new stack takes the chain's place.
     allowChainStatusWarnings();
-    const ElementId lower = column(0, 0);
-    const ElementId upper = column(0.3, 0, 10, 20);
-    const int stack = tracker().getChainId(modelId(lower));
-    ASSERT_NE(stack, -1);
-    ASSERT_EQ(tracker().getChainId(modelId(upper)), stack);
-    project.edit("Design option", [&] { moveToDesignOption(project, {lower}, addDesignOption(project, "Other")); });
-    ASSERT_EQ(tracker().getChainId(modelId(lower)), stack);
-    project.move(upper, {20, 0, 0});
-    EXPECT_EQ(tracker().getChainId(modelId(lower)), -1);
-    ASSERT_NE(columnCell(lower).getChainRef(), nullptr);
-    EXPECT_EQ(columnCell(lower).getChainRef()->getChainTag(), stack);
-    const ElementId base = column(40, 0);
-    const ElementId top = column(40.3, 0, 10, 20);
-    ASSERT_NE(tracker().getChainId(modelId(base)), -1);
-    EXPECT_FALSE(tracker().getChain(tracker().getChainId(modelId(base)))->isInChain(modelId(lower)));
-    // Back in the main model it stands alone, and neither it nor the new stack records the other's chain.
-    moveToDesignOption(project, {lower}, kInvalidId);
-    EXPECT_EQ(columnCell(lower).getChainRef(), nullptr);
-    EXPECT_EQ(tracker().getChainId(modelId(lower)), -1);
-    EXPECT_EQ(unmatchedChainRecords({lower, upper, base, top}), Arr<AString>{});
+    for (const bool leaderGoes : {true, false}) {
+        SCOPED_TRACE(leaderGoes ? "the leader goes" : "the follower goes");
+        const double x = leaderGoes ? 0 : 100;
+        const ElementId below = column(x, 0);
+        const ElementId above = column(x + 0.3, 0, 10, 20);
+        const ElementId away = leaderGoes ? below : above;
+        const ElementId partner = leaderGoes ? above : below;
+        const int stack = tracker().getChainId(modelId(away));
+        ASSERT_NE(stack, -1);
+        ASSERT_EQ(tracker().getChainId(modelId(partner)), stack);
+        project.edit("Design option", [&] { moveToDesignOption(project, {away}, addDesignOption(project, "Other")); });
+        ASSERT_EQ(tracker().getChainId(modelId(away)), stack);
+        project.move(partner, {20, 0, 0});
+        EXPECT_EQ(tracker().getChainId(modelId(away)), -1);
+        ASSERT_NE(columnCell(away).getChainRef(), nullptr);
+        EXPECT_EQ(columnCell(away).getChainRef()->getChainTag(), stack);
+        const ElementId base = column(x + 40, 0);
+        const ElementId top = column(x + 40.3, 0, 10, 20);
+        ASSERT_NE(tracker().getChainId(modelId(base)), -1);
+        EXPECT_FALSE(tracker().getChain(tracker().getChainId(modelId(base)))->isInChain(modelId(away)));
+        // Back in the main model it stands alone, and neither it nor the new stack records the other's chain.
+        moveToDesignOption(project, {away}, kInvalidId);
+        EXPECT_EQ(columnCell(away).getChainRef(), nullptr);
+        EXPECT_EQ(tracker().getChainId(modelId(away)), -1);
+        EXPECT_EQ(unmatchedChainRecords({away, partner, base, top}), Arr<AString>{});
+    }
 }
 
 TEST_F(Autofix, UndoingASplitGivesBackTheLeadersBeforeItAndRedoingOrReopeningThoseAfter) {
