@@ -406,9 +406,7 @@ Arr<AString> chainRecordDifferences(const ADocument& doc) {
         }
         // A member in a secondary option is out of every update: its record stays as it left, even when its chain
         // falls apart or another takes the chain's place meanwhile, and it is put right when the member comes back.
-        const Element* member = model->getMember();
-        if (!isMainModelOrPrimaryOption(doc, model->getDesignOptionId()) ||
-            (member && !isMainModelOrPrimaryOption(doc, member->getDesignOptionId()))) {
+        if (!takesPartInAutofix(doc, *model)) {
             continue;
         }
         const ElementId id = model->getId();
