@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 #include "addins/steel_model/SteelObject.h"
 #include "analysis/AnalyticalModel.h"
@@ -351,6 +352,17 @@ bool takesPartInAutofix(const ADocument& doc, const AnalyticalModel& model) {
            (!member || isMainModelOrPrimaryOption(doc, member->getDesignOptionId()));
 }
 
+/// The analytical models that have a cell and take part in autofix, with their cells.
+Arr<std::pair<const AnalyticalModel*, const AnalyticalCell*>> cellsInAutofix(const ADocument& doc) {
+    Arr<std::pair<const AnalyticalModel*, const AnalyticalCell*>> cells;
+    for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
+        if (const AnalyticalCell* cell = AnalyticalCell::getCell(model); cell && takesPartInAutofix(doc, *model)) {
+            cells.push_back({model, cell});
+        }
+    }
+    return cells;
+}
+
 }  // namespace
 
 Arr<AString> followedLeaderDifferences(const ADocument& doc) {
@@ -359,9 +371,8 @@ Arr<AString> followedLeaderDifferences(const ADocument& doc) {
         return {};
     }
     Arr<AString> found;
-    for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
-        const AnalyticalCell* cell = AnalyticalCell::getCell(model);
-        if (!cell || !cell->isAutofixEnabled(false) || !takesPartInAutofix(doc, *model)) {
+    for (const auto& [model, cell] : cellsInAutofix(doc)) {
+        if (!cell->isAutofixEnabled(false)) {
             continue;
         }
         Arr<ElementId> followed;
@@ -398,15 +409,11 @@ Arr<AString> chainRecordDifferences(const ADocument& doc) {
         return {};
     }
     Arr<AString> found;
-    for (const AnalyticalModel* model : doc.getAll<AnalyticalModel>()) {
-        const AnalyticalCell* cell = AnalyticalCell::getCell(model);
-        const AnalyticalChainRef* record = cell ? cell->getChainRef() : nullptr;
+    // A member in a secondary option is out of every update: its record stays as it left, even when its chain falls
+    // apart or another takes the chain's place meanwhile, and it is put right when the member comes back.
+    for (const auto& [model, cell] : cellsInAutofix(doc)) {
+        const AnalyticalChainRef* record = cell->getChainRef();
         if (!record) {
-            continue;
-        }
-        // A member in a secondary option is out of every update: its record stays as it left, even when its chain
-        // falls apart or another takes the chain's place meanwhile, and it is put right when the member comes back.
-        if (!takesPartInAutofix(doc, *model)) {
             continue;
         }
         const ElementId id = model->getId();
