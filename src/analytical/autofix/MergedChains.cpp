@@ -48,17 +48,14 @@ bool givesLeaderInHeight(const AnalyticalAutofixTracker& tracker, ElementId id, 
            });
 }
 
-/// Sets to none each height leader of the member's cell, of the kind `Cell`, that the tracker does not give it. The
-/// cell is read again after each change, which may copy it.
-template <class Cell>
-void releaseLeaders(const AnalyticalAutofixTracker& tracker, Element& model,
-                    std::initializer_list<std::pair<ElementId (Cell::*)() const, bool (Cell::*)(ElementId)>> ends) {
-    for (const auto& [get, set] : ends) {
-        const auto* cell = dynamic_cast<const Cell*>(AnalyticalCell::getCell(&model));
-        if (const ElementId leader = cell ? (cell->*get)() : kInvalidId;
-            leader.isValid() && !givesLeaderInHeight(tracker, model.getId(), leader)) {
-            (static_cast<Cell&>(*AnalyticalCell::getCellFW(&model)).*set)(kInvalidId);
-        }
+/// Sets to none the leader in height that `get` reads from the member's cell, when the cell is a `Cell` and the
+/// tracker does not give the member that leader. The cell is read afresh each time, as a change may copy it.
+template <class Cell, class Get, class Set>
+void releaseLeader(const AnalyticalAutofixTracker& tracker, Element& model, Get get, Set set) {
+    const auto* cell = dynamic_cast<const Cell*>(AnalyticalCell::getCell(&model));
+    if (const ElementId leader = cell ? (cell->*get)() : kInvalidId;
+        leader.isValid() && !givesLeaderInHeight(tracker, model.getId(), leader)) {
+        (static_cast<Cell&>(*AnalyticalCell::getCellFW(&model)).*set)(kInvalidId);
     }
 }
 
@@ -78,27 +75,20 @@ void releaseWhatTheTrackerDoesNotHold(ADocument& doc) {
         }
         if (cell->getChainRef() && !holdsAsRecorded(*tracker, id, *cell->getChainRef())) {
             AnalyticalCell::getCellFW(model)->clearChainRef();
-            cell = AnalyticalCell::getCell(model);
         }
         if (!takesPartInAutofix(doc, *static_cast<const AnalyticalModel*>(model))) {
             continue;
         }
-        if (const auto* framing = dynamic_cast<const AnalyticalFramingCell*>(cell)) {
-            if (const ElementId leader = framing->getLeaderZ();
-                leader.isValid() && !givesLeaderInHeight(*tracker, id, leader)) {
-                static_cast<AnalyticalFramingCell&>(*AnalyticalCell::getCellFW(model)).setLeaderZ(kInvalidId);
-            }
-        } else if (dynamic_cast<const AnalyticalColumnCell*>(cell)) {
-            releaseLeaders<AnalyticalColumnCell>(
-                *tracker, *model,
-                {{&AnalyticalColumnCell::getTopLeader, &AnalyticalColumnCell::setTopLeader},
-                 {&AnalyticalColumnCell::getBottomLeader, &AnalyticalColumnCell::setBottomLeader}});
-        } else if (dynamic_cast<const AnalyticalWallCell*>(cell)) {
-            releaseLeaders<AnalyticalWallCell>(
-                *tracker, *model,
-                {{&AnalyticalWallCell::getTopLeader, &AnalyticalWallCell::setTopLeader},
-                 {&AnalyticalWallCell::getBottomLeader, &AnalyticalWallCell::setBottomLeader}});
-        }
+        releaseLeader<AnalyticalFramingCell>(*tracker, *model, &AnalyticalFramingCell::getLeaderZ,
+                                             &AnalyticalFramingCell::setLeaderZ);
+        releaseLeader<AnalyticalColumnCell>(*tracker, *model, &AnalyticalColumnCell::getTopLeader,
+                                            &AnalyticalColumnCell::setTopLeader);
+        releaseLeader<AnalyticalColumnCell>(*tracker, *model, &AnalyticalColumnCell::getBottomLeader,
+                                            &AnalyticalColumnCell::setBottomLeader);
+        releaseLeader<AnalyticalWallCell>(*tracker, *model, &AnalyticalWallCell::getTopLeader,
+                                          &AnalyticalWallCell::setTopLeader);
+        releaseLeader<AnalyticalWallCell>(*tracker, *model, &AnalyticalWallCell::getBottomLeader,
+                                          &AnalyticalWallCell::setBottomLeader);
     }
 }
 
