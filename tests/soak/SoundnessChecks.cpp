@@ -8,9 +8,7 @@
 #include "addins/steel_model/SteelObject.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
-#include "analytical/cells/AnalyticalColumnCell.h"
-#include "analytical/cells/AnalyticalFramingCell.h"
-#include "analytical/cells/AnalyticalWallCell.h"
+#include "analytical/autofix/HeightLeaders.h"
 #include "analytical/chains/AnalyticalChain.h"
 #include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/chains/AnalyticalChainRef.h"
@@ -343,15 +341,6 @@ Arr<AString> leaderRecordDifferences(const ADocument& doc) {
 
 namespace {
 
-/// A member in an option that is not primary is out of every update and autofix: its cell keeps the leaders it had when
-/// it left, while the updates of those leaders no longer find it and take it out of their records. Its autofix runs
-/// again when it is back in the main model or a primary option.
-bool takesPartInAutofix(const ADocument& doc, const AnalyticalModel& model) {
-    const Element* member = doc.getElement(model.getElementId());
-    return isMainModelOrPrimaryOption(doc, model.getDesignOptionId()) &&
-           (!member || isMainModelOrPrimaryOption(doc, member->getDesignOptionId()));
-}
-
 /// The analytical models that have a cell and take part in autofix, with their cells.
 Arr<std::pair<const AnalyticalModel*, const AnalyticalCell*>> cellsInAutofix(const ADocument& doc) {
     Arr<std::pair<const AnalyticalModel*, const AnalyticalCell*>> cells;
@@ -375,26 +364,8 @@ Arr<AString> followedLeaderDifferences(const ADocument& doc) {
         if (!cell->isAutofixEnabled(false)) {
             continue;
         }
-        Arr<ElementId> followed;
-        if (const auto* framing = dynamic_cast<const AnalyticalFramingCell*>(cell)) {
-            followed.push_back(framing->getLeaderZ());
-        } else if (const auto* column = dynamic_cast<const AnalyticalColumnCell*>(cell)) {
-            followed.push_back(column->getTopLeader());
-            followed.push_back(column->getBottomLeader());
-        } else if (const auto* wall = dynamic_cast<const AnalyticalWallCell*>(cell)) {
-            followed.push_back(wall->getTopLeader());
-            followed.push_back(wall->getBottomLeader());
-        }
-        // A leader in a chain stands for the whole chain, which the chain's leader leads.
-        const AnalyticalLeaderData* record = tracker->getAnalyticalLeaderData(model->getId());
-        const auto recorded = [&](ElementId leader) {
-            return record && std::ranges::any_of(record->getLeaders(false), [&](ElementId candidate) {
-                       const AnalyticalChain* chain = tracker->getChain(tracker->getChainId(candidate));
-                       return candidate == leader || (chain && chain->getLeaderId() == leader);
-                   });
-        };
-        for (const ElementId leader : followed) {
-            if (leader.isValid() && !recorded(leader)) {
+        for (const ElementId leader : heightLeaders(*cell)) {
+            if (leader.isValid() && !givesLeaderInHeight(*tracker, model->getId(), leader)) {
                 found.push_back(formatString("%d follows %d in height, which is not among its leaders in the tracker",
                                              model->getId().value(), leader.value()));
             }
@@ -418,7 +389,7 @@ Arr<AString> chainRecordDifferences(const ADocument& doc) {
         }
         const ElementId id = model->getId();
         const AnalyticalChain* chain = tracker->getChain(record->getChainTag());
-        if (!chain || !chain->isInChain(id) || tracker->getChainId(id) != record->getChainTag()) {
+        if (!holdsAsRecorded(*tracker, id, *record)) {
             found.push_back(formatString("%d records chain %d, which the tracker does not hold it in", id.value(),
                                          record->getChainTag()));
         } else if (chain->getLeaderId() != record->getChainLeaderId()) {
