@@ -411,23 +411,25 @@ private:
     /// Set once the element is whole, when it enters a document: before, its constructors are still running.
     const ARuntimeClass* m_runtimeClass = nullptr;
     ElementId m_id;
-    ElementId m_assocLevelId;
-    ElementId m_createdPhaseId;
-    ElementId m_demolishedPhaseId;
-    ElementId m_designOptionId;
-    ElementId m_groupId;
-    ElementId m_familyId;
-    ElementId m_unplacedOwnerId;
-    ElementId m_ownerViewId;
+    // What the steps ask of nearly every element that they reach lies in its first 128 bytes, beside its table and
+    // class, so that a pass over members scattered through the heap reads as few lines of each as it can.
     OwnerArr<Cell> m_cells;
     Owner<ParamSet> m_params;
     Owner<GeomStepList> m_geomSteps;
-    Owner<GeomTable> m_geomTable;
-    std::shared_ptr<const GRep> m_gRep;
+    ElementId m_unplacedOwnerId;
     bool m_transient = false;
     bool m_dummy = false;
     bool m_locked = false;
     bool m_inDocument = false;
+    ElementId m_familyId;
+    ElementId m_createdPhaseId;
+    ElementId m_demolishedPhaseId;
+    ElementId m_designOptionId;
+    ElementId m_ownerViewId;
+    Owner<GeomTable> m_geomTable;
+    std::shared_ptr<const GRep> m_gRep;
+    ElementId m_assocLevelId;
+    ElementId m_groupId;
 };
 
 }  // namespace brelm

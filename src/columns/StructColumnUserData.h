@@ -139,11 +139,12 @@ private:
     void add3DSnapLine(GGroup& group) const;
     void addLocationLine(GGroup& group, const DBView* view) const;
 
+    // First, beside the class's own table: nearly every step that reaches the member asks for its model.
+    ElementId m_analyticalModelId;
     Owner<AttachmentDataInterface> m_oAttData;
     /// Reading it stores the default, see `readCopingDistance`.
     mutable double m_copingDistance = kUnsetCopingDistance;
     std::array<ElementId, 2> m_userSelectedGrids;
-    ElementId m_analyticalModelId;
     std::array<ElementId, 2> m_connectionType;
 
     // -1 is a tag that has not been reserved.

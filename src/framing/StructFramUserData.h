@@ -204,10 +204,11 @@ private:
     Owner<GCurve> getUpperOrLowerCurveInternal(const DBView& view, bool upper, const std::optional<XYZ>& near, bool cut,
                                                bool* reversed) const;
 
+    // First, beside the class's own table: nearly every step that reaches the member asks for its model.
+    ElementId m_analyticalModelId;
     /// Reading it stores the default, see `readCopingDistance`.
     mutable double m_copingDistance = kUnsetCopingDistance;
     std::array<ElementId, 2> m_connectionType;
-    ElementId m_analyticalModelId;
 
     // The defaults are the fixed tags of the oldest documents; -1 is a tag that has not been reserved.
     int m_tagGroup = 8395870;

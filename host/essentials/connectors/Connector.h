@@ -184,16 +184,18 @@ public:
 private:
     friend class ConnectorManager;
 
+    // The type, the automatic connection and the partners, which every walk over an element's connections reads,
+    // share the object's first 64 bytes with the class's table; where the connector stands comes next.
     int m_type = 0;
     int m_domain = 0;
     Owner<AutoConnectData> m_autoConnect;
-    XYZ m_origin;
     Arr<ElementId> m_partnerIds;
     Arr<int> m_partnerIndices;
-    Owner<ConnectorPositionModifier> m_position;
-    Owner<ConnectorConstraintModifier> m_constraint;
     ElementId m_ownerId;
     int m_index = 0;
+    Owner<ConnectorPositionModifier> m_position;
+    XYZ m_origin;
+    Owner<ConnectorConstraintModifier> m_constraint;
 };
 
 class ConnectorManager : public AObject {

@@ -289,17 +289,28 @@ private:
     Err setPlacementParam(ElementId paramId, const ParameterValue& value);
     Owner<GNode> makeFamilyGeometryNode() const;
 
-    ElementId m_typeId;
-    ElementId m_computedSymbolId;
+    // What nearly every step that reaches an instance reads comes first, so that it shares the lines of the object's
+    // tables: a pass reads a member's kind, driver and data in every step, on members all over the heap.
+    StructType m_structType = StructType::NonStructural;
+    StructuralInstanceUsage m_structUsage = StructuralInstanceUsage::Undefined;
+    Owner<StructCurveDriverBase> m_curveDriver;
+    Owner<FamInstUserData> m_userData;
     ElementId m_categoryId;
+    ElementId m_typeId;
+    std::array<ElementId, 2> m_refIds;
     ElementId m_hostId;
+    bool m_mirrored = false;
+    bool m_flippedY = false;
+    bool m_invisible = false;
+    bool m_useOffsetPos = true;
+    bool m_rigidLinks = false;
+    /// Whether the graphics follow from the place below.
+    bool m_graphicsArePlaced = false;
+
+    ElementId m_computedSymbolId;
     ElementId m_ownerElemId;
     ElementId m_superComponentId;
     Arr<ElementId> m_subComponentIds;
-    StructType m_structType = StructType::NonStructural;
-    StructuralInstanceUsage m_structUsage = StructuralInstanceUsage::Undefined;
-
-    std::array<ElementId, 2> m_refIds;
     std::array<double, 2> m_refOffsets{};
     ElementId m_sketchPlaneId;
     std::array<ElementId, 2> m_analyticalPlanes;
@@ -314,16 +325,6 @@ private:
     Trf m_trf;
     Outline m_localBox;
     double m_solidLength = 0;
-    bool m_graphicsArePlaced = false;
-
-    bool m_mirrored = false;
-    bool m_flippedY = false;
-    bool m_invisible = false;
-    bool m_useOffsetPos = true;
-    bool m_rigidLinks = false;
-
-    Owner<StructCurveDriverBase> m_curveDriver;
-    Owner<FamInstUserData> m_userData;
 };
 
 }  // namespace brelm
