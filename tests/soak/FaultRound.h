@@ -12,7 +12,8 @@ namespace trabeon {
 
 /// The places to fail out of the `count` a command meets, counted from 1: all of them in a long round
 /// (TRABEON_SOAK_FAULTS at least `count`), or `spread` of them spread evenly over them in the short one; none when
-/// TRABEON_SOAK_FAULTS is 0.
+/// TRABEON_SOAK_FAULTS is 0. A long round may be shared out among rounds side by side: TRABEON_SOAK_FAULT_SHARD
+/// "k/n" keeps the k-th of each n places chosen, from 0, so that n rounds of 0/n to (n-1)/n fail them all between them.
 Arr<std::size_t> faultTries(std::size_t count, std::size_t spread);
 
 /// How many places of the site running `run` meets, failing none; the handler before is put back after.
