@@ -5,8 +5,11 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -149,9 +152,71 @@ inline void keep(Cache& cache, void* memory, std::size_t index, std::size_t byte
     cache.bytes += bytes;
 }
 
+// A large model's members lie all over a heap of gigabytes, and each step reads a few of them. In pages of 4 kB the
+// processor's table of pages in use covers a few megabytes, so that nearly every member read waits for the page table
+// as well as for the member; in pages of 2 MB it covers gigabytes. Where the system gives large pages only to memory
+// that asks for them, the heap asks for them as it grows, and grows by many of them at a time: each time it grows,
+// the large page where it last ended has already been touched in small pages, so that the more it grows at once, the
+// less of it that costs. Blocks of up to `kLargestBlockOfTheHeap` come from the heap, as they would once the heap had
+// freed one such block that it mapped by itself; a larger block is mapped by itself and asks for large pages inside.
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+constexpr int kHeapGrowth = 32 << 20;
+constexpr int kLargestBlockOfTheHeap = 32 << 20;
+/// The heap keeps up to so much free room at its end before it hands any back to the system.
+constexpr int kHeapRoomKept = 2 * kLargestBlockOfTheHeap;
+
+constexpr std::uintptr_t largePageBelow(std::uintptr_t address) {
+    return address & ~(kLargePage - 1);
+}
+
+constexpr std::uintptr_t largePageAbove(std::uintptr_t address) {
+    return largePageBelow(address + kLargePage - 1);
+}
+
+/// Where the heap ended when its growth was last looked at; none until the heap grows by large pages.
+std::atomic<std::uintptr_t> g_heapEnd{0};
+
+std::uintptr_t heapEnd() {
+    return reinterpret_cast<std::uintptr_t>(sbrk(0));
+}
+
+/// Asks for large pages from `from` to `to`, both on large pages. Advice only: where it is not taken, the pages stay
+/// small.
+void askForLargePages(std::uintptr_t from, std::uintptr_t to) {
+    if (to > from) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+}
+
+[[gnu::constructor]] void growTheHeapByLargePages() {
+    mallopt(M_TOP_PAD, kHeapGrowth);
+    mallopt(M_MMAP_THRESHOLD, kLargestBlockOfTheHeap);
+    mallopt(M_TRIM_THRESHOLD, kHeapRoomKept);
+    // What the heap holds already stays in small pages, up to the next large page.
+    g_heapEnd.store(largePageAbove(heapEnd()));
+}
+
+/// Asks for large pages across what the heap has grown by since it was last looked at, and inside a block that the
+/// heap mapped by itself. Where two threads look at once, one of them may miss a growth, which then stays in small
+/// pages.
+void askForLargePagesAfterTaking(void* memory, std::size_t size) {
+    if (size > static_cast<std::size_t>(kLargestBlockOfTheHeap)) {
+        const auto start = reinterpret_cast<std::uintptr_t>(memory);
+        askForLargePages(largePageAbove(start), largePageBelow(start + size));
+    }
+    if (g_heapEnd.load(std::memory_order_relaxed) == 0) {
+        return;
+    }
+    const std::uintptr_t end = heapEnd();
+    if (const std::uintptr_t before = g_heapEnd.exchange(end, std::memory_order_relaxed); end > before) {
+        askForLargePages(largePageBelow(before), end);
+    }
+}
+
 void* takeFromHeap(std::size_t size) {
     for (;;) {
         if (void* memory = std::malloc(size)) {
+            askForLargePagesAfterTaking(memory, size);
             return memory;
         }
         const std::new_handler handler = std::get_new_handler();

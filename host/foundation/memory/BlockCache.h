@@ -9,6 +9,11 @@
 // again, while a thread that holds a small model keeps little. A block is kept only if the bound allows it when it is
 // freed; clearing a document's undo list hands them all back to the heap. Under the address sanitizer nothing is
 // kept, so that every freed block is checked.
+//
+// The heap grows by 32 MB at a time and asks the system for pages of 2 MB across what it grows by, as does a block of
+// more than 32 MB, which the heap maps by itself: a large model's steps read members all over it, and in small pages
+// nearly every such read also waits for the table of pages. Where the system gives no large pages, the pages stay
+// small and all else is as before.
 #pragma once
 
 #include <cstddef>

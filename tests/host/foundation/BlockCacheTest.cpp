@@ -2,7 +2,11 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "foundation/Containers.h"
@@ -158,6 +162,43 @@ TEST_F(BlockCache, HandsEveryKeptBlockBackToTheHeap) {
     // The heap may set a few blocks of each size aside for its own reuse, which it still counts as in use.
     const std::size_t setAside = 7 * (24 + 40 + 200 + 520 + 1032 + 5 * 16);
     EXPECT_LE(mallinfo2().uordblks + kept, heldBefore + setAside);
+}
+
+/// The flags of the mapping that holds `address`, as the system lists them for the process.
+std::string mappingFlagsAt(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        char dash = 0;
+        if (std::istringstream range(line); range >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+        } else if (inside && line.starts_with("VmFlags:")) {
+            return line;
+        }
+    }
+    return "";
+}
+
+TEST_F(BlockCache, TheHeapAsksForLargePagesAsItGrowsAndInsideALargeBlock) {
+    const int onTheStack = 0;
+    if (mappingFlagsAt(&onTheStack).empty()) {
+        GTEST_SKIP() << "The system does not list the process's mappings.";
+    }
+    // Enough small blocks that the heap grows more than once.
+    Arr<void*> small(100'000);
+    for (void*& block : small) {
+        block = ::operator new(1000);
+    }
+    void* large = ::operator new (std::size_t{48} << 20);
+    EXPECT_NE(mappingFlagsAt(small.back()).find(" hg"), std::string::npos) << mappingFlagsAt(small.back());
+    EXPECT_NE(mappingFlagsAt(static_cast<char*>(large) + (std::size_t{24} << 20)).find(" hg"), std::string::npos);
+    ::operator delete(large);
+    for (void* block : small) {
+        ::operator delete(block);
+    }
 }
 
 TEST_F(BlockCache, EachThreadKeepsItsOwnBlocks) {
