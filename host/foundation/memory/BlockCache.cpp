@@ -157,8 +157,9 @@ inline void keep(Cache& cache, void* memory, std::size_t index, std::size_t byte
 // as well as for the member; in pages of 2 MB it covers gigabytes. Where the system gives large pages only to memory
 // that asks for them, the heap asks for them as it grows, and grows by many of them at a time: each time it grows,
 // the large page where it last ended has already been touched in small pages, so that the more it grows at once, the
-// less of it that costs. Blocks of up to `kLargestBlockOfTheHeap` come from the heap, as they would once the heap had
-// freed one such block that it mapped by itself; a larger block is mapped by itself and asks for large pages inside.
+// less of it that costs. Blocks of less than `kLargestBlockOfTheHeap` come from the heap, as they would once the heap
+// had freed one such block that it mapped by itself; a larger block is mapped by itself and asks for large pages
+// inside. Only the heap that grows at the program's break asks: that of each other thread stays in small pages.
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 constexpr int kHeapGrowth = 32 << 20;
 constexpr int kLargestBlockOfTheHeap = 32 << 20;
@@ -173,14 +174,17 @@ constexpr std::uintptr_t largePageAbove(std::uintptr_t address) {
     return largePageBelow(address + kLargePage - 1);
 }
 
-/// Where the heap ended when its growth was last looked at; none until the heap grows by large pages.
+/// From where the heap asks for large pages: what it held before is left in small pages. None until the settings
+/// below are made.
+std::atomic<std::uintptr_t> g_heapStart{0};
+/// Where the heap ended when it was last looked at.
 std::atomic<std::uintptr_t> g_heapEnd{0};
 
 std::uintptr_t heapEnd() {
     return reinterpret_cast<std::uintptr_t>(sbrk(0));
 }
 
-/// Asks for large pages from `from` to `to`, both on large pages. Advice only: where it is not taken, the pages stay
+/// Asks for large pages from `from`, on a large page, to `to`. Advice only: where it is not taken, the pages stay
 /// small.
 void askForLargePages(std::uintptr_t from, std::uintptr_t to) {
     if (to > from) {
@@ -192,24 +196,29 @@ void askForLargePages(std::uintptr_t from, std::uintptr_t to) {
     mallopt(M_TOP_PAD, kHeapGrowth);
     mallopt(M_MMAP_THRESHOLD, kLargestBlockOfTheHeap);
     mallopt(M_TRIM_THRESHOLD, kHeapRoomKept);
-    // What the heap holds already stays in small pages, up to the next large page.
-    g_heapEnd.store(largePageAbove(heapEnd()));
+    const std::uintptr_t end = heapEnd();
+    g_heapEnd.store(end, std::memory_order_relaxed);
+    g_heapStart.store(largePageAbove(end), std::memory_order_relaxed);
 }
 
-/// Asks for large pages across what the heap has grown by since it was last looked at, and inside a block that the
-/// heap mapped by itself. Where two threads look at once, one of them may miss a growth, which then stays in small
-/// pages.
+/// Asks for large pages inside a block that the heap mapped by itself, and across the whole heap once its end has
+/// moved since it was last looked at. The heap hands room at its end back to the system as it frees, and what it then
+/// grows by again is new memory, in small pages, even below an end seen before; so each move of the end asks for the
+/// whole heap, where the system only has to mark what it grew by. An end read by one thread and kept after another's
+/// at worst asks once more. Only a heap that shrank and grew back to the very end last seen before it was looked at
+/// again keeps what it grew by in small pages.
 void askForLargePagesAfterTaking(void* memory, std::size_t size) {
-    if (size > static_cast<std::size_t>(kLargestBlockOfTheHeap)) {
+    if (size >= static_cast<std::size_t>(kLargestBlockOfTheHeap)) {
         const auto start = reinterpret_cast<std::uintptr_t>(memory);
         askForLargePages(largePageAbove(start), largePageBelow(start + size));
     }
-    if (g_heapEnd.load(std::memory_order_relaxed) == 0) {
+    const std::uintptr_t start = g_heapStart.load(std::memory_order_relaxed);
+    if (start == 0) {
         return;
     }
-    const std::uintptr_t end = heapEnd();
-    if (const std::uintptr_t before = g_heapEnd.exchange(end, std::memory_order_relaxed); end > before) {
-        askForLargePages(largePageBelow(before), end);
+    if (const std::uintptr_t end = heapEnd(); end != g_heapEnd.load(std::memory_order_relaxed)) {
+        g_heapEnd.store(end, std::memory_order_relaxed);
+        askForLargePages(start, end);
     }
 }
 

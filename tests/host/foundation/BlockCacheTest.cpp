@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -182,10 +184,25 @@ std::string mappingFlagsAt(const void* address) {
     return "";
 }
 
+/// Whether the system takes the advice to back memory with large pages at all.
+bool takesLargePageAdvice() {
+    constexpr std::size_t kBytes = std::size_t{4} << 20;
+    void* memory = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        return false;
+    }
+    const bool taken = madvise(memory, kBytes, MADV_HUGEPAGE) == 0;
+    munmap(memory, kBytes);
+    return taken;
+}
+
 TEST_F(BlockCache, TheHeapAsksForLargePagesAsItGrowsAndInsideALargeBlock) {
     const int onTheStack = 0;
     if (mappingFlagsAt(&onTheStack).empty()) {
         GTEST_SKIP() << "The system does not list the process's mappings.";
+    }
+    if (!takesLargePageAdvice()) {
+        GTEST_SKIP() << "The system gives no large pages.";
     }
     // Enough small blocks that the heap grows more than once.
     Arr<void*> small(100'000);
@@ -196,6 +213,19 @@ TEST_F(BlockCache, TheHeapAsksForLargePagesAsItGrowsAndInsideALargeBlock) {
     EXPECT_NE(mappingFlagsAt(small.back()).find(" hg"), std::string::npos) << mappingFlagsAt(small.back());
     EXPECT_NE(mappingFlagsAt(static_cast<char*>(large) + (std::size_t{24} << 20)).find(" hg"), std::string::npos);
     ::operator delete(large);
+
+    // Freed, the blocks hand most of the heap back to the system; what it grows by again asks anew, though it ends
+    // below where it ended before.
+    const void* endBefore = sbrk(0);
+    for (void* block : small) {
+        ::operator delete(block);
+    }
+    releaseCachedBlocks();
+    ASSERT_LT(sbrk(0), endBefore);
+    for (void*& block : small) {
+        block = ::operator new(1000);
+    }
+    EXPECT_NE(mappingFlagsAt(small.back()).find(" hg"), std::string::npos) << mappingFlagsAt(small.back());
     for (void* block : small) {
         ::operator delete(block);
     }
