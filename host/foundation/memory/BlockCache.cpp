@@ -158,8 +158,9 @@ inline void keep(Cache& cache, void* memory, std::size_t index, std::size_t byte
 // that asks for them, the heap asks for them as it grows, and grows by many of them at a time: each time it grows,
 // the large page where it last ended has already been touched in small pages, so that the more it grows at once, the
 // less of it that costs. Blocks of less than `kLargestBlockOfTheHeap` come from the heap, as they would once the heap
-// had freed one such block that it mapped by itself; a larger block is mapped by itself and asks for large pages
-// inside. Only the heap that grows at the program's break asks: that of each other thread stays in small pages.
+// had freed one such block that it mapped by itself; a larger block is mapped by itself, unless the heap has room for
+// it at its end, and asks for large pages inside. Only the heap that grows at the program's break asks: that of each
+// other thread stays in small pages.
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 constexpr int kHeapGrowth = 32 << 20;
 constexpr int kLargestBlockOfTheHeap = 32 << 20;
@@ -201,12 +202,12 @@ void askForLargePages(std::uintptr_t from, std::uintptr_t to) {
     g_heapStart.store(largePageAbove(end), std::memory_order_relaxed);
 }
 
-/// Asks for large pages inside a block that the heap mapped by itself, and across the whole heap once its end has
-/// moved since it was last looked at. The heap hands room at its end back to the system as it frees, and what it then
-/// grows by again is new memory, in small pages, even below an end seen before; so each move of the end asks for the
-/// whole heap, where the system only has to mark what it grew by. An end read by one thread and kept after another's
-/// at worst asks once more. Only a heap that shrank and grew back to the very end last seen before it was looked at
-/// again keeps what it grew by in small pages.
+/// Asks for large pages inside a block large enough that the heap may have mapped it by itself, and across the whole
+/// heap once its end has moved since it was last looked at. The heap hands room at its end back to the system as it
+/// frees, and what it then grows by again is new memory, in small pages, even below an end seen before; so each move of
+/// the end asks for the whole heap, where the system only has to mark what it grew by. An end read by one thread and
+/// kept after another's at worst asks once more. Only a heap that shrank and grew back to the very end last seen before
+/// it was looked at again keeps what it grew by in small pages.
 void askForLargePagesAfterTaking(void* memory, std::size_t size) {
     if (size >= static_cast<std::size_t>(kLargestBlockOfTheHeap)) {
         const auto start = reinterpret_cast<std::uintptr_t>(memory);

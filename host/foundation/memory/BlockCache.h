@@ -11,9 +11,9 @@
 // kept, so that every freed block is checked.
 //
 // The heap grows by 32 MB at a time and asks the system for pages of 2 MB across what it grows by, as does a block of
-// more than 32 MB, which the heap maps by itself: a large model's steps read members all over it, and in small pages
+// 32 MB or more, which the heap maps by itself: a large model's steps read members all over it, and in small pages
 // nearly every such read also waits for the table of pages. Where the system gives no large pages, the pages stay
-// small and all else is as before.
+// small, and the heap grows and holds its blocks just the same.
 #pragma once
 
 #include <cstddef>
