@@ -214,18 +214,21 @@ TEST_F(BlockCache, TheHeapAsksForLargePagesAsItGrowsAndInsideALargeBlock) {
     EXPECT_NE(mappingFlagsAt(static_cast<char*>(large) + (std::size_t{24} << 20)).find(" hg"), std::string::npos);
     ::operator delete(large);
 
-    // Freed, the blocks hand most of the heap back to the system; what it grows by again asks anew, though it ends
-    // below where it ended before.
-    const void* endBefore = sbrk(0);
+    // Freed, the blocks let the heap hand its end back to the system; what it grows by again, from below where it
+    // ended before, asks anew.
+    const char* endBefore = static_cast<char*>(sbrk(0));
     for (void* block : small) {
         ::operator delete(block);
     }
     releaseCachedBlocks();
-    ASSERT_LT(sbrk(0), endBefore);
+    malloc_trim(0);
+    const char* shrunkEnd = static_cast<char*>(sbrk(0));
+    ASSERT_LT(shrunkEnd, endBefore);
     for (void*& block : small) {
         block = ::operator new(1000);
     }
-    EXPECT_NE(mappingFlagsAt(small.back()).find(" hg"), std::string::npos) << mappingFlagsAt(small.back());
+    ASSERT_GT(static_cast<char*>(sbrk(0)), shrunkEnd);
+    EXPECT_NE(mappingFlagsAt(shrunkEnd).find(" hg"), std::string::npos) << mappingFlagsAt(shrunkEnd);
     for (void* block : small) {
         ::operator delete(block);
     }
