@@ -102,7 +102,7 @@ public:
 
     bool addElementToChain(AnalyticalChainHelper& helper, ElementId id, const AnalyticalChainInfo* info);
     /// Grows the chain from one member through its neighbours in the octree that are in no chain yet. `touched` gains
-    /// the seed and those admitted.
+    /// the seed and those admitted, and every member when one admitted leads the chain.
     Err addNeighborsToChain(AnalyticalChainHelper& helper, ElementId seed, IdSet& touched);
     /// `removed` gets the member's box, without its neighbours. The others keep the id among theirs.
     bool removeElementFromChain(AnalyticalChainHelper& helper, ElementId id, Owner<AnalyticalChainInfo>* removed);

@@ -258,6 +258,7 @@ Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementI
         return Err::NothingToDo;
     }
     IdSet admitted;
+    bool leaderChanged = false;
     for (const ElementId pick : picks) {
         const AnalyticalCell* pickCell = getMemberCell(helper, pick);
         if (!pickCell) {
@@ -277,18 +278,24 @@ Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementI
             trial.updateLeader(helper);
             box = getElementOutline(helper, pick);
             if (box && accepts(*seedCell, helper, trial, *box)) {
-                addElementToChain(helper, pick, nullptr);
+                leaderChanged |= addElementToChain(helper, pick, nullptr);
                 admitted.insert(pick);
                 continue;
             }
         }
         if (box && accepts(*pickCell, helper, *this, *box)) {
-            addElementToChain(helper, pick, nullptr);
+            leaderChanged |= addElementToChain(helper, pick, nullptr);
             admitted.insert(pick);
         }
     }
     touched.insert(seed);
     touched.insert(admitted.begin(), admitted.end());
+    // A neighbour that now leads the chain is what follows any member in its place: every member is touched.
+    if (leaderChanged) {
+        for (const auto& [member, info] : m_chainMap) {
+            touched.insert(member);
+        }
+    }
     return Err::Ok;
 }
 

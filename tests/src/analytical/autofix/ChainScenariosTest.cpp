@@ -518,5 +518,23 @@ TEST_F(Chains, ABeamOverASlabThatLeavesItsFieldFollowsTheSlabInsteadOfTheFieldsL
     EXPECT_TRUE(record->getLeaders(false).contains(modelId(f2)));
 }
 
+TEST_F(Chains, ABeamOverAFieldFollowsTheFieldsNewLeaderWhenAnOlderSlabJoinsItBesideANewOne) {
+    // A slab alone, then a field of two, the beam under the field's second slab following the field's leader.
+    const ElementId alone = slab({-20, 0, 10}, {-10, 10, 10});
+    const ElementId f2 = slab({0, 0, 10}, {10, 10, 10});
+    const ElementId f3 = slab({10, 0, 10}, {20, 10, 10});
+    const ElementId girder = beam({12, 5, 9.5}, {18, 5, 9.5});
+    const auto& beamCell = dynamic_cast<const AnalyticalFramingCell&>(cell(girder));
+    ASSERT_EQ(leaderOf(f3), modelId(f2));
+    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f2));
+    // A new slab between the lone one and the field joins the field and takes the lone one in with it, which, the
+    // oldest, leads the field now: the beam follows it, though nothing under or over the beam moved.
+    const ElementId bridge = slab({-10, 0, 10}, {0, 10, 10});
+    ASSERT_EQ(chainOf(alone), chainOf(f2));
+    ASSERT_EQ(chainOf(bridge), chainOf(f2));
+    ASSERT_EQ(leaderOf(f3), modelId(alone));
+    EXPECT_EQ(beamCell.getLeaderZ(), modelId(alone));
+}
+
 }  // namespace
 }  // namespace trabeon
