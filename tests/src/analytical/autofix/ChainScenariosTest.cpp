@@ -536,5 +536,26 @@ TEST_F(Chains, ABeamOverAFieldFollowsTheFieldsNewLeaderWhenAnOlderSlabJoinsItBes
     EXPECT_EQ(beamCell.getLeaderZ(), modelId(alone));
 }
 
+TEST_F(Chains, ABeamOverAFieldFollowsTheFieldsNewLeaderWhenASlabThatStaysInItBringsInAnOlderOne) {
+    // An older slab beside a field of three, apart from it; the beam over the field's last slab follows the leader.
+    const ElementId alone = slab({10, 15, 10}, {20, 25, 10});
+    const ElementId f1 = slab({0, 0, 10}, {10, 10, 10});
+    const ElementId f2 = slab({10, 0, 10}, {20, 10, 10});
+    const ElementId f3 = slab({20, 0, 10}, {30, 10, 10});
+    const ElementId girder = beam({22, 5, 9.5}, {28, 5, 9.5});
+    const auto& beamCell = dynamic_cast<const AnalyticalFramingCell&>(cell(girder));
+    ASSERT_EQ(chainOf(alone), -1);
+    ASSERT_EQ(leaderOf(f3), modelId(f1));
+    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f1));
+    // The middle slab, which does not lead, moves up to the older one and still meets both of its own: it stays in
+    // the field and takes the older slab in, which leads it now. Nothing under or over the beam moved.
+    project.move(f2, {0, 5, 0});
+    ASSERT_EQ(chainOf(f2), chainOf(f1));
+    ASSERT_EQ(chainOf(f3), chainOf(f1));
+    ASSERT_EQ(chainOf(alone), chainOf(f1));
+    ASSERT_EQ(leaderOf(f3), modelId(alone));
+    EXPECT_EQ(beamCell.getLeaderZ(), modelId(alone));
+}
+
 }  // namespace
 }  // namespace trabeon
