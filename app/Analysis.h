@@ -34,6 +34,8 @@ void setAnalyticalOffset(Project& project, ElementId id, const XYZ& offset,
 /// another element, or an end other than 0 or 1.
 void setRelease(Project& project, ElementId id, int end, ReleaseType type);
 void setRelease(Project& project, ElementId id, int end, const EndRelease& release);
+/// How an analysis takes the model: as a hanger, for gravity or lateral loads, as a slab or a mat, or not at all.
+/// Throws ArgumentException for a way that the model's category does not offer.
 void setAnalyzeAs(Project& project, ElementId id, AnalyzeAs value);
 
 }  // namespace trabeon

@@ -10,14 +10,14 @@
 namespace trabeon {
 
 /// A level at the elevation. Its elevation and name are then the parameters `levelElevation` and `datumName`. Throws
-/// ArgumentException for an elevation that is not finite.
+/// ArgumentException for an empty name or one that another level has, and for an elevation that is not finite.
 ElementId addLevel(Project& project, const AString& name, double elevation);
 /// The height of the project's own or shared base, from which levels may show their elevations. Throws
 /// ArgumentException for a height that is not finite, and InvalidOperationException in a family document.
 void setReferenceHeight(Project& project, BaseElevationType type, double height);
 
-// Grids lie in plan: the heights of the points do not count. Adding one throws ArgumentException for a grid of no
-// length, or heights whose top is not above their bottom.
+// Grids lie in plan: the heights of the points do not count. Adding one throws ArgumentException for an empty name or
+// one that another grid has, a grid of no length, or heights whose top is not above their bottom.
 /// A straight grid from `start` to `end`.
 ElementId addGrid(Project& project, const AString& name, const XYZ& start, const XYZ& end,
                   const Interval& heights = Grid::kDefaultHeights);

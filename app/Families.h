@@ -22,6 +22,8 @@ ElementId addType(Project& project, ElementId familyId, const AString& name, con
 ElementId addType(Project& project, const FamilyDefinition& family, const AString& name = "Standard",
                   const TypeValues& values = {});
 
+/// The width of the flanges, the depth overall, the two thicknesses and the radius of the fillets between web and
+/// flanges.
 struct IShape {
     double width = 0;
     double height = 0;
@@ -31,7 +33,7 @@ struct IShape {
 };
 
 /// A type of the stock I-shaped family of that kind. Throws ArgumentException for a thickness that is not above 0, or
-/// a flange or web that leaves no room for the other.
+/// a flange or web that leaves no room for the other, and as `addType` does.
 ElementId addIShapedType(Project& project, MemberKind kind, const AString& name, const IShape& shape);
 // These name the type after its size, and answer the type of that name if there is one. They throw ArgumentException
 // for a size that is not above 0.

@@ -13,7 +13,7 @@ namespace trabeon {
 /// Of a type or a member, as the host reads it; empty when it cannot be had. Throws ArgumentException for any other id.
 Owner<StructuralSection> sectionOf(const Project& project, ElementId id);
 /// Chooses the section's shape for the type's family and writes the section into the type. False when a value could
-/// not be written; the shape is then chosen all the same.
+/// not be written; the shape is then chosen all the same. Throws ArgumentException for what is no family type.
 bool setSection(Project& project, ElementId typeId, const StructuralSection& section);
 /// Recognises the member's section and fills in the type's empty section parameters. False when nothing is recognised.
 /// Throws ArgumentException for what is no placed member.
@@ -37,7 +37,8 @@ struct SectionPlacement {
 };
 std::optional<SectionPlacement> sectionPlacement(const Project& project, ElementId id);
 
-/// The member as steel connections see it.
+/// The member as steel connections see it, and `Success`; for what is no placed member, or one whose section cannot
+/// be had, the code that says so.
 std::pair<StructuralSectionErrorCode, StructuralElementDefinitionData> definitionDataOf(const Project& project,
                                                                                         ElementId memberId);
 

@@ -6,7 +6,7 @@
 
 namespace trabeon {
 
-/// A new sheet is open.
+/// A new sheet is open. A name that another sheet has gets a number.
 ElementId addSheet(Project& project, const AString& name);
 /// Both throw ArgumentException for what is no sheet.
 void openSheet(const Project& project, ElementId sheetId);

@@ -1,4 +1,4 @@
-// Commands that show the span of floors in plans.
+// Commands that show the span of floors in plans. Points are feet.
 #pragma once
 
 #include "app/Project.h"

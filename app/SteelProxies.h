@@ -1,5 +1,6 @@
 // Commands that sketch the loose objects of steel fabrication: plates, bolts, anchors and shear studs of their own, and
 // holes and contour cuts of members. The fabrication model makes or reshapes the object when the sketch finishes.
+// Planes and curves are in feet.
 //
 //     Pick plate = sketchSteelObject(project, GeomObjectType::plate, {}, Plane(kZAxis, {0, 0, 10}),
 //                                    [](SketchEditor& sketch) { ... sketch.addCurve(GLine(a, b)); ... });
@@ -14,7 +15,8 @@ namespace trabeon {
 
 /// Sketches a new object on the members, on a sketch of its own in the plane, and answers what the user then has
 /// selected: the new proxy element, or the part that a hole or cut became of its first member. A sketch that the
-/// proxy finds fault with blocks the command, and so does a model that makes nothing.
+/// proxy finds fault with blocks the command with `CommandFailed`, and a model that makes nothing of it throws
+/// InvalidOperationException.
 Pick sketchSteelObject(Project& project, GeomObjectType type, const Arr<ElementId>& hostIds, const Plane& plane,
                        const std::function<void(SketchEditor&)>& draw);
 /// Redraws the outline of a proxy's object, starting from its present outline; the object keeps its GUID.
