@@ -4,8 +4,9 @@
 // A column or footing is attached to the grids that it stands on, and a footing to the column above it.
 // A member whose kind `TagOnPlacementMap` names is tagged in the active view.
 //
-// Points and lengths are feet. Placing throws ArgumentException for a type of the wrong category, a coordinate that is
-// not finite, or a member that would have no length or a column whose top would not lie above its base.
+// Points and lengths are feet. Placing throws ArgumentException for a type of the wrong category or one that the
+// modeller computed for a member's length, a coordinate that is not finite, or a member that would have no length or a
+// column whose top would not lie above its base.
 #pragma once
 
 #include "app/Project.h"

@@ -19,7 +19,9 @@ namespace trabeon {
 /// InvalidOperationException.
 Pick sketchSteelObject(Project& project, GeomObjectType type, const Arr<ElementId>& hostIds, const Plane& plane,
                        const std::function<void(SketchEditor&)>& draw);
-/// Redraws the outline of a proxy's object, starting from its present outline; the object keeps its GUID.
+/// Redraws the outline of a proxy's object, starting from its present outline; the object keeps its GUID. Throws
+/// ArgumentException for what is no proxy, or one whose object the fabrication model lacks or did not make by sketch,
+/// and as `sketchSteelObject` does.
 Pick reshapeSteelObject(Project& project, ElementId proxyId, const std::function<void(SketchEditor&)>& draw);
 /// Redraws the outline of a part that was sketched, such as a hole or cut of a member, and answers what the user then
 /// has selected. The element's parts say which may be redrawn: while a custom connection is edited, those of the
