@@ -39,8 +39,8 @@ void drag(Project& project, ElementId controlId, const XYZ& to);
 /// Drags an element with the cursor from one point of the view's plane to another. It moves in the plane that it
 /// prefers, such as that of its sketch, so as to stay under the cursor; any other element moves parallel to the view.
 void dragInView(Project& project, ElementId viewId, ElementId elementId, const XYZ& from, const XYZ& to);
-/// Types the text into the control, such as a temporary dimension, as if the user did; lengths are read in the
-/// document's units. Throws as `click` does.
+/// Types the text into the control, such as the offset shown at a beam's end, as if the user did; lengths are read in
+/// the document's units. Throws as `click` does.
 void typeInto(Project& project, ElementId controlId, const AString& text);
 
 }  // namespace trabeon
