@@ -61,6 +61,40 @@ TEST_F(Documents, TheIndexesFollowEditsUndoAndDeletion) {
     EXPECT_TRUE(doc.getAll<Block>().empty());
 }
 
+TEST_F(Documents, TheBoxIndexFollowsABlockThatMovesAwayAndBackOrChangesAfterItWasRead) {
+    Block& block = add({0, 0, 0});
+    const Ids onlyBlock{block.getId()};
+    const auto expectOnlyNear = [&](double x) {
+        for (const double other : {0.0, 10.0, 20.0}) {
+            EXPECT_EQ(doc.getIdsIntersecting(near(other)), other == x ? onlyBlock : Ids{}) << x << " " << other;
+        }
+    };
+    edit([&] {
+        block.setPosition({10, 0, 0});
+        expectOnlyNear(10);
+        // Back where it was first filed, once more in the same transaction.
+        block.setPosition({0, 0, 0});
+        expectOnlyNear(0);
+        block.setPosition({10, 0, 0});
+        expectOnlyNear(10);
+        // Read between its pre-touch and its change: the commit reads it again.
+        block.preTouchElement();
+        expectOnlyNear(10);
+        block.position = {20, 0, 0};
+    });
+    expectOnlyNear(20);
+    undoMgr().undo();
+    expectOnlyNear(0);
+    undoMgr().redo();
+    expectOnlyNear(20);
+
+    // Filed anew when its deletion is undone, at the place it went from.
+    edit([&] { doc.deleteElementAndChildren(block.getId()); });
+    EXPECT_EQ(doc.getIdsIntersecting(near(20)), Ids{});
+    undoMgr().undo();
+    expectOnlyNear(20);
+}
+
 TEST_F(Documents, LoadedElementsAreIndexedAndMissingUniqueOnesRecovered) {
     const Block& host = add({4, 0, 0});
     const Block& hosted = addHostedBy(host, {8, 0, 0});
