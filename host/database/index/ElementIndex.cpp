@@ -167,7 +167,10 @@ void ElementIndex::refresh(Aspect aspect) {
             if (aspect == category) {
                 fileByCategory(id, *entry, element.getCategoryId());
             } else if (aspect == box) {
-                m_byBox.set(id, askForBox(element));
+                if (const Outline read = askForBox(element); read != entry->filedBox) {
+                    m_byBox.set(id, read);
+                    entry->filedBox = read;
+                }
             } else {
                 AskedParents asked = askForParents(element);
                 fileByParents(id, *entry, std::move(asked.ids), std::move(asked.groups));

@@ -53,14 +53,17 @@ public:
 private:
     enum Aspect { category, box, parents, aspectCount };
 
-    /// How an element is filed at present.
+    /// How an element is filed at present. What marking it and reading its category and parents look at lies together
+    /// at the front, the box after.
     struct Entry {
+        std::array<bool, aspectCount> stale{};
+        bool filed = false;
         ElementId categoryId;
         Arr<ElementId> parentIds;
         /// The shared sets of parents that it watches, by their identity, ascending.
         Arr<const void*> groupKeys;
-        std::array<bool, aspectCount> stale{};
-        bool filed = false;
+        /// The box as the box index has it, so that a box read again unchanged costs no search of that index.
+        Outline filedBox;
     };
     /// A shared set of parents and the elements that watch all of it. The set is filed under each of its ids once,
     /// however many watch it; the copy kept here keeps its identity from being taken by other contents.
