@@ -237,7 +237,6 @@ std::optional<AnalyticalColumnCell::Ends> AnalyticalColumnCell::getEnds() const 
 
 Err AnalyticalColumnCell::getAutodetectTarget(const AnalyticalHelper& helper,
                                               AnalyticalAutodetectTarget& target) const {
-    const ADocument& doc = getDocument();
     if (!getElement() || !getInstance() || !getAnalyticalModel()) {
         return Err::Failed;
     }
@@ -248,104 +247,120 @@ Err AnalyticalColumnCell::getAutodetectTarget(const AnalyticalHelper& helper,
     if (!own) {
         return Err::Failed;
     }
-    if (!AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc)) {
+    if (!AnalyticalTrackUtil::getAnalyticalAutofixTracker(getDocument())) {
         return Err::NothingToDo;
     }
+    return target.isXY() ? getAutodetectTargetXY(*own, target) : getAutodetectTargetZ(*own, target);
+}
 
-    if (!target.isXY()) {
-        const std::optional<Ends> ends = getEnds();
-        if (!ends) {
-            return Err::NothingToDo;
-        }
-        const double tolZ = getToleranceZ();
-        const ElementId leaderId = target.isTop() ? m_topLeader : m_bottomLeader;
-        const XYZ& point = target.isTop() ? ends->top : ends->bottom;
-        const AnalyticalCell* leader = getOtherCell(leaderId);
-        if (!leader) {
-            return Err::NothingToDo;
-        }
-        if (classCast<const AnalyticalFloorCell*>(leader)) {
-            Owner<Surface> surface;
-            if (failed(leader->getAnalyticalSurface(surface))) {
-                return Err::Failed;
-            }
-            if (!surface) {
-                return Err::NothingToDo;
-            }
-            if (surface->projectPntToSurf(point).distance <= tolZ) {
-                target.setSurface(std::move(surface));
-            }
-            target.setOutline(AnalyticalOctreeOps::getOutline(doc, leaderId));
-            target.setTolerance(tolZ);
-            return Err::Ok;
-        }
-        if (classCast<const AnalyticalFramingCell*>(leader)) {
-            const AnalyticalModel* leaderModel = AnalyticalModel::getAnalyticalModelFromElement(leader->getElement());
-            const GCurve* curve = leaderModel ? leaderModel->getCurve() : nullptr;
-            if (!curve) {
-                return Err::Failed;
-            }
-            const std::optional<CurveCrossing> crossing = intersectCurvesNearPnt(*curve, *own, point);
-            if (!crossing) {
-                return Err::NothingToDo;
-            }
-            if (vecDist(point, crossing->point) <= tolZ) {
-                target.setCurve(curve->copy());
-            }
-            target.setTolerance(tolZ);
-            return Err::Ok;
-        }
+Err AnalyticalColumnCell::getAutodetectTargetZ(const GLine& own, AnalyticalAutodetectTarget& target) const {
+    const std::optional<Ends> ends = getEnds();
+    if (!ends) {
         return Err::NothingToDo;
     }
-
-    if (!isAutofixEnabled(true)) {
+    const double tolZ = getToleranceZ();
+    const ElementId leaderId = target.isTop() ? m_topLeader : m_bottomLeader;
+    const XYZ& point = target.isTop() ? ends->top : ends->bottom;
+    const AnalyticalCell* leader = getOtherCell(leaderId);
+    if (!leader) {
         return Err::NothingToDo;
     }
-    const double tolXY = getToleranceXY();
-    target.setTolerance(tolXY);
-    const Outline ownBox = Outline::around(own->getEnd(0), own->getEnd(1));
-    if (m_leaders.empty()) {
-        const ElementId leaderId = getChainRef() ? getChainRef()->getChainLeaderId() : kInvalidId;
-        if (!leaderId.isValid() || leaderId == getElementId()) {
-            return Err::NothingToDo;
-        }
-        const AnalyticalCell* leader = getOtherCell(leaderId);
-        if (!leader) {
-            return Err::Failed;
-        }
-        Owner<GLine> line;
-        if (failed(leader->getAnalyticalLine(line)) || !line) {
-            return Err::Failed;
-        }
-        target.setLine(*line);
-        target.setOutline(AnalyticalOctreeOps::getOutline(doc, leaderId));
-        return Err::Ok;
-    }
-    if (m_leaders.size() == 1) {
-        const ElementId leaderId = *m_leaders.begin();
-        const AnalyticalCell* leader = getOtherCell(leaderId);
-        if (!leader) {
-            return Err::Failed;
-        }
+    if (classCast<const AnalyticalFloorCell*>(leader)) {
         Owner<Surface> surface;
         if (failed(leader->getAnalyticalSurface(surface))) {
-            return Err::Ok;
+            return Err::Failed;
         }
         if (!surface) {
             return Err::NothingToDo;
         }
-        if (surface->projectPntToSurf(own->getOrigin()).distance > tolXY) {
-            return Err::NothingToDo;
+        if (surface->projectPntToSurf(point).distance <= tolZ) {
+            target.setSurface(std::move(surface));
         }
-        const Outline* leaderBox = AnalyticalOctreeOps::getOutline(doc, leaderId);
-        if (!leaderBox || !leaderBox->intersects(ownBox, tolXY)) {
-            return Err::NothingToDo;
-        }
-        target.setSurface(std::move(surface));
-        target.setOutline(leaderBox);
+        target.setOutline(AnalyticalOctreeOps::getOutline(getDocument(), leaderId));
+        target.setTolerance(tolZ);
         return Err::Ok;
     }
+    if (classCast<const AnalyticalFramingCell*>(leader)) {
+        const AnalyticalModel* leaderModel = AnalyticalModel::getAnalyticalModelFromElement(leader->getElement());
+        const GCurve* curve = leaderModel ? leaderModel->getCurve() : nullptr;
+        if (!curve) {
+            return Err::Failed;
+        }
+        const std::optional<CurveCrossing> crossing = intersectCurvesNearPnt(*curve, own, point);
+        if (!crossing) {
+            return Err::NothingToDo;
+        }
+        if (vecDist(point, crossing->point) <= tolZ) {
+            target.setCurve(curve->copy());
+        }
+        target.setTolerance(tolZ);
+        return Err::Ok;
+    }
+    return Err::NothingToDo;
+}
 
+Err AnalyticalColumnCell::getAutodetectTargetXY(const GLine& own, AnalyticalAutodetectTarget& target) const {
+    if (!isAutofixEnabled(true)) {
+        return Err::NothingToDo;
+    }
+    target.setTolerance(getToleranceXY());
+    if (m_leaders.empty()) {
+        return getChainLeaderTarget(target);
+    }
+    if (m_leaders.size() == 1) {
+        return getSingleLeaderTarget(own, target);
+    }
+    if (setWallCornerTarget(own, target)) {
+        return Err::Ok;
+    }
+    return getNearestSurfaceTarget(own, target);
+}
+
+Err AnalyticalColumnCell::getChainLeaderTarget(AnalyticalAutodetectTarget& target) const {
+    const ElementId leaderId = getChainRef() ? getChainRef()->getChainLeaderId() : kInvalidId;
+    if (!leaderId.isValid() || leaderId == getElementId()) {
+        return Err::NothingToDo;
+    }
+    const AnalyticalCell* leader = getOtherCell(leaderId);
+    if (!leader) {
+        return Err::Failed;
+    }
+    Owner<GLine> line;
+    if (failed(leader->getAnalyticalLine(line)) || !line) {
+        return Err::Failed;
+    }
+    target.setLine(*line);
+    target.setOutline(AnalyticalOctreeOps::getOutline(getDocument(), leaderId));
+    return Err::Ok;
+}
+
+Err AnalyticalColumnCell::getSingleLeaderTarget(const GLine& own, AnalyticalAutodetectTarget& target) const {
+    const double tolXY = getToleranceXY();
+    const ElementId leaderId = *m_leaders.begin();
+    const AnalyticalCell* leader = getOtherCell(leaderId);
+    if (!leader) {
+        return Err::Failed;
+    }
+    Owner<Surface> surface;
+    if (failed(leader->getAnalyticalSurface(surface))) {
+        return Err::Ok;
+    }
+    if (!surface) {
+        return Err::NothingToDo;
+    }
+    if (surface->projectPntToSurf(own.getOrigin()).distance > tolXY) {
+        return Err::NothingToDo;
+    }
+    const Outline* leaderBox = AnalyticalOctreeOps::getOutline(getDocument(), leaderId);
+    if (!leaderBox || !leaderBox->intersects(Outline::around(own.getEnd(0), own.getEnd(1)), tolXY)) {
+        return Err::NothingToDo;
+    }
+    target.setSurface(std::move(surface));
+    target.setOutline(leaderBox);
+    return Err::Ok;
+}
+
+bool AnalyticalColumnCell::setWallCornerTarget(const GLine& own, AnalyticalAutodetectTarget& target) const {
     // A corner of two walls that follow one another among the leaders.
     OwnerArr<GCurve> corners;
     for (auto it = m_leaders.begin(); std::next(it) != m_leaders.end(); ++it) {
@@ -362,37 +377,43 @@ Err AnalyticalColumnCell::getAutodetectTarget(const AnalyticalHelper& helper,
             std::ranges::move(meeting.curves, std::back_inserter(corners));
         }
     }
+    const double tolXY = getToleranceXY();
     const GLine* corner = nullptr;
     double best = kHuge;
     for (const Owner<GCurve>& curve : corners) {
         const auto* line = classCast<const GLine*>(curve.get());
-        const double distance = line ? line->projectPoint(own->getOrigin()).distance : kHuge;
+        const double distance = line ? line->projectPoint(own.getOrigin()).distance : kHuge;
         if (line && distance < tolXY && distance < best) {
             best = distance;
             corner = line;
         }
     }
-    if (corner) {
-        XYZ low = corner->projectPoint(own->getEnd(0)).point;
-        XYZ high = corner->projectPoint(own->getEnd(1)).point;
-        if (high.z < low.z) {
-            std::swap(low, high);
-        }
-        target.setLine(*corner);
-        target.setOutline(Outline::around(low, high));
-        return Err::Ok;
+    if (!corner) {
+        return false;
     }
+    XYZ low = corner->projectPoint(own.getEnd(0)).point;
+    XYZ high = corner->projectPoint(own.getEnd(1)).point;
+    if (high.z < low.z) {
+        std::swap(low, high);
+    }
+    target.setLine(*corner);
+    target.setOutline(Outline::around(low, high));
+    return true;
+}
 
+Err AnalyticalColumnCell::getNearestSurfaceTarget(const GLine& own, AnalyticalAutodetectTarget& target) const {
+    const double tolXY = getToleranceXY();
+    const Outline ownBox = Outline::around(own.getEnd(0), own.getEnd(1));
     Owner<Surface> nearest;
     Outline nearestBox;
-    best = kHuge;
+    double best = kHuge;
     for (const ElementId leaderId : m_leaders) {
         const AnalyticalCell* leader = leaderId.isValid() ? getOtherCell(leaderId) : nullptr;
         Owner<Surface> surface;
         if (!leader || failed(leader->getAnalyticalSurface(surface)) || !surface) {
             continue;
         }
-        const double distance = surface->projectPntToSurf(own->getOrigin()).distance;
+        const double distance = surface->projectPntToSurf(own.getOrigin()).distance;
         if (distance >= best || distance >= tolXY) {
             continue;
         }

@@ -83,6 +83,18 @@ private:
         XYZ end[2];
     };
     std::optional<Ends> getEnds() const;
+    /// The target in height: the top or bottom leader, a floor's surface or a beam's curve.
+    Err getAutodetectTargetZ(const GLine& own, AnalyticalAutodetectTarget& target) const;
+    /// The target in plan, by the number of leaders in plan.
+    Err getAutodetectTargetXY(const GLine& own, AnalyticalAutodetectTarget& target) const;
+    /// Without leaders in plan: the analytical line of the chain's leader.
+    Err getChainLeaderTarget(AnalyticalAutodetectTarget& target) const;
+    /// With one leader in plan: its surface, when the column stands on it and beside it.
+    Err getSingleLeaderTarget(const GLine& own, AnalyticalAutodetectTarget& target) const;
+    /// With several: the corner line of two walls next to one another among them; false when there is none.
+    bool setWallCornerTarget(const GLine& own, AnalyticalAutodetectTarget& target) const;
+    /// With several and no corner: the surface of the nearest leader beside the column.
+    Err getNearestSurfaceTarget(const GLine& own, AnalyticalAutodetectTarget& target) const;
     Err processAutofixZImpl(Element& element, AnalyticalAutofixTracker* tracker, bool withWarning);
     /// The nearest floor or beam at each autodetecting end among the leaders in height, a floor before any beam.
     void chooseLeadersZ(const IdSet& leadersZ, const FamilyInstance& parent, const Ends& ends,
