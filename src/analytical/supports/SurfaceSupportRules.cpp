@@ -540,6 +540,124 @@ std::optional<bool> areAligned(const AnalyticalSupportHelper& own, const Surface
     return false;
 }
 
+/// The curve of the wall beneath, among `otherKept`, that carries the curve `a` of an aligned wall: one that `a` starts
+/// on, one that `a` meets where it is not on top, or two meetings near both of its ends. Null when none does.
+Err findAlignedCarrier(const AnalyticalSupportHelper& own, const GCurve& a, const OwnerArr<GCurve>& otherKept,
+                       double tol, const GCurve*& carrier) {
+    Arr<std::pair<XYZ, const GCurve*>> meetings;
+    for (const Owner<GCurve>& b : otherKept) {
+        const CurveIntersection meeting = intersectCurves(a, *b);
+        switch (meeting.result) {
+            case SetComparisonResult::Failure: return Err::Failed;
+            case SetComparisonResult::Overlap:
+            case SetComparisonResult::Disjoint:
+                if (b->closestPoint(a.getEnd(0)).distance <= tol) {
+                    carrier = b.get();
+                    return Err::Ok;
+                }
+                break;
+            case SetComparisonResult::Crossing:
+                for (const CurveCrossing& crossing : meeting.points) {
+                    meetings.emplace_back(crossing.point, b.get());
+                }
+                break;
+            default: break;
+        }
+    }
+    if (meetings.empty()) {
+        return Err::Ok;
+    }
+    Arr<XYZ> points;
+    for (const auto& meeting : meetings) {
+        points.push_back(meeting.first);
+    }
+    const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements = placeOnWall(own, points, tol);
+    if (!placements || placements->size() != points.size()) {
+        return Err::Ok;
+    }
+    bool nearStart = false;
+    bool nearEnd = false;
+    for (std::size_t i = 0; i < meetings.size(); ++i) {
+        const auto& [point, b] = meetings[i];
+        const auto* vertical = dynamic_cast<const GLine*>(b);
+        if ((*placements)[i].isOnTop() || (vertical && vecsAreParallel(vertical->getDirVec(), kZAxis) != 0)) {
+            continue;
+        }
+        const CurveProjection foot = a.closestPoint(point);
+        if (foot.distance <= tol) {
+            carrier = b;
+            return Err::Ok;
+        }
+        (foot.nearerEnd == 0 ? nearStart : nearEnd) = true;
+        if (nearStart && nearEnd) {
+            carrier = b;
+            return Err::Ok;
+        }
+    }
+    return Err::Ok;
+}
+
+/// An aligned wall stands on the wall beneath where one of its kept curves is carried by one of the other's, each
+/// laid onto this wall's face first.
+Err testAlignedWallOnWall(const AnalyticalSupportHelper& own, const Surface& ownSurface,
+                          const OwnerArr<GCurve>& ownKept, OwnerArr<GCurve>& otherKept, SupportInfos& found, double tol,
+                          bool* meets) {
+    for (Owner<GCurve>& curve : otherKept) {
+        if (Owner<GCurve> projected = AnalyticalHelper::projectCurveToSurface(*curve, ownSurface)) {
+            curve = std::move(projected);
+        }
+    }
+    for (const Owner<GCurve>& a : ownKept) {
+        const GCurve* carrier = nullptr;
+        if (const Err err = findAlignedCarrier(own, *a, otherKept, tol, carrier); failed(err)) {
+            return err;
+        }
+        if (carrier) {
+            if (meets) {
+                *meets = true;
+            }
+            addCurve(found, *carrier, P1);
+            return Err::Ok;
+        }
+    }
+    return Err::Ok;
+}
+
+/// A wall that is not aligned with the other stands on it at the first point where one of the other's curves passes
+/// through this wall's face inside the wall.
+Err testWallCrossingWall(const AnalyticalSupportHelper& own, const Surface& ownSurface,
+                         const AnalyticalSupportHelper& other, SupportInfos& found, double tol, bool* meets) {
+    for (const Owner<GCurve>& c : other.getCurves()) {
+        if (!c) {
+            continue;
+        }
+        const SurfaceCurveIntersection meeting = intersectSurfWithCurve(ownSurface, *c);
+        if (!meeting.crosses()) {
+            continue;
+        }
+        Arr<XYZ> points;
+        for (const SurfaceCrossing& crossing : meeting.points) {
+            points.push_back(crossing.point);
+        }
+        const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements = placeOnWall(own, points, tol);
+        if (!placements) {
+            return Err::Failed;
+        }
+        for (std::size_t i = 0; i < points.size() && i < placements->size(); ++i) {
+            const CurveProjection foot = c->closestPoint(points[i]);
+            const bool onCurve = foot.within || vecDist(points[i], c->getEnd(foot.nearerEnd)) <= tol;
+            if (onCurve && (*placements)[i].crossings > 0) {
+                if (meets) {
+                    *meets = true;
+                }
+                addPoint(found, points[i], P1);
+                return Err::Ok;
+            }
+        }
+    }
+    return Err::Ok;
+}
+
 Err testWallSupportWithWall(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& other,
                             SupportInfos& found, double tol, bool* meets = nullptr) {
     const Surface* ownSurface = surfaceOf(own);
@@ -577,101 +695,10 @@ Err testWallSupportWithWall(const AnalyticalSupportHelper& own, const Analytical
     if ((*aligned || !meets) && !stacked) {
         return Err::Ok;
     }
-    const auto carried = [&](const GCurve& edge) {
-        if (meets) {
-            *meets = true;
-        }
-        addCurve(found, edge, P1);
-        return Err::Ok;
-    };
-
     if (*aligned) {
-        for (Owner<GCurve>& curve : *otherKept) {
-            if (Owner<GCurve> projected = AnalyticalHelper::projectCurveToSurface(*curve, *ownSurface)) {
-                curve = std::move(projected);
-            }
-        }
-        for (const Owner<GCurve>& a : *ownKept) {
-            Arr<std::pair<XYZ, const GCurve*>> meetings;
-            for (const Owner<GCurve>& b : *otherKept) {
-                const CurveIntersection meeting = intersectCurves(*a, *b);
-                switch (meeting.result) {
-                    case SetComparisonResult::Failure: return Err::Failed;
-                    case SetComparisonResult::Overlap:
-                    case SetComparisonResult::Disjoint:
-                        if (b->closestPoint(a->getEnd(0)).distance <= tol) {
-                            return carried(*b);
-                        }
-                        break;
-                    case SetComparisonResult::Crossing:
-                        for (const CurveCrossing& crossing : meeting.points) {
-                            meetings.emplace_back(crossing.point, b.get());
-                        }
-                        break;
-                    default: break;
-                }
-            }
-            if (meetings.empty()) {
-                continue;
-            }
-            Arr<XYZ> points;
-            for (const auto& meeting : meetings) {
-                points.push_back(meeting.first);
-            }
-            const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements = placeOnWall(own, points, tol);
-            if (!placements || placements->size() != points.size()) {
-                continue;
-            }
-            bool nearStart = false;
-            bool nearEnd = false;
-            for (std::size_t i = 0; i < meetings.size(); ++i) {
-                const auto& [point, b] = meetings[i];
-                const auto* vertical = dynamic_cast<const GLine*>(b);
-                if ((*placements)[i].isOnTop() || (vertical && vecsAreParallel(vertical->getDirVec(), kZAxis) != 0)) {
-                    continue;
-                }
-                const CurveProjection foot = a->closestPoint(point);
-                if (foot.distance <= tol) {
-                    return carried(*b);
-                }
-                (foot.nearerEnd == 0 ? nearStart : nearEnd) = true;
-                if (nearStart && nearEnd) {
-                    return carried(*b);
-                }
-            }
-        }
-        return Err::Ok;
+        return testAlignedWallOnWall(own, *ownSurface, *ownKept, *otherKept, found, tol, meets);
     }
-
-    for (const Owner<GCurve>& c : other.getCurves()) {
-        if (!c) {
-            continue;
-        }
-        const SurfaceCurveIntersection meeting = intersectSurfWithCurve(*ownSurface, *c);
-        if (!meeting.crosses()) {
-            continue;
-        }
-        Arr<XYZ> points;
-        for (const SurfaceCrossing& crossing : meeting.points) {
-            points.push_back(crossing.point);
-        }
-        const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements = placeOnWall(own, points, tol);
-        if (!placements) {
-            return Err::Failed;
-        }
-        for (std::size_t i = 0; i < points.size() && i < placements->size(); ++i) {
-            const CurveProjection foot = c->closestPoint(points[i]);
-            const bool onCurve = foot.within || vecDist(points[i], c->getEnd(foot.nearerEnd)) <= tol;
-            if (onCurve && (*placements)[i].crossings > 0) {
-                if (meets) {
-                    *meets = true;
-                }
-                addPoint(found, points[i], P1);
-                return Err::Ok;
-            }
-        }
-    }
-    return Err::Ok;
+    return testWallCrossingWall(own, *ownSurface, other, found, tol, meets);
 }
 
 /// A wall foundation that this wall hosts carries it along each of its curves.
