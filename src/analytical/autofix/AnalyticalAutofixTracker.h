@@ -176,6 +176,17 @@ public:
 
 private:
     void runPass(bool xy, bool redo, const IdSet& passSet, AnalyticalChainHelper& chains, IdSet& result);
+    /// One member of a pass: its leaders and followers among its neighbours (null when the search has no entry for
+    /// it), then its chain when it has changed.
+    void runPassOn(bool xy, ElementId id, const IdSet* neighbors, const AnalyticalOctreeTracker& octree,
+                   double tolerance, AnalyticalChainHelper& chains, IdSet& result);
+    /// The member's leaders become `leaders`, and each leader old or new hears of it.
+    void relinkLeaders(bool xy, ElementId id, bool hasNeighborEntry, const IdSet& leaders, IdSet& result);
+    /// The member's followers become `followers`, and each follower old or new hears of it.
+    void relinkFollowers(bool xy, ElementId id, const IdSet& followers, IdSet& result);
+    /// The member's chain, with the neighbours that it records for the member added to `peers`, runs again.
+    void rerunChain(bool xy, ElementId id, IdSet& peers, double tolerance, AnalyticalChainHelper& chains,
+                    IdSet& result);
     /// Whether the element's model has changed for the pass, by its outline.
     bool countsAsChanged(const AnalyticalOctreeTracker& octree, ElementId id, bool xy) const;
     void removeChainFromMap(int id, const AnalyticalChain& chain);

@@ -385,105 +385,123 @@ void AnalyticalAutofixTracker::runPass(bool xy, bool redo, const IdSet& passSet,
         if (!id.isElement()) {
             continue;
         }
-        IdSet leaders;
-        IdSet followers;
-        IdSet peers;
-        IdSet removedLeaders;
-        IdSet addedLeaders;
         const auto found = search.getNeighborMap().find(id);
-        const bool hasEntry = found != search.getNeighborMap().end();
-        const IdSet noNeighbors;
-        const IdSet& neighbors = hasEntry ? found->second : noNeighbors;
-        if (hasEntry) {
-            if (!neighbors.empty() && failed(sortLeadersAndFollowers(xy, id, neighbors, leaders, followers, peers))) {
-                continue;
-            }
-            updateLeaders(xy, id, leaders, removedLeaders, addedLeaders);
-        } else {
-            removedLeaders = {id};
-        }
-
-        if (!addedLeaders.empty()) {
-            result.insert(id);
-            for (const ElementId leader : addedLeaders) {
-                if (AnalyticalLeaderData* data = getOrCreateAnalyticalLeaderData(leader)) {
-                    data->addFollower(xy, id);
-                }
-            }
-        }
-        if (!removedLeaders.empty()) {
-            result.insert(id);
-            for (const ElementId leader : removedLeaders) {
-                if (leader.isElement() && getAnalyticalLeaderData(leader)) {
-                    preTouchElement();
-                    getAnalyticalLeaderDataFW(leader)->removeFollower(xy, id);
-                }
-            }
-        } else if (addedLeaders.empty() && !leaders.empty()) {
-            result.insert(id);
-        }
-
-        IdSet removedFollowers;
-        IdSet addedFollowers;
-        updateFollowers(xy, id, followers, removedFollowers, addedFollowers);
-        for (const ElementId follower : removedFollowers) {
-            if (follower.isElement()) {
-                result.insert(follower);
-                if (getAnalyticalLeaderData(follower)) {
-                    preTouchElement();
-                    getAnalyticalLeaderDataFW(follower)->removeLeader(xy, id);
-                }
-            }
-        }
-        for (const ElementId follower : addedFollowers) {
-            if (follower.isElement()) {
-                result.insert(follower);
-                if (AnalyticalLeaderData* data = getOrCreateAnalyticalLeaderData(follower)) {
-                    data->addLeader(xy, id);
-                }
-            }
-        }
-
-        bool changed = countsAsChanged(octree, id, xy);
-        if (!followers.empty() && changed) {
-            result.insert(followers.begin(), followers.end());
-        }
-        if (DisableAnalyticalChains) {
-            continue;
-        }
-        const AnalyticalCell* cell = AnalyticalTrackUtil::getAnalyticalCell(doc, id);
-        if (!xy && hasEntry && !changed && classCast<const AnalyticalFloorCell*>(cell)) {
-            const AnalyticalOutline* outline = octree.getAnalyticalOutline(id);
-            changed = outline && outline->getXYChange() && std::ranges::any_of(neighbors, [&](ElementId neighbor) {
-                          return classCast<const AnalyticalFloorCell*>(
-                                     AnalyticalTrackUtil::getAnalyticalCell(doc, neighbor)) != nullptr;
-                      });
-        }
-        if (!changed || !cell || !cell->isChainable() || cell->isChainXY() != xy) {
-            continue;
-        }
-        if (const AnalyticalChain* chain = getChain(getChainId(id))) {
-            chain->getNeighborIds(id, peers);
-        }
-        if (peers.empty()) {
-            continue;
-        }
-        chains.tolerance = tolerance;
-        IdSet reported;
-        const Err err = processAutofixChain(chains, id, reported);
-        if (err != Err::Ok && err != Err::NothingToDo && err != Err::NotMine) {
-            dbgWarn("Unable to process chain for Autofix", DebugSeverity::Low);
-        }
-        // What follows a member in this direction may follow the leader of the member's chain in its place, and that
-        // leader is another once the chain has changed: the followers of every member reported run again too, as the
-        // member's own model need not move.
-        for (const ElementId member : reported) {
-            if (const AnalyticalLeaderData* data = getAnalyticalLeaderData(member)) {
-                result.insert(data->getFollowers(xy).begin(), data->getFollowers(xy).end());
-            }
-        }
-        result.insert(reported.begin(), reported.end());
+        const IdSet* neighbors = found != search.getNeighborMap().end() ? &found->second : nullptr;
+        runPassOn(xy, id, neighbors, octree, tolerance, chains, result);
     }
+}
+
+void AnalyticalAutofixTracker::runPassOn(bool xy, ElementId id, const IdSet* neighbors,
+                                         const AnalyticalOctreeTracker& octree, double tolerance,
+                                         AnalyticalChainHelper& chains, IdSet& result) {
+    IdSet leaders;
+    IdSet followers;
+    IdSet peers;
+    if (neighbors && !neighbors->empty() &&
+        failed(sortLeadersAndFollowers(xy, id, *neighbors, leaders, followers, peers))) {
+        return;
+    }
+    relinkLeaders(xy, id, neighbors != nullptr, leaders, result);
+    relinkFollowers(xy, id, followers, result);
+
+    bool changed = countsAsChanged(octree, id, xy);
+    if (!followers.empty() && changed) {
+        result.insert(followers.begin(), followers.end());
+    }
+    if (DisableAnalyticalChains) {
+        return;
+    }
+    const ADocument& doc = getDocument();
+    const AnalyticalCell* cell = AnalyticalTrackUtil::getAnalyticalCell(doc, id);
+    if (!xy && neighbors && !changed && classCast<const AnalyticalFloorCell*>(cell)) {
+        const AnalyticalOutline* outline = octree.getAnalyticalOutline(id);
+        changed = outline && outline->getXYChange() && std::ranges::any_of(*neighbors, [&](ElementId neighbor) {
+                      return classCast<const AnalyticalFloorCell*>(
+                                 AnalyticalTrackUtil::getAnalyticalCell(doc, neighbor)) != nullptr;
+                  });
+    }
+    if (!changed || !cell || !cell->isChainable() || cell->isChainXY() != xy) {
+        return;
+    }
+    rerunChain(xy, id, peers, tolerance, chains, result);
+}
+
+void AnalyticalAutofixTracker::relinkLeaders(bool xy, ElementId id, bool hasNeighborEntry, const IdSet& leaders,
+                                             IdSet& result) {
+    IdSet removedLeaders;
+    IdSet addedLeaders;
+    if (hasNeighborEntry) {
+        updateLeaders(xy, id, leaders, removedLeaders, addedLeaders);
+    } else {
+        removedLeaders = {id};
+    }
+    if (!addedLeaders.empty()) {
+        result.insert(id);
+        for (const ElementId leader : addedLeaders) {
+            if (AnalyticalLeaderData* data = getOrCreateAnalyticalLeaderData(leader)) {
+                data->addFollower(xy, id);
+            }
+        }
+    }
+    if (!removedLeaders.empty()) {
+        result.insert(id);
+        for (const ElementId leader : removedLeaders) {
+            if (leader.isElement() && getAnalyticalLeaderData(leader)) {
+                preTouchElement();
+                getAnalyticalLeaderDataFW(leader)->removeFollower(xy, id);
+            }
+        }
+    } else if (addedLeaders.empty() && !leaders.empty()) {
+        result.insert(id);
+    }
+}
+
+void AnalyticalAutofixTracker::relinkFollowers(bool xy, ElementId id, const IdSet& followers, IdSet& result) {
+    IdSet removedFollowers;
+    IdSet addedFollowers;
+    updateFollowers(xy, id, followers, removedFollowers, addedFollowers);
+    for (const ElementId follower : removedFollowers) {
+        if (follower.isElement()) {
+            result.insert(follower);
+            if (getAnalyticalLeaderData(follower)) {
+                preTouchElement();
+                getAnalyticalLeaderDataFW(follower)->removeLeader(xy, id);
+            }
+        }
+    }
+    for (const ElementId follower : addedFollowers) {
+        if (follower.isElement()) {
+            result.insert(follower);
+            if (AnalyticalLeaderData* data = getOrCreateAnalyticalLeaderData(follower)) {
+                data->addLeader(xy, id);
+            }
+        }
+    }
+}
+
+void AnalyticalAutofixTracker::rerunChain(bool xy, ElementId id, IdSet& peers, double tolerance,
+                                          AnalyticalChainHelper& chains, IdSet& result) {
+    if (const AnalyticalChain* chain = getChain(getChainId(id))) {
+        chain->getNeighborIds(id, peers);
+    }
+    if (peers.empty()) {
+        return;
+    }
+    chains.tolerance = tolerance;
+    IdSet reported;
+    const Err err = processAutofixChain(chains, id, reported);
+    if (err != Err::Ok && err != Err::NothingToDo && err != Err::NotMine) {
+        dbgWarn("Unable to process chain for Autofix", DebugSeverity::Low);
+    }
+    // What follows a member in this direction may follow the leader of the member's chain in its place, and that
+    // leader is another once the chain has changed: the followers of every member reported run again too, as the
+    // member's own model need not move.
+    for (const ElementId member : reported) {
+        if (const AnalyticalLeaderData* data = getAnalyticalLeaderData(member)) {
+            result.insert(data->getFollowers(xy).begin(), data->getFollowers(xy).end());
+        }
+    }
+    result.insert(reported.begin(), reported.end());
 }
 
 Err AnalyticalAutofixTracker::updateTrackerForChangedelements(const IdSet& changed, IdSet& outXY, IdSet& outZ) {
