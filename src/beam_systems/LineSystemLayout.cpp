@@ -139,6 +139,114 @@ double directionCurveReference(double min, double max, double pitch, double edge
     return 0.0;
 }
 
+/// Lines a fixed distance apart about a reference that the justification sets; the edge flags tell whether a beam of
+/// width `w` on the outermost lines would reach past the edges. No plan when the spacing leaves no lines.
+Err planFixedDistance(const LineSystemLayoutRule& rule, const LineSystemSpacing& extent, double w,
+                      const LegacyLayout& legacy, LinePlan& plan, LineSystemLayout& out) {
+    const double s = extent.spacing;
+    const double min = extent.minExtent;
+    const double max = extent.maxExtent;
+    // Lines at a fixed distance never stand on the edges: the flag is reported and the layout goes on without it.
+    if (rule.getIncludeEnds()) {
+        dbgWarn("includeEnds mode not implemented for FixedDistance rule");
+    }
+    double r = 0;
+    switch (rule.m_justifyType) {
+        case LineSystem::Center: r = (min + max) / 2; break;
+        case LineSystem::End: r = legacy.endJustification ? s - max : max - s; break;
+        case LineSystem::Begin: r = min + s; break;
+        case LineSystem::DirectionCurve: r = directionCurveReference(min, max, s, s, nullptr); break;
+        default: dbgWarn("Illegal param"); return Err::Failed;
+    }
+    if (s <= kLayoutTol) {
+        return Err::Ok;
+    }
+    const double a = std::floor((max - kLayoutTol - r) / s);
+    const double b = std::floor((r - kLayoutTol - min) / s);
+    plan = {r - b * s, a + 1 + b};
+    out.maxEdgeTight = a != std::floor((max - w - r) / s);
+    out.minEdgeTight = b != std::floor((r - w - min) / s);
+    return Err::Ok;
+}
+
+/// As many lines as keep each gap at most the rule's spacing.
+LinePlan planMaximumSpacing(const LineSystemLayoutRule& rule, const LineSystemSpacing& extent, double w,
+                            const LegacyLayout& legacy) {
+    const double s = extent.spacing;
+    const double min = extent.minExtent;
+    const double max = extent.maxExtent;
+    const double x0 = std::abs(max - min) / rule.m_spacing;
+    if (legacy.ceiling) {
+        return {rule.getIncludeEnds() ? min + w / 2 : min + s, std::ceil(x0)};
+    }
+    double n = std::ceil(x0 - kLayoutTol) - 1;
+    if (rule.getIncludeEnds()) {
+        n += 2;
+    }
+    return {rule.getIncludeEnds() ? min + w / 2 : min + s, n};
+}
+
+/// Lines whose beams of width `w` keep the rule's clear gap between them, about a reference that the justification
+/// sets; the layout learns the reference's place and index and the edge flags.
+Err planClearSpacing(const LineSystemLayoutRule& rule, const LineSystemSpacing& extent, double w, LinePlan& plan,
+                     LineSystemLayout& out) {
+    const double s = extent.spacing;
+    const double c = rule.m_spacing;
+    const double min = extent.minExtent;
+    const double max = extent.maxExtent;
+    // Clear spacing is measured from the edges, so no line stands on one: the flag is reported and the layout goes on
+    // without it.
+    if (rule.getIncludeEnds()) {
+        dbgWarn("includeEnds mode not implemented for ClearSpacing rule");
+    }
+    if (s < kLayoutTol) {
+        return Err::Failed;
+    }
+    double r = 0;
+    double shift = 0;
+    switch (rule.m_justifyType) {
+        case LineSystem::Center: r = (min + max) / 2, shift = 0.5; break;
+        case LineSystem::End: r = max - w / 2 - c, shift = 1; break;
+        case LineSystem::Begin: r = min + w / 2 + c, shift = 0; break;
+        case LineSystem::DirectionCurve: {
+            std::optional<double> found;
+            r = directionCurveReference(min, max, c + w, w / 2 + c, &found);
+            shift = *found;
+            break;
+        }
+        default: dbgWarn("Illegal param"); return Err::Failed;
+    }
+    const double h = w / 2 - kLayoutTol;
+    const double a = std::max(0.0, std::floor((max - h - r) / s));
+    const double b = std::max(0.0, std::floor((r - h - min) / s));
+    out.shift = shift;
+    // Below the count, so it fits whenever the lines are made.
+    out.refIndex = b <= std::numeric_limits<int>::max() ? static_cast<int>(b) : 0;
+    out.maxEdgeTight = a != std::floor((max - w - r) / s);
+    out.minEdgeTight = b != std::floor((r - w - min) / s);
+    plan = {r - b * s, a + 1 + b};
+    return Err::Ok;
+}
+
+/// The planned lines, unbounded, `s` apart across the spacing direction; a count past what a line count holds fails.
+Err addPlannedLines(const LinePlan& plan, double s, const XYZ& origin, const XYZ& lineDir, const XYZ& spacingDir,
+                    const LegacyLayout& legacy, OwnerArr<GCurve>& lines) {
+    const std::optional<int> count = toLineCount(plan.count);
+    if (!count) {
+        return Err::Failed;
+    }
+    const XYZ base = origin + spacingDir * plan.first;
+    for (int i = 0; i < *count; ++i) {
+        const XYZ across = spacingDir * (i * s);
+        if (legacy.reversedLines) {
+            lines.push_back(std::make_unique<GLine>(GLine::unbound(base + lineDir * 10 + across, -lineDir, i)));
+        } else {
+            lines.push_back(std::make_unique<GLine>(GLine::unbound(base - lineDir * 10 + across, lineDir, i)));
+        }
+    }
+    return Err::Ok;
+}
+
 }  // namespace
 
 Err makeLineSystem(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XYZ& lineDir, const XYZ& spacingDir,
@@ -146,7 +254,6 @@ Err makeLineSystem(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XY
                    LineSystemLayout* layout, const TessellationTols* tols, LegacyLayout legacy) {
     lines.clear();
     const double w = beamWidth;
-    const double c = rule.m_spacing;
     if (w < 0) {
         dbgWarn("Negative beam width");
     }
@@ -156,108 +263,37 @@ Err makeLineSystem(const OwnerArr<CurveLoop>& loops, const XYZ& origin, const XY
         return error;
     }
     const double s = extent.spacing;
-    const double min = extent.minExtent;
-    const double max = extent.maxExtent;
     LineSystemLayout out;
     LinePlan plan;
     const bool noLines = s <= kLayoutTol;
 
     switch (rule.m_ruleType) {
-        case LineSystem::FixedDistance: {
-            // Lines at a fixed distance never stand on the edges: the flag is reported and the layout goes on
-            // without it.
-            if (rule.getIncludeEnds()) {
-                dbgWarn("includeEnds mode not implemented for FixedDistance rule");
+        case LineSystem::FixedDistance:
+            if (const Err error = planFixedDistance(rule, extent, w, legacy, plan, out); failed(error)) {
+                return error;
             }
-            double r = 0;
-            switch (rule.m_justifyType) {
-                case LineSystem::Center: r = (min + max) / 2; break;
-                case LineSystem::End: r = legacy.endJustification ? s - max : max - s; break;
-                case LineSystem::Begin: r = min + s; break;
-                case LineSystem::DirectionCurve: r = directionCurveReference(min, max, s, s, nullptr); break;
-                default: dbgWarn("Illegal param"); return Err::Failed;
-            }
-            if (noLines) {
-                break;
-            }
-            const double a = std::floor((max - kLayoutTol - r) / s);
-            const double b = std::floor((r - kLayoutTol - min) / s);
-            plan = {r - b * s, a + 1 + b};
-            out.maxEdgeTight = a != std::floor((max - w - r) / s);
-            out.minEdgeTight = b != std::floor((r - w - min) / s);
             break;
-        }
         case LineSystem::FixedNumber:
-            plan = {rule.getIncludeEnds() ? min + w / 2 : min + s, static_cast<double>(rule.m_numberOfLines)};
+            plan = {rule.getIncludeEnds() ? extent.minExtent + w / 2 : extent.minExtent + s,
+                    static_cast<double>(rule.m_numberOfLines)};
             break;
-        case LineSystem::MaximumSpacing: {
-            const double x0 = std::abs(max - min) / rule.m_spacing;
-            if (legacy.ceiling) {
-                plan = {rule.getIncludeEnds() ? min + w / 2 : min + s, std::ceil(x0)};
-            } else {
-                double n = std::ceil(x0 - kLayoutTol) - 1;
-                if (rule.getIncludeEnds()) {
-                    n += 2;
-                }
-                plan = {rule.getIncludeEnds() ? min + w / 2 : min + s, n};
+        case LineSystem::MaximumSpacing: plan = planMaximumSpacing(rule, extent, w, legacy); break;
+        case LineSystem::ClearSpacing:
+            if (const Err error = planClearSpacing(rule, extent, w, plan, out); failed(error)) {
+                return error;
             }
             break;
-        }
-        case LineSystem::ClearSpacing: {
-            // Clear spacing is measured from the edges, so no line stands on one: the flag is reported and the layout
-            // goes on without it.
-            if (rule.getIncludeEnds()) {
-                dbgWarn("includeEnds mode not implemented for ClearSpacing rule");
-            }
-            if (s < kLayoutTol) {
-                return Err::Failed;
-            }
-            double r = 0;
-            double shift = 0;
-            switch (rule.m_justifyType) {
-                case LineSystem::Center: r = (min + max) / 2, shift = 0.5; break;
-                case LineSystem::End: r = max - w / 2 - c, shift = 1; break;
-                case LineSystem::Begin: r = min + w / 2 + c, shift = 0; break;
-                case LineSystem::DirectionCurve: {
-                    std::optional<double> found;
-                    r = directionCurveReference(min, max, c + w, w / 2 + c, &found);
-                    shift = *found;
-                    break;
-                }
-                default: dbgWarn("Illegal param"); return Err::Failed;
-            }
-            const double h = w / 2 - kLayoutTol;
-            const double a = std::max(0.0, std::floor((max - h - r) / s));
-            const double b = std::max(0.0, std::floor((r - h - min) / s));
-            out.shift = shift;
-            // Below the count, so it fits whenever the lines are made.
-            out.refIndex = b <= std::numeric_limits<int>::max() ? static_cast<int>(b) : 0;
-            out.maxEdgeTight = a != std::floor((max - w - r) / s);
-            out.minEdgeTight = b != std::floor((r - w - min) / s);
-            plan = {r - b * s, a + 1 + b};
-            break;
-        }
         default: dbgWarn("Illegal param"); return Err::Failed;
     }
 
-    out.span = std::abs(max - min);
+    out.span = std::abs(extent.maxExtent - extent.minExtent);
     out.spacing = s;
     if (!noLines) {
         // The count is known before any line is made, so a caller that caps it can be told the count alone.
         out.lineCount = std::max(0.0, plan.count);
         if (!layout || !layout->countOnly) {
-            const std::optional<int> count = toLineCount(plan.count);
-            if (!count) {
-                return Err::Failed;
-            }
-            const XYZ base = origin + spacingDir * plan.first;
-            for (int i = 0; i < *count; ++i) {
-                const XYZ across = spacingDir * (i * s);
-                if (legacy.reversedLines) {
-                    lines.push_back(std::make_unique<GLine>(GLine::unbound(base + lineDir * 10 + across, -lineDir, i)));
-                } else {
-                    lines.push_back(std::make_unique<GLine>(GLine::unbound(base - lineDir * 10 + across, lineDir, i)));
-                }
+            if (const Err error = addPlannedLines(plan, s, origin, lineDir, spacingDir, legacy, lines); failed(error)) {
+                return error;
             }
         }
     }
