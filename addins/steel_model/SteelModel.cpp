@@ -277,6 +277,106 @@ const EventObserver<ElementsPasted> kClonePasted{
         }
     }};
 
+/// The parts that the user took out of a connection, by the objects that the picks name.
+Set<GUIDvalue> removedPartsOf(SteelModelDocument& state, const OwnerArr<Pick>& removed) {
+    Set<GUIDvalue> removedParts;
+    for (const Owner<Pick>& pick : removed) {
+        if (!pick) {
+            continue;
+        }
+        const SteelObject* owner = state.findOfElement(pick->getElementId());
+        const int key = pickedKey(*pick);
+        const SteelObject* part = owner && key >= 0 ? state.findPart(*owner, key) : owner;
+        if (part) {
+            removedParts.insert(part->m_guid);
+        }
+    }
+    return removedParts;
+}
+
+/// What a custom connection's template is made of: its members, each once, with their objects, and its parts.
+struct TemplateInput {
+    Arr<MemberFrame> members;
+    Arr<GUIDvalue> memberObjects;
+    Arr<SteelObject*> parts;
+};
+
+/// The members are those of the connection element, or else the components that are beams or columns (whose
+/// positions among the components are listed); the other components give the template its parts.
+TemplateInput collectTemplateInput(ADocument& doc, SteelModelDocument& state, ElementId connectionId,
+                                   const OwnerArr<Pick>& components, Arr<int>& inputPositions) {
+    TemplateInput input;
+    IdSet connectionMembers;
+    const auto addMember = [&](ElementId memberId) {
+        connectionMembers.insert(memberId);
+        input.members.push_back(*readMember(doc, memberId));
+        input.memberObjects.push_back(state.ensureMember(memberId)->m_guid);
+    };
+    if (const auto* connection = doc.get<StructuralConnectionHandler>(connectionId)) {
+        for (const InputMemberId& member : connection->getInputMemberIds()) {
+            const ElementId memberId = member.getElementId();
+            if (member.isSubelement() || !state.canBeMember(memberId) || connectionMembers.contains(memberId) ||
+                hasLostObject(state, memberId)) {
+                continue;
+            }
+            addMember(memberId);
+        }
+    }
+    for (std::size_t position = 0; position < components.size(); ++position) {
+        const Pick* pick = components[position].get();
+        if (!pick) {
+            continue;
+        }
+        const ElementId elementId = pick->getElementId();
+        SteelObject* object = state.findOfElement(elementId);
+        const int key = pickedKey(*pick);
+        if (key < 0 && (!object || object->m_type == GeomObjectType::profile) && state.canBeMember(elementId)) {
+            if (!connectionMembers.contains(elementId)) {
+                addMember(elementId);
+            }
+            inputPositions.push_back(static_cast<int>(position));
+            continue;
+        }
+        if (!object) {
+            continue;
+        }
+        if (key >= 0) {
+            if (SteelObject* part = state.findPart(*object, key)) {
+                input.parts.push_back(part);
+                addPartsHeldBy(state, *object, *part, input.parts);
+            }
+        } else if (object->isConnectionBody()) {
+            for (const auto& [partKey, partId] : object->m_parts) {
+                input.parts.push_back(state.find(partId));
+            }
+        } else {
+            input.parts.push_back(object);
+        }
+    }
+    return input;
+}
+
+/// Each part that was not taken out, written once in the template's frame under a key that counts the parts, naming
+/// the key of the part that holds it.
+Arr<TemplatePart> templatePartsOf(SteelModelDocument& state, const Arr<SteelObject*>& parts,
+                                  const Set<GUIDvalue>& removedParts, const Trf& toTemplate) {
+    Map<GUIDvalue, int> keys;
+    Arr<SteelObject*> distinct;
+    for (SteelObject* part : parts) {
+        if (part && !removedParts.contains(part->m_guid) && !keys.contains(part->m_guid)) {
+            keys[part->m_guid] = static_cast<int>(distinct.size()) + 1;
+            distinct.push_back(part);
+        }
+    }
+    Arr<TemplatePart> templateParts;
+    for (SteelObject* part : distinct) {
+        const auto parent = keys.find(part->m_ownerId);
+        templateParts.push_back({keys.at(part->m_guid), part->m_type, parent == keys.end() ? -1 : parent->second,
+                                 transformShape(state.shapeOf(*part), toTemplate), part->m_createdByConnection});
+    }
+    return templateParts;
+}
+
 }  // namespace
 
 /// What a connection element says of itself, read afresh; nothing for an element that is no connection.
@@ -746,91 +846,15 @@ bool SteelModel::createUserConnectionTemplate(ADocument& doc, ElementId connecti
     if (m_refusing || state.isBusy()) {
         return false;
     }
-    Set<GUIDvalue> removedParts;
-    for (const Owner<Pick>& pick : removed) {
-        if (!pick) {
-            continue;
-        }
-        const SteelObject* owner = state.findOfElement(pick->getElementId());
-        const int key = pickedKey(*pick);
-        const SteelObject* part = owner && key >= 0 ? state.findPart(*owner, key) : owner;
-        if (part) {
-            removedParts.insert(part->m_guid);
-        }
-    }
-
-    // The members are those of the connection element, or else the components that are beams or columns; the other
-    // components give the template its parts.
-    Arr<MemberFrame> members;
-    Arr<GUIDvalue> memberObjects;
-    Arr<SteelObject*> parts;
-    IdSet connectionMembers;
-    if (const auto* connection = doc.get<StructuralConnectionHandler>(connectionId)) {
-        for (const InputMemberId& member : connection->getInputMemberIds()) {
-            const ElementId memberId = member.getElementId();
-            if (member.isSubelement() || !state.canBeMember(memberId) || connectionMembers.contains(memberId) ||
-                hasLostObject(state, memberId)) {
-                continue;
-            }
-            connectionMembers.insert(memberId);
-            members.push_back(*readMember(doc, memberId));
-            memberObjects.push_back(state.ensureMember(memberId)->m_guid);
-        }
-    }
-    for (std::size_t position = 0; position < components.size(); ++position) {
-        const Pick* pick = components[position].get();
-        if (!pick) {
-            continue;
-        }
-        const ElementId elementId = pick->getElementId();
-        SteelObject* object = state.findOfElement(elementId);
-        const int key = pickedKey(*pick);
-        if (key < 0 && (!object || object->m_type == GeomObjectType::profile) && state.canBeMember(elementId)) {
-            if (!connectionMembers.contains(elementId)) {
-                connectionMembers.insert(elementId);
-                members.push_back(*readMember(doc, elementId));
-                memberObjects.push_back(state.ensureMember(elementId)->m_guid);
-            }
-            inputPositions.push_back(static_cast<int>(position));
-            continue;
-        }
-        if (!object) {
-            continue;
-        }
-        if (key >= 0) {
-            if (SteelObject* part = state.findPart(*object, key)) {
-                parts.push_back(part);
-                addPartsHeldBy(state, *object, *part, parts);
-            }
-        } else if (object->isConnectionBody()) {
-            for (const auto& [partKey, partId] : object->m_parts) {
-                parts.push_back(state.find(partId));
-            }
-        } else {
-            parts.push_back(object);
-        }
-    }
-    if (members.empty()) {
+    const Set<GUIDvalue> removedParts = removedPartsOf(state, removed);
+    const TemplateInput found = collectTemplateInput(doc, state, connectionId, components, inputPositions);
+    if (found.members.empty()) {
         return false;
     }
 
-    const Trf toTemplate = connectionFrame(members).inverse();
-    // Each part is written once, under a key that counts the parts, and names the key of the part that holds it.
-    Map<GUIDvalue, int> keys;
-    Arr<SteelObject*> distinct;
-    for (SteelObject* part : parts) {
-        if (part && !removedParts.contains(part->m_guid) && !keys.contains(part->m_guid)) {
-            keys[part->m_guid] = static_cast<int>(distinct.size()) + 1;
-            distinct.push_back(part);
-        }
-    }
-    Arr<TemplatePart> templateParts;
-    for (SteelObject* part : distinct) {
-        const auto parent = keys.find(part->m_ownerId);
-        templateParts.push_back({keys.at(part->m_guid), part->m_type, parent == keys.end() ? -1 : parent->second,
-                                 transformShape(state.shapeOf(*part), toTemplate), part->m_createdByConnection});
-    }
-    const AString bytes = encodeTemplate(templateParts, static_cast<int>(members.size()));
+    const Arr<TemplatePart> templateParts =
+        templatePartsOf(state, found.parts, removedParts, connectionFrame(found.members).inverse());
+    const AString bytes = encodeTemplate(templateParts, static_cast<int>(found.members.size()));
     buffer = newBuffer(bytes);
     size = static_cast<int>(bytes.size());
     const std::uint64_t digest = fnv1a(bytes);
@@ -841,7 +865,7 @@ bool SteelModel::createUserConnectionTemplate(ADocument& doc, ElementId connecti
     // until its type takes the new template, so that the parts that the user took out are still there to be made
     // loose.
     ConnectionInput input{uniqueId, {}, {}, false, bytes};
-    for (const GUIDvalue& memberId : memberObjects) {
+    for (const GUIDvalue& memberId : found.memberObjects) {
         input.members.push_back(state.find(memberId)->m_elementId);
     }
     if (connectionId.isValid() && doc.isElementValid(connectionId) && !state.findOfElement(connectionId) &&
