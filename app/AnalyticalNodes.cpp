@@ -217,100 +217,15 @@ public:
     }
 
     Err createNewElements(ADocument& doc) override {
-        // The nodes of the place, oldest first, each where it is to stand. A node that stands within the tolerance of
-        // an older one hands its ends to it and goes; one that stands farther off stays a node of its own.
-        Arr<std::pair<Hub*, XYZ>> nodes;
+        Nodes nodes;
         ConnectorRefs ends = m_ends;
         IdSet gone;
-        for (const auto& [hubId, fate] : m_hubs) {
-            Hub* hub = doc.get<Hub>(hubId);
-            if (!hub) {
-                continue;
-            }
-            for (const auto& [port, end] : fate ? fate->leaving : NodeConnections{}) {
-                ConnectorManager::disconnect(doc, port, end);
-            }
-            const XYZ place = followTo(hubId).value_or(hub->hasOrigin() ? hub->getOrigin() : m_position);
-            if (std::ranges::none_of(nodes, [&](const auto& node) { return isNear(node.second, place); })) {
-                nodes.emplace_back(hub, place);
-                continue;
-            }
-            for (const auto& [port, end] : connectionsOf(doc, *hub)) {
-                addTo(ends, end);
-            }
-            markGone(*hub, gone);
-        }
-        // A node that another place has just made can stand within the tolerance of an end of this one.
-        for (const ConnectorRef& end : ends) {
-            const Connector* connector = ConnectorManager::find(doc, end);
-            for (const ConnectorRef& port : connector ? connector->getConnections() : ConnectorRefs{}) {
-                Hub* hub = doc.get<Hub>(port.ownerId);
-                if (hub && !m_hubs.contains(hub->getId()) && hub->hasOrigin() &&
-                    isNear(hub->getOrigin(), connector->getOrigin(doc)) &&
-                    std::ranges::none_of(nodes, [&](const auto& node) { return node.first == hub; })) {
-                    nodes.emplace_back(hub, hub->getOrigin());
-                }
-            }
-        }
+        mergeOwnNodes(doc, nodes, ends, gone);
+        addNodesMadeNearEnds(doc, ends, nodes);
         std::ranges::sort(nodes, {}, [](const auto& node) { return node.first->getId(); });
-        // An end comes into the cluster by standing near another end, and so can stand up to twice the tolerance from
-        // a node: it joins a node only within the tolerance, no connection may span more. It stays at a node that it
-        // already joins, and otherwise goes to the oldest that it reaches.
-        Arr<std::pair<ConnectorRef, XYZ>> apart;
-        for (const ConnectorRef& end : ends) {
-            const Connector* connector = ConnectorManager::find(doc, end);
-            if (!connector) {
-                continue;
-            }
-            const XYZ place = connector->getOrigin(doc);
-            Hub* joins = nullptr;
-            for (const auto& [hub, nodeAt] : nodes) {
-                if (isNear(nodeAt, place) && (!joins || isConnectedTo(doc, end, hub->getId()))) {
-                    joins = hub;
-                }
-            }
-            if (joins) {
-                join(doc, end, *joins);
-            } else {
-                apart.emplace_back(end, place);
-            }
-        }
-        // A node left with fewer than two goes, and so its end stands apart too.
-        for (const auto& [hub, nodeAt] : nodes) {
-            if (hub->getConnectedObjects().size() >= 2 || !markGone(*hub, gone)) {
-                continue;
-            }
-            for (const auto& [port, end] : connectionsOf(doc, *hub)) {
-                if (std::ranges::find(apart, end, [](const auto& other) { return other.first; }) == apart.end()) {
-                    apart.emplace_back(end, ConnectorManager::find(doc, end)->getOrigin(doc));
-                }
-            }
-        }
-        // The ends that no node reaches are as any that stand apart from the nodes: those that meet get a new node,
-        // at the end that reaches the most of them, and of those at the lowest, so that the order in which the ends
-        // came does not matter.
-        while (apart.size() >= 2) {
-            const auto reach = [&](const XYZ& place) {
-                return std::ranges::count_if(apart, [&](const auto& end) { return isNear(end.second, place); });
-            };
-            const auto seed = std::ranges::max_element(apart, [&](const auto& a, const auto& b) {
-                return std::tuple(reach(a.second), b.second.x, b.second.y, b.second.z) <
-                       std::tuple(reach(b.second), a.second.x, a.second.y, a.second.z);
-            });
-            if (reach(seed->second) < 2) {
-                break;
-            }
-            const XYZ nodeAt = seed->second;
-            Hub& hub = makeNode(doc, nodeAt, false);
-            nodes.emplace_back(&hub, nodeAt);
-            std::erase_if(apart, [&](const auto& end) {
-                if (!isNear(end.second, nodeAt)) {
-                    return false;
-                }
-                join(doc, end.first, hub);
-                return true;
-            });
-        }
+        EndsApart apart = joinEndsToNodes(doc, ends, nodes);
+        dropNodesOfFewerThanTwo(doc, nodes, apart, gone);
+        makeNodesForEndsApart(doc, apart, nodes);
         // A new node that joins the ends of only one member goes as well.
         for (const auto& [hub, nodeAt] : nodes) {
             if (hub->getConnectedObjects().size() < 2) {
@@ -334,6 +249,117 @@ private:
     static void addTo(ConnectorRefs& ends, const ConnectorRef& end) {
         if (std::ranges::find(ends, end) == ends.end()) {
             ends.push_back(end);
+        }
+    }
+
+    /// Nodes with where each is to stand.
+    using Nodes = Arr<std::pair<Hub*, XYZ>>;
+    /// Ends that no node joins, with where each stands.
+    using EndsApart = Arr<std::pair<ConnectorRef, XYZ>>;
+
+    /// The nodes of the place, oldest first, each where it is to stand. A node that stands within the tolerance of an
+    /// older one hands its ends to it and goes; one that stands farther off stays a node of its own.
+    void mergeOwnNodes(ADocument& doc, Nodes& nodes, ConnectorRefs& ends, IdSet& gone) const {
+        for (const auto& [hubId, fate] : m_hubs) {
+            Hub* hub = doc.get<Hub>(hubId);
+            if (!hub) {
+                continue;
+            }
+            for (const auto& [port, end] : fate ? fate->leaving : NodeConnections{}) {
+                ConnectorManager::disconnect(doc, port, end);
+            }
+            const XYZ place = followTo(hubId).value_or(hub->hasOrigin() ? hub->getOrigin() : m_position);
+            if (std::ranges::none_of(nodes, [&](const auto& node) { return isNear(node.second, place); })) {
+                nodes.emplace_back(hub, place);
+                continue;
+            }
+            for (const auto& [port, end] : connectionsOf(doc, *hub)) {
+                addTo(ends, end);
+            }
+            markGone(*hub, gone);
+        }
+    }
+
+    /// A node that another place has just made can stand within the tolerance of an end of this one.
+    void addNodesMadeNearEnds(ADocument& doc, const ConnectorRefs& ends, Nodes& nodes) const {
+        for (const ConnectorRef& end : ends) {
+            const Connector* connector = ConnectorManager::find(doc, end);
+            for (const ConnectorRef& port : connector ? connector->getConnections() : ConnectorRefs{}) {
+                Hub* hub = doc.get<Hub>(port.ownerId);
+                if (hub && !m_hubs.contains(hub->getId()) && hub->hasOrigin() &&
+                    isNear(hub->getOrigin(), connector->getOrigin(doc)) &&
+                    std::ranges::none_of(nodes, [&](const auto& node) { return node.first == hub; })) {
+                    nodes.emplace_back(hub, hub->getOrigin());
+                }
+            }
+        }
+    }
+
+    /// An end comes into the cluster by standing near another end, and so can stand up to twice the tolerance from a
+    /// node: it joins a node only within the tolerance, no connection may span more. It stays at a node that it
+    /// already joins, and otherwise goes to the oldest that it reaches. The ends that no node reaches.
+    static EndsApart joinEndsToNodes(ADocument& doc, const ConnectorRefs& ends, const Nodes& nodes) {
+        EndsApart apart;
+        for (const ConnectorRef& end : ends) {
+            const Connector* connector = ConnectorManager::find(doc, end);
+            if (!connector) {
+                continue;
+            }
+            const XYZ place = connector->getOrigin(doc);
+            Hub* joins = nullptr;
+            for (const auto& [hub, nodeAt] : nodes) {
+                if (isNear(nodeAt, place) && (!joins || isConnectedTo(doc, end, hub->getId()))) {
+                    joins = hub;
+                }
+            }
+            if (joins) {
+                join(doc, end, *joins);
+            } else {
+                apart.emplace_back(end, place);
+            }
+        }
+        return apart;
+    }
+
+    /// A node left with fewer than two goes, and so its end stands apart too.
+    static void dropNodesOfFewerThanTwo(ADocument& doc, const Nodes& nodes, EndsApart& apart, IdSet& gone) {
+        for (const auto& [hub, nodeAt] : nodes) {
+            if (hub->getConnectedObjects().size() >= 2 || !markGone(*hub, gone)) {
+                continue;
+            }
+            for (const auto& [port, end] : connectionsOf(doc, *hub)) {
+                if (std::ranges::find(apart, end, [](const auto& other) { return other.first; }) == apart.end()) {
+                    apart.emplace_back(end, ConnectorManager::find(doc, end)->getOrigin(doc));
+                }
+            }
+        }
+    }
+
+    /// The ends that no node reaches are as any that stand apart from the nodes: those that meet get a new node, at the
+    /// end that reaches the most of them, and of those at the lowest, so that the order in which the ends came does not
+    /// matter.
+    static void makeNodesForEndsApart(ADocument& doc, EndsApart& apart, Nodes& nodes) {
+        while (apart.size() >= 2) {
+            const auto reach = [&](const XYZ& place) {
+                return std::ranges::count_if(apart, [&](const auto& end) { return isNear(end.second, place); });
+            };
+            const auto seed = std::ranges::max_element(apart, [&](const auto& a, const auto& b) {
+                return std::tuple(reach(a.second), b.second.x, b.second.y, b.second.z) <
+                       std::tuple(reach(b.second), a.second.x, a.second.y, a.second.z);
+            });
+            if (reach(seed->second) < 2) {
+                break;
+            }
+            const XYZ nodeAt = seed->second;
+            Hub& hub = makeNode(doc, nodeAt, false);
+            nodes.emplace_back(&hub, nodeAt);
+            std::erase_if(apart, [&](const auto& end) {
+                if (!isNear(end.second, nodeAt)) {
+                    return false;
+                }
+                join(doc, end.first, hub);
+                return true;
+            });
         }
     }
 
