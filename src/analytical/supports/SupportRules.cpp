@@ -233,6 +233,96 @@ Err testBeamSupportWithInPlaceFooting(const AnalyticalSupportHelper& own, Analyt
     return failed(testFramerSupportWithSlab(own, footing, found, tol, P1, P1, P1)) ? Err::Failed : Err::Ok;
 }
 
+bool onAnyCurve(const OwnerArr<GCurve>& curves, const XYZ& point, double tol) {
+    return std::ranges::any_of(curves, [&](const Owner<GCurve>& edge) {
+        return edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, point, tol);
+    });
+}
+
+bool withinCurve(const GCurve& curve, double param, double tol) {
+    const Interval& params = curve.getEndParams();
+    return param >= params.low - tol && param <= params.high + tol;
+}
+
+/// Where the straight beam's lines meet a plane wall's curves: the first line that crosses the plane on one of them,
+/// and the crossings of each line along the plane with the curves inside the wall. Nothing when the test ends here,
+/// as when such a line meets the curves inside (which is recorded) or a line beside the plane stands too far off it.
+std::optional<Arr<XYZ>> beamMeetingsWithWallPlane(const AnalyticalSupportHelper& own, const Plane& plane,
+                                                  const AnalyticalSupportHelper& wallHelper, SupportInfos& found,
+                                                  double tol) {
+    const Outline& outline = *wallHelper.getOutline();
+    const OwnerArr<GCurve>& wallCurves = wallHelper.getCurves();
+    Arr<XYZ> points;
+    for (const Owner<GCurve>& curve : own.getCurves()) {
+        const auto* line = classCast<const GLine*>(curve.get());
+        if (!line) {
+            continue;
+        }
+        const SurfaceCurveIntersection meeting = intersectPlaneWithLine(plane, *line, Extent::Unbounded);
+        if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
+            const SurfaceCrossing& crossing = meeting.points.front();
+            if (withinCurve(*line, crossing.param, tol) && onAnyCurve(wallCurves, crossing.point, tol)) {
+                points.push_back(crossing.point);
+                break;
+            }
+            continue;
+        }
+        Owner<GLine> inPlane;
+        if (meeting.result == SetComparisonResult::Disjoint) {
+            const auto [start, end] = line->getEnds();
+            if (std::abs(plane.signedDistance(start)) > tol) {
+                return std::nullopt;
+            }
+            inPlane = std::make_unique<GLine>(plane.projectPntToPlane(start), plane.projectPntToPlane(end));
+        } else if (meeting.result != SetComparisonResult::Contained) {
+            continue;
+        }
+        const GCurve& along = inPlane ? static_cast<const GCurve&>(*inPlane) : *line;
+        const std::optional<AnalyticalUtil::CurveCrossings> crossings =
+            AnalyticalUtil::analyticalIntersectCurveAndCurveArray(along, outline, wallCurves, tol);
+        if (!crossings) {
+            continue;
+        }
+        if (crossings->interior) {
+            addCurve(found, along, P2);
+            return std::nullopt;
+        }
+        points.insert(points.end(), crossings->points.begin(), crossings->points.end());
+    }
+    return points;
+}
+
+/// Where the first beam curve that meets the wall's surface on the wall's curves does so: its first two crossings,
+/// each once for every curve that it lies on.
+Arr<XYZ> beamMeetingsWithWallSurface(const AnalyticalSupportHelper& own, const Surface& surface,
+                                     const OwnerArr<GCurve>& wallCurves, double tol) {
+    Arr<XYZ> points;
+    for (const Owner<GCurve>& curve : own.getCurves()) {
+        if (!curve) {
+            continue;
+        }
+        const SurfaceCurveIntersection meeting = intersectSurfWithCurve(surface, *curve, Extent::Unbounded);
+        const std::size_t before = points.size();
+        if (meeting.crosses()) {
+            for (std::size_t i = 0; i < std::min<std::size_t>(2, meeting.points.size()); ++i) {
+                const SurfaceCrossing& crossing = meeting.points[i];
+                if (!withinCurve(*curve, crossing.param, tol)) {
+                    continue;
+                }
+                for (const Owner<GCurve>& edge : wallCurves) {
+                    if (edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, crossing.point, tol)) {
+                        points.push_back(crossing.point);
+                    }
+                }
+            }
+        }
+        if (points.size() > before) {
+            break;
+        }
+    }
+    return points;
+}
+
 Err testBeamSupportWithWall(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& wallHelper,
                             SupportInfos& found, double tol) {
     const auto* wall = classCast<const VWall*>(physicalOf(wallHelper));
@@ -243,79 +333,17 @@ Err testBeamSupportWithWall(const AnalyticalSupportHelper& own, const Analytical
     }
     const Surface& surface = face->getSurface();
     const OwnerArr<GCurve>& wallCurves = wallHelper.getCurves();
-    const auto onWallCurve = [&](const XYZ& point) {
-        return std::ranges::any_of(wallCurves, [&](const Owner<GCurve>& edge) {
-            return edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, point, tol);
-        });
-    };
-    const auto withinCurve = [&](const GCurve& curve, double param) {
-        const Interval& params = curve.getEndParams();
-        return param >= params.low - tol && param <= params.high + tol;
-    };
 
     Arr<XYZ> points;
     const auto* plane = classCast<const Plane*>(&surface);
     if (plane && classCast<const GLine*>(curveAt(own, 0))) {
-        for (const Owner<GCurve>& curve : own.getCurves()) {
-            const auto* line = classCast<const GLine*>(curve.get());
-            if (!line) {
-                continue;
-            }
-            const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, *line, Extent::Unbounded);
-            if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
-                const SurfaceCrossing& crossing = meeting.points.front();
-                if (withinCurve(*line, crossing.param) && onWallCurve(crossing.point)) {
-                    points.push_back(crossing.point);
-                    break;
-                }
-                continue;
-            }
-            Owner<GLine> inPlane;
-            if (meeting.result == SetComparisonResult::Disjoint) {
-                const auto [start, end] = line->getEnds();
-                if (std::abs(plane->signedDistance(start)) > tol) {
-                    return Err::Ok;
-                }
-                inPlane = std::make_unique<GLine>(plane->projectPntToPlane(start), plane->projectPntToPlane(end));
-            } else if (meeting.result != SetComparisonResult::Contained) {
-                continue;
-            }
-            const GCurve& along = inPlane ? static_cast<const GCurve&>(*inPlane) : *line;
-            const std::optional<AnalyticalUtil::CurveCrossings> crossings =
-                AnalyticalUtil::analyticalIntersectCurveAndCurveArray(along, *outline, wallCurves, tol);
-            if (!crossings) {
-                continue;
-            }
-            if (crossings->interior) {
-                addCurve(found, along, P2);
-                return Err::Ok;
-            }
-            points.insert(points.end(), crossings->points.begin(), crossings->points.end());
+        std::optional<Arr<XYZ>> meetings = beamMeetingsWithWallPlane(own, *plane, wallHelper, found, tol);
+        if (!meetings) {
+            return Err::Ok;
         }
+        points = std::move(*meetings);
     } else {
-        for (const Owner<GCurve>& curve : own.getCurves()) {
-            if (!curve) {
-                continue;
-            }
-            const SurfaceCurveIntersection meeting = intersectSurfWithCurve(surface, *curve, Extent::Unbounded);
-            const std::size_t before = points.size();
-            if (meeting.crosses()) {
-                for (std::size_t i = 0; i < std::min<std::size_t>(2, meeting.points.size()); ++i) {
-                    const SurfaceCrossing& crossing = meeting.points[i];
-                    if (!withinCurve(*curve, crossing.param)) {
-                        continue;
-                    }
-                    for (const Owner<GCurve>& edge : wallCurves) {
-                        if (edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, crossing.point, tol)) {
-                            points.push_back(crossing.point);
-                        }
-                    }
-                }
-            }
-            if (points.size() > before) {
-                break;
-            }
-        }
+        points = beamMeetingsWithWallSurface(own, surface, wallCurves, tol);
     }
 
     if (!points.empty()) {
