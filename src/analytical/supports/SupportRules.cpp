@@ -244,6 +244,21 @@ bool withinCurve(const GCurve& curve, double param, double tol) {
     return param >= params.low - tol && param <= params.high + tol;
 }
 
+/// One point record at the first of the points where a member meets a wall: P4 when every point lies off the wall's
+/// surface or on its base, else P2.
+Err addWallMeetingRecord(const Surface& surface, const OwnerArr<GCurve>& wallCurves, double tol, const Arr<XYZ>& points,
+                         const Outline* outline, SupportInfos& found) {
+    const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements =
+        AnalyticalUtil::determinePlacementOfPoints(surface, wallCurves, tol, points, outline);
+    if (!placements) {
+        return Err::Failed;
+    }
+    const bool offOrOnBase = std::ranges::all_of(
+        *placements, [](const AnalyticalUtil::WallPlacement& p) { return p.offSurface || p.isOnBase(); });
+    addPoint(found, points.front(), offOrOnBase ? P4 : P2);
+    return Err::Ok;
+}
+
 /// Where the straight beam's lines meet a plane wall's curves: the first line that crosses the plane on one of them,
 /// and the crossings of each line along the plane with the curves inside the wall. Nothing when the test ends here,
 /// as when such a line meets the curves inside (which is recorded) or a line beside the plane stands too far off it.
@@ -347,15 +362,7 @@ Err testBeamSupportWithWall(const AnalyticalSupportHelper& own, const Analytical
     }
 
     if (!points.empty()) {
-        const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements =
-            AnalyticalUtil::determinePlacementOfPoints(surface, wallCurves, tol, points, outline);
-        if (!placements) {
-            return Err::Failed;
-        }
-        const bool offOrOnBase = std::ranges::all_of(
-            *placements, [](const AnalyticalUtil::WallPlacement& p) { return p.offSurface || p.isOnBase(); });
-        addPoint(found, points.front(), offOrOnBase ? P4 : P2);
-        return Err::Ok;
+        return addWallMeetingRecord(surface, wallCurves, tol, points, outline, found);
     }
     for (const XYZ& end : beamEnds(own)) {
         if (AnalyticalUtil::intersectAnalyticalPointAndFace(end, *face, wallHelper.getFoundEnvelopes(), tol)) {
@@ -676,6 +683,80 @@ Err testBraceSupportWithIsolatedFooting(const AnalyticalSupportHelper& own, cons
     return Err::Ok;
 }
 
+/// Where a brace crosses a curved wall on the wall's curves, each crossing once for every curve that it lies on. A
+/// brace that passes through the curved wall crosses it twice and rests on neither crossing.
+Arr<XYZ> braceMeetingsWithCurvedWall(const GLine& line, const Surface& surface, const OwnerArr<GCurve>& wallCurves,
+                                     double tol) {
+    Arr<XYZ> points;
+    const SurfaceCurveIntersection meeting = intersectSurfWithCurve(surface, line, Extent::Unbounded);
+    if (meeting.crosses() && meeting.points.size() != 2) {
+        for (std::size_t i = 0; i < std::min<std::size_t>(2, meeting.points.size()); ++i) {
+            if (!withinCurve(line, meeting.points[i].param, tol)) {
+                continue;
+            }
+            for (const Owner<GCurve>& edge : wallCurves) {
+                if (edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, meeting.points[i].point, tol)) {
+                    points.push_back(meeting.points[i].point);
+                }
+            }
+        }
+    }
+    return points;
+}
+
+/// Where a brace meets a plane wall: its crossing of the plane on the wall's curves, or the crossings with those curves
+/// of the brace laid along the plane. The test ends here, with the result given, when the brace stands beside the
+/// plane too far off it, or when along the plane it meets the curves inside the wall (which may be recorded).
+std::optional<Err> braceMeetingsWithWallPlane(const GLine& line, const Plane& plane, const Surface& surface,
+                                              const AnalyticalSupportHelper& wallHelper, SupportInfos& found,
+                                              double tol, Arr<XYZ>& points) {
+    const Outline* outline = wallHelper.getOutline();
+    const OwnerArr<GCurve>& wallCurves = wallHelper.getCurves();
+    const SurfaceCurveIntersection meeting = intersectPlaneWithLine(plane, line, Extent::Unbounded);
+    if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
+        const SurfaceCrossing& crossing = meeting.points.front();
+        if (withinCurve(line, crossing.param, tol) && onAnyCurve(wallCurves, crossing.point, tol)) {
+            points.push_back(crossing.point);
+        }
+        return std::nullopt;
+    }
+    if (meeting.result != SetComparisonResult::Disjoint && meeting.result != SetComparisonResult::Contained) {
+        return std::nullopt;
+    }
+    Owner<GLine> inPlane;
+    if (meeting.result == SetComparisonResult::Disjoint) {
+        const auto [start, end] = line.getEnds();
+        if (std::abs(plane.signedDistance(start)) > tol) {
+            return Err::Ok;
+        }
+        inPlane = std::make_unique<GLine>(plane.projectPntToPlane(start), plane.projectPntToPlane(end));
+    }
+    const GLine& along = inPlane ? *inPlane : line;
+    const std::optional<AnalyticalUtil::CurveCrossings> crossings =
+        AnalyticalUtil::analyticalIntersectCurveAndCurveArray(along, *outline, wallCurves, tol);
+    if (crossings && crossings->interior) {
+        if (crossings->points.size() % 2 == 0) {
+            addCurve(found, along, P2);
+            return Err::Ok;
+        }
+        // An odd count leaves an end inside the wall: the line rests on it where both ends lie on it.
+        const auto [start, end] = along.getEnds();
+        const std::optional<Arr<AnalyticalUtil::WallPlacement>> ends =
+            AnalyticalUtil::determinePlacementOfPoints(surface, wallCurves, tol, {start, end}, outline);
+        if (!ends) {
+            return Err::Failed;
+        }
+        if (ends->size() == 2 && (*ends)[0].isOnWall() && (*ends)[1].isOnWall()) {
+            addCurve(found, along, P2);
+        }
+        return Err::Ok;
+    }
+    if (crossings) {
+        points = crossings->points;
+    }
+    return std::nullopt;
+}
+
 Err testBraceSupportWithWall(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& wallHelper,
                              SupportInfos& found, double tol) {
     const GLine* line = braceLine(own);
@@ -686,87 +767,21 @@ Err testBraceSupportWithWall(const AnalyticalSupportHelper& own, const Analytica
     }
     const Surface& surface = face->getSurface();
     const OwnerArr<GCurve>& wallCurves = wallHelper.getCurves();
-    const auto within = [&](double param) {
-        const Interval& params = line->getEndParams();
-        return param >= params.low - tol && param <= params.high + tol;
-    };
-    const auto onWallCurve = [&](const XYZ& point) {
-        return std::ranges::any_of(wallCurves, [&](const Owner<GCurve>& edge) {
-            return edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, point, tol);
-        });
-    };
 
     Arr<XYZ> points;
     if (classCast<const CylSurf*>(&surface)) {
-        const SurfaceCurveIntersection meeting = intersectSurfWithCurve(surface, *line, Extent::Unbounded);
-        // A brace that passes through the curved wall crosses it twice and rests on neither crossing.
-        if (meeting.crosses() && meeting.points.size() != 2) {
-            for (std::size_t i = 0; i < std::min<std::size_t>(2, meeting.points.size()); ++i) {
-                if (!within(meeting.points[i].param)) {
-                    continue;
-                }
-                for (const Owner<GCurve>& edge : wallCurves) {
-                    if (edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, meeting.points[i].point, tol)) {
-                        points.push_back(meeting.points[i].point);
-                    }
-                }
-            }
-        }
+        points = braceMeetingsWithCurvedWall(*line, surface, wallCurves, tol);
     } else if (const auto* plane = classCast<const Plane*>(&surface)) {
-        const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, *line, Extent::Unbounded);
-        if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
-            const SurfaceCrossing& crossing = meeting.points.front();
-            if (within(crossing.param) && onWallCurve(crossing.point)) {
-                points.push_back(crossing.point);
-            }
-        } else if (meeting.result == SetComparisonResult::Disjoint ||
-                   meeting.result == SetComparisonResult::Contained) {
-            Owner<GLine> inPlane;
-            if (meeting.result == SetComparisonResult::Disjoint) {
-                const auto [start, end] = line->getEnds();
-                if (std::abs(plane->signedDistance(start)) > tol) {
-                    return Err::Ok;
-                }
-                inPlane = std::make_unique<GLine>(plane->projectPntToPlane(start), plane->projectPntToPlane(end));
-            }
-            const GLine& along = inPlane ? *inPlane : *line;
-            const std::optional<AnalyticalUtil::CurveCrossings> crossings =
-                AnalyticalUtil::analyticalIntersectCurveAndCurveArray(along, *outline, wallCurves, tol);
-            if (crossings && crossings->interior) {
-                if (crossings->points.size() % 2 == 0) {
-                    addCurve(found, along, P2);
-                    return Err::Ok;
-                }
-                // An odd count leaves an end inside the wall: the line rests on it where both ends lie on it.
-                const auto [start, end] = along.getEnds();
-                const std::optional<Arr<AnalyticalUtil::WallPlacement>> ends =
-                    AnalyticalUtil::determinePlacementOfPoints(surface, wallCurves, tol, {start, end}, outline);
-                if (!ends) {
-                    return Err::Failed;
-                }
-                if (ends->size() == 2 && (*ends)[0].isOnWall() && (*ends)[1].isOnWall()) {
-                    addCurve(found, along, P2);
-                }
-                return Err::Ok;
-            }
-            if (crossings) {
-                points = crossings->points;
-            }
+        if (const std::optional<Err> ended =
+                braceMeetingsWithWallPlane(*line, *plane, surface, wallHelper, found, tol, points)) {
+            return *ended;
         }
     } else {
         return Err::Ok;
     }
 
     if (!points.empty()) {
-        const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements =
-            AnalyticalUtil::determinePlacementOfPoints(surface, wallCurves, tol, points, outline);
-        if (!placements) {
-            return Err::Failed;
-        }
-        const bool offOrOnBase = std::ranges::all_of(
-            *placements, [](const AnalyticalUtil::WallPlacement& p) { return p.offSurface || p.isOnBase(); });
-        addPoint(found, points.front(), offOrOnBase ? P4 : P2);
-        return Err::Ok;
+        return addWallMeetingRecord(surface, wallCurves, tol, points, outline, found);
     }
     const std::array<XYZ, 2> ends = line->getEnds();
     for (int end = 0; end < 2; ++end) {
