@@ -798,31 +798,45 @@ void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const Mer
     if (!theirs || m_objects.empty() || merge.takenOver.empty()) {
         return;
     }
+    const Set<GUIDvalue> going = treesLeavingInMerge(merge);
+    // The other version's objects are read once, and `takeInMerge` takes them over as they stand: the other version
+    // does not change meanwhile.
+    m_theirs = objectsOf(theirs, merge);
+    m_theirsOf = &merge;
+    m_theirsFrom = theirs;
+    const FabricationGuidMap newGuids = newGuidsForClashes(treesComingInMerge(merge), going);
+    if (newGuids.empty()) {
+        return;
+    }
+    moveToNewGuids(newGuids);
+    followMovedGuids(newGuids, merge);
+}
+
+Set<GUIDvalue> SteelModelDocument::treesLeavingInMerge(const MergeOutcome& merge) const {
     const auto nowIs = [&merge](ElementId id) { return merge.newIds.getNewId(id); };
     const auto leaves = [&](ElementId id) {
         return id.isValid() && (merge.gone.contains(nowIs(id)) || merge.takenOver.contains(nowIs(id)));
     };
-    // What goes here, as `takeInMerge` removes it: the trees of the elements that go or come over.
     Set<GUIDvalue> going;
     for (const auto& [elementId, guid] : m_byElement) {
         if (leaves(elementId)) {
             collectTree(m_objects, guid, going);
         }
     }
-    // What comes, as `adoptTree` walks it: the trees of the other version's objects of the elements that come over.
-    // They are read once, and `takeInMerge` takes them over as they stand: the other version does not change meanwhile.
-    m_theirs = objectsOf(theirs, merge);
-    m_theirsOf = &merge;
-    m_theirsFrom = theirs;
-    const Map<GUIDvalue, Owner<SteelObject>>& others = m_theirs;
+    return going;
+}
+
+Set<GUIDvalue> SteelModelDocument::treesComingInMerge(const MergeOutcome& merge) const {
     Set<GUIDvalue> coming;
-    for (const auto& [guid, object] : others) {
+    for (const auto& [guid, object] : m_theirs) {
         if (object->standsAlone() && object->m_elementId.isValid() && merge.takenOver.contains(object->m_elementId)) {
-            collectTree(others, guid, coming);
+            collectTree(m_theirs, guid, coming);
         }
     }
-    // Ours under those GUIDs, such as the loose parts of a connection that this version broke and the other changed,
-    // move to new GUIDs, with the parts that they hold.
+    return coming;
+}
+
+FabricationGuidMap SteelModelDocument::newGuidsForClashes(const Set<GUIDvalue>& coming, const Set<GUIDvalue>& going) {
     FabricationGuidMap newGuids;
     for (Arr<GUIDvalue> pending(coming.begin(), coming.end()); !pending.empty();) {
         const GUIDvalue guid = pending.back();
@@ -831,14 +845,15 @@ void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const Mer
         if (!ours || going.contains(guid) || newGuids.contains(guid)) {
             continue;
         }
-        newGuids.emplace(guid, newGuid(others));
+        newGuids.emplace(guid, newGuid(m_theirs));
         for (const auto& [key, part] : ours->m_parts) {
             pending.push_back(part);
         }
     }
-    if (newGuids.empty()) {
-        return;
-    }
+    return newGuids;
+}
+
+void SteelModelDocument::moveToNewGuids(const FabricationGuidMap& newGuids) {
     Arr<Owner<SteelObject>> moving;
     for (const auto& [oldGuid, movedGuid] : newGuids) {
         const auto found = m_objects.find(oldGuid);
@@ -855,8 +870,9 @@ void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const Mer
     for (Owner<SteelObject>& object : moving) {
         adopt(std::move(object));
     }
-    // Whatever names them here follows: a part its owner and an owner its parts, a connection the loose part that is
-    // one of its members, and the elements that show them.
+}
+
+void SteelModelDocument::followMovedGuids(const FabricationGuidMap& newGuids, const MergeOutcome& merge) {
     // What the host keeps drawn of them, under their old GUIDs or their roots', is drawn again.
     Set<GUIDvalue> movedGuids;
     Set<GUIDvalue> redrawn;
@@ -874,7 +890,8 @@ void SteelModelDocument::makeWayForMerge(const SteelModelInfo* theirs, const Mer
             index(*object);
         }
         // The elements may have moved to new ids already; the objects follow them later in the merge.
-        const ElementId elementId = object->m_elementId.isValid() ? nowIs(object->m_elementId) : kInvalidId;
+        const ElementId elementId =
+            object->m_elementId.isValid() ? merge.newIds.getNewId(object->m_elementId) : kInvalidId;
         if (movedGuids.contains(guid) && elementId.isValid()) {
             linkInHost(getDocument(), elementId, guid);
         }

@@ -122,6 +122,17 @@ private:
     /// removes them from this version and `adoptTree` takes them from another.
     static void collectTree(const Map<GUIDvalue, Owner<SteelObject>>& objects, const GUIDvalue& guid,
                             Set<GUIDvalue>& tree);
+    /// What goes here in the merge, as `takeInMerge` removes it: the trees of the elements that go or come over.
+    Set<GUIDvalue> treesLeavingInMerge(const MergeOutcome& merge) const;
+    /// What comes, as `adoptTree` walks it: the trees of the other version's objects of the elements that come over.
+    Set<GUIDvalue> treesComingInMerge(const MergeOutcome& merge) const;
+    /// Ours under the GUIDs that come, unless they go too, and the parts that they hold: each with a new GUID.
+    FabricationGuidMap newGuidsForClashes(const Set<GUIDvalue>& coming, const Set<GUIDvalue>& going);
+    /// The objects move to their new GUIDs.
+    void moveToNewGuids(const FabricationGuidMap& newGuids);
+    /// Whatever names the moved objects here follows: a part its owner and an owner its parts, a connection the loose
+    /// part that is one of its members, and the elements that show them; what the host has drawn of them is redrawn.
+    void followMovedGuids(const FabricationGuidMap& newGuids, const MergeOutcome& merge);
     /// A GUID that neither an object here nor one of `alsoTaken` has, from the saved counter.
     GUIDvalue newGuid(const Map<GUIDvalue, Owner<SteelObject>>& alsoTaken);
     /// The objects of the other version's record in the merge, as `makeWayForMerge` read them, or read now.
