@@ -54,9 +54,24 @@ bool GridsForColumn::purgeOutdatedGridIntersections(GridNetTrackerPretouchHelper
         m_gridIntRefType = GridIntRefType::None;
         return true;
     }
+    bool purged = dropOutdatedRefs(pretouch, current);
+    if (m_gridIntRefArray.empty()) {
+        return purged;
+    }
+    const double tolerance = GridNetTrackerProxy::getGridNetTrackerTolerance(cell.getDocument());
+    Arr<GridIntersection> outOfRange;
+    const Map<std::size_t, double> nearAt = locateRefs(cell, nearMap, onMap, withinMap, seen, outOfRange);
+    // Removals by kind and band leave the answer alone: the element is re-located anyway, and reported when its
+    // references end up different.
+    dropOutdoneNearRefs(pretouch, tolerance, nearAt, onMap, withinMap, nearMap);
+    if (dropOutOfRangeRefs(pretouch, outOfRange)) {
+        purged = true;
+    }
+    return purged;
+}
 
-    // Outdated references: the last current one takes the place of each.
-    bool purged = false;
+bool GridsForColumn::dropOutdatedRefs(GridNetTrackerPretouchHelper& pretouch, const GridIntersectionSet& current) {
+    // The last current reference takes the place of each outdated one.
     std::size_t end = m_gridIntRefArray.size();
     for (std::size_t i = 0; i < end;) {
         if (current.contains(m_gridIntRefArray[i].getGridIntersection())) {
@@ -67,17 +82,19 @@ bool GridsForColumn::purgeOutdatedGridIntersections(GridNetTrackerPretouchHelper
         --end;
         std::swap(m_gridIntRefArray[i], m_gridIntRefArray[end]);
     }
-    if (end < m_gridIntRefArray.size()) {
-        m_gridIntRefArray.resize(end);
-        purged = true;
+    if (end == m_gridIntRefArray.size()) {
+        return false;
     }
-    if (m_gridIntRefArray.empty()) {
-        return purged;
-    }
+    m_gridIntRefArray.resize(end);
+    return true;
+}
 
+Map<std::size_t, double> GridsForColumn::locateRefs(const GridNetTrackerCell& cell,
+                                                    GridIntersectionsByDistance& nearMap,
+                                                    GridIntersectionsByDistance& onMap,
+                                                    GridIntersectionsByDistance& withinMap, Arr<GridIntersection>& seen,
+                                                    Arr<GridIntersection>& outOfRange) const {
     const ADocument& doc = cell.getDocument();
-    const double tolerance = GridNetTrackerProxy::getGridNetTrackerTolerance(doc);
-    Arr<GridIntersection> outOfRange;
     Map<std::size_t, double> nearAt;
     for (std::size_t i = 0; i < m_gridIntRefArray.size(); ++i) {
         const GridIntersection& intersection = m_gridIntRefArray[i].getGridIntersection();
@@ -100,7 +117,14 @@ bool GridsForColumn::purgeOutdatedGridIntersections(GridNetTrackerPretouchHelper
         }
         seen.push_back(intersection);
     }
+    return nearAt;
+}
 
+void GridsForColumn::dropOutdoneNearRefs(GridNetTrackerPretouchHelper& pretouch, double tolerance,
+                                         const Map<std::size_t, double>& nearAt,
+                                         const GridIntersectionsByDistance& onMap,
+                                         const GridIntersectionsByDistance& withinMap,
+                                         GridIntersectionsByDistance& nearMap) {
     const auto removeAt = [&](std::size_t i) {
         pretouch.preTouch();
         m_gridIntRefArray.erase(m_gridIntRefArray.begin() + static_cast<std::ptrdiff_t>(i));
@@ -122,20 +146,22 @@ bool GridsForColumn::purgeOutdatedGridIntersections(GridNetTrackerPretouchHelper
             }
         }
     }
-    // Removals by kind and band leave the answer alone: the element is re-located anyway, and reported when its
-    // references end up different.
+}
 
-    if (!outOfRange.empty()) {
-        const auto isOut = [&](const GridIntRef& ref) {
-            return std::ranges::find(outOfRange, ref.getGridIntersection()) != outOfRange.end();
-        };
-        if (std::ranges::any_of(m_gridIntRefArray, isOut)) {
-            pretouch.preTouch();
-            std::erase_if(m_gridIntRefArray, isOut);
-            purged = true;
-        }
+bool GridsForColumn::dropOutOfRangeRefs(GridNetTrackerPretouchHelper& pretouch,
+                                        const Arr<GridIntersection>& outOfRange) {
+    if (outOfRange.empty()) {
+        return false;
     }
-    return purged;
+    const auto isOut = [&](const GridIntRef& ref) {
+        return std::ranges::find(outOfRange, ref.getGridIntersection()) != outOfRange.end();
+    };
+    if (!std::ranges::any_of(m_gridIntRefArray, isOut)) {
+        return false;
+    }
+    pretouch.preTouch();
+    std::erase_if(m_gridIntRefArray, isOut);
+    return true;
 }
 
 void GridsForColumn::moveSelectedGridIntRefToFront(const ADocument& doc, ElementId elementId) {

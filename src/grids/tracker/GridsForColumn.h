@@ -52,6 +52,21 @@ public:
     void dump(ADumpContext& dc) const;
 
 private:
+    /// Drops the references whose intersections the tracker no longer holds. True when one went.
+    bool dropOutdatedRefs(GridNetTrackerPretouchHelper& pretouch, const GridIntersectionSet& current);
+    /// Locates the element at each reference's intersection, into the map of its kind and `seen`, or into
+    /// `outOfRange` when the element's heights miss it. The positions of the near ones, with their distances.
+    Map<std::size_t, double> locateRefs(const GridNetTrackerCell& cell, GridIntersectionsByDistance& nearMap,
+                                        GridIntersectionsByDistance& onMap, GridIntersectionsByDistance& withinMap,
+                                        Arr<GridIntersection>& seen, Arr<GridIntersection>& outOfRange) const;
+    /// Drops the near references that one on or within the element outdoes, or, when they spread beyond the
+    /// tolerance, those farther than the nearest by more than it.
+    void dropOutdoneNearRefs(GridNetTrackerPretouchHelper& pretouch, double tolerance,
+                             const Map<std::size_t, double>& nearAt, const GridIntersectionsByDistance& onMap,
+                             const GridIntersectionsByDistance& withinMap, GridIntersectionsByDistance& nearMap);
+    /// Drops the references whose intersections the element's heights miss. True when one went.
+    bool dropOutOfRangeRefs(GridNetTrackerPretouchHelper& pretouch, const Arr<GridIntersection>& outOfRange);
+
     Arr<GridIntRef> m_gridIntRefArray;
     GridIntRefType m_gridIntRefType = GridIntRefType::None;
 };
