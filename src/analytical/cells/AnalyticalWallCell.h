@@ -79,6 +79,9 @@ protected:
 
 private:
     bool autodetects(AnalyticalDirection direction) const;
+    /// Stores the leaders in height that the pass chose and tells of an end that lost its leader. Ok when either
+    /// changed, or when either is being updated in this cycle.
+    Err storeLeadersZ(Element& element, ElementId newTop, ElementId newBottom);
     void addDatumAtom(AnalyticalDirection direction, Arr<Atom>& atoms) const;
 
     ElementId m_topLeader;

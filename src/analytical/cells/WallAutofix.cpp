@@ -52,6 +52,56 @@ struct EdgeChoice {
     }
 };
 
+/// A floor among the leaders in height offers itself to the wall's top and base edges at every end of theirs that lies
+/// over its footprint and within the tolerance of its plane.
+void offerFloorLeader(const AnalyticalCell& leader, ElementId leaderId, const AnalyticalUtil::BaseAndTopCurves& edges,
+                      double tolZ, EdgeChoice& top, EdgeChoice& bottom) {
+    Owner<Surface> surface;
+    if (failed(leader.getAnalyticalSurface(surface))) {
+        return;
+    }
+    const auto* plane = dynamic_cast<const Plane*>(surface.get());
+    const AnalyticalModel* leaderModel =
+        plane ? AnalyticalModel::getAnalyticalModelFromElement(leader.getHostElement()) : nullptr;
+    if (!leaderModel || leaderModel->getLoops().empty() || leaderModel->getLoops().front()->numCurves() < 2) {
+        return;
+    }
+    const FloorFootprint footprint(*leaderModel->getLoops().front(), *plane);
+    for (const auto& [edgeCurves, choice, isTop] :
+         {std::tuple{&edges.top, &top, true}, std::tuple{&edges.base, &bottom, false}}) {
+        for (const GCurve* curve : *edgeCurves) {
+            if (!curve) {
+                continue;
+            }
+            const bool over = footprint.isCrossedBy(*curve);
+            for (const XYZ& end : curve->getEnds()) {
+                const SurfaceProjection foot = plane->projectPntToSurf(end);
+                const bool within = over || footprint.covers(end, tolZ);
+                if (within && foot.distance < tolZ) {
+                    choice->offer(leaderId, foot.distance, isTop && foot.point.z - end.z > kEpsilon);
+                }
+            }
+        }
+    }
+}
+
+/// The top and bottom leaders that the edges chose. One floor that both chose leads the top only when its plane lies
+/// above the top; the other end then takes its second choice, unless that is the same floor.
+std::pair<ElementId, ElementId> topAndBottomLeaders(const EdgeChoice& top, const EdgeChoice& bottom) {
+    ElementId newTop = top.best;
+    ElementId newBottom = bottom.best;
+    if (bottom.best == top.best) {
+        if (!top.above) {
+            newTop = top.second == bottom.best ? kInvalidId : top.second;
+            newBottom = bottom.best;
+        } else {
+            newBottom = bottom.second == top.best ? kInvalidId : bottom.second;
+            newTop = top.best;
+        }
+    }
+    return {newTop, newBottom};
+}
+
 }  // namespace
 
 Err AnalyticalWallCell::getAutodetectTarget(const AnalyticalHelper& /*helper*/,
@@ -187,46 +237,15 @@ Err AnalyticalWallCell::processAutofixZ(Element& element, AnalyticalAutofixTrack
     EdgeChoice top;
     EdgeChoice bottom;
     for (const ElementId leaderId : data->getLeaders(false)) {
-        const AnalyticalCell* leader = getOtherCell(leaderId);
-        Owner<Surface> surface;
-        if (!leader || failed(leader->getAnalyticalSurface(surface))) {
-            continue;
-        }
-        const auto* plane = dynamic_cast<const Plane*>(surface.get());
-        const AnalyticalModel* leaderModel =
-            plane ? AnalyticalModel::getAnalyticalModelFromElement(leader->getHostElement()) : nullptr;
-        if (!leaderModel || leaderModel->getLoops().empty() || leaderModel->getLoops().front()->numCurves() < 2) {
-            continue;
-        }
-        const FloorFootprint footprint(*leaderModel->getLoops().front(), *plane);
-        for (const auto& [edgeCurves, choice, isTop] :
-             {std::tuple{&edges->top, &top, true}, std::tuple{&edges->base, &bottom, false}}) {
-            for (const GCurve* curve : *edgeCurves) {
-                if (!curve) {
-                    continue;
-                }
-                const bool over = footprint.isCrossedBy(*curve);
-                for (const XYZ& end : curve->getEnds()) {
-                    const SurfaceProjection foot = plane->projectPntToSurf(end);
-                    const bool within = over || footprint.covers(end, tolZ);
-                    if (within && foot.distance < tolZ) {
-                        choice->offer(leaderId, foot.distance, isTop && foot.point.z - end.z > kEpsilon);
-                    }
-                }
-            }
+        if (const AnalyticalCell* leader = getOtherCell(leaderId)) {
+            offerFloorLeader(*leader, leaderId, *edges, tolZ, top, bottom);
         }
     }
-    ElementId newTop = top.best;
-    ElementId newBottom = bottom.best;
-    if (bottom.best == top.best) {
-        if (!top.above) {
-            newTop = top.second == bottom.best ? kInvalidId : top.second;
-            newBottom = bottom.best;
-        } else {
-            newBottom = bottom.second == top.best ? kInvalidId : bottom.second;
-            newTop = top.best;
-        }
-    }
+    const auto [newTop, newBottom] = topAndBottomLeaders(top, bottom);
+    return storeLeadersZ(element, newTop, newBottom);
+}
+
+Err AnalyticalWallCell::storeLeadersZ(Element& element, ElementId newTop, ElementId newBottom) {
     const ADocument& doc = getDocument();
     const ElementId memberId = getElementId();
     if (!m_topLeader.isValid() && !m_bottomLeader.isValid() && !newTop.isValid() && !newBottom.isValid()) {
