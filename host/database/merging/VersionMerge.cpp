@@ -187,56 +187,11 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     MergeOutcome outcome;
     target.m_elements->setNextId(std::max(target.getNextElementId(), source.getNextElementId()));
     if (!plan.collided.empty()) {
-        // The undo item comes first, so that a rollback at any point sets back what has followed the new ids.
-        auto item = std::make_unique<Renumbering>();
-        Renumbering& renumbering = *item;
-        target.getUndoMgr().addUndoItem(std::move(item), UndoMgr::Need::none);
-        for (const ElementId id : plan.collided) {
-            const ElementId newId = target.renumberElement(id);
-            renumbering.add(id, newId);
-            outcome.newIds.add(id, newId);
-            plan.toRecompute.insert(newId);
-        }
-        renumber(target, plan.collided, outcome.newIds);
-        renumbering.redo(target);
-        // The deletions below find what goes with an element by the index.
-        refileAll(target);
+        renumberCollided(target, plan, outcome);
     }
 
-    IdSet deleted;
     Map<ElementId, IdSet> naming;
-    if (workedOut) {
-        // The other version holds all that stays as it has it: what goes takes along only what that version has let
-        // go of with it. So the elements come over first, and the deletions go by what those say of one another, not by
-        // what this version last had them say: a beam that the other version took out of its system before deleting
-        // the system is not deleted with the system here, nor is its analytical model.
-        for (const ElementId id : plan.toTakeOver) {
-            target.takeOverElement(source.require(id));
-        }
-        refileAll(target);
-        deleted = target.deleteElements(plan.toDelete);
-        for (const ElementId id : deleted) {
-            plan.toTakeOver.erase(id);
-        }
-    } else {
-        deleted = target.deleteElements(plan.toDelete);
-        naming = findWhatNamesTheDeleted(target, source, plan);
-        // What arrives new has been worked out in the other version. Its steps run here for what changes around it, as
-        // an element's do, not all again as for an element just made: a step need not leave a second time what it made
-        // the first. One that names what this version deleted is worked out anew.
-        const Regenerator::Checkpoint takingOver = target.getRegenerator().checkpoint();
-        IdSet arrived;
-        for (const ElementId id : plan.toTakeOver) {
-            const Element* here = target.getElement(id);
-            const Element& version = source.require(id);
-            if ((!here || &here->getRuntimeClass() != &version.getRuntimeClass()) && !naming.contains(id)) {
-                arrived.insert(arrived.end(), id);
-            }
-            target.takeOverElement(version);
-            deleted.erase(id);
-        }
-        target.getRegenerator().acceptAsRegenerated(takingOver, arrived);
-    }
+    IdSet deleted = workedOut ? takeOverWorkedOut(target, source, plan) : takeOverChanged(target, source, plan, naming);
     // Refiled again before the deletions and before the records and observers hear of the merge, which may ask the
     // index; marking costs little, and only the next question reads the elements.
     refileAll(target);
@@ -266,6 +221,61 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     }
     refileAll(target);
     return outcome;
+}
+
+void VersionMerge::renumberCollided(ADocument& target, MergePlan& plan, MergeOutcome& outcome) {
+    // The undo item comes first, so that a rollback at any point sets back what has followed the new ids.
+    auto item = std::make_unique<Renumbering>();
+    Renumbering& renumbering = *item;
+    target.getUndoMgr().addUndoItem(std::move(item), UndoMgr::Need::none);
+    for (const ElementId id : plan.collided) {
+        const ElementId newId = target.renumberElement(id);
+        renumbering.add(id, newId);
+        outcome.newIds.add(id, newId);
+        plan.toRecompute.insert(newId);
+    }
+    renumber(target, plan.collided, outcome.newIds);
+    renumbering.redo(target);
+    // The deletions below find what goes with an element by the index.
+    refileAll(target);
+}
+
+IdSet VersionMerge::takeOverWorkedOut(ADocument& target, const ADocument& source, MergePlan& plan) {
+    // The other version holds all that stays as it has it: what goes takes along only what that version has let go
+    // of with it. So the elements come over first, and the deletions go by what those say of one another, not by what
+    // this version last had them say: a beam that the other version took out of its system before deleting the system
+    // is not deleted with the system here, nor is its analytical model.
+    for (const ElementId id : plan.toTakeOver) {
+        target.takeOverElement(source.require(id));
+    }
+    refileAll(target);
+    IdSet deleted = target.deleteElements(plan.toDelete);
+    for (const ElementId id : deleted) {
+        plan.toTakeOver.erase(id);
+    }
+    return deleted;
+}
+
+IdSet VersionMerge::takeOverChanged(ADocument& target, const ADocument& source, MergePlan& plan,
+                                    Map<ElementId, IdSet>& naming) {
+    IdSet deleted = target.deleteElements(plan.toDelete);
+    naming = findWhatNamesTheDeleted(target, source, plan);
+    // What arrives new has been worked out in the other version. Its steps run here for what changes around it, as an
+    // element's do, not all again as for an element just made: a step need not leave a second time what it made the
+    // first. One that names what this version deleted is worked out anew.
+    const Regenerator::Checkpoint takingOver = target.getRegenerator().checkpoint();
+    IdSet arrived;
+    for (const ElementId id : plan.toTakeOver) {
+        const Element* here = target.getElement(id);
+        const Element& version = source.require(id);
+        if ((!here || &here->getRuntimeClass() != &version.getRuntimeClass()) && !naming.contains(id)) {
+            arrived.insert(arrived.end(), id);
+        }
+        target.takeOverElement(version);
+        deleted.erase(id);
+    }
+    target.getRegenerator().acceptAsRegenerated(takingOver, arrived);
+    return deleted;
 }
 
 }  // namespace brelm

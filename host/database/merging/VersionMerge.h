@@ -69,6 +69,15 @@ private:
 
     /// The element index reads every element again when next asked.
     static void refileAll(const ADocument& doc);
+    /// The elements here whose ids the other version gave to others take new ones, and what names them follows.
+    static void renumberCollided(ADocument& target, MergePlan& plan, MergeOutcome& outcome);
+    /// Takes over a merge that the other version worked out: its elements come over, then the deletions run. What
+    /// the deletions removed.
+    static IdSet takeOverWorkedOut(ADocument& target, const ADocument& source, MergePlan& plan);
+    /// Takes over the elements that the other version changed, after the deletions that this one asks, noting in
+    /// `naming` what names the deleted. What the deletions removed and did not get back.
+    static IdSet takeOverChanged(ADocument& target, const ADocument& source, MergePlan& plan,
+                                 Map<ElementId, IdSet>& naming);
 };
 
 }  // namespace brelm
