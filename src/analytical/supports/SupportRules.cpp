@@ -244,6 +244,22 @@ bool withinCurve(const GCurve& curve, double param, double tol) {
     return param >= params.low - tol && param <= params.high + tol;
 }
 
+/// The first two crossings of the meeting that lie within `curve`, each once for every wall curve that it lies on.
+void addCrossingsOnWallCurves(const SurfaceCurveIntersection& meeting, const GCurve& curve,
+                              const OwnerArr<GCurve>& wallCurves, double tol, Arr<XYZ>& points) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, meeting.points.size()); ++i) {
+        const SurfaceCrossing& crossing = meeting.points[i];
+        if (!withinCurve(curve, crossing.param, tol)) {
+            continue;
+        }
+        for (const Owner<GCurve>& edge : wallCurves) {
+            if (edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, crossing.point, tol)) {
+                points.push_back(crossing.point);
+            }
+        }
+    }
+}
+
 /// One point record at the first of the points where a member meets a wall: P4 when every point lies off the wall's
 /// surface or on its base, else P2.
 Err addWallMeetingRecord(const Surface& surface, const OwnerArr<GCurve>& wallCurves, double tol, const Arr<XYZ>& points,
@@ -319,17 +335,7 @@ Arr<XYZ> beamMeetingsWithWallSurface(const AnalyticalSupportHelper& own, const S
         const SurfaceCurveIntersection meeting = intersectSurfWithCurve(surface, *curve, Extent::Unbounded);
         const std::size_t before = points.size();
         if (meeting.crosses()) {
-            for (std::size_t i = 0; i < std::min<std::size_t>(2, meeting.points.size()); ++i) {
-                const SurfaceCrossing& crossing = meeting.points[i];
-                if (!withinCurve(*curve, crossing.param, tol)) {
-                    continue;
-                }
-                for (const Owner<GCurve>& edge : wallCurves) {
-                    if (edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, crossing.point, tol)) {
-                        points.push_back(crossing.point);
-                    }
-                }
-            }
+            addCrossingsOnWallCurves(meeting, *curve, wallCurves, tol, points);
         }
         if (points.size() > before) {
             break;
@@ -690,16 +696,7 @@ Arr<XYZ> braceMeetingsWithCurvedWall(const GLine& line, const Surface& surface, 
     Arr<XYZ> points;
     const SurfaceCurveIntersection meeting = intersectSurfWithCurve(surface, line, Extent::Unbounded);
     if (meeting.crosses() && meeting.points.size() != 2) {
-        for (std::size_t i = 0; i < std::min<std::size_t>(2, meeting.points.size()); ++i) {
-            if (!withinCurve(line, meeting.points[i].param, tol)) {
-                continue;
-            }
-            for (const Owner<GCurve>& edge : wallCurves) {
-                if (edge && AnalyticalUtil::checkPointCoincidenceWithCurve(*edge, meeting.points[i].point, tol)) {
-                    points.push_back(meeting.points[i].point);
-                }
-            }
-        }
+        addCrossingsOnWallCurves(meeting, line, wallCurves, tol, points);
     }
     return points;
 }
@@ -707,7 +704,7 @@ Arr<XYZ> braceMeetingsWithCurvedWall(const GLine& line, const Surface& surface, 
 /// Where a brace meets a plane wall: its crossing of the plane on the wall's curves, or the crossings with those curves
 /// of the brace laid along the plane. The test ends here, with the result given, when the brace stands beside the
 /// plane too far off it, or when along the plane it meets the curves inside the wall (which may be recorded).
-std::optional<Err> braceMeetingsWithWallPlane(const GLine& line, const Plane& plane, const Surface& surface,
+std::optional<Err> braceMeetingsWithWallPlane(const GLine& line, const Plane& plane,
                                               const AnalyticalSupportHelper& wallHelper, SupportInfos& found,
                                               double tol, Arr<XYZ>& points) {
     const Outline* outline = wallHelper.getOutline();
@@ -742,7 +739,7 @@ std::optional<Err> braceMeetingsWithWallPlane(const GLine& line, const Plane& pl
         // An odd count leaves an end inside the wall: the line rests on it where both ends lie on it.
         const auto [start, end] = along.getEnds();
         const std::optional<Arr<AnalyticalUtil::WallPlacement>> ends =
-            AnalyticalUtil::determinePlacementOfPoints(surface, wallCurves, tol, {start, end}, outline);
+            AnalyticalUtil::determinePlacementOfPoints(plane, wallCurves, tol, {start, end}, outline);
         if (!ends) {
             return Err::Failed;
         }
@@ -773,7 +770,7 @@ Err testBraceSupportWithWall(const AnalyticalSupportHelper& own, const Analytica
         points = braceMeetingsWithCurvedWall(*line, surface, wallCurves, tol);
     } else if (const auto* plane = classCast<const Plane*>(&surface)) {
         if (const std::optional<Err> ended =
-                braceMeetingsWithWallPlane(*line, *plane, surface, wallHelper, found, tol, points)) {
+                braceMeetingsWithWallPlane(*line, *plane, wallHelper, found, tol, points)) {
             return *ended;
         }
     } else {
