@@ -134,17 +134,15 @@ void ADocument::noteBoxChanged(ElementId id) const {
 }
 
 Arr<ElementId> ADocument::getChildren(ElementId id) const {
-    const IdSet& children = m_index->getChildren(id);
-    return {children.begin(), children.end()};
+    return m_index->getChildren(id);
 }
 
-const IdSet& ADocument::viewChildren(ElementId id) const {
+const Arr<ElementId>& ADocument::viewChildren(ElementId id) const {
     return m_index->getChildren(id);
 }
 
 Arr<ElementId> ADocument::getChildrenOutsideGroups(ElementId id) const {
-    const IdSet& children = m_index->getChildrenOutsideGroups(id);
-    return {children.begin(), children.end()};
+    return m_index->getChildrenOutsideGroups(id);
 }
 
 bool ADocument::isWorksharingEnabled() const {

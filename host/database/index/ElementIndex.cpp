@@ -23,10 +23,12 @@ void eraseFiled(std::unordered_map<ElementId, IdSet>& index, ElementId key, Elem
     }
 }
 
-/// Also gives back the room of a set that is left empty.
-void eraseFiled(IdSlots<IdSet>& index, ElementId key, ElementId id) {
-    if (IdSet* found = index.find(key)) {
-        found->erase(id);
+/// Also gives back the room of a list that is left empty. Letting go needs no memory.
+void eraseFiled(IdSlots<Arr<ElementId>>& index, ElementId key, ElementId id) {
+    if (Arr<ElementId>* found = index.find(key)) {
+        if (const auto at = std::ranges::lower_bound(*found, id); at != found->end() && *at == id) {
+            found->erase(at);
+        }
         if (found->empty()) {
             index.clear(key);
         }
@@ -36,6 +38,15 @@ void eraseFiled(IdSlots<IdSet>& index, ElementId key, ElementId id) {
 /// New elements have the highest ids, so they mostly go to the end.
 void insertFiled(IdSet& ids, ElementId id) {
     ids.insert(ids.end(), id);
+}
+
+/// The same for a list that ascends. A failure leaves it as it was.
+void insertFiled(Arr<ElementId>& ids, ElementId id) {
+    if (ids.empty() || ids.back() < id) {
+        ids.push_back(id);
+    } else if (const auto at = std::ranges::lower_bound(ids, id); *at != id) {
+        ids.insert(at, id);
+    }
 }
 
 struct AskedParents {
@@ -330,39 +341,41 @@ Outline ElementIndex::getModelOutline() {
     return m_byBox.getOutline();
 }
 
-const IdSet& ElementIndex::getChildren(ElementId id) {
-    static const IdSet none;
+const Arr<ElementId>& ElementIndex::getChildren(ElementId id) {
+    static const Arr<ElementId> none;
     refresh(parents);
-    const IdSet* found = m_children.find(id);
+    const Arr<ElementId>* found = m_children.find(id);
     const Arr<const void*>* groups = m_groupsOf.find(id);
     if (!groups || groups->empty()) {
         return found ? *found : none;
     }
     const auto [composed, isNew] = m_composedChildren.try_emplace(id);
     if (isNew) {
+        IdSet ids;
         if (found) {
-            composed->second = *found;
+            ids.insert(found->begin(), found->end());
         }
         for (const void* key : *groups) {
-            composed->second.insert(m_groups.at(key).watchers.begin(), m_groups.at(key).watchers.end());
+            ids.insert(m_groups.at(key).watchers.begin(), m_groups.at(key).watchers.end());
         }
-        composed->second.erase(id);
+        ids.erase(id);
+        composed->second.assign(ids.begin(), ids.end());
     }
     return composed->second;
 }
 
-const IdSet& ElementIndex::getChildrenOutsideGroups(ElementId id) {
-    static const IdSet none;
+const Arr<ElementId>& ElementIndex::getChildrenOutsideGroups(ElementId id) {
+    static const Arr<ElementId> none;
     refresh(parents);
-    const IdSet* found = m_children.find(id);
+    const Arr<ElementId>* found = m_children.find(id);
     return found ? *found : none;
 }
 
 IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
     refresh(parents);
     IdSet children;
-    if (const IdSet* found = m_children.find(id)) {
-        children.insert(found->lower_bound(first), found->end());
+    if (const Arr<ElementId>* found = m_children.find(id)) {
+        children.insert(std::ranges::lower_bound(*found, first), found->end());
     }
     if (const Arr<const void*>* groups = m_groupsOf.find(id)) {
         for (const void* key : *groups) {
@@ -376,7 +389,7 @@ IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
 
 bool ElementIndex::hasChildren(ElementId id) {
     refresh(parents);
-    if (const IdSet* found = m_children.find(id); found && !found->empty()) {
+    if (const Arr<ElementId>* found = m_children.find(id); found && !found->empty()) {
         return true;
     }
     const Arr<const void*>* groups = m_groupsOf.find(id);
