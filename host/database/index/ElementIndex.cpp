@@ -12,11 +12,18 @@ namespace brelm {
 
 namespace {
 
-/// Also drops a set that an addition which failed has left empty.
-void eraseFiled(std::unordered_map<ElementId, IdSet>& index, ElementId key, ElementId id) {
+/// Letting go needs no memory.
+void eraseFrom(Arr<ElementId>& ids, ElementId id) {
+    if (const auto at = std::ranges::lower_bound(ids, id); at != ids.end() && *at == id) {
+        ids.erase(at);
+    }
+}
+
+/// Also drops a list that an addition which failed has left empty.
+void eraseFiled(std::unordered_map<ElementId, Arr<ElementId>>& index, ElementId key, ElementId id) {
     const auto found = index.find(key);
     if (found != index.end()) {
-        found->second.erase(id);
+        eraseFrom(found->second, id);
         if (found->second.empty()) {
             index.erase(found);
         }
@@ -26,9 +33,7 @@ void eraseFiled(std::unordered_map<ElementId, IdSet>& index, ElementId key, Elem
 /// Also gives back the room of a list that is left empty. Letting go needs no memory.
 void eraseFiled(IdSlots<Arr<ElementId>>& index, ElementId key, ElementId id) {
     if (Arr<ElementId>* found = index.find(key)) {
-        if (const auto at = std::ranges::lower_bound(*found, id); at != found->end() && *at == id) {
-            found->erase(at);
-        }
+        eraseFrom(*found, id);
         if (found->empty()) {
             index.clear(key);
         }
@@ -103,7 +108,7 @@ void ElementIndex::add(const Element& element) {
         markStale(id);
     } catch (...) {
         if (const auto filed = m_byClass.find(&element.getRuntimeClass()); filed != m_byClass.end()) {
-            filed->second.erase(id);
+            eraseFrom(filed->second, id);
         }
         m_trackerIds.erase(id);
         m_entries.clear(id);
@@ -119,7 +124,7 @@ void ElementIndex::remove(const Element& element) {
     fileByCategory(id, entry, kInvalidId);
     fileByParents(id, entry, {}, {});
     if (const auto filed = m_byClass.find(&element.getRuntimeClass()); filed != m_byClass.end()) {
-        filed->second.erase(id);
+        eraseFrom(filed->second, id);
     }
     m_trackerIds.erase(id);
     m_entries.clear(id);
@@ -309,7 +314,7 @@ void ElementIndex::dropGroup(std::unordered_map<const void*, Group>::iterator gr
 Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) const {
     auto kinds = m_kindsOf.find(&runtimeClass);
     if (kinds == m_kindsOf.end()) {
-        Arr<const IdSet*> sets;
+        Arr<const Arr<ElementId>*> sets;
         for (const auto& [filedClass, filedIds] : m_byClass) {
             if (filedClass->isKindOf(runtimeClass)) {
                 sets.push_back(&filedIds);
@@ -318,7 +323,7 @@ Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) co
         kinds = m_kindsOf.emplace(&runtimeClass, std::move(sets)).first;
     }
     Arr<ElementId> ids;
-    for (const IdSet* filedIds : kinds->second) {
+    for (const Arr<ElementId>* filedIds : kinds->second) {
         const auto added = ids.insert(ids.end(), filedIds->begin(), filedIds->end());
         std::inplace_merge(ids.begin(), added, ids.end());
     }
@@ -328,7 +333,7 @@ Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) co
 Arr<ElementId> ElementIndex::getIdsOfCategory(ElementId categoryId) {
     refresh(category);
     const auto found = m_byCategory.find(categoryId);
-    return found == m_byCategory.end() ? Arr<ElementId>{} : Arr<ElementId>(found->second.begin(), found->second.end());
+    return found == m_byCategory.end() ? Arr<ElementId>{} : found->second;
 }
 
 Arr<ElementId> ElementIndex::getIdsIntersecting(const Outline& outline) {

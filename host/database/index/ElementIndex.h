@@ -84,11 +84,12 @@ private:
     const ElementTable& m_elements;
     IdSlots<Entry> m_entries;
     std::array<Arr<ElementId>, aspectCount> m_staleIds;
-    std::unordered_map<const ARuntimeClass*, IdSet> m_byClass;
+    // Lists that ascend, as new elements mostly go at the end: a set would take a block of the heap for each id.
+    std::unordered_map<const ARuntimeClass*, Arr<ElementId>> m_byClass;
     /// For each class asked about, the filed ids of each class that is a kind of it. Made when first asked, and made
     /// anew when a class is filed for the first time; a class once filed stays, so the sets stay where they are.
-    mutable std::unordered_map<const ARuntimeClass*, Arr<const IdSet*>> m_kindsOf;
-    std::unordered_map<ElementId, IdSet> m_byCategory;
+    mutable std::unordered_map<const ARuntimeClass*, Arr<const Arr<ElementId>*>> m_kindsOf;
+    std::unordered_map<ElementId, Arr<ElementId>> m_byCategory;
     /// By parent id, as the entries are: most elements are someone's parent, of a few children each, so a list
     /// that ascends takes a block where a set would take one for each child.
     IdSlots<Arr<ElementId>> m_children;
