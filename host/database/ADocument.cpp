@@ -134,15 +134,17 @@ void ADocument::noteBoxChanged(ElementId id) const {
 }
 
 Arr<ElementId> ADocument::getChildren(ElementId id) const {
-    return m_index->getChildren(id);
+    const IdSet& children = m_index->getChildren(id);
+    return {children.begin(), children.end()};
 }
 
-const Arr<ElementId>& ADocument::viewChildren(ElementId id) const {
+const IdSet& ADocument::viewChildren(ElementId id) const {
     return m_index->getChildren(id);
 }
 
 Arr<ElementId> ADocument::getChildrenOutsideGroups(ElementId id) const {
-    return m_index->getChildrenOutsideGroups(id);
+    const IdSet& children = m_index->getChildrenOutsideGroups(id);
+    return {children.begin(), children.end()};
 }
 
 bool ADocument::isWorksharingEnabled() const {

@@ -97,7 +97,7 @@ public:
     Arr<ElementId> getChildren(ElementId id) const;
     /// The same, ascending, as the document keeps them, without a copy: good until the document next changes, so a
     /// caller that changes it on the way walks `getChildren` instead.
-    const Arr<ElementId>& viewChildren(ElementId id) const;
+    const IdSet& viewChildren(ElementId id) const;
     /// The same without those that only watch a shared set of parents that holds it (`DeletionParents::watchedGroups`),
     /// which can be many.
     Arr<ElementId> getChildrenOutsideGroups(ElementId id) const;

@@ -12,28 +12,21 @@ namespace brelm {
 
 namespace {
 
-/// Letting go needs no memory.
-void eraseFrom(Arr<ElementId>& ids, ElementId id) {
-    if (const auto at = std::ranges::lower_bound(ids, id); at != ids.end() && *at == id) {
-        ids.erase(at);
-    }
-}
-
-/// Also drops a list that an addition which failed has left empty.
-void eraseFiled(std::unordered_map<ElementId, Arr<ElementId>>& index, ElementId key, ElementId id) {
+/// Also drops a set that an addition which failed has left empty.
+void eraseFiled(std::unordered_map<ElementId, IdSet>& index, ElementId key, ElementId id) {
     const auto found = index.find(key);
     if (found != index.end()) {
-        eraseFrom(found->second, id);
+        found->second.erase(id);
         if (found->second.empty()) {
             index.erase(found);
         }
     }
 }
 
-/// Also gives back the room of a list that is left empty. Letting go needs no memory.
-void eraseFiled(IdSlots<Arr<ElementId>>& index, ElementId key, ElementId id) {
-    if (Arr<ElementId>* found = index.find(key)) {
-        eraseFrom(*found, id);
+/// Also gives back the room of a set that is left empty.
+void eraseFiled(IdSlots<IdSet>& index, ElementId key, ElementId id) {
+    if (IdSet* found = index.find(key)) {
+        found->erase(id);
         if (found->empty()) {
             index.clear(key);
         }
@@ -43,15 +36,6 @@ void eraseFiled(IdSlots<Arr<ElementId>>& index, ElementId key, ElementId id) {
 /// New elements have the highest ids, so they mostly go to the end.
 void insertFiled(IdSet& ids, ElementId id) {
     ids.insert(ids.end(), id);
-}
-
-/// The same for a list that ascends. A failure leaves it as it was.
-void insertFiled(Arr<ElementId>& ids, ElementId id) {
-    if (ids.empty() || ids.back() < id) {
-        ids.push_back(id);
-    } else if (const auto at = std::ranges::lower_bound(ids, id); *at != id) {
-        ids.insert(at, id);
-    }
 }
 
 struct AskedParents {
@@ -108,7 +92,7 @@ void ElementIndex::add(const Element& element) {
         markStale(id);
     } catch (...) {
         if (const auto filed = m_byClass.find(&element.getRuntimeClass()); filed != m_byClass.end()) {
-            eraseFrom(filed->second, id);
+            filed->second.erase(id);
         }
         m_trackerIds.erase(id);
         m_entries.clear(id);
@@ -124,7 +108,7 @@ void ElementIndex::remove(const Element& element) {
     fileByCategory(id, entry, kInvalidId);
     fileByParents(id, entry, {}, {});
     if (const auto filed = m_byClass.find(&element.getRuntimeClass()); filed != m_byClass.end()) {
-        eraseFrom(filed->second, id);
+        filed->second.erase(id);
     }
     m_trackerIds.erase(id);
     m_entries.clear(id);
@@ -314,7 +298,7 @@ void ElementIndex::dropGroup(std::unordered_map<const void*, Group>::iterator gr
 Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) const {
     auto kinds = m_kindsOf.find(&runtimeClass);
     if (kinds == m_kindsOf.end()) {
-        Arr<const Arr<ElementId>*> sets;
+        Arr<const IdSet*> sets;
         for (const auto& [filedClass, filedIds] : m_byClass) {
             if (filedClass->isKindOf(runtimeClass)) {
                 sets.push_back(&filedIds);
@@ -323,7 +307,7 @@ Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) co
         kinds = m_kindsOf.emplace(&runtimeClass, std::move(sets)).first;
     }
     Arr<ElementId> ids;
-    for (const Arr<ElementId>* filedIds : kinds->second) {
+    for (const IdSet* filedIds : kinds->second) {
         const auto added = ids.insert(ids.end(), filedIds->begin(), filedIds->end());
         std::inplace_merge(ids.begin(), added, ids.end());
     }
@@ -333,7 +317,7 @@ Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) co
 Arr<ElementId> ElementIndex::getIdsOfCategory(ElementId categoryId) {
     refresh(category);
     const auto found = m_byCategory.find(categoryId);
-    return found == m_byCategory.end() ? Arr<ElementId>{} : found->second;
+    return found == m_byCategory.end() ? Arr<ElementId>{} : Arr<ElementId>(found->second.begin(), found->second.end());
 }
 
 Arr<ElementId> ElementIndex::getIdsIntersecting(const Outline& outline) {
@@ -346,41 +330,39 @@ Outline ElementIndex::getModelOutline() {
     return m_byBox.getOutline();
 }
 
-const Arr<ElementId>& ElementIndex::getChildren(ElementId id) {
-    static const Arr<ElementId> none;
+const IdSet& ElementIndex::getChildren(ElementId id) {
+    static const IdSet none;
     refresh(parents);
-    const Arr<ElementId>* found = m_children.find(id);
+    const IdSet* found = m_children.find(id);
     const Arr<const void*>* groups = m_groupsOf.find(id);
     if (!groups || groups->empty()) {
         return found ? *found : none;
     }
     const auto [composed, isNew] = m_composedChildren.try_emplace(id);
     if (isNew) {
-        IdSet ids;
         if (found) {
-            ids.insert(found->begin(), found->end());
+            composed->second = *found;
         }
         for (const void* key : *groups) {
-            ids.insert(m_groups.at(key).watchers.begin(), m_groups.at(key).watchers.end());
+            composed->second.insert(m_groups.at(key).watchers.begin(), m_groups.at(key).watchers.end());
         }
-        ids.erase(id);
-        composed->second.assign(ids.begin(), ids.end());
+        composed->second.erase(id);
     }
     return composed->second;
 }
 
-const Arr<ElementId>& ElementIndex::getChildrenOutsideGroups(ElementId id) {
-    static const Arr<ElementId> none;
+const IdSet& ElementIndex::getChildrenOutsideGroups(ElementId id) {
+    static const IdSet none;
     refresh(parents);
-    const Arr<ElementId>* found = m_children.find(id);
+    const IdSet* found = m_children.find(id);
     return found ? *found : none;
 }
 
 IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
     refresh(parents);
     IdSet children;
-    if (const Arr<ElementId>* found = m_children.find(id)) {
-        children.insert(std::ranges::lower_bound(*found, first), found->end());
+    if (const IdSet* found = m_children.find(id)) {
+        children.insert(found->lower_bound(first), found->end());
     }
     if (const Arr<const void*>* groups = m_groupsOf.find(id)) {
         for (const void* key : *groups) {
@@ -394,7 +376,7 @@ IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
 
 bool ElementIndex::hasChildren(ElementId id) {
     refresh(parents);
-    if (const Arr<ElementId>* found = m_children.find(id); found && !found->empty()) {
+    if (const IdSet* found = m_children.find(id); found && !found->empty()) {
         return true;
     }
     const Arr<const void*>* groups = m_groupsOf.find(id);

@@ -40,9 +40,9 @@ public:
     /// The box around the boxes of all model elements.
     Outline getModelOutline();
     /// Good until the next change of the document.
-    const Arr<ElementId>& getChildren(ElementId id);
+    const IdSet& getChildren(ElementId id);
     /// Without those that only watch a shared set of parents.
-    const Arr<ElementId>& getChildrenOutsideGroups(ElementId id);
+    const IdSet& getChildrenOutsideGroups(ElementId id);
     /// The children from `first` on, which costs what they are and not what the others are.
     IdSet getChildrenFrom(ElementId id, ElementId first);
     bool hasChildren(ElementId id);
@@ -84,19 +84,17 @@ private:
     const ElementTable& m_elements;
     IdSlots<Entry> m_entries;
     std::array<Arr<ElementId>, aspectCount> m_staleIds;
-    // Lists that ascend, as new elements mostly go at the end: a set would take a block of the heap for each id.
-    std::unordered_map<const ARuntimeClass*, Arr<ElementId>> m_byClass;
+    std::unordered_map<const ARuntimeClass*, IdSet> m_byClass;
     /// For each class asked about, the filed ids of each class that is a kind of it. Made when first asked, and made
     /// anew when a class is filed for the first time; a class once filed stays, so the sets stay where they are.
-    mutable std::unordered_map<const ARuntimeClass*, Arr<const Arr<ElementId>*>> m_kindsOf;
-    std::unordered_map<ElementId, Arr<ElementId>> m_byCategory;
-    /// By parent id, as the entries are: most elements are someone's parent, of a few children each, so a list
-    /// that ascends takes a block where a set would take one for each child.
-    IdSlots<Arr<ElementId>> m_children;
+    mutable std::unordered_map<const ARuntimeClass*, Arr<const IdSet*>> m_kindsOf;
+    std::unordered_map<ElementId, IdSet> m_byCategory;
+    /// By parent id, as the entries are: most elements are someone's parent.
+    IdSlots<IdSet> m_children;
     std::unordered_map<const void*, Group> m_groups;
     IdSlots<Arr<const void*>> m_groupsOf;
     // The answers for ids that are in groups, made when asked and dropped when the filing changes.
-    std::unordered_map<ElementId, Arr<ElementId>> m_composedChildren;
+    std::unordered_map<ElementId, IdSet> m_composedChildren;
     std::unordered_map<ElementId, Arr<ElementId>> m_composedParents;
     SpatialIndex m_byBox;
     IdSet m_trackerIds;
