@@ -1,6 +1,8 @@
 // Parameter values stored by id: the own store of an element, or a set of values to give to elements.
 #pragma once
 
+#include <utility>
+
 #include "database/parameters/ParameterValue.h"
 #include "foundation/PersistentClass.h"
 
@@ -10,6 +12,11 @@ namespace brelm {
 class ParamSet : public AObject {
 public:
     static const PersistentClass<ParamSet, AObject> kClass;
+
+    /// Values of one kind, ascending by parameter id, each id once. An element stores a few parameters and reads them
+    /// often, so they lie side by side and a binary search finds one in the line or two that it reads.
+    template <class Value>
+    using ById = Arr<std::pair<ElementId, Value>>;
 
     bool has(ElementId paramId) const { return getParameterValue(paramId).isHandled(); }
     /// `Err::NotMine` for a parameter that is not in the set.
@@ -21,18 +28,22 @@ public:
     /// Ascending.
     Arr<ElementId> getParamIds() const;
     bool empty() const;
-    /// The parameters whose value is an element id, with those values.
-    const Map<ElementId, ElementId>& getElementIdValues() const { return m_elementIds; }
+    /// The parameters whose value is an element id, with those values, ascending.
+    const ById<ElementId>& getElementIdValues() const { return m_elementIds; }
 
     /// The same parameters with exactly the same values.
     bool operator==(const ParamSet& other) const;
 
+    void rebind(Rebind cause) override;
+
 private:
-    Map<ElementId, int> m_integers;
-    Map<ElementId, double> m_doubles;
-    Map<ElementId, AString> m_strings;
-    Map<ElementId, ElementId> m_elementIds;
-    Set<ElementId> m_withoutValue;
+    // In the order in which a look-up tries them. A set that this one made holds an id in one of them only; one read
+    // from elsewhere may hold it in several, and then answers, lists and saves it as it was read.
+    ById<double> m_doubles;
+    ById<int> m_integers;
+    ById<ElementId> m_elementIds;
+    ById<AString> m_strings;
+    Arr<ElementId> m_withoutValue;
 };
 
 }  // namespace brelm

@@ -297,7 +297,7 @@ void FamilySymbol::addDeletionParents(DeletionParents& parents) const {
 void FamilySymbol::updateForDeletion(UpdateForDeletionArgs& args) {
     ElementType::updateForDeletion(args);
     for (const auto& [paramId, elementId] :
-         Map<ElementId, ElementId>(m_familyParams.getValues().getElementIdValues())) {
+         ParamSet::ById<ElementId>(m_familyParams.getValues().getElementIdValues())) {
         if (args.isDeleted(elementId)) {
             getParamsForWrite().setParam(paramId, kInvalidId);
             markParameterTouched(paramId);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "database/ADocument.h"
@@ -8,6 +9,7 @@
 #include "database/Transaction.h"
 #include "database/categories/MaterialElem.h"
 #include "database/copying/Copying.h"
+#include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/CopyParams.h"
@@ -284,6 +286,24 @@ TEST_F(Parameters, CopyingPassesOverWhatTheTargetLacksOrHides) {
         EXPECT_EQ(other.getIntParam(kCount), 7);
         EXPECT_EQ(other.getStringParam(ParamId::mark), "R");
     });
+}
+
+TEST_F(Parameters, AStoreReadOutOfOrderAnswersAsItsFirstValues) {
+    // thickness > kSpacing, so each list below is written descending, and one id is given twice.
+    StoredDocument file(doc);
+    StoredObject& stored = file.element(rack->getId())["m_params"].object();
+    stored.set("m_doubles", ParamSet::ById<double>{{ParamId::thickness, 2.0}, {kSpacing, 4.0}, {kSpacing, 5.0}});
+    stored.set("m_withoutValue", Arr<ElementId>{ParamId::yJustification, ParamId::thickness});
+    const Owner<ADocument> opened = file.open();
+    const ParamSet& params = opened->require(rack->getId()).getStoredParams();
+
+    EXPECT_EQ(params.getParameterValue(kSpacing), ParameterValue(4.0));
+    EXPECT_EQ(params.getParameterValue(ParamId::thickness), ParameterValue(2.0));
+    EXPECT_EQ(params.getParameterValue(ParamId::yJustification), ParameterValue());
+    EXPECT_EQ(params.getParameterValue(ParamId::mark), ParameterValue("R"));
+    const Arr<ElementId> ids = params.getParamIds();
+    EXPECT_TRUE(std::ranges::is_sorted(ids));
+    EXPECT_EQ(std::ranges::count(ids, kSpacing), 1);
 }
 
 TEST(ParamTable, KeepsTheFirstOfTwoDefinitionsAndSaysSo) {
