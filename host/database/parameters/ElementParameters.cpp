@@ -212,8 +212,7 @@ void Element::removeParam(ElementId paramId) {
 }
 
 void Element::addStoredParamParents(DeletionParents& parents) const {
-    for (const ElementId paramId : getStoredParams().getParamIds())
-        parents.addEssentialForCopy(paramId);
+    getStoredParams().forEachParamId([&](ElementId paramId) { parents.addEssentialForCopy(paramId); });
     for (const auto& [paramId, valueId] : getStoredParams().getElementIdValues())
         parents.addWatched(valueId);
 }

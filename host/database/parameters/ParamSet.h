@@ -27,6 +27,20 @@ public:
 
     /// Ascending.
     Arr<ElementId> getParamIds() const;
+    /// Each parameter, kind by kind: for a caller to whom the order is nothing, without making a list.
+    template <class Visit>
+    void forEachParamId(Visit visit) const {
+        for (const ElementId paramId : m_withoutValue)
+            visit(paramId);
+        const auto visitKeys = [&](const auto& values) {
+            for (const auto& [paramId, value] : values)
+                visit(paramId);
+        };
+        visitKeys(m_integers);
+        visitKeys(m_doubles);
+        visitKeys(m_strings);
+        visitKeys(m_elementIds);
+    }
     bool empty() const;
     /// The parameters whose value is an element id, with those values, ascending.
     const ById<ElementId>& getElementIdValues() const { return m_elementIds; }

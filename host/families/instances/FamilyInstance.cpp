@@ -269,8 +269,10 @@ ComputedSymbolKey FamilyInstance::getComputedSymbolKey() const {
     const bool hasLength = m_curveDriver || isPointColumn();
     ComputedSymbolKey key{m_typeId, hasLength ? m_solidLength : type.getMemberLength(), {}};
     for (const FamilyParam& param : type.getParams().listFamParams()) {
-        if (const ParameterValue value = getStoredParams().getParameterValue(param.id);
-            param.isInstance && value.hasValue()) {
+        if (!param.isInstance) {
+            continue;
+        }
+        if (const ParameterValue value = getStoredParams().getParameterValue(param.id); value.hasValue()) {
             key.instanceValues.setParameterValue(param.id, value);
         }
     }
