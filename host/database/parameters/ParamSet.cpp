@@ -45,9 +45,12 @@ void eraseId(Arr<ElementId>& ids, ElementId paramId) {
         ids.erase(found);
 }
 
-/// What a map read in the same order would hold: ascending, and of an id given twice the first value.
+/// What a map filled in the same order would hold: ascending, each id once. A file's entry of an id given twice
+/// overwrites the one before it, while a renumbering keeps the entry of the lower old id, which comes first.
 template <class Value>
-void putInOrder(ParamSet::ById<Value>& values) {
+void putInOrder(ParamSet::ById<Value>& values, Rebind cause) {
+    if (cause == Rebind::Loaded)
+        std::ranges::reverse(values);
     std::ranges::stable_sort(values, {}, &std::pair<ElementId, Value>::first);
     const auto repeated = std::ranges::unique(values, {}, &std::pair<ElementId, Value>::first);
     values.erase(repeated.begin(), repeated.end());
@@ -122,10 +125,10 @@ bool ParamSet::operator==(const ParamSet& other) const {
 void ParamSet::rebind(Rebind cause) {
     // A file may come from elsewhere, and new ids take a new order.
     if (cause == Rebind::Loaded || cause == Rebind::Remapped) {
-        putInOrder(m_integers);
-        putInOrder(m_doubles);
-        putInOrder(m_strings);
-        putInOrder(m_elementIds);
+        putInOrder(m_integers, cause);
+        putInOrder(m_doubles, cause);
+        putInOrder(m_strings, cause);
+        putInOrder(m_elementIds, cause);
         putInOrder(m_withoutValue);
     }
 }

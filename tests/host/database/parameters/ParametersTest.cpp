@@ -18,6 +18,7 @@
 #include "database/parameters/ParamTable.h"
 #include "database/regeneration/RegenStep.h"
 #include "database/units/UnitsTracking.h"
+#include "foundation/Cloning.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 
@@ -288,8 +289,9 @@ TEST_F(Parameters, CopyingPassesOverWhatTheTargetLacksOrHides) {
     });
 }
 
-TEST_F(Parameters, AStoreReadOutOfOrderAnswersAsItsFirstValues) {
-    // thickness > kSpacing, so each list below is written descending, and one id is given twice.
+TEST_F(Parameters, AStoreReadOutOfOrderAnswersAsItsLastValues) {
+    // thickness > kSpacing, so each list below is written descending, and one id is given twice: reading it again
+    // overwrites what it read first.
     StoredDocument file(doc);
     StoredObject& stored = file.element(rack->getId())["m_params"].object();
     stored.set("m_doubles", ParamSet::ById<double>{{ParamId::thickness, 2.0}, {kSpacing, 4.0}, {kSpacing, 5.0}});
@@ -297,13 +299,31 @@ TEST_F(Parameters, AStoreReadOutOfOrderAnswersAsItsFirstValues) {
     const Owner<ADocument> opened = file.open();
     const ParamSet& params = opened->require(rack->getId()).getStoredParams();
 
-    EXPECT_EQ(params.getParameterValue(kSpacing), ParameterValue(4.0));
+    EXPECT_EQ(params.getParameterValue(kSpacing), ParameterValue(5.0));
     EXPECT_EQ(params.getParameterValue(ParamId::thickness), ParameterValue(2.0));
     EXPECT_EQ(params.getParameterValue(ParamId::yJustification), ParameterValue());
     EXPECT_EQ(params.getParameterValue(ParamId::mark), ParameterValue("R"));
     const Arr<ElementId> ids = params.getParamIds();
     EXPECT_TRUE(std::ranges::is_sorted(ids));
     EXPECT_EQ(std::ranges::count(ids, kSpacing), 1);
+}
+
+TEST(ParamSet, RenumberedParametersStandInTheirNewOrderAndTheLowerOldIdWinsACollision) {
+    // Shared parameters are elements, so a copy into another document renumbers them.
+    const ElementId first{7}, second{9}, third{11}, target{40};
+    ParamSet params;
+    params.setParameterValue(first, 1.0);
+    params.setParameterValue(second, 2.0);
+    params.setParameterValue(third, 3.0);
+    params.setParameterValue(second, ParameterValue(target));
+    const Map<ElementId, ElementId> renumbered{
+        {first, ElementId{20}}, {second, ElementId{3}}, {third, ElementId{20}}, {target, ElementId{41}}};
+    remapIds(params, [&](ElementId id) { return renumbered.at(id); });
+
+    EXPECT_EQ(params.getParamIds(), (Arr<ElementId>{ElementId{3}, ElementId{20}}));
+    EXPECT_EQ(params.getParameterValue(ElementId{3}), ParameterValue(ElementId{41}));
+    EXPECT_EQ(params.getParameterValue(ElementId{20}), ParameterValue(1.0));
+    EXPECT_EQ(params.getParameterValue(first).getErr(), Err::NotMine);
 }
 
 TEST(ParamTable, KeepsTheFirstOfTwoDefinitionsAndSaysSo) {
