@@ -1,7 +1,6 @@
 #include "database/parameters/ParamSet.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace brelm {
 
@@ -100,14 +99,7 @@ void ParamSet::remove(ElementId paramId) {
 Arr<ElementId> ParamSet::getParamIds() const {
     Arr<ElementId> ids;
     ids.reserve(m_withoutValue.size() + m_integers.size() + m_doubles.size() + m_strings.size() + m_elementIds.size());
-    ids.assign(m_withoutValue.begin(), m_withoutValue.end());
-    const auto addKeys = [&](const auto& values) {
-        std::ranges::copy(values | std::views::keys, std::back_inserter(ids));
-    };
-    addKeys(m_integers);
-    addKeys(m_doubles);
-    addKeys(m_strings);
-    addKeys(m_elementIds);
+    forEachParamId([&](ElementId paramId) { ids.push_back(paramId); });
     std::ranges::sort(ids);
     return ids;
 }
