@@ -46,8 +46,8 @@ std::optional<XYZ> AnalyticalAutodetectTarget::reach(const XYZ& point, const XYZ
     const auto ifNear = [&](const std::optional<XYZ>& place) {
         return place && vecDist(*place, point) <= m_tolerance + kEpsilon ? place : std::nullopt;
     };
-    if (m_curve) {
-        return ifNear(m_xy ? reachCurveInPlan(*m_curve, point) : reachCurveInHeight(*m_curve, point, along));
+    if (const GCurve* curve = getCurve()) {
+        return ifNear(m_xy ? reachCurveInPlan(*curve, point) : reachCurveInHeight(*curve, point, along));
     }
     if (!m_surface) {
         return std::nullopt;

@@ -31,10 +31,17 @@ public:
     const Plane* getPlane() const { return dynamic_cast<const Plane*>(m_surface.get()); }
     void setSurface(Owner<Surface> surface) { m_surface = std::move(surface); }
     /// The curve or the line. It counts as going on beyond its ends.
-    const GCurve* getCurve() const { return m_curve.get(); }
-    const GLine* getLine() const { return dynamic_cast<const GLine*>(m_curve.get()); }
-    void setCurve(Owner<GCurve> curve) { m_curve = std::move(curve); }
-    void setLine(const GLine& line) { m_curve = line.copy(); }
+    const GCurve* getCurve() const { return m_line ? &*m_line : m_curve.get(); }
+    const GLine* getLine() const { return m_line ? &*m_line : dynamic_cast<const GLine*>(m_curve.get()); }
+    void setCurve(Owner<GCurve> curve) {
+        m_curve = std::move(curve);
+        m_line.reset();
+    }
+    /// Nearly every leader is a line, which the target keeps in itself rather than in a block of its own.
+    void setLine(const GLine& line) {
+        m_line = line;
+        m_curve.reset();
+    }
 
     /// The box of the leader. An empty box or null stands for none.
     const Outline* getOutline() const { return m_outline.isEmpty() ? nullptr : &m_outline; }
@@ -62,6 +69,7 @@ private:
     double m_tolerance;
     Owner<Surface> m_surface;
     Owner<GCurve> m_curve;
+    std::optional<GLine> m_line;
     Outline m_outline;
     ElementId m_targetElementId;
 };

@@ -188,7 +188,8 @@ public:
     // What the cell offers as a leader. `Err::NothingToDo` for a kind that has no such geometry.
 
     virtual Err getAnalyticalSurface(Owner<Surface>& /*surface*/) const { return Err::NothingToDo; }
-    virtual Err getAnalyticalLine(Owner<GLine>& /*line*/) const { return Err::NothingToDo; }
+    /// By value: the callers only measure to the line, and a copy on the heap would cost a block each time.
+    virtual Err getAnalyticalLine(std::optional<GLine>& /*line*/) const { return Err::NothingToDo; }
     virtual bool hasMultipleProjectionSurfaces() const { return false; }
     virtual Err retrieveBestProjectionSurface(const GCurve&, AnalyticalAutodetectTarget&) const {
         return Err::NothingToDo;

@@ -64,9 +64,9 @@ bool stacks(const GLine& own, const GLine& other, double t) {
     return !(b1 > a1 - t && b0 < a0 + t) && !(b1 < a0 + t && b0 > a1 - t);
 }
 
-Owner<GLine> lineOf(const AnalyticalCell* cell) {
-    Owner<GLine> line;
-    return cell && succeeded(cell->getAnalyticalLine(line)) && line ? std::move(line) : nullptr;
+std::optional<GLine> lineOf(const AnalyticalCell* cell) {
+    std::optional<GLine> line;
+    return cell && succeeded(cell->getAnalyticalLine(line)) ? line : std::nullopt;
 }
 
 const AnalyticalSetTracker* setTrackerOf(const ADocument& doc) {
@@ -185,7 +185,7 @@ IdSet AnalyticalColumnCell::getElementsAutodetectingTo(AnalyticalDirection direc
     }
 }
 
-Err AnalyticalColumnCell::getAnalyticalLine(Owner<GLine>& line) const {
+Err AnalyticalColumnCell::getAnalyticalLine(std::optional<GLine>& line) const {
     if (!getElement()) {
         return Err::BadArguments;
     }
@@ -193,12 +193,12 @@ Err AnalyticalColumnCell::getAnalyticalLine(Owner<GLine>& line) const {
     if (!model) {
         return Err::Failed;
     }
-    if (const Arr<const GCurve*> curves = model->getCurves(); !curves.empty()) {
-        const auto* first = classCast<const GLine*>(curves.front());
+    if (const GCurve* curve = model->getCurve()) {
+        const auto* first = classCast<const GLine*>(curve);
         if (!first) {
             return Err::Failed;
         }
-        line = std::make_unique<GLine>(*first);
+        line = *first;
         return Err::Ok;
     }
     const auto* instance = classCast<const FamilyInstance*>(model->getMember());
@@ -210,7 +210,7 @@ Err AnalyticalColumnCell::getAnalyticalLine(Owner<GLine>& line) const {
         return Err::Failed;
     }
     if (const auto* straight = classCast<const GLine*>(curve.get())) {
-        line = std::make_unique<GLine>(*straight);
+        line = *straight;
     }
     return Err::Ok;
 }
@@ -325,7 +325,7 @@ Err AnalyticalColumnCell::getChainLeaderTarget(AnalyticalAutodetectTarget& targe
     if (!leader) {
         return Err::Failed;
     }
-    Owner<GLine> line;
+    std::optional<GLine> line;
     if (failed(leader->getAnalyticalLine(line)) || !line) {
         return Err::Failed;
     }
@@ -585,13 +585,13 @@ void AnalyticalColumnCell::chooseLeadersZ(const IdSet& leadersZ, const FamilyIns
 // Stacks of columns
 
 ElementId AnalyticalColumnCell::determineOtherElementInChain(const IdSet& candidates) const {
-    const Owner<GLine> own = lineOf(this);
+    const std::optional<GLine> own = lineOf(this);
     if (candidates.empty() || !own) {
         return kInvalidId;
     }
     const double t = getChainTolerance();
     for (const ElementId id : candidates) {
-        const Owner<GLine> other = lineOf(getOtherCell(id));
+        const std::optional<GLine> other = lineOf(getOtherCell(id));
         if (other && other->projectPoint(own->getOrigin()).distance <= t && stacks(*own, *other, t)) {
             return id;
         }
@@ -609,13 +609,13 @@ Err AnalyticalColumnCell::testForChainMembership(const AnalyticalAutofixTracker&
     if (!chain.intersectsOtherMember(getElementId(), box, tolerance)) {
         return Err::Ok;
     }
-    const Owner<GLine> own = lineOf(this);
+    const std::optional<GLine> own = lineOf(this);
     if (!own) {
         return Err::Failed;
     }
     const ElementId referenceId =
         chain.getLeaderId() == getElementId() ? chain.determineNextLeaderId(*this) : chain.getLeaderId();
-    const Owner<GLine> reference = lineOf(getOtherCell(referenceId));
+    const std::optional<GLine> reference = lineOf(getOtherCell(referenceId));
     if (!reference) {
         return Err::Failed;
     }

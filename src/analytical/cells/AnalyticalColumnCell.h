@@ -40,7 +40,7 @@ public:
     bool isAutofixEnabled(bool xy) const override;
     IdSet getElementsAutodetectingTo(AnalyticalDirection direction) const override;
 
-    Err getAnalyticalLine(Owner<GLine>& line) const override;
+    Err getAnalyticalLine(std::optional<GLine>& line) const override;
     Err getAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;
     Err validateAutodetectTarget(const AnalyticalHelper&, AnalyticalAutodetectTarget&) const override {
         return Err::Ok;

@@ -49,7 +49,7 @@ Err DLLAccess_TrabeonImpl::getAnalyticalSurface(const Element* element, Owner<Su
 namespace {
 
 /// The line of a leader's cell, failing when the cell answers none.
-Err lineOfLeader(const AnalyticalCell& cell, Owner<GLine>& line) {
+Err lineOfLeader(const AnalyticalCell& cell, std::optional<GLine>& line) {
     const Err err = cell.getAnalyticalLine(line);
     return failed(err) || !line ? Err::Failed : Err::Ok;
 }
@@ -75,7 +75,7 @@ Err DLLAccess_TrabeonImpl::checkSketchCurveAgainstLeaders(const CurveElem& curve
     const bool betweenColumns = primaryCell->getXYPriority() == kColumnRank.xyPriority;
     if (betweenColumns) {
         // Two columns span a surface from the axis of the first towards the second.
-        Owner<GLine> first;
+        std::optional<GLine> first;
         if (failed(lineOfLeader(*primaryCell, first))) {
             return Err::Failed;
         }
@@ -83,7 +83,7 @@ Err DLLAccess_TrabeonImpl::checkSketchCurveAgainstLeaders(const CurveElem& curve
             return Err::NothingToDo;
         }
         const AnalyticalCell* secondCell = AnalyticalCell::getCell(doc.getElement(edge->getSecondaryLeader()));
-        Owner<GLine> second;
+        std::optional<GLine> second;
         if (!secondCell || secondCell->getXYPriority() != kColumnRank.xyPriority ||
             failed(lineOfLeader(*secondCell, second))) {
             return Err::Failed;

@@ -62,7 +62,7 @@ Err weighLeaderXY(const AnalyticalCell& cell, ElementId id, const GCurve& curve,
     Owner<Surface> surface;
     const Err surfaceErr = cell.getAnalyticalSurface(surface);
     if (surfaceErr == Err::NothingToDo) {
-        Owner<GLine> line;
+        std::optional<GLine> line;
         const Err lineErr = cell.getAnalyticalLine(line);
         if (lineErr == Err::NotMine) {
             return Err::Ok;
@@ -309,7 +309,7 @@ Err AnalyticalFramingCell::getAutodetectTarget(const AnalyticalHelper& /*helper*
     }
     Owner<Surface> surface;
     if (leader->getAnalyticalSurface(surface) == Err::NothingToDo) {
-        Owner<GLine> line;
+        std::optional<GLine> line;
         if (failed(leader->getAnalyticalLine(line)) || !line) {
             return Err::NothingToDo;
         }

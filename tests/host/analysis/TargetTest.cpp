@@ -36,6 +36,20 @@ TEST(AutodetectTarget, APointMovesOneWayAndNeverBeyondTheTolerance) {
     EXPECT_TRUE(isNear(*beam.reach({0, 0, 10}), {0, 0, 10.4}));
 }
 
+TEST(AutodetectTarget, TheCurveOrLineGivenLastIsTheOneReached) {
+    auto target = AnalyticalAutodetectTarget::inPlan(0, 1);
+    target.setLine(GLine({0, 0, 0}, {0, 0, 10}));
+    target.setCurve(std::make_unique<GLine>(XYZ{2, 0, 0}, XYZ{2, 0, 10}));
+    EXPECT_TRUE(isNear(target.reach({1.5, 0, 5}).value_or(XYZ{}), {2, 0, 5}));
+    EXPECT_TRUE(isNear(target.getLine()->getOrigin(), {2, 0, 0}));
+    target.setLine(GLine({0, 0, 0}, {0, 0, 10}));
+    EXPECT_TRUE(isNear(target.reach({0.5, 0, 5}).value_or(XYZ{}), {0, 0, 5}));
+    EXPECT_EQ(target.getCurve(), target.getLine());
+    target.clearTarget();
+    EXPECT_EQ(target.getCurve(), nullptr);
+    EXPECT_FALSE(target.reach({0, 0, 5}));
+}
+
 TEST(AutodetectTarget, AWallMovesWholeInPlanAndByItsEdgesInHeight) {
     AnalyticalShape wall = sheet({{0, 0.8, 0}, {20, 0.8, 0}, {20, 0.8, 10}, {0, 0.8, 10}});
     moveWallOnto(wall, planeTarget(true, kYAxis, {0, 2, 0}));
