@@ -305,7 +305,12 @@ void AnalyticalModelStick::adjust(AnalyticalShape& shape) const {
     if ((ends[1] - ends[0]).dot(span.unit()) < kShortCurveTolerance) {
         ends = base.getEnds();
     }
-    if (Owner<GCurve> curve = curveWithEnds(base, ends[0] + m_endOffsets[0], ends[1] + m_endOffsets[1])) {
+    const std::array<XYZ, 2> adjusted{ends[0] + m_endOffsets[0], ends[1] + m_endOffsets[1]};
+    // The shape holds a copy of the base already, which is what a curve through the same ends would be.
+    if (adjusted == base.getEnds()) {
+        return;
+    }
+    if (Owner<GCurve> curve = curveWithEnds(base, adjusted[0], adjusted[1])) {
         shape.curves.front() = std::move(curve);
     }
 }
