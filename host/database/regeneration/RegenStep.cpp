@@ -131,6 +131,11 @@ bool RegenStep::hasChanged(const ADocument& doc, const Atom& atom) {
     return pass && pass->hasChanged(atom);
 }
 
+bool RegenStepRepository::addStep(Owner<RegenStep> step) {
+    const Atom atom = step->getAtom();
+    return addStep(atom, [&step] { return std::move(step); });
+}
+
 bool RegenStepRepository::addSteps(RegenSteps steps) {
     bool anyTaken = false;
     for (Owner<RegenStep>& step : steps) {

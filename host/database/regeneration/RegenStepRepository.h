@@ -6,13 +6,17 @@
 #pragma once
 
 #include "database/regeneration/RegenStep.h"
+#include "foundation/FunctionRef.h"
 
 namespace brelm {
 
 class RegenStepRepository {
 public:
     /// The step may belong to any element. False when its atom has a step already; that one then runs in its place.
-    virtual bool addStep(Owner<RegenStep> step) = 0;
+    bool addStep(Owner<RegenStep> step);
+    /// The same for the step that `make` makes of the atom, which it makes only when the atom has no step yet: every
+    /// atom of the structure offers the one step of the reactions, and a step made only to be dropped costs its making.
+    virtual bool addStep(const Atom& atom, FunctionRef<Owner<RegenStep>()> make) = 0;
     /// True when any was taken.
     bool addSteps(RegenSteps steps);
 

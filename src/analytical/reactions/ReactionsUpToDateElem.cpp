@@ -29,10 +29,12 @@ const ReactionsUpToDateElem* findReactionsElement(const ADocument& doc) {
     return doc.get<ReactionsUpToDateElem>(id);
 }
 
+/// Every atom of every member that may change offers the step: it is made only for the first.
 template <class Step>
 bool addReactionsStep(const ADocument& doc, RegenStepRepository& repository) {
     const ElementId id = getReactionsAreUpToDateElementId(doc);
-    return id.isValid() && repository.addStep(std::make_unique<Step>(id));
+    return id.isValid() &&
+           repository.addStep(Atom{Step::kKind, id}, [id]() -> Owner<RegenStep> { return std::make_unique<Step>(id); });
 }
 
 /// Each of the two steps moves the flag one way only: away from `from`.

@@ -33,8 +33,9 @@ private:
 /// The structure has changed: any reactions are out of date.
 class SignificantStructuralParamsRegenStep final : public RegenStep {
 public:
-    explicit SignificantStructuralParamsRegenStep(ElementId reactionsId)
-        : RegenStep(AtomKind::significantParameters, reactionsId) {}
+    static constexpr AtomKind kKind = AtomKind::significantParameters;
+
+    explicit SignificantStructuralParamsRegenStep(ElementId reactionsId) : RegenStep(kKind, reactionsId) {}
 
     /// For the `propagateStep` of a changed element. Unless forced, only a part of the structure or a load that is no
     /// reaction counts. True when the step was added to the pass.
@@ -48,7 +49,9 @@ public:
 /// The reactions have changed: once none is left, none is out of date.
 class ReactionsRegenStep final : public RegenStep {
 public:
-    explicit ReactionsRegenStep(ElementId reactionsId) : RegenStep(AtomKind::reactions, reactionsId) {}
+    static constexpr AtomKind kKind = AtomKind::reactions;
+
+    explicit ReactionsRegenStep(ElementId reactionsId) : RegenStep(kKind, reactionsId) {}
 
     /// Only a reaction, or the reactions element, counts.
     static bool propagateThisStep(const Element& element, RegenStepRepository& repository);

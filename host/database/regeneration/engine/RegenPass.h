@@ -46,7 +46,8 @@ public:
     /// The element's surveys are wanted whatever the running step reports.
     void keepSurveys(ElementId id);
 
-    bool addStep(Owner<RegenStep> step) override;
+    using RegenStepRepository::addStep;
+    bool addStep(const Atom& atom, FunctionRef<Owner<RegenStep>()> make) override;
     const RegenStep* findStep(const Atom& atom) const override;
     bool isScheduled(const Atom& atom) const override;
     bool isTouched(const Atom& atom) const override;

@@ -250,12 +250,19 @@ void RegenPass::propagate(NodeId id) {
     m_scratchIds = std::move(elements);
 }
 
-bool RegenPass::addStep(Owner<RegenStep> step) {
-    enrol(step->getElementId());
-    const NodeId id = m_graph.nodeOf(step->getAtom());
+// An atom offered again has its node, with its element enrolled: its step is not made again, nor its element looked
+// for.
+bool RegenPass::addStep(const Atom& atom, FunctionRef<Owner<RegenStep>()> make) {
+    const std::optional<NodeId> known = m_graph.find(atom);
+    if (!known || !m_graph[*known].ownerEnrolled) {
+        enrol(atom.getElementId());
+    }
+    const NodeId id = known ? *known : m_graph.nodeOf(atom);
     m_graph[id].ownerEnrolled = true;
     const bool isTaken = !m_graph.stepOf(id);
     if (isTaken) {
+        Owner<RegenStep> step = make();
+        requireInvariant(step && step->getAtom() == atom);
         Declaration declaration = std::exchange(m_room, {});
         declaration.declare(m_doc, std::move(step));
         install(declaration.getSteps().front());
