@@ -327,6 +327,25 @@ TEST_F(Ordering, APropagatedStepTakesItsPlaceInTheOrderForOnePass) {
     EXPECT_EQ(slotSteps(), Atoms{reader.slot(0)});
 }
 
+TEST_F(Ordering, AStepOfferedByManyAtomsIsMadeOnceAndWaitsForThemAll) {
+    Sheet& source = add();
+    Sheet& first = addSum({source.slot(0)});
+    Sheet& second = addSum({source.slot(0)});
+    Sheet& shared = add();
+    int made = 0;
+    script.onPropagate = [&](Sheet&, const Atom& atom, RegenStepRepository& repository) {
+        return (atom == first.slot(0) || atom == second.slot(0)) &&
+               repository.addStep(shared.slot(1), [&]() -> Owner<RegenStep> {
+                   ++made;
+                   return std::make_unique<DoNothingStep>(shared.slot(1));
+               });
+    };
+
+    edit([&] { source.set(0, 1); });
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(slotSteps(), (Atoms{first.slot(0), second.slot(0), shared.slot(1)}));
+}
+
 TEST_F(Ordering, APropagatedStepThatIsAskedForAgainAfterItRanRunsInTheNextPass) {
     Sheet& a = add();
     Sheet& b = add();
