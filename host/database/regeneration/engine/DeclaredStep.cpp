@@ -111,14 +111,16 @@ void Declaration::declare(const ADocument& doc, Owner<RegenStep> step) {
 // The parents go into one array for all the steps, which the spans point into only when it has stopped growing.
 void Declaration::add(const ADocument& doc, Owner<RegenStep> step) {
     const Atom& own = step->getAtom();
-    const auto isIdle = [&own](const Atom& parent) {
-        return parent == own || (!parent.isWildcard() && !parent.getElementId().isElement());
-    };
-    // What the step listed, but for its own atom and the atoms of no element, appended in one walk.
-    const auto keep = [&] {
+    std::uint64_t fingerprint = scramble(hashOf(own));
+    // What the step listed, but for its own atom and the atoms of no element, appended in one walk that also adds the
+    // parents that make it run to its fingerprint.
+    const auto keep = [&](bool makesItRun) {
         for (const Atom& parent : m_listed) {
-            if (!isIdle(parent)) {
+            if (parent != own && (parent.isWildcard() || parent.getElementId().isElement())) {
                 m_atoms.push_back(parent);
+                if (makesItRun) {
+                    fingerprint += hashOf(parent);
+                }
             }
         }
         m_listed.clear();
@@ -127,14 +129,9 @@ void Declaration::add(const ADocument& doc, Owner<RegenStep> step) {
     std::array<std::uint32_t, 3> bounds{static_cast<std::uint32_t>(m_atoms.size()), 0, 0};
     m_listed.clear();
     step->listParents(doc, m_listed);
-    bounds[1] = keep();
+    bounds[1] = keep(true);
     step->getOrderOnlyParents(doc, m_listed);
-    bounds[2] = keep();
-
-    std::uint64_t fingerprint = scramble(hashOf(own));
-    for (const Atom& parent : std::span{m_atoms}.subspan(bounds[0], bounds[1] - bounds[0])) {
-        fingerprint += hashOf(parent);
-    }
+    bounds[2] = keep(false);
     m_steps.push_back({std::move(step), {}, {}, fingerprint});
     m_bounds.push_back(bounds);
 }
