@@ -111,17 +111,10 @@ bool RegenPass::namesDeletedElement(const DeclaredStep& declared) const {
 RegenPass::NodeId RegenPass::install(DeclaredStep& declared) {
     const NodeId id = m_graph.nodeOf(declared.step->getAtom());
     Node& node = m_graph[id];
-    const auto linkFrom = [&](std::span<const Atom> parents, Link link) {
-        for (const Atom& parent : parents) {
-            if (!parent.isWildcard()) {
-                m_graph.link(m_graph.nodeOf(parent), id, link);
-            }
-        }
-    };
     m_graph.reserveParents(id, declared.parents.size() + declared.orderOnlyParents.size());
     // Two elements may well be drawn each after the other.
-    linkFrom(declared.parents, node.kind == AtomKind::appearance ? Link::yielding : Link::trigger);
-    linkFrom(declared.orderOnlyParents, Link::orderOnly);
+    m_graph.linkParents(id, declared.parents, node.kind == AtomKind::appearance ? Link::yielding : Link::trigger);
+    m_graph.linkParents(id, declared.orderOnlyParents, Link::orderOnly);
 
     if (!m_graph.stepOf(id)) {
         node.stage = stageOf(declared);

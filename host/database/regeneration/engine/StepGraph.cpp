@@ -59,13 +59,18 @@ std::size_t StepGraph::slotOf(const Atom& atom, std::uint32_t hash) const {
     return m_slots.probe(hash, [&](const Slot& entry) { return entry.hash == hash && holds(entry.node, atom); });
 }
 
-StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
+inline StepGraph::NodeId StepGraph::findOrMakeNode(const Atom& atom) {
     m_slots.makeRoomFor(1, kKeptSlots, [](const Slot& entry) { return entry.hash; });
     const std::uint32_t hash = tableHashOf(atom);
     const std::size_t at = slotOf(atom, hash);
-    if (!m_slots.isEmpty(m_slots[at])) {
-        return m_slots[at].node;
-    }
+    return m_slots.isEmpty(m_slots[at]) ? makeNode(atom, hash, at) : m_slots[at].node;
+}
+
+StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
+    return findOrMakeNode(atom);
+}
+
+StepGraph::NodeId StepGraph::makeNode(const Atom& atom, std::uint32_t hash, std::size_t at) {
     if (m_size == kMaxNodes) {
         throw std::length_error("A regeneration pass has too many atoms.");
     }
@@ -208,18 +213,35 @@ void StepGraph::reserveParents(NodeId id, std::size_t count) {
 
 // A step may name a parent twice. The second link, made at once, would only be taken right after the first wherever
 // the parent's links are walked, so the parent keeps one; the child still lists the parent twice, in the order named.
-void StepGraph::link(NodeId parent, NodeId child, Link link) {
-    const Edge edge{child, link};
+inline void StepGraph::linkReserved(NodeId parent, Node& child, Edge edge) {
     Node& parentNode = nodeAt(parent);
-    Node& childNode = nodeAt(child);
     Links& children = parentNode.children;
     if (children.size == 0 || m_edges.items[children.begin + children.size - 1] != edge) {
         append(m_edges, children, edge);
         if (parentNode.open) {
-            ++childNode.openParents;
+            ++child.openParents;
         }
     }
-    append(m_parentIds, childNode.parents, parent);
+    m_parentIds.items[child.parents.begin + child.parents.size++] = parent;
+}
+
+void StepGraph::link(NodeId parent, NodeId child, Link link) {
+    Node& childNode = nodeAt(child);
+    if (childNode.parents.size == childNode.parents.capacity) {
+        reserve(m_parentIds, childNode.parents, 1);
+    }
+    linkReserved(parent, childNode, Edge{child, link});
+}
+
+// The nodes stay where they are as others are made, so the child is looked up once for all its parents.
+void StepGraph::linkParents(NodeId child, std::span<const Atom> parents, Link link) {
+    Node& childNode = nodeAt(child);
+    reserve(m_parentIds, childNode.parents, parents.size());
+    for (const Atom& parent : parents) {
+        if (!parent.isWildcard()) {
+            linkReserved(findOrMakeNode(parent), childNode, Edge{child, link});
+        }
+    }
 }
 
 bool StepGraph::isLinked(NodeId parent, NodeId child, Link link) const {

@@ -104,6 +104,10 @@ public:
     std::span<const NodeId> parentsOf(NodeId id) const { return view(m_parentIds, nodeAt(id).parents); }
 
     void link(NodeId parent, NodeId child, Link link);
+    /// Links the node to the atoms that a step names as its parents, in their order, as `link` would one after the
+    /// other, each from its own node, made where it has none. Wildcards are left out: a pass links what matches them
+    /// as it meets it.
+    void linkParents(NodeId child, std::span<const Atom> parents, Link link);
     /// Makes room for this many more parents of the node, so that they lie together.
     void reserveParents(NodeId id, std::size_t count);
     bool isLinked(NodeId parent, NodeId child, Link link) const;
@@ -135,6 +139,12 @@ private:
     std::optional<NodeId> takeFrom(std::deque<NodeId>& queue);
     /// The slot that holds the atom's node, or the empty one where it would go.
     std::size_t slotOf(const Atom& atom, std::uint32_t hash) const;
+    /// `nodeOf` where a run of atoms is looked up: the atom's node is most often there already.
+    [[gnu::always_inline]] NodeId findOrMakeNode(const Atom& atom);
+    /// A node for the atom in the empty slot that `slotOf` answered.
+    NodeId makeNode(const Atom& atom, std::uint32_t hash, std::size_t at);
+    /// The link from the parent, once the child's room for parents has space for it.
+    [[gnu::always_inline]] void linkReserved(NodeId parent, Node& child, Edge edge);
     /// A wildcard names no element, so the class is looked at only where neither names one.
     bool holds(NodeId id, const Atom& atom) const {
         const Node& node = nodeAt(id);
