@@ -1,6 +1,5 @@
 #include "database/regeneration/engine/DeclaredStep.h"
 
-#include <algorithm>
 #include <bit>
 
 #include "database/ADocument.h"
@@ -53,10 +52,6 @@ std::uint64_t hashOf(const Atom& atom) {
 }
 
 }  // namespace
-
-bool DeclaredStep::hasWildcardParent() const {
-    return std::ranges::any_of(parents, &Atom::isWildcard) || std::ranges::any_of(orderOnlyParents, &Atom::isWildcard);
-}
 
 RegenSteps collectSteps(const Element& element) {
     RegenSteps steps;
@@ -112,12 +107,15 @@ void Declaration::declare(const ADocument& doc, Owner<RegenStep> step) {
 void Declaration::add(const ADocument& doc, Owner<RegenStep> step) {
     const Atom& own = step->getAtom();
     std::uint64_t fingerprint = scramble(hashOf(own));
+    bool wildcardParent = false;
     // What the step listed, but for its own atom and the atoms of no element, appended in one walk that also adds the
-    // parents that make it run to its fingerprint.
+    // parents that make it run to its fingerprint and notes the wildcards.
     const auto keep = [&](bool makesItRun) {
         for (const Atom& parent : m_listed) {
-            if (parent != own && (parent.isWildcard() || parent.getElementId().isElement())) {
+            const bool wildcard = parent.isWildcard();
+            if (parent != own && (wildcard || parent.getElementId().isElement())) {
                 m_atoms.push_back(parent);
+                wildcardParent |= wildcard;
                 if (makesItRun) {
                     fingerprint += hashOf(parent);
                 }
@@ -132,7 +130,7 @@ void Declaration::add(const ADocument& doc, Owner<RegenStep> step) {
     bounds[1] = keep(true);
     step->getOrderOnlyParents(doc, m_listed);
     bounds[2] = keep(false);
-    m_steps.push_back({std::move(step), {}, {}, fingerprint});
+    m_steps.push_back({std::move(step), {}, {}, fingerprint, wildcardParent});
     m_bounds.push_back(bounds);
 }
 

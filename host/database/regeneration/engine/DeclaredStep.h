@@ -11,7 +11,7 @@ namespace brelm {
 class Element;
 
 struct DeclaredStep {
-    bool hasWildcardParent() const;
+    bool hasWildcardParent() const { return wildcardParent; }
 
     Owner<RegenStep> step;
     /// In the room of the declaration that holds the step.
@@ -19,6 +19,8 @@ struct DeclaredStep {
     std::span<const Atom> orderOnlyParents;
     /// Equal for two steps with the same atom and the same parents in any order.
     std::uint64_t fingerprint = 0;
+    /// Whether a parent of either kind is a wildcard, as declaring found on its way.
+    bool wildcardParent = false;
 };
 
 /// The steps of one element, or a single step, with their parents. Declaring again forgets what was declared before
