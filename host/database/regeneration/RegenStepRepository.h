@@ -14,8 +14,8 @@ class RegenStepRepository {
 public:
     /// The step may belong to any element. False when its atom has a step already; that one then runs in its place.
     bool addStep(Owner<RegenStep> step);
-    /// The same for the step that `make` makes of the atom, which it makes only when the atom has no step yet: every
-    /// atom of the structure offers the one step of the reactions, and a step made only to be dropped costs its making.
+    /// The same for the step that `make` makes of the atom, which it makes only when the atom has no step yet: where
+    /// many atoms offer the one step of a shared element, only the first offer makes it.
     virtual bool addStep(const Atom& atom, FunctionRef<Owner<RegenStep>()> make) = 0;
     /// True when any was taken.
     bool addSteps(RegenSteps steps);

@@ -9,6 +9,9 @@
 
 namespace brelm {
 
+WildcardMatcher::WildcardMatcher() = default;
+WildcardMatcher::~WildcardMatcher() = default;
+
 bool WildcardMatcher::accepts(const Watch& watch, const Element& element, const Atom& atom) {
     const ElementId index = watch.pattern.getOtherElementId();
     if (watch.ownerId == element.getId() || element.isTemporary() ||
@@ -21,9 +24,18 @@ bool WildcardMatcher::accepts(const Watch& watch, const Element& element, const 
     }
     const ADocument& doc = element.getDocument();
     const Element* owner = doc.getElement(watch.ownerId);
-    const RegenStep* step = owner ? findStep(*owner, watch.step) : nullptr;
-    return step && step->wildcardDependencyIsValid(doc, atom) &&
-           owner->getRegenHelper()->wildcardDependencyIsValid(element);
+    if (!owner) {
+        return false;
+    }
+    Watcher& watcher = watcherOf(*owner);
+    const auto step = std::ranges::find(watcher.steps, watch.step, &RegenStep::getAtom);
+    if (step == watcher.steps.end() || !(*step)->wildcardDependencyIsValid(doc, atom)) {
+        return false;
+    }
+    if (!watcher.helper) {
+        watcher.helper = owner->getRegenHelper();
+    }
+    return watcher.helper->wildcardDependencyIsValid(element);
 }
 
 Arr<Watch> WildcardMatcher::selectWatchers(const Arr<Watch>& watches, const Element& element) {
@@ -37,13 +49,12 @@ Arr<Watch> WildcardMatcher::selectWatchers(const Arr<Watch>& watches, const Elem
     return selected;
 }
 
-const RegenStep* WildcardMatcher::findStep(const Element& owner, const Atom& atom) {
-    const auto [steps, isNew] = m_steps.try_emplace(owner.getId());
+WildcardMatcher::Watcher& WildcardMatcher::watcherOf(const Element& owner) {
+    const auto [watcher, isNew] = m_watchers.try_emplace(owner.getId());
     if (isNew) {
-        steps->second = collectSteps(owner);
+        watcher->second.steps = collectSteps(owner);
     }
-    const auto found = std::ranges::find(steps->second, atom, &RegenStep::getAtom);
-    return found == steps->second.end() ? nullptr : found->get();
+    return watcher->second;
 }
 
 }  // namespace brelm
