@@ -20,6 +20,8 @@ template <class Key, class Less>
 class SharedSet;
 template <class T>
 class SharedOwnerArr;
+template <class Base, class... Classes>
+class InlineObjectArr;
 
 /// Specialise as true for a class without a field table that an unsaved field holds: it is then copied by assignment.
 /// Trivially copyable types need not say so.
@@ -47,7 +49,8 @@ enum class Kind {
     Map,
     SharedSet,
     SharedMap,
-    SharedOwnerArr,
+    /// An array of objects that hands out a pointer to each, null for an empty entry.
+    ObjectArr,
     Owned,
     Shared,
     Object
@@ -83,7 +86,7 @@ consteval Kind kindOf() {
     else if constexpr (kIsInstance<T, std::shared_ptr>) return Kind::Shared;
     else if constexpr (kIsInstance<T, SharedMap>) return Kind::SharedMap;
     else if constexpr (kIsInstance<T, SharedSet>) return Kind::SharedSet;
-    else if constexpr (kIsInstance<T, SharedOwnerArr>) return Kind::SharedOwnerArr;
+    else if constexpr (kIsInstance<T, SharedOwnerArr> || kIsInstance<T, InlineObjectArr>) return Kind::ObjectArr;
     else if constexpr (std::is_same_v<T, std::monostate>) return Kind::Tuple;
     else if constexpr (!requires { typename T::allocator_type; }) return Kind::Object;
     else if constexpr (requires { typename T::mapped_type; }) return Kind::Map;

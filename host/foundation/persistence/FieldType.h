@@ -96,7 +96,7 @@ void writeValue(ArchiveWriter& out, const T& value) {
     } else if constexpr (kind == Kind::Tuple) {
         out.beginList(std::tuple_size_v<T>);
         forEachIndex<T>([&](auto i) { writeValue(out, std::get<i>(value)); });
-    } else if constexpr (kind == Kind::SharedOwnerArr) {
+    } else if constexpr (kind == Kind::ObjectArr) {
         out.beginList(value.size());
         for (const auto* item : value) {
             item ? writePointee(out, *item) : out.writeNull();
@@ -196,7 +196,7 @@ void readValue(ArchiveReader& in, T& value) {
             readValue(in, ids.emplace_back());
         }
         in.shareIdSet(value, ids);
-    } else if constexpr (kind == Kind::SharedOwnerArr) {
+    } else if constexpr (kind == Kind::ObjectArr) {
         const std::size_t count = in.beginList();
         value.clear();
         for (std::size_t i = 0; i < count; ++i) {
@@ -251,7 +251,7 @@ void visitIds(const T& value, IdVisitor visit) {
         forEachIndex<T>([&](auto i) { visitIds(std::get<i>(value), visit); });
     } else if constexpr (kind == Kind::Object) {
         visitErased(ErasedObject::of(value), visit);
-    } else if constexpr (kind == Kind::SharedOwnerArr) {
+    } else if constexpr (kind == Kind::ObjectArr) {
         for (const auto* item : value) {
             if (item) {
                 visitIds(*item, visit);
@@ -338,7 +338,7 @@ void remapValue(T& value, const Remapping& remapping) {
         for (auto& item : value) {
             remapValue(item, remapping);
         }
-    } else if constexpr (kind == Kind::SharedOwnerArr) {
+    } else if constexpr (kind == Kind::ObjectArr) {
         for (std::size_t i = 0; i < value.size(); ++i) {
             // Only the objects that the remapping changes are copied.
             const auto* item = value.get(i);

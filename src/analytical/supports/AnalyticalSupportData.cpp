@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "analysis/AnalyticalModel.h"
-#include "foundation/Cloning.h"
 #include "foundation/PersistentClass.h"
 
 namespace trabeon {
@@ -15,12 +14,13 @@ void appendCopyOfRecord(SupportInfos& infos, const AnalyticalSupportInfo* info) 
     }
 }
 
-SharedSupportInfos sharedRecords(SupportInfos&& infos) {
-    SharedSupportInfos shared;
+SupportRecords recordsOf(SupportInfos&& infos) {
+    SupportRecords records;
+    records.reserve(infos.size());
     for (Owner<AnalyticalSupportInfo>& info : infos) {
-        shared.push_back(std::move(info));
+        records.push_back(std::move(info));
     }
-    return shared;
+    return records;
 }
 
 IdSet collectSupporters(const auto& infos) {
@@ -60,7 +60,7 @@ void AnalyticalSupportData::setSupportInfos(const SupportInfos& infos) {
     for (const Owner<AnalyticalSupportInfo>& info : infos) {
         appendCopyOfRecord(copies, info.get());
     }
-    m_oInfoArray = sharedRecords(std::move(copies));
+    m_oInfoArray = recordsOf(std::move(copies));
 }
 
 void AnalyticalSupportData::mergeSupportInfos(const SupportInfos& infos) {
@@ -83,7 +83,7 @@ void AnalyticalSupportData::mergeSupportInfos(const SupportInfos& infos) {
         }
     }
     appendNewRecordsOf(waiting);
-    m_oInfoArray = sharedRecords(AnalyticalUtil::analyticalSortSupports(merged));
+    m_oInfoArray = recordsOf(AnalyticalUtil::analyticalSortSupports(merged));
 }
 
 bool AnalyticalSupportData::removeSupportInfos(const IdSet& supporters) {
@@ -93,14 +93,8 @@ bool AnalyticalSupportData::removeSupportInfos(const IdSet& supporters) {
     if (std::ranges::none_of(m_oInfoArray, isNamed)) {
         return false;
     }
-    // The records behind one that goes move up, so they are copied into a new array; empty entries stay.
-    SharedSupportInfos kept;
-    for (const AnalyticalSupportInfo* info : m_oInfoArray) {
-        if (!isNamed(info)) {
-            kept.push_back(info ? cloneObject(*info) : nullptr);
-        }
-    }
-    m_oInfoArray = std::move(kept);
+    // Empty entries stay.
+    m_oInfoArray.eraseIf(isNamed);
     return true;
 }
 
@@ -134,7 +128,7 @@ void AnalyticalSupportData::upgradeSupportDataForSubclass() {
                 std::make_unique<AnalyticalSupportCurve>(old->getOldSupportCurve(), priority, supporter));
         }
     }
-    m_oInfoArray = sharedRecords(std::move(upgraded));
+    m_oInfoArray = recordsOf(std::move(upgraded));
 }
 
 void AnalyticalSupportData::upgradePhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& modelIds) {

@@ -2,25 +2,25 @@
 // counts as supported. The support tracker keeps one for each member, and pre-touches itself when it hands one out for
 // writing.
 //
-// Its records and sets share their structure with those of its copies, so that copying a record, as the tracker does
-// each time that it changes one, takes constant time. A file holds them as an array of records and two sets of ids.
+// Its support records lie by value in one block, and its sets share their structure with those of its copies. A file
+// holds them as an array of records and two sets of ids.
 #pragma once
 
 #include "analytical/supports/AnalyticalSupportInfo.h"
-#include "foundation/SharedOwnerArr.h"
+#include "foundation/InlineObjectArr.h"
 #include "foundation/SharedSet.h"
 
 namespace trabeon {
 
-/// The records that a member holds. A record is copied whole, with the fields of old files too, the first time that it
-/// is written while a copy of the array has it.
-using SharedSupportInfos = SharedOwnerArr<AnalyticalSupportInfo>;
+/// The records that a member holds, records of old files among them.
+using SupportRecords = InlineObjectArr<AnalyticalSupportInfo, AnalyticalSupportPoint, AnalyticalSupportCurve,
+                                       AnalyticalSupportSurface, AnalyticalSupportInfo>;
 
 class AnalyticalSupportData {
 public:
     static const PersistentClass<AnalyticalSupportData> kClass;
 
-    const SharedSupportInfos& getSupportInfos() const { return m_oInfoArray; }
+    const SupportRecords& getSupportInfos() const { return m_oInfoArray; }
     IdSet getSupportingElements() const;
     /// Keeps copies, in the order given.
     void setSupportInfos(const SupportInfos& infos);
@@ -53,7 +53,7 @@ public:
     void upgradePhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& modelIds);
 
 private:
-    SharedSupportInfos m_oInfoArray;
+    SupportRecords m_oInfoArray;
     SharedIdSet m_elementsSupported;
     SharedIdSet m_neighbors;
     bool m_supported = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Exceptions.h"
+#include "foundation/InlineObjectArr.h"
 #include "foundation/PersistentClass.h"
 #include "foundation/SharedMap.h"
 #include "foundation/SharedOwnerArr.h"
@@ -118,6 +119,22 @@ struct Rack : AObject {
 };
 const PersistentClass<Rack, AObject> kRackClass{
     "Rack", {field("fittings", &Rack::fittings), field("front", &Rack::front), field("back", &Rack::back)}};
+
+struct Pad final : Fitting {
+    int holes() const override { return 0; }
+    double thickness = 0;
+};
+const PersistentClass<Pad, Fitting> kPadClass{"Pad", {field("thickness", &Pad::thickness)}};
+
+struct Shim final : Fitting {
+    int holes() const override { return 1; }
+};
+const PersistentClass<Shim, Fitting> kShimClass{"Shim", {}};
+
+struct Tray : AObject {
+    InlineObjectArr<Fitting, Pad, Shim> fittings;
+};
+const PersistentClass<Tray, AObject> kTrayClass{"Tray", {field("fittings", &Tray::fittings)}};
 
 Owner<Cleat> cleat(int holes, int material = -1) {
     auto made = std::make_unique<Cleat>(holes);
@@ -272,6 +289,38 @@ TEST(FieldTable, ASharedArrayOfObjectsCopiesAnObjectOnlyWhenOneOfItsCopiesChange
     EXPECT_EQ(rack.fittings.size(), 1u);
     EXPECT_EQ(rack.fittings.get(0), nullptr);
     EXPECT_EQ(copy->fittings.size(), 3u);
+}
+
+TEST(FieldTable, AnArrayOfObjectsByValueIsCopiedDeepAndReadBackWithItsEmptyEntries) {
+    Tray tray;
+    auto pad = std::make_unique<Pad>();
+    pad->material = ElementId(3);
+    pad->thickness = 0.5;
+    tray.fittings.push_back(std::move(pad));
+    tray.fittings.push_back(nullptr);
+    tray.fittings.push_back(std::make_unique<Shim>());
+    EXPECT_THROW(tray.fittings.push_back(cleat(2)), InternalException);
+    ASSERT_EQ(tray.fittings.size(), 3u);
+
+    const Owner<Tray> copy = cloneObject(tray);
+    ASSERT_NE(copy->fittings.get(0), tray.fittings.get(0));
+    tray.fittings.getForWrite(0)->material = ElementId(5);
+    EXPECT_EQ(copy->fittings.get(0)->material, ElementId(3));
+    EXPECT_EQ(dynamic_cast<const Pad&>(*copy->fittings.get(0)).thickness, 0.5);
+
+    const Owner<AObject> loaded = loadObject(saveObject(*copy));
+    const auto& read = dynamic_cast<const Tray&>(*loaded);
+    ASSERT_EQ(read.fittings.size(), 3u);
+    EXPECT_EQ(read.fittings.get(0)->material, ElementId(3));
+    EXPECT_EQ(read.fittings.get(1), nullptr);
+    EXPECT_EQ(read.fittings.get(2)->holes(), 1);
+    EXPECT_EQ(saveObject(read), saveObject(*copy));
+
+    remapIds(*copy, [](ElementId id) { return id == ElementId(3) ? ElementId(30) : id; });
+    EXPECT_EQ(copy->fittings.get(0)->material, ElementId(30));
+    EXPECT_EQ(copy->fittings.eraseIf([](const Fitting* fitting) { return fitting && fitting->holes() == 0; }), 1u);
+    EXPECT_EQ(copy->fittings.get(0), nullptr);
+    EXPECT_EQ(copy->fittings.get(1)->holes(), 1);
 }
 
 TEST(FieldTable, EqualSetsOfIdsReadFromOneFileShareTheirStructure) {
