@@ -33,10 +33,28 @@ IdSet collectSupporters(const auto& infos) {
     return supporters;
 }
 
-void eraseIds(SharedIdSet& from, const IdSet& ids) {
-    for (const ElementId id : ids) {
-        from.erase(id);
+bool containsId(const Arr<ElementId>& ids, ElementId id) {
+    return std::ranges::binary_search(ids, id);
+}
+
+void insertId(Arr<ElementId>& ids, ElementId id) {
+    const auto at = std::ranges::lower_bound(ids, id);
+    if (at == ids.end() || *at != id) {
+        ids.insert(at, id);
     }
+}
+
+void eraseIds(Arr<ElementId>& from, const IdSet& ids) {
+    std::erase_if(from, [&ids](ElementId id) { return ids.contains(id); });
+}
+
+bool ascends(const Arr<ElementId>& ids) {
+    return std::ranges::adjacent_find(ids, std::greater_equal{}) == ids.end();
+}
+
+void sortIds(Arr<ElementId>& ids) {
+    std::ranges::sort(ids);
+    ids.erase(std::ranges::unique(ids).begin(), ids.end());
 }
 
 }  // namespace
@@ -98,10 +116,38 @@ bool AnalyticalSupportData::removeSupportInfos(const IdSet& supporters) {
     return true;
 }
 
+bool AnalyticalSupportData::isSupporting(ElementId id) const {
+    return containsId(m_elementsSupported, id);
+}
+
 void AnalyticalSupportData::addElementSupported(ElementId id) {
     if (id != kInvalidId) {
-        m_elementsSupported.insert(id);
+        insertId(m_elementsSupported, id);
     }
+}
+
+void AnalyticalSupportData::removeElementSupported(ElementId id) {
+    if (const auto at = std::ranges::lower_bound(m_elementsSupported, id);
+        at != m_elementsSupported.end() && *at == id) {
+        m_elementsSupported.erase(at);
+    }
+}
+
+bool AnalyticalSupportData::hasNeighbor(ElementId id) const {
+    return containsId(m_neighbors, id);
+}
+
+void AnalyticalSupportData::addNeighbor(ElementId id) {
+    insertId(m_neighbors, id);
+}
+
+bool AnalyticalSupportData::listsAreInOrder() const {
+    return ascends(m_elementsSupported) && ascends(m_neighbors);
+}
+
+void AnalyticalSupportData::sortLists() {
+    sortIds(m_elementsSupported);
+    sortIds(m_neighbors);
 }
 
 void AnalyticalSupportData::removeElementsSupported(const IdSet& ids) {
@@ -137,9 +183,10 @@ void AnalyticalSupportData::upgradePhysicalToAnalytical(const ADocument& doc, Ma
             info->upgradePhysicalToAnalytical(doc, modelIds);
         }
     }
-    const auto upgraded = [&](const SharedIdSet& ids) {
-        const IdSet models = AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, ids.toSet(), &modelIds);
-        return SharedIdSet(models.begin(), models.end());
+    const auto upgraded = [&](const Arr<ElementId>& ids) {
+        const IdSet models =
+            AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, IdSet(ids.begin(), ids.end()), &modelIds);
+        return Arr<ElementId>(models.begin(), models.end());
     };
     m_elementsSupported = upgraded(m_elementsSupported);
     m_neighbors = upgraded(m_neighbors);

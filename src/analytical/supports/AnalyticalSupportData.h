@@ -2,13 +2,12 @@
 // counts as supported. The support tracker keeps one for each member, and pre-touches itself when it hands one out for
 // writing.
 //
-// Its support records lie by value in one block, and its sets share their structure with those of its copies. A file
-// holds them as an array of records and two sets of ids.
+// Its support records lie by value in one block, and each list of ids in one more: a member has a handful of each. A
+// file holds them as an array of records and two sets of ids.
 #pragma once
 
 #include "analytical/supports/AnalyticalSupportInfo.h"
 #include "foundation/InlineObjectArr.h"
-#include "foundation/SharedSet.h"
 
 namespace trabeon {
 
@@ -30,17 +29,25 @@ public:
     /// Drops every record that names one of the supporters. False when there was none.
     bool removeSupportInfos(const IdSet& supporters);
 
-    const SharedIdSet& getElementsSupported() const { return m_elementsSupported; }
+    // The ids of the two lists ascend.
+
+    const Arr<ElementId>& getElementsSupported() const { return m_elementsSupported; }
+    bool isSupporting(ElementId id) const;
     /// Ignores the invalid id.
     void addElementSupported(ElementId id);
-    void removeElementSupported(ElementId id) { m_elementsSupported.erase(id); }
+    void removeElementSupported(ElementId id);
     void removeElementsSupported(const IdSet& ids);
     void clearElementsSupported() { m_elementsSupported.clear(); }
 
-    const SharedIdSet& getNeighbors() const { return m_neighbors; }
-    void setNeighbors(const IdSet& ids) { m_neighbors = SharedIdSet(ids.begin(), ids.end()); }
-    void addNeighbor(ElementId id) { m_neighbors.insert(id); }
+    const Arr<ElementId>& getNeighbors() const { return m_neighbors; }
+    bool hasNeighbor(ElementId id) const;
+    void setNeighbors(const IdSet& ids) { m_neighbors.assign(ids.begin(), ids.end()); }
+    void addNeighbor(ElementId id);
     void removeNeighbors(const IdSet& ids);
+
+    /// Whether each list ascends without an id given twice, which a damaged file or a change of ids may spoil.
+    bool listsAreInOrder() const;
+    void sortLists();
 
     /// As of the member's last support test; true before the first.
     bool isSupported() const { return m_supported; }
@@ -54,8 +61,8 @@ public:
 
 private:
     SupportRecords m_oInfoArray;
-    SharedIdSet m_elementsSupported;
-    SharedIdSet m_neighbors;
+    Arr<ElementId> m_elementsSupported;
+    Arr<ElementId> m_neighbors;
     bool m_supported = true;
 };
 

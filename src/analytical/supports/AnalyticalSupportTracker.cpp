@@ -120,7 +120,7 @@ IdSet AnalyticalSupportTracker::getSupportingElements(ElementId id) const {
 void AnalyticalSupportTracker::addSupportingElements(const IdSet& supporters, ElementId supported) {
     for (const ElementId id : supporters) {
         const AnalyticalSupportData* data = getAnalyticalSupportData(id);
-        if (id.isElement() && !(data && data->getElementsSupported().contains(supported))) {
+        if (id.isElement() && !(data && data->isSupporting(supported))) {
             recordToChange(id).addElementSupported(supported);
             m_mentions.add(id, supported);
         }
@@ -169,9 +169,23 @@ void AnalyticalSupportTracker::indexAllMentions() {
     }
 }
 
+/// A damaged file may hold a record's ids out of order, and new ids may order differently from the old ones.
+void AnalyticalSupportTracker::sortRecordLists() {
+    Arr<ElementId> unsorted;
+    for (const auto& [id, data] : m_supportMap) {
+        if (!data.listsAreInOrder()) {
+            unsorted.push_back(id);
+        }
+    }
+    for (const ElementId id : unsorted) {
+        m_supportMap.getForWrite(id)->sortLists();
+    }
+}
+
 void AnalyticalSupportTracker::rebind(Rebind cause) {
     UniqueTracker::rebind(cause);
     if (cause == Rebind::Loaded || cause == Rebind::Remapped) {
+        sortRecordLists();
         indexAllMentions();
     }
 }

@@ -200,6 +200,7 @@ private:
     /// Brings the index up to date with the records that were handed out for writing.
     void indexMentions();
     void indexAllMentions();
+    void sortRecordLists();
     /// False when the record mentions none of them.
     bool forgetElements(ElementId id, const IdSet& removedIds);
     void noteRecordChanged(ElementId id);

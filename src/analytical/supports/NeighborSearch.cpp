@@ -73,7 +73,7 @@ Err AnalyticalSupportTracker::updateASDNeighbors(ElementId id, NeighborChanges& 
     const AnalyticalOctreeNeighborHelper search(AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc),
                                                 getSupportSearchOptions(doc), id);
     if (search.getCreationErr() == Err::NotFound) {
-        changes.removed = data.getNeighbors().toSet();
+        changes.removed = IdSet(data.getNeighbors().begin(), data.getNeighbors().end());
         return Err::NotFound;
     }
     if (failed(search.getCreationErr())) {

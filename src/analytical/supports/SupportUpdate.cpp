@@ -48,7 +48,7 @@ Err AnalyticalSupportTracker::processElemIdsForSupportUpdate(const AnalyticalSet
             continue;
         }
         const bool replaceAll = hasChanged(id);
-        IdSet candidates = data->getNeighbors().toSet();
+        IdSet candidates(data->getNeighbors().begin(), data->getNeighbors().end());
         if (!replaceAll) {
             std::erase_if(candidates, std::not_fn(hasChanged));
             if (candidates.empty()) {

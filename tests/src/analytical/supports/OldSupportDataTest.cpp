@@ -159,8 +159,8 @@ TEST_F(OldSupportDataRecords, TheSupportGraphIsSavedAsPlainArraysAndSetsOfIdsAre
     const AnalyticalSupportTracker& tracker = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc());
     const AnalyticalSupportData& carried = *tracker.getAnalyticalSupportData(modelId(girder));
     ASSERT_EQ(carried.getSupportInfos().size(), 2u);
-    ASSERT_TRUE(carried.getNeighbors().contains(modelId(left)));
-    ASSERT_TRUE(tracker.getAnalyticalSupportData(modelId(left))->getElementsSupported().contains(modelId(girder)));
+    ASSERT_TRUE(carried.hasNeighbor(modelId(left)));
+    ASSERT_TRUE(tracker.getAnalyticalSupportData(modelId(left))->isSupporting(modelId(girder)));
 
     // Each record written with an owner array of copies of its supports and with ordered sets makes the same file.
     const AString saved = saveDocumentToBytes(doc());
@@ -176,8 +176,8 @@ TEST_F(OldSupportDataRecords, TheSupportGraphIsSavedAsPlainArraysAndSetsOfIdsAre
         entry[1]
             .object()
             .set("m_oInfoArray", records)
-            .set("m_elementsSupported", data.getElementsSupported().toSet())
-            .set("m_neighbors", data.getNeighbors().toSet());
+            .set("m_elementsSupported", IdSet(data.getElementsSupported().begin(), data.getElementsSupported().end()))
+            .set("m_neighbors", IdSet(data.getNeighbors().begin(), data.getNeighbors().end()));
     }
     EXPECT_EQ(file.toBytes(), saved);
 
@@ -185,6 +185,20 @@ TEST_F(OldSupportDataRecords, TheSupportGraphIsSavedAsPlainArraysAndSetsOfIdsAre
     continueWith(file.open());
     EXPECT_EQ(saveDocumentToBytes(doc()), saved);
     EXPECT_EQ(supportsOf(project, girder).size(), 2u);
+
+    // A damaged file whose lists are out of order and name an id twice opens with them in order.
+    StoredDocument damaged(saved);
+    const ElementId trackerId = AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())->getId();
+    for (StoredValue& entry : damaged.element(trackerId)["m_supportMap"].items()) {
+        if (entry[0].as<ElementId>() == modelId(girder)) {
+            entry[1].object().set("m_neighbors", Arr<ElementId>{modelId(right), modelId(left), modelId(right)});
+        }
+    }
+    continueWith(damaged.open());
+    const AnalyticalSupportData& reread =
+        *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(girder));
+    EXPECT_EQ(reread.getNeighbors(), (Arr<ElementId>{modelId(left), modelId(right)}));
+    EXPECT_TRUE(reread.hasNeighbor(modelId(left)));
 }
 
 TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
@@ -225,9 +239,10 @@ TEST_F(OldSupportDataRecords, TheOctreeOfTheOneTrackerMovesIntoAContainerAndTheS
     using namespace AnalyticalTrackUtil;
     const auto [left, right, girder] = frameOnFootings();
     const IdSet filed = getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements();
-    const IdSet near =
-        getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(girder))->getNeighbors().toSet();
-    ASSERT_TRUE(near.contains(modelId(left)) && near.contains(modelId(right)));
+    const AnalyticalSupportData& girderRecord =
+        *getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(girder));
+    const Arr<ElementId> near = girderRecord.getNeighbors();
+    ASSERT_TRUE(girderRecord.hasNeighbor(modelId(left)) && girderRecord.hasNeighbor(modelId(right)));
 
     // Before the octree had a container, the one tracker held its root and its map of cells, and a support graph that
     // this test leaves knowing nothing; the tracker is of a version that asks to be filled again.
@@ -254,7 +269,7 @@ TEST_F(OldSupportDataRecords, TheOctreeOfTheOneTrackerMovesIntoAContainerAndTheS
     EXPECT_EQ(tracker.getOctreeContainer(), nullptr);
     EXPECT_EQ(tracker.getOctreeRoot(), nullptr);
     EXPECT_TRUE(tracker.getCellMap().empty());
-    EXPECT_EQ(tracker.getAnalyticalSupportData(modelId(girder))->getNeighbors().toSet(), near);
+    EXPECT_EQ(tracker.getAnalyticalSupportData(modelId(girder))->getNeighbors(), near);
     expectTheBeamRestsOnBothColumns({left, right, girder});
 }
 

@@ -121,12 +121,12 @@ TEST_F(SupportToolbox, OldDataThatNamesMembersComesToNameTheirModels) {
     Map<ElementId, ElementId> modelIds;
     data.upgradePhysicalToAnalytical(doc(), modelIds);
     EXPECT_EQ(data.getSupportingElements(), (IdSet{kInvalidId, modelId(post)}));
-    EXPECT_EQ(data.getNeighbors().toSet(), IdSet{modelId(post)});
+    EXPECT_EQ(data.getNeighbors(), Arr<ElementId>{modelId(post)});
     EXPECT_TRUE(data.getElementsSupported().empty());
-    // A copy made before shares its records and sets, and keeps them as they were.
+    // A copy made before keeps its records and lists as they were.
     EXPECT_EQ(copy.getSupportingElements(), (IdSet{post, partition}));
-    EXPECT_EQ(copy.getNeighbors().toSet(), (IdSet{post, partition}));
-    EXPECT_EQ(copy.getElementsSupported().toSet(), IdSet{partition});
+    EXPECT_EQ(copy.getNeighbors(), (Arr<ElementId>{post, partition}));
+    EXPECT_EQ(copy.getElementsSupported(), Arr<ElementId>{partition});
 }
 
 }  // namespace

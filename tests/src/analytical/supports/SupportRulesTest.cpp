@@ -178,8 +178,7 @@ TEST_F(SupportRules, AMemberThatGoesIsNamedByNoneOfTheRecordsThatLearntOfIt) {
         const auto knows = [&] {
             const AnalyticalSupportTracker& tracker = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc());
             const AnalyticalSupportData* data = tracker.getAnalyticalSupportData(modelId(staying));
-            return std::pair{data && data->getNeighbors().contains(goingModel),
-                             data && data->getElementsSupported().contains(goingModel)};
+            return std::pair{data && data->hasNeighbor(goingModel), data && data->isSupporting(goingModel)};
         };
         for (const int round : {0, 1}) {
             SCOPED_TRACE(round);
