@@ -64,6 +64,13 @@ void forEachMentionedId(const AnalyticalSupportData& data, const auto& visit) {
     std::ranges::for_each(data.getNeighbors(), visit);
 }
 
+bool mentions(const AnalyticalSupportData& data, ElementId id) {
+    return data.hasNeighbor(id) || data.isSupporting(id) ||
+           std::ranges::any_of(data.getSupportInfos(), [id](const AnalyticalSupportInfo* info) {
+               return info && info->getSupportingElement() == id;
+           });
+}
+
 }  // namespace
 
 AnalyticalSupportTracker::AnalyticalSupportTracker(ADocument& doc)
@@ -75,6 +82,7 @@ AnalyticalSupportData* AnalyticalSupportTracker::getAnalyticalSupportDataFW(Elem
     if (!id.isValid()) {
         return nullptr;
     }
+    keepNeighborsMentions(id);
     AnalyticalSupportData& data = recordToChange(id);
     m_unindexedIds.insert(id);
     return &data;
@@ -106,6 +114,7 @@ bool AnalyticalSupportTracker::setSupported(ElementId id, bool supported) {
 SupportMap& AnalyticalSupportTracker::getSupportMapFW() {
     preTouchElement();
     for (const auto& [id, data] : m_supportMap) {
+        keepNeighborsMentions(id);
         m_unindexedIds.insert(id);
         noteRecordChanged(id);
     }
@@ -122,7 +131,7 @@ void AnalyticalSupportTracker::addSupportingElements(const IdSet& supporters, El
         const AnalyticalSupportData* data = getAnalyticalSupportData(id);
         if (id.isElement() && !(data && data->isSupporting(supported))) {
             recordToChange(id).addElementSupported(supported);
-            m_mentions.add(id, supported);
+            indexMention(id, supported);
         }
     }
 }
@@ -141,6 +150,7 @@ void AnalyticalSupportTracker::removeSupportingElements(const IdSet& supporters,
 void AnalyticalSupportTracker::eraseSupportData(ElementId id) {
     if (const AnalyticalSupportData* data = getAnalyticalSupportData(id)) {
         preTouchElement();
+        keepNeighborsMentions(id);
         forEachMentionedId(*data, [&](ElementId mentioned) { m_mentions.remove(id, mentioned); });
         noteRecordChanged(id);
         m_supportMap.erase(id);
@@ -153,10 +163,36 @@ void AnalyticalSupportTracker::noteRecordChanged(ElementId id) {
     getDocument().getFailureLog().noteChangedElement(id);
 }
 
+bool AnalyticalSupportTracker::isMentionImplied(ElementId entry, ElementId mentioned) const {
+    const AnalyticalSupportData* data = getAnalyticalSupportData(mentioned);
+    return data && data->hasNeighbor(entry);
+}
+
+void AnalyticalSupportTracker::indexMention(ElementId entry, ElementId mentioned) {
+    if (!isMentionImplied(entry, mentioned)) {
+        m_mentions.add(entry, mentioned);
+    }
+}
+
+void AnalyticalSupportTracker::keepMention(ElementId entry, ElementId mentioned) {
+    const AnalyticalSupportData* data = getAnalyticalSupportData(entry);
+    if (data && mentions(*data, mentioned)) {
+        m_mentions.add(entry, mentioned);
+    }
+}
+
+void AnalyticalSupportTracker::keepNeighborsMentions(ElementId id) {
+    if (const AnalyticalSupportData* data = getAnalyticalSupportData(id)) {
+        for (const ElementId neighbor : data->getNeighbors()) {
+            keepMention(neighbor, id);
+        }
+    }
+}
+
 void AnalyticalSupportTracker::indexMentions() {
     for (const ElementId id : std::exchange(m_unindexedIds, {})) {
         if (const AnalyticalSupportData* data = getAnalyticalSupportData(id)) {
-            forEachMentionedId(*data, [&](ElementId mentioned) { m_mentions.add(id, mentioned); });
+            forEachMentionedId(*data, [&](ElementId mentioned) { indexMention(id, mentioned); });
         }
     }
 }
@@ -165,7 +201,7 @@ void AnalyticalSupportTracker::indexAllMentions() {
     m_mentions = {};
     m_unindexedIds.clear();
     for (const auto& [id, data] : m_supportMap) {
-        forEachMentionedId(data, [&](ElementId mentioned) { m_mentions.add(id, mentioned); });
+        forEachMentionedId(data, [&](ElementId mentioned) { indexMention(id, mentioned); });
     }
 }
 

@@ -197,6 +197,16 @@ private:
     /// whatever the change makes it mention anew. A record that only adds an id or two to its lists costs the index
     /// those, and not all that it mentions.
     AnalyticalSupportData& recordToChange(ElementId id);
+    // The index of mentions leaves out what the records tell: a member's record names its neighbours, and each of them
+    // may mention it. So it holds a pair only where the mentioned member's record does not list the entry among its
+    // neighbours, and takes the pair over before that record stops listing it.
+
+    bool isMentionImplied(ElementId entry, ElementId mentioned) const;
+    void indexMention(ElementId entry, ElementId mentioned);
+    /// Files the pair unless the entry's record has stopped mentioning the id.
+    void keepMention(ElementId entry, ElementId mentioned);
+    /// Before the record's neighbours may change, or the record go, files what they implied.
+    void keepNeighborsMentions(ElementId id);
     /// Brings the index up to date with the records that were handed out for writing.
     void indexMentions();
     void indexAllMentions();

@@ -1,5 +1,6 @@
-// For each id, the entries of a tracker's map that may mention it, so that a deletion visits only those. An entry that
-// has stopped mentioning an id may still be listed. Copying takes constant time.
+// For each id, entries of a tracker's map that may mention it, so that a deletion visits only those: all such entries
+// but those that the tracker can tell otherwise. An entry that has stopped mentioning an id may still be listed.
+// Copying takes constant time.
 #pragma once
 
 #include "foundation/ElementId.h"

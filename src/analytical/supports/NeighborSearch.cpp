@@ -83,12 +83,11 @@ Err AnalyticalSupportTracker::updateASDNeighbors(ElementId id, NeighborChanges& 
     changes = {.removed = idsOnlyIn(data.getNeighbors(), neighbors),
                .added = idsOnlyIn(neighbors, data.getNeighbors())};
     data.setNeighbors(std::move(neighbors));
-    for (const ElementId added : changes.added) {
-        m_mentions.add(id, added);
-    }
     return Err::Ok;
 }
 
+/// The member may go on mentioning the others through its supports or what it carries, which their lists of neighbours
+/// told the index of until now.
 void AnalyticalSupportTracker::removeASDNeighborFromElements(const IdSet& others, ElementId id) {
     for (const ElementId other : others) {
         if (other.isValid()) {
@@ -96,15 +95,16 @@ void AnalyticalSupportTracker::removeASDNeighborFromElements(const IdSet& others
             data.removeNeighbors({id});
             data.removeSupportInfos({id});
             data.removeElementSupported(id);
+            keepMention(id, other);
         }
     }
 }
 
+/// Each then lists the other among its neighbours, which is all that the index needs to know of the pair.
 void AnalyticalSupportTracker::addASDNeighborToElements(const IdSet& others, ElementId id) {
     for (const ElementId other : others) {
         if (other.isValid()) {
             recordToChange(other).addNeighbor(id);
-            m_mentions.add(other, id);
         }
     }
 }

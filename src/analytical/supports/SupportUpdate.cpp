@@ -109,7 +109,7 @@ Err AnalyticalSupportTracker::replaceSupports(ElementId id, SupportInfos found) 
     addSupportingElements(after, id);
     recordToChange(id).setSupportInfos(found);
     for (const ElementId supporter : after) {
-        m_mentions.add(id, supporter);
+        indexMention(id, supporter);
     }
     return Err::Ok;
 }
@@ -127,7 +127,7 @@ Err AnalyticalSupportTracker::mergeSupports(ElementId id, const IdSet& tested, S
     data.removeSupportInfos(lost);
     data.mergeSupportInfos(found);
     for (const ElementId supporter : supporters) {
-        m_mentions.add(id, supporter);
+        indexMention(id, supporter);
     }
     addSupportingElements(supporters, id);
     return Err::Ok;

@@ -190,6 +190,27 @@ TEST_F(SupportRules, AMemberThatGoesIsNamedByNoneOfTheRecordsThatLearntOfIt) {
     }
 }
 
+// A record written from outside may stop listing a neighbour whose own record still names the member; when the member
+// goes, that neighbour forgets it all the same.
+TEST_F(SupportRules, AMemberThatGoesIsForgottenByANeighbourThatItsRecordNoLongerLists) {
+    const ElementId column = post({0, 0, 0});
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
+    const ElementId columnModel = modelId(column);
+    const auto girderRecord = [&] {
+        return AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(girder));
+    };
+    ASSERT_TRUE(girderRecord()->hasNeighbor(columnModel));
+    ASSERT_TRUE(girderRecord()->getSupportingElements().contains(columnModel));
+    project.edit("Forget", [&] {
+        AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())
+            ->getAnalyticalSupportDataFW(columnModel)
+            ->setNeighbors({});
+    });
+    project.remove(column);
+    EXPECT_FALSE(girderRecord()->hasNeighbor(columnModel));
+    EXPECT_FALSE(girderRecord()->getSupportingElements().contains(columnModel));
+}
+
 TEST_F(SupportRules, AFrameBuiltWhileTheCheckWasOffIsFoundWhenItIsOn) {
     autoSupport(false);
     const ElementId left = post({0, 0, 0});
