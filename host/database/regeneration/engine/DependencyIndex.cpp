@@ -1,6 +1,9 @@
 #include "database/regeneration/engine/DependencyIndex.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
+#include <stdexcept>
 
 #include "database/index/ElementTable.h"
 #include "database/regeneration/engine/DeclaredStep.h"
@@ -10,7 +13,7 @@ namespace brelm {
 
 namespace {
 
-const DependencyRecord kNoRecord{kInvalidId, {}};
+const DependencyRecord kNoRecord;
 
 /// Where the owner's watches lie in a list of one kind.
 std::ranges::subrange<Arr<Watch>::iterator> watchesOf(Arr<Watch>& watches, ElementId owner) {
@@ -38,49 +41,175 @@ void forEachKind(std::span<const Watch> watches, F f) {
 
 }  // namespace
 
+// The block's header, then its three lists one after the other.
+struct DependencyRecord::Block {
+    /// Bytes, the header's with them.
+    std::uint32_t room = 0;
+    std::uint32_t fingerprints = 0;
+    std::uint32_t sources = 0;
+    std::uint32_t watches = 0;
+
+    static constexpr std::size_t bytesFor(std::size_t fingerprints, std::size_t sources, std::size_t watches) {
+        return sizeof(Block) + fingerprints * sizeof(std::uint64_t) + sources * sizeof(Source) +
+               watches * sizeof(Watch);
+    }
+
+    std::size_t getBytes() const { return bytesFor(fingerprints, sources, watches); }
+
+    std::byte* place(std::size_t offset) { return reinterpret_cast<std::byte*>(this) + offset; }
+    std::uint64_t* fingerprintRoom() { return reinterpret_cast<std::uint64_t*>(place(sizeof(Block))); }
+    Source* sourceRoom() { return reinterpret_cast<Source*>(place(bytesFor(fingerprints, 0, 0))); }
+    Watch* watchRoom() { return reinterpret_cast<Watch*>(place(bytesFor(fingerprints, sources, 0))); }
+
+    /// The lists as they are held; each must have been filled.
+    template <class T>
+    static std::span<T> held(T* room, std::size_t count) {
+        return count == 0 ? std::span<T>{} : std::span<T>{std::launder(room), count};
+    }
+};
+
+// The lists hold values that need no destruction, so the block goes whole.
+static_assert(std::is_trivially_destructible_v<DependencyRecord::Source> && std::is_trivially_destructible_v<Watch>);
+static_assert(sizeof(DependencyRecord::Source) % alignof(Watch) == 0 && alignof(Watch) <= alignof(std::uint64_t));
+
+void DependencyRecord::Release::operator()(Block* block) const noexcept {
+    const std::size_t room = block->room;
+    block->~Block();
+    ::operator delete(block, room);
+}
+
+DependencyRecord::DependencyRecord(const DependencyRecord& other)
+    : m_block(other.m_block ? other.copyInto(other.m_block->getBytes()) : nullptr) {}
+
+DependencyRecord& DependencyRecord::operator=(const DependencyRecord& other) {
+    if (this != &other) {
+        m_block = other.m_block ? other.copyInto(other.m_block->getBytes()) : nullptr;
+    }
+    return *this;
+}
+
+DependencyRecord::BlockPtr DependencyRecord::copyInto(std::size_t room) const {
+    BlockPtr copy{::new (::operator new(room)) Block{static_cast<std::uint32_t>(room), m_block->fingerprints,
+                                                      m_block->sources, m_block->watches}};
+    std::ranges::uninitialized_copy(getFingerprints(), std::span{copy->fingerprintRoom(), copy->fingerprints});
+    std::ranges::uninitialized_copy(getSources(), std::span{copy->sourceRoom(), copy->sources});
+    std::ranges::uninitialized_copy(getWatches(), std::span{copy->watchRoom(), copy->watches});
+    return copy;
+}
+
+void DependencyRecord::makeRoom(std::size_t fingerprints, std::size_t sources, std::size_t watches) {
+    const std::size_t bytes = Block::bytesFor(fingerprints, sources, watches);
+    if (!m_block || m_block->room < bytes) {
+        // Room that grows by half at least, so that a record of the passes soon has what any element needs.
+        const std::size_t room = std::max<std::size_t>(bytes, m_block ? m_block->room + m_block->room / 2 : 0);
+        if (room > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("A dependency record is too large.");
+        }
+        m_block.reset();
+        m_block.reset(::new (::operator new(room)) Block{static_cast<std::uint32_t>(room)});
+    }
+    m_block->fingerprints = m_block->sources = m_block->watches = 0;
+}
+
 void DependencyRecord::assign(ElementId id, std::span<const DeclaredStep> steps) {
-    m_fingerprints.clear();
-    m_sources.clear();
-    m_watches.clear();
-    Arr<Source>& sources = m_sources;
+    if (steps.empty()) {
+        if (m_block) {
+            m_block->fingerprints = m_block->sources = m_block->watches = 0;
+        }
+        return;
+    }
+    // Each step names its own atom and its parents at most: room for that many sources, and the watches after them
+    // once they are counted.
+    std::size_t mostSources = steps.size();
+    for (const DeclaredStep& declared : steps) {
+        mostSources += declared.parents.size();
+    }
+    makeRoom(steps.size(), mostSources, 0);
+    Block& block = *m_block;
+    block.fingerprints = static_cast<std::uint32_t>(steps.size());
+    Source* const sources = block.sourceRoom();
+    std::size_t sourceCount = 0;
+    std::size_t watchCount = 0;
+    Source last;
     const auto addSource = [&](const Atom& atom) {
         const Source source{atom.getElementId(), atom.getKind()};
-        if (source.first != id && (sources.empty() || sources.back() != source)) {
-            sources.push_back(source);
+        if (source.first != id && (sourceCount == 0 || last != source)) {
+            std::construct_at(sources + sourceCount++, source);
+            last = source;
         }
     };
-
-    m_fingerprints.reserve(steps.size());
-    for (const DeclaredStep& declared : steps) {
-        const Atom& key = declared.step->getAtom();
-        m_fingerprints.push_back(declared.fingerprint);
+    std::uint64_t* const fingerprints = block.fingerprintRoom();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const DeclaredStep& declared = steps[i];
+        std::construct_at(fingerprints + i, declared.fingerprint);
         // A step keyed on another element's atom must be found when that atom is touched.
-        addSource(key);
+        addSource(declared.step->getAtom());
         for (const Atom& parent : declared.parents) {
             if (parent.isWildcard()) {
-                m_watches.push_back({id, key, parent, false});
+                ++watchCount;
             } else {
                 addSource(parent);
             }
         }
+        watchCount += static_cast<std::size_t>(std::ranges::count_if(declared.orderOnlyParents, &Atom::isWildcard));
+    }
+    std::ranges::sort(Block::held(fingerprints, steps.size()));
+    const std::span<Source> filled = Block::held(sources, sourceCount);
+    std::ranges::sort(filled);
+    block.sources = static_cast<std::uint32_t>(std::unique(filled.begin(), filled.end()) - filled.begin());
+    if (watchCount > 0) {
+        addWatches(id, steps, watchCount);
+    }
+}
+
+void DependencyRecord::addWatches(ElementId id, std::span<const DeclaredStep> steps, std::size_t count) {
+    if (m_block->room < m_block->getBytes() + count * sizeof(Watch)) {
+        m_block = copyInto(m_block->getBytes() + count * sizeof(Watch));
+    }
+    Watch* const watches = m_block->watchRoom();
+    std::size_t added = 0;
+    for (const DeclaredStep& declared : steps) {
+        const Atom& key = declared.step->getAtom();
+        for (const Atom& parent : declared.parents) {
+            if (parent.isWildcard()) {
+                std::construct_at(watches + added++, Watch{id, key, parent, false});
+            }
+        }
         for (const Atom& parent : declared.orderOnlyParents) {
             if (parent.isWildcard()) {
-                m_watches.push_back({id, key, parent, true});
+                std::construct_at(watches + added++, Watch{id, key, parent, true});
             }
         }
     }
-    std::ranges::sort(m_fingerprints);
-    std::ranges::sort(sources);
-    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    m_block->watches = static_cast<std::uint32_t>(added);
+}
+
+std::span<const std::uint64_t> DependencyRecord::getFingerprints() const {
+    return m_block ? Block::held<const std::uint64_t>(m_block->fingerprintRoom(), m_block->fingerprints)
+                   : std::span<const std::uint64_t>{};
+}
+
+std::span<const DependencyRecord::Source> DependencyRecord::getSources() const {
+    return m_block ? Block::held<const Source>(m_block->sourceRoom(), m_block->sources) : std::span<const Source>{};
+}
+
+std::span<const Watch> DependencyRecord::getWatches() const {
+    return m_block ? Block::held<const Watch>(m_block->watchRoom(), m_block->watches) : std::span<const Watch>{};
 }
 
 bool DependencyRecord::knows(const DeclaredStep& step) const {
-    return std::ranges::binary_search(m_fingerprints, step.fingerprint);
+    return std::ranges::binary_search(getFingerprints(), step.fingerprint);
+}
+
+bool DependencyRecord::operator==(const DependencyRecord& other) const {
+    return std::ranges::equal(getFingerprints(), other.getFingerprints()) &&
+           std::ranges::equal(getSources(), other.getSources()) &&
+           std::ranges::equal(getWatches(), other.getWatches());
 }
 
 const DependencyRecord* DependencyIndex::find(ElementId id) const {
-    const RecordPtr* found = m_records.find(id);
-    return found ? found->get() : nullptr;
+    const std::optional<DependencyRecord>* found = m_records.find(id);
+    return found && *found ? &**found : nullptr;
 }
 
 std::span<const ElementId> DependencyIndex::getChildren(const Atom& atom) const {
@@ -115,7 +244,7 @@ Arr<Watch> DependencyIndex::getAllWatches() const {
 
 DependencyIndex::Contents DependencyIndex::getContents() const {
     Contents contents;
-    m_records.forEach([&](ElementId id, const RecordPtr& record) {
+    m_records.forEach([&](ElementId id, const std::optional<DependencyRecord>& record) {
         if (record) {
             contents.records.emplace(id, *record);
         }
@@ -139,22 +268,22 @@ DependencyIndex::Contents DependencyIndex::getContents() const {
 void DependencyIndex::store(ElementId id, const DependencyRecord& record) {
     const DependencyRecord* present = find(id);
     if (!present || *present != record) {
-        change(id, std::make_shared<const DependencyRecord>(record));
+        change(id, record);
     }
 }
 
 void DependencyIndex::remove(ElementId id) {
     if (find(id)) {
-        change(id, nullptr);
+        change(id, std::nullopt);
     }
 }
 
 void DependencyIndex::storeLoaded(ElementId id, const DependencyRecord& record) {
-    Entry entry{id, std::make_shared<const DependencyRecord>(record)};
+    Entry entry{id, record};
     exchange({&entry, 1});
 }
 
-void DependencyIndex::change(ElementId id, RecordPtr record) {
+void DependencyIndex::change(ElementId id, std::optional<DependencyRecord> record) {
     const bool journalled = !ElementTable::isTemporaryId(id);
     if (journalled) {
         makeRoomFor(m_journal, 1);
@@ -173,16 +302,27 @@ void DependencyIndex::rollBackTo(std::size_t journalSize) {
 }
 
 void DependencyIndex::revert(Journal& journal) {
-    // Only the first entry of each element counts: it holds what the element had before all the changes.
-    Journal undoing;
-    undoing.reserve(journal.size());
+    // Only the first entry of each element counts: it holds what the element had before all the changes. The records
+    // move only once nothing else can fail, and move back if the exchange does.
+    Arr<std::size_t> firsts;
     IdSet seen;
-    for (const auto& [id, record] : journal) {
-        if (seen.insert(id).second) {
-            undoing.emplace_back(id, record);
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        if (seen.insert(journal[i].first).second) {
+            firsts.push_back(i);
         }
     }
-    exchange(undoing);
+    Journal undoing(firsts.size());
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+        undoing[i] = std::move(journal[firsts[i]]);
+    }
+    try {
+        exchange(undoing);
+    } catch (...) {
+        for (std::size_t i = 0; i < firsts.size(); ++i) {
+            journal[firsts[i]] = std::move(undoing[i]);
+        }
+        throw;
+    }
     journal = std::move(undoing);
 }
 
@@ -194,7 +334,7 @@ const DependencyRecord& DependencyIndex::recordOf(ElementId id) const {
 // Everything that may fail adds to the index, and is taken back by removing what it added, which cannot fail. Only once
 // all is added does anything go.
 void DependencyIndex::exchange(std::span<Entry> entries) {
-    const auto recordIn = [](const RecordPtr& record) -> const DependencyRecord& {
+    const auto recordIn = [](const std::optional<DependencyRecord>& record) -> const DependencyRecord& {
         return record ? *record : kNoRecord;
     };
     std::size_t begun = 0;
@@ -202,14 +342,14 @@ void DependencyIndex::exchange(std::span<Entry> entries) {
         for (; begun < entries.size(); ++begun) {
             const auto& [id, record] = entries[begun];
             // An element that is to have a record has its place made first, empty.
-            const RecordPtr* place = record ? &m_records.slot(id) : m_records.find(id);
+            const std::optional<DependencyRecord>* place = record ? &m_records.slot(id) : m_records.find(id);
             addWhatIsNew(id, place ? recordIn(*place) : kNoRecord, recordIn(record));
         }
     } catch (...) {
         for (std::size_t i = 0; i <= begun && i < entries.size(); ++i) {
             const auto& [id, record] = entries[i];
             takeAway(id, recordOf(id), recordIn(record), Only::after);
-            if (const RecordPtr* place = m_records.find(id); place && !*place) {
+            if (const std::optional<DependencyRecord>* place = m_records.find(id); place && !*place) {
                 m_records.clear(id);
             }
         }
@@ -217,7 +357,7 @@ void DependencyIndex::exchange(std::span<Entry> entries) {
     }
     for (auto& [id, record] : entries) {
         // Without a place the element had no record and is to have none.
-        if (RecordPtr* place = m_records.find(id)) {
+        if (std::optional<DependencyRecord>* place = m_records.find(id)) {
             takeAway(id, recordIn(*place), recordIn(record), Only::before);
             std::swap(*place, record);
             if (!*place) {

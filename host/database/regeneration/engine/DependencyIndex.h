@@ -5,6 +5,9 @@
 // It is not saved but collected on opening. Every change is journalled, so that undo and rollback restore it exactly.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -25,7 +28,8 @@ struct Watch {
     bool operator==(const Watch&) const = default;
 };
 
-/// What is kept of one element's steps.
+/// What is kept of one element's steps, in one block: the steps' fingerprints, which a pass compares first, then the
+/// atoms of other elements that they name, then their wildcard parents. An element without steps takes no block.
 class DependencyRecord {
 public:
     using Source = std::pair<ElementId, AtomKind>;
@@ -33,29 +37,47 @@ public:
     /// The record of an element without steps.
     DependencyRecord() = default;
     DependencyRecord(ElementId id, std::span<const DeclaredStep> steps) { assign(id, steps); }
+    /// A copy takes only the room that it needs.
+    DependencyRecord(const DependencyRecord& other);
+    DependencyRecord& operator=(const DependencyRecord& other);
+    DependencyRecord(DependencyRecord&&) noexcept = default;
+    DependencyRecord& operator=(DependencyRecord&&) noexcept = default;
+    ~DependencyRecord() = default;
 
     /// Makes it the record of these steps of the element, in the room that it has, so that one record serves
-    /// element after element. A copy takes only the room that it needs.
+    /// element after element.
     void assign(ElementId id, std::span<const DeclaredStep> steps);
 
     /// Whether the element had this step, with these parents.
     bool knows(const DeclaredStep& step) const;
-    const Arr<Source>& getSources() const { return m_sources; }
-    const Arr<Watch>& getWatches() const { return m_watches; }
+    /// Ascending, each once.
+    std::span<const Source> getSources() const;
+    std::span<const Watch> getWatches() const;
 
-    bool operator==(const DependencyRecord&) const = default;
+    bool operator==(const DependencyRecord& other) const;
 
 private:
-    Arr<std::uint64_t> m_fingerprints;
-    Arr<Source> m_sources;
-    Arr<Watch> m_watches;
+    struct Block;
+    struct Release {
+        void operator()(Block* block) const noexcept;
+    };
+    using BlockPtr = std::unique_ptr<Block, Release>;
+
+    std::span<const std::uint64_t> getFingerprints() const;
+    /// A block of this many bytes, holding what this record holds.
+    BlockPtr copyInto(std::size_t room) const;
+    /// Room for this many of each, with nothing in it; what the record held is gone.
+    void makeRoom(std::size_t fingerprints, std::size_t sources, std::size_t watches);
+    /// Adds the watches of the steps, of which there are so many, after the sources.
+    void addWatches(ElementId id, std::span<const DeclaredStep> steps, std::size_t count);
+
+    BlockPtr m_block;
 };
 
 class DependencyIndex {
 public:
-    using RecordPtr = std::shared_ptr<const DependencyRecord>;
-    /// An element and a record of it; null for none.
-    using Entry = std::pair<ElementId, RecordPtr>;
+    /// An element and a record of it, if it has one.
+    using Entry = std::pair<ElementId, std::optional<DependencyRecord>>;
     /// Each entry holds the record that an element had before a change.
     using Journal = Arr<Entry>;
 
@@ -110,12 +132,12 @@ private:
     /// new. Cannot fail.
     void takeAway(ElementId id, const DependencyRecord& before, const DependencyRecord& after, Only only);
     const DependencyRecord& recordOf(ElementId id) const;
-    void change(ElementId id, RecordPtr record);
+    void change(ElementId id, std::optional<DependencyRecord> record);
     void addChild(const DependencyRecord::Source& source, ElementId child);
     void removeChild(const DependencyRecord::Source& source, ElementId child);
 
     /// A slot without a record is an element that has none.
-    IdSlots<RecordPtr> m_records;
+    IdSlots<std::optional<DependencyRecord>> m_records;
     /// A slot without fans is an element that no other names.
     IdSlots<Arr<Fan>> m_fans;
     Map<AtomKind, Arr<Watch>> m_watches;

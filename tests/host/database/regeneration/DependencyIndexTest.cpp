@@ -36,6 +36,10 @@ private:
 using Sources = Arr<DependencyRecord::Source>;
 using Ids = Arr<ElementId>;
 
+Sources sourcesOf(const DependencyRecord& record) {
+    return {record.getSources().begin(), record.getSources().end()};
+}
+
 Ids childrenOf(const DependencyIndex& index, const Atom& atom) {
     const std::span<const ElementId> children = index.getChildren(atom);
     return {children.begin(), children.end()};
@@ -51,13 +55,13 @@ TEST(DependencyRecord, OneRoomAssignedAgainHoldsOnlyTheLastElementsSteps) {
     DependencyRecord room;
     room.assign(ElementId{1}, first.get());
     // Its own atoms are no sources; those of others each once, in order.
-    EXPECT_EQ(room.getSources(), (Sources{{ElementId{2}, AtomKind::parameter}, {ElementId{3}, AtomKind::parameter}}));
+    EXPECT_EQ(sourcesOf(room), (Sources{{ElementId{2}, AtomKind::parameter}, {ElementId{3}, AtomKind::parameter}}));
     EXPECT_EQ(room.getWatches().size(), 1u);
     EXPECT_TRUE(room.knows(first.get()[1]));
 
     room.assign(ElementId{4}, second.get());
     EXPECT_EQ(room, DependencyRecord(ElementId{4}, second.get()));
-    EXPECT_EQ(room.getSources(), (Sources{{ElementId{5}, AtomKind::parameter}}));
+    EXPECT_EQ(sourcesOf(room), (Sources{{ElementId{5}, AtomKind::parameter}}));
     EXPECT_TRUE(room.getWatches().empty());
     EXPECT_FALSE(room.knows(first.get()[1]));
 }
