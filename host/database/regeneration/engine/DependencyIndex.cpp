@@ -90,7 +90,7 @@ DependencyRecord& DependencyRecord::operator=(const DependencyRecord& other) {
 
 DependencyRecord::BlockPtr DependencyRecord::copyInto(std::size_t room) const {
     BlockPtr copy{::new (::operator new(room)) Block{static_cast<std::uint32_t>(room), m_block->fingerprints,
-                                                      m_block->sources, m_block->watches}};
+                                                     m_block->sources, m_block->watches}};
     std::ranges::uninitialized_copy(getFingerprints(), std::span{copy->fingerprintRoom(), copy->fingerprints});
     std::ranges::uninitialized_copy(getSources(), std::span{copy->sourceRoom(), copy->sources});
     std::ranges::uninitialized_copy(getWatches(), std::span{copy->watchRoom(), copy->watches});
@@ -203,8 +203,7 @@ bool DependencyRecord::knows(const DeclaredStep& step) const {
 
 bool DependencyRecord::operator==(const DependencyRecord& other) const {
     return std::ranges::equal(getFingerprints(), other.getFingerprints()) &&
-           std::ranges::equal(getSources(), other.getSources()) &&
-           std::ranges::equal(getWatches(), other.getWatches());
+           std::ranges::equal(getSources(), other.getSources()) && std::ranges::equal(getWatches(), other.getWatches());
 }
 
 const DependencyRecord* DependencyIndex::find(ElementId id) const {
@@ -217,21 +216,21 @@ std::span<const ElementId> DependencyIndex::getChildren(const Atom& atom) const 
     if (!fans) {
         return {};
     }
-    const auto fan = std::ranges::find(*fans, atom.getKind(), &Fan::kind);
-    return fan == fans->end() ? std::span<const ElementId>{} : fan->children;
+    const auto fan = std::ranges::find(*fans, atom.getKind(), &Fan::getKind);
+    return fan == fans->end() ? std::span<const ElementId>{} : fan->getChildren();
 }
 
 void DependencyIndex::addChildren(ElementId id, IdSet& children) const {
     if (const Arr<Fan>* fans = m_fans.find(id)) {
         for (const Fan& fan : *fans) {
-            children.insert(fan.children.begin(), fan.children.end());
+            children.insert(fan.getChildren().begin(), fan.getChildren().end());
         }
     }
 }
 
 std::span<const Watch> DependencyIndex::getWatches(AtomKind kind) const {
-    const auto found = m_watches.find(kind);
-    return found == m_watches.end() ? std::span<const Watch>{} : found->second;
+    const auto found = std::ranges::find(m_watches, kind, &WatchesOfKind::kind);
+    return found == m_watches.end() ? std::span<const Watch>{} : found->watches;
 }
 
 Arr<Watch> DependencyIndex::getAllWatches() const {
@@ -251,9 +250,9 @@ DependencyIndex::Contents DependencyIndex::getContents() const {
     });
     m_fans.forEach([&](ElementId id, const Arr<Fan>& fans) {
         for (const Fan& fan : fans) {
-            if (!fan.children.empty()) {
-                contents.children.emplace(DependencyRecord::Source{id, fan.kind},
-                                          IdSet(fan.children.begin(), fan.children.end()));
+            if (const std::span<const ElementId> children = fan.getChildren(); !children.empty()) {
+                contents.children.emplace(DependencyRecord::Source{id, fan.getKind()},
+                                          IdSet(children.begin(), children.end()));
             }
         }
     });
@@ -378,7 +377,7 @@ void DependencyIndex::addWhatIsNew(ElementId id, const DependencyRecord& before,
     }
     // After the owner's watches as they are; the old ones go later.
     for (const Watch& watch : after.getWatches()) {
-        Arr<Watch>& watches = m_watches[watch.pattern.getKind()];
+        Arr<Watch>& watches = watchesOfKind(watch.pattern.getKind());
         watches.insert(watchesOf(watches, id).end(), watch);
     }
 }
@@ -396,31 +395,30 @@ void DependencyIndex::takeAway(ElementId id, const DependencyRecord& before, con
         return;
     }
     forEachKind(from.getWatches(), [&](AtomKind kind) {
-        if (const auto found = m_watches.find(kind); found != m_watches.end()) {
-            const auto owned = watchesOf(found->second, id);
+        if (const auto found = std::ranges::find(m_watches, kind, &WatchesOfKind::kind); found != m_watches.end()) {
+            const auto owned = watchesOf(found->watches, id);
             const auto added = owned.begin() + std::min(std::ssize(owned), countOfKind(before.getWatches(), kind));
             if (only == Only::before) {
-                found->second.erase(owned.begin(), added);
+                found->watches.erase(owned.begin(), added);
             } else {
-                found->second.erase(added, owned.end());
+                found->watches.erase(added, owned.end());
             }
         }
     });
 }
 
+Arr<Watch>& DependencyIndex::watchesOfKind(AtomKind kind) {
+    const auto at = std::ranges::lower_bound(m_watches, kind, {}, &WatchesOfKind::kind);
+    return at != m_watches.end() && at->kind == kind ? at->watches : m_watches.insert(at, {kind, {}})->watches;
+}
+
 void DependencyIndex::addChild(const DependencyRecord::Source& source, ElementId child) {
     Arr<Fan>& fans = m_fans.slot(source.first);
-    auto fan = std::ranges::find(fans, source.second, &Fan::kind);
+    auto fan = std::ranges::find(fans, source.second, &Fan::getKind);
     if (fan == fans.end()) {
-        fan = fans.insert(fan, Fan{source.second, {}});
+        fan = fans.insert(fan, Fan{source.second});
     }
-    // The newest element is the usual child.
-    Arr<ElementId>& children = fan->children;
-    if (children.empty() || children.back() < child) {
-        children.push_back(child);
-    } else if (const auto at = std::ranges::lower_bound(children, child); at == children.end() || *at != child) {
-        children.insert(at, child);
-    }
+    fan->add(child);
 }
 
 // Also takes back what an `addChild` that failed began.
@@ -430,19 +428,93 @@ void DependencyIndex::removeChild(const DependencyRecord::Source& source, Elemen
         return;
     }
     Arr<Fan>& fans = *found;
-    const auto fan = std::ranges::find(fans, source.second, &Fan::kind);
+    const auto fan = std::ranges::find(fans, source.second, &Fan::getKind);
     if (fan != fans.end()) {
-        Arr<ElementId>& children = fan->children;
-        if (const auto at = std::ranges::lower_bound(children, child); at != children.end() && *at == child) {
-            children.erase(at);
-        }
-        if (children.empty()) {
+        fan->remove(child);
+        if (fan->getChildren().empty()) {
             fans.erase(fan);
         }
     }
     if (fans.empty()) {
         m_fans.clear(source.first);
     }
+}
+
+DependencyIndex::Fan::Fan(Fan&& other) noexcept : m_kind(other.m_kind), m_count(other.m_count) {
+    if (other.isMany()) {
+        std::construct_at(&m_many, std::move(other.m_many));
+        other.becomeFew();
+    } else {
+        m_few = other.m_few;
+    }
+    other.m_count = 0;
+}
+
+DependencyIndex::Fan& DependencyIndex::Fan::operator=(Fan&& other) noexcept {
+    if (this != &other) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
+    }
+    return *this;
+}
+
+DependencyIndex::Fan::~Fan() {
+    if (isMany()) {
+        std::destroy_at(&m_many);
+    }
+}
+
+std::span<const ElementId> DependencyIndex::Fan::getChildren() const {
+    return isMany() ? std::span<const ElementId>{m_many} : std::span<const ElementId>{m_few.data(), m_count};
+}
+
+void DependencyIndex::Fan::add(ElementId child) {
+    const std::span<const ElementId> children = getChildren();
+    const auto at = std::ranges::lower_bound(children, child);
+    if (at != children.end() && *at == child) {
+        return;
+    }
+    const auto offset = at - children.begin();
+    if (isMany()) {
+        // The newest element is the usual child.
+        m_many.insert(m_many.begin() + offset, child);
+    } else if (m_count < kFew) {
+        std::copy_backward(m_few.begin() + offset, m_few.begin() + m_count, m_few.begin() + m_count + 1);
+        m_few[static_cast<std::size_t>(offset)] = child;
+    } else {
+        Arr<ElementId> many;
+        many.reserve(kFew + 1);
+        many.assign(m_few.begin(), m_few.end());
+        many.insert(many.begin() + offset, child);
+        std::construct_at(&m_many, std::move(many));
+    }
+    ++m_count;
+}
+
+void DependencyIndex::Fan::remove(ElementId child) noexcept {
+    const std::span<const ElementId> children = getChildren();
+    const auto at = std::ranges::lower_bound(children, child);
+    if (at == children.end() || *at != child) {
+        return;
+    }
+    const auto offset = at - children.begin();
+    if (isMany()) {
+        m_many.erase(m_many.begin() + offset);
+    } else {
+        std::copy(m_few.begin() + offset + 1, m_few.begin() + m_count, m_few.begin() + offset);
+    }
+    --m_count;
+    if (m_count == kFew) {
+        becomeFew();
+    }
+}
+
+// The fan holds its children in an array of its own still, as many as fit among the few.
+void DependencyIndex::Fan::becomeFew() noexcept {
+    std::array<ElementId, kFew> few{};
+    std::copy_n(m_many.begin(), std::min(m_many.size(), kFew), few.begin());
+    std::destroy_at(&m_many);
+    std::construct_at(&m_few, few);
 }
 
 }  // namespace brelm

@@ -5,6 +5,7 @@
 // It is not saved but collected on opening. Every change is journalled, so that undo and rollback restore it exactly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -116,10 +117,41 @@ public:
     void revert(Journal& journal);
 
 private:
-    /// Its children lie side by side, ascending, so that a pass reads them together.
-    struct Fan {
+    /// The elements that name one kind of atom of an element. Its children lie side by side, ascending, so that a pass
+    /// reads them together; the few that most fans have lie in the fan itself, so that such a fan takes no block of its
+    /// own and a pass finds them where it finds the fan.
+    class Fan {
+    public:
+        explicit Fan(AtomKind kind) : m_kind(kind) {}
+        Fan(Fan&& other) noexcept;
+        Fan& operator=(Fan&& other) noexcept;
+        ~Fan();
+
+        AtomKind getKind() const { return m_kind; }
+        std::span<const ElementId> getChildren() const;
+        /// Unless it has it already.
+        void add(ElementId child);
+        /// If it has it. Cannot fail.
+        void remove(ElementId child) noexcept;
+
+    private:
+        static constexpr std::size_t kFew = 3;
+
+        bool isMany() const { return m_count > kFew; }
+        void becomeFew() noexcept;
+
+        AtomKind m_kind;
+        std::uint32_t m_count = 0;
+        union {
+            std::array<ElementId, kFew> m_few{};
+            Arr<ElementId> m_many;
+        };
+    };
+
+    struct WatchesOfKind {
         AtomKind kind;
-        Arr<ElementId> children;
+        /// By ascending owner.
+        Arr<Watch> watches;
     };
 
     /// Gives each element of the entries, which are all different, the record that its entry holds, and leaves there
@@ -133,6 +165,8 @@ private:
     void takeAway(ElementId id, const DependencyRecord& before, const DependencyRecord& after, Only only);
     const DependencyRecord& recordOf(ElementId id) const;
     void change(ElementId id, std::optional<DependencyRecord> record);
+    /// Made if there are none.
+    Arr<Watch>& watchesOfKind(AtomKind kind);
     void addChild(const DependencyRecord::Source& source, ElementId child);
     void removeChild(const DependencyRecord::Source& source, ElementId child);
 
@@ -140,7 +174,8 @@ private:
     IdSlots<std::optional<DependencyRecord>> m_records;
     /// A slot without fans is an element that no other names.
     IdSlots<Arr<Fan>> m_fans;
-    Map<AtomKind, Arr<Watch>> m_watches;
+    /// By ascending kind: a pass asks for the watches of each atom that it explores, and few kinds are watched.
+    Arr<WatchesOfKind> m_watches;
     Journal m_journal;
 };
 
