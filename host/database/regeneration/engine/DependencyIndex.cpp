@@ -113,9 +113,7 @@ void DependencyRecord::makeRoom(std::size_t fingerprints, std::size_t sources, s
 
 void DependencyRecord::assign(ElementId id, std::span<const DeclaredStep> steps) {
     if (steps.empty()) {
-        if (m_block) {
-            m_block->fingerprints = m_block->sources = m_block->watches = 0;
-        }
+        makeRoom(0, 0, 0);
         return;
     }
     // Each step names its own atom and its parents at most: room for that many sources, and the watches after them
@@ -207,8 +205,8 @@ bool DependencyRecord::operator==(const DependencyRecord& other) const {
 }
 
 const DependencyRecord* DependencyIndex::find(ElementId id) const {
-    const std::optional<DependencyRecord>* found = m_records.find(id);
-    return found && *found ? &**found : nullptr;
+    const DependencyRecord* record = m_records.find(id);
+    return record && record->isHeld() ? record : nullptr;
 }
 
 std::span<const ElementId> DependencyIndex::getChildren(const Atom& atom) const {
@@ -243,9 +241,9 @@ Arr<Watch> DependencyIndex::getAllWatches() const {
 
 DependencyIndex::Contents DependencyIndex::getContents() const {
     Contents contents;
-    m_records.forEach([&](ElementId id, const std::optional<DependencyRecord>& record) {
-        if (record) {
-            contents.records.emplace(id, *record);
+    m_records.forEach([&](ElementId id, const DependencyRecord& record) {
+        if (record.isHeld()) {
+            contents.records.emplace(id, record);
         }
     });
     m_fans.forEach([&](ElementId id, const Arr<Fan>& fans) {
@@ -267,22 +265,31 @@ DependencyIndex::Contents DependencyIndex::getContents() const {
 void DependencyIndex::store(ElementId id, const DependencyRecord& record) {
     const DependencyRecord* present = find(id);
     if (!present || *present != record) {
-        change(id, record);
+        change(id, heldCopyOf(id, record));
     }
 }
 
 void DependencyIndex::remove(ElementId id) {
     if (find(id)) {
-        change(id, std::nullopt);
+        change(id, {});
     }
 }
 
 void DependencyIndex::storeLoaded(ElementId id, const DependencyRecord& record) {
-    Entry entry{id, record};
+    Entry entry{id, heldCopyOf(id, record)};
     exchange({&entry, 1});
 }
 
-void DependencyIndex::change(ElementId id, std::optional<DependencyRecord> record) {
+// A record that was never assigned is that of an element without steps, and the index must not take it for none.
+DependencyRecord DependencyIndex::heldCopyOf(ElementId id, const DependencyRecord& record) {
+    DependencyRecord copy = record;
+    if (!copy.isHeld()) {
+        copy.assign(id, {});
+    }
+    return copy;
+}
+
+void DependencyIndex::change(ElementId id, DependencyRecord record) {
     const bool journalled = !ElementTable::isTemporaryId(id);
     if (journalled) {
         makeRoomFor(m_journal, 1);
@@ -333,33 +340,30 @@ const DependencyRecord& DependencyIndex::recordOf(ElementId id) const {
 // Everything that may fail adds to the index, and is taken back by removing what it added, which cannot fail. Only once
 // all is added does anything go.
 void DependencyIndex::exchange(std::span<Entry> entries) {
-    const auto recordIn = [](const std::optional<DependencyRecord>& record) -> const DependencyRecord& {
-        return record ? *record : kNoRecord;
-    };
     std::size_t begun = 0;
     try {
         for (; begun < entries.size(); ++begun) {
             const auto& [id, record] = entries[begun];
-            // An element that is to have a record has its place made first, empty.
-            const std::optional<DependencyRecord>* place = record ? &m_records.slot(id) : m_records.find(id);
-            addWhatIsNew(id, place ? recordIn(*place) : kNoRecord, recordIn(record));
+            // An element that is to have a record has its slot made first, without one.
+            const DependencyRecord* slot = record.isHeld() ? &m_records.slot(id) : m_records.find(id);
+            addWhatIsNew(id, slot ? *slot : kNoRecord, record);
         }
     } catch (...) {
         for (std::size_t i = 0; i <= begun && i < entries.size(); ++i) {
             const auto& [id, record] = entries[i];
-            takeAway(id, recordOf(id), recordIn(record), Only::after);
-            if (const std::optional<DependencyRecord>* place = m_records.find(id); place && !*place) {
+            takeAway(id, recordOf(id), record, Only::after);
+            if (const DependencyRecord* slot = m_records.find(id); slot && !slot->isHeld()) {
                 m_records.clear(id);
             }
         }
         throw;
     }
     for (auto& [id, record] : entries) {
-        // Without a place the element had no record and is to have none.
-        if (std::optional<DependencyRecord>* place = m_records.find(id)) {
-            takeAway(id, recordIn(*place), recordIn(record), Only::before);
-            std::swap(*place, record);
-            if (!*place) {
+        // Without a slot the element had no record and is to have none.
+        if (DependencyRecord* slot = m_records.find(id)) {
+            takeAway(id, *slot, record, Only::before);
+            std::swap(*slot, record);
+            if (!slot->isHeld()) {
                 m_records.clear(id);
             }
         }

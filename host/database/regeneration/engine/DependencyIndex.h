@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <utility>
 
@@ -30,12 +29,12 @@ struct Watch {
 };
 
 /// What is kept of one element's steps, in one block: the steps' fingerprints, which a pass compares first, then the
-/// atoms of other elements that they name, then their wildcard parents. An element without steps takes no block.
+/// atoms of other elements that they name, then their wildcard parents.
 class DependencyRecord {
 public:
     using Source = std::pair<ElementId, AtomKind>;
 
-    /// The record of an element without steps.
+    /// Holds no record; as a record, it is that of an element without steps.
     DependencyRecord() = default;
     DependencyRecord(ElementId id, std::span<const DeclaredStep> steps) { assign(id, steps); }
     /// A copy takes only the room that it needs.
@@ -48,6 +47,9 @@ public:
     /// Makes it the record of these steps of the element, in the room that it has, so that one record serves
     /// element after element.
     void assign(ElementId id, std::span<const DeclaredStep> steps);
+
+    /// Whether it has been assigned, or copied from one that was. One moved from holds none.
+    bool isHeld() const { return m_block != nullptr; }
 
     /// Whether the element had this step, with these parents.
     bool knows(const DeclaredStep& step) const;
@@ -77,8 +79,8 @@ private:
 
 class DependencyIndex {
 public:
-    /// An element and a record of it, if it has one.
-    using Entry = std::pair<ElementId, std::optional<DependencyRecord>>;
+    /// An element and a record of it, which holds none if the element has none.
+    using Entry = std::pair<ElementId, DependencyRecord>;
     /// Each entry holds the record that an element had before a change.
     using Journal = Arr<Entry>;
 
@@ -164,14 +166,15 @@ private:
     /// new. Cannot fail.
     void takeAway(ElementId id, const DependencyRecord& before, const DependencyRecord& after, Only only);
     const DependencyRecord& recordOf(ElementId id) const;
-    void change(ElementId id, std::optional<DependencyRecord> record);
+    static DependencyRecord heldCopyOf(ElementId id, const DependencyRecord& record);
+    void change(ElementId id, DependencyRecord record);
     /// Made if there are none.
     Arr<Watch>& watchesOfKind(AtomKind kind);
     void addChild(const DependencyRecord::Source& source, ElementId child);
     void removeChild(const DependencyRecord::Source& source, ElementId child);
 
-    /// A slot without a record is an element that has none.
-    IdSlots<std::optional<DependencyRecord>> m_records;
+    /// A slot whose record holds none is an element that has none: a slot takes no more than the block's address.
+    IdSlots<DependencyRecord> m_records;
     /// A slot without fans is an element that no other names.
     IdSlots<Arr<Fan>> m_fans;
     /// By ascending kind: a pass asks for the watches of each atom that it explores, and few kinds are watched.

@@ -96,6 +96,25 @@ TEST(DependencyIndex, KeepsACopyOfTheRoomOnlyWhenTheRecordChanges) {
     EXPECT_TRUE(index.getChildren(parameter(3)).empty());
 }
 
+// An element without steps has a record all the same, whether the record was gathered or never assigned: a pass that
+// found none would enrol the element again.
+TEST(DependencyIndex, AnElementWithoutStepsHasARecordOfNone) {
+    DependencyIndex index;
+    index.store(ElementId{1}, DependencyRecord{ElementId{1}, {}});
+    index.store(ElementId{2}, DependencyRecord{});
+    for (const ElementId id : {ElementId{1}, ElementId{2}}) {
+        ASSERT_NE(index.find(id), nullptr) << id.value();
+        EXPECT_EQ(*index.find(id), DependencyRecord{}) << id.value();
+    }
+    EXPECT_EQ(index.getJournalSize(), 2u);
+
+    index.remove(ElementId{2});
+    EXPECT_EQ(index.find(ElementId{2}), nullptr);
+    index.rollBackTo(1);
+    EXPECT_NE(index.find(ElementId{1}), nullptr);
+    EXPECT_EQ(index.find(ElementId{2}), nullptr);
+}
+
 // The children of an atom come out ascending and once each, whatever the order in which their records came and went,
 // and undoing the changes gives back the children as they were.
 TEST(DependencyIndex, ChildrenAscendWhateverTheOrderOfTheirRecords) {
