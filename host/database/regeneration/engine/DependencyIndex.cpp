@@ -317,9 +317,10 @@ void DependencyIndex::revert(Journal& journal) {
             firsts.push_back(i);
         }
     }
-    Journal undoing(firsts.size());
-    for (std::size_t i = 0; i < firsts.size(); ++i) {
-        undoing[i] = std::move(journal[firsts[i]]);
+    Journal undoing;
+    undoing.reserve(firsts.size());
+    for (const std::size_t first : firsts) {
+        undoing.push_back(std::move(journal[first]));
     }
     try {
         exchange(undoing);
@@ -371,8 +372,9 @@ void DependencyIndex::exchange(std::span<Entry> entries) {
 }
 
 void DependencyIndex::addWhatIsNew(ElementId id, const DependencyRecord& before, const DependencyRecord& after) {
+    const std::span<const DependencyRecord::Source> had = before.getSources();
     for (const DependencyRecord::Source& source : after.getSources()) {
-        if (!std::ranges::binary_search(before.getSources(), source)) {
+        if (!std::ranges::binary_search(had, source)) {
             addChild(source, id);
         }
     }
@@ -390,8 +392,9 @@ void DependencyIndex::addWhatIsNew(ElementId id, const DependencyRecord& before,
 void DependencyIndex::takeAway(ElementId id, const DependencyRecord& before, const DependencyRecord& after, Only only) {
     const DependencyRecord& from = only == Only::before ? before : after;
     const DependencyRecord& other = only == Only::before ? after : before;
+    const std::span<const DependencyRecord::Source> kept = other.getSources();
     for (const DependencyRecord::Source& source : from.getSources()) {
-        if (!std::ranges::binary_search(other.getSources(), source)) {
+        if (!std::ranges::binary_search(kept, source)) {
             removeChild(source, id);
         }
     }
@@ -474,13 +477,14 @@ std::span<const ElementId> DependencyIndex::Fan::getChildren() const {
 
 void DependencyIndex::Fan::add(ElementId child) {
     const std::span<const ElementId> children = getChildren();
-    const auto at = std::ranges::lower_bound(children, child);
+    // The newest element is the usual child.
+    const auto at =
+        children.empty() || children.back() < child ? children.end() : std::ranges::lower_bound(children, child);
     if (at != children.end() && *at == child) {
         return;
     }
     const auto offset = at - children.begin();
     if (isMany()) {
-        // The newest element is the usual child.
         m_many.insert(m_many.begin() + offset, child);
     } else if (m_count < kFew) {
         std::copy_backward(m_few.begin() + offset, m_few.begin() + m_count, m_few.begin() + m_count + 1);

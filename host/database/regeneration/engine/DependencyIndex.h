@@ -96,7 +96,7 @@ public:
     };
 
     const DependencyRecord* find(ElementId id) const;
-    /// The other elements that may name this atom as a parent, ascending.
+    /// The other elements that may name this atom as a parent, ascending; good until the index next changes.
     std::span<const ElementId> getChildren(const Atom& atom) const;
     /// The other elements that name any atom of this one.
     void addChildren(ElementId id, IdSet& children) const;
