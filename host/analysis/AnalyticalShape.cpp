@@ -35,6 +35,41 @@ int changesBetween(const GCurve* a, const GCurve* b) {
     return changes;
 }
 
+/// Walks the curves and then those of the loops, as `getMainCurves` lists them: comparing two shapes, as each step
+/// does with the shape that it made before, makes no lists.
+class MainCurveCursor {
+public:
+    explicit MainCurveCursor(const AnalyticalShape& shape) : m_shape(shape), m_list(&shape.curves) { skipFinished(); }
+
+    bool atEnd() const { return m_list == nullptr; }
+    const GCurve* operator*() const { return (*m_list)[m_index].get(); }
+    void operator++() {
+        ++m_index;
+        skipFinished();
+    }
+
+private:
+    void skipFinished() {
+        while (m_list && m_index == m_list->size()) {
+            m_list = m_nextLoop < m_shape.loops.size() ? &m_shape.loops[m_nextLoop++]->getCurves() : nullptr;
+            m_index = 0;
+        }
+    }
+
+    const AnalyticalShape& m_shape;
+    const OwnerArr<GCurve>* m_list;
+    std::size_t m_nextLoop = 0;
+    std::size_t m_index = 0;
+};
+
+std::size_t countMainCurves(const AnalyticalShape& shape) {
+    std::size_t count = shape.curves.size();
+    for (const Owner<CurveLoop>& loop : shape.loops) {
+        count += loop->getCurves().size();
+    }
+    return count;
+}
+
 }  // namespace
 
 const PersistentClass<AnalyticalShape> AnalyticalShape::kClass{
@@ -66,24 +101,16 @@ AnalyticalShape AnalyticalShape::copy() const {
 
 Arr<const GCurve*> AnalyticalShape::getMainCurves() const {
     Arr<const GCurve*> all;
-    const auto append = [&](const OwnerArr<GCurve>& owned) {
-        for (const Owner<GCurve>& curve : owned) {
-            all.push_back(curve.get());
-        }
-    };
-    append(curves);
-    for (const Owner<CurveLoop>& loop : loops) {
-        append(loop->getCurves());
+    for (MainCurveCursor at(*this); !at.atEnd(); ++at) {
+        all.push_back(*at);
     }
     return all;
 }
 
-Arr<GCurve*> AnalyticalShape::getMainCurvesForWrite() {
-    Arr<GCurve*> all;
-    for (const GCurve* curve : getMainCurves()) {
-        all.push_back(const_cast<GCurve*>(curve));
+void AnalyticalShape::forEachMainCurve(FunctionRef<void(GCurve&)> visit) {
+    for (MainCurveCursor at(*this); !at.atEnd(); ++at) {
+        visit(const_cast<GCurve&>(**at));
     }
-    return all;
 }
 
 Outline AnalyticalShape::getOutline() const {
@@ -118,9 +145,7 @@ void AnalyticalShape::move(const XYZ& offset) {
     if (offset == XYZ{}) {
         return;
     }
-    for (GCurve* curve : getMainCurvesForWrite()) {
-        curve->move(offset);
-    }
+    forEachMainCurve([&](GCurve& curve) { curve.move(offset); });
     for (GCurve* curve : {rigidLinks[0].get(), rigidLinks[1].get(), approximation.get()}) {
         if (curve) {
             curve->move(offset);
@@ -133,15 +158,13 @@ void AnalyticalShape::move(const XYZ& offset) {
 }
 
 int AnalyticalShape::getChangesFrom(const AnalyticalShape& other) const {
-    const Arr<const GCurve*> mine = getMainCurves();
-    const Arr<const GCurve*> theirs = other.getMainCurves();
-    if (mine.size() != theirs.size() || loops.size() != other.loops.size() ||
+    if (countMainCurves(*this) != countMainCurves(other) || loops.size() != other.loops.size() ||
         body.has_value() != other.body.has_value()) {
         return kChangedBothWays;
     }
     int changes = body ? changesBetween(body->min, other.body->min) | changesBetween(body->max, other.body->max) : 0;
-    for (std::size_t i = 0; i < mine.size(); ++i) {
-        changes |= changesBetween(mine[i], theirs[i]);
+    for (MainCurveCursor mine(*this), theirs(other); !mine.atEnd(); ++mine, ++theirs) {
+        changes |= changesBetween(*mine, *theirs);
     }
     for (const int end : {0, 1}) {
         changes |= changesBetween(rigidLinks[end].get(), other.rigidLinks[end].get());
@@ -153,8 +176,16 @@ bool AnalyticalShape::isSameAs(const AnalyticalShape& other) const {
     const bool sameApproximation = approximation && other.approximation
                                        ? curvesAreAlmostEqual(*approximation, *other.approximation)
                                        : approximation == other.approximation;
-    return sameApproximation && getChangesFrom(other) == 0 &&
-           std::ranges::equal(getMainCurves(), other.getMainCurves(), {}, &GCurve::getTag, &GCurve::getTag);
+    if (!sameApproximation || getChangesFrom(other) != 0) {
+        return false;
+    }
+    // The same count of curves, which any change of it would have shown.
+    for (MainCurveCursor mine(*this), theirs(other); !mine.atEnd(); ++mine, ++theirs) {
+        if ((*mine)->getTag() != (*theirs)->getTag()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void AnalyticalShape::requireWhole() const {

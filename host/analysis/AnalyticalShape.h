@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "foundation/FunctionRef.h"
 #include "geometry/loops/CurveLoop.h"
 
 namespace brelm {
@@ -23,7 +24,8 @@ public:
 
     /// The curves, then those of the loops.
     Arr<const GCurve*> getMainCurves() const;
-    Arr<GCurve*> getMainCurvesForWrite();
+    /// The same curves, one at a time, with no list made of them.
+    void forEachMainCurve(FunctionRef<void(GCurve&)> visit);
     /// Exact. Empty for a shape that has nothing.
     Outline getOutline() const;
     /// The part of the surface within the loops, made on first request. Null without a surface.

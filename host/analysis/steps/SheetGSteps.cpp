@@ -67,9 +67,7 @@ AnalyticalShape AnalyticalWallProjectionGStep::computeShape(const Element& membe
     shape.surface = wall->getCenterSurface();
     putOuterLoopFirst(shape.loops);
     int tag = 0;
-    for (GCurve* edge : shape.getMainCurvesForWrite()) {
-        edge->setTag(tag++);
-    }
+    shape.forEachMainCurve([&](GCurve& edge) { edge.setTag(tag++); });
     if (const auto* sheet = dynamic_cast<const AnalyticalModelSurface*>(model)) {
         projectWall(*wall, *sheet, shape);
     }
