@@ -1,6 +1,7 @@
 #include "analysis/AnalyticalModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/AnalyticalCellInterface.h"
 #include "analysis/AnalyticalMembers.h"
@@ -201,23 +202,39 @@ const AnalyticalShape& AnalyticalModel::getShape() const {
 }
 
 Arr<const GCurve*> AnalyticalModel::getCurves(AnalyticalCurveType type) const {
-    const AnalyticalShape& shape = getShape();
-    Arr<const GCurve*> curves = shape.getMainCurves();
-    if (type != AnalyticalCurveType::Main && m_categoryId == CategoryId::analyticalBeams && !curves.empty()) {
-        curves.resize(1);
-        curves.insert(curves.end(), {shape.rigidLinks[1].get(), shape.rigidLinks[0].get()});
-    }
-    if (type == AnalyticalCurveType::Active) {
-        std::erase(curves, nullptr);
-    }
+    Arr<const GCurve*> curves;
+    forEachCurve(type, [&](const GCurve* curve) { curves.push_back(curve); });
     return curves;
+}
+
+void AnalyticalModel::forEachCurve(AnalyticalCurveType type, FunctionRef<void(const GCurve*)> visit) const {
+    const AnalyticalShape& shape = getShape();
+    const bool active = type == AnalyticalCurveType::Active;
+    const auto offer = [&](const GCurve* curve) {
+        if (curve || !active) {
+            visit(curve);
+        }
+    };
+    if (type == AnalyticalCurveType::Main || m_categoryId != CategoryId::analyticalBeams) {
+        shape.forEachMainCurve(offer);
+        return;
+    }
+    // A beam's own curve, then its links, end first.
+    bool first = true;
+    shape.forEachMainCurve([&](const GCurve* curve) {
+        if (std::exchange(first, false)) {
+            offer(curve);
+        }
+    });
+    if (!first) {
+        offer(shape.rigidLinks[1].get());
+        offer(shape.rigidLinks[0].get());
+    }
 }
 
 OwnerArr<GCurve> AnalyticalModel::copyCurves(AnalyticalCurveType type) const {
     OwnerArr<GCurve> copies;
-    for (const GCurve* curve : getCurves(type)) {
-        copies.push_back(curve ? curve->copy() : nullptr);
-    }
+    forEachCurve(type, [&](const GCurve* curve) { copies.push_back(curve ? curve->copy() : nullptr); });
     return copies;
 }
 

@@ -12,6 +12,7 @@
 #include "analysis/AnalyticalOutline.h"
 #include "database/Element.h"
 #include "foundation/DebugModes.h"
+#include "foundation/FunctionRef.h"
 
 namespace brelm {
 
@@ -66,6 +67,8 @@ public:
     const AnalyticalShape& getShape() const;
     virtual const AnalyticalShape& getBaseShape() const;
     Arr<const GCurve*> getCurves(AnalyticalCurveType type = AnalyticalCurveType::Main) const;
+    /// The same curves, one at a time, for a caller that keeps no list of them.
+    void forEachCurve(AnalyticalCurveType type, FunctionRef<void(const GCurve*)> visit) const;
     OwnerArr<GCurve> copyCurves(AnalyticalCurveType type = AnalyticalCurveType::Main) const;
     /// The first of the member's own curves.
     const GCurve* getCurve() const;

@@ -101,13 +101,17 @@ AnalyticalShape AnalyticalShape::copy() const {
 
 Arr<const GCurve*> AnalyticalShape::getMainCurves() const {
     Arr<const GCurve*> all;
-    for (MainCurveCursor at(*this); !at.atEnd(); ++at) {
-        all.push_back(*at);
-    }
+    forEachMainCurve([&](const GCurve* curve) { all.push_back(curve); });
     return all;
 }
 
-void AnalyticalShape::forEachMainCurve(FunctionRef<void(GCurve&)> visit) {
+void AnalyticalShape::forEachMainCurve(FunctionRef<void(const GCurve*)> visit) const {
+    for (MainCurveCursor at(*this); !at.atEnd(); ++at) {
+        visit(*at);
+    }
+}
+
+void AnalyticalShape::forEachMainCurveForWrite(FunctionRef<void(GCurve&)> visit) {
     for (MainCurveCursor at(*this); !at.atEnd(); ++at) {
         visit(const_cast<GCurve&>(**at));
     }
@@ -145,7 +149,7 @@ void AnalyticalShape::move(const XYZ& offset) {
     if (offset == XYZ{}) {
         return;
     }
-    forEachMainCurve([&](GCurve& curve) { curve.move(offset); });
+    forEachMainCurveForWrite([&](GCurve& curve) { curve.move(offset); });
     for (GCurve* curve : {rigidLinks[0].get(), rigidLinks[1].get(), approximation.get()}) {
         if (curve) {
             curve->move(offset);

@@ -25,7 +25,8 @@ public:
     /// The curves, then those of the loops.
     Arr<const GCurve*> getMainCurves() const;
     /// The same curves, one at a time, with no list made of them.
-    void forEachMainCurve(FunctionRef<void(GCurve&)> visit);
+    void forEachMainCurve(FunctionRef<void(const GCurve*)> visit) const;
+    void forEachMainCurveForWrite(FunctionRef<void(GCurve&)> visit);
     /// Exact. Empty for a shape that has nothing.
     Outline getOutline() const;
     /// The part of the surface within the loops, made on first request. Null without a surface.

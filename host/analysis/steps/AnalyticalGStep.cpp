@@ -62,7 +62,7 @@ void AnalyticalGStep::getNonBRepGeomPtrs(Arr<const GNode*>& nodes) const {
 }
 
 void AnalyticalGStep::tagCurves(AnalyticalShape& shape, int historyKind) {
-    shape.forEachMainCurve([&](GCurve& curve) { updateForCurve(curve, {historyKind, curve.getTag()}); });
+    shape.forEachMainCurveForWrite([&](GCurve& curve) { updateForCurve(curve, {historyKind, curve.getTag()}); });
     int role = 0;
     for (GCurve* curve : {shape.rigidLinks[0].get(), shape.rigidLinks[1].get(), shape.approximation.get()}) {
         if (curve) {

@@ -67,7 +67,7 @@ AnalyticalShape AnalyticalWallProjectionGStep::computeShape(const Element& membe
     shape.surface = wall->getCenterSurface();
     putOuterLoopFirst(shape.loops);
     int tag = 0;
-    shape.forEachMainCurve([&](GCurve& edge) { edge.setTag(tag++); });
+    shape.forEachMainCurveForWrite([&](GCurve& edge) { edge.setTag(tag++); });
     if (const auto* sheet = dynamic_cast<const AnalyticalModelSurface*>(model)) {
         projectWall(*wall, *sheet, shape);
     }

@@ -25,11 +25,11 @@ namespace {
 
 Arr<const GLine*> linesOfModel(const AnalyticalModel& model) {
     Arr<const GLine*> lines;
-    for (const GCurve* curve : model.getCurves(AnalyticalCurveType::Active)) {
+    model.forEachCurve(AnalyticalCurveType::Active, [&](const GCurve* curve) {
         if (const auto* line = classCast<const GLine*>(curve)) {
             lines.push_back(line);
         }
-    }
+    });
     return lines;
 }
 

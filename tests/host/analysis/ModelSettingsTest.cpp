@@ -112,6 +112,7 @@ TEST_F(ModelSettings, AColumnWithRigidLinksReachesTheBeamsThatStopShortOfIt) {
     EXPECT_EQ(slots[1], nullptr);
     ASSERT_NE(slots[2], nullptr);
     EXPECT_TRUE(isNear(slots[2]->getEnd(0), {0, 0, 10}));
+    EXPECT_EQ(model(girder).getCurves(AnalyticalCurveType::Active), (Arr<const GCurve*>{slots[0], slots[2]}));
 
     setAnalyticalOffset(project, post, {-1, 0, 0});
     EXPECT_TRUE(spans(girder, {-1, 0, 10}, {20, 0, 10}));

@@ -63,7 +63,7 @@ TEST(AnalyticalShape, PairsTheCurvesOfItsLoopsInTurnPastAnEmptyLoop) {
 TEST(AnalyticalShape, TagsAndMovesEachOfItsCurvesOnce) {
     AnalyticalShape shape = lineAndLoops({{}, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}});
     int tag = 0;
-    shape.forEachMainCurve([&](GCurve& curve) { curve.setTag(tag++); });
+    shape.forEachMainCurveForWrite([&](GCurve& curve) { curve.setTag(tag++); });
     shape.move({0, 0, 2});
     const Arr<const GCurve*> curves = shape.getMainCurves();
     ASSERT_EQ(curves.size(), 4u);
