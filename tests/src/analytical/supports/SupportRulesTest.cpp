@@ -520,7 +520,7 @@ TEST_F(SupportRules, AWallStandsOnAFootingAtItsBaseAndOnAFootingInPlaceWhereThey
     EXPECT_EQ(found[0]->getSupportingElement(), modelId(inPlace));
     const auto* along = dynamic_cast<const AnalyticalSupportCurve*>(found[0].get());
     ASSERT_NE(along, nullptr);
-    const auto [low, high] = std::minmax(along->getCurve()->getEnd(0).x, along->getCurve()->getEnd(1).x);
+    const auto [low, high] = std::minmax({along->getCurve()->getEnd(0).x, along->getCurve()->getEnd(1).x});
     EXPECT_NEAR(low, 58, 1e-6);
     EXPECT_NEAR(high, 62, 1e-6);
     EXPECT_LT(vecDist(along->getCurve()->getEnd(0), {along->getCurve()->getEnd(0).x, 0, 0}), 1e-6);
