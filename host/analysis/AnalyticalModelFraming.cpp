@@ -58,23 +58,21 @@ const GCurve* AnalyticalModelFraming::getApproximation() const {
     return getShape().approximation.get();
 }
 
-Arr<const AnalyticalModel*> AnalyticalModelFraming::getColumnsAtEnd(int end) const {
-    Arr<const AnalyticalModel*> columns;
-    if (const AnalyticalCellInterface* cell = getCellInterface()) {
+Arr<const AnalyticalModelColumn*> AnalyticalModelFraming::getColumnsAtEnd(int end) const {
+    Arr<const AnalyticalModelColumn*> columns;
+    const AnalyticalCellInterface* cell = getCellInterface();
+    if (const FamilyInstance* instance = cell ? getInstance() : nullptr) {
         Arr<ElementId> ids;
-        getColumnsAtEnd(*cell, end, ids, columns);
+        getColumnsAtEnd(*instance, *cell, end, ids, columns);
     }
     return columns;
 }
 
-void AnalyticalModelFraming::getColumnsAtEnd(const AnalyticalCellInterface& cell, int end, Arr<ElementId>& ids,
-                                             Arr<const AnalyticalModel*>& columns) const {
+void AnalyticalModelFraming::getColumnsAtEnd(const FamilyInstance& instance, const AnalyticalCellInterface& cell,
+                                             int end, Arr<ElementId>& ids,
+                                             Arr<const AnalyticalModelColumn*>& columns) const {
     columns.clear();
-    const FamilyInstance* instance = getInstance();
-    if (!instance) {
-        return;
-    }
-    if (const FamInstCurveDriver* driver = instance->getFamInstCurveDriver()) {
+    if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
         driver->getReferencedElements(end, ids);
     } else {
         ids.clear();
@@ -87,18 +85,25 @@ void AnalyticalModelFraming::getColumnsAtEnd(const AnalyticalCellInterface& cell
     ids.erase(std::ranges::unique(ids).begin(), ids.end());
     const ADocument& doc = getDocument();
     for (const ElementId id : ids) {
-        const AnalyticalModel* model = getAnalyticalModelFromElement(doc.getElement(id));
-        if (classCast<const AnalyticalModelColumn*>(model)) {
-            columns.push_back(model);
+        const Element* element = doc.getElement(id);
+        if (!element) {
+            continue;
+        }
+        // A member names its model, which is looked up as a column's at once; a model names none.
+        const ElementId modelId = element->getAnalyticalModelId();
+        const auto* column = modelId.isValid() ? doc.get<AnalyticalModelColumn>(modelId)
+                                               : classCast<const AnalyticalModelColumn*>(element);
+        if (column) {
+            columns.push_back(column);
         }
     }
 }
 
 Owner<GCurve> AnalyticalModelFraming::makeRigidLink(int end, const XYZ& point) const {
     std::optional<CurveProjection> nearest;
-    for (const AnalyticalModel* column : getColumnsAtEnd(end)) {
+    for (const AnalyticalModelColumn* column : getColumnsAtEnd(end)) {
         const GCurve* line = column->getCurve();
-        if (line && static_cast<const AnalyticalModelColumn*>(column)->hasRigidLinks()) {
+        if (line && column->hasRigidLinks()) {
             const CurveProjection foot = line->closestPointWithinBounds(point);
             nearest = nearest && nearest->distance <= foot.distance ? nearest : foot;
         }
@@ -110,7 +115,7 @@ Owner<GCurve> AnalyticalModelFraming::makeRigidLink(int end, const XYZ& point) c
 }
 
 void AnalyticalModelFraming::updateRigidLinks(const IdSet& columnIds) {
-    const auto isAmongThem = [&](const AnalyticalModel* column) {
+    const auto isAmongThem = [&](const AnalyticalModelColumn* column) {
         return columnIds.contains(column->getId()) || columnIds.contains(column->getElementId());
     };
     for (const int end : {0, 1}) {
@@ -127,15 +132,18 @@ void AnalyticalModelFraming::getAdjustmentParents(Arr<Atom>& parents) const {
         return;
     }
     parents.emplace_back(AtomKind::analyticalRigidLink, getId());
+    const FamilyInstance* instance = getInstance();
     Arr<ElementId> ids;
-    Arr<const AnalyticalModel*> columns;
+    Arr<const AnalyticalModelColumn*> columns;
     for (const int end : {0, 1}) {
         // Its joins, which its curve may outlast, say which columns it rests on.
         parents.emplace_back(AtomKind::endJoin, getElementId(), end);
-        getColumnsAtEnd(*cell, end, ids, columns);
-        for (const AnalyticalModel* column : columns) {
+        if (instance) {
+            getColumnsAtEnd(*instance, *cell, end, ids, columns);
+        }
+        for (const AnalyticalModelColumn* column : columns) {
             parents.push_back(Atom::parameter(column->getId(), ParamId::columnRigidLinks));
-            if (static_cast<const AnalyticalModelColumn*>(column)->hasRigidLinks()) {
+            if (column->hasRigidLinks()) {
                 parents.emplace_back(AtomKind::analyticalGeometry, column->getId(), kAdjustedGeometryIndex);
             }
         }

@@ -106,6 +106,8 @@ private:
     Owner<ConnectorManager> m_oConnectorManager;
 };
 
+class AnalyticalModelColumn;
+
 /// Of a beam or a brace. Only a beam has a cell, and so autofix, an approximation and rigid links.
 class AnalyticalModelFraming : public AnalyticalModelStick {
 public:
@@ -123,11 +125,11 @@ public:
 
 private:
     /// The models of the columns that the end rests on or follows, in the order of their elements' ids.
-    Arr<const AnalyticalModel*> getColumnsAtEnd(int end) const;
-    /// The same into `columns`, which it empties first; `ids` is room for the elements that it looks at. Both keep
-    /// their room from end to end.
-    void getColumnsAtEnd(const AnalyticalCellInterface& cell, int end, Arr<ElementId>& ids,
-                         Arr<const AnalyticalModel*>& columns) const;
+    Arr<const AnalyticalModelColumn*> getColumnsAtEnd(int end) const;
+    /// The same into `columns`, which it empties first, for the member and cell that the caller has found already;
+    /// `ids` is room for the elements that it looks at. Both keep their room from end to end.
+    void getColumnsAtEnd(const FamilyInstance& instance, const AnalyticalCellInterface& cell, int end,
+                         Arr<ElementId>& ids, Arr<const AnalyticalModelColumn*>& columns) const;
     Owner<GCurve> makeRigidLink(int end, const XYZ& point) const;
 };
 
