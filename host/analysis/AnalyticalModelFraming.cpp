@@ -72,17 +72,20 @@ void AnalyticalModelFraming::getColumnsAtEnd(const FamilyInstance& instance, con
                                              int end, Arr<ElementId>& ids,
                                              Arr<const AnalyticalModelColumn*>& columns) const {
     columns.clear();
+    // What the end references comes each once; a leader may be among it.
     if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
         driver->getReferencedElements(end, ids);
     } else {
         ids.clear();
     }
-    const IdSet leaders =
-        cell.getElementsAutodetectingTo(end == 0 ? AnalyticalDirection::Start : AnalyticalDirection::End);
-    ids.insert(ids.end(), leaders.begin(), leaders.end());
-    // Each element once, from the lowest id up.
+    for (const ElementId leader :
+         cell.getElementsAutodetectingTo(end == 0 ? AnalyticalDirection::Start : AnalyticalDirection::End)) {
+        if (leader.isValid() && std::ranges::find(ids, leader) == ids.end()) {
+            ids.push_back(leader);
+        }
+    }
+    // From the lowest id up.
     std::ranges::sort(ids);
-    ids.erase(std::ranges::unique(ids).begin(), ids.end());
     const ADocument& doc = getDocument();
     for (const ElementId id : ids) {
         const Element* element = doc.getElement(id);
