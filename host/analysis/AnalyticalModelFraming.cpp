@@ -78,8 +78,10 @@ void AnalyticalModelFraming::getColumnsAtEnd(const FamilyInstance& instance, con
     } else {
         ids.clear();
     }
-    for (const ElementId leader :
-         cell.getElementsAutodetectingTo(end == 0 ? AnalyticalDirection::Start : AnalyticalDirection::End)) {
+    const IdSet leaders =
+        cell.getElementsAutodetectingTo(end == 0 ? AnalyticalDirection::Start : AnalyticalDirection::End);
+    ids.reserve(ids.size() + leaders.size());
+    for (const ElementId leader : leaders) {
         if (leader.isValid() && std::ranges::find(ids, leader) == ids.end()) {
             ids.push_back(leader);
         }

@@ -261,16 +261,20 @@ Arr<ElementId> StructCurveDriverBase::getReferencedElements(int end) const {
 
 void StructCurveDriverBase::getReferencedElements(int end, Arr<ElementId>& ids) const {
     ids.clear();
+    if (!isEndIndex(end)) {
+        return;
+    }
+    const Arr<EndInfo>& joined = getElemsAtControlJoin(end);
+    // Room for all of them at once: callers ask for each end of many members in turn.
+    ids.reserve(2 + joined.size());
     const auto add = [&ids](ElementId id) {
         if (id.isValid() && std::ranges::find(ids, id) == ids.end()) {
             ids.push_back(id);
         }
     };
-    if (isEndIndex(end)) {
-        add(m_structRefs[end]);
-        add(m_structRefs[end + 2]);
-        std::ranges::for_each(getElemsAtControlJoin(end), add, &EndInfo::id);
-    }
+    add(m_structRefs[end]);
+    add(m_structRefs[end + 2]);
+    std::ranges::for_each(joined, add, &EndInfo::id);
 }
 
 bool StructCurveDriverBase::isAttachedToBeam(int end, ElementId* id) const {
