@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "database/regeneration/Atom.h"
+#include "foundation/InlineArr.h"
 #include "foundation/PersistentClass.h"
 #include "geometry/XYZ.h"
 
@@ -185,12 +186,13 @@ private:
     friend class ConnectorManager;
 
     // The type, the automatic connection and the partners, which every walk over an element's connections reads,
-    // share the object's first 64 bytes with the class's table; where the connector stands comes next.
+    // share the object's first 64 bytes with the class's table; where the connector stands comes next. A connector
+    // nearly always has one partner and seldom more than two, which it keeps in itself.
     int m_type = 0;
     int m_domain = 0;
     Owner<AutoConnectData> m_autoConnect;
-    Arr<ElementId> m_partnerIds;
-    Arr<int> m_partnerIndices;
+    InlineArr<ElementId, 2> m_partnerIds;
+    InlineArr<int, 2> m_partnerIndices;
     ElementId m_ownerId;
     int m_index = 0;
     Owner<ConnectorPositionModifier> m_position;

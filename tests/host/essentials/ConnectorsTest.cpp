@@ -42,5 +42,41 @@ TEST(Connectors, AManagerReadWithAnEmptyPlaceAmongItsConnectorsIsRefusedAsDamage
     EXPECT_THROW(damaged->bindTo(ElementId(7)), CorruptDataException);
 }
 
+TEST(Connectors, AConnectorSeesThePartnersThatBothItsListsNameAndKeepsTheListsAsItWasGiven) {
+    auto manager = std::make_unique<ConnectorManager>();
+    manager->addConnector(
+        std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior{}));
+    StoredValue stored(manager);
+    const struct {
+        StoredValue::List ids;
+        StoredValue::List indices;
+        Arr<ConnectorRef> seen;
+    } cases[] = {
+        {{}, {}, {}},
+        {{ElementId(4)}, {1}, {{ElementId(4), 1}}},
+        {{ElementId(4), ElementId(9)}, {1, 0}, {{ElementId(4), 1}, {ElementId(9), 0}}},
+        {{ElementId(4), ElementId(9), ElementId(2)},
+         {1, 0, 3},
+         {{ElementId(4), 1}, {ElementId(9), 0}, {ElementId(2), 3}}},
+        // As a damaged file may have them.
+        {{ElementId(4), ElementId(9), ElementId(2)}, {1}, {{ElementId(4), 1}}},
+        {{ElementId(4)}, {1, 0, 3}, {{ElementId(4), 1}}},
+    };
+    for (const auto& [ids, indices, seen] : cases) {
+        stored["m_connectors"][0]["m_partnerIds"] = ids;
+        stored["m_connectors"][0]["m_partnerIndices"] = indices;
+        const Owner<ConnectorManager> read = stored.as<Owner<ConnectorManager>>();
+        read->bindTo(ElementId(7));
+        EXPECT_EQ(read->getConnector(0)->getConnections(), seen) << ids.size() << " ids, " << indices.size();
+        EXPECT_EQ(read->getConnector(0)->isConnected(), !ids.empty());
+
+        StoredValue again(read);
+        EXPECT_EQ(again["m_connectors"][0]["m_partnerIds"].as<Arr<ElementId>>(),
+                  stored["m_connectors"][0]["m_partnerIds"].as<Arr<ElementId>>());
+        EXPECT_EQ(again["m_connectors"][0]["m_partnerIndices"].as<Arr<int>>(),
+                  stored["m_connectors"][0]["m_partnerIndices"].as<Arr<int>>());
+    }
+}
+
 }  // namespace
 }  // namespace brelm
