@@ -35,9 +35,7 @@ const PersistentClass<ConnectorManager, AObject> ConnectorManager::kClass{
     "ConnectorManager", {field("m_connectors", &ConnectorManager::m_connectors)}};
 
 Connector::Connector(ConnectorType type, ConnectorDomain domain, AutoConnectBehavior behavior)
-    : m_type(static_cast<int>(type)),
-      m_domain(static_cast<int>(domain)),
-      m_autoConnect(std::make_unique<AutoConnectData>(behavior)) {}
+    : m_type(static_cast<int>(type)), m_domain(static_cast<int>(domain)), m_autoConnect(std::in_place, behavior) {}
 
 XYZ Connector::getOrigin(const ADocument& doc) const {
     const Element* owner = doc.getElement(m_ownerId);

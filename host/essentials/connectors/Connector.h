@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 
 #include "database/regeneration/Atom.h"
 #include "foundation/InlineArr.h"
@@ -43,7 +44,7 @@ enum class AutoConnectBehavior {
     keepAsIs = 4,
 };
 
-class AutoConnectData : public AObject {
+class AutoConnectData final : public AObject {
 public:
     static const PersistentClass<AutoConnectData, AObject> kClass;
 
@@ -157,7 +158,7 @@ public:
     bool hasTypeIn(unsigned typeMask) const { return m_type >= 0 && m_type < 32 && (typeMask >> m_type & 1u) != 0; }
     ConnectorDomain getDomainType() const { return ConnectorDomain(m_domain); }
     /// Null for a connector that takes no part in automatic connection.
-    const AutoConnectData* getAutoConnectData() const { return m_autoConnect.get(); }
+    const AutoConnectData* getAutoConnectData() const { return m_autoConnect ? &*m_autoConnect : nullptr; }
 
     /// That of its position modifier when it has one that specifies it.
     XYZ getOrigin(const ADocument& doc) const;
@@ -187,10 +188,11 @@ private:
 
     // The type, the automatic connection and the partners, which every walk over an element's connections reads,
     // share the object's first 64 bytes with the class's table; where the connector stands comes next. A connector
-    // nearly always has one partner and seldom more than two, which it keeps in itself.
+    // nearly always has one partner and seldom more than two, which it keeps in itself, as it keeps its automatic
+    // connection: a file holds either as it would hold an array or an object of their own.
     int m_type = 0;
     int m_domain = 0;
-    Owner<AutoConnectData> m_autoConnect;
+    std::optional<AutoConnectData> m_autoConnect;
     InlineArr<ElementId, 2> m_partnerIds;
     InlineArr<int, 2> m_partnerIndices;
     ElementId m_ownerId;

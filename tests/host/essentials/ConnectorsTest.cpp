@@ -78,5 +78,24 @@ TEST(Connectors, AConnectorSeesThePartnersThatBothItsListsNameAndKeepsTheListsAs
     }
 }
 
+TEST(Connectors, AFileHoldsTheAutomaticConnectionAsAnObjectOrNoneAtAll) {
+    auto manager = std::make_unique<ConnectorManager>();
+    manager->addConnector(std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical,
+                                                      AutoConnectBehavior::joinOrStandAlone));
+    StoredValue stored(manager);
+    StoredValue& data = stored["m_connectors"][0]["m_autoConnect"];
+    ASSERT_TRUE(data.object().isKindOf(AutoConnectData::kClass));
+    EXPECT_EQ(data["m_behavior"].as<int>(), static_cast<int>(AutoConnectBehavior::joinOrStandAlone));
+
+    const Owner<ConnectorManager> read = stored.as<Owner<ConnectorManager>>();
+    ASSERT_TRUE(read->getConnector(0)->getAutoConnectData());
+    EXPECT_EQ(read->getConnector(0)->getAutoConnectData()->getAutomaticConnectionBehaviorType(),
+              AutoConnectBehavior::joinOrStandAlone);
+
+    data = nullptr;
+    EXPECT_FALSE(stored.as<Owner<ConnectorManager>>()->getConnector(0)->getAutoConnectData());
+    EXPECT_TRUE(StoredValue(stored.as<Owner<ConnectorManager>>())["m_connectors"][0]["m_autoConnect"].isNull());
+}
+
 }  // namespace
 }  // namespace brelm
