@@ -111,9 +111,8 @@ NodeFate fateOf(const ADocument& doc, const Hub& hub) {
 }
 
 ConnectorRef addPort(Hub& hub) {
-    auto port = std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical,
-                                            AutoConnectBehavior::keepAsIs);
-    port->setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
+    Connector port(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::keepAsIs);
+    port.setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
     return hub.getConnectorManagerForWrite()->addConnector(std::move(port)).getRef();
 }
 

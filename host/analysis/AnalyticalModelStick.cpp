@@ -86,8 +86,8 @@ AnalyticalModelStick::AnalyticalModelStick(const Element& member, ElementId cate
       m_releases{releaseOfType(ReleaseType::Pinned, isColumn(), 0), releaseOfType(ReleaseType::Pinned, isColumn(), 1)},
       m_oConnectorManager(std::make_unique<ConnectorManager>()) {
     for ([[maybe_unused]] const int end : {0, 1}) {
-        m_oConnectorManager->addConnector(std::make_unique<Connector>(
-            ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::joinCoinciding));
+        m_oConnectorManager->addConnector(
+            Connector(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::joinCoinciding));
     }
 }
 

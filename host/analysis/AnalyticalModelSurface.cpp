@@ -24,8 +24,8 @@ const PersistentClass<AnalyticalModelSurface, AnalyticalModel> AnalyticalModelSu
 
 AnalyticalModelSurface::AnalyticalModelSurface(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs)
     : AnalyticalModel(member, categoryId, analyzeAs), m_oConnectorManager(std::make_unique<ConnectorManager>()) {
-    m_oConnectorManager->addConnector(std::make_unique<Connector>(
-        ConnectorType::analyticalSurface, ConnectorDomain::analytical, AutoConnectBehavior::never));
+    m_oConnectorManager->addConnector(
+        Connector(ConnectorType::analyticalSurface, ConnectorDomain::analytical, AutoConnectBehavior::never));
 }
 
 void AnalyticalModelSurface::bindParts() {

@@ -87,25 +87,23 @@ Arr<ConnectorRef> Connector::getConnections() const {
 }
 
 void ConnectorManager::bindTo(ElementId ownerId) {
-    if (std::ranges::any_of(m_connectors, std::logical_not{})) {
-        ArchiveReader::raiseCorruptDataException("an element has an empty place among its connectors");
-    }
     m_ownerId = ownerId;
     for (std::size_t i = 0; i < m_connectors.size(); ++i) {
-        m_connectors[i]->m_ownerId = ownerId;
-        m_connectors[i]->m_index = static_cast<int>(i);
+        m_connectors[i].m_ownerId = ownerId;
+        m_connectors[i].m_index = static_cast<int>(i);
     }
 }
 
-Connector& ConnectorManager::addConnector(Owner<Connector> connector) {
-    connector->m_index = numConnectors();
-    connector->m_ownerId = m_ownerId;
-    m_connectors.push_back(std::move(connector));
-    return *m_connectors.back();
+Connector& ConnectorManager::addConnector(Connector connector) {
+    connector.m_index = numConnectors();
+    connector.m_ownerId = m_ownerId;
+    // A manager holds a few connectors, and holds them long: it takes room for one more at a time.
+    m_connectors.reserve(m_connectors.size() + 1);
+    return m_connectors.emplace_back(std::move(connector));
 }
 
 const Connector* ConnectorManager::getConnector(int index) const {
-    return index >= 0 && index < numConnectors() ? m_connectors[index].get() : nullptr;
+    return index >= 0 && index < numConnectors() ? &m_connectors[index] : nullptr;
 }
 
 Connector* ConnectorManager::getConnectorForWrite(int index) {
@@ -114,18 +112,18 @@ Connector* ConnectorManager::getConnectorForWrite(int index) {
 
 Arr<const Connector*> ConnectorManager::getConnectors(ConnectorType type) const {
     Arr<const Connector*> found;
-    for (const Owner<Connector>& connector : m_connectors) {
-        if (connector->getConnectorType() == type) {
-            found.push_back(connector.get());
+    for (const Connector& connector : m_connectors) {
+        if (connector.getConnectorType() == type) {
+            found.push_back(&connector);
         }
     }
     return found;
 }
 
 Err ConnectorManager::getConnectedConnectors(unsigned typeMask, Arr<ConnectorRef>& partners) const {
-    for (const Owner<Connector>& connector : m_connectors) {
-        if (connector->hasTypeIn(typeMask)) {
-            const ConnectionsView connections = connector->viewConnections();
+    for (const Connector& connector : m_connectors) {
+        if (connector.hasTypeIn(typeMask)) {
+            const ConnectionsView connections = connector.viewConnections();
             partners.insert(partners.end(), connections.begin(), connections.end());
         }
     }
@@ -133,9 +131,9 @@ Err ConnectorManager::getConnectedConnectors(unsigned typeMask, Arr<ConnectorRef
 }
 
 Err ConnectorManager::getConnectedObjects(unsigned typeMask, Arr<ElementId>& ownerIds) const {
-    for (const Owner<Connector>& connector : m_connectors) {
-        if (connector->hasTypeIn(typeMask)) {
-            for (const ConnectorRef partner : connector->viewConnections()) {
+    for (const Connector& connector : m_connectors) {
+        if (connector.hasTypeIn(typeMask)) {
+            for (const ConnectorRef partner : connector.viewConnections()) {
                 if (std::ranges::find(ownerIds, partner.ownerId) == ownerIds.end()) {
                     ownerIds.push_back(partner.ownerId);
                 }
@@ -147,8 +145,8 @@ Err ConnectorManager::getConnectedObjects(unsigned typeMask, Arr<ElementId>& own
 
 int ConnectorManager::numConnections() const {
     int count = 0;
-    for (const Owner<Connector>& connector : m_connectors) {
-        count += static_cast<int>(connector->m_partnerIds.size());
+    for (const Connector& connector : m_connectors) {
+        count += static_cast<int>(connector.m_partnerIds.size());
     }
     return count;
 }
@@ -199,20 +197,20 @@ void ConnectorManager::disconnect(ADocument& doc, const ConnectorRef& first, con
 
 IdSet ConnectorManager::disconnectMovedApart(ADocument& doc, double tolerance) {
     IdSet partners;
-    for (const Owner<Connector>& connector : m_connectors) {
-        for (const ConnectorRef& partnerRef : connector->getConnections()) {
+    for (const Connector& connector : m_connectors) {
+        for (const ConnectorRef& partnerRef : connector.getConnections()) {
             const Connector* partner = find(doc, partnerRef);
             const Element* partnerOwner = doc.getElement(partnerRef.ownerId);
             if (partner && partnerOwner && partner->getConstraintModifier() &&
                 partner->getConstraintModifier()->suppressDisconnect_(*partnerOwner)) {
                 continue;
             }
-            if (partner && vecDist(partner->getOrigin(doc), connector->getOrigin(doc)) <= tolerance) {
+            if (partner && vecDist(partner->getOrigin(doc), connector.getOrigin(doc)) <= tolerance) {
                 continue;
             }
             // Its other connections may be moving too, in steps that have not run yet.
             if (!partner || !partner->getConstraintModifier()) {
-                disconnect(doc, connector->getRef(), partnerRef);
+                disconnect(doc, connector.getRef(), partnerRef);
             }
             partners.insert(partnerRef.ownerId);
         }
@@ -221,9 +219,9 @@ IdSet ConnectorManager::disconnectMovedApart(ADocument& doc, double tolerance) {
 }
 
 void ConnectorManager::dragPartners(ADocument& doc, const XYZ& delta, double tolerance) const {
-    for (const Owner<Connector>& connector : m_connectors) {
-        const XYZ place = connector->getOrigin(doc);
-        for (const ConnectorRef& partnerRef : connector->getConnections()) {
+    for (const Connector& connector : m_connectors) {
+        const XYZ place = connector.getOrigin(doc);
+        for (const ConnectorRef& partnerRef : connector.getConnections()) {
             const Connector* partner = find(doc, partnerRef);
             auto* draggable = classCast<DraggableConnectors*>(doc.getElement(partnerRef.ownerId));
             if (partner && draggable && vecDist(partner->getOrigin(doc), place) > tolerance) {
@@ -264,15 +262,15 @@ private:
 bool ConnectorManager::notePlacedOrigins(ADocument& doc) {
     Element* owner = doc.getElement(m_ownerId);
     bool moved = false;
-    for (const Owner<Connector>& connector : m_connectors) {
-        if (!owner || !connector->m_position || !connector->m_position->specifiesOrigin_(*owner)) {
+    for (Connector& connector : m_connectors) {
+        if (!owner || !connector.m_position || !connector.m_position->specifiesOrigin_(*owner)) {
             continue;
         }
-        if (const XYZ place = connector->m_position->getOrigin_(*owner); place != connector->m_origin) {
+        if (const XYZ place = connector.m_position->getOrigin_(*owner); place != connector.m_origin) {
             if (!moved) {
                 owner->preTouchElement();
             }
-            connector->m_origin = place;
+            connector.m_origin = place;
             moved = true;
         }
     }
@@ -281,9 +279,9 @@ bool ConnectorManager::notePlacedOrigins(ADocument& doc) {
 
 void ConnectorManager::getDetermRegenSteps(const Element& owner, OwnerArr<RegenStep>& steps) const {
     Arr<Atom> positions;
-    for (const Owner<Connector>& connector : m_connectors) {
-        if (connector->m_position) {
-            connector->m_position->getPositionAtoms_(owner, positions);
+    for (const Connector& connector : m_connectors) {
+        if (connector.m_position) {
+            connector.m_position->getPositionAtoms_(owner, positions);
         }
     }
     std::ranges::sort(positions);
@@ -294,8 +292,7 @@ void ConnectorManager::getDetermRegenSteps(const Element& owner, OwnerArr<RegenS
 }
 
 void ConnectorManager::getAllAtoms(const Element& owner, Arr<Atom>& atoms) const {
-    if (std::ranges::any_of(m_connectors,
-                            [](const Owner<Connector>& connector) { return connector->m_position != nullptr; })) {
+    if (std::ranges::any_of(m_connectors, [](const Connector& connector) { return connector.m_position != nullptr; })) {
         atoms.emplace_back(AtomKind::connectorsMoved, owner.getId());
     }
 }
@@ -315,10 +312,10 @@ bool ConnectorManager::hasConnectionsTo(const IdSet& deletedIds) const {
 }
 
 void ConnectorManager::forgetConnectionsTo(const IdSet& deletedIds) {
-    for (const Owner<Connector>& connector : m_connectors) {
-        for (const ConnectorRef& partner : connector->getConnections()) {
+    for (Connector& connector : m_connectors) {
+        for (const ConnectorRef& partner : connector.getConnections()) {
             if (deletedIds.contains(partner.ownerId)) {
-                unlink(*connector, partner);
+                unlink(connector, partner);
             }
         }
     }
@@ -353,18 +350,18 @@ const EventObserver<DocumentMerged> kForgetConnectionsNotReturned{
 }  // namespace
 
 bool ConnectorManager::hasConnectionsNotReturned(const ADocument& doc) const {
-    return std::ranges::any_of(m_connectors, [&](const Owner<Connector>& connector) {
-        const ConnectionsView partners = connector->viewConnections();
+    return std::ranges::any_of(m_connectors, [&](const Connector& connector) {
+        const ConnectionsView partners = connector.viewConnections();
         return !std::ranges::all_of(partners,
-                                    [&](const ConnectorRef& partner) { return isReturned(doc, *connector, partner); });
+                                    [&](const ConnectorRef& partner) { return isReturned(doc, connector, partner); });
     });
 }
 
 void ConnectorManager::forgetConnectionsNotReturned(const ADocument& doc) {
-    for (const Owner<Connector>& connector : m_connectors) {
-        for (const ConnectorRef& partner : connector->getConnections()) {
-            if (!isReturned(doc, *connector, partner)) {
-                unlink(*connector, partner);
+    for (Connector& connector : m_connectors) {
+        for (const ConnectorRef& partner : connector.getConnections()) {
+            if (!isReturned(doc, connector, partner)) {
+                unlink(connector, partner);
             }
         }
     }

@@ -142,7 +142,7 @@ private:
     Iterator m_end;
 };
 
-class Connector : public AObject {
+class Connector final : public AObject {
 public:
     static const PersistentClass<Connector, AObject> kClass;
 
@@ -212,7 +212,8 @@ public:
     void bindTo(ElementId ownerId);
     ElementId getOwnerId() const { return m_ownerId; }
 
-    Connector& addConnector(Owner<Connector> connector);
+    /// Good until the next connector is added, as are the connectors that the manager hands out.
+    Connector& addConnector(Connector connector);
     int numConnectors() const { return static_cast<int>(m_connectors.size()); }
     /// Null for an index that it does not have.
     const Connector* getConnector(int index) const;
@@ -273,7 +274,9 @@ private:
     static void link(Connector& connector, const ConnectorRef& partner);
     static void unlink(Connector& connector, const ConnectorRef& partner);
 
-    OwnerArr<Connector> m_connectors;
+    // The connectors lie in the manager's own block, one after the other: a member finds its neighbours at its ends
+    // through them.
+    Arr<Connector> m_connectors;
     ElementId m_ownerId;
 };
 

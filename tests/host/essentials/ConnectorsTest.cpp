@@ -31,21 +31,17 @@ TEST(Connectors, ATypeIsInTheMasksThatHaveItsBitAndATypeBeyondTheirBitsInNone) {
 
 TEST(Connectors, AManagerReadWithAnEmptyPlaceAmongItsConnectorsIsRefusedAsDamaged) {
     auto manager = std::make_unique<ConnectorManager>();
-    manager->addConnector(
-        std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior{}));
+    manager->addConnector(Connector(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior{}));
     StoredValue stored(manager);
     ASSERT_NO_THROW(stored.as<Owner<ConnectorManager>>()->bindTo(ElementId(7)));
 
     stored["m_connectors"][0] = nullptr;
-    const Owner<ConnectorManager> damaged = stored.as<Owner<ConnectorManager>>();
-    ASSERT_TRUE(damaged);
-    EXPECT_THROW(damaged->bindTo(ElementId(7)), CorruptDataException);
+    EXPECT_THROW(stored.as<Owner<ConnectorManager>>(), CorruptDataException);
 }
 
 TEST(Connectors, AConnectorSeesThePartnersThatBothItsListsNameAndKeepsTheListsAsItWasGiven) {
     auto manager = std::make_unique<ConnectorManager>();
-    manager->addConnector(
-        std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior{}));
+    manager->addConnector(Connector(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior{}));
     StoredValue stored(manager);
     const struct {
         StoredValue::List ids;
@@ -80,8 +76,8 @@ TEST(Connectors, AConnectorSeesThePartnersThatBothItsListsNameAndKeepsTheListsAs
 
 TEST(Connectors, AFileHoldsTheAutomaticConnectionAsAnObjectOrNoneAtAll) {
     auto manager = std::make_unique<ConnectorManager>();
-    manager->addConnector(std::make_unique<Connector>(ConnectorType::analyticalEnd, ConnectorDomain::analytical,
-                                                      AutoConnectBehavior::joinOrStandAlone));
+    manager->addConnector(
+        Connector(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::joinOrStandAlone));
     StoredValue stored(manager);
     StoredValue& data = stored["m_connectors"][0]["m_autoConnect"];
     ASSERT_TRUE(data.object().isKindOf(AutoConnectData::kClass));

@@ -50,7 +50,7 @@ protected:
                 if (!joined.isValid()) {
                     continue;
                 }
-                Connector& port = ports.addConnector(std::make_unique<Connector>(
+                Connector& port = ports.addConnector(Connector(
                     ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::keepAsIs));
                 port.setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
                 ASSERT_TRUE(ConnectorManager::connect(doc(), port.getRef(), {joined, 0}));
