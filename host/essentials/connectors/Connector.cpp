@@ -38,11 +38,11 @@ Connector::Connector(ConnectorType type, ConnectorDomain domain, AutoConnectBeha
     : m_type(static_cast<int>(type)), m_domain(static_cast<int>(domain)), m_autoConnect(std::in_place, behavior) {}
 
 XYZ Connector::getOrigin(const ADocument& doc) const {
-    const Element* owner = doc.getElement(m_ownerId);
-    if (m_position && owner && m_position->specifiesOrigin_(*owner)) {
-        return m_position->getOrigin_(*owner);
+    if (!m_position) {
+        return m_origin;
     }
-    return m_origin;
+    const Element* owner = doc.getElement(m_ownerId);
+    return owner && m_position->specifiesOrigin_(*owner) ? m_position->getOrigin_(*owner) : m_origin;
 }
 
 void Connector::setOrigin(ADocument& doc, const XYZ& origin) {

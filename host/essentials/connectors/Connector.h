@@ -186,17 +186,18 @@ public:
 private:
     friend class ConnectorManager;
 
-    // The type, the automatic connection and the partners, which every walk over an element's connections reads,
-    // share the object's first 64 bytes with the class's table; where the connector stands comes next. A connector
-    // nearly always has one partner and seldom more than two, which it keeps in itself, as it keeps its automatic
-    // connection: a file holds either as it would hold an array or an object of their own.
+    // The type and the partners, which every walk over an element's connections reads, and the owner share the
+    // object's first 64 bytes with the class's table; what the matching of ends reads, the automatic connection and
+    // where the connector stands, comes next. A connector nearly always has one partner and seldom more than two,
+    // which it keeps in itself, as it keeps its automatic connection: a file holds either as it would hold an array
+    // or an object of their own.
     int m_type = 0;
     int m_domain = 0;
-    std::optional<AutoConnectData> m_autoConnect;
     InlineArr<ElementId, 2> m_partnerIds;
     InlineArr<int, 2> m_partnerIndices;
     ElementId m_ownerId;
     int m_index = 0;
+    std::optional<AutoConnectData> m_autoConnect;
     Owner<ConnectorPositionModifier> m_position;
     XYZ m_origin;
     Owner<ConnectorConstraintModifier> m_constraint;
