@@ -84,7 +84,7 @@ const PersistentClass<AnalyticalModelStick, AnalyticalModel> AnalyticalModelStic
 AnalyticalModelStick::AnalyticalModelStick(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs)
     : AnalyticalModel(member, categoryId, analyzeAs),
       m_releases{releaseOfType(ReleaseType::Pinned, isColumn(), 0), releaseOfType(ReleaseType::Pinned, isColumn(), 1)},
-      m_oConnectorManager(std::make_unique<ConnectorManager>()) {
+      m_oConnectorManager(std::in_place) {
     for ([[maybe_unused]] const int end : {0, 1}) {
         m_oConnectorManager->addConnector(
             Connector(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::joinCoinciding));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "analysis/AnalyticalModel.h"
 #include "essentials/connectors/Connector.h"
@@ -76,7 +77,9 @@ public:
 
     // Connectors, one at each end. They connect to analytical nodes.
 
-    const ConnectorManager* getConnectorManager() const override { return m_oConnectorManager.get(); }
+    const ConnectorManager* getConnectorManager() const override {
+        return m_oConnectorManager ? &*m_oConnectorManager : nullptr;
+    }
     /// Moves the end's analytical line by the end's offset.
     void moveEnd(int end, const XYZ& delta);
     void dragConnector(int index, const XYZ& delta) override { moveEnd(index, delta); }
@@ -103,7 +106,7 @@ private:
     std::array<EndAlignment, 2> m_heightAlignments;
     std::array<XYZ, 2> m_endOffsets;
     std::array<EndRelease, 2> m_releases;
-    Owner<ConnectorManager> m_oConnectorManager;
+    std::optional<ConnectorManager> m_oConnectorManager;
 };
 
 class AnalyticalModelColumn;

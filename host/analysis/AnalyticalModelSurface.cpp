@@ -23,7 +23,7 @@ const PersistentClass<AnalyticalModelSurface, AnalyticalModel> AnalyticalModelSu
     "AnalyticalModelSurface", {field("m_oConnectorManager", &AnalyticalModelSurface::m_oConnectorManager)}};
 
 AnalyticalModelSurface::AnalyticalModelSurface(const Element& member, ElementId categoryId, AnalyzeAs analyzeAs)
-    : AnalyticalModel(member, categoryId, analyzeAs), m_oConnectorManager(std::make_unique<ConnectorManager>()) {
+    : AnalyticalModel(member, categoryId, analyzeAs), m_oConnectorManager(std::in_place) {
     m_oConnectorManager->addConnector(
         Connector(ConnectorType::analyticalSurface, ConnectorDomain::analytical, AutoConnectBehavior::never));
 }

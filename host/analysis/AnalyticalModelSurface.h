@@ -2,6 +2,7 @@
 // alignment methods and projections.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "analysis/AnalyticalModel.h"
@@ -23,7 +24,9 @@ public:
 
     // One connector, which takes no part in automatic connection: what joins a node to the surface connects to it.
 
-    const ConnectorManager* getConnectorManager() const override { return m_oConnectorManager.get(); }
+    const ConnectorManager* getConnectorManager() const override {
+        return m_oConnectorManager ? &*m_oConnectorManager : nullptr;
+    }
     void bindParts() override;
     void addDeletionParents(DeletionParents& parents) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
@@ -47,7 +50,7 @@ protected:
     virtual std::span<const DirectionParams> getDirectionParams() const = 0;
 
 private:
-    Owner<ConnectorManager> m_oConnectorManager;
+    std::optional<ConnectorManager> m_oConnectorManager;
 };
 
 /// Of a wall: its centre plane, bounded by its base, its ends and its top.

@@ -203,7 +203,7 @@ private:
     Owner<ConnectorConstraintModifier> m_constraint;
 };
 
-class ConnectorManager : public AObject {
+class ConnectorManager final : public AObject {
 public:
     static const PersistentClass<ConnectorManager, AObject> kClass;
 

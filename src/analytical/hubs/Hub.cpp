@@ -161,14 +161,14 @@ Hub& Hub::create(ADocument* doc, Owner<HubIdentityCell> identity) {
 
 ConnectorManager& Hub::createDefaultConnectorManager() {
     preTouchElement();
-    m_oConnectorManager = std::make_unique<ConnectorManager>();
+    m_oConnectorManager.emplace();
     m_oConnectorManager->bindTo(getId());
     markAtomTouched(AtomKind::connectorsAdded);
     return *m_oConnectorManager;
 }
 
 const ConnectorManager* Hub::getHubConnectorManager() const {
-    return publicEntry([&] { return m_oConnectorManager.get(); });
+    return publicEntry([&] { return getConnectorManager(); });
 }
 
 Arr<ElementId> Hub::getConnectedObjects() const {

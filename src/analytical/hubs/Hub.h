@@ -4,6 +4,8 @@
 // `Hub::create`; this one makes none.
 #pragma once
 
+#include <optional>
+
 #include "analytical/hubs/HubHostingCell.h"
 #include "analytical/hubs/HubIdentityCell.h"
 #include "database/Element.h"
@@ -24,7 +26,9 @@ public:
 
     /// Replaces the hub's connector manager by an empty one.
     ConnectorManager& createDefaultConnectorManager();
-    const ConnectorManager* getConnectorManager() const override { return m_oConnectorManager.get(); }
+    const ConnectorManager* getConnectorManager() const override {
+        return m_oConnectorManager ? &*m_oConnectorManager : nullptr;
+    }
     const ConnectorManager* getHubConnectorManager() const;
     /// The elements whose connectors are connected to the hub's, in the manager's order.
     Arr<ElementId> getConnectedObjects() const;
@@ -109,7 +113,7 @@ private:
     void setFinished(bool finished);
     Owner<Pick> pickOfDatumPlane(const Element& candidate) const;
 
-    Owner<ConnectorManager> m_oConnectorManager;
+    std::optional<ConnectorManager> m_oConnectorManager;
     bool m_finished = false;
     bool m_suppressDisconnect = false;
 };
