@@ -4,6 +4,9 @@
 
 #include "app/Datums.h"
 #include "database/records/SteelModelInfo.h"
+#include "database/regeneration/DoNothingStep.h"
+#include "database/regeneration/engine/DeclaredStep.h"
+#include "database/regeneration/engine/DependencyIndex.h"
 #include "essentials/datums/Grid.h"
 #include "geometry/SpatialIndex.h"
 #include "soak/AllocationFaults.h"
@@ -280,6 +283,81 @@ TEST_F(IndexFaultsInADocument, ARecordThatFailsToBeAddedLeavesNothingForTheRollb
     EXPECT_GT(failures, 0u);
     EXPECT_GT(threwCount, 0u);
     EXPECT_NE(doc().getSteelModelInfo(), nullptr);
+}
+
+/// The record of an element whose steps each compute one of its parameters from the first parameter of other elements,
+/// and watch the parameters of every element.
+DependencyRecord recordOf(std::int64_t id, std::initializer_list<std::int64_t> parents) {
+    const Atom watched = Atom::wildcard(AtomKind::parameter, ARuntimeClass::of<Element>());
+    Arr<Arr<Atom>> parentsOf;
+    Arr<DeclaredStep> steps;
+    for (const std::int64_t parent : parents) {
+        parentsOf.push_back({Atom{AtomKind::parameter, ElementId{parent}, 0}, watched});
+    }
+    for (std::size_t i = 0; i < parentsOf.size(); ++i) {
+        steps.push_back(
+            {std::make_unique<DoNothingStep>(Atom{AtomKind::parameter, ElementId{id}, std::ssize(steps) + 1}),
+             parentsOf[i],
+             {},
+             i + 1});
+    }
+    return {ElementId{id}, steps};
+}
+
+/// Each entry as the journal holds it, telling an element without steps from one without a record.
+Arr<std::tuple<ElementId, bool, DependencyRecord>> entriesOf(const DependencyIndex::Journal& journal) {
+    Arr<std::tuple<ElementId, bool, DependencyRecord>> entries;
+    for (const auto& [id, record] : journal) {
+        entries.emplace_back(id, record.isHeld(), record);
+    }
+    return entries;
+}
+
+// Undoing a change of the regeneration's index moves the records that the journal holds into the index. Memory that
+// runs out on the way leaves both as they were, so that undo can be tried again and redo after it.
+TEST(IndexFaults, TheRegenerationsIndexThatFailsToUndoAChangeKeepsItAndItsJournal) {
+    DependencyIndex index;
+    for (const std::int64_t id : {1, 3}) {
+        index.store(ElementId{id}, recordOf(id, {10, 11}));
+    }
+    // The only child of a few atoms: undoing its removal makes room for them again.
+    index.store(ElementId{2}, recordOf(2, {10, 14, 15, 16}));
+    index.takeJournal();
+    const DependencyIndex::Contents before = index.getContents();
+    // One record changed twice, one gone, and new ones that give an atom more children than a fan holds by itself.
+    index.store(ElementId{1}, recordOf(1, {12}));
+    index.store(ElementId{1}, recordOf(1, {12, 13}));
+    index.remove(ElementId{2});
+    for (const std::int64_t id : {4, 5, 6, 7}) {
+        index.store(ElementId{id}, recordOf(id, {10, 13}));
+    }
+    const DependencyIndex::Journal changes = index.takeJournal();
+    const DependencyIndex::Contents after = index.getContents();
+
+    std::size_t failures = 0;
+    for (std::size_t allocation = 1;; ++allocation) {
+        DependencyIndex::Journal journal = changes;
+        allocation_faults::failAt(allocation);
+        bool threw = false;
+        try {
+            index.revert(journal);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        allocation_faults::failAt(0);
+        if (!threw) {
+            break;
+        }
+        ++failures;
+        ASSERT_EQ(index.getContents(), after) << "allocation " << allocation;
+        ASSERT_EQ(entriesOf(journal), entriesOf(changes)) << "allocation " << allocation;
+        index.revert(journal);
+        ASSERT_EQ(index.getContents(), before) << "allocation " << allocation;
+        index.revert(journal);
+        ASSERT_EQ(index.getContents(), after) << "allocation " << allocation;
+    }
+    EXPECT_GT(failures, 0u);
+    EXPECT_EQ(index.getContents(), before);
 }
 
 }  // namespace
