@@ -211,6 +211,25 @@ TEST_F(SupportRules, AMemberThatGoesIsForgottenByANeighbourThatItsRecordNoLonger
     EXPECT_FALSE(girderRecord()->getSupportingElements().contains(columnModel));
 }
 
+// A column that moves away from the girder that it carried is no longer its neighbour, and the girder's record forgets
+// it; the column's record may still name the girder among what it carries. When the girder goes, the column forgets it.
+TEST_F(SupportRules, AGirderThatGoesIsForgottenByAColumnThatMovedAwayFromIt) {
+    const ElementId column = post({0, 0, 0});
+    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
+    const ElementId girderModel = modelId(girder);
+    const auto columnRecord = [&] {
+        return AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(column));
+    };
+    ASSERT_TRUE(columnRecord()->isSupporting(girderModel));
+    project.move(column, {0, 50, 0});
+    ASSERT_FALSE(AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())
+                     ->getAnalyticalSupportData(girderModel)
+                     ->hasNeighbor(modelId(column)));
+    project.remove(girder);
+    EXPECT_FALSE(columnRecord()->hasNeighbor(girderModel));
+    EXPECT_FALSE(columnRecord()->isSupporting(girderModel));
+}
+
 TEST_F(SupportRules, AFrameBuiltWhileTheCheckWasOffIsFoundWhenItIsOn) {
     autoSupport(false);
     const ElementId left = post({0, 0, 0});
