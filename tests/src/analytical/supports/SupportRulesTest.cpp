@@ -43,6 +43,11 @@ protected:
         return id;
     }
 
+    /// The support tracker's record of the member's model, if it has one.
+    const AnalyticalSupportData* recordOf(ElementId memberId) {
+        return AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(memberId));
+    }
+
     /// Point records as type, priority, point and the supporter's member; a curve record's point is its start, and a
     /// surface record's the origin.
     Arr<Expected> records(ElementId memberId) const {
@@ -176,8 +181,7 @@ TEST_F(SupportRules, AMemberThatGoesIsNamedByNoneOfTheRecordsThatLearntOfIt) {
         const ElementId staying = columnGoes ? beam : column;
         const ElementId goingModel = modelId(going);
         const auto knows = [&] {
-            const AnalyticalSupportTracker& tracker = *AnalyticalTrackUtil::getAnalyticalSupportTracker(doc());
-            const AnalyticalSupportData* data = tracker.getAnalyticalSupportData(modelId(staying));
+            const AnalyticalSupportData* data = recordOf(staying);
             return std::pair{data && data->hasNeighbor(goingModel), data && data->isSupporting(goingModel)};
         };
         for (const int round : {0, 1}) {
@@ -196,19 +200,16 @@ TEST_F(SupportRules, AMemberThatGoesIsForgottenByANeighbourThatItsRecordNoLonger
     const ElementId column = post({0, 0, 0});
     const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
     const ElementId columnModel = modelId(column);
-    const auto girderRecord = [&] {
-        return AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(girder));
-    };
-    ASSERT_TRUE(girderRecord()->hasNeighbor(columnModel));
-    ASSERT_TRUE(girderRecord()->getSupportingElements().contains(columnModel));
+    ASSERT_TRUE(recordOf(girder)->hasNeighbor(columnModel));
+    ASSERT_TRUE(recordOf(girder)->getSupportingElements().contains(columnModel));
     project.edit("Forget", [&] {
         AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())
             ->getAnalyticalSupportDataFW(columnModel)
             ->setNeighbors({});
     });
     project.remove(column);
-    EXPECT_FALSE(girderRecord()->hasNeighbor(columnModel));
-    EXPECT_FALSE(girderRecord()->getSupportingElements().contains(columnModel));
+    EXPECT_FALSE(recordOf(girder)->hasNeighbor(columnModel));
+    EXPECT_FALSE(recordOf(girder)->getSupportingElements().contains(columnModel));
 }
 
 // A column that moves away from the girder that it carried is no longer its neighbour, and the girder's record forgets
@@ -217,17 +218,12 @@ TEST_F(SupportRules, AGirderThatGoesIsForgottenByAColumnThatMovedAwayFromIt) {
     const ElementId column = post({0, 0, 0});
     const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
     const ElementId girderModel = modelId(girder);
-    const auto columnRecord = [&] {
-        return AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())->getAnalyticalSupportData(modelId(column));
-    };
-    ASSERT_TRUE(columnRecord()->isSupporting(girderModel));
+    ASSERT_TRUE(recordOf(column)->isSupporting(girderModel));
     project.move(column, {0, 50, 0});
-    ASSERT_FALSE(AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())
-                     ->getAnalyticalSupportData(girderModel)
-                     ->hasNeighbor(modelId(column)));
+    ASSERT_FALSE(recordOf(girder)->hasNeighbor(modelId(column)));
     project.remove(girder);
-    EXPECT_FALSE(columnRecord()->hasNeighbor(girderModel));
-    EXPECT_FALSE(columnRecord()->isSupporting(girderModel));
+    EXPECT_FALSE(recordOf(column)->hasNeighbor(girderModel));
+    EXPECT_FALSE(recordOf(column)->isSupporting(girderModel));
 }
 
 TEST_F(SupportRules, AFrameBuiltWhileTheCheckWasOffIsFoundWhenItIsOn) {
