@@ -44,6 +44,17 @@ Set<EndInfo> getExtendedEndsAtJoin(const FamilyInstance& instance, int end, Stru
     return ends;
 }
 
+/// Appends the other beams at the end that can support an extension, in the order of the join, with room made for all
+/// of them at once.
+void addOtherBeamsAtJoin(const FamilyInstance& instance, int end, Arr<ElementId>& ids) {
+    ids.reserve(ids.size() + FamInstUtil::getLogicalEndJoins(instance, end).size());
+    forEachMemberAtEnd(instance, end, [&](const FamilyInstance& member, const EndInfo& entry) {
+        if (entry.id != instance.getId() && canBeamSupportExtension(&member)) {
+            ids.push_back(entry.id);
+        }
+    });
+}
+
 }  // namespace
 
 bool canBeamSupportExtension(const FamilyInstance* instance) {
@@ -53,19 +64,17 @@ bool canBeamSupportExtension(const FamilyInstance* instance) {
 
 Arr<ElementId> getOtherBeamsAtJoin(const FamilyInstance& instance, int end) {
     Arr<ElementId> ids;
-    forEachMemberAtEnd(instance, end, [&](const FamilyInstance& member, const EndInfo& entry) {
-        if (entry.id != instance.getId() && canBeamSupportExtension(&member)) {
-            ids.push_back(entry.id);
-        }
-    });
+    addOtherBeamsAtJoin(instance, end, ids);
     return ids;
 }
 
 Arr<ElementId> getAllBeamsAtJoin(const FamilyInstance& instance, int end) {
-    Arr<ElementId> ids = getOtherBeamsAtJoin(instance, end);
+    Arr<ElementId> ids;
     if (canBeamSupportExtension(&instance)) {
-        ids.insert(ids.begin(), instance.getId());
+        ids.reserve(1 + FamInstUtil::getLogicalEndJoins(instance, end).size());
+        ids.push_back(instance.getId());
     }
+    addOtherBeamsAtJoin(instance, end, ids);
     return ids;
 }
 
