@@ -78,6 +78,39 @@ Outline AnalyticalOctreeContainer::getOutlineForCurveElem(const ADocument& doc, 
     return curve.isBound() ? curve.computeSegmentBBox(curve.getEndParams()) : Outline{};
 }
 
+// The cells of one element
+
+bool AnalyticalOctreeCells::hasCell(OctreePath path) const {
+    return std::ranges::binary_search(m_cells, path);
+}
+
+void AnalyticalOctreeCells::addCells(const OctreePaths& cells) {
+    for (const OctreePath path : cells) {
+        if (const auto at = std::ranges::lower_bound(m_cells, path); at == m_cells.end() || *at != path) {
+            m_cells.insert(at, path);
+        }
+    }
+}
+
+void AnalyticalOctreeCells::removeCell(OctreePath path) {
+    if (const auto at = std::ranges::lower_bound(m_cells, path); at != m_cells.end() && *at == path) {
+        m_cells.erase(at);
+    }
+}
+
+void AnalyticalOctreeCells::removeCells(const OctreePaths& cells) {
+    std::erase_if(m_cells, [&](OctreePath path) { return cells.contains(path); });
+}
+
+bool AnalyticalOctreeCells::cellsAreInOrder() const {
+    return std::ranges::adjacent_find(m_cells, std::greater_equal{}) == m_cells.end();
+}
+
+void AnalyticalOctreeCells::sortCells() {
+    std::ranges::sort(m_cells);
+    m_cells.erase(std::ranges::unique(m_cells).begin(), m_cells.end());
+}
+
 // Elements
 
 const Outline* AnalyticalOctreeContainer::getOutline(ElementId id) const {
@@ -93,7 +126,7 @@ Err AnalyticalOctreeContainer::getCellsForElementId(ElementId id, OctreePaths& c
     if (!entry) {
         return Err::NotFound;
     }
-    cells = entry->m_cells;
+    cells = OctreePaths(entry->m_cells.begin(), entry->m_cells.end());
     return Err::Ok;
 }
 
@@ -115,7 +148,7 @@ Err AnalyticalOctreeContainer::addElementToOctreeAndCellMap(ElementId id, const 
         return Err::BadArguments;
     }
     AnalyticalOctreeCells& entry = m_cellMap[id];
-    entry.m_cells.insert(cells.begin(), cells.end());
+    entry.addCells(cells);
     entry.setOutline(outline);
 
     for (const OctreePath path : cells) {
@@ -162,7 +195,7 @@ void AnalyticalOctreeContainer::removeFromCells(const OctreePaths& cells, Elemen
 
 void AnalyticalOctreeContainer::removeCellsForElementIdFromMap(ElementId id, const OctreePaths& cells) {
     if (AnalyticalOctreeCells* entry = m_cellMap.getForWrite(id)) {
-        std::erase_if(entry->m_cells, [&](OctreePath path) { return cells.contains(path); });
+        entry->removeCells(cells);
     }
 }
 
@@ -176,6 +209,18 @@ Err AnalyticalOctreeContainer::updateOutline(ElementId id, const Outline& outlin
     }
     entry->setOutline(outline);
     return Err::Ok;
+}
+
+void AnalyticalOctreeContainer::sortCellLists() {
+    Arr<ElementId> unsorted;
+    for (const auto& [id, entry] : m_cellMap) {
+        if (!entry.cellsAreInOrder()) {
+            unsorted.push_back(id);
+        }
+    }
+    for (const ElementId id : unsorted) {
+        m_cellMap.getForWrite(id)->sortCells();
+    }
 }
 
 // Nodes by path
@@ -285,8 +330,8 @@ Err AnalyticalOctreeContainer::remapAfterDivide(const AnalyticalOctreeInternal& 
     }
     for (const ElementId id : ids) {
         if (AnalyticalOctreeCells* entry = m_cellMap.getForWrite(id)) {
-            entry->m_cells.erase(node.getPath());
-            entry->m_cells.merge(node.findAllCellsWithElement(id));
+            entry->removeCell(node.getPath());
+            entry->addCells(node.findAllCellsWithElement(id));
         }
     }
     return Err::Ok;

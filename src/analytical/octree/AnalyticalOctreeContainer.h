@@ -11,13 +11,23 @@ class ADocument;
 
 namespace trabeon {
 
-/// What the container knows of one element.
+/// What the container knows of one element. Its leaves lie in one block, as an element meets a handful; a file holds
+/// them as a set.
 struct AnalyticalOctreeCells {
     static const PersistentClass<AnalyticalOctreeCells> kClass;
 
     void setOutline(const Outline& outline) { m_oOutline = outline; }
+    bool hasCell(OctreePath path) const;
+    /// Adds those that it lacks.
+    void addCells(const OctreePaths& cells);
+    void removeCell(OctreePath path);
+    void removeCells(const OctreePaths& cells);
+    /// Whether the paths ascend without one given twice, which only a damaged file spoils.
+    bool cellsAreInOrder() const;
+    void sortCells();
 
-    OctreePaths m_cells;
+    /// Ascending.
+    Arr<OctreePath> m_cells;
     std::optional<Outline> m_oOutline;
 };
 
@@ -67,6 +77,8 @@ public:
     const OctreeCellMap& getCellMap() const { return m_cellMap; }
     OctreeCellMap& getCellMapFW() { return m_cellMap; }
     void clearCellMap() { m_cellMap.clear(); }
+    /// Puts in order the cells of each element that a damaged file gave out of order.
+    void sortCellLists();
     double getOctreeTolerance() const { return m_octreeTolerance; }
 
     /// The root for its own path, and otherwise a leaf or null.

@@ -142,7 +142,7 @@ Err AnalyticalOctreeNeighborHelper::addNeighborsOf(ElementId id, SearchRoom& roo
 void AnalyticalOctreeNeighborHelper::collectCandidates(const AnalyticalOctreeCells& entry, bool testsOutlines,
                                                        Arr<ElementId>& candidates) const {
     candidates.clear();
-    const auto addLeaves = [&](const OctreePaths& cells) {
+    const auto addLeaves = [&](const auto& cells) {
         for (const OctreePath path : cells) {
             if (const AnalyticalOctreeLeaf* leaf = asLeaf(m_pContainer->getNodeFromPath(path))) {
                 candidates.insert(candidates.end(), leaf->getElementsInCell().begin(), leaf->getElementsInCell().end());
@@ -154,7 +154,7 @@ void AnalyticalOctreeNeighborHelper::collectCandidates(const AnalyticalOctreeCel
     // raised afterwards. The leaves within the search's reach of the box are then looked at too, or a member would
     // miss a neighbour that lies within its tolerance.
     if (testsOutlines && entry.m_oOutline && m_options.m_tolerance > 2 * m_pContainer->getOctreeTolerance()) {
-        OctreePaths reach = entry.m_cells;
+        OctreePaths reach(entry.m_cells.begin(), entry.m_cells.end());
         m_pContainer->getMidCells(*entry.m_oOutline, m_options.m_tolerance, reach);
         addLeaves(reach);
     } else {

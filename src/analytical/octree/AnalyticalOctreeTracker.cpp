@@ -117,6 +117,16 @@ AnalyticalOctreeContainer* AnalyticalOctreeTracker::getOctreeContainerFW() {
 void AnalyticalOctreeTracker::setOctreeContainer(Owner<AnalyticalOctreeContainer> container) {
     preTouchElement();
     m_oOctreeContainer = std::move(container);
+    if (m_oOctreeContainer) {
+        m_oOctreeContainer->sortCellLists();
+    }
+}
+
+void AnalyticalOctreeTracker::rebind(Rebind cause) {
+    UniqueTracker::rebind(cause);
+    if (cause == Rebind::Loaded && m_oOctreeContainer) {
+        m_oOctreeContainer->sortCellLists();
+    }
 }
 
 bool AnalyticalOctreeTracker::isElementInOctree(ElementId id) const {

@@ -59,6 +59,8 @@ public:
     void getAllAtoms(Arr<Atom>& atoms) const override;
     void updateForDeletion(UpdateForDeletionArgs& args) override;
     void resetUnstoredMembers() override { m_newElements.clear(); }
+    /// A damaged file may give an element's cells out of order.
+    void rebind(Rebind cause) override;
 
 private:
     bool makeRoomFor(const Outline& box);

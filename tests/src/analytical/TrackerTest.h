@@ -40,7 +40,10 @@ protected:
     }
     const AnalyticalOctreeTracker& octreeTracker() { return *AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc()); }
     const AnalyticalOctreeContainer& octree() { return *octreeTracker().getOctreeContainer(); }
-    OctreePaths cellsOf(ElementId id) { return octree().getCellMap().at(id).m_cells; }
+    OctreePaths cellsOf(ElementId id) {
+        const Arr<OctreePath>& cells = octree().getCellMap().at(id).m_cells;
+        return {cells.begin(), cells.end()};
+    }
 
     /// The elements on which the warnings of the type stand.
     IdSet warned(WarningType type) {

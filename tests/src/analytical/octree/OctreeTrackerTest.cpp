@@ -3,6 +3,8 @@
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
 #include "app/AnalyticalChecks.h"
+#include "database/files/DocumentFile.h"
+#include "database/files/StoredDocument.h"
 #include "foundation/Options.h"
 #include "src/analytical/TrackerTest.h"
 
@@ -85,6 +87,30 @@ TEST_F(OctreeTracking, AMemberLeavesTheOctreeForASecondaryOptionAndComesBackWher
     EXPECT_TRUE(octree().getOutline(id)->isAlmostEqual({{0, 10, 0}, {0, 10, 10}}));
     project.undo();
     EXPECT_FALSE(octreeTracker().isElementInOctree(id));
+}
+
+TEST_F(OctreeTracking, AFileHoldsTheCellsOfAnElementAsASetAndADamagedOneOpensWithThemInOrder) {
+    const ElementId id = column(10, 10);
+    ASSERT_EQ(octree().getCellMap().at(id).m_cells, (Arr<OctreePath>{0x31, 0x39}));
+    const AString saved = saveDocumentToBytes(doc());
+    const auto cellsInFile = [&](StoredDocument& file) -> StoredValue& {
+        for (StoredValue& entry : file.element(octreeTracker().getId())["m_oOctreeContainer"]["m_cellMap"].items()) {
+            if (entry[0].as<ElementId>() == id) {
+                return entry[1]["m_cells"];
+            }
+        }
+        throw std::runtime_error("the element has no entry in the file");
+    };
+
+    StoredDocument asSet(saved);
+    cellsInFile(asSet) = OctreePaths{0x39, 0x31};
+    EXPECT_EQ(asSet.toBytes(), saved);
+
+    StoredDocument damaged(saved);
+    cellsInFile(damaged) = Arr<OctreePath>{0x39, 0x31, 0x39};
+    continueWith(damaged.open());
+    EXPECT_EQ(octree().getCellMap().at(id).m_cells, (Arr<OctreePath>{0x31, 0x39}));
+    EXPECT_EQ(saveDocumentToBytes(doc()), saved);
 }
 
 TEST_F(OctreeTracking, TheSelfCheckLeavesATreeThatItHadToGrowSound) {
