@@ -58,8 +58,8 @@ public:
     IdSet rollupElements() const;
     OctreePaths findAllCellsWithElement(ElementId id) const;
 
-    /// A tree that no later write to this one changes.
-    virtual Owner<AnalyticalOctree> copy() const { return std::make_unique<AnalyticalOctree>(*this); }
+    /// A tree that no later write to this one changes, in one block with its count of owners.
+    virtual std::shared_ptr<AnalyticalOctree> copy() const { return std::make_shared<AnalyticalOctree>(*this); }
     /// Lists count as sets. Where only one tree is divided, just the contents are compared.
     virtual void equivalence(const AnalyticalOctree* /*other*/, OctreeDifferences& /*differences*/) const {}
     /// Replaces each id by what `toAnalytical` answers for it, and drops it for -1.
@@ -86,7 +86,7 @@ public:
     void removeElement(ElementId id);
 
     void getAllLeaves(Arr<const AnalyticalOctreeLeaf*>& leaves) const override { leaves.push_back(this); }
-    Owner<AnalyticalOctree> copy() const override { return std::make_unique<AnalyticalOctreeLeaf>(*this); }
+    std::shared_ptr<AnalyticalOctree> copy() const override { return std::make_shared<AnalyticalOctreeLeaf>(*this); }
     void equivalence(const AnalyticalOctree* other, OctreeDifferences& differences) const override;
     void upgradePhysicalToAnalytical(IdMapper toAnalytical) override;
     void dumpOctree(ADumpContext& dc, bool lineBreaks) const override;
@@ -103,13 +103,15 @@ public:
 
     const AnalyticalOctree* getOctant(int octant) const { return m_oOctant[octant].get(); }
     AnalyticalOctree* getOctantFW(int octant) { return ownNode(m_oOctant[octant]); }
-    void setOctant(int octant, Owner<AnalyticalOctree> node) { m_oOctant[octant] = std::move(node); }
+    void setOctant(int octant, OctreeNodePtr node) { m_oOctant[octant] = std::move(node); }
 
     /// Adds the paths of the leaves that the box meets within the tolerance. Fails at an empty slot of this node.
     Err collectCells(const Outline& box, double tolerance, OctreePaths& cells) const;
 
     void getAllLeaves(Arr<const AnalyticalOctreeLeaf*>& leaves) const override;
-    Owner<AnalyticalOctree> copy() const override { return std::make_unique<AnalyticalOctreeInternal>(*this); }
+    std::shared_ptr<AnalyticalOctree> copy() const override {
+        return std::make_shared<AnalyticalOctreeInternal>(*this);
+    }
     void equivalence(const AnalyticalOctree* other, OctreeDifferences& differences) const override;
     void upgradePhysicalToAnalytical(IdMapper toAnalytical) override;
     void dumpOctree(ADumpContext& dc, bool lineBreaks) const override;

@@ -263,7 +263,7 @@ Err AnalyticalOctreeContainer::getMidCells(const Outline& box, double tolerance,
 // Dividing
 
 /// The ids must all have an outline. Null for an inverted box.
-Owner<AnalyticalOctreeInternal> AnalyticalOctreeContainer::createInitializedInternalNode(
+std::shared_ptr<AnalyticalOctreeInternal> AnalyticalOctreeContainer::createInitializedInternalNode(
     const Outline& box, OctreePath path, const Arr<ElementId>& ids) const {
     const auto octants = AnalyticalOctree::computeOctantBoxes(box);
     if (!octants) {
@@ -271,9 +271,9 @@ Owner<AnalyticalOctreeInternal> AnalyticalOctreeContainer::createInitializedInte
         return nullptr;
     }
     const Arr<Outline> outlines = getAllOutlines(ids);
-    auto node = std::make_unique<AnalyticalOctreeInternal>(box, path);
+    auto node = std::make_shared<AnalyticalOctreeInternal>(box, path);
     for (int octant = 0; octant < kNumOctants; ++octant) {
-        auto leaf = std::make_unique<AnalyticalOctreeLeaf>((*octants)[octant], childPath(path, octant));
+        auto leaf = std::make_shared<AnalyticalOctreeLeaf>((*octants)[octant], childPath(path, octant));
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (leaf->octantIntersectsABBox(outlines[i], m_octreeTolerance)) {
                 leaf->addElement(ids[i]);
@@ -312,7 +312,8 @@ Err AnalyticalOctreeContainer::divideOctant(AnalyticalOctreeLeaf& leaf) {
             leaf.removeElement(id);
         }
     }
-    Owner<AnalyticalOctreeInternal> node = createInitializedInternalNode(leaf.getBox(), path, leaf.getElementsInCell());
+    std::shared_ptr<AnalyticalOctreeInternal> node =
+        createInitializedInternalNode(leaf.getBox(), path, leaf.getElementsInCell());
     if (!node) {
         return Err::Failed;
     }
@@ -377,7 +378,7 @@ void AnalyticalOctreeContainer::shrinkOctree(const ADocument& doc) {
 
 /// An element that meets no leaf of the new tree is left out.
 Err AnalyticalOctreeContainer::rebuild(const Outline& rootBox, double tolerance) {
-    Owner<AnalyticalOctreeInternal> root = createInitializedInternalNode(rootBox, kOctreeRootPath);
+    std::shared_ptr<AnalyticalOctreeInternal> root = createInitializedInternalNode(rootBox, kOctreeRootPath);
     if (!root) {
         return Err::Failed;
     }

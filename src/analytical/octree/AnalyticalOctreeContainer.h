@@ -102,8 +102,9 @@ public:
     void dumpOctreeContainer(ADumpContext& dc, bool lineBreaks) const;
 
 private:
-    Owner<AnalyticalOctreeInternal> createInitializedInternalNode(const Outline& box, OctreePath path,
-                                                                  const Arr<ElementId>& ids = {}) const;
+    /// Each node in one block with its count of owners.
+    std::shared_ptr<AnalyticalOctreeInternal> createInitializedInternalNode(const Outline& box, OctreePath path,
+                                                                            const Arr<ElementId>& ids = {}) const;
     Arr<Outline> getAllOutlines(const Arr<ElementId>& ids) const;
     AnalyticalOctreeLeaf* getLeafFW(OctreePath path);
     Err divideOctant(AnalyticalOctreeLeaf& leaf);
