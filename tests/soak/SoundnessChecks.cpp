@@ -322,14 +322,14 @@ Arr<AString> leaderRecordDifferences(const ADocument& doc) {
             const char* direction = xy ? "in plan" : "in height";
             for (const ElementId leader : data.getLeaders(xy)) {
                 const AnalyticalLeaderData* back = tracker->getAnalyticalLeaderData(leader);
-                if (!back || !back->getFollowers(xy).contains(owner)) {
+                if (!back || !back->hasFollower(xy, owner)) {
                     found.push_back(formatString("%d follows %d %s, which does not name it among its followers",
                                                  owner.value(), leader.value(), direction));
                 }
             }
             for (const ElementId follower : data.getFollowers(xy)) {
                 const AnalyticalLeaderData* back = tracker->getAnalyticalLeaderData(follower);
-                if (!back || !back->getLeaders(xy).contains(owner)) {
+                if (!back || !back->hasLeader(xy, owner)) {
                     found.push_back(formatString("%d leads %d %s, which does not name it among its leaders",
                                                  owner.value(), follower.value(), direction));
                 }

@@ -194,7 +194,7 @@ TEST_F(FollowedLeaderCheck, PassesOverAMemberInAnOptionThatIsNotPrimary) {
     const auto recordedLeaders = [&] {
         const AnalyticalLeaderData* record =
             AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc())->getAnalyticalLeaderData(postModel);
-        return record ? record->getLeaders(false) : IdSet{};
+        return record ? IdSet(record->getLeaders(false).begin(), record->getLeaders(false).end()) : IdSet{};
     };
     ASSERT_EQ(topLeader(), girderModel);
     ASSERT_EQ(recordedLeaders(), IdSet{girderModel});

@@ -58,7 +58,7 @@ const EventObserver<DocumentConvertedToAnalyticalModels> kAutofixTrackerToModels
         }
     }};
 
-void dumpIds(ADumpContext& dc, const IdSet& ids, const char* title, const char* none) {
+void dumpIds(ADumpContext& dc, const Arr<ElementId>& ids, const char* title, const char* none) {
     if (ids.empty()) {
         dc.print(none);
         return;
@@ -451,12 +451,28 @@ void AnalyticalAutofixTracker::updateForDeletion(UpdateForDeletionArgs& args) {
 
 void AnalyticalAutofixTracker::rebind(Rebind cause) {
     UniqueTracker::rebind(cause);
+    if (cause == Rebind::Loaded || cause == Rebind::Remapped) {
+        sortRecordLists();
+    }
     // The chains that the index knows are still alive in the other state, so that no other chain can stand where one
     // of them stood.
     if (cause == Rebind::Restored && m_chainIndex) {
         refreshChainIndex();
     } else {
         m_chainIndex.reset();
+    }
+}
+
+/// A damaged file may hold a record's ids out of order, and new ids may order differently from the old ones.
+void AnalyticalAutofixTracker::sortRecordLists() {
+    Arr<ElementId> unsorted;
+    for (const auto& [id, data] : m_autofixMap) {
+        if (!data.listsAreInOrder()) {
+            unsorted.push_back(id);
+        }
+    }
+    for (const ElementId id : unsorted) {
+        m_autofixMap.getForWrite(id)->sortLists();
     }
 }
 

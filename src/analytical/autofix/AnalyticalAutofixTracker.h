@@ -191,6 +191,7 @@ private:
     bool countsAsChanged(const AnalyticalOctreeTracker& octree, ElementId id, bool xy) const;
     void removeChainFromMap(int id, const AnalyticalChain& chain);
     void releaseChain(AnalyticalChainHelper& helper, int id);
+    void sortRecordLists();
     void upgradePhysicalToAnalyticalAutofixMap(const ADocument& doc, Map<ElementId, ElementId>& cache);
     void upgradePhysicalToAnalyticalChains(const ADocument& doc, Map<ElementId, ElementId>& cache);
 

@@ -20,18 +20,38 @@ const PersistentClass<AnalyticalLeaderData, AObject> AnalyticalLeaderData::kClas
 
 namespace {
 
-void eraseIf(IdSet& ids, const IdPredicate& test, AnalyticalPretouchHelper& pretouch) {
-    for (auto it = ids.begin(); it != ids.end();) {
-        if (test(*it)) {
-            pretouch.pretouch();
-            it = ids.erase(it);
-        } else {
-            ++it;
+void eraseIf(Arr<ElementId>& ids, const IdPredicate& test, AnalyticalPretouchHelper& pretouch) {
+    std::erase_if(ids, [&](ElementId id) {
+        if (!test(id)) {
+            return false;
         }
-    }
+        pretouch.pretouch();
+        return true;
+    });
 }
 
 }  // namespace
+
+void AnalyticalLeaderData::addLeaders(bool xy, const IdSet& ids) {
+    for (const ElementId id : ids) {
+        ascendingInsert(leaders(xy), id);
+    }
+}
+
+void AnalyticalLeaderData::removeLeaders(bool xy, const IdSet& ids) {
+    std::erase_if(leaders(xy), [&](ElementId id) { return ids.contains(id); });
+}
+
+bool AnalyticalLeaderData::listsAreInOrder() const {
+    return isAscending(m_xyFollowers) && isAscending(m_xyLeaders) && isAscending(m_zFollowers) &&
+           isAscending(m_zLeaders);
+}
+
+void AnalyticalLeaderData::sortLists() {
+    for (Arr<ElementId>* ids : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
+        makeAscending(*ids);
+    }
+}
 
 bool AnalyticalLeaderData::mentions(ElementId id) const {
     return mentionsAny([id](ElementId other) { return other == id; });
@@ -43,14 +63,14 @@ bool AnalyticalLeaderData::mentionsAny(const IdPredicate& test) const {
 }
 
 void AnalyticalLeaderData::appendRelated(IdSet& ids) const {
-    for (const IdSet* set : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
-        ids.insert(set->begin(), set->end());
+    for (const Arr<ElementId>* list : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
+        ids.insert(list->begin(), list->end());
     }
 }
 
 void AnalyticalLeaderData::removeEverywhere(ElementId id) {
-    for (IdSet* set : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
-        set->erase(id);
+    for (Arr<ElementId>* list : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
+        ascendingErase(*list, id);
     }
 }
 
@@ -66,8 +86,10 @@ void AnalyticalLeaderData::removeLeadersIf(const IdPredicate& test, AnalyticalPr
 
 void AnalyticalLeaderData::convertPhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& cache) {
     m_ownerId = AnalyticalModel::determineAnalyticalIdFromPhysical(doc, m_ownerId, &cache);
-    for (IdSet* set : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
-        *set = AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, *set, &cache);
+    for (Arr<ElementId>* list : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
+        const IdSet models =
+            AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, IdSet(list->begin(), list->end()), &cache);
+        list->assign(models.begin(), models.end());
     }
 }
 

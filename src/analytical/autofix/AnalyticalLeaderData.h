@@ -1,10 +1,10 @@
 // What autofix knows of one element: whom it follows and who follows it, in plan (`xy`) and in height. Whoever holds
-// the record pre-touches before changing it.
+// the record pre-touches before changing it. A file holds each list as a set of ids.
 #pragma once
 
 #include "foundation/ElementId.h"
 #include "foundation/PersistentClass.h"
-#include "shared/Trabeon.h"
+#include "shared/AscendingArr.h"
 
 namespace trabeon {
 
@@ -19,27 +19,30 @@ public:
 
     ElementId getOwnerId() const { return m_ownerId; }
 
-    const IdSet& getFollowers(bool xy) const { return xy ? m_xyFollowers : m_zFollowers; }
-    void addFollower(bool xy, ElementId id) { followers(xy).insert(id); }
-    void addFollowers(bool xy, const IdSet& ids) { followers(xy).insert(ids.begin(), ids.end()); }
-    void removeFollower(bool xy, ElementId id) { followers(xy).erase(id); }
-    void clearFollowers(bool xy) { followers(xy).clear(); }
+    // Each list ascends and lies in one block, as a member has a handful of leaders and followers in each direction.
 
-    const IdSet& getLeaders(bool xy) const { return xy ? m_xyLeaders : m_zLeaders; }
-    void addLeader(bool xy, ElementId id) { leaders(xy).insert(id); }
-    void addLeaders(bool xy, const IdSet& ids) { leaders(xy).insert(ids.begin(), ids.end()); }
-    void removeLeader(bool xy, ElementId id) { leaders(xy).erase(id); }
-    void clearLeaders(bool xy) { leaders(xy).clear(); }
-    void removeLeaders(bool xy, const IdSet& ids) {
-        for (const ElementId id : ids) {
-            leaders(xy).erase(id);
-        }
-    }
+    const Arr<ElementId>& getFollowers(bool xy) const { return xy ? m_xyFollowers : m_zFollowers; }
+    bool hasFollower(bool xy, ElementId id) const { return ascendingContains(getFollowers(xy), id); }
+    void addFollower(bool xy, ElementId id) { ascendingInsert(followers(xy), id); }
+    void setFollowers(bool xy, const IdSet& ids) { followers(xy).assign(ids.begin(), ids.end()); }
+    void removeFollower(bool xy, ElementId id) { ascendingErase(followers(xy), id); }
 
-    /// Whether any of the four sets holds the id, or one that the test accepts.
+    const Arr<ElementId>& getLeaders(bool xy) const { return xy ? m_xyLeaders : m_zLeaders; }
+    bool hasLeader(bool xy, ElementId id) const { return ascendingContains(getLeaders(xy), id); }
+    void addLeader(bool xy, ElementId id) { ascendingInsert(leaders(xy), id); }
+    void addLeaders(bool xy, const IdSet& ids);
+    void setLeaders(bool xy, const IdSet& ids) { leaders(xy).assign(ids.begin(), ids.end()); }
+    void removeLeader(bool xy, ElementId id) { ascendingErase(leaders(xy), id); }
+    void removeLeaders(bool xy, const IdSet& ids);
+
+    /// Whether each list ascends without an id given twice, which a damaged file or a change of ids may spoil.
+    bool listsAreInOrder() const;
+    void sortLists();
+
+    /// Whether any of the four lists holds the id, or one that the test accepts.
     bool mentions(ElementId id) const;
     bool mentionsAny(const IdPredicate& test) const;
-    /// Adds all four sets.
+    /// Adds all four lists.
     void appendRelated(IdSet& ids) const;
     void removeEverywhere(ElementId id);
     /// The helper announces the tracker before the first id goes.
@@ -50,14 +53,14 @@ public:
     void convertPhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& cache);
 
 private:
-    IdSet& followers(bool xy) { return xy ? m_xyFollowers : m_zFollowers; }
-    IdSet& leaders(bool xy) { return xy ? m_xyLeaders : m_zLeaders; }
+    Arr<ElementId>& followers(bool xy) { return xy ? m_xyFollowers : m_zFollowers; }
+    Arr<ElementId>& leaders(bool xy) { return xy ? m_xyLeaders : m_zLeaders; }
 
     ElementId m_ownerId;
-    IdSet m_xyFollowers;
-    IdSet m_xyLeaders;
-    IdSet m_zFollowers;
-    IdSet m_zLeaders;
+    Arr<ElementId> m_xyFollowers;
+    Arr<ElementId> m_xyLeaders;
+    Arr<ElementId> m_zFollowers;
+    Arr<ElementId> m_zLeaders;
 };
 
 }  // namespace trabeon

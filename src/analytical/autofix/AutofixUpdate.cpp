@@ -27,7 +27,8 @@
 namespace trabeon {
 namespace {
 
-IdSet minus(const IdSet& a, const IdSet& b) {
+/// Both ascend.
+IdSet minus(const auto& a, const auto& b) {
     IdSet rest;
     std::ranges::set_difference(a, b, std::inserter(rest, rest.end()));
     return rest;
@@ -293,8 +294,7 @@ Err AnalyticalAutofixTracker::updateLeaders(bool xy, ElementId id, const IdSet& 
     if (!added.empty() || !removed.empty()) {
         preTouchElement();
         AnalyticalLeaderData& writable = *getAnalyticalLeaderDataFW(id);
-        writable.clearLeaders(xy);
-        writable.addLeaders(xy, leaders);
+        writable.setLeaders(xy, leaders);
     }
     return Err::Ok;
 }
@@ -313,8 +313,7 @@ Err AnalyticalAutofixTracker::updateFollowers(bool xy, ElementId id, const IdSet
     if (!added.empty() || !removed.empty()) {
         preTouchElement();
         AnalyticalLeaderData& writable = *getAnalyticalLeaderDataFW(id);
-        writable.clearFollowers(xy);
-        writable.addFollowers(xy, followers);
+        writable.setFollowers(xy, followers);
     }
     return Err::Ok;
 }

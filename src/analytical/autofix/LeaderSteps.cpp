@@ -28,7 +28,8 @@ IdSet filterForAutofix(const ADocument& doc, ElementId setTrackerId, const IdSet
     return kept;
 }
 
-IdSet without(const IdSet& a, const IdSet& b) {
+/// Both ascend.
+IdSet without(const auto& a, const auto& b) {
     IdSet rest;
     std::ranges::set_difference(a, b, std::inserter(rest, rest.end()));
     return rest;
@@ -252,7 +253,7 @@ Owner<RegenStep> makeChainUpdateStep(const Atom& key) {
 
 IdSet collectElementsForZAutofix(const AnalyticalZAutofixContext& context, const ADocument& doc,
                                  const AnalyticalOctreeNeighborHelper& neighbors) {
-    static const IdSet kNone;
+    static const Arr<ElementId> kNone;
     IdSet result;
     if (context.xyElements.empty() || !context.tracker || failed(neighbors.getCreationErr()) ||
         neighbors.getNeighborMap().empty()) {
@@ -265,7 +266,7 @@ IdSet collectElementsForZAutofix(const AnalyticalZAutofixContext& context, const
         }
         const IdSet& near = found->second;
         const AnalyticalLeaderData* data = context.tracker->getAnalyticalLeaderData(id);
-        const IdSet& leadersZ = data ? data->getLeaders(false) : kNone;
+        const Arr<ElementId>& leadersZ = data ? data->getLeaders(false) : kNone;
         const ElementId category = categoryOf(doc, id);
         if (isFraming(category)) {
             // The followers in height that are no longer near.

@@ -89,7 +89,7 @@ public:
     static int getAutodetectPriorityXY(const ADocument& doc, ElementId id, AnalyticalChainType* chainType = nullptr);
     static int getAutodetectPriorityZ(const ADocument& doc, ElementId id, AnalyticalChainType* chainType = nullptr);
     /// Entry i holds the candidates of priority i: four entries in plan, three in height.
-    Arr<IdSet> sortLeaders(bool xy, const IdSet& candidates) const;
+    Arr<IdSet> sortLeaders(bool xy, const Arr<ElementId>& candidates) const;
 
     // Projections and alignment methods
 

@@ -11,6 +11,7 @@
 #include "essentials/sketches/CurveElem.h"
 #include "foundation/Diagnostics.h"
 #include "settings/StructuralSettings.h"
+#include "shared/AscendingArr.h"
 
 namespace trabeon {
 
@@ -80,22 +81,14 @@ Outline AnalyticalOctreeContainer::getOutlineForCurveElem(const ADocument& doc, 
 
 // The cells of one element
 
-bool AnalyticalOctreeCells::hasCell(OctreePath path) const {
-    return std::ranges::binary_search(m_cells, path);
-}
-
 void AnalyticalOctreeCells::addCells(const OctreePaths& cells) {
     for (const OctreePath path : cells) {
-        if (const auto at = std::ranges::lower_bound(m_cells, path); at == m_cells.end() || *at != path) {
-            m_cells.insert(at, path);
-        }
+        ascendingInsert(m_cells, path);
     }
 }
 
 void AnalyticalOctreeCells::removeCell(OctreePath path) {
-    if (const auto at = std::ranges::lower_bound(m_cells, path); at != m_cells.end() && *at == path) {
-        m_cells.erase(at);
-    }
+    ascendingErase(m_cells, path);
 }
 
 void AnalyticalOctreeCells::removeCells(const OctreePaths& cells) {
@@ -103,12 +96,11 @@ void AnalyticalOctreeCells::removeCells(const OctreePaths& cells) {
 }
 
 bool AnalyticalOctreeCells::cellsAreInOrder() const {
-    return std::ranges::adjacent_find(m_cells, std::greater_equal{}) == m_cells.end();
+    return isAscending(m_cells);
 }
 
 void AnalyticalOctreeCells::sortCells() {
-    std::ranges::sort(m_cells);
-    m_cells.erase(std::ranges::unique(m_cells).begin(), m_cells.end());
+    makeAscending(m_cells);
 }
 
 // Elements

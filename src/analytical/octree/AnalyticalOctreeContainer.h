@@ -17,7 +17,6 @@ struct AnalyticalOctreeCells {
     static const PersistentClass<AnalyticalOctreeCells> kClass;
 
     void setOutline(const Outline& outline) { m_oOutline = outline; }
-    bool hasCell(OctreePath path) const;
     /// Adds those that it lacks.
     void addCells(const OctreePaths& cells);
     void removeCell(OctreePath path);

@@ -4,6 +4,7 @@
 
 #include "analysis/AnalyticalModel.h"
 #include "foundation/PersistentClass.h"
+#include "shared/AscendingArr.h"
 
 namespace trabeon {
 namespace {
@@ -33,28 +34,8 @@ IdSet collectSupporters(const auto& infos) {
     return supporters;
 }
 
-bool containsId(const Arr<ElementId>& ids, ElementId id) {
-    return std::ranges::binary_search(ids, id);
-}
-
-void insertId(Arr<ElementId>& ids, ElementId id) {
-    const auto at = std::ranges::lower_bound(ids, id);
-    if (at == ids.end() || *at != id) {
-        ids.insert(at, id);
-    }
-}
-
 void eraseIds(Arr<ElementId>& from, const IdSet& ids) {
     std::erase_if(from, [&ids](ElementId id) { return ids.contains(id); });
-}
-
-bool ascends(const Arr<ElementId>& ids) {
-    return std::ranges::adjacent_find(ids, std::greater_equal{}) == ids.end();
-}
-
-void sortIds(Arr<ElementId>& ids) {
-    std::ranges::sort(ids);
-    ids.erase(std::ranges::unique(ids).begin(), ids.end());
 }
 
 }  // namespace
@@ -117,37 +98,34 @@ bool AnalyticalSupportData::removeSupportInfos(const IdSet& supporters) {
 }
 
 bool AnalyticalSupportData::isSupporting(ElementId id) const {
-    return containsId(m_elementsSupported, id);
+    return ascendingContains(m_elementsSupported, id);
 }
 
 void AnalyticalSupportData::addElementSupported(ElementId id) {
     if (id != kInvalidId) {
-        insertId(m_elementsSupported, id);
+        ascendingInsert(m_elementsSupported, id);
     }
 }
 
 void AnalyticalSupportData::removeElementSupported(ElementId id) {
-    if (const auto at = std::ranges::lower_bound(m_elementsSupported, id);
-        at != m_elementsSupported.end() && *at == id) {
-        m_elementsSupported.erase(at);
-    }
+    ascendingErase(m_elementsSupported, id);
 }
 
 bool AnalyticalSupportData::hasNeighbor(ElementId id) const {
-    return containsId(m_neighbors, id);
+    return ascendingContains(m_neighbors, id);
 }
 
 void AnalyticalSupportData::addNeighbor(ElementId id) {
-    insertId(m_neighbors, id);
+    ascendingInsert(m_neighbors, id);
 }
 
 bool AnalyticalSupportData::listsAreInOrder() const {
-    return ascends(m_elementsSupported) && ascends(m_neighbors);
+    return isAscending(m_elementsSupported) && isAscending(m_neighbors);
 }
 
 void AnalyticalSupportData::sortLists() {
-    sortIds(m_elementsSupported);
-    sortIds(m_neighbors);
+    makeAscending(m_elementsSupported);
+    makeAscending(m_neighbors);
 }
 
 void AnalyticalSupportData::removeElementsSupported(const IdSet& ids) {

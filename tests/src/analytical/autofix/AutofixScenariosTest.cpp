@@ -45,7 +45,7 @@ protected:
                 const auto check = [&](ElementId other, bool otherLeads) {
                     const AnalyticalLeaderData* back = tracker().getAnalyticalLeaderData(other);
                     if (!project.contains(other) ||
-                        !(back && (otherLeads ? back->getFollowers(xy) : back->getLeaders(xy)).contains(owner))) {
+                        !(back && (otherLeads ? back->hasFollower(xy, owner) : back->hasLeader(xy, owner)))) {
                         found.push_back(formatString("%s %s %d of %d", xy ? "xy" : "z",
                                                      otherLeads ? "leader" : "follower", other.value(), owner.value()));
                     }
@@ -159,7 +159,7 @@ protected:
         if (beamCell(girder).getLeaderZ() != modelId(deck)) {
             return testing::AssertionFailure() << "the beam follows " << beamCell(girder).getLeaderZ().value();
         }
-        if (!record || !record->getLeaders(false).contains(modelId(deck))) {
+        if (!record || !record->hasLeader(false, modelId(deck))) {
             return testing::AssertionFailure() << "the tracker does not name the deck among the beam's leaders";
         }
         const Arr<AString> unmatched = unmatchedLeaderRecords();
@@ -455,7 +455,7 @@ TEST_F(Autofix, ThePieceOfASplitBeamFollowsTheColumnAtItsFarEnd) {
     EXPECT_EQ(beamCell(piece).getLeaderXY(0), kInvalidId);
     EXPECT_EQ(beamCell(piece).getLeaderXY(1), modelId(second));
     const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(piece));
-    EXPECT_TRUE(record && record->getLeaders(true).contains(modelId(second)));
+    EXPECT_TRUE(record && record->hasLeader(true, modelId(second)));
     EXPECT_TRUE(unmatchedLeaderRecords().empty());
 }
 
@@ -466,7 +466,7 @@ TEST_F(Autofix, AColumnBackFromAnOptionThatIsNotPrimaryFollowsWhatTheTrackerGive
     const ElementId post = column(10, 0);
     const auto recordedLeaders = [&] {
         const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(post));
-        return record ? record->getLeaders(false) : IdSet{};
+        return record ? IdSet(record->getLeaders(false).begin(), record->getLeaders(false).end()) : IdSet{};
     };
     ASSERT_EQ(columnCell(post).getTopLeader(), modelId(girder));
     ASSERT_EQ(recordedLeaders(), IdSet{modelId(girder)});
@@ -493,7 +493,7 @@ TEST_F(Autofix, AColumnBackFromAnOptionKeepsTheLeaderThatStayedAndLetsGoOfOneDel
     const ElementId orphan = column(10, 30);
     const auto recordedLeaders = [&](ElementId post) {
         const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(post));
-        return record ? record->getLeaders(false) : IdSet{};
+        return record ? IdSet(record->getLeaders(false).begin(), record->getLeaders(false).end()) : IdSet{};
     };
     ASSERT_EQ(columnCell(under).getTopLeader(), modelId(kept));
     ASSERT_EQ(columnCell(orphan).getTopLeader(), modelId(gone));
@@ -619,7 +619,7 @@ TEST_F(Autofix, ACopyFollowsOnlyWhatItFindsWhereItLands) {
 
     const auto leadersInTracker = [&](ElementId id, bool xy) {
         const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(id));
-        return record ? record->getLeaders(xy) : IdSet{};
+        return record ? IdSet(record->getLeaders(xy).begin(), record->getLeaders(xy).end()) : IdSet{};
     };
     const ElementId farPost = project.copy(post, {100, 0, 0});
     EXPECT_TRUE(runs(farPost, {132, 8, 0}, {132, 8, 24}));
@@ -1024,8 +1024,8 @@ TEST_F(Autofix, ABeamLeftFollowingAColumnInPlanByTheLastPassKeepsItAsItsLeaderIn
     ASSERT_EQ(beamCell(girder).getLeaderXY(1), modelId(second));
     const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
     ASSERT_NE(record, nullptr);
-    EXPECT_TRUE(record->getLeaders(true).contains(modelId(first)));
-    EXPECT_TRUE(tracker().getAnalyticalLeaderData(modelId(first))->getFollowers(true).contains(modelId(girder)));
+    EXPECT_TRUE(record->hasLeader(true, modelId(first)));
+    EXPECT_TRUE(tracker().getAnalyticalLeaderData(modelId(first))->hasFollower(true, modelId(girder)));
     EXPECT_EQ(unmatchedLeaderRecords(), Arr<AString>{});
     // Brought back within reach, the column takes the beam's start along again.
     project.move(first, {4.8, 0, 0});

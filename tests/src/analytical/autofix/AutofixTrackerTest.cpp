@@ -8,6 +8,7 @@
 #include "columns/StructColumnUserData.h"
 #include "database/Transaction.h"
 #include "database/deletion/Deletion.h"
+#include "database/files/DocumentFile.h"
 #include "database/files/StoredDocument.h"
 #include "support/AnalysisTest.h"
 
@@ -569,6 +570,39 @@ TEST_F(Tracker, OldDocumentsKeepTheirChainIdsAndTags) {
     EXPECT_EQ(tracker().getChainId(modelId(lower)), 0);
     EXPECT_EQ(tracker().getChainId(modelId(upper)), 0);
     EXPECT_EQ(AnalyticalCell::getCell(&project.get(upper))->getChainRef()->getChainTag(), 7);
+}
+
+TEST_F(Tracker, AFileHoldsARecordsListsAsSetsAndADamagedOneOpensWithThemInOrder) {
+    allowChainStatusWarnings();
+    const ElementId left = modelId(column(0, 0));
+    const ElementId right = modelId(column(20, 0));
+    const ElementId girder = modelId(beam({0, 0, 10}, {20, 0, 10}));
+    const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(girder);
+    ASSERT_TRUE(record && record->hasLeader(true, left) && record->hasLeader(true, right));
+    const AString saved = saveDocumentToBytes(doc());
+    const auto recordInFile = [&](StoredDocument& file) -> StoredObject& {
+        for (StoredValue& entry : file.element(tracker().getId())["m_autofixMap"].items()) {
+            if (entry[0].as<ElementId>() == girder) {
+                return entry[1].object();
+            }
+        }
+        throw std::runtime_error("the girder has no record in the file");
+    };
+
+    StoredDocument asSets(saved);
+    StoredObject& written = recordInFile(asSets);
+    for (const bool xy : {true, false}) {
+        const auto asSet = [](const Arr<ElementId>& ids) { return IdSet(ids.begin(), ids.end()); };
+        written.set(xy ? "m_xyLeaders" : "m_zLeaders", asSet(record->getLeaders(xy)))
+            .set(xy ? "m_xyFollowers" : "m_zFollowers", asSet(record->getFollowers(xy)));
+    }
+    EXPECT_EQ(asSets.toBytes(), saved);
+
+    StoredDocument damaged(saved);
+    recordInFile(damaged).set("m_xyLeaders", Arr<ElementId>{right, left, right});
+    continueWith(damaged.open());
+    EXPECT_EQ(tracker().getAnalyticalLeaderData(girder)->getLeaders(true), (Arr<ElementId>{left, right}));
+    EXPECT_TRUE(tracker().getAnalyticalLeaderData(girder)->hasLeader(true, left));
 }
 
 TEST_F(Tracker, AnOldDocumentThatNamedPhysicalMembersNamesTheirModels) {

@@ -300,7 +300,7 @@ TEST_F(Chains, AFloorHandsItsChangedLeadersInPlanToTheEdgesThatTheyMeet) {
         };
         const auto leadersOf = [&](ElementId edge) {
             const AnalyticalLeaderData* data = autofix.getAnalyticalLeaderData(edge);
-            return data ? data->getLeaders(true) : IdSet{};
+            return data ? IdSet(data->getLeaders(true).begin(), data->getLeaders(true).end()) : IdSet{};
         };
         IdSet led;
         std::ranges::copy_if(edges, std::inserter(led, led.end()), [&](ElementId e) { return !leadersOf(e).empty(); });
@@ -515,7 +515,7 @@ TEST_F(Chains, ABeamOverASlabThatLeavesItsFieldFollowsTheSlabInsteadOfTheFieldsL
     EXPECT_NEAR(zOf(girder), 10, 1e-9);
     const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
     ASSERT_NE(record, nullptr);
-    EXPECT_TRUE(record->getLeaders(false).contains(modelId(f2)));
+    EXPECT_TRUE(record->hasLeader(false, modelId(f2)));
 }
 
 TEST_F(Chains, ABeamOverAFieldFollowsTheFieldsNewLeaderWhenAnOlderSlabJoinsItBesideANewOne) {

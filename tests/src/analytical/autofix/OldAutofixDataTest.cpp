@@ -60,8 +60,8 @@ TEST_F(OldAutofixData, AColumnUnderABeamTakesItAsTopLeader) {
     for (const ElementId post : {first, second}) {
         EXPECT_EQ(columnCell(post).getTopLeader(), modelId(girder)) << post;
         EXPECT_EQ(columnCell(post).getBottomLeader(), kInvalidId) << post;
-        EXPECT_TRUE(tracker().getAnalyticalLeaderData(modelId(post))->getLeaders(false).contains(modelId(girder)));
-        EXPECT_TRUE(tracker().getAnalyticalLeaderData(modelId(girder))->getFollowers(false).contains(modelId(post)));
+        EXPECT_TRUE(tracker().getAnalyticalLeaderData(modelId(post))->hasLeader(false, modelId(girder)));
+        EXPECT_TRUE(tracker().getAnalyticalLeaderData(modelId(girder))->hasFollower(false, modelId(post)));
     }
     EXPECT_TRUE(runs(first, {0, 0, 0}, {0, 0, 10.4}));
     EXPECT_TRUE(runs(second, {20, 0, 0}, {20, 0, 10.4}));

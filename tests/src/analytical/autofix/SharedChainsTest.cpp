@@ -204,7 +204,7 @@ TEST_F(SharedChains, AColumnLetsGoOfAFloorInASecondaryOptionThatTheTrackerFromTh
     EXPECT_EQ(bottomLeader(columns.front()), kInvalidId);
     const AnalyticalLeaderData* record = AnalyticalTrackUtil::getAnalyticalAutofixTracker(doc)->getAnalyticalLeaderData(
         analyticalModel(first, columns.front()).getId());
-    EXPECT_EQ(record ? record->getLeaders(false) : IdSet{}, IdSet{});
+    EXPECT_TRUE(!record || record->getLeaders(false).empty());
 }
 
 TEST_F(SharedChains, MembersThatStayWithTheCentralsTrackerFollowTheirLeadersInHeightAgain) {
@@ -237,7 +237,7 @@ TEST_F(SharedChains, MembersThatStayWithTheCentralsTrackerFollowTheirLeadersInHe
             const ElementId leaderModel = analyticalModel(copy, leader).getId();
             EXPECT_EQ(followed(copy, member), leaderModel) << member;
             const AnalyticalLeaderData* record = tracker.getAnalyticalLeaderData(model);
-            EXPECT_TRUE(record && record->getLeaders(false).contains(leaderModel)) << member;
+            EXPECT_TRUE(record && record->hasLeader(false, leaderModel)) << member;
         }
     };
     {
@@ -276,7 +276,7 @@ TEST_F(SharedChains, ABeamUnderAFieldKeepsTheFieldsLeaderThroughASynchronisation
     };
     const auto recorded = [&] {
         const AnalyticalLeaderData* record = trackerOf()->getAnalyticalLeaderData(modelOf(joist));
-        return record ? record->getLeaders(false) : IdSet{};
+        return record ? IdSet(record->getLeaders(false).begin(), record->getLeaders(false).end()) : IdSet{};
     };
     ASSERT_EQ(followed(), leader);
     ASSERT_EQ(recorded(), IdSet{modelOf(led)});

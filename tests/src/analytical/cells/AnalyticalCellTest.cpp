@@ -51,8 +51,9 @@ TEST_F(Cells, CandidatesAreRankedByTheirKind) {
     const ElementId bearing = modelId(wall({0, 20, 0}, {20, 20, 0}));
     const ElementId deck = slab({0, 40, 10}, {20, 50, 10});
     const ElementId edge = sketchCurves(project, deck).front();
-    const IdSet all{girder,    post, bearing, modelId(deck), edge, deck, modelId(brace({0, 60, 0}, {9, 60, 9})),
+    const IdSet ids{girder,    post, bearing, modelId(deck), edge, deck, modelId(brace({0, 60, 0}, {9, 60, 9})),
                     kInvalidId};
+    const Arr<ElementId> all(ids.begin(), ids.end());
     EXPECT_EQ(cell(girder).sortLeaders(true, all), (Arr<IdSet>{{bearing}, {post}, {girder}, {modelId(deck), edge}}));
     EXPECT_EQ(cell(girder).sortLeaders(false, all), (Arr<IdSet>{{modelId(deck), edge}, {bearing, girder}, {post}}));
 

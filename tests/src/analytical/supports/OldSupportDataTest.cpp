@@ -316,7 +316,7 @@ TEST_F(OldSupportDataRecords, TheOldAutofixLeadersAndChainsMoveToTheAutofixTrack
     const ElementId leader = before.getChain(chain)->getLeaderId();
     const IdSet members = before.getChain(chain)->getMemberIds();
     const std::size_t chainCount = before.getChains().size();
-    Map<ElementId, std::pair<IdSet, IdSet>> leaders;
+    Map<ElementId, std::pair<Arr<ElementId>, Arr<ElementId>>> leaders;
     for (const auto& [id, data] : before.getAutofixMap()) {
         leaders[id] = {data.getLeaders(true), data.getFollowers(true)};
     }
