@@ -69,8 +69,10 @@ void AnalyticalSupportTracker::migrateAutofixMap(AnalyticalAutofixTracker& autof
         return;
     }
     preTouchElement();
-    for (const auto& [id, data] : std::exchange(m_autofixMap, {})) {
+    // The lists of a record ascend, which a damaged file may have spoilt.
+    for (auto& [id, data] : std::exchange(m_autofixMap, {})) {
         if (id.isElement()) {
+            data.sortLists();
             autofixTracker.addEntryToAutofixMap(id, data);
         }
     }
