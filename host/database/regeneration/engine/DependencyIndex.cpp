@@ -382,6 +382,7 @@ void DependencyIndex::addWhatIsNew(ElementId id, const DependencyRecord& before,
         return;
     }
     // After the owner's watches as they are; the old ones go later.
+    ++m_watchChanges;
     for (const Watch& watch : after.getWatches()) {
         Arr<Watch>& watches = watchesOfKind(watch.pattern.getKind());
         watches.insert(watchesOf(watches, id).end(), watch);
@@ -401,6 +402,7 @@ void DependencyIndex::takeAway(ElementId id, const DependencyRecord& before, con
     if (std::ranges::equal(before.getWatches(), after.getWatches())) {
         return;
     }
+    ++m_watchChanges;
     forEachKind(from.getWatches(), [&](AtomKind kind) {
         if (const auto found = std::ranges::find(m_watches, kind, &WatchesOfKind::kind); found != m_watches.end()) {
             const auto owned = watchesOf(found->watches, id);

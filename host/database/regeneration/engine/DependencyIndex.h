@@ -103,6 +103,9 @@ public:
     /// By ascending owner.
     std::span<const Watch> getWatches(AtomKind kind) const;
     Arr<Watch> getAllWatches() const;
+    /// Grows each time a watch comes or goes, so that what is learnt of the watches is known to be still good while it
+    /// stays the same.
+    std::uint64_t getWatchChanges() const { return m_watchChanges; }
     Contents getContents() const;
 
     /// Keeps a copy of the record, unless the element has an equal one already. A temporary element is no part of any
@@ -179,6 +182,7 @@ private:
     IdSlots<Arr<Fan>> m_fans;
     /// By ascending kind: a pass asks for the watches of each atom that it explores, and few kinds are watched.
     Arr<WatchesOfKind> m_watches;
+    std::uint64_t m_watchChanges = 0;
     Journal m_journal;
 };
 

@@ -202,11 +202,16 @@ void RegenPass::linkWatchers(NodeId id) {
     if (!element) {
         return;
     }
+    // Only the watches of the element's class are asked; the graph has the nodes of all.
+    const auto candidates =
+        m_wildcards.candidatesOf(atom, watches, m_index.getWatchChanges(), element->getRuntimeClass(),
+                                 [&](const Atom& step) { return m_graph.nodeOf(step); });
     IdSet owners;
-    for (const Watch& watch : watches) {
+    for (const WildcardMatcher::Candidate& candidate : candidates) {
+        const Watch& watch = watches[candidate.place];
         const Link link = watch.orderOnly ? Link::orderOnly : Link::trigger;
-        const NodeId watcher = m_graph.nodeOf(watch.step);
-        if (!m_graph.isLinked(id, watcher, link) && m_wildcards.accepts(watch, *element, atom)) {
+        const NodeId watcher = candidate.node;
+        if (!m_graph.isLinked(id, watcher, link) && m_wildcards.acceptsOfClass(watch, *element, atom)) {
             m_graph.link(id, watcher, link);
             if (!watch.orderOnly && !isEnrolled(watch.ownerId)) {
                 owners.insert(watch.ownerId);

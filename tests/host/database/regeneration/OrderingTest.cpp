@@ -290,6 +290,34 @@ TEST_F(Wildcards, MatchByClassKindAndIndexAndAskTheStep) {
     EXPECT_EQ(runsAfter([&] { doc.deleteElementAndChildren(refused.getId()); }), 0);
 }
 
+// The watches are filed by class once in a pass: elements of two classes changed together each meet only theirs.
+TEST_F(Wildcards, AnElementMeetsTheWatchesOfItsClassAndItsBasesAlone) {
+    Sheet& plain = add();
+    Sheet& watched = add<WatchedSheet>();
+    const Atom broad = watcher.slot(1);
+    script.wildcards[broad] = {Atom::wildcard(AtomKind::position, Sheet::kClass, ElementId{2})};
+    edit([&] { watcher.define(1, {}); });
+    watch(Atom::wildcard(AtomKind::position, WatchedSheet::kClass, ElementId{2}));
+
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        int narrowRuns;
+        int broadRuns;
+    } cases[] = {
+        {"plain", [&] { plain.set(2, 1); }, 0, 1},
+        {"watched", [&] { watched.set(2, 1); }, 1, 1},
+        {"both", [&] { plain.set(2, 2), watched.set(2, 2); }, 1, 1},
+        {"the watcher itself", [&] { watcher.set(2, 1); }, 0, 0},
+        {"neither watched index", [&] { plain.set(3, 1), watched.set(3, 1); }, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(runsAfter(c.action), c.narrowRuns);
+        EXPECT_EQ(trace.countRuns(broad), c.broadRuns);
+    }
+}
+
 TEST_F(Wildcards, AWatcherRunsOnceAfterAllItWatchesAndMissesNoLateChange) {
     Sheet& first = add<WatchedSheet>();
     Sheet& second = add<WatchedSheet>();
