@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "shared/Trabeon.h"
 
@@ -39,6 +40,21 @@ template <class T>
 void makeAscending(Arr<T>& values) {
     std::ranges::sort(values);
     values.erase(std::ranges::unique(values).begin(), values.end());
+}
+
+/// Has `sort` put in order each value of a map of ids that `inOrder` finds out of order, and takes only those for
+/// writing, so that a map whose lists all ascend stays shared with its copies.
+template <class Map, class InOrder, class Sort>
+void sortValuesOutOfOrder(Map& map, InOrder inOrder, Sort sort) {
+    Arr<ElementId> unsorted;
+    for (const auto& [id, value] : map) {
+        if (!std::invoke(inOrder, value)) {
+            unsorted.push_back(id);
+        }
+    }
+    for (const ElementId id : unsorted) {
+        std::invoke(sort, *map.getForWrite(id));
+    }
 }
 
 }  // namespace trabeon

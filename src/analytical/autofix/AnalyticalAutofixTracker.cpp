@@ -465,15 +465,7 @@ void AnalyticalAutofixTracker::rebind(Rebind cause) {
 
 /// A damaged file may hold a record's ids out of order, and new ids may order differently from the old ones.
 void AnalyticalAutofixTracker::sortRecordLists() {
-    Arr<ElementId> unsorted;
-    for (const auto& [id, data] : m_autofixMap) {
-        if (!data.listsAreInOrder()) {
-            unsorted.push_back(id);
-        }
-    }
-    for (const ElementId id : unsorted) {
-        m_autofixMap.getForWrite(id)->sortLists();
-    }
+    sortValuesOutOfOrder(m_autofixMap, &AnalyticalLeaderData::listsAreInOrder, &AnalyticalLeaderData::sortLists);
 }
 
 void AnalyticalAutofixTracker::refreshChainIndex() {

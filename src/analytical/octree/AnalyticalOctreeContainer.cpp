@@ -204,15 +204,7 @@ Err AnalyticalOctreeContainer::updateOutline(ElementId id, const Outline& outlin
 }
 
 void AnalyticalOctreeContainer::sortCellLists() {
-    Arr<ElementId> unsorted;
-    for (const auto& [id, entry] : m_cellMap) {
-        if (!entry.cellsAreInOrder()) {
-            unsorted.push_back(id);
-        }
-    }
-    for (const ElementId id : unsorted) {
-        m_cellMap.getForWrite(id)->sortCells();
-    }
+    sortValuesOutOfOrder(m_cellMap, &AnalyticalOctreeCells::cellsAreInOrder, &AnalyticalOctreeCells::sortCells);
 }
 
 // Nodes by path

@@ -7,6 +7,7 @@
 #include "database/deletion/DeletionArgs.h"
 #include "database/failures/FailureLog.h"
 #include "foundation/Resources.h"
+#include "shared/AscendingArr.h"
 
 namespace trabeon {
 
@@ -207,15 +208,7 @@ void AnalyticalSupportTracker::indexAllMentions() {
 
 /// A damaged file may hold a record's ids out of order, and new ids may order differently from the old ones.
 void AnalyticalSupportTracker::sortRecordLists() {
-    Arr<ElementId> unsorted;
-    for (const auto& [id, data] : m_supportMap) {
-        if (!data.listsAreInOrder()) {
-            unsorted.push_back(id);
-        }
-    }
-    for (const ElementId id : unsorted) {
-        m_supportMap.getForWrite(id)->sortLists();
-    }
+    sortValuesOutOfOrder(m_supportMap, &AnalyticalSupportData::listsAreInOrder, &AnalyticalSupportData::sortLists);
 }
 
 void AnalyticalSupportTracker::rebind(Rebind cause) {
