@@ -8,6 +8,7 @@
 
 #include "database/AppInfoType.h"
 #include "database/Element.h"
+#include "database/index/AscendingIds.h"
 #include "foundation/GUIDvalue.h"
 
 namespace brelm {
@@ -97,7 +98,7 @@ public:
     Arr<ElementId> getChildren(ElementId id) const;
     /// The same, ascending, as the document keeps them, without a copy: good until the document next changes, so a
     /// caller that changes it on the way walks `getChildren` instead.
-    const IdSet& viewChildren(ElementId id) const;
+    const AscendingIds& viewChildren(ElementId id) const;
     /// The same without those that only watch a shared set of parents that holds it (`DeletionParents::watchedGroups`),
     /// which can be many.
     Arr<ElementId> getChildrenOutsideGroups(ElementId id) const;

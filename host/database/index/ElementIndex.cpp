@@ -13,7 +13,7 @@ namespace brelm {
 namespace {
 
 /// Also drops a set that an addition which failed has left empty.
-void eraseFiled(std::unordered_map<ElementId, IdSet>& index, ElementId key, ElementId id) {
+void eraseFiled(std::unordered_map<ElementId, AscendingIds>& index, ElementId key, ElementId id) {
     const auto found = index.find(key);
     if (found != index.end()) {
         found->second.erase(id);
@@ -24,18 +24,13 @@ void eraseFiled(std::unordered_map<ElementId, IdSet>& index, ElementId key, Elem
 }
 
 /// Also gives back the room of a set that is left empty.
-void eraseFiled(IdSlots<IdSet>& index, ElementId key, ElementId id) {
-    if (IdSet* found = index.find(key)) {
+void eraseFiled(IdSlots<AscendingIds>& index, ElementId key, ElementId id) {
+    if (AscendingIds* found = index.find(key)) {
         found->erase(id);
         if (found->empty()) {
             index.clear(key);
         }
     }
-}
-
-/// New elements have the highest ids, so they mostly go to the end.
-void insertFiled(IdSet& ids, ElementId id) {
-    ids.insert(ids.end(), id);
 }
 
 struct AskedParents {
@@ -85,7 +80,7 @@ void ElementIndex::add(const Element& element) {
         if (isNewClass) {
             m_kindsOf.clear();
         }
-        insertFiled(filed->second, id);
+        filed->second.insert(id);
         if (element.isToldOfEveryDeletion()) {
             m_trackerIds.insert(id);
         }
@@ -191,7 +186,7 @@ void ElementIndex::fileByCategory(ElementId id, Entry& entry, ElementId category
     // Filed anew before it leaves the old filing, so that a failure leaves it as it was.
     if (categoryId.isValid()) {
         try {
-            insertFiled(m_byCategory[categoryId], id);
+            m_byCategory[categoryId].insert(id);
         } catch (...) {
             eraseFiled(m_byCategory, categoryId, id);
             throw;
@@ -220,7 +215,7 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> pare
     try {
         for (const ElementId parent : parentIds) {
             if (isNewParent(parent)) {
-                insertFiled(m_children.slot(parent), id);
+                m_children.slot(parent).insert(id);
             }
         }
         for (const SharedIdSet& group : groups) {
@@ -266,7 +261,7 @@ void ElementIndex::joinGroup(ElementId id, const SharedIdSet& ids) {
                 }
             }
         }
-        insertFiled(group->second.watchers, id);
+        group->second.watchers.insert(id);
     } catch (...) {
         if (group->second.watchers.empty()) {
             dropGroup(group);
@@ -298,7 +293,7 @@ void ElementIndex::dropGroup(std::unordered_map<const void*, Group>::iterator gr
 Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) const {
     auto kinds = m_kindsOf.find(&runtimeClass);
     if (kinds == m_kindsOf.end()) {
-        Arr<const IdSet*> sets;
+        Arr<const AscendingIds*> sets;
         for (const auto& [filedClass, filedIds] : m_byClass) {
             if (filedClass->isKindOf(runtimeClass)) {
                 sets.push_back(&filedIds);
@@ -307,9 +302,12 @@ Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) co
         kinds = m_kindsOf.emplace(&runtimeClass, std::move(sets)).first;
     }
     Arr<ElementId> ids;
-    for (const IdSet* filedIds : kinds->second) {
-        const auto added = ids.insert(ids.end(), filedIds->begin(), filedIds->end());
-        std::inplace_merge(ids.begin(), added, ids.end());
+    for (const AscendingIds* filedIds : kinds->second) {
+        const auto added = static_cast<std::ptrdiff_t>(ids.size());
+        for (const Arr<ElementId>& piece : filedIds->pieces()) {
+            ids.insert(ids.end(), piece.begin(), piece.end());
+        }
+        std::inplace_merge(ids.begin(), ids.begin() + added, ids.end());
     }
     return ids;
 }
@@ -317,7 +315,13 @@ Arr<ElementId> ElementIndex::getIdsOfClass(const ARuntimeClass& runtimeClass) co
 Arr<ElementId> ElementIndex::getIdsOfCategory(ElementId categoryId) {
     refresh(category);
     const auto found = m_byCategory.find(categoryId);
-    return found == m_byCategory.end() ? Arr<ElementId>{} : Arr<ElementId>(found->second.begin(), found->second.end());
+    Arr<ElementId> ids;
+    if (found != m_byCategory.end()) {
+        for (const Arr<ElementId>& piece : found->second.pieces()) {
+            ids.insert(ids.end(), piece.begin(), piece.end());
+        }
+    }
+    return ids;
 }
 
 Arr<ElementId> ElementIndex::getIdsIntersecting(const Outline& outline) {
@@ -330,43 +334,50 @@ Outline ElementIndex::getModelOutline() {
     return m_byBox.getOutline();
 }
 
-const IdSet& ElementIndex::getChildren(ElementId id) {
-    static const IdSet none;
+const AscendingIds& ElementIndex::getChildren(ElementId id) {
+    static const AscendingIds none;
     refresh(parents);
-    const IdSet* found = m_children.find(id);
+    const AscendingIds* found = m_children.find(id);
     const Arr<const void*>* groups = m_groupsOf.find(id);
     if (!groups || groups->empty()) {
         return found ? *found : none;
     }
     const auto [composed, isNew] = m_composedChildren.try_emplace(id);
     if (isNew) {
-        if (found) {
-            composed->second = *found;
+        try {
+            IdSet ids;
+            if (found) {
+                ids.insert(found->begin(), found->end());
+            }
+            for (const void* key : *groups) {
+                ids.insert(m_groups.at(key).watchers.begin(), m_groups.at(key).watchers.end());
+            }
+            ids.erase(id);
+            composed->second = AscendingIds(ids.begin(), ids.end());
+        } catch (...) {
+            m_composedChildren.erase(composed);
+            throw;
         }
-        for (const void* key : *groups) {
-            composed->second.insert(m_groups.at(key).watchers.begin(), m_groups.at(key).watchers.end());
-        }
-        composed->second.erase(id);
     }
     return composed->second;
 }
 
-const IdSet& ElementIndex::getChildrenOutsideGroups(ElementId id) {
-    static const IdSet none;
+const AscendingIds& ElementIndex::getChildrenOutsideGroups(ElementId id) {
+    static const AscendingIds none;
     refresh(parents);
-    const IdSet* found = m_children.find(id);
+    const AscendingIds* found = m_children.find(id);
     return found ? *found : none;
 }
 
 IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
     refresh(parents);
     IdSet children;
-    if (const IdSet* found = m_children.find(id)) {
+    if (const AscendingIds* found = m_children.find(id)) {
         children.insert(found->lower_bound(first), found->end());
     }
     if (const Arr<const void*>* groups = m_groupsOf.find(id)) {
         for (const void* key : *groups) {
-            const IdSet& watchers = m_groups.at(key).watchers;
+            const AscendingIds& watchers = m_groups.at(key).watchers;
             children.insert(watchers.lower_bound(first), watchers.end());
         }
     }
@@ -376,13 +387,13 @@ IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
 
 bool ElementIndex::hasChildren(ElementId id) {
     refresh(parents);
-    if (const IdSet* found = m_children.find(id); found && !found->empty()) {
+    if (const AscendingIds* found = m_children.find(id); found && !found->empty()) {
         return true;
     }
     const Arr<const void*>* groups = m_groupsOf.find(id);
     return groups && std::ranges::any_of(*groups, [&](const void* key) {
-               const IdSet& watchers = m_groups.at(key).watchers;
-               return watchers.size() > 1 || !watchers.contains(id);
+               const AscendingIds& watchers = m_groups.at(key).watchers;
+               return std::next(watchers.begin()) != watchers.end() || !watchers.contains(id);
            });
 }
 

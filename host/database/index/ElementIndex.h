@@ -7,6 +7,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "database/index/AscendingIds.h"
 #include "database/index/IdSlots.h"
 #include "foundation/SharedSet.h"
 #include "geometry/SpatialIndex.h"
@@ -40,9 +41,9 @@ public:
     /// The box around the boxes of all model elements.
     Outline getModelOutline();
     /// Good until the next change of the document.
-    const IdSet& getChildren(ElementId id);
+    const AscendingIds& getChildren(ElementId id);
     /// Without those that only watch a shared set of parents.
-    const IdSet& getChildrenOutsideGroups(ElementId id);
+    const AscendingIds& getChildrenOutsideGroups(ElementId id);
     /// The children from `first` on, which costs what they are and not what the others are.
     IdSet getChildrenFrom(ElementId id, ElementId first);
     bool hasChildren(ElementId id);
@@ -69,7 +70,7 @@ private:
     /// however many watch it; the copy kept here keeps its identity from being taken by other contents.
     struct Group {
         SharedIdSet ids;
-        IdSet watchers;
+        AscendingIds watchers;
     };
 
     /// Throws `std::out_of_range` for an element that is not filed.
@@ -84,17 +85,17 @@ private:
     const ElementTable& m_elements;
     IdSlots<Entry> m_entries;
     std::array<Arr<ElementId>, aspectCount> m_staleIds;
-    std::unordered_map<const ARuntimeClass*, IdSet> m_byClass;
+    std::unordered_map<const ARuntimeClass*, AscendingIds> m_byClass;
     /// For each class asked about, the filed ids of each class that is a kind of it. Made when first asked, and made
     /// anew when a class is filed for the first time; a class once filed stays, so the sets stay where they are.
-    mutable std::unordered_map<const ARuntimeClass*, Arr<const IdSet*>> m_kindsOf;
-    std::unordered_map<ElementId, IdSet> m_byCategory;
-    /// By parent id, as the entries are: most elements are someone's parent.
-    IdSlots<IdSet> m_children;
+    mutable std::unordered_map<const ARuntimeClass*, Arr<const AscendingIds*>> m_kindsOf;
+    std::unordered_map<ElementId, AscendingIds> m_byCategory;
+    /// By parent id, as the entries are: most elements are someone's parent, of a few children each.
+    IdSlots<AscendingIds> m_children;
     std::unordered_map<const void*, Group> m_groups;
     IdSlots<Arr<const void*>> m_groupsOf;
     // The answers for ids that are in groups, made when asked and dropped when the filing changes.
-    std::unordered_map<ElementId, IdSet> m_composedChildren;
+    std::unordered_map<ElementId, AscendingIds> m_composedChildren;
     std::unordered_map<ElementId, Arr<ElementId>> m_composedParents;
     SpatialIndex m_byBox;
     IdSet m_trackerIds;
