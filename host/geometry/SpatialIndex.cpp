@@ -91,7 +91,14 @@ void SpatialIndex::set(ElementId id, const Outline& box) {
     const auto filed = m_placeOf.find(id);
     if (filed == m_placeOf.end()) {
         if (!box.isEmpty()) {
-            add({box, keyOf(id, box)});
+            const Entry entry{box, keyOf(id, box)};
+            const auto placed = m_placeOf.emplace(id, entry.key.place).first;
+            try {
+                add(entry);
+            } catch (...) {
+                m_placeOf.erase(placed);
+                throw;
+            }
         }
         return;
     }
@@ -102,6 +109,7 @@ void SpatialIndex::set(ElementId id, const Outline& box) {
     }
     if (box.isEmpty()) {
         take(was);
+        m_placeOf.erase(filed);
         return;
     }
     const Key key = keyOf(id, box);
@@ -117,17 +125,39 @@ void SpatialIndex::erase(ElementId id) {
     set(id, {});
 }
 
+// The box before gives the key under which the id is filed, as it is worked out from the box alone.
+void SpatialIndex::set(ElementId id, const Outline& was, const Outline& box) {
+    if (was == box) {
+        return;
+    }
+    if (was.isEmpty()) {
+        add({box, keyOf(id, box)});
+        return;
+    }
+    const Key from = keyOf(id, was);
+    if (box.isEmpty()) {
+        take(from);
+        return;
+    }
+    const Key key = keyOf(id, box);
+    if (key == from) {
+        reshape(m_root, m_height, key, box);
+        return;
+    }
+    move(from, {box, key});
+}
+
 void SpatialIndex::add(const Entry& entry) {
     const int level = levelOf(entry.key.id);
     makeRoomToAdd(entry.key, level);
-    m_placeOf.emplace(entry.key.id, entry.key.place);
     file(entry, level);
+    ++m_size;
 }
 
 void SpatialIndex::take(const Key& key) {
     const int level = levelOf(key.id);
     makeRoomToTake(key, level);
-    m_placeOf.erase(key.id);
+    --m_size;
     unfile(key, level);
 }
 
@@ -277,9 +307,16 @@ void SpatialIndex::shrink() {
         freeNode(root);
         --m_height;
     }
-    if (m_placeOf.empty()) {
-        clear();
+    if (m_size == 0) {
+        clearTree();
     }
+}
+
+void SpatialIndex::clearTree() {
+    m_nodes = {};
+    m_freeNodes = {};
+    m_root = kNone;
+    m_height = 0;
 }
 
 Outline SpatialIndex::getBox(ElementId id) const {

@@ -12,14 +12,20 @@
 namespace brelm {
 
 /// A change that fails for want of memory leaves the index as it was.
+///
+/// An index is changed either by `set` with a box and `erase`, which keep where each id is filed, or only by `set`
+/// with the box before, whose caller keeps every id's box as it filed it: such an index takes no room for ids, and
+/// `contains` and `getBox` do not know its ids.
 class SpatialIndex {
 public:
     /// Adds the id or moves it. An empty box erases it.
     void set(ElementId id, const Outline& box);
     void erase(ElementId id);
+    /// The same, from `was`, the box that it last set for the id, empty for one not filed.
+    void set(ElementId id, const Outline& was, const Outline& box);
     void clear() { *this = {}; }
 
-    std::size_t size() const { return m_placeOf.size(); }
+    std::size_t size() const { return m_size; }
     bool contains(ElementId id) const { return m_placeOf.contains(id); }
     /// Empty for an id that is not in the index.
     Outline getBox(ElementId id) const;
@@ -75,6 +81,8 @@ private:
     void makeRoomToAdd(const Key& key, int level);
     void makeRoomToTake(const Key& key, int level);
     void shrink();
+    /// Leaves the ids' places, which `shrink` empties with the last id.
+    void clearTree();
     const Entry& find(const Key& key) const;
     /// Gives the entry of a key that the index holds another box that keeps its place in the order.
     void reshape(int node, int height, const Key& key, const Outline& box);
@@ -89,8 +97,9 @@ private:
 
     Arr<Node> m_nodes;
     Arr<int> m_freeNodes;
-    /// Where each id is filed in the order.
+    /// Where each id is filed in the order, for `set` with a box alone.
     std::unordered_map<ElementId, std::uint64_t> m_placeOf;
+    std::size_t m_size = 0;
     int m_root = kNone;
     /// How many levels of inner nodes lie above the leaves.
     int m_height = 0;

@@ -99,7 +99,7 @@ void ElementIndex::remove(const Element& element) {
     const ElementId id = element.getId();
     Entry& entry = entryOf(id);
     // Only the box index may need memory to let an element go, so a failure there leaves it filed everywhere.
-    m_byBox.erase(id);
+    m_byBox.set(id, entry.filedBox, {});
     fileByCategory(id, entry, kInvalidId);
     fileByParents(id, entry, {}, {});
     if (const auto filed = m_byClass.find(&element.getRuntimeClass()); filed != m_byClass.end()) {
@@ -163,7 +163,7 @@ void ElementIndex::refresh(Aspect aspect) {
                 fileByCategory(id, *entry, element.getCategoryId());
             } else if (aspect == box) {
                 if (const Outline read = askForBox(element); read != entry->filedBox) {
-                    m_byBox.set(id, read);
+                    m_byBox.set(id, entry->filedBox, read);
                     entry->filedBox = read;
                 }
             } else {

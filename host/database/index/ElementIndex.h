@@ -63,7 +63,8 @@ private:
         Arr<ElementId> parentIds;
         /// The shared sets of parents that it watches, by their identity, ascending.
         Arr<const void*> groupKeys;
-        /// The box as the box index has it, so that a box read again unchanged costs no search of that index.
+        /// The box as the box index has it, which gives the index its place in the order: a box read again unchanged
+        /// costs no search of that index, and the index keeps no places of its own.
         Outline filedBox;
     };
     /// A shared set of parents and the elements that watch all of it. The set is filed under each of its ids once,
@@ -97,6 +98,7 @@ private:
     // The answers for ids that are in groups, made when asked and dropped when the filing changes.
     std::unordered_map<ElementId, AscendingIds> m_composedChildren;
     std::unordered_map<ElementId, Arr<ElementId>> m_composedParents;
+    /// Set only from the entries' boxes.
     SpatialIndex m_byBox;
     IdSet m_trackerIds;
 };

@@ -31,6 +31,8 @@ Arr<ElementId> scan(const Map<ElementId, Outline>& boxes, const Outline& probe, 
     return found;
 }
 
+// Each change goes to an index that keeps where it filed each id, and to one that is told the box before, as an owner
+// that keeps the boxes tells it: both answer as a scan would.
 TEST(SpatialIndex, AnswersAsAScanOfAllBoxesWouldThroughMovesAndErasures) {
     struct Case {
         unsigned seed;
@@ -44,22 +46,32 @@ TEST(SpatialIndex, AnswersAsAScanOfAllBoxesWouldThroughMovesAndErasures) {
         SCOPED_TRACE(testing::Message() << "seed " << run.seed);
         RandomBoxes anyBox{std::mt19937(run.seed), run.hugeInEvery};
         SpatialIndex index;
+        SpatialIndex told;
         Map<ElementId, Outline> boxes;
+        const auto set = [&](ElementId id, const Outline& box) {
+            index.set(id, box);
+            const auto filed = boxes.find(id);
+            told.set(id, filed == boxes.end() ? Outline{} : filed->second, box);
+            if (box.isEmpty()) {
+                boxes.erase(id);
+            } else {
+                boxes[id] = box;
+            }
+        };
         for (int step = 0; step < run.steps; ++step) {
             const ElementId id(anyBox.random() % run.ids);
             if (step % 4 == 3) {
-                index.erase(id);
-                boxes.erase(id);
+                set(id, {});
             } else if (step % 4 == 2 && boxes.contains(id)) {
                 // A move by less than a cell keeps the id's place in the order; one by more takes it elsewhere.
                 const XYZ by{anyBox.upTo(2) == 0 ? 0.25 : 90.0, 0, 0.5};
-                const Outline moved{boxes[id].min + by, boxes[id].max + by};
-                index.set(id, boxes[id] = moved);
+                set(id, Outline{boxes[id].min + by, boxes[id].max + by});
             } else {
-                index.set(id, boxes[id] = anyBox());
+                set(id, anyBox());
             }
             const Outline probe = anyBox();
             ASSERT_EQ(index.query(probe, run.tolerance), scan(boxes, probe, run.tolerance)) << "step " << step;
+            ASSERT_EQ(told.query(probe, run.tolerance), scan(boxes, probe, run.tolerance)) << "step " << step;
             if (step % 97 == 0) {
                 Outline all;
                 for (const auto& [known, box] : boxes) {
@@ -67,15 +79,20 @@ TEST(SpatialIndex, AnswersAsAScanOfAllBoxesWouldThroughMovesAndErasures) {
                     ASSERT_EQ(index.getBox(known), box);
                 }
                 ASSERT_EQ(index.getOutline(), all) << "step " << step;
+                ASSERT_EQ(told.getOutline(), all) << "step " << step;
             }
         }
         EXPECT_EQ(index.size(), boxes.size());
+        EXPECT_EQ(told.size(), boxes.size());
         for (const auto& [id, box] : boxes) {
             index.erase(id);
+            told.set(id, box, {});
         }
-        EXPECT_EQ(index.size(), 0u);
-        EXPECT_TRUE(index.getOutline().isEmpty());
-        EXPECT_TRUE(index.query(Outline{{-kHuge, -kHuge, -kHuge}, {kHuge, kHuge, kHuge}}).empty());
+        for (const SpatialIndex* emptied : {&index, &told}) {
+            EXPECT_EQ(emptied->size(), 0u);
+            EXPECT_TRUE(emptied->getOutline().isEmpty());
+            EXPECT_TRUE(emptied->query(Outline{{-kHuge, -kHuge, -kHuge}, {kHuge, kHuge, kHuge}}).empty());
+        }
     }
 }
 
