@@ -125,26 +125,22 @@ void SpatialIndex::erase(ElementId id) {
     set(id, {});
 }
 
-// The box before gives the key under which the id is filed, as it is worked out from the box alone.
-void SpatialIndex::set(ElementId id, const Outline& was, const Outline& box) {
-    if (was == box) {
-        return;
+SpatialIndex::Filing SpatialIndex::set(ElementId id, const Filing& was, const Outline& box) {
+    if (was.box == box) {
+        return was;
     }
-    if (was.isEmpty()) {
-        add({box, keyOf(id, box)});
-        return;
-    }
-    const Key from = keyOf(id, was);
-    if (box.isEmpty()) {
-        take(from);
-        return;
-    }
-    const Key key = keyOf(id, box);
-    if (key == from) {
+    const Key key = box.isEmpty() ? Key{} : keyOf(id, box);
+    if (was.box.isEmpty()) {
+        add({box, key});
+    } else if (box.isEmpty()) {
+        take({was.place, id});
+        return {};
+    } else if (key.place == was.place) {
         reshape(m_root, m_height, key, box);
-        return;
+    } else {
+        move({was.place, id}, {box, key});
     }
-    move(from, {box, key});
+    return {box, key.place};
 }
 
 void SpatialIndex::add(const Entry& entry) {

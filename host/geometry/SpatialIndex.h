@@ -14,15 +14,24 @@ namespace brelm {
 /// A change that fails for want of memory leaves the index as it was.
 ///
 /// An index is changed either by `set` with a box and `erase`, which keep where each id is filed, or only by `set`
-/// with the box before, whose caller keeps every id's box as it filed it: such an index takes no room for ids, and
-/// `contains` and `getBox` do not know its ids.
+/// with the filing before, whose caller keeps what the index filed for each id: such an index takes no room for ids,
+/// and `contains` and `getBox` do not know its ids.
 class SpatialIndex {
 public:
+    /// An id's box as the index has it, and the id's place in its order.
+    struct Filing {
+        Outline box;
+        std::uint64_t place = 0;
+
+        bool operator==(const Filing&) const = default;
+    };
+
     /// Adds the id or moves it. An empty box erases it.
     void set(ElementId id, const Outline& box);
     void erase(ElementId id);
-    /// The same, from `was`, the box that it last set for the id, empty for one not filed.
-    void set(ElementId id, const Outline& was, const Outline& box);
+    /// The same, from `was`, what it answered when it last filed the id, or `Filing{}` for one not filed; answers what
+    /// it files now.
+    Filing set(ElementId id, const Filing& was, const Outline& box);
     void clear() { *this = {}; }
 
     std::size_t size() const { return m_size; }

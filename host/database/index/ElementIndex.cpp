@@ -162,10 +162,7 @@ void ElementIndex::refresh(Aspect aspect) {
             if (aspect == category) {
                 fileByCategory(id, *entry, element.getCategoryId());
             } else if (aspect == box) {
-                if (const Outline read = askForBox(element); read != entry->filedBox) {
-                    m_byBox.set(id, entry->filedBox, read);
-                    entry->filedBox = read;
-                }
+                entry->filedBox = m_byBox.set(id, entry->filedBox, askForBox(element));
             } else {
                 AskedParents asked = askForParents(element);
                 fileByParents(id, *entry, std::move(asked.ids), std::move(asked.groups));
@@ -196,21 +193,32 @@ void ElementIndex::fileByCategory(ElementId id, Entry& entry, ElementId category
     entry.categoryId = categoryId;
 }
 
+const Arr<const void*>& ElementIndex::groupKeysOf(const Entry& entry) {
+    static const Arr<const void*> none;
+    return entry.groupKeys ? *entry.groupKeys : none;
+}
+
+const Arr<const void*>* ElementIndex::groupsOf(ElementId id) const {
+    const Owner<Arr<const void*>>* filed = m_groupsOf.find(id);
+    return filed ? filed->get() : nullptr;
+}
+
 void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds, Arr<SharedIdSet> groups) {
-    Arr<const void*> groupKeys;
+    Arr<const void*> keys;
     for (const SharedIdSet& group : groups) {
-        groupKeys.push_back(group.identity());
+        keys.push_back(group.identity());
     }
-    if (parentIds == entry.parentIds && groupKeys == entry.groupKeys) {
+    if (parentIds == entry.parentIds && keys == groupKeysOf(entry)) {
         return;
     }
+    Owner<Arr<const void*>> groupKeys = keys.empty() ? nullptr : std::make_unique<Arr<const void*>>(std::move(keys));
     m_composedChildren.clear();
     m_composedParents.clear();
     // What is added comes first, and goes again when that fails; what then goes needs no memory. The element is filed
     // under none of the new ones before, so letting go of all of them takes back just what was added.
     const auto isNewParent = [&](ElementId parent) { return !std::ranges::binary_search(entry.parentIds, parent); };
     const auto isNewGroup = [&](const SharedIdSet& group) {
-        return !std::ranges::binary_search(entry.groupKeys, group.identity());
+        return !std::ranges::binary_search(groupKeysOf(entry), group.identity());
     };
     try {
         for (const ElementId parent : parentIds) {
@@ -241,8 +249,8 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> pare
             eraseFiled(m_children, former, id);
         }
     }
-    for (const void* former : entry.groupKeys) {
-        if (!std::ranges::binary_search(groupKeys, former)) {
+    for (const void* former : groupKeysOf(entry)) {
+        if (!groupKeys || !std::ranges::binary_search(*groupKeys, former)) {
             leaveGroup(id, former);
         }
     }
@@ -257,7 +265,11 @@ void ElementIndex::joinGroup(ElementId id, const SharedIdSet& ids) {
             group->second.ids = ids;
             for (const ElementId member : ids) {
                 if (member.isElement()) {
-                    m_groupsOf.slot(member).push_back(ids.identity());
+                    Owner<Arr<const void*>>& filed = m_groupsOf.slot(member);
+                    if (!filed) {
+                        filed = std::make_unique<Arr<const void*>>();
+                    }
+                    filed->push_back(ids.identity());
                 }
             }
         }
@@ -280,9 +292,9 @@ void ElementIndex::leaveGroup(ElementId id, const void* key) {
 // Also where joining it failed on the way, which may have left a member with no group.
 void ElementIndex::dropGroup(std::unordered_map<const void*, Group>::iterator group) {
     for (const ElementId member : group->second.ids) {
-        if (Arr<const void*>* filed = m_groupsOf.find(member)) {
-            std::erase(*filed, group->first);
-            if (filed->empty()) {
+        if (Owner<Arr<const void*>>* filed = m_groupsOf.find(member); filed && *filed) {
+            std::erase(**filed, group->first);
+            if ((*filed)->empty()) {
                 m_groupsOf.clear(member);
             }
         }
@@ -338,23 +350,28 @@ const AscendingIds& ElementIndex::getChildren(ElementId id) {
     static const AscendingIds none;
     refresh(parents);
     const AscendingIds* found = m_children.find(id);
-    const Arr<const void*>* groups = m_groupsOf.find(id);
+    const Arr<const void*>* groups = groupsOf(id);
     if (!groups || groups->empty()) {
         return found ? *found : none;
     }
     const auto [composed, isNew] = m_composedChildren.try_emplace(id);
     if (isNew) {
         try {
-            IdSet ids;
+            // All ascend, so they are merged side by side, and the merged ids go in at the end.
+            Arr<ElementId> ids;
             if (found) {
-                ids.insert(found->begin(), found->end());
+                ids.assign(found->begin(), found->end());
             }
+            Arr<ElementId> merged;
             for (const void* key : *groups) {
-                ids.insert(m_groups.at(key).watchers.begin(), m_groups.at(key).watchers.end());
+                merged.clear();
+                std::ranges::set_union(ids, m_groups.at(key).watchers, std::back_inserter(merged));
+                ids.swap(merged);
             }
-            ids.erase(id);
+            std::erase(ids, id);
             composed->second = AscendingIds(ids.begin(), ids.end());
         } catch (...) {
+            // Made again when next asked, rather than answered half made.
             m_composedChildren.erase(composed);
             throw;
         }
@@ -375,7 +392,7 @@ IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
     if (const AscendingIds* found = m_children.find(id)) {
         children.insert(found->lower_bound(first), found->end());
     }
-    if (const Arr<const void*>* groups = m_groupsOf.find(id)) {
+    if (const Arr<const void*>* groups = groupsOf(id)) {
         for (const void* key : *groups) {
             const AscendingIds& watchers = m_groups.at(key).watchers;
             children.insert(watchers.lower_bound(first), watchers.end());
@@ -390,7 +407,7 @@ bool ElementIndex::hasChildren(ElementId id) {
     if (const AscendingIds* found = m_children.find(id); found && !found->empty()) {
         return true;
     }
-    const Arr<const void*>* groups = m_groupsOf.find(id);
+    const Arr<const void*>* groups = groupsOf(id);
     return groups && std::ranges::any_of(*groups, [&](const void* key) {
                const AscendingIds& watchers = m_groups.at(key).watchers;
                return std::next(watchers.begin()) != watchers.end() || !watchers.contains(id);
@@ -400,21 +417,27 @@ bool ElementIndex::hasChildren(ElementId id) {
 const Arr<ElementId>& ElementIndex::getParents(ElementId id) {
     refresh(parents);
     const Entry& entry = entryOf(id);
-    if (entry.groupKeys.empty()) {
+    if (!entry.groupKeys) {
         return entry.parentIds;
     }
     const auto [composed, isNew] = m_composedParents.try_emplace(id);
     if (isNew) {
-        IdSet ids(entry.parentIds.begin(), entry.parentIds.end());
-        for (const void* key : entry.groupKeys) {
-            for (const ElementId parent : m_groups.at(key).ids) {
-                if (parent.isElement()) {
-                    ids.insert(parent);
+        try {
+            IdSet ids(entry.parentIds.begin(), entry.parentIds.end());
+            for (const void* key : *entry.groupKeys) {
+                for (const ElementId parent : m_groups.at(key).ids) {
+                    if (parent.isElement()) {
+                        ids.insert(parent);
+                    }
                 }
             }
+            ids.erase(id);
+            composed->second.assign(ids.begin(), ids.end());
+        } catch (...) {
+            // Made again when next asked, rather than answered half made.
+            m_composedParents.erase(composed);
+            throw;
         }
-        ids.erase(id);
-        composed->second.assign(ids.begin(), ids.end());
     }
     return composed->second;
 }

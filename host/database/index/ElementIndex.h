@@ -61,11 +61,11 @@ private:
         bool filed = false;
         ElementId categoryId;
         Arr<ElementId> parentIds;
-        /// The shared sets of parents that it watches, by their identity, ascending.
-        Arr<const void*> groupKeys;
-        /// The box as the box index has it, which gives the index its place in the order: a box read again unchanged
-        /// costs no search of that index, and the index keeps no places of its own.
-        Outline filedBox;
+        /// The shared sets of parents that it watches, by their identity, ascending; null for none, as for most.
+        Owner<Arr<const void*>> groupKeys;
+        /// As the box index has it, so that a box read again unchanged costs no search of that index, and the index
+        /// keeps no places of its own.
+        SpatialIndex::Filing filedBox;
     };
     /// A shared set of parents and the elements that watch all of it. The set is filed under each of its ids once,
     /// however many watch it; the copy kept here keeps its identity from being taken by other contents.
@@ -76,6 +76,9 @@ private:
 
     /// Throws `std::out_of_range` for an element that is not filed.
     Entry& entryOf(ElementId id);
+    static const Arr<const void*>& groupKeysOf(const Entry& entry);
+    /// The shared sets of parents that hold the id, by their identity; null for none.
+    const Arr<const void*>* groupsOf(ElementId id) const;
     void refresh(Aspect aspect);
     void fileByCategory(ElementId id, Entry& entry, ElementId categoryId);
     void fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds, Arr<SharedIdSet> groups);
@@ -94,7 +97,8 @@ private:
     /// By parent id, as the entries are: most elements are someone's parent, of a few children each.
     IdSlots<AscendingIds> m_children;
     std::unordered_map<const void*, Group> m_groups;
-    IdSlots<Arr<const void*>> m_groupsOf;
+    /// By member id, null for most: few elements are members of a shared set.
+    IdSlots<Owner<Arr<const void*>>> m_groupsOf;
     // The answers for ids that are in groups, made when asked and dropped when the filing changes.
     std::unordered_map<ElementId, AscendingIds> m_composedChildren;
     std::unordered_map<ElementId, Arr<ElementId>> m_composedParents;

@@ -31,8 +31,8 @@ Arr<ElementId> scan(const Map<ElementId, Outline>& boxes, const Outline& probe, 
     return found;
 }
 
-// Each change goes to an index that keeps where it filed each id, and to one that is told the box before, as an owner
-// that keeps the boxes tells it: both answer as a scan would.
+// Each change goes to an index that keeps where it filed each id, and to one that is told what it filed before, as an
+// owner that keeps that tells it: both answer as a scan would.
 TEST(SpatialIndex, AnswersAsAScanOfAllBoxesWouldThroughMovesAndErasures) {
     struct Case {
         unsigned seed;
@@ -47,11 +47,12 @@ TEST(SpatialIndex, AnswersAsAScanOfAllBoxesWouldThroughMovesAndErasures) {
         RandomBoxes anyBox{std::mt19937(run.seed), run.hugeInEvery};
         SpatialIndex index;
         SpatialIndex told;
+        Map<ElementId, SpatialIndex::Filing> filings;
         Map<ElementId, Outline> boxes;
         const auto set = [&](ElementId id, const Outline& box) {
             index.set(id, box);
-            const auto filed = boxes.find(id);
-            told.set(id, filed == boxes.end() ? Outline{} : filed->second, box);
+            const SpatialIndex::Filing filing = told.set(id, filings[id], box);
+            filings[id] = filing;
             if (box.isEmpty()) {
                 boxes.erase(id);
             } else {
@@ -86,7 +87,7 @@ TEST(SpatialIndex, AnswersAsAScanOfAllBoxesWouldThroughMovesAndErasures) {
         EXPECT_EQ(told.size(), boxes.size());
         for (const auto& [id, box] : boxes) {
             index.erase(id);
-            told.set(id, box, {});
+            told.set(id, filings.at(id), {});
         }
         for (const SpatialIndex* emptied : {&index, &told}) {
             EXPECT_EQ(emptied->size(), 0u);
