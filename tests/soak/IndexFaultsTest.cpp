@@ -2,6 +2,8 @@
 // an element taken out of the document, or read anew after a change, is filed as before or as after.
 #include <random>
 
+#include "analytical/cells/AnalyticalCell.h"
+#include "analytical/chains/AnalyticalChainRef.h"
 #include "app/Datums.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/regeneration/DoNothingStep.h"
@@ -11,6 +13,7 @@
 #include "geometry/SpatialIndex.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoundnessChecks.h"
+#include "support/AnalysisTest.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -358,6 +361,45 @@ TEST(IndexFaults, TheRegenerationsIndexThatFailsToUndoAChangeKeepsItAndItsJourna
     }
     EXPECT_GT(failures, 0u);
     EXPECT_EQ(index.getContents(), before);
+}
+
+// The models of a stack of columns each watch the set of the chain's members that all of them share, and the index
+// answers a member's children with those who watch the set. An answer that runs out of memory while it is put together
+// is not kept half made: the next question gets all of them.
+class IndexFaultsInAStack : public AnalysisTest {
+protected:
+    IndexFaultsInAStack() { allowDebugWarning(""); }
+};
+
+TEST_F(IndexFaultsInAStack, AMemberOfASharedSetIsAnsweredAllItsChildrenAfterAFailure) {
+    const Arr<ElementId> posts = project.edit("Stack", [&] {
+        return Arr<ElementId>{column(0, 0), column(0.3, 0, 10, 20), column(0.6, 0, 20, 30)};
+    });
+    const AnalyticalChainRef* chain = AnalyticalCell::getCell(doc(), modelId(posts[0]))->getChainRef();
+    ASSERT_NE(chain, nullptr);
+    const ElementId member = *chain->getChainMembers().begin();
+    const Arr<ElementId> children = doc().getChildren(member);
+    ASSERT_GE(children.size(), 2u);
+    // Any change of a filing lets go of the answers put together, so each question puts it together anew.
+    const ElementId grid = addGrid(project, "A", {100, 0, 0}, {130, 0, 0});
+    const ElementId level = addLevel(project, "Roof", 30);
+    std::size_t failures = 0;
+    for (bool failed = true; failed;) {
+        project.edit("Change", [&] {
+            doc().require<Grid>(grid).setGridChainId(level);
+            doc().getChildren(level);
+            allocation_faults::failAt(++failures);
+            try {
+                doc().viewChildren(member);
+            } catch (const std::bad_alloc&) {
+            }
+            failed = allocation_faults::hasFailed();
+            allocation_faults::failAt(0);
+            EXPECT_EQ(doc().getChildren(member), children) << "allocation " << failures;
+        });
+        project.undo();
+    }
+    EXPECT_GT(failures, 1u);
 }
 
 }  // namespace
