@@ -5,6 +5,7 @@
 #include "analytical/cells/AnalyticalCell.h"
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "app/Datums.h"
+#include "database/index/AscendingIds.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/regeneration/DoNothingStep.h"
 #include "database/regeneration/engine/DeclaredStep.h"
@@ -122,6 +123,41 @@ TEST(IndexFaults, ABoxIndexThatRunsOutOfMemoryIsLeftAsItWas) {
         ASSERT_TRUE(holdsJust(index, boxes, random)) << change.name << " of " << changed.value();
     }
     EXPECT_GT(failures, 100u);
+}
+
+// An id put into a list of ids where that takes a new piece: into a full single piece, after a full last piece, and
+// into the middle of a full piece, which splits it. A failure at any allocation leaves the list as it was.
+TEST(IndexFaults, AListOfIdsThatRunsOutOfMemoryIsLeftAsItWas) {
+    constexpr auto kPiece = static_cast<std::int64_t>(AscendingIds::kPieceSize);
+    const auto filled = [](std::int64_t count) {
+        AscendingIds ids;
+        for (std::int64_t id = 0; id < count; ++id) {
+            ids.insert(ElementId{2 * id});
+        }
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        std::int64_t count;
+        ElementId added;
+    };
+    for (const Case& test : {Case{"into one full piece", kPiece, ElementId{7}},
+                             Case{"after a full last piece", 3 * kPiece, ElementId{6 * kPiece}},
+                             Case{"into the middle of a full piece", 3 * kPiece, ElementId{2 * kPiece + 9}}}) {
+        SCOPED_TRACE(test.name);
+        AscendingIds ids = filled(test.count);
+        const AscendingIds before = ids;
+        std::size_t threw = 0;
+        const std::size_t failures = failEachAllocation([&] { ids.insert(test.added); },
+                                                        [&](bool failed) {
+                                                            threw += failed;
+                                                            ASSERT_EQ(ids, before);
+                                                        });
+        EXPECT_GT(failures, 0u);
+        EXPECT_EQ(threw, failures);
+        EXPECT_TRUE(ids.contains(test.added));
+        EXPECT_EQ(ids.size(), before.size() + 1);
+    }
 }
 
 // A box that moves far goes to another place in the tree. When memory runs out there and stays out, so that nothing

@@ -40,7 +40,7 @@ std::size_t AscendingIds::pieceFor(ElementId id) const {
 
 AscendingIds::const_iterator AscendingIds::lower_bound(ElementId id) const {
     const std::span<const Piece> all = pieces();
-    std::size_t at = m_pieces ? pieceFor(id) : 0;
+    const std::size_t at = m_pieces ? pieceFor(id) : 0;
     if (all.empty()) {
         return end();
     }

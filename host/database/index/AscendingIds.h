@@ -64,6 +64,7 @@ public:
     }
 
     bool empty() const { return m_ids.empty() && !m_pieces; }
+    /// Counts piece by piece: a list of up to a piece has one.
     std::size_t size() const;
     const_iterator begin() const { return {pieces().data(), 0}; }
     const_iterator end() const {

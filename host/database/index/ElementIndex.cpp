@@ -364,8 +364,9 @@ const AscendingIds& ElementIndex::getChildren(ElementId id) {
             }
             Arr<ElementId> merged;
             for (const void* key : *groups) {
-                merged.clear();
-                std::ranges::set_union(ids, m_groups.at(key).watchers, std::back_inserter(merged));
+                const AscendingIds& watchers = m_groups.at(key).watchers;
+                merged.resize(ids.size() + watchers.size());
+                merged.erase(std::ranges::set_union(ids, watchers, merged.begin()).out, merged.end());
                 ids.swap(merged);
             }
             std::erase(ids, id);
@@ -410,7 +411,7 @@ bool ElementIndex::hasChildren(ElementId id) {
     const Arr<const void*>* groups = groupsOf(id);
     return groups && std::ranges::any_of(*groups, [&](const void* key) {
                const AscendingIds& watchers = m_groups.at(key).watchers;
-               return std::next(watchers.begin()) != watchers.end() || !watchers.contains(id);
+               return watchers.size() > 1 || !watchers.contains(id);
            });
 }
 
