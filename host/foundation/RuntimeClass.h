@@ -161,19 +161,33 @@ template <class Ptr, class From>
 /// answer for one object holds for all objects with the same table pointer. Tables stay where they are while the
 /// program runs, as no library is unloaded. Each slot is one word, the table pointer above the low 16 bits and the
 /// answer in them, so that threads that cast at once can only miss, never read half of another's answer.
+///
+/// A table is kept in the first slot from its own onwards that is free or holds it already, and a slot once filled is
+/// never written again, so that two tables whose own slot is the same are both kept, whichever way the libraries'
+/// code happens to lie, and a search for a table can stop at the first free slot.
 class CastMemo {
 public:
-    /// Slots for this many table pointers; a cast that meets more of them asks the language again.
+    /// Slots for this many table pointers; a cast that meets more of them asks the language again for the others.
     static constexpr std::size_t kSlots = 16;
 
-    /// The word for the table pointer `table`, or 0 where none is kept.
-    std::uintptr_t find(std::uintptr_t table) const {
-        const std::uintptr_t word = slot(table).load(std::memory_order_relaxed);
+    /// The word for the table pointer `table` if it is kept in its own slot, or 0: all that a cast looks at inline.
+    std::uintptr_t findInOwnSlot(std::uintptr_t table) const {
+        const std::uintptr_t word = m_slots[ownSlot(table)].load(std::memory_order_relaxed);
         return word >> kAnswerBits == table ? word : 0;
     }
-    /// Keeps the offset from the cast object to the result, or that the result is null.
+    /// The word for the table pointer `table` wherever it is kept, or 0 where it is not.
+    std::uintptr_t find(std::uintptr_t table) const {
+        for (std::size_t i = 0, at = ownSlot(table); i < kSlots; ++i, at = (at + 1) % kSlots) {
+            const std::uintptr_t word = m_slots[at].load(std::memory_order_relaxed);
+            if (word == 0 || word >> kAnswerBits == table) {
+                return word;
+            }
+        }
+        return 0;
+    }
+    /// Keeps the offset from the cast object to the result, or that the result is null, while a slot is free.
     void remember(std::uintptr_t table, std::optional<std::ptrdiff_t> offset) {
-        if (table >> (kWordBits - kAnswerBits) != 0) {
+        if (table == 0 || table >> (kWordBits - kAnswerBits) != 0) {
             return;
         }
         std::uintptr_t answer = kNull;
@@ -184,7 +198,14 @@ public:
             }
             answer = static_cast<std::uintptr_t>(*offset + kBias);
         }
-        slot(table).store(table << kAnswerBits | answer, std::memory_order_relaxed);
+        for (std::size_t i = 0, at = ownSlot(table); i < kSlots; ++i, at = (at + 1) % kSlots) {
+            std::uintptr_t word = 0;
+            // A thread that filled the slot first with the same table kept the same answer.
+            if (m_slots[at].compare_exchange_strong(word, table << kAnswerBits | answer, std::memory_order_relaxed) ||
+                word >> kAnswerBits == table) {
+                return;
+            }
+        }
     }
     /// Whether a word says that the result is null.
     static bool isNull(std::uintptr_t word) { return (word & kNull) == kNull; }
@@ -197,10 +218,7 @@ private:
     static constexpr std::ptrdiff_t kBias = std::ptrdiff_t{1} << (kAnswerBits - 1);
     static constexpr std::uintptr_t kNull = (std::uintptr_t{1} << kAnswerBits) - 1;
 
-    const std::atomic<std::uintptr_t>& slot(std::uintptr_t table) const {
-        return m_slots[(table >> 3 ^ table >> 9) % kSlots];
-    }
-    std::atomic<std::uintptr_t>& slot(std::uintptr_t table) { return m_slots[(table >> 3 ^ table >> 9) % kSlots]; }
+    static std::size_t ownSlot(std::uintptr_t table) { return (table >> 3 ^ table >> 9) % kSlots; }
 
     std::atomic<std::uintptr_t> m_slots[kSlots] = {};
 };
@@ -211,27 +229,37 @@ struct RememberedCasts {
     static constinit inline CastMemo memo{};
 };
 
-/// Asks the language, and keeps the answer for the object's table pointer `table`.
+/// The object moved by the offset that a kept word holds, or null where it says so.
+template <class Ptr, class From>
+Ptr castByWord(From* object, std::uintptr_t word) {
+    using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
+    if (CastMemo::isNull(word)) {
+        return nullptr;
+    }
+    return reinterpret_cast<Ptr>(reinterpret_cast<Byte*>(object) + CastMemo::offsetIn(word));
+}
+
+/// Looks for the object's table pointer `table` past its own slot, and else asks the language and keeps its answer.
 template <class Ptr, class From>
 [[gnu::noinline]] Ptr castAndRemember(From* object, std::uintptr_t table) {
+    CastMemo& memo = RememberedCasts<Ptr, From>::memo;
+    if (const std::uintptr_t word = memo.find(table)) {
+        return castByWord<Ptr>(object, word);
+    }
     const Ptr result = dynamic_cast<Ptr>(object);
-    RememberedCasts<Ptr, From>::memo.remember(
-        table, result ? std::optional(reinterpret_cast<const char*>(result) - reinterpret_cast<const char*>(object))
-                      : std::nullopt);
+    memo.remember(table,
+                  result ? std::optional(reinterpret_cast<const char*>(result) - reinterpret_cast<const char*>(object))
+                         : std::nullopt);
     return result;
 }
 
 /// The language's cast of a polymorphic object that is not null, as it answered before for the same table pointer.
 template <class Ptr, class From>
 Ptr castRemembered(From* object) {
-    using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
     std::uintptr_t table = 0;
     std::memcpy(&table, static_cast<const void*>(object), sizeof table);
-    if (const std::uintptr_t word = RememberedCasts<Ptr, From>::memo.find(table)) {
-        if (CastMemo::isNull(word)) {
-            return nullptr;
-        }
-        return reinterpret_cast<Ptr>(reinterpret_cast<Byte*>(object) + CastMemo::offsetIn(word));
+    if (const std::uintptr_t word = RememberedCasts<Ptr, From>::memo.findInOwnSlot(table)) {
+        return castByWord<Ptr>(object, word);
     }
     return castAndRemember<Ptr>(object, table);
 }

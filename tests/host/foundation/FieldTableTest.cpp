@@ -602,14 +602,32 @@ TEST(RuntimeClass, AKeptCastAnswerHoldsTheOffsetsThatFitAndNoOther) {
     CastMemo memo;
     memo.remember(table, std::nullopt);
     EXPECT_TRUE(CastMemo::isNull(memo.find(table)));
-    // Another table in the same slot takes it over; a table too high to pack is never kept.
-    const std::uintptr_t other = table + (std::uintptr_t{CastMemo::kSlots} << 3 << 6);
-    memo.remember(other, 8);
-    EXPECT_EQ(memo.find(table), 0u);
-    EXPECT_EQ(CastMemo::offsetIn(memo.find(other)), 8);
+    // A table too high to pack is never kept.
     const std::uintptr_t high = std::uintptr_t{1} << 48;
     memo.remember(high, 8);
     EXPECT_EQ(memo.find(high), 0u);
+}
+
+TEST(RuntimeClass, TablesThatShareASlotAreAllKeptWhileSlotsAreFree) {
+    // Tables this far apart have the same own slot.
+    const std::uintptr_t first = 0x7f12'3456'7890;
+    const auto table = [&](std::size_t k) { return first + k * (std::uintptr_t{CastMemo::kSlots} << 9); };
+    CastMemo memo;
+    for (std::size_t k = 0; k <= CastMemo::kSlots; ++k) {
+        memo.remember(table(k), static_cast<std::ptrdiff_t>(8 * k));
+    }
+    // The same table again keeps its first answer and takes no other slot.
+    memo.remember(table(0), std::nullopt);
+    for (std::size_t k = 0; k < CastMemo::kSlots; ++k) {
+        const std::uintptr_t word = memo.find(table(k));
+        ASSERT_NE(word, 0u) << k;
+        EXPECT_FALSE(CastMemo::isNull(word)) << k;
+        EXPECT_EQ(CastMemo::offsetIn(word), static_cast<std::ptrdiff_t>(8 * k)) << k;
+        // Only the first lies in its own slot, where the inline look-up sees it.
+        EXPECT_EQ(memo.findInOwnSlot(table(k)) != 0, k == 0) << k;
+    }
+    // Once every slot is taken, the next table is not kept, and a search for it ends.
+    EXPECT_EQ(memo.find(table(CastMemo::kSlots)), 0u);
 }
 
 TEST(RuntimeClass, AnUndeclaredClassIsNamedRatherThanSavedAsItsBase) {
