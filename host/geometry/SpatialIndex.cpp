@@ -125,16 +125,22 @@ void SpatialIndex::erase(ElementId id) {
     set(id, {});
 }
 
+// Any empty box is none, whatever its corners, and answers `Filing{}`: one with its corners the wrong way round, or
+// with a coordinate that is not a number, differs from the empty box before it, and would be filed anew each time it is
+// read.
 SpatialIndex::Filing SpatialIndex::set(ElementId id, const Filing& was, const Outline& box) {
+    if (box.isEmpty()) {
+        if (!was.box.isEmpty()) {
+            take({was.place, id});
+        }
+        return {};
+    }
     if (was.box == box) {
         return was;
     }
-    const Key key = box.isEmpty() ? Key{} : keyOf(id, box);
+    const Key key = keyOf(id, box);
     if (was.box.isEmpty()) {
         add({box, key});
-    } else if (box.isEmpty()) {
-        take({was.place, id});
-        return {};
     } else if (key.place == was.place) {
         reshape(m_root, m_height, key, box);
     } else {

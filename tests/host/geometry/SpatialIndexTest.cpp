@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace brelm {
@@ -93,6 +94,32 @@ TEST(SpatialIndex, AnswersAsAScanOfAllBoxesWouldThroughMovesAndErasures) {
             EXPECT_EQ(emptied->size(), 0u);
             EXPECT_TRUE(emptied->getOutline().isEmpty());
             EXPECT_TRUE(emptied->query(Outline{{-kHuge, -kHuge, -kHuge}, {kHuge, kHuge, kHuge}}).empty());
+        }
+    }
+}
+
+// An element may answer an empty box with corners the wrong way round, or with a coordinate that is not a number: like
+// the empty box that a new outline is, it files nothing, in an index that keeps the places or one told the filing.
+TEST(SpatialIndex, AnyEmptyBoxFilesNothing) {
+    const ElementId id{1};
+    const Outline box{{0, 0, 0}, {1, 1, 1}};
+    const Outline everywhere{{-kHuge, -kHuge, -kHuge}, {kHuge, kHuge, kHuge}};
+    for (const Outline& empty : {Outline{{1, 0, 0}, {0, 1, 1}}, Outline{{0, 0, std::nan("")}, {1, 1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << empty);
+        SpatialIndex kept;
+        SpatialIndex told;
+        SpatialIndex::Filing filing;
+        const auto set = [&](const Outline& to) {
+            kept.set(id, to);
+            filing = told.set(id, filing, to);
+        };
+        for (const Outline& to : {empty, empty, box, empty, empty}) {
+            set(to);
+            for (const SpatialIndex* index : {&kept, &told}) {
+                EXPECT_EQ(index->size(), to.isEmpty() ? 0u : 1u);
+                EXPECT_EQ(index->query(everywhere), to.isEmpty() ? Arr<ElementId>{} : Arr<ElementId>{id});
+            }
+            EXPECT_EQ(filing.box, to.isEmpty() ? Outline{} : to);
         }
     }
 }
