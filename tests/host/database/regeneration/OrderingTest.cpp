@@ -318,6 +318,33 @@ TEST_F(Wildcards, AnElementMeetsTheWatchesOfItsClassAndItsBasesAlone) {
     }
 }
 
+// A watch that comes within a pass, as its owner is enrolled there, takes a place among the watches of its kind ahead
+// of one that the pass has filed for a class already. The pass files them again, so that a sheet of that class changed
+// afterwards still wakes the watch that it matches, and is not asked about the one that came.
+TEST_F(Wildcards, TheWatchesAreFiledAgainWhenOneComesWithinAPass) {
+    Sheet& early = add();
+    Sheet& trigger = add();
+    Sheet& late = add();
+    Sheet& other = add();
+    const Atom broad = other.slot(1);
+    const Atom narrow = watcher.slot(0);
+    script.wildcards[broad] = {Atom::wildcard(AtomKind::position, Sheet::kClass, ElementId{3})};
+    edit([&] {
+        other.define(1, {});
+        watcher.define(0, {});
+        watcher.define(7, {trigger.slot(4)});
+    });
+    // The watcher is enrolled again when the trigger changes, and then declares the new watch, which lies ahead of the
+    // other sheet's, as the watcher's id is the lower. The early sheet has the watches filed for its class before.
+    script.wildcards[narrow] = {Atom::wildcard(AtomKind::position, WatchedSheet::kClass, ElementId{6})};
+    edit([&] {
+        early.set(5, 1);
+        trigger.set(4, 1);
+        late.set(3, 1);
+    });
+    EXPECT_EQ(trace.countRuns(broad), 1);
+}
+
 TEST_F(Wildcards, AWatcherRunsOnceAfterAllItWatchesAndMissesNoLateChange) {
     Sheet& first = add<WatchedSheet>();
     Sheet& second = add<WatchedSheet>();
