@@ -286,6 +286,10 @@ void Element::addGRep(std::shared_ptr<const GRep> gRep) {
     setField(*this, m_gRep, std::move(gRep));
 }
 
+void Element::addGRep(Owner<GRep> gRep) {
+    addGRep(gRep ? std::make_shared<const GRep>(std::move(*gRep)) : std::shared_ptr<const GRep>());
+}
+
 Owner<GRep> Element::createBaseGRep() const {
     return std::make_unique<GRep>(m_id, isViewSpecific() ? GObjectType::Annotation : GObjectType::Model);
 }

@@ -312,6 +312,9 @@ public:
     const std::shared_ptr<const GRep>& getSharedGRep() const { return m_gRep; }
     /// Replaces the stored graphics. They are not changed afterwards, so undo shares them and copies nothing.
     void addGRep(std::shared_ptr<const GRep> gRep);
+    /// The same for graphics just made, which are moved into one block with the count of their sharers.
+    void addGRep(Owner<GRep> gRep);
+    void addGRep(std::nullptr_t) { addGRep(std::shared_ptr<const GRep>()); }
     /// Empty graphics that name this element.
     Owner<GRep> createBaseGRep() const;
     /// The graphics for one view. The base makes none and sets `useModelGRep`: the view then shows the stored ones.
