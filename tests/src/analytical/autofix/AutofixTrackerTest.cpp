@@ -10,6 +10,7 @@
 #include "database/deletion/Deletion.h"
 #include "database/files/DocumentFile.h"
 #include "database/files/StoredDocument.h"
+#include "foundation/Cloning.h"
 #include "support/AnalysisTest.h"
 
 namespace trabeon {
@@ -603,6 +604,27 @@ TEST_F(Tracker, AFileHoldsARecordsListsAsSetsAndADamagedOneOpensWithThemInOrder)
     continueWith(damaged.open());
     EXPECT_EQ(tracker().getAnalyticalLeaderData(girder)->getLeaders(true), (Arr<ElementId>{left, right}));
     EXPECT_TRUE(tracker().getAnalyticalLeaderData(girder)->hasLeader(true, left));
+}
+
+TEST_F(Tracker, ARecordKeepsItsListsInOrderWhenTheIdsThatItNamesAreRenumbered) {
+    project.edit("Record", [&] {
+        AnalyticalLeaderData data(ElementId{40});
+        data.addLeaders(true, {ElementId{12}, ElementId{15}, ElementId{20}});
+        data.addFollower(false, ElementId{12});
+        tracker().addEntryToAutofixMap(ElementId{40}, data);
+    });
+    // As a merge renumbers what collides with the other version's elements: to an id above all others, and here also
+    // one onto an id that the list already holds.
+    project.edit("Renumber", [&] {
+        tracker().preTouchElement();
+        remapIds(tracker(), [](ElementId id) {
+            return id == ElementId{12} ? ElementId{50} : id == ElementId{20} ? ElementId{15} : id;
+        });
+    });
+    const AnalyticalLeaderData& record = *tracker().getAnalyticalLeaderData(ElementId{40});
+    EXPECT_EQ(record.getLeaders(true), (Arr<ElementId>{ElementId{15}, ElementId{50}}));
+    EXPECT_TRUE(record.hasLeader(true, ElementId{50}));
+    EXPECT_EQ(record.getFollowers(false), Arr<ElementId>{ElementId{50}});
 }
 
 TEST_F(Tracker, AnOldDocumentThatNamedPhysicalMembersNamesTheirModels) {
