@@ -34,7 +34,10 @@ public:
     InlineArr(const InlineArr& other) { assign(other.begin(), other.size()); }
     InlineArr(InlineArr&& other) noexcept { take(other); }
     InlineArr& operator=(const InlineArr& other) {
-        if (this != &other) {
+        if (other.size() > m_capacity) {
+            // The copy takes its room before the items go, so that running out of memory leaves them.
+            *this = InlineArr(other);
+        } else if (this != &other) {
             m_size = 0;
             assign(other.begin(), other.size());
         }

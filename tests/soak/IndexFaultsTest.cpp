@@ -1,5 +1,6 @@
-// The indexes that find elements by box, category and deletion parent change whole or not at all when memory runs out:
-// an element taken out of the document, or read anew after a change, is filed as before or as after.
+// The indexes that find elements by box, category and deletion parent, and the small lists of ids that elements keep,
+// change whole or not at all when memory runs out: an element taken out of the document, or read anew after a change,
+// is filed as before or as after.
 #include <random>
 
 #include "analytical/cells/AnalyticalCell.h"
@@ -11,6 +12,7 @@
 #include "database/regeneration/engine/DeclaredStep.h"
 #include "database/regeneration/engine/DependencyIndex.h"
 #include "essentials/datums/Grid.h"
+#include "foundation/InlineArr.h"
 #include "geometry/SpatialIndex.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoundnessChecks.h"
@@ -157,6 +159,46 @@ TEST(IndexFaults, AListOfIdsThatRunsOutOfMemoryIsLeftAsItWas) {
         EXPECT_EQ(threw, failures);
         EXPECT_TRUE(ids.contains(test.added));
         EXPECT_EQ(ids.size(), before.size() + 1);
+    }
+}
+
+// A connector's partners lie in the connector itself while there are few, and in a block of their own when there are
+// more. One added past the room that it has, or a longer list copied over it, that runs out of memory leaves the list
+// as it was.
+TEST(IndexFaults, ASmallListOfIdsThatRunsOutOfMemoryAsItGrowsIsLeftAsItWas) {
+    using Ids = InlineArr<ElementId, 2>;
+    const auto idsOf = [](std::initializer_list<std::int64_t> values) {
+        Ids ids;
+        for (const std::int64_t value : values) {
+            ids.push_back(ElementId{value});
+        }
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        Ids ids;
+        std::function<void(Ids&)> change;
+        Ids after;
+    };
+    const Ids longer = idsOf({1, 2, 3, 4, 5});
+    const Case cases[] = {
+        {"a third in a list that keeps two in itself", idsOf({4, 6}), [](Ids& ids) { ids.push_back(ElementId{8}); },
+         idsOf({4, 6, 8})},
+        {"a longer list copied over one kept in itself", idsOf({7}), [&](Ids& ids) { ids = longer; }, longer},
+        {"a longer list copied over one in a smaller block", idsOf({7, 8, 9}), [&](Ids& ids) { ids = longer; }, longer},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Ids ids = test.ids;
+        std::size_t threw = 0;
+        const std::size_t failures = failEachAllocation([&] { test.change(ids); },
+                                                        [&](bool failed) {
+                                                            threw += failed;
+                                                            ASSERT_EQ(ids, test.ids);
+                                                        });
+        EXPECT_GT(failures, 0u);
+        EXPECT_EQ(threw, failures);
+        EXPECT_EQ(ids, test.after);
     }
 }
 
