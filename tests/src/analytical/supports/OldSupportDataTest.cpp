@@ -323,7 +323,8 @@ TEST_F(OldSupportDataRecords, TheOldAutofixLeadersAndChainsMoveToTheAutofixTrack
     ASSERT_FALSE(leaders.empty());
 
     // The support tracker held them once, with an entry under a negative key that no element has, and one under an
-    // element that autofix never visits, which only the move can bring over.
+    // element that autofix never visits, which only the move can bring over, and which a damaged file gives with its
+    // followers out of order and one twice.
     StoredDocument file(doc());
     file.setUpgradeNumber(1954);
     const ElementId autofixId = getAnalyticalAutofixTrackerId(doc());
@@ -332,13 +333,15 @@ TEST_F(OldSupportDataRecords, TheOldAutofixLeadersAndChainsMoveToTheAutofixTrack
     stray[0] = StoredValue(ElementId(-2));
     StoredValue kept = autofixMap[0];
     kept[0] = StoredValue(type);
+    kept[1].object().set("m_xyFollowers", Arr<ElementId>{modelId(second), modelId(first), modelId(second)});
     autofixMap.items().insert(autofixMap.items().begin(), stray);
     autofixMap.items().push_back(kept);
     StoredObject& supports = file.element(getAnalyticalSupportTrackerId(doc()));
     supports.set("m_autofixMap", autofixMap);
     supports.set("m_oaChains", file.element(autofixId)["m_oaChains"]);
     file.removeElement(autofixId);
-    leaders[type] = leaders.begin()->second;
+    const IdSet walls{modelId(first), modelId(second)};
+    leaders[type] = {leaders.begin()->second.first, Arr<ElementId>(walls.begin(), walls.end())};
     continueWith(file.open());
 
     const AnalyticalAutofixTracker& after = *getAnalyticalAutofixTracker(doc());
