@@ -206,12 +206,22 @@ TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
     const ElementId post = column({0, 0, 0});
     const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
     const IdSet models{modelId(post), modelId(girder)};
+    const Arr<OctreePath> cells =
+        getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getCellMap().at(modelId(girder)).m_cells;
 
     // Before the work lists, the octree and the autofix data had trackers of their own, the support tracker held them.
+    // A damaged file gives the girder's cells there out of order and one twice.
     StoredDocument file(doc());
     file.setUpgradeNumber(1954);
     StoredObject& supports = file.element(getAnalyticalSupportTrackerId(doc()));
     supports.set("m_oOctreeContainer", file.element(getAnalyticalOctreeTrackerId(doc()))["m_oOctreeContainer"]);
+    for (StoredValue& entry : supports["m_oOctreeContainer"]["m_cellMap"].items()) {
+        if (entry[0].as<ElementId>() == modelId(girder)) {
+            Arr<OctreePath> damaged(cells.rbegin(), cells.rend());
+            damaged.push_back(cells.back());
+            entry[1]["m_cells"] = damaged;
+        }
+    }
     supports.set("m_pinnedElements", IdSet{modelId(girder)});
     for (const ElementId id : {getAnalyticalOctreeTrackerId(doc()), getAnalyticalSetTrackerId(doc()),
                                getAnalyticalAutofixTrackerId(doc())}) {
@@ -230,6 +240,7 @@ TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
     ASSERT_NE(getAnalyticalOctreeTracker(doc()), nullptr);
     ASSERT_NE(getAnalyticalAutofixTracker(doc()), nullptr);
     EXPECT_EQ(getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements(), models);
+    EXPECT_EQ(getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getCellMap().at(modelId(girder)).m_cells, cells);
     EXPECT_EQ(getAnalyticalSetTracker(doc())->getPinnedElements().toSet(), IdSet{modelId(girder)});
     const AnalyticalSupportTracker& tracker = *getAnalyticalSupportTracker(doc());
     EXPECT_TRUE(!tracker.getOctreeContainer() || tracker.getOctreeContainer()->getElements().empty());
