@@ -48,20 +48,40 @@ bool isColumnOverBareFooting(const FamilyInstance& column, const FamilyInstance&
            footing.isInPlace() && !footing.getAnalyticalModel()->getCurve();
 }
 
-bool instanceMeetsInstance(const FamilyInstance& a, const FamilyInstance& b, double tol) {
-    const AnalyticalModel& modelA = *a.getAnalyticalModel();
-    const AnalyticalModel& modelB = *b.getAnalyticalModel();
-    if (isColumnOverBareFooting(a, b)) {
-        return columnStandsOnInPlaceFooting(modelA, modelB, tol);
-    }
-    if (isColumnOverBareFooting(b, a)) {
-        return columnStandsOnInPlaceFooting(modelB, modelA, tol);
-    }
-    const Arr<const GLine*> linesB = linesOfModel(modelB);
-    return std::ranges::any_of(linesOfModel(modelA), [&](const GLine* lineA) {
-        return std::ranges::any_of(linesB,
+/// Only the ends of the first lines are held against the others where two are parallel.
+bool anyLinesMeet(const Arr<const GLine*>& first, const Arr<const GLine*>& second, double tol) {
+    return std::ranges::any_of(first, [&](const GLine* lineA) {
+        return std::ranges::any_of(second,
                                    [&](const GLine* lineB) { return analyticalLinesMeet(*lineA, *lineB, tol); });
     });
+}
+
+/// Nothing unless one is a column over the other, an in-place footing without a line, which either order finds alike.
+std::optional<bool> columnOverBareFootingMeets(const FamilyInstance& a, const FamilyInstance& b, double tol) {
+    if (isColumnOverBareFooting(a, b)) {
+        return columnStandsOnInPlaceFooting(*a.getAnalyticalModel(), *b.getAnalyticalModel(), tol);
+    }
+    if (isColumnOverBareFooting(b, a)) {
+        return columnStandsOnInPlaceFooting(*b.getAnalyticalModel(), *a.getAnalyticalModel(), tol);
+    }
+    return std::nullopt;
+}
+
+bool instanceMeetsInstance(const FamilyInstance& a, const FamilyInstance& b, double tol) {
+    if (const std::optional<bool> onFooting = columnOverBareFootingMeets(a, b, tol)) {
+        return *onFooting;
+    }
+    const Arr<const GLine*> linesB = linesOfModel(*b.getAnalyticalModel());
+    return anyLinesMeet(linesOfModel(*a.getAnalyticalModel()), linesB, tol);
+}
+
+MeetingBothWays instanceMeetsInstanceBothWays(const FamilyInstance& a, const FamilyInstance& b, double tol) {
+    if (const std::optional<bool> onFooting = columnOverBareFootingMeets(a, b, tol)) {
+        return {onFooting, onFooting};
+    }
+    const Arr<const GLine*> linesA = linesOfModel(*a.getAnalyticalModel());
+    const Arr<const GLine*> linesB = linesOfModel(*b.getAnalyticalModel());
+    return {anyLinesMeet(linesA, linesB, tol), anyLinesMeet(linesB, linesA, tol)};
 }
 
 /// The floor counts as going on beyond its outline.
@@ -206,6 +226,22 @@ std::optional<bool> checkAnalyticalIntersection(const Element& a, const Element&
         case MemberKindOrder::Wall: return instanceMeetsWall(instance, static_cast<const VWall&>(b), tol);
         default: return instanceMeetsFloor(instance, static_cast<const Floor&>(b), tol);
     }
+}
+
+// The tests of members of two kinds take them in the order of their kinds, so that both orders run the same test. Two
+// walls are asked in each order, each test with helpers of its own.
+MeetingBothWays checkAnalyticalIntersectionBothWays(const Element& a, const Element& b) {
+    const MemberKindOrder kind = kindOrderOf(a);
+    if (kind == MemberKindOrder::Instance && kindOrderOf(b) == kind) {
+        return instanceMeetsInstanceBothWays(static_cast<const FamilyInstance&>(a),
+                                             static_cast<const FamilyInstance&>(b),
+                                             getAnalyticalSupportTolerance(a.getDocument()));
+    }
+    if (kind == MemberKindOrder::Wall && kindOrderOf(b) == kind) {
+        return {checkAnalyticalIntersection(a, b), checkAnalyticalIntersection(b, a)};
+    }
+    const std::optional<bool> meet = checkAnalyticalIntersection(a, b);
+    return {meet, meet};
 }
 
 bool checkAnalyticalIntersection(const AnalyticalModel& a, const AnalyticalModel& b, double tol) {

@@ -16,6 +16,16 @@ namespace trabeon::AnalyticalUtil {
 /// footing against a floor, and for wall foundations. Nothing when the face of a wall or floor cannot be built.
 std::optional<bool> checkAnalyticalIntersection(const Element& a, const Element& b);
 
+/// What the element overload answers for (a, b) and for (b, a), each model's lines read once. Only two sticks and two
+/// walls can have two answers: of parallel lines only the ends of the first are held against the other, so a stick that
+/// stops inside another meets it while the other meets nothing, and of two walls the second is asked whether it holds
+/// up the first.
+struct MeetingBothWays {
+    std::optional<bool> ab;
+    std::optional<bool> ba;
+};
+MeetingBothWays checkAnalyticalIntersectionBothWays(const Element& a, const Element& b);
+
 /// By the models' own tests. False for two slabs, for two in-place foundations, and for wall foundations.
 bool checkAnalyticalIntersection(const AnalyticalModel& a, const AnalyticalModel& b, double tol);
 

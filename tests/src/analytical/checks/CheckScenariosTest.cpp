@@ -5,6 +5,8 @@
 #include "app/AnalyticalChecks.h"
 #include "app/Sketching.h"
 #include "app/Supports.h"
+#include "database/failures/PostedWarnings.h"
+#include "database/files/StoredDocument.h"
 #include "essentials/sketches/CurveElem.h"
 
 namespace trabeon {
@@ -132,6 +134,66 @@ TEST_F(CheckScenarios, JoinedWallsAndAFloorOnAWallAreWarnedOfOnlyWhenTheirModels
     EXPECT_EQ(warnings(WarningType::analyticalGap), Arr<IdSet>{(IdSet{south, slab})});
     offsetModel(slab, {});
     EXPECT_EQ(warnings(WarningType::analyticalGap), Arr<IdSet>{});
+}
+
+// Of two parallel sticks only the ends of the one tested are held against the other, so a beam whose model stops inside
+// the longer one's meets it, while the longer one's ends meet nothing. Each is tested in its own turn, the lower id
+// first, and the later answer stands; a warning that the earlier posted still took its number.
+TEST_F(CheckScenarios, JoinedBeamsAreTestedFromEachSideInTurn) {
+    struct Case {
+        bool longerFirst;
+        XYZ shorterOffset;
+        /// The gap warnings of the pair as stored, each as whether its first and its second model is the longer beam's.
+        Arr<std::pair<bool, bool>> standing;
+    };
+    const XYZ inside{-14, 0, 0};
+    const XYZ apart{0, 50, 0};
+    const Arr<Case> cases{
+        // The longer one's turn posts, the shorter one's withdraws.
+        {.longerFirst = true, .shorterOffset = inside, .standing = {}},
+        // The shorter one's turn finds nothing to withdraw, and the longer one's posts, which the commit then finds
+        // no longer holding, as the models themselves overlap.
+        {.longerFirst = false, .shorterOffset = inside, .standing = {}},
+        // Both find the gap, and the first to post names its own model first.
+        {.longerFirst = true, .shorterOffset = apart, .standing = {{true, false}}},
+        {.longerFirst = false, .shorterOffset = apart, .standing = {{false, true}}},
+    };
+    setting(&StructuralSettings::setAnalyticalModelAutoCheckMemberSupports, false);
+    setting(&StructuralSettings::setAnalyticalModelCheckDiscrepancy, false);
+    setting(&StructuralSettings::setAnalyticalModelCheckInstability, false);
+    setting(&StructuralSettings::setAnalyticalModelAutoCheckConsistency, true);
+    const auto stored = [&] { return StoredDocument(doc()).record<PostedWarnings>(); };
+    double y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "longer first " << c.longerFirst << ", offset " << c.shorterOffset.x);
+        y += 1000;
+        const auto longer = [&] { return beam({0, y, 10}, {20, y, 10}); };
+        const auto shorter = [&] { return beam({20, y, 10}, {30, y, 10}); };
+        const ElementId first = c.longerFirst ? longer() : shorter();
+        const ElementId second = c.longerFirst ? shorter() : longer();
+        const ElementId longerModel = modelId(c.longerFirst ? first : second);
+        const ElementId shorterModel = modelId(c.longerFirst ? second : first);
+        ASSERT_LT(modelId(first), modelId(second));
+        const std::int64_t posted =
+            doc().getAppInfo<PostedWarnings>() ? stored()["m_nextSerial"].as<std::int64_t>() : 0;
+
+        project.edit("Offset both models", [&] {
+            doc().require<AnalyticalModel>(longerModel).setOffset(AnalyticalElementSelector::Whole, {1, 0, 0});
+            doc().require<AnalyticalModel>(shorterModel).setOffset(AnalyticalElementSelector::Whole, c.shorterOffset);
+        });
+        StoredObject record = stored();
+        Arr<std::pair<bool, bool>> standing;
+        for (StoredValue& entry : record["m_entries"].items()) {
+            StoredObject& warning = entry[1]["warning"].object();
+            const ElementId one = warning["m_elem1"].as<ElementId>();
+            const ElementId other = warning["m_elem2"].as<ElementId>();
+            if (IdSet{one, other} == IdSet{longerModel, shorterModel}) {
+                standing.emplace_back(one == longerModel, other == longerModel);
+            }
+        }
+        EXPECT_EQ(standing, c.standing);
+        EXPECT_EQ(record["m_nextSerial"].as<std::int64_t>(), posted + 1);
+    }
 }
 
 TEST_F(CheckScenarios, ReactionsGoOutOfDateWhenTheStructureChanges) {

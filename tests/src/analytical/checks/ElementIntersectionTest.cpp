@@ -7,10 +7,16 @@ namespace {
 
 class MembersTouch : public ModelledMembersTest {
 protected:
-    /// Each is asked in both orders, with the support tolerance of 1.
+    /// Each is asked in both orders, with the support tolerance of 1, one by one and at once.
     void expectMembers(ElementId a, ElementId b, bool touch, const char* what) {
-        EXPECT_EQ(checkAnalyticalIntersection(member(a), member(b)), touch) << what;
-        EXPECT_EQ(checkAnalyticalIntersection(member(b), member(a)), touch) << what;
+        expectMembers(a, b, touch, touch, what);
+    }
+    void expectMembers(ElementId a, ElementId b, bool ab, bool ba, const char* what) {
+        EXPECT_EQ(checkAnalyticalIntersection(member(a), member(b)), ab) << what;
+        EXPECT_EQ(checkAnalyticalIntersection(member(b), member(a)), ba) << what;
+        const MeetingBothWays both = checkAnalyticalIntersectionBothWays(member(a), member(b));
+        EXPECT_EQ(both.ab, ab) << what;
+        EXPECT_EQ(both.ba, ba) << what;
     }
     void expectModels(ElementId a, ElementId b, bool touch, const char* what) {
         EXPECT_EQ(checkAnalyticalIntersection(model(a), model(b), 1), touch) << what;
@@ -30,6 +36,12 @@ TEST_F(MembersTouch, Sticks) {
     expectBoth(post, footing({0, 0, 0}), true, "on its footing");
     offsetModel(girder, {0, 0, 2});
     expectBoth(post, girder, false, "raised");
+
+    // Of parallel lines only the ends of the first are held against the other.
+    const ElementId shorter = beam({20, 20, 10}, {30, 20, 10});
+    const ElementId longer = beam({0, 20, 10}, {20, 20, 10});
+    offsetModel(shorter, {-15, 0, 0});
+    expectMembers(shorter, longer, true, false, "one inside the other");
 }
 
 TEST_F(MembersTouch, AnInPlaceFootingIsKnownByItsTop) {
