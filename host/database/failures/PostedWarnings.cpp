@@ -242,9 +242,10 @@ void PostedWarnings::rebind(Rebind cause) {
 
 // Not every class's comparison is a strict order, so equal warnings are found through their elements and not by it;
 // those without elements through the hash of their comparison. Either way the candidates come in the order of posting,
-// and the first equal one is the answer.
+// and the first equal one is the answer. Most updates withdraw a warning of a type of which none is posted, which the
+// index by type tells before the keys are gathered.
 std::optional<PostedWarnings::Serial> PostedWarnings::find(const PostedWarning& warning) const {
-    if (m_entries.empty()) {
+    if (m_entries.empty() || !holdsType(warning.getWarningType())) {
         return std::nullopt;
     }
     const auto isEqual = [&](Serial serial) {
@@ -272,6 +273,11 @@ std::optional<PostedWarnings::Serial> PostedWarnings::find(const PostedWarning& 
         }
     }
     return std::nullopt;
+}
+
+bool PostedWarnings::holdsType(WarningType type) const {
+    const auto first = m_byType.lower_bound({type, 0});
+    return first != m_byType.end() && first->first == type;
 }
 
 Arr<PostedWarnings::Serial> PostedWarnings::serialsOf(ElementId id) const {

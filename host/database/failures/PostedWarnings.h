@@ -63,6 +63,7 @@ private:
     };
 
     std::optional<Serial> find(const PostedWarning& warning) const;
+    bool holdsType(WarningType type) const;
     const PostedWarning& warningAt(Serial serial) const { return *m_entries.at(serial).warning; }
     Arr<Serial> serialsOf(ElementId id) const;
     Set<Serial> serialsOf(const IdSet& ids) const;

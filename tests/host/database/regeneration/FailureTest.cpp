@@ -260,6 +260,21 @@ TEST_F(Warnings, GoWhenTheyStopHoldingOrLoseAnElementAndComeBackOnUndo) {
     EXPECT_EQ(warnings().size(), 1u);
 }
 
+// Whether any warning of a type stands is read off the index by type, which undo and opening must give back.
+TEST_F(Warnings, AreFoundByTheirTypeAfterUndoAndOpening) {
+    edit([&] { GapWarning{a, b}.updateWarning(doc, true); });
+    edit([&] { GapWarning{a, b}.updateWarning(doc, false); });
+    EXPECT_FALSE(warnings().contains(GapWarning{a, b}));
+    doc.getUndoMgr().undo();
+    EXPECT_TRUE(warnings().contains(GapWarning{b, a}));
+    EXPECT_FALSE(warnings().contains(BasicWarning{a.getId(), WarningType::reactionsOutOfDate}));
+
+    const Owner<ADocument> opened = openDocumentFromBytes(saveDocumentToBytes(doc));
+    EXPECT_TRUE(PostedWarnings::of(*opened).contains(GapWarning{b, a}));
+    edit([&] { GapWarning{b, a}.updateWarning(doc, false); });
+    EXPECT_EQ(warnings().size(), 0u);
+}
+
 TEST_F(Warnings, AreSavedWithTheirMessages) {
     edit([&] { GapWarning{a, b}.updateWarning(doc, true); });
     const Owner<ADocument> opened = openDocumentFromBytes(saveDocumentToBytes(doc));
