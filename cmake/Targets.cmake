@@ -46,6 +46,12 @@ function(trabeon_library name)
         add_library(${name} SHARED ${sources})
         set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
         target_precompile_headers(${name} REUSE_FROM standard_headers)
+        # A library's calls to its own functions go straight to them rather than through its table of imports. The
+        # foundation's stay open to a program that replaces operator new and delete, as the fault tests do, so that
+        # such a program sees every allocation.
+        if(NOT name STREQUAL brelm_foundation)
+            target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
+        endif()
         set(scope PUBLIC)
     else()
         add_library(${name} INTERFACE)
