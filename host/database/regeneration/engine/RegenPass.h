@@ -109,6 +109,8 @@ private:
     std::optional<NodeId> m_heldBack;
     /// The atom that is being offered to `propagateStep`.
     std::optional<NodeId> m_cause;
+    /// The atom of the step added last, with its node: the members offer one step from each of their atoms.
+    std::optional<std::pair<Atom, NodeId>> m_lastAdded;
 
     Arr<Atom> m_touches;
     bool m_stepPreTouched = false;

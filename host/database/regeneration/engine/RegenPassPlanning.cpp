@@ -251,11 +251,14 @@ void RegenPass::propagate(NodeId id) {
 // An atom offered again has its node, with its element enrolled: its step is not made again, nor its element looked
 // for.
 bool RegenPass::addStep(const Atom& atom, FunctionRef<Owner<RegenStep>()> make) {
-    const std::optional<NodeId> known = m_graph.find(atom);
+    // The nodes of a pass stay where they are made.
+    const std::optional<NodeId> known =
+        m_lastAdded && m_lastAdded->first == atom ? m_lastAdded->second : m_graph.find(atom);
     if (!known || !m_graph[*known].ownerEnrolled) {
         enrol(atom.getElementId());
     }
     const NodeId id = known ? *known : m_graph.nodeOf(atom);
+    m_lastAdded.emplace(atom, id);
     m_graph[id].ownerEnrolled = true;
     const bool isTaken = !m_graph.stepOf(id);
     if (isTaken) {
