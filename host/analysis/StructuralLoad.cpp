@@ -17,7 +17,7 @@ bool isLoadCategory(ElementId categoryId) {
     static constexpr std::array kLoads{CategoryId::pointLoads,        CategoryId::lineLoads,
                                        CategoryId::areaLoads,         CategoryId::internalPointLoads,
                                        CategoryId::internalLineLoads, CategoryId::internalAreaLoads};
-    return std::ranges::count(kLoads, categoryId) > 0;
+    return std::ranges::find(kLoads, categoryId) != kLoads.end();
 }
 
 StructuralLoad& StructuralLoad::create(ADocument& doc, ElementId categoryId) {

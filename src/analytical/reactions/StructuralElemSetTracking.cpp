@@ -22,14 +22,17 @@ StructuralRelevance getStructuralRelevance(const Element* element) {
     if (!element || element->isTransient()) {
         return none;
     }
-    if (classCast<const ReactionsUpToDateElem*>(element)) {
+    // Every atom of a member that a pass explores asks this of the member: an instance is asked first, as it is no
+    // element that tells of reactions.
+    const auto* instance = classCast<const FamilyInstance*>(element);
+    if (!instance && classCast<const ReactionsUpToDateElem*>(element)) {
         return reactionsElement;
     }
     const ElementId category = element->getCategoryId();
     if (isLoadCategory(category)) {
         return element->getIntParam(ParamId::loadIsReaction).value_or(0) != 0 ? reaction : otherLoad;
     }
-    if (const auto* instance = classCast<const FamilyInstance*>(element)) {
+    if (instance) {
         const bool isBuildingPart = category == CategoryId::floors || category == CategoryId::walls ||
                                     category == CategoryId::structuralFoundations;
         return isBuildingPart || instance->getStructType() != StructType::NonStructural ? familyInstance : none;
