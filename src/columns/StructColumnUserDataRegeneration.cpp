@@ -92,9 +92,13 @@ void StructColumnUserData::addAppearanceParents(Arr<Atom>& parents) const {
 }
 
 void StructColumnUserData::addComputedDataParents(Arr<Atom>& parents) const {
-    if (FamInstUtil::isStructuralSteelElement(getInstance())) {
-        for (const ElementId paramId : Family::getStructuralSectionParamsOrder()) {
-            parents.push_back(Atom::parameter(getInstance().getTypeId(), paramId));
+    const FamilyInstance& column = getInstance();
+    if (FamInstUtil::isStructuralSteelElement(column)) {
+        const std::span<const ElementId> sectionParams = Family::getStructuralSectionParamsOrder();
+        parents.reserve(parents.size() + sectionParams.size());
+        const ElementId typeId = column.getTypeId();
+        for (const ElementId paramId : sectionParams) {
+            parents.push_back(Atom::parameter(typeId, paramId));
         }
     }
 }

@@ -129,8 +129,9 @@ void StructFramUserData::addComputedDataParents(Arr<Atom>& parents) const {
     if (FamInstUtil::isStructuralSteelElement(instance)) {
         const std::span<const ElementId> sectionParams = Family::getStructuralSectionParamsOrder();
         parents.reserve(parents.size() + sectionParams.size() + 1);
+        const ElementId typeId = instance.getTypeId();
         for (const ElementId paramId : sectionParams) {
-            parents.push_back(Atom::parameter(instance.getTypeId(), paramId));
+            parents.push_back(Atom::parameter(typeId, paramId));
         }
     }
     if (instance.getInstanceRefLevelId().isElement()) {
