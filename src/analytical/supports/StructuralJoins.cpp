@@ -1,5 +1,8 @@
 #include "analytical/supports/StructuralJoins.h"
 
+#include <algorithm>
+#include <array>
+
 #include "analysis/AnalyticalModel.h"
 #include "analytical/checks/ElementFilters.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
@@ -153,11 +156,28 @@ void addJoinsFromMember(const Element& member, Add add) {
     }
 }
 
+/// Whether an end names the other as one of its supports or among the members in its join, which are what
+/// `addFramingEndJoins` lists, without listing them.
+bool framingEndsName(const FamilyInstance& member, ElementId other) {
+    const FamInstCurveDriver* driver = member.getFamInstCurveDriver();
+    if (!driver) {
+        return false;
+    }
+    return std::ranges::any_of(std::array{0, 1}, [&](int end) {
+        return driver->getStructRef(end) == other || driver->getStructRef(end + 2) == other ||
+               std::ranges::any_of(driver->getElemsAtControlJoin(end),
+                                   [other](const EndInfo& joined) { return joined.id == other; });
+    });
+}
+
 /// Whether `analyticalGetStructuralJoinsFromParent` would name the other member, without gathering the rest.
 bool refersTo(const Element& element, ElementId other) {
     const Element* member = AnalyticalModel::getAnalyticalModelParent(&element);
     if (!member || other == kInvalidId || other == member->getId()) {
         return false;
+    }
+    if (const StructType type = structTypeOf(member); type == StructType::Beam || type == StructType::Brace) {
+        return framingEndsName(static_cast<const FamilyInstance&>(*member), other);
     }
     bool found = false;
     addJoinsFromMember(*member, [&](ElementId id) { found = found || id == other; });
@@ -185,6 +205,7 @@ IdSet analyticalGetStructuralJoinsToParent(const Element& element, ElementId chi
     }
     const ADocument& doc = element.getDocument();
     const ElementId memberId = member->getId();
+    owner = owner ? owner : doc.getElement(AnalyticalTrackUtil::getAnalyticalSupportTrackerId(doc));
     IdSet joined;
     const auto consider = [&](ElementId id) {
         if (id != memberId && childOkForJoin(doc, id, owner) && refersTo(*doc.getElement(id), memberId)) {

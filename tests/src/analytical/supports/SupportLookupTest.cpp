@@ -59,6 +59,12 @@ TEST_F(SupportToolbox, JoinsAreFoundFromBothSides) {
 
     project.set(joist, ParamId::enableAnalyticalModel, false);
     EXPECT_EQ(getJoinedElements(model(girder)), (IdSet{left, right}));
+
+    // Beams end to end, with nothing under the joint, are joined by the joint alone.
+    const ElementId first = beam({0, 40, 10}, {20, 40, 10});
+    const ElementId second = beam({20, 40, 10}, {40, 40, 10});
+    EXPECT_EQ(analyticalGetStructuralJoinsToParent(member(first)), IdSet{second});
+    EXPECT_EQ(analyticalGetStructuralJoinsToParent(member(second)), IdSet{first});
 }
 
 TEST_F(SupportToolbox, WallsJoinAtEndsAndSidesAndFloorsWhatTheyWerePickedFrom) {
