@@ -115,6 +115,9 @@ void UndoMgr::clear() {
     if (inTransaction() || inGroup()) {
         throw InvalidOperationException("The undo list cannot be cleared inside a transaction or a group.");
     }
+    // What the undo list held, the blocks kept for reuse and the steps' pieces go back to the heap together, most of
+    // it long out of the processor's caches: the heap merges each block as it comes.
+    const FreedBlocksMergedAtOnce merged;
     m_undo.clear();
     m_redo.clear();
     ++m_clearCount;

@@ -34,6 +34,10 @@ std::size_t getCachedBlockBound() {
 
 void releaseCachedBlocks() {}
 
+FreedBlocksMergedAtOnce::FreedBlocksMergedAtOnce() = default;
+
+FreedBlocksMergedAtOnce::~FreedBlocksMergedAtOnce() = default;
+
 }  // namespace brelm
 
 #else
@@ -344,6 +348,23 @@ std::size_t getCachedBlockBound() {
 
 void releaseCachedBlocks() {
     release(t_cache);
+}
+
+namespace {
+
+/// The largest request that the heap sets aside unmerged, as the C library has it unless told otherwise.
+constexpr int kLargestRequestSetAside = 64 * sizeof(std::size_t) / 4;
+
+}  // namespace
+
+// With no request small enough to be set aside, each small block is merged as it is freed. Changing the limit merges
+// what was set aside before, once.
+FreedBlocksMergedAtOnce::FreedBlocksMergedAtOnce() {
+    mallopt(M_MXFAST, 0);
+}
+
+FreedBlocksMergedAtOnce::~FreedBlocksMergedAtOnce() {
+    mallopt(M_MXFAST, kLargestRequestSetAside);
 }
 
 }  // namespace brelm

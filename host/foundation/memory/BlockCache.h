@@ -41,4 +41,16 @@ std::size_t getCachedBlockBound();
 /// Hands the blocks that this thread keeps back to the heap.
 void releaseCachedBlocks();
 
+/// While it lives, the heap merges each small block that it takes back with its free neighbours at once, rather than
+/// setting it aside as it is, to be read again and merged when a large block is next asked for or freed: for letting go
+/// of much that was made long before, as clearing the undo list does, where each block set aside would have left the
+/// processor's caches by then. Nothing else changes: the heap hands out and counts the same blocks. Not to be nested.
+class FreedBlocksMergedAtOnce {
+public:
+    FreedBlocksMergedAtOnce();
+    ~FreedBlocksMergedAtOnce();
+    FreedBlocksMergedAtOnce(const FreedBlocksMergedAtOnce&) = delete;
+    FreedBlocksMergedAtOnce& operator=(const FreedBlocksMergedAtOnce&) = delete;
+};
+
 }  // namespace brelm

@@ -166,6 +166,30 @@ TEST_F(BlockCache, HandsEveryKeptBlockBackToTheHeap) {
     EXPECT_LE(mallinfo2().uordblks + kept, heldBefore + setAside);
 }
 
+/// Hands back to the heap, through the blocks kept for reuse, more small blocks than the heap keeps of one size for its
+/// own reuse.
+void handBackSmallBlocks() {
+    Arr<void*> blocks(2'000);
+    for (void*& block : blocks) {
+        block = ::operator new(40);
+    }
+    for (void* block : blocks) {
+        ::operator delete(block);
+    }
+    releaseCachedBlocks();
+}
+
+TEST_F(BlockCache, TheHeapMergesTheSmallBlocksHandedBackAtOnceWhileAsked) {
+    {
+        const FreedBlocksMergedAtOnce merged;
+        handBackSmallBlocks();
+        // None of them waits in the heap's lists of small blocks set aside unmerged.
+        EXPECT_EQ(mallinfo2().smblks, 0u);
+    }
+    handBackSmallBlocks();
+    EXPECT_GT(mallinfo2().smblks, 0u);
+}
+
 /// The flags of the mapping that holds `address`, as the system lists them for the process.
 std::string mappingFlagsAt(const void* address) {
     const auto at = reinterpret_cast<std::uintptr_t>(address);
