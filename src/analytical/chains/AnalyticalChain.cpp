@@ -30,7 +30,7 @@ void dumpBox(ADumpContext& dc, const char* format, const Outline& box) {
 }
 
 // The first line holds seven ids, the others ten each.
-void dumpNeighbors(ADumpContext& dc, const IdSet& ids) {
+void dumpNeighbors(ADumpContext& dc, const Arr<ElementId>& ids) {
     AString line = ":Neighbors In Chain: ";
     std::size_t onLine = 0;
     std::size_t capacity = 7;
@@ -73,13 +73,15 @@ const PersistentClass<AnalyticalChain, AObject> AnalyticalChain::kClass{
 Owner<AnalyticalChainInfo> AnalyticalChainInfo::clone() const {
     auto copy = std::make_unique<AnalyticalChainInfo>();
     copy->m_oOutline = m_oOutline;
-    std::ranges::copy_if(m_neighborIds, std::inserter(copy->m_neighborIds, copy->m_neighborIds.end()),
+    std::ranges::copy_if(m_neighborIds, std::back_inserter(copy->m_neighborIds),
                          [](ElementId id) { return id.isElement(); });
     return copy;
 }
 
 void AnalyticalChainInfo::upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<ElementId, ElementId>& cache) {
-    m_neighborIds = AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, m_neighborIds, &cache);
+    const IdSet models = AnalyticalModel::determineAnalyticalIdsFromPhysical(
+        doc, IdSet(m_neighborIds.begin(), m_neighborIds.end()), &cache);
+    m_neighborIds.assign(models.begin(), models.end());
 }
 
 IdSet AnalyticalChain::getMemberIds() const {
@@ -100,7 +102,7 @@ void AnalyticalChain::setNeighborIds(ElementId id, const IdSet& ids) {
     const InStep inStep = indexesInStep();
     if (AnalyticalChainInfo* info = getChainInfoFW(id)) {
         info->m_neighborIds.clear();
-        std::ranges::copy_if(ids, std::inserter(info->m_neighborIds, info->m_neighborIds.end()),
+        std::ranges::copy_if(ids, std::back_inserter(info->m_neighborIds),
                              [](ElementId neighbor) { return neighbor.isElement(); });
     }
     keepIndexesInStep(inStep);
@@ -295,6 +297,13 @@ void AnalyticalChain::upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<E
     }
     m_chainMap = std::move(converted);
     m_leaderId = AnalyticalModel::determineAnalyticalIdFromPhysical(doc, m_leaderId, &cache);
+}
+
+void AnalyticalChain::rebind(Rebind cause) {
+    if (cause == Rebind::Loaded || cause == Rebind::Remapped) {
+        sortValuesOutOfOrder(m_chainMap, &AnalyticalChainInfo::neighborsAreInOrder,
+                             &AnalyticalChainInfo::sortNeighbors);
+    }
 }
 
 void AnalyticalChain::dumpChain(ADumpContext& dc, int detail) const {

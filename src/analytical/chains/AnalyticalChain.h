@@ -13,6 +13,7 @@
 #include "foundation/SharedSet.h"
 #include "geometry/Outline.h"
 #include "geometry/SpatialIndex.h"
+#include "shared/AscendingArr.h"
 #include "shared/Trabeon.h"
 
 namespace trabeon {
@@ -35,9 +36,13 @@ struct AnalyticalChainInfo final : AObject {
     }
     /// Drops the neighbours that have no model.
     void upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<ElementId, ElementId>& cache);
+    /// Whether the neighbours ascend without one given twice, which a damaged file or a change of ids may spoil.
+    bool neighborsAreInOrder() const { return isAscending(m_neighborIds); }
+    void sortNeighbors() { makeAscending(m_neighborIds); }
 
     std::optional<Outline> m_oOutline;
-    IdSet m_neighborIds;
+    /// Ascending, in one block, as a member touches a handful of others. A file holds it as a set of ids.
+    Arr<ElementId> m_neighborIds;
 };
 
 /// What a chain keeps to choose its leader quickly: the members that can lead, in the order of the rule of one kind of
@@ -120,6 +125,8 @@ public:
     /// chosen.
     void removeDeletedElements(const IdPredicate& isDeleted);
     void upgradePhysicalToAnalyticalIds(const ADocument& doc, Map<ElementId, ElementId>& cache);
+    /// Puts in order the neighbours that a damaged file, or a copy that gave new ids, left out of order.
+    void rebind(Rebind cause) override;
 
     void dumpChain(ADumpContext& dc, int detail) const;
 

@@ -99,8 +99,8 @@ bool AnalyticalChain::addElementToChain(AnalyticalChainHelper& helper, ElementId
         const InStep stillInStep = indexesInStep();
         for (const ElementId other : touched) {
             if (other.isElement()) {
-                getChainInfoFW(id)->m_neighborIds.insert(other);
-                getChainInfoFW(other)->m_neighborIds.insert(id);
+                ascendingInsert(getChainInfoFW(id)->m_neighborIds, other);
+                ascendingInsert(getChainInfoFW(other)->m_neighborIds, id);
             }
         }
         keepIndexesInStep(stillInStep);

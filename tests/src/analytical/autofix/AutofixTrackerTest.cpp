@@ -627,6 +627,39 @@ TEST_F(Tracker, ARecordKeepsItsListsInOrderWhenTheIdsThatItNamesAreRenumbered) {
     EXPECT_EQ(record.getFollowers(false), Arr<ElementId>{ElementId{50}});
 }
 
+TEST_F(Tracker, AFileHoldsAChainMembersNeighboursAsASetAndADamagedOneOpensWithThemInOrder) {
+    allowChainStatusWarnings();
+    const ElementId lower = modelId(column(0, 0));
+    const ElementId middle = modelId(column(0, 0, 10, 20));
+    const ElementId upper = modelId(column(0, 0, 20, 30));
+    const int chainId = tracker().getChainId(middle);
+    ASSERT_GE(chainId, 0);
+    const Arr<ElementId>& neighbors = tracker().getChain(chainId)->getChainInfo(middle)->m_neighborIds;
+    ASSERT_EQ(IdSet(neighbors.begin(), neighbors.end()), (IdSet{lower, upper}));
+    const AString saved = saveDocumentToBytes(doc());
+    const auto neighborsInFile = [&](StoredDocument& file) -> StoredValue& {
+        StoredObject& autofix = file.element(tracker().getId());
+        for (StoredValue& entry :
+             autofix["m_oaChains"][static_cast<std::size_t>(chainId)].object()["m_chainMap"].items()) {
+            if (entry[0].as<ElementId>() == middle) {
+                return entry[1].object()["m_neighborIds"];
+            }
+        }
+        throw std::runtime_error("the middle column has no entry in its chain in the file");
+    };
+
+    StoredDocument asSet(saved);
+    neighborsInFile(asSet) = StoredValue(IdSet{lower, upper});
+    EXPECT_EQ(asSet.toBytes(), saved);
+
+    StoredDocument damaged(saved);
+    neighborsInFile(damaged) = StoredValue(Arr<ElementId>{upper, lower, upper});
+    continueWith(damaged.open());
+    const AnalyticalChainInfo* opened = tracker().getChain(chainId)->getChainInfo(middle);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->m_neighborIds, (Arr<ElementId>{std::min(lower, upper), std::max(lower, upper)}));
+}
+
 TEST_F(Tracker, AnOldDocumentThatNamedPhysicalMembersNamesTheirModels) {
     allowChainStatusWarnings();
     const ElementId lower = column(0, 0);

@@ -159,7 +159,10 @@ TEST_F(Chains, AWallThatReachesAnotherRunJoinsTheTwoAndTouchesBoth) {
     }
     EXPECT_EQ(leaderOf(w4), modelId(w1));
     const AnalyticalChain& chain = *tracker().getChain(run);
-    const auto neighbors = [&](ElementId w) { return chain.getChainInfo(modelId(w))->m_neighborIds; };
+    const auto neighbors = [&](ElementId w) {
+        const Arr<ElementId>& ids = chain.getChainInfo(modelId(w))->m_neighborIds;
+        return IdSet(ids.begin(), ids.end());
+    };
     EXPECT_EQ(neighbors(w2), (IdSet{modelId(w1), modelId(w3)}));
     EXPECT_EQ(neighbors(w3), (IdSet{modelId(w2), modelId(w4)}));
     for (const ElementId w : {w1, w2, w3, w4}) {
