@@ -130,10 +130,40 @@ const SpatialIndex& AnalyticalChain::getMemberBoxes() const {
     return m_memberBoxes->boxes;
 }
 
+// The margin of the searches among the members keeps every member that the callers' own test takes, whichever side of
+// it rounds.
+constexpr double kNearMargin = 1e-6;
+
 Arr<ElementId> AnalyticalChain::findMembersNear(const Outline& box, double tolerance) const {
-    // The margin keeps every member that the callers' own test takes, whichever side of it rounds.
-    constexpr double kMargin = 1e-6;
-    return getMemberBoxes().query(box, tolerance + kMargin);
+    if (m_chainMap.size() > kMembersSearchedOneByOne) {
+        return getMemberBoxes().query(box, tolerance + kNearMargin);
+    }
+    Arr<ElementId> found;
+    visitMembersNear(box, tolerance, [&](ElementId id, const AnalyticalChainInfo& /*info*/) {
+        found.push_back(id);
+        return false;
+    });
+    return found;
+}
+
+bool AnalyticalChain::visitMembersNear(const Outline& box, double tolerance,
+                                       FunctionRef<bool(ElementId, const AnalyticalChainInfo&)> visit) const {
+    if (m_chainMap.size() > kMembersSearchedOneByOne) {
+        for (const ElementId id : getMemberBoxes().query(box, tolerance + kNearMargin)) {
+            const AnalyticalChainInfo* info = getChainInfo(id);
+            if (info && visit(id, *info)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The same test as the index's, member by member in the order of their ids.
+    for (const auto& [id, info] : m_chainMap) {
+        if (info.m_oOutline && info.m_oOutline->intersects(box, tolerance + kNearMargin) && visit(id, info)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AnalyticalChain::refileMember(ElementId id, InStep was) {
@@ -221,9 +251,8 @@ bool AnalyticalChain::intersectsOtherMember(ElementId exclude, const Outline* bo
     if (!box || !m_oOutline || !m_oOutline->intersects(*box, tolerance)) {
         return false;
     }
-    return std::ranges::any_of(findMembersNear(*box, tolerance), [&](ElementId id) {
-        const AnalyticalChainInfo* info = getChainInfo(id);
-        return id != exclude && info && info->m_oOutline && info->m_oOutline->intersects(*box, tolerance);
+    return visitMembersNear(*box, tolerance, [&](ElementId id, const AnalyticalChainInfo& info) {
+        return id != exclude && info.m_oOutline && info.m_oOutline->intersects(*box, tolerance);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "analytical/chains/AnalyticalChainType.h"
 #include "foundation/Err.h"
+#include "foundation/FunctionRef.h"
 #include "foundation/PersistentClass.h"
 #include "foundation/SharedMap.h"
 #include "foundation/SharedSet.h"
@@ -96,6 +97,9 @@ public:
     /// The members whose boxes come within the tolerance of the box, ascending. It may name a few more, which the
     /// caller's own test drops.
     Arr<ElementId> findMembersNear(const Outline& box, double tolerance) const;
+    /// A chain of at most this many members, such as a stack of columns, is searched member by member and makes no
+    /// index of their boxes, whose room would outweigh what it spares.
+    static constexpr std::size_t kMembersSearchedOneByOne = 64;
     /// Whether a member other than `exclude` comes within the tolerance of the box.
     bool intersectsOtherMember(ElementId exclude, const Outline* box, double tolerance) const;
     /// The members that the element touches and that its cell accepts beside it.
@@ -141,6 +145,10 @@ private:
     static void noteJoined(const AnalyticalChainHelper& helper, const AnalyticalCell& cell, ElementId id);
 
     const SpatialIndex& getMemberBoxes() const;
+    /// Hands each member whose box comes within the tolerance of the box to `visit`, ascending, as `findMembersNear`
+    /// names them, until it answers true; answers whether it did.
+    bool visitMembersNear(const Outline& box, double tolerance,
+                          FunctionRef<bool(ElementId, const AnalyticalChainInfo&)> visit) const;
 
     using LeaderOrder = AnalyticalChainLeaderOrder;
     /// In step with the map and made by the rule of the cell's kind as the cells now stand.

@@ -193,16 +193,14 @@ void AnalyticalChain::getNeighborsInChain(const AnalyticalChainHelper& helper, E
         dbgWarn("Invalid Analytical Cell in old Analytical Chain", DebugSeverity::Low);
         return;
     }
-    for (const ElementId other : findMembersNear(*info->m_oOutline, helper.tolerance)) {
-        const AnalyticalChainInfo* otherInfo = getChainInfo(other);
-        if (other == id || !otherInfo || !otherInfo->m_oOutline ||
-            !otherInfo->m_oOutline->intersects(*info->m_oOutline, helper.tolerance)) {
-            continue;
-        }
-        if (accepts(*cell, helper, *this, *otherInfo->m_oOutline)) {
+    const Outline& box = *info->m_oOutline;
+    visitMembersNear(box, helper.tolerance, [&](ElementId other, const AnalyticalChainInfo& otherInfo) {
+        if (other != id && otherInfo.m_oOutline && otherInfo.m_oOutline->intersects(box, helper.tolerance) &&
+            accepts(*cell, helper, *this, *otherInfo.m_oOutline)) {
             out.insert(other);
         }
-    }
+        return false;
+    });
 }
 
 bool AnalyticalChain::testMembership(const AnalyticalChainHelper& helper, ElementId id) const {

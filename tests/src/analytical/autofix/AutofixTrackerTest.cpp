@@ -213,34 +213,48 @@ TEST_F(Tracker, AChainReleasedWithoutATrackerKeepsItsMembers) {
 }
 
 TEST_F(Tracker, AChainFindsTheMembersNearABoxAfterEveryChange) {
-    project.edit("Chain", [&] {
-        AnalyticalChainHelper helper(&tracker(), doc());
-        AnalyticalChain chain;
-        const auto add = [&](ElementId id, const Outline& box) {
-            AnalyticalChainInfo info;
-            info.m_oOutline = box;
-            chain.addElementToChain(helper, id, &info);
-        };
-        const ElementId first{901};
-        const ElementId second{902};
-        add(first, {{0, 0, 0}, {1, 1, 1}});
-        add(second, {{5, 0, 0}, {6, 1, 1}});
-        const Outline probe{{2.9, 0, 0}, {3, 1, 1}};
-        EXPECT_FALSE(chain.intersectsOtherMember(kInvalidId, &probe, 0.5));
+    // A short chain is searched member by member, a long one through an index of the boxes: both find the same.
+    for (const std::size_t others : {std::size_t{0}, AnalyticalChain::kMembersSearchedOneByOne}) {
+        project.edit("Chain", [&] {
+            AnalyticalChainHelper helper(&tracker(), doc());
+            AnalyticalChain chain;
+            const auto add = [&](ElementId id, const Outline& box) {
+                AnalyticalChainInfo info;
+                info.m_oOutline = box;
+                chain.addElementToChain(helper, id, &info);
+            };
+            const ElementId first{901};
+            const ElementId second{902};
+            add(first, {{0, 0, 0}, {1, 1, 1}});
+            add(second, {{5, 0, 0}, {6, 1, 1}});
+            for (std::size_t i = 0; i < others; ++i) {
+                const double x = 100 + 2.0 * static_cast<double>(i);
+                add(ElementId{static_cast<std::int64_t>(1000 + i)}, {{x, 0, 0}, {x + 1, 1, 1}});
+            }
+            SCOPED_TRACE(chain.getChainMap().size());
+            const Outline probe{{2.9, 0, 0}, {3, 1, 1}};
+            EXPECT_FALSE(chain.intersectsOtherMember(kInvalidId, &probe, 0.5));
 
-        const Outline nearer{{3.2, 0, 0}, {6, 1, 1}};
-        chain.setMemberOutline(second, &nearer);
-        EXPECT_TRUE(chain.intersectsOtherMember(kInvalidId, &probe, 0.5));
-        EXPECT_FALSE(chain.intersectsOtherMember(second, &probe, 0.5));
-        // A copy knows the same, and so does the chain after its box was changed from outside.
-        EXPECT_TRUE(cloneObject(chain)->intersectsOtherMember(kInvalidId, &probe, 0.5));
-        chain.getChainInfoFW(second)->m_oOutline = Outline{{5, 0, 0}, {6, 1, 1}};
-        EXPECT_FALSE(chain.intersectsOtherMember(kInvalidId, &probe, 0.5));
+            const Outline nearer{{3.2, 0, 0}, {6, 1, 1}};
+            chain.setMemberOutline(second, &nearer);
+            EXPECT_TRUE(chain.intersectsOtherMember(kInvalidId, &probe, 0.5));
+            EXPECT_FALSE(chain.intersectsOtherMember(second, &probe, 0.5));
+            const Outline across{{0.5, 0, 0}, {3.5, 1, 1}};
+            EXPECT_EQ(chain.findMembersNear(across, 0), (Arr<ElementId>{first, second}));
+            // A copy knows the same, and so does the chain after its box was changed from outside.
+            EXPECT_TRUE(cloneObject(chain)->intersectsOtherMember(kInvalidId, &probe, 0.5));
+            chain.getChainInfoFW(second)->m_oOutline = Outline{{5, 0, 0}, {6, 1, 1}};
+            EXPECT_FALSE(chain.intersectsOtherMember(kInvalidId, &probe, 0.5));
+            EXPECT_EQ(chain.findMembersNear(across, 0), (Arr<ElementId>{first}));
 
-        chain.removeElementFromChain(helper, second, nullptr);
-        ASSERT_NE(chain.getOutline(), nullptr);
-        EXPECT_TRUE(chain.getOutline()->isAlmostEqual({{0, 0, 0}, {1, 1, 1}}, 0));
-    });
+            chain.removeElementFromChain(helper, second, nullptr);
+            EXPECT_FALSE(chain.intersectsOtherMember(kInvalidId, &nearer, 0.5));
+            if (others == 0) {
+                ASSERT_NE(chain.getOutline(), nullptr);
+                EXPECT_TRUE(chain.getOutline()->isAlmostEqual({{0, 0, 0}, {1, 1, 1}}, 0));
+            }
+        });
+    }
 }
 
 TEST_F(Tracker, EverySurvivorOfAChainThatLostAMemberChainsAnew) {
