@@ -125,6 +125,8 @@ bool AnalyticalOctreeLeaf::contains(ElementId id) const {
 
 void AnalyticalOctreeLeaf::addElement(ElementId id) {
     if (!contains(id)) {
+        // A leaf lists a handful of ids, until it divides: room for just as many as it lists.
+        m_elementsInCell.reserve(m_elementsInCell.size() + 1);
         m_elementsInCell.push_back(id);
     }
 }

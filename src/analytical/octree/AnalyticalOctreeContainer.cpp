@@ -82,6 +82,7 @@ Outline AnalyticalOctreeContainer::getOutlineForCurveElem(const ADocument& doc, 
 // The cells of one element
 
 void AnalyticalOctreeCells::addCells(const OctreePaths& cells) {
+    m_cells.reserve(m_cells.size() + cells.size());
     for (const OctreePath path : cells) {
         ascendingInsert(m_cells, path);
     }
