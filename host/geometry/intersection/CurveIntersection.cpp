@@ -72,14 +72,17 @@ void addIfApart(Arr<CurvePointPair>& pairs, const CurvePointPair& pair, double a
     }
 }
 
-// Each end of either curve with the nearest point of the other.
+// Each end of either curve with the nearest point of the other, in room made for all of them at once.
 Arr<CurvePointPair> pairsAtEnds(const Operand& first, const Operand& second) {
+    const bool firstHasEnds = first.hasEnds();
+    const bool secondHasEnds = second.hasEnds();
     Arr<CurvePointPair> pairs;
+    pairs.reserve(2 * (int{firstHasEnds} + int{secondHasEnds}));
     for (int end = 0; end < 2; ++end) {
-        if (first.hasEnds()) {
+        if (firstHasEnds) {
             pairs.push_back(pairAt(first, first.curve.getEndParam(end), second));
         }
-        if (second.hasEnds()) {
+        if (secondHasEnds) {
             pairs.push_back(swapped(pairAt(second, second.curve.getEndParam(end), first)));
         }
     }
