@@ -1,22 +1,22 @@
 #include "analytical/supports/MentionIndex.h"
 
-#include <algorithm>
+#include "shared/AscendingArr.h"
 
 namespace trabeon {
 
 const PersistentClass<MentionIndex> MentionIndex::kClass{"MentionIndex", {unsavedField(&MentionIndex::m_entries)}};
 
 void MentionIndex::add(ElementId entry, ElementId mentioned) {
+    // Only a list that lacks the entry is taken for writing, so that the others stay shared with the index's copies.
     const Arr<ElementId>* listed = m_entries.get(mentioned);
-    if (!listed || !std::ranges::binary_search(*listed, entry)) {
-        Arr<ElementId>& entries = m_entries[mentioned];
-        entries.insert(std::ranges::lower_bound(entries, entry), entry);
+    if (!listed || !ascendingContains(*listed, entry)) {
+        ascendingInsert(m_entries[mentioned], entry);
     }
 }
 
 void MentionIndex::remove(ElementId entry, ElementId mentioned) {
     if (Arr<ElementId>* entries = m_entries.getForWrite(mentioned)) {
-        std::erase(*entries, entry);
+        ascendingErase(*entries, entry);
     }
 }
 
