@@ -2,6 +2,7 @@
 // members, and when a structure with reactions changes.
 
 #include "../ModelledMembersTest.h"
+#include "analytical/checks/AnalyticalWarnings.h"
 #include "app/AnalyticalChecks.h"
 #include "app/Sketching.h"
 #include "app/Supports.h"
@@ -193,6 +194,47 @@ TEST_F(CheckScenarios, JoinedBeamsAreTestedFromEachSideInTurn) {
         }
         EXPECT_EQ(standing, c.standing);
         EXPECT_EQ(record["m_nextSerial"].as<std::int64_t>(), posted + 1);
+    }
+}
+
+// A short beam joined at each end to a longer one keeps each pair's answers apart. Its model moved inside one of theirs
+// meets it, while that one's ends meet nothing, and both sides find the gap to the other one. The longer ones' turns
+// come first and each posts, naming its own model first; the short one's withdraws the warning of the one that it lies
+// in and finds the other standing. Each way round, so that no order of walking the joins hides a pair's answer.
+TEST_F(CheckScenarios, AMemberJoinedToTwoHasEachPairTestedFromBothSides) {
+    setting(&StructuralSettings::setAnalyticalModelAutoCheckMemberSupports, false);
+    setting(&StructuralSettings::setAnalyticalModelCheckDiscrepancy, false);
+    setting(&StructuralSettings::setAnalyticalModelCheckInstability, false);
+    setting(&StructuralSettings::setAnalyticalModelAutoCheckConsistency, true);
+    const auto stored = [&] { return StoredDocument(doc()).record<PostedWarnings>(); };
+    for (const bool insideLeft : {true, false}) {
+        SCOPED_TRACE(insideLeft ? "inside the left one" : "inside the right one");
+        const double y = insideLeft ? 0 : 1000;
+        const ElementId left = modelId(beam({0, y, 10}, {20, y, 10}));
+        const ElementId right = modelId(beam({30, y, 10}, {50, y, 10}));
+        const ElementId shorter = modelId(beam({20, y, 10}, {30, y, 10}));
+        ASSERT_LT(left, right);
+        ASSERT_LT(right, shorter);
+        const std::int64_t posted =
+            doc().getAppInfo<PostedWarnings>() ? stored()["m_nextSerial"].as<std::int64_t>() : 0;
+
+        project.edit("Offset the three models", [&] {
+            doc().require<AnalyticalModel>(left).setOffset(AnalyticalElementSelector::Whole, {1, 0, 0});
+            doc().require<AnalyticalModel>(right).setOffset(AnalyticalElementSelector::Whole, {1, 0, 0});
+            doc().require<AnalyticalModel>(shorter).setOffset(AnalyticalElementSelector::Whole,
+                                                              {insideLeft ? -14.0 : 14.0, 0, 0});
+        });
+        StoredObject record = stored();
+        Arr<std::pair<ElementId, ElementId>> gaps;
+        for (StoredValue& entry : record["m_entries"].items()) {
+            StoredObject& warning = entry[1]["warning"].object();
+            const ElementId one = warning["m_elem1"].as<ElementId>();
+            if (warning.isKindOf(AnalyticalGapWarning::kClass) && (one == left || one == right || one == shorter)) {
+                gaps.emplace_back(one, warning["m_elem2"].as<ElementId>());
+            }
+        }
+        EXPECT_EQ(gaps, (Arr<std::pair<ElementId, ElementId>>{{insideLeft ? right : left, shorter}}));
+        EXPECT_EQ(record["m_nextSerial"].as<std::int64_t>(), posted + 2);
     }
 }
 
