@@ -674,6 +674,24 @@ TEST_F(Tracker, AFileHoldsAChainMembersNeighboursAsASetAndADamagedOneOpensWithTh
     EXPECT_EQ(opened->m_neighborIds, (Arr<ElementId>{std::min(lower, upper), std::max(lower, upper)}));
 }
 
+TEST_F(Tracker, AChainMembersNeighboursStayInOrderWhenTheIdsThatTheyNameAreRenumbered) {
+    allowChainStatusWarnings();
+    const ElementId lower = modelId(column(0, 0));
+    const ElementId middle = modelId(column(0, 0, 10, 20));
+    const ElementId upper = modelId(column(0, 0, 20, 30));
+    const AnalyticalChain* chain = tracker().getChain(tracker().getChainId(middle));
+    ASSERT_NE(chain, nullptr);
+    const ElementId first = std::min(lower, upper);
+    const ElementId second = std::max(lower, upper);
+    // As a merge renumbers what collides with the other version's elements: to an id above all others.
+    const ElementId renumbered{second.value() + 1000};
+    const Owner<AnalyticalChain> copy = cloneObject(*chain);
+    remapIds(*copy, [&](ElementId id) { return id == first ? renumbered : id; });
+    const AnalyticalChainInfo* info = copy->getChainInfo(middle);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->m_neighborIds, (Arr<ElementId>{second, renumbered}));
+}
+
 TEST_F(Tracker, AnOldDocumentThatNamedPhysicalMembersNamesTheirModels) {
     allowChainStatusWarnings();
     const ElementId lower = column(0, 0);
