@@ -22,6 +22,8 @@ template <class T>
 class SharedOwnerArr;
 template <class Base, class... Classes>
 class InlineObjectArr;
+template <class T>
+class InlineOwnerArr;
 
 /// Specialise as true for a class without a field table that an unsaved field holds: it is then copied by assignment.
 /// Trivially copyable types need not say so.
@@ -49,7 +51,7 @@ enum class Kind {
     Map,
     SharedSet,
     SharedMap,
-    /// An array of objects that hands out a pointer to each, null for an empty entry.
+    /// An array of objects that hands out a pointer to each, or an owner of each, null for an empty entry.
     ObjectArr,
     Owned,
     Shared,
@@ -87,6 +89,7 @@ consteval Kind kindOf() {
     else if constexpr (kIsInstance<T, SharedMap>) return Kind::SharedMap;
     else if constexpr (kIsInstance<T, SharedSet>) return Kind::SharedSet;
     else if constexpr (kIsInstance<T, SharedOwnerArr> || kIsInstance<T, InlineObjectArr>) return Kind::ObjectArr;
+    else if constexpr (kIsInstance<T, InlineOwnerArr>) return Kind::ObjectArr;
     else if constexpr (std::is_same_v<T, std::monostate>) return Kind::Tuple;
     else if constexpr (!requires { typename T::allocator_type; }) return Kind::Object;
     else if constexpr (requires { typename T::mapped_type; }) return Kind::Map;

@@ -98,7 +98,7 @@ void writeValue(ArchiveWriter& out, const T& value) {
         forEachIndex<T>([&](auto i) { writeValue(out, std::get<i>(value)); });
     } else if constexpr (kind == Kind::ObjectArr) {
         out.beginList(value.size());
-        for (const auto* item : value) {
+        for (const auto& item : value) {
             item ? writePointee(out, *item) : out.writeNull();
         }
     } else if constexpr (isList(kind) || isMap(kind)) {
@@ -199,6 +199,9 @@ void readValue(ArchiveReader& in, T& value) {
     } else if constexpr (kind == Kind::ObjectArr) {
         const std::size_t count = in.beginList();
         value.clear();
+        if constexpr (requires { value.reserve(count); }) {
+            value.reserve(count);
+        }
         for (std::size_t i = 0; i < count; ++i) {
             Owner<typename T::element_type> item;
             readValue(in, item);
@@ -252,7 +255,7 @@ void visitIds(const T& value, IdVisitor visit) {
     } else if constexpr (kind == Kind::Object) {
         visitErased(ErasedObject::of(value), visit);
     } else if constexpr (kind == Kind::ObjectArr) {
-        for (const auto* item : value) {
+        for (const auto& item : value) {
             if (item) {
                 visitIds(*item, visit);
             }
