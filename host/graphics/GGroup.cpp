@@ -23,14 +23,12 @@ GGroup::GGroup(const GGroup& other) : GNode(other), m_controlCommand(other.m_con
 
 void GGroup::insertSubNode(int index, Owner<GNode> node) {
     if (node) {
-        m_subNodes.insert(m_subNodes.begin() + index, std::move(node));
+        m_subNodes.insert(index, std::move(node));
     }
 }
 
 Owner<GNode> GGroup::detachSubNode(int index) {
-    Owner<GNode> node = std::move(m_subNodes[index]);
-    m_subNodes.erase(m_subNodes.begin() + index);
-    return node;
+    return m_subNodes.extract(index);
 }
 
 Owner<GGroup> GGroup::copyWithoutSubNodes() const {

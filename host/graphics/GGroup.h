@@ -1,6 +1,7 @@
 // A node that owns other nodes, in order.
 #pragma once
 
+#include "foundation/InlineOwnerArr.h"
 #include "geometry/GNode.h"
 #include "graphics/CoreId.h"
 
@@ -32,10 +33,10 @@ public:
     void clear() { m_subNodes.clear(); }
 
     bool isEmpty() const { return m_subNodes.empty(); }
-    const OwnerArr<GNode>& getSubNodes() const { return m_subNodes; }
+    const InlineOwnerArr<GNode>& getSubNodes() const { return m_subNodes; }
     int numSubNodes() const override { return static_cast<int>(m_subNodes.size()); }
     const GNode* getSubNode(int index) const override { return m_subNodes[index].get(); }
-    GNode* getSubNodeForWrite(int index) { return m_subNodes[index].get(); }
+    GNode* getSubNodeForWrite(int index) { return m_subNodes.getForWrite(index); }
 
     /// The command that a click on any node of the group runs.
     CoreId getControlCommand() const { return m_controlCommand; }
@@ -53,7 +54,8 @@ protected:
     Owner<GGroup> withMyAttributes(Owner<GGroup> empty) const;
 
 private:
-    OwnerArr<GNode> m_subNodes;
+    /// Most groups hold one node, which then lies in the group itself.
+    InlineOwnerArr<GNode> m_subNodes;
     CoreId m_controlCommand = CoreId::None;
 };
 

@@ -12,7 +12,7 @@ public:
     static const PersistentClass<GRep, GGroup> kClass;
 
     explicit GRep(ElementId elementId = {}, GObjectType objectType = GObjectType::Model)
-        : m_elementId(elementId), m_objectType(objectType) {}
+        : m_objectType(objectType), m_elementId(elementId) {}
 
     ElementId getElementId() const { return m_elementId; }
     void setElementId(ElementId id) { m_elementId = id; }
@@ -30,8 +30,9 @@ public:
     void transform(const Trf& trf) override;
 
 private:
-    ElementId m_elementId;
+    // The type comes first, so that it lies in the room that the group leaves at its end.
     GObjectType m_objectType;
+    ElementId m_elementId;
     Outline m_bBox;
 };
 
