@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/InlineArr.h"
-#include "foundation/persistence/FieldType.h"
+#include "host/foundation/ArchivedValue.h"
 
 namespace brelm {
 namespace {
@@ -18,24 +18,6 @@ Ids idsOf(std::initializer_list<int> values) {
 
 Arr<ElementId> asArr(const Ids& ids) {
     return {ids.begin(), ids.end()};
-}
-
-template <class T>
-AString archived(const T& value) {
-    ArchiveWriter out;
-    fields::writeValue(out, value);
-    AString bytes;
-    out.finish(bytes);
-    return bytes;
-}
-
-template <class T>
-T readBack(const AString& bytes) {
-    ArchiveReader in(bytes);
-    T value;
-    fields::readValue(in, value);
-    in.finish();
-    return value;
 }
 
 TEST(InlineArr, KeepsTwoItemsInItselfAndMoreInABlockThatItKeepsOnceTaken) {

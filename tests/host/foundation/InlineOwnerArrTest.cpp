@@ -2,7 +2,7 @@
 
 #include "foundation/InlineOwnerArr.h"
 #include "foundation/PersistentClass.h"
-#include "foundation/persistence/FieldType.h"
+#include "host/foundation/ArchivedValue.h"
 
 namespace brelm {
 namespace {
@@ -38,24 +38,6 @@ Stiffeners stiffenersOf(std::initializer_list<int> materials) {
         stiffeners.push_back(material ? stiffener(material) : nullptr);
     }
     return stiffeners;
-}
-
-template <class T>
-AString bytesOf(const T& value) {
-    ArchiveWriter out;
-    fields::writeValue(out, value);
-    AString bytes;
-    out.finish(bytes);
-    return bytes;
-}
-
-template <class T>
-T readFrom(const AString& bytes) {
-    ArchiveReader in(bytes);
-    T value;
-    fields::readValue(in, value);
-    in.finish();
-    return value;
 }
 
 TEST(InlineOwnerArr, KeepsOneObjectInItselfAndMoreInABlockThatItKeepsOnceTaken) {
@@ -124,9 +106,9 @@ TEST(InlineOwnerArr, AFileHoldsItAsAnArrayOfOwnersAndEitherReadsTheOther) {
         for (const Owner<Stiffener>& each : stiffeners) {
             plain.push_back(each ? cloneObject(*each) : nullptr);
         }
-        EXPECT_EQ(bytesOf(stiffeners), bytesOf(plain)) << stiffeners.size();
-        EXPECT_EQ(materialsOf(readFrom<Stiffeners>(bytesOf(plain))), materialsOf(stiffeners));
-        EXPECT_EQ(bytesOf(readFrom<OwnerArr<Stiffener>>(bytesOf(stiffeners))), bytesOf(plain));
+        EXPECT_EQ(archived(stiffeners), archived(plain)) << stiffeners.size();
+        EXPECT_EQ(materialsOf(readBack<Stiffeners>(archived(plain))), materialsOf(stiffeners));
+        EXPECT_EQ(archived(readBack<OwnerArr<Stiffener>>(archived(stiffeners))), archived(plain));
     }
     Stiffeners copy;
     fields::copyValue(copy, stiffenersOf({3, 0, 2}));
