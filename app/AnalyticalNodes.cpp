@@ -112,7 +112,7 @@ NodeFate fateOf(const ADocument& doc, const Hub& hub) {
 
 ConnectorRef addPort(Hub& hub) {
     Connector port(ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::keepAsIs);
-    port.setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
+    port.setModifiers(&HubConnectorPosition::kOnly, &HubConnectorConstraint::kOnly);
     return hub.getConnectorManagerForWrite()->addConnector(std::move(port)).getRef();
 }
 

@@ -18,6 +18,13 @@
 // tuple, array, standard container, `SharedMap` or `SharedSet` of any of these. A field of type `ADocument*` is never
 // written, and is bound on loading. Objects are made by their default constructor, which may be private if the class
 // befriends its `PersistentClass`.
+//
+// A class that holds no state may have one object that all its holders share without owning it: a field that points
+// to a const object holds it, a file holds it as any object of its class, and reading the file points the field to
+// that one object again. Such a class is final, has no fields, and declares the object with it:
+//
+//     const SnapToHost SnapToHost::kOnly{};
+//     const PersistentClass<SnapToHost, PositionRule> SnapToHost::kClass{"SnapToHost", SnapToHost::kOnly};
 #pragma once
 
 #include <bit>
@@ -160,8 +167,27 @@ public:
     PersistentClass(const char* name, Version version, Rows rows = {})
         : PersistentClass(name, OlderName{}, version, rows) {}
 
-    PersistentClass(const char* name, OlderName olderName, Version version, Rows rows = {}) {
+    PersistentClass(const char* name, OlderName olderName, Version version, Rows rows = {})
+        : PersistentClass(name, olderName, version, rows, nullptr) {}
+
+    /// A class that holds no state, whose one object all who hold one point to. A field that holds a pointer to a
+    /// const object of such a class writes it as any object of its class, and reading it gives this one back.
+    PersistentClass(const char* name, const T& onlyInstance)
+        : PersistentClass(name, OlderName{}, Version{}, {}, &onlyInstance) {
+        static_assert(std::is_final_v<T> && std::is_base_of_v<AObject, T>,
+                      "The one object of a class is of that class itself, and an AObject.");
+    }
+
+    PersistentClass(const PersistentClass&) = delete;
+    PersistentClass& operator=(const PersistentClass&) = delete;
+
+    /// Safe to use before this object has been initialised.
+    operator const ARuntimeClass&() const { return ARuntimeClass::of<T>(); }
+
+private:
+    PersistentClass(const char* name, OlderName olderName, Version version, Rows rows, const T* onlyInstance) {
         ClassDeclaration declaration{name, olderName.name, version.number};
+        declaration.onlyInstance = onlyInstance;
         if constexpr (std::is_void_v<Base>) {
             static_assert(std::is_same_v<T, AObject> || !std::is_base_of_v<AObject, T>, "Name the class's base.");
         } else {
@@ -181,13 +207,6 @@ public:
         ARuntimeClass::declare(typeid(T), std::move(declaration));
     }
 
-    PersistentClass(const PersistentClass&) = delete;
-    PersistentClass& operator=(const PersistentClass&) = delete;
-
-    /// Safe to use before this object has been initialised.
-    operator const ARuntimeClass&() const { return ARuntimeClass::of<T>(); }
-
-private:
     template <class Made>
     static void* create() {
         return new Made();

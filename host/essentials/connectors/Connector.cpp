@@ -61,9 +61,9 @@ void Connector::setOrigin(ADocument& doc, const XYZ& origin) {
     }
 }
 
-void Connector::setModifiers(Owner<ConnectorPositionModifier> position, Owner<ConnectorConstraintModifier> constraint) {
-    m_position = std::move(position);
-    m_constraint = std::move(constraint);
+void Connector::setModifiers(const ConnectorPositionModifier* position, const ConnectorConstraintModifier* constraint) {
+    m_position = position;
+    m_constraint = constraint;
 }
 
 void Connector::getTargetAtoms(ADocument& doc, const XYZ& target, Arr<Atom>& atoms) const {

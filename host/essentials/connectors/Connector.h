@@ -57,6 +57,9 @@ private:
     int m_behavior = 0;
 };
 
+// A modifier holds no state: each class of them has one object, which every connector that it serves points to, as
+// `PersistentClass` describes. A file holds it as an object of its own.
+
 /// Lets a connector's element decide where the connector is, and what moving it does.
 class ConnectorPositionModifier : public AObject {
 public:
@@ -65,7 +68,7 @@ public:
     /// While false the connector keeps its own origin.
     virtual bool specifiesOrigin_(const Element& element) const = 0;
     virtual XYZ getOrigin_(const Element& element) const = 0;
-    virtual void setOrigin_(Element& element, const XYZ& origin) = 0;
+    virtual void setOrigin_(Element& element, const XYZ& origin) const = 0;
     virtual void getPositionAtoms_(const Element& element, Arr<Atom>& atoms) const = 0;
 };
 
@@ -167,9 +170,10 @@ public:
     /// Puts the connector at the place: its position modifier moves the owner when it specifies the origin; an owner
     /// whose connectors can be dragged drags it there; else the connector keeps the place as its own.
     void setOrigin(ADocument& doc, const XYZ& origin);
-    void setModifiers(Owner<ConnectorPositionModifier> position, Owner<ConnectorConstraintModifier> constraint);
-    const ConnectorPositionModifier* getPositionModifier() const { return m_position.get(); }
-    const ConnectorConstraintModifier* getConstraintModifier() const { return m_constraint.get(); }
+    /// Each the one object of its class, or null.
+    void setModifiers(const ConnectorPositionModifier* position, const ConnectorConstraintModifier* constraint);
+    const ConnectorPositionModifier* getPositionModifier() const { return m_position; }
+    const ConnectorConstraintModifier* getConstraintModifier() const { return m_constraint; }
     /// The atoms that a move of the connector to the target, as its constraint modifier makes it, would change. Nothing
     /// for a connector without one.
     void getTargetAtoms(ADocument& doc, const XYZ& target, Arr<Atom>& atoms) const;
@@ -190,7 +194,7 @@ private:
     // object's first 64 bytes with the class's table; what the matching of ends reads, the automatic connection and
     // where the connector stands, comes next. A connector nearly always has one partner and seldom more than two,
     // which it keeps in itself, as it keeps its automatic connection: a file holds either as it would hold an array
-    // or an object of their own.
+    // or an object of their own. The modifiers it points to, shared by all the connectors that they serve.
     int m_type = 0;
     int m_domain = 0;
     InlineArr<ElementId, 2> m_partnerIds;
@@ -198,9 +202,9 @@ private:
     ElementId m_ownerId;
     int m_index = 0;
     std::optional<AutoConnectData> m_autoConnect;
-    Owner<ConnectorPositionModifier> m_position;
+    const ConnectorPositionModifier* m_position = nullptr;
     XYZ m_origin;
-    Owner<ConnectorConstraintModifier> m_constraint;
+    const ConnectorConstraintModifier* m_constraint = nullptr;
 };
 
 class ConnectorManager final : public AObject {

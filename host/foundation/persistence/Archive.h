@@ -67,6 +67,8 @@ public:
     void beginObject(const Schema& schema);
     /// Throws InternalException for objects that lie deeper than `kMaxArchiveDepth` within one another.
     void writeObject(ErasedObject object);
+    /// The same, for the one object of a class that holds no state. Throws `InternalException` for any other.
+    void writeOnlyInstance(ErasedObject object);
     /// `writeBody` writes one value, and is called only the first time that this object is met.
     void writeShared(ErasedObject identity, FunctionRef<void()> writeBody);
 
@@ -137,6 +139,8 @@ public:
     void readObject(ErasedObject object);
     /// Makes an object of the stored class, which must be a kind of `base`, and answers that base of it.
     void* readNewObject(const ARuntimeClass& base);
+    /// The one object of the stored class, which must hold no state and be a kind of `base`: that base of it.
+    const void* readOnlyInstance(const ARuntimeClass& base);
     /// `readBody` reads one value, and is called only the first time that this object is met.
     std::shared_ptr<const void> readShared(const ARuntimeClass& base, FunctionRef<SharedObject()> readBody);
     /// Makes the set of these ids. Equal sets read from the same bytes share their structure, as the copies that an

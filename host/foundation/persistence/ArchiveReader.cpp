@@ -378,6 +378,19 @@ void* ArchiveReader::readNewObject(const ARuntimeClass& base) {
     return made.release() + level->offset;
 }
 
+const void* ArchiveReader::readOnlyInstance(const ARuntimeClass& base) {
+    const ReadingPlan& plan = m_state->nextPlan();
+    const ClassLayout::Level* level = plan.runtimeClass->layout().levelOf(base);
+    const void* instance = plan.runtimeClass->declaration().onlyInstance;
+    if (!level || !instance) {
+        raiseCorruptDataException(
+            formatString("a %s cannot be read as the one %s of its class", plan.runtimeClass->name(), base.name()));
+    }
+    // Nothing of it is stored, and nothing is to be upgraded.
+    checkStored(plan.steps.empty() && plan.upgrades.empty(), "an object without state holds fields");
+    return static_cast<const char*>(instance) + level->offset;
+}
+
 std::shared_ptr<const void> ArchiveReader::readShared(const ARuntimeClass& base, FunctionRef<SharedObject()> readBody) {
     State& state = *m_state;
     state.source.expect(ValueTag::Shared);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "foundation/Exceptions.h"
+#include "foundation/Format.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/persistence/Archive.h"
 #include "foundation/persistence/ClassLayout.h"
@@ -242,6 +243,14 @@ void ArchiveWriter::writeObject(ErasedObject object) {
             slot.type.write(*this, slot.in(object.address));
         }
     }
+}
+
+void ArchiveWriter::writeOnlyInstance(ErasedObject object) {
+    if (object.runtimeClass->declaration().onlyInstance != object.address) {
+        throw InternalException(
+            formatString("A %s is held as the one object of its class, which it is not.", object.runtimeClass->name()));
+    }
+    writeObject(object);
 }
 
 void ArchiveWriter::writeShared(ErasedObject identity, FunctionRef<void()> writeBody) {

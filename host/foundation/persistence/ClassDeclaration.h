@@ -38,6 +38,8 @@ struct ClassDeclaration {
     /// Null for a class that cannot be default-constructed.
     void* (*create)() = nullptr;
     void (*destroy)(void*) = nullptr;
+    /// For a class that holds no state, the one object that all who hold one point to; null for others.
+    const void* onlyInstance = nullptr;
     /// What `dynamic_cast` answers of an object: whether it is of this class. Null for a class that is no `AObject`.
     bool (*isInstance)(const AObject& object) = nullptr;
     Arr<ClassEntry> entries;

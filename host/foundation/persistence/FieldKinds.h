@@ -41,6 +41,8 @@ enum class Kind {
     Id,
     Guid,
     DocumentPointer,
+    /// The one object of a class that holds no state, which its holders share: a pointer to a const object.
+    OnlyInstance,
     Pointer,
     Optional,
     Variant,
@@ -79,6 +81,8 @@ consteval Kind kindOf() {
     else if constexpr (std::is_same_v<T, AString>) return Kind::Text;
     else if constexpr (std::is_same_v<T, Arr<unsigned char>> || std::is_same_v<T, Arr<std::byte>>) return Kind::Bytes;
     else if constexpr (std::is_same_v<T, ADocument*> || std::is_same_v<T, const ADocument*>) return Kind::DocumentPointer;
+    else if constexpr (std::is_pointer_v<T> && std::is_const_v<std::remove_pointer_t<T>> &&
+                       std::is_base_of_v<AObject, std::remove_pointer_t<T>>) return Kind::OnlyInstance;
     else if constexpr (std::is_pointer_v<T>) return Kind::Pointer;
     else if constexpr (kIsArray<T>) return Kind::Array;
     else if constexpr (kIsInstance<T, std::optional>) return Kind::Optional;

@@ -34,7 +34,8 @@ consteval bool mayHoldIds() {
         return mayHoldIds<typename T::value_type>();
     } else {
         return kind != Kind::Bool && kind != Kind::Integer && kind != Kind::Real && kind != Kind::Text &&
-               kind != Kind::Bytes && kind != Kind::Guid && kind != Kind::Pointer && !kCopiedByAssignment<T>;
+               kind != Kind::Bytes && kind != Kind::Guid && kind != Kind::Pointer && kind != Kind::OnlyInstance &&
+               !kCopiedByAssignment<T>;
     }
 }
 
@@ -85,6 +86,8 @@ void writeValue(ArchiveWriter& out, const T& value) {
         value ? writeValue(out, *value) : out.writeNull();
     } else if constexpr (kind == Kind::Owned) {
         value ? writePointee(out, *value) : out.writeNull();
+    } else if constexpr (kind == Kind::OnlyInstance) {
+        value ? out.writeOnlyInstance(ErasedObject::of(*value)) : out.writeNull();
     } else if constexpr (kind == Kind::Shared) {
         value ? out.writeShared(ErasedObject::of(*value), [&] { writePointee(out, *value); }) : out.writeNull();
     } else if constexpr (kind == Kind::Variant) {
@@ -171,6 +174,9 @@ void readValue(ArchiveReader& in, T& value) {
         in.readNull() ? value.reset() : readValue(in, value.emplace());
     } else if constexpr (kind == Kind::Owned) {
         value = in.readNull() ? nullptr : readPointee<std::remove_const_t<typename T::element_type>>(in);
+    } else if constexpr (kind == Kind::OnlyInstance) {
+        using Pointee = std::remove_const_t<std::remove_pointer_t<T>>;
+        value = in.readNull() ? nullptr : static_cast<T>(in.readOnlyInstance(ARuntimeClass::of<Pointee>()));
     } else if constexpr (kind == Kind::Shared) {
         in.readNull() ? value.reset() : readShared(in, value);
     } else if constexpr (kind == Kind::Variant) {

@@ -17,10 +17,12 @@ namespace trabeon {
 
 const PersistentClass<HubOwnedPointCell, OwnedPointCell> HubOwnedPointCell::kClass{
     "HubOwnedPointCell", {field("m_analyticalMark", &HubOwnedPointCell::m_analyticalMark)}};
+const HubConnectorPosition HubConnectorPosition::kOnly{};
 const PersistentClass<HubConnectorPosition, ConnectorPositionModifier> HubConnectorPosition::kClass{
-    "HubConnectorPosition"};
+    "HubConnectorPosition", HubConnectorPosition::kOnly};
+const HubConnectorConstraint HubConnectorConstraint::kOnly{};
 const PersistentClass<HubConnectorConstraint, ConnectorConstraintModifier> HubConnectorConstraint::kClass{
-    "HubConnectorConstraint"};
+    "HubConnectorConstraint", HubConnectorConstraint::kOnly};
 
 namespace {
 
@@ -307,7 +309,7 @@ XYZ HubConnectorPosition::getOrigin_(const Element& element) const {
     return hub ? hub->getOrigin() : XYZ{};
 }
 
-void HubConnectorPosition::setOrigin_(Element& element, const XYZ& origin) {
+void HubConnectorPosition::setOrigin_(Element& element, const XYZ& origin) const {
     if (auto* hub = classCast<Hub*>(&element); hub && hub->hasOrigin()) {
         hub->move(origin - hub->getOrigin());
     }

@@ -83,10 +83,12 @@ private:
 class HubConnectorPosition final : public ConnectorPositionModifier {
 public:
     static const PersistentClass<HubConnectorPosition, ConnectorPositionModifier> kClass;
+    /// What every port of a hub points to.
+    static const HubConnectorPosition kOnly;
 
     bool specifiesOrigin_(const Element& element) const override;
     XYZ getOrigin_(const Element& element) const override;
-    void setOrigin_(Element& element, const XYZ& origin) override;
+    void setOrigin_(Element& element, const XYZ& origin) const override;
     void getPositionAtoms_(const Element& element, Arr<Atom>& atoms) const override;
 };
 
@@ -94,6 +96,8 @@ public:
 class HubConnectorConstraint final : public ConnectorConstraintModifier {
 public:
     static const PersistentClass<HubConnectorConstraint, ConnectorConstraintModifier> kClass;
+    /// What every port of a hub points to.
+    static const HubConnectorConstraint kOnly;
 
     void getTargetAtoms_(Element& element, const XYZ* target, Arr<Atom>* atoms) const override;
     void move_(Element& element, const XYZ& delta) const override;

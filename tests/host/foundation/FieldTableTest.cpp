@@ -136,6 +136,36 @@ struct Tray : AObject {
 };
 const PersistentClass<Tray, AObject> kTrayClass{"Tray", {field("fittings", &Tray::fittings)}};
 
+/// A rule for fittings. The first kind holds no state, so that all who follow it share its one object.
+struct HoleRule : AObject {
+    virtual int holesFor(int bolts) const = 0;
+};
+const PersistentClass<HoleRule, AObject> kHoleRuleClass{"HoleRule"};
+
+struct OneHolePerBolt final : HoleRule {
+    int holesFor(int bolts) const override { return bolts; }
+    static const OneHolePerBolt kOnly;
+};
+const OneHolePerBolt OneHolePerBolt::kOnly{};
+const PersistentClass<OneHolePerBolt, HoleRule> kOneHolePerBoltClass{"OneHolePerBolt", OneHolePerBolt::kOnly};
+
+struct HolesBySpacing final : HoleRule {
+    int holesFor(int bolts) const override { return bolts * spacing; }
+    int spacing = 2;
+};
+const PersistentClass<HolesBySpacing, HoleRule> kHolesBySpacingClass{"HolesBySpacing",
+                                                                     {field("spacing", &HolesBySpacing::spacing)}};
+
+/// Two holders of a rule under names of one length, so that the bytes of either read as the other once renamed.
+struct FollowsRule : AObject {
+    const HoleRule* rule = nullptr;
+};
+const PersistentClass<FollowsRule, AObject> kFollowsRuleClass{"FollowsRule", {field("rule", &FollowsRule::rule)}};
+struct OwnsTheRule : AObject {
+    Owner<HoleRule> rule;
+};
+const PersistentClass<OwnsTheRule, AObject> kOwnsTheRuleClass{"OwnsTheRule", {field("rule", &OwnsTheRule::rule)}};
+
 Owner<Cleat> cleat(int holes, int material = -1) {
     auto made = std::make_unique<Cleat>(holes);
     made->material = ElementId(material);
@@ -353,6 +383,36 @@ TEST(FieldTable, DamagedBytesAreRefusedOrReadButNeverTrusted) {
             } catch (const FileException&) {
             }
         }
+    }
+}
+
+TEST(FieldTable, TheOneObjectOfAClassWithoutStateIsSharedAndFiledAsAnObjectOfItsOwnWas) {
+    FollowsRule follower;
+    follower.rule = &OneHolePerBolt::kOnly;
+    EXPECT_EQ(cloneObject(follower)->rule, &OneHolePerBolt::kOnly);
+    const AString bytes = saveObject(follower);
+    EXPECT_EQ(dynamic_cast<const FollowsRule&>(*loadObject(bytes)).rule, &OneHolePerBolt::kOnly);
+    follower.rule = nullptr;
+    EXPECT_EQ(dynamic_cast<const FollowsRule&>(*loadObject(saveObject(follower))).rule, nullptr);
+
+    // A file holds the rule as it held one that its holder owned, so each reads the other's.
+    const auto asFollower = [](const OwnsTheRule& owner) {
+        AString owned = saveObject(owner);
+        const std::size_t name = owned.find("OwnsTheRule");
+        return owned.replace(name, std::strlen("FollowsRule"), "FollowsRule");
+    };
+    OwnsTheRule owner;
+    owner.rule = std::make_unique<OneHolePerBolt>();
+    EXPECT_EQ(asFollower(owner), bytes);
+
+    // Only the one object of a class without state is held so.
+    owner.rule = std::make_unique<HolesBySpacing>();
+    EXPECT_THROW(loadObject(asFollower(owner)), CorruptDataException);
+    const OneHolePerBolt another;
+    const HolesBySpacing spaced;
+    for (const HoleRule* rule : std::initializer_list<const HoleRule*>{&another, &spaced}) {
+        follower.rule = rule;
+        EXPECT_THROW(saveObject(follower), InternalException);
     }
 }
 

@@ -52,7 +52,7 @@ protected:
                 }
                 Connector& port = ports.addConnector(Connector(
                     ConnectorType::analyticalEnd, ConnectorDomain::analytical, AutoConnectBehavior::keepAsIs));
-                port.setModifiers(std::make_unique<HubConnectorPosition>(), std::make_unique<HubConnectorConstraint>());
+                port.setModifiers(&HubConnectorPosition::kOnly, &HubConnectorConstraint::kOnly);
                 ASSERT_TRUE(ConnectorManager::connect(doc(), port.getRef(), {joined, 0}));
             }
         });
