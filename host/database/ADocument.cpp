@@ -324,15 +324,6 @@ void ADocument::noteChanged(ElementId id) {
     }
 }
 
-const AppInfo* ADocument::getAppInfo(AppInfoType type) const {
-    const auto found = m_appInfos.find(type);
-    return found == m_appInfos.end() ? nullptr : found->second.get();
-}
-
-AppInfo* ADocument::getAppInfo(AppInfoType type) {
-    return const_cast<AppInfo*>(std::as_const(*this).getAppInfo(type));
-}
-
 Arr<AppInfo*> ADocument::getAppInfos() const {
     Arr<AppInfo*> records;
     records.reserve(m_appInfos.size());
@@ -368,16 +359,39 @@ AppInfo& ADocument::insertAppInfo(Owner<AppInfo> record) {
                                         std::to_string(static_cast<int>(type)) + ".");
     }
     record->m_document = this;
-    // The place is made before the undo list hears of the record, so that a failure to make it leaves nothing noted
-    // that a rollback would then look for.
-    Owner<AppInfo>& place = m_appInfos[type];
+    // The record takes its place before the undo list hears of it, so that a failure to make the place leaves nothing
+    // noted that a rollback would then look for.
+    AppInfo& placed = placeAppInfo(record);
     try {
-        m_undoMgr->noteAdded(*record);
+        m_undoMgr->noteAdded(placed);
     } catch (...) {
-        m_appInfos.erase(type);
+        takeAppInfo(type);
         throw;
     }
-    return *(place = std::move(record));
+    return placed;
+}
+
+AppInfo& ADocument::placeAppInfo(Owner<AppInfo>& record) {
+    const AppInfoType type = record->getInfoType();
+    const auto slot = static_cast<std::size_t>(type);
+    if (slot >= m_appInfoByType.size()) {
+        throw InvalidOperationException("The document has no place for a record of type " + std::to_string(slot) + ".");
+    }
+    Owner<AppInfo>& place = m_appInfos[type];
+    m_appInfoByType[slot] = record.get();
+    place = std::move(record);
+    return *place;
+}
+
+Owner<AppInfo> ADocument::takeAppInfo(AppInfoType type) {
+    const auto found = m_appInfos.find(type);
+    if (found == m_appInfos.end()) {
+        return nullptr;
+    }
+    Owner<AppInfo> record = std::move(found->second);
+    m_appInfos.erase(found);
+    m_appInfoByType[static_cast<std::size_t>(type)] = nullptr;
+    return record;
 }
 
 DocumentState* ADocument::findState(std::type_index type) const {
@@ -407,9 +421,8 @@ Element& ADocument::addLoadedElement(Owner<Element> element) {
 }
 
 AppInfo& ADocument::addLoadedAppInfo(Owner<AppInfo> record) {
-    const AppInfoType type = record->getInfoType();
     record->m_document = this;
-    return *(m_appInfos[type] = std::move(record));
+    return placeAppInfo(record);
 }
 
 ElementId ADocument::getNextElementId() const {

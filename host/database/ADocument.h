@@ -2,6 +2,7 @@
 // Everything but a few records changes only inside a `Transaction`. Several documents can be open at once.
 #pragma once
 
+#include <array>
 #include <span>
 #include <typeindex>
 #include <utility>
@@ -145,8 +146,11 @@ public:
 
     // Application records. Each type is held once; the getters answer null while the document has none.
 
-    const AppInfo* getAppInfo(AppInfoType type) const;
-    AppInfo* getAppInfo(AppInfoType type);
+    const AppInfo* getAppInfo(AppInfoType type) const {
+        const auto slot = static_cast<std::size_t>(type);
+        return slot < m_appInfoByType.size() ? m_appInfoByType[slot] : nullptr;
+    }
+    AppInfo* getAppInfo(AppInfoType type) { return const_cast<AppInfo*>(std::as_const(*this).getAppInfo(type)); }
     template <class T>
     const T* getAppInfo() const {
         return recordAs<const T>(getAppInfo(T::kInfoType));
@@ -317,11 +321,18 @@ private:
     DocumentState& addState(std::type_index type, Owner<DocumentState> state) const;
     bool canAddAppInfo(AppInfoType type) const;
     AppInfo& insertAppInfo(Owner<AppInfo> record);
+    /// Puts the record in the place of its type, in place of any there, and takes the record of a type out: the only
+    /// ways in which the records change, so that the index by type follows them. The record moves only once its place
+    /// is made, so that a failure to make it leaves the record where it was.
+    AppInfo& placeAppInfo(Owner<AppInfo>& record);
+    Owner<AppInfo> takeAppInfo(AppInfoType type);
 
     GUIDvalue m_guid;
     DocumentKind m_kind;
     Owner<ElementTable> m_elements;
     Owner<ElementIndex> m_index;
+    /// The records by the number of their type, which nearly every step asks for one of; they lie in the map.
+    std::array<AppInfo*, 1024> m_appInfoByType{};
     Map<AppInfoType, Owner<AppInfo>> m_appInfos;
     mutable Arr<std::pair<std::type_index, Owner<DocumentState>>> m_states;
     Owner<UndoMgr> m_undoMgr;

@@ -379,9 +379,9 @@ void ChangeSet::exchangeRecord(ADocument& doc, AppInfoType type, Change<AppInfo>
         swapFields(*doc.getAppInfo(type), *change.otherState);
     } else if (change.parked) {
         // The place is made before the record moves, so a failure leaves it parked.
-        doc.m_appInfos[type] = std::move(change.parked);
+        doc.placeAppInfo(change.parked);
     } else {
-        change.parked = std::move(doc.m_appInfos.extract(type).mapped());
+        change.parked = doc.takeAppInfo(type);
     }
 }
 
