@@ -1,5 +1,8 @@
 #include "database/helpers/ElementHelper.h"
 
+#include <atomic>
+#include <cstdint>
+#include <typeindex>
 #include <unordered_map>
 
 #include "database/helpers/FamilyHelper.h"
@@ -20,23 +23,60 @@ Map<std::type_index, FactoriesByClass>& helperFactories() {
     return factories;
 }
 
-}  // namespace
+/// Grows with each factory added, so that what was found before is known to be still good while it stays the same.
+std::atomic<std::uint64_t> g_additions{1};
 
-void HelperRegistry::add(std::type_index kind, const ARuntimeClass& elementClass, Factory factory) {
-    helperFactories()[kind][&elementClass] = factory;
+/// Which factory, if any, serves a kind of helper for a class of elements, as the registry found it.
+struct Found {
+    const std::type_info* kind;
+    const ARuntimeClass* elementClass;
+    HelperRegistry::Factory factory;
+    std::uint64_t additions;
+};
+
+/// Steps ask for helpers of a few kinds for elements of a few classes again and again, and the registry looked each
+/// kind up by its name and then each class of the element's lineage in turn. A thread keeps what was found, in one
+/// place for each kind and class, by their addresses; two that fall on one place take it in turn. Plain data, so that
+/// the thread's copy needs no construction.
+constexpr int kFoundBits = 6;
+thread_local Found t_found[std::size_t{1} << kFoundBits] __attribute__((tls_model("initial-exec")));
+
+Found& placeOf(const std::type_info& kind, const ARuntimeClass& elementClass) {
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&kind) * 0x9e3779b97f4a7c15 ^
+                              reinterpret_cast<std::uintptr_t>(&elementClass) * 0xc2b2ae3d27d4eb4f;
+    return t_found[key >> (64 - kFoundBits)];
 }
 
-Owner<ElementHelper> HelperRegistry::create(std::type_index kind, const Element& element) {
+HelperRegistry::Factory findFactory(const std::type_info& kind, const ARuntimeClass& elementClass) {
     const auto factories = helperFactories().find(kind);
     if (factories == helperFactories().end()) {
         return nullptr;
     }
-    for (const ARuntimeClass* cls = &element.getRuntimeClass(); cls; cls = cls->base()) {
+    for (const ARuntimeClass* cls = &elementClass; cls; cls = cls->base()) {
         if (const auto found = factories->second.find(cls); found != factories->second.end()) {
-            return found->second(const_cast<Element&>(element));
+            return found->second;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+void HelperRegistry::add(const std::type_info& kind, const ARuntimeClass& elementClass, Factory factory) {
+    helperFactories()[kind][&elementClass] = factory;
+    ++g_additions;
+}
+
+Owner<ElementHelper> HelperRegistry::create(const std::type_info& kind, const Element& element) {
+    const ARuntimeClass& elementClass = element.getRuntimeClass();
+    Found& found = placeOf(kind, elementClass);
+    const std::uint64_t additions = g_additions.load(std::memory_order_relaxed);
+    if (found.kind != &kind || found.elementClass != &elementClass || found.additions != additions) {
+        found = {&kind, &elementClass, findFactory(kind, elementClass), additions};
+    }
+    // A factory may ask for helpers itself, which may take the place.
+    const Factory factory = found.factory;
+    return factory ? factory(const_cast<Element&>(element)) : nullptr;
 }
 
 Owner<MoveHelper> Element::getMoveHelper() const {

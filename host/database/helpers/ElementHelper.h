@@ -6,7 +6,7 @@
 #pragma once
 
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 
 #include "database/Element.h"
 
@@ -34,9 +34,9 @@ class HelperRegistry {
 public:
     using Factory = Owner<ElementHelper> (*)(Element&);
 
-    static void add(std::type_index kind, const ARuntimeClass& elementClass, Factory factory);
+    static void add(const std::type_info& kind, const ARuntimeClass& elementClass, Factory factory);
     /// Made by the factory of the element's class or of its nearest base that has one; null if none has.
-    static Owner<ElementHelper> create(std::type_index kind, const Element& element);
+    static Owner<ElementHelper> create(const std::type_info& kind, const Element& element);
 };
 
 /// A static object of this registers `Helper` as the helper of kind `Kind` for `ElementClass` and the classes derived
