@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <utility>
 
 #include "database/ADocument.h"
 #include "database/AppInfo.h"
@@ -88,7 +89,13 @@ void keepFirstState(Changes& changes, Key key, const T& object) {
 }  // namespace
 
 ChangeSet::ChangeSet(const ADocument& doc) : m_lookup(takeLookup()), m_otherNextId(doc.getNextElementId()) {}
-ChangeSet::ChangeSet(ChangeSet&&) noexcept = default;
+ChangeSet::ChangeSet(ChangeSet&& other) noexcept
+    : m_elements(std::move(other.m_elements)),
+      m_lookup(std::move(other.m_lookup)),
+      m_records(std::move(other.m_records)),
+      m_items(std::move(other.m_items)),
+      m_otherNextId(other.m_otherNextId),
+      m_lastKept(std::exchange(other.m_lastKept, {})) {}
 
 ChangeSet& ChangeSet::operator=(ChangeSet&& other) noexcept {
     giveBackLookup();
@@ -97,6 +104,7 @@ ChangeSet& ChangeSet::operator=(ChangeSet&& other) noexcept {
     m_records = std::move(other.m_records);
     m_items = std::move(other.m_items);
     m_otherNextId = other.m_otherNextId;
+    m_lastKept = std::exchange(other.m_lastKept, {});
     return *this;
 }
 
@@ -158,11 +166,15 @@ bool ChangeSet::contains(ElementId id) const {
 }
 
 void ChangeSet::keep(const Element& element) {
+    if (element.getId() == m_lastKept) {
+        return;
+    }
     if (!findChange(element.getId())) {
         // The snapshot comes first, so that no entry is left without one if taking it throws.
         Owner<Element> snapshot = cloneObject(element);
         changeOf(element.getId()).otherState = std::move(snapshot);
     }
+    m_lastKept = element.getId();
 }
 
 void ChangeSet::keep(const AppInfo& record) {
@@ -201,6 +213,9 @@ void ChangeSet::releaseRoomFor(ElementId id) {
             m_lookup->erase(id);
         }
         m_elements.erase(id);
+        if (id == m_lastKept) {
+            m_lastKept = {};
+        }
     }
 }
 
@@ -275,6 +290,7 @@ void ChangeSet::makeRoomForItems(std::size_t count) {
 
 void ChangeSet::prune(OwnerArr<AObject>& discarded) {
     giveBackLookup();
+    m_lastKept = {};
     const auto leftOut = [](ElementId id, const Change<Element>& change) {
         return ElementTable::isTemporaryId(id) || (change.added && change.deleted && !change.replaced);
     };

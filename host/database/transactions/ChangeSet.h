@@ -115,6 +115,9 @@ private:
     Map<AppInfoType, Change<AppInfo>> m_records;
     OwnerArr<UndoItem> m_items;
     ElementId m_otherNextId;
+    /// The element kept last, which `m_elements` holds: setters come in runs on one element, each with its own
+    /// pre-touch, and the set knows it already.
+    ElementId m_lastKept;
 };
 
 }  // namespace brelm

@@ -846,6 +846,18 @@ TEST_F(Transactions, AChangeSetFindsWhatItHoldsAsItGrowsLosesAndTakesInALaterOne
     }).join();
 }
 
+// A set knows the element that it kept last, and must not take it for kept once the room made for it has gone.
+TEST_F(Transactions, AChangeSetKeepsAnElementAgainOnceItGaveBackTheRoomMadeForIt) {
+    const Block& block = add();
+    ChangeSet changes(doc);
+    changes.makeRoomFor(block.getId());
+    changes.keep(block);
+    changes.releaseRoomFor(block.getId());
+    ASSERT_FALSE(changes.contains(block.getId()));
+    changes.keep(block);
+    EXPECT_TRUE(changes.contains(block.getId()));
+}
+
 TEST_F(Transactions, AnElementThatAMergeMovesToANewIdIsBackUnderItsOwnWhenTheMergeIsRolledBackOrUndone) {
     // The other version has given the id of our block to a type of its own.
     const ElementId id = add({1, 2, 3}).getId();
