@@ -199,6 +199,25 @@ bool DependencyRecord::knows(const DeclaredStep& step) const {
     return std::ranges::binary_search(getFingerprints(), step.fingerprint);
 }
 
+bool DependencyRecord::isRecordOf(std::span<const DeclaredStep> steps) const {
+    // Beyond this many steps, which no element of the frame has, the record is made and compared whole.
+    constexpr std::size_t kMostSteps = 32;
+    const std::span<const std::uint64_t> fingerprints = getFingerprints();
+    if (!getWatches().empty() || fingerprints.size() != steps.size() || steps.size() > kMostSteps) {
+        return false;
+    }
+    std::array<std::uint64_t, kMostSteps> sorted;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].hasWildcardParent()) {
+            return false;
+        }
+        sorted[i] = steps[i].fingerprint;
+    }
+    const std::span<std::uint64_t> declared{sorted.data(), steps.size()};
+    std::ranges::sort(declared);
+    return std::ranges::equal(declared, fingerprints);
+}
+
 bool DependencyRecord::operator==(const DependencyRecord& other) const {
     return std::ranges::equal(getFingerprints(), other.getFingerprints()) &&
            std::ranges::equal(getSources(), other.getSources()) && std::ranges::equal(getWatches(), other.getWatches());

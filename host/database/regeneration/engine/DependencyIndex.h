@@ -53,6 +53,10 @@ public:
 
     /// Whether the element had this step, with these parents.
     bool knows(const DeclaredStep& step) const;
+    /// Whether these steps would make a record equal to this one, as their fingerprints tell, for steps without
+    /// wildcard parents and a record without watches: the atoms that the steps name are those that the fingerprints
+    /// were worked out from, as `knows` takes them to be. False where it cannot tell.
+    bool isRecordOf(std::span<const DeclaredStep> steps) const;
     /// Ascending, each once.
     std::span<const Source> getSources() const;
     std::span<const Watch> getWatches() const;

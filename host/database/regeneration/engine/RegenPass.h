@@ -75,7 +75,8 @@ private:
     bool isEnrolled(ElementId id) const;
     void enrol(ElementId id, Rerun rerun = Rerun::none);
     void resurvey(ElementId id);
-    void enrolSteps(Element& element, Declaration declaration, Rerun rerun, DependencyRecord record);
+    /// `recordMade` says that the record is that of the declaration already; otherwise it is room for it.
+    void enrolSteps(Element& element, Declaration declaration, Rerun rerun, DependencyRecord record, bool recordMade);
     bool namesDeletedElement(const DeclaredStep& declared) const;
     NodeId install(DeclaredStep& declared);
     void open(NodeId id);

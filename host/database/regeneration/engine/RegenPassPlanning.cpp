@@ -47,9 +47,7 @@ void RegenPass::enrol(ElementId id, Rerun rerun) {
         if (Element* element = m_doc.getElement(id)) {
             Declaration declaration = std::exchange(m_room, {});
             declaration.declare(*element);
-            DependencyRecord record = std::exchange(m_record, {});
-            record.assign(id, declaration.getSteps());
-            enrolSteps(*element, std::move(declaration), rerun, std::move(record));
+            enrolSteps(*element, std::move(declaration), rerun, std::exchange(m_record, {}), false);
         } else {
             m_index.remove(id);
         }
@@ -62,11 +60,15 @@ void RegenPass::resurvey(ElementId id) {
         Declaration declaration = std::exchange(m_room, {});
         declaration.declare(*element);
         DependencyRecord record = std::exchange(m_record, {});
-        record.assign(id, declaration.getSteps());
         const DependencyRecord* known = m_index.find(id);
-        if (!known || *known != record) {
+        bool isKnown = known && known->isRecordOf(declaration.getSteps());
+        if (known && !isKnown) {
+            record.assign(id, declaration.getSteps());
+            isKnown = *known == record;
+        }
+        if (!isKnown) {
             markEnrolled(id);
-            enrolSteps(*element, std::move(declaration), Rerun::none, std::move(record));
+            enrolSteps(*element, std::move(declaration), Rerun::none, std::move(record), known != nullptr);
         } else {
             declaration.clear();
             m_room = std::move(declaration);
@@ -75,9 +77,15 @@ void RegenPass::resurvey(ElementId id) {
     }
 }
 
-void RegenPass::enrolSteps(Element& element, Declaration declaration, Rerun rerun, DependencyRecord record) {
+void RegenPass::enrolSteps(Element& element, Declaration declaration, Rerun rerun, DependencyRecord record,
+                           bool recordMade) {
     m_regenerator.announceRegeneration(element);
     const DependencyRecord* known = m_index.find(element.getId());
+    // Nearly always the element declares what it did before, and the index keeps that record as it is.
+    const bool isKnown = !recordMade && known && known->isRecordOf(declaration.getSteps());
+    if (!isKnown && !recordMade) {
+        record.assign(element.getId(), declaration.getSteps());
+    }
 
     // The steps of an element that one of these wakes are listed after them, and gone again when it is enrolled.
     const std::size_t firstToRun = m_toRun.size();
@@ -92,7 +100,9 @@ void RegenPass::enrolSteps(Element& element, Declaration declaration, Rerun reru
             m_toRun.push_back(id);
         }
     }
-    m_index.store(element.getId(), record);
+    if (!isKnown) {
+        m_index.store(element.getId(), record);
+    }
     // Waking enrols more elements, which declare their steps in the same room.
     m_room = std::move(declaration);
     m_record = std::move(record);

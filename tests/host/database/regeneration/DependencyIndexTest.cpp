@@ -66,6 +66,36 @@ TEST(DependencyRecord, OneRoomAssignedAgainHoldsOnlyTheLastElementsSteps) {
     EXPECT_FALSE(room.knows(first.get()[1]));
 }
 
+// The fingerprints of an element's steps tell that it declares what its record holds, in any order, unless a watch
+// is involved on either side, which the fingerprints do not tell whole.
+TEST(DependencyRecord, TellsStepsThatWouldMakeItAgainByTheirFingerprints) {
+    const Atom anyParameter = Atom::wildcard(AtomKind::parameter, ARuntimeClass::of<Element>());
+    const auto declared = [](std::initializer_list<std::uint64_t> fingerprints, bool wildcardParent = false) {
+        Arr<DeclaredStep> steps;
+        for (const std::uint64_t fingerprint : fingerprints) {
+            DeclaredStep& step = steps.emplace_back();
+            step.step = std::make_unique<DoNothingStep>(parameter(1, static_cast<int>(fingerprint)));
+            step.fingerprint = fingerprint;
+            step.wildcardParent = wildcardParent;
+        }
+        return steps;
+    };
+    Steps steps;
+    steps.add(parameter(1), {parameter(2)}).add(parameter(1, 1), {parameter(3)});
+    const DependencyRecord record{ElementId{1}, steps.get()};
+    EXPECT_TRUE(record.isRecordOf(steps.get()));
+    EXPECT_TRUE(record.isRecordOf(declared({2, 1})));
+    EXPECT_FALSE(record.isRecordOf(declared({1, 3})));
+    EXPECT_FALSE(record.isRecordOf(declared({1})));
+    EXPECT_FALSE(record.isRecordOf(declared({1, 2, 2})));
+    EXPECT_FALSE(record.isRecordOf(declared({1, 2}, true)));
+
+    Steps watching;
+    watching.add(parameter(1), {anyParameter});
+    const DependencyRecord withWatch{ElementId{1}, watching.get()};
+    EXPECT_FALSE(withWatch.isRecordOf(declared({1})));
+}
+
 // The index keeps a copy, so the room may gather the next element's steps; an element declaring what it did before
 // changes nothing that undo would have to restore.
 TEST(DependencyIndex, KeepsACopyOfTheRoomOnlyWhenTheRecordChanges) {
