@@ -41,6 +41,8 @@ void forEachKind(std::span<const Watch> watches, F f) {
 
 }  // namespace
 
+static_assert(sizeof(DependencyIndex::Children) == 2 * sizeof(void*));
+
 // The block's header, then its three lists one after the other.
 struct DependencyRecord::Block {
     /// Bytes, the header's with them.
@@ -228,19 +230,20 @@ const DependencyRecord* DependencyIndex::find(ElementId id) const {
     return record && record->isHeld() ? record : nullptr;
 }
 
-std::span<const ElementId> DependencyIndex::getChildren(const Atom& atom) const {
+DependencyIndex::Children DependencyIndex::getChildren(const Atom& atom) const {
     const Arr<Fan>* fans = m_fans.find(atom.getElementId());
     if (!fans) {
         return {};
     }
     const auto fan = std::ranges::find(*fans, atom.getKind(), &Fan::getKind);
-    return fan == fans->end() ? std::span<const ElementId>{} : fan->getChildren();
+    return fan == fans->end() ? Children{} : fan->getChildren();
 }
 
 void DependencyIndex::addChildren(ElementId id, IdSet& children) const {
     if (const Arr<Fan>* fans = m_fans.find(id)) {
         for (const Fan& fan : *fans) {
-            children.insert(fan.getChildren().begin(), fan.getChildren().end());
+            const Children ofFan = fan.getChildren();
+            children.insert(ofFan.begin(), ofFan.end());
         }
     }
 }
@@ -267,7 +270,7 @@ DependencyIndex::Contents DependencyIndex::getContents() const {
     });
     m_fans.forEach([&](ElementId id, const Arr<Fan>& fans) {
         for (const Fan& fan : fans) {
-            if (const std::span<const ElementId> children = fan.getChildren(); !children.empty()) {
+            if (const Children children = fan.getChildren(); !children.empty()) {
                 contents.children.emplace(DependencyRecord::Source{id, fan.getKind()},
                                           IdSet(children.begin(), children.end()));
             }
@@ -468,12 +471,16 @@ void DependencyIndex::removeChild(const DependencyRecord::Source& source, Elemen
     }
 }
 
-DependencyIndex::Fan::Fan(Fan&& other) noexcept : m_kind(other.m_kind), m_count(other.m_count) {
-    if (other.isMany()) {
-        std::construct_at(&m_many, std::move(other.m_many));
+DependencyIndex::Fan::Fan(Fan&& other) noexcept
+    : m_kind(other.m_kind), m_count(other.m_count), m_inPieces(other.m_inPieces) {
+    if (!other.isMany()) {
+        m_few = other.m_few;
+    } else if (other.m_inPieces) {
+        std::construct_at(&m_pieces, std::move(other.m_pieces));
         other.becomeFew();
     } else {
-        m_few = other.m_few;
+        std::construct_at(&m_many, std::move(other.m_many));
+        other.becomeFew();
     }
     other.m_count = 0;
 }
@@ -488,16 +495,22 @@ DependencyIndex::Fan& DependencyIndex::Fan::operator=(Fan&& other) noexcept {
 
 DependencyIndex::Fan::~Fan() {
     if (isMany()) {
-        std::destroy_at(&m_many);
+        if (m_inPieces) {
+            std::destroy_at(&m_pieces);
+        } else {
+            std::destroy_at(&m_many);
+        }
     }
 }
 
-std::span<const ElementId> DependencyIndex::Fan::getChildren() const {
-    return isMany() ? std::span<const ElementId>{m_many} : std::span<const ElementId>{m_few.data(), m_count};
-}
-
 void DependencyIndex::Fan::add(ElementId child) {
-    const std::span<const ElementId> children = getChildren();
+    if (m_inPieces) {
+        if (m_pieces->insert(child)) {
+            ++m_count;
+        }
+        return;
+    }
+    const std::span<const ElementId> children = getRun();
     // The newest element is the usual child.
     const auto at =
         children.empty() || children.back() < child ? children.end() : std::ranges::lower_bound(children, child);
@@ -505,7 +518,9 @@ void DependencyIndex::Fan::add(ElementId child) {
         return;
     }
     const auto offset = at - children.begin();
-    if (isMany()) {
+    if (isMany() && m_count == kMostInOneRun) {
+        becomeInPieces(child);
+    } else if (isMany()) {
         m_many.insert(m_many.begin() + offset, child);
     } else if (m_count < kFew) {
         std::copy_backward(m_few.begin() + offset, m_few.begin() + m_count, m_few.begin() + m_count + 1);
@@ -520,17 +535,32 @@ void DependencyIndex::Fan::add(ElementId child) {
     ++m_count;
 }
 
+// The new child is not among those that lie side by side.
+void DependencyIndex::Fan::becomeInPieces(ElementId child) {
+    auto pieces = std::make_unique<AscendingIds>(m_many.begin(), m_many.end());
+    pieces->insert(child);
+    std::destroy_at(&m_many);
+    std::construct_at(&m_pieces, std::move(pieces));
+    m_inPieces = true;
+}
+
 void DependencyIndex::Fan::remove(ElementId child) noexcept {
-    const std::span<const ElementId> children = getChildren();
-    const auto at = std::ranges::lower_bound(children, child);
-    if (at == children.end() || *at != child) {
-        return;
-    }
-    const auto offset = at - children.begin();
-    if (isMany()) {
-        m_many.erase(m_many.begin() + offset);
+    if (m_inPieces) {
+        if (!m_pieces->erase(child)) {
+            return;
+        }
     } else {
-        std::copy(m_few.begin() + offset + 1, m_few.begin() + m_count, m_few.begin() + offset);
+        const std::span<const ElementId> children = getRun();
+        const auto at = std::ranges::lower_bound(children, child);
+        if (at == children.end() || *at != child) {
+            return;
+        }
+        const auto offset = at - children.begin();
+        if (isMany()) {
+            m_many.erase(m_many.begin() + offset);
+        } else {
+            std::copy(m_few.begin() + offset + 1, m_few.begin() + m_count, m_few.begin() + offset);
+        }
     }
     --m_count;
     if (m_count == kFew) {
@@ -538,11 +568,19 @@ void DependencyIndex::Fan::remove(ElementId child) noexcept {
     }
 }
 
-// The fan holds its children in an array of its own still, as many as fit among the few.
+// The fan holds its children in an array of its own still, or in pieces, as many as fit among the few.
 void DependencyIndex::Fan::becomeFew() noexcept {
     std::array<ElementId, kFew> few{};
-    std::copy_n(m_many.begin(), std::min(m_many.size(), kFew), few.begin());
-    std::destroy_at(&m_many);
+    if (m_inPieces) {
+        if (m_pieces) {
+            std::copy_n(m_pieces->begin(), std::min(m_pieces->size(), kFew), few.begin());
+        }
+        std::destroy_at(&m_pieces);
+        m_inPieces = false;
+    } else {
+        std::copy_n(m_many.begin(), std::min(m_many.size(), kFew), few.begin());
+        std::destroy_at(&m_many);
+    }
     std::construct_at(&m_few, few);
 }
 

@@ -193,12 +193,12 @@ void RegenPass::linkChildren(NodeId id) {
         m_graph.link(id, m_graph.nodeOf(Atom::element(atom.getElementId())), Link::trigger);
     }
     // Enrolling links a child's steps to their parents, and may change the list that is walked.
-    const std::span<const ElementId> children = m_index.getChildren(atom);
+    const DependencyIndex::Children children = m_index.getChildren(atom);
     if (children.empty()) {
         return;
     }
     Arr<ElementId> ids = std::exchange(m_scratchIds, {});
-    ids.assign(children.begin(), children.end());
+    children.copyTo(ids);
     for (const ElementId child : ids) {
         enrol(child);
     }

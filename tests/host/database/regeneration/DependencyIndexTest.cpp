@@ -41,7 +41,7 @@ Sources sourcesOf(const DependencyRecord& record) {
 }
 
 Ids childrenOf(const DependencyIndex& index, const Atom& atom) {
-    const std::span<const ElementId> children = index.getChildren(atom);
+    const DependencyIndex::Children children = index.getChildren(atom);
     return {children.begin(), children.end()};
 }
 
@@ -175,6 +175,57 @@ TEST(DependencyIndex, ChildrenAscendWhateverTheOrderOfTheirRecords) {
     EXPECT_EQ(childrenOf(index, parameter(2)),
               (Ids{ElementId{3}, ElementId{4}, ElementId{5}, ElementId{7}, ElementId{9}}));
     EXPECT_EQ(childrenOf(index, parameter(6)), Ids{ElementId{4}});
+}
+
+// A type's geometry is named by every instance of the type: its children outgrow one run and lie in pieces, and still
+// come out ascending and once each as they come and go, down to the few that lie in the fan itself.
+TEST(DependencyIndex, ManyChildrenAscendAsTheyComeAndGo) {
+    constexpr int kChildren = 300;
+    const Atom type = parameter(1000);
+    DependencyIndex index;
+    const auto fileChild = [&](int child, const Atom& parent) {
+        Steps steps;
+        steps.add(parameter(child), {parent});
+        index.store(ElementId{child}, DependencyRecord{ElementId{child}, steps.get()});
+    };
+    const auto idsFrom = [](int first, int last, int step) {
+        Ids ids;
+        for (int id = first; id <= last; id += step) {
+            ids.push_back(ElementId{id});
+        }
+        return ids;
+    };
+    // In a scrambled order, so that children go in between others once the fan is in pieces.
+    for (int i = 0; i < kChildren; ++i) {
+        fileChild(1 + (i * 7) % kChildren, type);
+    }
+    const Ids all = idsFrom(1, kChildren, 1);
+    EXPECT_EQ(childrenOf(index, type), all);
+    EXPECT_EQ(index.getChildren(type).size(), all.size());
+    const std::size_t filed = index.getJournalSize();
+
+    // Every child but each third leaves the type, and comes back.
+    for (int child = 1; child <= kChildren; ++child) {
+        if (child % 3 != 0) {
+            fileChild(child, parameter(2000));
+        }
+    }
+    EXPECT_EQ(childrenOf(index, type), idsFrom(3, kChildren, 3));
+    EXPECT_EQ(index.getChildren(type).size(), std::size_t{kChildren / 3});
+    fileChild(4, type);
+    EXPECT_EQ(childrenOf(index, type).at(1), ElementId{4});
+
+    // Down to three, which lie in the fan, and to none.
+    for (int child = 1; child <= kChildren - 9; ++child) {
+        index.remove(ElementId{child});
+    }
+    EXPECT_EQ(childrenOf(index, type), idsFrom(kChildren - 6, kChildren, 3));
+    index.rollBackTo(filed);
+    EXPECT_EQ(childrenOf(index, type), all);
+    EXPECT_TRUE(index.getChildren(parameter(2000)).empty());
+    index.rollBackTo(0);
+    EXPECT_TRUE(index.getChildren(type).empty());
+    EXPECT_EQ(index.getContents(), DependencyIndex::Contents{});
 }
 
 // A step may name an atom of no element, or of a temporary one, as a parent: the index files them like any other.
