@@ -85,7 +85,8 @@ bool AscendingIds::insert(ElementId id) {
 bool AscendingIds::insertInto(std::size_t at, ElementId id) {
     Arr<Piece>& all = *m_pieces;
     Piece& piece = all[at];
-    const auto place = std::ranges::lower_bound(piece, id);
+    // A new element's id goes after all others.
+    const auto place = id > piece.back() ? piece.end() : std::ranges::lower_bound(piece, id);
     if (place != piece.end() && *place == id) {
         return false;
     }
