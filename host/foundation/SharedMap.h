@@ -8,15 +8,28 @@
 
 #include <initializer_list>
 #include <stdexcept>
+#include <type_traits>
 
 #include "foundation/SharedTree.h"
 #include "foundation/persistence/FieldKinds.h"
 
 namespace brelm {
 
+/// A value that its map keeps in the slots of its leaves, beside its key, rather than in a block of its own: one that
+/// is small and plain, of a map whose slots keep its keys. A leaf that an edit copies copies such values with it.
+template <class Key, class Value, class Less>
+inline constexpr bool kValueInSlot =
+    SlotOrder<Key, Less>::kInSlot&& std::is_trivially_copyable_v<Value>&& std::is_default_constructible_v<Value> &&
+    sizeof(Value) <= 32;
+
+template <class Key, class Value, class Less>
+using SharedMapLeaf = std::conditional_t<kValueInSlot<Key, Value, Less>, ValueSlot<Value>, EntrySlot>;
+
 template <class Key, class Value, class Less = std::less<Key>>
-class SharedMap : public SharedOrdered<Key, std::pair<const Key, Value>, Less> {
+class SharedMap : public SharedOrdered<Key, std::pair<const Key, Value>, Less, SharedMapLeaf<Key, Value, Less>> {
     using Entry = std::pair<const Key, Value>;
+    using Base = SharedOrdered<Key, Entry, Less, SharedMapLeaf<Key, Value, Less>>;
+    static constexpr bool kInSlot = !Base::kEntriesInBlocks;
 
 public:
     using mapped_type = Value;
@@ -28,10 +41,17 @@ public:
         }
     }
 
-    /// The key's value, or null.
+    /// The key's value, or null. A value kept in a slot is good until the map's next edit.
     const Value* get(const Key& key) const {
-        const SharedTree::Place place = this->placeOf(key);
-        return this->holds(place, key) ? &static_cast<const Entry*>(place.entry())->second : nullptr;
+        const auto place = this->placeOf(key);
+        if (!this->holds(place, key)) {
+            return nullptr;
+        }
+        if constexpr (kInSlot) {
+            return &place.slot().value;
+        } else {
+            return &static_cast<const Entry*>(place.slot().entry.get())->second;
+        }
     }
 
     const Value& at(const Key& key) const {
@@ -41,37 +61,55 @@ public:
 
     /// The key's value, which no copy of the map has any more, or null.
     Value* getForWrite(const Key& key) {
-        const SharedTree::Place place = this->placeOf(key);
+        const auto place = this->placeOf(key);
         return this->holds(place, key) ? &own(place) : nullptr;
     }
 
     /// As `getForWrite`, but adds a default value for a new key.
     Value& operator[](const Key& key) {
-        const SharedTree::Place place = this->placeOf(key);
+        const auto place = this->placeOf(key);
         if (this->holds(place, key)) {
             return own(place);
         }
-        const std::shared_ptr<Entry> entry = newEntry(key);
-        this->insertAt(place, entry);
-        return entry->second;
+        if constexpr (kInSlot) {
+            // The leaf may split as the key goes in, so the value is looked for again.
+            this->m_tree.insert(place, {Base::Order::of(key), Value{}});
+            return *getForWrite(key);
+        } else {
+            const std::shared_ptr<Entry> entry = newEntry(key);
+            this->insertAt(place, entry);
+            return entry->second;
+        }
     }
 
     /// Answers whether the key is new. If it is not, its value stays.
     bool insert(const Key& key, Value value) {
-        const SharedTree::Place place = this->placeOf(key);
+        const auto place = this->placeOf(key);
         if (this->holds(place, key)) {
             return false;
         }
-        this->insertAt(place, std::make_shared<Entry>(key, std::move(value)));
+        if constexpr (kInSlot) {
+            this->m_tree.insert(place, {Base::Order::of(key), std::move(value)});
+        } else {
+            this->insertAt(place, std::make_shared<Entry>(key, std::move(value)));
+        }
         return true;
     }
 
     /// Answers whether the key is new.
     bool insert_or_assign(const Key& key, Value value) {
-        const SharedTree::Place place = this->placeOf(key);
+        const auto place = this->placeOf(key);
         const bool isNew = !this->holds(place, key);
-        auto entry = std::make_shared<Entry>(key, std::move(value));
-        isNew ? this->insertAt(place, std::move(entry)) : this->replaceAt(place, std::move(entry));
+        if constexpr (kInSlot) {
+            if (isNew) {
+                this->m_tree.insert(place, {Base::Order::of(key), std::move(value)});
+            } else {
+                this->m_tree.ownSlot(place).value = std::move(value);
+            }
+        } else {
+            auto entry = std::make_shared<Entry>(key, std::move(value));
+            isNew ? this->insertAt(place, std::move(entry)) : this->replaceAt(place, std::move(entry));
+        }
         return isNew;
     }
 
@@ -80,14 +118,18 @@ private:
         return std::make_shared<Entry>(std::piecewise_construct, std::tie(key), std::tuple<>());
     }
 
-    Value& own(const SharedTree::Place& place) {
-        const auto copy = [](const void* shared) -> std::shared_ptr<void> {
-            const Entry& entry = *static_cast<const Entry*>(shared);
-            std::shared_ptr<Entry> copied = newEntry(entry.first);
-            fields::copyValue(copied->second, entry.second);
-            return copied;
-        };
-        return static_cast<Entry*>(this->ownAt(place, copy))->second;
+    Value& own(const typename Base::Place& place) {
+        if constexpr (kInSlot) {
+            return this->m_tree.ownSlot(place).value;
+        } else {
+            const auto copy = [](const void* shared) -> std::shared_ptr<void> {
+                const Entry& entry = *static_cast<const Entry*>(shared);
+                std::shared_ptr<Entry> copied = newEntry(entry.first);
+                fields::copyValue(copied->second, entry.second);
+                return copied;
+            };
+            return static_cast<Entry*>(this->ownAt(place, copy))->second;
+        }
     }
 };
 

@@ -10,9 +10,14 @@
 
 namespace brelm {
 
+/// A set whose slots keep its keys keeps nothing else: its leaves are all that it takes, and all that a copy of it that
+/// goes lets go of. Its iterators hand out the keys by value.
+template <class Key, class Less>
+using SharedSetLeaf = std::conditional_t<SlotOrder<Key, Less>::kInSlot, KeySlot, EntrySlot>;
+
 template <class Key, class Less = std::less<Key>>
-class SharedSet : public SharedOrdered<Key, Key, Less> {
-    using Base = SharedOrdered<Key, Key, Less>;
+class SharedSet : public SharedOrdered<Key, Key, Less, SharedSetLeaf<Key, Less>> {
+    using Base = SharedOrdered<Key, Key, Less, SharedSetLeaf<Key, Less>>;
 
 public:
     SharedSet() = default;
@@ -24,12 +29,12 @@ public:
 
     /// Answers whether the key is new.
     bool insert(Key key) {
-        const SharedTree::Place place = this->placeOf(key);
+        const auto place = this->placeOf(key);
         if (this->holds(place, key)) {
             return false;
         }
-        if constexpr (Base::kKeysOnly) {
-            this->insertKeyAt(place, key);
+        if constexpr (!Base::kEntriesInBlocks) {
+            this->m_tree.insert(place, {Base::Order::of(key)});
         } else {
             this->insertAt(place, std::make_shared<Key>(std::move(key)));
         }

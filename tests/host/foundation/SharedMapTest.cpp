@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <ranges>
 
+#include "foundation/Cloning.h"
 #include "foundation/SharedMap.h"
 #include "foundation/SharedSet.h"
+#include "host/foundation/ArchivedValue.h"
 
 namespace brelm {
 namespace {
 
 static_assert(std::ranges::bidirectional_range<SharedIdSet>);
+static_assert(kValueInSlot<ElementId, int, std::less<ElementId>>);
+static_assert(kValueInSlot<std::int64_t, std::array<std::int64_t, 4>, std::less<std::int64_t>>);
+static_assert(!kValueInSlot<ElementId, Owner<ElementId>, std::less<ElementId>>, "not plain");
+static_assert(!kValueInSlot<std::pair<int, int>, int, std::less<std::pair<int, int>>>, "a key that no slot keeps");
 
 TEST(SharedMap, BehavesAsAMapAndItsCopiesNeverChange) {
     std::mt19937 random(7);
@@ -132,6 +139,69 @@ TEST(SharedMap, KeysOfEveryKindKeepTheirOrderAcrossCopiesEditedApart) {
         [](std::int64_t n) { return std::pair<int, int>(static_cast<int>(n / 60), static_cast<int>(n % 60) - 30); });
     compareCopiesEditedApartWithStandardMaps<int, std::greater<int>>(
         [](std::int64_t n) { return static_cast<int>(n); });
+}
+
+TEST(SharedMap, ValuesInTheSlotsKeepTheirOrderAcrossCopiesEditedApart) {
+    // The values of the maps above lie in the slots of their leaves; these are as large as such a value may be.
+    std::mt19937 random(3);
+    using Place = std::array<std::int64_t, 4>;
+    Arr<std::pair<SharedMap<std::int64_t, Place>, Map<std::int64_t, Place>>> maps(1);
+    for (int step = 0; step < 30'000; ++step) {
+        auto& [map, expected] = maps[random() % maps.size()];
+        const auto key = static_cast<std::int64_t>(random() % 2000) - 1000;
+        const Place value{step, -step, key, 7};
+        switch (random() % 6) {
+            case 0: ASSERT_EQ(map.erase(key), expected.erase(key) == 1); break;
+            case 1: ASSERT_EQ(map.insert(key, value), expected.emplace(key, value).second); break;
+            case 2: ASSERT_EQ(map.insert_or_assign(key, value), expected.insert_or_assign(key, value).second); break;
+            case 3: ASSERT_EQ(++map[key][3], ++expected[key][3]); break;
+            case 4: {
+                const Place* found = map.get(key);
+                ASSERT_EQ(found != nullptr, expected.contains(key));
+                ASSERT_TRUE(!found || *found == expected.at(key));
+                break;
+            }
+            default:
+                if (maps.size() < 4) {
+                    maps.emplace_back(map, expected);
+                } else {
+                    maps.erase(maps.begin() + static_cast<std::ptrdiff_t>(random() % maps.size()));
+                }
+        }
+    }
+    for (const auto& [map, expected] : maps) {
+        ASSERT_TRUE(std::ranges::equal(map, expected));
+        ASSERT_TRUE(std::ranges::equal(map | std::views::reverse, expected | std::views::reverse));
+    }
+}
+
+TEST(SharedMap, AValueInItsSlotIsSavedReadCopiedAndRemappedAsOneInABlockOfItsOwn) {
+    // A map of partners, and the same in a map whose values lie in blocks of their own, which a file holds alike.
+    SharedMap<ElementId, ElementId> inSlots;
+    SharedMap<ElementId, Owner<ElementId>> inBlocks;
+    Map<ElementId, ElementId> plain;
+    for (int id = 1; id <= 300; ++id) {
+        const ElementId partner(id % 2 ? id + 1 : id - 1);
+        inSlots.insert(ElementId(id), partner);
+        inBlocks.insert(ElementId(id), std::make_unique<ElementId>(partner));
+        plain.emplace(ElementId(id), partner);
+    }
+    const AString bytes = archived(inSlots);
+    EXPECT_EQ(archived(inBlocks), bytes);
+    EXPECT_EQ(archived(plain), bytes);
+    EXPECT_EQ(readBack<decltype(inSlots)>(archived(inBlocks)), inSlots);
+    EXPECT_EQ(archived(readBack<decltype(inBlocks)>(bytes)), bytes);
+
+    SharedMap<ElementId, ElementId> copy;
+    fields::copyValue(copy, inSlots);
+    EXPECT_TRUE(copy.isSameAs(inSlots));
+    const auto mirrored = [](ElementId id) { return ElementId(1000 - id.value()); };
+    fields::remapValue(copy, Remapping{mirrored});
+    fields::remapValue(inBlocks, Remapping{mirrored});
+    EXPECT_EQ(archived(copy), archived(inBlocks));
+    EXPECT_EQ(copy.size(), 300u);
+    EXPECT_EQ(copy.at(ElementId(999)), ElementId(998)) << "the keys in their new order, the values with them";
+    EXPECT_EQ(inSlots.at(ElementId(1)), ElementId(2)) << "the original stays";
 }
 
 TEST(SharedMap, WritingCopiesOneValueOnce) {
