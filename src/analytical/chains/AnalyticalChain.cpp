@@ -178,8 +178,13 @@ void AnalyticalChain::refileMember(ElementId id, InStep was) {
     }
     if (was.order) {
         LeaderOrder& order = *m_leaderOrder;
-        if (const int* rank = order.rankOf.get(id)) {
-            order.byRank.erase({*rank, id});
+        if (const int* ranked = order.rankOf.get(id)) {
+            const int rank = *ranked;
+            SharedSet<ElementId>& ofRank = *order.byRank.getForWrite(rank);
+            ofRank.erase(id);
+            if (ofRank.empty()) {
+                order.byRank.erase(rank);
+            }
             order.rankOf.erase(id);
         }
         order.unranked.erase(id);

@@ -54,7 +54,8 @@ struct AnalyticalChainLeaderOrder {
     bool newParameters = false;
     std::uint64_t epoch = 0;
     SharedMap<ElementId, int> rankOf;
-    SharedSet<std::pair<int, ElementId>> byRank;
+    /// The same members under their ranks, of which a rule gives a handful, each rank's ascending.
+    SharedMap<int, SharedSet<ElementId>> byRank;
     /// Members whose rank is asked for when the order is next used: those that joined since, and, where the ranks read
     /// only whether a member has a cell, those that had none.
     SharedSet<ElementId> unranked;

@@ -150,7 +150,7 @@ const AnalyticalChain::LeaderOrder& AnalyticalChain::getLeaderOrder(const Analyt
     for (const ElementId id : order.unranked) {
         if (const int rank = rule.getChainLeaderRank(id); rank >= 0) {
             order.rankOf.insert(id, rank);
-            order.byRank.insert({rank, id});
+            order.byRank[rank].insert(id);
         } else if (!byProjection) {
             stillUnranked.insert(id);
         }
@@ -168,17 +168,19 @@ ElementId AnalyticalChain::chooseLeader(const AnalyticalCell& rule, ElementId wi
     // The order hears of every change of the members that the chain makes and, where the ranks read projections, of
     // every change of a cell's projections and of every cell that undo gives back. A member whose element or cell has
     // gone since it was ranked is met here.
-    for (const auto& [rank, id] : getLeaderOrder(rule).byRank) {
-        if (id == without) {
-            continue;
+    for (const auto& [rank, ids] : getLeaderOrder(rule).byRank) {
+        for (const ElementId id : ids) {
+            if (id == without) {
+                continue;
+            }
+            if (rule.getChainLeaderRank(id) == rank) {
+                return id;
+            }
+            m_leaderOrder.reset();
+            IdSet rest = getMemberIds();
+            rest.erase(without);
+            return rule.determineChainLeaderId(rest);
         }
-        if (rule.getChainLeaderRank(id) == rank) {
-            return id;
-        }
-        m_leaderOrder.reset();
-        IdSet rest = getMemberIds();
-        rest.erase(without);
-        return rule.determineChainLeaderId(rest);
     }
     return kInvalidId;
 }
