@@ -218,7 +218,10 @@ Arr<AString> octreeDifferences(const ADocument& doc) {
         const AnalyticalOctreeNeighborHelper search(
             tracker, AnalyticalOctreeNeighborOptions().setTolerance(kNeighbourTolerance).setDoFilter(false), id);
         const auto entry = search.getNeighborMap().find(id);
-        IdSet neighbours = entry == search.getNeighborMap().end() ? IdSet{} : entry->second;
+        IdSet neighbours;
+        if (entry != search.getNeighborMap().end()) {
+            neighbours.insert(entry->second.begin(), entry->second.end());
+        }
         neighbours.erase(id);
         if (neighbours != expected) {
             found.push_back(formatString("the octree finds the neighbours %s of %d, not %s", idsText(neighbours), id,

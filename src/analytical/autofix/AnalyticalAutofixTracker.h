@@ -133,8 +133,9 @@ public:
     /// Puts in the place of each slab model the curves of its sketch that meet it.
     Err convertFloorsToCurveElems(double tolerance, IdSet& ids, bool& converted, bool redo) const;
     void updateCandidateOutlineInfo(const IdSet& ids);
-    Err sortLeadersAndFollowers(bool xy, ElementId id, const IdSet& neighbors, IdSet& leaders, IdSet& followers,
-                                IdSet& peers) const;
+    /// `neighbors` ascend.
+    Err sortLeadersAndFollowers(bool xy, ElementId id, const Arr<ElementId>& neighbors, IdSet& leaders,
+                                IdSet& followers, IdSet& peers) const;
     Err updateLeaders(bool xy, ElementId id, const IdSet& leaders, IdSet& removed, IdSet& added);
     /// Also keeps the followers of the leaders in step. `Err::NothingToDo` when nothing changed.
     Err updateLeaders(bool xy, ElementId id, const IdSet& leaders);
@@ -178,7 +179,7 @@ private:
     void runPass(bool xy, bool redo, const IdSet& passSet, AnalyticalChainHelper& chains, IdSet& result);
     /// One member of a pass: its leaders and followers among its neighbours (null when the search has no entry for
     /// it), then its chain when it has changed.
-    void runPassOn(bool xy, ElementId id, const IdSet* neighbors, const AnalyticalOctreeTracker& octree,
+    void runPassOn(bool xy, ElementId id, const Arr<ElementId>* neighbors, const AnalyticalOctreeTracker& octree,
                    double tolerance, AnalyticalChainHelper& chains, IdSet& result);
     /// The member's leaders become `leaders`, and each leader old or new hears of it.
     void relinkLeaders(bool xy, ElementId id, bool hasNeighborEntry, const IdSet& leaders, IdSet& result);

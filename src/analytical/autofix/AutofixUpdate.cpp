@@ -248,8 +248,8 @@ void AnalyticalAutofixTracker::updateCandidateOutlineInfo(const IdSet& ids) {
     }
 }
 
-Err AnalyticalAutofixTracker::sortLeadersAndFollowers(bool xy, ElementId id, const IdSet& neighbors, IdSet& leaders,
-                                                      IdSet& followers, IdSet& peers) const {
+Err AnalyticalAutofixTracker::sortLeadersAndFollowers(bool xy, ElementId id, const Arr<ElementId>& neighbors,
+                                                      IdSet& leaders, IdSet& followers, IdSet& peers) const {
     if (!id.isElement()) {
         return Err::BadArguments;
     }
@@ -270,12 +270,13 @@ Err AnalyticalAutofixTracker::sortLeadersAndFollowers(bool xy, ElementId id, con
         if (priority == AutofixRank::kNone) {
             continue;
         }
+        // The neighbours ascend, so each goes at the end.
         if (priority < own) {
-            leaders.insert(neighbor);
+            leaders.insert(leaders.end(), neighbor);
         } else if (priority > own) {
-            followers.insert(neighbor);
+            followers.insert(followers.end(), neighbor);
         } else if (type == ownType) {
-            peers.insert(neighbor);
+            peers.insert(peers.end(), neighbor);
         }
     }
     return Err::Ok;
@@ -385,12 +386,12 @@ void AnalyticalAutofixTracker::runPass(bool xy, bool redo, const IdSet& passSet,
             continue;
         }
         const auto found = search.getNeighborMap().find(id);
-        const IdSet* neighbors = found != search.getNeighborMap().end() ? &found->second : nullptr;
+        const Arr<ElementId>* neighbors = found != search.getNeighborMap().end() ? &found->second : nullptr;
         runPassOn(xy, id, neighbors, octree, tolerance, chains, result);
     }
 }
 
-void AnalyticalAutofixTracker::runPassOn(bool xy, ElementId id, const IdSet* neighbors,
+void AnalyticalAutofixTracker::runPassOn(bool xy, ElementId id, const Arr<ElementId>* neighbors,
                                          const AnalyticalOctreeTracker& octree, double tolerance,
                                          AnalyticalChainHelper& chains, IdSet& result) {
     IdSet leaders;

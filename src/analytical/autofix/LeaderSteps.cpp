@@ -264,7 +264,7 @@ IdSet collectElementsForZAutofix(const AnalyticalZAutofixContext& context, const
         if (!doc.getElement(id) || found == neighbors.getNeighborMap().end()) {
             continue;
         }
-        const IdSet& near = found->second;
+        const Arr<ElementId>& near = found->second;
         const AnalyticalLeaderData* data = context.tracker->getAnalyticalLeaderData(id);
         const Arr<ElementId>& leadersZ = data ? data->getLeaders(false) : kNone;
         const ElementId category = categoryOf(doc, id);

@@ -1,5 +1,8 @@
 #include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "analysis/AnalyticalModel.h"
 #include "analytical/cells/AnalyticalCell.h"
 #include "analytical/octree/AnalyticalOctreeTracker.h"
@@ -128,10 +131,7 @@ Err AnalyticalOctreeNeighborHelper::addNeighborsOf(ElementId id, SearchRoom& roo
     if (candidates.empty()) {
         return Err::Ok;
     }
-    IdSet neighbors;
-    for (const ElementId candidate : candidates) {
-        neighbors.insert(neighbors.end(), candidate);
-    }
+    Arr<ElementId> neighbors(candidates.begin(), candidates.end());
     if (const Element* element = m_pTracker->getDocument().getElement(id); element && m_options.m_bDoFilter) {
         filterNeighbors(*element, neighbors);
     }
@@ -165,7 +165,7 @@ void AnalyticalOctreeNeighborHelper::collectCandidates(const AnalyticalOctreeCel
     candidates.erase(std::ranges::unique(candidates).begin(), candidates.end());
 }
 
-void AnalyticalOctreeNeighborHelper::filterNeighbors(const Element& element, IdSet& neighbors) const {
+void AnalyticalOctreeNeighborHelper::filterNeighbors(const Element& element, Arr<ElementId>& neighbors) const {
     const ADocument& doc = element.getDocument();
     std::erase_if(neighbors, [&](ElementId id) {
         const Element* neighbor = doc.getElement(id);
@@ -257,7 +257,7 @@ IdSet AnalyticalOctreeNeighborHelper::getEdgesOfKey(ElementId id) const {
     return change ? analysis.getFloorCurveElementsInOutline(*change, *floor, m_options.m_tolerance) : IdSet{};
 }
 
-bool AnalyticalOctreeNeighborHelper::replaceSlabsByEdges(ElementId id, IdSet& neighbors) const {
+bool AnalyticalOctreeNeighborHelper::replaceSlabsByEdges(ElementId id, Arr<ElementId>& neighbors) const {
     const std::optional<AnalyticalOutline> reach =
         m_options.m_bUseAnalyticalOutline ? changeOutline(*m_pTracker, id) : storedOutline(*m_pContainer, id);
     if (!reach && m_options.m_bUseAnalyticalOutline) {
@@ -271,7 +271,12 @@ bool AnalyticalOctreeNeighborHelper::replaceSlabsByEdges(ElementId id, IdSet& ne
         }
         return slab != nullptr;
     });
-    neighbors.merge(edges);
+    if (!edges.empty()) {
+        Arr<ElementId> merged;
+        merged.reserve(neighbors.size() + edges.size());
+        std::ranges::set_union(neighbors, edges, std::back_inserter(merged));
+        neighbors = std::move(merged);
+    }
     return numSlabs > 0;
 }
 

@@ -48,7 +48,8 @@ struct AnalyticalOctreeNeighborOptions {
 
 class AnalyticalOctreeNeighborHelper {
 public:
-    using NeighborMap = Map<ElementId, IdSet>;
+    /// Each element's neighbours, ascending, each once: a search's own lists, made and read while it lasts.
+    using NeighborMap = Map<ElementId, Arr<ElementId>>;
 
     /// Passes over the elements that the octree does not hold.
     AnalyticalOctreeNeighborHelper(const AnalyticalOctreeTracker* tracker,
@@ -79,9 +80,9 @@ private:
     Err addNeighborsOf(ElementId id, SearchRoom& room);
     /// Every id that a leaf of the element's lists, once each, in ascending order.
     void collectCandidates(const AnalyticalOctreeCells& entry, bool testsOutlines, Arr<ElementId>& candidates) const;
-    void filterNeighbors(const Element& element, IdSet& neighbors) const;
+    void filterNeighbors(const Element& element, Arr<ElementId>& neighbors) const;
     IdSet getEdgesOfKey(ElementId id) const;
-    bool replaceSlabsByEdges(ElementId id, IdSet& neighbors) const;
+    bool replaceSlabsByEdges(ElementId id, Arr<ElementId>& neighbors) const;
 
     const AnalyticalOctreeTracker* m_pTracker;
     const AnalyticalOctreeContainer* m_pContainer;

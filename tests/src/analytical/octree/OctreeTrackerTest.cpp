@@ -148,7 +148,8 @@ TEST_F(OctreeTracking, NeighboursAreWhatComesWithinTheTolerance) {
                                           {ground, girder, beside});
     search.filterByOutline(doc(), 1);
     EXPECT_EQ(search.getCreationErr(), Err::Ok);
-    EXPECT_EQ(search.getNeighborMap(), (Map<ElementId, IdSet>{{girder, {under, crossing}}, {beside, {}}}));
+    EXPECT_EQ(search.getNeighborMap(),
+              (AnalyticalOctreeNeighborHelper::NeighborMap{{girder, {under, crossing}}, {beside, {}}}));
 
     EXPECT_EQ(AnalyticalOctreeNeighborHelper(&octreeTracker(), {}, ground).getCreationErr(), Err::NotFound);
     EXPECT_EQ(AnalyticalOctreeNeighborHelper(&octreeTracker(), {}, kInvalidId).getCreationErr(), Err::Failed);
@@ -179,7 +180,7 @@ TEST_F(OctreeTracking, SlabsGiveWayToTheirEdges) {
 
     EXPECT_TRUE(converted);
     EXPECT_EQ(search.extractAllKeyIds().size(), 6u);
-    const IdSet nearBeam = search.getNeighborMap().at(edgeBeam);
+    const Arr<ElementId> nearBeam = search.getNeighborMap().at(edgeBeam);
     ASSERT_EQ(nearBeam.size(), 1u);
     const ElementId southEdge = *nearBeam.begin();
     EXPECT_TRUE(AnalyticalOctreeContainer::getOutlineForCurveElem(doc(), southEdge)
@@ -188,7 +189,7 @@ TEST_F(OctreeTracking, SlabsGiveWayToTheirEdges) {
     // Each edge has taken over the slab's neighbour, but only one lies near it.
     const auto edgesWithBeam = [&] {
         return std::ranges::count_if(search.getNeighborMap(), [&](const auto& entry) {
-            return entry.first != slab && entry.second.contains(edgeBeam);
+            return entry.first != slab && std::ranges::binary_search(entry.second, edgeBeam);
         });
     };
     EXPECT_EQ(edgesWithBeam(), 4);
