@@ -11,6 +11,7 @@
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "essentials/options/DesignOptions.h"
 #include "foundation/OpenTable.h"
+#include "shared/AscendingArr.h"
 
 namespace trabeon {
 
@@ -194,11 +195,13 @@ IdSet AnalyticalOctreeNeighborHelper::extractAllKeyIds() const {
 }
 
 IdSet AnalyticalOctreeNeighborHelper::extractAllNeighborIds() const {
-    IdSet ids;
+    // Put in order once, so that the set takes each id at its end.
+    Arr<ElementId> all;
     for (const auto& [id, neighbors] : m_neighborMap) {
-        ids.insert(neighbors.begin(), neighbors.end());
+        all.insert(all.end(), neighbors.begin(), neighbors.end());
     }
-    return ids;
+    makeAscending(all);
+    return IdSet(all.begin(), all.end());
 }
 
 void AnalyticalOctreeNeighborHelper::filterByOutline(const ADocument& doc, double tolerance) {

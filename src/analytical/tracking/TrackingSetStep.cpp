@@ -17,6 +17,7 @@
 #include "database/regeneration/Regenerator.h"
 #include "essentials/options/DesignOptions.h"
 #include "families/instances/FamilyInstance.h"
+#include "shared/AscendingArr.h"
 
 namespace trabeon {
 
@@ -105,7 +106,8 @@ void queueChangedModels(const ADocument& doc, const Arr<Atom>& changedAtoms, Ana
     if (!octree) {
         return;
     }
-    Map<AnalyticalSet_e, IdSet> queued;
+    // Each list gathers as it comes and is put in order once: the step's own, which the tracker takes in ascending.
+    Map<AnalyticalSet_e, Arr<ElementId>> queued;
     for (const Atom& atom : changedAtoms) {
         const auto* model = doc.get<AnalyticalModel>(atom.getElementId());
         if (!model || !AnalyticalTrackUtil::isPlacedInProject(*model)) {
@@ -114,15 +116,16 @@ void queueChangedModels(const ADocument& doc, const Arr<Atom>& changedAtoms, Ana
         if (!isMainModelOrPrimaryOption(doc, model->getDesignOptionId())) {
             // It has gone into a secondary option: the octree update takes it out, and nothing else follows it.
             if (octree->isElementBeingTracked(model->getId())) {
-                queued[AnalyticalSet_OctreeUpdate].insert(model->getId());
+                queued[AnalyticalSet_OctreeUpdate].push_back(model->getId());
             }
             continue;
         }
         for (const AnalyticalSet_e list : listsForAtom(doc, *octree, atom)) {
-            queued[list].insert(model->getId());
+            queued[list].push_back(model->getId());
         }
     }
-    for (const auto& [list, ids] : queued) {
+    for (auto& [list, ids] : queued) {
+        makeAscending(ids);
         list == AnalyticalSet_Changed ? sets.addElementsToChangedElements(ids) : sets.addElements(list, ids);
     }
 }
