@@ -38,8 +38,7 @@ AString idText(ElementId id) {
 ADocument::ADocument(DocumentKind kind, const GUIDvalue& guid)
     : m_guid(guid.isNull() ? GUIDvalue::generate() : guid),
       m_kind(kind),
-      m_elements(std::make_unique<ElementTable>()),
-      m_index(std::make_unique<ElementIndex>(*m_elements)),
+      m_index(std::make_unique<ElementIndex>(m_elements)),
       m_undoMgr(std::make_unique<UndoMgr>(*this)),
       m_regenerator(std::make_unique<Regenerator>(*this)),
       m_failureLog(std::make_unique<FailureLog>(*this)) {
@@ -84,14 +83,6 @@ void ADocument::requireOutsidePass(const char* action) const {
     }
 }
 
-const Element* ADocument::getElement(ElementId id) const {
-    return m_elements->find(id);
-}
-
-Element* ADocument::getElement(ElementId id) {
-    return m_elements->find(id);
-}
-
 void ADocument::refuseId(ElementId id, const ARuntimeClass& wanted) const {
     const Element* element = getElement(id);
     if (!element) {
@@ -102,15 +93,15 @@ void ADocument::refuseId(ElementId id, const ARuntimeClass& wanted) const {
 }
 
 std::size_t ADocument::getElementCount() const {
-    return m_elements->size();
+    return m_elements.size();
 }
 
 Arr<ElementId> ADocument::getAllElementIds() const {
-    return m_elements->getIds();
+    return m_elements.getIds();
 }
 
 IdSet ADocument::getTemporaryElementIds() const {
-    return m_elements->getTemporaryIds();
+    return m_elements.getTemporaryIds();
 }
 
 Arr<ElementId> ADocument::getIdsOfClass(const ARuntimeClass& runtimeClass) const {
@@ -164,7 +155,7 @@ Element& ADocument::insertElement(Owner<Element> element, Lifetime lifetime) {
     if (lifetime == Lifetime::permanent) {
         requireModifiable();
     }
-    const ElementId id = lifetime == Lifetime::permanent ? m_elements->takeId() : m_elements->takeTemporaryId();
+    const ElementId id = lifetime == Lifetime::permanent ? m_elements.takeId() : m_elements.takeTemporaryId();
     // A copy arrives under its source's id, which its parts may name as their own element.
     if (const ElementId sourceId = element->m_id; sourceId.isValid()) {
         remapIds(*element, [&](ElementId other) { return other == sourceId ? id : other; });
@@ -221,13 +212,13 @@ Element& ADocument::enterElement(Owner<Element>&& element) {
     element->m_inDocument = true;
     const ElementId id = element->getId();
     try {
-        Element& entered = m_elements->insert(std::move(element));
+        Element& entered = m_elements.insert(std::move(element));
         noteChanged(id);
         return entered;
     } catch (...) {
         // An index entry left behind would name an element that is not there.
         if (!element) {
-            element = m_elements->extract(id);
+            element = m_elements.extract(id);
         }
         element->m_inDocument = false;
         m_index->remove(*element);
@@ -239,8 +230,8 @@ Owner<Element> ADocument::extractElement(ElementId id) {
     // What may fail comes first, while the element is still in the document: the notice, and letting go of it in the
     // index, which leaves it filed when it fails. Taking it out of the table needs no memory.
     noteChanged(id);
-    m_index->remove(*m_elements->find(id));
-    Owner<Element> element = m_elements->extract(id);
+    m_index->remove(*m_elements.find(id));
+    Owner<Element> element = m_elements.extract(id);
     element->m_inDocument = false;
     return element;
 }
@@ -286,7 +277,7 @@ ElementId ADocument::renumberElement(ElementId id) {
     requireModifiable();
     Element& element = require(id);
     Owner<Element> moved = cloneObject(element);
-    const ElementId newId = m_elements->takeId();
+    const ElementId newId = m_elements.takeId();
     brelm::remapIds(*moved, [&](ElementId other) { return other == id ? newId : other; });
     m_regenerator->onElementDeleting(element);
     parkDeletedElement(id);
@@ -426,14 +417,14 @@ AppInfo& ADocument::addLoadedAppInfo(Owner<AppInfo> record) {
 }
 
 ElementId ADocument::getNextElementId() const {
-    return m_elements->getNextId();
+    return m_elements.getNextId();
 }
 
 void ADocument::setNextElementId(ElementId id) {
     if (id < getNextElementId() || ElementTable::isTemporaryId(id)) {
         throw ArgumentException("id", "The next element id " + idText(id) + " is out of range.");
     }
-    m_elements->setNextId(id);
+    m_elements.setNextId(id);
 }
 
 void ADocument::endLoading() {

@@ -10,6 +10,7 @@
 #include "database/AppInfoType.h"
 #include "database/Element.h"
 #include "database/index/AscendingIds.h"
+#include "database/index/ElementTable.h"
 #include "foundation/GUIDvalue.h"
 
 namespace brelm {
@@ -20,7 +21,6 @@ class AppInfo;
 class CategoryTable;
 class DocumentState;
 class ElementIndex;
-class ElementTable;
 class FailureLog;
 class FailureMessage;
 class Regenerator;
@@ -55,8 +55,8 @@ public:
     // Finding elements. For more see "database/FilteredElementCollector.h". Lists ascend by id.
 
     /// Finds temporary elements too. Null when no element has the id.
-    const Element* getElement(ElementId id) const;
-    Element* getElement(ElementId id);
+    const Element* getElement(ElementId id) const { return m_elements.find(id); }
+    Element* getElement(ElementId id) { return m_elements.find(id); }
     bool isElementValid(ElementId id) const { return getElement(id) != nullptr; }
     /// Null when there is no such element or it is of another class.
     template <class T>
@@ -329,7 +329,8 @@ private:
 
     GUIDvalue m_guid;
     DocumentKind m_kind;
-    Owner<ElementTable> m_elements;
+    /// Kept in the document itself, so that finding an element by id reads the table's pages straight away.
+    ElementTable m_elements;
     Owner<ElementIndex> m_index;
     /// The records by the number of their type, which nearly every step asks for one of; they lie in the map.
     std::array<AppInfo*, 1024> m_appInfoByType{};

@@ -67,11 +67,8 @@ AString Element::uniqueIdOf(const ADocument& doc, ElementId id) {
     return text.str();
 }
 
-ADocument& Element::getDocument() const {
-    if (!m_document) {
-        throw InvalidOperationException("The element has no document.");
-    }
-    return *m_document;
+void Element::refuseWithoutDocument() {
+    throw InvalidOperationException("The element has no document.");
 }
 
 bool Element::isTemporary() const {

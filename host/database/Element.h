@@ -92,7 +92,12 @@ public:
     static AString uniqueIdOf(const ADocument& doc, ElementId id);
     bool hasDocument() const { return m_document != nullptr; }
     /// Throws InvalidOperationException without one.
-    ADocument& getDocument() const;
+    ADocument& getDocument() const {
+        if (!m_document) [[unlikely]] {
+            refuseWithoutDocument();
+        }
+        return *m_document;
+    }
     /// False before it is added, after it is deleted, and for a copy on its way to a document.
     bool isInDocument() const { return m_inDocument; }
     /// See `ADocument::addTemporaryElement`.
@@ -403,6 +408,7 @@ protected:
     virtual Err changeTypeIdImpl(ElementId typeId);
 
 private:
+    [[noreturn]] static void refuseWithoutDocument();
     friend class ADocument;
     friend class ElementCopier;
 

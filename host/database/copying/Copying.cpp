@@ -309,7 +309,7 @@ void ElementCopier::addClones() {
     m_target.requireOutsidePass("added");
     for (const auto& [id, item] : m_items) {
         m_oldToNew[id] =
-            isOverwritten(id) ? m_target.require(m_options.overwrites.at(id)).getId() : m_target.m_elements->takeId();
+            isOverwritten(id) ? m_target.require(m_options.overwrites.at(id)).getId() : m_target.m_elements.takeId();
     }
     const auto translate = [this](ElementId id) {
         if (const auto found = m_oldToNew.find(id); found != m_oldToNew.end()) {

@@ -11,11 +11,6 @@ namespace brelm {
 ElementTable::ElementTable() = default;
 ElementTable::~ElementTable() = default;
 
-Element* ElementTable::find(ElementId id) const {
-    const Owner<Element>* slot = m_slots.find(id);
-    return slot ? slot->get() : nullptr;
-}
-
 Element& ElementTable::insert(Owner<Element>&& element) {
     Owner<Element>& slot = m_slots.slot(element->getId());
     slot = std::move(element);

@@ -17,8 +17,11 @@ public:
     ElementTable();
     ~ElementTable();
 
-    /// Null for an id that no element has.
-    Element* find(ElementId id) const;
+    /// Null for an id that no element has. Inline, as nearly every step looks up elements by id.
+    Element* find(ElementId id) const {
+        const Owner<Element>* slot = m_slots.find(id);
+        return slot ? slot->get() : nullptr;
+    }
     /// The element's id must be free. An element that finds no room is left with the caller.
     Element& insert(Owner<Element>&& element);
     /// The element must be there. Allocates nothing.

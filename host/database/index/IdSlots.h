@@ -20,9 +20,8 @@ public:
     /// Null where no slot has been made for the id. A slot that has been made holds what was last put there, or `T{}`.
     T* find(ElementId id) { return const_cast<T*>(std::as_const(*this).find(id)); }
     const T* find(ElementId id) const {
-        if (!isPaged(id)) {
-            const auto found = m_temporaries.find(id);
-            return found == m_temporaries.end() ? nullptr : &found->second;
+        if (!isPaged(id)) [[unlikely]] {
+            return findUnpaged(id);
         }
         const auto number = static_cast<std::size_t>(id.value());
         const std::size_t page = number / kPageSize;
@@ -74,6 +73,12 @@ private:
     static constexpr std::size_t kPageSize = 1024;
 
     static bool isPaged(ElementId id) { return id.value() >= 0 && id < kFirstTemporaryElementId; }
+
+    /// Out of line, so that the look-up in pages that nearly every id takes stays small where it is inlined.
+    [[gnu::noinline]] const T* findUnpaged(ElementId id) const {
+        const auto found = m_temporaries.find(id);
+        return found == m_temporaries.end() ? nullptr : &found->second;
+    }
 
     using Page = std::array<T, kPageSize>;
 

@@ -185,7 +185,7 @@ MergeOutcome VersionMerge::run(ADocument& target, const ADocument& source, Merge
     const Regenerator::Checkpoint start = target.getRegenerator().checkpoint();
     const bool workedOut = plan.workedOut;
     MergeOutcome outcome;
-    target.m_elements->setNextId(std::max(target.getNextElementId(), source.getNextElementId()));
+    target.m_elements.setNextId(std::max(target.getNextElementId(), source.getNextElementId()));
     if (!plan.collided.empty()) {
         renumberCollided(target, plan, outcome);
     }

@@ -341,7 +341,7 @@ ChangeSet::Outcome ChangeSet::exchange(ADocument& doc) {
     }
 
     const ElementId nextId = doc.getNextElementId();
-    doc.m_elements->setNextId(std::exchange(m_otherNextId, nextId));
+    doc.m_elements.setNextId(std::exchange(m_otherNextId, nextId));
     return outcome;
 }
 

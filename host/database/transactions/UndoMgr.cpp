@@ -292,7 +292,7 @@ void UndoMgr::commitTransaction(const AString& undoText) {
     const std::size_t firstBegunInside = static_cast<std::size_t>(begunInside - m_groups.begin());
     Level level = popLevel();
     if (level.changes.empty()) {
-        m_doc.m_elements->setNextId(level.changes.getOtherNextId());
+        m_doc.m_elements.setNextId(level.changes.getOtherNextId());
     } else if (ownStep) {
         m_redo.clear();
         m_undo.push_back({std::move(text), std::move(level.changes), std::move(level.changedByCommand)});
