@@ -144,6 +144,10 @@ void ARuntimeClass::fillLineage() const {
     std::ranges::reverse(m_lineage);
     m_depth = std::ssize(m_lineage) - 1;
     m_lineageAt = s_declarationCount;
+    if (m_kept.depth < 0 && m_lineage.size() <= KeptLineage::kRoom) {
+        std::ranges::copy(m_lineage, m_kept.classes);
+        m_kept.depth = m_depth;
+    }
 }
 
 std::optional<bool> ARuntimeClass::isDeclaredKindOfAfresh(const ARuntimeClass& other) const {

@@ -67,24 +67,27 @@ public:
     /// The same as `isKindOf` in constant time, and empty where a class on the way up from either is not declared, so
     /// that the declarations cannot tell.
     [[gnu::always_inline]] std::optional<bool> isDeclaredKindOf(const ARuntimeClass& other) const {
+        if (const int kept = castByDeclarations(*this, other); kept >= 0) [[likely]] {
+            return kept == 1;
+        }
         if (m_lineageAt != s_declarationCount || other.m_lineageAt != s_declarationCount) [[unlikely]] {
             return isDeclaredKindOfAfresh(other);
         }
         return compareLineages(*this, other);
     }
 
-    /// What a cast of an object of class `object` to `wanted` comes to by the declarations as they stand: 1 for yes, 0
-    /// for no, -1 where they cannot tell at once, because a lineage is to be filled again or is not declared.
+    /// What a cast of an object of class `object` to `wanted` comes to by the lineages kept whole: 1 for yes, 0 for no,
+    /// -1 where they cannot tell at once, because a lineage is not filled yet, not declared or too deep to keep. One
+    /// read of each class: `wanted`'s depth, then the one place of `object`'s lineage where `wanted` would stand.
     [[gnu::always_inline]] static int castByDeclarations(const ARuntimeClass& object, const ARuntimeClass& wanted) {
-        const std::size_t count = s_declarationCount;
-        const std::ptrdiff_t depth = wanted.m_depth;
-        if (wanted.m_lineageAt != count || depth < 0 || object.m_lineageAt != count) [[unlikely]] {
+        const std::ptrdiff_t depth = wanted.m_kept.depth;
+        if (depth < 0) [[unlikely]] {
             return -1;
         }
-        if (object.m_depth >= depth) {
-            return object.m_lineage[static_cast<std::size_t>(depth)] == &wanted ? 1 : 0;
+        if (object.m_kept.classes[static_cast<std::size_t>(depth)] == &wanted) {
+            return 1;
         }
-        return object.m_depth < 0 ? -1 : 0;
+        return object.m_kept.depth < 0 ? -1 : 0;
     }
 
     /// A default-constructed object, or null if the class is abstract, has no default constructor or is no `AObject`.
@@ -147,6 +150,16 @@ private:
     /// The lineage's size less one: -1 while it is empty.
     mutable std::ptrdiff_t m_depth = -1;
     mutable std::size_t m_lineageAt = 0;
+
+    /// A whole lineage, which no later declaration changes, as the casts read it: in one line of the processor's cache,
+    /// the place of each class at its depth, the root's first, and the places beyond the lineage null.
+    struct alignas(64) KeptLineage {
+        static constexpr std::size_t kRoom = 7;
+        const ARuntimeClass* classes[kRoom] = {};
+        /// The lineage's size less one, or -1 while it is not whole or is longer than the room.
+        std::ptrdiff_t depth = -1;
+    };
+    mutable KeptLineage m_kept;
 };
 
 /// The language's cast, out of line, so that the casts that the declarations answer inline carry none of it.

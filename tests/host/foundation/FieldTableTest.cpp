@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "foundation/Exceptions.h"
 #include "foundation/InlineObjectArr.h"
 #include "foundation/PersistentClass.h"
@@ -491,6 +493,51 @@ TEST(RuntimeClass, AClassDeclaredAfterItsFirstCastsIsAnsweredByItsDeclarationFro
     EXPECT_EQ(classCast<const Stiffened*>(girder), &stiffened);
     EXPECT_EQ(classCast<const Tapered*>(girder), &stiffened);
     EXPECT_EQ(classCast<const Cleat*>(girder), nullptr);
+}
+
+/// A lineage of ten classes below `AObject`, longer than a class keeps at hand for casts.
+template <int N>
+struct Floor;
+template <int N>
+struct FloorBase {
+    using type = Floor<N - 1>;
+};
+template <>
+struct FloorBase<0> {
+    using type = AObject;
+};
+template <int N>
+struct Floor : FloorBase<N>::type {};
+
+constexpr std::array kFloorNames = {"Floor0", "Floor1", "Floor2", "Floor3", "Floor4",
+                                    "Floor5", "Floor6", "Floor7", "Floor8", "Floor9"};
+
+template <int N>
+const ARuntimeClass& declaredFloor() {
+    static const PersistentClass<Floor<N>, typename FloorBase<N>::type> kClass{kFloorNames[N]};
+    return kClass;
+}
+
+template <int... N>
+Arr<const ARuntimeClass*> declareFloors(std::integer_sequence<int, N...>) {
+    return {&declaredFloor<N>()...};
+}
+
+TEST(RuntimeClass, ALineageLongerThanACastReadsAtOnceIsAnsweredAsTruly) {
+    const Arr<const ARuntimeClass*> floors = declareFloors(std::make_integer_sequence<int, kFloorNames.size()>());
+    for (std::size_t from = 0; from < floors.size(); ++from) {
+        EXPECT_EQ(floors[from]->isDeclaredKindOf(ARuntimeClass::of<AObject>()), true) << from;
+        for (std::size_t to = 0; to < floors.size(); ++to) {
+            EXPECT_EQ(floors[from]->isDeclaredKindOf(*floors[to]), from >= to) << from << " of " << to;
+            EXPECT_EQ(floors[from]->isKindOf(*floors[to]), from >= to) << from << " of " << to;
+        }
+    }
+    const Floor<9> top;
+    const AObject* const object = &top;
+    EXPECT_EQ(classCast<const Floor<2>*>(object), &top);
+    EXPECT_EQ(classCast<const Floor<8>*>(object), &top);
+    const Floor<3> low;
+    EXPECT_EQ(classCast<const Floor<8>*>(static_cast<const AObject*>(&low)), nullptr);
 }
 
 /// More classes than a cast keeps answers for, half of them with the interface.
