@@ -14,7 +14,7 @@ const PersistentClass<UniqueElementsTracking, AppInfo> UniqueElementsTracking::k
         field("m_ids", &UniqueElementsTracking::m_ids),
     }};
 
-ElementId UniqueElementsTracking::getElementId(UniqueKey key) const {
+ElementId UniqueElementsTracking::findElementId(UniqueKey key) const {
     const auto found = m_ids.find(key);
     return found == m_ids.end() ? kInvalidId : found->second;
 }
@@ -28,6 +28,21 @@ void UniqueElementsTracking::setElementId(UniqueKey key, ElementId id) {
         m_ids[key] = id;
     } else {
         m_ids.erase(key);
+    }
+    fillSlots();
+}
+
+// Cheap for every cause: a document has a dozen unique elements.
+void UniqueElementsTracking::rebind(Rebind /*cause*/) {
+    fillSlots();
+}
+
+void UniqueElementsTracking::fillSlots() {
+    m_byKey.fill(kInvalidId);
+    for (const auto& [key, id] : m_ids) {
+        if (const auto slot = static_cast<std::size_t>(key); slot < m_byKey.size()) {
+            m_byKey[slot] = id;
+        }
     }
 }
 
