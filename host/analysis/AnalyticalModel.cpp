@@ -82,8 +82,12 @@ Element* AnalyticalModel::getAnalyticalModelParent(Element* element) {
 }
 
 const AnalyticalModel* AnalyticalModel::getAnalyticalModelFromElement(const Element* element) {
-    if (!element || element->getAnalyticalModelId().isValid()) {
-        return element ? element->getAnalyticalModel() : nullptr;
+    if (!element) {
+        return nullptr;
+    }
+    // The id that the member names, asked once: its model is that element, as `Element::getAnalyticalModel` finds it.
+    if (const ElementId modelId = element->getAnalyticalModelId(); modelId.isValid()) {
+        return element->hasDocument() ? element->getDocument().get<AnalyticalModel>(modelId) : nullptr;
     }
     return classCast<const AnalyticalModel*>(element);
 }
@@ -173,8 +177,12 @@ const GeomStep* AnalyticalModel::getAdjustGeomStep() const {
 
 const GeomStep* AnalyticalModel::getMainGeomStep() const {
     const GeomStepList* list = getGeomSteps();
-    const GeomStep* first = list && !list->getSteps().empty() ? list->getSteps().front().get() : nullptr;
-    return first != findAdjustStep() ? first : nullptr;
+    if (!list || list->getSteps().empty()) {
+        return nullptr;
+    }
+    // Only the last step can be the adjustment, so the first of two or more is the main one without asking.
+    const GeomStep* first = list->getSteps().front().get();
+    return list->getSteps().size() > 1 || first != findAdjustStep() ? first : nullptr;
 }
 
 int AnalyticalModel::getMainGeomStepId() const {

@@ -49,8 +49,11 @@ void DesignOptionMgr::onElementDeletion(const Arr<ElementId>& ids) {
 }
 
 bool isMainModelOrPrimaryOption(const ADocument& doc, ElementId optionId) {
+    if (isMainModel(optionId)) {
+        return true;
+    }
     const auto* option = doc.get<DesignOption>(optionId);
-    return isMainModel(optionId) || (option && option->isPrimary());
+    return option && option->isPrimary();
 }
 
 ElementId getActiveDesignOption(const ADocument& doc) {

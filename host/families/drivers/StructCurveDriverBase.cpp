@@ -310,18 +310,19 @@ Arr<ElementId> StructCurveDriverBase::findSupports(int end, const Arr<const Elem
     Arr<std::tuple<int, double, ElementId>> found;
     for (const Element* other : nearby) {
         const auto* column = classCast<const FamilyInstance*>(other);
+        const StructType type = column ? column->getStructType() : StructType::NonStructural;
         const std::optional<int> joinEnd = getJoinEndOf(end, other->getId());
         const bool isAtSide = joinEnd && !isEndIndex(*joinEnd);
         const bool isBrace = self.getStructType() == StructType::Brace;
-        if (column && column->getStructType() == StructType::Column) {
+        if (type == StructType::Column) {
             // Two slanted columns that meet end to end carry neither each other.
             const bool carries = !column->isSlantedColumn() || !self.isSlantedColumn() || isAtSide;
             if (carries && isStructJoinViable(*column, self) && isPointInMember(*column, getControlPnt(end))) {
                 found.emplace_back(0, column->getInstanceOrigin().z, other->getId());
             }
-        } else if (structTypeOf(other) == StructType::Beam && (isAtSide || (joinEnd && isBrace))) {
+        } else if (type == StructType::Beam && (isAtSide || (joinEnd && isBrace))) {
             found.emplace_back(isAtSide ? 1 : 2, 0, other->getId());
-        } else if (isAtSide && (isWallMember(other) || (isBrace && structTypeOf(other) == StructType::Brace))) {
+        } else if (isAtSide && (isWallMember(other) || (isBrace && type == StructType::Brace))) {
             found.emplace_back(3, 0, other->getId());
         }
     }
