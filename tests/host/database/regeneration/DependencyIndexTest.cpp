@@ -228,6 +228,37 @@ TEST(DependencyIndex, ManyChildrenAscendAsTheyComeAndGo) {
     EXPECT_EQ(index.getContents(), DependencyIndex::Contents{});
 }
 
+// An element's fans lie side by side, so a fan in pieces moves as the others come before it and go: it takes its
+// pieces with it and leaves none behind to be let go twice.
+TEST(DependencyIndex, AFanInPiecesMovesAsItsElementsOtherFansComeAndGo) {
+    DependencyIndex index;
+    const auto fileChild = [&](int child, const Atom& parent) {
+        Steps steps;
+        steps.add(parameter(child), {parent});
+        index.store(ElementId{child}, DependencyRecord{ElementId{child}, steps.get()});
+    };
+    const Atom first{AtomKind::appearance, ElementId{1000}, 0};
+    const Atom many = parameter(1000);
+    fileChild(1, first);
+    Ids children;
+    for (int child = 2; child < 300; ++child) {
+        fileChild(child, many);
+        children.push_back(ElementId{child});
+    }
+    // Each new kind of atom of the element adds a fan after the others, and the list of fans grows.
+    const Arr<AtomKind> kinds{AtomKind::geomStep, AtomKind::content, AtomKind::definition, AtomKind::datumPlane};
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        fileChild(400 + static_cast<int>(i), Atom{kinds[i], ElementId{1000}, 0});
+    }
+    EXPECT_EQ(childrenOf(index, many), children);
+    // The first fan goes, and those after it move down a place.
+    index.remove(ElementId{1});
+    EXPECT_EQ(childrenOf(index, many), children);
+    EXPECT_EQ(childrenOf(index, Atom{AtomKind::datumPlane, ElementId{1000}, 0}), Ids{ElementId{403}});
+    index.rollBackTo(0);
+    EXPECT_EQ(index.getContents(), DependencyIndex::Contents{});
+}
+
 // A step may name an atom of no element, or of a temporary one, as a parent: the index files them like any other.
 TEST(DependencyIndex, ChildrenOfAtomsOfNoElementAndOfTemporaryOnesAreFiled) {
     const ElementId temporary{kFirstTemporaryElementId.value() + 7};
