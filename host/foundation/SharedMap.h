@@ -4,6 +4,8 @@
 // A value is copied, as a field would be, the first time that it is asked for writing while a copy of the map has it.
 // So never write through what a const operation gave (not even through an `Owner`), never keep a writable value across
 // a pre-touch, and ask again after writing. Any edit spoils the map's iterators; to edit while walking, walk a copy.
+// A small plain value lies in the slot of its leaf (`kValueInSlot`), which an edit of any key of the map may move or
+// let go: read what `get`, `at` or `operator[]` lent of it before the map's next edit.
 #pragma once
 
 #include <initializer_list>
