@@ -3,12 +3,14 @@
 #include "database/FilteredElementCollector.h"
 #include "database/Setter.h"
 #include "database/events/DocumentEvents.h"
+#include "database/files/DocumentFile.h"
 #include "database/helpers/NamingHelper.h"
 #include "database/links/HostOrLinkElementId.h"
 #include "database/links/LinkedDocumentSource.h"
 #include "database/records/ElemSetTracking.h"
 #include "database/records/ElementTracking.h"
 #include "database/records/UniqueElementHelper.h"
+#include "database/records/UniqueElementsTracking.h"
 #include "foundation/Cloning.h"
 #include "foundation/Events.h"
 
@@ -173,6 +175,42 @@ TEST_F(Documents, TrackingRecordsListWhatTheyWereAskedFor) {
     });
     EXPECT_EQ(blocks.getElemSet().toSet(), (IdSet{early, late}));
     EXPECT_EQ(tracking.getOpenedElemsOfType(CategoryId::structuralFraming, ElemOrSymbol::element), (Ids{early, late}));
+}
+
+// Keys below the record's room are answered from its slots, the others from the map that files hold: both must say
+// what the map says after an edit, its undo and redo, the deletion of the element and the opening of the file.
+TEST_F(Documents, TheRecordOfUniqueElementsAnswersEachKeyAsItsMapHoldsIt) {
+    for (const UniqueKey key : {UniqueKey{0}, UniqueKey{127}, UniqueKey{128}, UniqueKey{600}}) {
+        const auto idOf = [key](const ADocument& in) {
+            return in.getAppInfo<UniqueElementsTracking>()->getElementId(key);
+        };
+        const auto enter = [&](ElementId id) {
+            edit([&] { doc.getAppInfo<UniqueElementsTracking>()->setElementId(key, id); });
+        };
+        const ElementId first = add().getId();
+        const ElementId second = add().getId();
+        enter(first);
+        EXPECT_EQ(idOf(doc), first);
+        undoMgr().undo();
+        EXPECT_EQ(idOf(doc), kInvalidId);
+        undoMgr().redo();
+        EXPECT_EQ(idOf(doc), first);
+        EXPECT_EQ(idOf(*openDocumentFromBytes(saveDocumentToBytes(doc))), first);
+
+        // Erased and made again under another element, then the element deleted.
+        enter(kInvalidId);
+        EXPECT_EQ(idOf(doc), kInvalidId);
+        enter(second);
+        EXPECT_EQ(idOf(doc), second);
+        edit([&] { doc.deleteElementAndChildren(second); });
+        EXPECT_EQ(idOf(doc), kInvalidId);
+        EXPECT_EQ(idOf(*openDocumentFromBytes(saveDocumentToBytes(doc))), kInvalidId);
+        undoMgr().undo();
+        EXPECT_EQ(idOf(doc), second);
+        undoMgr().undo();
+        undoMgr().undo();
+        EXPECT_EQ(idOf(doc), first);
+    }
 }
 
 TEST_F(Documents, TypesAreDuplicatedRenamedAndChangedUnderChecks) {
