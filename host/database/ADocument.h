@@ -159,7 +159,8 @@ public:
     T* getAppInfo() {
         return recordAs<T>(getAppInfo(T::kInfoType));
     }
-    /// Throws ArgumentNullException for null, and InvalidOperationException when the type is taken or not accessible.
+    /// Throws ArgumentNullException for null, and InvalidOperationException when the type is taken, not accessible or
+    /// numbered beyond the places that the document has for records.
     /// A record added outside a transaction is not undone.
     template <class T>
     T& addAppInfo(Owner<T> record) {

@@ -423,6 +423,39 @@ TEST_F(Transactions, RecordsAreUndoneAndHearNothingOfIt) {
     EXPECT_EQ(record.log, (Texts{"added 2", "turning 2", "turned 2 transient", "turned 2"}));
 }
 
+/// A record of a type numbered beyond any that the document has a place for.
+class OutOfPlaceRecord : public AppInfo {
+public:
+    static const PersistentClass<OutOfPlaceRecord, AppInfo> kClass;
+    static constexpr AppInfoType kInfoType{1024};
+
+    AppInfoType getInfoType() const override { return kInfoType; }
+};
+
+const PersistentClass<OutOfPlaceRecord, AppInfo> OutOfPlaceRecord::kClass{"OutOfPlaceRecord", Version{1}, {}};
+
+// The document finds a record by its type in a table beside its list of records: the table must follow each record
+// that a rollback or undo takes out and redo brings back, and refuse a type that it has no place for.
+TEST_F(Transactions, ARecordTakenOutIsFoundNoMoreByItsTypeAndOneBroughtBackIsTheSame) {
+    EXPECT_THROW(edit([&] {
+                     doc.getOrAddAppInfo<LogRecord>();
+                     throw std::runtime_error("refused");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(doc.getAppInfo<LogRecord>(), nullptr);
+
+    LogRecord* record = edit([&] { return doc.getOrAddAppInfo<LogRecord>(); });
+    undoMgr().undo();
+    EXPECT_EQ(doc.getAppInfo<LogRecord>(), nullptr);
+    undoMgr().redo();
+    EXPECT_EQ(doc.getAppInfo<LogRecord>(), record);
+
+    const Arr<AppInfo*> records = doc.getAppInfos();
+    EXPECT_THROW(edit([&] { doc.addAppInfo(std::make_unique<OutOfPlaceRecord>()); }), InvalidOperationException);
+    EXPECT_EQ(doc.getAppInfo<OutOfPlaceRecord>(), nullptr);
+    EXPECT_EQ(doc.getAppInfos(), records);
+}
+
 class LiveIdsRecord : public AppInfo {
 public:
     static const PersistentClass<LiveIdsRecord, AppInfo> kClass;
