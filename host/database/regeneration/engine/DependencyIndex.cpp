@@ -202,7 +202,7 @@ bool DependencyRecord::knows(const DeclaredStep& step) const {
 }
 
 bool DependencyRecord::isRecordOf(std::span<const DeclaredStep> steps) const {
-    // Beyond this many steps, which no element of the frame has, the record is made and compared whole.
+    // Beyond this many steps, which few elements have, the record is made and compared whole.
     constexpr std::size_t kMostSteps = 32;
     const std::span<const std::uint64_t> fingerprints = getFingerprints();
     if (!getWatches().empty() || fingerprints.size() != steps.size() || steps.size() > kMostSteps) {
