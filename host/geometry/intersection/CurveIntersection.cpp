@@ -1,8 +1,10 @@
 #include "geometry/intersection/CurveIntersection.h"
 
 #include <algorithm>
+#include <span>
 #include <type_traits>
 
+#include "foundation/InlineArr.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/curves/GPolyLine.h"
@@ -62,7 +64,12 @@ CurvePointPair swapped(const CurvePointPair& pair) {
     return {pair.secondPoint, pair.firstPoint, pair.secondParam, pair.firstParam};
 }
 
-void addIfApart(Arr<CurvePointPair>& pairs, const CurvePointPair& pair, double apart) {
+/// The pairs that one intersection weighs, in room of its own: two curves meet in a handful of points, and each
+/// question asked them would take a block of the heap only to drop it.
+using FewPairs = InlineArr<CurvePointPair, 4>;
+
+template <class Pairs>
+void addIfApart(Pairs& pairs, const CurvePointPair& pair, double apart) {
     const auto same = [&](const CurvePointPair& known) {
         return vecAlmostEqual(known.firstPoint, pair.firstPoint, apart) &&
                vecAlmostEqual(known.secondPoint, pair.secondPoint, apart);
@@ -72,12 +79,11 @@ void addIfApart(Arr<CurvePointPair>& pairs, const CurvePointPair& pair, double a
     }
 }
 
-// Each end of either curve with the nearest point of the other, in room made for all of them at once.
-Arr<CurvePointPair> pairsAtEnds(const Operand& first, const Operand& second) {
+// Each end of either curve with the nearest point of the other, at most four.
+FewPairs pairsAtEnds(const Operand& first, const Operand& second) {
     const bool firstHasEnds = first.hasEnds();
     const bool secondHasEnds = second.hasEnds();
-    Arr<CurvePointPair> pairs;
-    pairs.reserve(2 * (int{firstHasEnds} + int{secondHasEnds}));
+    FewPairs pairs;
     for (int end = 0; end < 2; ++end) {
         if (firstHasEnds) {
             pairs.push_back(pairAt(first, first.curve.getEndParam(end), second));
@@ -146,15 +152,11 @@ Arr<double> paramsOfLeastDistance(const Operand& lead, const Operand& other) {
     return params;
 }
 
-// Parameters of `lead` among which are all at which it crosses the other curve.
-Arr<double> crossingCandidates(const Operand& lead, const Operand& other, double tolerance) {
-    const auto* line = other.as<GLine>();
-    if (const auto* leadLine = lead.as<GLine>()) {
-        const std::optional<double> param = paramNearestToLine(*leadLine, *line);
-        return param ? Arr<double>{*param} : Arr<double>{};
-    }
-    if (const auto* conic = lead.as<GConic>(); conic && line) {
-        return paramsNearLine(*conic, *line, tolerance);
+Arr<double> curvedCrossingCandidates(const Operand& lead, const Operand& other, double tolerance) {
+    if (const auto* conic = lead.as<GConic>()) {
+        if (const auto* line = other.as<GLine>()) {
+            return paramsNearLine(*conic, *line, tolerance);
+        }
     }
     if (const auto* arc = lead.as<GArc>()) {
         return paramsNearCircle(*arc, *other.as<GArc>(), tolerance);
@@ -162,7 +164,22 @@ Arr<double> crossingCandidates(const Operand& lead, const Operand& other, double
     return paramsOfLeastDistance(lead, other);
 }
 
-CurveIntersection crossingAt(const Arr<CurvePointPair>& pairs, const Operand& first, const Operand& second) {
+// Gives `take` the parameters of `lead` among which are all at which it crosses the other curve; two lines, the most
+// common question, have one or none, which need no list.
+template <class Take>
+void forEachCrossingCandidate(const Operand& lead, const Operand& other, double tolerance, const Take& take) {
+    if (const auto* leadLine = lead.as<GLine>()) {
+        if (const std::optional<double> param = paramNearestToLine(*leadLine, *other.as<GLine>())) {
+            take(*param);
+        }
+        return;
+    }
+    for (const double param : curvedCrossingCandidates(lead, other, tolerance)) {
+        take(param);
+    }
+}
+
+CurveIntersection crossingAt(std::span<const CurvePointPair> pairs, const Operand& first, const Operand& second) {
     CurveIntersection found;
     // A point on a line is free of the rounding that angles bring.
     const bool onSecond = second.as<GLine>() && !first.as<GLine>();
@@ -188,7 +205,7 @@ Arr<GLine> segmentsOf(const Operand& polyline) {
 
 CurveIntersection intersectBySegments(const Operand& first, const Operand& second, double tolerance) {
     const bool splitFirst = first.as<GPolyLine>();
-    Arr<CurvePointPair> pairs;
+    FewPairs pairs;
     for (const GLine& segment : segmentsOf(splitFirst ? first : second)) {
         const Operand piece{segment, Extent::Bounded};
         const CurveIntersection found =
@@ -220,16 +237,16 @@ CurveIntersection intersectOperands(const Operand& first, const Operand& second,
     }
 
     constexpr double kSameCrossing = 1e-6;
-    Arr<CurvePointPair> pairs;
+    FewPairs pairs;
     if (hasLength && !coincident) {
         const bool alongFirst = searchesAlongFirst(first, second);
         const Operand& lead = alongFirst ? first : second;
         const Operand& other = alongFirst ? second : first;
-        for (const double param : crossingCandidates(lead, other, tolerance)) {
+        forEachCrossingCandidate(lead, other, tolerance, [&](double param) {
             if (const CurvePointPair pair = pairAt(lead, param, other); pair.distance() <= tolerance) {
                 addIfApart(pairs, alongFirst ? pair : swapped(pair), std::max(kSameCrossing, tolerance));
             }
-        }
+        });
     }
     // Where curves meet at a very flat angle, rounding can put their crossing well beyond an end that does touch.
     for (const CurvePointPair& pair : pairsAtEnds(first, second)) {

@@ -1,6 +1,7 @@
 #include "geometry/intersection/SurfaceIntersection.h"
 
 #include <algorithm>
+#include <span>
 
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GPolyLine.h"
@@ -113,7 +114,7 @@ SurfaceHits findHits(const Surface& surface, const GCurve& curve, bool bounded, 
     return searchForHits(curve, surface, bounded, tolerance);
 }
 
-SurfaceIntersection alongRulings(const Arr<XYZ>& points, const XYZ& direction) {
+SurfaceIntersection alongRulings(std::span<const XYZ> points, const XYZ& direction) {
     SurfaceIntersection found;
     for (const XYZ& point : points) {
         found.curves.push_back(GLine::unbound(point, direction).copy());
@@ -129,7 +130,8 @@ SurfaceIntersection intersectPlanes(const Plane& first, const Plane& second) {
     }
     const XYZ towardsSecond = direction.cross(first.getNorm());
     const double reach = -second.signedDistance(first.getOrigin()) / towardsSecond.dot(second.getNorm());
-    return alongRulings({first.getOrigin() + towardsSecond * reach}, direction);
+    const XYZ point = first.getOrigin() + towardsSecond * reach;
+    return alongRulings({&point, 1}, direction);
 }
 
 // A surface that runs along the cylinder's axis meets it in the rulings through the points where it cuts one circle.
