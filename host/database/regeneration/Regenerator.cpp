@@ -392,8 +392,15 @@ void Regenerator::runCallbacks() {
 void Regenerator::runPostRegenUpdates() {
     const IdSet changedIds = std::exchange(m_run.changedElements, {});
     for (const ElementId id : changedIds) {
-        if (const Element* element = m_doc.getElement(id)) {
-            element->getRegenHelper()->postRegenUpdate(changedIds);
+        Element* element = m_doc.getElement(id);
+        if (!element) {
+            continue;
+        }
+        // Most classes have no helper of their own, whose default would only pass the call on to the element.
+        if (const Owner<RegenHelper> helper = createHelper<RegenHelper>(*element)) {
+            helper->postRegenUpdate(changedIds);
+        } else {
+            element->postRegenUpdateIfNeeded(changedIds);
         }
     }
 }
@@ -414,7 +421,10 @@ RegenStepRepository* Regenerator::getRepository() const {
 
 void Regenerator::announceRegeneration(Element& element) {
     if (m_announced.insert(element.getId())) {
-        element.getRegenHelper()->preRegenUpdate();
+        // The default helper has nothing to do here, so an element without a helper of its own is not given one.
+        if (const Owner<RegenHelper> helper = createHelper<RegenHelper>(element)) {
+            helper->preRegenUpdate();
+        }
     }
 }
 
