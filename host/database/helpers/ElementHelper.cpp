@@ -16,7 +16,12 @@ namespace brelm {
 
 namespace {
 
-using FactoriesByClass = std::unordered_map<const ARuntimeClass*, HelperRegistry::Factory>;
+struct Factories {
+    HelperRegistry::Factory factory;
+    HelperRegistry::Placer placer;
+};
+
+using FactoriesByClass = std::unordered_map<const ARuntimeClass*, Factories>;
 
 Map<std::type_index, FactoriesByClass>& helperFactories() {
     static Map<std::type_index, FactoriesByClass> factories;
@@ -30,7 +35,7 @@ std::atomic<std::uint64_t> g_additions{1};
 struct Found {
     const std::type_info* kind;
     const ARuntimeClass* elementClass;
-    HelperRegistry::Factory factory;
+    Factories factories;
     std::uint64_t additions;
 };
 
@@ -47,36 +52,49 @@ Found& placeOf(const std::type_info& kind, const ARuntimeClass& elementClass) {
     return t_found[key >> (64 - kFoundBits)];
 }
 
-HelperRegistry::Factory findFactory(const std::type_info& kind, const ARuntimeClass& elementClass) {
+Factories findFactories(const std::type_info& kind, const ARuntimeClass& elementClass) {
     const auto factories = helperFactories().find(kind);
     if (factories == helperFactories().end()) {
-        return nullptr;
+        return {};
     }
     for (const ARuntimeClass* cls = &elementClass; cls; cls = cls->base()) {
         if (const auto found = factories->second.find(cls); found != factories->second.end()) {
             return found->second;
         }
     }
-    return nullptr;
+    return {};
 }
 
-}  // namespace
-
-void HelperRegistry::add(const std::type_info& kind, const ARuntimeClass& elementClass, Factory factory) {
-    helperFactories()[kind][&elementClass] = factory;
-    ++g_additions;
-}
-
-Owner<ElementHelper> HelperRegistry::create(const std::type_info& kind, const Element& element) {
+Factories factoriesOf(const std::type_info& kind, const Element& element) {
     const ARuntimeClass& elementClass = element.getRuntimeClass();
     Found& found = placeOf(kind, elementClass);
     const std::uint64_t additions = g_additions.load(std::memory_order_relaxed);
     if (found.kind != &kind || found.elementClass != &elementClass || found.additions != additions) {
-        found = {&kind, &elementClass, findFactory(kind, elementClass), additions};
+        found = {&kind, &elementClass, findFactories(kind, elementClass), additions};
     }
     // A factory may ask for helpers itself, which may take the place.
-    const Factory factory = found.factory;
+    return found.factories;
+}
+
+}  // namespace
+
+void HelperRegistry::add(const std::type_info& kind, const ARuntimeClass& elementClass, Factory factory,
+                         Placer placer) {
+    helperFactories()[kind][&elementClass] = {factory, placer};
+    ++g_additions;
+}
+
+Owner<ElementHelper> HelperRegistry::create(const std::type_info& kind, const Element& element) {
+    const Factory factory = factoriesOf(kind, element).factory;
     return factory ? factory(const_cast<Element&>(element)) : nullptr;
+}
+
+HelperRegistry::Lent HelperRegistry::lend(const std::type_info& kind, const Element& element, void* room) {
+    const Factories factories = factoriesOf(kind, element);
+    if (factories.placer) {
+        return {factories.placer(const_cast<Element&>(element), room), true};
+    }
+    return {factories.factory ? factories.factory(const_cast<Element&>(element)).release() : nullptr, false};
 }
 
 Owner<MoveHelper> Element::getMoveHelper() const {

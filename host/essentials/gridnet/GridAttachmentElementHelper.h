@@ -23,6 +23,10 @@ public:
     static Owner<GridAttachmentElementHelper> of(const Element* element) {
         return element ? createHelper<GridAttachmentElementHelper>(*element) : nullptr;
     }
+    /// As `of`, for the questions of one caller, without a block of the heap.
+    static LentHelper<GridAttachmentElementHelper> lend(const Element* element) {
+        return LentHelper<GridAttachmentElementHelper>(element);
+    }
 
     virtual XYZ getOrigin() const = 0;
     /// Where the element's axis meets the plane; with a transform, where it would if the element had that one.

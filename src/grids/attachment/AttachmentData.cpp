@@ -176,7 +176,7 @@ void AttachmentData::getAllAtoms(Arr<Atom>& atoms) const {
             }
         }
     }
-    if (const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(getElement())) {
+    if (const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(getElement())) {
         helper->getAllAtoms(atoms);
     }
 }
@@ -191,7 +191,7 @@ void AttachmentData::getComputeTrfParents(Arr<Atom>& parents) const {
             addAttachmentAtoms(index, parents);
         }
     }
-    if (const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(getElement())) {
+    if (const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(getElement())) {
         helper->getComputeTrfParents(parents);
     }
 }
@@ -258,7 +258,7 @@ void StructAttData::preMoveUpdateIfNeeded(const IdSet& movedIds) {
 }
 
 const AttachmentData* getStructAttData(const Element& element) {
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(&element);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(&element);
     return helper ? classCast<const AttachmentData*>(helper->getAttachmentData()) : nullptr;
 }
 

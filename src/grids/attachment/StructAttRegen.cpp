@@ -132,7 +132,7 @@ bool overlapsGridInHeight(const Element& element, const GridAttachmentElementHel
 // Making the steps
 
 Owner<RegenStep> makeGridAttachStep(const Element& element, int attIndex) {
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(&element);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(&element);
     if (!helper) {
         dbgWarn("No gridNetTrackable helper!");
         return nullptr;

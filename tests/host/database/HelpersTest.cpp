@@ -1,5 +1,7 @@
 #include "database/helpers/ElementHelper.h"
 
+#include <cstddef>
+
 #include "BlockFixture.h"
 
 namespace brelm::blocks {
@@ -47,6 +49,63 @@ TEST_F(Helpers, AFactoryServesItsClassAndThoseBelowTheNearestOther) {
     const HelperFactory<Greeting, Tall, Wave> forTallOnes;
     EXPECT_EQ(greetingOf(block), "hello");
     EXPECT_EQ(greetingOf(tall), "wave");
+}
+
+/// Counts the helpers of its kind that live, and keeps more than a lent helper's room where it is told to.
+class Counted : public ElementHelper {
+public:
+    explicit Counted(Element& element) : ElementHelper(element) { ++s_living; }
+    ~Counted() override { --s_living; }
+    static inline int s_living = 0;
+};
+
+/// A kind whose factory is added without a placer.
+class Farewell : public ElementHelper {
+public:
+    using ElementHelper::ElementHelper;
+    AString word() const { return "bye"; }
+};
+
+class Large : public Counted {
+public:
+    using Counted::Counted;
+    char bytes[kLentHelperBytes] = {};
+};
+
+// A lent helper is the one that the element's class is given, lives as long as its borrower, and is made in the
+// borrower's room where it fits and in a block of the heap where it does not, or where its factory only makes one.
+TEST_F(Helpers, ALentHelperIsTheClassesOwnAndEndsWithItsBorrower) {
+    const Block& block = add();
+    const Tall& tall = add<Tall>();
+    EXPECT_FALSE(LentHelper<Counted>(&block));
+    EXPECT_FALSE(LentHelper<Counted>(nullptr));
+
+    const HelperFactory<Counted, Block, Counted> forBlocks;
+    const HelperFactory<Counted, Tall, Large> forTallOnes;
+    {
+        const LentHelper<Counted> small(&block);
+        const LentHelper<Counted> large(&tall);
+        ASSERT_TRUE(small && large);
+        EXPECT_EQ(&small->getElement(), &block);
+        EXPECT_EQ(&large->getElement(), &tall);
+        EXPECT_NE(dynamic_cast<const Large*>(large.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<const Large*>(small.get()), nullptr);
+        const auto* room = reinterpret_cast<const std::byte*>(&small);
+        const auto* smallAt = reinterpret_cast<const std::byte*>(small.get());
+        const auto* largeAt = reinterpret_cast<const std::byte*>(large.get());
+        EXPECT_TRUE(smallAt >= room && smallAt < room + sizeof(small));
+        room = reinterpret_cast<const std::byte*>(&large);
+        EXPECT_FALSE(largeAt >= room && largeAt < room + sizeof(large));
+        EXPECT_EQ(Counted::s_living, 2);
+    }
+    EXPECT_EQ(Counted::s_living, 0);
+
+    HelperRegistry::add(typeid(Farewell), ARuntimeClass::of<Block>(),
+                        [](Element& element) -> Owner<ElementHelper> { return std::make_unique<Farewell>(element); });
+    const LentHelper<Farewell> made(&tall);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->word(), "bye");
+    EXPECT_EQ(&made->getElement(), &tall);
 }
 
 }  // namespace
