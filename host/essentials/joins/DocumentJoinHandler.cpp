@@ -73,29 +73,36 @@ private:
     Map<Key, Arr<ElementId>> m_ids;
 };
 
-Arr<const Element*> elementsAround(const Element& element, const XYZ& point, IdsAround& around) {
+void addElementsAround(const Element& element, const XYZ& point, IdsAround& around, Arr<const Element*>& nearby) {
     const ADocument& doc = element.getDocument();
-    Arr<const Element*> nearby;
     for (const ElementId id : around.of(point)) {
         const Element* other = doc.getElement(id);
         if (other != &element && DocumentJoinHandler::mayJoin(element, *other)) {
             nearby.push_back(other);
         }
     }
-    return nearby;
 }
 
-void joinEndAmong(ADocument& doc, const EndInfo& end, IdsAround& around) {
+/// Room for what one end is weighed with, which the caller keeps from one end to the next: the elements near it and
+/// the ends that it would join, which are most often those that it joins already.
+struct EndRoom {
+    Arr<const Element*> nearby;
+    Arr<EndInfo> joins;
+};
+
+void joinEndAmong(ADocument& doc, const EndInfo& end, IdsAround& around, EndRoom& room) {
     const Element* element = doc.getElement(end.id);
     CurveDriver* driver = joinableDriver(element);
     if (!driver || end.isAtSide()) {
         return;
     }
-    Arr<const Element*> nearby;
+    Arr<const Element*>& nearby = room.nearby;
+    nearby.clear();
     if (!driver->doNotJoinAtEnd(end.end)) {
-        nearby = elementsAround(*element, driver->getControlPnt(end.end), around);
+        addElementsAround(*element, driver->getControlPnt(end.end), around, nearby);
     }
-    Arr<EndInfo> elems;
+    Arr<EndInfo>& elems = room.joins;
+    elems.clear();
     for (const Element* other : nearby) {
         const CurveDriver* otherDriver = joinableDriver(other);
         if (const auto joinEnd = otherDriver ? findJoinEnd(*driver, end.end, *otherDriver) : std::nullopt) {
@@ -105,7 +112,9 @@ void joinEndAmong(ADocument& doc, const EndInfo& end, IdsAround& around) {
     if (!elems.empty()) {
         elems.insert(std::ranges::upper_bound(elems, end), end);
     }
-    driver->setJoinAtEnd(end.end, std::move(elems));
+    if (elems != driver->getElemsAtControlJoin(end.end)) {
+        driver->setJoinAtEnd(end.end, elems);
+    }
     driver->updateSupportsAtEnd(end.end, nearby);
 }
 
@@ -208,14 +217,16 @@ bool DocumentJoinHandler::mayJoin(const Element& element, const Element& other) 
 void DocumentJoinHandler::forceAutojoin(ADocument& doc, const IdSet& ids) {
     const AffectedEnds ends(doc, ids);
     IdsAround around(doc);
+    EndRoom room;
     for (const EndInfo& end : ends.get()) {
-        joinEndAmong(doc, end, around);
+        joinEndAmong(doc, end, around, room);
     }
 }
 
 void DocumentJoinHandler::joinEnd(ADocument& doc, const EndInfo& end) {
     IdsAround around(doc);
-    joinEndAmong(doc, end, around);
+    EndRoom room;
+    joinEndAmong(doc, end, around, room);
 }
 
 void detachEntEnd(Element& element, int end) {

@@ -1,6 +1,8 @@
 #include "families/drivers/StructCurveDriverBase.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 #include "database/ADocument.h"
 #include "database/Cell.h"
@@ -12,6 +14,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPositioningCell.h"
 #include "families/types/FamilySymbol.h"
+#include "foundation/InlineArr.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 
@@ -301,13 +304,19 @@ bool StructCurveDriverBase::isStructJoinViable(const FamilyInstance& column, con
            DocumentJoinHandler::mayJoin(other, column);
 }
 
-Arr<ElementId> StructCurveDriverBase::findSupports(int end, const Arr<const Element*>& nearby) const {
+std::array<ElementId, 2> StructCurveDriverBase::findSupports(int end, const Arr<const Element*>& nearby) const {
     const FamilyInstance& self = getInstance();
     if (self.getStructType() == StructType::Column && !self.isSlantedColumn()) {
         return {};
     }
-    // By rank, then by height, then by id.
-    Arr<std::tuple<int, double, ElementId>> found;
+    // By rank, then by height, then by id. An end meets a few elements, which the list keeps in itself.
+    struct Candidate {
+        int rank;
+        double height;
+        ElementId id;
+        auto key() const { return std::tuple(rank, height, id); }
+    };
+    InlineArr<Candidate, 4> found;
     for (const Element* other : nearby) {
         const auto* column = classCast<const FamilyInstance*>(other);
         const StructType type = column ? column->getStructType() : StructType::NonStructural;
@@ -326,17 +335,15 @@ Arr<ElementId> StructCurveDriverBase::findSupports(int end, const Arr<const Elem
             found.emplace_back(3, 0, other->getId());
         }
     }
-    std::ranges::sort(found);
-    Arr<ElementId> ids;
-    for (const auto& [rank, height, id] : found) {
-        ids.push_back(id);
-    }
-    return ids;
+    std::ranges::sort(found, {}, &Candidate::key);
+    std::array<ElementId, 2> best{};
+    std::ranges::transform(found.begin(), found.begin() + std::min<std::size_t>(found.size(), best.size()),
+                           best.begin(), &Candidate::id);
+    return best;
 }
 
 void StructCurveDriverBase::updateSupportsAtEnd(int end, const Arr<const Element*>& nearby) {
-    Arr<ElementId> ids = findSupports(end, nearby);
-    ids.resize(2);
+    const std::array<ElementId, 2> ids = findSupports(end, nearby);
     setStructRef(ids[0], end);
     setStructRef(ids[1], end + 2);
     updateDistanceRatioInformation(end);

@@ -117,7 +117,8 @@ protected:
     XYZ getUnturnedUp(const GCurve& curve, int end) const;
 
 private:
-    Arr<ElementId> findSupports(int end, const Arr<const Element*>& nearby) const;
+    /// The two best supports of the end among what is near it, or none where there are fewer.
+    std::array<ElementId, 2> findSupports(int end, const Arr<const Element*>& nearby) const;
     /// Null while the offsets leave it on the drive curve, and where it would have no length.
     Owner<GCurve> computeLocationCurve(const std::array<XYZ, 2>& offsets) const;
 
