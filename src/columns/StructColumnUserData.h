@@ -6,6 +6,7 @@
 
 #include "building/AnalyzesAsType.h"
 #include "families/instances/FamInstUserData.h"
+#include "foundation/FunctionRef.h"
 #include "shared/MemberParameters.h"
 #include "shared/Trabeon.h"
 
@@ -127,6 +128,8 @@ private:
 
     void reserveTagsIfNecessary();
     void resetAssignToGrid();
+    /// The symbols and hidden levels of the settings that the column is drawn with.
+    void forEachImplicitSymbol(FunctionRef<void(ElementId)> visit) const;
     ParameterValue getAnalyzeAsParameter() const;
 
     /// The symbol of the end's connection type, or the invalid id.

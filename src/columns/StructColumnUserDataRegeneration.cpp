@@ -121,7 +121,7 @@ void StructColumnUserData::addDeletionParents(DeletionParents& parents) const {
     if (m_oAttData) {
         m_oAttData->addDeletionParents(parents);
     }
-    add2AllPrimaryIds(parents.watched);
+    forEachImplicitSymbol([&parents](ElementId id) { parents.watched.insert(id); });
     for (const int end : {kBaseEnd, kTopEnd}) {
         parents.addWatched(m_userSelectedGrids[end]);
         parents.addEssentialForCopy(m_connectionType[end]);
@@ -145,9 +145,13 @@ void StructColumnUserData::updateForDeletionIfNeeded(UpdateForDeletionArgs& args
 }
 
 void StructColumnUserData::add2AllPrimaryIds(IdSet& ids) const {
+    forEachImplicitSymbol([&ids](ElementId id) { ids.insert(id); });
+}
+
+void StructColumnUserData::forEachImplicitSymbol(FunctionRef<void(ElementId)> visit) const {
     const StructuralSettings* settings = StructuralSettings::getStructuralSettingsEvenIfInFamily(getDocument());
     if (settings && !getInstance().isInUserInaccessibleFamily()) {
-        settings->addImplicitSymParents(getInstance().getCategoryId(), ids);
+        settings->forEachImplicitSymParent(getInstance().getCategoryId(), visit);
     }
 }
 

@@ -40,11 +40,12 @@ bool isBeamOrBrace(const FamilyInstance& instance) {
     return instance.getStructType() == StructType::Beam || instance.getStructType() == StructType::Brace;
 }
 
-void addImplicitSymbols(const FamilyInstance& instance, IdSet& ids) {
+template <class Ids>
+void addImplicitSymbols(const FamilyInstance& instance, Ids& ids) {
     const StructuralSettings* settings =
         StructuralSettings::getStructuralSettingsEvenIfInFamily(instance.getDocument());
     if (settings && !instance.isInUserInaccessibleFamily()) {
-        settings->addImplicitSymParents(instance.getCategoryId(), ids);
+        settings->forEachImplicitSymParent(instance.getCategoryId(), [&ids](ElementId id) { ids.insert(id); });
     }
 }
 

@@ -232,12 +232,14 @@ IdSet& StructuralSettings::getHiddenLevelIdsForWrite() {
     return m_hiddenLevelIds;
 }
 
-void StructuralSettings::addImplicitSymParents(ElementId categoryId, IdSet& parentIds) const {
+void StructuralSettings::forEachImplicitSymParent(ElementId categoryId, FunctionRef<void(ElementId)> visit) const {
     for (const SymbolSetting& setting : kSymbolSettings) {
         if ((!categoryId.isValid() || categoryId == setting.categoryId) && (this->*setting.symbolId).isElement())
-            parentIds.insert(this->*setting.symbolId);
+            visit(this->*setting.symbolId);
     }
-    parentIds.insert(m_hiddenLevelIds.begin(), m_hiddenLevelIds.end());
+    for (const ElementId id : m_hiddenLevelIds) {
+        visit(id);
+    }
 }
 
 bool StructuralSettings::operator==(const StructuralSettings& other) const {

@@ -6,6 +6,7 @@
 
 #include "database/Element.h"
 #include "database/regeneration/Atom.h"
+#include "foundation/FunctionRef.h"
 #include "geometry/Tolerances.h"
 #include "geometry/XYZ.h"
 #include "shared/Trabeon.h"
@@ -49,8 +50,12 @@ public:
     static Atom getAtomToDependOn(const ADocument& doc);
 
     void touchStructuralSettings(AtomKind kind = AtomKind::content, int index = -1);
-    /// Adds the symbols that instances of the category are drawn with (all, for the invalid id) and the hidden levels.
-    void addImplicitSymParents(ElementId categoryId, IdSet& parentIds) const;
+    /// Hands on the symbols that instances of the category are drawn with (all, for the invalid id) and the hidden
+    /// levels.
+    void forEachImplicitSymParent(ElementId categoryId, FunctionRef<void(ElementId)> visit) const;
+    void addImplicitSymParents(ElementId categoryId, IdSet& parentIds) const {
+        forEachImplicitSymParent(categoryId, [&parentIds](ElementId id) { parentIds.insert(id); });
+    }
     /// For settings of different documents: symbols compare by name, and the hidden levels not at all.
     bool operator==(const StructuralSettings& other) const;
 

@@ -182,10 +182,10 @@ void TrussSymbolHandlerFamInstUserData::addDeletionParents(DeletionParents& pare
     SymbolHandlerFamInstUserData::addDeletionParents(parents);
 }
 
-void TrussSymbolHandlerFamInstUserData::getDependencyParents(IdSet& parents) const {
+void TrussSymbolHandlerFamInstUserData::getDependencyParents(DeletionParents& parents) const {
     const ElementId ownerId = getInstance().getOwnerElemId();
     if (dynamic_cast<const ElementSystemBase*>(getDocument().getElement(ownerId))) {
-        parents.insert(ownerId);
+        parents.watched.insert(ownerId);
     }
 }
 

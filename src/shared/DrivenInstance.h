@@ -75,7 +75,7 @@ public:
     static Owner<TrussSymbolHandlerFamInstUserData> create();
 
     void addDeletionParents(DeletionParents& parents) const override;
-    void getDependencyParents(IdSet& parents) const override;
+    void getDependencyParents(DeletionParents& parents) const override;
     void getFamInstParamRegenStepParents(const FamilyInstance& instance, ElementId paramId,
                                          Arr<Atom>& parents) const override;
     Err getNewParamValue(const Element& owner, ElementId paramId, ParameterValue& value) const override;

@@ -29,8 +29,8 @@ IdSet collectReferences(const Element& element) {
     if (!element.isToldOfEveryDeletion()) {
         element.addDeletionParents(parents);
     }
-    IdSet ids = std::move(parents.essential);
-    ids.merge(parents.getAllWatched());
+    IdSet ids = parents.getAllWatched();
+    ids.insert(parents.essential.begin(), parents.essential.end());
     element.getAllPrimaryIds(ids);
     forEachId(element, [&ids](ElementId id) { ids.insert(id); });
     std::erase_if(ids, [&](ElementId id) { return !id.isElement() || id == element.getId(); });

@@ -49,7 +49,7 @@ private:
     IdSet askEssentialParents(ElementId id) const {
         DeletionParents parents;
         m_doc.require(id).addDeletionParents(parents);
-        return std::move(parents.essential);
+        return {parents.essential.begin(), parents.essential.end()};
     }
 
     bool needsAnyOf(ElementId id, const IdSet& ids) const {

@@ -6,18 +6,22 @@
 #pragma once
 
 #include "foundation/ElementId.h"
+#include "foundation/InlineIdSet.h"
 #include "foundation/PersistentClass.h"
 #include "foundation/SharedSet.h"
 
 namespace brelm {
 
+/// An element names a handful of parents in each set.
+using DeletionParentIds = InlineIdSet<8>;
+
 struct DeletionParents {
     /// Set when the parents are collected for a copy and not for a deletion.
     bool forCopy = false;
     /// The first set: those without which the element cannot live.
-    IdSet essential;
+    DeletionParentIds essential;
     /// The second set: those of whose deletion it only has to hear.
-    IdSet watched;
+    DeletionParentIds watched;
     /// More of the second set, in sets that many elements share, such as the members of a group that each member
     /// watches. The index files such a set once for all who share it, however large it is.
     Arr<SharedIdSet> watchedGroups;
@@ -30,9 +34,15 @@ struct DeletionParents {
             watchedGroups.push_back(ids);
         }
     }
+    /// Empty again, for the next element, with the room kept.
+    void clear() {
+        essential.clear();
+        watched.clear();
+        watchedGroups.clear();
+    }
     /// The second set with the shared ones.
     IdSet getAllWatched() const {
-        IdSet ids = watched;
+        IdSet ids(watched.begin(), watched.end());
         for (const SharedIdSet& group : watchedGroups) {
             for (const ElementId id : group) {
                 add(ids, id);
@@ -50,7 +60,8 @@ struct DeletionParents {
     }
 
 private:
-    static void add(IdSet& ids, ElementId id) {
+    template <class Ids>
+    static void add(Ids& ids, ElementId id) {
         if (id.isElement()) {
             ids.insert(id);
         }

@@ -38,11 +38,12 @@ struct AskedParents {
     Arr<SharedIdSet> groups;
 };
 
-AskedParents askForParents(const Element& element) {
+/// The element fills `parents`, which the refresh keeps from one element to the next, so that their room lasts.
+AskedParents askForParents(const Element& element, DeletionParents& parents) {
     if (element.isToldOfEveryDeletion()) {
         return {};
     }
-    DeletionParents parents;
+    parents.clear();
     element.addDeletionParents(parents);
     // Both sets ascend, so their union is read off side by side into the list.
     AskedParents asked;
@@ -150,6 +151,7 @@ void ElementIndex::refresh(Aspect aspect) {
     // An element may query the index while it answers, so each id leaves the list before its element is asked.
     Arr<ElementId>& staleIds = m_staleIds[aspect];
     std::ranges::reverse(staleIds);
+    DeletionParents parents;
     while (!staleIds.empty()) {
         const ElementId id = staleIds.back();
         staleIds.pop_back();
@@ -164,7 +166,7 @@ void ElementIndex::refresh(Aspect aspect) {
             } else if (aspect == box) {
                 entry->filedBox = m_byBox.set(id, entry->filedBox, askForBox(element));
             } else {
-                AskedParents asked = askForParents(element);
+                AskedParents asked = askForParents(element, parents);
                 fileByParents(id, *entry, std::move(asked.ids), std::move(asked.groups));
             }
         } catch (...) {

@@ -71,7 +71,7 @@ IdSet letGoOfTheDeleted(ADocument& target, const Map<ElementId, IdSet>& naming) 
         if (!element) {
             continue;
         }
-        const auto declares = [&](const IdSet& ids) {
+        const auto declares = [&](const auto& ids) {
             return std::ranges::any_of(ids, [&](ElementId parent) { return deleted.contains(parent); });
         };
         UpdateForDeletionArgs args(deleted);

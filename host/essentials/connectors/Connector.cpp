@@ -298,10 +298,13 @@ void ConnectorManager::getAllAtoms(const Element& owner, Arr<Atom>& atoms) const
 }
 
 void ConnectorManager::addConnectedOwners(DeletionParents& parents) const {
-    Arr<ElementId> owners;
-    getConnectedObjects(kAllConnectorTypes, owners);
-    for (const ElementId id : owners) {
-        parents.addWatched(id);
+    // The set takes each owner once, so the partners need no list of their own.
+    for (const Connector& connector : m_connectors) {
+        if (connector.hasTypeIn(kAllConnectorTypes)) {
+            for (const ConnectorRef partner : connector.viewConnections()) {
+                parents.addWatched(partner.ownerId);
+            }
+        }
     }
 }
 

@@ -72,7 +72,7 @@ public:
     virtual void updateForDeletionIfNeeded(UpdateForDeletionArgs&) {}
     virtual void add2AllPrimaryIds(IdSet& /*ids*/) const {}
     /// The elements that drive the instance, of whose deletion it hears.
-    virtual void getDependencyParents(IdSet& /*parents*/) const {}
+    virtual void getDependencyParents(DeletionParents& /*parents*/) const {}
 
     // Parameters, beyond those of `ParameterSource`. The instance asks its data before itself.
 

@@ -525,7 +525,7 @@ void FamilyInstance::addDeletionParents(DeletionParents& parents) const {
     }
     if (m_userData) {
         m_userData->addDeletionParents(parents);
-        m_userData->getDependencyParents(parents.watched);
+        m_userData->getDependencyParents(parents);
     }
 }
 

@@ -247,8 +247,8 @@ void AnalyticalSupportTracker::removeElementsFromTracking(const IdSet& removedId
 void AnalyticalSupportTracker::removeElementsFromTracking(const IdPredicate& isRemoved) {
     DeletionParents known;
     addDeletionParents(known);
-    std::erase_if(known.watched, [&](ElementId id) { return !isRemoved(id); });
-    removeElementsFromTracking(known.watched);
+    erase_if(known.watched, [&](ElementId id) { return !isRemoved(id); });
+    removeElementsFromTracking(IdSet(known.watched.begin(), known.watched.end()));
 }
 
 bool AnalyticalSupportTracker::forgetElements(ElementId id, const IdSet& removedIds) {

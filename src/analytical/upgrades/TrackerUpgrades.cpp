@@ -64,7 +64,7 @@ void dropMissingParents(AnalyticalSupportTracker& tracker) {
     DeletionParents parents;
     tracker.addDeletionParents(parents);
     IdSet missing = parents.getAllWatched();
-    missing.merge(parents.essential);
+    missing.insert(parents.essential.begin(), parents.essential.end());
     std::erase_if(missing, [&](ElementId id) { return tracker.getDocument().isElementValid(id); });
     if (!missing.empty()) {
         UpdateForDeletionArgs args(missing);

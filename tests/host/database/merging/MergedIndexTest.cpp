@@ -94,7 +94,7 @@ Arr<AString> filingFaults(const ADocument& doc) {
         children.try_emplace(id);
         DeletionParents parents;
         element.addDeletionParents(parents);
-        for (const IdSet& ids : {parents.essential, parents.getAllWatched()}) {
+        for (const IdSet& ids : {IdSet(parents.essential.begin(), parents.essential.end()), parents.getAllWatched()}) {
             for (const ElementId parent : ids) {
                 children[parent].insert(id);
             }
