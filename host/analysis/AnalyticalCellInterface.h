@@ -5,12 +5,16 @@
 #include "analysis/AnalyticalEnums.h"
 #include "foundation/Containers.h"
 #include "foundation/Err.h"
+#include "foundation/InlineIdSet.h"
 
 namespace brelm {
 
 class AnalyticalAutodetectTarget;
 class AnalyticalHelper;
 class Atom;
+
+/// The leaders that a member autodetects to in a direction: one, or for a column in plan a few.
+using AutodetectLeaders = InlineIdSet<2>;
 
 /// How the straight segments that stand for a curved beam are laid.
 class AnalyticalTessellationSettings {
@@ -46,7 +50,7 @@ public:
     virtual bool setAlignmentMethod(AnalyticalDirection direction, AnalyticalAlignmentMethod method) = 0;
 
     /// The leaders in a direction; the invalid id may be among them.
-    virtual IdSet getElementsAutodetectingTo(AnalyticalDirection direction) const = 0;
+    virtual AutodetectLeaders getElementsAutodetectingTo(AnalyticalDirection direction) const = 0;
     /// Appends the atoms of the leaders' geometry.
     virtual void getAutodetectParents(Arr<Atom>& parents) const = 0;
     /// Fills the target and holds it against the member's base geometry, which the helper has. Only `Err::Ok` makes it

@@ -58,19 +58,18 @@ const GCurve* AnalyticalModelFraming::getApproximation() const {
     return getShape().approximation.get();
 }
 
-Arr<const AnalyticalModelColumn*> AnalyticalModelFraming::getColumnsAtEnd(int end) const {
-    Arr<const AnalyticalModelColumn*> columns;
+AnalyticalModelFraming::EndColumns AnalyticalModelFraming::getColumnsAtEnd(int end) const {
+    EndColumns columns;
     const AnalyticalCellInterface* cell = getCellInterface();
     if (const FamilyInstance* instance = cell ? getInstance() : nullptr) {
-        Arr<ElementId> ids;
+        EndReferences ids;
         getColumnsAtEnd(*instance, *cell, end, ids, columns);
     }
     return columns;
 }
 
 void AnalyticalModelFraming::getColumnsAtEnd(const FamilyInstance& instance, const AnalyticalCellInterface& cell,
-                                             int end, Arr<ElementId>& ids,
-                                             Arr<const AnalyticalModelColumn*>& columns) const {
+                                             int end, EndReferences& ids, EndColumns& columns) const {
     columns.clear();
     // What the end references comes each once; a leader may be among it.
     if (const FamInstCurveDriver* driver = instance.getFamInstCurveDriver()) {
@@ -78,7 +77,7 @@ void AnalyticalModelFraming::getColumnsAtEnd(const FamilyInstance& instance, con
     } else {
         ids.clear();
     }
-    const IdSet leaders =
+    const AutodetectLeaders leaders =
         cell.getElementsAutodetectingTo(end == 0 ? AnalyticalDirection::Start : AnalyticalDirection::End);
     ids.reserve(ids.size() + leaders.size());
     for (const ElementId leader : leaders) {
@@ -138,8 +137,8 @@ void AnalyticalModelFraming::getAdjustmentParents(Arr<Atom>& parents) const {
     }
     parents.emplace_back(AtomKind::analyticalRigidLink, getId());
     const FamilyInstance* instance = getInstance();
-    Arr<ElementId> ids;
-    Arr<const AnalyticalModelColumn*> columns;
+    EndReferences ids;
+    EndColumns columns;
     for (const int end : {0, 1}) {
         // Its joins, which its curve may outlast, say which columns it rests on.
         parents.emplace_back(AtomKind::endJoin, getElementId(), end);

@@ -7,6 +7,7 @@
 
 #include "analysis/AnalyticalModel.h"
 #include "essentials/connectors/Connector.h"
+#include "families/drivers/EndReferences.h"
 
 namespace brelm {
 
@@ -127,12 +128,15 @@ public:
     void adjust(AnalyticalShape& shape) const override;
 
 private:
+    /// A column or two at most, kept in itself.
+    using EndColumns = InlineArr<const AnalyticalModelColumn*, 4>;
+
     /// The models of the columns that the end rests on or follows, in the order of their elements' ids.
-    Arr<const AnalyticalModelColumn*> getColumnsAtEnd(int end) const;
+    EndColumns getColumnsAtEnd(int end) const;
     /// The same into `columns`, which it empties first, for the member and cell that the caller has found already;
     /// `ids` is room for the elements that it looks at. Both keep their room from end to end.
     void getColumnsAtEnd(const FamilyInstance& instance, const AnalyticalCellInterface& cell, int end,
-                         Arr<ElementId>& ids, Arr<const AnalyticalModelColumn*>& columns) const;
+                         EndReferences& ids, EndColumns& columns) const;
     Owner<GCurve> makeRigidLink(int end, const XYZ& point) const;
 };
 

@@ -124,7 +124,7 @@ void StructFramUserData::getBaseAnalyticalModelParents(Arr<Atom>& parents) const
     }
     const ADocument& doc = getDocument();
     const auto* cell = classCast<const AnalyticalFramingCell*>(AnalyticalCell::getCell(&instance));
-    Arr<ElementId> referenced;
+    EndReferences referenced;
     for (const int end : {0, 1}) {
         const ElementId supportColumn = addLeaderParents(doc, cell, end, parents);
         driver->getReferencedElements(end, referenced);

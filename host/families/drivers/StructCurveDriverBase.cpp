@@ -257,18 +257,17 @@ const Element* StructCurveDriverBase::findSupport(int end) const {
 }
 
 Arr<ElementId> StructCurveDriverBase::getReferencedElements(int end) const {
-    Arr<ElementId> ids;
+    EndReferences ids;
     getReferencedElements(end, ids);
-    return ids;
+    return {ids.begin(), ids.end()};
 }
 
-void StructCurveDriverBase::getReferencedElements(int end, Arr<ElementId>& ids) const {
+void StructCurveDriverBase::getReferencedElements(int end, EndReferences& ids) const {
     ids.clear();
     if (!isEndIndex(end)) {
         return;
     }
     const Arr<EndInfo>& joined = getElemsAtControlJoin(end);
-    // Room for all of them at once: callers ask for each end of many members in turn.
     ids.reserve(2 + joined.size());
     const auto add = [&ids](ElementId id) {
         if (id.isValid() && std::ranges::find(ids, id) == ids.end()) {

@@ -2,6 +2,7 @@
 // that the section is drawn along, and the supports of the ends.
 #pragma once
 
+#include "families/drivers/EndReferences.h"
 #include "families/drivers/GenFamInstCurveDriver.h"
 #include "families/drivers/StructAttachments.h"
 
@@ -82,7 +83,7 @@ public:
     /// The supports of the end, then all in its join, each once. That includes this member if it is joined.
     Arr<ElementId> getReferencedElements(int end) const;
     /// The same into `ids`, which it empties first, so that a caller that asks end after end reuses the room.
-    void getReferencedElements(int end, Arr<ElementId>& ids) const;
+    void getReferencedElements(int end, EndReferences& ids) const;
     bool isStructJoinedAtEnd(int end) const { return findSupport(end) || isJoinedAtEnd(end); }
     // Each answers whether the first support is of that kind, and gives its id if asked.
     bool isAttachedToBeam(int end, ElementId* id = nullptr) const;

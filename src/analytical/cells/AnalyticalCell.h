@@ -176,7 +176,7 @@ public:
     }
     virtual bool isAutofixEnabled(bool /*xy*/) const { return false; }
     virtual bool isAutofixEnabledForRigidLinks() const { return false; }
-    IdSet getElementsAutodetectingTo(AnalyticalDirection) const override { return {}; }
+    AutodetectLeaders getElementsAutodetectingTo(AnalyticalDirection) const override { return {}; }
 
     virtual Err getAutodetectTarget(const AnalyticalHelper&, AnalyticalAutodetectTarget&) const {
         return Err::NothingToDo;

@@ -170,10 +170,10 @@ bool AnalyticalColumnCell::isAutofixEnabled(bool xy) const {
                AnalyticalAlignmentMethod::Autodetect;
 }
 
-IdSet AnalyticalColumnCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
+AutodetectLeaders AnalyticalColumnCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
     switch (direction) {
         case AnalyticalDirection::Horizontal: {
-            IdSet leaders = m_leaders;
+            AutodetectLeaders leaders(m_leaders.begin(), m_leaders.end());
             if (getChainRef()) {
                 leaders.insert(getChainRef()->getChainLeaderId());
             }

@@ -38,7 +38,7 @@ public:
     AutofixRank getRank() const override { return kColumnRank; }
     bool isValidSelectorAndDirection(AnalyticalElementSelector selector, AnalyticalDirection direction) const override;
     bool isAutofixEnabled(bool xy) const override;
-    IdSet getElementsAutodetectingTo(AnalyticalDirection direction) const override;
+    AutodetectLeaders getElementsAutodetectingTo(AnalyticalDirection direction) const override;
 
     Err getAnalyticalLine(std::optional<GLine>& line) const override;
     Err getAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;

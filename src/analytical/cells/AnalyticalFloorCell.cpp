@@ -102,8 +102,9 @@ bool AnalyticalFloorCell::shouldUpgradeChainTagToChainRef() const {
     return floor && floor->isStructuralFloor();
 }
 
-IdSet AnalyticalFloorCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
-    return direction == kHeight && getChainRef() ? IdSet{getChainRef()->getChainLeaderId()} : IdSet{};
+AutodetectLeaders AnalyticalFloorCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
+    return direction == kHeight && getChainRef() ? AutodetectLeaders{getChainRef()->getChainLeaderId()}
+                                                 : AutodetectLeaders{};
 }
 
 ElementId AnalyticalFloorCell::getProjectionParamId() const {

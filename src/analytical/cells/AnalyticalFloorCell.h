@@ -32,7 +32,7 @@ public:
     bool hasSketch() const override { return true; }
     bool isAutofixEnabled(bool xy) const override;
     bool shouldUpgradeChainTagToChainRef() const override;
-    IdSet getElementsAutodetectingTo(AnalyticalDirection direction) const override;
+    AutodetectLeaders getElementsAutodetectingTo(AnalyticalDirection direction) const override;
 
     void initializeProjectionMap(Element* element) override;
     void upgradeProjectionMapForProjectionParams() override;

@@ -122,7 +122,7 @@ void AnalyticalFramingCell::setAutodetectXY(bool autodetect) {
                             translateAnalyticalProjection(AnalyticalDirection::Horizontal, value));
 }
 
-IdSet AnalyticalFramingCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
+AutodetectLeaders AnalyticalFramingCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
     switch (direction) {
         case AnalyticalDirection::Vertical: return {m_zLeader};
         case AnalyticalDirection::Start: return {m_ep0Leader};

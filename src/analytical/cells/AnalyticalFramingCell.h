@@ -78,7 +78,7 @@ public:
     Err validateAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;
     bool isAutofixEnabled(bool xy) const override;
     bool isAutofixEnabledForRigidLinks() const override;
-    IdSet getElementsAutodetectingTo(AnalyticalDirection direction) const override;
+    AutodetectLeaders getElementsAutodetectingTo(AnalyticalDirection direction) const override;
 
     Err getAnalyticalSurface(Owner<Surface>& surface) const override;
     bool hasMultipleProjectionSurfaces() const override { return m_bTesselate && !m_bHardPoints; }

@@ -110,9 +110,10 @@ bool AnalyticalWallCell::isAutofixEnabled(bool xy) const {
               : autodetects(AnalyticalDirection::Top) || autodetects(AnalyticalDirection::Bottom);
 }
 
-IdSet AnalyticalWallCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
+AutodetectLeaders AnalyticalWallCell::getElementsAutodetectingTo(AnalyticalDirection direction) const {
     switch (direction) {
-        case AnalyticalDirection::Horizontal: return getChainRef() ? IdSet{getChainRef()->getChainLeaderId()} : IdSet();
+        case AnalyticalDirection::Horizontal:
+            return getChainRef() ? AutodetectLeaders{getChainRef()->getChainLeaderId()} : AutodetectLeaders();
         case AnalyticalDirection::Top: return {m_topLeader};
         case AnalyticalDirection::Bottom: return {m_bottomLeader};
         default: return {};

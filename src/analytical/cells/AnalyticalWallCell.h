@@ -31,7 +31,7 @@ public:
     AutofixRank getRank() const override { return kWallRank; }
     bool shouldUpgradeChainTagToChainRef() const override;
     bool isAutofixEnabled(bool xy) const override;
-    IdSet getElementsAutodetectingTo(AnalyticalDirection direction) const override;
+    AutodetectLeaders getElementsAutodetectingTo(AnalyticalDirection direction) const override;
 
     Err getAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;
     Err validateAutodetectTarget(const AnalyticalHelper& helper, AnalyticalAutodetectTarget& target) const override;
