@@ -29,12 +29,6 @@ constexpr int upperHalfBit(int axis) {
     return 4 >> axis;
 }
 
-Arr<const AnalyticalOctreeLeaf*> leavesBelow(const AnalyticalOctree& node) {
-    Arr<const AnalyticalOctreeLeaf*> leaves;
-    node.getAllLeaves(leaves);
-    return leaves;
-}
-
 const char* kindInDump(const AnalyticalOctree* node) {
     return asInternal(node) ? "INTERNAL" : asLeaf(node) ? "LEAF" : "INVALID";
 }
@@ -88,11 +82,23 @@ const AnalyticalOctreeLeaf* AnalyticalOctree::findCell(const XYZ& point) const {
     return asLeaf(node);
 }
 
+void AnalyticalOctree::forEachLeaf(FunctionRef<void(const AnalyticalOctreeLeaf&)> visit) const {
+    if (const AnalyticalOctreeLeaf* leaf = asLeaf(this)) {
+        visit(*leaf);
+    } else if (const AnalyticalOctreeInternal* internal = asInternal(this)) {
+        for (int octant = 0; octant < kNumOctants; ++octant) {
+            if (const AnalyticalOctree* child = internal->getOctant(octant)) {
+                child->forEachLeaf(visit);
+            }
+        }
+    }
+}
+
 Arr<ElementId> AnalyticalOctree::getElements() const {
     Arr<ElementId> ids;
-    for (const AnalyticalOctreeLeaf* leaf : leavesBelow(*this)) {
-        ids.insert(ids.end(), leaf->getElementsInCell().begin(), leaf->getElementsInCell().end());
-    }
+    forEachLeaf([&ids](const AnalyticalOctreeLeaf& leaf) {
+        ids.insert(ids.end(), leaf.getElementsInCell().begin(), leaf.getElementsInCell().end());
+    });
     return ids;
 }
 
@@ -103,11 +109,11 @@ IdSet AnalyticalOctree::rollupElements() const {
 
 OctreePaths AnalyticalOctree::findAllCellsWithElement(ElementId id) const {
     OctreePaths cells;
-    for (const AnalyticalOctreeLeaf* leaf : leavesBelow(*this)) {
-        if (leaf->contains(id)) {
-            cells.insert(leaf->getPath());
+    forEachLeaf([&](const AnalyticalOctreeLeaf& leaf) {
+        if (leaf.contains(id)) {
+            cells.insert(leaf.getPath());
         }
-    }
+    });
     return cells;
 }
 
@@ -193,14 +199,6 @@ Err AnalyticalOctreeInternal::collectCells(const Outline& box, double tolerance,
         }
     }
     return Err::Ok;
-}
-
-void AnalyticalOctreeInternal::getAllLeaves(Arr<const AnalyticalOctreeLeaf*>& leaves) const {
-    for (const OctreeNodePtr& child : m_oOctant) {
-        if (child) {
-            child->getAllLeaves(leaves);
-        }
-    }
 }
 
 void AnalyticalOctreeInternal::equivalence(const AnalyticalOctree* other, OctreeDifferences& differences) const {

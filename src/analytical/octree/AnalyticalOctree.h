@@ -11,6 +11,7 @@
 
 #include "analytical/octree/OctreePath.h"
 #include "foundation/Err.h"
+#include "foundation/FunctionRef.h"
 #include "foundation/PersistentClass.h"
 #include "geometry/Outline.h"
 
@@ -52,7 +53,7 @@ public:
 
     // These walk the leaves below the node in the order of their octants.
 
-    virtual void getAllLeaves(Arr<const AnalyticalOctreeLeaf*>& /*leaves*/) const {}
+    void forEachLeaf(FunctionRef<void(const AnalyticalOctreeLeaf&)> visit) const;
     /// An id comes once for each leaf that lists it.
     Arr<ElementId> getElements() const;
     IdSet rollupElements() const;
@@ -85,7 +86,6 @@ public:
     void addElement(ElementId id);
     void removeElement(ElementId id);
 
-    void getAllLeaves(Arr<const AnalyticalOctreeLeaf*>& leaves) const override { leaves.push_back(this); }
     std::shared_ptr<AnalyticalOctree> copy() const override { return std::make_shared<AnalyticalOctreeLeaf>(*this); }
     void equivalence(const AnalyticalOctree* other, OctreeDifferences& differences) const override;
     void upgradePhysicalToAnalytical(IdMapper toAnalytical) override;
@@ -108,7 +108,6 @@ public:
     /// Adds the paths of the leaves that the box meets within the tolerance. Fails at an empty slot of this node.
     Err collectCells(const Outline& box, double tolerance, OctreePaths& cells) const;
 
-    void getAllLeaves(Arr<const AnalyticalOctreeLeaf*>& leaves) const override;
     std::shared_ptr<AnalyticalOctree> copy() const override {
         return std::make_shared<AnalyticalOctreeInternal>(*this);
     }

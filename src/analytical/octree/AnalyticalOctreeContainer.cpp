@@ -10,6 +10,7 @@
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "essentials/sketches/CurveElem.h"
 #include "foundation/Diagnostics.h"
+#include "foundation/InlineArr.h"
 #include "settings/StructuralSettings.h"
 #include "shared/AscendingArr.h"
 
@@ -80,13 +81,6 @@ Outline AnalyticalOctreeContainer::getOutlineForCurveElem(const ADocument& doc, 
 }
 
 // The cells of one element
-
-void AnalyticalOctreeCells::addCells(const OctreePaths& cells) {
-    m_cells.reserve(m_cells.size() + cells.size());
-    for (const OctreePath path : cells) {
-        ascendingInsert(m_cells, path);
-    }
-}
 
 void AnalyticalOctreeCells::removeCell(OctreePath path) {
     ascendingErase(m_cells, path);
@@ -314,10 +308,18 @@ Err AnalyticalOctreeContainer::remapAfterDivide(const AnalyticalOctreeInternal& 
     if (ids.empty()) {
         return Err::BadArguments;
     }
+    // The leaves that list each id, gathered in room of their own: a divided leaf has eight.
+    InlineArr<OctreePath, kNumOctants> cells;
     for (const ElementId id : ids) {
         if (AnalyticalOctreeCells* entry = m_cellMap.getForWrite(id)) {
+            cells.clear();
+            node.forEachLeaf([&](const AnalyticalOctreeLeaf& leaf) {
+                if (leaf.contains(id)) {
+                    cells.push_back(leaf.getPath());
+                }
+            });
             entry->removeCell(node.getPath());
-            entry->addCells(node.findAllCellsWithElement(id));
+            entry->addCells(cells);
         }
     }
     return Err::Ok;

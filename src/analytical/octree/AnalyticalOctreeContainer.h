@@ -2,8 +2,11 @@
 // it. A full leaf divides, and leaves never merge. Copying takes constant time.
 #pragma once
 
+#include <iterator>
+
 #include "analytical/octree/AnalyticalOctree.h"
 #include "foundation/SharedMap.h"
+#include "shared/AscendingArr.h"
 
 namespace brelm {
 class ADocument;
@@ -17,8 +20,14 @@ struct AnalyticalOctreeCells {
     static const PersistentClass<AnalyticalOctreeCells> kClass;
 
     void setOutline(const Outline& outline) { m_oOutline = outline; }
-    /// Adds those that it lacks.
-    void addCells(const OctreePaths& cells);
+    /// Adds those that it lacks, given in any order.
+    template <class Paths>
+    void addCells(const Paths& cells) {
+        m_cells.reserve(m_cells.size() + std::size(cells));
+        for (const OctreePath path : cells) {
+            ascendingInsert(m_cells, path);
+        }
+    }
     void removeCell(OctreePath path);
     void removeCells(const OctreePaths& cells);
     /// Whether the paths ascend without one given twice, which only a damaged file spoils.

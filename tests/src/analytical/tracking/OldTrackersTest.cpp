@@ -138,12 +138,10 @@ TEST_F(OldTrackers, ThoseOfADocumentThatNamedPhysicalMembersNameTheirModels) {
     const IdSet models{modelOf(post), modelOf(girder)};
     ASSERT_FALSE(models.contains(kInvalidId));
     EXPECT_EQ(octree().getElements(), models);
-    Arr<const AnalyticalOctreeLeaf*> leaves;
-    octree().getOctreeRoot()->getAllLeaves(leaves);
     IdSet filed;
-    for (const AnalyticalOctreeLeaf* leaf : leaves) {
-        filed.insert(leaf->getElementsInCell().begin(), leaf->getElementsInCell().end());
-    }
+    octree().getOctreeRoot()->forEachLeaf([&](const AnalyticalOctreeLeaf& leaf) {
+        filed.insert(leaf.getElementsInCell().begin(), leaf.getElementsInCell().end());
+    });
     EXPECT_EQ(filed, models);
     EXPECT_EQ(list(AnalyticalSet_Changed), models);
 
