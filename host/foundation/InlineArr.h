@@ -66,6 +66,10 @@ public:
     const_iterator end() const { return data() + m_size; }
     T& operator[](size_type i) { return data()[i]; }
     const T& operator[](size_type i) const { return data()[i]; }
+    T& front() { return data()[0]; }
+    const T& front() const { return data()[0]; }
+    T& back() { return data()[m_size - 1]; }
+    const T& back() const { return data()[m_size - 1]; }
 
     void reserve(size_type count) {
         if (count > m_capacity) {

@@ -346,7 +346,8 @@ CurveIntersection intersectCurves(const GCurve& first, const GCurve& second, Ext
 }
 
 std::optional<CurveCrossing> intersectCurvesNearPnt(const GCurve& first, const GCurve& second, const XYZ& near) {
-    const Arr<CurveCrossing> points = intersectCurves(first, second, Extent::Unbounded, Extent::Unbounded).points;
+    const CurveIntersection meeting = intersectCurves(first, second, Extent::Unbounded, Extent::Unbounded);
+    const auto& points = meeting.points;
     if (points.empty()) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 // its scale says so.
 #pragma once
 
+#include "foundation/InlineArr.h"
 #include "geometry/curves/GCurve.h"
 #include "geometry/intersection/SetComparisonResult.h"
 
@@ -19,8 +20,9 @@ struct CurveCrossing {
 
 struct CurveIntersection {
     SetComparisonResult result = SetComparisonResult::Disjoint;
-    /// In order along the first curve; empty unless the result is Crossing.
-    Arr<CurveCrossing> points;
+    /// In order along the first curve; empty unless the result is Crossing. Two curves that meet mostly cross once or
+    /// twice, which the answer keeps in itself.
+    InlineArr<CurveCrossing, 2> points;
 
     bool crosses() const { return result == SetComparisonResult::Crossing; }
 };

@@ -137,7 +137,7 @@ TEST(CurveIntersection, GivesTheParametersOfEachCurveRawOrNormalised) {
         const CurveIntersection met =
             intersectCurves(*base, *across, Extent::Bounded, Extent::Bounded, firstScale, secondScale);
         EXPECT_EQ(met.points.size(), 1u);
-        return met.points.at(0);
+        return met.points.empty() ? CurveCrossing{} : met.points[0];
     };
     const CurveCrossing raw = crossing(ParamScale::Raw, ParamScale::Raw);
     const CurveCrossing normalised = crossing(ParamScale::Normalized, ParamScale::Normalized);
