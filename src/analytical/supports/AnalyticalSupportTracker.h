@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "analytical/autofix/AnalyticalLeaderData.h"
 #include "analytical/chains/AnalyticalChain.h"
@@ -219,9 +220,11 @@ private:
     void removeASDNeighborFromElements(const IdSet& others, ElementId id);
     void addASDNeighborToElements(const IdSet& others, ElementId id);
 
-    Err processSupportRules(ElementId id, const IdSet& neighbors, AnalyticalSupportHelperCache& cache, bool replaceAll);
+    Err processSupportRules(ElementId id, std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
+                            bool replaceAll);
     Err replaceSupports(ElementId id, SupportInfos found);
-    Err mergeSupports(ElementId id, const IdSet& tested, SupportInfos found);
+    /// `tested` ascends.
+    Err mergeSupports(ElementId id, std::span<const ElementId> tested, SupportInfos found);
 
     SupportMap m_supportMap;
     MentionIndex m_mentions;

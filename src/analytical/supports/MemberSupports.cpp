@@ -36,7 +36,7 @@ bool restsOnGround(const Element& model) {
     return category == CategoryId::analyticalIsolatedFoundations || category == CategoryId::analyticalFoundationSlabs;
 }
 
-Err runSupportRules(const Element& model, const AnalyticalSupportHelper& helper, const IdSet& neighbors,
+Err runSupportRules(const Element& model, const AnalyticalSupportHelper& helper, std::span<const ElementId> neighbors,
                     AnalyticalSupportHelperCache& cache, SupportInfos& found) {
     const ADocument& doc = model.getDocument();
     const Element* member = AnalyticalModel::getAnalyticalModelParent(&model);

@@ -2,6 +2,8 @@
 // rules of its kind.
 #pragma once
 
+#include <span>
+
 #include "analytical/supports/AnalyticalSupportInfo.h"
 #include "foundation/Err.h"
 
@@ -19,7 +21,7 @@ bool restsOnGround(const Element& model);
 
 /// Appends a record for each place at which one of the neighbours carries the member. A foundation has no rules and
 /// gets none. `BadArguments` for a member that has lost its structural data.
-Err runSupportRules(const Element& model, const AnalyticalSupportHelper& helper, const IdSet& neighbors,
+Err runSupportRules(const Element& model, const AnalyticalSupportHelper& helper, std::span<const ElementId> neighbors,
                     AnalyticalSupportHelperCache& cache, SupportInfos& found);
 
 /// Decides from its records whether the member is supported, and stores that. True when the verdict has changed.

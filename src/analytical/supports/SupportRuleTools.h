@@ -44,7 +44,7 @@ inline const Element* physicalOf(const AnalyticalSupportHelper& helper) {
 
 /// The one neighbour loop of every kind. A neighbour whose test fails gives nothing; a failure of `fatal` kind ends the
 /// run with it.
-inline Err collectSupports(const ADocument&, const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+inline Err collectSupports(const ADocument&, std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                            SupportInfos* found, const TestChooser& choose, const std::function<bool(Err)>& fatal = {}) {
     if (!found) {
         return Err::BadArguments;

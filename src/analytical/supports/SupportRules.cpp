@@ -807,7 +807,7 @@ bool setSupported(ADocument& doc, ElementId modelId, bool supported) {
 }  // namespace
 
 Err convertNeighborsToSupportInfoArrayBeam(const ADocument& doc, const AnalyticalSupportHelper& own,
-                                           const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                           std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                            SupportInfos* found) {
     const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
     bool inPlaceFailed = false;
@@ -872,7 +872,7 @@ Err convertNeighborsToSupportInfoArrayBeam(const ADocument& doc, const Analytica
 }
 
 Err convertNeighborsToSupportInfoArrayBrace(const ADocument& doc, const AnalyticalSupportHelper& own,
-                                            const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                            std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                             SupportInfos* found) {
     const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
     const auto onSlab = [&](bool raiseLowPoints) -> NeighborTest {
@@ -949,7 +949,7 @@ Err convertNeighborsToSupportInfoArrayBrace(const ADocument& doc, const Analytic
 }
 
 Err convertNeighborsToSupportInfoArrayColumn(const ADocument& doc, const AnalyticalSupportHelper& own, bool hanger,
-                                             const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                             std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                              SupportInfos* found) {
     const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
     const auto choose = [&](AnalyticalSupportHelper& other) -> NeighborTest {

@@ -3,6 +3,8 @@
 // the neighbour's model in them.
 #pragma once
 
+#include <span>
+
 #include "analytical/supports/AnalyticalSupportInfo.h"
 #include "foundation/Err.h"
 
@@ -15,24 +17,24 @@ namespace SupportRules {
 
 /// The records that the neighbours give a beam.
 Err convertNeighborsToSupportInfoArrayBeam(const ADocument& doc, const AnalyticalSupportHelper& own,
-                                           const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                           std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                            SupportInfos* found);
 /// The records that the neighbours give a brace, or any framing that is no beam.
 Err convertNeighborsToSupportInfoArrayBrace(const ADocument& doc, const AnalyticalSupportHelper& own,
-                                            const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                            std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                             SupportInfos* found);
 /// The records that the neighbours give a column, which hangs when it analyses as a hanger.
 Err convertNeighborsToSupportInfoArrayColumn(const ADocument& doc, const AnalyticalSupportHelper& own, bool hanger,
-                                             const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                             std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                              SupportInfos* found);
 
 /// The records that the neighbours give a floor.
 Err convertNeighborsToSupportInfoArrayFloor(const ADocument& doc, const AnalyticalSupportHelper& own,
-                                            const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                            std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                             SupportInfos* found);
 /// The records that the neighbours give a wall, and the curves of the wall foundations under it.
 Err convertNeighborsToSupportInfoArrayWall(const ADocument& doc, const AnalyticalSupportHelper& own,
-                                           const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                           std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                            SupportInfos* found);
 
 // Whether two surface members meet along a stretch, as the support rules see it.

@@ -42,13 +42,15 @@ Err AnalyticalSupportTracker::processElemIdsForSupportUpdate(const AnalyticalSet
 
     AnalyticalSupportHelperCache cache(getDocument());
     IdSet toCheck;
+    // The neighbours to test, ascending as the record lists them, in room kept from one member to the next.
+    Arr<ElementId> candidates;
     for (const ElementId id : members) {
         const AnalyticalSupportData* data = getAnalyticalSupportData(id);
         if (!data) {
             continue;
         }
         const bool replaceAll = hasChanged(id);
-        IdSet candidates(data->getNeighbors().begin(), data->getNeighbors().end());
+        candidates.assign(data->getNeighbors().begin(), data->getNeighbors().end());
         if (!replaceAll) {
             std::erase_if(candidates, std::not_fn(hasChanged));
             if (candidates.empty()) {
@@ -70,7 +72,7 @@ Err AnalyticalSupportTracker::processElemIdsForSupportUpdate(const AnalyticalSet
     return toCheck.empty() ? Err::NothingToDo : Err::Ok;
 }
 
-Err AnalyticalSupportTracker::processSupportRules(ElementId id, const IdSet& neighbors,
+Err AnalyticalSupportTracker::processSupportRules(ElementId id, std::span<const ElementId> neighbors,
                                                   AnalyticalSupportHelperCache& cache, bool replaceAll) {
     const Element* model = getDocument().getElement(id);
     if (!model) {
@@ -114,10 +116,11 @@ Err AnalyticalSupportTracker::replaceSupports(ElementId id, SupportInfos found) 
     return Err::Ok;
 }
 
-Err AnalyticalSupportTracker::mergeSupports(ElementId id, const IdSet& tested, SupportInfos found) {
+Err AnalyticalSupportTracker::mergeSupports(ElementId id, std::span<const ElementId> tested, SupportInfos found) {
     const IdSet supporters = getSupporters(found);
     IdSet lost = getSupportingElements(id);
-    std::erase_if(lost, [&](ElementId old) { return supporters.contains(old) || !tested.contains(old); });
+    std::erase_if(lost,
+                  [&](ElementId old) { return supporters.contains(old) || !std::ranges::binary_search(tested, old); });
     if (lost.empty() && found.empty()) {
         return Err::NothingToDo;
     }

@@ -834,7 +834,7 @@ bool storeSupported(ADocument& doc, ElementId modelId, bool supported) {
 }  // namespace
 
 Err convertNeighborsToSupportInfoArrayFloor(const ADocument& doc, const AnalyticalSupportHelper& own,
-                                            const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                            std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                             SupportInfos* found) {
     const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
     const auto choose = [&](AnalyticalSupportHelper& other) -> NeighborTest {
@@ -901,7 +901,7 @@ Err convertNeighborsToSupportInfoArrayFloor(const ADocument& doc, const Analytic
 }
 
 Err convertNeighborsToSupportInfoArrayWall(const ADocument& doc, const AnalyticalSupportHelper& own,
-                                           const IdSet& neighbors, AnalyticalSupportHelperCache& cache,
+                                           std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                                            SupportInfos* found) {
     const double tol = AnalyticalUtil::getAnalyticalSupportTolerance(doc);
     const auto choose = [&](AnalyticalSupportHelper& other) -> NeighborTest {
