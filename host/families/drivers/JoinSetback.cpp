@@ -97,14 +97,16 @@ bool isBeamEndExtended(const FamilyInstance& beam, int end) {
     return DLLAccess_Trabeon::isLoaded() && DLLAccess_Trabeon::getInstance().isExtendedAtEnd(beam, end, true);
 }
 
-Arr<ElementId> findSetbackNeighbours(const FamInstCurveDriver& driver, int end) {
-    Arr<ElementId> ids;
+EndReferences findSetbackNeighbours(const FamInstCurveDriver& driver, int end) {
+    EndReferences ids;
     const ADocument& doc = driver.getDocument();
     if (const Pick* reference = driver.getEndRef(end); reference && doc.isElementValid(reference->getElementId())) {
-        return {reference->getElementId()};
+        ids.push_back(reference->getElementId());
+        return ids;
     }
     if (driver.findSupport(end)) {
-        return {driver.getStructRef(end)};
+        ids.push_back(driver.getStructRef(end));
+        return ids;
     }
     for (const EndInfo& elem : driver.getElemsAtControlJoin(end)) {
         const auto* other = doc.get<FamilyInstance>(elem.id);

@@ -1,6 +1,7 @@
 // Where the square end of a beam or brace stops at its join. Members count by the boxes of their sections.
 #pragma once
 
+#include "families/drivers/EndReferences.h"
 #include "foundation/ElementId.h"
 
 namespace brelm {
@@ -31,7 +32,7 @@ bool hasEndFittingStep(const Element& member, int end);
 JoinSetback computeJoinSetback(const FamInstCurveDriver& driver, int end);
 
 /// The elements that the end stops at or runs across: its supports, or else the beams that end where it does.
-Arr<ElementId> findSetbackNeighbours(const FamInstCurveDriver& driver, int end);
+EndReferences findSetbackNeighbours(const FamInstCurveDriver& driver, int end);
 /// The atoms that say where a neighbour's faces lie. None has a step that could wait for the member in turn.
 void addSetbackParentsOf(const Element& neighbour, Arr<Atom>& parents);
 

@@ -15,6 +15,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "families/instances/FamilyInstance.h"
+#include "foundation/InlineArr.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/intersection/SurfaceIntersection.h"
 #include "geometry/loops/CurveLoop.h"
@@ -23,8 +24,11 @@
 namespace trabeon::AnalyticalUtil {
 namespace {
 
-Arr<const GLine*> linesOfModel(const AnalyticalModel& model) {
-    Arr<const GLine*> lines;
+/// A member's model has a line or two, kept in the list itself.
+using ModelLines = InlineArr<const GLine*, 2>;
+
+ModelLines linesOfModel(const AnalyticalModel& model) {
+    ModelLines lines;
     model.forEachCurve(AnalyticalCurveType::Active, [&](const GCurve* curve) {
         if (const auto* line = classCast<const GLine*>(curve)) {
             lines.push_back(line);
@@ -49,7 +53,7 @@ bool isColumnOverBareFooting(const FamilyInstance& column, const FamilyInstance&
 }
 
 /// Only the ends of the first lines are held against the others where two are parallel.
-bool anyLinesMeet(const Arr<const GLine*>& first, const Arr<const GLine*>& second, double tol) {
+bool anyLinesMeet(const ModelLines& first, const ModelLines& second, double tol) {
     return std::ranges::any_of(first, [&](const GLine* lineA) {
         return std::ranges::any_of(second,
                                    [&](const GLine* lineB) { return analyticalLinesMeet(*lineA, *lineB, tol); });
@@ -71,7 +75,7 @@ bool instanceMeetsInstance(const FamilyInstance& a, const FamilyInstance& b, dou
     if (const std::optional<bool> onFooting = columnOverBareFootingMeets(a, b, tol)) {
         return *onFooting;
     }
-    const Arr<const GLine*> linesB = linesOfModel(*b.getAnalyticalModel());
+    const ModelLines linesB = linesOfModel(*b.getAnalyticalModel());
     return anyLinesMeet(linesOfModel(*a.getAnalyticalModel()), linesB, tol);
 }
 
@@ -79,8 +83,8 @@ MeetingBothWays instanceMeetsInstanceBothWays(const FamilyInstance& a, const Fam
     if (const std::optional<bool> onFooting = columnOverBareFootingMeets(a, b, tol)) {
         return {onFooting, onFooting};
     }
-    const Arr<const GLine*> linesA = linesOfModel(*a.getAnalyticalModel());
-    const Arr<const GLine*> linesB = linesOfModel(*b.getAnalyticalModel());
+    const ModelLines linesA = linesOfModel(*a.getAnalyticalModel());
+    const ModelLines linesB = linesOfModel(*b.getAnalyticalModel());
     return {anyLinesMeet(linesA, linesB, tol), anyLinesMeet(linesB, linesA, tol)};
 }
 
