@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 
 namespace brelm {
 namespace {
@@ -10,9 +11,15 @@ namespace {
 constexpr int kBitsPerAxis = 20;
 constexpr double kCellsPerAxis = 1 << kBitsPerAxis;
 
-// A node holds on average 2 to the power of this many children.
-constexpr int kBitsPerLevel = 3;
+// A node holds on average 2 to the power of this many children, in groups of this many with a box around each.
+constexpr int kBitsPerLevel = 4;
 constexpr int kLastLevel = 60 / kBitsPerLevel;
+constexpr std::size_t kGroupSize = 4;
+
+// A node that one group would hold keeps no groups.
+constexpr std::size_t groupsFor(std::size_t children) {
+    return children > kGroupSize ? (children + kGroupSize - 1) / kGroupSize : 0;
+}
 
 // Cells are one foot wide. Whatever lies beyond the outermost ones shares them, which costs speed and nothing else.
 std::uint64_t cellOf(double coordinate) {
@@ -71,18 +78,44 @@ std::uint64_t hashOf(ElementId id) {
     return bits ^ bits >> 31;
 }
 
-// The highest level of nodes that the id starts when it is not the first: one id in 8 starts a leaf, one in 64 a
+// The highest level of nodes that the id starts when it is not the first: one id in 16 starts a leaf, one in 256 a
 // node above the leaves, and so on.
 int levelOf(ElementId id) {
     return std::min(std::countr_zero(hashOf(id)) / kBitsPerLevel, kLastLevel);
 }
 
-// What `Outline::intersects` answers, computed in the same way; `box` is not empty.
-bool meets(const Outline& filed, const Outline& box, double tolerance) {
+// What `Outline::intersects` answers, computed in the same way; `box` is not empty. A group's box or a branch's holds
+// the boxes below it, so what meets one of those meets the boxes around it too.
+[[gnu::always_inline]] inline bool meets(const Outline& filed, const Outline& box, double tolerance) {
     return filed.min.x - tolerance <= box.max.x && box.min.x <= filed.max.x + tolerance &&  //
            filed.min.y - tolerance <= box.max.y && box.min.y <= filed.max.y + tolerance &&  //
            filed.min.z - tolerance <= box.max.z && box.min.z <= filed.max.z + tolerance &&  //
            !filed.isEmpty();
+}
+
+// The box around both, as `Outline::add` makes it where neither is empty: each corner is the first of those that lie
+// furthest out, so that boxes taken in turn give the same box however they are grouped.
+[[gnu::always_inline]] inline void widen(Outline& box, const Outline& other) {
+    box.min = {std::min(box.min.x, other.min.x), std::min(box.min.y, other.min.y), std::min(box.min.z, other.min.z)};
+    box.max = {std::max(box.max.x, other.max.x), std::max(box.max.y, other.max.y), std::max(box.max.z, other.max.z)};
+}
+
+// The box around the boxes of children `from` to `to`. Only a first child can have none: the first leaf, which is left
+// empty where the first key of the index starts nodes.
+template <typename Child>
+Outline boxAround(const Child* children, std::size_t from, std::size_t to) {
+    if (from < to && children[from].box.isEmpty()) {
+        ++from;
+    }
+    if (from == to) {
+        return {};
+    }
+    Outline box = children[from].box;
+    for (std::size_t child = from + 1; child < to; ++child) {
+        assert(!children[child].box.isEmpty());
+        widen(box, children[child].box);
+    }
+    return box;
 }
 
 }  // namespace
@@ -188,6 +221,7 @@ void SpatialIndex::file(const Entry& entry, int level) {
     while (m_height < level) {
         const int root = newNode();
         m_nodes[root].branches.push_back({boxOf(m_root), {}, m_root});
+        regroup(root, 0);
         m_root = root;
         ++m_height;
     }
@@ -250,18 +284,18 @@ void SpatialIndex::makeRoomToAdd(const Key& key, int level) {
         m_freeNodes.push_back(static_cast<int>(m_nodes.size()) - 1);
     }
     for (std::size_t i = 0; i < madeCount; ++i) {
-        Node& node = m_nodes[m_freeNodes[m_freeNodes.size() - 1 - i]];
+        const int node = m_freeNodes[m_freeNodes.size() - 1 - i];
         if (made[i].holdsEntries) {
-            node.entries.reserve(made[i].room);
+            reserveEntries(node, made[i].room);
         } else {
-            node.branches.reserve(made[i].room);
+            reserveBranches(node, made[i].room);
         }
     }
     if (path[0] != kNone) {
-        m_nodes[path[0]].entries.reserve(sizes[0] + 1);
+        reserveEntries(path[0], sizes[0] + 1);
     }
     for (int h = 1; h <= std::min(level, height); ++h) {
-        m_nodes[path[h]].branches.reserve(sizes[h] + 1);
+        reserveBranches(path[h], sizes[h] + 1);
     }
 }
 
@@ -281,24 +315,36 @@ void SpatialIndex::makeRoomToTake(const Key& key, int level) {
     int left = m_nodes[node].branches[index - 1].node;
     int right = m_nodes[node].branches[index].node;
     for (int h = level - 1; h > 0; --h) {
-        Arr<Branch>& branches = m_nodes[left].branches;
-        branches.reserve(branches.size() + m_nodes[right].branches.size() - 1);
-        left = branches.back().node;
+        reserveBranches(left, m_nodes[left].branches.size() + m_nodes[right].branches.size() - 1);
+        left = m_nodes[left].branches.back().node;
         right = m_nodes[right].branches.front().node;
     }
-    Arr<Entry>& entries = m_nodes[left].entries;
-    entries.reserve(entries.size() + m_nodes[right].entries.size() - 1);
+    reserveEntries(left, m_nodes[left].entries.size() + m_nodes[right].entries.size() - 1);
+}
+
+void SpatialIndex::reserveEntries(int node, std::size_t count) {
+    m_nodes[node].entries.reserve(count);
+    m_nodes[node].groups.reserve(groupsFor(count));
+}
+
+void SpatialIndex::reserveBranches(int node, std::size_t count) {
+    m_nodes[node].branches.reserve(count);
+    m_nodes[node].groups.reserve(groupsFor(count));
 }
 
 void SpatialIndex::reshape(int node, int height, const Key& key, const Outline& box) {
     if (height == 0) {
-        std::ranges::lower_bound(m_nodes[node].entries, key, {}, &Entry::key)->box = box;
+        Arr<Entry>& entries = m_nodes[node].entries;
+        const auto entry = std::ranges::lower_bound(entries, key, {}, &Entry::key);
+        entry->box = box;
+        regroupAt(node, static_cast<std::size_t>(entry - entries.begin()));
         return;
     }
     const std::size_t index = branchFor(node, key);
     const int child = m_nodes[node].branches[index].node;
     reshape(child, height - 1, key, box);
     m_nodes[node].branches[index].box = boxOf(child);
+    regroupAt(node, index);
 }
 
 // Drops the roots that have one child, and the last leaf when the index holds nothing.
@@ -360,14 +406,45 @@ const SpatialIndex::Entry& SpatialIndex::find(const Key& key) const {
 }
 
 Outline SpatialIndex::boxOf(int node) const {
-    Outline box;
-    for (const Entry& entry : m_nodes[node].entries) {
-        box.add(entry.box);
+    const Node& here = m_nodes[node];
+    if (!here.groups.empty()) {
+        Outline box = here.groups.front();
+        for (std::size_t group = 1; group < here.groups.size(); ++group) {
+            widen(box, here.groups[group]);
+        }
+        return box;
     }
-    for (const Branch& branch : m_nodes[node].branches) {
-        box.add(branch.box);
+    if (!here.entries.empty()) {
+        return boxAround(here.entries.data(), 0, here.entries.size());
     }
-    return box;
+    return here.branches.empty() ? Outline{} : boxAround(here.branches.data(), 0, here.branches.size());
+}
+
+void SpatialIndex::regroupAt(int node, std::size_t child) {
+    Node& here = m_nodes[node];
+    if (!here.groups.empty()) {
+        makeGroups(here, child / kGroupSize, child / kGroupSize + 1);
+    }
+}
+
+void SpatialIndex::regroup(int node, std::size_t from) {
+    Node& here = m_nodes[node];
+    // A node holds entries or branches, never both.
+    const std::size_t groups = groupsFor(here.entries.size() + here.branches.size());
+    const std::size_t first = std::min(from / kGroupSize, here.groups.size());
+    assert(groups <= here.groups.capacity());
+    here.groups.resize(groups);
+    makeGroups(here, first, groups);
+}
+
+void SpatialIndex::makeGroups(Node& node, std::size_t first, std::size_t last) {
+    const std::size_t children = node.entries.size() + node.branches.size();
+    for (std::size_t group = first; group < last; ++group) {
+        const std::size_t from = group * kGroupSize;
+        const std::size_t to = std::min(children, from + kGroupSize);
+        node.groups[group] =
+            node.entries.empty() ? boxAround(node.branches.data(), from, to) : boxAround(node.entries.data(), from, to);
+    }
 }
 
 int SpatialIndex::newNode() {
@@ -384,6 +461,7 @@ int SpatialIndex::newNode() {
 void SpatialIndex::freeNode(int node) {
     m_nodes[node].entries.clear();
     m_nodes[node].branches.clear();
+    m_nodes[node].groups.clear();
     m_freeNodes.push_back(node);
 }
 
@@ -404,6 +482,7 @@ int SpatialIndex::insert(int node, int height, const Entry& entry, int level) {
         const std::ptrdiff_t added = std::ranges::upper_bound(entries, entry.key, {}, &Entry::key) - entries.begin();
         entries.insert(entries.begin() + added, entry);
         if (level == 0) {
+            regroup(node, static_cast<std::size_t>(added));
             return kNone;
         }
         const int started = newNode();
@@ -411,19 +490,26 @@ int SpatialIndex::insert(int node, int height, const Entry& entry, int level) {
         const auto from = left.begin() + added;
         m_nodes[started].entries.assign(from, left.end());
         left.erase(from, left.end());
+        regroup(node, static_cast<std::size_t>(added));
+        regroup(started, 0);
         return started;
     }
     const std::size_t index = branchFor(node, entry.key);
     const int child = m_nodes[node].branches[index].node;
     const int started = insert(child, height - 1, entry, level);
-    Arr<Branch>& branches = m_nodes[node].branches;
+    Node& here = m_nodes[node];
+    Arr<Branch>& branches = here.branches;
     if (started == kNone) {
         branches[index].box.add(entry.box);
+        if (!here.groups.empty()) {
+            here.groups[index / kGroupSize].add(entry.box);
+        }
         return kNone;
     }
     branches[index].box = boxOf(child);
     branches.insert(branches.begin() + static_cast<std::ptrdiff_t>(index) + 1, {boxOf(started), entry.key, started});
     if (level <= height) {
+        regroup(node, index);
         return kNone;
     }
     const int right = newNode();
@@ -431,6 +517,8 @@ int SpatialIndex::insert(int node, int height, const Entry& entry, int level) {
     const auto from = left.begin() + static_cast<std::ptrdiff_t>(index) + 1;
     m_nodes[right].branches.assign(from, left.end());
     left.erase(from, left.end());
+    regroup(node, index);
+    regroup(right, 0);
     return right;
 }
 
@@ -438,7 +526,10 @@ int SpatialIndex::insert(int node, int height, const Entry& entry, int level) {
 void SpatialIndex::remove(int node, int height, const Key& key, int level) {
     if (height == 0) {
         Arr<Entry>& entries = m_nodes[node].entries;
-        entries.erase(std::ranges::lower_bound(entries, key, {}, &Entry::key));
+        const auto entry = std::ranges::lower_bound(entries, key, {}, &Entry::key);
+        const auto index = static_cast<std::size_t>(entry - entries.begin());
+        entries.erase(entry);
+        regroup(node, index);
         return;
     }
     std::size_t index = branchFor(node, key);
@@ -447,24 +538,34 @@ void SpatialIndex::remove(int node, int height, const Key& key, int level) {
         join(branches[index - 1].node, branches[index].node, height - 1);
         branches.erase(branches.begin() + static_cast<std::ptrdiff_t>(index));
         --index;
-    } else {
-        remove(m_nodes[node].branches[index].node, height - 1, key, level);
+        Branch& joined = branches[index];
+        joined.box = boxOf(joined.node);
+        regroup(node, index);
+        return;
     }
+    remove(m_nodes[node].branches[index].node, height - 1, key, level);
     Branch& branch = m_nodes[node].branches[index];
     branch.box = boxOf(branch.node);
+    regroupAt(node, index);
 }
 
 // Appends to `left` all that `right` holds except its first key, which is being erased.
 void SpatialIndex::join(int left, int right, int height) {
     if (height == 0) {
         const Arr<Entry>& moved = m_nodes[right].entries;
-        m_nodes[left].entries.insert(m_nodes[left].entries.end(), moved.begin() + 1, moved.end());
+        Arr<Entry>& entries = m_nodes[left].entries;
+        const std::size_t kept = entries.size();
+        entries.insert(entries.end(), moved.begin() + 1, moved.end());
+        regroup(left, kept);
     } else {
         Branch& last = m_nodes[left].branches.back();
         join(last.node, m_nodes[right].branches.front().node, height - 1);
         last.box = boxOf(last.node);
         const Arr<Branch>& moved = m_nodes[right].branches;
-        m_nodes[left].branches.insert(m_nodes[left].branches.end(), moved.begin() + 1, moved.end());
+        Arr<Branch>& branches = m_nodes[left].branches;
+        const std::size_t kept = branches.size();
+        branches.insert(branches.end(), moved.begin() + 1, moved.end());
+        regroup(left, kept - 1);
     }
     freeNode(right);
 }
@@ -472,18 +573,40 @@ void SpatialIndex::join(int left, int right, int height) {
 std::size_t SpatialIndex::collect(int node, int height, const Outline& box, double tolerance,
                                   Arr<ElementId>& found) const {
     const Node& here = m_nodes[node];
+    // What the node holds, read once: adding to `found` might otherwise be taken to change it.
+    const Outline* const groups = here.groups.data();
+    const bool grouped = !here.groups.empty();
+    // A node without groups is one run of children.
+    std::size_t visits = here.groups.size();
     if (height == 0) {
-        for (const Entry& entry : here.entries) {
-            if (meets(entry.box, box, tolerance)) {
-                found.push_back(entry.key.id);
+        const Entry* const entries = here.entries.data();
+        const std::size_t count = here.entries.size();
+        for (std::size_t group = 0, from = 0; from < count; ++group, from += kGroupSize) {
+            if (grouped && !meets(groups[group], box, tolerance)) {
+                continue;
+            }
+            const std::size_t to = std::min(count, from + kGroupSize);
+            visits += to - from;
+            for (std::size_t child = from; child < to; ++child) {
+                if (meets(entries[child].box, box, tolerance)) {
+                    found.push_back(entries[child].key.id);
+                }
             }
         }
-        return here.entries.size();
+        return visits;
     }
-    std::size_t visits = here.branches.size();
-    for (const Branch& branch : here.branches) {
-        if (meets(branch.box, box, tolerance)) {
-            visits += collect(branch.node, height - 1, box, tolerance, found);
+    const Branch* const branches = here.branches.data();
+    const std::size_t count = here.branches.size();
+    for (std::size_t group = 0, from = 0; from < count; ++group, from += kGroupSize) {
+        if (grouped && !meets(groups[group], box, tolerance)) {
+            continue;
+        }
+        const std::size_t to = std::min(count, from + kGroupSize);
+        visits += to - from;
+        for (std::size_t child = from; child < to; ++child) {
+            if (meets(branches[child].box, box, tolerance)) {
+                visits += collect(branches[child].node, height - 1, box, tolerance, found);
+            }
         }
     }
     return visits;

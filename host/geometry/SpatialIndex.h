@@ -43,7 +43,8 @@ public:
 
     /// The ids, ascending, whose boxes come within the tolerance of `box` on every axis.
     Arr<ElementId> query(const Outline& box, double tolerance = kEpsilon) const;
-    /// How many boxes that search compares with `box`: those of the nodes it looks into and those of their members.
+    /// How many boxes that search compares with `box`: those of the nodes it looks into, of their groups and of their
+    /// members.
     std::size_t countVisits(const Outline& box) const;
 
 private:
@@ -76,6 +77,9 @@ private:
         Arr<Entry> entries;
         /// In an inner node.
         Arr<Branch> branches;
+        /// Where the node holds more children than one group, the box around each group of them in turn: a search
+        /// looks only among the children of the groups that it meets. Its room covers the room of the children.
+        Arr<Outline> groups;
     };
 
     static Key keyOf(ElementId id, const Outline& box);
@@ -96,6 +100,14 @@ private:
     /// Gives the entry of a key that the index holds another box that keeps its place in the order.
     void reshape(int node, int height, const Key& key, const Outline& box);
     Outline boxOf(int node) const;
+    /// Makes the groups of the node again from the group of its `from`th child on, within the room they have.
+    void regroup(int node, std::size_t from);
+    /// Makes again the group of a child whose box changed, where the node holds as many children as before.
+    void regroupAt(int node, std::size_t child);
+    static void makeGroups(Node& node, std::size_t first, std::size_t last);
+    /// Room for that many children of a node, and for their groups.
+    void reserveEntries(int node, std::size_t count);
+    void reserveBranches(int node, std::size_t count);
     int newNode();
     void freeNode(int node);
     std::size_t branchFor(int node, const Key& key) const;
