@@ -84,13 +84,19 @@ int levelOf(ElementId id) {
     return std::min(std::countr_zero(hashOf(id)) / kBitsPerLevel, kLastLevel);
 }
 
-// What `Outline::intersects` answers, computed in the same way; `box` is not empty. A group's box or a branch's holds
-// the boxes below it, so what meets one of those meets the boxes around it too.
-[[gnu::always_inline]] inline bool meets(const Outline& filed, const Outline& box, double tolerance) {
+// What `Outline::intersects` answers, computed in the same way, for a box that is not empty, as no filed box is and no
+// box around filed boxes; `box` is not empty either. A group's box or a branch's holds the boxes below it, so what
+// meets one of those meets the boxes around it too.
+[[gnu::always_inline]] inline bool reaches(const Outline& filed, const Outline& box, double tolerance) {
     return filed.min.x - tolerance <= box.max.x && box.min.x <= filed.max.x + tolerance &&  //
            filed.min.y - tolerance <= box.max.y && box.min.y <= filed.max.y + tolerance &&  //
-           filed.min.z - tolerance <= box.max.z && box.min.z <= filed.max.z + tolerance &&  //
-           !filed.isEmpty();
+           filed.min.z - tolerance <= box.max.z && box.min.z <= filed.max.z + tolerance;
+}
+
+// The same for the box of a branch, which is empty where it leads to the first leaf while that holds nothing, as when
+// no id lies before the first one that starts a leaf.
+[[gnu::always_inline]] inline bool meets(const Outline& filed, const Outline& box, double tolerance) {
+    return reaches(filed, box, tolerance) && !filed.isEmpty();
 }
 
 // The box around both, as `Outline::add` makes it where neither is empty: each corner is the first of those that lie
@@ -100,8 +106,8 @@ int levelOf(ElementId id) {
     box.max = {std::max(box.max.x, other.max.x), std::max(box.max.y, other.max.y), std::max(box.max.z, other.max.z)};
 }
 
-// The box around the boxes of children `from` to `to`. Only a first child can have none: the first leaf, which is left
-// empty where the first key of the index starts nodes.
+// The box around the boxes of children `from` to `to`. Only a first child can have none: the first leaf, or a node on
+// the way down to it, while that leaf holds nothing.
 template <typename Child>
 Outline boxAround(const Child* children, std::size_t from, std::size_t to) {
     if (from < to && children[from].box.isEmpty()) {
@@ -582,13 +588,13 @@ std::size_t SpatialIndex::collect(int node, int height, const Outline& box, doub
         const Entry* const entries = here.entries.data();
         const std::size_t count = here.entries.size();
         for (std::size_t group = 0, from = 0; from < count; ++group, from += kGroupSize) {
-            if (grouped && !meets(groups[group], box, tolerance)) {
+            if (grouped && !reaches(groups[group], box, tolerance)) {
                 continue;
             }
             const std::size_t to = std::min(count, from + kGroupSize);
             visits += to - from;
             for (std::size_t child = from; child < to; ++child) {
-                if (meets(entries[child].box, box, tolerance)) {
+                if (reaches(entries[child].box, box, tolerance)) {
                     found.push_back(entries[child].key.id);
                 }
             }
@@ -598,7 +604,7 @@ std::size_t SpatialIndex::collect(int node, int height, const Outline& box, doub
     const Branch* const branches = here.branches.data();
     const std::size_t count = here.branches.size();
     for (std::size_t group = 0, from = 0; from < count; ++group, from += kGroupSize) {
-        if (grouped && !meets(groups[group], box, tolerance)) {
+        if (grouped && !reaches(groups[group], box, tolerance)) {
             continue;
         }
         const std::size_t to = std::min(count, from + kGroupSize);
