@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -85,11 +86,33 @@ public:
         }
         return *std::construct_at(data() + m_size++, item);
     }
-    iterator erase(const_iterator position) {
-        T* at = begin() + (position - begin());
-        std::copy(at + 1, end(), at);
-        --m_size;
+    /// Moves the items from the position on one place up.
+    iterator insert(const_iterator position, const T& value) {
+        const T item = value;
+        const size_type index = position - begin();
+        if (m_size == m_capacity) {
+            grow(std::max<size_type>(size_type{m_capacity} * 2, m_size + 1));
+        }
+        T* at = begin() + index;
+        std::copy_backward(at, end(), end() + 1);
+        *at = item;
+        ++m_size;
         return at;
+    }
+    iterator erase(const_iterator position) { return erase(position, position + 1); }
+    iterator erase(const_iterator first, const_iterator last) {
+        T* at = begin() + (first - begin());
+        std::copy(begin() + (last - begin()), end(), at);
+        m_size -= static_cast<std::uint32_t>(last - first);
+        return at;
+    }
+    /// Takes a block only if the items are more than the array keeps in itself or in the room that it has.
+    template <class It>
+    void assign(It first, It last) {
+        const auto count = static_cast<size_type>(std::distance(first, last));
+        reserve(count);
+        std::copy(first, last, data());
+        m_size = static_cast<std::uint32_t>(count);
     }
     /// New items are value-initialised.
     void resize(size_type count) {

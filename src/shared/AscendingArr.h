@@ -1,5 +1,5 @@
-// Small sets kept as ascending arrays: one block for a handful of values, where an ordered set takes one for each.
-// Files hold them as they hold sets, value after value in order.
+// Small sets kept as ascending arrays: one block for a handful of values, where an ordered set takes one for each, or
+// none where the array keeps its few values in itself. Files hold them as they hold sets, value after value in order.
 #pragma once
 
 #include <algorithm>
@@ -10,34 +10,34 @@
 
 namespace trabeon {
 
-template <class T>
-bool ascendingContains(const Arr<T>& values, const T& value) {
+template <class Values, class T>
+bool ascendingContains(const Values& values, const T& value) {
     return std::ranges::binary_search(values, value);
 }
 
 /// Nothing happens for a value that is there already.
-template <class T>
-void ascendingInsert(Arr<T>& values, const T& value) {
+template <class Values, class T>
+void ascendingInsert(Values& values, const T& value) {
     if (const auto at = std::ranges::lower_bound(values, value); at == values.end() || *at != value) {
         values.insert(at, value);
     }
 }
 
-template <class T>
-void ascendingErase(Arr<T>& values, const T& value) {
+template <class Values, class T>
+void ascendingErase(Values& values, const T& value) {
     if (const auto at = std::ranges::lower_bound(values, value); at != values.end() && *at == value) {
         values.erase(at);
     }
 }
 
 /// Whether the values ascend without one given twice, which only a damaged file or a change of ids spoils.
-template <class T>
-bool isAscending(const Arr<T>& values) {
+template <class Values>
+bool isAscending(const Values& values) {
     return std::ranges::adjacent_find(values, std::greater_equal{}) == values.end();
 }
 
-template <class T>
-void makeAscending(Arr<T>& values) {
+template <class Values>
+void makeAscending(Values& values) {
     std::ranges::sort(values);
     values.erase(std::ranges::unique(values).begin(), values.end());
 }

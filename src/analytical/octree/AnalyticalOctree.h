@@ -12,6 +12,7 @@
 #include "analytical/octree/OctreePath.h"
 #include "foundation/Err.h"
 #include "foundation/FunctionRef.h"
+#include "foundation/InlineArr.h"
 #include "foundation/PersistentClass.h"
 #include "geometry/Outline.h"
 
@@ -21,6 +22,9 @@ class AnalyticalOctree;
 class AnalyticalOctreeLeaf;
 
 using OctreeNodePtr = std::shared_ptr<const AnalyticalOctree>;
+/// The ids that a leaf lists. Most leaves list at most six, which lie in the leaf itself, so that a search reads them
+/// with its box; a fuller one keeps them in a block of its own.
+using OctreeLeafIds = InlineArr<ElementId, 6>;
 
 /// The paths of the nodes at which two trees differ.
 struct OctreeDifferences {
@@ -80,7 +84,7 @@ public:
     using AnalyticalOctree::AnalyticalOctree;
 
     /// In the order of their arrival.
-    const Arr<ElementId>& getElementsInCell() const { return m_elementsInCell; }
+    const OctreeLeafIds& getElementsInCell() const { return m_elementsInCell; }
     bool contains(ElementId id) const;
     /// Nothing happens for an id that is listed already.
     void addElement(ElementId id);
@@ -92,7 +96,7 @@ public:
     void dumpOctree(ADumpContext& dc, bool lineBreaks) const override;
 
 private:
-    Arr<ElementId> m_elementsInCell;
+    OctreeLeafIds m_elementsInCell;
 };
 
 class AnalyticalOctreeInternal final : public AnalyticalOctree {

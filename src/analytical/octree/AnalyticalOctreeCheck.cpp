@@ -14,7 +14,7 @@ namespace {
 
 void reportDifference(const ADocument& doc, const char* kind, const AnalyticalOctreeLeaf* leaf, OctreePath path) {
     AString line = kind;
-    for (const ElementId id : leaf ? leaf->getElementsInCell() : Arr<ElementId>{}) {
+    for (const ElementId id : leaf ? leaf->getElementsInCell() : OctreeLeafIds{}) {
         if (const Element* element = doc.getElement(id)) {
             line += formatString("%s;%I64d;", element->debugGetClassName(), id);
         }

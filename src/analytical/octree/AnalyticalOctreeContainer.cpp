@@ -87,7 +87,8 @@ void AnalyticalOctreeCells::removeCell(OctreePath path) {
 }
 
 void AnalyticalOctreeCells::removeCells(const OctreePaths& cells) {
-    std::erase_if(m_cells, [&](OctreePath path) { return cells.contains(path); });
+    m_cells.erase(std::remove_if(m_cells.begin(), m_cells.end(), [&](OctreePath path) { return cells.contains(path); }),
+                  m_cells.end());
 }
 
 bool AnalyticalOctreeCells::cellsAreInOrder() const {
@@ -243,7 +244,7 @@ Err AnalyticalOctreeContainer::getMidCells(const Outline& box, double tolerance,
 
 /// The ids must all have an outline. Null for an inverted box.
 std::shared_ptr<AnalyticalOctreeInternal> AnalyticalOctreeContainer::createInitializedInternalNode(
-    const Outline& box, OctreePath path, const Arr<ElementId>& ids) const {
+    const Outline& box, OctreePath path, std::span<const ElementId> ids) const {
     const auto octants = AnalyticalOctree::computeOctantBoxes(box);
     if (!octants) {
         dbgWarn("Unable to divide Analytical Octree octant in eight octants", DebugSeverity::Low);
@@ -263,7 +264,7 @@ std::shared_ptr<AnalyticalOctreeInternal> AnalyticalOctreeContainer::createIniti
     return node;
 }
 
-Arr<Outline> AnalyticalOctreeContainer::getAllOutlines(const Arr<ElementId>& ids) const {
+Arr<Outline> AnalyticalOctreeContainer::getAllOutlines(std::span<const ElementId> ids) const {
     Arr<Outline> outlines;
     for (const ElementId id : ids) {
         const Outline* outline = getOutline(id);
@@ -284,7 +285,7 @@ Err AnalyticalOctreeContainer::divideOctant(AnalyticalOctreeLeaf& leaf) {
     if (!parent) {
         return Err::BadArguments;
     }
-    for (const ElementId id : Arr<ElementId>(leaf.getElementsInCell())) {
+    for (const ElementId id : Arr<ElementId>(leaf.getElementsInCell().begin(), leaf.getElementsInCell().end())) {
         if (!getOutline(id)) {
             dbgWarn("Element in octree leaf node, but does not have corresponding outline in cell map.",
                     DebugSeverity::Low);
@@ -304,7 +305,7 @@ Err AnalyticalOctreeContainer::divideOctant(AnalyticalOctreeLeaf& leaf) {
     return Err::Ok;
 }
 
-Err AnalyticalOctreeContainer::remapAfterDivide(const AnalyticalOctreeInternal& node, const Arr<ElementId>& ids) {
+Err AnalyticalOctreeContainer::remapAfterDivide(const AnalyticalOctreeInternal& node, std::span<const ElementId> ids) {
     if (ids.empty()) {
         return Err::BadArguments;
     }

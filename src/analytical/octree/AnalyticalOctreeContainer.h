@@ -2,7 +2,8 @@
 // it. A full leaf divides, and leaves never merge. Copying takes constant time.
 #pragma once
 
-#include <iterator>
+#include <algorithm>
+#include <span>
 
 #include "analytical/octree/AnalyticalOctree.h"
 #include "foundation/SharedMap.h"
@@ -14,8 +15,11 @@ class ADocument;
 
 namespace trabeon {
 
-/// What the container knows of one element. Its leaves lie in one block, as an element meets a handful; a file holds
-/// them as a set.
+/// The leaves that list an element. Most elements meet at most eight, which lie in its entry itself; a file holds them
+/// as a set.
+using OctreeCellPaths = InlineArr<OctreePath, 8>;
+
+/// What the container knows of one element.
 struct AnalyticalOctreeCells {
     static const PersistentClass<AnalyticalOctreeCells> kClass;
 
@@ -23,7 +27,10 @@ struct AnalyticalOctreeCells {
     /// Adds those that it lacks, given in any order.
     template <class Paths>
     void addCells(const Paths& cells) {
-        m_cells.reserve(m_cells.size() + std::size(cells));
+        // Room for just the paths that it lists, which stays in the entry while they are few.
+        const auto added =
+            std::ranges::count_if(cells, [&](OctreePath path) { return !ascendingContains(m_cells, path); });
+        m_cells.reserve(m_cells.size() + added);
         for (const OctreePath path : cells) {
             ascendingInsert(m_cells, path);
         }
@@ -35,7 +42,7 @@ struct AnalyticalOctreeCells {
     void sortCells();
 
     /// Ascending.
-    Arr<OctreePath> m_cells;
+    OctreeCellPaths m_cells;
     std::optional<Outline> m_oOutline;
 };
 
@@ -112,11 +119,11 @@ public:
 private:
     /// Each node in one block with its count of owners.
     std::shared_ptr<AnalyticalOctreeInternal> createInitializedInternalNode(const Outline& box, OctreePath path,
-                                                                            const Arr<ElementId>& ids = {}) const;
-    Arr<Outline> getAllOutlines(const Arr<ElementId>& ids) const;
+                                                                            std::span<const ElementId> ids = {}) const;
+    Arr<Outline> getAllOutlines(std::span<const ElementId> ids) const;
     AnalyticalOctreeLeaf* getLeafFW(OctreePath path);
     Err divideOctant(AnalyticalOctreeLeaf& leaf);
-    Err remapAfterDivide(const AnalyticalOctreeInternal& node, const Arr<ElementId>& ids);
+    Err remapAfterDivide(const AnalyticalOctreeInternal& node, std::span<const ElementId> ids);
     Err rebuild(const Outline& rootBox, double tolerance);
 
     OctreeNodePtr m_oOctreeRoot;

@@ -38,6 +38,31 @@ TEST(InlineArr, KeepsTwoItemsInItselfAndMoreInABlockThatItKeepsOnceTaken) {
     EXPECT_TRUE(ids.empty());
 }
 
+TEST(InlineArr, InsertsAndErasesInPlaceAndTakesABlockOnlyWhenItsRoomIsFull) {
+    Ids ids = idsOf({5});
+    ids.insert(ids.begin(), ElementId(3));
+    EXPECT_TRUE(ids.isInline());
+    const auto inserted = ids.insert(ids.begin() + 1, ids[1]);
+    EXPECT_EQ(inserted, ids.begin() + 1) << "an item of its own, as it grows";
+    EXPECT_FALSE(ids.isInline());
+    ids.insert(ids.end(), ElementId(8));
+    EXPECT_EQ(asArr(ids), (Arr<ElementId>{ElementId(3), ElementId(5), ElementId(5), ElementId(8)}));
+
+    const auto erased = ids.erase(ids.begin() + 1, ids.begin() + 3);
+    EXPECT_EQ(erased, ids.begin() + 1);
+    EXPECT_EQ(asArr(ids), (Arr<ElementId>{ElementId(3), ElementId(8)}));
+
+    const IdSet some{ElementId(1), ElementId(2)};
+    Ids assigned;
+    assigned.assign(some.begin(), some.end());
+    EXPECT_TRUE(assigned.isInline());
+    EXPECT_EQ(asArr(assigned), (Arr<ElementId>{ElementId(1), ElementId(2)}));
+    const IdSet more{ElementId(4), ElementId(6), ElementId(7)};
+    assigned.assign(more.begin(), more.end());
+    EXPECT_EQ(assigned.capacity(), 3u) << "room for just what it holds";
+    EXPECT_EQ(asArr(assigned), (Arr<ElementId>{ElementId(4), ElementId(6), ElementId(7)}));
+}
+
 TEST(InlineArr, CopiesTakeABlockOnlyForMoreThanTheyKeepInThemselvesAndMovesLeaveTheSourceEmpty) {
     for (const Ids& source : {idsOf({}), idsOf({1}), idsOf({1, 2}), idsOf({1, 2, 3}), idsOf({1, 2, 3, 4, 5})}) {
         const Ids copy = source;

@@ -41,7 +41,7 @@ protected:
     const AnalyticalOctreeTracker& octreeTracker() { return *AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc()); }
     const AnalyticalOctreeContainer& octree() { return *octreeTracker().getOctreeContainer(); }
     OctreePaths cellsOf(ElementId id) {
-        const Arr<OctreePath>& cells = octree().getCellMap().at(id).m_cells;
+        const OctreeCellPaths& cells = octree().getCellMap().at(id).m_cells;
         return {cells.begin(), cells.end()};
     }
 

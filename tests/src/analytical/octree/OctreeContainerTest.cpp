@@ -30,7 +30,8 @@ void expectConsistent(const AnalyticalOctreeContainer& octree) {
     for (const auto& [id, entry] : octree.getCellMap()) {
         OctreePaths met;
         octree.getMidCells(*entry.m_oOutline, met);
-        ASSERT_EQ(entry.m_cells, Arr<OctreePath>(met.begin(), met.end())) << id;
+        ASSERT_EQ(Arr<OctreePath>(entry.m_cells.begin(), entry.m_cells.end()), Arr<OctreePath>(met.begin(), met.end()))
+            << id;
         ASSERT_EQ(octree.getOctreeRoot()->findAllCellsWithElement(id), met) << id;
         ids.insert(id);
     }

@@ -91,7 +91,7 @@ TEST_F(OctreeTracking, AMemberLeavesTheOctreeForASecondaryOptionAndComesBackWher
 
 TEST_F(OctreeTracking, AFileHoldsTheCellsOfAnElementAsASetAndADamagedOneOpensWithThemInOrder) {
     const ElementId id = column(10, 10);
-    ASSERT_EQ(octree().getCellMap().at(id).m_cells, (Arr<OctreePath>{0x31, 0x39}));
+    ASSERT_EQ(cellsOf(id), (OctreePaths{0x31, 0x39}));
     const AString saved = saveDocumentToBytes(doc());
     const auto cellsInFile = [&](StoredDocument& file) -> StoredValue& {
         for (StoredValue& entry : file.element(octreeTracker().getId())["m_oOctreeContainer"]["m_cellMap"].items()) {
@@ -109,7 +109,8 @@ TEST_F(OctreeTracking, AFileHoldsTheCellsOfAnElementAsASetAndADamagedOneOpensWit
     StoredDocument damaged(saved);
     cellsInFile(damaged) = Arr<OctreePath>{0x39, 0x31, 0x39};
     continueWith(damaged.open());
-    EXPECT_EQ(octree().getCellMap().at(id).m_cells, (Arr<OctreePath>{0x31, 0x39}));
+    const OctreeCellPaths& opened = octree().getCellMap().at(id).m_cells;
+    EXPECT_EQ(Arr<OctreePath>(opened.begin(), opened.end()), (Arr<OctreePath>{0x31, 0x39}));
     EXPECT_EQ(saveDocumentToBytes(doc()), saved);
 }
 

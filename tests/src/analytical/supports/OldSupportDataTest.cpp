@@ -206,8 +206,12 @@ TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
     const ElementId post = column({0, 0, 0});
     const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
     const IdSet models{modelId(post), modelId(girder)};
-    const Arr<OctreePath> cells =
-        getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getCellMap().at(modelId(girder)).m_cells;
+    const auto cellsOfGirder = [&] {
+        const OctreeCellPaths& cells =
+            getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getCellMap().at(modelId(girder)).m_cells;
+        return Arr<OctreePath>(cells.begin(), cells.end());
+    };
+    const Arr<OctreePath> cells = cellsOfGirder();
 
     // Before the work lists, the octree and the autofix data had trackers of their own, the support tracker held them.
     // A damaged file gives the girder's cells there out of order and one twice.
@@ -240,7 +244,7 @@ TEST_F(OldSupportDataRecords, OneTrackerThatHeldEverythingIsSplitIntoFour) {
     ASSERT_NE(getAnalyticalOctreeTracker(doc()), nullptr);
     ASSERT_NE(getAnalyticalAutofixTracker(doc()), nullptr);
     EXPECT_EQ(getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getElements(), models);
-    EXPECT_EQ(getAnalyticalOctreeTracker(doc())->getOctreeContainer()->getCellMap().at(modelId(girder)).m_cells, cells);
+    EXPECT_EQ(cellsOfGirder(), cells);
     EXPECT_EQ(getAnalyticalSetTracker(doc())->getPinnedElements().toSet(), IdSet{modelId(girder)});
     const AnalyticalSupportTracker& tracker = *getAnalyticalSupportTracker(doc());
     EXPECT_TRUE(!tracker.getOctreeContainer() || tracker.getOctreeContainer()->getElements().empty());
