@@ -58,7 +58,7 @@ const EventObserver<DocumentConvertedToAnalyticalModels> kAutofixTrackerToModels
         }
     }};
 
-void dumpIds(ADumpContext& dc, const Arr<ElementId>& ids, const char* title, const char* none) {
+void dumpIds(ADumpContext& dc, std::span<const ElementId> ids, const char* title, const char* none) {
     if (ids.empty()) {
         dc.print(none);
         return;

@@ -20,8 +20,14 @@ const PersistentClass<AnalyticalLeaderData, AObject> AnalyticalLeaderData::kClas
 
 namespace {
 
-void eraseIf(Arr<ElementId>& ids, const IdPredicate& test, AnalyticalPretouchHelper& pretouch) {
-    std::erase_if(ids, [&](ElementId id) {
+template <class Ids, class Test>
+void eraseWhere(Ids& ids, Test test) {
+    ids.erase(std::remove_if(ids.begin(), ids.end(), test), ids.end());
+}
+
+template <class Ids>
+void eraseIf(Ids& ids, const IdPredicate& test, AnalyticalPretouchHelper& pretouch) {
+    eraseWhere(ids, [&](ElementId id) {
         if (!test(id)) {
             return false;
         }
@@ -33,13 +39,15 @@ void eraseIf(Arr<ElementId>& ids, const IdPredicate& test, AnalyticalPretouchHel
 }  // namespace
 
 void AnalyticalLeaderData::addLeaders(bool xy, const IdSet& ids) {
-    for (const ElementId id : ids) {
-        ascendingInsert(leaders(xy), id);
-    }
+    withLeaders(xy, [&](auto& list) {
+        for (const ElementId id : ids) {
+            ascendingInsert(list, id);
+        }
+    });
 }
 
 void AnalyticalLeaderData::removeLeaders(bool xy, const IdSet& ids) {
-    std::erase_if(leaders(xy), [&](ElementId id) { return ids.contains(id); });
+    withLeaders(xy, [&](auto& list) { eraseWhere(list, [&](ElementId id) { return ids.contains(id); }); });
 }
 
 bool AnalyticalLeaderData::listsAreInOrder() const {
@@ -48,9 +56,7 @@ bool AnalyticalLeaderData::listsAreInOrder() const {
 }
 
 void AnalyticalLeaderData::sortLists() {
-    for (Arr<ElementId>* ids : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
-        makeAscending(*ids);
-    }
+    forEachList(*this, [](auto& ids) { makeAscending(ids); });
 }
 
 bool AnalyticalLeaderData::mentions(ElementId id) const {
@@ -63,15 +69,11 @@ bool AnalyticalLeaderData::mentionsAny(const IdPredicate& test) const {
 }
 
 void AnalyticalLeaderData::appendRelated(IdSet& ids) const {
-    for (const Arr<ElementId>* list : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
-        ids.insert(list->begin(), list->end());
-    }
+    forEachList(*this, [&](const auto& list) { ids.insert(list.begin(), list.end()); });
 }
 
 void AnalyticalLeaderData::removeEverywhere(ElementId id) {
-    for (Arr<ElementId>* list : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
-        ascendingErase(*list, id);
-    }
+    forEachList(*this, [&](auto& list) { ascendingErase(list, id); });
 }
 
 void AnalyticalLeaderData::removeFollowersIf(const IdPredicate& test, AnalyticalPretouchHelper& pretouch) {
@@ -86,11 +88,11 @@ void AnalyticalLeaderData::removeLeadersIf(const IdPredicate& test, AnalyticalPr
 
 void AnalyticalLeaderData::convertPhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& cache) {
     m_ownerId = AnalyticalModel::determineAnalyticalIdFromPhysical(doc, m_ownerId, &cache);
-    for (Arr<ElementId>* list : {&m_xyFollowers, &m_xyLeaders, &m_zFollowers, &m_zLeaders}) {
+    forEachList(*this, [&](auto& list) {
         const IdSet models =
-            AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, IdSet(list->begin(), list->end()), &cache);
-        list->assign(models.begin(), models.end());
-    }
+            AnalyticalModel::determineAnalyticalIdsFromPhysical(doc, IdSet(list.begin(), list.end()), &cache);
+        list.assign(models.begin(), models.end());
+    });
 }
 
 }  // namespace trabeon

@@ -2,7 +2,10 @@
 // the record pre-touches before changing it. A file holds each list as a set of ids.
 #pragma once
 
+#include <span>
+
 #include "foundation/ElementId.h"
+#include "foundation/InlineArr.h"
 #include "foundation/PersistentClass.h"
 #include "shared/AscendingArr.h"
 
@@ -19,20 +22,36 @@ public:
 
     ElementId getOwnerId() const { return m_ownerId; }
 
-    // Each list ascends and lies in one block, as a member has a handful of leaders and followers in each direction.
+    // Each list ascends.
 
-    const Arr<ElementId>& getFollowers(bool xy) const { return xy ? m_xyFollowers : m_zFollowers; }
+    std::span<const ElementId> getFollowers(bool xy) const {
+        return xy ? std::span<const ElementId>(m_xyFollowers) : std::span<const ElementId>(m_zFollowers);
+    }
     bool hasFollower(bool xy, ElementId id) const { return ascendingContains(getFollowers(xy), id); }
-    void addFollower(bool xy, ElementId id) { ascendingInsert(followers(xy), id); }
-    void setFollowers(bool xy, const IdSet& ids) { followers(xy).assign(ids.begin(), ids.end()); }
-    void removeFollower(bool xy, ElementId id) { ascendingErase(followers(xy), id); }
+    void addFollower(bool xy, ElementId id) {
+        withFollowers(xy, [&](auto& ids) { ascendingInsert(ids, id); });
+    }
+    void setFollowers(bool xy, const IdSet& ids) {
+        withFollowers(xy, [&](auto& list) { list.assign(ids.begin(), ids.end()); });
+    }
+    void removeFollower(bool xy, ElementId id) {
+        withFollowers(xy, [&](auto& ids) { ascendingErase(ids, id); });
+    }
 
-    const Arr<ElementId>& getLeaders(bool xy) const { return xy ? m_xyLeaders : m_zLeaders; }
+    std::span<const ElementId> getLeaders(bool xy) const {
+        return xy ? std::span<const ElementId>(m_xyLeaders) : std::span<const ElementId>(m_zLeaders);
+    }
     bool hasLeader(bool xy, ElementId id) const { return ascendingContains(getLeaders(xy), id); }
-    void addLeader(bool xy, ElementId id) { ascendingInsert(leaders(xy), id); }
+    void addLeader(bool xy, ElementId id) {
+        withLeaders(xy, [&](auto& ids) { ascendingInsert(ids, id); });
+    }
     void addLeaders(bool xy, const IdSet& ids);
-    void setLeaders(bool xy, const IdSet& ids) { leaders(xy).assign(ids.begin(), ids.end()); }
-    void removeLeader(bool xy, ElementId id) { ascendingErase(leaders(xy), id); }
+    void setLeaders(bool xy, const IdSet& ids) {
+        withLeaders(xy, [&](auto& list) { list.assign(ids.begin(), ids.end()); });
+    }
+    void removeLeader(bool xy, ElementId id) {
+        withLeaders(xy, [&](auto& ids) { ascendingErase(ids, id); });
+    }
     void removeLeaders(bool xy, const IdSet& ids);
 
     /// Whether each list ascends without an id given twice, which a damaged file or a change of ids may spoil.
@@ -53,13 +72,32 @@ public:
     void convertPhysicalToAnalytical(const ADocument& doc, Map<ElementId, ElementId>& cache);
 
 private:
-    Arr<ElementId>& followers(bool xy) { return xy ? m_xyFollowers : m_zFollowers; }
-    Arr<ElementId>& leaders(bool xy) { return xy ? m_xyLeaders : m_zLeaders; }
+    /// What a member's ends rest on or hang from: a few, which lie in the record itself.
+    using FewIds = InlineArr<ElementId, 4>;
+
+    template <class Change>
+    void withFollowers(bool xy, Change change) {
+        xy ? change(m_xyFollowers) : change(m_zFollowers);
+    }
+    template <class Change>
+    void withLeaders(bool xy, Change change) {
+        xy ? change(m_xyLeaders) : change(m_zLeaders);
+    }
+    /// Runs for each of the four lists.
+    template <class Self, class Visit>
+    static void forEachList(Self& self, Visit visit) {
+        visit(self.m_xyFollowers);
+        visit(self.m_xyLeaders);
+        visit(self.m_zFollowers);
+        visit(self.m_zLeaders);
+    }
 
     ElementId m_ownerId;
+    // What frames into a member and leads it in height, or follows it in plan, may be many, in a block of their own;
+    // the supports of its ends in plan, and what they carry in height, are the few.
     Arr<ElementId> m_xyFollowers;
-    Arr<ElementId> m_xyLeaders;
-    Arr<ElementId> m_zFollowers;
+    FewIds m_xyLeaders;
+    FewIds m_zFollowers;
     Arr<ElementId> m_zLeaders;
 };
 

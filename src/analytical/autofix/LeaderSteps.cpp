@@ -266,7 +266,7 @@ IdSet collectElementsForZAutofix(const AnalyticalZAutofixContext& context, const
         }
         const Arr<ElementId>& near = found->second;
         const AnalyticalLeaderData* data = context.tracker->getAnalyticalLeaderData(id);
-        const Arr<ElementId>& leadersZ = data ? data->getLeaders(false) : kNone;
+        const std::span<const ElementId> leadersZ = data ? data->getLeaders(false) : kNone;
         const ElementId category = categoryOf(doc, id);
         if (isFraming(category)) {
             // The followers in height that are no longer near.

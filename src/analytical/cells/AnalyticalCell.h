@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "analysis/AnalyticalCellInterface.h"
 #include "analytical/chains/AnalyticalChainType.h"
@@ -89,7 +90,7 @@ public:
     static int getAutodetectPriorityXY(const ADocument& doc, ElementId id, AnalyticalChainType* chainType = nullptr);
     static int getAutodetectPriorityZ(const ADocument& doc, ElementId id, AnalyticalChainType* chainType = nullptr);
     /// Entry i holds the candidates of priority i: four entries in plan, three in height.
-    Arr<IdSet> sortLeaders(bool xy, const Arr<ElementId>& candidates) const;
+    Arr<IdSet> sortLeaders(bool xy, std::span<const ElementId> candidates) const;
 
     // Projections and alignment methods
 

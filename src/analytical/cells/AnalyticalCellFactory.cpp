@@ -92,7 +92,7 @@ int AnalyticalCell::getAutodetectPriorityZ(const ADocument& doc, ElementId id, A
     return rank.zPriority;
 }
 
-Arr<IdSet> AnalyticalCell::sortLeaders(bool xy, const Arr<ElementId>& candidates) const {
+Arr<IdSet> AnalyticalCell::sortLeaders(bool xy, std::span<const ElementId> candidates) const {
     Arr<IdSet> buckets((xy ? kFloorRank.xyPriority : kColumnRank.zPriority) + 1);
     for (const ElementId id : candidates) {
         const int priority =

@@ -450,7 +450,7 @@ Err AnalyticalColumnCell::processAutofixXY(Element& element, AnalyticalAutofixTr
     if (!data || !sets) {
         return Err::NothingToDo;
     }
-    const Arr<ElementId>& recorded = data->getLeaders(true);
+    const std::span<const ElementId> recorded = data->getLeaders(true);
     bool leadersChanged =
         !std::ranges::equal(m_leaders, recorded) && setLeaders(IdSet(recorded.begin(), recorded.end()));
     if (!leadersChanged && !m_leaders.empty()) {
@@ -502,7 +502,7 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
     if (!data) {
         return Err::NothingToDo;
     }
-    const Arr<ElementId>& leadersZ = data->getLeaders(false);
+    const std::span<const ElementId> leadersZ = data->getLeaders(false);
     const bool autodetects[2] = {autodetectsEndZ(*model, 0), autodetectsEndZ(*model, 1)};
 
     ElementId candidate[2] = {kInvalidId, kInvalidId};
@@ -538,7 +538,7 @@ Err AnalyticalColumnCell::processAutofixZImpl(Element& element, AnalyticalAutofi
     return aLeaderIsRenewed(getDocument(), *sets, candidate) ? Err::Ok : Err::NothingToDo;
 }
 
-void AnalyticalColumnCell::chooseLeadersZ(const Arr<ElementId>& leadersZ, const FamilyInstance& parent,
+void AnalyticalColumnCell::chooseLeadersZ(std::span<const ElementId> leadersZ, const FamilyInstance& parent,
                                           const Ends& ends, const bool (&autodetects)[2],
                                           ElementId (&candidate)[2]) const {
     // A floor beats every beam at its end, so a floor is measured only against the other floors.

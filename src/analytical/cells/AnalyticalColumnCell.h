@@ -97,7 +97,7 @@ private:
     Err getNearestSurfaceTarget(const GLine& own, AnalyticalAutodetectTarget& target) const;
     Err processAutofixZImpl(Element& element, AnalyticalAutofixTracker* tracker, bool withWarning);
     /// The nearest floor or beam at each autodetecting end among the leaders in height, a floor before any beam.
-    void chooseLeadersZ(const Arr<ElementId>& leadersZ, const FamilyInstance& parent, const Ends& ends,
+    void chooseLeadersZ(std::span<const ElementId> leadersZ, const FamilyInstance& parent, const Ends& ends,
                         const bool (&autodetects)[2], ElementId (&candidate)[2]) const;
     void addPlaneAtoms(const FamilyInstance& instance, Arr<Atom>& atoms) const;
 

@@ -607,7 +607,7 @@ TEST_F(Tracker, AFileHoldsARecordsListsAsSetsAndADamagedOneOpensWithThemInOrder)
     StoredDocument asSets(saved);
     StoredObject& written = recordInFile(asSets);
     for (const bool xy : {true, false}) {
-        const auto asSet = [](const Arr<ElementId>& ids) { return IdSet(ids.begin(), ids.end()); };
+        const auto asSet = [](std::span<const ElementId> ids) { return IdSet(ids.begin(), ids.end()); };
         written.set(xy ? "m_xyLeaders" : "m_zLeaders", asSet(record->getLeaders(xy)))
             .set(xy ? "m_xyFollowers" : "m_zFollowers", asSet(record->getFollowers(xy)));
     }
@@ -616,7 +616,8 @@ TEST_F(Tracker, AFileHoldsARecordsListsAsSetsAndADamagedOneOpensWithThemInOrder)
     StoredDocument damaged(saved);
     recordInFile(damaged).set("m_xyLeaders", Arr<ElementId>{right, left, right});
     continueWith(damaged.open());
-    EXPECT_EQ(tracker().getAnalyticalLeaderData(girder)->getLeaders(true), (Arr<ElementId>{left, right}));
+    EXPECT_TRUE(
+        std::ranges::equal(tracker().getAnalyticalLeaderData(girder)->getLeaders(true), Arr<ElementId>{left, right}));
     EXPECT_TRUE(tracker().getAnalyticalLeaderData(girder)->hasLeader(true, left));
 }
 
@@ -636,9 +637,9 @@ TEST_F(Tracker, ARecordKeepsItsListsInOrderWhenTheIdsThatItNamesAreRenumbered) {
         });
     });
     const AnalyticalLeaderData& record = *tracker().getAnalyticalLeaderData(ElementId{40});
-    EXPECT_EQ(record.getLeaders(true), (Arr<ElementId>{ElementId{15}, ElementId{50}}));
+    EXPECT_TRUE(std::ranges::equal(record.getLeaders(true), Arr<ElementId>{ElementId{15}, ElementId{50}}));
     EXPECT_TRUE(record.hasLeader(true, ElementId{50}));
-    EXPECT_EQ(record.getFollowers(false), Arr<ElementId>{ElementId{50}});
+    EXPECT_TRUE(std::ranges::equal(record.getFollowers(false), Arr<ElementId>{ElementId{50}}));
 }
 
 TEST_F(Tracker, AFileHoldsAChainMembersNeighboursAsASetAndADamagedOneOpensWithThemInOrder) {

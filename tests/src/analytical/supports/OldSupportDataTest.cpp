@@ -333,7 +333,8 @@ TEST_F(OldSupportDataRecords, TheOldAutofixLeadersAndChainsMoveToTheAutofixTrack
     const std::size_t chainCount = before.getChains().size();
     Map<ElementId, std::pair<Arr<ElementId>, Arr<ElementId>>> leaders;
     for (const auto& [id, data] : before.getAutofixMap()) {
-        leaders[id] = {data.getLeaders(true), data.getFollowers(true)};
+        leaders[id] = {{data.getLeaders(true).begin(), data.getLeaders(true).end()},
+                       {data.getFollowers(true).begin(), data.getFollowers(true).end()}};
     }
     ASSERT_FALSE(leaders.empty());
 
@@ -365,8 +366,8 @@ TEST_F(OldSupportDataRecords, TheOldAutofixLeadersAndChainsMoveToTheAutofixTrack
     for (const auto& [id, expected] : leaders) {
         const AnalyticalLeaderData* data = after.getAnalyticalLeaderData(id);
         ASSERT_NE(data, nullptr) << id;
-        EXPECT_EQ(data->getLeaders(true), expected.first) << id;
-        EXPECT_EQ(data->getFollowers(true), expected.second) << id;
+        EXPECT_TRUE(std::ranges::equal(data->getLeaders(true), expected.first)) << id;
+        EXPECT_TRUE(std::ranges::equal(data->getFollowers(true), expected.second)) << id;
     }
     ASSERT_EQ(after.getChains().size(), chainCount);
     EXPECT_EQ(after.getChainId(modelId(first)), chain);
