@@ -23,6 +23,17 @@ void ascendingInsert(Values& values, const T& value) {
     }
 }
 
+/// The same for a list that lives long and grows by ones: it takes room for just one more, where an array would double
+/// its room and keep what it did not use.
+template <class Values, class T>
+void ascendingInsertSnugly(Values& values, const T& value) {
+    if (const auto at = std::ranges::lower_bound(values, value); at == values.end() || *at != value) {
+        const auto index = at - values.begin();
+        values.reserve(values.size() + 1);
+        values.insert(values.begin() + index, value);
+    }
+}
+
 template <class Values, class T>
 void ascendingErase(Values& values, const T& value) {
     if (const auto at = std::ranges::lower_bound(values, value); at != values.end() && *at == value) {

@@ -103,7 +103,7 @@ bool AnalyticalSupportData::isSupporting(ElementId id) const {
 
 void AnalyticalSupportData::addElementSupported(ElementId id) {
     if (id != kInvalidId) {
-        ascendingInsert(m_elementsSupported, id);
+        ascendingInsertSnugly(m_elementsSupported, id);
     }
 }
 
@@ -116,7 +116,7 @@ bool AnalyticalSupportData::hasNeighbor(ElementId id) const {
 }
 
 void AnalyticalSupportData::addNeighbor(ElementId id) {
-    ascendingInsert(m_neighbors, id);
+    ascendingInsertSnugly(m_neighbors, id);
 }
 
 bool AnalyticalSupportData::listsAreInOrder() const {
