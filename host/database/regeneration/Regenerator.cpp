@@ -1,6 +1,7 @@
 #include "database/regeneration/Regenerator.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "database/ADocument.h"
 #include "database/failures/FailureLog.h"
@@ -342,17 +343,11 @@ void Regenerator::runPass() {
     }
     PassRoom& room = *m_passRoom[m_passDepth];
     Arr<RegenRequest>& requests = room.requests;
-    requests.assign(m_requests.begin() + static_cast<std::ptrdiff_t>(m_takenRequests), m_requests.end());
+    const std::span<const RegenRequest> taken = std::span{m_requests}.subspan(m_takenRequests);
     m_takenRequests = m_requests.size();
-    FailureLog& failures = m_doc.getFailureLog();
-    for (const RegenRequest& taken : requests) {
-        if (taken.kind == RequestKind::survey) {
-            failures.noteChangedElement(taken.atom.getElementId());
-        } else if (taken.kind == RequestKind::touch && !m_observers.empty()) {
-            verifyTouch(taken.atom);
-        }
-    }
+    takeInPassOrder(taken, requests);
     std::ranges::for_each(m_observers, &RegenObserver::onPassBegun);
+    FailureLog& failures = m_doc.getFailureLog();
 
     StepGraph& graph = room.graph;
     const ScopedValue nested{m_passDepth, m_passDepth + 1};
@@ -375,6 +370,26 @@ void Regenerator::runPass() {
     RegenPass::Remainder remainder = pass.takeRemainder();
     m_requests.insert(m_requests.end(), remainder.requests.begin(), remainder.requests.end());
     m_carriedSteps = std::move(remainder.steps);
+}
+
+// The pass takes the requests kind by kind. A large pass's requests leave the processor's cache between two walks
+// over them, so one walk counts the kinds and one puts each request in its place, rather than one for each kind.
+void Regenerator::takeInPassOrder(std::span<const RegenRequest> taken, Arr<RegenRequest>& requests) const {
+    std::array<std::size_t, RegenRequest::kKinds> places{};
+    for (const RegenRequest& request : taken) {
+        ++places[RegenRequest::takingRankOf(request.kind)];
+    }
+    std::exclusive_scan(places.begin(), places.end(), places.begin(), std::size_t{0});
+    requests.resize(taken.size());
+    FailureLog& failures = m_doc.getFailureLog();
+    for (const RegenRequest& request : taken) {
+        requests[places[RegenRequest::takingRankOf(request.kind)]++] = request;
+        if (request.kind == RequestKind::survey) {
+            failures.noteChangedElement(request.atom.getElementId());
+        } else if (request.kind == RequestKind::touch && !m_observers.empty()) {
+            verifyTouch(request.atom);
+        }
+    }
 }
 
 // Callbacks that these post wait for the next round, so that endless posting meets the bound too.

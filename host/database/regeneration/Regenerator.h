@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/RegenStep.h"
@@ -131,6 +132,9 @@ private:
     Err runNestedPasses();
     void prepare();
     void runPass();
+    /// Copies what the pass takes of the log into its room for requests, in the order in which it takes them, noting
+    /// what each request tells the failure log and the observers.
+    void takeInPassOrder(std::span<const RegenRequest> taken, Arr<RegenRequest>& requests) const;
     void runCallbacks();
     void runPostRegenUpdates();
     Err failToSettle();

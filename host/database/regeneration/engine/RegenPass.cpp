@@ -62,33 +62,35 @@ RegenPass::Remainder RegenPass::takeRemainder() {
     return remainder;
 }
 
-// An element is enrolled once, so the requests that run the most of its steps go first.
+// The requests come kind by kind, in one walk: an element is enrolled once, so the requests that run the most of its
+// steps come first.
 void RegenPass::takeRequests(std::span<const RegenRequest> requests) {
     using Kind = RegenRequest::Kind;
-    const auto forEach = [&](Kind kind, const auto& action) {
-        for (const RegenRequest& request : requests) {
-            if (request.kind == kind) {
-                action(request.atom);
-            }
-        }
-    };
-    forEach(Kind::added, [&](const Atom& atom) { enrol(atom.getElementId(), Rerun::all); });
-    forEach(Kind::runAll, [&](const Atom& atom) { enrol(atom.getElementId(), Rerun::all); });
-    forEach(Kind::orphaned, [&](const Atom& atom) { enrol(atom.getElementId(), Rerun::orphans); });
-    forEach(Kind::touch, [&](const Atom& atom) { touch(atom); });
-    forEach(Kind::changedElsewhere, [&](const Atom& atom) { takeAsChangedElsewhere(atom); });
-    forEach(Kind::wake, [&](const Atom& atom) { wake(m_graph.nodeOf(atom)); });
-    forEach(Kind::recall, [&](const Atom& atom) { markChanged(m_graph.nodeOf(atom)); });
-
     IdSet surveyed;
-    forEach(Kind::survey, [&](const Atom& atom) {
-        if (!isEnrolled(atom.getElementId()) && surveyed.insert(atom.getElementId()).second) {
-            resurvey(atom.getElementId());
+    for (const RegenRequest& request : requests) {
+        const Atom& atom = request.atom;
+        switch (request.kind) {
+            case Kind::added:
+            case Kind::runAll: enrol(atom.getElementId(), Rerun::all); break;
+            case Kind::orphaned: enrol(atom.getElementId(), Rerun::orphans); break;
+            case Kind::touch: touch(atom); break;
+            case Kind::changedElsewhere: takeAsChangedElsewhere(atom); break;
+            case Kind::wake: wake(m_graph.nodeOf(atom)); break;
+            case Kind::recall: markChanged(m_graph.nodeOf(atom)); break;
+            case Kind::survey:
+                if (!isEnrolled(atom.getElementId()) && surveyed.insert(atom.getElementId()).second) {
+                    resurvey(atom.getElementId());
+                }
+                break;
         }
-    });
-    if (std::ranges::any_of(requests, [](const RegenRequest& request) { return request.kind == Kind::added; })) {
+    }
+    const auto pastAdded =
+        std::ranges::find_if(requests, [](const RegenRequest& request) { return request.kind != Kind::added; });
+    if (pastAdded != requests.begin()) {
         const Arr<Watch> watches = m_index.getAllWatches();
-        forEach(Kind::added, [&](const Atom& atom) { linkWatchersOfNew(atom.getElementId(), watches); });
+        for (const RegenRequest& request : std::ranges::subrange(requests.begin(), pastAdded)) {
+            linkWatchersOfNew(request.atom.getElementId(), watches);
+        }
     }
 }
 

@@ -34,7 +34,8 @@ public:
               DependencyRecord& record)
         : m_doc(doc), m_regenerator(regenerator), m_index(index), m_graph(graph), m_room(room), m_record(record) {}
 
-    /// Answers the atoms of a cycle that stopped the pass, each a parent of the next; nothing when all went well.
+    /// Takes the requests, which come kind by kind in the order of `RegenRequest::kTakingOrder`. Answers the atoms of
+    /// a cycle that stopped the pass, each a parent of the next; nothing when all went well.
     Arr<Atom> run(std::span<const RegenRequest> requests, RegenSteps steps);
     Remainder takeRemainder();
 

@@ -1,6 +1,9 @@
 // One piece of work that waits for the next regeneration pass.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "database/regeneration/Atom.h"
 
 namespace brelm {
@@ -20,9 +23,27 @@ struct RegenRequest {
         runAll,    ///< All its steps run.
         added,     ///< The same, and those that watch its class.
     };
+    static constexpr std::size_t kKinds = 8;
+
+    /// A pass takes the requests of one kind after those of another, in this order, and those of one kind in the order
+    /// made. An element is enrolled once, so the requests that run the most of its steps go first.
+    static constexpr std::array<Kind, kKinds> kTakingOrder{
+        Kind::added, Kind::runAll, Kind::orphaned, Kind::touch, Kind::changedElsewhere,
+        Kind::wake,  Kind::recall, Kind::survey};
+    /// The place of the kind in `kTakingOrder`.
+    static constexpr std::size_t takingRankOf(Kind kind) { return kTakingRanks[static_cast<std::size_t>(kind)]; }
 
     Kind kind;
     Atom atom;
+
+private:
+    static constexpr std::array<std::size_t, kKinds> kTakingRanks = [] {
+        std::array<std::size_t, kKinds> ranks{};
+        for (std::size_t rank = 0; rank < kKinds; ++rank) {
+            ranks[static_cast<std::size_t>(kTakingOrder[rank])] = rank;
+        }
+        return ranks;
+    }();
 };
 
 }  // namespace brelm
