@@ -151,7 +151,7 @@ std::optional<RegenPass::NodeId> RegenPass::takeNext() {
 void RegenPass::settle(NodeId id) {
     Node& node = m_graph[id];
     const bool stepChanged =
-        node.woken && m_graph.stepOf(id) && !m_graph.stepOf(id)->isAboutToDoNothing(m_doc) && execute(id);
+        node.woken && node.hasStep && !m_graph.stepOf(id)->isAboutToDoNothing(m_doc) && execute(id);
     const bool changed = stepChanged || node.mustChange;
     // What another version worked out is settled within its element already.
     const bool ownElement = stepChanged || !node.changedElsewhere;
@@ -256,10 +256,9 @@ bool RegenPass::breakCycle(const Arr<NodeId>& cycle) {
         }
     }
     for (const NodeId id : cycle) {
-        Node& node = m_graph[id];
         if (const RegenStep* step = m_graph.stepOf(id); step && step->isAmbiguous()) {
             m_graph.takeStep(id);
-            while (node.parents.size != 0) {
+            while (!m_graph.parentsOf(id).empty()) {
                 m_graph.unlink(m_graph.parentsOf(id).back(), id);
             }
             return true;

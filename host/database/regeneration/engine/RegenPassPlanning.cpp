@@ -121,12 +121,11 @@ bool RegenPass::namesDeletedElement(const DeclaredStep& declared) const {
 RegenPass::NodeId RegenPass::install(DeclaredStep& declared) {
     const NodeId id = m_graph.nodeOf(declared.step->getAtom());
     Node& node = m_graph[id];
-    m_graph.reserveParents(id, declared.parents.size() + declared.orderOnlyParents.size());
     // Two elements may well be drawn each after the other.
     m_graph.linkParents(id, declared.parents, node.kind == AtomKind::appearance ? Link::yielding : Link::trigger);
     m_graph.linkParents(id, declared.orderOnlyParents, Link::orderOnly);
 
-    if (!m_graph.stepOf(id)) {
+    if (!node.hasStep) {
         node.stage = stageOf(declared);
         m_graph.setStep(id, std::move(declared.step));
     } else if (typeid(*declared.step) != typeid(DoNothingStep)) {
@@ -168,7 +167,7 @@ void RegenPass::plan() {
 // Only one atom at a time: of two that are both unexplored, either may lie below the other.
 bool RegenPass::shouldHoldBack(NodeId id) const {
     const Node& node = m_graph[id];
-    return !m_heldBack && m_graph.stepOf(id) && !node.mustChange &&
+    return !m_heldBack && node.hasStep && !node.mustChange &&
            m_index.getChildren(m_graph.atomOf(id)).size() > kManyChildren;
 }
 
@@ -270,7 +269,7 @@ bool RegenPass::addStep(const Atom& atom, FunctionRef<Owner<RegenStep>()> make) 
     const NodeId id = known ? *known : m_graph.nodeOf(atom);
     m_lastAdded.emplace(atom, id);
     m_graph[id].ownerEnrolled = true;
-    const bool isTaken = !m_graph.stepOf(id);
+    const bool isTaken = !m_graph[id].hasStep;
     if (isTaken) {
         Owner<RegenStep> step = make();
         requireInvariant(step && step->getAtom() == atom);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 
 namespace brelm {
@@ -97,6 +99,7 @@ StepGraph::NodeId StepGraph::makeNode(const Atom& atom, std::uint32_t hash, std:
 }
 
 Owner<RegenStep> StepGraph::takeStep(NodeId id) {
+    nodeAt(id).hasStep = false;
     return std::move(m_steps[id]);
 }
 
@@ -108,54 +111,52 @@ std::optional<StepGraph::NodeId> StepGraph::find(const Atom& atom) const {
     return m_slots.isEmpty(slot) ? std::nullopt : std::optional{slot.node};
 }
 
-template <class T>
-void StepGraph::growRoom(Room<T>& room, std::size_t capacity) {
+void StepGraph::growRoom(std::size_t capacity) {
+    Room& room = m_edges;
     if (capacity <= room.capacity) {
         return;
     }
     capacity = std::max({capacity, 2 * room.capacity, room.lastGrown});
-    auto items = std::make_unique_for_overwrite<T[]>(capacity);
+    auto items = std::make_unique_for_overwrite<Edge[]>(capacity);
     std::copy_n(room.items.get(), room.used, items.get());
     room.items = std::move(items);
     room.capacity = capacity;
 }
 
-template <class T>
-void StepGraph::emptyRoom(Room<T>& room, std::size_t kept) {
+void StepGraph::emptyRoom(std::size_t kept) {
+    Room& room = m_edges;
     room.used = 0;
     room.vacatedLists = 0;
-    for (Arr<Links>& places : room.vacated) {
+    for (Arr<Room::Place>& places : room.vacated) {
         places.clear();
     }
     if (room.capacity > kept) {
         room.lastGrown = room.capacity;
-        room.items = std::make_unique_for_overwrite<T[]>(kept);
+        room.items = std::make_unique_for_overwrite<Edge[]>(kept);
         room.capacity = kept;
-        for (Arr<Links>& places : room.vacated) {
+        for (Arr<Room::Place>& places : room.vacated) {
             places.shrink_to_fit();
         }
     }
 }
 
-template <class T>
-void StepGraph::vacate(Room<T>& room, Links place) {
-    const auto list = static_cast<unsigned>(std::bit_width(place.capacity) - 1);
-    room.vacated[list].push_back(place);
-    room.vacatedLists |= std::uint32_t{1} << list;
+void StepGraph::vacate(std::uint32_t begin, std::uint32_t capacity) {
+    const auto list = static_cast<unsigned>(std::bit_width(capacity) - 1);
+    m_edges.vacated[list].push_back({begin, capacity});
+    m_edges.vacatedLists |= std::uint32_t{1} << list;
 }
 
-template <class T>
-void StepGraph::reserve(Room<T>& room, Links& links, std::size_t count) {
-    if (links.capacity - links.size >= count) {
-        return;
+void StepGraph::grow(Links& links) {
+    Room& room = m_edges;
+    const std::uint32_t had = links.capacity();
+    if (had > std::numeric_limits<std::uint32_t>::max() / 2) {
+        throw std::length_error("A node of a regeneration pass has too many links.");
     }
-    const auto capacity = static_cast<std::uint32_t>(
-        std::max<std::size_t>(links.size + count, links.capacity == 0 ? kFirstLinks : std::size_t{2} * links.capacity));
+    const std::uint32_t capacity = had == 0 ? kFirstLinks : 2 * had;
     // The last run grows where it is; any other moves to a place that a run left, or to the end.
-    if (links.capacity != 0 && links.begin + links.capacity == room.used) {
-        growRoom(room, links.begin + capacity);
+    if (had != 0 && links.begin + had == room.used) {
+        growRoom(links.begin + capacity);
         room.used = links.begin + capacity;
-        links.capacity = capacity;
         return;
     }
     // Any place in the lists from the run's own on has room for it; the one left last in the lowest of them is taken,
@@ -163,85 +164,100 @@ void StepGraph::reserve(Room<T>& room, Links& links, std::size_t count) {
     const auto own = static_cast<unsigned>(std::bit_width(capacity - 1));
     const std::uint32_t fitting = own < 32 ? room.vacatedLists >> own << own : 0;
     if (fitting == 0) {
-        growRoom(room, room.used + capacity);
+        growRoom(room.used + capacity);
     }
-    if (links.capacity != 0) {
-        vacate(room, links);
+    if (had != 0) {
+        vacate(links.begin, had);
     }
-    Links moved{static_cast<std::uint32_t>(room.used), 0, capacity};
+    std::uint32_t moved = static_cast<std::uint32_t>(room.used);
     if (fitting == 0) {
         room.used += capacity;
     } else {
         const auto list = static_cast<unsigned>(std::countr_zero(fitting));
-        Arr<Links>& places = room.vacated[list];
-        const Links place = places.back();
+        Arr<Room::Place>& places = room.vacated[list];
+        const Room::Place place = places.back();
         places.pop_back();
         if (places.empty()) {
             room.vacatedLists &= ~(std::uint32_t{1} << list);
         }
-        moved = place;
-        if (place.capacity - capacity >= kFirstLinks) {
-            moved.capacity = capacity;
-            vacate(room, Links{place.begin + capacity, 0, place.capacity - capacity});
+        moved = place.begin;
+        // Rooms are powers of two, so what is left is none or room for a run.
+        if (place.capacity > capacity) {
+            vacate(place.begin + capacity, place.capacity - capacity);
         }
     }
-    std::copy_n(room.items.get() + links.begin, links.size, room.items.get() + moved.begin);
-    links.begin = moved.begin;
-    links.capacity = moved.capacity;
+    std::copy_n(room.items.get() + links.begin, links.size, room.items.get() + moved);
+    links.begin = moved;
 }
 
-template <class T>
-void StepGraph::append(Room<T>& room, Links& links, T item) {
-    if (links.size == links.capacity) {
-        reserve(room, links, 1);
+inline void StepGraph::append(Links& links, Edge item) {
+    if (links.isFull()) {
+        grow(links);
     }
-    room.items[links.begin + links.size++] = item;
+    m_edges.items[links.begin + links.size++] = item;
 }
 
-template <class T, class Pred>
-std::uint32_t StepGraph::eraseIf(Room<T>& room, Links& links, Pred pred) {
-    const auto begin = room.items.get() + links.begin;
-    const auto end = std::remove_if(begin, begin + links.size, pred);
-    const auto count = static_cast<std::uint32_t>(begin + links.size - end);
-    links.size -= count;
-    return count;
-}
-
-void StepGraph::reserveParents(NodeId id, std::size_t count) {
-    reserve(m_parentIds, nodeAt(id).parents, count);
+// The log takes a page more whenever it has filled those it has.
+inline void StepGraph::noteParent(NodeId child, NodeId parent) {
+    if (m_parentLinks == m_parentPages.size() * kParentPageSize) {
+        m_parentPages.push_back(std::make_unique_for_overwrite<ParentPage>());
+    }
+    parentLinkAt(m_parentLinks++) = {child, parent};
 }
 
 // A step may name a parent twice. The second link, made at once, would only be taken right after the first wherever
 // the parent's links are walked, so the parent keeps one; the child still lists the parent twice, in the order named.
-inline void StepGraph::linkReserved(NodeId parent, Node& child, Edge edge) {
+inline void StepGraph::linkFound(NodeId parent, Node& child, Edge edge) {
     Node& parentNode = nodeAt(parent);
     Links& children = parentNode.children;
     if (children.size == 0 || m_edges.items[children.begin + children.size - 1] != edge) {
-        append(m_edges, children, edge);
+        append(children, edge);
         if (parentNode.open) {
             ++child.openParents;
         }
     }
-    m_parentIds.items[child.parents.begin + child.parents.size++] = parent;
+    noteParent(edge.child, parent);
 }
 
 void StepGraph::link(NodeId parent, NodeId child, Link link) {
-    Node& childNode = nodeAt(child);
-    if (childNode.parents.size == childNode.parents.capacity) {
-        reserve(m_parentIds, childNode.parents, 1);
-    }
-    linkReserved(parent, childNode, Edge{child, link});
+    linkFound(parent, nodeAt(child), Edge{child, link});
 }
 
 // The nodes stay where they are as others are made, so the child is looked up once for all its parents.
 void StepGraph::linkParents(NodeId child, std::span<const Atom> parents, Link link) {
     Node& childNode = nodeAt(child);
-    reserve(m_parentIds, childNode.parents, parents.size());
     for (const Atom& parent : parents) {
         if (!parent.isWildcard()) {
-            linkReserved(findOrMakeNode(parent), childNode, Edge{child, link});
+            linkFound(findOrMakeNode(parent), childNode, Edge{child, link});
         }
     }
+}
+
+const StepGraph::ParentsRead& StepGraph::readParents() const {
+    ParentsRead& read = m_parentsRead;
+    if (read.made && read.links == m_parentLinks && read.nodes == m_size) {
+        return read;
+    }
+    read.begins.assign(m_size + 1, 0);
+    for (std::size_t i = 0; i < m_parentLinks; ++i) {
+        ++read.begins[parentLinkAt(i).child + 1];
+    }
+    std::partial_sum(read.begins.begin(), read.begins.end(), read.begins.begin());
+    read.parents.resize(m_parentLinks);
+    Arr<std::uint32_t> ends(read.begins.begin(), read.begins.end() - 1);
+    for (std::size_t i = 0; i < m_parentLinks; ++i) {
+        const ParentLink& parentLink = parentLinkAt(i);
+        read.parents[ends[parentLink.child]++] = parentLink.parent;
+    }
+    read.links = m_parentLinks;
+    read.nodes = m_size;
+    read.made = true;
+    return read;
+}
+
+std::span<const StepGraph::NodeId> StepGraph::parentsOf(NodeId id) const {
+    const ParentsRead& read = readParents();
+    return std::span{read.parents}.subspan(read.begins[id], read.begins[id + 1] - read.begins[id]);
 }
 
 bool StepGraph::isLinked(NodeId parent, NodeId child, Link link) const {
@@ -250,9 +266,20 @@ bool StepGraph::isLinked(NodeId parent, NodeId child, Link link) const {
 }
 
 void StepGraph::unlink(NodeId parent, NodeId child) {
-    const std::uint32_t count =
-        eraseIf(m_edges, nodeAt(parent).children, [&](const Edge& edge) { return edge.child == child; });
-    eraseIf(m_parentIds, nodeAt(child).parents, [&](NodeId id) { return id == parent; });
+    Links& children = nodeAt(parent).children;
+    const auto begin = m_edges.items.get() + children.begin;
+    const auto end =
+        std::remove_if(begin, begin + children.size, [&](const Edge& edge) { return edge.child == child; });
+    const auto count = static_cast<std::uint32_t>(begin + children.size - end);
+    children.size -= count;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_parentLinks; ++i) {
+        if (const ParentLink parentLink = parentLinkAt(i); parentLink.child != child || parentLink.parent != parent) {
+            parentLinkAt(kept++) = parentLink;
+        }
+    }
+    m_parentLinks = kept;
+    m_parentsRead.made = false;
     if (nodeAt(parent).open) {
         nodeAt(child).openParents -= count;
         enqueueIfReady(child);
@@ -337,8 +364,9 @@ void StepGraph::clear() {
     m_steps.clear();
     m_wildcardClasses.clear();
     m_size = 0;
-    emptyRoom(m_edges, m_edges.capacity);
-    emptyRoom(m_parentIds, m_parentIds.capacity);
+    emptyRoom(m_edges.capacity);
+    m_parentLinks = 0;
+    m_parentsRead.made = false;
     m_slots.clear();
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();
@@ -361,8 +389,12 @@ void StepGraph::trimRoom() {
         m_steps = Arr<Owner<RegenStep>>();
     }
     m_slots.trimRoom(kKeptSlots);
-    emptyRoom(m_edges, kKeptLinks);
-    emptyRoom(m_parentIds, kKeptLinks);
+    emptyRoom(kKeptLinks);
+    static_assert(kKeptLinks % kParentPageSize == 0);
+    if (m_parentPages.size() > kKeptLinks / kParentPageSize) {
+        m_parentPages.resize(kKeptLinks / kParentPageSize);
+    }
+    m_parentsRead = {};
 }
 
 Arr<StepGraph::NodeId> StepGraph::findCycle() {

@@ -4,8 +4,11 @@
 // grows while the pass runs, and a closed node can be opened again.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -42,26 +45,31 @@ public:
     };
     static_assert(sizeof(Edge) == sizeof(NodeId));
 
-    /// Where a node's links lie in the graph's room for links, which it grows into by doubling.
+    /// Where a node's links to its children lie in the graph's room for links. They come one at a time, and the run
+    /// doubles its room whenever they fill it, so that its room follows from its size. Taking links out leaves the
+    /// run less room than it has, which only moves it sooner.
     struct Links {
         std::uint32_t begin = 0;
         std::uint32_t size = 0;
-        std::uint32_t capacity = 0;
+
+        std::uint32_t capacity() const { return size == 0 ? 0 : std::bit_ceil(std::max(size, std::uint32_t{2})); }
+        bool isFull() const { return (size & (size - 1)) == 0 && size != 1; }
     };
 
     /// A node holds its atom's parts, and no more of the atom: the class of a wildcard, which hardly any node has,
-    /// lies in the graph. So a node takes 48 bytes, and the nodes of a large pass stay fewer cache lines.
+    /// lies in the graph, and so do its parents, which only a cycle and an atom held back ask for. So a node takes 32
+    /// bytes, two to a line of the processor's cache, and what a search of the table reads of it lies on one line.
     struct Node {
         std::int64_t elementId = ElementId{}.value();
         std::int64_t index = Atom::kNoIndex;
         Links children;
-        Links parents;
         std::uint32_t openParents = 0;
         AtomKind kind : 16 = AtomKind::none;
         Stage stage : 2 = Stage::ordinary;
         bool open : 1 = false;
         bool preferred : 1 = false;
         bool wildcard : 1 = false;
+        bool hasStep : 1 = false;  ///< Whether `stepOf` answers a step, without reading the list of steps.
 
         // The pass's own marks
         bool linked : 1 = false;      ///< Its children have been looked up.
@@ -77,6 +85,7 @@ public:
 
         ElementId getElementId() const { return ElementId{elementId}; }
     };
+    static_assert(sizeof(Node) == 32);
 
     /// The node's atom.
     Atom atomOf(NodeId id) const {
@@ -86,7 +95,10 @@ public:
     /// Null for a node without a step. The steps lie apart from the nodes, by node, so that emptying the graph reads
     /// the steps and not every node.
     RegenStep* stepOf(NodeId id) const { return m_steps[id].get(); }
-    void setStep(NodeId id, Owner<RegenStep>&& step) { m_steps[id] = std::move(step); }
+    void setStep(NodeId id, Owner<RegenStep>&& step) {
+        nodeAt(id).hasStep = step != nullptr;
+        m_steps[id] = std::move(step);
+    }
     /// Leaves the node without a step.
     Owner<RegenStep> takeStep(NodeId id);
 
@@ -99,17 +111,16 @@ public:
     std::size_t size() const { return m_size; }
 
     /// Valid until the next link is made. A walk that may make links goes by place, with `childAt`.
-    std::span<const Edge> childrenOf(NodeId id) const { return view(m_edges, nodeAt(id).children); }
+    std::span<const Edge> childrenOf(NodeId id) const { return view(nodeAt(id).children); }
     Edge childAt(NodeId id, std::size_t i) const { return m_edges.items[nodeAt(id).children.begin + i]; }
-    std::span<const NodeId> parentsOf(NodeId id) const { return view(m_parentIds, nodeAt(id).parents); }
+    /// In the order linked. Valid until the next link is made or taken away.
+    std::span<const NodeId> parentsOf(NodeId id) const;
 
     void link(NodeId parent, NodeId child, Link link);
     /// Links the node to the atoms that a step names as its parents, in their order, as `link` would one after the
     /// other, each from its own node, made where it has none. Wildcards are left out: a pass links what matches them
     /// as it meets it.
     void linkParents(NodeId child, std::span<const Atom> parents, Link link);
-    /// Makes room for this many more parents of the node, so that they lie together.
-    void reserveParents(NodeId id, std::size_t count);
     bool isLinked(NodeId parent, NodeId child, Link link) const;
     void unlink(NodeId parent, NodeId child);
 
@@ -143,8 +154,8 @@ private:
     [[gnu::always_inline]] NodeId findOrMakeNode(const Atom& atom);
     /// A node for the atom in the empty slot that `slotOf` answered.
     NodeId makeNode(const Atom& atom, std::uint32_t hash, std::size_t at);
-    /// The link from the parent, once the child's room for parents has space for it.
-    [[gnu::always_inline]] void linkReserved(NodeId parent, Node& child, Edge edge);
+    /// The link from the parent, the child's node found already.
+    [[gnu::always_inline]] void linkFound(NodeId parent, Node& child, Edge edge);
     /// A wildcard names no element, so the class is looked at only where neither names one.
     bool holds(NodeId id, const Atom& atom) const {
         const Node& node = nodeAt(id);
@@ -159,40 +170,58 @@ private:
     /// that fits in it, so that a pass allocates only when this room doubles, and the links of a pass lie close
     /// together; emptying keeps the room as it is, so that a later pass writes its links over those of the pass
     /// before. Nothing in the room is read before it is written, so growing it copies only what the runs take.
-    template <class T>
     struct Room {
-        std::unique_ptr<T[]> items;
+        std::unique_ptr<Edge[]> items;
         std::size_t capacity = 0;
         std::size_t used = 0;
-        /// The places that runs moved away from, or that a run left of a larger one, by the power of two at or below
-        /// their room.
-        std::array<Arr<Links>, 32> vacated;
+        /// A place that a run moved away from, or that a run left of a larger one.
+        struct Place {
+            std::uint32_t begin;
+            std::uint32_t capacity;
+        };
+        /// The places by the power of two at or below their room.
+        std::array<Arr<Place>, 32> vacated;
         /// Those of the lists that hold places, a bit for each.
         std::uint32_t vacatedLists = 0;
         /// What the room had grown to when a regeneration last gave back a larger room than it keeps. Growing beyond
         /// what it keeps goes there at once, rather than through every doubling, each a copy of all the links.
         std::size_t lastGrown = 0;
     };
-    template <class T>
-    static std::span<const T> view(const Room<T>& room, Links links) {
-        return {room.items.get() + links.begin, links.size};
-    }
+    std::span<const Edge> view(Links links) const { return {m_edges.items.get() + links.begin, links.size}; }
     /// Makes the room hold at least this many links.
-    template <class T>
-    static void growRoom(Room<T>& room, std::size_t capacity);
+    void growRoom(std::size_t capacity);
     /// Empties the room, and gives it back beyond so many links.
-    template <class T>
-    static void emptyRoom(Room<T>& room, std::size_t kept);
+    void emptyRoom(std::size_t kept);
     /// Appends to the links, moving them when they have no space left where they are.
-    template <class T>
-    static void append(Room<T>& room, Links& links, T item);
-    template <class T>
-    static void reserve(Room<T>& room, Links& links, std::size_t count);
-    template <class T>
-    static void vacate(Room<T>& room, Links place);
-    /// Answers how many it erased.
-    template <class T, class Pred>
-    static std::uint32_t eraseIf(Room<T>& room, Links& links, Pred pred);
+    [[gnu::always_inline]] void append(Links& links, Edge item);
+    /// Moves full links to where they have room for one more.
+    void grow(Links& links);
+    void vacate(std::uint32_t begin, std::uint32_t capacity);
+
+    /// A link as it was made, by the child's number and the parent's.
+    struct ParentLink {
+        NodeId child;
+        NodeId parent;
+    };
+    /// The links in pages of so many, which stay where they are, so that the log never copies them.
+    static constexpr std::size_t kParentPageBits = 12;
+    static constexpr std::size_t kParentPageSize = std::size_t{1} << kParentPageBits;
+    using ParentPage = std::array<ParentLink, kParentPageSize>;
+    ParentLink& parentLinkAt(std::size_t i) { return (*m_parentPages[i >> kParentPageBits])[i & (kParentPageSize - 1)]; }
+    const ParentLink& parentLinkAt(std::size_t i) const {
+        return (*m_parentPages[i >> kParentPageBits])[i & (kParentPageSize - 1)];
+    }
+    [[gnu::always_inline]] void noteParent(NodeId child, NodeId parent);
+    /// Each node's parents, read off the log when they are asked for: where the parents of node `i` begin, and after
+    /// the last node where they end; made for a log of so many links and so many nodes.
+    struct ParentsRead {
+        Arr<std::uint32_t> begins;
+        Arr<NodeId> parents;
+        std::size_t links = 0;
+        std::size_t nodes = 0;
+        bool made = false;
+    };
+    const ParentsRead& readParents() const;
 
     /// Nodes lie in pages of so many, so that a node stays where it is while others are made, and the nodes made one
     /// after the other lie together.
@@ -208,9 +237,12 @@ private:
     Arr<Owner<RegenStep>> m_steps;
     /// The classes of the wildcards among the nodes' atoms.
     Arr<std::pair<NodeId, const ARuntimeClass*>> m_wildcardClasses;
-    /// The links of all nodes, each node's in one run.
-    Room<Edge> m_edges;
-    Room<NodeId> m_parentIds;
+    /// The links of all nodes to their children, each node's in one run.
+    Room m_edges;
+    /// The same links from the children's side, in the order made, in pages that the passes of a regeneration keep.
+    Arr<Owner<ParentPage>> m_parentPages;
+    std::size_t m_parentLinks = 0;
+    mutable ParentsRead m_parentsRead;
     /// A node and the low half of its atom's hash, which places it in the table as it grows and spares looking at the
     /// nodes that an atom's search passes by.
     struct Slot {

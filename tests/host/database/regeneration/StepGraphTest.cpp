@@ -70,6 +70,18 @@ TEST(StepGraph, LinksMadeInTurnsKeepTheirOrderWhenTheirRoomMoves) {
     EXPECT_EQ(childrenOf(graph, second), secondsChildren);
     EXPECT_EQ(parentsOf(graph, firstsChildren[3]), Arr<NodeId>{first});
     EXPECT_EQ(childrenOf(graph, first), firstsChildren);
+
+    // A run that lost a link has more room than it counts on, and grows on as any other.
+    for (int i = 0; i < 20; ++i) {
+        const NodeId child = graph.nodeOf(slot(5, i));
+        graph.link(second, child, Link::trigger);
+        graph.link(first, graph.nodeOf(slot(6, i)), Link::trigger);
+        secondsChildren.push_back(child);
+        firstsChildren.push_back(graph.nodeOf(slot(6, i)));
+    }
+    EXPECT_EQ(childrenOf(graph, second), secondsChildren);
+    EXPECT_EQ(childrenOf(graph, first), firstsChildren);
+    EXPECT_EQ(parentsOf(graph, graph.nodeOf(slot(5, 7))), Arr<NodeId>{second});
 }
 
 /// Links made among a few hubs, which gather most of them, and many other nodes, every third of which has a link of its
@@ -113,16 +125,13 @@ struct HubLinks {
     }
 };
 
-// Runs that grow unevenly and in turns while new nodes come, with room for parents made ahead now and then: a run that
-// moves leaves its place to a later one, and no run may take a place that another still holds.
+// Runs that grow unevenly and in turns while new nodes come: a run that moves leaves its place to a later one, and no
+// run may take a place that another still holds.
 TEST(StepGraph, RunsThatMoveIntoPlacesLeftByOthersKeepTheirLinks) {
     StepGraph graph;
     HubLinks runs{graph, 1, 12};
     for (int step = 0; step < 3000; ++step) {
         const auto [from, edge] = runs.linkAt(step);
-        if (step % 37 == 0) {
-            graph.reserveParents(edge.child, static_cast<std::size_t>(step % 11 + 1));
-        }
         runs.link(from, edge);
     }
     runs.expectHeld();
@@ -249,6 +258,8 @@ TEST(StepGraph, EachNodeFindsItsOwnStepUntilItIsTakenOrTheGraphEmptied) {
     graph.setStep(second, std::make_unique<DoNothingStep>(slot(2, 0)));
     EXPECT_EQ(graph.stepOf(first), nullptr);
     EXPECT_EQ(graph.stepOf(third), nullptr);
+    EXPECT_FALSE(graph[first].hasStep);
+    EXPECT_TRUE(graph[second].hasStep);
     graph.setStep(first, std::make_unique<DoNothingStep>(slot(1, 0)));
     ASSERT_NE(graph.stepOf(second), nullptr);
     EXPECT_EQ(graph.stepOf(second)->getAtom(), slot(2, 0));
@@ -257,12 +268,15 @@ TEST(StepGraph, EachNodeFindsItsOwnStepUntilItIsTakenOrTheGraphEmptied) {
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(taken->getAtom(), slot(1, 0));
     EXPECT_EQ(graph.stepOf(first), nullptr);
+    EXPECT_FALSE(graph[first].hasStep);
     EXPECT_EQ(graph.takeStep(first), nullptr);
     EXPECT_EQ(graph.takeStep(third), nullptr);
     EXPECT_EQ(graph.stepOf(second)->getAtom(), slot(2, 0));
 
     graph.clear();
-    EXPECT_EQ(graph.stepOf(graph.nodeOf(slot(2, 0))), nullptr);
+    const NodeId again = graph.nodeOf(slot(2, 0));
+    EXPECT_EQ(graph.stepOf(again), nullptr);
+    EXPECT_FALSE(graph[again].hasStep);
 }
 
 // The passes of a regeneration reuse one graph; a large one gives its room back at the end.
