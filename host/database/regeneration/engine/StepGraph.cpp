@@ -198,11 +198,19 @@ inline void StepGraph::append(Links& links, Edge item) {
 }
 
 // The log takes a page more whenever it has filled those it has.
-inline void StepGraph::noteParent(NodeId child, NodeId parent) {
-    if (m_parentLinks == m_parentPages.size() * kParentPageSize) {
+inline void StepGraph::log(NodeId entry) {
+    if (m_logged == m_parentPages.size() * kParentPageSize) {
         m_parentPages.push_back(std::make_unique_for_overwrite<ParentPage>());
     }
-    parentLinkAt(m_parentLinks++) = {child, parent};
+    loggedAt(m_logged++) = entry;
+}
+
+inline void StepGraph::noteParent(NodeId child, NodeId parent) {
+    if (child != m_loggedChild) {
+        log(child | kChildMark);
+        m_loggedChild = child;
+    }
+    log(parent);
 }
 
 // A step may name a parent twice. The second link, made at once, would only be taken right after the first wherever
@@ -235,21 +243,26 @@ void StepGraph::linkParents(NodeId child, std::span<const Atom> parents, Link li
 
 const StepGraph::ParentsRead& StepGraph::readParents() const {
     ParentsRead& read = m_parentsRead;
-    if (read.made && read.links == m_parentLinks && read.nodes == m_size) {
+    if (read.made && read.logged == m_logged && read.nodes == m_size) {
         return read;
     }
+    const auto forEachLink = [this](const auto& action) {
+        NodeId child = 0;
+        for (std::size_t i = 0; i < m_logged; ++i) {
+            if (const NodeId entry = loggedAt(i); entry & kChildMark) {
+                child = entry & ~kChildMark;
+            } else {
+                action(child, entry);
+            }
+        }
+    };
     read.begins.assign(m_size + 1, 0);
-    for (std::size_t i = 0; i < m_parentLinks; ++i) {
-        ++read.begins[parentLinkAt(i).child + 1];
-    }
+    forEachLink([&](NodeId child, NodeId) { ++read.begins[child + 1]; });
     std::partial_sum(read.begins.begin(), read.begins.end(), read.begins.begin());
-    read.parents.resize(m_parentLinks);
+    read.parents.resize(read.begins.back());
     Arr<std::uint32_t> ends(read.begins.begin(), read.begins.end() - 1);
-    for (std::size_t i = 0; i < m_parentLinks; ++i) {
-        const ParentLink& parentLink = parentLinkAt(i);
-        read.parents[ends[parentLink.child]++] = parentLink.parent;
-    }
-    read.links = m_parentLinks;
+    forEachLink([&](NodeId child, NodeId parent) { read.parents[ends[child]++] = parent; });
+    read.logged = m_logged;
     read.nodes = m_size;
     read.made = true;
     return read;
@@ -272,13 +285,19 @@ void StepGraph::unlink(NodeId parent, NodeId child) {
         std::remove_if(begin, begin + children.size, [&](const Edge& edge) { return edge.child == child; });
     const auto count = static_cast<std::uint32_t>(begin + children.size - end);
     children.size -= count;
+    // The child's marks stay, and so does the last mark, which later links may follow.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_parentLinks; ++i) {
-        if (const ParentLink parentLink = parentLinkAt(i); parentLink.child != child || parentLink.parent != parent) {
-            parentLinkAt(kept++) = parentLink;
+    NodeId loggedChild = 0;
+    for (std::size_t i = 0; i < m_logged; ++i) {
+        const NodeId entry = loggedAt(i);
+        if (entry & kChildMark) {
+            loggedChild = entry & ~kChildMark;
+        }
+        if (entry & kChildMark || loggedChild != child || entry != parent) {
+            loggedAt(kept++) = entry;
         }
     }
-    m_parentLinks = kept;
+    m_logged = kept;
     m_parentsRead.made = false;
     if (nodeAt(parent).open) {
         nodeAt(child).openParents -= count;
@@ -365,7 +384,8 @@ void StepGraph::clear() {
     m_wildcardClasses.clear();
     m_size = 0;
     emptyRoom(m_edges.capacity);
-    m_parentLinks = 0;
+    m_logged = 0;
+    m_loggedChild = ~NodeId{0};
     m_parentsRead.made = false;
     m_slots.clear();
     for (std::deque<NodeId>& queue : m_ready) {

@@ -198,26 +198,24 @@ private:
     void grow(Links& links);
     void vacate(std::uint32_t begin, std::uint32_t capacity);
 
-    /// A link as it was made, by the child's number and the parent's.
-    struct ParentLink {
-        NodeId child;
-        NodeId parent;
-    };
-    /// The links in pages of so many, which stay where they are, so that the log never copies them.
-    static constexpr std::size_t kParentPageBits = 12;
+    /// The log of the links as they were made holds the parents' numbers, each after the number of its child, marked
+    /// so, which a run of links to one child, as a step's parents are, gives once.
+    static constexpr NodeId kChildMark = NodeId{1} << 31;
+    static_assert(kMaxNodes <= kChildMark);
+    /// The log in pages of so many, which stay where they are, so that it never copies what it holds.
+    static constexpr std::size_t kParentPageBits = 13;
     static constexpr std::size_t kParentPageSize = std::size_t{1} << kParentPageBits;
-    using ParentPage = std::array<ParentLink, kParentPageSize>;
-    ParentLink& parentLinkAt(std::size_t i) { return (*m_parentPages[i >> kParentPageBits])[i & (kParentPageSize - 1)]; }
-    const ParentLink& parentLinkAt(std::size_t i) const {
-        return (*m_parentPages[i >> kParentPageBits])[i & (kParentPageSize - 1)];
-    }
+    using ParentPage = std::array<NodeId, kParentPageSize>;
+    NodeId& loggedAt(std::size_t i) { return (*m_parentPages[i >> kParentPageBits])[i & (kParentPageSize - 1)]; }
+    NodeId loggedAt(std::size_t i) const { return (*m_parentPages[i >> kParentPageBits])[i & (kParentPageSize - 1)]; }
+    [[gnu::always_inline]] void log(NodeId entry);
     [[gnu::always_inline]] void noteParent(NodeId child, NodeId parent);
     /// Each node's parents, read off the log when they are asked for: where the parents of node `i` begin, and after
-    /// the last node where they end; made for a log of so many links and so many nodes.
+    /// the last node where they end; made for a log of so many entries and so many nodes.
     struct ParentsRead {
         Arr<std::uint32_t> begins;
         Arr<NodeId> parents;
-        std::size_t links = 0;
+        std::size_t logged = 0;
         std::size_t nodes = 0;
         bool made = false;
     };
@@ -241,7 +239,9 @@ private:
     Room m_edges;
     /// The same links from the children's side, in the order made, in pages that the passes of a regeneration keep.
     Arr<Owner<ParentPage>> m_parentPages;
-    std::size_t m_parentLinks = 0;
+    std::size_t m_logged = 0;
+    /// The child whose mark the log holds last.
+    NodeId m_loggedChild = ~NodeId{0};
     mutable ParentsRead m_parentsRead;
     /// A node and the low half of its atom's hash, which places it in the table as it grows and spares looking at the
     /// nodes that an atom's search passes by.
