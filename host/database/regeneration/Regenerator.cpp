@@ -78,6 +78,9 @@ struct Regenerator::PassRoom {
     Arr<RegenRequest> requests;
     Declaration declaration;
     DependencyRecord record;
+    /// The atoms that the pass changed. Its room passes to and fro with the list that the preparations hear of, so
+    /// that neither is copied nor grows anew from one pass to the next of a regeneration.
+    Arr<Atom> changes;
 
     /// For the next pass of the same regeneration: all room is kept.
     void clear();
@@ -95,6 +98,7 @@ void Regenerator::PassRoom::clear() {
     graph.clear();
     declaration.clear();
     requests.clear();
+    changes.clear();
 }
 
 void Regenerator::PassRoom::trim() {
@@ -105,6 +109,7 @@ void Regenerator::PassRoom::trim() {
         requests = {};
     }
     requests.clear();
+    changes = {};
 }
 
 Regenerator::Regenerator(ADocument& doc) : m_doc(doc), m_index(std::make_unique<DependencyIndex>()) {}
@@ -331,6 +336,11 @@ void Regenerator::prepare() {
         sortUnique(atoms);
         RegenPreparation::runAll(m_doc, atoms);
     }
+    // Its room serves the next pass's changes.
+    if (m_run.lastChanges.empty()) {
+        atoms.clear();
+        m_run.lastChanges = std::move(atoms);
+    }
 }
 
 void Regenerator::runPass() {
@@ -352,7 +362,7 @@ void Regenerator::runPass() {
     StepGraph& graph = room.graph;
     const ScopedValue nested{m_passDepth, m_passDepth + 1};
     const ScopeGuard emptied{[&room] { room.clear(); }};
-    RegenPass pass{m_doc, *this, *m_index, graph, room.declaration, room.record};
+    RegenPass pass{m_doc, *this, *m_index, graph, room.declaration, room.record, room.changes};
     const ScopedValue running{m_pass, &pass};
     if (const Arr<Atom> cycle = pass.run(requests, std::exchange(m_carriedSteps, {})); !cycle.empty()) {
         failures.post(failureOfAtoms(RegenerationFailures::CircularDependency, cycle, " -> "));
@@ -361,7 +371,6 @@ void Regenerator::runPass() {
     }
 
     for (const Atom& atom : pass.getChangedAtoms()) {
-        m_run.lastChanges.push_back(atom);
         if (atom.getKind() == AtomKind::element) {
             m_run.changedElements.insert(m_run.changedElements.end(), atom.getElementId());
             failures.noteChangedElement(atom.getElementId());
@@ -370,6 +379,11 @@ void Regenerator::runPass() {
     RegenPass::Remainder remainder = pass.takeRemainder();
     m_requests.insert(m_requests.end(), remainder.requests.begin(), remainder.requests.end());
     m_carriedSteps = std::move(remainder.steps);
+    if (m_run.lastChanges.empty()) {
+        std::swap(m_run.lastChanges, room.changes);
+    } else {
+        m_run.lastChanges.insert(m_run.lastChanges.end(), room.changes.begin(), room.changes.end());
+    }
 }
 
 // The pass takes the requests kind by kind. A large pass's requests leave the processor's cache between two walks

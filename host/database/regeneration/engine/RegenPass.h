@@ -29,10 +29,17 @@ public:
     };
 
     /// The graph is empty, and is left to its owner to empty again. The room serves to declare steps in, and the
-    /// record to gather what the index is to keep of them; both are kept for later passes.
+    /// record to gather what the index is to keep of them; both are kept for later passes. The pass lists the atoms
+    /// that changed in the list of changes, which is empty, and which its owner takes over when it is done.
     RegenPass(ADocument& doc, Regenerator& regenerator, DependencyIndex& index, StepGraph& graph, Declaration& room,
-              DependencyRecord& record)
-        : m_doc(doc), m_regenerator(regenerator), m_index(index), m_graph(graph), m_room(room), m_record(record) {}
+              DependencyRecord& record, Arr<Atom>& changes)
+        : m_doc(doc),
+          m_regenerator(regenerator),
+          m_index(index),
+          m_graph(graph),
+          m_room(room),
+          m_record(record),
+          m_changes(changes) {}
 
     /// Takes the requests, which come kind by kind in the order of `RegenRequest::kTakingOrder`. Answers the atoms of
     /// a cycle that stopped the pass, each a parent of the next; nothing when all went well.
@@ -122,7 +129,7 @@ private:
     Arr<std::size_t> m_ownSurveys;
 
     /// Sorted up to `m_sortedChanges`.
-    Arr<Atom> m_changes;
+    Arr<Atom>& m_changes;
     std::size_t m_sortedChanges = 0;
 
     /// Room for a list of elements while it is walked, kept from one walk to the next.
