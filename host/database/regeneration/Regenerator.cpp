@@ -180,7 +180,7 @@ void Regenerator::request(RequestKind kind, const Atom& atom) {
     constexpr std::size_t kLookBack = 4;
     const std::size_t waiting = m_requests.size() - m_takenRequests;
     const std::span recent = std::span{m_requests}.last(std::min(waiting, kLookBack));
-    const auto surveysIt = [&](const RegenRequest& other) { return other.kind == kind && other.atom == atom; };
+    const auto surveysIt = [&](const RegenRequest& other) { return other.kind == kind && other.atom() == atom; };
     if (kind != RequestKind::survey || std::ranges::none_of(recent, surveysIt)) {
         m_requests.push_back({kind, atom});
     }
@@ -328,7 +328,7 @@ void Regenerator::prepare() {
     for (const RegenRequest& waiting : std::span{m_requests}.subspan(m_takenRequests)) {
         if (waiting.kind == RequestKind::touch || waiting.kind == RequestKind::added ||
             waiting.kind == RequestKind::changedElsewhere) {
-            atoms.push_back(waiting.atom);
+            atoms.push_back(waiting.atom());
         }
     }
     if (!atoms.empty()) {
@@ -399,9 +399,9 @@ void Regenerator::takeInPassOrder(std::span<const RegenRequest> taken, Arr<Regen
     for (const RegenRequest& request : taken) {
         requests[places[RegenRequest::takingRankOf(request.kind)]++] = request;
         if (request.kind == RequestKind::survey) {
-            failures.noteChangedElement(request.atom.getElementId());
+            failures.noteChangedElement(request.atom().getElementId());
         } else if (request.kind == RequestKind::touch && !m_observers.empty()) {
-            verifyTouch(request.atom);
+            verifyTouch(request.atom());
         }
     }
 }
@@ -437,7 +437,7 @@ void Regenerator::runPostRegenUpdates() {
 Err Regenerator::failToSettle() {
     Arr<Atom> atoms = m_run.lastChanges;
     for (const RegenRequest& waiting : std::span{m_requests}.subspan(m_takenRequests)) {
-        atoms.push_back(waiting.atom);
+        atoms.push_back(waiting.atom());
     }
     sortUnique(atoms);
     m_doc.postFailure(failureOfAtoms(RegenerationFailures::DoesNotSettle, atoms, ", "));
@@ -505,7 +505,7 @@ void Regenerator::acceptAsRegenerated(const Checkpoint& since, const IdSet& adde
     m_requests.erase(std::remove_if(begin, m_requests.end(),
                                     [&](const RegenRequest& waiting) {
                                         return waiting.kind == RequestKind::added &&
-                                               added.contains(waiting.atom.getElementId());
+                                               added.contains(waiting.atom().getElementId());
                                     }),
                      m_requests.end());
     declare(added);
@@ -517,7 +517,7 @@ void Regenerator::acceptAllAsRegenerated(const Checkpoint& since) {
     }
     IdSet ids;
     for (const RegenRequest& waiting : std::span{m_requests}.subspan(std::min(since.requests, m_requests.size()))) {
-        ids.insert(waiting.atom.getElementId());
+        ids.insert(waiting.atom().getElementId());
     }
     truncateLog(m_requests, since.requests);
     truncateLog(m_callbacks, since.callbacks);
@@ -575,7 +575,7 @@ Set<Atom> Regenerator::getAtomsTouchedSince(std::size_t request) const {
     Set<Atom> atoms;
     for (std::size_t i = request; i < m_requests.size(); ++i) {
         if (m_requests[i].kind == RequestKind::touch) {
-            atoms.insert(m_requests[i].atom);
+            atoms.insert(m_requests[i].atom());
         }
     }
     return atoms;

@@ -68,7 +68,7 @@ void RegenPass::takeRequests(std::span<const RegenRequest> requests) {
     using Kind = RegenRequest::Kind;
     IdSet surveyed;
     for (const RegenRequest& request : requests) {
-        const Atom& atom = request.atom;
+        const Atom atom = request.atom();
         switch (request.kind) {
             case Kind::added:
             case Kind::runAll: enrol(atom.getElementId(), Rerun::all); break;
@@ -89,7 +89,7 @@ void RegenPass::takeRequests(std::span<const RegenRequest> requests) {
     if (pastAdded != requests.begin()) {
         const Arr<Watch> watches = m_index.getAllWatches();
         for (const RegenRequest& request : std::ranges::subrange(requests.begin(), pastAdded)) {
-            linkWatchersOfNew(request.atom.getElementId(), watches);
+            linkWatchersOfNew(request.atom().getElementId(), watches);
         }
     }
 }

@@ -5,11 +5,14 @@
 #include <cstddef>
 
 #include "database/regeneration/Atom.h"
+#include "foundation/Diagnostics.h"
 
 namespace brelm {
 
+/// It keeps its atom's parts but the class of a wildcard, which no request names, so that a request takes 24 bytes and
+/// the log of a large edit's requests fewer lines.
 struct RegenRequest {
-    enum class Kind {
+    enum class Kind : std::uint8_t {
         touch,   ///< The atom changed; its step runs too.
         wake,    ///< The atom's step runs.
         recall,  ///< The atom changed too late for some step of the pass before. It is listed, and wakes nothing.
@@ -33,8 +36,24 @@ struct RegenRequest {
     /// The place of the kind in `kTakingOrder`.
     static constexpr std::size_t takingRankOf(Kind kind) { return kTakingRanks[static_cast<std::size_t>(kind)]; }
 
-    Kind kind;
-    Atom atom;
+    RegenRequest() = default;
+    RegenRequest(Kind kind, const Atom& atom)
+        : m_elementId(atom.getElementId().value()),
+          m_index(atom.getOtherElementId().value()),
+          m_atomKind(atom.getKind()),
+          kind(kind) {
+        requireInvariant(!atom.isWildcard());
+    }
+
+    Atom atom() const { return {m_atomKind, ElementId{m_elementId}, m_index}; }
+
+private:
+    std::int64_t m_elementId = ElementId{}.value();
+    std::int64_t m_index = Atom::kNoIndex;
+    AtomKind m_atomKind = AtomKind::none;
+
+public:
+    Kind kind = Kind::touch;
 
 private:
     static constexpr std::array<std::size_t, kKinds> kTakingRanks = [] {
@@ -45,5 +64,6 @@ private:
         return ranks;
     }();
 };
+static_assert(sizeof(RegenRequest) == 24);
 
 }  // namespace brelm
