@@ -15,6 +15,7 @@
 #include "analytical/chains/AnalyticalChainType.h"
 #include "database/regeneration/Atom.h"
 #include "foundation/DebugModes.h"
+#include "foundation/InlineIdSet.h"
 #include "foundation/SharedMap.h"
 #include "foundation/SharedOwnerArr.h"
 #include "geometry/SpatialIndex.h"
@@ -33,6 +34,9 @@ struct AnalyticalChainHelper;
 
 /// On, autofix still finds leaders and followers but forms no chains.
 extern DebugModes::DebugMode DisableAnalyticalChains;
+
+/// The leaders or the followers that a pass finds for a member among its neighbours: a few.
+using RankedNeighbors = InlineIdSet<4>;
 
 class AnalyticalAutofixTracker final : public UniqueTracker {
 public:
@@ -134,12 +138,13 @@ public:
     Err convertFloorsToCurveElems(double tolerance, IdSet& ids, bool& converted, bool redo) const;
     void updateCandidateOutlineInfo(const IdSet& ids);
     /// `neighbors` ascend.
-    Err sortLeadersAndFollowers(bool xy, ElementId id, const Arr<ElementId>& neighbors, IdSet& leaders,
-                                IdSet& followers, IdSet& peers) const;
-    Err updateLeaders(bool xy, ElementId id, const IdSet& leaders, IdSet& removed, IdSet& added);
+    /// `hasPeers` tells whether a neighbour ranks as the member does, in a chain of its kind.
+    Err sortLeadersAndFollowers(bool xy, ElementId id, const Arr<ElementId>& neighbors, RankedNeighbors& leaders,
+                                RankedNeighbors& followers, bool& hasPeers) const;
+    Err updateLeaders(bool xy, ElementId id, const RankedNeighbors& leaders, IdSet& removed, IdSet& added);
     /// Also keeps the followers of the leaders in step. `Err::NothingToDo` when nothing changed.
     Err updateLeaders(bool xy, ElementId id, const IdSet& leaders);
-    Err updateFollowers(bool xy, ElementId id, const IdSet& followers, IdSet& removed, IdSet& added);
+    Err updateFollowers(bool xy, ElementId id, const RankedNeighbors& followers, IdSet& removed, IdSet& added);
     void removeDeletedElementsFromTracker(const IdSet& deletedIds);
     /// Drops the elements whose autofix is off in that direction.
     void filterDisabledAutofix(IdSet& ids, bool xy) const;
@@ -182,11 +187,11 @@ private:
     void runPassOn(bool xy, ElementId id, const Arr<ElementId>* neighbors, const AnalyticalOctreeTracker& octree,
                    double tolerance, AnalyticalChainHelper& chains, IdSet& result);
     /// The member's leaders become `leaders`, and each leader old or new hears of it.
-    void relinkLeaders(bool xy, ElementId id, bool hasNeighborEntry, const IdSet& leaders, IdSet& result);
+    void relinkLeaders(bool xy, ElementId id, bool hasNeighborEntry, const RankedNeighbors& leaders, IdSet& result);
     /// The member's followers become `followers`, and each follower old or new hears of it.
-    void relinkFollowers(bool xy, ElementId id, const IdSet& followers, IdSet& result);
-    /// The member's chain, with the neighbours that it records for the member added to `peers`, runs again.
-    void rerunChain(bool xy, ElementId id, IdSet& peers, double tolerance, AnalyticalChainHelper& chains,
+    void relinkFollowers(bool xy, ElementId id, const RankedNeighbors& followers, IdSet& result);
+    /// The member's chain runs again where the member has peers, or neighbours that its chain records for it.
+    void rerunChain(bool xy, ElementId id, bool hasPeers, double tolerance, AnalyticalChainHelper& chains,
                     IdSet& result);
     /// Whether the element's model has changed for the pass, by its outline.
     bool countsAsChanged(const AnalyticalOctreeTracker& octree, ElementId id, bool xy) const;

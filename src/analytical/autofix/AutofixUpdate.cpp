@@ -249,7 +249,8 @@ void AnalyticalAutofixTracker::updateCandidateOutlineInfo(const IdSet& ids) {
 }
 
 Err AnalyticalAutofixTracker::sortLeadersAndFollowers(bool xy, ElementId id, const Arr<ElementId>& neighbors,
-                                                      IdSet& leaders, IdSet& followers, IdSet& peers) const {
+                                                      RankedNeighbors& leaders, RankedNeighbors& followers,
+                                                      bool& hasPeers) const {
     if (!id.isElement()) {
         return Err::BadArguments;
     }
@@ -272,17 +273,18 @@ Err AnalyticalAutofixTracker::sortLeadersAndFollowers(bool xy, ElementId id, con
         }
         // The neighbours ascend, so each goes at the end.
         if (priority < own) {
-            leaders.insert(leaders.end(), neighbor);
+            leaders.insert(neighbor);
         } else if (priority > own) {
-            followers.insert(followers.end(), neighbor);
+            followers.insert(neighbor);
         } else if (type == ownType) {
-            peers.insert(peers.end(), neighbor);
+            hasPeers = true;
         }
     }
     return Err::Ok;
 }
 
-Err AnalyticalAutofixTracker::updateLeaders(bool xy, ElementId id, const IdSet& leaders, IdSet& removed, IdSet& added) {
+Err AnalyticalAutofixTracker::updateLeaders(bool xy, ElementId id, const RankedNeighbors& leaders, IdSet& removed,
+                                            IdSet& added) {
     if (!id.isElement()) {
         return Err::BadArguments;
     }
@@ -295,12 +297,12 @@ Err AnalyticalAutofixTracker::updateLeaders(bool xy, ElementId id, const IdSet& 
     if (!added.empty() || !removed.empty()) {
         preTouchElement();
         AnalyticalLeaderData& writable = *getAnalyticalLeaderDataFW(id);
-        writable.setLeaders(xy, leaders);
+        writable.setLeaders(xy, IdSet(leaders.begin(), leaders.end()));
     }
     return Err::Ok;
 }
 
-Err AnalyticalAutofixTracker::updateFollowers(bool xy, ElementId id, const IdSet& followers, IdSet& removed,
+Err AnalyticalAutofixTracker::updateFollowers(bool xy, ElementId id, const RankedNeighbors& followers, IdSet& removed,
                                               IdSet& added) {
     if (!id.isElement()) {
         return Err::BadArguments;
@@ -314,7 +316,7 @@ Err AnalyticalAutofixTracker::updateFollowers(bool xy, ElementId id, const IdSet
     if (!added.empty() || !removed.empty()) {
         preTouchElement();
         AnalyticalLeaderData& writable = *getAnalyticalLeaderDataFW(id);
-        writable.setFollowers(xy, followers);
+        writable.setFollowers(xy, IdSet(followers.begin(), followers.end()));
     }
     return Err::Ok;
 }
@@ -394,11 +396,11 @@ void AnalyticalAutofixTracker::runPass(bool xy, bool redo, const IdSet& passSet,
 void AnalyticalAutofixTracker::runPassOn(bool xy, ElementId id, const Arr<ElementId>* neighbors,
                                          const AnalyticalOctreeTracker& octree, double tolerance,
                                          AnalyticalChainHelper& chains, IdSet& result) {
-    IdSet leaders;
-    IdSet followers;
-    IdSet peers;
+    RankedNeighbors leaders;
+    RankedNeighbors followers;
+    bool hasPeers = false;
     if (neighbors && !neighbors->empty() &&
-        failed(sortLeadersAndFollowers(xy, id, *neighbors, leaders, followers, peers))) {
+        failed(sortLeadersAndFollowers(xy, id, *neighbors, leaders, followers, hasPeers))) {
         return;
     }
     relinkLeaders(xy, id, neighbors != nullptr, leaders, result);
@@ -423,11 +425,11 @@ void AnalyticalAutofixTracker::runPassOn(bool xy, ElementId id, const Arr<Elemen
     if (!changed || !cell || !cell->isChainable() || cell->isChainXY() != xy) {
         return;
     }
-    rerunChain(xy, id, peers, tolerance, chains, result);
+    rerunChain(xy, id, hasPeers, tolerance, chains, result);
 }
 
-void AnalyticalAutofixTracker::relinkLeaders(bool xy, ElementId id, bool hasNeighborEntry, const IdSet& leaders,
-                                             IdSet& result) {
+void AnalyticalAutofixTracker::relinkLeaders(bool xy, ElementId id, bool hasNeighborEntry,
+                                             const RankedNeighbors& leaders, IdSet& result) {
     IdSet removedLeaders;
     IdSet addedLeaders;
     if (hasNeighborEntry) {
@@ -456,7 +458,7 @@ void AnalyticalAutofixTracker::relinkLeaders(bool xy, ElementId id, bool hasNeig
     }
 }
 
-void AnalyticalAutofixTracker::relinkFollowers(bool xy, ElementId id, const IdSet& followers, IdSet& result) {
+void AnalyticalAutofixTracker::relinkFollowers(bool xy, ElementId id, const RankedNeighbors& followers, IdSet& result) {
     IdSet removedFollowers;
     IdSet addedFollowers;
     updateFollowers(xy, id, followers, removedFollowers, addedFollowers);
@@ -479,13 +481,14 @@ void AnalyticalAutofixTracker::relinkFollowers(bool xy, ElementId id, const IdSe
     }
 }
 
-void AnalyticalAutofixTracker::rerunChain(bool xy, ElementId id, IdSet& peers, double tolerance,
+void AnalyticalAutofixTracker::rerunChain(bool xy, ElementId id, bool hasPeers, double tolerance,
                                           AnalyticalChainHelper& chains, IdSet& result) {
-    if (const AnalyticalChain* chain = getChain(getChainId(id))) {
-        chain->getNeighborIds(id, peers);
-    }
-    if (peers.empty()) {
-        return;
+    if (!hasPeers) {
+        const AnalyticalChain* chain = getChain(getChainId(id));
+        const AnalyticalChainInfo* info = chain ? chain->getChainInfo(id) : nullptr;
+        if (!info || info->m_neighborIds.empty()) {
+            return;
+        }
     }
     chains.tolerance = tolerance;
     IdSet reported;
