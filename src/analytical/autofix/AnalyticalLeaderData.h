@@ -31,7 +31,9 @@ public:
     void addFollower(bool xy, ElementId id) {
         withFollowers(xy, [&](auto& ids) { ascendingInsert(ids, id); });
     }
-    void setFollowers(bool xy, const IdSet& ids) {
+    /// From any ids that ascend, each once.
+    template <class Ids>
+    void setFollowers(bool xy, const Ids& ids) {
         withFollowers(xy, [&](auto& list) { list.assign(ids.begin(), ids.end()); });
     }
     void removeFollower(bool xy, ElementId id) {
@@ -46,7 +48,9 @@ public:
         withLeaders(xy, [&](auto& ids) { ascendingInsert(ids, id); });
     }
     void addLeaders(bool xy, const IdSet& ids);
-    void setLeaders(bool xy, const IdSet& ids) {
+    /// From any ids that ascend, each once.
+    template <class Ids>
+    void setLeaders(bool xy, const Ids& ids) {
         withLeaders(xy, [&](auto& list) { list.assign(ids.begin(), ids.end()); });
     }
     void removeLeader(bool xy, ElementId id) {

@@ -297,7 +297,7 @@ Err AnalyticalAutofixTracker::updateLeaders(bool xy, ElementId id, const RankedN
     if (!added.empty() || !removed.empty()) {
         preTouchElement();
         AnalyticalLeaderData& writable = *getAnalyticalLeaderDataFW(id);
-        writable.setLeaders(xy, IdSet(leaders.begin(), leaders.end()));
+        writable.setLeaders(xy, leaders);
     }
     return Err::Ok;
 }
@@ -316,7 +316,7 @@ Err AnalyticalAutofixTracker::updateFollowers(bool xy, ElementId id, const Ranke
     if (!added.empty() || !removed.empty()) {
         preTouchElement();
         AnalyticalLeaderData& writable = *getAnalyticalLeaderDataFW(id);
-        writable.setFollowers(xy, IdSet(followers.begin(), followers.end()));
+        writable.setFollowers(xy, followers);
     }
     return Err::Ok;
 }
