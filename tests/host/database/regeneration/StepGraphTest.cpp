@@ -195,6 +195,46 @@ TEST(StepGraph, AParentNamedTwiceInARowIsOneLinkOfTheParent) {
     EXPECT_EQ(parentsOf(graph, child), Arr<NodeId>{other});
 }
 
+// A child's parents come in several runs between those of other children. Taking one parent's links to it away keeps
+// the same parent's links to the others, and the parents that come after it; each answer follows the links and nodes
+// made since the last one.
+TEST(StepGraph, AChildsParentsGivenInRunsBetweenOthersFollowEachLinkAndUnlink) {
+    StepGraph graph;
+    const NodeId p = graph.nodeOf(slot(1, 0));
+    const NodeId q = graph.nodeOf(slot(1, 1));
+    const NodeId r = graph.nodeOf(slot(1, 2));
+    const NodeId a = graph.nodeOf(slot(2, 0));
+    const NodeId b = graph.nodeOf(slot(2, 1));
+    graph.link(p, a, Link::trigger);
+    graph.link(q, a, Link::orderOnly);
+    graph.link(p, b, Link::trigger);
+    graph.link(r, a, Link::trigger);
+    graph.link(p, a, Link::yielding);
+    EXPECT_EQ(parentsOf(graph, a), (Arr<NodeId>{p, q, r, p}));
+    EXPECT_EQ(parentsOf(graph, b), Arr<NodeId>{p});
+
+    // A node made after the parents were last asked for has none, and a link to it counts at once.
+    const NodeId late = graph.nodeOf(slot(3, 0));
+    EXPECT_TRUE(graph.parentsOf(late).empty());
+    graph.link(q, late, Link::trigger);
+    EXPECT_EQ(parentsOf(graph, late), Arr<NodeId>{q});
+
+    graph.unlink(p, a);
+    EXPECT_EQ(parentsOf(graph, a), (Arr<NodeId>{q, r}));
+    EXPECT_EQ(parentsOf(graph, b), Arr<NodeId>{p});
+    EXPECT_EQ(childrenOf(graph, p), Arr<NodeId>{b});
+
+    // The links go on after the unlinked ones, to the child linked last and to an earlier one.
+    graph.link(r, late, Link::trigger);
+    graph.link(p, a, Link::trigger);
+    graph.unlink(q, late);
+    graph.link(p, late, Link::trigger);
+    EXPECT_EQ(parentsOf(graph, a), (Arr<NodeId>{q, r, p}));
+    EXPECT_EQ(parentsOf(graph, late), (Arr<NodeId>{r, p}));
+    EXPECT_EQ(parentsOf(graph, b), Arr<NodeId>{p});
+    EXPECT_TRUE(graph.parentsOf(p).empty());
+}
+
 // The nodes lie in blocks: one stays where it is while others are made, and each is found again across the blocks.
 TEST(StepGraph, ANodeStaysWhereItIsWhileMoreAreMade) {
     StepGraph graph;
