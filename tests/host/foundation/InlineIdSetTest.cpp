@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "foundation/InlineIdSet.h"
@@ -45,6 +46,59 @@ TEST(InlineIdSet, ReadsAsASetOfTheSameIdsWhateverTheOrderAndTheRepeatsTheyCameIn
         ids.insert(ElementId(1));
         expected.insert({ElementId(count + 5), ElementId(1)});
         EXPECT_EQ(listed(ids), listed(expected)) << count << " filled again after the erasure";
+    }
+}
+
+// A long set filled out of order is put in order by whichever read comes first: each of them answers as an ordered set
+// would, and so does every read after it. The support tracker erases from such a set before anything else reads it.
+TEST(InlineIdSet, AnyFirstReadOfALongSetFilledOutOfOrderAnswersAsAnOrderedSet) {
+    // Each id of 0 to 24 in a scattered order, and again, so that the set is past the length it keeps in order as ids
+    // come, with ids out of order and given twice.
+    Arr<ElementId> given;
+    for (int i = 0; i < 40; ++i) {
+        given.push_back(ElementId((i * 7) % 25));
+    }
+    const IdSet all(given.begin(), given.end());
+    const auto odd = [](ElementId id) { return id.value() % 2 != 0; };
+    struct FirstRead {
+        const char* name;
+        /// Reads the set first and answers what it holds then.
+        std::function<IdSet(FewIds&)> read;
+    };
+    const FirstRead reads[] = {
+        {"size",
+         [&](FewIds& ids) {
+             EXPECT_EQ(ids.size(), all.size());
+             return all;
+         }},
+        {"contains",
+         [&](FewIds& ids) {
+             EXPECT_TRUE(ids.contains(ElementId(24)));
+             EXPECT_FALSE(ids.contains(ElementId(25)));
+             return all;
+         }},
+        {"equality",
+         [&](FewIds& ids) {
+             EXPECT_EQ(ids, FewIds(all.begin(), all.end()));
+             return all;
+         }},
+        {"erasure",
+         [&](FewIds& ids) {
+             IdSet kept = all;
+             EXPECT_EQ(erase_if(ids, odd), std::erase_if(kept, odd));
+             return kept;
+         }},
+    };
+    for (const FirstRead& first : reads) {
+        SCOPED_TRACE(first.name);
+        FewIds ids(given.begin(), given.end());
+        FewIds reversed(given.rbegin(), given.rend());
+        ASSERT_FALSE(ids.empty());
+        const IdSet held = first.read(ids);
+        first.read(reversed);
+        EXPECT_EQ(listed(ids), listed(held));
+        EXPECT_EQ(ids.size(), held.size());
+        EXPECT_EQ(ids, reversed);
     }
 }
 
