@@ -93,6 +93,8 @@ void StructColumnUserData::bindTo(Element& element) {
 void StructColumnUserData::reserveTagsIfNecessary() {
     if (m_tagGroup == kNoTag) {
         GeomTable& table = getInstance().getGeomTableForWrite();
+        // Six tags here and the location line's below.
+        table.makeRoomForIds(m_tagLocationLine == kNoTag ? 7 : 6);
         for (int* tag : {&m_tagGroup, &m_tagLine, &m_tagEnd0, &m_tagEnd1, &m_tag3DSnapLine, &m_tag3DSnapTopPt}) {
             *tag = table.reserveId();
         }

@@ -2,6 +2,9 @@
 
 #include "framing/StructFramUserData.h"
 
+#include <algorithm>
+#include <array>
+
 #include "analytical/upgrades/MoveReleasestoAMUpgrader.h"
 #include "database/Setter.h"
 #include "database/ids/ParamId.h"
@@ -129,12 +132,21 @@ void StructFramUserData::reserveTag(int& tag) {
 }
 
 void StructFramUserData::reserveTagsIfNecessary() {
-    if (m_tagGroup == kNoTag) {
-        for (int* tag : {&m_tagGroup, &m_tagLine, &m_tagEnd0, &m_tagEnd1, &m_tag3DSnapLine, &m_tagRefCurve}) {
+    const std::array<int*, 6> groupTags{&m_tagGroup, &m_tagLine,       &m_tagEnd0,
+                                        &m_tagEnd1,  &m_tag3DSnapLine, &m_tagRefCurve};
+    const std::array<int*, 3> ownTags{&m_tagLocationLine, &m_tagShapeHandle[0], &m_tagShapeHandle[1]};
+    const bool groupMissing = m_tagGroup == kNoTag;
+    const auto missing = std::ranges::count_if(ownTags, [](const int* tag) { return *tag == kNoTag; }) +
+                         (groupMissing ? std::ssize(groupTags) : 0);
+    if (missing > 0) {
+        getInstance().getGeomTableForWrite().makeRoomForIds(static_cast<int>(missing));
+    }
+    if (groupMissing) {
+        for (int* tag : groupTags) {
             reserveTag(*tag);
         }
     }
-    for (int* tag : {&m_tagLocationLine, &m_tagShapeHandle[0], &m_tagShapeHandle[1]}) {
+    for (int* tag : ownTags) {
         reserveTag(*tag);
     }
 }

@@ -21,6 +21,12 @@ int GeomTable::reserveId() {
     return appendRow(GeomStep::kNoId, {});
 }
 
+void GeomTable::makeRoomForIds(int count) {
+    if (count > 0) {
+        m_rows.reserve(m_rows.size() + static_cast<std::size_t>(count) * kRowSize);
+    }
+}
+
 int GeomTable::updateId(int stepId, const CurveHist& history) {
     const int id = findId(stepId, history);
     return id >= 0 ? id : appendRow(stepId, history);

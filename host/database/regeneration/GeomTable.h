@@ -31,6 +31,9 @@ public:
 
     /// A tag that belongs to no geometry step.
     int reserveId();
+    /// Room for that many more tags at once, for an owner that gives several together: the table then takes only the
+    /// room that they need, where growing one tag at a time would leave up to as much again unused.
+    void makeRoomForIds(int count);
     /// The tag of this history of the step, given now if it has none.
     int updateId(int stepId, const CurveHist& history);
     /// -1 when the history has none.
