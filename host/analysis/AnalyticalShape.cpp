@@ -1,6 +1,7 @@
 #include "analysis/AnalyticalShape.h"
 
 #include <algorithm>
+#include <span>
 
 #include "analysis/AnalyticalOutline.h"
 #include "foundation/Exceptions.h"
@@ -39,10 +40,10 @@ int changesBetween(const GCurve* a, const GCurve* b) {
 /// does with the shape that it made before, makes no lists.
 class MainCurveCursor {
 public:
-    explicit MainCurveCursor(const AnalyticalShape& shape) : m_shape(shape), m_list(&shape.curves) { skipFinished(); }
+    explicit MainCurveCursor(const AnalyticalShape& shape) : m_shape(shape), m_list(shape.curves) { skipFinished(); }
 
-    bool atEnd() const { return m_list == nullptr; }
-    const GCurve* operator*() const { return (*m_list)[m_index].get(); }
+    bool atEnd() const { return m_atEnd; }
+    const GCurve* operator*() const { return m_list[m_index].get(); }
     void operator++() {
         ++m_index;
         skipFinished();
@@ -50,14 +51,19 @@ public:
 
 private:
     void skipFinished() {
-        while (m_list && m_index == m_list->size()) {
-            m_list = m_nextLoop < m_shape.loops.size() ? &m_shape.loops[m_nextLoop++]->getCurves() : nullptr;
+        while (!m_atEnd && m_index == m_list.size()) {
+            if (m_nextLoop < m_shape.loops.size()) {
+                m_list = m_shape.loops[m_nextLoop++]->getCurves();
+            } else {
+                m_atEnd = true;
+            }
             m_index = 0;
         }
     }
 
     const AnalyticalShape& m_shape;
-    const OwnerArr<GCurve>* m_list;
+    std::span<const Owner<GCurve>> m_list;
+    bool m_atEnd = false;
     std::size_t m_nextLoop = 0;
     std::size_t m_index = 0;
 };
@@ -90,7 +96,10 @@ AnalyticalShape::~AnalyticalShape() = default;
 
 AnalyticalShape AnalyticalShape::copy() const {
     AnalyticalShape result;
-    result.curves = copyCurves(curves);
+    result.curves.reserve(curves.size());
+    for (const Owner<GCurve>& curve : curves) {
+        result.curves.push_back(copyOrNull(curve));
+    }
     result.loops = copyLoops(loops);
     result.surface = surface ? surface->copy() : nullptr;
     result.rigidLinks = {copyOrNull(rigidLinks[0]), copyOrNull(rigidLinks[1])};

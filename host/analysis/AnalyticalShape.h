@@ -5,6 +5,7 @@
 #include <array>
 
 #include "foundation/FunctionRef.h"
+#include "foundation/InlineOwnerArr.h"
 #include "geometry/loops/CurveLoop.h"
 
 namespace brelm {
@@ -40,7 +41,8 @@ public:
     /// Throws CorruptDataException for a null curve or loop, which only a damaged file holds.
     void requireWhole() const;
 
-    OwnerArr<GCurve> curves;
+    /// Most shapes are one line, which the array keeps in itself.
+    InlineOwnerArr<GCurve> curves;
     /// The outer loop first.
     OwnerArr<CurveLoop> loops;
     Owner<Surface> surface;

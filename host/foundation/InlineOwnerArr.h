@@ -1,7 +1,8 @@
 // An array of owned objects that keeps one of them in itself and takes a block of the heap only for more. For the
-// groups of graphics, most of which hold a single node, where an array would take a block of its own for that one
-// pointer. Its entries may be empty. A file holds it as it holds an `OwnerArr`: the entries one after the other, an
-// empty one as nothing. A copy is deep, as the field tables copy an object.
+// groups of graphics, most of which hold a single node, and the curves of an analytical shape, most of which are one
+// line, where an array would take a block of its own for that one pointer. Its entries may be empty. A file holds it
+// as it holds an `OwnerArr`: the entries one after the other, an empty one as nothing. A copy is deep, as the field
+// tables copy an object.
 #pragma once
 
 #include <algorithm>
@@ -53,7 +54,12 @@ public:
 
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + m_size; }
+    Owner<T>* begin() { return data(); }
+    Owner<T>* end() { return data() + m_size; }
     const Owner<T>& operator[](std::size_t index) const { return data()[index]; }
+    Owner<T>& operator[](std::size_t index) { return data()[index]; }
+    const Owner<T>& front() const { return data()[0]; }
+    Owner<T>& front() { return data()[0]; }
     /// Null for an empty entry and for an index past the end.
     const T* get(std::size_t index) const { return index < m_size ? data()[index].get() : nullptr; }
     T* getForWrite(std::size_t index) { return index < m_size ? data()[index].get() : nullptr; }

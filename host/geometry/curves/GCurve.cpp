@@ -249,7 +249,7 @@ AffineSpan findAffineSpanOf(const Arr<XYZ>& points, double tolerance) {
     return span;
 }
 
-OwnerArr<GCurve> copyCurves(const OwnerArr<GCurve>& curves) {
+OwnerArr<GCurve> copyCurves(std::span<const Owner<GCurve>> curves) {
     OwnerArr<GCurve> copies;
     copies.reserve(curves.size());
     for (const Owner<GCurve>& curve : curves) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "geometry/GNode.h"
 #include "geometry/Interval.h"
@@ -157,6 +158,7 @@ bool curvesAreAlmostEqual(const GCurve& a, const GCurve& b, double tolerance = k
 
 AffineSpan findAffineSpanOf(const Arr<XYZ>& points, double tolerance = kEpsilon);
 
-OwnerArr<GCurve> copyCurves(const OwnerArr<GCurve>& curves);
+/// Of an array of owned curves, whatever holds it.
+OwnerArr<GCurve> copyCurves(std::span<const Owner<GCurve>> curves);
 
 }  // namespace brelm

@@ -62,6 +62,13 @@ TEST(InlineOwnerArr, KeepsOneObjectInItselfAndMoreInABlockThatItKeepsOnceTaken) 
     stiffeners.clear();
     EXPECT_TRUE(stiffeners.empty());
     EXPECT_FALSE(stiffeners.isInline()) << "like an array, it keeps its room";
+
+    Stiffeners one = stiffenersOf({4});
+    one.front() = stiffener(9);
+    one[0]->thickness = 2;
+    EXPECT_TRUE(one.isInline());
+    EXPECT_EQ(materialsOf(one), (Arr<int>{9})) << "an entry is replaced where it lies";
+    EXPECT_EQ(one.get(0)->thickness, 2);
 }
 
 TEST(InlineOwnerArr, CopiesAreDeepAndMovesLeaveTheSourceEmpty) {

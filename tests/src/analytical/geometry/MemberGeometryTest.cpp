@@ -33,7 +33,7 @@ TEST_F(MemberGeometry, BoxesAndCurvesAreTheAdjustedOnes) {
     EXPECT_FALSE(getAnalyticalBBox(doc(), kInvalidId));
     EXPECT_FALSE(getAnalyticalBBoxOld(member(framingType())));
 
-    const int baseTag = model(girder).getBaseShape().curves.at(0)->getTag();
+    const int baseTag = model(girder).getBaseShape().curves.front()->getTag();
     EXPECT_EQ(getAnalyticalCurve(model(girder), baseTag), model(girder).getCurve());
     EXPECT_EQ(translateToAdjustedTag(member(girder), baseTag), model(girder).getCurve()->getTag());
     EXPECT_EQ(translateTesselatedTagToCurveTag(member(girder), 123456), -1);
