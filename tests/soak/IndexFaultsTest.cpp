@@ -7,6 +7,7 @@
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "app/Datums.h"
 #include "database/index/AscendingIds.h"
+#include "database/index/PackedIdLists.h"
 #include "database/records/SteelModelInfo.h"
 #include "database/regeneration/DoNothingStep.h"
 #include "database/regeneration/engine/DeclaredStep.h"
@@ -199,6 +200,60 @@ TEST(IndexFaults, ASmallListOfIdsThatRunsOutOfMemoryAsItGrowsIsLeftAsItWas) {
         EXPECT_GT(failures, 0u);
         EXPECT_EQ(threw, failures);
         EXPECT_EQ(ids, test.after);
+    }
+}
+
+// An element's lists of ids lie side by side in one block, which grows as they do, and the longest goes into pieces of
+// its own when together they would outgrow what the block keeps side by side. An id that takes a new list, more room,
+// or a list into pieces, or into a new piece, and a list given whole, that run out of memory leave the lists as they
+// were.
+TEST(IndexFaults, AnElementsListsOfIdsThatRunOutOfMemoryAreLeftAsTheyWere) {
+    using Contents = Map<PackedIdLists::Key, Arr<ElementId>>;
+    const auto contentsOf = [](const PackedIdLists& lists) {
+        Contents contents;
+        lists.forEach([&](PackedIdLists::Key key, AscendingIdsView ids) { ids.copyTo(contents[key]); });
+        return contents;
+    };
+    const auto filled = [](std::initializer_list<std::pair<PackedIdLists::Key, std::int64_t>> counts) {
+        PackedIdLists lists;
+        for (const auto& [key, count] : counts) {
+            for (std::int64_t id = 0; id < count; ++id) {
+                lists.insert(key, ElementId{2 * id});
+            }
+        }
+        return lists;
+    };
+    constexpr auto kMost = static_cast<std::int64_t>(PackedIdLists::kMostSideBySide);
+    constexpr auto kPiece = static_cast<std::int64_t>(AscendingIds::kPieceSize);
+    const Arr<ElementId> given{ElementId{1}, ElementId{3}, ElementId{5}, ElementId{7}, ElementId{9}};
+    struct Case {
+        const char* name;
+        PackedIdLists lists;
+        std::function<void(PackedIdLists&)> change;
+    };
+    Case cases[] = {
+        {"the first id", {}, [](PackedIdLists& lists) { lists.insert(1, ElementId{7}); }},
+        {"a new list", filled({{1, 3}}), [](PackedIdLists& lists) { lists.insert(2, ElementId{7}); }},
+        {"an id past the block's room", filled({{1, 4}, {2, 3}}),
+         [](PackedIdLists& lists) { lists.insert(1, ElementId{3}); }},
+        {"an id past what the block keeps side by side", filled({{1, kMost - 10}, {2, 10}}),
+         [](PackedIdLists& lists) { lists.insert(2, ElementId{3}); }},
+        {"an id into a full piece of a list in pieces", filled({{1, 3}, {2, 2 * kPiece}}),
+         [&](PackedIdLists& lists) { lists.insert(2, ElementId{4 * kPiece}); }},
+        {"a list given whole", filled({{1, 3}, {2, 3}}), [&](PackedIdLists& lists) { lists.assign(1, given); }},
+    };
+    for (Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Contents before = contentsOf(test.lists);
+        std::size_t threw = 0;
+        const std::size_t failures = failEachAllocation([&] { test.change(test.lists); },
+                                                        [&](bool failed) {
+                                                            threw += failed;
+                                                            ASSERT_EQ(contentsOf(test.lists), before);
+                                                        });
+        EXPECT_GT(failures, 0u);
+        EXPECT_EQ(threw, failures);
+        EXPECT_NE(contentsOf(test.lists), before);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -104,6 +105,103 @@ private:
     Piece m_ids;
     /// Two or more pieces, none of them empty, or null.
     Owner<Arr<Piece>> m_pieces;
+};
+
+/// Ascending ids lent as one run, or as the pieces of a long list: two words, so that it is handed back in registers as
+/// a span is. Good as long as what it views stays as it is.
+class AscendingIdsView {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ElementId;
+        using difference_type = std::ptrdiff_t;
+        using reference = const ElementId&;
+        using pointer = const ElementId*;
+
+        const_iterator() = default;
+        const_iterator(const ElementId* at, const ElementId* runEnd, const Arr<ElementId>* nextPiece,
+                       const Arr<ElementId>* piecesEnd)
+            : m_at(at), m_runEnd(runEnd), m_nextPiece(nextPiece), m_piecesEnd(piecesEnd) {}
+
+        reference operator*() const { return *m_at; }
+        pointer operator->() const { return m_at; }
+        // No piece is empty, so the next one has a first id, or this was the last.
+        const_iterator& operator++() {
+            if (++m_at == m_runEnd && m_nextPiece != m_piecesEnd) {
+                m_at = m_nextPiece->data();
+                m_runEnd = m_at + m_nextPiece->size();
+                ++m_nextPiece;
+            }
+            return *this;
+        }
+        const_iterator operator++(int) { return std::exchange(*this, std::next(*this)); }
+        /// Each id has a place of its own, and the end is the place after the last.
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        const ElementId* m_at = nullptr;
+        const ElementId* m_runEnd = nullptr;
+        const Arr<ElementId>* m_nextPiece = nullptr;
+        const Arr<ElementId>* m_piecesEnd = nullptr;
+    };
+    using iterator = const_iterator;
+    using value_type = ElementId;
+
+    AscendingIdsView() = default;
+    explicit AscendingIdsView(std::span<const ElementId> run)
+        : m_run(run.data()), m_size(static_cast<std::uint32_t>(run.size())) {}
+    /// A list of up to 2^32 - 1 ids.
+    AscendingIdsView(const AscendingIds& list, std::size_t size)
+        : m_list(&list), m_size(static_cast<std::uint32_t>(size)), m_inPieces(true) {}
+    explicit AscendingIdsView(const AscendingIds& list) : AscendingIdsView(list, list.size()) {}
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    /// Replaces what the ids held, a run at a time.
+    void copyTo(Arr<ElementId>& ids) const {
+        if (!m_inPieces) {
+            ids.assign(m_run, m_run + m_size);
+            return;
+        }
+        ids.clear();
+        for (const Arr<ElementId>& piece : m_list->pieces()) {
+            ids.insert(ids.end(), piece.begin(), piece.end());
+        }
+    }
+    bool contains(ElementId id) const {
+        return m_inPieces ? m_list->contains(id) : std::binary_search(m_run, m_run + m_size, id);
+    }
+    const_iterator begin() const {
+        if (!m_inPieces) {
+            return {m_run, m_run + m_size, nullptr, nullptr};
+        }
+        const std::span<const Arr<ElementId>> all = m_list->pieces();
+        if (all.empty()) {
+            return {};
+        }
+        const Arr<ElementId>& first = all.front();
+        return {first.data(), first.data() + first.size(), all.data() + 1, all.data() + all.size()};
+    }
+    const_iterator end() const {
+        if (!m_inPieces) {
+            return {m_run + m_size, m_run + m_size, nullptr, nullptr};
+        }
+        const std::span<const Arr<ElementId>> all = m_list->pieces();
+        if (all.empty()) {
+            return {};
+        }
+        const Arr<ElementId>& last = all.back();
+        return {last.data() + last.size(), last.data() + last.size(), all.data() + all.size(), all.data() + all.size()};
+    }
+
+private:
+    union {
+        const ElementId* m_run = nullptr;
+        const AscendingIds* m_list;
+    };
+    std::uint32_t m_size = 0;
+    bool m_inPieces = false;
 };
 
 }  // namespace brelm

@@ -21,6 +21,15 @@ std::ranges::subrange<Arr<Watch>::iterator> watchesOf(Arr<Watch>& watches, Eleme
     return {first, std::ranges::upper_bound(first, watches.end(), owner, {}, &Watch::ownerId)};
 }
 
+/// A fan's kind as its element's lists of children know it.
+PackedIdLists::Key keyOf(AtomKind kind) {
+    return static_cast<PackedIdLists::Key>(kind);
+}
+
+bool isKeptAsKey(AtomKind kind) {
+    return static_cast<AtomKind>(keyOf(kind)) == kind;
+}
+
 AtomKind kindOf(const Watch& watch) {
     return watch.pattern.getKind();
 }
@@ -42,7 +51,6 @@ void forEachKind(std::span<const Watch> watches, F f) {
 }  // namespace
 
 static_assert(sizeof(DependencyIndex::Children) == 2 * sizeof(void*));
-
 // The block's header, then its three lists one after the other.
 struct DependencyRecord::Block {
     /// Bytes, the header's with them.
@@ -231,20 +239,13 @@ const DependencyRecord* DependencyIndex::find(ElementId id) const {
 }
 
 DependencyIndex::Children DependencyIndex::getChildren(const Atom& atom) const {
-    const Arr<Fan>* fans = m_fans.find(atom.getElementId());
-    if (!fans) {
-        return {};
-    }
-    const auto fan = std::ranges::find(*fans, atom.getKind(), &Fan::getKind);
-    return fan == fans->end() ? Children{} : fan->getChildren();
+    const PackedIdLists* fans = m_fans.find(atom.getElementId());
+    return fans && isKeptAsKey(atom.getKind()) ? fans->find(keyOf(atom.getKind())) : Children{};
 }
 
 void DependencyIndex::addChildren(ElementId id, IdSet& children) const {
-    if (const Arr<Fan>* fans = m_fans.find(id)) {
-        for (const Fan& fan : *fans) {
-            const Children ofFan = fan.getChildren();
-            children.insert(ofFan.begin(), ofFan.end());
-        }
+    if (const PackedIdLists* fans = m_fans.find(id)) {
+        fans->forEach([&](PackedIdLists::Key, Children ofFan) { children.insert(ofFan.begin(), ofFan.end()); });
     }
 }
 
@@ -268,13 +269,11 @@ DependencyIndex::Contents DependencyIndex::getContents() const {
             contents.records.emplace(id, record);
         }
     });
-    m_fans.forEach([&](ElementId id, const Arr<Fan>& fans) {
-        for (const Fan& fan : fans) {
-            if (const Children children = fan.getChildren(); !children.empty()) {
-                contents.children.emplace(DependencyRecord::Source{id, fan.getKind()},
-                                          IdSet(children.begin(), children.end()));
-            }
-        }
+    m_fans.forEach([&](ElementId id, const PackedIdLists& fans) {
+        fans.forEach([&](PackedIdLists::Key kind, Children children) {
+            contents.children.emplace(DependencyRecord::Source{id, static_cast<AtomKind>(kind)},
+                                      IdSet(children.begin(), children.end()));
+        });
     });
     for (const auto& [kind, watches] : m_watches) {
         if (!watches.empty()) {
@@ -444,144 +443,18 @@ Arr<Watch>& DependencyIndex::watchesOfKind(AtomKind kind) {
 }
 
 void DependencyIndex::addChild(const DependencyRecord::Source& source, ElementId child) {
-    Arr<Fan>& fans = m_fans.slot(source.first);
-    auto fan = std::ranges::find(fans, source.second, &Fan::getKind);
-    if (fan == fans.end()) {
-        fan = fans.insert(fan, Fan{source.second});
+    if (!isKeptAsKey(source.second)) {
+        throw std::logic_error("An atom's kind lies beyond those that the index of children keeps.");
     }
-    fan->add(child);
+    m_fans.slot(source.first).insert(keyOf(source.second), child);
 }
 
 // Also takes back what an `addChild` that failed began.
 void DependencyIndex::removeChild(const DependencyRecord::Source& source, ElementId child) {
-    Arr<Fan>* found = m_fans.find(source.first);
-    if (!found) {
-        return;
-    }
-    Arr<Fan>& fans = *found;
-    const auto fan = std::ranges::find(fans, source.second, &Fan::getKind);
-    if (fan != fans.end()) {
-        fan->remove(child);
-        if (fan->getChildren().empty()) {
-            fans.erase(fan);
-        }
-    }
-    if (fans.empty()) {
+    PackedIdLists* fans = isKeptAsKey(source.second) ? m_fans.find(source.first) : nullptr;
+    if (fans && fans->erase(keyOf(source.second), child) && fans->empty()) {
         m_fans.clear(source.first);
     }
-}
-
-DependencyIndex::Fan::Fan(Fan&& other) noexcept
-    : m_kind(other.m_kind), m_count(other.m_count), m_inPieces(other.m_inPieces) {
-    if (!other.isMany()) {
-        m_few = other.m_few;
-    } else if (other.m_inPieces) {
-        std::construct_at(&m_pieces, std::move(other.m_pieces));
-        other.becomeFew();
-    } else {
-        std::construct_at(&m_many, std::move(other.m_many));
-        other.becomeFew();
-    }
-    other.m_count = 0;
-}
-
-DependencyIndex::Fan& DependencyIndex::Fan::operator=(Fan&& other) noexcept {
-    if (this != &other) {
-        std::destroy_at(this);
-        std::construct_at(this, std::move(other));
-    }
-    return *this;
-}
-
-DependencyIndex::Fan::~Fan() {
-    if (isMany()) {
-        if (m_inPieces) {
-            std::destroy_at(&m_pieces);
-        } else {
-            std::destroy_at(&m_many);
-        }
-    }
-}
-
-void DependencyIndex::Fan::add(ElementId child) {
-    if (m_inPieces) {
-        if (m_pieces->insert(child)) {
-            ++m_count;
-        }
-        return;
-    }
-    const std::span<const ElementId> children = getRun();
-    // The newest element is the usual child.
-    const auto at =
-        children.empty() || children.back() < child ? children.end() : std::ranges::lower_bound(children, child);
-    if (at != children.end() && *at == child) {
-        return;
-    }
-    const auto offset = at - children.begin();
-    if (isMany() && m_count == kMostInOneRun) {
-        becomeInPieces(child);
-    } else if (isMany()) {
-        m_many.insert(m_many.begin() + offset, child);
-    } else if (m_count < kFew) {
-        std::copy_backward(m_few.begin() + offset, m_few.begin() + m_count, m_few.begin() + m_count + 1);
-        m_few[static_cast<std::size_t>(offset)] = child;
-    } else {
-        Arr<ElementId> many;
-        many.reserve(kFew + 1);
-        many.assign(m_few.begin(), m_few.end());
-        many.insert(many.begin() + offset, child);
-        std::construct_at(&m_many, std::move(many));
-    }
-    ++m_count;
-}
-
-// The new child is not among those that lie side by side.
-void DependencyIndex::Fan::becomeInPieces(ElementId child) {
-    auto pieces = std::make_unique<AscendingIds>(m_many.begin(), m_many.end());
-    pieces->insert(child);
-    std::destroy_at(&m_many);
-    std::construct_at(&m_pieces, std::move(pieces));
-    m_inPieces = true;
-}
-
-void DependencyIndex::Fan::remove(ElementId child) noexcept {
-    if (m_inPieces) {
-        if (!m_pieces->erase(child)) {
-            return;
-        }
-    } else {
-        const std::span<const ElementId> children = getRun();
-        const auto at = std::ranges::lower_bound(children, child);
-        if (at == children.end() || *at != child) {
-            return;
-        }
-        const auto offset = at - children.begin();
-        if (isMany()) {
-            m_many.erase(m_many.begin() + offset);
-        } else {
-            std::copy(m_few.begin() + offset + 1, m_few.begin() + m_count, m_few.begin() + offset);
-        }
-    }
-    --m_count;
-    if (m_count == kFew) {
-        becomeFew();
-    }
-}
-
-// The fan holds its children in an array of its own still, or in pieces, as many as fit among the few.
-void DependencyIndex::Fan::becomeFew() noexcept {
-    std::array<ElementId, kFew> few{};
-    if (m_inPieces) {
-        if (m_pieces) {
-            std::copy_n(m_pieces->begin(), std::min(m_pieces->size(), kFew), few.begin());
-        }
-        std::destroy_at(&m_pieces);
-        m_inPieces = false;
-    } else {
-        std::copy_n(m_many.begin(), std::min(m_many.size(), kFew), few.begin());
-        std::destroy_at(&m_many);
-    }
-    std::construct_at(&m_few, few);
 }
 
 }  // namespace brelm

@@ -13,8 +13,8 @@
 #include <span>
 #include <utility>
 
-#include "database/index/AscendingIds.h"
 #include "database/index/IdSlots.h"
+#include "database/index/PackedIdLists.h"
 #include "database/regeneration/Atom.h"
 
 namespace brelm {
@@ -87,90 +87,7 @@ private:
 class DependencyIndex {
 public:
     /// The elements that name one kind of atom of an element, ascending: in one run, or in the pieces of a long list.
-    class Children {
-    public:
-        class const_iterator {
-        public:
-            using iterator_category = std::forward_iterator_tag;
-            using value_type = ElementId;
-            using difference_type = std::ptrdiff_t;
-            using reference = const ElementId&;
-            using pointer = const ElementId*;
-
-            const_iterator() = default;
-            const_iterator(const ElementId* at, const ElementId* runEnd, const Arr<ElementId>* nextPiece,
-                           const Arr<ElementId>* piecesEnd)
-                : m_at(at), m_runEnd(runEnd), m_nextPiece(nextPiece), m_piecesEnd(piecesEnd) {}
-
-            reference operator*() const { return *m_at; }
-            pointer operator->() const { return m_at; }
-            // No piece is empty, so the next one has a first id, or this was the last.
-            const_iterator& operator++() {
-                if (++m_at == m_runEnd && m_nextPiece != m_piecesEnd) {
-                    m_at = m_nextPiece->data();
-                    m_runEnd = m_at + m_nextPiece->size();
-                    ++m_nextPiece;
-                }
-                return *this;
-            }
-            const_iterator operator++(int) { return std::exchange(*this, std::next(*this)); }
-            /// Each id has a place of its own, and the end is the place after the last.
-            bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
-
-        private:
-            const ElementId* m_at = nullptr;
-            const ElementId* m_runEnd = nullptr;
-            const Arr<ElementId>* m_nextPiece = nullptr;
-            const Arr<ElementId>* m_piecesEnd = nullptr;
-        };
-        using iterator = const_iterator;
-        using value_type = ElementId;
-
-        Children() = default;
-        explicit Children(std::span<const ElementId> run)
-            : m_run(run.data()), m_size(static_cast<std::uint32_t>(run.size())) {}
-        Children(const AscendingIds& pieces, std::uint32_t size) : m_pieces(&pieces), m_size(size), m_inPieces(true) {}
-
-        std::size_t size() const { return m_size; }
-        bool empty() const { return m_size == 0; }
-        /// Replaces what the ids held, a run at a time.
-        void copyTo(Arr<ElementId>& ids) const {
-            if (!m_inPieces) {
-                ids.assign(m_run, m_run + m_size);
-                return;
-            }
-            ids.clear();
-            for (const Arr<ElementId>& piece : m_pieces->pieces()) {
-                ids.insert(ids.end(), piece.begin(), piece.end());
-            }
-        }
-        const_iterator begin() const {
-            if (!m_inPieces) {
-                return {m_run, m_run + m_size, nullptr, nullptr};
-            }
-            const std::span<const Arr<ElementId>> all = m_pieces->pieces();
-            const Arr<ElementId>& first = all.front();
-            return {first.data(), first.data() + first.size(), all.data() + 1, all.data() + all.size()};
-        }
-        const_iterator end() const {
-            if (!m_inPieces) {
-                return {m_run + m_size, m_run + m_size, nullptr, nullptr};
-            }
-            const std::span<const Arr<ElementId>> all = m_pieces->pieces();
-            const Arr<ElementId>& last = all.back();
-            return {last.data() + last.size(), last.data() + last.size(), all.data() + all.size(),
-                    all.data() + all.size()};
-        }
-
-    private:
-        // Two words, so that it is handed back in registers as a span was.
-        union {
-            const ElementId* m_run = nullptr;
-            const AscendingIds* m_pieces;
-        };
-        std::uint32_t m_size = 0;
-        bool m_inPieces = false;
-    };
+    using Children = AscendingIdsView;
 
     /// An element and a record of it, which holds none if the element has none.
     using Entry = std::pair<ElementId, DependencyRecord>;
@@ -215,50 +132,6 @@ public:
     void revert(Journal& journal);
 
 private:
-    /// The elements that name one kind of atom of an element. Its children lie side by side, ascending, so that a pass
-    /// reads them together; the few that most fans have lie in the fan itself, so that such a fan takes no block of its
-    /// own and a pass finds them where it finds the fan. A fan that has grown beyond a piece of ids, as that of a
-    /// type's geometry, which every instance of the type names, keeps them in pieces: a child that comes or goes then
-    /// moves at most a piece, not every child after it.
-    class Fan {
-    public:
-        explicit Fan(AtomKind kind) : m_kind(kind) {}
-        Fan(Fan&& other) noexcept;
-        Fan& operator=(Fan&& other) noexcept;
-        ~Fan();
-
-        AtomKind getKind() const { return m_kind; }
-        Children getChildren() const { return m_inPieces ? Children{*m_pieces, m_count} : Children{getRun()}; }
-        /// Unless it has it already. A failure leaves the fan as it was.
-        void add(ElementId child);
-        /// If it has it. Cannot fail.
-        void remove(ElementId child) noexcept;
-
-    private:
-        static constexpr std::size_t kFew = 3;
-        /// The most children that lie side by side in one array.
-        static constexpr std::size_t kMostInOneRun = AscendingIds::kPieceSize;
-
-        bool isMany() const { return m_count > kFew; }
-        /// The children while they lie side by side, few or many.
-        std::span<const ElementId> getRun() const {
-            return isMany() ? std::span<const ElementId>{m_many} : std::span<const ElementId>{m_few.data(), m_count};
-        }
-        /// Once a fan is in pieces it stays so, but for becoming few, as letting a child go may not allocate.
-        void becomeInPieces(ElementId child);
-        void becomeFew() noexcept;
-
-        AtomKind m_kind;
-        std::uint32_t m_count : 31 = 0;
-        /// Whether its many children lie in `m_pieces` rather than `m_many`; never while it has few.
-        bool m_inPieces : 1 = false;
-        union {
-            std::array<ElementId, kFew> m_few{};
-            Arr<ElementId> m_many;
-            Owner<AscendingIds> m_pieces;
-        };
-    };
-
     struct WatchesOfKind {
         AtomKind kind;
         /// By ascending owner.
@@ -284,8 +157,11 @@ private:
 
     /// A slot whose record holds none is an element that has none: a slot takes no more than the block's address.
     IdSlots<DependencyRecord> m_records;
-    /// A slot without fans is an element that no other names.
-    IdSlots<Arr<Fan>> m_fans;
+    /// The elements that name each kind of atom of an element, a list for each kind, ascending: the few that most
+    /// elements have lie side by side in one block, so that a pass finds them where it finds the element's fans, and
+    /// a fan that has grown long, as that of a type's geometry, which every instance of the type names, lies in pieces
+    /// of its own. A slot without lists is an element that no other names.
+    IdSlots<PackedIdLists> m_fans;
     /// By ascending kind: a pass asks for the watches of each atom that it explores, and few kinds are watched.
     Arr<WatchesOfKind> m_watches;
     std::uint64_t m_watchChanges = 0;

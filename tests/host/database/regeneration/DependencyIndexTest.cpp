@@ -178,7 +178,7 @@ TEST(DependencyIndex, ChildrenAscendWhateverTheOrderOfTheirRecords) {
 }
 
 // A type's geometry is named by every instance of the type: its children outgrow one run and lie in pieces, and still
-// come out ascending and once each as they come and go, down to the few that lie in the fan itself.
+// come out ascending and once each as they come and go, down to the few that lie beside the element's other fans.
 TEST(DependencyIndex, ManyChildrenAscendAsTheyComeAndGo) {
     constexpr int kChildren = 300;
     const Atom type = parameter(1000);
@@ -215,7 +215,7 @@ TEST(DependencyIndex, ManyChildrenAscendAsTheyComeAndGo) {
     fileChild(4, type);
     EXPECT_EQ(childrenOf(index, type).at(1), ElementId{4});
 
-    // Down to three, which lie in the fan, and to none.
+    // Down to three, which lie side by side again, and to none.
     for (int child = 1; child <= kChildren - 9; ++child) {
         index.remove(ElementId{child});
     }
@@ -228,8 +228,8 @@ TEST(DependencyIndex, ManyChildrenAscendAsTheyComeAndGo) {
     EXPECT_EQ(index.getContents(), DependencyIndex::Contents{});
 }
 
-// An element's fans lie side by side, so a fan in pieces moves as the others come before it and go: it takes its
-// pieces with it and leaves none behind to be let go twice.
+// An element's fans lie side by side in one block, so a fan in pieces moves as the others come before it and go: it
+// takes its pieces with it and leaves none behind to be let go twice.
 TEST(DependencyIndex, AFanInPiecesMovesAsItsElementsOtherFansComeAndGo) {
     DependencyIndex index;
     const auto fileChild = [&](int child, const Atom& parent) {
