@@ -125,16 +125,16 @@ void ADocument::noteBoxChanged(ElementId id) const {
 }
 
 Arr<ElementId> ADocument::getChildren(ElementId id) const {
-    const AscendingIds& children = m_index->getChildren(id);
+    const AscendingIdsView children = m_index->getChildren(id);
     return {children.begin(), children.end()};
 }
 
-const AscendingIds& ADocument::viewChildren(ElementId id) const {
+AscendingIdsView ADocument::viewChildren(ElementId id) const {
     return m_index->getChildren(id);
 }
 
 Arr<ElementId> ADocument::getChildrenOutsideGroups(ElementId id) const {
-    const AscendingIds& children = m_index->getChildrenOutsideGroups(id);
+    const AscendingIdsView children = m_index->getChildrenOutsideGroups(id);
     return {children.begin(), children.end()};
 }
 

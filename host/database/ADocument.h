@@ -99,7 +99,7 @@ public:
     Arr<ElementId> getChildren(ElementId id) const;
     /// The same, ascending, as the document keeps them, without a copy: good until the document next changes, so a
     /// caller that changes it on the way walks `getChildren` instead.
-    const AscendingIds& viewChildren(ElementId id) const;
+    AscendingIdsView viewChildren(ElementId id) const;
     /// The same without those that only watch a shared set of parents that holds it (`DeletionParents::watchedGroups`),
     /// which can be many.
     Arr<ElementId> getChildrenOutsideGroups(ElementId id) const;

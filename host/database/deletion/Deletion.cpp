@@ -106,11 +106,13 @@ private:
             path.emplace_back(unsorted.extract(unsorted.begin()).value(), 0);
             while (!path.empty()) {
                 auto& [id, next] = path.back();
-                const Arr<ElementId>& parents = m_index.getParents(id);
+                // An element has a few parents, each found afresh from the first.
+                const AscendingIdsView parents = m_index.getParents(id);
                 if (next == parents.size()) {
                     sorted.push_back(id);
                     path.pop_back();
-                } else if (const ElementId parent = parents[next++]; unsorted.erase(parent)) {
+                } else if (const ElementId parent = *std::next(parents.begin(), static_cast<std::ptrdiff_t>(next++));
+                           unsorted.erase(parent)) {
                     path.emplace_back(parent, 0);
                 }
             }

@@ -172,6 +172,21 @@ public:
     bool contains(ElementId id) const {
         return m_inPieces ? m_list->contains(id) : std::binary_search(m_run, m_run + m_size, id);
     }
+    /// The first id that is not below `id`.
+    const_iterator lower_bound(ElementId id) const {
+        if (!m_inPieces) {
+            return {std::lower_bound(m_run, m_run + m_size, id), m_run + m_size, nullptr, nullptr};
+        }
+        const std::span<const Arr<ElementId>> all = m_list->pieces();
+        // The first piece whose last id is not below it; none is empty.
+        const auto piece =
+            std::ranges::partition_point(all, [&](const Arr<ElementId>& ids) { return ids.back() < id; });
+        if (piece == all.end()) {
+            return end();
+        }
+        return {std::to_address(std::ranges::lower_bound(*piece, id)), std::to_address(piece->end()),
+                std::to_address(piece + 1), all.data() + all.size()};
+    }
     const_iterator begin() const {
         if (!m_inPieces) {
             return {m_run, m_run + m_size, nullptr, nullptr};

@@ -23,16 +23,6 @@ void eraseFiled(std::unordered_map<ElementId, AscendingIds>& index, ElementId ke
     }
 }
 
-/// Also gives back the room of a set that is left empty.
-void eraseFiled(IdSlots<AscendingIds>& index, ElementId key, ElementId id) {
-    if (AscendingIds* found = index.find(key)) {
-        found->erase(id);
-        if (found->empty()) {
-            index.clear(key);
-        }
-    }
-}
-
 struct AskedParents {
     Arr<ElementId> ids;
     Arr<SharedIdSet> groups;
@@ -210,22 +200,30 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> pare
     for (const SharedIdSet& group : groups) {
         keys.push_back(group.identity());
     }
-    if (parentIds == entry.parentIds && keys == groupKeysOf(entry)) {
+    const AscendingIdsView filed = parentsOf(id);
+    if (std::ranges::equal(parentIds, filed) && keys == groupKeysOf(entry)) {
         return;
     }
     Owner<Arr<const void*>> groupKeys = keys.empty() ? nullptr : std::make_unique<Arr<const void*>>(std::move(keys));
+    // Filing the new parents changes the list that `filed` views. Letting go of all of them, as removing an element
+    // does, changes it only at the end, and needs no memory.
+    Arr<ElementId> copied;
+    if (!parentIds.empty()) {
+        filed.copyTo(copied);
+    }
+    const AscendingIdsView former = parentIds.empty() ? filed : AscendingIdsView{std::span<const ElementId>{copied}};
     m_composedChildren.clear();
     m_composedParents.clear();
     // What is added comes first, and goes again when that fails; what then goes needs no memory. The element is filed
     // under none of the new ones before, so letting go of all of them takes back just what was added.
-    const auto isNewParent = [&](ElementId parent) { return !std::ranges::binary_search(entry.parentIds, parent); };
+    const auto isNewParent = [&](ElementId parent) { return !former.contains(parent); };
     const auto isNewGroup = [&](const SharedIdSet& group) {
         return !std::ranges::binary_search(groupKeysOf(entry), group.identity());
     };
     try {
         for (const ElementId parent : parentIds) {
             if (isNewParent(parent)) {
-                m_children.slot(parent).insert(id);
+                m_links.slot(parent).insert(kChildren, id);
             }
         }
         for (const SharedIdSet& group : groups) {
@@ -233,10 +231,13 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> pare
                 joinGroup(id, group);
             }
         }
+        if (!parentIds.empty()) {
+            m_links.slot(id).assign(kParents, parentIds);
+        }
     } catch (...) {
         for (const ElementId parent : parentIds) {
             if (isNewParent(parent)) {
-                eraseFiled(m_children, parent, id);
+                eraseLink(parent, kChildren, id);
             }
         }
         for (const SharedIdSet& group : groups) {
@@ -244,20 +245,45 @@ void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> pare
                 leaveGroup(id, group.identity());
             }
         }
+        // A slot made for lists that none took.
+        if (const PackedIdLists* own = m_links.find(id); own && own->empty()) {
+            m_links.clear(id);
+        }
         throw;
     }
-    for (const ElementId former : entry.parentIds) {
-        if (!std::ranges::binary_search(parentIds, former)) {
-            eraseFiled(m_children, former, id);
+    for (const ElementId parent : former) {
+        if (!std::ranges::binary_search(parentIds, parent)) {
+            eraseLink(parent, kChildren, id);
         }
     }
-    for (const void* former : groupKeysOf(entry)) {
-        if (!groupKeys || !std::ranges::binary_search(*groupKeys, former)) {
-            leaveGroup(id, former);
+    for (const void* formerKey : groupKeysOf(entry)) {
+        if (!groupKeys || !std::ranges::binary_search(*groupKeys, formerKey)) {
+            leaveGroup(id, formerKey);
         }
     }
-    entry.parentIds = std::move(parentIds);
+    if (PackedIdLists* own = m_links.find(id)) {
+        if (parentIds.empty()) {
+            own->eraseList(kParents);
+        }
+        if (own->empty()) {
+            m_links.clear(id);
+        }
+    }
     entry.groupKeys = std::move(groupKeys);
+}
+
+AscendingIdsView ElementIndex::parentsOf(ElementId id) const {
+    const PackedIdLists* links = m_links.find(id);
+    return links ? links->find(kParents) : AscendingIdsView{};
+}
+
+void ElementIndex::eraseLink(ElementId id, PackedIdLists::Key key, ElementId linked) noexcept {
+    if (PackedIdLists* links = m_links.find(id)) {
+        links->erase(key, linked);
+        if (links->empty()) {
+            m_links.clear(id);
+        }
+    }
 }
 
 void ElementIndex::joinGroup(ElementId id, const SharedIdSet& ids) {
@@ -348,22 +374,19 @@ Outline ElementIndex::getModelOutline() {
     return m_byBox.getOutline();
 }
 
-const AscendingIds& ElementIndex::getChildren(ElementId id) {
-    static const AscendingIds none;
+AscendingIdsView ElementIndex::getChildren(ElementId id) {
     refresh(parents);
-    const AscendingIds* found = m_children.find(id);
+    const AscendingIdsView found = getChildrenOutsideGroups(id);
     const Arr<const void*>* groups = groupsOf(id);
     if (!groups || groups->empty()) {
-        return found ? *found : none;
+        return found;
     }
     const auto [composed, isNew] = m_composedChildren.try_emplace(id);
     if (isNew) {
         try {
             // All ascend, so they are merged side by side, and the merged ids go in at the end.
             Arr<ElementId> ids;
-            if (found) {
-                ids.assign(found->begin(), found->end());
-            }
+            found.copyTo(ids);
             Arr<ElementId> merged;
             for (const void* key : *groups) {
                 const AscendingIds& watchers = m_groups.at(key).watchers;
@@ -379,22 +402,20 @@ const AscendingIds& ElementIndex::getChildren(ElementId id) {
             throw;
         }
     }
-    return composed->second;
+    return AscendingIdsView{composed->second};
 }
 
-const AscendingIds& ElementIndex::getChildrenOutsideGroups(ElementId id) {
-    static const AscendingIds none;
+AscendingIdsView ElementIndex::getChildrenOutsideGroups(ElementId id) {
     refresh(parents);
-    const AscendingIds* found = m_children.find(id);
-    return found ? *found : none;
+    const PackedIdLists* links = m_links.find(id);
+    return links ? links->find(kChildren) : AscendingIdsView{};
 }
 
 IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
     refresh(parents);
     IdSet children;
-    if (const AscendingIds* found = m_children.find(id)) {
-        children.insert(found->lower_bound(first), found->end());
-    }
+    const AscendingIdsView filed = getChildrenOutsideGroups(id);
+    children.insert(filed.lower_bound(first), filed.end());
     if (const Arr<const void*>* groups = groupsOf(id)) {
         for (const void* key : *groups) {
             const AscendingIds& watchers = m_groups.at(key).watchers;
@@ -407,7 +428,7 @@ IdSet ElementIndex::getChildrenFrom(ElementId id, ElementId first) {
 
 bool ElementIndex::hasChildren(ElementId id) {
     refresh(parents);
-    if (const AscendingIds* found = m_children.find(id); found && !found->empty()) {
+    if (!getChildrenOutsideGroups(id).empty()) {
         return true;
     }
     const Arr<const void*>* groups = groupsOf(id);
@@ -417,16 +438,19 @@ bool ElementIndex::hasChildren(ElementId id) {
            });
 }
 
-const Arr<ElementId>& ElementIndex::getParents(ElementId id) {
+AscendingIdsView ElementIndex::getParents(ElementId id) {
     refresh(parents);
     const Entry& entry = entryOf(id);
     if (!entry.groupKeys) {
-        return entry.parentIds;
+        return parentsOf(id);
     }
     const auto [composed, isNew] = m_composedParents.try_emplace(id);
     if (isNew) {
         try {
-            IdSet ids(entry.parentIds.begin(), entry.parentIds.end());
+            IdSet ids;
+            for (const ElementId parent : parentsOf(id)) {
+                ids.insert(parent);
+            }
             for (const void* key : *entry.groupKeys) {
                 for (const ElementId parent : m_groups.at(key).ids) {
                     if (parent.isElement()) {
@@ -442,7 +466,7 @@ const Arr<ElementId>& ElementIndex::getParents(ElementId id) {
             throw;
         }
     }
-    return composed->second;
+    return AscendingIdsView{std::span<const ElementId>{composed->second}};
 }
 
 }  // namespace brelm

@@ -9,6 +9,7 @@
 
 #include "database/index/AscendingIds.h"
 #include "database/index/IdSlots.h"
+#include "database/index/PackedIdLists.h"
 #include "foundation/SharedSet.h"
 #include "geometry/SpatialIndex.h"
 
@@ -41,26 +42,26 @@ public:
     /// The box around the boxes of all model elements.
     Outline getModelOutline();
     /// Good until the next change of the document.
-    const AscendingIds& getChildren(ElementId id);
+    AscendingIdsView getChildren(ElementId id);
     /// Without those that only watch a shared set of parents.
-    const AscendingIds& getChildrenOutsideGroups(ElementId id);
+    AscendingIdsView getChildrenOutsideGroups(ElementId id);
     /// The children from `first` on, which costs what they are and not what the others are.
     IdSet getChildrenFrom(ElementId id, ElementId first);
     bool hasChildren(ElementId id);
-    const Arr<ElementId>& getParents(ElementId id);
+    /// Good until the next change of the document.
+    AscendingIdsView getParents(ElementId id);
     /// The elements that are told of every deletion.
     const IdSet& getTrackerIds() const { return m_trackerIds; }
 
 private:
     enum Aspect { category, box, parents, aspectCount };
 
-    /// How an element is filed at present. What marking it and reading its category and parents look at lies together
-    /// at the front, the box after.
+    /// How an element is filed at present. What marking it and reading its category look at lies together at the
+    /// front, the box after; its parents are filed with its children.
     struct Entry {
         std::array<bool, aspectCount> stale{};
         bool filed = false;
         ElementId categoryId;
-        Arr<ElementId> parentIds;
         /// The shared sets of parents that it watches, by their identity, ascending; null for none, as for most.
         Owner<Arr<const void*>> groupKeys;
         /// As the box index has it, so that a box read again unchanged costs no search of that index, and the index
@@ -74,8 +75,16 @@ private:
         AscendingIds watchers;
     };
 
+    /// An element's own parents, and the elements that name it as theirs, under their keys in `m_links`.
+    static constexpr PackedIdLists::Key kParents = 0;
+    static constexpr PackedIdLists::Key kChildren = 1;
+
     /// Throws `std::out_of_range` for an element that is not filed.
     Entry& entryOf(ElementId id);
+    /// As filed.
+    AscendingIdsView parentsOf(ElementId id) const;
+    /// Also gives back a slot that is left without lists.
+    void eraseLink(ElementId id, PackedIdLists::Key key, ElementId linked) noexcept;
     static const Arr<const void*>& groupKeysOf(const Entry& entry);
     /// The shared sets of parents that hold the id, by their identity; null for none.
     const Arr<const void*>* groupsOf(ElementId id) const;
@@ -94,8 +103,10 @@ private:
     /// anew when a class is filed for the first time; a class once filed stays, so the sets stay where they are.
     mutable std::unordered_map<const ARuntimeClass*, Arr<const AscendingIds*>> m_kindsOf;
     std::unordered_map<ElementId, AscendingIds> m_byCategory;
-    /// By parent id, as the entries are: most elements are someone's parent, of a few children each.
-    IdSlots<AscendingIds> m_children;
+    /// By id, as the entries are: the element's parents and the children filed under it, side by side in one block, as
+    /// most elements have a few parents and are someone's parent, of a few children each. The children are kept
+    /// apart from the entry, as they name the element until they are read again, also once it has gone.
+    IdSlots<PackedIdLists> m_links;
     std::unordered_map<const void*, Group> m_groups;
     /// By member id, null for most: few elements are members of a shared set.
     IdSlots<Owner<Arr<const void*>>> m_groupsOf;

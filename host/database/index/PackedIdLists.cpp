@@ -213,6 +213,25 @@ bool PackedIdLists::erase(Key key, ElementId id) noexcept {
     return true;
 }
 
+void PackedIdLists::eraseList(Key key) noexcept {
+    const std::size_t at = locate(key);
+    if (!m_block || at == m_block->lists) {
+        return;
+    }
+    Head& head = m_block->heads()[at];
+    if (!head.inPieces) {
+        // Its run goes first, so that the list is empty when it goes.
+        ElementId* const run = m_block->ids() + head.at;
+        moveUnits(run, run + head.count, m_block->sideBySide - head.at - head.count);
+        m_block->sideBySide = static_cast<std::uint16_t>(m_block->sideBySide - head.count);
+        head.count = 0;
+    }
+    removeList(at);
+    if (m_block->lists == 0) {
+        m_block.reset();
+    }
+}
+
 void PackedIdLists::removeList(std::size_t at) noexcept {
     Block& block = *m_block;
     if (block.heads()[at].inPieces) {

@@ -57,6 +57,8 @@ public:
     void assign(Key key, std::span<const ElementId> ids);
     /// Answers whether the id was there. A list left empty goes, and the block with the last. Needs no memory.
     bool erase(Key key, ElementId id) noexcept;
+    /// The key's list goes, if it has one, and the block with the last. Needs no memory.
+    void eraseList(Key key) noexcept;
 
 private:
     /// A list: its key, its count, and where its ids lie: from `at` on among those of the block, or, for a list in

@@ -76,7 +76,7 @@ void updateDependantsAfterFlip(ADocument& doc, FamilyInstance& member, const IdS
     const ElementId memberId = member.getId();
     const ElementId modelId = member.getAnalyticalModel() ? member.getAnalyticalModel()->getId() : kInvalidId;
     IdSet dependants = miterPartners;
-    const AscendingIds& children = doc.viewChildren(memberId);
+    const AscendingIdsView children = doc.viewChildren(memberId);
     dependants.insert(children.begin(), children.end());
     std::optional<Trf> mirror;
     for (const ElementId id : dependants) {

@@ -138,8 +138,17 @@ TEST(PackedIdLists, AListGivenWholeReplacesItsIds) {
         lists, {{1, IdSet(many.begin(), many.end())}, {2, {ElementId{4}, ElementId{9}, ElementId{10}}}}, {1, 2}));
     lists.assign(1, {});
     lists.assign(3, parents);
-    EXPECT_TRUE(holdsJust(
-        lists, {{2, {ElementId{4}, ElementId{9}, ElementId{10}}}, {3, IdSet(parents.begin(), parents.end())}}, {2, 3}));
+    const IdSet ofThree(parents.begin(), parents.end());
+    EXPECT_TRUE(holdsJust(lists, {{2, {ElementId{4}, ElementId{9}, ElementId{10}}}, {3, ofThree}}, {2, 3}));
+
+    // A list taken away whole, side by side or in pieces.
+    lists.assign(4, many);
+    lists.eraseList(2);
+    lists.eraseList(5);
+    EXPECT_TRUE(holdsJust(lists, {{3, ofThree}, {4, IdSet(many.begin(), many.end())}}, {3, 4}));
+    lists.eraseList(4);
+    lists.eraseList(3);
+    EXPECT_TRUE(lists.empty());
 }
 
 }  // namespace
