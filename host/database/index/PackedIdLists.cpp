@@ -47,7 +47,7 @@ void PackedIdLists::makeRoom(std::size_t units) {
         return;
     }
     // An odd number of units, as the heap hands out blocks of 8 bytes beyond a multiple of 16 without waste.
-    const std::size_t wanted = std::max(used + units, room + room / 2) | 1;
+    const std::size_t wanted = std::max(used + units, room + std::max<std::size_t>(room / 4, 2)) | 1;
     if (wanted > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("A list of ids is too long.");
     }
@@ -145,6 +145,38 @@ bool PackedIdLists::insert(Key key, ElementId id) {
 }
 
 void PackedIdLists::assign(Key key, std::span<const ElementId> ids) {
+    if (ids.empty()) {
+        eraseList(key);
+        return;
+    }
+    const std::size_t at = locate(key);
+    const bool found = m_block && at < m_block->lists;
+    const bool inPieces = found && m_block->heads()[at].inPieces;
+    const std::size_t had = found && !inPieces ? m_block->heads()[at].count : 0;
+    const std::size_t sideBySide = m_block ? m_block->sideBySide : 0;
+    if (inPieces || sideBySide - had + ids.size() > kMostSideBySide) {
+        assignOneByOne(key, ids);
+        return;
+    }
+    // The ids take the place of the list's run, or a run after all the others, in room made first.
+    makeRoom(found ? ids.size() - std::min(had, ids.size()) : ids.size() + 1);
+    Block& block = *m_block;
+    if (!found) {
+        moveUnits(block.headRoom() + block.lists + 1, block.headRoom() + block.lists, block.sideBySide);
+        std::construct_at(block.headRoom() + block.lists, Head{key, block.sideBySide, 0, false});
+        ++block.lists;
+    }
+    Head& head = block.heads()[at];
+    ElementId* const run = block.ids() + head.at;
+    moveUnits(run + ids.size(), run + had, block.sideBySide - head.at - had);
+    std::ranges::uninitialized_copy(ids, std::span{run, ids.size()});
+    head.count = static_cast<std::uint32_t>(ids.size());
+    block.sideBySide = static_cast<std::uint16_t>(block.sideBySide - had + ids.size());
+    renumber();
+}
+
+// For a list in pieces, or one that would take the block beyond what it keeps side by side.
+void PackedIdLists::assignOneByOne(Key key, std::span<const ElementId> ids) {
     Arr<ElementId> before;
     find(key).copyTo(before);
     const auto isNew = [&](ElementId id) { return !std::ranges::binary_search(before, id); };

@@ -106,7 +106,8 @@ private:
     std::size_t locate(Key key) const;
     /// Sets where each list lies, once lists have come, gone or moved.
     void renumber() noexcept;
-    /// Room for so many more units than are used, in a block that grows by half at least. A failure changes nothing.
+    /// Room for so many more units than are used, in a block that grows by a quarter at least. A failure changes
+    /// nothing.
     void makeRoom(std::size_t units);
     /// The longest list that lies side by side goes into pieces of its own. A failure changes nothing.
     void moveLongestIntoPieces();
@@ -115,6 +116,7 @@ private:
     /// A list in pieces comes back side by side where the block has room for it, as it shrinks. Needs no memory.
     void bringBackIfRoom(std::size_t head) noexcept;
     void dropLongList(std::size_t at) noexcept;
+    void assignOneByOne(Key key, std::span<const ElementId> ids);
 
     BlockPtr m_block;
 };
