@@ -1,6 +1,8 @@
 #include "database/deletion/Deletion.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "database/ADocument.h"
 #include "database/AppInfo.h"
@@ -101,19 +103,26 @@ private:
     /// Depth first, with a stack of its own: a row of joined beams can be as long as the model is large.
     Arr<ElementId> sortParentsFirst(IdSet unsorted) const {
         Arr<ElementId> sorted;
-        Arr<std::pair<ElementId, std::size_t>> path;
+        // Each element on the path with the least of its parents not yet taken: the next is searched for, rather than
+        // counted to from the first, as an element that watches a shared set of parents may have thousands.
+        constexpr ElementId kFromFirst{std::numeric_limits<std::int64_t>::min()};
+        Arr<std::pair<ElementId, ElementId>> path;
         while (!unsorted.empty()) {
-            path.emplace_back(unsorted.extract(unsorted.begin()).value(), 0);
+            path.emplace_back(unsorted.extract(unsorted.begin()).value(), kFromFirst);
             while (!path.empty()) {
-                auto& [id, next] = path.back();
-                // An element has a few parents, each found afresh from the first.
+                auto& [id, from] = path.back();
+                // Asked afresh at each step, as what the index lends lasts only until it is next asked.
                 const AscendingIdsView parents = m_index.getParents(id);
-                if (next == parents.size()) {
+                const auto next = parents.lower_bound(from);
+                if (next == parents.end()) {
                     sorted.push_back(id);
                     path.pop_back();
-                } else if (const ElementId parent = *std::next(parents.begin(), static_cast<std::ptrdiff_t>(next++));
-                           unsorted.erase(parent)) {
-                    path.emplace_back(parent, 0);
+                    continue;
+                }
+                const ElementId parent = *next;
+                from = ElementId{parent.value() + 1};
+                if (unsorted.erase(parent)) {
+                    path.emplace_back(parent, kFromFirst);
                 }
             }
         }
