@@ -99,6 +99,30 @@ int levelOf(ElementId id) {
     return reaches(filed, box, tolerance) && !filed.isEmpty();
 }
 
+// Hands `look` each of the node's children that lies in a group within the tolerance of `box`, where a node without
+// groups is one run of children, and answers how many boxes that compares: the groups' and those of the children
+// looked at. What the node holds is read once, before `look` runs, which might otherwise be taken to change it.
+template <typename Child, typename Look>
+[[gnu::always_inline]] inline std::size_t lookAmong(const Arr<Child>& children, const Arr<Outline>& groups,
+                                                    const Outline& box, double tolerance, Look look) {
+    const Child* const held = children.data();
+    const std::size_t count = children.size();
+    const Outline* const groupBoxes = groups.data();
+    const bool grouped = !groups.empty();
+    std::size_t visits = groups.size();
+    for (std::size_t group = 0, from = 0; from < count; ++group, from += kGroupSize) {
+        if (grouped && !reaches(groupBoxes[group], box, tolerance)) {
+            continue;
+        }
+        const std::size_t to = std::min(count, from + kGroupSize);
+        visits += to - from;
+        for (std::size_t child = from; child < to; ++child) {
+            look(held[child]);
+        }
+    }
+    return visits;
+}
+
 // The box around both, as `Outline::add` makes it where neither is empty: each corner is the first of those that lie
 // furthest out, so that boxes taken in turn give the same box however they are grouped.
 [[gnu::always_inline]] inline void widen(Outline& box, const Outline& other) {
@@ -579,43 +603,20 @@ void SpatialIndex::join(int left, int right, int height) {
 std::size_t SpatialIndex::collect(int node, int height, const Outline& box, double tolerance,
                                   Arr<ElementId>& found) const {
     const Node& here = m_nodes[node];
-    // What the node holds, read once: adding to `found` might otherwise be taken to change it.
-    const Outline* const groups = here.groups.data();
-    const bool grouped = !here.groups.empty();
-    // A node without groups is one run of children.
-    std::size_t visits = here.groups.size();
     if (height == 0) {
-        const Entry* const entries = here.entries.data();
-        const std::size_t count = here.entries.size();
-        for (std::size_t group = 0, from = 0; from < count; ++group, from += kGroupSize) {
-            if (grouped && !reaches(groups[group], box, tolerance)) {
-                continue;
+        return lookAmong(here.entries, here.groups, box, tolerance, [&](const Entry& entry) {
+            if (reaches(entry.box, box, tolerance)) {
+                found.push_back(entry.key.id);
             }
-            const std::size_t to = std::min(count, from + kGroupSize);
-            visits += to - from;
-            for (std::size_t child = from; child < to; ++child) {
-                if (reaches(entries[child].box, box, tolerance)) {
-                    found.push_back(entries[child].key.id);
-                }
-            }
-        }
-        return visits;
+        });
     }
-    const Branch* const branches = here.branches.data();
-    const std::size_t count = here.branches.size();
-    for (std::size_t group = 0, from = 0; from < count; ++group, from += kGroupSize) {
-        if (grouped && !reaches(groups[group], box, tolerance)) {
-            continue;
+    std::size_t below = 0;
+    const std::size_t visits = lookAmong(here.branches, here.groups, box, tolerance, [&](const Branch& branch) {
+        if (meets(branch.box, box, tolerance)) {
+            below += collect(branch.node, height - 1, box, tolerance, found);
         }
-        const std::size_t to = std::min(count, from + kGroupSize);
-        visits += to - from;
-        for (std::size_t child = from; child < to; ++child) {
-            if (meets(branches[child].box, box, tolerance)) {
-                visits += collect(branches[child].node, height - 1, box, tolerance, found);
-            }
-        }
-    }
-    return visits;
+    });
+    return visits + below;
 }
 
 }  // namespace brelm
