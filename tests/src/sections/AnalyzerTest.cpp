@@ -5,6 +5,52 @@ namespace {
 
 using Code = StructuralSectionErrorCode;
 
+/// How the back of a sigma 0.25 by 0.8 with a wall of 0.01 bends at the top or the bottom: it runs `straight` from the
+/// end and then `depth` inward over a drop of `drop`, by default 0.2 and then 0.06 at 45 degrees.
+struct SigmaBend {
+    double straight = 0.2;
+    double depth = 0.06;
+    double drop = 0.06;
+
+    /// Where the inner face meets the offset of the diagonal: on the straight part and on the middle part.
+    std::pair<double, double> innerCorners() const {
+        constexpr double t = 0.01;
+        const double length = std::hypot(depth, drop);
+        const double lower = straight - t * depth / length + t * (length - drop) * drop / (depth * length);
+        const double middle = straight - t * depth / length + drop * (depth + t - t * drop / length) / depth;
+        return {lower, middle};
+    }
+};
+
+/// That sigma, whose inner flange corners are rounded at 0.015 and whose outer ones at `outer`.
+Arr<SectionCorner> sigmaOf(const SigmaBend& top, const SigmaBend& bottom, double outer = 0.025) {
+    const auto [topLow, topMid] = top.innerCorners();
+    const auto [bottomLow, bottomMid] = bottom.innerCorners();
+    Arr<SectionCorner> corners{
+        {0, 0, outer},
+        {0.25, 0},
+        {0.25, 0.01},
+        {0.01, 0.01, 0.015},
+        {0.01, bottomLow},
+        {bottom.depth + 0.01, bottomMid},
+        {top.depth + 0.01, 0.8 - topMid},
+        {0.01, 0.8 - topLow},
+        {0.01, 0.79, 0.015},
+        {0.25, 0.79},
+        {0.25, 0.8},
+        {0, 0.8, outer},
+        {0, 0.8 - top.straight},
+        {top.depth, 0.8 - top.straight - top.drop},
+        {bottom.depth, bottom.straight + bottom.drop},
+        {0, bottom.straight},
+    };
+    for (SectionCorner& corner : corners) {
+        corner.x -= 0.125;
+        corner.y -= 0.4;
+    }
+    return corners;
+}
+
 class Analyzers : public SectionTest {
 protected:
     static Arr<SectionCorner> tubeHole(double bottomWall) {
@@ -21,36 +67,6 @@ protected:
     }
     static ProfileLoop circle(double diameter, double shift = 0) {
         return {{diameter / 2 + shift, 0, 0, kPi}, {-diameter / 2 + shift, 0, 0, kPi}};
-    }
-    /// The sigma 0.25 by 0.8 with a wall of 0.01, whose back runs 0.2 straight from the top and the bottom and then
-    /// 0.06 inward at 45 degrees. The corners of the flanges are rounded at fine detail.
-    static Arr<SectionCorner> sigma(double outer) {
-        const double inset = 0.01 * std::sqrt(2.0);
-        const double lowInner = 0.21 - inset;
-        const double midInner = 0.27 - inset;
-        Arr<SectionCorner> corners{
-            {0, 0, outer},
-            {0.25, 0},
-            {0.25, 0.01},
-            {0.01, 0.01, 0.015},
-            {0.01, lowInner},
-            {0.07, midInner},
-            {0.07, 0.8 - midInner},
-            {0.01, 0.8 - lowInner},
-            {0.01, 0.79, 0.015},
-            {0.25, 0.79},
-            {0.25, 0.8},
-            {0, 0.8, outer},
-            {0, 0.6},
-            {0.06, 0.54},
-            {0.06, 0.26},
-            {0, 0.2},
-        };
-        for (SectionCorner& corner : corners) {
-            corner.x -= 0.125;
-            corner.y -= 0.4;
-        }
-        return corners;
     }
 };
 
@@ -96,7 +112,7 @@ TEST_F(Analyzers, ATeeIsMeasuredWhereTheRoundingsOfItsStemEnd) {
 }
 
 TEST_F(Analyzers, ASigmaProfileFollowsTheBendRule) {
-    const ElementId type = columnTypeOf("Sigma", {loopOf(sharpened(sigma(0.025)))}, {loopOf(sigma(0.025))});
+    const ElementId type = columnTypeOf("Sigma", {loopOf(sharpened(sigmaOf({}, {})))}, {loopOf(sigmaOf({}, {}))});
     const auto& s = as<StructuralSectionSigmaProfile>(sectionOf(project, type));
     EXPECT_NEAR(s.getBendWidth(), 0.06, 1e-6);
     EXPECT_NEAR(s.getTopBendLength(), 0.2, 1e-6);
@@ -104,53 +120,9 @@ TEST_F(Analyzers, ASigmaProfileFollowsTheBendRule) {
     EXPECT_NEAR(s.getWallNominalThickness(), 0.01, 1e-6);
     EXPECT_NEAR(s.getInnerFillet(), 0.015, 1e-6);
 
-    const ElementId wrongBend = columnTypeOf("Wrong sigma", {loopOf(sharpened(sigma(0.03)))}, {loopOf(sigma(0.03))});
+    const ElementId wrongBend =
+        columnTypeOf("Wrong sigma", {loopOf(sharpened(sigmaOf({}, {}, 0.03)))}, {loopOf(sigmaOf({}, {}, 0.03))});
     EXPECT_EQ(recogniseSection(project, wrongBend).code, Code::ShapeNotRecognized);
-}
-
-/// A sigma as above, 0.25 by 0.8 with a wall of 0.01 and flange radii of 0.015 and 0.025, whose back runs `straight`
-/// from the top or the bottom and then `depth` inward over a drop of `drop`.
-struct SigmaBend {
-    double straight = 0.2;
-    double depth = 0.06;
-    double drop = 0.06;
-
-    /// Where the inner face meets the offset of the diagonal: on the straight part and on the middle part.
-    std::pair<double, double> innerCorners() const {
-        constexpr double t = 0.01;
-        const double length = std::hypot(depth, drop);
-        const double lower = straight - t * depth / length + t * (length - drop) * drop / (depth * length);
-        const double middle = straight - t * depth / length + drop * (depth + t - t * drop / length) / depth;
-        return {lower, middle};
-    }
-};
-
-Arr<SectionCorner> sigmaOf(const SigmaBend& top, const SigmaBend& bottom) {
-    const auto [topLow, topMid] = top.innerCorners();
-    const auto [bottomLow, bottomMid] = bottom.innerCorners();
-    Arr<SectionCorner> corners{
-        {0, 0, 0.025},
-        {0.25, 0},
-        {0.25, 0.01},
-        {0.01, 0.01, 0.015},
-        {0.01, bottomLow},
-        {bottom.depth + 0.01, bottomMid},
-        {top.depth + 0.01, 0.8 - topMid},
-        {0.01, 0.8 - topLow},
-        {0.01, 0.79, 0.015},
-        {0.25, 0.79},
-        {0.25, 0.8},
-        {0, 0.8, 0.025},
-        {0, 0.8 - top.straight},
-        {top.depth, 0.8 - top.straight - top.drop},
-        {bottom.depth, bottom.straight + bottom.drop},
-        {0, bottom.straight},
-    };
-    for (SectionCorner& corner : corners) {
-        corner.x -= 0.125;
-        corner.y -= 0.4;
-    }
-    return corners;
 }
 
 TEST_F(Analyzers, ASigmaIsMeasuredOnSteeperDiagonalsButNotOnUnequalBends) {
@@ -183,9 +155,7 @@ TEST_F(Analyzers, ASigmaIsMeasuredOnSteeperDiagonalsButNotOnUnequalBends) {
 }
 
 TEST_F(Analyzers, ASigmaProfileWithLips) {
-    const double inset = 0.01 * std::sqrt(2.0);
-    const double lowInner = 0.21 - inset;
-    const double midInner = 0.27 - inset;
+    const auto [lowInner, midInner] = SigmaBend{}.innerCorners();
     const Arr<SectionCorner> corners{
         {0, 0, 0.025},
         {0.25, 0, 0.025},
@@ -218,9 +188,7 @@ TEST_F(Analyzers, ASigmaProfileWithLips) {
 }
 
 TEST_F(Analyzers, ASigmaProfileWithLipsAndFolds) {
-    const double inset = 0.01 * std::sqrt(2.0);
-    const double lowInner = 0.21 - inset;
-    const double midInner = 0.27 - inset;
+    const auto [lowInner, midInner] = SigmaBend{}.innerCorners();
     constexpr double kIn = 0.005;
     constexpr double kOut = 0.015;
     const Arr<SectionCorner> corners{
