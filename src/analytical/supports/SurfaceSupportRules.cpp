@@ -236,6 +236,27 @@ Err testFloorSupportWithContinuousFooting(const AnalyticalSupportHelper& own, co
     return Err::Ok;
 }
 
+/// Adds the stretch of the line along which a wall and a floor meet that lies inside both, at the priority, and answers
+/// whether there is one. Crossings of the wall's curves switch the inside of the wall, those of the floor's the inside
+/// of the floor.
+bool addStretchInsideBoth(SupportInfos& found, GCurve& line, const AnalyticalSupportHelper& wall,
+                          const AnalyticalSupportHelper& floor, AnalyticalSupportPriority_e priority, double tol) {
+    const Outline filter = line.getOutline();
+    const std::optional<OwnerArr<GCurve>> wallKept =
+        AnalyticalUtil::analyticalFilterAnalyticalCurves(filter, wall.getCurves(), tol);
+    const std::optional<OwnerArr<GCurve>> floorKept =
+        AnalyticalUtil::analyticalFilterAnalyticalCurves(filter, floor.getCurves(), tol);
+    if (!keepsAny(wallKept) || !keepsAny(floorKept)) {
+        return false;
+    }
+    const std::optional<Interval> stretch = overlapAlongLine(line, *wallKept, *floorKept, SharedCrossing::FlipsBoth);
+    if (!stretch) {
+        return false;
+    }
+    addStretch(found, line, *stretch, priority);
+    return true;
+}
+
 Err testFloorSupportWithSlab(const AnalyticalSupportHelper& own, const AnalyticalSupportHelper& slab,
                              SupportInfos& found, double tol) {
     const Plane* ownPlane = planeOf(own);
@@ -301,20 +322,8 @@ Err testFloorSupportWithWall(const AnalyticalSupportHelper& own, const Analytica
     if (!line) {
         return Err::Ok;
     }
-    const Outline filter = line->getOutline();
-    const std::optional<OwnerArr<GCurve>> ownKept =
-        AnalyticalUtil::analyticalFilterAnalyticalCurves(filter, own.getCurves(), tol);
-    const std::optional<OwnerArr<GCurve>> wallKept =
-        AnalyticalUtil::analyticalFilterAnalyticalCurves(filter, wall.getCurves(), tol);
-    if (!keepsAny(ownKept) || !keepsAny(wallKept)) {
-        return Err::Ok;
-    }
-    if (const std::optional<Interval> stretch =
-            overlapAlongLine(*line, *wallKept, *ownKept, SharedCrossing::FlipsBoth)) {
-        if (meets) {
-            *meets = true;
-        }
-        addStretch(found, *line, *stretch, underFloor ? P1 : P4);
+    if (addStretchInsideBoth(found, *line, wall, own, underFloor ? P1 : P4, tol) && meets) {
+        *meets = true;
     }
     return Err::Ok;
 }
@@ -489,21 +498,8 @@ Err testWallSupportWithSlab(const AnalyticalSupportHelper& own, const Analytical
     if (!line) {
         return Err::Ok;
     }
-    const Outline filter = line->getOutline();
-    const std::optional<OwnerArr<GCurve>> ownKept =
-        AnalyticalUtil::analyticalFilterAnalyticalCurves(filter, own.getCurves(), tol);
-    const std::optional<OwnerArr<GCurve>> slabKept =
-        AnalyticalUtil::analyticalFilterAnalyticalCurves(filter, slab.getCurves(), tol);
-    if (!keepsAny(ownKept) || !keepsAny(slabKept)) {
-        return Err::Ok;
-    }
-    // Crossings of the slab switch the inside of the slab, those of the wall the inside of the wall.
-    if (const std::optional<Interval> stretch =
-            overlapAlongLine(*line, *ownKept, *slabKept, SharedCrossing::FlipsBoth)) {
-        if (meets) {
-            *meets = true;
-        }
-        addStretch(found, *line, *stretch, P1);
+    if (addStretchInsideBoth(found, *line, own, slab, P1, tol) && meets) {
+        *meets = true;
     }
     return Err::Ok;
 }
