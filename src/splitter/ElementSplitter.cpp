@@ -66,6 +66,16 @@ FamilyInstance* ElementSplitter::getPieceInstance() const {
     return document->get<FamilyInstance>(pieceId);
 }
 
+std::pair<FamilyInstance*, FamilyInstance*> ElementSplitter::getBothInstances() const {
+    FamilyInstance* original = getOriginalInstance();
+    FamilyInstance* piece = getPieceInstance();
+    if (!original || !piece) {
+        dbgWarn("Null pointer argument.");
+        return {};
+    }
+    return {original, piece};
+}
+
 bool ElementSplitter::preparePiece(ElementId newPieceId) {
     pieceId = newPieceId;
     const FamilyInstance* original = getOriginalInstance();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "database/ADocument.h"
 #include "geometry/XYZ.h"
@@ -61,6 +62,9 @@ public:
     // Null when the element is missing or no family instance.
     FamilyInstance* getOriginalInstance() const;
     FamilyInstance* getPieceInstance() const;
+    /// The original and the piece, or two nulls after the debug warning "Null pointer argument." where either is
+    /// missing.
+    std::pair<FamilyInstance*, FamilyInstance*> getBothInstances() const;
 
     /// Copies the elements on the spot, with the piece as their host in place of the original. Answers the copy of
     /// each one that was copied; nothing when the copy failed.

@@ -118,10 +118,8 @@ void transferOpenings(ElementSplitter& splitter) {
 }
 
 void transferVoidCuts(ElementSplitter& splitter) {
-    FamilyInstance* original = splitter.getOriginalInstance();
-    FamilyInstance* piece = splitter.getPieceInstance();
-    if (!original || !piece) {
-        dbgWarn("Null pointer argument.");
+    const auto [original, piece] = splitter.getBothInstances();
+    if (!original) {
         return;
     }
     ADocument& doc = *splitter.document;
@@ -179,10 +177,8 @@ void restoreVoidCutsOfCopies(ElementSplitter& splitter, const Arr<ElementId>& de
 }
 
 void transferGeometryJoins(ElementSplitter& splitter) {
-    FamilyInstance* original = splitter.getOriginalInstance();
-    FamilyInstance* piece = splitter.getPieceInstance();
-    if (!original || !piece) {
-        dbgWarn("Null pointer argument.");
+    const auto [original, piece] = splitter.getBothInstances();
+    if (!original) {
         return;
     }
     ADocument& doc = *splitter.document;

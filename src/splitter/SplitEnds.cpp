@@ -123,10 +123,8 @@ void restoreBraceStructRefs(ElementSplitter& splitter) {
 }
 
 void resetCutEnds(ElementSplitter& splitter) {
-    FamilyInstance* original = splitter.getOriginalInstance();
-    FamilyInstance* piece = splitter.getPieceInstance();
-    if (!original || !piece) {
-        dbgWarn("Null pointer argument.");
+    const auto [original, piece] = splitter.getBothInstances();
+    if (!original) {
         return;
     }
     const StructType type = original->getStructType();
@@ -143,10 +141,8 @@ void moveMiterAtCut(ElementSplitter& splitter) {
         dbgWarn("Null document pointer.");
         return;
     }
-    FamilyInstance* original = splitter.getOriginalInstance();
-    FamilyInstance* piece = splitter.getPieceInstance();
-    if (!original || !piece) {
-        dbgWarn("Null pointer argument.");
+    const auto [original, piece] = splitter.getBothInstances();
+    if (!original) {
         return;
     }
     BeamMiterGStep::removeBeamMiterGStep(*original, kCutEndOfOriginal, StepChange::atOnce);
@@ -189,10 +185,8 @@ void transferColumnTopAttachment(ElementSplitter& splitter) {
         dbgWarn("Null document pointer.");
         return;
     }
-    FamilyInstance* original = splitter.getOriginalInstance();
-    FamilyInstance* piece = splitter.getPieceInstance();
-    if (!original || !piece) {
-        dbgWarn("Null pointer argument.");
+    const auto [original, piece] = splitter.getBothInstances();
+    if (!original) {
         return;
     }
     if (original->getStructType() != StructType::Column) {

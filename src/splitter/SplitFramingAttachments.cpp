@@ -121,10 +121,8 @@ void repointFramingEndReferences(ElementSplitter& splitter) {
         dbgWarn("Null document pointer.");
         return;
     }
-    const FamilyInstance* original = splitter.getOriginalInstance();
-    const FamilyInstance* piece = splitter.getPieceInstance();
-    if (!original || !piece) {
-        dbgWarn("Null pointer argument.");
+    const auto [original, piece] = splitter.getBothInstances();
+    if (!original) {
         return;
     }
     if (original->getStructType() != StructType::Beam && original->getStructType() != StructType::Brace) {
@@ -168,10 +166,8 @@ void transferFramingAttachments(ElementSplitter& splitter) {
         dbgWarn("Null document pointer.");
         return;
     }
-    const FamilyInstance* original = splitter.getOriginalInstance();
-    const FamilyInstance* piece = splitter.getPieceInstance();
-    if (!original || !piece) {
-        dbgWarn("Null pointer argument.");
+    const auto [original, piece] = splitter.getBothInstances();
+    if (!original) {
         return;
     }
     const bool splitsFraming =
