@@ -181,6 +181,10 @@ public:
     void rebind(Rebind cause) override;
 
 private:
+    /// Gives the element those neighbours as its leaders or as its followers, and answers which it gains and which it
+    /// loses; it is touched only where they change.
+    Err updateNeighbors(bool xy, ElementId id, bool leaders, const RankedNeighbors& neighbors, IdSet& removed,
+                        IdSet& added);
     void runPass(bool xy, bool redo, const IdSet& passSet, AnalyticalChainHelper& chains, IdSet& result);
     /// One member of a pass: its leaders and followers among its neighbours (null when the search has no entry for
     /// it), then its chain when it has changed.

@@ -285,25 +285,16 @@ Err AnalyticalAutofixTracker::sortLeadersAndFollowers(bool xy, ElementId id, con
 
 Err AnalyticalAutofixTracker::updateLeaders(bool xy, ElementId id, const RankedNeighbors& leaders, IdSet& removed,
                                             IdSet& added) {
-    if (!id.isElement()) {
-        return Err::BadArguments;
-    }
-    const AnalyticalLeaderData* data = getAnalyticalLeaderData(id);
-    if (!data && !(data = getOrCreateAnalyticalLeaderData(id))) {
-        return Err::Failed;
-    }
-    added = minus(leaders, data->getLeaders(xy));
-    removed = minus(data->getLeaders(xy), leaders);
-    if (!added.empty() || !removed.empty()) {
-        preTouchElement();
-        AnalyticalLeaderData& writable = *getAnalyticalLeaderDataFW(id);
-        writable.setLeaders(xy, leaders);
-    }
-    return Err::Ok;
+    return updateNeighbors(xy, id, true, leaders, removed, added);
 }
 
 Err AnalyticalAutofixTracker::updateFollowers(bool xy, ElementId id, const RankedNeighbors& followers, IdSet& removed,
                                               IdSet& added) {
+    return updateNeighbors(xy, id, false, followers, removed, added);
+}
+
+Err AnalyticalAutofixTracker::updateNeighbors(bool xy, ElementId id, bool leaders, const RankedNeighbors& neighbors,
+                                              IdSet& removed, IdSet& added) {
     if (!id.isElement()) {
         return Err::BadArguments;
     }
@@ -311,12 +302,17 @@ Err AnalyticalAutofixTracker::updateFollowers(bool xy, ElementId id, const Ranke
     if (!data && !(data = getOrCreateAnalyticalLeaderData(id))) {
         return Err::Failed;
     }
-    added = minus(followers, data->getFollowers(xy));
-    removed = minus(data->getFollowers(xy), followers);
+    const std::span<const ElementId> had = leaders ? data->getLeaders(xy) : data->getFollowers(xy);
+    added = minus(neighbors, had);
+    removed = minus(had, neighbors);
     if (!added.empty() || !removed.empty()) {
         preTouchElement();
         AnalyticalLeaderData& writable = *getAnalyticalLeaderDataFW(id);
-        writable.setFollowers(xy, followers);
+        if (leaders) {
+            writable.setLeaders(xy, neighbors);
+        } else {
+            writable.setFollowers(xy, neighbors);
+        }
     }
     return Err::Ok;
 }
