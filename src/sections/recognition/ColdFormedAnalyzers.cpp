@@ -97,6 +97,58 @@ constexpr ShapePatternSegment kSigmaWithFoldPattern[]{
     {0, -1, 2},
 };
 
+/// The points of a sigma that its reading names. A lip or fold at the bottom flange puts `lead` points before the web
+/// and one at the top flange as many after it; the upper web is read from `upperInner` on its inner face to
+/// `upperBack` on its back.
+struct SigmaPoints {
+    int lead;
+    int upperInner;
+    int upperBack;
+
+    int last() const { return 15 + 2 * lead; }
+};
+
+constexpr SigmaPoints kPlainSigma{0, 7, 12};
+constexpr SigmaPoints kSigmaWithLips{2, 10, 15};
+constexpr SigmaPoints kSigmaWithFolds{4, 12, 19};
+
+/// Reads what every sigma has, a web with four bends between flanges of one width, all of one thickness: the straight
+/// back above and below the bends (slot 9), the width of the bends (slot 19), the thickness (slot 4) and the middle of
+/// the web (slot 10). False when they do not agree.
+bool readSigmaWeb(OutlineReading& at, const SigmaPoints& points) {
+    const int lead = points.lead;
+    const int last = points.last();
+    const double straightBack = at.y(last - 4) - at.y(last - 3);
+    if (!agree(straightBack, at.y(last) - at.y(0))) {
+        return false;
+    }
+    at.slot(9) = straightBack;
+    const double bend = at.x(last - 2) - at.x(last - 3);
+    if (!agree(bend, at.x(last - 1) - at.x(last)) || !agree(at.x(last - 5) - at.x(last - 4), at.x(1) - at.x(0))) {
+        return false;
+    }
+    at.slot(19) = bend;
+    const double thickness = at.y(last - 5) - at.y(9 + lead);
+    if (!allAgree({thickness, at.x(points.upperInner) - at.x(points.upperBack), at.x(6 + lead) - at.x(last - 2),
+                   at.x(4 + lead) - at.x(last), at.y(2 + lead) - at.y(1)})) {
+        return false;
+    }
+    at.slot(4) = thickness;
+    at.slot(10) = at.y(6 + lead) - at.y(5 + lead);
+    return true;
+}
+
+/// The bottom lip and the top one of a sigma that has lips, of one length (slot 5).
+bool readSigmaLips(OutlineReading& at, const SigmaPoints& points) {
+    const int last = points.last();
+    const double lip = at.y(2) - at.y(1);
+    if (!agree(at.y(last - 5) - at.y(last - 6), lip)) {
+        return false;
+    }
+    at.slot(5) = lip;
+    return true;
+}
+
 }  // namespace
 
 // The heel is P[0]; the lips turn up from the horizontal leg and along +X from the vertical one.
@@ -266,23 +318,7 @@ void SectionTypeAnalyzer_Sigma::fillShapePattern_(SectionPattern& pattern) const
 
 bool SectionTypeAnalyzer_Sigma::fillSectionDimensions_(Section& sec, SectionDimensions& dim) const {
     OutlineReading at(sec, dim);
-    const double straightBack = at.y(11) - at.y(12);
-    if (!agree(straightBack, at.y(15) - at.y(0))) {
-        return false;
-    }
-    at.slot(9) = straightBack;
-    const double bend = at.x(13) - at.x(12);
-    if (!agree(bend, at.x(14) - at.x(15)) || !agree(at.x(10) - at.x(11), at.x(1) - at.x(0))) {
-        return false;
-    }
-    at.slot(19) = bend;
-    const double thickness = at.y(10) - at.y(9);
-    if (!allAgree({thickness, at.x(7) - at.x(12), at.x(6) - at.x(13), at.x(4) - at.x(15), at.y(2) - at.y(1)})) {
-        return false;
-    }
-    at.slot(4) = thickness;
-    at.slot(10) = at.y(6) - at.y(5);
-    return followsBendRule(dim, thickness);
+    return readSigmaWeb(at, kPlainSigma) && followsBendRule(dim, at.slot(4));
 }
 
 Owner<StructuralSection> SectionTypeAnalyzer_Sigma::createStructuralSection_(const SectionDimensions& dim) const {
@@ -299,28 +335,7 @@ void SectionTypeAnalyzer_SigmaWithLips::fillShapePattern_(SectionPattern& patter
 
 bool SectionTypeAnalyzer_SigmaWithLips::fillSectionDimensions_(Section& sec, SectionDimensions& dim) const {
     OutlineReading at(sec, dim);
-    const double straightBack = at.y(15) - at.y(16);
-    if (!agree(straightBack, at.y(19) - at.y(0))) {
-        return false;
-    }
-    at.slot(9) = straightBack;
-    const double bend = at.x(17) - at.x(16);
-    if (!agree(bend, at.x(18) - at.x(19)) || !agree(at.x(14) - at.x(15), at.x(1) - at.x(0))) {
-        return false;
-    }
-    at.slot(19) = bend;
-    const double thickness = at.y(14) - at.y(11);
-    if (!allAgree({thickness, at.x(10) - at.x(15), at.x(8) - at.x(17), at.x(6) - at.x(19), at.y(4) - at.y(1)})) {
-        return false;
-    }
-    at.slot(4) = thickness;
-    at.slot(10) = at.y(8) - at.y(7);
-    const double lip = at.y(2) - at.y(1);
-    if (!agree(at.y(14) - at.y(13), lip)) {
-        return false;
-    }
-    at.slot(5) = lip;
-    return followsBendRule(dim, thickness);
+    return readSigmaWeb(at, kSigmaWithLips) && readSigmaLips(at, kSigmaWithLips) && followsBendRule(dim, at.slot(4));
 }
 
 Owner<StructuralSection> SectionTypeAnalyzer_SigmaWithLips::createStructuralSection_(
@@ -338,33 +353,15 @@ void SectionTypeAnalyzer_SigmaWithFold::fillShapePattern_(SectionPattern& patter
 
 bool SectionTypeAnalyzer_SigmaWithFold::fillSectionDimensions_(Section& sec, SectionDimensions& dim) const {
     OutlineReading at(sec, dim);
-    const double straightBack = at.y(19) - at.y(20);
-    if (!agree(straightBack, at.y(23) - at.y(0))) {
+    if (!readSigmaWeb(at, kSigmaWithFolds) || !readSigmaLips(at, kSigmaWithFolds)) {
         return false;
     }
-    at.slot(9) = straightBack;
-    const double bend = at.x(21) - at.x(20);
-    if (!agree(bend, at.x(22) - at.x(23)) || !agree(at.x(18) - at.x(19), at.x(1) - at.x(0))) {
-        return false;
-    }
-    at.slot(19) = bend;
-    const double thickness = at.y(18) - at.y(13);
-    if (!allAgree({thickness, at.x(12) - at.x(19), at.x(10) - at.x(21), at.x(8) - at.x(23), at.y(6) - at.y(1)})) {
-        return false;
-    }
-    at.slot(4) = thickness;
-    at.slot(10) = at.y(10) - at.y(9);
-    const double lip = at.y(2) - at.y(1);
-    if (!agree(at.y(18) - at.y(17), lip)) {
-        return false;
-    }
-    at.slot(5) = lip;
     const double fold = at.x(17) - at.x(16);
     if (!agree(fold, at.x(2) - at.x(3))) {
         return false;
     }
     at.slot(15) = fold;
-    return followsBendRule(dim, thickness);
+    return followsBendRule(dim, at.slot(4));
 }
 
 Owner<StructuralSection> SectionTypeAnalyzer_SigmaWithFold::createStructuralSection_(

@@ -185,6 +185,14 @@ TEST_F(Analyzers, ASigmaProfileWithLips) {
     EXPECT_NEAR(s.getTopBendLength(), 0.2, 1e-6);
     EXPECT_NEAR(s.getMiddleBendLength(), 0.288284, 1e-6);
     EXPECT_EQ(recogniseSection(project, type).placement.getBasePoint(), SectionBasePoint::Left);
+
+    // The top lip 0.04 long against the bottom one's 0.05.
+    Arr<SectionCorner> shortTopLip = corners;
+    shortTopLip[12].y = 0.76;
+    shortTopLip[13].y = 0.76;
+    const ElementId uneven =
+        columnTypeOf("Sigma with uneven lips", {loopOf(sharpened(shortTopLip))}, {loopOf(shortTopLip)});
+    EXPECT_EQ(recogniseSection(project, uneven).code, Code::ShapeNotRecognized);
 }
 
 TEST_F(Analyzers, ASigmaProfileWithLipsAndFolds) {
