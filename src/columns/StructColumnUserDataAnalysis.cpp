@@ -105,21 +105,14 @@ Err StructColumnUserData::getBestSupportingElements(const ADocument& doc, Elemen
 }
 
 Err StructColumnUserData::determineNewAdjustments(const Pick& pick, int end, XYZ& adjustment) const {
-    if (!isEndIndex(end)) {
-        return Err::BadArguments;
-    }
-    adjustment = {};
-    const std::optional<XYZ> from = findAnalyticalLineEnd(getInstance(), end);
-    const AnalyticalPick picked = decodeAnalyticalPick(getDocument(), pick);
-    if (!from || !picked.curve) {
-        return Err::Failed;
-    }
-    XYZ target;
-    const Err err = findColumnTarget(picked, getInstance(), *from, target);
-    if (succeeded(err)) {
-        adjustment = (target - *from).withZ(0);
-    }
-    return err;
+    const FamilyInstance& column = getInstance();
+    // The target takes the height of the end, so that the end moves only across.
+    return adjustLineEndToPick(column, pick, end, adjustment,
+                               [&](const AnalyticalPick& picked, const XYZ& from, XYZ& target) {
+                                   const Err err = findColumnTarget(picked, column, from, target);
+                                   target.z = from.z;
+                                   return err;
+                               });
 }
 
 }  // namespace trabeon

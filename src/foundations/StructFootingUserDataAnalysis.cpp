@@ -59,21 +59,10 @@ bool StructFootingUserData::updateAnalyticalSupport(ADocument& doc, ElementId mo
 }
 
 Err StructFootingUserData::determineNewAdjustments(const Pick& pick, int end, XYZ& adjustment) const {
-    if (!isEndIndex(end)) {
-        return Err::BadArguments;
-    }
-    adjustment = {};
-    const std::optional<XYZ> from = findAnalyticalLineEnd(getInstance(), end);
-    const AnalyticalPick picked = decodeAnalyticalPick(getDocument(), pick);
-    if (!from || !picked.curve) {
-        return Err::Failed;
-    }
-    XYZ target;
-    const Err err = findFootingTarget(picked, end, *from, target);
-    if (succeeded(err)) {
-        adjustment = target - *from;
-    }
-    return err;
+    return adjustLineEndToPick(getInstance(), pick, end, adjustment,
+                               [end](const AnalyticalPick& picked, const XYZ& from, XYZ& target) {
+                                   return findFootingTarget(picked, end, from, target);
+                               });
 }
 
 }  // namespace trabeon
