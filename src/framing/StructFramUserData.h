@@ -199,6 +199,9 @@ private:
     void add3DSnapCurve(GGroup& group) const;
     void addReferenceCurve(GGroup& group, const DBView* view) const;
     void generateSpecialGraphics(GGroup& group) const;
+    /// What a coarse cut or 3D view shows of the member: the stick of a beam or brace, the snap and reference curves
+    /// and the special graphics.
+    Owner<GGroup> makeCoarseGroup(const DBView& view) const;
     /// Zero for an end that is drawn extended, and thus gets no cutback.
     std::optional<double> getSymbolicSetbackForExtend(int end) const;
     Owner<GCurve> getUpperOrLowerCurveInternal(const DBView& view, bool upper, const std::optional<XYZ>& near, bool cut,

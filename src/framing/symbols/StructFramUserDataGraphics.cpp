@@ -169,35 +169,32 @@ Owner<GGroup> StructFramUserData::generateSectionGRep(const DBViewSection&) cons
     return nullptr;
 }
 
+Owner<GGroup> StructFramUserData::makeCoarseGroup(const DBView& view) const {
+    auto group = std::make_unique<GGroup>(m_tagGroup);
+    if (isBeamOrBraceType(getInstance().getStructType())) {
+        addStickSymbol(*group, &view, false);
+    }
+    add3DSnapCurve(*group);
+    addReferenceCurve(*group, &view);
+    generateSpecialGraphics(*group);
+    return group;
+}
+
 Owner<GGroup> StructFramUserData::generateCutGRep(const DBView& view) const {
     const FamilyInstance& instance = getInstance();
     if (!fromProjectSettings() || isAlignedWithViewDirection(view, instance) || !isCoarseFor(view, instance)) {
         return nullptr;
     }
-    auto group = std::make_unique<GGroup>(m_tagGroup);
-    if (isBeamOrBraceType(instance.getStructType())) {
-        addStickSymbol(*group, &view, false);
-    }
-    add3DSnapCurve(*group);
-    addReferenceCurve(*group, &view);
-    generateSpecialGraphics(*group);
+    Owner<GGroup> group = makeCoarseGroup(view);
     addLocationLine(*group, &view);
     return group;
 }
 
 Owner<GGroup> StructFramUserData::generate3dGRep(const DBView3d& view) const {
-    const FamilyInstance& instance = getInstance();
-    if (!fromProjectSettings() || !isCoarseFor(view, instance)) {
+    if (!fromProjectSettings() || !isCoarseFor(view, getInstance())) {
         return nullptr;
     }
-    auto group = std::make_unique<GGroup>(m_tagGroup);
-    if (isBeamOrBraceType(instance.getStructType())) {
-        addStickSymbol(*group, &view, false);
-    }
-    add3DSnapCurve(*group);
-    addReferenceCurve(*group, &view);
-    generateSpecialGraphics(*group);
-    return group;
+    return makeCoarseGroup(view);
 }
 
 }  // namespace trabeon
