@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "analysis/AnalyticalModel.h"
+#include "analytical/geometry/CurveLimiting.h"
 #include "analytical/geometry/HorizontalFaces.h"
 #include "analytical/geometry/Intersections.h"
 #include "analytical/geometry/MemberCurves.h"
@@ -13,6 +14,7 @@
 #include "analytical/supports/AnalyticalSupportInfo.h"
 #include "database/ids/ParamId.h"
 #include "families/instances/FamilyInstance.h"
+#include "geometry/intersection/SurfaceIntersection.h"
 #include "geometry/loops/CurveLoop.h"
 
 namespace trabeon::SupportRules {
@@ -126,6 +128,40 @@ inline std::optional<bool> readHanger(const Element& model) {
         return std::nullopt;
     }
     return *value == static_cast<int>(AnalyzeAs::Hanger);
+}
+
+/// A column line that crosses the plane of a wall once, beyond its ends by more than the tolerance, does not reach the
+/// wall. A wall that is not plane is never ruled out here.
+inline bool crossesPlaneBeyondLine(const Surface& surface, const GLine& line, double tol) {
+    const auto* plane = dynamic_cast<const Plane*>(&surface);
+    if (!plane) {
+        return false;
+    }
+    const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, line, Extent::Unbounded);
+    if (meeting.result != SetComparisonResult::Crossing || meeting.points.empty()) {
+        return false;
+    }
+    const Interval& params = line.getEndParams();
+    const double param = meeting.points.front().param;
+    return param < params.low - tol || param > params.high + tol;
+}
+
+/// The highest point, or the lowest, at which a column line meets the wall's curves inside its outline: a later point
+/// takes the place of the best only where it is higher, or lower, by more than 1e-9. Nothing where it meets none.
+inline std::optional<XYZ> outermostMeeting(const GLine& line, const Outline& outline, const OwnerArr<GCurve>& curves,
+                                           double tol, bool highest) {
+    const std::optional<AnalyticalUtil::CurveCrossings> crossings =
+        AnalyticalUtil::analyticalIntersectCurveAndCurveArray(line, outline, curves, tol);
+    if (!crossings || !crossings->found()) {
+        return std::nullopt;
+    }
+    XYZ best = crossings->points.front();
+    for (const XYZ& point : crossings->points) {
+        if (highest ? point.z > best.z + kEpsilon : point.z < best.z - kEpsilon) {
+            best = point;
+        }
+    }
+    return best;
 }
 
 }  // namespace trabeon::SupportRules

@@ -533,15 +533,8 @@ Err testColumnSupportWithWall(const AnalyticalSupportHelper& own, const Analytic
         return Err::BadArguments;
     }
     const Surface& surface = face->getSurface();
-    if (const auto* plane = classCast<const Plane*>(&surface)) {
-        const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, *line, Extent::Unbounded);
-        if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
-            const Interval& params = line->getEndParams();
-            const double param = meeting.points.front().param;
-            if (param < params.low - tol || param > params.high + tol) {
-                return Err::Ok;
-            }
-        }
+    if (crossesPlaneBeyondLine(surface, *line, tol)) {
+        return Err::Ok;
     }
     const Outline* outline = wallHelper.getOutline();
     if (!outline) {
@@ -562,18 +555,10 @@ Err testColumnSupportWithWall(const AnalyticalSupportHelper& own, const Analytic
     if (!reaches) {
         return Err::Ok;
     }
-    const std::optional<AnalyticalUtil::CurveCrossings> crossings =
-        AnalyticalUtil::analyticalIntersectCurveAndCurveArray(*line, *outline, wallHelper.getCurves(), tol);
-    if (!crossings || !crossings->found()) {
-        return Err::Ok;
+    // A column that stands on the wall meets it highest, one that hangs from it lowest.
+    if (const std::optional<XYZ> best = outermostMeeting(*line, *outline, wallHelper.getCurves(), tol, !hanger)) {
+        addPoint(found, *best, hanger ? P2 : P3);
     }
-    XYZ best = crossings->points.front();
-    for (const XYZ& point : crossings->points) {
-        if (hanger ? point.z < best.z - kEpsilon : point.z > best.z + kEpsilon) {
-            best = point;
-        }
-    }
-    addPoint(found, best, hanger ? P2 : P3);
     return Err::Ok;
 }
 

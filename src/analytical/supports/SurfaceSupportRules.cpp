@@ -423,15 +423,8 @@ Err testWallSupportWithColumn(const AnalyticalSupportHelper& own, const Analytic
     if (!wallOf(own) || !surface || !outline || !line) {
         return Err::BadArguments;
     }
-    if (const auto* plane = dynamic_cast<const Plane*>(surface)) {
-        const SurfaceCurveIntersection meeting = intersectPlaneWithLine(*plane, *line, Extent::Unbounded);
-        if (meeting.result == SetComparisonResult::Crossing && !meeting.points.empty()) {
-            const Interval& params = line->getEndParams();
-            const double param = meeting.points.front().param;
-            if (param < params.low - tol || param > params.high + tol) {
-                return Err::Ok;
-            }
-        }
+    if (crossesPlaneBeyondLine(*surface, *line, tol)) {
+        return Err::Ok;
     }
     const auto [start, end] = line->getEnds();
     const std::optional<Arr<AnalyticalUtil::WallPlacement>> placements = placeOnWall(own, {start, end}, tol);
@@ -447,18 +440,10 @@ Err testWallSupportWithColumn(const AnalyticalSupportHelper& own, const Analytic
     if (!reaches) {
         return Err::Ok;
     }
-    const std::optional<AnalyticalUtil::CurveCrossings> crossings =
-        AnalyticalUtil::analyticalIntersectCurveAndCurveArray(*line, *outline, own.getCurves(), tol);
-    if (!crossings || !crossings->found()) {
-        return Err::Ok;
+    // A column that carries the wall meets it lowest, one that the wall carries highest.
+    if (const std::optional<XYZ> best = outermostMeeting(*line, *outline, own.getCurves(), tol, hanger)) {
+        addPoint(found, *best, hanger ? P4 : P1);
     }
-    XYZ best = crossings->points.front();
-    for (const XYZ& point : crossings->points) {
-        if (hanger ? point.z > best.z + kEpsilon : point.z < best.z - kEpsilon) {
-            best = point;
-        }
-    }
-    addPoint(found, best, hanger ? P4 : P1);
     return Err::Ok;
 }
 

@@ -394,6 +394,22 @@ TEST_F(SupportRules, AWallStandsOnABeamAlongItsBaseAndOnWhatIsUnderIt) {
     EXPECT_EQ(onWall[0].supporter, lower);
 }
 
+// A column through a wall meets its base and its top, and both of its ends lie outside it, with fewer of the wall's
+// curves above the upper end than above the lower one. A column that stands rests on the top and carries the wall at
+// its base; a hanger hangs from the base and holds the wall up at its top.
+TEST_F(SupportRules, AColumnThroughAWallMeetsItAtItsTopAndAtItsBase) {
+    const ElementId panel = wall({0, 0, 0}, {20, 0, 0});
+    const ElementId standing = tallColumn({5, 0, -5}, 20);
+    expectRecords(standing, {{Point, P3, {5, 0, 10}, panel}});
+    expectRecords(panel, {{Point, P1, {5, 0, 0}, standing}});
+    project.remove(standing);
+
+    const ElementId hanging = tallColumn({15, 0, -5}, 20);
+    changeModel(hanging, [](AnalyticalModel& model) { model.setAnalyzeAs(AnalyzeAs::Hanger); });
+    expectRecords(hanging, {{Point, P2, {15, 0, 0}, panel}});
+    expectRecords(panel, {{Point, P4, {15, 0, 10}, hanging}});
+}
+
 TEST_F(SupportRules, ABeamRestsOnTheTopOfACurvedWall) {
     const GArc path({0, 0, 0}, 10, 0, std::numbers::pi / 2);
     const ElementId curved = still(placeWall(project, addWallType(project, nextName(), 1), path, 10));
