@@ -76,6 +76,14 @@ std::pair<FamilyInstance*, FamilyInstance*> ElementSplitter::getBothInstances() 
     return {original, piece};
 }
 
+std::pair<FamilyInstance*, FamilyInstance*> ElementSplitter::getBothInstancesInDocument() const {
+    if (!document) {
+        dbgWarn("Null document pointer.");
+        return {};
+    }
+    return getBothInstances();
+}
+
 bool ElementSplitter::preparePiece(ElementId newPieceId) {
     pieceId = newPieceId;
     const FamilyInstance* original = getOriginalInstance();

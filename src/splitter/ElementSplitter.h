@@ -65,6 +65,9 @@ public:
     /// The original and the piece, or two nulls after the debug warning "Null pointer argument." where either is
     /// missing.
     std::pair<FamilyInstance*, FamilyInstance*> getBothInstances() const;
+    /// The same for a step that needs the document: without one, two nulls after the debug warning "Null document
+    /// pointer." alone.
+    std::pair<FamilyInstance*, FamilyInstance*> getBothInstancesInDocument() const;
 
     /// Copies the elements on the spot, with the piece as their host in place of the original. Answers the copy of
     /// each one that was copied; nothing when the copy failed.

@@ -137,11 +137,7 @@ void resetCutEnds(ElementSplitter& splitter) {
 }
 
 void moveMiterAtCut(ElementSplitter& splitter) {
-    if (!splitter.document) {
-        dbgWarn("Null document pointer.");
-        return;
-    }
-    const auto [original, piece] = splitter.getBothInstances();
+    const auto [original, piece] = splitter.getBothInstancesInDocument();
     if (!original) {
         return;
     }
@@ -181,11 +177,7 @@ void transferEndReference(ElementSplitter& splitter) {
 }
 
 void transferColumnTopAttachment(ElementSplitter& splitter) {
-    if (!splitter.document) {
-        dbgWarn("Null document pointer.");
-        return;
-    }
-    const auto [original, piece] = splitter.getBothInstances();
+    const auto [original, piece] = splitter.getBothInstancesInDocument();
     if (!original) {
         return;
     }

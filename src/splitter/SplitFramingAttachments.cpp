@@ -117,11 +117,7 @@ int findFaceTagAtDistances(const FamilyInstance& piece, const std::array<XYZ, 2>
 }  // namespace
 
 void repointFramingEndReferences(ElementSplitter& splitter) {
-    if (!splitter.document) {
-        dbgWarn("Null document pointer.");
-        return;
-    }
-    const auto [original, piece] = splitter.getBothInstances();
+    const auto [original, piece] = splitter.getBothInstancesInDocument();
     if (!original) {
         return;
     }
@@ -162,11 +158,7 @@ void repointFramingEndReferences(ElementSplitter& splitter) {
 }
 
 void transferFramingAttachments(ElementSplitter& splitter) {
-    if (!splitter.document) {
-        dbgWarn("Null document pointer.");
-        return;
-    }
-    const auto [original, piece] = splitter.getBothInstances();
+    const auto [original, piece] = splitter.getBothInstancesInDocument();
     if (!original) {
         return;
     }
