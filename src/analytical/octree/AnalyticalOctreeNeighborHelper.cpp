@@ -10,6 +10,7 @@
 #include "database/ids/CategoryId.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "essentials/options/DesignOptions.h"
+#include "foundation/InlineArr.h"
 #include "foundation/OpenTable.h"
 #include "shared/AscendingArr.h"
 
@@ -132,22 +133,30 @@ Err AnalyticalOctreeNeighborHelper::addNeighborsOf(ElementId id, SearchRoom& roo
     if (candidates.empty()) {
         return Err::Ok;
     }
-    Arr<ElementId> neighbors(candidates.begin(), candidates.end());
+    // Filtered where they were gathered, so that the entry takes room for just what is left.
     if (const Element* element = m_pTracker->getDocument().getElement(id); element && m_options.m_bDoFilter) {
-        filterNeighbors(*element, neighbors);
+        filterNeighbors(*element, candidates);
     }
-    m_neighborMap.emplace_hint(m_neighborMap.end(), id, std::move(neighbors));
+    m_neighborMap.emplace_hint(m_neighborMap.end(), id, Arr<ElementId>(candidates.begin(), candidates.end()));
     return Err::Ok;
 }
 
 void AnalyticalOctreeNeighborHelper::collectCandidates(const AnalyticalOctreeCells& entry, bool testsOutlines,
                                                        Arr<ElementId>& candidates) const {
     candidates.clear();
+    // The room for all that the leaves list is taken at once, rather than doubled as they come.
     const auto addLeaves = [&](const auto& cells) {
+        InlineArr<const AnalyticalOctreeLeaf*, 16> leaves;
+        std::size_t listed = 0;
         for (const OctreePath path : cells) {
             if (const AnalyticalOctreeLeaf* leaf = asLeaf(m_pContainer->getNodeFromPath(path))) {
-                candidates.insert(candidates.end(), leaf->getElementsInCell().begin(), leaf->getElementsInCell().end());
+                leaves.push_back(leaf);
+                listed += leaf->getElementsInCell().size();
             }
+        }
+        candidates.reserve(listed);
+        for (const AnalyticalOctreeLeaf* leaf : leaves) {
+            candidates.insert(candidates.end(), leaf->getElementsInCell().begin(), leaf->getElementsInCell().end());
         }
     };
     // Each box is filed with the container's tolerance, so two boxes are sure to share a leaf only up to twice that.
@@ -194,13 +203,23 @@ IdSet AnalyticalOctreeNeighborHelper::extractAllKeyIds() const {
     return ids;
 }
 
-IdSet AnalyticalOctreeNeighborHelper::extractAllNeighborIds() const {
-    // Put in order once, so that the set takes each id at its end.
+Arr<ElementId> AnalyticalOctreeNeighborHelper::listAllNeighborIds() const {
+    std::size_t listed = 0;
+    for (const auto& [id, neighbors] : m_neighborMap) {
+        listed += neighbors.size();
+    }
     Arr<ElementId> all;
+    all.reserve(listed);
     for (const auto& [id, neighbors] : m_neighborMap) {
         all.insert(all.end(), neighbors.begin(), neighbors.end());
     }
     makeAscending(all);
+    return all;
+}
+
+IdSet AnalyticalOctreeNeighborHelper::extractAllNeighborIds() const {
+    // In order already, so that the set takes each id at its end.
+    const Arr<ElementId> all = listAllNeighborIds();
     return IdSet(all.begin(), all.end());
 }
 

@@ -64,6 +64,8 @@ public:
     const NeighborMap& getNeighborMap() const { return m_neighborMap; }
     IdSet extractAllKeyIds() const;
     IdSet extractAllNeighborIds() const;
+    /// The same ids, ascending, each once, in a list of their own.
+    Arr<ElementId> listAllNeighborIds() const;
 
     /// Drops the neighbours whose box is farther away than the tolerance. Sketch curves have a box here too.
     void filterByOutline(const ADocument& doc, double tolerance);

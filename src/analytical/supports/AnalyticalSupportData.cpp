@@ -115,6 +115,12 @@ bool AnalyticalSupportData::hasNeighbor(ElementId id) const {
     return ascendingContains(m_neighbors, id);
 }
 
+void AnalyticalSupportData::takeNeighbors(Arr<ElementId>&& ascending) {
+    m_neighbors = std::move(ascending);
+    // The record keeps the list for as long as the member stays: no room beyond it.
+    m_neighbors.shrink_to_fit();
+}
+
 void AnalyticalSupportData::addNeighbor(ElementId id) {
     ascendingInsertSnugly(m_neighbors, id);
 }

@@ -42,6 +42,8 @@ public:
     const Arr<ElementId>& getNeighbors() const { return m_neighbors; }
     bool hasNeighbor(ElementId id) const;
     void setNeighbors(const IdSet& ids) { m_neighbors.assign(ids.begin(), ids.end()); }
+    /// Takes over a list that ascends, each id once.
+    void takeNeighbors(Arr<ElementId>&& ascending);
     void addNeighbor(ElementId id);
     void removeNeighbors(const IdSet& ids);
 

@@ -186,9 +186,10 @@ public:
     void rebind(Rebind cause) override;
 
 private:
+    /// Each ascending.
     struct NeighborChanges {
-        IdSet removed;
-        IdSet added;
+        Arr<ElementId> removed;
+        Arr<ElementId> added;
     };
 
     static std::size_t counterOf(WarningType type);
@@ -217,8 +218,8 @@ private:
     void noteRecordChanged(ElementId id);
 
     Err updateASDNeighbors(ElementId id, NeighborChanges& changes);
-    void removeASDNeighborFromElements(const IdSet& others, ElementId id);
-    void addASDNeighborToElements(const IdSet& others, ElementId id);
+    void removeASDNeighborFromElements(std::span<const ElementId> others, ElementId id);
+    void addASDNeighborToElements(std::span<const ElementId> others, ElementId id);
 
     Err processSupportRules(ElementId id, std::span<const ElementId> neighbors, AnalyticalSupportHelperCache& cache,
                             bool replaceAll);

@@ -2,6 +2,7 @@
 // support it. The relation is kept in both directions.
 
 #include <algorithm>
+#include <iterator>
 
 #include "analytical/checks/CheckSettings.h"
 #include "analytical/octree/AnalyticalOctreeNeighborHelper.h"
@@ -18,17 +19,22 @@ AnalyticalOctreeNeighborOptions getSupportSearchOptions(const ADocument& doc) {
     return AnalyticalOctreeNeighborOptions().setTolerance(AnalyticalUtil::getAnalyticalSupportTolerance(doc));
 }
 
-/// The members near where the changed one is, or was: their supports may have changed with it.
-IdSet findSurroundings(const AnalyticalOctreeTracker& octree, ElementId id) {
+/// The members near where the changed one is, or was, ascending: their supports may have changed with it.
+Arr<ElementId> findSurroundings(const AnalyticalOctreeTracker& octree, ElementId id) {
     const AnalyticalOctreeNeighborHelper search(
         &octree, getSupportSearchOptions(octree.getDocument()).useAnalyticalOutline(true), id);
-    return succeeded(search.getCreationErr()) ? search.extractAllNeighborIds() : IdSet{};
+    return succeeded(search.getCreationErr()) ? search.listAllNeighborIds() : Arr<ElementId>{};
 }
 
-IdSet idsOnlyIn(const auto& these, const auto& others) {
-    IdSet ids;
-    std::ranges::set_difference(these, others, std::inserter(ids, ids.end()));
+/// Of two ascending lists, what only the first holds.
+Arr<ElementId> idsOnlyIn(const Arr<ElementId>& these, const Arr<ElementId>& others) {
+    Arr<ElementId> ids;
+    std::ranges::set_difference(these, others, std::back_inserter(ids));
     return ids;
+}
+
+void insertAll(IdSet& into, const Arr<ElementId>& ascending) {
+    into.insert(ascending.begin(), ascending.end());
 }
 
 }  // namespace
@@ -53,12 +59,12 @@ Err AnalyticalSupportTracker::processElemIdsForSupportNeighbor(const AnalyticalS
         removeASDNeighborFromElements(changes.removed, id);
         addASDNeighborToElements(changes.added, id);
         if (octree->isElementInOctree(id)) {
-            toUpdate.merge(findSurroundings(*octree, id));
+            insertAll(toUpdate, findSurroundings(*octree, id));
         } else {
             eraseSupportData(id);
         }
-        toCheck.merge(changes.removed);
-        toUpdate.merge(changes.added);
+        insertAll(toCheck, changes.removed);
+        insertAll(toUpdate, changes.added);
         m_searchedIds.insert(id);
     }
     indexMentions();
@@ -73,22 +79,22 @@ Err AnalyticalSupportTracker::updateASDNeighbors(ElementId id, NeighborChanges& 
     const AnalyticalOctreeNeighborHelper search(AnalyticalTrackUtil::getAnalyticalOctreeTracker(doc),
                                                 getSupportSearchOptions(doc), id);
     if (search.getCreationErr() == Err::NotFound) {
-        changes.removed = IdSet(data.getNeighbors().begin(), data.getNeighbors().end());
+        changes.removed = data.getNeighbors();
         return Err::NotFound;
     }
     if (failed(search.getCreationErr())) {
         return Err::Failed;
     }
-    IdSet neighbors = search.extractAllNeighborIds();
+    Arr<ElementId> neighbors = search.listAllNeighborIds();
     changes = {.removed = idsOnlyIn(data.getNeighbors(), neighbors),
                .added = idsOnlyIn(neighbors, data.getNeighbors())};
-    data.setNeighbors(std::move(neighbors));
+    data.takeNeighbors(std::move(neighbors));
     return Err::Ok;
 }
 
 /// The member may go on mentioning the others through its supports or what it carries, which their lists of neighbours
 /// told the index of until now.
-void AnalyticalSupportTracker::removeASDNeighborFromElements(const IdSet& others, ElementId id) {
+void AnalyticalSupportTracker::removeASDNeighborFromElements(std::span<const ElementId> others, ElementId id) {
     for (const ElementId other : others) {
         if (other.isValid()) {
             AnalyticalSupportData& data = recordToChange(other);
@@ -101,7 +107,7 @@ void AnalyticalSupportTracker::removeASDNeighborFromElements(const IdSet& others
 }
 
 /// Each then lists the other among its neighbours, which is all that the index needs to know of the pair.
-void AnalyticalSupportTracker::addASDNeighborToElements(const IdSet& others, ElementId id) {
+void AnalyticalSupportTracker::addASDNeighborToElements(std::span<const ElementId> others, ElementId id) {
     for (const ElementId other : others) {
         if (other.isValid()) {
             recordToChange(other).addNeighbor(id);
