@@ -1,6 +1,7 @@
 #include "analytical/supports/AnalyticalSupportData.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "analysis/AnalyticalModel.h"
 #include "foundation/PersistentClass.h"
@@ -60,6 +61,14 @@ void AnalyticalSupportData::setSupportInfos(const SupportInfos& infos) {
         appendCopyOfRecord(copies, info.get());
     }
     m_oInfoArray = recordsOf(std::move(copies));
+}
+
+void AnalyticalSupportData::setSupportInfos(SupportInfos&& infos) {
+    // A record of the base class itself, which only old files hold, has no copy, and goes as a copy would.
+    std::erase_if(infos, [](const Owner<AnalyticalSupportInfo>& info) {
+        return !info || typeid(*info) == typeid(AnalyticalSupportInfo);
+    });
+    m_oInfoArray = recordsOf(std::move(infos));
 }
 
 void AnalyticalSupportData::mergeSupportInfos(const SupportInfos& infos) {

@@ -23,6 +23,8 @@ public:
     IdSet getSupportingElements() const;
     /// Keeps copies, in the order given.
     void setSupportInfos(const SupportInfos& infos);
+    /// Takes over the records, as the rules made them, in the order given.
+    void setSupportInfos(SupportInfos&& infos);
     /// The new records of a supporter take the place of all its old ones. Then all are sorted by priority, and those
     /// without one are dropped.
     void mergeSupportInfos(const SupportInfos& infos);

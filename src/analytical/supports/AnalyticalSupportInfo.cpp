@@ -113,6 +113,7 @@ void AnalyticalSupportSurface::dumpSupportInfo(ADumpContext& dc, int level) cons
 SupportInfos AnalyticalUtil::analyticalSortSupports(SupportInfos& infos) {
     using enum AnalyticalSupportPriority_e;
     SupportInfos sorted;
+    sorted.reserve(infos.size());
     for (const AnalyticalSupportPriority_e priority : {P1, P2, P3, P4}) {
         for (Owner<AnalyticalSupportInfo>& info : infos) {
             if (info && info->getSupportPriority() == priority) {

@@ -51,6 +51,8 @@ inline Err collectSupports(const ADocument&, std::span<const ElementId> neighbor
     if (!found) {
         return Err::BadArguments;
     }
+    // What one neighbour gives, in room kept from one neighbour to the next.
+    SupportInfos working;
     for (const ElementId id : neighbors) {
         if (!id.isValid()) {
             continue;
@@ -68,7 +70,7 @@ inline Err collectSupports(const ADocument&, std::span<const ElementId> neighbor
         if (!test) {
             continue;
         }
-        SupportInfos working;
+        working.clear();
         err = test(*other, working);
         if (failed(err)) {
             if (fatal && fatal(err)) {

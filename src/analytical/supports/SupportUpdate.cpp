@@ -109,7 +109,7 @@ Err AnalyticalSupportTracker::replaceSupports(ElementId id, SupportInfos found) 
 
     removeSupportingElements(lost, id);
     addSupportingElements(after, id);
-    recordToChange(id).setSupportInfos(found);
+    recordToChange(id).setSupportInfos(std::move(found));
     for (const ElementId supporter : after) {
         indexMention(id, supporter);
     }

@@ -80,6 +80,23 @@ TEST(SupportRecord, SortingTakesOutThoseWithAPriority) {
     EXPECT_TRUE(infos[2]);
 }
 
+TEST(SupportData, TakingTheRulesRecordsOverKeepsWhatCopiesWould) {
+    const GLine line(kOrigin, {5, 0, 0}, 12);
+    SupportInfos infos = pointRecords({{1, P3, 2}, {2, P1}});
+    infos.insert(infos.begin() + 1, nullptr);
+    infos.push_back(std::make_unique<AnalyticalSupportInfo>(P2, ElementId{3}));
+    infos.push_back(std::make_unique<AnalyticalSupportCurve>(&line, P4, ElementId{4}));
+    AnalyticalSupportData copied;
+    copied.setSupportInfos(infos);
+    AnalyticalSupportData taken;
+    taken.setSupportInfos(std::move(infos));
+    EXPECT_EQ(describe(copied.getSupportInfos()), "1:P3@2 2:P1@0 4:P4");
+    EXPECT_EQ(describe(taken.getSupportInfos()), describe(copied.getSupportInfos()));
+    const auto* curve = dynamic_cast<const AnalyticalSupportCurve*>(taken.getSupportInfos()[2]);
+    ASSERT_TRUE(curve && curve->getCurve());
+    EXPECT_EQ(curve->getCurve()->getTag(), 12);
+}
+
 TEST(SupportData, MergingReplacesAllRecordsOfASupporter) {
     AnalyticalSupportData data;
     data.mergeSupportInfos(pointRecords({{1, P3, 0}, {2, P1}, {1, P3, 20}, {3, P3}, {4, NotSet}}));
