@@ -35,6 +35,18 @@ IdSet collectSupporters(const auto& infos) {
     return supporters;
 }
 
+/// Empty entries stay. False when no record names a supporter.
+bool eraseRecordsNamedBy(SupportRecords& records, const auto& isSupporter) {
+    const auto isNamed = [&isSupporter](const AnalyticalSupportInfo* info) {
+        return info && isSupporter(info->getSupportingElement());
+    };
+    if (std::ranges::none_of(records, isNamed)) {
+        return false;
+    }
+    records.eraseIf(isNamed);
+    return true;
+}
+
 void eraseIds(Arr<ElementId>& from, const IdSet& ids) {
     std::erase_if(from, [&ids](ElementId id) { return ids.contains(id); });
 }
@@ -95,15 +107,11 @@ void AnalyticalSupportData::mergeSupportInfos(const SupportInfos& infos) {
 }
 
 bool AnalyticalSupportData::removeSupportInfos(const IdSet& supporters) {
-    const auto isNamed = [&supporters](const AnalyticalSupportInfo* info) {
-        return info && supporters.contains(info->getSupportingElement());
-    };
-    if (std::ranges::none_of(m_oInfoArray, isNamed)) {
-        return false;
-    }
-    // Empty entries stay.
-    m_oInfoArray.eraseIf(isNamed);
-    return true;
+    return eraseRecordsNamedBy(m_oInfoArray, [&supporters](ElementId id) { return supporters.contains(id); });
+}
+
+bool AnalyticalSupportData::removeSupportInfos(std::span<const ElementId> supporters) {
+    return eraseRecordsNamedBy(m_oInfoArray, [supporters](ElementId id) { return ascendingContains(supporters, id); });
 }
 
 bool AnalyticalSupportData::isSupporting(ElementId id) const {

@@ -6,6 +6,8 @@
 // file holds them as an array of records and two sets of ids.
 #pragma once
 
+#include <span>
+
 #include "analytical/supports/AnalyticalSupportInfo.h"
 #include "foundation/InlineObjectArr.h"
 
@@ -30,6 +32,8 @@ public:
     void mergeSupportInfos(const SupportInfos& infos);
     /// Drops every record that names one of the supporters. False when there was none.
     bool removeSupportInfos(const IdSet& supporters);
+    /// The same, of supporters that ascend.
+    bool removeSupportInfos(std::span<const ElementId> supporters);
 
     // The ids of the two lists ascend.
 

@@ -122,12 +122,19 @@ SupportMap& AnalyticalSupportTracker::getSupportMapFW() {
     return m_supportMap;
 }
 
-IdSet AnalyticalSupportTracker::getSupportingElements(ElementId id) const {
-    const AnalyticalSupportData* data = getAnalyticalSupportData(id);
-    return data ? data->getSupportingElements() : IdSet{};
+AnalyticalSupportTracker::Supporters AnalyticalSupportTracker::getSupportingElements(ElementId id) const {
+    Supporters supporters;
+    if (const AnalyticalSupportData* data = getAnalyticalSupportData(id)) {
+        for (const AnalyticalSupportInfo* info : data->getSupportInfos()) {
+            if (info) {
+                supporters.insert(info->getSupportingElement());
+            }
+        }
+    }
+    return supporters;
 }
 
-void AnalyticalSupportTracker::addSupportingElements(const IdSet& supporters, ElementId supported) {
+void AnalyticalSupportTracker::addSupportingElements(std::span<const ElementId> supporters, ElementId supported) {
     for (const ElementId id : supporters) {
         const AnalyticalSupportData* data = getAnalyticalSupportData(id);
         if (id.isElement() && !(data && data->isSupporting(supported))) {
@@ -140,7 +147,7 @@ void AnalyticalSupportTracker::addSupportingElements(const IdSet& supporters, El
 /// A supporter without a record has nothing to lose. It may be a member that left the octree earlier in the same
 /// neighbour search, whose record was dropped then: made again here, it would be taken through the rules as a member
 /// without analytical geometry, and kept.
-void AnalyticalSupportTracker::removeSupportingElements(const IdSet& supporters, ElementId supported) {
+void AnalyticalSupportTracker::removeSupportingElements(std::span<const ElementId> supporters, ElementId supported) {
     for (const ElementId id : supporters) {
         if (id.isElement() && getAnalyticalSupportData(id)) {
             recordToChange(id).removeElementSupported(supported);

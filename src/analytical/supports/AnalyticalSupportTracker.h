@@ -17,6 +17,7 @@
 #include "analytical/tracking/AnalyticalSet.h"
 #include "database/failures/WarningType.h"
 #include "database/regeneration/Atom.h"
+#include "foundation/InlineIdSet.h"
 #include "foundation/SharedMap.h"
 #include "foundation/SharedSet.h"
 #include "shared/UniqueTracker.h"
@@ -67,10 +68,12 @@ public:
     const SupportMap& getSupportMap() const { return m_supportMap; }
     SupportMap& getSupportMapFW();
 
-    IdSet getSupportingElements(ElementId id) const;
-    /// These two change only the supporters' lists of what they carry.
-    void addSupportingElements(const IdSet& supporters, ElementId supported);
-    void removeSupportingElements(const IdSet& supporters, ElementId supported);
+    /// A member's supporters, ascending, each once: mostly few, and kept in the set itself.
+    using Supporters = InlineIdSet<8>;
+    Supporters getSupportingElements(ElementId id) const;
+    /// These two change only the supporters' lists of what they carry. The supporters ascend.
+    void addSupportingElements(std::span<const ElementId> supporters, ElementId supported);
+    void removeSupportingElements(std::span<const ElementId> supporters, ElementId supported);
 
     /// Drops the elements' records and every mention of them, and has the members that mentioned them checked again.
     void removeElementsFromTracking(const IdSet& removedIds);

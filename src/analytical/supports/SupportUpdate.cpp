@@ -8,13 +8,14 @@
 #include "analytical/supports/MemberSupports.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "foundation/Diagnostics.h"
+#include "shared/AscendingArr.h"
 
 namespace trabeon {
 
 namespace {
 
-IdSet getSupporters(const SupportInfos& infos) {
-    IdSet ids;
+AnalyticalSupportTracker::Supporters getSupporters(const SupportInfos& infos) {
+    AnalyticalSupportTracker::Supporters ids;
     for (const Owner<AnalyticalSupportInfo>& info : infos) {
         ids.insert(info->getSupportingElement());
     }
@@ -99,13 +100,13 @@ Err AnalyticalSupportTracker::processSupportRules(ElementId id, std::span<const 
 
 Err AnalyticalSupportTracker::replaceSupports(ElementId id, SupportInfos found) {
     std::erase_if(found, [](const auto& info) { return !info->getSupportingElement().isElement(); });
-    const IdSet before = getSupportingElements(id);
+    const Supporters before = getSupportingElements(id);
     if (before.empty() && found.empty()) {
         return Err::NothingToDo;
     }
-    const IdSet after = getSupporters(found);
-    IdSet lost = before;
-    std::erase_if(lost, [&](ElementId supporter) { return after.contains(supporter); });
+    const Supporters after = getSupporters(found);
+    Supporters lost = before;
+    erase_if(lost, [&](ElementId supporter) { return ascendingContains(after, supporter); });
 
     removeSupportingElements(lost, id);
     addSupportingElements(after, id);
@@ -117,10 +118,11 @@ Err AnalyticalSupportTracker::replaceSupports(ElementId id, SupportInfos found) 
 }
 
 Err AnalyticalSupportTracker::mergeSupports(ElementId id, std::span<const ElementId> tested, SupportInfos found) {
-    const IdSet supporters = getSupporters(found);
-    IdSet lost = getSupportingElements(id);
-    std::erase_if(lost,
-                  [&](ElementId old) { return supporters.contains(old) || !std::ranges::binary_search(tested, old); });
+    const Supporters supporters = getSupporters(found);
+    Supporters lost = getSupportingElements(id);
+    erase_if(lost, [&](ElementId old) {
+        return ascendingContains(supporters, old) || !std::ranges::binary_search(tested, old);
+    });
     if (lost.empty() && found.empty()) {
         return Err::NothingToDo;
     }
