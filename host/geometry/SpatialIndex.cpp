@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <utility>
 
 namespace brelm {
 namespace {
@@ -407,12 +408,19 @@ Outline SpatialIndex::getOutline() const {
 }
 
 Arr<ElementId> SpatialIndex::query(const Outline& box, double tolerance) const {
-    Arr<ElementId> found;
+    // The ids are gathered in room that the thread keeps, so that an answer takes one block of its own size rather than
+    // growing as they come. A long answer takes the room with it, which is then made anew.
+    constexpr std::size_t kKeptRoom = 1024;
+    thread_local Arr<ElementId> t_gathered;
+    t_gathered.clear();
     if (m_root != kNone && !box.isEmpty()) {
-        collect(m_root, m_height, box, tolerance, found);
+        collect(m_root, m_height, box, tolerance, t_gathered);
     }
-    std::ranges::sort(found);
-    return found;
+    std::ranges::sort(t_gathered);
+    if (t_gathered.capacity() > kKeptRoom) {
+        return std::exchange(t_gathered, {});
+    }
+    return Arr<ElementId>(t_gathered.begin(), t_gathered.end());
 }
 
 std::size_t SpatialIndex::countVisits(const Outline& box) const {
