@@ -402,6 +402,57 @@ TEST_F(IndexFaultsInADocument, AChangedElementThatFailsToBeFiledIsReadAgain) {
     }
 }
 
+// The end of an edit, and its undo, read all the elements that changed in one sweep, each for all that changed about
+// it. A failure anywhere on the way leaves each filed as it was or as it now says, and whatever was not read is read
+// when next asked.
+TEST_F(IndexFaultsInADocument, ElementsThatFailToBeFiledTogetherAreReadAgain) {
+    const Arr<ElementId> grids = addGrids(8);
+    const ElementId level = addLevel(project, "Roof", 30);
+    // Every other grid moves far, and the others name the level as their chain, so that their boxes and their
+    // parents change side by side.
+    const auto change = [&] {
+        project.edit("Change", [&] {
+            for (std::size_t i = 0; i < grids.size(); ++i) {
+                Grid& grid = doc().require<Grid>(grids[i]);
+                if (i % 2 == 0) {
+                    grid.setEnd(1, {300, 500.0 + 10.0 * static_cast<double>(i), 0});
+                } else {
+                    grid.setGridChainId(level);
+                }
+            }
+        });
+    };
+    const auto expectChanged = [&](bool changed) {
+        const Arr<ElementId> children = doc().getChildren(level);
+        for (std::size_t i = 1; i < grids.size(); i += 2) {
+            EXPECT_EQ(std::ranges::binary_search(children, grids[i]), changed) << grids[i].value();
+        }
+    };
+    std::size_t undoFailures = 0;
+    const std::size_t failures = failEachAllocation(change, [&](bool) {
+        expectFiledAsItSays();
+        if (doc().require<Grid>(grids[1]).getGridChainId() == level) {
+            project.undo();
+        }
+        expectFiledAsItSays();
+        expectChanged(false);
+    });
+    EXPECT_GT(failures, 0u);
+    expectFiledAsItSays();
+    expectChanged(true);
+    undoFailures = failEachAllocation([&] { project.undo(); },
+                                      [&](bool threw) {
+                                          expectFiledAsItSays();
+                                          expectChanged(threw);
+                                          if (!threw) {
+                                              project.redo();
+                                          }
+                                      });
+    EXPECT_GT(undoFailures, 0u);
+    expectFiledAsItSays();
+    expectChanged(false);
+}
+
 // A record that a command adds while memory runs out is in the document after the command or not at all: the undo list
 // hears of it only once it has its place, so that the rollback does not look for a record that never went in.
 TEST_F(IndexFaultsInADocument, ARecordThatFailsToBeAddedLeavesNothingForTheRollbackToTakeOut) {

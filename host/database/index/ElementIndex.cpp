@@ -1,6 +1,7 @@
 #include "database/index/ElementIndex.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -9,6 +10,13 @@
 #include "database/index/ElementTable.h"
 
 namespace brelm {
+
+/// What the refresh keeps from one element to the next, so that the room of each lasts.
+struct ElementIndex::Reading {
+    DeletionParents parents;
+    Arr<ElementId> parentIds;
+    Arr<SharedIdSet> groups;
+};
 
 namespace {
 
@@ -23,40 +31,36 @@ void eraseFiled(std::unordered_map<ElementId, AscendingIds>& index, ElementId ke
     }
 }
 
-struct AskedParents {
-    Arr<ElementId> ids;
-    Arr<SharedIdSet> groups;
-};
-
-/// The element fills `parents`, which the refresh keeps from one element to the next, so that their room lasts.
-AskedParents askForParents(const Element& element, DeletionParents& parents) {
-    if (element.isToldOfEveryDeletion()) {
-        return {};
-    }
-    parents.clear();
-    element.addDeletionParents(parents);
-    // Both sets ascend, so their union is read off side by side into the list.
-    AskedParents asked;
-    asked.ids.reserve(parents.essential.size() + parents.watched.size());
-    std::ranges::set_union(parents.essential, parents.watched, std::back_inserter(asked.ids));
-    if (const auto self = std::ranges::lower_bound(asked.ids, element.getId());
-        self != asked.ids.end() && *self == element.getId()) {
-        asked.ids.erase(self);
-    }
-    // One copy of each set, by identity.
-    std::ranges::sort(parents.watchedGroups, {}, &SharedIdSet::identity);
-    const auto [first, last] = std::ranges::unique(parents.watchedGroups, {}, &SharedIdSet::identity);
-    parents.watchedGroups.erase(first, last);
-    asked.groups = std::move(parents.watchedGroups);
-    return asked;
-}
-
 Outline askForBox(const Element& element) {
     const bool inModel = !element.isViewSpecific() && !element.isTemporary();
     return inModel ? element.getBoundingBox() : Outline{};
 }
 
 }  // namespace
+
+void ElementIndex::askForParents(const Element& element, Reading& reading) {
+    Arr<ElementId>& ids = reading.parentIds;
+    DeletionParents& parents = reading.parents;
+    ids.clear();
+    reading.groups.clear();
+    if (element.isToldOfEveryDeletion()) {
+        return;
+    }
+    parents.clear();
+    element.addDeletionParents(parents);
+    // Both sets ascend, so their union is read off side by side into the list.
+    ids.reserve(parents.essential.size() + parents.watched.size());
+    std::ranges::set_union(parents.essential, parents.watched, std::back_inserter(ids));
+    if (const auto self = std::ranges::lower_bound(ids, element.getId());
+        self != ids.end() && *self == element.getId()) {
+        ids.erase(self);
+    }
+    // One copy of each set, by identity.
+    std::ranges::sort(parents.watchedGroups, {}, &SharedIdSet::identity);
+    const auto [first, last] = std::ranges::unique(parents.watchedGroups, {}, &SharedIdSet::identity);
+    parents.watchedGroups.erase(first, last);
+    reading.groups.swap(parents.watchedGroups);
+}
 
 void ElementIndex::add(const Element& element) {
     const ElementId id = element.getId();
@@ -110,61 +114,89 @@ ElementIndex::Entry& ElementIndex::entryOf(ElementId id) {
 
 void ElementIndex::markStale(ElementId id) {
     Entry* entry = m_entries.find(id);
-    if (!entry || !entry->filed) {
+    if (!entry || !entry->filed || std::ranges::all_of(entry->stale, std::identity{})) {
         return;
     }
-    for (const Aspect aspect : {category, box, parents}) {
-        if (!std::exchange(entry->stale[aspect], true)) {
-            m_staleIds[aspect].push_back(id);
-        }
-    }
+    // Listed first, so that a failure leaves it as it was.
+    m_staleIds.push_back(id);
+    entry->stale.fill(true);
 }
 
 void ElementIndex::markAllStale() {
     // With room for every id first, marking them needs no memory.
     const Arr<ElementId> ids = m_elements.getIds();
-    for (Arr<ElementId>& staleIds : m_staleIds) {
-        staleIds.reserve(staleIds.size() + ids.size());
-    }
+    m_staleIds.reserve(m_staleIds.size() + ids.size());
     for (const ElementId id : ids) {
         markStale(id);
     }
 }
 
 void ElementIndex::refresh() {
-    for (const Aspect aspect : {category, box, parents}) {
-        refresh(aspect);
+    // Each stale element once, in the order in which it was marked, for all that is stale about it: where it is listed
+    // again, it is found read. Those that an element marks while it answers join the end, and are read in turn.
+    Reading reading;
+    for (std::size_t at = std::ranges::min(m_staleFrom); at < m_staleIds.size(); ++at) {
+        const ElementId id = m_staleIds[at];
+        Entry* entry = m_entries.find(id);
+        if (!entry || !entry->filed) {
+            continue;
+        }
+        const Element* element = nullptr;
+        for (const Aspect aspect : {category, box, parents}) {
+            if (!entry->stale[aspect]) {
+                continue;
+            }
+            element = element ? element : m_elements.find(id);
+            try {
+                read(id, *entry, *element, aspect, reading);
+            } catch (...) {
+                // Those from here on are read when next asked, this one among them.
+                for (std::size_t& next : m_staleFrom) {
+                    next = std::min(next, at);
+                }
+                throw;
+            }
+        }
     }
+    m_staleIds.clear();
+    m_staleFrom.fill(0);
 }
 
 void ElementIndex::refresh(Aspect aspect) {
-    // An element may query the index while it answers, so each id leaves the list before its element is asked.
-    Arr<ElementId>& staleIds = m_staleIds[aspect];
-    std::ranges::reverse(staleIds);
-    DeletionParents parents;
-    while (!staleIds.empty()) {
-        const ElementId id = staleIds.back();
-        staleIds.pop_back();
+    // An element may query the index while it answers, so each id is passed before its element is asked.
+    std::size_t& next = m_staleFrom[aspect];
+    Reading reading;
+    while (next < m_staleIds.size()) {
+        const std::size_t at = next++;
+        const ElementId id = m_staleIds[at];
         Entry* entry = m_entries.find(id);
-        if (!entry || !entry->filed || !std::exchange(entry->stale[aspect], false)) {
+        if (!entry || !entry->filed || !entry->stale[aspect]) {
             continue;
         }
-        const Element& element = *m_elements.find(id);
         try {
-            if (aspect == category) {
-                fileByCategory(id, *entry, element.getCategoryId());
-            } else if (aspect == box) {
-                entry->filedBox = m_byBox.set(id, entry->filedBox, askForBox(element));
-            } else {
-                AskedParents asked = askForParents(element, parents);
-                fileByParents(id, *entry, std::move(asked.ids), std::move(asked.groups));
-            }
+            read(id, *entry, *m_elements.find(id), aspect, reading);
         } catch (...) {
-            // Filed as it was, and read again when next asked; the list has the room that the id left.
-            entry->stale[aspect] = true;
-            staleIds.push_back(id);
+            next = std::min(next, at);
             throw;
         }
+    }
+}
+
+void ElementIndex::read(ElementId id, Entry& entry, const Element& element, Aspect aspect, Reading& reading) {
+    entry.stale[aspect] = false;
+    try {
+        if (aspect == category) {
+            fileByCategory(id, entry, element.getCategoryId());
+        } else if (aspect == box) {
+            entry.filedBox = m_byBox.set(id, entry.filedBox, askForBox(element));
+        } else {
+            askForParents(element, reading);
+            fileByParents(id, entry, reading.parentIds, reading.groups);
+        }
+    } catch (...) {
+        // Filed as it was, and read again when next asked.
+        entry.stale[aspect] = true;
+        throw;
     }
 }
 
@@ -195,7 +227,8 @@ const Arr<const void*>* ElementIndex::groupsOf(ElementId id) const {
     return filed ? filed->get() : nullptr;
 }
 
-void ElementIndex::fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds, Arr<SharedIdSet> groups) {
+void ElementIndex::fileByParents(ElementId id, Entry& entry, std::span<const ElementId> parentIds,
+                                 std::span<const SharedIdSet> groups) {
     Arr<const void*> keys;
     for (const SharedIdSet& group : groups) {
         keys.push_back(group.identity());

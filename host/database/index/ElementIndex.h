@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <unordered_map>
 
 #include "database/index/AscendingIds.h"
@@ -79,6 +81,8 @@ private:
     static constexpr PackedIdLists::Key kParents = 0;
     static constexpr PackedIdLists::Key kChildren = 1;
 
+    struct Reading;
+
     /// Throws `std::out_of_range` for an element that is not filed.
     Entry& entryOf(ElementId id);
     /// As filed.
@@ -89,15 +93,24 @@ private:
     /// The shared sets of parents that hold the id, by their identity; null for none.
     const Arr<const void*>* groupsOf(ElementId id) const;
     void refresh(Aspect aspect);
+    /// The aspect of the element is no longer stale, unless filing it fails, which leaves it filed as it was.
+    void read(ElementId id, Entry& entry, const Element& element, Aspect aspect, Reading& reading);
+    static void askForParents(const Element& element, Reading& reading);
     void fileByCategory(ElementId id, Entry& entry, ElementId categoryId);
-    void fileByParents(ElementId id, Entry& entry, Arr<ElementId> parentIds, Arr<SharedIdSet> groups);
+    void fileByParents(ElementId id, Entry& entry, std::span<const ElementId> parentIds,
+                       std::span<const SharedIdSet> groups);
     void joinGroup(ElementId id, const SharedIdSet& ids);
     void leaveGroup(ElementId id, const void* key);
     void dropGroup(std::unordered_map<const void*, Group>::iterator group);
 
     const ElementTable& m_elements;
     IdSlots<Entry> m_entries;
-    std::array<Arr<ElementId>, aspectCount> m_staleIds;
+    /// The ids marked stale, in the order in which they were marked. An id is listed again only when marked once it
+    /// has been read for some aspect.
+    Arr<ElementId> m_staleIds;
+    /// For each aspect, where the ids that may be stale for it begin among them: each element that is stale for it is
+    /// listed there or after.
+    std::array<std::size_t, aspectCount> m_staleFrom{};
     std::unordered_map<const ARuntimeClass*, AscendingIds> m_byClass;
     /// For each class asked about, the filed ids of each class that is a kind of it. Made when first asked, and made
     /// anew when a class is filed for the first time; a class once filed stays, so the sets stay where they are.

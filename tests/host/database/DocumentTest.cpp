@@ -97,6 +97,45 @@ TEST_F(Documents, TheBoxIndexFollowsABlockThatMovesAwayAndBackOrChangesAfterItWa
     expectOnlyNear(20);
 }
 
+// A question in the middle of an edit reads what it asks about of the blocks that changed, and the end of the edit the
+// rest, also of those that changed again after the question.
+TEST_F(Documents, TheIndexReadsAtTheEndOfAnEditWhatAQuestionLeft) {
+    Block& host = add({0, 0, 0});
+    Block& other = add({40, 0, 0});
+    Block& first = addHostedBy(host, {10, 0, 0});
+    Block& second = add({20, 0, 0});
+    Block& third = addHostedBy(host, {30, 0, 0});
+    const auto column = CategoryId::structuralColumns;
+    edit([&] {
+        first.setPosition({11, 0, 0});
+        setField(second, second.categoryId, column);
+        setField(third, third.hostId, other.getId());
+        EXPECT_EQ(doc.getIdsIntersecting(near(11)), Ids{first.getId()});
+        // Changed again once its box was read, and another block whose box no question reads before the end.
+        first.setPosition({12, 0, 0});
+        setField(first, first.categoryId, column);
+        setField(first, first.neighbourIds, IdSet{other.getId()});
+        EXPECT_EQ(doc.getIdsIntersecting(near(12)), Ids{first.getId()});
+        second.setPosition({21, 0, 0});
+        EXPECT_EQ(doc.getChildren(host.getId()), Ids{first.getId()});
+        setField(third, third.categoryId, column);
+    });
+    const auto expectFiled = [&](bool changed) {
+        const Ids columns = changed ? Ids{first.getId(), second.getId(), third.getId()} : Ids{};
+        EXPECT_EQ(doc.getIdsOfCategory(column), columns);
+        EXPECT_EQ(doc.getIdsIntersecting(near(changed ? 12 : 10)), Ids{first.getId()});
+        EXPECT_EQ(doc.getIdsIntersecting(near(changed ? 21 : 20)), Ids{second.getId()});
+        EXPECT_EQ(doc.getIdsIntersecting(near(11.2)), Ids{});
+        EXPECT_EQ(doc.getChildren(host.getId()), changed ? Ids{first.getId()} : (Ids{first.getId(), third.getId()}));
+        EXPECT_EQ(doc.getChildren(other.getId()), changed ? (Ids{first.getId(), third.getId()}) : Ids{});
+    };
+    expectFiled(true);
+    undoMgr().undo();
+    expectFiled(false);
+    undoMgr().redo();
+    expectFiled(true);
+}
+
 TEST_F(Documents, LoadedElementsAreIndexedAndMissingUniqueOnesRecovered) {
     const Block& host = add({4, 0, 0});
     const Block& hosted = addHostedBy(host, {8, 0, 0});
