@@ -47,15 +47,24 @@ Owner<GCurve> getReferencedCurve(const Element& element, const GeomRef& ref) {
     return curve ? curve->createTransformed(placed.trf) : nullptr;
 }
 
+Owner<GCurve> traceFlatSurface(const Plane& flat, const Plane& plane) {
+    if (vecsAreParallel(flat.getNorm(), plane.getNorm())) {
+        return nullptr;
+    }
+    std::optional<GLine> line = lineWherePlanesMeet(flat, plane);
+    if (!line) {
+        return nullptr;
+    }
+    // The trace of a grid runs the way that the grid does.
+    if (line->getTangent(0).dot(flat.getXVec()) < 0) {
+        line->flip();
+    }
+    return line->copy();
+}
+
 Owner<GCurve> traceSurface(const Surface& surface, const Plane& plane) {
-    if (const auto* flat = classCast<const Plane*>(&surface);
-        flat && !vecsAreParallel(flat->getNorm(), plane.getNorm())) {
-        // The trace of a grid runs the way that the grid does.
-        Owner<GCurve> line = std::move(intersectSurfaces(*flat, plane).curves.front());
-        if (line->getTangent(0).dot(flat->getXVec()) < 0) {
-            line->flip();
-        }
-        return line;
+    if (const auto* flat = classCast<const Plane*>(&surface)) {
+        return traceFlatSurface(*flat, plane);
     }
     if (const auto* cylinder = classCast<const CylSurf*>(&surface);
         cylinder && vecsAreParallel(cylinder->getAxis(), plane.getNorm())) {
@@ -79,25 +88,50 @@ const GCurve* getLocationCurve(const Element& element) {
     return element.getCurveDriver() ? element.getCurveDriver()->getDriveCurve() : nullptr;
 }
 
-Owner<Surface> getReferencedSurface(const ADocument& doc, const GeomRef& ref) {
+namespace {
+
+/// The surface of a datum or a face, a plane as it stands and any other surface on the heap, so that tracing a plane
+/// takes nothing from the heap.
+struct ReferencedSurface {
+    std::optional<Plane> plane;
+    Owner<Surface> other;
+
+    explicit operator bool() const { return plane || other; }
+};
+
+ReferencedSurface findReferencedSurface(const ADocument& doc, const GeomRef& ref) {
     const Element* element = doc.getElement(ref.getElementId());
     if (const auto* datum = classCast<const DatumPlane*>(element)) {
-        return datum->getSurface();
+        if (std::optional<Plane> plane = datum->getPlane()) {
+            return {std::move(plane), nullptr};
+        }
+        return {std::nullopt, datum->getSurface()};
     }
     if (const auto* source = classCast<const ReferenceSource*>(element)) {
-        if (Owner<Surface> own = source->getReferencedSurface(ref)) {
-            return own;
+        if (std::optional<Plane> plane = source->getReferencedPlane(ref)) {
+            return {std::move(plane), nullptr};
         }
     }
     const PlacedNode<GNode> placed = element ? findReferencedNode(*element, ref) : PlacedNode<GNode>{};
     const auto* face = classCast<const Face*>(placed.node);
     if (!face) {
-        return nullptr;
+        return {};
+    }
+    if (const auto* flat = classCast<const Plane*>(&face->getSurface())) {
+        Plane plane = *flat;
+        plane.transform(placed.trf);
+        return {face->isReversed() != placed.trf.hasReflection() ? plane.reversed() : plane, nullptr};
     }
     Owner<Surface> surface = face->getSurface().copy();
     surface->transform(placed.trf);
-    const auto* plane = classCast<const Plane*>(surface.get());
-    return plane && face->isReversed() != placed.trf.hasReflection() ? plane->reversed().copy() : std::move(surface);
+    return {std::nullopt, std::move(surface)};
+}
+
+}  // namespace
+
+Owner<Surface> getReferencedSurface(const ADocument& doc, const GeomRef& ref) {
+    ReferencedSurface surface = findReferencedSurface(doc, ref);
+    return surface.plane ? surface.plane->copy() : std::move(surface.other);
 }
 
 Owner<GCurve> getEffectiveSegInPlane(const ADocument& doc, const GeomRef& ref, const Plane* plane, ElementId viewId,
@@ -111,8 +145,11 @@ Owner<GCurve> getEffectiveSegInPlane(const ADocument& doc, const GeomRef& ref, c
             return own;
         }
     }
-    if (const Owner<Surface> surface = getReferencedSurface(doc, ref)) {
-        return plane ? traceSurface(*surface, *plane) : nullptr;
+    if (const ReferencedSurface surface = findReferencedSurface(doc, ref)) {
+        if (!plane) {
+            return nullptr;
+        }
+        return surface.plane ? traceFlatSurface(*surface.plane, *plane) : traceSurface(*surface.other, *plane);
     }
     Owner<GCurve> curve = getReferencedCurve(*element, ref);
     return curve && plane ? projectCurveOnToPlane(*curve, *plane) : std::move(curve);

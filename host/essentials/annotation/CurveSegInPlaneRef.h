@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "geometry/curves/GCurve.h"
-#include "geometry/surfaces/Surface.h"
+#include "geometry/surfaces/Plane.h"
 #include "graphics/GeomRef.h"
 
 namespace brelm {
@@ -14,7 +14,6 @@ class ADocument;
 class Atom;
 class DBView;
 class Element;
-class Plane;
 
 /// For elements that have geometry to refer to which their stored graphics do not hold, such as reference faces.
 class ReferenceSource {
@@ -25,7 +24,8 @@ public:
                                                  Arr<Atom>* /*atoms*/) const {
         return nullptr;
     }
-    virtual Owner<Surface> getReferencedSurface(const GeomRef&) const { return nullptr; }
+    /// The plane of a reference face. Nothing leaves the reference to the stored graphics.
+    virtual std::optional<Plane> getReferencedPlane(const GeomRef&) const { return std::nullopt; }
     /// The curve that the leader of a tag with this head ends on. Null leaves that to the location curve or the box.
     virtual Owner<GCurve> getLeaderCurve(const DBView&, const XYZ& /*head*/) const { return nullptr; }
     /// The point at the top (0) or the bottom (1) of the element, at a fraction of its length from its start, for a

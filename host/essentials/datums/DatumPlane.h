@@ -27,8 +27,8 @@ public:
     /// Its envelope, if set, is the datum's extents.
     virtual Owner<Surface> getSurface() const = 0;
     virtual bool isCurved() const { return false; }
-    /// Nothing for a curved datum.
-    std::optional<Plane> getPlane() const;
+    /// Nothing for a curved datum. The datums of the host give it without making the surface.
+    virtual std::optional<Plane> getPlane() const;
     /// Changes when the datum moves or turns.
     Atom getPlaneAtom() const;
 

@@ -104,15 +104,25 @@ void Grid::setGridChainId(ElementId chainId) {
 }
 
 Owner<Surface> Grid::getSurface() const {
-    Owner<Surface> surface;
-    if (const auto* arc = classCast<const GArc*>(m_curve.get())) {
-        surface = std::make_unique<CylSurf>(arc->getCenter(), arc->getXVec(), arc->getYVec(), kZAxis, arc->getRadius());
-    } else {
-        surface = Plane::fromAxes(m_curve->evaluate(0), m_curve->getTangent(0), kZAxis).copy();
+    const auto* arc = classCast<const GArc*>(m_curve.get());
+    if (!arc) {
+        return getPlane()->copy();
     }
+    Owner<Surface> surface =
+        std::make_unique<CylSurf>(arc->getCenter(), arc->getXVec(), arc->getYVec(), kZAxis, arc->getRadius());
     const Interval& params = m_curve->getEndParams();
     surface->setEnvelope({{params.low, m_heights.low}, {params.high, m_heights.high}});
     return surface;
+}
+
+std::optional<Plane> Grid::getPlane() const {
+    if (classCast<const GArc*>(m_curve.get())) {
+        return std::nullopt;
+    }
+    Plane plane = Plane::fromAxes(m_curve->evaluate(0), m_curve->getTangent(0), kZAxis);
+    const Interval& params = m_curve->getEndParams();
+    plane.setEnvelope({{params.low, m_heights.low}, {params.high, m_heights.high}});
+    return plane;
 }
 
 ElementId Grid::getCategoryId() const {

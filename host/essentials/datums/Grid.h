@@ -37,6 +37,7 @@ public:
 
     /// u is the parameter of the curve and v the height.
     Owner<Surface> getSurface() const override;
+    std::optional<Plane> getPlane() const override;
     bool isCurved() const override { return m_curve->curveType() == CurveType::Arc; }
     ElementId getCategoryId() const override;
     Outline getBoundingBox() const override { return get3dBBox(); }

@@ -85,7 +85,11 @@ void Level::getRegenParents4RefHeight(const ADocument& doc, BaseElevationType ty
 }
 
 Owner<Surface> Level::getSurface() const {
-    return Plane::fromAxes({0, 0, m_elevation}, kXAxis, kYAxis).copy();
+    return getPlane()->copy();
+}
+
+std::optional<Plane> Level::getPlane() const {
+    return Plane::fromAxes({0, 0, m_elevation}, kXAxis, kYAxis);
 }
 
 ElementId Level::getCategoryId() const {

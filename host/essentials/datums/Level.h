@@ -46,6 +46,7 @@ public:
     static void getRegenParents4RefHeight(const ADocument& doc, BaseElevationType type, Arr<Atom>& parents);
 
     Owner<Surface> getSurface() const override;
+    std::optional<Plane> getPlane() const override;
     ElementId getCategoryId() const override;
     ElementId getTypeId() const override { return m_typeId; }
     void getAllAtoms(Arr<Atom>& atoms) const override;

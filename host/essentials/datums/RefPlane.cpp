@@ -76,7 +76,11 @@ void RefPlane::setDeletionByUserAllowed(bool allowed) {
 }
 
 Owner<Surface> RefPlane::getSurface() const {
-    return Plane::fromAxes(m_bubbleEnd, m_freeEnd - m_bubbleEnd, m_cutVector).copy();
+    return getPlane()->copy();
+}
+
+std::optional<Plane> RefPlane::getPlane() const {
+    return Plane::fromAxes(m_bubbleEnd, m_freeEnd - m_bubbleEnd, m_cutVector);
 }
 
 ElementId RefPlane::getCategoryId() const {

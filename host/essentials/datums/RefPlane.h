@@ -30,6 +30,7 @@ public:
     void setDeletionByUserAllowed(bool allowed);
 
     Owner<Surface> getSurface() const override;
+    std::optional<Plane> getPlane() const override;
     ElementId getCategoryId() const override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;

@@ -254,7 +254,7 @@ public:
     Owner<GRep> generateGRep(const DBView& view, bool& useModelGRep) const override;
     RejectedViewRules getRejectedViewRules() const override;
     Outline getBoundingBox() const override;
-    Owner<Surface> getReferencedSurface(const GeomRef& ref) const override;
+    std::optional<Plane> getReferencedPlane(const GeomRef& ref) const override;
     Owner<GCurve> getLeaderCurve(const DBView& view, const XYZ& head) const override;
     std::optional<XYZ> getSpotElevationPoint(int location, double fraction) const override;
 

@@ -166,10 +166,9 @@ Outline FamilyInstance::getBoundingBox() const {
     return box;
 }
 
-Owner<Surface> FamilyInstance::getReferencedSurface(const GeomRef& ref) const {
+std::optional<Plane> FamilyInstance::getReferencedPlane(const GeomRef& ref) const {
     const std::optional<RefFace> face = FamilySymbol::findRefFace(ref.getTag());
-    const std::optional<Plane> plane = face ? getRefPlane(*face) : std::nullopt;
-    return plane ? plane->copy() : nullptr;
+    return face ? getRefPlane(*face) : std::nullopt;
 }
 
 Owner<GCurve> FamilyInstance::getLeaderCurve(const DBView& view, const XYZ& head) const {

@@ -124,14 +124,12 @@ SurfaceIntersection alongRulings(std::span<const XYZ> points, const XYZ& directi
 }
 
 SurfaceIntersection intersectPlanes(const Plane& first, const Plane& second) {
-    const XYZ direction = first.getNorm().cross(second.getNorm());
-    if (vecIsNull(direction)) {
-        return {};
+    SurfaceIntersection found;
+    if (const std::optional<GLine> line = lineWherePlanesMeet(first, second)) {
+        found.curves.push_back(line->copy());
+        found.result = SetComparisonResult::Crossing;
     }
-    const XYZ towardsSecond = direction.cross(first.getNorm());
-    const double reach = -second.signedDistance(first.getOrigin()) / towardsSecond.dot(second.getNorm());
-    const XYZ point = first.getOrigin() + towardsSecond * reach;
-    return alongRulings({&point, 1}, direction);
+    return found;
 }
 
 // A surface that runs along the cylinder's axis meets it in the rulings through the points where it cuts one circle.
@@ -161,6 +159,16 @@ SurfaceIntersection intersectPlaneWithCylinder(const Plane& plane, const CylSurf
 }
 
 }  // namespace
+
+std::optional<GLine> lineWherePlanesMeet(const Plane& first, const Plane& second) {
+    const XYZ direction = first.getNorm().cross(second.getNorm());
+    if (vecIsNull(direction)) {
+        return std::nullopt;
+    }
+    const XYZ towardsSecond = direction.cross(first.getNorm());
+    const double reach = -second.signedDistance(first.getOrigin()) / towardsSecond.dot(second.getNorm());
+    return GLine::unbound(first.getOrigin() + towardsSecond * reach, direction);
+}
 
 SurfaceCurveIntersection intersectSurfWithCurve(const Surface& surface, const GCurve& curve, Extent extent,
                                                 double tolerance) {

@@ -36,5 +36,7 @@ struct SurfaceIntersection {
 };
 
 SurfaceIntersection intersectSurfaces(const Surface& first, const Surface& second);
+/// The one line of `intersectSurfaces` for two planes that cross, made on the spot; nothing for parallel planes.
+std::optional<GLine> lineWherePlanesMeet(const Plane& first, const Plane& second);
 
 }  // namespace brelm
