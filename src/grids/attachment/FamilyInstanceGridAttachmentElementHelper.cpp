@@ -1,5 +1,8 @@
 // The answers of columns and footings to grid attachment.
 
+#include <algorithm>
+#include <array>
+
 #include "columns/StructColumnUserData.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/gridnet/GridAttachmentElementHelper.h"
@@ -40,15 +43,23 @@ Owner<GeomSegInPlaneRef> createReferenceFaceRef(const FamilyInstance& instance, 
 }
 
 std::optional<XYZ> getOriginOnPlane(const FamilyInstance& instance, const Plane& plane, const Trf* trf) {
-    StructAttachInfo centres;
-    for (const RefFace face : {RefFace::CenterX, RefFace::CenterY}) {
-        Owner<GeomSegInPlaneRef> ref = createReferenceFaceRef(instance, face);
-        if (!ref) {
-            return std::nullopt;
-        }
-        centres.addRef(std::move(ref));
+    // The crossing of the centre planes, as an attachment to them would find it, but with references that take no
+    // room of their own: the grid steps ask for it over and over.
+    constexpr std::array<RefFace, 2> kCentres{RefFace::CenterX, RefFace::CenterY};
+    const FamilySymbol& symbol = instance.getComputedSymbol();
+    if (!std::ranges::all_of(kCentres, [&](RefFace face) { return symbol.getRefFace(face).has_value(); })) {
+        return std::nullopt;
     }
-    const std::optional<RefIntersection> crossing = centres.getRefIntersection(instance.getDocument(), plane);
+    std::array<Owner<GCurve>, 2> traces;
+    for (std::size_t index = 0; index < kCentres.size(); ++index) {
+        const GeomSegInPlaneRef ref(GeomRef::inSymbol(instance.getId(), FamilySymbol::getRefFaceId(kCentres[index])));
+        traces[index] = ref.getCurveSeg(instance.getDocument(), plane);
+    }
+    if (!traces[0] || !traces[1]) {
+        return std::nullopt;
+    }
+    const std::optional<RefIntersection> crossing =
+        intersectRefCurves(*traces[0], *traces[1], {}, GridLimits::All, [] { return std::optional<int>(); });
     if (!crossing) {
         return std::nullopt;
     }

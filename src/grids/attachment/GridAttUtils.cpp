@@ -277,12 +277,12 @@ Interval getGridBaseAndTopElev(const Grid& grid) {
     if (!DatumPlane::expectedFunctionalityRevision() || grid.isCurved()) {
         return {-kLargest, kLargest};
     }
-    const Owner<Surface> surface = grid.getSurface();
-    if (!surface || !surface->isEnvelopeSet()) {
+    const std::optional<Plane> plane = grid.getPlane();
+    if (!plane || !plane->isEnvelopeSet()) {
         return {kLargest, -kLargest};
     }
-    const Envelope& envelope = surface->getEnvelope();
-    return Interval::between(surface->evaluate(envelope.getCorner(0)).z, surface->evaluate(envelope.getCorner(2)).z);
+    const Envelope& envelope = plane->getEnvelope();
+    return Interval::between(plane->evaluate(envelope.getCorner(0)).z, plane->evaluate(envelope.getCorner(2)).z);
 }
 
 std::optional<XYZ> getSlantedColumnOriginAndPlane(const Element& element, int end, Plane* plane) {

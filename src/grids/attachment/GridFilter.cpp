@@ -1,5 +1,7 @@
 #include "grids/attachment/GridFilter.h"
 
+#include <algorithm>
+
 #include "database/ADocument.h"
 #include "essentials/datums/Grid.h"
 #include "essentials/gridnet/GridAttachmentElementHelper.h"
@@ -56,6 +58,17 @@ const Grid* GridFilter::usable(ElementId id) const {
 }
 
 GridFilter::Direction GridFilter::getGridDirection(const Grid& grid) const {
+    // The pairings compare each grid with every other, and nothing moves meanwhile.
+    const auto known = std::ranges::find(m_directions, grid.getId(), &KnownDirection::gridId);
+    if (known != m_directions.end()) {
+        return known->direction;
+    }
+    const Direction direction = findGridDirection(grid);
+    m_directions.push_back({grid.getId(), direction});
+    return direction;
+}
+
+GridFilter::Direction GridFilter::findGridDirection(const Grid& grid) const {
     Direction direction;
     const JoinType type = m_end < 0 ? JoinType::Grids : StructAttachInfo::joinTypeOfEnd(m_end);
     const Owner<GCurve> curve = GridAttUtils::makeProbe(grid, type).getRef(0)->getCurveSeg(m_doc, m_plane);

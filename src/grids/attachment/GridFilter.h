@@ -35,7 +35,13 @@ private:
         bool curved = false;
     };
 
+    struct KnownDirection {
+        ElementId gridId;
+        Direction direction;
+    };
+
     Direction getGridDirection(const Grid& grid) const;
+    Direction findGridDirection(const Grid& grid) const;
     const Grid* usable(ElementId id) const;
     double acuteAngle(const XYZ& a, const XYZ& b) const;
     double axisDeviation(const XYZ& a, const XYZ& b) const;
@@ -51,6 +57,7 @@ private:
     Owner<GridAttachmentElementHelper> m_helper;
     const ADocument& m_doc;
     int m_end;
+    mutable Arr<KnownDirection> m_directions;
 };
 
 }  // namespace trabeon

@@ -164,8 +164,14 @@ Owner<GCurve> StructAttachInfo::getCurveFromRef(int index, const ADocument& doc,
     const CurveSegInPlaneRef* ref = getRef(index);
     Owner<GCurve> curve = ref ? ref->getCurveSeg(doc, plane) : nullptr;
     const Grid* grid = ref ? doc.get<Grid>(ref->getElementId()) : nullptr;
-    const Owner<Surface> surface = grid ? grid->getSurface() : nullptr;
-    if (!curve || !surface || !surface->isEnvelopeSet()) {
+    if (!curve || !grid) {
+        return curve;
+    }
+    // A straight grid's plane is made in place; only an arc's surface is made on the heap.
+    const std::optional<Plane> gridPlane = grid->getPlane();
+    const Owner<Surface> curvedSurface = gridPlane ? nullptr : grid->getSurface();
+    const Surface* surface = gridPlane ? &*gridPlane : curvedSurface.get();
+    if (!surface || !surface->isEnvelopeSet()) {
         return curve;
     }
     const Envelope& envelope = surface->getEnvelope();
@@ -201,15 +207,30 @@ std::optional<RefIntersection> StructAttachInfo::getRefIntersection(const ADocum
     if (!curve0 || !curve1) {
         return std::nullopt;
     }
+    const auto onlyMovingRef = [&]() -> std::optional<int> {
+        if (!repository) {
+            return std::nullopt;
+        }
+        const Arr<int> moving = getRegenRefs(doc, *repository);
+        return moving.size() == 1 ? std::optional(moving.front()) : std::nullopt;
+    };
+    return intersectRefCurves(*curve0, *curve1,
+                              {m_oParentRefs[0]->getOrientation(), m_oParentRefs[1]->getOrientation()}, limits,
+                              onlyMovingRef);
+}
+
+std::optional<RefIntersection> intersectRefCurves(const GCurve& curve0, const GCurve& curve1,
+                                                  const std::array<RefOrientation, 2>& stored, GridLimits limits,
+                                                  FunctionRef<std::optional<int>()> onlyMovingRef) {
     const auto extentOf = [&](const GCurve& curve) {
         return limits == GridLimits::All || curve.curveType() == CurveType::Arc ? Extent::Bounded : Extent::Unbounded;
     };
-    const CurveIntersection crossing = intersectCurves(*curve0, *curve1, extentOf(*curve0), extentOf(*curve1));
+    const CurveIntersection crossing = intersectCurves(curve0, curve1, extentOf(curve0), extentOf(curve1));
     if (!crossing.crosses() || crossing.points.empty()) {
         return std::nullopt;
     }
-    const RefOrientation stored0 = m_oParentRefs[0]->getOrientation();
-    const RefOrientation stored1 = m_oParentRefs[1]->getOrientation();
+    const RefOrientation& stored0 = stored[0];
+    const RefOrientation& stored1 = stored[1];
     if (crossing.points.size() == 1) {
         // The parameters of the one crossing too: a column later left on one arc grid stays where it is now.
         const CurveCrossing& only = crossing.points.front();
@@ -224,22 +245,19 @@ std::optional<RefIntersection> StructAttachInfo::getRefIntersection(const ADocum
         if (k0 == k1) {
             k = k0;
         } else {
-            if (!repository) {
-                return std::nullopt;
-            }
             // The reference whose grid stays decides.
-            const Arr<int> moving = getRegenRefs(doc, *repository);
-            if (moving.size() != 1) {
+            const std::optional<int> moving = onlyMovingRef();
+            if (!moving) {
                 return std::nullopt;
             }
-            k = moving.front() == 0 ? k1 : k0;
+            k = *moving == 0 ? k1 : k0;
         }
     } else {
         // Without the parameter at which it stood, neither crossing can be told from the other.
         if (!stored0.hasParam()) {
             return std::nullopt;
         }
-        const XYZ before = curve0->evaluate(stored0.interXparam);
+        const XYZ before = curve0.evaluate(stored0.interXparam);
         const double d0 = vecDist(before, first.point);
         const double d1 = vecDist(before, second.point);
         if (scalarAlmostEqual(d0, d1)) {

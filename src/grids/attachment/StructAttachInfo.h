@@ -7,6 +7,7 @@
 
 #include "essentials/annotation/CurveSegInPlaneRef.h"
 #include "foundation/Err.h"
+#include "foundation/FunctionRef.h"
 #include "geometry/Tolerances.h"
 #include "geometry/XYZ.h"
 #include "shared/Trabeon.h"
@@ -117,5 +118,12 @@ private:
 };
 
 using JoinType = StructAttachInfo::JoinType;
+
+/// What `StructAttachInfo::getRefIntersection` finds of the curves of two references that stood where `stored` tells,
+/// for references that are not kept in an attachment. Only where the two disagree on the side is `onlyMovingRef` asked
+/// which one reference moves in the running pass; nothing when it cannot tell.
+std::optional<RefIntersection> intersectRefCurves(const GCurve& curve0, const GCurve& curve1,
+                                                  const std::array<RefOrientation, 2>& stored, GridLimits limits,
+                                                  FunctionRef<std::optional<int>()> onlyMovingRef);
 
 }  // namespace trabeon
