@@ -133,9 +133,8 @@ AscendingIdsView ADocument::viewChildren(ElementId id) const {
     return m_index->getChildren(id);
 }
 
-Arr<ElementId> ADocument::getChildrenOutsideGroups(ElementId id) const {
-    const AscendingIdsView children = m_index->getChildrenOutsideGroups(id);
-    return {children.begin(), children.end()};
+AscendingIdsView ADocument::getChildrenOutsideGroups(ElementId id) const {
+    return m_index->getChildrenOutsideGroups(id);
 }
 
 bool ADocument::isWorksharingEnabled() const {

@@ -101,8 +101,8 @@ public:
     /// caller that changes it on the way walks `getChildren` instead.
     AscendingIdsView viewChildren(ElementId id) const;
     /// The same without those that only watch a shared set of parents that holds it (`DeletionParents::watchedGroups`),
-    /// which can be many.
-    Arr<ElementId> getChildrenOutsideGroups(ElementId id) const;
+    /// which can be many. Lent as `viewChildren` lends its list.
+    AscendingIdsView getChildrenOutsideGroups(ElementId id) const;
     bool hasChildren(ElementId id) const;
     template <class T>
     Arr<const T*> getAll() const {

@@ -5,6 +5,7 @@
 #include "database/ADocument.h"
 #include "database/DocumentState.h"
 #include "database/events/DocumentEvents.h"
+#include "database/index/AscendingIds.h"
 #include "database/regeneration/RegenPreparation.h"
 #include "essentials/matching/MatchMaker.h"
 #include "essentials/matching/NearbyAnswers.h"
@@ -33,9 +34,9 @@ const RegenPreparation kNoteUnmatchedElements{"NoteUnmatchedElements", [](ADocum
                                                   }
                                               }};
 
-/// A member counts as changed when only its analytical model has.
-IdSet withMembersOfModels(const ADocument& doc, const IdSet& changedIds) {
-    IdSet ids = changedIds;
+/// A member counts as changed when only its analytical model has. The members join the set that the run takes.
+void addMembersOfModels(const ADocument& doc, IdSet& changedIds) {
+    Arr<ElementId> members;
     for (const ElementId id : changedIds) {
         const Element* element = doc.getElement(id);
         if (!element || getCategoryClass(element->getCategoryId()) != CategoryClass::Analytical) {
@@ -44,11 +45,11 @@ IdSet withMembersOfModels(const ADocument& doc, const IdSet& changedIds) {
         // The member names its model itself; the other models of a chain name it only among their fellows.
         for (const ElementId childId : doc.getChildrenOutsideGroups(id)) {
             if (doc.require(childId).getAnalyticalModelId() == id) {
-                ids.insert(childId);
+                members.push_back(childId);
             }
         }
     }
-    return ids;
+    changedIds.insert(members.begin(), members.end());
 }
 
 // The run waits until all is quiet, so that it never judges geometry that is still to move.
@@ -57,11 +58,10 @@ const EventObserver<EndOfTransactionEnterLeave> kMatchAfterRegeneration{
         if (event.entering) {
             return;
         }
-        const IdSet changedIds = std::exchange(event.doc.getState<UnmatchedElements>().ids, {});
+        IdSet changedIds = std::exchange(event.doc.getState<UnmatchedElements>().ids, {});
         if (event.status == TransactionStatus::committed && !changedIds.empty()) {
-            if (const Err error =
-                    UpdateElementsRelations::execute({event.doc, withMembersOfModels(event.doc, changedIds)});
-                failed(error)) {
+            addMembersOfModels(event.doc, changedIds);
+            if (const Err error = UpdateElementsRelations::execute({event.doc, std::move(changedIds)}); failed(error)) {
                 event.error = error;
             }
         }
