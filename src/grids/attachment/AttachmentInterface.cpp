@@ -144,7 +144,7 @@ bool DLLAccess_TrabeonImpl::isGridAttachableCategory(const Element& element) {
 
 bool DLLAccess_TrabeonImpl::canAttachInstanceToGrid(ADocument& doc, const Element& gridElement, ElementId instanceId) {
     const Element* instance = doc.getElement(instanceId);
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(instance);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(instance);
     const auto* familyInstance = dynamic_cast<const FamilyInstance*>(instance);
     const auto* grid = dynamic_cast<const Grid*>(&gridElement);
     if (!helper || (familyInstance && familyInstance->isInPlace())) {
@@ -182,7 +182,7 @@ bool DLLAccess_TrabeonImpl::canAttachInstanceToGrid(ADocument& doc, const Elemen
 bool DLLAccess_TrabeonImpl::attachInstanceToGrids(ADocument& doc, ElementId instanceId, const IdSet& gridIds,
                                                   IdSet* affectedIds) {
     Element* instance = doc.getElement(instanceId);
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(instance);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(instance);
     if (!helper || gridIds.empty()) {
         return false;
     }

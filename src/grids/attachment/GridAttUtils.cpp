@@ -160,7 +160,7 @@ StructAttachInfo makeProbe(const Grid& grid, JoinType type) {
 }
 
 std::optional<XYZ> computeMoveVectorAndUpdateData(ADocument& doc, Element& instance, int attIndex, bool queryOnly) {
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(&instance);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(&instance);
     if (!helper || !attachmentOf(instance, attIndex)) {
         return std::nullopt;
     }
@@ -244,7 +244,7 @@ bool enforceProperGroupMembership(Element& instance, int attIndex) {
 bool hasVerticalOverlap(const ADocument& doc, const Element& instance, int attIndex, int refIndex) {
     const StructAttachInfo* att = attachmentOf(instance, attIndex);
     const Grid* grid = att ? doc.get<Grid>(att->getRefOwnerId(refIndex)) : nullptr;
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(&instance);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(&instance);
     return grid && helper && instHasVerticalOverlapWithGrid(*helper, *grid, kEpsilon);
 }
 
@@ -264,7 +264,7 @@ bool slantedColumnEndHasVerticalOverlapWithGrid(const Element& column, const Gri
     double z = 0;
     if (const std::optional<XYZ> point = getSlantedColumnOriginAndPlane(column, end)) {
         z = point->z;
-    } else if (const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(&column)) {
+    } else if (const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(&column)) {
         const Trf trf = helper->getTrf();
         const Outline box = helper->getSymbolBoundingBox().value_or(Outline::at({}));
         z = trf.transformPoint(end == 0 ? box.min : box.max).z;

@@ -27,7 +27,7 @@ constexpr double kParallelAngle = 1e-9;
 }  // namespace
 
 GridFilter::GridFilter(const ADocument& doc, ElementId elementId, int end)
-    : m_helper(GridAttachmentElementHelper::of(doc.getElement(elementId))), m_doc(doc), m_end(end) {
+    : m_helper(doc.getElement(elementId)), m_doc(doc), m_end(end) {
     if (!m_helper) {
         throw ArgumentNullException("mTrackableElementHelper");
     }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "database/helpers/ElementHelper.h"
 #include "geometry/surfaces/Plane.h"
 #include "shared/Trabeon.h"
 
@@ -54,7 +55,7 @@ private:
     Plane m_plane;
     XYZ m_origin;
     XYZ m_normal;
-    Owner<GridAttachmentElementHelper> m_helper;
+    LentHelper<GridAttachmentElementHelper> m_helper;
     const ADocument& m_doc;
     int m_end;
     mutable Arr<KnownDirection> m_directions;

@@ -393,7 +393,7 @@ bool UpdateForGridExtentsStep::isAboutToDoNothing(const ADocument& doc) const {
     const auto* instance = doc.get<FamilyInstance>(getElementId());
     const AttachmentData* data = instance ? getStructAttData(*instance) : nullptr;
     const StructAttachInfo* att = data ? data->getAtt(m_attIndex) : nullptr;
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(instance);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(instance);
     if (!att || !helper || m_refIndex < 0 || m_refIndex >= att->getNumRefs()) {
         return true;
     }
@@ -436,7 +436,7 @@ Err UpdateForGridExtentsStep::executeOrGetParents(ADocument& doc, Arr<Atom>* par
     const auto* instance = doc.get<FamilyInstance>(getElementId());
     const AttachmentData* data = instance ? getStructAttData(*instance) : nullptr;
     const StructAttachInfo* att = data ? data->getAtt(m_attIndex) : nullptr;
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(instance);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(instance);
     if (!att || !helper || m_refIndex >= att->getNumRefs()) {
         return Err::Ok;
     }

@@ -285,7 +285,7 @@ void StructAttachInfo::updateRefsForOrientation(const std::array<RefOrientation,
 }
 
 Err StructAttachInfo::updateOrientationData(const Element& element) {
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(&element);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(&element);
     Plane plane;
     XYZ point;
     if (helper) {

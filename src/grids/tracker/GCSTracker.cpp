@@ -202,7 +202,8 @@ Outline GCSTracker::getReachOf(ElementId id) const {
             refs, [&](const GridIntRef& ref) { return m_gridIntersections.contains(ref.getGridIntersection()); })) {
         return {};
     }
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(getDocument().getElement(id));
+    const LentHelper<GridAttachmentElementHelper> helper =
+        GridAttachmentElementHelper::lend(getDocument().getElement(id));
     if (!helper) {
         return {};
     }
@@ -475,7 +476,7 @@ bool GCSTracker::trackableElementMayBeTouchedByNewGridIntersections(ElementId id
         return true;
     }
     const Element* element = getDocument().getElement(id);
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(element);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(element);
     if (!helper) {
         return false;
     }

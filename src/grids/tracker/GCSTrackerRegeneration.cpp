@@ -97,7 +97,7 @@ bool GCSTracker::propagateStep(const Atom& atom, RegenStepRepository& repository
     bool added = false;
     for (const ElementId id : m_session.toUpdate) {
         const Element* element = doc.getElement(id);
-        const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(element);
+        const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(element);
         if (!id.isValid() || !helper || !mayGetElementSteps(*element)) {
             continue;
         }

@@ -32,7 +32,7 @@ bool isWithinInPlan(const Outline& symbolBox, const Trf& inverse, const GridInte
 Location locateElementAtGridIntersection(const ADocument& doc, ElementId elementId,
                                          const GridIntersection& intersection) {
     Location location;
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(doc.getElement(elementId));
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(doc.getElement(elementId));
     if (!helper) {
         return location;
     }

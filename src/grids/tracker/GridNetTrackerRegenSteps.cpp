@@ -66,7 +66,7 @@ private:
 
 bool ElementRelocation::relocate(ElementId id) {
     const Element* element = m_doc.getElement(id);
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(element);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(element);
     const GridNetTrackerCell* cell = element ? GridNetUtils::getTrackerCell(*element) : nullptr;
     if (!helper || !cell) {
         return false;
@@ -267,8 +267,8 @@ Err GridNetTrackingSetSetRegenStep::filterRegeneratingAtoms(ADocument& doc, GCST
                     const IdSet referencing = tracker.getReferencingTrackableElements(id);
                     elements.insert(referencing.begin(), referencing.end());
                 } else if (atom.getOtherElementId() == ParamId::columnStyle) {
-                    const Owner<GridAttachmentElementHelper> helper =
-                        GridAttachmentElementHelper::of(doc.getElement(id));
+                    const LentHelper<GridAttachmentElementHelper> helper =
+                        GridAttachmentElementHelper::lend(doc.getElement(id));
                     if (!helper) {
                         break;
                     }

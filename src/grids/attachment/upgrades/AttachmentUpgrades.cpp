@@ -48,7 +48,7 @@ void giveOldAttachmentData(FamilyInstance& instance) {
 /// Touches the grid attachments of an instance that stands outside the heights or the extents of its grids.
 void touchAttachmentsOutOfGridExtents(FamilyInstance& instance) {
     AttachmentData* data = getStructAttData(instance);
-    const Owner<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::of(&instance);
+    const LentHelper<GridAttachmentElementHelper> helper = GridAttachmentElementHelper::lend(&instance);
     if (!takesPartInAttachment(instance) || !data || !helper) {
         return;
     }
