@@ -90,6 +90,19 @@ TEST(Surfaces, MeetEachOtherInCurvesThatLieOnBoth) {
     EXPECT_EQ(intersectSurfaces(wall, wall.reversed()).result, SetComparisonResult::Contains);
 }
 
+TEST(Surfaces, TwoPlanesThatCrossMeetInOneUnboundLineAlongTheirNormalsCross) {
+    const Plane wall(kXAxis, {3, 0, 0}), floor(kZAxis, {0, 0, 2}), roof({1, 2, 3}, {0, 0, 9});
+    for (const auto& [first, second] : {std::pair{&wall, &floor}, std::pair{&floor, &wall}, std::pair{&wall, &roof}}) {
+        const std::optional<GLine> line = lineWherePlanesMeet(*first, *second);
+        ASSERT_TRUE(line);
+        EXPECT_FALSE(line->isBound());
+        EXPECT_TRUE(isNear(line->getDirVec(), first->getNorm().cross(second->getNorm()).unit()));
+        EXPECT_EQ(intersectSurfWithCurve(*first, *line).result, SetComparisonResult::Contained);
+        EXPECT_EQ(intersectSurfWithCurve(*second, *line).result, SetComparisonResult::Contained);
+    }
+    EXPECT_FALSE(lineWherePlanesMeet(wall, Plane(-kXAxis, {})));
+}
+
 TEST(Projection, OntoAPlaneKeepsNormalisedParametersAndTheTag) {
     const Plane slope({1, 2, 4}, {0, 0, 3});
     for (const Curve& sample : oneOfEachKind()) {
