@@ -17,9 +17,16 @@ constexpr std::size_t kKeptNodes = 1536;
 constexpr std::size_t kKeptLinks = 16384;
 /// A node's first run of links, which doubles as it fills.
 constexpr std::uint32_t kFirstLinks = 2;
-/// A power of two, and room for the kept nodes in a table as full as it may be.
-constexpr std::size_t kKeptSlots = 4096;
-static_assert((kKeptSlots & (kKeptSlots - 1)) == 0 && kKeptSlots * StepGraph::kSlotsFullQuarters >= 4 * kKeptNodes);
+/// A power of two: the elements' runs that a table half full holds, a few times the elements of an edit's usual
+/// pass.
+constexpr std::size_t kKeptRuns = 1024;
+static_assert((kKeptRuns & (kKeptRuns - 1)) == 0);
+/// Lines for the runs of the kept nodes: a run is half to three quarters full, and the lines that runs left behind
+/// as they grew take about as many again.
+constexpr std::size_t kKeptLines = 1024;
+static_assert(kKeptLines * StepGraph::kSlotsInLine >= 4 * kKeptNodes);
+/// A new element's run takes a line.
+constexpr std::uint32_t kSlotShift = std::countr_zero(StepGraph::kSlotsInLine);
 
 /// Whether a node's field for its atom's kind holds this one.
 bool keepsKind(AtomKind kind) {
@@ -28,19 +35,17 @@ bool keepsKind(AtomKind kind) {
     return node.kind == kind;
 }
 
-/// Mixed further than an id's hash, as the parts of an atom add up to keys that lie close together.
-std::uint64_t slotHashOf(const Atom& atom) {
-    std::uint64_t x = static_cast<std::uint64_t>(atom.getElementId().value()) * 0x9e3779b97f4a7c15;
-    x += static_cast<std::uint64_t>(atom.getOtherElementId().value()) * 0xbf58476d1ce4e5b9;
-    x += static_cast<std::uint64_t>(atom.getKind()) * 0x94d049bb133111eb;
-    x = (x ^ (x >> 31)) * 0xff51afd7ed558ccd;
-    return x ^ (x >> 33);
+std::uint64_t elementHashOf(std::int64_t element) {
+    return hashOfNumber(static_cast<std::uint64_t>(element));
 }
 
-/// The table places an atom by the low half of its hash alone, which its slot keeps, so that the table grows without
-/// reading the nodes.
-std::uint32_t tableHashOf(const Atom& atom) {
-    return static_cast<std::uint32_t>(slotHashOf(atom));
+/// The hash of the rest of the atom, which places it in its element's run. Mixed further than an id's hash, as the
+/// index and the kind add up to keys that lie close together.
+std::uint32_t atomHashOf(const Atom& atom) {
+    std::uint64_t x = static_cast<std::uint64_t>(atom.getOtherElementId().value()) * 0xbf58476d1ce4e5b9;
+    x += static_cast<std::uint64_t>(atom.getKind()) * 0x94d049bb133111eb;
+    x = (x ^ (x >> 31)) * 0xff51afd7ed558ccd;
+    return static_cast<std::uint32_t>(x ^ (x >> 33));
 }
 
 }  // namespace
@@ -57,22 +62,60 @@ Atom StepGraph::wildcardAtomOf(NodeId id) const {
     return Atom::wildcard(node.kind, *wildcardClassOf(id), ElementId{node.index});
 }
 
-std::size_t StepGraph::slotOf(const Atom& atom, std::uint32_t hash) const {
-    return m_slots.probe(hash, [&](const Slot& entry) { return entry.hash == hash && holds(entry.node, atom); });
+std::size_t StepGraph::runOf(std::int64_t element) {
+    m_runs.makeRoomFor(1, kKeptRuns, [](const ElementRun& run) { return elementHashOf(run.elementId); });
+    const std::size_t at =
+        m_runs.probe(elementHashOf(element), [&](const ElementRun& run) { return run.elementId == element; });
+    if (m_runs.isEmpty(m_runs[at])) {
+        m_runs.fill(at, {element, takeLines(1), 0, kSlotShift});
+    }
+    return at;
+}
+
+// A run always has an empty slot, where a search that does not find its atom ends.
+std::size_t StepGraph::slotOf(const Atom& atom, std::uint32_t hash, const ElementRun& run) const {
+    const Slot* slots = slotsAt(run.begin);
+    const std::size_t mask = run.mask();
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        if (slots[at].node == kEmptySlot.node || (slots[at].hash == hash && holds(slots[at].node, atom))) {
+            return at;
+        }
+    }
 }
 
 inline StepGraph::NodeId StepGraph::findOrMakeNode(const Atom& atom) {
-    m_slots.makeRoomFor(1, kKeptSlots, [](const Slot& entry) { return entry.hash; });
-    const std::uint32_t hash = tableHashOf(atom);
-    const std::size_t at = slotOf(atom, hash);
-    return m_slots.isEmpty(m_slots[at]) ? makeNode(atom, hash, at) : m_slots[at].node;
+    const std::int64_t element = atom.getElementId().value();
+    if (element != m_lastElement || m_lastRun == kNoRun) {
+        m_lastRun = runOf(element);
+        m_lastElement = element;
+    }
+    ElementRun& run = m_runs[m_lastRun];
+    const std::uint32_t hash = atomHashOf(atom);
+    std::size_t at = slotOf(atom, hash, run);
+    if (const Slot& slot = slotsAt(run.begin)[at]; slot.node != kEmptySlot.node) {
+        return slot.node;
+    }
+    if (run.count == kMaxRunAtoms) {
+        throw std::length_error("A regeneration pass has too many atoms of one element.");
+    }
+    const bool grows = run.isFull();
+    if (grows) {
+        growRun(run);
+        at = slotOf(atom, hash, run);
+    }
+    const NodeId id = makeNode(atom);
+    slotsAt(run.begin)[at] = {id, hash};
+    if (!grows) {
+        ++run.count;
+    }
+    return id;
 }
 
 StepGraph::NodeId StepGraph::nodeOf(const Atom& atom) {
     return findOrMakeNode(atom);
 }
 
-StepGraph::NodeId StepGraph::makeNode(const Atom& atom, std::uint32_t hash, std::size_t at) {
+StepGraph::NodeId StepGraph::makeNode(const Atom& atom) {
     if (m_size == kMaxNodes) {
         throw std::length_error("A regeneration pass has too many atoms.");
     }
@@ -94,8 +137,57 @@ StepGraph::NodeId StepGraph::makeNode(const Atom& atom, std::uint32_t hash, std:
                       .kind = atom.getKind(),
                       .wildcard = atom.isWildcard()};
     ++m_size;
-    m_slots.fill(at, {id, hash});
     return id;
+}
+
+// The run's slots come back in their order, each where it would be looked for in the larger run. Its room follows from
+// its count, which therefore counts the atom to come already: should that atom's node not be made, the run only grows
+// an atom sooner than it would.
+void StepGraph::growRun(ElementRun& run) {
+    const std::size_t had = run.mask() + 1;
+    const std::size_t slots = 2 * had;
+    const std::uint32_t begin = takeLines(static_cast<std::uint32_t>(slots / kSlotsInLine));
+    const Slot* from = slotsAt(run.begin);
+    Slot* to = slotsAt(begin);
+    for (std::size_t i = 0; i < had; ++i) {
+        if (from[i].node != kEmptySlot.node) {
+            std::size_t at = from[i].hash & (slots - 1);
+            while (to[at].node != kEmptySlot.node) {
+                at = (at + 1) & (slots - 1);
+            }
+            to[at] = from[i];
+        }
+    }
+    const auto list = static_cast<unsigned>(std::countr_zero(had / kSlotsInLine));
+    m_runRoom.vacated[list].push_back(run.begin);
+    run.begin = begin;
+    ++run.shift;
+    ++run.count;
+}
+
+std::uint32_t StepGraph::takeLines(std::uint32_t lines) {
+    RunRoom& room = m_runRoom;
+    Arr<std::uint32_t>& vacated = room.vacated[static_cast<unsigned>(std::countr_zero(lines))];
+    std::uint32_t begin = 0;
+    if (!vacated.empty()) {
+        begin = vacated.back();
+        vacated.pop_back();
+    } else {
+        if (room.used + lines > room.capacity) {
+            if (room.used + lines >= kNoLine) {
+                throw std::length_error("A regeneration pass has too many atoms of one element.");
+            }
+            const std::size_t capacity = std::max({room.used + lines, 2 * room.capacity, kKeptLines, room.lastGrown});
+            auto grown = std::make_unique_for_overwrite<Line[]>(capacity);
+            std::copy_n(room.lines.get(), room.used, grown.get());
+            room.lines = std::move(grown);
+            room.capacity = capacity;
+        }
+        begin = static_cast<std::uint32_t>(room.used);
+        room.used += lines;
+    }
+    std::fill_n(&room.lines[begin], lines, kEmptyLine);
+    return begin;
 }
 
 Owner<RegenStep> StepGraph::takeStep(NodeId id) {
@@ -104,11 +196,32 @@ Owner<RegenStep> StepGraph::takeStep(NodeId id) {
 }
 
 std::optional<StepGraph::NodeId> StepGraph::find(const Atom& atom) const {
-    if (m_slots.getRoom() == 0) {
+    const std::int64_t element = atom.getElementId().value();
+    const ElementRun* run =
+        m_runs.find(elementHashOf(element), [&](const ElementRun& entry) { return entry.elementId == element; });
+    if (run == nullptr) {
         return std::nullopt;
     }
-    const Slot& slot = m_slots[slotOf(atom, tableHashOf(atom))];
-    return m_slots.isEmpty(slot) ? std::nullopt : std::optional{slot.node};
+    const Slot& slot = slotsAt(run->begin)[slotOf(atom, atomHashOf(atom), *run)];
+    return slot.node == kEmptySlot.node ? std::nullopt : std::optional{slot.node};
+}
+
+void StepGraph::emptyRuns(std::size_t keptRuns, std::size_t keptLines) {
+    m_runs.trimRoom(keptRuns);
+    m_lastRun = kNoRun;
+    RunRoom& room = m_runRoom;
+    room.used = 0;
+    for (Arr<std::uint32_t>& vacated : room.vacated) {
+        vacated.clear();
+    }
+    if (room.capacity > keptLines) {
+        room.lastGrown = room.capacity;
+        room.lines = std::make_unique_for_overwrite<Line[]>(keptLines);
+        room.capacity = keptLines;
+        for (Arr<std::uint32_t>& vacated : room.vacated) {
+            vacated.shrink_to_fit();
+        }
+    }
 }
 
 void StepGraph::growRoom(std::size_t capacity) {
@@ -387,7 +500,7 @@ void StepGraph::clear() {
     m_logged = 0;
     m_loggedChild = ~NodeId{0};
     m_parentsRead.made = false;
-    m_slots.clear();
+    emptyRuns(m_runs.getRoom(), m_runRoom.capacity);
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();
     }
@@ -408,7 +521,7 @@ void StepGraph::trimRoom() {
     if (m_steps.capacity() > kKeptNodes) {
         m_steps = Arr<Owner<RegenStep>>();
     }
-    m_slots.trimRoom(kKeptSlots);
+    emptyRuns(kKeptRuns, kKeptLines);
     emptyRoom(kKeptLinks);
     static_assert(kKeptLinks % kParentPageSize == 0);
     if (m_parentPages.size() > kKeptLinks / kParentPageSize) {

@@ -33,9 +33,11 @@ public:
 
     /// The most nodes that a graph holds: a link keeps its child's number and its kind in one word.
     static constexpr std::size_t kMaxNodes = std::size_t{1} << 30;
-    /// The table of nodes by atom is three quarters full at most, as a large pass's table would otherwise take a good
-    /// part of what its nodes take.
+    /// The tables of nodes by atom are three quarters full at most, as a large pass's tables would otherwise take a
+    /// good part of what its nodes take.
     static constexpr std::size_t kSlotsFullQuarters = 3;
+    /// The slots of a node by its atom in a line of the processor's cache.
+    static constexpr std::size_t kSlotsInLine = 8;
 
     struct Edge {
         NodeId child : 30;
@@ -145,15 +147,25 @@ public:
     void trimRoom();
 
 private:
+    struct ElementRun;
+
     bool isReady(NodeId id) const { return nodeAt(id).open && nodeAt(id).openParents == 0; }
     void enqueueIfReady(NodeId id);
     std::optional<NodeId> takeFrom(std::deque<NodeId>& queue);
-    /// The slot that holds the atom's node, or the empty one where it would go.
-    std::size_t slotOf(const Atom& atom, std::uint32_t hash) const;
+    /// The place of the element's run in `m_runs`, made empty where the element has none.
+    std::size_t runOf(std::int64_t element);
+    /// The slot of the run that holds the atom's node, or the empty one where it would go.
+    std::size_t slotOf(const Atom& atom, std::uint32_t hash, const ElementRun& run) const;
     /// `nodeOf` where a run of atoms is looked up: the atom's node is most often there already.
     [[gnu::always_inline]] NodeId findOrMakeNode(const Atom& atom);
-    /// A node for the atom in the empty slot that `slotOf` answered.
-    NodeId makeNode(const Atom& atom, std::uint32_t hash, std::size_t at);
+    /// A node for the atom, the last made.
+    NodeId makeNode(const Atom& atom);
+    /// Moves the run to lines with room for one more atom, and counts that atom.
+    void growRun(ElementRun& run);
+    /// So many free lines, `lines` a power of two, taken from those that a run left or from the end of the room.
+    std::uint32_t takeLines(std::uint32_t lines);
+    /// Empties the runs, and gives back their room beyond so many runs and lines.
+    void emptyRuns(std::size_t keptRuns, std::size_t keptLines);
     /// The link from the parent, the child's node found already.
     [[gnu::always_inline]] void linkFound(NodeId parent, Node& child, Edge edge);
     /// A wildcard names no element, so the class is looked at only where neither names one.
@@ -243,16 +255,62 @@ private:
     /// The child whose mark the log holds last.
     NodeId m_loggedChild = ~NodeId{0};
     mutable ParentsRead m_parentsRead;
-    /// A node and the low half of its atom's hash, which places it in the table as it grows and spares looking at the
-    /// nodes that an atom's search passes by.
+    /// The nodes by their atoms, in two steps, as a pass looks up the atoms of one element together: each element's
+    /// atoms lie in a run of slots of their own, one line of the cache or a few, which a table by the element finds.
+    /// So the atoms of an element after the first are found in lines that are in the cache already.
+    ///
+    /// A node and the hash of its atom's kind and index, which places it in its element's run as the run grows and
+    /// spares looking at the nodes that a search passes by.
     struct Slot {
         NodeId node;
         std::uint32_t hash;
 
         bool operator==(const Slot&) const = default;
     };
-    /// The nodes by their atoms.
-    OpenTable<Slot, Slot{~NodeId{0}, 0}, kSlotsFullQuarters> m_slots;
+    static constexpr Slot kEmptySlot{~NodeId{0}, 0};
+    struct alignas(kSlotsInLine * sizeof(Slot)) Line {
+        std::array<Slot, kSlotsInLine> slots;
+    };
+    static_assert(sizeof(Line) == 64);
+    static constexpr Line kEmptyLine{
+        {kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot}};
+    /// Where an element's run lies: from line `begin`, in `1 << shift` slots, a line at least, which its atoms fill
+    /// three quarters at most.
+    struct ElementRun {
+        std::int64_t elementId;
+        std::uint32_t begin;
+        std::uint32_t count : 27;
+        std::uint32_t shift : 5;
+
+        std::size_t mask() const { return (std::size_t{1} << shift) - 1; }
+        /// Whether one more atom would fill it beyond three quarters.
+        bool isFull() const { return 4 * (std::size_t{count} + 1) > kSlotsFullQuarters * (mask() + 1); }
+        bool operator==(const ElementRun&) const = default;
+    };
+    static_assert(sizeof(ElementRun) == 16);
+    static constexpr std::uint32_t kNoLine = ~std::uint32_t{0};
+    static constexpr std::uint32_t kMaxRunAtoms = (std::uint32_t{1} << 27) - 1;
+    /// The runs by their element, half full at most: it is searched whenever a step names another element than the
+    /// atom before, and its slots are few beside the runs'.
+    OpenTable<ElementRun, ElementRun{0, kNoLine, 0, 0}> m_runs;
+    /// The room of the runs, and how many of its lines they have taken. A run that moves leaves its lines to a later
+    /// one of their size; emptying keeps the room, and a run's lines are emptied as it takes them.
+    struct RunRoom {
+        std::unique_ptr<Line[]> lines;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+        /// The lines that runs moved away from, where each begins, by the power of two of their number.
+        std::array<Arr<std::uint32_t>, 32> vacated;
+        /// What the room had grown to when a regeneration last gave back a larger room than it keeps, where growing
+        /// beyond what it keeps goes at once.
+        std::size_t lastGrown = 0;
+    };
+    RunRoom m_runRoom;
+    Slot* slotsAt(std::uint32_t line) const { return m_runRoom.lines[line].slots.data(); }
+    /// The element looked up last and the place of its run, as the next atom looked up is most often of it too.
+    static constexpr std::size_t kNoRun = ~std::size_t{0};
+    std::int64_t m_lastElement = 0;
+    std::size_t m_lastRun = kNoRun;
     // A queued node may have stopped being ready; it is queued again when it is.
     std::array<std::deque<NodeId>, 4> m_ready;
     std::deque<NodeId> m_preferredReady;

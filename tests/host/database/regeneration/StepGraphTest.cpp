@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 #include "database/ElementType.h"
 #include "database/regeneration/DoNothingStep.h"
@@ -285,6 +286,58 @@ TEST(StepGraph, AtomsThatDifferInOnePartAreNodesOfTheirOwn) {
     EXPECT_EQ(graph.nodeOf(atoms[0]), 0u);
     EXPECT_EQ(graph.find(atoms[7]), std::nullopt);
     EXPECT_EQ(graph.atomOf(graph.nodeOf(atoms[7])), atoms[7]);
+}
+
+// Each element's atoms lie together and their room grows as the element gains atoms: elements of every size up to
+// several lines, more of them than the room kept between passes holds, their atoms made in turns so that every run
+// grows among the others. Each atom keeps the node numbered in the order made, and none that was not made is found.
+TEST(StepGraph, AtomsOfManyElementsMadeInTurnsAreFoundAsTheirRoomsGrow) {
+    StepGraph graph;
+    constexpr int kElements = 2000;
+    const auto atomsOf = [](int element) { return element % 41; };
+    std::map<std::pair<int, int>, NodeId> made;
+    for (int round = 0; round < 40; ++round) {
+        for (int element = 0; element < kElements; ++element) {
+            if (round < atomsOf(element)) {
+                const auto expected = static_cast<NodeId>(made.size());
+                made.emplace(std::pair{element, round}, expected);
+                ASSERT_EQ(graph.nodeOf(slot(element, round)), expected);
+            }
+        }
+    }
+    ASSERT_EQ(graph.size(), made.size());
+    for (int element = 0; element < kElements; ++element) {
+        for (int index = 0; index < atomsOf(element); ++index) {
+            const NodeId node = made.at({element, index});
+            EXPECT_EQ(graph.find(slot(element, index)), node);
+            EXPECT_EQ(graph.nodeOf(slot(element, index)), node);
+            EXPECT_EQ(graph.atomOf(node), slot(element, index));
+        }
+        EXPECT_EQ(graph.find(slot(element, atomsOf(element))), std::nullopt);
+    }
+    EXPECT_EQ(graph.size(), made.size());
+    EXPECT_EQ(graph.find(slot(kElements, 0)), std::nullopt);
+}
+
+// An atom whose node cannot be made, as the element's line has just filled, leaves the element's other atoms where
+// they are found, and the next atom takes the next number.
+TEST(StepGraph, AnAtomRefusedAsItsElementsRoomGrowsLeavesTheOthersFound) {
+    StepGraph graph;
+    for (int i = 0; i < 6; ++i) {
+        graph.nodeOf(slot(5, i));
+    }
+    EXPECT_THROW(graph.nodeOf({static_cast<AtomKind>(1 << 16), ElementId{5}, 6}), std::logic_error);
+    EXPECT_EQ(graph.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(graph.find(slot(5, i)), NodeId(i));
+    }
+    EXPECT_EQ(graph.nodeOf(slot(5, 6)), 6u);
+    for (int i = 7; i < 30; ++i) {
+        EXPECT_EQ(graph.nodeOf(slot(5, i)), NodeId(i));
+    }
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(graph.find(slot(5, i)), NodeId(i));
+    }
 }
 
 // The steps lie apart from the nodes: each node finds its own, one that is taken leaves its node without one, and those
