@@ -63,7 +63,8 @@ Atom StepGraph::wildcardAtomOf(NodeId id) const {
 }
 
 std::size_t StepGraph::runOf(std::int64_t element) {
-    m_runs.makeRoomFor(1, kKeptRuns, [](const ElementRun& run) { return elementHashOf(run.elementId); });
+    m_runs.makeRoomFor(1, std::max(kKeptRuns, m_runsGrown),
+                       [](const ElementRun& run) { return elementHashOf(run.elementId); });
     const std::size_t at =
         m_runs.probe(elementHashOf(element), [&](const ElementRun& run) { return run.elementId == element; });
     if (m_runs.isEmpty(m_runs[at])) {
@@ -207,6 +208,9 @@ std::optional<StepGraph::NodeId> StepGraph::find(const Atom& atom) const {
 }
 
 void StepGraph::emptyRuns(std::size_t keptRuns, std::size_t keptLines) {
+    if (m_runs.getRoom() > keptRuns) {
+        m_runsGrown = m_runs.getRoom();
+    }
     m_runs.trimRoom(keptRuns);
     m_lastRun = kNoRun;
     RunRoom& room = m_runRoom;

@@ -293,6 +293,9 @@ private:
     /// The runs by their element, half full at most: it is searched whenever a step names another element than the
     /// atom before, and its slots are few beside the runs'.
     OpenTable<ElementRun, ElementRun{0, kNoLine, 0, 0}> m_runs;
+    /// What the table of runs had grown to when a regeneration last gave back a larger one than it keeps, where
+    /// growing beyond what it keeps goes at once.
+    std::size_t m_runsGrown = 0;
     /// The room of the runs, and how many of its lines they have taken. A run that moves leaves its lines to a later
     /// one of their size; emptying keeps the room, and a run's lines are emptied as it takes them.
     struct RunRoom {
