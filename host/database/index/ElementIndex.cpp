@@ -1,7 +1,6 @@
 #include "database/index/ElementIndex.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -67,9 +66,10 @@ void ElementIndex::add(const Element& element) {
     // Filed everywhere or nowhere: an element that cannot be filed does not enter the document, and an entry left
     // behind would name what is not there.
     try {
-        if (Entry& entry = m_entries.slot(id); !entry.filed) {
+        std::uint8_t& marks = m_marks.slot(id);
+        if (Entry& entry = m_entries.slot(id); !(marks & kFiled)) {
             entry = Entry{};
-            entry.filed = true;
+            marks = kFiled;
         }
         const auto [filed, isNewClass] = m_byClass.try_emplace(&element.getRuntimeClass());
         if (isNewClass) {
@@ -86,6 +86,7 @@ void ElementIndex::add(const Element& element) {
         }
         m_trackerIds.erase(id);
         m_entries.clear(id);
+        m_marks.clear(id);
         throw;
     }
 }
@@ -102,24 +103,25 @@ void ElementIndex::remove(const Element& element) {
     }
     m_trackerIds.erase(id);
     m_entries.clear(id);
+    m_marks.clear(id);
 }
 
 ElementIndex::Entry& ElementIndex::entryOf(ElementId id) {
-    Entry* entry = m_entries.find(id);
-    if (!entry || !entry->filed) {
+    const std::uint8_t* marks = m_marks.find(id);
+    if (!marks || !(*marks & kFiled)) {
         throw std::out_of_range("The element is not filed.");
     }
-    return *entry;
+    return *m_entries.find(id);
 }
 
 void ElementIndex::markStale(ElementId id) {
-    Entry* entry = m_entries.find(id);
-    if (!entry || !entry->filed || std::ranges::all_of(entry->stale, std::identity{})) {
+    std::uint8_t* marks = m_marks.find(id);
+    if (!marks || !(*marks & kFiled) || (*marks & kAllStale) == kAllStale) {
         return;
     }
     // Listed first, so that a failure leaves it as it was.
     m_staleIds.push_back(id);
-    entry->stale.fill(true);
+    *marks |= kAllStale;
 }
 
 void ElementIndex::markAllStale() {
@@ -137,18 +139,18 @@ void ElementIndex::refresh() {
     Reading reading;
     for (std::size_t at = std::ranges::min(m_staleFrom); at < m_staleIds.size(); ++at) {
         const ElementId id = m_staleIds[at];
-        Entry* entry = m_entries.find(id);
-        if (!entry || !entry->filed) {
+        std::uint8_t* marks = m_marks.find(id);
+        if (!marks || !(*marks & kFiled) || !(*marks & kAllStale)) {
             continue;
         }
-        const Element* element = nullptr;
+        Entry& entry = *m_entries.find(id);
+        const Element& element = *m_elements.find(id);
         for (const Aspect aspect : {category, box, parents}) {
-            if (!entry->stale[aspect]) {
+            if (!(*marks & staleMark(aspect))) {
                 continue;
             }
-            element = element ? element : m_elements.find(id);
             try {
-                read(id, *entry, *element, aspect, reading);
+                read(id, entry, *marks, element, aspect, reading);
             } catch (...) {
                 // Those from here on are read when next asked, this one among them.
                 for (std::size_t& next : m_staleFrom) {
@@ -169,12 +171,12 @@ void ElementIndex::refresh(Aspect aspect) {
     while (next < m_staleIds.size()) {
         const std::size_t at = next++;
         const ElementId id = m_staleIds[at];
-        Entry* entry = m_entries.find(id);
-        if (!entry || !entry->filed || !entry->stale[aspect]) {
+        std::uint8_t* marks = m_marks.find(id);
+        if (!marks || (*marks & (kFiled | staleMark(aspect))) != (kFiled | staleMark(aspect))) {
             continue;
         }
         try {
-            read(id, *entry, *m_elements.find(id), aspect, reading);
+            read(id, *m_entries.find(id), *marks, *m_elements.find(id), aspect, reading);
         } catch (...) {
             next = std::min(next, at);
             throw;
@@ -182,8 +184,9 @@ void ElementIndex::refresh(Aspect aspect) {
     }
 }
 
-void ElementIndex::read(ElementId id, Entry& entry, const Element& element, Aspect aspect, Reading& reading) {
-    entry.stale[aspect] = false;
+void ElementIndex::read(ElementId id, Entry& entry, std::uint8_t& marks, const Element& element, Aspect aspect,
+                        Reading& reading) {
+    marks &= static_cast<std::uint8_t>(~staleMark(aspect));
     try {
         if (aspect == category) {
             fileByCategory(id, entry, element.getCategoryId());
@@ -195,7 +198,7 @@ void ElementIndex::read(ElementId id, Entry& entry, const Element& element, Aspe
         }
     } catch (...) {
         // Filed as it was, and read again when next asked.
-        entry.stale[aspect] = true;
+        marks |= staleMark(aspect);
         throw;
     }
 }

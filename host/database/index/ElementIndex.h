@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <unordered_map>
 
@@ -58,11 +59,14 @@ public:
 private:
     enum Aspect { category, box, parents, aspectCount };
 
-    /// How an element is filed at present. What marking it and reading its category look at lies together at the
-    /// front, the box after; its parents are filed with its children.
+    /// An element's marks: whether it is filed, and which aspects of it are stale.
+    static constexpr std::uint8_t kFiled = 1;
+    static constexpr std::uint8_t staleMark(Aspect aspect) { return static_cast<std::uint8_t>(2 << aspect); }
+    static constexpr std::uint8_t kAllStale = ((1 << aspectCount) - 1) << 1;
+
+    /// How an element is filed at present: its category first, the box after; its parents are filed with its
+    /// children.
     struct Entry {
-        std::array<bool, aspectCount> stale{};
-        bool filed = false;
         ElementId categoryId;
         /// The shared sets of parents that it watches, by their identity, ascending; null for none, as for most.
         Owner<Arr<const void*>> groupKeys;
@@ -94,7 +98,7 @@ private:
     const Arr<const void*>* groupsOf(ElementId id) const;
     void refresh(Aspect aspect);
     /// The aspect of the element is no longer stale, unless filing it fails, which leaves it filed as it was.
-    void read(ElementId id, Entry& entry, const Element& element, Aspect aspect, Reading& reading);
+    void read(ElementId id, Entry& entry, std::uint8_t& marks, const Element& element, Aspect aspect, Reading& reading);
     static void askForParents(const Element& element, Reading& reading);
     void fileByCategory(ElementId id, Entry& entry, ElementId categoryId);
     void fileByParents(ElementId id, Entry& entry, std::span<const ElementId> parentIds,
@@ -105,6 +109,9 @@ private:
 
     const ElementTable& m_elements;
     IdSlots<Entry> m_entries;
+    /// By id, as the entries are, a byte each: marking an element, and passing one that is listed again once read, read
+    /// a line of the marks of many rather than an entry.
+    IdSlots<std::uint8_t> m_marks;
     /// The ids marked stale, in the order in which they were marked. An id is listed again only when marked once it
     /// has been read for some aspect.
     Arr<ElementId> m_staleIds;
