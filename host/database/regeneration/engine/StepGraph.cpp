@@ -62,7 +62,10 @@ Atom StepGraph::wildcardAtomOf(NodeId id) const {
     return Atom::wildcard(node.kind, *wildcardClassOf(id), ElementId{node.index});
 }
 
+// The element looked up last is forgotten first: should taking the new run's line fail once the table has grown, the
+// place kept for it would be stale.
 std::size_t StepGraph::runOf(std::int64_t element) {
+    m_lastRun = kNoRun;
     m_runs.makeRoomFor(1, std::max(kKeptRuns, m_runsGrown),
                        [](const ElementRun& run) { return elementHashOf(run.elementId); });
     const std::size_t at =
