@@ -3,7 +3,9 @@
 
 #include "../ModelledMembersTest.h"
 #include "analysis/AnalyticalModel.h"
+#include "analytical/supports/AnalyticalSupportHelper.h"
 #include "analytical/supports/AnalyticalSupportTracker.h"
+#include "analytical/supports/SupportRuleTools.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Datums.h"
 #include "app/Sketching.h"
@@ -235,6 +237,25 @@ TEST_F(SupportRules, AFrameBuiltWhileTheCheckWasOffIsFoundWhenItIsOn) {
     autoSupport(true);
     expectRecords(girder, {{Point, P1, {0, 0, 10}, left}, {Point, P1, {20, 0, 10}, right}});
     EXPECT_EQ(warningTypes(), Arr<WarningType>{});
+}
+
+// A neighbour whose test fails gives nothing, not even the records that it made before it failed, which would
+// otherwise be handed on with the next neighbour's and named after it.
+TEST_F(SupportRules, ANeighbourWhoseTestFailsGivesNoneOfTheRecordsItMade) {
+    const Arr<ElementId> models{modelId(column({0, 0, 0})), modelId(column({20, 0, 0}))};
+    ASSERT_LT(models[0], models[1]);
+    AnalyticalSupportHelperCache cache(doc(), IdSet(models.begin(), models.end()));
+    const auto choose = [&](AnalyticalSupportHelper& other) -> trabeon::SupportRules::NeighborTest {
+        const bool fails = other.getElement()->getId() == models[0];
+        return [fails](AnalyticalSupportHelper&, SupportInfos& found) {
+            trabeon::SupportRules::addPoint(found, {0, 0, 10}, AnalyticalSupportPriority_e::P1);
+            return fails ? Err::Failed : Err::Ok;
+        };
+    };
+    SupportInfos found;
+    ASSERT_EQ(trabeon::SupportRules::collectSupports(doc(), models, cache, &found, choose), Err::Ok);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->getSupportingElement(), models[1]);
 }
 
 TEST_F(SupportRules, ACantileverStandsOnlyOnAFixedEnd) {
