@@ -157,6 +157,19 @@ TEST_F(OctreeTracking, NeighboursAreWhatComesWithinTheTolerance) {
     EXPECT_EQ(AnalyticalOctreeNeighborHelper(nullptr, {}, girder).getCreationErr(), Err::Failed);
 }
 
+// Columns close together divide the leaves along their row, so that a beam over the row lies in many more leaves
+// than a search keeps in itself: every column under it is found, in whichever leaf it stands.
+TEST_F(OctreeTracking, ABeamOverManyLeavesFindsTheColumnsInEachOfThem) {
+    IdSet posts;
+    for (int x = 0; x <= 120; ++x) {
+        posts.insert(column(x / 2.0, 10));
+    }
+    const ElementId girder = beam({0, 10, 10}, {60, 10, 10});
+    EXPECT_GT(cellsOf(girder).size(), 16u);
+    EXPECT_EQ(neighborsOf(girder), posts);
+    EXPECT_EQ(neighborsOf(girder, NeighborOptions().setTolerance(3)), posts);
+}
+
 TEST_F(OctreeTracking, AWideSearchLooksBeyondTheLeavesOfTheElement) {
     const ElementId post = column(-1.2, 5);
     const ElementId girder = beam({1.2, 5, 10}, {15, 5, 10});
