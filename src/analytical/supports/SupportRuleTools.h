@@ -135,7 +135,7 @@ inline std::optional<bool> readHanger(const Element& model) {
 /// A column line that crosses the plane of a wall once, beyond its ends by more than the tolerance, does not reach the
 /// wall. A wall that is not plane is never ruled out here.
 inline bool crossesPlaneBeyondLine(const Surface& surface, const GLine& line, double tol) {
-    const auto* plane = dynamic_cast<const Plane*>(&surface);
+    const auto* plane = classCast<const Plane*>(&surface);
     if (!plane) {
         return false;
     }
