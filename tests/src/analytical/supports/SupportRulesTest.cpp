@@ -556,6 +556,33 @@ TEST_F(SupportRules, AFloorOnTheGroundRestsOnEachKindOfFoundation) {
     expectRecords(floor({130, -10, 0}, {150, 10, 0}), {{Curve, P1, {120, 0, 0}, strip}});
 }
 
+// A floor that meets a wall rests along the stretch of their line of meeting that lies inside both: on a wall that ends
+// under it at first, and hanging from one that goes on above it after that.
+TEST_F(SupportRules, AFloorRestsOnAWallUnderItAndHangsFromOneThatGoesOnAboveIt) {
+    const auto expectAlong = [&](ElementId slab, AnalyticalSupportPriority_e priority, ElementId panel, double from,
+                                 double to) {
+        const SupportInfos found = supportsOf(project, slab);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]->getSupportPriority(), priority);
+        EXPECT_EQ(found[0]->getSupportingElement(), modelId(panel));
+        const auto* along = dynamic_cast<const AnalyticalSupportCurve*>(found[0].get());
+        ASSERT_NE(along, nullptr);
+        const XYZ start = along->getCurve()->getEnd(0);
+        const XYZ end = along->getCurve()->getEnd(1);
+        const auto [low, high] = std::minmax(start.x, end.x);
+        EXPECT_NEAR(low, from, 1e-6);
+        EXPECT_NEAR(high, to, 1e-6);
+        EXPECT_LT(vecDist(start, {start.x, 0, 10}), 1e-6);
+        EXPECT_LT(vecDist(end, {end.x, 0, 10}), 1e-6);
+    };
+    const ElementId under = wall({0, 0, 0}, {20, 0, 0});
+    expectAlong(floor({5, -10, 10}, {30, 10, 10}), P1, under, 5, 20);
+
+    const ElementId through =
+        still(placeWall(project, addWallType(project, nextName(), 1), {100, 0, 0}, {120, 0, 0}, 20));
+    expectAlong(floor({90, -10, 10}, {115, 10, 10}), P4, through, 100, 115);
+}
+
 TEST_F(SupportRules, AWallStandsOnAFootingAtItsBaseAndOnAFootingInPlaceWhereTheyOverlap) {
     const ElementId pad = footing({0, 0, 0});
     expectRecords(wall({-10, 0, 0}, {10, 0, 0}), {{Point, P1, {0, 0, 0}, pad}});
