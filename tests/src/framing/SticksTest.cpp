@@ -112,6 +112,29 @@ TEST_F(Sticks, LieOnTheLineOfTheSectionThatTheMemberChooses) {
     EXPECT_TRUE(hasLocationLine(b));
 }
 
+// At coarse detail a 3D view and a section across a beam draw its stick as the plan does; a section that looks along
+// the beam draws none.
+TEST_F(Sticks, ShowInA3DViewAndInASectionAcrossTheMember) {
+    const ElementId b = beam({0, 0, 0}, {20, 0, 0});
+    const ElementId view3d = add3dView(project, "Coarse 3D");
+    const ElementId across = addSection(project, "Across", {10, -5, 0}, {0, 1, 0});
+    const ElementId along = addSection(project, "Along", {-5, 0, 0}, {1, 0, 0});
+    for (const ElementId view : {view3d, across, along}) {
+        setDetailLevel(project, view, DetailLevel::Coarse);
+    }
+    for (const ElementId view : {view3d, across}) {
+        SCOPED_TRACE(view.value());
+        const auto shown = stick(b, view);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(isNear((*shown)[0], {0, 0, 0}));
+        EXPECT_TRUE(isNear((*shown)[1], {20, 0, 0}));
+    }
+    EXPECT_FALSE(stick(b, along));
+
+    setDetailLevel(project, view3d, DetailLevel::Medium);
+    EXPECT_FALSE(stick(b, view3d));
+}
+
 TEST_F(Sticks, OfABeamThatFramesIntoAnotherStopShortOfItsStick) {
     beam({0, 0, 0}, {20, 0, 0});
     const ElementId b = beam({10, 0, 0}, {10, 12, 0});
