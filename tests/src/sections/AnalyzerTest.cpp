@@ -123,6 +123,20 @@ TEST_F(Analyzers, ASigmaProfileFollowsTheBendRule) {
     const ElementId wrongBend =
         columnTypeOf("Wrong sigma", {loopOf(sharpened(sigmaOf({}, {}, 0.03)))}, {loopOf(sigmaOf({}, {}, 0.03))});
     EXPECT_EQ(recogniseSection(project, wrongBend).code, Code::ShapeNotRecognized);
+
+    // Flanges of two widths, and a bottom flange thicker than the rest of the wall.
+    const std::function<void(Arr<SectionCorner>&)> unlike[]{
+        [](Arr<SectionCorner>& corners) { corners[9].x = corners[10].x = 0.2 - 0.125; },
+        [](Arr<SectionCorner>& corners) { corners[2].y = corners[3].y = 0.02 - 0.4; },
+    };
+    int index = 0;
+    for (const auto& deform : unlike) {
+        Arr<SectionCorner> corners = sigmaOf({}, {});
+        deform(corners);
+        const ElementId type =
+            columnTypeOf("Unlike sigma " + std::to_string(++index), {loopOf(sharpened(corners))}, {loopOf(corners)});
+        EXPECT_EQ(recogniseSection(project, type).code, Code::ShapeNotRecognized) << index;
+    }
 }
 
 TEST_F(Analyzers, ASigmaIsMeasuredOnSteeperDiagonalsButNotOnUnequalBends) {
