@@ -35,12 +35,7 @@ public:
 
 template <class T>
 const T* Element::getCell() const {
-    for (const Owner<Cell>& cell : m_cells) {
-        if (const auto* found = classCast<const T*>(cell.get())) {
-            return found;
-        }
-    }
-    return nullptr;
+    return m_cells.template findFirst<T>();
 }
 
 template <class T>

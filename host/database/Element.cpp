@@ -257,8 +257,7 @@ bool Element::shouldPostWarningsAboutElementInMassiveOperations() const {
 void Element::attachCell(Owner<Cell> cell) {
     preTouchElement();
     if (const ARuntimeClass* uniqueClass = cell->getUniqueCellClassVirtual()) {
-        std::erase_if(m_cells,
-                      [&](const Owner<Cell>& other) { return other->getUniqueCellClassVirtual() == uniqueClass; });
+        m_cells.eraseIf([&](const Owner<Cell>& other) { return other->getUniqueCellClassVirtual() == uniqueClass; });
     }
     cell->bindTo(*this);
     m_cells.push_back(std::move(cell));
@@ -274,9 +273,7 @@ Owner<Cell> Element::relinquishCell(const Cell& cell) {
         return nullptr;
     }
     preTouchElement();
-    Owner<Cell> taken = std::move(*found);
-    m_cells.erase(found);
-    return taken;
+    return m_cells.extract(static_cast<std::size_t>(found - m_cells.begin()));
 }
 
 void Element::addGRep(std::shared_ptr<const GRep> gRep) {

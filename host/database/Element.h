@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "database/parameters/ParameterSource.h"
+#include "foundation/ClassedOwnerArr.h"
 #include "foundation/ElementId.h"
 #include "foundation/Err.h"
 #include "foundation/PersistentClass.h"
@@ -199,7 +200,7 @@ public:
 
     // Cells ("database/Cell.h")
 
-    const OwnerArr<Cell>& getCells() const { return m_cells; }
+    const ClassedOwnerArr<Cell>& getCells() const { return m_cells; }
     /// Null when the element has no cell of that class.
     template <class T>
     const T* getCell() const;
@@ -422,7 +423,7 @@ private:
     ElementId m_id;
     // What the steps ask of nearly every element that they reach lies in its first 128 bytes, beside its table and
     // class, so that a pass over members scattered through the heap reads as few lines of each as it can.
-    OwnerArr<Cell> m_cells;
+    ClassedOwnerArr<Cell> m_cells;
     Owner<ParamSet> m_params;
     Owner<GeomStepList> m_geomSteps;
     ElementId m_unplacedOwnerId;

@@ -24,6 +24,8 @@ template <class Base, class... Classes>
 class InlineObjectArr;
 template <class T>
 class InlineOwnerArr;
+template <class T>
+class ClassedOwnerArr;
 
 /// Specialise as true for a class without a field table that an unsaved field holds: it is then copied by assignment.
 /// Trivially copyable types need not say so.
@@ -93,7 +95,7 @@ consteval Kind kindOf() {
     else if constexpr (kIsInstance<T, SharedMap>) return Kind::SharedMap;
     else if constexpr (kIsInstance<T, SharedSet>) return Kind::SharedSet;
     else if constexpr (kIsInstance<T, SharedOwnerArr> || kIsInstance<T, InlineObjectArr>) return Kind::ObjectArr;
-    else if constexpr (kIsInstance<T, InlineOwnerArr>) return Kind::ObjectArr;
+    else if constexpr (kIsInstance<T, InlineOwnerArr> || kIsInstance<T, ClassedOwnerArr>) return Kind::ObjectArr;
     else if constexpr (std::is_same_v<T, std::monostate>) return Kind::Tuple;
     else if constexpr (!requires { typename T::allocator_type; }) return Kind::Object;
     else if constexpr (requires { typename T::mapped_type; }) return Kind::Map;
