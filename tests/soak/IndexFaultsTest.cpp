@@ -13,7 +13,9 @@
 #include "database/regeneration/engine/DeclaredStep.h"
 #include "database/regeneration/engine/DependencyIndex.h"
 #include "essentials/datums/Grid.h"
+#include "foundation/ClassedOwnerArr.h"
 #include "foundation/InlineArr.h"
+#include "foundation/PersistentClass.h"
 #include "geometry/SpatialIndex.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoundnessChecks.h"
@@ -200,6 +202,73 @@ TEST(IndexFaults, ASmallListOfIdsThatRunsOutOfMemoryAsItGrowsIsLeftAsItWas) {
         EXPECT_GT(failures, 0u);
         EXPECT_EQ(threw, failures);
         EXPECT_EQ(ids, test.after);
+    }
+}
+
+struct Fitting : AObject {
+    int size = 0;
+};
+const PersistentClass<Fitting, AObject> kFittingSoakClass{"SoakFitting", {field("size", &Fitting::size)}};
+struct Bracket : Fitting {};
+const PersistentClass<Bracket, Fitting> kBracketSoakClass{"SoakBracket"};
+
+using Fittings = ClassedOwnerArr<Fitting>;
+
+Fittings fittingsOf(std::initializer_list<int> sizes) {
+    Fittings fittings;
+    for (const int size : sizes) {
+        Owner<Fitting> made = size % 2 ? std::make_unique<Bracket>() : std::make_unique<Fitting>();
+        made->size = size;
+        fittings.push_back(std::move(made));
+    }
+    return fittings;
+}
+
+/// Each entry's size and the class that the array keeps for it, which must be its object's.
+Arr<std::pair<int, const ARuntimeClass*>> contentsOf(const Fittings& fittings) {
+    Arr<std::pair<int, const ARuntimeClass*>> contents;
+    for (std::size_t i = 0; i < fittings.size(); ++i) {
+        EXPECT_EQ(fittings.classAt(i), &fittings.get(i)->getRuntimeClass()) << i;
+        contents.emplace_back(fittings.get(i)->size, fittings.classAt(i));
+    }
+    return contents;
+}
+
+// An array that keeps its classes beside its objects, growing out of itself or out of its block, or taking copies of
+// another, and running out of memory on the way, is left as it was.
+TEST(IndexFaults, AnArrayOfClassedObjectsThatRunsOutOfMemoryIsLeftAsItWas) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> sizes;
+        std::function<void(Fittings&)> change;
+        std::initializer_list<int> after;
+    };
+    const Fittings longer = fittingsOf({1, 2, 3, 4});
+    const Case cases[] = {
+        {"a second beside one kept in itself",
+         {1},
+         [](Fittings& f) { f.push_back(std::make_unique<Fitting>()); },
+         {1, 0}},
+        {"a third beside two in a block",
+         {1, 2},
+         [](Fittings& f) { f.push_back(std::make_unique<Fitting>()); },
+         {1, 2, 0}},
+        {"copies of a longer array over one kept in itself", {5}, [&](Fittings& f) { f = longer; }, {1, 2, 3, 4}},
+        {"copies of a longer array over one in a block", {5, 6}, [&](Fittings& f) { f = longer; }, {1, 2, 3, 4}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Fittings fittings = fittingsOf(test.sizes);
+        const auto before = contentsOf(fittings);
+        std::size_t threw = 0;
+        const std::size_t failures = failEachAllocation([&] { test.change(fittings); },
+                                                        [&](bool failed) {
+                                                            threw += failed;
+                                                            ASSERT_EQ(contentsOf(fittings), before);
+                                                        });
+        EXPECT_GT(failures, 0u);
+        EXPECT_EQ(threw, failures);
+        EXPECT_EQ(contentsOf(fittings), contentsOf(fittingsOf(test.after)));
     }
 }
 
