@@ -163,12 +163,52 @@ const AnalyticalCellInterface* AnalyticalModel::getCellInterface() const {
 
 // Geometry
 
-const AnalyticalAdjustGStep* AnalyticalModel::findAdjustStep() const {
-    const GeomStepList* list = getGeomSteps();
+void AnalyticalModel::FoundSteps::keep(const GeomStep* main, const AnalyticalAdjustGStep* adjust) {
+    m_main = main;
+    m_adjust = adjust;
+    m_mainId = main ? main->getId() : GeomStep::kNoId;
+    m_adjustId = adjust ? adjust->getId() : GeomStep::kNoId;
+}
+
+namespace {
+
+/// Only the last step can be the adjustment, so the first of two or more is the main one without asking.
+std::pair<const GeomStep*, const AnalyticalAdjustGStep*> findMainAndAdjustSteps(const GeomStepList* list) {
     if (!list || list->getSteps().empty()) {
-        return nullptr;
+        return {nullptr, nullptr};
     }
-    return classCast<const AnalyticalAdjustGStep*>(list->getSteps().back().get());
+    const auto* adjust = classCast<const AnalyticalAdjustGStep*>(list->getSteps().back().get());
+    const GeomStep* first = list->getSteps().front().get();
+    return {list->getSteps().size() > 1 || first != adjust ? first : nullptr, adjust};
+}
+
+}  // namespace
+
+const AnalyticalModel::FoundSteps& AnalyticalModel::foundSteps() const {
+    if (!m_foundSteps.isKnown()) {
+        const auto [main, adjust] = findMainAndAdjustSteps(getGeomSteps());
+        m_foundSteps.keep(main, adjust);
+    } else {
+#ifndef NDEBUG
+        const auto [main, adjust] = findMainAndAdjustSteps(getGeomSteps());
+        dbgAssert(main == m_foundSteps.main() && adjust == m_foundSteps.adjust() &&
+                  m_foundSteps.mainId() == (main ? main->getId() : GeomStep::kNoId) &&
+                  m_foundSteps.adjustId() == (adjust ? adjust->getId() : GeomStep::kNoId));
+#endif
+    }
+    return m_foundSteps;
+}
+
+// Filling the fields, as undo, opening and copying do, may give the model another list of steps, and so may an
+// exchange of its fields with a snapshot, which binds no parts.
+void AnalyticalModel::rebind(Rebind cause) {
+    Element::rebind(cause);
+    m_foundSteps.forget();
+}
+
+void AnalyticalModel::bindParts() {
+    Element::bindParts();
+    m_foundSteps.forget();
 }
 
 const GeomStep* AnalyticalModel::getAdjustGeomStep() const {
@@ -176,23 +216,15 @@ const GeomStep* AnalyticalModel::getAdjustGeomStep() const {
 }
 
 const GeomStep* AnalyticalModel::getMainGeomStep() const {
-    const GeomStepList* list = getGeomSteps();
-    if (!list || list->getSteps().empty()) {
-        return nullptr;
-    }
-    // Only the last step can be the adjustment, so the first of two or more is the main one without asking.
-    const GeomStep* first = list->getSteps().front().get();
-    return list->getSteps().size() > 1 || first != findAdjustStep() ? first : nullptr;
+    return foundSteps().main();
 }
 
 int AnalyticalModel::getMainGeomStepId() const {
-    const GeomStep* step = getMainGeomStep();
-    return step ? step->getId() : GeomStep::kNoId;
+    return foundSteps().mainId();
 }
 
 int AnalyticalModel::getAdjustGeomStepId() const {
-    const GeomStep* step = getAdjustGeomStep();
-    return step ? step->getId() : GeomStep::kNoId;
+    return foundSteps().adjustId();
 }
 
 Owner<GeomStep> AnalyticalModel::createMainGStep() const {

@@ -193,6 +193,9 @@ public:
     /// With its supports and its autofix data.
     void dump(ADumpContext& dc) const override;
     void resetUnstoredMembers() override { m_outline.reset(); }
+    void rebind(Rebind cause) override;
+    void bindParts() override;
+    void onGeomStepsChanged() override { m_foundSteps.forget(); }
     ElementId getAssocLevelId() const override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
@@ -216,8 +219,40 @@ protected:
     void touchAdjustment() const;
 
 private:
-    const AnalyticalAdjustGStep* findAdjustStep() const;
+    /// The main and the adjust step where the list of geometry steps holds them, found on the first question and kept
+    /// until a step comes or goes, the fields are filled or exchanged or the parts are bound anew, so that a question
+    /// of the shape reads the model and then the step, not the list and its array on the way. A copy finds them afresh.
+    class FoundSteps {
+    public:
+        FoundSteps() = default;
+        FoundSteps(const FoundSteps& /*other*/) {}
+        FoundSteps& operator=(const FoundSteps& /*other*/) {
+            forget();
+            return *this;
+        }
 
+        bool isKnown() const { return m_mainId != kUnknown; }
+        void forget() { m_mainId = kUnknown; }
+        void keep(const GeomStep* main, const AnalyticalAdjustGStep* adjust);
+
+        const GeomStep* main() const { return m_main; }
+        const AnalyticalAdjustGStep* adjust() const { return m_adjust; }
+        int mainId() const { return m_mainId; }
+        int adjustId() const { return m_adjustId; }
+
+    private:
+        static constexpr int kUnknown = -2;
+
+        const GeomStep* m_main = nullptr;
+        const AnalyticalAdjustGStep* m_adjust = nullptr;
+        int m_mainId = kUnknown;
+        int m_adjustId = kUnknown;
+    };
+
+    const FoundSteps& foundSteps() const;
+    const AnalyticalAdjustGStep* findAdjustStep() const { return foundSteps().adjust(); }
+
+    mutable FoundSteps m_foundSteps;
     ElementId m_memberId;
     ElementId m_categoryId;
     AnalyzeAs m_analyzeAs = AnalyzeAs::NotApplicable;

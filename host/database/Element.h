@@ -248,6 +248,9 @@ public:
     const GeomStepList* getGeomSteps() const { return m_geomSteps.get(); }
     /// Pre-touches, and makes the list if there is none.
     GeomStepList& getGeomStepsForWrite();
+    /// Hears that a step came into the list of geometry steps or left it. `bindParts` runs where the list is filled
+    /// wholesale.
+    virtual void onGeomStepsChanged() {}
     const GeomTable* getGeomTable() const { return m_geomTable.get(); }
     GeomTable& getGeomTableForWrite();
     /// The id of the geometry step that made the curve or face with this tag; -1 for none.

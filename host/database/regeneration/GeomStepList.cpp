@@ -159,6 +159,9 @@ GeomStep& GeomStepList::insert(Owner<GeomStep> step) {
     }
     const auto place = std::ranges::upper_bound(m_steps, step->getGStepType(), {}, &GeomStep::getGStepType);
     GeomStep& added = **m_steps.insert(place, std::move(step));
+    if (Element* element = getElement()) {
+        element->onGeomStepsChanged();
+    }
     markAtomTouched(AtomKind::geomStep, added.getId());
     return added;
 }
@@ -172,6 +175,9 @@ void GeomStepList::removeGStep(int id) {
     const bool wasSolidStep = step->isSolidStep();
     markAtomTouched(AtomKind::geomStep, id);
     m_steps.erase(std::ranges::find(m_steps, id, &GeomStep::getId));
+    if (Element* element = getElement()) {
+        element->onGeomStepsChanged();
+    }
 
     if (wasSolidStep && hasBRepGSteps()) {
         markAtomTouched(AtomKind::geomStep, lastBRepGStep());

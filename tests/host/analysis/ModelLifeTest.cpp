@@ -1,11 +1,13 @@
 // Analytical models come and go with their members, and lie where these do.
 #include "analysis/AnalyticalModelSurface.h"
 #include "analysis/AnalyticalShape.h"
+#include "analysis/steps/AnalyticalGStep.h"
 #include "app/Sketching.h"
 #include "app/Views.h"
 #include "database/files/StoredDocument.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "database/regeneration/GeomStep.h"
+#include "database/regeneration/GeomStepList.h"
 #include "foundation/Options.h"
 #include "framing/StructFramUserData.h"
 #include "geometry/curves/GArc.h"
@@ -85,6 +87,53 @@ TEST_F(AnalyticalModels, FollowTheirMembersThroughEveryEdit) {
     EXPECT_TRUE(project.remove(girder).contains(original));
     project.undo();
     reopen();
+    EXPECT_TRUE(runs(girder, {0, 5, 10}, {20, 5, 10}));
+}
+
+// A model keeps where its main and adjust steps lie, so every way in which its list of steps changes must reach it:
+// after undo, for one, the steps that it found last lie in the undo list.
+TEST_F(AnalyticalModels, FindTheirStepsWhereTheirListHoldsThem) {
+    const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
+    const auto findsItsSteps = [&](ElementId member) {
+        const AnalyticalModel& found = model(member);
+        const OwnerArr<GeomStep>& steps = found.getGeomSteps()->getSteps();
+        return steps.size() == 2 && found.getMainGeomStep() == steps.front().get() &&
+               found.getMainGeomStepId() == steps.front()->getId() && found.getAdjustGeomStep() == steps.back().get() &&
+               found.getAdjustGeomStepId() == steps.back()->getId();
+    };
+    EXPECT_TRUE(findsItsSteps(girder));
+    const int firstAdjustment = model(girder).getAdjustGeomStepId();
+    project.edit("Edit", [&] {
+        GeomStepList& steps = doc().getElement(modelId(girder))->getGeomStepsForWrite();
+        steps.removeGStep(firstAdjustment);
+        EXPECT_EQ(model(girder).getAdjustGeomStep(), nullptr);
+        EXPECT_EQ(&model(girder).getShape(), &model(girder).getBaseShape());
+        steps.addGStep(std::make_unique<AnalyticalAdjustGStep>());
+    });
+    const int secondAdjustment = model(girder).getAdjustGeomStepId();
+    EXPECT_NE(secondAdjustment, firstAdjustment);
+    EXPECT_TRUE(findsItsSteps(girder));
+
+    project.move(girder, {0, 5, 0});
+    EXPECT_TRUE(runs(girder, {0, 5, 10}, {20, 5, 10}));
+    project.undo();
+    EXPECT_TRUE(findsItsSteps(girder));
+    EXPECT_TRUE(runs(girder, {0, 0, 10}, {20, 0, 10}));
+    project.undo();
+    EXPECT_TRUE(findsItsSteps(girder));
+    EXPECT_EQ(model(girder).getAdjustGeomStepId(), firstAdjustment);
+    project.redo();
+    project.redo();
+    EXPECT_TRUE(findsItsSteps(girder));
+    EXPECT_EQ(model(girder).getAdjustGeomStepId(), secondAdjustment);
+    EXPECT_TRUE(runs(girder, {0, 5, 10}, {20, 5, 10}));
+
+    const ElementId copy = project.copy(girder, {0, 30, 0});
+    EXPECT_TRUE(findsItsSteps(copy));
+    EXPECT_TRUE(runs(copy, {0, 35, 10}, {20, 35, 10}));
+    reopen();
+    EXPECT_TRUE(findsItsSteps(girder));
+    EXPECT_TRUE(findsItsSteps(copy));
     EXPECT_TRUE(runs(girder, {0, 5, 10}, {20, 5, 10}));
 }
 
