@@ -166,6 +166,7 @@ const AnalyticalCellInterface* AnalyticalModel::getCellInterface() const {
 void AnalyticalModel::FoundSteps::keep(const GeomStep* main, const AnalyticalAdjustGStep* adjust) {
     m_main = main;
     m_adjust = adjust;
+    m_adjustedShape = adjust && adjust->hasShape() && !adjust->isRunning() ? &adjust->getShape() : nullptr;
     m_mainId = main ? main->getId() : GeomStep::kNoId;
     m_adjustId = adjust ? adjust->getId() : GeomStep::kNoId;
 }
@@ -190,10 +191,10 @@ const AnalyticalModel::FoundSteps& AnalyticalModel::foundSteps() const {
         m_foundSteps.keep(main, adjust);
     } else {
 #ifndef NDEBUG
+        FoundSteps fresh;
         const auto [main, adjust] = findMainAndAdjustSteps(getGeomSteps());
-        dbgAssert(main == m_foundSteps.main() && adjust == m_foundSteps.adjust() &&
-                  m_foundSteps.mainId() == (main ? main->getId() : GeomStep::kNoId) &&
-                  m_foundSteps.adjustId() == (adjust ? adjust->getId() : GeomStep::kNoId));
+        fresh.keep(main, adjust);
+        dbgAssert(fresh.isSameAs(m_foundSteps));
 #endif
     }
     return m_foundSteps;
@@ -237,8 +238,8 @@ const AnalyticalShape& AnalyticalModel::getBaseShape() const {
 }
 
 const AnalyticalShape& AnalyticalModel::getShape() const {
-    const AnalyticalAdjustGStep* step = findAdjustStep();
-    return step && step->hasShape() && !step->isRunning() ? step->getShape() : getBaseShape();
+    const AnalyticalShape* adjusted = foundSteps().adjustedShape();
+    return adjusted ? *adjusted : getBaseShape();
 }
 
 Arr<const GCurve*> AnalyticalModel::getCurves(AnalyticalCurveType type) const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <tuple>
 
 #include "analysis/AnalyticalEnums.h"
 #include "analysis/AnalyticalOutline.h"
@@ -219,9 +220,10 @@ protected:
     void touchAdjustment() const;
 
 private:
-    /// The main and the adjust step where the list of geometry steps holds them, found on the first question and kept
-    /// until a step comes or goes, the fields are filled or exchanged or the parts are bound anew, so that a question
-    /// of the shape reads the model and then the step, not the list and its array on the way. A copy finds them afresh.
+    /// The main and the adjust step where the list of geometry steps holds them, and the adjusted shape while the
+    /// adjust step has one to answer, found on the first question and kept until a step comes or goes or tells of its
+    /// shape, or the fields are filled or exchanged or the parts bound anew: a question of the shape then reads the
+    /// model and the shape, not the list, its array and the step on the way. A copy finds them afresh.
     class FoundSteps {
     public:
         FoundSteps() = default;
@@ -234,9 +236,15 @@ private:
         bool isKnown() const { return m_mainId != kUnknown; }
         void forget() { m_mainId = kUnknown; }
         void keep(const GeomStep* main, const AnalyticalAdjustGStep* adjust);
+        bool isSameAs(const FoundSteps& other) const {
+            return std::tie(m_main, m_adjust, m_adjustedShape, m_mainId, m_adjustId) ==
+                   std::tie(other.m_main, other.m_adjust, other.m_adjustedShape, other.m_mainId, other.m_adjustId);
+        }
 
         const GeomStep* main() const { return m_main; }
         const AnalyticalAdjustGStep* adjust() const { return m_adjust; }
+        /// Null where the model answers its base shape.
+        const AnalyticalShape* adjustedShape() const { return m_adjustedShape; }
         int mainId() const { return m_mainId; }
         int adjustId() const { return m_adjustId; }
 
@@ -245,6 +253,7 @@ private:
 
         const GeomStep* m_main = nullptr;
         const AnalyticalAdjustGStep* m_adjust = nullptr;
+        const AnalyticalShape* m_adjustedShape = nullptr;
         int m_mainId = kUnknown;
         int m_adjustId = kUnknown;
     };

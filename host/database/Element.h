@@ -248,8 +248,8 @@ public:
     const GeomStepList* getGeomSteps() const { return m_geomSteps.get(); }
     /// Pre-touches, and makes the list if there is none.
     GeomStepList& getGeomStepsForWrite();
-    /// Hears that a step came into the list of geometry steps or left it. `bindParts` runs where the list is filled
-    /// wholesale.
+    /// Hears that a step came into the list of geometry steps or left it, or that what a step answers changed.
+    /// `bindParts` runs where the list is filled wholesale.
     virtual void onGeomStepsChanged() {}
     const GeomTable* getGeomTable() const { return m_geomTable.get(); }
     GeomTable& getGeomTableForWrite();

@@ -41,7 +41,18 @@ const AnalyticalShape& AnalyticalGStep::getShape() const {
 
 void AnalyticalGStep::clearAnalyticalCurves() {
     preTouchElement();
-    m_shape.reset();
+    setShape(nullptr);
+}
+
+void AnalyticalGStep::setShape(std::shared_ptr<const AnalyticalShape> shape) {
+    m_shape = std::move(shape);
+    tellElement();
+}
+
+void AnalyticalGStep::tellElement() const {
+    if (Element* element = getElement()) {
+        element->onGeomStepsChanged();
+    }
 }
 
 void AnalyticalGStep::rebind(Rebind cause) {
@@ -95,7 +106,7 @@ Err AnalyticalMainGStep::regen(Element& element) {
     if (m_shape && shape.isSameAs(*m_shape)) {
         setStepDidNothing();
     } else {
-        m_shape = std::make_shared<const AnalyticalShape>(std::move(shape));
+        setShape(std::make_shared<const AnalyticalShape>(std::move(shape)));
     }
     return Err::Ok;
 }
@@ -127,8 +138,11 @@ Err AnalyticalAdjustGStep::regen(Element& element) {
     }
     AnalyticalShape shape = model->getBaseShape().copy();
     {
-        // The floor that leads a chain is its own target, and must be found where its member puts it.
+        // The floor that leads a chain is its own target, and must be found where its member puts it. Meanwhile the
+        // model answers its base shape, and then this step's again.
+        const ScopeGuard told([this] { tellElement(); });
         const ScopedValue running(m_running, true);
+        tellElement();
         model->adjust(shape);
     }
     tagCurves(shape, AnalyticalModel::getAdjustedCurveHistKey());
@@ -140,7 +154,7 @@ Err AnalyticalAdjustGStep::regen(Element& element) {
         model->noteGeometryChange(getShape().getOutline(), shape.getOutline(), changes);
         handShapeToMember(*model, shape);
     }
-    m_shape = std::make_shared<const AnalyticalShape>(std::move(shape));
+    setShape(std::make_shared<const AnalyticalShape>(std::move(shape)));
     return Err::Ok;
 }
 

@@ -28,6 +28,9 @@ public:
 protected:
     /// Gives each curve the tag of a history of this kind that names its present tag.
     void tagCurves(AnalyticalShape& shape, int historyKind);
+    /// Tells the element, which may keep what its steps answer.
+    void setShape(std::shared_ptr<const AnalyticalShape> shape);
+    void tellElement() const;
 
     std::shared_ptr<const AnalyticalShape> m_shape;
 };

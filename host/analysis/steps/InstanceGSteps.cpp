@@ -98,7 +98,7 @@ void AnalyticalIsolatedFoundationGStep::setAnalyticalCurve(Owner<GCurve> curve) 
         shape.curves.push_back(std::move(curve));
     }
     preTouchElement();
-    m_shape = std::make_shared<const AnalyticalShape>(std::move(shape));
+    setShape(std::make_shared<const AnalyticalShape>(std::move(shape)));
 }
 
 void AnalyticalIsolatedFoundationGStep::setNoLongerTransient(bool value) {

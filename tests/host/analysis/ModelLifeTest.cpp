@@ -90,8 +90,8 @@ TEST_F(AnalyticalModels, FollowTheirMembersThroughEveryEdit) {
     EXPECT_TRUE(runs(girder, {0, 5, 10}, {20, 5, 10}));
 }
 
-// A model keeps where its main and adjust steps lie, so every way in which its list of steps changes must reach it:
-// after undo, for one, the steps that it found last lie in the undo list.
+// A model keeps where its main and adjust steps and its shape lie, so every way in which its steps change must reach
+// it: after undo, for one, the steps that it found last lie in the undo list.
 TEST_F(AnalyticalModels, FindTheirStepsWhereTheirListHoldsThem) {
     const ElementId girder = beam({0, 0, 10}, {20, 0, 10});
     const auto findsItsSteps = [&](ElementId member) {
@@ -99,7 +99,8 @@ TEST_F(AnalyticalModels, FindTheirStepsWhereTheirListHoldsThem) {
         const OwnerArr<GeomStep>& steps = found.getGeomSteps()->getSteps();
         return steps.size() == 2 && found.getMainGeomStep() == steps.front().get() &&
                found.getMainGeomStepId() == steps.front()->getId() && found.getAdjustGeomStep() == steps.back().get() &&
-               found.getAdjustGeomStepId() == steps.back()->getId();
+               found.getAdjustGeomStepId() == steps.back()->getId() &&
+               &found.getShape() == &static_cast<const AnalyticalAdjustGStep&>(*steps.back()).getShape();
     };
     EXPECT_TRUE(findsItsSteps(girder));
     const int firstAdjustment = model(girder).getAdjustGeomStepId();
