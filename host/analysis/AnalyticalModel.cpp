@@ -200,15 +200,10 @@ const AnalyticalModel::FoundSteps& AnalyticalModel::foundSteps() const {
     return m_foundSteps;
 }
 
-// Filling the fields, as undo, opening and copying do, may give the model another list of steps, and so may an
-// exchange of its fields with a snapshot, which binds no parts.
+// Filling the fields, as opening and copying do, and exchanging them with a snapshot, as undo and redo do, give the
+// model another list of steps.
 void AnalyticalModel::rebind(Rebind cause) {
     Element::rebind(cause);
-    m_foundSteps.forget();
-}
-
-void AnalyticalModel::bindParts() {
-    Element::bindParts();
     m_foundSteps.forget();
 }
 

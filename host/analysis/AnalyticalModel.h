@@ -195,7 +195,6 @@ public:
     void dump(ADumpContext& dc) const override;
     void resetUnstoredMembers() override { m_outline.reset(); }
     void rebind(Rebind cause) override;
-    void bindParts() override;
     void onGeomStepsChanged() override { m_foundSteps.forget(); }
     ElementId getAssocLevelId() const override;
     void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
@@ -222,8 +221,8 @@ protected:
 private:
     /// The main and the adjust step where the list of geometry steps holds them, and the adjusted shape while the
     /// adjust step has one to answer, found on the first question and kept until a step comes or goes or tells of its
-    /// shape, or the fields are filled or exchanged or the parts bound anew: a question of the shape then reads the
-    /// model and the shape, not the list, its array and the step on the way. A copy finds them afresh.
+    /// shape, or the fields are filled or exchanged: a question of the shape then reads the model and the shape, not
+    /// the list, its array and the step on the way. A copy finds them afresh.
     class FoundSteps {
     public:
         FoundSteps() = default;

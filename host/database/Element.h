@@ -249,7 +249,7 @@ public:
     /// Pre-touches, and makes the list if there is none.
     GeomStepList& getGeomStepsForWrite();
     /// Hears that a step came into the list of geometry steps or left it, or that what a step answers changed.
-    /// `bindParts` runs where the list is filled wholesale.
+    /// `rebind` runs where the list is filled or exchanged wholesale.
     virtual void onGeomStepsChanged() {}
     const GeomTable* getGeomTable() const { return m_geomTable.get(); }
     GeomTable& getGeomTableForWrite();

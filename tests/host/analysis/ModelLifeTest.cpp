@@ -8,6 +8,7 @@
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "database/regeneration/GeomStep.h"
 #include "database/regeneration/GeomStepList.h"
+#include "foundation/FaultInjection.h"
 #include "foundation/Options.h"
 #include "framing/StructFramUserData.h"
 #include "geometry/curves/GArc.h"
@@ -114,6 +115,15 @@ TEST_F(AnalyticalModels, FindTheirStepsWhereTheirListHoldsThem) {
     const int secondAdjustment = model(girder).getAdjustGeomStepId();
     EXPECT_NE(secondAdjustment, firstAdjustment);
     EXPECT_TRUE(findsItsSteps(girder));
+    // An adjustment that lets its shape go, as a pasted copy's does, leaves the model with its base shape.
+    project.edit("Edit", [&] {
+        GeomStep* step = doc().getElement(modelId(girder))->getGeomStepsForWrite().findGStepForWrite(secondAdjustment);
+        EXPECT_NE(&model(girder).getShape(), &model(girder).getBaseShape());
+        static_cast<AnalyticalAdjustGStep&>(*step).clearAnalyticalCurves();
+        EXPECT_EQ(&model(girder).getShape(), &model(girder).getBaseShape());
+    });
+    project.undo();
+    EXPECT_TRUE(findsItsSteps(girder));
 
     project.move(girder, {0, 5, 0});
     EXPECT_TRUE(runs(girder, {0, 5, 10}, {20, 5, 10}));
@@ -136,6 +146,34 @@ TEST_F(AnalyticalModels, FindTheirStepsWhereTheirListHoldsThem) {
     EXPECT_TRUE(findsItsSteps(girder));
     EXPECT_TRUE(findsItsSteps(copy));
     EXPECT_TRUE(runs(girder, {0, 5, 10}, {20, 5, 10}));
+
+    // A model that goes with its member comes back as it went; one made and undone leaves its id to the next.
+    project.remove(copy);
+    project.undo();
+    EXPECT_TRUE(findsItsSteps(copy));
+    const ElementId undone = modelId(beam({0, 60, 10}, {20, 60, 10}));
+    project.undo();
+    const ElementId next = beam({0, 70, 10}, {20, 70, 10});
+    EXPECT_EQ(modelId(next), undone);
+    EXPECT_TRUE(findsItsSteps(next));
+    EXPECT_TRUE(runs(next, {0, 70, 10}, {20, 70, 10}));
+
+    // A failure at any step of a regeneration leaves the model as it was.
+    bool wentThrough = false;
+    for (int failing = 1; !wentThrough; ++failing) {
+        int met = 0;
+        const FaultHandler previous =
+            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
+        try {
+            project.move(girder, {0, 5, 0});
+            wentThrough = met < failing;
+        } catch (const std::exception&) {
+        }
+        setFaultHandler(previous);
+        EXPECT_TRUE(findsItsSteps(girder)) << "a failure at step " << failing;
+        EXPECT_TRUE(runs(girder, {0, wentThrough ? 10.0 : 5.0, 10}, {20, wentThrough ? 10.0 : 5.0, 10}))
+            << "a failure at step " << failing;
+    }
 }
 
 TEST_F(AnalyticalModels, AMemberOutlivesItsModelAndCanHaveOneAgain) {
