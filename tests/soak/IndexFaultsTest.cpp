@@ -361,8 +361,12 @@ TEST(IndexFaults, ABoxThatFailsToMoveWhileMemoryStaysOutIsLeftWhereItWas) {
 }
 
 // The first element of a new document is also the first that regeneration has to hear of, which needs memory there. A
-// temporary element, which is added outside any transaction, is in the document after its addition or not at all.
+// temporary element, which is added outside any transaction, is in the document after its addition or not at all. The
+// id that a failed addition took is not filed either: a change noted of it later is passed over when the index is next
+// asked.
 TEST(IndexFaults, ATemporaryElementThatFailsToBeAddedLeavesNothing) {
+    // Each document hands out the same first temporary id.
+    const ElementId id = ADocument{}.addTemporaryElement(std::make_unique<Element>()).getId();
     std::size_t allocation = 0;
     for (bool failed = true; failed;) {
         ADocument doc;
@@ -378,6 +382,9 @@ TEST(IndexFaults, ATemporaryElementThatFailsToBeAddedLeavesNothing) {
         allocation_faults::failAt(0);
         EXPECT_EQ(doc.getTemporaryElementIds().size(), failed ? 0u : 1u) << "allocation " << allocation;
         EXPECT_EQ(threw, failed) << "allocation " << allocation;
+        if (failed) {
+            doc.noteBoxChanged(id);
+        }
         EXPECT_TRUE(elementIndexDifferences(doc).empty()) << "allocation " << allocation;
     }
     EXPECT_GT(allocation, 2u);
