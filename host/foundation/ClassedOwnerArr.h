@@ -13,24 +13,31 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <stdexcept>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 
 #include "foundation/Cloning.h"
 #include "foundation/Containers.h"
+#include "foundation/OneInlineRoom.h"
 #include "foundation/RuntimeClass.h"
 
 namespace brelm {
 
+/// An owned object of a `ClassedOwnerArr` with its class.
 template <class T>
-class ClassedOwnerArr {
-    struct Entry {
-        Owner<T> object;
-        /// Null for an empty entry.
-        const ARuntimeClass* runtimeClass = nullptr;
-    };
+struct ClassedOwnerEntry {
+    Owner<T> object;
+    /// Null for an empty entry.
+    const ARuntimeClass* runtimeClass = nullptr;
+};
+
+template <class T>
+class ClassedOwnerArr : private OneInlineRoom<ClassedOwnerEntry<T>> {
+    using Entry = ClassedOwnerEntry<T>;
+    using Room = OneInlineRoom<Entry>;
+    using Room::data;
+    using Room::m_size;
 
 public:
     using element_type = T;
@@ -83,8 +90,8 @@ public:
     using iterator = const_iterator;
 
     ClassedOwnerArr() noexcept {}
-    ClassedOwnerArr(const ClassedOwnerArr& other) { *this = other; }
-    ClassedOwnerArr(ClassedOwnerArr&& other) noexcept { take(other); }
+    ClassedOwnerArr(const ClassedOwnerArr& other) : Room() { *this = other; }
+    ClassedOwnerArr(ClassedOwnerArr&& other) noexcept = default;
     ClassedOwnerArr& operator=(const ClassedOwnerArr& other) {
         if (this != &other) {
             ClassedOwnerArr copies;
@@ -96,19 +103,13 @@ public:
         }
         return *this;
     }
-    ClassedOwnerArr& operator=(ClassedOwnerArr&& other) noexcept {
-        if (this != &other) {
-            release();
-            take(other);
-        }
-        return *this;
-    }
-    ~ClassedOwnerArr() { release(); }
+    ClassedOwnerArr& operator=(ClassedOwnerArr&& other) noexcept = default;
 
-    std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-    /// Whether the entries lie in the array itself.
-    bool isInline() const { return m_capacity == 1; }
+    using Room::clear;
+    using Room::empty;
+    using Room::isInline;
+    using Room::reserve;
+    using Room::size;
 
     const_iterator begin() const { return const_iterator(data()); }
     const_iterator end() const { return const_iterator(data() + m_size); }
@@ -145,11 +146,6 @@ public:
         return nullptr;
     }
 
-    void reserve(std::size_t count) {
-        if (count > m_capacity) {
-            grow(count);
-        }
-    }
     /// Appends the object, or an empty entry.
     void push_back(Owner<T> object) {
         const ARuntimeClass* runtimeClass = object ? &ARuntimeClass::of(typeid(*object)) : nullptr;
@@ -179,17 +175,8 @@ public:
         std::destroy(items + kept, items + m_size);
         m_size = static_cast<std::uint32_t>(kept);
     }
-    /// Keeps the room.
-    void clear() {
-        std::destroy(data(), data() + m_size);
-        m_size = 0;
-    }
 
 private:
-    using Allocator = std::allocator<Entry>;
-
-    Entry* data() { return isInline() ? reinterpret_cast<Entry*>(m_room.item) : m_room.heap; }
-    const Entry* data() const { return isInline() ? reinterpret_cast<const Entry*>(m_room.item) : m_room.heap; }
     struct Entries {
         const Entry* first;
         const Entry* last;
@@ -199,52 +186,10 @@ private:
     Entries entries() const { return {data(), data() + m_size}; }
 
     void append(Owner<T> object, const ARuntimeClass* runtimeClass) {
-        if (m_size == m_capacity) {
-            grow(std::max<std::size_t>(std::size_t{m_capacity} * 2, m_size + 1));
-        }
+        this->makeRoomForOneMore();
         std::construct_at(data() + m_size, Entry{std::move(object), runtimeClass});
         ++m_size;
     }
-    void grow(std::size_t capacity) {
-        if (capacity > UINT32_MAX) {
-            throw std::length_error("an array of classed objects cannot hold so many");
-        }
-        Entry* room = Allocator{}.allocate(capacity);
-        std::uninitialized_move(data(), data() + m_size, room);
-        std::destroy(data(), data() + m_size);
-        freeRoom();
-        m_room.heap = room;
-        m_capacity = static_cast<std::uint32_t>(capacity);
-    }
-    void take(ClassedOwnerArr& other) {
-        if (other.isInline()) {
-            std::uninitialized_move(other.data(), other.data() + other.m_size, data());
-            std::destroy(other.data(), other.data() + other.m_size);
-        } else {
-            m_room.heap = std::exchange(other.m_room.heap, nullptr);
-            m_capacity = std::exchange(other.m_capacity, 1);
-        }
-        m_size = std::exchange(other.m_size, 0);
-    }
-    /// Back to the room in the array itself, holding nothing.
-    void release() {
-        clear();
-        freeRoom();
-    }
-    void freeRoom() {
-        if (!isInline()) {
-            Allocator{}.deallocate(m_room.heap, m_capacity);
-            m_capacity = 1;
-        }
-    }
-
-    union Room {
-        Room() {}
-        alignas(Entry) unsigned char item[sizeof(Entry)];
-        Entry* heap;
-    } m_room;
-    std::uint32_t m_size = 0;
-    std::uint32_t m_capacity = 1;
 };
 
 }  // namespace brelm

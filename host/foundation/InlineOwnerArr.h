@@ -7,26 +7,29 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <utility>
 
 #include "foundation/Cloning.h"
 #include "foundation/Containers.h"
+#include "foundation/OneInlineRoom.h"
 
 namespace brelm {
 
 template <class T>
-class InlineOwnerArr {
+class InlineOwnerArr : private OneInlineRoom<Owner<T>> {
+    using Room = OneInlineRoom<Owner<T>>;
+    using Room::data;
+    using Room::m_size;
+
 public:
     using element_type = T;
     using value_type = Owner<T>;
     using const_iterator = const Owner<T>*;
 
     InlineOwnerArr() noexcept {}
-    InlineOwnerArr(const InlineOwnerArr& other) { *this = other; }
-    InlineOwnerArr(InlineOwnerArr&& other) noexcept { take(other); }
+    InlineOwnerArr(const InlineOwnerArr& other) : Room() { *this = other; }
+    InlineOwnerArr(InlineOwnerArr&& other) noexcept = default;
     InlineOwnerArr& operator=(const InlineOwnerArr& other) {
         if (this != &other) {
             InlineOwnerArr copies;
@@ -38,19 +41,13 @@ public:
         }
         return *this;
     }
-    InlineOwnerArr& operator=(InlineOwnerArr&& other) noexcept {
-        if (this != &other) {
-            release();
-            take(other);
-        }
-        return *this;
-    }
-    ~InlineOwnerArr() { release(); }
+    InlineOwnerArr& operator=(InlineOwnerArr&& other) noexcept = default;
 
-    std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-    /// Whether the entries lie in the array itself.
-    bool isInline() const { return m_capacity == 1; }
+    using Room::clear;
+    using Room::empty;
+    using Room::isInline;
+    using Room::reserve;
+    using Room::size;
 
     const_iterator begin() const { return data(); }
     const_iterator end() const { return data() + m_size; }
@@ -64,16 +61,9 @@ public:
     const T* get(std::size_t index) const { return index < m_size ? data()[index].get() : nullptr; }
     T* getForWrite(std::size_t index) { return index < m_size ? data()[index].get() : nullptr; }
 
-    void reserve(std::size_t count) {
-        if (count > m_capacity) {
-            grow(count);
-        }
-    }
     /// Puts the object, or an empty entry, before the entry at `index`.
     void insert(std::size_t index, Owner<T> object) {
-        if (m_size == m_capacity) {
-            grow(std::max<std::size_t>(std::size_t{m_capacity} * 2, m_size + 1));
-        }
+        this->makeRoomForOneMore();
         Owner<T>* items = data();
         if (index == m_size) {
             std::construct_at(items + m_size, std::move(object));
@@ -93,58 +83,6 @@ public:
         std::destroy_at(items + --m_size);
         return taken;
     }
-    /// Keeps the room.
-    void clear() {
-        std::destroy(data(), data() + m_size);
-        m_size = 0;
-    }
-
-private:
-    using Allocator = std::allocator<Owner<T>>;
-
-    Owner<T>* data() { return isInline() ? reinterpret_cast<Owner<T>*>(m_room.item) : m_room.heap; }
-    const Owner<T>* data() const { return isInline() ? reinterpret_cast<const Owner<T>*>(m_room.item) : m_room.heap; }
-
-    void grow(std::size_t capacity) {
-        if (capacity > UINT32_MAX) {
-            throw std::length_error("an inline array cannot hold so many objects");
-        }
-        Owner<T>* room = Allocator{}.allocate(capacity);
-        std::uninitialized_move(data(), data() + m_size, room);
-        std::destroy(data(), data() + m_size);
-        freeRoom();
-        m_room.heap = room;
-        m_capacity = static_cast<std::uint32_t>(capacity);
-    }
-    void take(InlineOwnerArr& other) {
-        if (other.isInline()) {
-            std::uninitialized_move(other.data(), other.data() + other.m_size, data());
-            std::destroy(other.data(), other.data() + other.m_size);
-        } else {
-            m_room.heap = std::exchange(other.m_room.heap, nullptr);
-            m_capacity = std::exchange(other.m_capacity, 1);
-        }
-        m_size = std::exchange(other.m_size, 0);
-    }
-    /// Back to the room in the array itself, holding nothing.
-    void release() {
-        clear();
-        freeRoom();
-    }
-    void freeRoom() {
-        if (!isInline()) {
-            Allocator{}.deallocate(m_room.heap, m_capacity);
-            m_capacity = 1;
-        }
-    }
-
-    union Room {
-        Room() {}
-        alignas(Owner<T>) unsigned char item[sizeof(Owner<T>)];
-        Owner<T>* heap;
-    } m_room;
-    std::uint32_t m_size = 0;
-    std::uint32_t m_capacity = 1;
 };
 
 }  // namespace brelm
