@@ -8,12 +8,12 @@
 #include "database/modules/DLLAccess_LoadwiseDB.h"
 #include "database/regeneration/GeomStep.h"
 #include "database/regeneration/GeomStepList.h"
-#include "foundation/FaultInjection.h"
 #include "foundation/Options.h"
 #include "framing/StructFramUserData.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/solids/Face.h"
 #include "support/AnalysisTest.h"
+#include "support/FailingSteps.h"
 
 namespace trabeon {
 namespace {
@@ -159,21 +159,15 @@ TEST_F(AnalyticalModels, FindTheirStepsWhereTheirListHoldsThem) {
     EXPECT_TRUE(runs(next, {0, 70, 10}, {20, 70, 10}));
 
     // A failure at any step of a regeneration leaves the model as it was.
-    bool wentThrough = false;
-    for (int failing = 1; !wentThrough; ++failing) {
-        int met = 0;
-        const FaultHandler previous =
-            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
-        try {
+    failEachRegenerationStepInTurn(
+        [&] {
             project.move(girder, {0, 5, 0});
-            wentThrough = met < failing;
-        } catch (const std::exception&) {
-        }
-        setFaultHandler(previous);
-        EXPECT_TRUE(findsItsSteps(girder)) << "a failure at step " << failing;
-        EXPECT_TRUE(runs(girder, {0, wentThrough ? 10.0 : 5.0, 10}, {20, wentThrough ? 10.0 : 5.0, 10}))
-            << "a failure at step " << failing;
-    }
+        },
+        [&](int failing, bool wentThrough) {
+            const double y = wentThrough ? 10 : 5;
+            EXPECT_TRUE(findsItsSteps(girder)) << "a failure at step " << failing;
+            EXPECT_TRUE(runs(girder, {0, y, 10}, {20, y, 10})) << "a failure at step " << failing;
+        });
 }
 
 TEST_F(AnalyticalModels, AMemberOutlivesItsModelAndCanHaveOneAgain) {

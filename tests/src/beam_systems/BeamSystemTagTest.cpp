@@ -7,8 +7,8 @@
 #include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/views/DBView.h"
-#include "foundation/FaultInjection.h"
 #include "src/beam_systems/BeamSystemScenario.h"
+#include "support/FailingSteps.h"
 
 namespace trabeon {
 namespace {
@@ -260,19 +260,9 @@ TEST_F(BeamSystemTagTest, IsFiledUnderTheBeamsThatItsSystemHoldsNow) {
     resetBeamSystem(project, system);
     EXPECT_TRUE(filedUnderItsBeams());
 
-    bool wentThrough = false;
-    for (int failing = 1; !wentThrough; ++failing) {
-        int met = 0;
-        const FaultHandler previous =
-            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
-        try {
-            resetBeamSystem(project, system);
-            wentThrough = met < failing;
-        } catch (const std::exception&) {
-        }
-        setFaultHandler(previous);
-        EXPECT_TRUE(filedUnderItsBeams()) << "a failure at step " << failing;
-    }
+    failEachRegenerationStepInTurn(
+        [&] { resetBeamSystem(project, system); },
+        [&](int failing, bool) { EXPECT_TRUE(filedUnderItsBeams()) << "a failure at step " << failing; });
 }
 
 TEST_F(BeamSystemTagTest, TurnsAndMirrorsWithItsSystem) {
