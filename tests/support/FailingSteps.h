@@ -4,24 +4,32 @@
 #include <exception>
 
 #include "foundation/FaultInjection.h"
+#include "foundation/ScopeGuard.h"
 
 namespace trabeon {
 
 /// Runs `edit` with its first regeneration step failing, then its second, and so on, until it goes through with none
-/// failing; after each run, `check(failing, wentThrough)` is given the number of the step that failed.
-template <class Edit, class Check>
+/// failing; after each run, `check(failing, wentThrough)` is given the number of the step that failed. A failed step
+/// is to end the edit with `Failure`: any other exception, and one that the edit throws when no step failed, goes on
+/// to the caller.
+template <class Failure = std::exception, class Edit, class Check>
 void failEachRegenerationStepInTurn(Edit edit, Check check) {
     bool wentThrough = false;
     for (int failing = 1; !wentThrough; ++failing) {
         int met = 0;
-        const brelm::FaultHandler previous = brelm::setFaultHandler(
-            [&](brelm::FaultSite site) { return site == brelm::FaultSite::regenerationStep && ++met == failing; });
-        try {
-            edit();
-            wentThrough = met < failing;
-        } catch (const std::exception&) {
+        {
+            const brelm::FaultHandler previous = brelm::setFaultHandler(
+                [&](brelm::FaultSite site) { return site == brelm::FaultSite::regenerationStep && ++met == failing; });
+            const brelm::ScopeGuard restore([&] { brelm::setFaultHandler(previous); });
+            try {
+                edit();
+                wentThrough = met < failing;
+            } catch (const Failure&) {
+                if (met < failing) {
+                    throw;
+                }
+            }
         }
-        brelm::setFaultHandler(previous);
         check(failing, wentThrough);
     }
 }

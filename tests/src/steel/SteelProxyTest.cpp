@@ -29,7 +29,6 @@
 #include "essentials/steel/SteelSubelementFactory.h"
 #include "essentials/steel/SteelSubelementUtils.h"
 #include "foundation/Events.h"
-#include "foundation/FaultInjection.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
@@ -51,6 +50,7 @@
 #include "steel/TemporarySteelProxyElement.h"
 #include "support/DetailedConnections.h"
 #include "support/DocumentSnapshot.h"
+#include "support/FailingSteps.h"
 
 namespace trabeon {
 namespace {
@@ -277,26 +277,14 @@ TEST_F(SteelProxy, AReshapeOrMoveWhoseRegenerationFailsAtAnyStepLeavesTheFabrica
          }},
     };
     for (const auto& [name, command] : commands) {
-        // Each step in turn fails, until the command meets no more steps than the one that fails.
-        for (std::size_t failing = 1;; ++failing) {
-            const DocumentSnapshot before(doc());
-            std::size_t met = 0;
-            setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
-            bool threw = false;
-            try {
-                command();
-            } catch (const InternalException&) {
-                threw = true;
+        const DocumentSnapshot before(doc());
+        failEachRegenerationStepInTurn<InternalException>(command, [&](int failing, bool wentThrough) {
+            if (!wentThrough) {
+                EXPECT_TRUE(before.matches(doc())) << name << " failing at step " << failing;
+                EXPECT_NEAR(outlineStartOf(plate), 0, 1e-9) << name << " failing at step " << failing;
+                EXPECT_NEAR(outlineOf(plate).min.x, 0, 1e-9) << name << " failing at step " << failing;
             }
-            setFaultHandler({});
-            if (!threw) {
-                ASSERT_LT(failing, 200u) << name;
-                break;
-            }
-            EXPECT_TRUE(before.matches(doc())) << name << " failing at step " << failing;
-            EXPECT_NEAR(outlineStartOf(plate), 0, 1e-9) << name << " failing at step " << failing;
-            EXPECT_NEAR(outlineOf(plate).min.x, 0, 1e-9) << name << " failing at step " << failing;
-        }
+        });
         EXPECT_NEAR(outlineOf(plate).min.x, 20, 1e-9) << name;
         project.undo();
         EXPECT_NEAR(outlineStartOf(plate), 0, 1e-9) << name;
