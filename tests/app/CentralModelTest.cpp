@@ -60,6 +60,7 @@
 #include "steel/SteelElementCell.h"
 #include "support/DetailedConnections.h"
 #include "support/DocumentSnapshot.h"
+#include "support/FailingSteps.h"
 #include "support/ModelTest.h"
 #include "support/SteelFrame.h"
 #include "support/TestCentral.h"
@@ -134,21 +135,12 @@ protected:
     /// Synchronises the first copy with its first regeneration step failing, then its second, and so on, until it
     /// meets no more steps than the one set to fail and goes through; `afterFailure` checks each failed one.
     void synchroniseFailingEachStep(const std::function<void(int failing)>& afterFailure) {
-        bool wentThrough = false;
-        for (int failing = 1; !wentThrough; ++failing) {
-            int met = 0;
-            const FaultHandler previous = setFaultHandler(
-                [&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
-            try {
-                synchronise(first);
-                wentThrough = met < failing;
-            } catch (const InternalException&) {
-            }
-            setFaultHandler(previous);
-            if (!wentThrough) {
-                afterFailure(failing);
-            }
-        }
+        failEachRegenerationStepInTurn<InternalException>([&] { synchronise(first); },
+                                                          [&](int failing, bool wentThrough) {
+                                                              if (!wentThrough) {
+                                                                  afterFailure(failing);
+                                                              }
+                                                          });
     }
     /// The central gives the id of a view that the first user adds to a beam of the second user, who also moves the
     /// frame's beam, so that the controls of the first user's selection are computed again in the merge. The view is
