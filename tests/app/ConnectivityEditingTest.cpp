@@ -9,6 +9,7 @@
 #include "foundation/ScopeGuard.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "support/DocumentSnapshot.h"
+#include "support/FailingSteps.h"
 #include "support/ModelTest.h"
 
 namespace trabeon {
@@ -43,17 +44,20 @@ TEST_F(ConnectivityEditing, AModeThatFailsToStartLeavesNoGroupOpen) {
     cancelConnectivityEdit(project);
     ASSERT_GT(steps, 0u);
     const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
-    for (const std::size_t failing : {std::size_t{1}, steps}) {
-        std::size_t met = 0;
-        setFaultHandler([&](FaultSite site) { return site == FaultSite::regenerationStep && ++met == failing; });
-        EXPECT_ANY_THROW(startConnectivityEdit(project, beam, 0)) << "failing at step " << failing;
-        setFaultHandler({});
-        EXPECT_FALSE(isInConnectivityEdit(project)) << "failing at step " << failing;
-        EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoTexts) << "failing at step " << failing;
-        // The mode starts again, which it cannot while its group is open.
-        EXPECT_NO_THROW(startConnectivityEdit(project, beam, 0)) << "failing at step " << failing;
-        cancelConnectivityEdit(project);
-    }
+    failEachRegenerationStepInTurn(
+        [&] { startConnectivityEdit(project, beam, 0); },
+        [&](int failing, bool wentThrough) {
+            if (wentThrough) {
+                EXPECT_EQ(std::size_t(failing), steps + 1);
+                cancelConnectivityEdit(project);
+                return;
+            }
+            EXPECT_FALSE(isInConnectivityEdit(project)) << "failing at step " << failing;
+            EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoTexts) << "failing at step " << failing;
+            // The mode starts again, which it cannot while its group is open.
+            EXPECT_NO_THROW(startConnectivityEdit(project, beam, 0)) << "failing at step " << failing;
+            cancelConnectivityEdit(project);
+        });
 }
 
 // The cardinal lines go inside the transaction that finishes the mode: a step, or an observer, that throws in it leaves
