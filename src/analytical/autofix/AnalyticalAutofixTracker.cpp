@@ -7,6 +7,7 @@
 #include "analysis/AnalyticalMembers.h"
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AutofixSteps.h"
+#include "analytical/cells/AnalyticalCell.h"
 #include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/tracking/AnalyticalPretouchHelper.h"
 #include "analytical/tracking/AnalyticalTrackerHelper.h"
@@ -444,7 +445,28 @@ void AnalyticalAutofixTracker::addDeletionParents(DeletionParents& parents) cons
 
 void AnalyticalAutofixTracker::updateForDeletion(UpdateForDeletionArgs& args) {
     if (!args.isForCopy()) {
-        removeDeletedElementsFromTracker(args.getDeletedIds());
+        // What follows a deleted element loses that leader here, before any update can see it go, and its cell may
+        // follow the leader of the deleted element's chain in its place, whose deletion the cell does not see: its
+        // autofix runs again in that direction, as it does where an update takes a leader away.
+        const IdSet& deleted = args.getDeletedIds();
+        Arr<std::pair<ElementId, bool>> bereft;
+        for (const ElementId id : deleted) {
+            if (const AnalyticalLeaderData* data = m_autofixMap.get(id)) {
+                for (const bool xy : {true, false}) {
+                    for (const ElementId follower : data->getFollowers(xy)) {
+                        if (!deleted.contains(follower)) {
+                            bereft.emplace_back(follower, xy);
+                        }
+                    }
+                }
+            }
+        }
+        removeDeletedElementsFromTracker(deleted);
+        for (const auto& [follower, xy] : bereft) {
+            if (const Element* element = getDocument().getElement(follower)) {
+                element->markAtomTouched(AtomKind::autofixRequest, autofixIndex(xy));
+            }
+        }
     }
     Element::updateForDeletion(args);
 }

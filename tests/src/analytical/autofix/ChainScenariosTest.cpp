@@ -560,5 +560,20 @@ TEST_F(Chains, ABeamOverAFieldFollowsTheFieldsNewLeaderWhenASlabThatStaysInItBri
     EXPECT_EQ(beamCell.getLeaderZ(), modelId(alone));
 }
 
+TEST_F(Chains, ABeamOverASlabOfAFieldLetsGoOfTheFieldsLeaderWhenTheSlabIsRemoved) {
+    // The beam 0.5 under the field's second slab alone follows the field's leader, the first slab, in its place.
+    const ElementId f1 = slab({0, 0, 10}, {10, 10, 10});
+    const ElementId f2 = slab({10, 0, 10}, {20, 10, 10});
+    const ElementId girder = beam({12, 5, 9.5}, {18, 5, 9.5});
+    const auto& beamCell = dynamic_cast<const AnalyticalFramingCell&>(cell(girder));
+    ASSERT_EQ(leaderOf(f2), modelId(f1));
+    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f1));
+    // With the second slab gone nothing is over the beam, which then follows nothing in height.
+    project.remove(f2);
+    EXPECT_EQ(beamCell.getLeaderZ(), kInvalidId);
+    const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
+    EXPECT_TRUE(!record || record->getLeaders(false).empty());
+}
+
 }  // namespace
 }  // namespace trabeon
