@@ -317,8 +317,11 @@ protected:
         for (const AString& command : editor.commands()) {
             commands += "\n    " + command;
         }
-        return formatString("With seed %d, after:%s\nTRABEON_SOAK_SEED=%d TRABEON_SOAK_COMMANDS=%d gives it again.",
-                            seed, commands, seed, steps);
+        // Other weights give other commands from the same seed, so they are named too when they are set.
+        const char* weights = std::getenv("TRABEON_SOAK_WEIGHTS");
+        const AString weighed = weights && *weights ? formatString(" TRABEON_SOAK_WEIGHTS='%s'", weights) : AString();
+        return formatString("With seed %d, after:%s\nTRABEON_SOAK_SEED=%d TRABEON_SOAK_COMMANDS=%d%s gives it again.",
+                            seed, commands, seed, steps, weighed);
     }
 
     static void report(std::uint64_t seed, std::size_t steps, const RandomEditor& editor, const AString& fault) {
