@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 
 namespace trabeon::allocation_faults {
 
@@ -18,5 +19,35 @@ bool hasFailed();
 /// Refuses any larger allocation, and remembers the largest that was asked for; 0 refuses none.
 void limitSize(std::size_t bytes);
 std::size_t largestRefused();
+
+/// Runs `change` with its first allocation failing, then its second, and so on, until it runs to its end with the one
+/// set to fail never asked for; after each run in which it failed, `check(allocation, threw)` is told which one it was
+/// and whether the change threw `Failure`. With `memoryStaysOut` every allocation after it fails too. A `Failure`
+/// thrown when no allocation failed goes on to the caller. Answers how many allocations failed.
+template <class Failure = std::exception, class Change, class Check>
+std::size_t failEachInTurn(Change change, Check check, bool memoryStaysOut = false) {
+    for (std::size_t allocation = 1;; ++allocation) {
+        memoryStaysOut ? failFrom(allocation) : failAt(allocation);
+        bool threw = false;
+        try {
+            change();
+        } catch (const Failure&) {
+            if (!hasFailed()) {
+                failAt(0);
+                throw;
+            }
+            threw = true;
+        } catch (...) {
+            failAt(0);
+            throw;
+        }
+        const bool failed = hasFailed();
+        failAt(0);
+        if (!failed) {
+            return allocation - 1;
+        }
+        check(allocation, threw);
+    }
+}
 
 }  // namespace trabeon::allocation_faults

@@ -25,26 +25,6 @@
 namespace trabeon {
 namespace {
 
-/// Runs `change` with its first, second ... allocation failing, until it runs to its end, and has `check` look at what
-/// each failure left, and whether the change threw. Answers how many allocations failed.
-std::size_t failEachAllocation(const std::function<void()>& change, const std::function<void(bool)>& check) {
-    for (std::size_t allocation = 1;; ++allocation) {
-        allocation_faults::failAt(allocation);
-        bool threw = false;
-        try {
-            change();
-        } catch (const std::exception&) {
-            threw = true;
-        }
-        const bool failed = allocation_faults::hasFailed();
-        allocation_faults::failAt(0);
-        if (!failed) {
-            return allocation - 1;
-        }
-        check(threw);
-    }
-}
-
 /// Boxes of a few sizes, some of which span many others, in a field a few hundred feet wide.
 Outline anyBox(std::mt19937& random) {
     const auto upTo = [&](unsigned limit) { return static_cast<double>(random() % limit); };
@@ -118,8 +98,9 @@ TEST(IndexFaults, ABoxIndexThatRunsOutOfMemoryIsLeftAsItWas) {
         const ElementId changed{id % 4 == 0 ? 1000 + id : id};
         const Change& change = changes[id % 4];
         const std::optional<Outline> box = change.newBox(boxes.contains(changed) ? boxes.at(changed) : Outline{});
-        failures += failEachAllocation([&] { index.set(changed, box.value_or(Outline{})); },
-                                       [&](bool) { ASSERT_TRUE(holdsJust(index, boxes, random)) << change.name; });
+        failures += allocation_faults::failEachInTurn(
+            [&] { index.set(changed, box.value_or(Outline{})); },
+            [&](std::size_t, bool) { ASSERT_TRUE(holdsJust(index, boxes, random)) << change.name; });
         if (box) {
             boxes[changed] = *box;
         } else {
@@ -153,11 +134,11 @@ TEST(IndexFaults, AListOfIdsThatRunsOutOfMemoryIsLeftAsItWas) {
         AscendingIds ids = filled(test.count);
         const AscendingIds before = ids;
         std::size_t threw = 0;
-        const std::size_t failures = failEachAllocation([&] { ids.insert(test.added); },
-                                                        [&](bool failed) {
-                                                            threw += failed;
-                                                            ASSERT_EQ(ids, before);
-                                                        });
+        const std::size_t failures = allocation_faults::failEachInTurn([&] { ids.insert(test.added); },
+                                                                       [&](std::size_t, bool failed) {
+                                                                           threw += failed;
+                                                                           ASSERT_EQ(ids, before);
+                                                                       });
         EXPECT_GT(failures, 0u);
         EXPECT_EQ(threw, failures);
         EXPECT_TRUE(ids.contains(test.added));
@@ -194,11 +175,11 @@ TEST(IndexFaults, ASmallListOfIdsThatRunsOutOfMemoryAsItGrowsIsLeftAsItWas) {
         SCOPED_TRACE(test.name);
         Ids ids = test.ids;
         std::size_t threw = 0;
-        const std::size_t failures = failEachAllocation([&] { test.change(ids); },
-                                                        [&](bool failed) {
-                                                            threw += failed;
-                                                            ASSERT_EQ(ids, test.ids);
-                                                        });
+        const std::size_t failures = allocation_faults::failEachInTurn([&] { test.change(ids); },
+                                                                       [&](std::size_t, bool failed) {
+                                                                           threw += failed;
+                                                                           ASSERT_EQ(ids, test.ids);
+                                                                       });
         EXPECT_GT(failures, 0u);
         EXPECT_EQ(threw, failures);
         EXPECT_EQ(ids, test.after);
@@ -261,11 +242,11 @@ TEST(IndexFaults, AnArrayOfClassedObjectsThatRunsOutOfMemoryIsLeftAsItWas) {
         Fittings fittings = fittingsOf(test.sizes);
         const auto before = contentsOf(fittings);
         std::size_t threw = 0;
-        const std::size_t failures = failEachAllocation([&] { test.change(fittings); },
-                                                        [&](bool failed) {
-                                                            threw += failed;
-                                                            ASSERT_EQ(contentsOf(fittings), before);
-                                                        });
+        const std::size_t failures = allocation_faults::failEachInTurn([&] { test.change(fittings); },
+                                                                       [&](std::size_t, bool failed) {
+                                                                           threw += failed;
+                                                                           ASSERT_EQ(contentsOf(fittings), before);
+                                                                       });
         EXPECT_GT(failures, 0u);
         EXPECT_EQ(threw, failures);
         EXPECT_EQ(contentsOf(fittings), contentsOf(fittingsOf(test.after)));
@@ -315,11 +296,11 @@ TEST(IndexFaults, AnElementsListsOfIdsThatRunOutOfMemoryAreLeftAsTheyWere) {
         SCOPED_TRACE(test.name);
         const Contents before = contentsOf(test.lists);
         std::size_t threw = 0;
-        const std::size_t failures = failEachAllocation([&] { test.change(test.lists); },
-                                                        [&](bool failed) {
-                                                            threw += failed;
-                                                            ASSERT_EQ(contentsOf(test.lists), before);
-                                                        });
+        const std::size_t failures = allocation_faults::failEachInTurn([&] { test.change(test.lists); },
+                                                                       [&](std::size_t, bool failed) {
+                                                                           threw += failed;
+                                                                           ASSERT_EQ(contentsOf(test.lists), before);
+                                                                       });
         EXPECT_GT(failures, 0u);
         EXPECT_EQ(threw, failures);
         EXPECT_NE(contentsOf(test.lists), before);
@@ -337,23 +318,13 @@ TEST(IndexFaults, ABoxThatFailsToMoveWhileMemoryStaysOutIsLeftWhereItWas) {
     for (std::int64_t id = 1; id <= 80; ++id) {
         const ElementId moved{id};
         const Outline box = anyBox(random);
-        for (std::size_t allocation = 1;; ++allocation) {
-            allocation_faults::failFrom(allocation);
-            bool threw = false;
-            try {
-                index.set(moved, box);
-            } catch (const std::bad_alloc&) {
-                threw = true;
-            }
-            const bool failed = allocation_faults::hasFailed();
-            allocation_faults::failAt(0);
-            if (!failed) {
-                break;
-            }
-            ++failures;
-            ASSERT_TRUE(threw) << moved.value() << " at allocation " << allocation;
-            ASSERT_TRUE(holdsJust(index, boxes, random)) << moved.value() << " at allocation " << allocation;
-        }
+        failures += allocation_faults::failEachInTurn<std::bad_alloc>(
+            [&] { index.set(moved, box); },
+            [&](std::size_t allocation, bool threw) {
+                ASSERT_TRUE(threw) << moved.value() << " at allocation " << allocation;
+                ASSERT_TRUE(holdsJust(index, boxes, random)) << moved.value() << " at allocation " << allocation;
+            },
+            true);
         boxes[moved] = box;
         ASSERT_TRUE(holdsJust(index, boxes, random)) << moved.value();
     }
@@ -418,16 +389,16 @@ TEST_F(IndexFaultsInADocument, AnElementThatFailsToGoIsStillFiled) {
     for (const ElementId grid : addGrids(24)) {
         // A failure that is dealt with inside the command lets it go on.
         std::size_t failed = 0;
-        failures += failEachAllocation([&] { project.remove(grid); },
-                                       [&](bool threw) {
-                                           if (threw) {
-                                               ASSERT_TRUE(doc().isElementValid(grid));
-                                               expectFiledAsItSays();
-                                               ++failed;
-                                           } else {
-                                               project.undo();
-                                           }
-                                       });
+        failures += allocation_faults::failEachInTurn([&] { project.remove(grid); },
+                                                      [&](std::size_t, bool threw) {
+                                                          if (threw) {
+                                                              ASSERT_TRUE(doc().isElementValid(grid));
+                                                              expectFiledAsItSays();
+                                                              ++failed;
+                                                          } else {
+                                                              project.undo();
+                                                          }
+                                                      });
         EXPECT_GT(failed, 0u);
         EXPECT_FALSE(doc().isElementValid(grid));
         expectFiledAsItSays();
@@ -505,7 +476,7 @@ TEST_F(IndexFaultsInADocument, ElementsThatFailToBeFiledTogetherAreReadAgain) {
         }
     };
     std::size_t undoFailures = 0;
-    const std::size_t failures = failEachAllocation(change, [&](bool) {
+    const std::size_t failures = allocation_faults::failEachInTurn(change, [&](std::size_t, bool) {
         expectFiledAsItSays();
         if (doc().require<Grid>(grids[1]).getGridChainId() == level) {
             project.undo();
@@ -516,14 +487,14 @@ TEST_F(IndexFaultsInADocument, ElementsThatFailToBeFiledTogetherAreReadAgain) {
     EXPECT_GT(failures, 0u);
     expectFiledAsItSays();
     expectChanged(true);
-    undoFailures = failEachAllocation([&] { project.undo(); },
-                                      [&](bool threw) {
-                                          expectFiledAsItSays();
-                                          expectChanged(threw);
-                                          if (!threw) {
-                                              project.redo();
-                                          }
-                                      });
+    undoFailures = allocation_faults::failEachInTurn([&] { project.undo(); },
+                                                     [&](std::size_t, bool threw) {
+                                                         expectFiledAsItSays();
+                                                         expectChanged(threw);
+                                                         if (!threw) {
+                                                             project.redo();
+                                                         }
+                                                     });
     EXPECT_GT(undoFailures, 0u);
     expectFiledAsItSays();
     expectChanged(false);
@@ -533,16 +504,16 @@ TEST_F(IndexFaultsInADocument, ElementsThatFailToBeFiledTogetherAreReadAgain) {
 // hears of it only once it has its place, so that the rollback does not look for a record that never went in.
 TEST_F(IndexFaultsInADocument, ARecordThatFailsToBeAddedLeavesNothingForTheRollbackToTakeOut) {
     std::size_t threwCount = 0;
-    const std::size_t failures =
-        failEachAllocation([&] { project.edit("Add a record", [&] { doc().getOrAddAppInfo<SteelModelInfo>(); }); },
-                           [&](bool threw) {
-                               if (threw) {
-                                   EXPECT_EQ(doc().getSteelModelInfo(), nullptr);
-                                   ++threwCount;
-                               } else if (doc().getSteelModelInfo()) {
-                                   project.undo();
-                               }
-                           });
+    const std::size_t failures = allocation_faults::failEachInTurn(
+        [&] { project.edit("Add a record", [&] { doc().getOrAddAppInfo<SteelModelInfo>(); }); },
+        [&](std::size_t, bool threw) {
+            if (threw) {
+                EXPECT_EQ(doc().getSteelModelInfo(), nullptr);
+                ++threwCount;
+            } else if (doc().getSteelModelInfo()) {
+                project.undo();
+            }
+        });
     EXPECT_GT(failures, 0u);
     EXPECT_GT(threwCount, 0u);
     EXPECT_NE(doc().getSteelModelInfo(), nullptr);

@@ -1045,26 +1045,6 @@ TEST_F(InjectedFaults, AnUndoOrRedoThatFailsAtAnyAllocationLeavesTheDependencyRe
     }
 }
 
-/// Runs the change with each allocation failing in turn, from the first, until it gets through; after each failure
-/// `unchanged` must hold.
-template <class Change, class Unchanged>
-void failEachAllocation(Change change, Unchanged unchanged) {
-    for (std::size_t allocation = 1;; ++allocation) {
-        allocation_faults::failAt(allocation);
-        bool failed = false;
-        try {
-            change();
-        } catch (const std::bad_alloc&) {
-            failed = true;
-        }
-        allocation_faults::failAt(0);
-        if (!failed) {
-            return;
-        }
-        unchanged(allocation);
-    }
-}
-
 // A record of the dependencies of the fixture's elements, kept apart from the document's. The records of some elements
 // are loaded, and then elements gain, lose and change theirs, each change failing at every allocation first; the
 // journal of it all is undone and redone in the same way.
@@ -1084,7 +1064,7 @@ TEST_F(InjectedFaults, TheDependencyRecordChangesWholeOrNotAtAllWhenMemoryRunsOu
     const auto change = [&](const char* what, ElementId id, const std::function<void()>& changeIt) {
         const DependencyIndex::Contents before = index.getContents();
         const std::size_t journal = index.getJournalSize();
-        failEachAllocation(changeIt, [&](std::size_t allocation) {
+        allocation_faults::failEachInTurn<std::bad_alloc>(changeIt, [&](std::size_t allocation, bool) {
             EXPECT_EQ(index.getContents(), before) << what << " " << id << " failing at allocation " << allocation;
             EXPECT_EQ(index.getJournalSize(), journal) << what << " " << id << " failing at allocation " << allocation;
         });
@@ -1106,11 +1086,12 @@ TEST_F(InjectedFaults, TheDependencyRecordChangesWholeOrNotAtAllWhenMemoryRunsOu
     for (const DependencyIndex::Contents* restored : {&loaded, &changed}) {
         const DependencyIndex::Contents before = index.getContents();
         const DependencyIndex::Journal kept = journal;
-        failEachAllocation([&] { index.revert(journal); },
-                           [&](std::size_t allocation) {
-                               EXPECT_EQ(index.getContents(), before) << "failing at allocation " << allocation;
-                               EXPECT_EQ(journal, kept) << "failing at allocation " << allocation;
-                           });
+        allocation_faults::failEachInTurn<std::bad_alloc>(
+            [&] { index.revert(journal); },
+            [&](std::size_t allocation, bool) {
+                EXPECT_EQ(index.getContents(), before) << "failing at allocation " << allocation;
+                EXPECT_EQ(journal, kept) << "failing at allocation " << allocation;
+            });
         EXPECT_EQ(index.getContents(), *restored);
     }
 }
@@ -1122,10 +1103,11 @@ TEST(MarksWithoutMemory, AnIdWhoseMarkFailsStaysUnmarked) {
     constexpr std::int64_t kCount = 200;
     for (std::int64_t value = 1; value <= kCount; ++value) {
         const ElementId id{value};
-        failEachAllocation([&] { marks.insert(id); },
-                           [&](std::size_t allocation) {
-                               EXPECT_FALSE(marks.contains(id)) << id << " failing at allocation " << allocation;
-                           });
+        allocation_faults::failEachInTurn<std::bad_alloc>([&] { marks.insert(id); },
+                                                          [&](std::size_t allocation, bool) {
+                                                              EXPECT_FALSE(marks.contains(id))
+                                                                  << id << " failing at allocation " << allocation;
+                                                          });
     }
     marks.clear();
     for (std::int64_t value = 1; value <= kCount; ++value) {
