@@ -6,7 +6,6 @@
 #include "database/transactions/UndoMgr.h"
 #include "foundation/DebugModes.h"
 #include "foundation/FaultInjection.h"
-#include "foundation/ScopeGuard.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "support/DocumentSnapshot.h"
 #include "support/FailingSteps.h"
@@ -22,17 +21,6 @@ protected:
     ElementId beamType = addRectangularType(project, MemberKind::Framing, 1, 1);
     ElementId beam = placeBeam(project, beamType, {0, 0, 12}, {20, 0, 12});
     ScopedDebugMode offsetting{DebugModes::EnableLocationLineOffsetting, true};
-
-    static std::size_t stepsOf(const std::function<void()>& run) {
-        std::size_t steps = 0;
-        setFaultHandler([&](FaultSite site) {
-            steps += site == FaultSite::regenerationStep;
-            return false;
-        });
-        const ScopeGuard disarm([] { setFaultHandler({}); });
-        run();
-        return steps;
-    }
 };
 
 // Starting the mode opens a group for its edits. When a step of starting it, or of showing its lines, throws, the
@@ -40,7 +28,7 @@ protected:
 TEST_F(ConnectivityEditing, AModeThatFailsToStartLeavesNoGroupOpen) {
     activateView(project, plan);
     allowDebugWarning("");
-    const std::size_t steps = stepsOf([&] { startConnectivityEdit(project, beam, 0); });
+    const std::size_t steps = placesMet(FaultSite::regenerationStep, [&] { startConnectivityEdit(project, beam, 0); });
     cancelConnectivityEdit(project);
     ASSERT_GT(steps, 0u);
     const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
@@ -69,13 +57,7 @@ TEST_F(ConnectivityEditing, AFinishThatFailsLeavesTheModeOnWithItsLinesAndItsGro
     const auto start = [&] { startConnectivityEdit(project, joist, 0); };
     for (const FaultSite site : {FaultSite::regenerationStep, FaultSite::eventObserver}) {
         start();
-        std::size_t places = 0;
-        setFaultHandler([&](FaultSite reached) {
-            places += reached == site;
-            return false;
-        });
-        finishConnectivityEdit(project);
-        setFaultHandler({});
+        const std::size_t places = placesMet(site, [&] { finishConnectivityEdit(project); });
         ASSERT_GT(places, 0u) << "site " << int(site);
         project.undo();
         for (std::size_t place = 1; place <= places; ++place) {

@@ -44,17 +44,6 @@ Arr<std::size_t> faultTries(std::size_t count, std::size_t spread) {
     return chosen;
 }
 
-std::size_t placesMet(FaultSite site, const std::function<void()>& run) {
-    std::size_t met = 0;
-    const FaultHandler previous = setFaultHandler([&](FaultSite reached) {
-        met += reached == site;
-        return false;
-    });
-    run();
-    setFaultHandler(previous);
-    return met;
-}
-
 bool throwsWhenArmed(const std::function<void()>& run, const std::function<void()>& arm,
                      const std::function<void()>& disarm) {
     bool threw = false;

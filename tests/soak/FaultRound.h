@@ -1,5 +1,5 @@
-// What the fault rounds share: which of the places a command meets they fail, how many places of a site it meets,
-// and running it with a fault armed.
+// What the fault rounds share: which of the places a command meets they fail, how many places of a site it meets
+// (counted as in the other tests), and running it with a fault armed.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 
 #include "foundation/Containers.h"
 #include "foundation/FaultInjection.h"
+#include "support/FailingSteps.h"
 
 namespace trabeon {
 
@@ -15,9 +16,6 @@ namespace trabeon {
 /// TRABEON_SOAK_FAULTS is 0. A long round may be shared out among rounds side by side: TRABEON_SOAK_FAULT_SHARD
 /// "k/n" keeps the k-th of each n places chosen, from 0, so that n rounds of 0/n to (n-1)/n fail them all between them.
 Arr<std::size_t> faultTries(std::size_t count, std::size_t spread);
-
-/// How many places of the site running `run` meets, failing none; the handler before is put back after.
-std::size_t placesMet(FaultSite site, const std::function<void()>& run);
 
 /// Runs `run` between `arm` and `disarm`, and answers whether it threw.
 bool throwsWhenArmed(const std::function<void()>& run, const std::function<void()>& arm,
