@@ -100,7 +100,8 @@ FamilyInstance& makePiece(ADocument& doc, const FamilyInstance& member) {
 }
 
 void replaceInJoin(CurveDriver& driver, int end, const EndInfo& from, const EndInfo& to) {
-    Arr<EndInfo> elems = driver.getElemsAtControlJoin(end);
+    const EndJoin& joined = driver.getElemsAtControlJoin(end);
+    Arr<EndInfo> elems(joined.begin(), joined.end());
     std::ranges::replace(elems, from, to);
     std::ranges::sort(elems);
     driver.setJoinAtEnd(end, std::move(elems));
@@ -111,7 +112,8 @@ void replaceInJoin(CurveDriver& driver, int end, const EndInfo& from, const EndI
 void handOverJoins(ADocument& doc, StructCurveDriverBase& original, StructCurveDriverBase& piece, double cutParam) {
     const ElementId originalId = original.getElementId();
     const ElementId pieceId = piece.getElementId();
-    const Arr<EndInfo> farJoin = original.getElemsAtControlJoin(kCutEnd);
+    const EndJoin& atCutEnd = original.getElemsAtControlJoin(kCutEnd);
+    const Arr<EndInfo> farJoin(atCutEnd.begin(), atCutEnd.end());
     original.setJoinAtEnd(kCutEnd, {});
     if (!farJoin.empty()) {
         Arr<EndInfo> moved = farJoin;
@@ -131,7 +133,7 @@ void handOverJoins(ADocument& doc, StructCurveDriverBase& original, StructCurveD
         if (!driver || member->getStructType() != StructType::Beam) {
             continue;
         }
-        const Arr<EndInfo>& elems = driver->getElemsAtControlJoin(joined.end);
+        const EndJoin& elems = driver->getElemsAtControlJoin(joined.end);
         const auto side = std::ranges::find(elems, originalId, &EndInfo::id);
         if (side == elems.end() ||
             original.getDriveCurve()->projectPoint(driver->getControlPnt(joined.end)).param <= cutParam) {

@@ -67,7 +67,7 @@ bool isCutBackAgainst(const Element* beam, const Element* support) {
         return false;
     }
     for (const int end : {0, 1}) {
-        const Arr<EndInfo>& joins = FamInstUtil::getLogicalEndJoins(*instance, end);
+        const EndJoin& joins = FamInstUtil::getLogicalEndJoins(*instance, end);
         const bool joined =
             std::any_of(joins.begin(), joins.end(), [&](const EndInfo& info) { return info.id == support->getId(); });
         if (joined && driver->getAddCutback(end)) {

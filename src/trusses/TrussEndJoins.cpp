@@ -37,7 +37,7 @@ namespace {
 constexpr double kJoinedEndTolerance = 0.0005233832795;
 
 /// Whether the end meets the side of another: then only those met at their sides count.
-bool meetsSides(const Arr<EndInfo>& joined, ElementId trussId) {
+bool meetsSides(const EndJoin& joined, ElementId trussId) {
     return std::ranges::any_of(joined, [&](const EndInfo& info) { return info.id != trussId && info.isAtSide(); });
 }
 
@@ -69,7 +69,7 @@ bool hasJoinedBeamOffTrussPlane(const TrussElement& truss, int end) {
         if (end != -1 && end != each) {
             continue;
         }
-        const Arr<EndInfo>& joined = driver->getElemsAtControlJoin(each);
+        const EndJoin& joined = driver->getElemsAtControlJoin(each);
         const bool firstOnly = meetsSides(joined, truss.getId());
         for (const EndInfo& info : joined) {
             if (info.id == truss.getId()) {
@@ -101,7 +101,7 @@ namespace {
 
 void addFreeEndSteps(const TrussElement& truss, const TrussCurveDriver& driver, int end, OwnerArr<RegenStep>& steps) {
     const ElementId id = truss.getId();
-    const Arr<EndInfo>& joined = driver.getElemsAtControlJoin(end);
+    const EndJoin& joined = driver.getElemsAtControlJoin(end);
     const bool sidesOnly = meetsSides(joined, id);
     Arr<Atom> parents;
     for (const EndInfo& info : joined) {
@@ -176,7 +176,7 @@ bool TrussCurveDriver::propagateEndPoint(const TrussElement& truss, int end, boo
     const ADocument& doc = truss.getDocument();
     const Atom curve(AtomKind::curve, id);
     const bool geometryTouched = repository.isTouched(curve);
-    const Arr<EndInfo>& joined = getElemsAtControlJoin(end);
+    const EndJoin& joined = getElemsAtControlJoin(end);
     const bool sidesOnly = meetsSides(joined, id);
     if (!sidesOnly && joined.size() != 2) {
         // Several meet here: the step only checks that they still do.
@@ -314,7 +314,7 @@ Err TrussCurveEndPointStep::executeOrGetParents(ADocument& doc, Arr<Atom>* paren
 }
 
 void TrussCurveEndPointStep::checkJoinedElementsMeet(ADocument& doc, const TrussElement& truss) {
-    const Arr<EndInfo>& joined = truss.getTrussCurveDriver()->getElemsAtControlJoin(end());
+    const EndJoin& joined = truss.getTrussCurveDriver()->getElemsAtControlJoin(end());
     const XYZ at = truss.getBaseLine()->getEnd(end());
     IdSet ids{truss.getId()};
     std::optional<EndInfo> neighbour;

@@ -112,8 +112,8 @@ Pick CurveDriver::getAppropriatePick(int end) const {
     return pick;
 }
 
-const Arr<EndInfo>& CurveDriver::getElemsAtControlJoin(int end) const {
-    static const Arr<EndInfo> kNone;
+const EndJoin& CurveDriver::getElemsAtControlJoin(int end) const {
+    static const EndJoin kNone;
     return isEndIndex(end) ? m_endJoins[end] : kNone;
 }
 
@@ -122,7 +122,7 @@ bool CurveDriver::isEndAtSideJoin(int end) const {
 }
 
 std::optional<int> CurveDriver::getJoinEndOf(int end, ElementId otherId) const {
-    const Arr<EndInfo>& elems = getElemsAtControlJoin(end);
+    const EndJoin& elems = getElemsAtControlJoin(end);
     const auto found = std::ranges::find(elems, otherId, &EndInfo::id);
     if (found == elems.end() || otherId == getElementId()) {
         return std::nullopt;
@@ -144,7 +144,8 @@ void CurveDriver::flipSideJoinSides() {
         if (!other) {
             continue;
         }
-        Arr<EndInfo> elems = other->getElemsAtControlJoin(joined.end);
+        const EndJoin& joinedThere = other->getElemsAtControlJoin(joined.end);
+        Arr<EndInfo> elems(joinedThere.begin(), joinedThere.end());
         for (EndInfo& elem : elems) {
             if (elem.id == getElementId() && elem.isAtSide()) {
                 elem.end = elem.end == kLeftSide ? kRightSide : kLeftSide;
@@ -170,7 +171,7 @@ bool CurveDriver::shouldPreferSilentUnjoin() const {
 }
 
 bool CurveDriver::isEndDetermByNbrs(int end, Arr<Atom>& atoms) const {
-    const Arr<EndInfo>& elems = getElemsAtControlJoin(end);
+    const EndJoin& elems = getElemsAtControlJoin(end);
     if (!followsJoinedElements() || elems.size() != 2) {
         return false;
     }
@@ -188,14 +189,15 @@ bool CurveDriver::isMetAt(const XYZ& point, JoinRole) const {
 
 void CurveDriver::forgetJoins() {
     preTouchElement();
-    m_endJoins = {};
+    m_endJoins[0].clear();
+    m_endJoins[1].clear();
     m_sideJoins.clear();
     markAtomTouched(AtomKind::endJoin, 0);
     markAtomTouched(AtomKind::endJoin, 1);
 }
 
 void CurveDriver::setJoinAtEnd(int end, Arr<EndInfo> elems) {
-    if (m_endJoins[end] == elems) {
+    if (std::ranges::equal(m_endJoins[end], elems)) {
         return;
     }
     const auto noteOnSides = [&](bool present) {
@@ -207,7 +209,7 @@ void CurveDriver::setJoinAtEnd(int end, Arr<EndInfo> elems) {
     };
     preTouchElement();
     noteOnSides(false);
-    m_endJoins[end] = std::move(elems);
+    m_endJoins[end].assign(elems.begin(), elems.end());
     noteOnSides(true);
     updateAfterJoinChange(end);
 }
@@ -233,13 +235,16 @@ void CurveDriver::getAllAtoms(Arr<Atom>& atoms) const {
 }
 
 void CurveDriver::addDeletionParents(DeletionParents& parents) const {
-    for (const Arr<EndInfo>* elems : {&m_endJoins[0], &m_endJoins[1], &m_sideJoins}) {
-        for (const EndInfo& elem : *elems) {
+    const auto watch = [&](const auto& elems) {
+        for (const EndInfo& elem : elems) {
             if (elem.id != getElementId()) {
                 parents.addWatched(elem.id);
             }
         }
-    }
+    };
+    watch(m_endJoins[0]);
+    watch(m_endJoins[1]);
+    watch(m_sideJoins);
 }
 
 void CurveDriver::updateForDeletion(UpdateForDeletionArgs& args) {
@@ -249,7 +254,8 @@ void CurveDriver::updateForDeletion(UpdateForDeletionArgs& args) {
             continue;
         }
         preTouchElement();
-        std::erase_if(m_endJoins[end], isGone);
+        EndJoin& elems = m_endJoins[end];
+        elems.erase(std::remove_if(elems.begin(), elems.end(), isGone), elems.end());
         if (m_endJoins[end].size() < 2) {
             m_endJoins[end].clear();
         }

@@ -80,7 +80,7 @@ public:
     static constexpr std::array<int, 2> getControlJoinIds() { return {0, 1}; }
     static constexpr std::array<int, 2> getControlParamIds() { return {0, 1}; }
     /// Empty at a free end and for a number that is no end. Otherwise every member there, this one included.
-    const Arr<EndInfo>& getElemsAtControlJoin(int end) const;
+    const EndJoin& getElemsAtControlJoin(int end) const;
     CDJoinInfo getControlJoinInfo(int end) const { return CDJoinInfo(getElemsAtControlJoin(end)); }
     bool isJoinedAtEnd(int end) const { return !getElemsAtControlJoin(end).empty(); }
     /// Whether the end meets another member on its side.
@@ -144,7 +144,7 @@ private:
     void setSideJoin(const EndInfo& end, bool present);
 
     Owner<GCurve> m_curve;
-    std::array<Arr<EndInfo>, 2> m_endJoins;
+    std::array<EndJoin, 2> m_endJoins;
     Arr<EndInfo> m_sideJoins;
     std::array<bool, 2> m_noJoin{};
 };

@@ -5,6 +5,7 @@
 
 #include "foundation/ElementId.h"
 #include "foundation/Exceptions.h"
+#include "foundation/InlineArr.h"
 #include "foundation/PersistentClass.h"
 
 namespace brelm {
@@ -33,11 +34,16 @@ struct EndInfo {
 
 std::ostream& operator<<(std::ostream& out, const EndInfo& info);
 
+/// The members at one end of a member, in ascending order, this one included: up to four, as where four beams meet
+/// over a column, lie in the list itself, so that the end's join is read where the member's driver lies.
+using EndJoin = InlineArr<EndInfo, 4>;
+
 /// All that meet at one point, in ascending order; empty at a free end.
 class CDJoinInfo {
 public:
     CDJoinInfo() = default;
     explicit CDJoinInfo(Arr<EndInfo> elems) : m_elems(std::move(elems)) {}
+    explicit CDJoinInfo(const EndJoin& elems) : m_elems(elems.begin(), elems.end()) {}
 
     int numElemsAtJoin() const { return static_cast<int>(m_elems.size()); }
     const Arr<EndInfo>& getElems() const { return m_elems; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 
 #include "database/ADocument.h"
 #include "database/regeneration/RegenPreparation.h"
@@ -112,7 +113,7 @@ void joinEndAmong(ADocument& doc, const EndInfo& end, IdsAround& around, EndRoom
     if (!elems.empty()) {
         elems.insert(std::ranges::upper_bound(elems, end), end);
     }
-    if (elems != driver->getElemsAtControlJoin(end.end)) {
+    if (!std::ranges::equal(elems, driver->getElemsAtControlJoin(end.end))) {
         driver->setJoinAtEnd(end.end, elems);
     }
     driver->updateSupportsAtEnd(end.end, nearby);
@@ -160,7 +161,7 @@ private:
         }
     }
 
-    void addNeighbours(const Arr<EndInfo>& elems) {
+    void addNeighbours(std::span<const EndInfo> elems) {
         for (const EndInfo& elem : elems) {
             addEndsOf(elem.id, [&](const CurveDriver&, int end) { return end == elem.end; });
         }
@@ -235,10 +236,12 @@ void detachEntEnd(Element& element, int end) {
         return;
     }
     const EndInfo leaving{element.getId(), end};
-    for (const EndInfo& elem : Arr<EndInfo>(driver->getElemsAtControlJoin(end))) {
+    const EndJoin joined = driver->getElemsAtControlJoin(end);
+    for (const EndInfo& elem : joined) {
         CurveDriver* other = joinableDriver(element.getDocument().getElement(elem.id));
         if (other && !elem.isAtSide() && elem != leaving) {
-            Arr<EndInfo> remaining = other->getElemsAtControlJoin(elem.end);
+            const EndJoin& there = other->getElemsAtControlJoin(elem.end);
+            Arr<EndInfo> remaining(there.begin(), there.end());
             std::erase(remaining, leaving);
             other->setJoinAtEnd(elem.end, remaining.size() < 2 ? Arr<EndInfo>() : std::move(remaining));
         }

@@ -267,7 +267,7 @@ void StructCurveDriverBase::getReferencedElements(int end, EndReferences& ids) c
     if (!isEndIndex(end)) {
         return;
     }
-    const Arr<EndInfo>& joined = getElemsAtControlJoin(end);
+    const EndJoin& joined = getElemsAtControlJoin(end);
     ids.reserve(2 + joined.size());
     const auto add = [&ids](ElementId id) {
         if (id.isValid() && std::ranges::find(ids, id) == ids.end()) {

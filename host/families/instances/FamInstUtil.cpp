@@ -26,8 +26,8 @@ double computeVolume(const Element& element, DetailLevel level) {
 
 namespace FamInstUtil {
 
-const Arr<EndInfo>& getLogicalEndJoins(const FamilyInstance& instance, int end) {
-    static const Arr<EndInfo> kNone;
+const EndJoin& getLogicalEndJoins(const FamilyInstance& instance, int end) {
+    static const EndJoin kNone;
     return instance.getCurveDriver() ? instance.getCurveDriver()->getElemsAtControlJoin(end) : kNone;
 }
 

@@ -19,7 +19,7 @@ double computeVolume(const Element& element, DetailLevel level = DetailLevel::Fi
 namespace FamInstUtil {
 
 /// Every curve-driven member at the end, the instance included; empty at a free end and without a curve.
-const Arr<EndInfo>& getLogicalEndJoins(const FamilyInstance& instance, int end);
+const EndJoin& getLogicalEndJoins(const FamilyInstance& instance, int end);
 /// The end of the member that lies at the point, when it is not joined there: others then meet it as on its side.
 std::optional<EndInfo> isSideJoinReallyEndJoin(const FamilyInstance& member, const XYZ& point);
 

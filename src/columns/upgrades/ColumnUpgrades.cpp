@@ -41,7 +41,7 @@ void upgradeSlantedColumnExtended(FamilyInstance& column) {
         return;
     }
     for (const int end : {kBaseEnd, kTopEnd}) {
-        const Arr<EndInfo>& joined = column.getCurveDriver()->getElemsAtControlJoin(end);
+        const EndJoin& joined = column.getCurveDriver()->getElemsAtControlJoin(end);
         const auto* first = joined.size() >= 2 ? column.getDocument().get<FamilyInstance>(joined.front().id) : nullptr;
         if (first && first->getStructType() == StructType::Beam) {
             setColumnExtendAtEnd(column, end, false);

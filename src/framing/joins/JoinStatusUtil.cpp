@@ -20,7 +20,7 @@ namespace {
 /// Calls `visit` with each instance at the end and its share in the join. A free end stands for itself.
 template <class Visit>
 void forEachMemberAtEnd(const FamilyInstance& instance, int end, const Visit& visit) {
-    const Arr<EndInfo>& join = FamInstUtil::getLogicalEndJoins(instance, end);
+    const EndJoin& join = FamInstUtil::getLogicalEndJoins(instance, end);
     if (join.empty()) {
         visit(instance, EndInfo{instance.getId(), end});
     }

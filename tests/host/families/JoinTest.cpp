@@ -13,7 +13,10 @@ namespace {
 class Joins : public MemberTest {
 protected:
     using Ends = Arr<EndInfo>;
-    const Ends& joinAt(ElementId id, int end) const { return driver(id).getElemsAtControlJoin(end); }
+    Ends joinAt(ElementId id, int end) const {
+        const EndJoin& joined = driver(id).getElemsAtControlJoin(end);
+        return {joined.begin(), joined.end()};
+    }
 };
 
 TEST_F(Joins, FollowFromGeometryAfterEveryEdit) {
@@ -219,6 +222,41 @@ private:
 };
 const PersistentClass<FindEndApartCell, Cell> FindEndApartCell::kClass{"FindEndApartCell",
                                                                        {field("planeId", &FindEndApartCell::planeId)}};
+
+// Six ends at one point are more than the list of an end keeps in itself; it keeps all of them through undo and
+// opening, and back to four.
+TEST_F(Joins, SixEndsAtOnePointStayJoinedThroughUndoOpeningAndDeletion) {
+    Arr<ElementId> beams;
+    for (int i = 0; i < 6; ++i) {
+        const double angle = i * kPi / 3;
+        beams.push_back(placeBeam(project, beamType, {10 * std::cos(angle), 10 * std::sin(angle), 0}, {0, 0, 0}));
+    }
+    const auto meeting = [&](const Arr<ElementId>& ids) {
+        Ends ends;
+        for (const ElementId id : ids) {
+            ends.push_back({id, 1});
+        }
+        std::ranges::sort(ends);
+        return ends;
+    };
+    const auto expectJoinedAtCentre = [&](const Arr<ElementId>& ids) {
+        for (const ElementId id : ids) {
+            EXPECT_EQ(joinAt(id, 1), meeting(ids));
+        }
+    };
+    expectJoinedAtCentre(beams);
+
+    project.move(beams[0], {0, 0, 5});
+    EXPECT_EQ(joinAt(beams[0], 1), Ends{});
+    expectJoinedAtCentre({beams.begin() + 1, beams.end()});
+    project.undo();
+    expectJoinedAtCentre(beams);
+
+    reopen();
+    expectJoinedAtCentre(beams);
+    project.remove(IdSet{beams[4], beams[5]});
+    expectJoinedAtCentre({beams.begin(), beams.begin() + 4});
+}
 
 // Whether the end is let go without asking is decided in the pass that finds it apart: so it is when the edit moved the
 // member itself, and otherwise all that meet there are warned of.

@@ -112,7 +112,7 @@ TEST_F(OldColumns, ASlantedColumnStaysCutBackWhereABeamRanThroughItsEnd) {
     beam({20, 0, 12}, {30, 0, 12});
     const ElementId slanted = placeSlantedColumn(project, columnType, {0, 0, 0}, {3, 0, 4});
     const ElementId upright = column({20, 0, 0});
-    const Arr<EndInfo>& atTop = instance(slanted).getCurveDriver()->getElemsAtControlJoin(kTopEnd);
+    const EndJoin& atTop = instance(slanted).getCurveDriver()->getElemsAtControlJoin(kTopEnd);
     ASSERT_GE(atTop.size(), 2u);
     ASSERT_EQ(project.get<FamilyInstance>(atTop.front().id).getStructType(), StructType::Beam);
 
