@@ -1,7 +1,6 @@
 // A detailed connection pasted without its members: the copy is rebuilt by the fabrication model on the members that
 // stand where its own stood.
 
-#include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "addins/steel_model/SteelObject.h"
 #include "app/Views.h"
@@ -19,16 +18,12 @@
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElemCopyPasteUtil.h"
 #include "steel/SteelSubElementUtl.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
 
-/// The provider comes before the project, as a program registers it before it opens documents.
-struct ProviderBeforeProject {
-    ProviderBeforeProject() { connection_provider::installConnectionProvider(); }
-};
-
-class DetailedConnectionPaste : public ProviderBeforeProject, public ConnectionTest {
+class DetailedConnectionPaste : public ProviderFirst, public ConnectionTest {
 protected:
     DetailedConnectionPaste() { model.install(); }
 

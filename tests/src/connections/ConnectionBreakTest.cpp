@@ -1,7 +1,6 @@
 // Breaking a connection into its parts: the fabrication model makes loose objects of them, and what referred to a
 // part moves onto the element that now shows it.
 
-#include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "app/Annotations.h"
 #include "app/CommandFailed.h"
@@ -19,6 +18,7 @@
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelProxyElement.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
@@ -27,14 +27,9 @@ namespace Types = steel_model::ConnectionTypeIds;
 
 constexpr int kPlate = 3;
 
-/// Registers the provider before the project of the fixture is made, as a program does before it opens documents.
-struct WithProvider {
-    WithProvider() { connection_provider::installConnectionProvider(); }
-};
-
 /// A Clip on the beam and the column; its plate carries a tag, a dimension to a grid and a generic connection to the
 /// beam.
-class ConnectionBreak : public WithProvider, public ConnectionTest {
+class ConnectionBreak : public ProviderFirst, public ConnectionTest {
 protected:
     ConnectionBreak() {
         model.install();

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
 #include "app/CustomConnections.h"
 #include "app/Selecting.h"
@@ -35,18 +34,12 @@
 #include "steel/SteelProxyElement.h"
 #include "steel/SteelSubElementUtl.h"
 #include "steel/StructuralConnectionCustomEditModeMgr.h"
+#include "support/DetailedConnections.h"
 
 namespace trabeon {
 namespace {
 
 using namespace steel_model;
-
-/// Registers the provider before the project of the fixture is made, as a program does before it opens documents.
-struct ProviderInstalled {
-    ProviderInstalled() {
-        [[maybe_unused]] static const bool installed = (connection_provider::installConnectionProvider(), true);
-    }
-};
 
 /// The fabrication model, which can be told to answer a template request in ways that it never does of its own.
 class TemplateModel : public SteelModel {
@@ -79,7 +72,7 @@ public:
     }
 };
 
-class CustomConnection : public ProviderInstalled, public SteelTest {
+class CustomConnection : public ProviderFirst, public SteelTest {
 protected:
     ElementId clip(const Arr<ElementId>& members) {
         if (!clipType.isValid()) {
