@@ -1,8 +1,9 @@
 // Detailed connections for the tests of the steel model and the steel code: the provider that describes their types,
-// registered before a test's project is made, and the document's type of a provider type.
+// registered before a test's project is made, the document's type of a provider type, and connections of such a type.
 #pragma once
 
 #include "addins/connection_provider/ConnectionProvider.h"
+#include "app/SteelConnections.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionTypesLoader.h"
@@ -37,6 +38,15 @@ inline StructuralConnectionHandler& createDetailedConnection(ADocument& doc, con
     }
     return *StructuralConnectionHandler::create(doc, inputs, -1, detailedConnectionType(doc, guid), {}, points, false,
                                                 false);
+}
+
+/// A connection placed as a generic one on the members, in their order, and then given the document's type of the
+/// provider type, as a user places one.
+inline ElementId placeDetailedConnection(Project& project, const GUIDvalue& guid, const Arr<ElementId>& members) {
+    const ElementId type = project.edit("Load type", [&] { return detailedConnectionType(project.document(), guid); });
+    const ElementId placed = placeGenericConnection(project, members);
+    project.changeType(placed, type);
+    return placed;
 }
 
 }  // namespace trabeon

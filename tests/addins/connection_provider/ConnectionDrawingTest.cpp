@@ -4,7 +4,6 @@
 #include "addins/steel_model/SteelModel.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionSettings.h"
-#include "connections/StructuralConnectionTypesLoader.h"
 #include "database/categories/CategoryTable.h"
 #include "database/helpers/PasteHelper.h"
 #include "database/ids/CategoryId.h"
@@ -30,12 +29,6 @@ class DetailedConnectionDrawing : public ProviderFirst, public ConnectionTest {
 protected:
     DetailedConnectionDrawing() { model.install(); }
 
-    ElementId place(const GUIDvalue& typeGuid, const Arr<ElementId>& memberIds) {
-        const ElementId type = project.edit("Load type", [&] { return detailedConnectionType(doc(), typeGuid); });
-        const ElementId placed = placeGenericConnection(project, memberIds);
-        project.changeType(placed, type);
-        return placed;
-    }
     Owner<GRep> drawAt(ElementId connectionId, DetailLevel level) {
         setDetailLevel(project, plan, level);
         bool useModel = true;
@@ -47,7 +40,7 @@ protected:
 };
 
 TEST_F(DetailedConnectionDrawing, ANotchWithoutPartsShowsADashedCubeAboutItsOrigin) {
-    const ElementId notch = place(steel_model::ConnectionTypeIds::notch, {column, beam});
+    const ElementId notch = placeDetailedConnection(project, steel_model::ConnectionTypeIds::notch, {column, beam});
     ASSERT_TRUE(connection(notch).canCreateNonGeometryConnectionBox());
     const Outline cube = connection(notch).getNonGeometryConnectionBoundingBox();
     EXPECT_TRUE(cube.isAlmostEqual(Outline{{-0.75, -0.75, 9.25}, {0.75, 0.75, 10.75}})) << cube;
@@ -84,13 +77,13 @@ TEST_F(DetailedConnectionDrawing, ANotchWithoutPartsShowsADashedCubeAboutItsOrig
 }
 
 TEST_F(DetailedConnectionDrawing, AClipWithAPlateShowsNoBox) {
-    const ElementId clip = place(steel_model::ConnectionTypeIds::clip, {column, beam});
+    const ElementId clip = placeDetailedConnection(project, steel_model::ConnectionTypeIds::clip, {column, beam});
     EXPECT_FALSE(connection(clip).canCreateNonGeometryConnectionBox());
     EXPECT_TRUE(connection(clip).getNonGeometryConnectionBoundingBox().isEmpty());
 }
 
 TEST_F(DetailedConnectionDrawing, AClipShowsItsPlateAtTheFinestLevelAndItsDiscBelowAndThePlateFollowsTheFrame) {
-    const ElementId clip = place(steel_model::ConnectionTypeIds::clip, {column, beam});
+    const ElementId clip = placeDetailedConnection(project, steel_model::ConnectionTypeIds::clip, {column, beam});
     const Owner<GRep> medium = drawAt(clip, DetailLevel::Medium);
     ASSERT_TRUE(medium);
     EXPECT_EQ(nodesOf<Geometry>(*medium).size(), 1u) << "the disc";
@@ -108,7 +101,7 @@ TEST_F(DetailedConnectionDrawing, AClipShowsItsPlateAtTheFinestLevelAndItsDiscBe
 }
 
 TEST_F(DetailedConnectionDrawing, TheFabricatedPartsAreCutWhereTheViewCuts) {
-    const ElementId clip = place(steel_model::ConnectionTypeIds::clip, {column, beam});
+    const ElementId clip = placeDetailedConnection(project, steel_model::ConnectionTypeIds::clip, {column, beam});
     const ElementId view = add3dView(project);
     setDetailLevel(project, view, DetailLevel::Fine);
     const auto drawn = [&]() -> Outline {
@@ -140,8 +133,9 @@ TEST_F(DetailedConnectionDrawing, TheFabricatedPartsAreCutWhereTheViewCuts) {
 TEST_F(DetailedConnectionDrawing, AFailedClipShowsItsSymbolAndMarkAndGoesNowhere) {
     const ElementId secondColumn = placeColumn(project, columnType, {0, 30, 0}, 20);
     const ElementId secondBeam = placeBeam(project, beamType, {0, 30, 10}, {20, 30, 10});
-    const ElementId failed = place(steel_model::ConnectionTypeIds::clip, {column, beam});
-    const ElementId healthy = place(steel_model::ConnectionTypeIds::clip, {secondColumn, secondBeam});
+    const ElementId failed = placeDetailedConnection(project, steel_model::ConnectionTypeIds::clip, {column, beam});
+    const ElementId healthy =
+        placeDetailedConnection(project, steel_model::ConnectionTypeIds::clip, {secondColumn, secondBeam});
     project.edit("The model reports", [&] {
         SteelElementCell::postWarning(&doc(), failed,
                                       StructuralConnectionFailures::StructuralConnectionTooFarRefs.getId());

@@ -28,12 +28,7 @@ protected:
     DetailedConnectionPaste() { model.install(); }
 
     ElementId placeClip() {
-        const ElementId clip = project.edit("Load type", [&] {
-            return StructuralConnectionTypesLoader(doc()).loadType(steel_model::ConnectionTypeIds::clip);
-        });
-        const ElementId placed = placeGenericConnection(project, {beam, column});
-        project.changeType(placed, clip);
-        return placed;
+        return placeDetailedConnection(project, steel_model::ConnectionTypeIds::clip, {beam, column});
     }
     Outline plateOf(ElementId connectionId) {
         const steel_model::SteelObject* plate =

@@ -34,12 +34,6 @@ class DetailedConnections : public ProviderFirst, public ConnectionTest {
 protected:
     DetailedConnections() { model.install(); }
 
-    ElementId place(const GUIDvalue& typeGuid, const Arr<ElementId>& memberIds) {
-        const ElementId type = project.edit("Load type", [&] { return detailedConnectionType(doc(), typeGuid); });
-        const ElementId placed = placeGenericConnection(project, memberIds);
-        project.changeType(placed, type);
-        return placed;
-    }
     /// How thick the connection's plate is, across the face of its support.
     double plateThickness(ElementId connectionId) {
         const steel_model::SteelObject* plate =
@@ -63,8 +57,8 @@ protected:
 };
 
 TEST_F(DetailedConnections, AnOverridingClipKeepsItsPlateWhileTheTypeChangesAndFollowsItOnceItStops) {
-    const ElementId first = place(Types::clip, {column, beam});
-    const ElementId second = place(Types::clip, {secondColumn, secondBeam});
+    const ElementId first = placeDetailedConnection(project, Types::clip, {column, beam});
+    const ElementId second = placeDetailedConnection(project, Types::clip, {secondColumn, secondBeam});
     const ElementId typeId = connection(first).getTypeId();
     ASSERT_EQ(connection(second).getTypeId(), typeId);
     const double original = plateThickness(first);
@@ -93,8 +87,8 @@ TEST_F(DetailedConnections, ClippedBeamsFollowTheirColumnsWhenAGridMoves) {
     const ElementId west = placeColumn(project, columnType, {40, 0, 0}, 20);
     const ElementId east = placeColumn(project, columnType, {70, 0, 0}, 20);
     const ElementId girder = placeBeam(project, beamType, {40, 0, 10}, {70, 0, 10});
-    place(Types::clip, {west, girder});
-    place(Types::clip, {east, girder});
+    placeDetailedConnection(project, Types::clip, {west, girder});
+    placeDetailedConnection(project, Types::clip, {east, girder});
 
     project.move(grid, {2, 0, 0});
     EXPECT_TRUE(isNear(project.get<FamilyInstance>(west).getEnds()[0], {42, 0, 0}));
@@ -104,7 +98,7 @@ TEST_F(DetailedConnections, ClippedBeamsFollowTheirColumnsWhenAGridMoves) {
 }
 
 TEST_F(DetailedConnections, ABasePlatesCodeCheckFollowsTheThicknessOfItsType) {
-    const ElementId plate = place(Types::basePlate, {column});
+    const ElementId plate = placeDetailedConnection(project, Types::basePlate, {column});
     EXPECT_EQ(project.parameter(plate, ParamId::connectionCodeCheckingStatus), 1);
     EXPECT_FALSE(project.document().getElement(plate)->isParameterModifiable(ParamId::connectionCodeCheckingStatus));
     const AString thin = steel_model::encodeDetailedParameters(0.03);
@@ -137,7 +131,7 @@ TEST_F(DetailedConnections, ATrimOverridesItsTypeFromTheStartAndKeepsItSo) {
 }
 
 TEST_F(DetailedConnections, AClipThatLosesItsBeamBecomesGenericAndUnlinked) {
-    const ElementId clip = place(Types::clip, {column, beam});
+    const ElementId clip = placeDetailedConnection(project, Types::clip, {column, beam});
     ASSERT_NE(SteelElementCell::getSteelElementProperties(&doc().require(clip)), nullptr);
     project.remove(beam);
     EXPECT_EQ(members(clip), Arr<InputMemberId>{whole(column)});
@@ -172,7 +166,7 @@ TEST_F(DetailedConnections, AClipsSymbolTakesThePlaceOfTheBeamsOwnEndSymbol) {
     const std::size_t own = ownSymbolLines();
     ASSERT_GT(own, 0u);
 
-    const ElementId clip = place(Types::clip, {column, beam});
+    const ElementId clip = placeDetailedConnection(project, Types::clip, {column, beam});
     project.set(clip, ParamId::connectionSymbol,
                 symbolType(StructuralConnectionApplyTo::Connection, "Shear tab", 0.02));
     const auto discs = [&] {
