@@ -1,13 +1,19 @@
 // Detailed connections for the tests of the steel model and the steel code: the provider that describes their types,
-// registered before a test's project is made, the document's type of a provider type, and connections of such a type.
+// registered before a test's project is made, the document's type of a provider type, connections of such a type, and
+// the outlines of their parts.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "addins/connection_provider/ConnectionProvider.h"
+#include "addins/steel_model/SteelModel.h"
+#include "addins/steel_model/SteelObject.h"
 #include "app/SteelConnections.h"
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionTypesLoader.h"
 #include "connections/StructuralConnectionUtil.h"
+#include "steel/SteelSubElementUtl.h"
 
 namespace trabeon {
 
@@ -47,6 +53,17 @@ inline ElementId placeDetailedConnection(Project& project, const GUIDvalue& guid
     const ElementId placed = placeGenericConnection(project, members);
     project.changeType(placed, type);
     return placed;
+}
+
+/// The outline of the part that the fabrication model keeps under the key in the connection's object; an empty one,
+/// and a failure of the test, when there is none.
+inline Outline partOutlineOf(steel_model::SteelModel& model, ADocument& doc, ElementId connectionId, int key) {
+    const steel_model::SteelObject* part = model.findPart(doc, model.getObjectIdOfElement(doc, connectionId), key);
+    if (!part) {
+        ADD_FAILURE() << "connection " << connectionId.value() << " has no part " << key;
+        return Outline{};
+    }
+    return SteelSubElementUtl::getKXObjectOutline(doc, part->m_guid);
 }
 
 }  // namespace trabeon

@@ -2,7 +2,6 @@
 // stand where its own stood.
 
 #include "addins/steel_model/SteelModel.h"
-#include "addins/steel_model/SteelObject.h"
 #include "app/Views.h"
 #include "connections/StructuralConnectionTypesLoader.h"
 #include "database/failures/HostFailures.h"
@@ -17,7 +16,6 @@
 #include "graphics/GRep.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElemCopyPasteUtil.h"
-#include "steel/SteelSubElementUtl.h"
 #include "support/DetailedConnections.h"
 
 namespace trabeon {
@@ -30,12 +28,7 @@ protected:
     ElementId placeClip() {
         return placeDetailedConnection(project, steel_model::ConnectionTypeIds::clip, {beam, column});
     }
-    Outline plateOf(ElementId connectionId) {
-        const steel_model::SteelObject* plate =
-            model.findPart(doc(), model.getObjectIdOfElement(doc(), connectionId), 3);
-        EXPECT_NE(plate, nullptr);
-        return plate ? SteelSubElementUtl::getKXObjectOutline(doc(), plate->m_guid) : Outline{};
-    }
+    Outline plateOf(ElementId connectionId) { return partOutlineOf(model, doc(), connectionId, 3); }
 
     steel_model::SteelModel model;
 };

@@ -31,7 +31,6 @@
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
-#include "steel/SteelSubElementUtl.h"
 #include "support/DetailedConnections.h"
 #include "support/GraphicsNodes.h"
 
@@ -331,10 +330,7 @@ TEST_F(ConnectionTypes, AnInputPointLiesOnItsMemberAndFollowsIt) {
         const steel_model::SteelObject* object = model.findObject(doc(), model.getObjectIdOfElement(doc(), placed));
         return object && object->m_points.size() == 1 ? object->m_points[0] : XYZ{-1, -1, -1};
     };
-    const auto plate = [&] {
-        const steel_model::SteelObject* part = model.findPart(doc(), model.getObjectIdOfElement(doc(), placed), 1);
-        return part ? SteelSubElementUtl::getKXObjectOutline(doc(), part->m_guid) : Outline{};
-    };
+    const auto plate = [&] { return partOutlineOf(model, doc(), placed, 1); };
     EXPECT_EQ(modelsPoint(), (XYZ{4, 0, 10}));
     EXPECT_NEAR(plate().center().x, 4, 1e-9);
 

@@ -2,7 +2,6 @@
 
 #include "addins/connection_provider/ConnectionProvider.h"
 #include "addins/steel_model/SteelModel.h"
-#include "addins/steel_model/SteelObject.h"
 #include "addins/steel_model/SteelTemplate.h"
 #include "app/Datums.h"
 #include "app/EndConnections.h"
@@ -21,7 +20,6 @@
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"
-#include "steel/SteelSubElementUtl.h"
 #include "support/DetailedConnections.h"
 #include "support/GraphicsNodes.h"
 
@@ -35,12 +33,7 @@ protected:
     DetailedConnections() { model.install(); }
 
     /// How thick the connection's plate is, across the face of its support.
-    double plateThickness(ElementId connectionId) {
-        const steel_model::SteelObject* plate =
-            model.findPart(doc(), model.getObjectIdOfElement(doc(), connectionId), 3);
-        EXPECT_NE(plate, nullptr);
-        return plate ? SteelSubElementUtl::getKXObjectOutline(doc(), plate->m_guid).size().x : 0;
-    }
+    double plateThickness(ElementId connectionId) { return partOutlineOf(model, doc(), connectionId, 3).size().x; }
     Arr<JournalEntry> overrideEntries() const {
         Arr<JournalEntry> entries;
         for (const JournalEntry& entry : journal()) {
