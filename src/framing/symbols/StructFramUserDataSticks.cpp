@@ -40,6 +40,19 @@ Owner<GCurve> findCarryingStick(const FamilyInstance& brace, int end) {
     return data ? data->getStickSymbolCurve() : nullptr;
 }
 
+/// The member's stick, before anything cuts it, for drawing; null, with a warning, when it has none.
+Owner<GCurve> stickToDraw(const StructFramUserData& data) {
+    if (!data.getInstance().getCurveDriver()) {
+        dbgWarn("No curvedriver in framing element");
+        return nullptr;
+    }
+    Owner<GCurve> curve = data.getStickSymbolCurve();
+    if (!curve) {
+        dbgWarn("Can't obtain curve for stick symbol");
+    }
+    return curve;
+}
+
 }  // namespace
 
 ElementId StructFramUserData::getMemberGStyleId() const {
@@ -75,13 +88,8 @@ Owner<GCurve> StructFramUserData::getStickSymbolCurve() const {
 
 Owner<GCurve> StructFramUserData::getCutStickSymbolCurve(const DBView* view) const {
     const FamilyInstance& instance = getInstance();
-    if (!instance.getCurveDriver()) {
-        dbgWarn("No curvedriver in framing element");
-        return nullptr;
-    }
-    Owner<GCurve> curve = getStickSymbolCurve();
+    Owner<GCurve> curve = stickToDraw(*this);
     if (!curve) {
-        dbgWarn("Can't obtain curve for stick symbol");
         return nullptr;
     }
     if (isBrace(instance)) {
@@ -118,13 +126,8 @@ std::optional<std::array<XYZ, 2>> StructFramUserData::getAdjustedBraceEnds() con
 }
 
 Owner<GCurve> StructFramUserData::getSymbolicCurve(const DBView& view) const {
-    if (!getInstance().getCurveDriver()) {
-        dbgWarn("No curvedriver in framing element");
-        return nullptr;
-    }
-    Owner<GCurve> curve = getStickSymbolCurve();
+    Owner<GCurve> curve = stickToDraw(*this);
     if (!curve) {
-        dbgWarn("Can't obtain curve for stick symbol");
         return nullptr;
     }
     applySymbolicCutback(view, *curve);
