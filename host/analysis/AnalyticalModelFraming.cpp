@@ -93,7 +93,13 @@ void AnalyticalModelFraming::getColumnsAtEnd(const FamilyInstance& instance, con
         if (!element) {
             continue;
         }
-        // A member names its model, which is looked up as a column's at once; a model names none.
+        // Only a column's model is a column's: the model of any other member is not looked for, which spares reading
+        // its structural data and its model. A member names its model, which is looked up as a column's at once; a
+        // model names none.
+        const auto* member = classCast<const FamilyInstance*>(element);
+        if (member && member->getStructType() != StructType::Column) {
+            continue;
+        }
         const ElementId modelId = element->getAnalyticalModelId();
         const auto* column = modelId.isValid() ? doc.get<AnalyticalModelColumn>(modelId)
                                                : classCast<const AnalyticalModelColumn*>(element);
