@@ -10,6 +10,7 @@
 #include "analytical/chains/AnalyticalChainRef.h"
 #include "analytical/tracking/AnalyticalSetTracker.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
+#include "app/Analysis.h"
 #include "app/Sketching.h"
 #include "building/floors/SlopeOffsetCurveData.h"
 #include "database/failures/FailureLog.h"
@@ -573,6 +574,24 @@ TEST_F(Chains, ABeamOverASlabOfAFieldLetsGoOfTheFieldsLeaderWhenTheSlabIsRemoved
     EXPECT_EQ(beamCell.getLeaderZ(), kInvalidId);
     const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
     EXPECT_TRUE(!record || record->getLeaders(false).empty());
+    // Undone, the beam follows the field's leader through the slab again; done again, nothing.
+    project.undo();
+    EXPECT_EQ(dynamic_cast<const AnalyticalFramingCell&>(cell(girder)).getLeaderZ(), modelId(f1));
+    project.redo();
+    EXPECT_EQ(dynamic_cast<const AnalyticalFramingCell&>(cell(girder)).getLeaderZ(), kInvalidId);
+}
+
+TEST_F(Chains, ABeamOverASlabOfAFieldLetsGoOfTheFieldsLeaderWhenTheSlabsAnalyticalModelIsSwitchedOff) {
+    const ElementId f1 = slab({0, 0, 10}, {10, 10, 10});
+    const ElementId f2 = slab({10, 0, 10}, {20, 10, 10});
+    const ElementId girder = beam({12, 5, 9.5}, {18, 5, 9.5});
+    const auto leaderZ = [&] { return dynamic_cast<const AnalyticalFramingCell&>(cell(girder)).getLeaderZ(); };
+    ASSERT_EQ(leaderZ(), modelId(f1));
+    // The slab's model goes with it, and what followed the model with it.
+    setAnalyticalModelEnabled(project, f2, false);
+    EXPECT_EQ(leaderZ(), kInvalidId);
+    setAnalyticalModelEnabled(project, f2, true);
+    EXPECT_EQ(leaderZ(), modelId(f1));
 }
 
 }  // namespace
