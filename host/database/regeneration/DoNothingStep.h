@@ -2,14 +2,15 @@
 #pragma once
 
 #include "database/regeneration/RegenStep.h"
+#include "foundation/InlineArr.h"
 
 namespace brelm {
 
 class DoNothingStep : public RegenStep {
 public:
-    explicit DoNothingStep(const Atom& atom, Arr<Atom> parents = {}) : RegenStep(atom), m_parents(std::move(parents)) {}
+    explicit DoNothingStep(const Atom& atom, const Arr<Atom>& parents = {}) : RegenStep(atom) { setParents(parents); }
 
-    void setParents(Arr<Atom> parents) { m_parents = std::move(parents); }
+    void setParents(const Arr<Atom>& parents) { m_parents.assign(parents.begin(), parents.end()); }
     void addParent(const Atom& parent) { m_parents.push_back(parent); }
 
     Err executeOrGetParents(ADocument& /*doc*/, Arr<Atom>* parents) override {
@@ -22,7 +23,9 @@ public:
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 
 private:
-    Arr<Atom> m_parents;
+    /// Most have one parent, which the step keeps in itself: a pass makes them by the hundred thousand and lets go of
+    /// them as it ends, and a block of the heap for each would be one more line to fetch then.
+    InlineArr<Atom, 1> m_parents;
 };
 
 }  // namespace brelm

@@ -20,7 +20,11 @@ constexpr bool kStepsShareRoom = true;
 
 constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
 constexpr std::align_val_t kPieceAlignment{kPieceBytes};
+/// The most that a step's class may ask of its address. A size is a multiple of the class's alignment, so that a step
+/// whose size is not a multiple of this needs only the alignment of a pointer, which every step holds.
 constexpr std::size_t kStepAlignment = alignof(std::max_align_t);
+constexpr std::size_t kSmallStepAlignment = alignof(void*);
+static_assert(kStepAlignment == 2 * kSmallStepAlignment);
 /// A larger step has a block of its own.
 constexpr std::size_t kLargestSharingStep = 1024;
 /// Empty pieces kept for the next steps, beyond the one in use: 4 MB, which holds the steps of a large pass.
@@ -48,8 +52,15 @@ Piece* pieceOf(void* step) {
     return reinterpret_cast<Piece*>(reinterpret_cast<std::uintptr_t>(step) & ~(kPieceBytes - 1));
 }
 
+/// A step's size is a multiple of the alignment of a pointer already.
 std::size_t roundedUp(std::size_t size) {
-    return (size + kStepAlignment - 1) / kStepAlignment * kStepAlignment;
+    return (size + kSmallStepAlignment - 1) / kSmallStepAlignment * kSmallStepAlignment;
+}
+
+/// Where a step of this size begins, from the room's first free byte: on 16 bytes only where its size may ask for them.
+std::size_t placeOf(std::size_t used, std::size_t size) {
+    const std::size_t alignment = size % kStepAlignment == 0 ? kStepAlignment : kSmallStepAlignment;
+    return (used + alignment - 1) / alignment * alignment;
 }
 
 void freePiece(Piece* piece) {
@@ -64,7 +75,7 @@ void* RegenStep::operator new(std::size_t size) {
     }
     size = roundedUp(size);
     StepRoom& room = t_room;
-    if (!room.current || room.used + size > kPieceBytes) {
+    if (!room.current || placeOf(room.used, size) + size > kPieceBytes) {
         if (!room.current || room.current->steps != 0) {
             // A full piece whose steps remain is kept by them, and comes back once the last of them goes.
             Piece* piece = room.keptCount != 0 ? room.kept[--room.keptCount]
@@ -74,8 +85,9 @@ void* RegenStep::operator new(std::size_t size) {
         }
         room.used = kFirstStepOffset;
     }
-    void* step = reinterpret_cast<char*>(room.current) + room.used;
-    room.used += size;
+    const std::size_t place = placeOf(room.used, size);
+    void* step = reinterpret_cast<char*>(room.current) + place;
+    room.used = place + size;
     ++room.current->steps;
     return step;
 }
@@ -90,9 +102,9 @@ void RegenStep::operator delete(void* step, std::size_t size) noexcept {
     if (--piece->steps != 0) {
         // Most steps that a pass is offered and does not take go before the next one comes: the next takes their
         // room.
-        if (piece == room.current &&
-            static_cast<char*>(step) + roundedUp(size) == reinterpret_cast<char*>(piece) + room.used) {
-            room.used -= roundedUp(size);
+        const std::size_t place = static_cast<std::size_t>(static_cast<char*>(step) - reinterpret_cast<char*>(piece));
+        if (piece == room.current && place + roundedUp(size) == room.used) {
+            room.used = place;
         }
         return;
     }

@@ -73,11 +73,13 @@ protected:
     static bool hasChanged(const ADocument& doc, const Atom& atom);
 
 private:
-    Atom m_atom;
+    /// The flags lie in the atom's padding, as a pass holds its steps by the hundred thousand: 40 bytes, not 48.
+    [[no_unique_address]] Atom m_atom;
     bool m_alwaysNonConstant = false;
     bool m_didNothing = false;
     bool m_ambiguous = false;
 };
+static_assert(sizeof(RegenStep) == 40);
 
 using RegenSteps = OwnerArr<RegenStep>;
 

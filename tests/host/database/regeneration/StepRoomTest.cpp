@@ -29,14 +29,32 @@ private:
     std::uint64_t m_words[kWords];
 };
 
+/// The same, with a member that must lie on 16 bytes.
+class AlignedStep : public PatternStep<1> {
+public:
+    explicit AlignedStep(int number) : PatternStep<1>(number) {}
+
+private:
+    alignas(16) std::uint64_t m_aligned[2] = {};
+};
+static_assert(alignof(AlignedStep) == 16);
+
 bool isIntact(const RegenStep& step) {
     if (const auto* small = dynamic_cast<const PatternStep<2>*>(&step)) {
         return small->isIntact();
+    }
+    if (const auto* aligned = dynamic_cast<const AlignedStep*>(&step)) {
+        return aligned->isIntact();
     }
     if (const auto* middle = dynamic_cast<const PatternStep<40>*>(&step)) {
         return middle->isIntact();
     }
     return dynamic_cast<const PatternStep<200>&>(step).isIntact();
+}
+
+/// What the step's class asks of its address.
+std::size_t alignmentOf(const RegenStep& step) {
+    return dynamic_cast<const AlignedStep*>(&step) ? alignof(AlignedStep) : alignof(PatternStep<2>);
 }
 
 TEST(StepRoom, StepsKeepWhatTheyHoldWhileOthersComeAndGoInAnyOrder) {
@@ -49,6 +67,7 @@ TEST(StepRoom, StepsKeepWhatTheyHoldWhileOthersComeAndGoInAnyOrder) {
         for (int i = 0; i < 20'000; ++i) {
             switch (random() % 8) {
                 case 0: steps.push_back(std::make_unique<PatternStep<40>>(++made)); break;
+                case 4: steps.push_back(std::make_unique<AlignedStep>(++made)); break;
                 case 1:
                     if (random() % 50 == 0) {
                         steps.push_back(std::make_unique<PatternStep<200>>(++made));
@@ -75,8 +94,30 @@ TEST(StepRoom, StepsKeepWhatTheyHoldWhileOthersComeAndGoInAnyOrder) {
     }
     for (const Owner<RegenStep>& step : steps) {
         ASSERT_TRUE(isIntact(*step));
-        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(step.get()) % alignof(std::max_align_t), 0u);
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(step.get()) % alignmentOf(*step), 0u);
     }
+}
+
+TEST(StepRoom, StepsLieOneAfterTheOtherOnTheBytesThatTheirClassesAsk) {
+    // A step of 56 bytes needs 8 of them, and the next begins where it ends; one of 64 that needs 16 skips to them.
+    if (!isBlockCacheOn()) {
+        GTEST_SKIP() << "Each step has a block of its own under the address sanitizer.";
+    }
+    static_assert(sizeof(PatternStep<2>) == 56 && sizeof(AlignedStep) == 64);
+    RegenStep::releaseKeptRoom();
+    Arr<Owner<RegenStep>> steps;
+    const auto address = [&](std::size_t i) { return reinterpret_cast<std::uintptr_t>(steps[i].get()); };
+    // At least two, the last ending off 16 bytes.
+    while (steps.size() < 2 || (address(steps.size() - 1) + 56) % 16 == 0) {
+        steps.push_back(std::make_unique<PatternStep<2>>(static_cast<int>(steps.size()) + 1));
+    }
+    const std::size_t last = steps.size() - 1;
+    steps.push_back(std::make_unique<AlignedStep>(static_cast<int>(steps.size()) + 1));
+    for (std::size_t i = 1; i <= last; ++i) {
+        EXPECT_EQ(address(i), address(i - 1) + 56);
+    }
+    EXPECT_EQ(address(last + 1), address(last) + 64);
+    EXPECT_TRUE(std::ranges::all_of(steps, [](const Owner<RegenStep>& step) { return isIntact(*step); }));
 }
 
 TEST(StepRoom, AStepMadeAfterAllOthersWentTakesTheRoomOfTheFirst) {
