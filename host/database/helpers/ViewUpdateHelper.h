@@ -3,10 +3,9 @@
 #pragma once
 
 #include "database/helpers/ElementHelper.h"
+#include "graphics/GRep.h"
 
 namespace brelm {
-
-class GRep;
 
 class ViewUpdateHelper : public ElementHelper {
 public:

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "database/regeneration/Atom.h"
+#include "foundation/Err.h"
 #include "foundation/InlineArr.h"
 #include "foundation/PersistentClass.h"
 #include "geometry/XYZ.h"
