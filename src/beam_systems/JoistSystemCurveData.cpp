@@ -4,6 +4,7 @@
 #include "building/walls/VWall.h"
 #include "database/ADocument.h"
 #include "database/ids/ParamId.h"
+#include "database/regeneration/Atom.h"
 #include "essentials/sketches/CurveElem.h"
 #include "essentials/sketches/Sketch.h"
 #include "graphics/GBitmap.h"

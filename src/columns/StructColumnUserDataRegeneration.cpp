@@ -7,6 +7,7 @@
 #include "database/ADocument.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/DoNothingStep.h"
+#include "essentials/gridnet/AttachmentDataInterface.h"
 #include "essentials/joins/AutoJoinDependencyFilter.h"
 #include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"

@@ -8,6 +8,7 @@
 #include "database/FilteredElementCollector.h"
 #include "database/helpers/PasteHelper.h"
 #include "foundation/Diagnostics.h"
+#include "geometry/curves/GCurve.h"
 #include "steel/SteelElemCopyPasteUtil.h"
 #include "steel/SteelModelAccess.h"
 

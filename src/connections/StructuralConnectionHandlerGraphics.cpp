@@ -14,6 +14,7 @@
 #include "database/categories/CategoryTable.h"
 #include "database/failures/PostedWarningMark.h"
 #include "database/ids/CategoryId.h"
+#include "database/regeneration/AtomKind.h"
 #include "database/steel/SteelElementCellBase.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/DBViewPlan.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/AppInfo.h"
+#include "foundation/Err.h"
 #include "foundation/GUIDvalue.h"
 #include "shared/Trabeon.h"
 

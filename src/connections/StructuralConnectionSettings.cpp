@@ -4,6 +4,7 @@
 #include "database/Setter.h"
 #include "database/copying/TransferProjectStandardsOptions.h"
 #include "database/records/UniqueElementHelper.h"
+#include "database/regeneration/Atom.h"
 #include "database/upgrades/Upgrades.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"

@@ -8,6 +8,7 @@
 #include "shared/Trabeon.h"
 
 namespace brelm {
+class ADocument;
 class FamilyInstance;
 class Geometry;
 }  // namespace brelm

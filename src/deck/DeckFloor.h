@@ -8,6 +8,7 @@
 
 namespace brelm {
 class DBViewSection;
+class Element;
 class Floor;
 class HostObj;
 class Sketch;

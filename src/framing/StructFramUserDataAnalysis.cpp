@@ -9,6 +9,7 @@
 #include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "database/regeneration/Atom.h"
 #include "database/regeneration/AtomKind.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"

@@ -2,6 +2,7 @@
 
 #include "analytical/supports/SupportRules.h"
 #include "database/ADocument.h"
+#include "families/instances/FamilyInstance.h"
 #include "framing/StructFramUserData.h"
 #include "steel/SteelElementCell.h"
 

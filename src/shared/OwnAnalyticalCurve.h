@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "foundation/Err.h"
 #include "foundation/FunctionRef.h"
 #include "geometry/XYZ.h"
 #include "shared/Trabeon.h"

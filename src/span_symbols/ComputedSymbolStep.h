@@ -5,6 +5,7 @@
 #include "database/regeneration/RegenStep.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
+#include "shared/Trabeon.h"
 
 namespace trabeon {
 

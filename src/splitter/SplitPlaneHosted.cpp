@@ -4,6 +4,7 @@
 
 #include "database/ids/CategoryId.h"
 #include "database/moving/Moving.h"
+#include "database/regeneration/AtomKind.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/sketches/Sketch.h"
 #include "families/instances/FamilyInstance.h"

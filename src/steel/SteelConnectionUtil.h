@@ -6,8 +6,10 @@
 #include "shared/Trabeon.h"
 
 namespace brelm {
+class ADocument;
 class GRep;
-}
+class Pick;
+}  // namespace brelm
 
 namespace trabeon {
 

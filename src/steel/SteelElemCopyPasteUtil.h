@@ -8,6 +8,11 @@
 #include "shared/Trabeon.h"
 #include "steel/InputMemberId.h"
 
+namespace brelm {
+class ADocument;
+class Element;
+}  // namespace brelm
+
 namespace trabeon {
 
 class StructuralConnectionHandler;

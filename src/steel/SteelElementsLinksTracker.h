@@ -11,6 +11,7 @@
 #include "database/AppInfo.h"
 #include "database/Transaction.h"
 #include "database/failures/FailureDefinition.h"
+#include "foundation/Err.h"
 #include "foundation/GUIDvalue.h"
 #include "shared/Trabeon.h"
 

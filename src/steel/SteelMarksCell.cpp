@@ -9,6 +9,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Resources.h"
 #include "steel/SteelElementCell.h"
 #include "steel/SteelProxyElement.h"

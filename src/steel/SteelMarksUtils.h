@@ -9,6 +9,10 @@
 #include "graphics/Pick.h"
 #include "shared/Trabeon.h"
 
+namespace brelm {
+class ADocument;
+}  // namespace brelm
+
 namespace trabeon::SteelMarksUtils {
 
 /// While the document is in the window, the changes that writes cause leave its marks valid. Windows do not nest: one

@@ -6,6 +6,10 @@
 #include "shared/Trabeon.h"
 #include "steel/InputMemberId.h"
 
+namespace brelm {
+class Element;
+}  // namespace brelm
+
 namespace trabeon {
 
 class SteelProxyElement;

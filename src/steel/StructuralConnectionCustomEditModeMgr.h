@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/records/EditModeMgr.h"
+#include "foundation/Err.h"
 #include "graphics/CoreId.h"
 #include "shared/Trabeon.h"
 #include "steel/InputMemberId.h"

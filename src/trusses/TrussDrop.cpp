@@ -1,6 +1,7 @@
 // Exploding a truss: its members stay as ordinary framing, and the truss with its hidden instance goes.
 
 #include "database/ADocument.h"
+#include "database/regeneration/AtomKind.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/drivers/StructAttachments.h"
 #include "families/instances/FamilyInstance.h"

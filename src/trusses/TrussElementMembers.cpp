@@ -15,6 +15,7 @@
 #include "trusses/TrussAttachment.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussElement.h"
+#include "trusses/TrussParts.h"
 #include "trusses/graphics/TrussGraphics.h"
 #include "trusses/layout/TrussLayoutProvider.h"
 

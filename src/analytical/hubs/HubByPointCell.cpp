@@ -4,6 +4,7 @@
 #include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/helpers/MoveHelper.h"
+#include "database/regeneration/Atom.h"
 #include "essentials/points/PointElement.h"
 #include "essentials/points/PointOnCurve.h"
 #include "foundation/DebugModes.h"

@@ -9,6 +9,7 @@
 #include "essentials/points/PointOnIntersection.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Diagnostics.h"
+#include "geometry/solids/Face.h"
 #include "grids/cells/ReferencePointGridNetTrackerCell.h"
 #include "module/DLLAccess_TrabeonImpl.h"
 #include "settings/StructuralSettings.h"

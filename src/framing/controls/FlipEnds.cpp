@@ -8,6 +8,7 @@
 #include "essentials/annotation/IndependentTag.h"
 #include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/positioning/GeomPosUtil.h"
 #include "families/positioning/GeomPositioningCell.h"
 #include "families/solids/CutStructureWithPlaneGStep.h"
 #include "families/types/FamilySymbol.h"

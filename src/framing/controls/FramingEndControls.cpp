@@ -12,6 +12,7 @@
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
+#include "families/instances/FamInstUserData.h"
 #include "families/instances/FamInstUtil.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPosUtil.h"

@@ -1,6 +1,7 @@
 // The controls that the structural data of a selected beam or brace makes.
 
 #include "connections/StructuralConnectionUtil.h"
+#include "database/ADocument.h"
 #include "database/categories/CategoryTable.h"
 #include "database/ids/CategoryId.h"
 #include "families/drivers/FamInstCurveDriver.h"

@@ -2,6 +2,8 @@
 // together, so their solids are merged at a join; other members are cut back or mitered there, and keep their ends.
 #pragma once
 
+#include "shared/Trabeon.h"
+
 namespace brelm {
 class FamilyInstance;
 }

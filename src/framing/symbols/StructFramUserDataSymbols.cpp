@@ -8,6 +8,7 @@
 #include "connections/StructuralConnectionType.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
+#include "essentials/drivers/CurveDriver.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/DBViewType.h"
 #include "families/instances/AnnotationFamilyGraphics.h"

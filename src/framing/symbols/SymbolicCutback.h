@@ -12,6 +12,7 @@ class DBView;
 class Element;
 class FamilyInstance;
 class GCurve;
+struct XYZ;
 }  // namespace brelm
 
 namespace trabeon {

@@ -2,6 +2,7 @@
 // no axis and no slant.
 
 #include "essentials/gridnet/GridAttachmentElementHelper.h"
+#include "essentials/gridnet/GridNetUtils.h"
 #include "essentials/points/PointElement.h"
 #include "foundation/Diagnostics.h"
 #include "grids/attachment/AttachmentData.h"

@@ -6,6 +6,10 @@
 #include "database/regeneration/RegenStep.h"
 #include "shared/Trabeon.h"
 
+namespace brelm {
+class Element;
+}  // namespace brelm
+
 namespace trabeon {
 
 /// Null, after a debug warning, where the element or its attachment is missing.

@@ -8,6 +8,10 @@
 #include "database/regeneration/RegenStep.h"
 #include "shared/Trabeon.h"
 
+namespace brelm {
+class Element;
+}  // namespace brelm
+
 namespace trabeon {
 
 class GCSTracker;
