@@ -7,6 +7,7 @@
 #include "database/merging/VersionMerge.h"
 #include "database/records/SteelModelInfo.h"
 #include "essentials/steel/ISteelElement.h"
+#include "essentials/steel/ISteelModelCallback.h"
 
 namespace trabeon::steel_model {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "essentials/steel/ISteelElement.h"
+#include "shared/Trabeon.h"
 
 namespace trabeon::steel_model {
 
