@@ -5,6 +5,7 @@
 #include "foundation/ElementId.h"
 #include "foundation/Format.h"
 #include "geometry/XYZ.h"
+#include "shared/Trabeon.h"
 
 namespace trabeon {
 

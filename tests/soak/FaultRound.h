@@ -7,6 +7,7 @@
 
 #include "foundation/Containers.h"
 #include "foundation/FaultInjection.h"
+#include "shared/Trabeon.h"
 #include "support/FailingSteps.h"
 
 namespace trabeon {

@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "database/regeneration/engine/DependencyIndex.h"
 #include "essentials/steel/SubelementId.h"
+#include "geometry/curves/GCurve.h"
 #include "graphics/Pick.h"
 #include "support/DocumentSnapshot.h"
 

@@ -9,6 +9,7 @@
 #include "analysis/AnalyticalModel.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
 #include "analytical/autofix/HeightLeaders.h"
+#include "analytical/cells/AnalyticalCell.h"
 #include "analytical/chains/AnalyticalChain.h"
 #include "analytical/chains/AnalyticalChainHelper.h"
 #include "analytical/chains/AnalyticalChainRef.h"

@@ -7,6 +7,7 @@
 #include "analytical/hubs/Hub.h"
 #include "analytical/tracking/AnalyticalTrackUtil.h"
 #include "app/Analysis.h"
+#include "app/Building.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"

@@ -2,7 +2,9 @@
 // before it where a later look-up finds it, and the graph goes on numbering its nodes in the order made.
 #include <gtest/gtest.h>
 
+#include "database/regeneration/Atom.h"
 #include "database/regeneration/engine/StepGraph.h"
+#include "shared/Trabeon.h"
 #include "soak/AllocationFaults.h"
 
 namespace trabeon {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "graphics/GGroup.h"
+#include "shared/Trabeon.h"
 
 namespace trabeon {
 

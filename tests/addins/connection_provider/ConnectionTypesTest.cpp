@@ -28,6 +28,7 @@
 #include "database/storage/ESSchemaStorage.h"
 #include "foundation/Resources.h"
 #include "graphics/GBitmap.h"
+#include "graphics/GRep.h"
 #include "module/TrabeonFailures.h"
 #include "src/connections/ConnectionTest.h"
 #include "steel/SteelElementCell.h"

@@ -3,6 +3,7 @@
 #include "app/Openings.h"
 #include "app/Views.h"
 #include "database/files/StoredDocument.h"
+#include "database/ids/CategoryId.h"
 #include "essentials/datums/Level.h"
 #include "essentials/drivers/CDUtil.h"
 #include "essentials/views/DBView.h"

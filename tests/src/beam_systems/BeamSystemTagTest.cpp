@@ -7,6 +7,7 @@
 #include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/views/DBView.h"
+#include "graphics/GRep.h"
 #include "src/beam_systems/BeamSystemScenario.h"
 #include "support/FailingSteps.h"
 

@@ -10,6 +10,7 @@
 #include "database/categories/CategoryTable.h"
 #include "database/failures/AsyncWarnings.h"
 #include "database/files/StoredDocument.h"
+#include "database/ids/ParamId.h"
 #include "database/regeneration/Atom.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"

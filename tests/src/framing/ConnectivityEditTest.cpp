@@ -16,6 +16,7 @@
 #include "database/transactions/UndoMgr.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
+#include "families/drivers/StructCurveDriverBase.h"
 #include "families/positioning/GeomPosUtil.h"
 #include "foundation/DebugModes.h"
 #include "foundation/Events.h"

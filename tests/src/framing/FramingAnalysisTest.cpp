@@ -3,6 +3,7 @@
 
 #include "FramingTest.h"
 #include "analysis/AnalyticalModel.h"
+#include "app/Building.h"
 #include "app/EndAdjustment.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/AtomKind.h"

@@ -10,6 +10,7 @@
 #include "database/ids/CategoryId.h"
 #include "essentials/annotation/SpotElevation.h"
 #include "essentials/views/DBView.h"
+#include "families/drivers/StructCurveDriverBase.h"
 #include "geometry/curves/GLine.h"
 #include "graphics/GInstance.h"
 #include "graphics/GRep.h"

@@ -3,6 +3,7 @@
 #include "FramingTest.h"
 #include "app/Worksharing.h"
 #include "essentials/drivers/CurveDriver.h"
+#include "families/drivers/FamInstCurveDriver.h"
 #include "families/types/FamilySymbol.h"
 #include "support/TestCentral.h"
 

@@ -1,4 +1,5 @@
 #include "app/Settings.h"
+#include "families/drivers/StructColumnCurveDriver.h"
 #include "foundation/DebugModes.h"
 #include "src/grids/GridTest.h"
 

@@ -1,6 +1,7 @@
 // Which of the grids through a column it attaches to, and that a column that keeps its axis as a curve follows them
 // alike.
 
+#include "families/drivers/StructColumnCurveDriver.h"
 #include "foundation/DebugModes.h"
 #include "src/grids/GridTest.h"
 

@@ -18,6 +18,7 @@
 #include "database/helpers/MoveHelper.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "database/moving/ElemTrfRegenStep.h"
 #include "database/steel/SteelElementCellBase.h"
 #include "database/transactions/UndoMgr.h"
 #include "essentials/steel/ISteelElement.h"

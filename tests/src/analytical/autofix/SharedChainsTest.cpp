@@ -17,6 +17,7 @@
 #include "app/Splitting.h"
 #include "app/Worksharing.h"
 #include "database/ids/CategoryId.h"
+#include "families/instances/FamilyInstance.h"
 #include "support/AnalysisTest.h"
 #include "support/TestCentral.h"
 

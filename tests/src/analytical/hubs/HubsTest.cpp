@@ -24,6 +24,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Options.h"
 #include "geometry/solids/Face.h"
+#include "graphics/GRep.h"
 #include "graphics/GScreenPlacer.h"
 #include "graphics/GVisitor.h"
 #include "grids/attachment/AttachmentData.h"
