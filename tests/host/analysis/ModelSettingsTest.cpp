@@ -1,7 +1,10 @@
 // What a user sets on an analytical model, and the tests that the model answers itself.
+#include "app/BeamEnds.h"
 #include "app/Sketching.h"
 #include "building/floors/Floor.h"
+#include "database/failures/HostFailures.h"
 #include "database/modules/DLLAccess_LoadwiseDB.h"
+#include "families/drivers/FamInstCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "support/AnalysisTest.h"
 
@@ -118,6 +121,56 @@ TEST_F(ModelSettings, AColumnWithRigidLinksReachesTheBeamsThatStopShortOfIt) {
     EXPECT_TRUE(spans(girder, {-1, 0, 10}, {20, 0, 10}));
     project.remove(post);
     EXPECT_TRUE(spans(girder, {0.3, 0, 10}, {20, 0, 10}));
+}
+
+TEST_F(ModelSettings, ABeamKeepsItsRigidLinkWhateverTheMembersAtItsEndAndTheColumnAreMadeInto) {
+    // A beam and then a brace meet the girder where it stops short of the column. Neither can be made a column, nor
+    // the column anything else: it takes a type of another family of columns, and the family of its type keeps its
+    // category while it stands. Undoing, redoing, opening and copying keep the link too.
+    const ElementId post = column(0, 0);
+    const ElementId girder = beam({0.3, 0, 10}, {20, 0, 10});
+    const ElementId joist = beam({0.3, 0, 10}, {0.3, 15, 10});
+    setAutofix(project, girder, false);
+    project.set(modelId(post), ParamId::columnRigidLinks, true);
+    const auto linksAt = [&](ElementId member, const XYZ& point) -> testing::AssertionResult {
+        const Arr<const GCurve*> slots = model(member).getCurves(AnalyticalCurveType::Slots);
+        if (slots[2] && isNear(slots[2]->getEnd(0), point)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << (slots[2] ? "its link starts elsewhere" : "it has no link");
+    };
+    const auto* driver = project.get<FamilyInstance>(girder).getFamInstCurveDriver();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(std::ranges::count(driver->getReferencedElements(0), joist), 1);
+    EXPECT_TRUE(linksAt(girder, {0, 0, 10}));
+
+    setFramingKind(project, joist, StructType::Brace);
+    EXPECT_TRUE(linksAt(girder, {0, 0, 10}));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { setFramingKind(project, joist, StructType::Column); }));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.changeType(joist, columnType); }));
+    EXPECT_TRUE(refuses<ArgumentException>([&] { project.changeType(post, beamType); }));
+
+    const ElementId otherColumnType = addRectangularType(project, MemberKind::Column, 1.5, 1.5);
+    project.changeType(post, otherColumnType);
+    EXPECT_TRUE(failsWith(FamilyFailures::CannotChangeCategory, [&] {
+        setFamilyCategory(project, familyOf(project, otherColumnType), CategoryId::structuralFraming);
+    }));
+    EXPECT_EQ(project.get<FamilyInstance>(post).getStructType(), StructType::Column);
+    EXPECT_TRUE(linksAt(girder, {0, 0, 10}));
+
+    for (int i = 0; i < 3; ++i) {
+        project.undo();
+    }
+    EXPECT_EQ(project.get<FamilyInstance>(joist).getStructType(), StructType::Beam);
+    EXPECT_TRUE(linksAt(girder, {0, 0, 10}));
+    for (int i = 0; i < 3; ++i) {
+        project.redo();
+    }
+    EXPECT_TRUE(linksAt(girder, {0, 0, 10}));
+    reopen();
+    EXPECT_TRUE(linksAt(girder, {0, 0, 10}));
+    const Map<ElementId, ElementId> copies = project.copy(IdSet{post, girder, joist}, {0, 50, 0});
+    EXPECT_TRUE(linksAt(copies.at(girder), {0, 50, 10}));
 }
 
 TEST_F(ModelSettings, AModelMovedOffItsMemberStraysAndLeavesGaps) {
