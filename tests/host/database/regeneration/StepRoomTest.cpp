@@ -120,6 +120,32 @@ TEST(StepRoom, StepsLieOneAfterTheOtherOnTheBytesThatTheirClassesAsk) {
     EXPECT_TRUE(std::ranges::all_of(steps, [](const Owner<RegenStep>& step) { return isIntact(*step); }));
 }
 
+TEST(StepRoom, AStepLetGoAsSoonAsMadeLeavesItsRoomToTheNext) {
+    // Of either alignment, and where the step of 16 bytes had to skip 8 to begin on them.
+    if (!isBlockCacheOn()) {
+        GTEST_SKIP() << "Each step has a block of its own under the address sanitizer.";
+    }
+    RegenStep::releaseKeptRoom();
+    Arr<Owner<RegenStep>> kept;
+    kept.push_back(std::make_unique<PatternStep<2>>(1));
+    if (reinterpret_cast<std::uintptr_t>(kept.back().get()) % 16 == 8) {
+        kept.push_back(std::make_unique<PatternStep<2>>(2));
+    }
+    const auto made = [&](auto step) {
+        const auto address = reinterpret_cast<std::uintptr_t>(step.get());
+        step.reset();
+        return address;
+    };
+    const std::uintptr_t small = made(std::make_unique<PatternStep<2>>(3));
+    EXPECT_EQ(small, reinterpret_cast<std::uintptr_t>(kept.back().get()) + 56);
+    EXPECT_EQ(made(std::make_unique<PatternStep<2>>(4)), small);
+    const std::uintptr_t aligned = made(std::make_unique<AlignedStep>(5));
+    EXPECT_EQ(aligned, small + 8);
+    EXPECT_EQ(made(std::make_unique<AlignedStep>(6)), aligned);
+    EXPECT_EQ(made(std::make_unique<PatternStep<2>>(7)), aligned);
+    EXPECT_TRUE(std::ranges::all_of(kept, [](const Owner<RegenStep>& step) { return isIntact(*step); }));
+}
+
 TEST(StepRoom, AStepMadeAfterAllOthersWentTakesTheRoomOfTheFirst) {
     // So that the next pass writes its steps where the last one's were, while the processor still holds them.
     if (!isBlockCacheOn()) {
