@@ -21,6 +21,7 @@ public:
         return Err::Ok;
     }
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
+    std::size_t getPlainSize() const override { return m_parents.isInline() ? sizeIfOfClass(*this) : 0; }
 
 private:
     /// Most have one parent, which the step keeps in itself: a pass makes them by the hundred thousand and lets go of

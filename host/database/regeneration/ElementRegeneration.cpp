@@ -8,13 +8,15 @@
 namespace brelm {
 namespace {
 
-class AtomicStep : public RegenStep {
+class AtomicStep final : public RegenStep {
 public:
     explicit AtomicStep(const Element& element) : RegenStep(AtomKind::content, element.getId()) {
         if (!element.usePretouchAsStepDidNothingCriterionAtomic()) {
             setStepAlwaysNonConstant();
         }
     }
+
+    std::size_t getPlainSize() const override { return sizeof(AtomicStep); }
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {

@@ -42,7 +42,7 @@ StepSolid& StepSolid::operator=(StepSolid&&) noexcept = default;
 StepSolid::~StepSolid() = default;
 
 /// Stands for one geometry step in one pass.
-class GeomStepList::Runner : public RegenStep {
+class GeomStepList::Runner final : public RegenStep {
 public:
     /// The runners of an element's solid steps share `builtThrough`, the last of them that has run in the pass.
     Runner(const GeomStep& step, int previousSolidStep, std::shared_ptr<int> builtThrough)
@@ -51,6 +51,8 @@ public:
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
         stepIn(doc).getOrderOnlyParents(parents);
     }
+    /// The runners of solid steps share a count.
+    std::size_t getPlainSize() const override { return m_builtThrough ? 0 : sizeof(Runner); }
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <typeinfo>
 
 #include "database/regeneration/Atom.h"
 #include "foundation/Err.h"
@@ -29,6 +30,13 @@ public:
     static void operator delete(void* step, std::size_t size) noexcept;
     /// Hands back the pieces that no step holds, as clearing the undo list does with the other blocks kept for reuse.
     static void releaseKeptRoom();
+
+    /// The step's size where it holds nothing but its own room, so that letting it go needs no more than giving that
+    /// room back; 0 where it must be destroyed. A pass lets go of most of its steps as it ends, long after it read
+    /// them last, and lets go of these without reading them again.
+    virtual std::size_t getPlainSize() const { return 0; }
+    /// Lets go of a step of that size without destroying it.
+    static void releasePlain(RegenStep* step, std::size_t plainSize) noexcept { operator delete(step, plainSize); }
 
     const Atom& getAtom() const { return m_atom; }
     ElementId getElementId() const { return m_atom.getElementId(); }
@@ -66,6 +74,13 @@ public:
     virtual bool isFaultyStepForPostError() const { return false; }
 
 protected:
+    /// For `getPlainSize` of a class whose own members hold nothing: its size, unless the step is of a class derived
+    /// from it.
+    template <class Self>
+    static std::size_t sizeIfOfClass(const Self& step) {
+        return typeid(step) == typeid(Self) ? sizeof(Self) : 0;
+    }
+
     // For `isAboutToDoNothing` and `executeOrGetParents` asked without an array.
 
     /// The atoms that have changed so far in this pass, in ascending order. What the step touches joins them after it.

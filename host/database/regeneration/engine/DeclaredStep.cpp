@@ -9,9 +9,11 @@ namespace brelm {
 namespace {
 
 /// The step of an element's element atom. The pass orders it after every other atom of the element.
-class FinishStep : public RegenStep {
+class FinishStep final : public RegenStep {
 public:
     explicit FinishStep(ElementId id) : RegenStep(Atom::element(id)) { setStepAlwaysNonConstant(); }
+
+    std::size_t getPlainSize() const override { return sizeof(FinishStep); }
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {

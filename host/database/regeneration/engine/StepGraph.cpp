@@ -196,7 +196,29 @@ std::uint32_t StepGraph::takeLines(std::uint32_t lines) {
 
 Owner<RegenStep> StepGraph::takeStep(NodeId id) {
     nodeAt(id).hasStep = false;
-    return std::move(m_steps[id]);
+    return m_steps.take(id);
+}
+
+// A step that has a plain size is asked for it while it is at hand, as it has just been declared. One whose address
+// would not leave the bits of the mark and the size free is destroyed as it goes.
+void StepGraph::Steps::set(NodeId id, Owner<RegenStep>&& step) {
+    const std::size_t plainSize = step ? step->getPlainSize() : 0;
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(step.release()));
+    const std::uint64_t sizeInWords = plainSize / sizeof(std::uint64_t);
+    const bool marked = plainSize != 0 && plainSize % sizeof(std::uint64_t) == 0 &&
+                        sizeInWords < (std::uint64_t{1} << (64 - kSizeShift)) && (address & ~kPlainAddressMask) == 0;
+    m_words[id] = marked ? address | sizeInWords << kSizeShift | kPlainMark : address;
+}
+
+void StepGraph::Steps::clear() {
+    for (const std::uint64_t word : m_words) {
+        if (word & kPlainMark) {
+            RegenStep::releasePlain(addressIn(word), (word >> kSizeShift) * sizeof(std::uint64_t));
+        } else {
+            delete addressIn(word);
+        }
+    }
+    m_words.clear();
 }
 
 std::optional<StepGraph::NodeId> StepGraph::find(const Atom& atom) const {
@@ -526,7 +548,7 @@ void StepGraph::trimRoom() {
         m_pages.resize(kKeptNodes / kPageSize);
     }
     if (m_steps.capacity() > kKeptNodes) {
-        m_steps = Arr<Owner<RegenStep>>();
+        m_steps.trim();
     }
     emptyRuns(kKeptRuns, kKeptLines);
     emptyRoom(kKeptLinks);

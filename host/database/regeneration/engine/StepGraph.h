@@ -96,10 +96,14 @@ public:
     }
     /// Null for a node without a step. The steps lie apart from the nodes, by node, so that emptying the graph reads
     /// the steps and not every node.
-    RegenStep* stepOf(NodeId id) const { return m_steps[id].get(); }
+    RegenStep* stepOf(NodeId id) const { return m_steps[id]; }
     void setStep(NodeId id, Owner<RegenStep>&& step) {
-        nodeAt(id).hasStep = step != nullptr;
-        m_steps[id] = std::move(step);
+        Node& node = nodeAt(id);
+        if (node.hasStep) {
+            m_steps.take(id).reset();
+        }
+        node.hasStep = step != nullptr;
+        m_steps.set(id, std::move(step));
     }
     /// Leaves the node without a step.
     Owner<RegenStep> takeStep(NodeId id);
@@ -240,11 +244,49 @@ private:
     Node& nodeAt(NodeId id) { return m_pages[id >> kPageBits][id & (kPageSize - 1)]; }
     const Node& nodeAt(NodeId id) const { return m_pages[id >> kPageBits][id & (kPageSize - 1)]; }
 
+    /// The nodes' steps, by node, each in a word: its address, and for a step that holds nothing but its own room, a
+    /// mark in the lowest bit, which a step's alignment leaves free, and its size in words in the top bits, so that
+    /// letting it go gives that room back without reading the step, which a large pass has long left behind in the
+    /// processor's caches as it ends.
+    class Steps {
+    public:
+        Steps() = default;
+        Steps(const Steps&) = delete;
+        Steps& operator=(const Steps&) = delete;
+        ~Steps() { clear(); }
+
+        RegenStep* operator[](NodeId id) const { return addressIn(m_words[id]); }
+        /// Into a place without a step.
+        void set(NodeId id, Owner<RegenStep>&& step);
+        Owner<RegenStep> take(NodeId id) { return Owner<RegenStep>(addressIn(std::exchange(m_words[id], 0))); }
+        /// Room for so many nodes, those beyond the last without a step.
+        void resize(std::size_t nodes) { m_words.resize(nodes); }
+        std::size_t capacity() const { return m_words.capacity(); }
+        /// Lets the steps go, in the order of their nodes.
+        void clear();
+        /// The same, and gives back the room.
+        void trim() {
+            clear();
+            m_words = {};
+        }
+
+    private:
+        static constexpr std::uint64_t kPlainMark = 1;
+        static constexpr int kSizeShift = 48;
+        static constexpr std::uint64_t kPlainAddressMask = ((std::uint64_t{1} << kSizeShift) - 1) & ~kPlainMark;
+        static RegenStep* addressIn(std::uint64_t word) {
+            const std::uint64_t address = word & kPlainMark ? word & kPlainAddressMask : word;
+            return reinterpret_cast<RegenStep*>(static_cast<std::uintptr_t>(address));
+        }
+
+        Arr<std::uint64_t> m_words;
+    };
+
     /// Those from `m_size` on are kept for the nodes of a later pass, which sets each up anew.
     Arr<Owner<Node[]>> m_pages;
     std::size_t m_size = 0;
-    /// The nodes' steps, by node, in room for a page of nodes more at a time.
-    Arr<Owner<RegenStep>> m_steps;
+    /// In room for a page of nodes more at a time.
+    Steps m_steps;
     /// The classes of the wildcards among the nodes' atoms.
     Arr<std::pair<NodeId, const ARuntimeClass*>> m_wildcardClasses;
     /// The links of all nodes to their children, each node's in one run.

@@ -8,6 +8,7 @@
 
 #include "database/ElementType.h"
 #include "database/regeneration/DoNothingStep.h"
+#include "foundation/memory/BlockCache.h"
 
 namespace brelm {
 namespace {
@@ -370,6 +371,57 @@ TEST(StepGraph, EachNodeFindsItsOwnStepUntilItIsTakenOrTheGraphEmptied) {
     const NodeId again = graph.nodeOf(slot(2, 0));
     EXPECT_EQ(graph.stepOf(again), nullptr);
     EXPECT_FALSE(graph[again].hasStep);
+}
+
+/// A step that ties its atom to its parents and counts its going: a class derived from such a step may hold more.
+class CountedStep : public DoNothingStep {
+public:
+    CountedStep(const Atom& atom, int& gone) : DoNothingStep(atom), m_gone(gone) {}
+    ~CountedStep() override { ++m_gone; }
+
+private:
+    int& m_gone;
+};
+
+// Steps that hold nothing but their own room go without being read again, and give it back as a step destroyed would;
+// a step that holds more, or is of a class derived from such a step, is destroyed.
+TEST(StepGraph, AnEmptiedGraphLetsGoOfEachStepAsItsContentsAsk) {
+    const Atom own = slot(1, 0);
+    EXPECT_EQ(DoNothingStep(own).getPlainSize(), sizeof(DoNothingStep));
+    EXPECT_EQ(DoNothingStep(own, {slot(2, 0), slot(3, 0)}).getPlainSize(), 0u);
+    int gone = 0;
+    EXPECT_EQ(CountedStep(own, gone).getPlainSize(), 0u);
+    EXPECT_EQ(gone, 1);
+
+    RegenStep::releaseKeptRoom();
+    StepGraph graph;
+    const RegenStep* first = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        gone = 0;
+        // As many as one piece of room holds, so that it serves each round from its start.
+        for (int i = 0; i < 600; ++i) {
+            const Atom atom = slot(i, 0);
+            Owner<RegenStep> step;
+            switch (i % 3) {
+                case 0: step = std::make_unique<DoNothingStep>(atom, Arr<Atom>{slot(i, 1)}); break;
+                case 1: step = std::make_unique<DoNothingStep>(atom, Arr<Atom>{slot(i, 1), slot(i, 2)}); break;
+                default: step = std::make_unique<CountedStep>(atom, gone);
+            }
+            if (i == 0) {
+                first = step.get();
+            }
+            graph.setStep(graph.nodeOf(atom), std::move(step));
+        }
+        // Taken, a step is its own again, and destroyed as any other.
+        graph.takeStep(*graph.find(slot(2, 0)));
+        EXPECT_EQ(gone, 1);
+        graph.clear();
+        EXPECT_EQ(gone, 200);
+        if (isBlockCacheOn()) {
+            // Every piece is empty again: the next step takes the room of the first.
+            EXPECT_EQ(std::make_unique<DoNothingStep>(own).get(), first);
+        }
+    }
 }
 
 // The passes of a regeneration reuse one graph; a large one gives its room back at the end.
