@@ -68,7 +68,7 @@ void DBViewGraphSchedColumn::gatherColumns(Arr<GridIntPnt>& points, IdSet& excee
         if (!element || !DBView::maybeVisibleInView(*element) || (phasing && !phasing->allowElement(*element))) {
             continue;
         }
-        const auto* column = dynamic_cast<const FamilyInstance*>(element);
+        const auto* column = classCast<const FamilyInstance*>(element);
         if (!column || GridNetTrackerProxy::isLeftOutOfGridLocations(*column)) {
             continue;
         }

@@ -135,16 +135,23 @@ void DBViewGraphSchedColumn::updateForDeletion(UpdateForDeletionArgs& args) {
 }
 
 bool DBViewGraphSchedColumn::maybeVisibleInView(const Element& element) const {
+    // Drawing asks this of every element of the model. Its class, kept beside its table, tells most elements apart;
+    // the category is read only of a family instance, and the owner view only of an annotation.
+    const auto* instance = classCast<const FamilyInstance*>(&element);
+    const bool isModel = instance ? instance->getCategoryId() == CategoryId::structuralColumns
+                                  : classCast<const Grid*>(&element) || classCast<const Level*>(&element);
+    if (isModel) {
+        return DBView::maybeVisibleInView(element);
+    }
+    const bool isAnnotation = classCast<const GraphSchedColumnTable*>(&element) ||
+                              classCast<const IndependentTag*>(&element) || classCast<const TextNote*>(&element) ||
+                              classCast<const SpotElevation*>(&element) || classCast<const DimControl*>(&element);
+    if (!isAnnotation) {
+        return false;
+    }
     const ElementId ownerId = element.getOwnerDBViewId();
     const bool ownerShown = !ownerId.isValid() || ownerId == getId() || ownerId == getPrimaryViewId();
-    const bool isModel =
-        (dynamic_cast<const FamilyInstance*>(&element) && element.getCategoryId() == CategoryId::structuralColumns) ||
-        dynamic_cast<const Grid*>(&element) || dynamic_cast<const Level*>(&element);
-    const bool isAnnotation = dynamic_cast<const GraphSchedColumnTable*>(&element) ||
-                              dynamic_cast<const IndependentTag*>(&element) ||
-                              dynamic_cast<const TextNote*>(&element) || dynamic_cast<const SpotElevation*>(&element) ||
-                              dynamic_cast<const DimControl*>(&element);
-    return (isModel || (ownerShown && isAnnotation)) && DBView::maybeVisibleInView(element);
+    return ownerShown && DBView::maybeVisibleInView(element);
 }
 
 }  // namespace trabeon
