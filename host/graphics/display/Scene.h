@@ -8,10 +8,14 @@
 
 namespace brelm {
 
+/// A drawing holds every stroke of every item until the last is added, so a straight one keeps just its two ends.
 struct Stroke {
-    EdgeCurve curve;
+    XYZ start;
+    XYZ end;
     /// Among the scene's pens.
     int pen = 0;
+    /// Among the scene's arcs, or -1 for the straight line from start to end.
+    int arc = -1;
     bool canBeHidden = false;
 };
 
@@ -33,6 +37,8 @@ struct Scene {
     Outline crop;
 
     Arr<Pen> pens;
+    /// The curves of the strokes that are not straight.
+    Arr<EdgeCurve> arcs;
     Arr<SceneItem> items;
     Arr<FilledArea> areas;
     /// Drawn first, so that sections and other fills cover them.
@@ -41,6 +47,7 @@ struct Scene {
 
     /// Adds to the last item.
     void addStroke(const EdgeCurve& curve, const Pen& pen, bool canBeHidden = false);
+    EdgeCurve curveOf(const Stroke& stroke) const;
 };
 
 }  // namespace brelm

@@ -52,7 +52,15 @@ void Scene::addStroke(const EdgeCurve& curve, const Pen& pen, bool canBeHidden) 
     if (index == int(pens.size())) {
         pens.push_back(pen);
     }
-    items.back().strokes.push_back({curve, index, canBeHidden});
+    const int arc = curve.isLine() ? -1 : int(arcs.size());
+    if (arc >= 0) {
+        arcs.push_back(curve);
+    }
+    items.back().strokes.push_back({curve.start(), curve.end(), index, arc, canBeHidden});
+}
+
+EdgeCurve Scene::curveOf(const Stroke& stroke) const {
+    return stroke.arc < 0 ? EdgeCurve::line(stroke.start, stroke.end) : arcs[stroke.arc];
 }
 
 void SceneBuilder::visit(const GNode& node) {

@@ -64,10 +64,11 @@ AString SvgDrawing::toSvg(const AString& title) {
     }
     for (const SceneItem& item : m_scene->items) {
         canvas.beginGroup(item.name);
-        for (const auto& [curve, pen, canBeHidden] : item.strokes) {
+        for (const Stroke& stroke : item.strokes) {
+            const EdgeCurve curve = m_scene->curveOf(stroke);
             for (const Interval& part :
-                 canBeHidden ? visibleFractions(curve, m_scene->occluders) : Arr<Interval>{{0, 1}}) {
-                canvas.stroke(curve.part(part.low, part.high), m_scene->pens[pen]);
+                 stroke.canBeHidden ? visibleFractions(curve, m_scene->occluders) : Arr<Interval>{{0, 1}}) {
+                canvas.stroke(curve.part(part.low, part.high), m_scene->pens[stroke.pen]);
             }
         }
         for (const Lettering& text : item.texts) {
