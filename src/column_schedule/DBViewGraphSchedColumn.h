@@ -161,6 +161,7 @@ public:
     bool ownViewerContributesToOutline() const override { return true; }
     void expandGroupSimilar(const IdSet& selection, IdSet& toSelect, IdSet& toDeselect) const override;
     bool maybeVisibleInView(const Element& element) const override;
+    Arr<ElementId> getShowableIds() const override;
     bool isAllowedOnMultipleSheets() const override { return true; }
     Viewport& newViewport(ElementId drawingId) override;
     void getTagPositionParents(Arr<Atom>& parents) const override;

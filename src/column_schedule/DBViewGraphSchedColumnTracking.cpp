@@ -154,4 +154,21 @@ bool DBViewGraphSchedColumn::maybeVisibleInView(const Element& element) const {
     return ownerShown && DBView::maybeVisibleInView(element);
 }
 
+Arr<ElementId> DBViewGraphSchedColumn::getShowableIds() const {
+    // The kinds that `maybeVisibleInView` accepts, from the index: the rest of the model is never read.
+    const ADocument& doc = getDocument();
+    Arr<ElementId> ids = doc.getIdsOfCategory(CategoryId::structuralColumns);
+    for (const ARuntimeClass* kind :
+         {&ARuntimeClass::of<Grid>(), &ARuntimeClass::of<Level>(), &ARuntimeClass::of<GraphSchedColumnTable>(),
+          &ARuntimeClass::of<IndependentTag>(), &ARuntimeClass::of<TextNote>(), &ARuntimeClass::of<SpotElevation>(),
+          &ARuntimeClass::of<DimControl>()}) {
+        const Arr<ElementId> ofKind = doc.getIdsOfClass(*kind);
+        ids.insert(ids.end(), ofKind.begin(), ofKind.end());
+    }
+    std::ranges::sort(ids);
+    const auto repeated = std::ranges::unique(ids);
+    ids.erase(repeated.begin(), repeated.end());
+    return ids;
+}
+
 }  // namespace trabeon

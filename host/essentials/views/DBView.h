@@ -147,6 +147,9 @@ public:
     Owner<GRep> cutGRep(const Element& element, const GRep& gRep) const;
     /// The elements that may show, by ascending id. Controls are not among them.
     Arr<ElementId> getCandidateIds() const;
+    /// All that `maybeVisibleInView` can accept, by ascending id, and perhaps more: every element, unless the view
+    /// shows only a few kinds of element, which the document's index can name without reading the others.
+    virtual Arr<ElementId> getShowableIds() const;
     /// The box of all that it draws, or of what `accepts` accepts of that.
     Outline getModelOutline(const IdPredicate& accepts = {}) const;
     /// Has the screen show all of the view.

@@ -212,9 +212,13 @@ std::shared_ptr<const GRep> DBView::getGRep(ElementId id) const {
     return moved;
 }
 
+Arr<ElementId> DBView::getShowableIds() const {
+    return getDocument().getAllElementIds();
+}
+
 Arr<ElementId> DBView::getCandidateIds() const {
     const ADocument& doc = getDocument();
-    Arr<ElementId> ids = doc.getAllElementIds();
+    Arr<ElementId> ids = getShowableIds();
     std::erase_if(ids, [&](ElementId id) {
         return doc.getState<Selection>().isControl(id) || !maybeVisibleInView(doc.require(id));
     });

@@ -7,6 +7,7 @@
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/TextNote.h"
 #include "essentials/controls/DimControl.h"
+#include "essentials/controls/Selection.h"
 #include "essentials/views/DBViewType.h"
 #include "families/instances/FamilyInstance.h"
 #include "src/column_schedule/ScheduleTest.h"
@@ -285,6 +286,21 @@ TEST_F(ScheduleView, ItShowsTheAnnotationsOfItsOwnAndNoneOfAnotherView) {
     }
     EXPECT_EQ(shown, (Map<ElementId, bool>{{inPlan, false}, {inSchedule, true}}));
     EXPECT_EQ(controls(project, CoreId::DragEnd).size(), 1u);
+
+    // What it may draw comes from the index by kind: just what it accepts of every element, with the plan, its note
+    // and the types left out.
+    addTagType(project, CategoryId::structuralColumns, "Column Tag");
+    const ElementId tag = addTag(project, schedule, a2);
+    Arr<ElementId> accepted;
+    for (const ElementId id : doc().getAllElementIds()) {
+        if (!doc().getState<Selection>().isControl(id) && view().maybeVisibleInView(doc().require(id))) {
+            accepted.push_back(id);
+        }
+    }
+    EXPECT_EQ(view().getCandidateIds(), accepted);
+    for (const ElementId id : {a2, own, free, tag, view().getViewerId(), grid("1"), level0}) {
+        EXPECT_EQ(std::ranges::count(accepted, id), 1);
+    }
 }
 
 }  // namespace
