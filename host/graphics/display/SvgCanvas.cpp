@@ -18,16 +18,25 @@ constexpr double kSheetMargin = 5;
 constexpr double kCapitalHeightPerEm = 0.72;
 constexpr double kLetterWidthPerEm = 0.6;
 
+/// To a thousandth, without a negative zero: what `number` writes, which it writes differently for each value.
+double rounded(double value) {
+    return std::round(std::clamp(value, -1e12, 1e12) * 1000) / 1000 + 0.0;
+}
+
 /// To a thousandth, in any locale, without trailing zeros or a negative zero.
 AString number(double value) {
     char digits[64];
-    const double rounded = std::round(std::clamp(value, -1e12, 1e12) * 1000) / 1000 + 0.0;
-    return {digits, std::to_chars(digits, std::end(digits), rounded, std::chars_format::fixed).ptr};
+    return {digits, std::to_chars(digits, std::end(digits), rounded(value), std::chars_format::fixed).ptr};
 }
 
 /// SVG's y runs down the page.
 AString coordinates(const XYZ& point) {
     return number(point.x) + ' ' + number(-point.y);
+}
+
+/// The numbers that `coordinates` writes.
+std::pair<double, double> writtenPlace(const XYZ& point) {
+    return {rounded(point.x), rounded(-point.y)};
 }
 
 AString hexColor(Rgb color) {
@@ -148,12 +157,13 @@ void SvgCanvas::stroke(const EdgeCurve& curve, const Pen& pen) {
     if (!box.size().isFinite() || box.size().length() < kFinestDetail) {
         return;
     }
-    const AString start = coordinates(flat.start());
-    const AString end = coordinates(flat.end());
-    const AString eitherWay = std::min(start, end) + ' ' + coordinates(flat.pointAt(0.5)) + ' ' + std::max(start, end);
-    if (!m_strokesMade[pen].insert(eitherWay).second) {
+    const std::pair<double, double> ends[] = {writtenPlace(flat.start()), writtenPlace(flat.end())};
+    const auto [first, last] = std::minmax(ends[0], ends[1]);
+    if (!m_strokesMade[pen].insert({first, writtenPlace(flat.pointAt(0.5)), last}).second) {
         return;
     }
+    const AString start = coordinates(flat.start());
+    const AString end = coordinates(flat.end());
 
     Path& path = currentGroup().paths[pen];
     if (path.position == end) {

@@ -2,7 +2,9 @@
 // large as what is drawn on it, and the same strokes always give the same bytes.
 #pragma once
 
+#include <array>
 #include <string_view>
+#include <utility>
 
 #include "geometry/Outline.h"
 #include "geometry/solids/EdgeCurve.h"
@@ -54,7 +56,9 @@ private:
     Arr<Group> m_groups;
     AString m_fills;
     Map<AString, AString> m_patterns;
-    Map<Pen, Set<AString>> m_strokesMade;
+    /// The ends of a stroke, the lesser first, and its middle, as they are written.
+    using StrokeKey = std::array<std::pair<double, double>, 3>;
+    Map<Pen, Set<StrokeKey>> m_strokesMade;
     Outline m_extent;
 };
 
