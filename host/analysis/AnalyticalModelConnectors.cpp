@@ -15,6 +15,8 @@ class ConnectorsFollowLineStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
+    std::size_t getPlainSize() const override { return sizeof(ConnectorsFollowLineStep); }
+
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {
             parents->push_back({AtomKind::analyticalGeometry, getElementId(), AnalyticalModel::kAdjustedGeometryIndex});

@@ -30,11 +30,13 @@ protected:
 };
 
 /// Passes on that the type has been resized.
-class FollowTypeStep : public InstanceStep {
+class FollowTypeStep final : public InstanceStep {
 public:
     explicit FollowTypeStep(const FamilyInstance& instance) : InstanceStep(AtomKind::instanceType, instance) {
         setStepAlwaysNonConstant();
     }
+
+    std::size_t getPlainSize() const override { return sizeof(FollowTypeStep); }
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {
@@ -57,10 +59,12 @@ AtomKind referenceStepKind(const FamilyInstance& instance) {
     return instance.isCurveDrivenFramer() ? AtomKind::workPlane : AtomKind::verticalPosition;
 }
 
-class FollowReferencesStep : public InstanceStep {
+class FollowReferencesStep final : public InstanceStep {
 public:
     explicit FollowReferencesStep(const FamilyInstance& instance)
         : InstanceStep(referenceStepKind(instance), instance) {}
+
+    std::size_t getPlainSize() const override { return sizeof(FollowReferencesStep); }
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {
@@ -94,9 +98,11 @@ public:
 };
 
 /// Works out the length of the solid and finds the computed symbol for it.
-class TakeShapeStep : public InstanceStep {
+class TakeShapeStep final : public InstanceStep {
 public:
     explicit TakeShapeStep(const FamilyInstance& instance) : InstanceStep(AtomKind::computedSymbol, instance) {}
+
+    std::size_t getPlainSize() const override { return sizeof(TakeShapeStep); }
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {
@@ -164,10 +170,12 @@ private:
 /// Points a member's end references to faces of other instances through the types that draw them now. Where such a
 /// face lies is read from the instance itself, so the member's shape does not wait for this; two members at a corner
 /// may each be cut back from the other.
-class FollowReferencedTypesStep : public InstanceStep {
+class FollowReferencedTypesStep final : public InstanceStep {
 public:
     explicit FollowReferencedTypesStep(const FamilyInstance& instance)
         : InstanceStep(AtomKind::referencedTypes, instance) {}
+
+    std::size_t getPlainSize() const override { return sizeof(FollowReferencedTypesStep); }
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         const FamInstCurveDriver* driver = instanceIn(doc).getFamInstCurveDriver();

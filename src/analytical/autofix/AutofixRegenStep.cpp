@@ -44,6 +44,8 @@ class AnalyticalAutofixRegenStep final : public RegenStep {
 public:
     using RegenStep::RegenStep;
 
+    std::size_t getPlainSize() const override { return sizeof(AnalyticalAutofixRegenStep); }
+
     // A leader can move while its id stays: the cell's answer, not a pre-touch, says whether the step changed anything.
     bool usePretouchAsStepDidNothingCriterion() const override { return false; }
 

@@ -29,9 +29,11 @@ bool canMakeHardPoint(const Element& element) {
 }
 
 /// Searches again when the switch changes or a connected member is deleted.
-class AnalyticalHardPointsParamStep : public RegenStep {
+class AnalyticalHardPointsParamStep final : public RegenStep {
 public:
     explicit AnalyticalHardPointsParamStep(ElementId id) : RegenStep(AtomKind::hardPointsParameter, id) {}
+
+    std::size_t getPlainSize() const override { return sizeof(AnalyticalHardPointsParamStep); }
 
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override {
         if (parents) {

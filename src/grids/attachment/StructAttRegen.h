@@ -24,6 +24,8 @@ class GridAttachStep final : public RegenStep {
 public:
     GridAttachStep(const Atom& atom, int attIndex) : RegenStep(atom), m_attIndex(attIndex) {}
 
+    std::size_t getPlainSize() const override { return sizeof(GridAttachStep); }
+
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
     Err executeOrGetParents(ADocument& doc, Arr<Atom>* parents) override;
@@ -59,6 +61,8 @@ class UpdateForGridExtentsStep final : public RegenStep {
 public:
     UpdateForGridExtentsStep(const Atom& atom, int attIndex, int refIndex)
         : RegenStep(atom), m_attIndex(attIndex), m_refIndex(refIndex) {}
+
+    std::size_t getPlainSize() const override { return sizeof(UpdateForGridExtentsStep); }
 
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override;
     bool isAboutToDoNothing(const ADocument& doc) const override;
