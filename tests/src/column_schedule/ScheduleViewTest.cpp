@@ -5,6 +5,7 @@
 #include "database/files/StoredDocument.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/annotation/IndependentTag.h"
+#include "essentials/annotation/SpotElevation.h"
 #include "essentials/annotation/TextNote.h"
 #include "essentials/controls/DimControl.h"
 #include "essentials/controls/Selection.h"
@@ -288,9 +289,12 @@ TEST_F(ScheduleView, ItShowsTheAnnotationsOfItsOwnAndNoneOfAnotherView) {
     EXPECT_EQ(controls(project, CoreId::DragEnd).size(), 1u);
 
     // What it may draw comes from the index by kind: just what it accepts of every element, with the plan, its note
-    // and the types left out.
+    // and the types left out, and a spot elevation of its own among them.
     addTagType(project, CategoryId::structuralColumns, "Column Tag");
     const ElementId tag = addTag(project, schedule, a2);
+    const ElementId spot = project.edit("Spot", [&] {
+        return SpotElevation::create(doc(), view(), GeomRef(grid("1")), {0, 0, 20}).getId();
+    });
     Arr<ElementId> accepted;
     for (const ElementId id : doc().getAllElementIds()) {
         if (!doc().getState<Selection>().isControl(id) && view().maybeVisibleInView(doc().require(id))) {
@@ -298,7 +302,7 @@ TEST_F(ScheduleView, ItShowsTheAnnotationsOfItsOwnAndNoneOfAnotherView) {
         }
     }
     EXPECT_EQ(view().getCandidateIds(), accepted);
-    for (const ElementId id : {a2, own, free, tag, view().getViewerId(), grid("1"), level0}) {
+    for (const ElementId id : {a2, own, free, tag, spot, view().getViewerId(), grid("1"), level0}) {
         EXPECT_EQ(std::ranges::count(accepted, id), 1);
     }
 }
