@@ -102,6 +102,28 @@ TEST(SvgDrawing, HidesCurvesOnlyWhenAsked) {
     EXPECT_NEAR(inkOf(draw(kPlan, *graphics, {.solidsHideCurves = true})).straight, 12 + 8, 0.01);
 }
 
+// A stroke that would write the same numbers as one already made, either way round, is left out; one that differs
+// by a thousandth of a millimetre on paper is not.
+TEST(SvgDrawing, DrawsAStrokeOnceThatItWouldWriteTheSame) {
+    const struct {
+        const char* name;
+        XYZ start;
+        XYZ end;
+        double straight;
+    } cases[] = {
+        {"the same line", kOrigin, {10, 0, 0}, 10},
+        {"the same line backwards", {10, 0, 0}, kOrigin, 10},
+        {"an end short of it by less than the written digits", kOrigin, {10 - 1e-7, 1e-7, 0}, 10},
+        {"an end a thousandth further", kOrigin, {10.001, 0, 0}, 10 + 10.001},
+    };
+    for (const auto& [name, start, end, straight] : cases) {
+        SCOPED_TRACE(name);
+        const Owner<GGroup> graphics =
+            together(std::make_unique<GLine>(kOrigin, XYZ{10, 0, 0}), std::make_unique<GLine>(start, end));
+        EXPECT_NEAR(inkOf(draw(kPlan, *graphics)).straight, straight, 1e-6);
+    }
+}
+
 TEST(SvgDrawing, DrawsToScaleWithTheStylesPens) {
     GGroup graphics;
     graphics.setGStyleId(ElementId(1));
