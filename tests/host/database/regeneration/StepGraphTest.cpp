@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <map>
 
@@ -422,6 +423,35 @@ TEST(StepGraph, AnEmptiedGraphLetsGoOfEachStepAsItsContentsAsk) {
             EXPECT_EQ(std::make_unique<DoNothingStep>(own).get(), first);
         }
     }
+}
+
+/// A step that notes its element as it is destroyed.
+class NotedStep : public DoNothingStep {
+public:
+    NotedStep(const Atom& atom, Arr<std::int64_t>& gone) : DoNothingStep(atom), m_gone(gone) {}
+    ~NotedStep() override { m_gone.push_back(getElementId().value()); }
+
+private:
+    Arr<std::int64_t>& m_gone;
+};
+
+// Emptying destroys the steps in the order of their nodes, whatever the order in which they were set, with those that
+// hold nothing let go between them; a step set where another lies destroys that one at once.
+TEST(StepGraph, AnEmptiedGraphDestroysItsStepsInTheOrderOfTheirNodes) {
+    StepGraph graph;
+    Arr<std::int64_t> gone;
+    for (const int element : {3, 1, 4, 2, 5}) {
+        graph.nodeOf(slot(element, 0));
+        graph.nodeOf(slot(element, 1));
+    }
+    for (const int element : {5, 4, 3, 2, 1}) {
+        graph.setStep(*graph.find(slot(element, 0)), std::make_unique<NotedStep>(slot(element, 0), gone));
+        graph.setStep(*graph.find(slot(element, 1)), std::make_unique<DoNothingStep>(slot(element, 1)));
+    }
+    graph.setStep(*graph.find(slot(4, 0)), std::make_unique<NotedStep>(slot(4, 0), gone));
+    EXPECT_EQ(gone, (Arr<std::int64_t>{4}));
+    graph.clear();
+    EXPECT_EQ(gone, (Arr<std::int64_t>{4, 3, 1, 4, 2, 5}));
 }
 
 // The passes of a regeneration reuse one graph; a large one gives its room back at the end.
