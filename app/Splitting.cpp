@@ -100,11 +100,10 @@ FamilyInstance& makePiece(ADocument& doc, const FamilyInstance& member) {
 }
 
 void replaceInJoin(CurveDriver& driver, int end, const EndInfo& from, const EndInfo& to) {
-    const EndJoin& joined = driver.getElemsAtControlJoin(end);
-    Arr<EndInfo> elems(joined.begin(), joined.end());
+    EndJoin elems = driver.getElemsAtControlJoin(end);
     std::ranges::replace(elems, from, to);
     std::ranges::sort(elems);
-    driver.setJoinAtEnd(end, std::move(elems));
+    driver.setJoinAtEnd(end, elems);
 }
 
 /// The join at the far end goes to the piece, and so do the beams that meet the member on its side beyond the cut.
@@ -112,11 +111,10 @@ void replaceInJoin(CurveDriver& driver, int end, const EndInfo& from, const EndI
 void handOverJoins(ADocument& doc, StructCurveDriverBase& original, StructCurveDriverBase& piece, double cutParam) {
     const ElementId originalId = original.getElementId();
     const ElementId pieceId = piece.getElementId();
-    const EndJoin& atCutEnd = original.getElemsAtControlJoin(kCutEnd);
-    const Arr<EndInfo> farJoin(atCutEnd.begin(), atCutEnd.end());
+    const EndJoin farJoin = original.getElemsAtControlJoin(kCutEnd);
     original.setJoinAtEnd(kCutEnd, {});
     if (!farJoin.empty()) {
-        Arr<EndInfo> moved = farJoin;
+        EndJoin moved = farJoin;
         std::ranges::replace(moved, EndInfo{originalId, kCutEnd}, EndInfo{pieceId, kCutEnd});
         std::ranges::sort(moved);
         piece.setJoinAtEnd(kCutEnd, moved);

@@ -144,14 +144,13 @@ void CurveDriver::flipSideJoinSides() {
         if (!other) {
             continue;
         }
-        const EndJoin& joinedThere = other->getElemsAtControlJoin(joined.end);
-        Arr<EndInfo> elems(joinedThere.begin(), joinedThere.end());
+        EndJoin elems = other->getElemsAtControlJoin(joined.end);
         for (EndInfo& elem : elems) {
             if (elem.id == getElementId() && elem.isAtSide()) {
                 elem.end = elem.end == kLeftSide ? kRightSide : kLeftSide;
             }
         }
-        other->setJoinAtEnd(joined.end, std::move(elems));
+        other->setJoinAtEnd(joined.end, elems);
     }
 }
 
@@ -196,7 +195,7 @@ void CurveDriver::forgetJoins() {
     markAtomTouched(AtomKind::endJoin, 1);
 }
 
-void CurveDriver::setJoinAtEnd(int end, Arr<EndInfo> elems) {
+void CurveDriver::setJoinAtEnd(int end, std::span<const EndInfo> elems) {
     if (std::ranges::equal(m_endJoins[end], elems)) {
         return;
     }
@@ -256,8 +255,8 @@ void CurveDriver::updateForDeletion(UpdateForDeletionArgs& args) {
         preTouchElement();
         EndJoin& elems = m_endJoins[end];
         elems.erase(std::remove_if(elems.begin(), elems.end(), isGone), elems.end());
-        if (m_endJoins[end].size() < 2) {
-            m_endJoins[end].clear();
+        if (elems.size() < 2) {
+            elems.clear();
         }
         updateAfterJoinChange(end);
     }

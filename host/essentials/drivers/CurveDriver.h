@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "database/ElementPart.h"
 #include "essentials/drivers/EndInfo.h"
@@ -123,7 +124,7 @@ public:
     /// For a copy, which starts with no joins of its own: drops what it holds of them and tells nobody.
     void forgetJoins();
     /// Stores the join of one end, and keeps the side joins of those in the old and the new list true.
-    void setJoinAtEnd(int end, Arr<EndInfo> elems);
+    void setJoinAtEnd(int end, std::span<const EndInfo> elems);
     /// Finds what carries the end among the elements around it, once its join is known.
     virtual void updateSupportsAtEnd(int /*end*/, const Arr<const Element*>& /*nearby*/) {}
     /// Whether the end rests on an element that is in no join, such as a vertical column.

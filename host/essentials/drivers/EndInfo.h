@@ -42,7 +42,6 @@ using EndJoin = InlineArr<EndInfo, 4>;
 class CDJoinInfo {
 public:
     CDJoinInfo() = default;
-    explicit CDJoinInfo(Arr<EndInfo> elems) : m_elems(std::move(elems)) {}
     explicit CDJoinInfo(const EndJoin& elems) : m_elems(elems.begin(), elems.end()) {}
 
     int numElemsAtJoin() const { return static_cast<int>(m_elems.size()); }

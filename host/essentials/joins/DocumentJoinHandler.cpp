@@ -240,10 +240,9 @@ void detachEntEnd(Element& element, int end) {
     for (const EndInfo& elem : joined) {
         CurveDriver* other = joinableDriver(element.getDocument().getElement(elem.id));
         if (other && !elem.isAtSide() && elem != leaving) {
-            const EndJoin& there = other->getElemsAtControlJoin(elem.end);
-            Arr<EndInfo> remaining(there.begin(), there.end());
-            std::erase(remaining, leaving);
-            other->setJoinAtEnd(elem.end, remaining.size() < 2 ? Arr<EndInfo>() : std::move(remaining));
+            EndJoin remaining = other->getElemsAtControlJoin(elem.end);
+            remaining.erase(std::remove(remaining.begin(), remaining.end(), leaving), remaining.end());
+            other->setJoinAtEnd(elem.end, remaining.size() < 2 ? std::span<const EndInfo>() : remaining);
         }
     }
     driver->setJoinAtEnd(end, {});
