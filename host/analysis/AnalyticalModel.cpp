@@ -208,7 +208,7 @@ void AnalyticalModel::rebind(Rebind cause) {
 }
 
 const GeomStep* AnalyticalModel::getAdjustGeomStep() const {
-    return findAdjustStep();
+    return foundSteps().adjust();
 }
 
 const GeomStep* AnalyticalModel::getMainGeomStep() const {

@@ -258,7 +258,6 @@ private:
     };
 
     const FoundSteps& foundSteps() const;
-    const AnalyticalAdjustGStep* findAdjustStep() const { return foundSteps().adjust(); }
 
     mutable FoundSteps m_foundSteps;
     ElementId m_memberId;
