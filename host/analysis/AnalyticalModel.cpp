@@ -368,7 +368,7 @@ void AnalyticalModel::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
     Element::getDetermRegenSteps(steps);
     if (const GeomStep* main = getMainGeomStep()) {
         const Atom baseGeometry{AtomKind::analyticalGeometry, getId()};
-        steps.push_back(std::make_unique<DoNothingStep>(baseGeometry, Arr<Atom>{main->getAtom()}));
+        steps.push_back(std::make_unique<DoNothingStep>(baseGeometry, main->getAtom()));
     }
 }
 

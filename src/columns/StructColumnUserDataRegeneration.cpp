@@ -48,7 +48,7 @@ void StructColumnUserData::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const
     }
     if (getDocument().isElementValid(m_analyticalModelId)) {
         const Atom ofModel = Atom::parameter(m_analyticalModelId, ParamId::analyzeAs);
-        steps.push_back(std::make_unique<DoNothingStep>(ofModel.of(getElementId()), Arr<Atom>{ofModel}));
+        steps.push_back(std::make_unique<DoNothingStep>(ofModel.of(getElementId()), ofModel));
     }
 }
 

@@ -59,7 +59,7 @@ public:
 class StructuralConnectionChangedStep : public DoNothingStep {
 public:
     explicit StructuralConnectionChangedStep(ElementId id)
-        : DoNothingStep({AtomKind::connectionChanged, id}, {{AtomKind::connectionElementsChanged, id}}) {}
+        : DoNothingStep({AtomKind::connectionChanged, id}, Atom{AtomKind::connectionElementsChanged, id}) {}
 };
 
 /// A fabricated connection whose object has vanished gets it back after the regeneration.

@@ -70,7 +70,7 @@ void StructFramUserData::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
     }
     if (isBeamOrBrace(instance) && getDocument().isElementValid(m_analyticalModelId)) {
         const Atom ofModel = Atom::parameter(m_analyticalModelId, ParamId::analyzeAs);
-        steps.push_back(std::make_unique<DoNothingStep>(ofModel.of(id), Arr<Atom>{ofModel}));
+        steps.push_back(std::make_unique<DoNothingStep>(ofModel.of(id), ofModel));
     }
 }
 

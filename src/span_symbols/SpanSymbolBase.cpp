@@ -279,8 +279,7 @@ void SpanSymbolBase::getAllAtoms(Arr<Atom>& atoms) const {
 void SpanSymbolBase::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
     Arr<Atom> placementParents{{AtomKind::tagPosition, getId()}};
     addRegenParents(placementParents, getOwnerDBView(*this));
-    steps.push_back(
-        std::make_unique<DoNothingStep>(Atom(AtomKind::spanSymbolPlacement, getId()), std::move(placementParents)));
+    steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::spanSymbolPlacement, getId()), placementParents));
     steps.push_back(std::make_unique<FamilySymbolRegenStep>(getId()));
     steps.push_back(std::make_unique<FitInHostRegenStep>(getId()));
     IndependentTag::getDetermRegenSteps(steps);

@@ -111,7 +111,7 @@ void addFreeEndSteps(const TrussElement& truss, const TrussCurveDriver& driver, 
     }
     parents.emplace_back(AtomKind::heldBeamPosition, id);
     parents.emplace_back(AtomKind::trussMember, id);
-    steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::trussFreeEnd, id, end), std::move(parents)));
+    steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::trussFreeEnd, id, end), parents));
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ void TrussCurveDriver::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
                 const bool slanted = slantedColumn(m_structRefs[end]) || slantedColumn(m_structRefs[end + 2]);
                 steps.push_back(std::make_unique<KeepTrussEndsAttachedStep>(id, end, slanted));
                 steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::curveEndPoint, id, end),
-                                                                Arr<Atom>{Atom(AtomKind::trussAttachedEnd, id, end)}));
+                                                                Atom(AtomKind::trussAttachedEnd, id, end)));
             }
             hasOwnSteps[end] = true;
         }
@@ -232,7 +232,7 @@ bool TrussCurveDriver::propagateEndPoint(const TrussElement& truss, int end, boo
             return false;
         }
     }
-    steps.push_back(std::make_unique<DoNothingStep>(endAtom, Arr<Atom>{point}));
+    steps.push_back(std::make_unique<DoNothingStep>(endAtom, point));
     steps.push_back(std::make_unique<TrussCurveEndPointStep>(id, end, candidates.front().id, candidates.front().end,
                                                              geometryTouched,
                                                              Arr<Atom>{Atom(AtomKind::trussFreeEnd, id, end)}));
@@ -260,10 +260,10 @@ bool TrussCurveDriver::propagateStep(const Atom& atom, RegenStepRepository& repo
             added |= repository.addStep(std::make_unique<DoNothingStep>(
                 curve, Arr<Atom>{Atom(AtomKind::curveEndPoint, id, 0), Atom(AtomKind::curveEndPoint, id, 1)}));
         }
-        added |= repository.addStep(std::make_unique<DoNothingStep>(endAtom, Arr<Atom>{point}));
+        added |= repository.addStep(std::make_unique<DoNothingStep>(endAtom, point));
     }
     if (atom == Atom(AtomKind::trussRefLevelHeight, id)) {
-        added |= repository.addStep(std::make_unique<DoNothingStep>(curve, Arr<Atom>{atom}));
+        added |= repository.addStep(std::make_unique<DoNothingStep>(curve, atom));
     }
     if ((atom == curve || atom.getKind() == AtomKind::trussFreeEnd) &&
         (truss->hasComputedSketchPlane() || hasJoinedBeamOffTrussPlane(*truss, -1))) {

@@ -1,6 +1,8 @@
 // A step that computes nothing: it ties its atom to its parents, so that the atom changes whenever one of them does.
 #pragma once
 
+#include <span>
+
 #include "database/regeneration/RegenStep.h"
 #include "foundation/InlineArr.h"
 
@@ -8,9 +10,12 @@ namespace brelm {
 
 class DoNothingStep : public RegenStep {
 public:
-    explicit DoNothingStep(const Atom& atom, const Arr<Atom>& parents = {}) : RegenStep(atom) { setParents(parents); }
+    explicit DoNothingStep(const Atom& atom, std::span<const Atom> parents = {}) : RegenStep(atom) {
+        setParents(parents);
+    }
+    DoNothingStep(const Atom& atom, const Atom& parent) : RegenStep(atom) { addParent(parent); }
 
-    void setParents(const Arr<Atom>& parents) { m_parents.assign(parents.begin(), parents.end()); }
+    void setParents(std::span<const Atom> parents) { m_parents.assign(parents.begin(), parents.end()); }
     void addParent(const Atom& parent) { m_parents.push_back(parent); }
 
     Err executeOrGetParents(ADocument& /*doc*/, Arr<Atom>* parents) override {

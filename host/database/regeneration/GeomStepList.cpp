@@ -291,7 +291,7 @@ void GeomStepList::getDetermRegenSteps(RegenSteps& steps) const {
     }
     if (previous != GeomStep::kNoId) {
         steps.push_back(std::make_unique<DoNothingStep>(Atom{AtomKind::solids, getElementId()},
-                                                        Arr<Atom>{Atom::geomStep(getElementId(), previous)}));
+                                                        Atom::geomStep(getElementId(), previous)));
     }
 }
 

@@ -213,7 +213,7 @@ void CurveElem::getDetermRegenSteps(RegenSteps& steps) const {
         }
     }
     steps.push_back(makeMemberStep(curveAtom, std::move(parents), &CurveElem::followConstraints));
-    steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::sketchCurve, getId()), Arr<Atom>{curveAtom}));
+    steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::sketchCurve, getId()), curveAtom));
     Element::getDetermRegenSteps(steps);
 }
 

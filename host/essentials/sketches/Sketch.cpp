@@ -267,7 +267,7 @@ void Sketch::getDetermRegenSteps(RegenSteps& steps) const {
     for (const ElementId id : m_curveIds) {
         parents.emplace_back(AtomKind::sketchCurve, id);
     }
-    steps.push_back(std::make_unique<DoNothingStep>(getAbsorbedCurvesAtom(getId()), std::move(parents)));
+    steps.push_back(std::make_unique<DoNothingStep>(getAbsorbedCurvesAtom(getId()), parents));
     Element::getDetermRegenSteps(steps);
 }
 

@@ -387,15 +387,15 @@ bool HubsTracker::propagateStep(const Atom& atom, RegenStepRepository& repositor
             RegenSteps steps;
             steps.push_back(std::make_unique<AutoConnectModifyOneElementStep>(atoms.front(), *cluster, id, kind));
             for (std::size_t i = 1; i < atoms.size(); ++i) {
-                steps.push_back(std::make_unique<DoNothingStep>(atoms[i], Arr<Atom>{atoms.front()}));
+                steps.push_back(std::make_unique<DoNothingStep>(atoms[i], atoms.front()));
             }
             propagated |= repository.addSteps(std::move(steps));
             modificationAtoms.insert(modificationAtoms.end(), atoms.begin(), atoms.end());
         }
     }
     if (propagated && !modificationAtoms.empty()) {
-        repository.addStep(std::make_unique<DoNothingStep>(trackerAtom(AtomKind::hubModificationsDone, getId()),
-                                                           std::move(modificationAtoms)));
+        repository.addStep(
+            std::make_unique<DoNothingStep>(trackerAtom(AtomKind::hubModificationsDone, getId()), modificationAtoms));
     }
     return propagated;
 }

@@ -32,8 +32,7 @@ void addAppearanceStep(const Element& element, RegenSteps& steps) {
     // A changed element is drawn anew in any case, and its element atom comes after its appearance.
     std::erase(parents, Atom::element(element.getId()));
     if (!parents.empty()) {
-        steps.push_back(
-            std::make_unique<DoNothingStep>(Atom{AtomKind::appearance, element.getId()}, std::move(parents)));
+        steps.push_back(std::make_unique<DoNothingStep>(Atom{AtomKind::appearance, element.getId()}, parents));
     }
 }
 

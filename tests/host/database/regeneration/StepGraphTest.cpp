@@ -389,7 +389,7 @@ private:
 TEST(StepGraph, AnEmptiedGraphLetsGoOfEachStepAsItsContentsAsk) {
     const Atom own = slot(1, 0);
     EXPECT_EQ(DoNothingStep(own).getPlainSize(), sizeof(DoNothingStep));
-    EXPECT_EQ(DoNothingStep(own, {slot(2, 0), slot(3, 0)}).getPlainSize(), 0u);
+    EXPECT_EQ(DoNothingStep(own, Arr<Atom>{slot(2, 0), slot(3, 0)}).getPlainSize(), 0u);
     int gone = 0;
     EXPECT_EQ(CountedStep(own, gone).getPlainSize(), 0u);
     EXPECT_EQ(gone, 1);
