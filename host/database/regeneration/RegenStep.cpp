@@ -52,11 +52,6 @@ Piece* pieceOf(void* step) {
     return reinterpret_cast<Piece*>(reinterpret_cast<std::uintptr_t>(step) & ~(kPieceBytes - 1));
 }
 
-/// A step's size is a multiple of the alignment of a pointer already.
-std::size_t roundedUp(std::size_t size) {
-    return (size + kSmallStepAlignment - 1) / kSmallStepAlignment * kSmallStepAlignment;
-}
-
 /// Where a step of this size begins, from the room's first free byte: on 16 bytes only where its size may ask for them.
 std::size_t placeOf(std::size_t used, std::size_t size) {
     const std::size_t alignment = size % kStepAlignment == 0 ? kStepAlignment : kSmallStepAlignment;
@@ -73,7 +68,6 @@ void* RegenStep::operator new(std::size_t size) {
     if (!kStepsShareRoom || size > kLargestSharingStep) {
         return ::operator new(size);
     }
-    size = roundedUp(size);
     StepRoom& room = t_room;
     if (!room.current || placeOf(room.used, size) + size > kPieceBytes) {
         if (!room.current || room.current->steps != 0) {
@@ -103,7 +97,7 @@ void RegenStep::operator delete(void* step, std::size_t size) noexcept {
         // Most steps that a pass is offered and does not take go before the next one comes: the next takes their
         // room.
         const std::size_t place = static_cast<std::size_t>(static_cast<char*>(step) - reinterpret_cast<char*>(piece));
-        if (piece == room.current && place + roundedUp(size) == room.used) {
+        if (piece == room.current && place + size == room.used) {
             room.used = place;
         }
         return;
