@@ -98,13 +98,21 @@ TEST(StepRoom, StepsKeepWhatTheyHoldWhileOthersComeAndGoInAnyOrder) {
     }
 }
 
-TEST(StepRoom, StepsLieOneAfterTheOtherOnTheBytesThatTheirClassesAsk) {
-    // A step of 56 bytes needs 8 of them, and the next begins where it ends; one of 64 that needs 16 skips to them.
-    if (!isBlockCacheOn()) {
-        GTEST_SKIP() << "Each step has a block of its own under the address sanitizer.";
+/// Steps made one after another in the room that a pass uses, from a piece that holds none yet. Under the address
+/// sanitizer each step has a block of its own, and there is nothing to see.
+class StepsInOnePiece : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!isBlockCacheOn()) {
+            GTEST_SKIP() << "Each step has a block of its own under the address sanitizer.";
+        }
+        RegenStep::releaseKeptRoom();
     }
+};
+
+TEST_F(StepsInOnePiece, StepsLieOneAfterTheOtherOnTheBytesThatTheirClassesAsk) {
+    // A step of 56 bytes needs 8 of them, and the next begins where it ends; one of 64 that needs 16 skips to them.
     static_assert(sizeof(PatternStep<2>) == 56 && sizeof(AlignedStep) == 64);
-    RegenStep::releaseKeptRoom();
     Arr<Owner<RegenStep>> steps;
     const auto address = [&](std::size_t i) { return reinterpret_cast<std::uintptr_t>(steps[i].get()); };
     // At least two, the last ending off 16 bytes.
@@ -120,12 +128,8 @@ TEST(StepRoom, StepsLieOneAfterTheOtherOnTheBytesThatTheirClassesAsk) {
     EXPECT_TRUE(std::ranges::all_of(steps, [](const Owner<RegenStep>& step) { return isIntact(*step); }));
 }
 
-TEST(StepRoom, AStepLetGoAsSoonAsMadeLeavesItsRoomToTheNext) {
+TEST_F(StepsInOnePiece, AStepLetGoAsSoonAsMadeLeavesItsRoomToTheNext) {
     // Of either alignment, and where the step of 16 bytes had to skip 8 to begin on them.
-    if (!isBlockCacheOn()) {
-        GTEST_SKIP() << "Each step has a block of its own under the address sanitizer.";
-    }
-    RegenStep::releaseKeptRoom();
     Arr<Owner<RegenStep>> kept;
     kept.push_back(std::make_unique<PatternStep<2>>(1));
     if (reinterpret_cast<std::uintptr_t>(kept.back().get()) % 16 == 8) {
@@ -146,12 +150,8 @@ TEST(StepRoom, AStepLetGoAsSoonAsMadeLeavesItsRoomToTheNext) {
     EXPECT_TRUE(std::ranges::all_of(kept, [](const Owner<RegenStep>& step) { return isIntact(*step); }));
 }
 
-TEST(StepRoom, AStepMadeAfterAllOthersWentTakesTheRoomOfTheFirst) {
+TEST_F(StepsInOnePiece, AStepMadeAfterAllOthersWentTakesTheRoomOfTheFirst) {
     // So that the next pass writes its steps where the last one's were, while the processor still holds them.
-    if (!isBlockCacheOn()) {
-        GTEST_SKIP() << "Each step has a block of its own under the address sanitizer.";
-    }
-    RegenStep::releaseKeptRoom();
     Arr<Owner<RegenStep>> steps;
     for (int i = 0; i < 100; ++i) {
         steps.push_back(std::make_unique<DoNothingStep>(Atom(AtomKind::parameter, ElementId{i})));
