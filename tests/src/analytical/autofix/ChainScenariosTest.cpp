@@ -1,5 +1,7 @@
 // Runs of walls and fields of slabs that autofix lines up behind one leader, and the edges of a floor that keep to the
 // walls beside them.
+#include <functional>
+
 #include "analysis/AnalyticalAutodetectTarget.h"
 #include "analysis/FloorEdges.h"
 #include "analytical/autofix/AnalyticalAutofixTracker.h"
@@ -47,6 +49,10 @@ protected:
     ElementId leaderOf(ElementId id) {
         const AnalyticalChain* chain = tracker().getChain(chainOf(id));
         return chain ? chain->getLeaderId() : kInvalidId;
+    }
+    /// The leader that the beam follows in height, from its cell as it is now: undo puts another in its place.
+    ElementId heightLeaderOf(ElementId member) {
+        return dynamic_cast<const AnalyticalFramingCell&>(cell(member)).getLeaderZ();
     }
     /// Where the model lies in plan across a wall along x, or in height.
     double yOf(ElementId id) { return model(id).getBoundingBox().center().y; }
@@ -213,8 +219,7 @@ TEST_F(Chains, SlabsAndTheBeamOnThemLineUpBehindTheFixedSlab) {
     const ElementId girder = beam({5, 5, 9.5}, {15, 5, 9.5});
     EXPECT_EQ(tracker().getChainsByType(AnalyticalChainType::Slab).size(), 1u);
     EXPECT_EQ(leaderOf(f2), modelId(f1));
-    const auto& beamCell = dynamic_cast<const AnalyticalFramingCell&>(cell(girder));
-    EXPECT_EQ(beamCell.getLeaderZ(), modelId(f1));
+    EXPECT_EQ(heightLeaderOf(girder), modelId(f1));
     for (const ElementId member : {f1, f2, girder}) {
         EXPECT_NEAR(zOf(member), 10, 1e-9) << member;
     }
@@ -226,7 +231,7 @@ TEST_F(Chains, SlabsAndTheBeamOnThemLineUpBehindTheFixedSlab) {
 
     project.set(modelId(f2), ParamId::floorAlignmentMethod, 1);
     EXPECT_EQ(leaderOf(f1), modelId(f2));
-    EXPECT_EQ(beamCell.getLeaderZ(), modelId(f2));
+    EXPECT_EQ(heightLeaderOf(girder), modelId(f2));
     for (const ElementId member : {f1, f2, girder}) {
         EXPECT_NEAR(zOf(member), 10.4, 1e-9) << member;
     }
@@ -501,12 +506,11 @@ TEST_F(Chains, ABeamOverASlabThatLeavesItsFieldFollowsTheSlabInsteadOfTheFieldsL
     const ElementId f1 = slab({0, 0, 10}, {10, 10, 10});
     const ElementId f2 = slab({10, 0, 10}, {20, 10, 10});
     const ElementId girder = beam({5, 5, 9.5}, {18, 5, 9.5});
-    const auto& beamCell = dynamic_cast<const AnalyticalFramingCell&>(cell(girder));
     ASSERT_EQ(leaderOf(f2), modelId(f1));
-    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f1));
+    ASSERT_EQ(heightLeaderOf(girder), modelId(f1));
     project.rotate({f1}, {0, 0, 0}, kPi / 2);
     ASSERT_EQ(chainOf(f2), chainOf(f1));
-    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f1));
+    ASSERT_EQ(heightLeaderOf(girder), modelId(f1));
     // Beside a third slab, the first one takes the field along, and the second slab is left out of it. Nothing in
     // the second slab moves, but the beam over it no longer follows a leader of its field: it follows the slab, 0.5
     // above it and within reach, and the tracker names the slab among its leaders.
@@ -515,7 +519,7 @@ TEST_F(Chains, ABeamOverASlabThatLeavesItsFieldFollowsTheSlabInsteadOfTheFieldsL
     EXPECT_NE(chainOf(f1), -1);
     EXPECT_EQ(chainOf(f3), chainOf(f1));
     EXPECT_EQ(chainOf(f2), -1);
-    EXPECT_EQ(beamCell.getLeaderZ(), modelId(f2));
+    EXPECT_EQ(heightLeaderOf(girder), modelId(f2));
     EXPECT_NEAR(zOf(girder), 10, 1e-9);
     const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
     ASSERT_NE(record, nullptr);
@@ -528,16 +532,15 @@ TEST_F(Chains, ABeamOverAFieldFollowsTheFieldsNewLeaderWhenAnOlderSlabJoinsItBes
     const ElementId f2 = slab({0, 0, 10}, {10, 10, 10});
     const ElementId f3 = slab({10, 0, 10}, {20, 10, 10});
     const ElementId girder = beam({12, 5, 9.5}, {18, 5, 9.5});
-    const auto& beamCell = dynamic_cast<const AnalyticalFramingCell&>(cell(girder));
     ASSERT_EQ(leaderOf(f3), modelId(f2));
-    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f2));
+    ASSERT_EQ(heightLeaderOf(girder), modelId(f2));
     // A new slab between the lone one and the field joins the field and takes the lone one in with it, which, the
     // oldest, leads the field now: the beam follows it, though nothing under or over the beam moved.
     const ElementId bridge = slab({-10, 0, 10}, {0, 10, 10});
     ASSERT_EQ(chainOf(alone), chainOf(f2));
     ASSERT_EQ(chainOf(bridge), chainOf(f2));
     ASSERT_EQ(leaderOf(f3), modelId(alone));
-    EXPECT_EQ(beamCell.getLeaderZ(), modelId(alone));
+    EXPECT_EQ(heightLeaderOf(girder), modelId(alone));
 }
 
 TEST_F(Chains, ABeamOverAFieldFollowsTheFieldsNewLeaderWhenASlabThatStaysInItBringsInAnOlderOne) {
@@ -547,10 +550,9 @@ TEST_F(Chains, ABeamOverAFieldFollowsTheFieldsNewLeaderWhenASlabThatStaysInItBri
     const ElementId f2 = slab({10, 0, 10}, {20, 10, 10});
     const ElementId f3 = slab({20, 0, 10}, {30, 10, 10});
     const ElementId girder = beam({22, 5, 9.5}, {28, 5, 9.5});
-    const auto& beamCell = dynamic_cast<const AnalyticalFramingCell&>(cell(girder));
     ASSERT_EQ(chainOf(alone), -1);
     ASSERT_EQ(leaderOf(f3), modelId(f1));
-    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f1));
+    ASSERT_EQ(heightLeaderOf(girder), modelId(f1));
     // The middle slab, which does not lead, moves up to the older one and still meets both of its own: it stays in
     // the field and takes the older slab in, which leads it now. Nothing under or over the beam moved.
     project.move(f2, {0, 5, 0});
@@ -558,40 +560,46 @@ TEST_F(Chains, ABeamOverAFieldFollowsTheFieldsNewLeaderWhenASlabThatStaysInItBri
     ASSERT_EQ(chainOf(f3), chainOf(f1));
     ASSERT_EQ(chainOf(alone), chainOf(f1));
     ASSERT_EQ(leaderOf(f3), modelId(alone));
-    EXPECT_EQ(beamCell.getLeaderZ(), modelId(alone));
+    EXPECT_EQ(heightLeaderOf(girder), modelId(alone));
 }
 
-TEST_F(Chains, ABeamOverASlabOfAFieldLetsGoOfTheFieldsLeaderWhenTheSlabIsRemoved) {
-    // The beam 0.5 under the field's second slab alone follows the field's leader, the first slab, in its place.
-    const ElementId f1 = slab({0, 0, 10}, {10, 10, 10});
-    const ElementId f2 = slab({10, 0, 10}, {20, 10, 10});
-    const ElementId girder = beam({12, 5, 9.5}, {18, 5, 9.5});
-    const auto& beamCell = dynamic_cast<const AnalyticalFramingCell&>(cell(girder));
-    ASSERT_EQ(leaderOf(f2), modelId(f1));
-    ASSERT_EQ(beamCell.getLeaderZ(), modelId(f1));
-    // With the second slab gone nothing is over the beam, which then follows nothing in height.
-    project.remove(f2);
-    EXPECT_EQ(beamCell.getLeaderZ(), kInvalidId);
-    const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
-    EXPECT_TRUE(!record || record->getLeaders(false).empty());
-    // Undone, the beam follows the field's leader through the slab again; done again, nothing.
-    project.undo();
-    EXPECT_EQ(dynamic_cast<const AnalyticalFramingCell&>(cell(girder)).getLeaderZ(), modelId(f1));
-    project.redo();
-    EXPECT_EQ(dynamic_cast<const AnalyticalFramingCell&>(cell(girder)).getLeaderZ(), kInvalidId);
-}
-
-TEST_F(Chains, ABeamOverASlabOfAFieldLetsGoOfTheFieldsLeaderWhenTheSlabsAnalyticalModelIsSwitchedOff) {
-    const ElementId f1 = slab({0, 0, 10}, {10, 10, 10});
-    const ElementId f2 = slab({10, 0, 10}, {20, 10, 10});
-    const ElementId girder = beam({12, 5, 9.5}, {18, 5, 9.5});
-    const auto leaderZ = [&] { return dynamic_cast<const AnalyticalFramingCell&>(cell(girder)).getLeaderZ(); };
-    ASSERT_EQ(leaderZ(), modelId(f1));
-    // The slab's model goes with it, and what followed the model with it.
-    setAnalyticalModelEnabled(project, f2, false);
-    EXPECT_EQ(leaderZ(), kInvalidId);
-    setAnalyticalModelEnabled(project, f2, true);
-    EXPECT_EQ(leaderZ(), modelId(f1));
+TEST_F(Chains, ABeamOverASlabOfAFieldLetsGoOfTheFieldsLeaderWhenTheSlabOrItsModelGoes) {
+    // The beam 0.5 under the field's second slab alone follows the field's leader, the first slab, in its place. With
+    // the slab or its model gone nothing is over the beam, which then follows nothing in height; with it back, the beam
+    // follows the field's leader through the slab again. Each case has a field of its own, apart from the others.
+    struct Case {
+        const char* name;
+        std::function<void(ElementId slab)> takeAway;
+        std::function<void(ElementId slab)> bringBack;
+        std::function<void(ElementId slab)> takeAwayAgain;
+    };
+    const Case cases[] = {
+        {"the slab removed, undone and redone", [&](ElementId f2) { project.remove(f2); },
+         [&](ElementId) { project.undo(); }, [&](ElementId) { project.redo(); }},
+        // The slab's model goes with it, and what followed the model with it.
+        {"the slab's model switched off, on and off",
+         [&](ElementId f2) { setAnalyticalModelEnabled(project, f2, false); },
+         [&](ElementId f2) { setAnalyticalModelEnabled(project, f2, true); },
+         [&](ElementId f2) { setAnalyticalModelEnabled(project, f2, false); }},
+    };
+    double y = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const ElementId f1 = slab({0, y, 10}, {10, y + 10, 10});
+        const ElementId f2 = slab({10, y, 10}, {20, y + 10, 10});
+        const ElementId girder = beam({12, y + 5, 9.5}, {18, y + 5, 9.5});
+        y += 100;
+        ASSERT_EQ(leaderOf(f2), modelId(f1));
+        ASSERT_EQ(heightLeaderOf(girder), modelId(f1));
+        test.takeAway(f2);
+        EXPECT_EQ(heightLeaderOf(girder), kInvalidId);
+        const AnalyticalLeaderData* record = tracker().getAnalyticalLeaderData(modelId(girder));
+        EXPECT_TRUE(!record || record->getLeaders(false).empty());
+        test.bringBack(f2);
+        EXPECT_EQ(heightLeaderOf(girder), modelId(f1));
+        test.takeAwayAgain(f2);
+        EXPECT_EQ(heightLeaderOf(girder), kInvalidId);
+    }
 }
 
 }  // namespace
