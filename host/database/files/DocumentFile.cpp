@@ -104,14 +104,18 @@ void settleUpgrades(ADocument& doc, const Arr<AString>& recoveredNames, const Id
     doc.getUndoMgr().clear();
 }
 
-}  // namespace
-
-AString saveDocumentToBytes(const ADocument& doc) {
-    ArchiveWriter out;
+void writeDocument(ArchiveWriter& out, const ADocument& doc) {
     fields::writeValue(out,
                        DocumentHeader{doc.getGuid(), doc.getKind(), doc.getNextElementId(), AppliedUpgrades::of(doc)});
     writeObjects(out, doc.getAppInfos());
     writeObjects(out, savedElements(doc));
+}
+
+}  // namespace
+
+AString saveDocumentToBytes(const ADocument& doc) {
+    ArchiveWriter out;
+    writeDocument(out, doc);
     return packFile(out);
 }
 
@@ -127,7 +131,11 @@ void saveDocument(const ADocument& doc, const std::filesystem::path& path) {
             "A document cannot be saved while a record or an observer of it that failed to follow a rollback has yet "
             "to catch up: it does so as the document next changes.");
     }
-    replaceFile(path, saveDocumentToBytes(doc));
+    // Written in the pieces that the archive was made in, which would otherwise be joined into one.
+    ArchiveWriter out;
+    writeDocument(out, doc);
+    AString head;
+    replaceFile(path, packFileInPieces(out, head));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
@@ -57,10 +58,10 @@ struct CrcTable {
     std::uint32_t rows[8][256] = {};
 };
 
-std::uint32_t crc32(std::string_view bytes) {
+/// Carries a checksum, before its last inversion, on over more bytes.
+std::uint32_t continueCrc32(std::uint32_t crc, std::string_view bytes) {
     static constexpr CrcTable table;
     const auto& rows = table.rows;
-    std::uint32_t crc = ~0u;
     for (; bytes.size() >= 8; bytes.remove_prefix(8)) {
         const std::uint64_t word = wordAt<std::uint64_t>(bytes, 0) ^ crc;
         crc = rows[7][word & 0xFF] ^ rows[6][word >> 8 & 0xFF] ^ rows[5][word >> 16 & 0xFF] ^
@@ -70,7 +71,11 @@ std::uint32_t crc32(std::string_view bytes) {
     for (const unsigned char byte : bytes) {
         crc = crc >> 8 ^ rows[0][(crc ^ byte) & 0xFF];
     }
-    return ~crc;
+    return crc;
+}
+
+std::uint32_t crc32(std::string_view bytes) {
+    return ~continueCrc32(~0u, bytes);
 }
 
 /// Fills in the words before the archive, which follows them.
@@ -78,6 +83,21 @@ void stampFile(AString& bytes, std::uint32_t formatVersion) {
     putWord(bytes, kFormatVersionAt, formatVersion);
     putWord<std::uint64_t>(bytes, kLengthAt, bytes.size() - kArchiveAt);
     putWord(bytes, kChecksumAt, crc32(std::string_view(bytes).substr(kFormatVersionAt)));
+}
+
+/// The same for a file whose archive lies in pieces after the words in `head`.
+void stampFile(AString& head, std::span<const std::string_view> archive, std::uint32_t formatVersion) {
+    std::uint64_t length = 0;
+    for (const std::string_view piece : archive) {
+        length += piece.size();
+    }
+    putWord(head, kFormatVersionAt, formatVersion);
+    putWord(head, kLengthAt, length);
+    std::uint32_t crc = continueCrc32(~0u, std::string_view(head).substr(kFormatVersionAt));
+    for (const std::string_view piece : archive) {
+        crc = continueCrc32(crc, piece);
+    }
+    putWord(head, kChecksumAt, ~crc);
 }
 
 AString emptyFile() {
@@ -93,6 +113,14 @@ AString packFile(const ArchiveWriter& archive, std::uint32_t formatVersion) {
     archive.finish(bytes);
     stampFile(bytes, formatVersion);
     return bytes;
+}
+
+Arr<std::string_view> packFileInPieces(const ArchiveWriter& archive, AString& head, std::uint32_t formatVersion) {
+    head = emptyFile();
+    Arr<std::string_view> pieces = archive.pieces();
+    stampFile(head, pieces, formatVersion);
+    pieces.insert(pieces.begin(), head);
+    return pieces;
 }
 
 AString packFile(std::string_view archive, std::uint32_t formatVersion) {

@@ -12,6 +12,7 @@
 
 #include "database/ADocument.h"
 #include "database/upgrades/Upgrading.h"
+#include "foundation/Containers.h"
 #include "foundation/GUIDvalue.h"
 
 namespace brelm {
@@ -28,6 +29,10 @@ struct DocumentHeader {
 };
 
 AString packFile(const ArchiveWriter& archive, std::uint32_t formatVersion = kFileFormatVersion);
+/// The same file in pieces to be written one after the other: `head`, which it fills, and then the archive's own, which
+/// stay valid until the writer writes again or goes.
+Arr<std::string_view> packFileInPieces(const ArchiveWriter& archive, AString& head,
+                                       std::uint32_t formatVersion = kFileFormatVersion);
 /// The file of an archive that has been written already.
 AString packFile(std::string_view archive, std::uint32_t formatVersion = kFileFormatVersion);
 

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "foundation/Exceptions.h"
@@ -62,16 +65,35 @@ bool failsByInjection() {
     return false;
 }
 
-bool writeAll(const FileDescriptor& file, std::string_view bytes) {
-    while (!bytes.empty()) {
+/// As many pieces at a time as the system takes in one call.
+bool writeAll(const FileDescriptor& file, std::span<const std::string_view> pieces) {
+    constexpr std::size_t kMostPieces = IOV_MAX;
+    std::size_t first = 0;
+    std::size_t skipped = 0;
+    while (first < pieces.size() && pieces[first].size() == skipped) {
+        ++first;
+        skipped = 0;
+    }
+    while (first < pieces.size()) {
         if (failsByInjection()) {
             return false;
         }
-        const ssize_t written = ::write(file.number(), bytes.data(), bytes.size());
+        std::array<iovec, kMostPieces> vectors;
+        std::size_t count = 0;
+        for (std::size_t at = first; at < pieces.size() && count < kMostPieces; ++at) {
+            const std::string_view piece = pieces[at].substr(at == first ? skipped : 0);
+            vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
+        }
+        const ssize_t written = ::writev(file.number(), vectors.data(), static_cast<int>(count));
         if (written < 0 && errno != EINTR) {
             return false;
         }
-        bytes.remove_prefix(std::max<ssize_t>(written, 0));
+        // Past what was written, and past empty pieces.
+        skipped += static_cast<std::size_t>(std::max<ssize_t>(written, 0));
+        while (first < pieces.size() && pieces[first].size() <= skipped) {
+            skipped -= pieces[first].size();
+            ++first;
+        }
     }
     return true;
 }
@@ -106,6 +128,10 @@ AString readFile(const std::filesystem::path& path) {
 }
 
 void replaceFile(const std::filesystem::path& path, std::string_view bytes) {
+    replaceFile(path, std::span(&bytes, 1));
+}
+
+void replaceFile(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
     const FileAccess writing{"write", path};
     std::error_code unresolved;
     const std::filesystem::path target = std::filesystem::weakly_canonical(path, unresolved);
@@ -126,7 +152,7 @@ void replaceFile(const std::filesystem::path& path, std::string_view bytes) {
     writing.check(file.isOpen());
     ScopeGuard removeDraft([&] { ::unlink(draft.c_str()); });
     writing.check(!replaces || (!failsByInjection() && ::fchmod(file.number(), old.st_mode & 0777) == 0));
-    writing.check(writeAll(file, bytes));
+    writing.check(writeAll(file, pieces));
     writing.check(!failsByInjection() && ::fsync(file.number()) == 0);
     writing.check(!failsByInjection() && file.close());
     writing.check(!failsByInjection() && ::rename(draft.c_str(), target.c_str()) == 0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "foundation/Containers.h"
@@ -14,6 +15,8 @@ AString readFile(const std::filesystem::path& path);
 /// Writes a new file beside the old one, syncs it and renames it over the old, whose permissions it keeps. Through a
 /// symbolic link it replaces the link's target. Throws FileException.
 void replaceFile(const std::filesystem::path& path, std::string_view bytes);
+/// The same, for bytes in pieces that follow one another.
+void replaceFile(const std::filesystem::path& path, std::span<const std::string_view> pieces);
 
 /// Holds the lock of a file, kept in a file of its own beside it with ".lock" added to the name, for as long as it
 /// lives. Another holder, in this program or another, is refused until then; the system lets go of a lock whose

@@ -74,6 +74,8 @@ public:
 
     /// Appends the archive to `bytes`.
     void finish(AString& bytes) const;
+    /// The archive in pieces that follow one another, valid until the writer writes again or goes.
+    Arr<std::string_view> pieces() const;
 
 private:
     friend class ObjectDigester;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -13,8 +14,13 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "Words are written as they lie in memory.");
 
+/// Bytes in blocks: one that doubles as it fills, by copying, up to `kBlockBytes`, and then a new block for each
+/// further `kBlockBytes`, so that a large archive is neither copied as it grows nor joined into one piece to be
+/// written.
 class ByteSink {
 public:
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
     void tag(ValueTag tag) { *claim(1) = static_cast<char>(tag); }
     void word(std::uint64_t value) { std::memcpy(claim(sizeof value), &value, sizeof value); }
 
@@ -31,30 +37,99 @@ public:
 
     void text(std::string_view text) {
         number(text.size());
-        if (!text.empty()) {
-            std::memcpy(claim(text.size()), text.data(), text.size());
+        append(text);
+    }
+
+    /// What another sink holds, as a text.
+    void text(const ByteSink& other) {
+        number(other.size());
+        other.forEachPiece([&](std::string_view piece) { append(piece); });
+    }
+
+    std::size_t size() const { return m_filledBytes + m_size; }
+
+    /// In one piece: bytes that lie in several blocks are gathered into one first.
+    std::string_view bytes() {
+        if (!m_filled.empty()) {
+            gather();
+        }
+        return {m_buffer.get(), m_size};
+    }
+
+    /// Calls `visit` with each block's bytes in turn.
+    template <class Visit>
+    void forEachPiece(Visit visit) const {
+        for (const Filled& block : m_filled) {
+            visit(std::string_view(block.bytes.get(), block.size));
+        }
+        if (m_size > 0) {
+            visit(std::string_view(m_buffer.get(), m_size));
         }
     }
 
-    std::string_view bytes() const { return {m_buffer.get(), m_size}; }
-    void clear() { m_size = 0; }
+    void clear() {
+        m_filled.clear();
+        m_filledBytes = 0;
+        m_size = 0;
+    }
 
 private:
+    struct Filled {
+        Owner<char[]> bytes;
+        std::size_t size;
+    };
+
+    void append(std::string_view bytes) {
+        if (!bytes.empty()) {
+            std::memcpy(claim(bytes.size()), bytes.data(), bytes.size());
+        }
+    }
+
     char* claim(std::size_t count) {
         if (m_size + count > m_capacity) {
-            grow(2 * (m_size + count) + 256);
+            makeRoom(count);
         }
         m_size += count;
         return m_buffer.get() + m_size - count;
     }
 
-    [[gnu::noinline]] void grow(std::size_t capacity) {
+    [[gnu::noinline]] void makeRoom(std::size_t count) {
+        if (m_capacity < kBlockBytes) {
+            grow(std::max(std::min(2 * (m_size + count) + 256, kBlockBytes), m_size + count));
+            return;
+        }
+        m_filledBytes += m_size;
+        m_filled.push_back({std::move(m_buffer), m_size});
+        m_buffer = std::make_unique_for_overwrite<char[]>(std::max(count, kBlockBytes));
+        m_capacity = std::max(count, kBlockBytes);
+        m_size = 0;
+    }
+
+    void grow(std::size_t capacity) {
         auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-        bytes().copy(larger.get(), m_size);
+        if (m_size > 0) {
+            std::memcpy(larger.get(), m_buffer.get(), m_size);
+        }
         m_buffer = std::move(larger);
         m_capacity = capacity;
     }
 
+    [[gnu::noinline]] void gather() {
+        const std::size_t total = size();
+        auto whole = std::make_unique_for_overwrite<char[]>(total);
+        std::size_t at = 0;
+        forEachPiece([&](std::string_view piece) {
+            std::memcpy(whole.get() + at, piece.data(), piece.size());
+            at += piece.size();
+        });
+        clear();
+        m_buffer = std::move(whole);
+        m_capacity = total;
+        m_size = total;
+    }
+
+    Arr<Filled> m_filled;
+    std::size_t m_filledBytes = 0;
     Owner<char[]> m_buffer;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
@@ -158,6 +233,8 @@ struct ArchiveWriter::State {
     ByteSink schemas;
     ByteSink shared;
     ByteSink values;
+    /// Of schemas and of shared objects, made when the archive is finished.
+    ByteSink counts;
     Map<Schema, std::size_t> schemaNumbers;
     Arr<std::optional<std::size_t>> schemaOfClass;
     std::unordered_map<std::pair<const void*, const void*>, std::size_t, IdentityHash> sharedNumbers;
@@ -263,7 +340,7 @@ void ArchiveWriter::writeShared(ErasedObject identity, FunctionRef<void()> write
         writeBody();
         const std::size_t number = state.digesting ? digestOf(state.values.bytes()) : state.sharedNumbers.size();
         if (!state.digesting) {
-            state.shared.text(state.values.bytes());
+            state.shared.text(state.values);
         }
         known = state.sharedNumbers.emplace(key, number).first;
     }
@@ -275,14 +352,28 @@ void ArchiveWriter::writeShared(ErasedObject identity, FunctionRef<void()> write
     }
 }
 
+Arr<std::string_view> ArchiveWriter::pieces() const {
+    State& state = *m_state;
+    state.counts.clear();
+    state.counts.number(state.schemaNumbers.size());
+    state.counts.number(state.sharedNumbers.size());
+    Arr<std::string_view> pieces;
+    const auto add = [&](std::string_view piece) { pieces.push_back(piece); };
+    for (const ByteSink* section : {&state.counts, &state.schemas, &state.shared, &state.values}) {
+        section->forEachPiece(add);
+    }
+    return pieces;
+}
+
 void ArchiveWriter::finish(AString& bytes) const {
-    ByteSink counts;
-    counts.number(m_state->schemaNumbers.size());
-    counts.number(m_state->sharedNumbers.size());
-    const std::string_view sections[] = {counts.bytes(), m_state->schemas.bytes(), m_state->shared.bytes(),
-                                         m_state->values.bytes()};
-    for (const std::string_view section : sections) {
-        bytes += section;
+    const Arr<std::string_view> archive = pieces();
+    std::size_t size = bytes.size();
+    for (const std::string_view piece : archive) {
+        size += piece.size();
+    }
+    bytes.reserve(size);
+    for (const std::string_view piece : archive) {
+        bytes += piece;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "database/files/StoredDocument.h"
 #include "database/regeneration/AtomKind.h"
 #include "foundation/Exceptions.h"
+#include "foundation/persistence/Archive.h"
 
 namespace brelm::posts {
 namespace {
@@ -43,6 +44,44 @@ TEST_F(DocumentFileTest, OpensAsItWasSavedAndRunsNoStep) {
     opened->require<Post>(first).markAtomTouched(AtomKind::definition);
     edit.commit();
     EXPECT_EQ(opened->require<Post>(first).top, 10);
+}
+
+// An archive is made in blocks of a megabyte: here one value and one shared object each take several.
+TEST_F(DocumentFileTest, AFileLargerThanItsBlocksIsWrittenWholeAndOpensAsItWasSaved) {
+    Arr<double> profile;
+    for (int i = 0; i < 300'000; ++i) {
+        profile.push_back(0.25 * i + 1);
+    }
+    const AString grade = AString(3'000'000, 'x') + "end";
+    {
+        Transaction enlarge(doc, "Enlarge");
+        for (const ElementId id : {first, second}) {
+            Post& post = doc.require<Post>(id);
+            post.preTouchElement();
+            post.grade = grade;
+        }
+        const auto shared = std::make_shared<const Arr<double>>(profile);
+        doc.require<Post>(first).profile = shared;
+        doc.require<Post>(second).profile = shared;
+        enlarge.commit();
+    }
+
+    saveDocument(doc, path);
+    const AString bytes = readFile(path);
+    EXPECT_EQ(bytes, saveDocumentToBytes(doc));
+    EXPECT_GT(bytes.size(), 2 * grade.size() + 9 * profile.size());
+    const Owner<ADocument> opened = openDocument(path);
+    EXPECT_EQ(opened->require<Post>(second).grade, grade);
+    EXPECT_EQ(*opened->require<Post>(second).profile, profile);
+    EXPECT_EQ(opened->require<Post>(second).profile, opened->require<Post>(first).profile);
+
+    // A digest takes every block of the object into account, up to its last byte.
+    Post& post = doc.require<Post>(first);
+    const std::uint64_t digest = ObjectDigester().digest(ErasedObject::of(post));
+    post.grade.back() = 'E';
+    EXPECT_NE(ObjectDigester().digest(ErasedObject::of(post)), digest);
+    post.grade.back() = 'd';
+    EXPECT_EQ(ObjectDigester().digest(ErasedObject::of(post)), digest);
 }
 
 TEST_F(DocumentFileTest, KeepsItsKindUsesNoIdTwiceAndLeavesTemporaryElementsOut) {
