@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <unordered_map>
 
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
+#include "foundation/OpenTable.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/persistence/Archive.h"
 #include "foundation/persistence/ClassLayout.h"
@@ -224,11 +224,33 @@ struct ArchiveWriter::State {
         return *number;
     }
 
-    struct IdentityHash {
-        std::size_t operator()(const std::pair<const void*, const void*>& identity) const {
-            return std::hash<const void*>{}(identity.first);
-        }
+    /// A shared object met before, by its address and class, and its number, or when digesting its digest.
+    struct SharedSlot {
+        const void* address;
+        const void* runtimeClass;
+        std::uint64_t number;
+
+        bool operator==(const SharedSlot&) const = default;
     };
+
+    static std::uint64_t hashOf(const void* address) { return hashOfNumber(reinterpret_cast<std::uintptr_t>(address)); }
+    static std::uint64_t hashOfSlot(const SharedSlot& slot) { return hashOf(slot.address); }
+
+    const SharedSlot* findShared(ErasedObject identity) const {
+        return sharedNumbers.find(hashOf(identity.address), [&](const SharedSlot& slot) {
+            return slot.address == identity.address && slot.runtimeClass == identity.runtimeClass;
+        });
+    }
+
+    /// It must not be there yet.
+    const SharedSlot& addShared(ErasedObject identity, std::uint64_t number) {
+        sharedNumbers.makeRoomFor(1, kFirstSharedSlots, hashOfSlot);
+        const std::size_t at = sharedNumbers.probe(hashOf(identity.address), [](const SharedSlot&) { return false; });
+        sharedNumbers.fill(at, {identity.address, identity.runtimeClass, number});
+        return sharedNumbers[at];
+    }
+
+    static constexpr std::size_t kFirstSharedSlots = 64;
 
     ByteSink schemas;
     ByteSink shared;
@@ -237,7 +259,9 @@ struct ArchiveWriter::State {
     ByteSink counts;
     Map<Schema, std::size_t> schemaNumbers;
     Arr<std::optional<std::size_t>> schemaOfClass;
-    std::unordered_map<std::pair<const void*, const void*>, std::size_t, IdentityHash> sharedNumbers;
+    /// In one array rather than a node for each, as a large model shares hundreds of thousands of objects, each
+    /// looked up wherever it is held.
+    OpenTable<SharedSlot, SharedSlot{nullptr, nullptr, 0}> sharedNumbers;
     int depth = 0;
     /// Then `schemaOfClass` holds digests of schemas, and `sharedNumbers` those of shared objects.
     bool digesting = false;
@@ -332,9 +356,8 @@ void ArchiveWriter::writeOnlyInstance(ErasedObject object) {
 
 void ArchiveWriter::writeShared(ErasedObject identity, FunctionRef<void()> writeBody) {
     State& state = *m_state;
-    const std::pair<const void*, const void*> key{identity.address, identity.runtimeClass};
-    auto known = state.sharedNumbers.find(key);
-    if (known == state.sharedNumbers.end()) {
+    const State::SharedSlot* known = state.findShared(identity);
+    if (!known) {
         // It is numbered after the shared objects inside it, which is what lets a reader rule out cycles.
         const ScopedValue body(state.values, ByteSink());
         writeBody();
@@ -342,13 +365,13 @@ void ArchiveWriter::writeShared(ErasedObject identity, FunctionRef<void()> write
         if (!state.digesting) {
             state.shared.text(state.values);
         }
-        known = state.sharedNumbers.emplace(key, number).first;
+        known = &state.addShared(identity, number);
     }
     state.values.tag(ValueTag::Shared);
     if (state.digesting) {
-        state.values.word(known->second);
+        state.values.word(known->number);
     } else {
-        state.values.number(known->second);
+        state.values.number(known->number);
     }
 }
 
