@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstring>
-#include <span>
 
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
 #include "foundation/PersistentClass.h"
+#include "foundation/persistence/Checksum.h"
 
 namespace brelm {
 namespace {
@@ -41,43 +41,6 @@ void putWord(AString& bytes, std::size_t at, Word word) {
     std::memcpy(bytes.data() + at, &word, sizeof word);
 }
 
-/// Row n holds the remainder of each byte followed by n zero bytes, so that eight bytes are taken in one step.
-struct CrcTable {
-    constexpr CrcTable() {
-        for (std::uint32_t byte = 0; byte < 256; ++byte) {
-            std::uint32_t remainder = byte;
-            for (auto& row : rows) {
-                for (int bit = 0; bit < 8; ++bit) {
-                    remainder = remainder >> 1 ^ (remainder & 1 ? 0xEDB88320 : 0);
-                }
-                row[byte] = remainder;
-            }
-        }
-    }
-
-    std::uint32_t rows[8][256] = {};
-};
-
-/// Carries a checksum, before its last inversion, on over more bytes.
-std::uint32_t continueCrc32(std::uint32_t crc, std::string_view bytes) {
-    static constexpr CrcTable table;
-    const auto& rows = table.rows;
-    for (; bytes.size() >= 8; bytes.remove_prefix(8)) {
-        const std::uint64_t word = wordAt<std::uint64_t>(bytes, 0) ^ crc;
-        crc = rows[7][word & 0xFF] ^ rows[6][word >> 8 & 0xFF] ^ rows[5][word >> 16 & 0xFF] ^
-              rows[4][word >> 24 & 0xFF] ^ rows[3][word >> 32 & 0xFF] ^ rows[2][word >> 40 & 0xFF] ^
-              rows[1][word >> 48 & 0xFF] ^ rows[0][word >> 56];
-    }
-    for (const unsigned char byte : bytes) {
-        crc = crc >> 8 ^ rows[0][(crc ^ byte) & 0xFF];
-    }
-    return crc;
-}
-
-std::uint32_t crc32(std::string_view bytes) {
-    return ~continueCrc32(~0u, bytes);
-}
-
 /// Fills in the words before the archive, which follows them.
 void stampFile(AString& bytes, std::uint32_t formatVersion) {
     putWord(bytes, kFormatVersionAt, formatVersion);
@@ -85,19 +48,14 @@ void stampFile(AString& bytes, std::uint32_t formatVersion) {
     putWord(bytes, kChecksumAt, crc32(std::string_view(bytes).substr(kFormatVersionAt)));
 }
 
-/// The same for a file whose archive lies in pieces after the words in `head`.
-void stampFile(AString& head, std::span<const std::string_view> archive, std::uint32_t formatVersion) {
-    std::uint64_t length = 0;
-    for (const std::string_view piece : archive) {
-        length += piece.size();
-    }
+/// The same for a file whose archive the writer holds, which worked out most of its checksum as it wrote: `head` holds
+/// the words before the archive, and may be followed by it.
+void stampFile(AString& head, const ArchiveWriter& archive, std::uint64_t archiveSize, std::uint32_t formatVersion) {
     putWord(head, kFormatVersionAt, formatVersion);
-    putWord(head, kLengthAt, length);
-    std::uint32_t crc = continueCrc32(~0u, std::string_view(head).substr(kFormatVersionAt));
-    for (const std::string_view piece : archive) {
-        crc = continueCrc32(crc, piece);
-    }
-    putWord(head, kChecksumAt, ~crc);
+    putWord(head, kLengthAt, archiveSize);
+    const std::uint32_t words =
+        continueCrc32(~0u, std::string_view(head).substr(kFormatVersionAt, kArchiveAt - kFormatVersionAt));
+    putWord(head, kChecksumAt, ~archive.continueChecksum(words));
 }
 
 AString emptyFile() {
@@ -111,14 +69,18 @@ AString emptyFile() {
 AString packFile(const ArchiveWriter& archive, std::uint32_t formatVersion) {
     AString bytes = emptyFile();
     archive.finish(bytes);
-    stampFile(bytes, formatVersion);
+    stampFile(bytes, archive, bytes.size() - kArchiveAt, formatVersion);
     return bytes;
 }
 
 Arr<std::string_view> packFileInPieces(const ArchiveWriter& archive, AString& head, std::uint32_t formatVersion) {
     head = emptyFile();
     Arr<std::string_view> pieces = archive.pieces();
-    stampFile(head, pieces, formatVersion);
+    std::uint64_t size = 0;
+    for (const std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    stampFile(head, archive, size, formatVersion);
     pieces.insert(pieces.begin(), head);
     return pieces;
 }

@@ -76,6 +76,8 @@ public:
     void finish(AString& bytes) const;
     /// The archive in pieces that follow one another, valid until the writer writes again or goes.
     Arr<std::string_view> pieces() const;
+    /// Carries a CRC-32 register on over the archive's bytes, most of which it took into account as it wrote them.
+    std::uint32_t continueChecksum(std::uint32_t crc) const;
 
 private:
     friend class ObjectDigester;

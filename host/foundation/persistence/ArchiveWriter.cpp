@@ -7,6 +7,7 @@
 #include "foundation/OpenTable.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/persistence/Archive.h"
+#include "foundation/persistence/Checksum.h"
 #include "foundation/persistence/ClassLayout.h"
 
 namespace brelm {
@@ -16,10 +17,15 @@ static_assert(std::endian::native == std::endian::little, "Words are written as 
 
 /// Bytes in blocks: one that doubles as it fills, by copying, up to `kBlockBytes`, and then a new block for each
 /// further `kBlockBytes`, so that a large archive is neither copied as it grows nor joined into one piece to be
-/// written.
+/// written. A sink that is checked works out the checksum of each block as the block fills, while its bytes are still
+/// at hand.
 class ByteSink {
 public:
-    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
+
+    ByteSink() = default;
+    struct Checked {};
+    explicit ByteSink(Checked) : m_checks(true) {}
 
     void tag(ValueTag tag) { *claim(1) = static_cast<char>(tag); }
     void word(std::uint64_t value) { std::memcpy(claim(sizeof value), &value, sizeof value); }
@@ -71,6 +77,20 @@ public:
         m_filled.clear();
         m_filledBytes = 0;
         m_size = 0;
+        m_checksum = 0;
+        m_checkedBytes = 0;
+    }
+
+    /// The checksum register of all the bytes, from zero.
+    std::uint32_t checksum() const {
+        std::uint32_t crc = m_checksum;
+        std::size_t checked = m_checkedBytes;
+        forEachPiece([&](std::string_view piece) {
+            const std::size_t skipped = std::min(checked, piece.size());
+            checked -= skipped;
+            crc = continueCrc32(crc, piece.substr(skipped));
+        });
+        return crc;
     }
 
 private:
@@ -98,6 +118,10 @@ private:
             grow(std::max(std::min(2 * (m_size + count) + 256, kBlockBytes), m_size + count));
             return;
         }
+        if (m_checks) {
+            m_checksum = checksum();
+            m_checkedBytes = size();
+        }
         m_filledBytes += m_size;
         m_filled.push_back({std::move(m_buffer), m_size});
         m_buffer = std::make_unique_for_overwrite<char[]>(std::max(count, kBlockBytes));
@@ -122,7 +146,8 @@ private:
             std::memcpy(whole.get() + at, piece.data(), piece.size());
             at += piece.size();
         });
-        clear();
+        m_filled.clear();
+        m_filledBytes = 0;
         m_buffer = std::move(whole);
         m_capacity = total;
         m_size = total;
@@ -133,6 +158,10 @@ private:
     Owner<char[]> m_buffer;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
+    bool m_checks = false;
+    /// The register of the first `m_checkedBytes`.
+    std::uint32_t m_checksum = 0;
+    std::size_t m_checkedBytes = 0;
 };
 
 // A digest need not resist an adversary: it only tells whether something changed. Eight bytes at a time, and the
@@ -252,11 +281,12 @@ struct ArchiveWriter::State {
 
     static constexpr std::size_t kFirstSharedSlots = 64;
 
-    ByteSink schemas;
-    ByteSink shared;
-    ByteSink values;
+    ByteSink schemas{ByteSink::Checked{}};
+    ByteSink shared{ByteSink::Checked{}};
+    ByteSink values{ByteSink::Checked{}};
     /// Of schemas and of shared objects, made when the archive is finished.
     ByteSink counts;
+    void writeCounts();
     Map<Schema, std::size_t> schemaNumbers;
     Arr<std::optional<std::size_t>> schemaOfClass;
     /// In one array rather than a node for each, as a large model shares hundreds of thousands of objects, each
@@ -271,6 +301,7 @@ ArchiveWriter::ArchiveWriter() : m_state(std::make_unique<State>()) {}
 
 ArchiveWriter::ArchiveWriter(Digesting) : ArchiveWriter() {
     m_state->digesting = true;
+    m_state->values = ByteSink();
 }
 
 std::uint64_t ArchiveWriter::takeDigest() {
@@ -375,17 +406,30 @@ void ArchiveWriter::writeShared(ErasedObject identity, FunctionRef<void()> write
     }
 }
 
+void ArchiveWriter::State::writeCounts() {
+    counts.clear();
+    counts.number(schemaNumbers.size());
+    counts.number(sharedNumbers.size());
+}
+
 Arr<std::string_view> ArchiveWriter::pieces() const {
     State& state = *m_state;
-    state.counts.clear();
-    state.counts.number(state.schemaNumbers.size());
-    state.counts.number(state.sharedNumbers.size());
+    state.writeCounts();
     Arr<std::string_view> pieces;
     const auto add = [&](std::string_view piece) { pieces.push_back(piece); };
     for (const ByteSink* section : {&state.counts, &state.schemas, &state.shared, &state.values}) {
         section->forEachPiece(add);
     }
     return pieces;
+}
+
+std::uint32_t ArchiveWriter::continueChecksum(std::uint32_t crc) const {
+    State& state = *m_state;
+    state.writeCounts();
+    for (const ByteSink* section : {&state.counts, &state.schemas, &state.shared, &state.values}) {
+        crc = shiftCrc32(crc, section->size()) ^ section->checksum();
+    }
+    return crc;
 }
 
 void ArchiveWriter::finish(AString& bytes) const {
