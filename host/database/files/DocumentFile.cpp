@@ -185,7 +185,7 @@ Owner<ADocument> openDocumentFromBytes(std::string_view bytes, const GUIDvalue& 
 }
 
 Owner<ADocument> openDocument(const std::filesystem::path& path) {
-    return openDocumentFromBytes(readFile(path));
+    return openDocumentFromBytes(readFileBytes(path).view());
 }
 
 }  // namespace brelm

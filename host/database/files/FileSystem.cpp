@@ -107,7 +107,7 @@ void syncDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
-AString readFile(const std::filesystem::path& path) {
+FileBytes readFileBytes(const std::filesystem::path& path) {
     const FileAccess reading{"read", path};
     // Opening a pipe would otherwise wait for a writer.
     const FileDescriptor file(path, O_RDONLY | O_NONBLOCK);
@@ -115,16 +115,21 @@ AString readFile(const std::filesystem::path& path) {
     reading.check(file.isOpen() && ::fstat(file.number(), &status) == 0);
     reading.checkIsRegular(status);
 
-    AString bytes(status.st_size, '\0');
-    for (std::size_t size = 0; size < bytes.size();) {
-        const ssize_t count = ::read(file.number(), bytes.data() + size, bytes.size() - size);
+    std::size_t capacity = static_cast<std::size_t>(status.st_size);
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    for (std::size_t size = 0; size < capacity;) {
+        const ssize_t count = ::read(file.number(), bytes.get() + size, capacity - size);
         reading.check(count >= 0 || errno == EINTR);
         if (count == 0) {
-            bytes.resize(size);
+            capacity = size;
         }
-        size += std::max<ssize_t>(count, 0);
+        size += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
     }
-    return bytes;
+    return {std::move(bytes), capacity};
+}
+
+AString readFile(const std::filesystem::path& path) {
+    return AString(readFileBytes(path).view());
 }
 
 void replaceFile(const std::filesystem::path& path, std::string_view bytes) {

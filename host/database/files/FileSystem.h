@@ -9,7 +9,21 @@
 
 namespace brelm {
 
+/// The bytes of a whole file, in a block that is not filled in before the file is read into it.
+class FileBytes {
+public:
+    FileBytes(Owner<char[]> bytes, std::size_t size) : m_bytes(std::move(bytes)), m_size(size) {}
+
+    std::string_view view() const { return {m_bytes.get(), m_size}; }
+
+private:
+    Owner<char[]> m_bytes;
+    std::size_t m_size;
+};
+
 /// Throws FileException.
+FileBytes readFileBytes(const std::filesystem::path& path);
+/// The same, as a string.
 AString readFile(const std::filesystem::path& path);
 
 /// Writes a new file beside the old one, syncs it and renames it over the old, whose permissions it keeps. Through a
