@@ -46,7 +46,7 @@ TEST_F(DocumentFileTest, OpensAsItWasSavedAndRunsNoStep) {
     EXPECT_EQ(opened->require<Post>(first).top, 10);
 }
 
-// An archive is made in blocks of a megabyte: here one value and one shared object each take several.
+// An archive is made in blocks: here one value and one shared object each take several.
 TEST_F(DocumentFileTest, AFileLargerThanItsBlocksIsWrittenWholeAndOpensAsItWasSaved) {
     Arr<double> profile;
     for (int i = 0; i < 300'000; ++i) {
@@ -82,6 +82,22 @@ TEST_F(DocumentFileTest, AFileLargerThanItsBlocksIsWrittenWholeAndOpensAsItWasSa
     EXPECT_NE(ObjectDigester().digest(ErasedObject::of(post)), digest);
     post.grade.back() = 'd';
     EXPECT_EQ(ObjectDigester().digest(ErasedObject::of(post)), digest);
+}
+
+// The system takes only so many pieces in one write: more than that follow one another whole, empty ones among them,
+// at the start and at the end.
+TEST_F(DocumentFileTest, AFileInMorePiecesThanOneWriteTakesIsWrittenWhole) {
+    Arr<AString> texts;
+    for (int i = 0; i <= 3000; ++i) {
+        texts.push_back(i % 3 == 0 ? AString() : std::to_string(i) + ",");
+    }
+    const Arr<std::string_view> pieces(texts.begin(), texts.end());
+    AString whole;
+    for (const AString& text : texts) {
+        whole += text;
+    }
+    replaceFile(path, pieces);
+    EXPECT_EQ(readFile(path), whole);
 }
 
 TEST_F(DocumentFileTest, KeepsItsKindUsesNoIdTwiceAndLeavesTemporaryElementsOut) {
