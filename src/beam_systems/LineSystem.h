@@ -40,7 +40,11 @@ struct LineSystemLayoutRule {
     std::int32_t m_ruleType = 0;
     std::int32_t m_justifyType = 0;
     std::int32_t m_numberOfLines = 0;
-    /// Lines also stand at both ends of the extent.
+    /// A beam also stands on each edge of the extent, its face flush with the edge. Under a fixed number or a maximum
+    /// spacing the rule's lines then share the extent between the edge lines; under a fixed distance or a clear gap
+    /// they keep their spacing from the justified edge line, the middle or the direction line, and one whose beam would
+    /// reach into an edge beam is left out, so the uneven bay is never narrower than a beam. An extent too narrow for
+    /// two edge beams gets one line in its middle.
     bool m_includeEnds = false;
 };
 
@@ -68,10 +72,15 @@ struct LegacyLayout {
 /// What `makeLineSystem` tells beyond its lines.
 struct LineSystemLayout {
     double span = 0.0;
+    /// The distance between the rule's lines; with lines on the edges, the last bay may be shorter.
     double spacing = 0.0;
     /// Clear spacing only: where the reference line stands, as a fraction of the span.
     std::optional<double> shift;
+    /// The index of the line from which the others are laid: under a clear gap, or with lines on the edges (the edge
+    /// line on the justified side, or the line nearest the middle or the direction line); otherwise 0.
     int refIndex = 0;
+    /// Whether the outermost line on that side lies within one beam width of the edge; always so with lines on the
+    /// edges.
     bool maxEdgeTight = false;
     bool minEdgeTight = false;
     /// The number of lines that the rule gives, counted before any is made, and so in a type that holds any count.

@@ -1,4 +1,5 @@
 // Laying parallel lines across the extent of boundary loops by a layout rule.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -108,6 +109,11 @@ namespace {
 struct LinePlan {
     double first = 0.0;
     double count = 0.0;
+    /// Lines on both edges: the first stands at `first` and the last at `last`, and those between them from
+    /// `firstInner` on, the spacing apart. A single line stands at `first`.
+    bool onEdges = false;
+    double last = 0.0;
+    double firstInner = 0.0;
 };
 
 /// The reference line of direction-curve justification: the direction line itself, or the first multiple of the pitch
@@ -139,6 +145,74 @@ double directionCurveReference(double min, double max, double pitch, double edge
     return 0.0;
 }
 
+/// Whether two lines `distance` apart can both bear a beam of width `w` without the beams overlapping; lines with no
+/// width must not coincide.
+bool beamsClear(double distance, double w) {
+    return distance > kLayoutTol && distance + kLayoutTol >= w;
+}
+
+/// A beam on each edge of the extent, its face flush with the edge, and between them the lines `s` apart through the
+/// reference `r` whose beams keep clear of the edge beams; an extent too narrow for two edge beams gets one line in its
+/// middle. The reference line is the edge line on the justified side, or, about the middle or the direction line, the
+/// line nearest the reference. Every outermost line lies within one beam width of its edge.
+Err planEdgeLines(double r, double s, double min, double max, double w, std::int32_t justify, LinePlan& plan,
+                  LineSystemLayout& out) {
+    const double low = min + w / 2;
+    const double high = max - w / 2;
+    // The first and the last multiple of the spacing from the reference that keep clear of the edge lines.
+    const double reach = std::max(w, 0.0);
+    double kLow = std::ceil((low + reach - r) / s);
+    double kHigh = std::floor((high - reach - r) / s);
+    if (!std::isfinite(kLow) || !std::isfinite(kHigh) || !std::isfinite(low) || !std::isfinite(high)) {
+        return Err::Failed;
+    }
+    out.maxEdgeTight = true;
+    out.minEdgeTight = true;
+    if (!beamsClear(high - low, w)) {
+        plan = {(min + max) / 2, 1, true, (min + max) / 2, 0};
+        out.refIndex = 0;
+        return Err::Ok;
+    }
+    // The estimates are off by rounding only, which a step or two puts right; where the positions are too large for
+    // the spacing to tell them apart, no number of steps would.
+    constexpr int kSteps = 4;
+    for (int step = 0; step < kSteps && !beamsClear(r + kLow * s - low, w); ++step) {
+        ++kLow;
+    }
+    for (int step = 0; step < kSteps && beamsClear(r + (kLow - 1) * s - low, w); ++step) {
+        --kLow;
+    }
+    for (int step = 0; step < kSteps && !beamsClear(high - (r + kHigh * s), w); ++step) {
+        --kHigh;
+    }
+    for (int step = 0; step < kSteps && beamsClear(high - (r + (kHigh + 1) * s), w); ++step) {
+        ++kHigh;
+    }
+    const double inner = std::max(0.0, kHigh - kLow + 1);
+    plan = {low, inner + 2, true, high, r + kLow * s};
+
+    double reference = 0;
+    if (justify == LineSystem::End) {
+        reference = inner + 1;
+    } else if (justify != LineSystem::Begin) {
+        // Nearest the reference: the minimum edge line, the inner line nearest it, or the maximum edge line.
+        double nearest = std::abs(low - r);
+        if (inner > 0) {
+            const double k = std::clamp(0.0, kLow, kHigh);
+            if (const double d = std::abs(r + k * s - r); d < nearest) {
+                nearest = d;
+                reference = 1 + k - kLow;
+            }
+        }
+        if (std::abs(high - r) < nearest) {
+            reference = inner + 1;
+        }
+    }
+    // Below the count, so it fits whenever the lines are made.
+    out.refIndex = reference <= std::numeric_limits<int>::max() ? static_cast<int>(reference) : 0;
+    return Err::Ok;
+}
+
 /// Lines a fixed distance apart about a reference that the justification sets; the edge flags tell whether a beam of
 /// width `w` on the outermost lines would reach past the edges. No plan when the spacing leaves no lines.
 Err planFixedDistance(const LineSystemLayoutRule& rule, const LineSystemSpacing& extent, double w,
@@ -146,10 +220,6 @@ Err planFixedDistance(const LineSystemLayoutRule& rule, const LineSystemSpacing&
     const double s = extent.spacing;
     const double min = extent.minExtent;
     const double max = extent.maxExtent;
-    // Lines at a fixed distance never stand on the edges: the flag is reported and the layout goes on without it.
-    if (rule.getIncludeEnds()) {
-        dbgWarn("includeEnds mode not implemented for FixedDistance rule");
-    }
     double r = 0;
     switch (rule.m_justifyType) {
         case LineSystem::Center: r = (min + max) / 2; break;
@@ -160,6 +230,16 @@ Err planFixedDistance(const LineSystemLayoutRule& rule, const LineSystemSpacing&
     }
     if (s <= kLayoutTol) {
         return Err::Ok;
+    }
+    if (rule.getIncludeEnds()) {
+        // Begin and end justification measure from the edge line on their side; older systems took the end's with its
+        // sign turned.
+        if (rule.m_justifyType == LineSystem::Begin) {
+            r = min + w / 2;
+        } else if (rule.m_justifyType == LineSystem::End) {
+            r = legacy.endJustification ? -(max - w / 2) : max - w / 2;
+        }
+        return planEdgeLines(r, s, min, max, w, rule.m_justifyType, plan, out);
     }
     const double a = std::floor((max - kLayoutTol - r) / s);
     const double b = std::floor((r - kLayoutTol - min) / s);
@@ -194,11 +274,6 @@ Err planClearSpacing(const LineSystemLayoutRule& rule, const LineSystemSpacing& 
     const double c = rule.m_spacing;
     const double min = extent.minExtent;
     const double max = extent.maxExtent;
-    // Clear spacing is measured from the edges, so no line stands on one: the flag is reported and the layout goes on
-    // without it.
-    if (rule.getIncludeEnds()) {
-        dbgWarn("includeEnds mode not implemented for ClearSpacing rule");
-    }
     if (s < kLayoutTol) {
         return Err::Failed;
     }
@@ -215,6 +290,16 @@ Err planClearSpacing(const LineSystemLayoutRule& rule, const LineSystemSpacing& 
             break;
         }
         default: dbgWarn("Illegal param"); return Err::Failed;
+    }
+    if (rule.getIncludeEnds()) {
+        // Begin and end justification measure from the edge line on their side.
+        if (rule.m_justifyType == LineSystem::Begin) {
+            r = min + w / 2;
+        } else if (rule.m_justifyType == LineSystem::End) {
+            r = max - w / 2;
+        }
+        out.shift = shift;
+        return planEdgeLines(r, s, min, max, w, rule.m_justifyType, plan, out);
     }
     const double h = w / 2 - kLayoutTol;
     const double a = std::max(0.0, std::floor((max - h - r) / s));
@@ -234,6 +319,23 @@ Err addPlannedLines(const LinePlan& plan, double s, const XYZ& origin, const XYZ
     const std::optional<int> count = toLineCount(plan.count);
     if (!count) {
         return Err::Failed;
+    }
+    if (plan.onEdges) {
+        for (int i = 0; i < *count; ++i) {
+            double position = plan.firstInner + (i - 1) * s;
+            if (i == 0) {
+                position = plan.first;
+            } else if (i == *count - 1) {
+                position = plan.last;
+            }
+            const XYZ at = origin + spacingDir * position;
+            if (legacy.reversedLines) {
+                lines.push_back(std::make_unique<GLine>(GLine::unbound(at + lineDir * 10, -lineDir, i)));
+            } else {
+                lines.push_back(std::make_unique<GLine>(GLine::unbound(at - lineDir * 10, lineDir, i)));
+            }
+        }
+        return Err::Ok;
     }
     const XYZ base = origin + spacingDir * plan.first;
     for (int i = 0; i < *count; ++i) {

@@ -2,6 +2,9 @@
 // plane. Positions are measured along x from the origin.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "beam_systems/LineSystem.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/curves/GArc.h"
@@ -151,14 +154,143 @@ TEST(LineSystemLayout, WhatCannotBeLaidIsAnError) {
     EXPECT_EQ(log.texts(), (Arr<AString>{"Illegal param", "Illegal param"}));
 }
 
-// Neither a fixed distance nor a clear gap puts lines on the edges: asked to, each says so and lays as it would.
-TEST(LineSystemLayout, RulesThatKeepOffTheEdgesIgnoreTheEndsAfterSayingSo) {
+// With the ends included, a fixed distance and a clear gap put a beam flush with each edge and lay their own lines
+// between, measured from the justified edge line, the middle or the direction line; a line whose beam would reach into
+// an edge beam is left out.
+TEST(LineSystemLayout, FixedAndClearRulesPutBeamsOnBothEdges) {
     WarningLog log;
-    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(FixedDistance, Center, 2, 0, true)).positions, (Arr<double>{1, 3, 5, 7, 9}));
-    EXPECT_EQ(lay(box(0, 0, 10, 6), rule(ClearSpacing, Begin, 1, 0, true), 0.5).positions,
-              lay(box(0, 0, 10, 6), rule(ClearSpacing, Begin, 1), 0.5).positions);
-    EXPECT_EQ(log.texts(), (Arr<AString>{"includeEnds mode not implemented for FixedDistance rule",
-                                         "includeEnds mode not implemented for ClearSpacing rule"}));
+    const OwnerArr<CurveLoop> span10 = box(0, 0, 10, 6);
+    const OwnerArr<CurveLoop> span9 = box(0, 0, 9, 6);
+    const OwnerArr<CurveLoop> span8half = box(0, 0, 8.5, 6);
+    const OwnerArr<CurveLoop> beyond = box(3, 0, 10, 6);
+    struct Case {
+        const char* name;
+        const OwnerArr<CurveLoop>& loops;
+        LineSystemLayoutRule rule;
+        double width;
+        Arr<double> positions;
+        int refIndex;
+        std::optional<double> shift = std::nullopt;
+        LegacyLayout legacy = {};
+        XYZ origin = kOrigin;
+    };
+    const auto fixed = [](LineSystem::JustifyType justify, double spacing) {
+        return rule(FixedDistance, justify, spacing, 0, true);
+    };
+    const auto clear = [](LineSystem::JustifyType justify, double gap) {
+        return rule(ClearSpacing, justify, gap, 0, true);
+    };
+    const Case cases[] = {
+        // A fixed distance with no width: the lines on the edges, and those that would fall on them only once.
+        {"fixed 2 from the begin", span10, fixed(Begin, 2), 0, {0, 2, 4, 6, 8, 10}, 0},
+        {"fixed 2 from the end", span10, fixed(End, 2), 0, {0, 2, 4, 6, 8, 10}, 5},
+        {"fixed 2 about the middle", span10, fixed(Center, 2), 0, {0, 1, 3, 5, 7, 9, 10}, 3},
+        {"fixed 3 from the begin: the short bay at the end", span10, fixed(Begin, 3), 0, {0, 3, 6, 9, 10}, 0},
+        {"fixed 3 from the end: the short bay at the begin", span10, fixed(End, 3), 0, {0, 1, 4, 7, 10}, 4},
+        {"fixed 3 about the middle", span10, fixed(Center, 3), 0, {0, 2, 5, 8, 10}, 2},
+        {"fixed 3 from the end, as older systems", span10, fixed(End, 3), 0, {0, 2, 5, 8, 10}, 4, {}, {true}},
+        {"fixed 2 from the begin, lines reversed",
+         span10,
+         fixed(Begin, 2),
+         0,
+         {0, 2, 4, 6, 8, 10},
+         0,
+         {},
+         {false, false, true}},
+        // With a width the edge beams are flush with the edges and the lines are measured from them.
+        {"fixed 3, width 1, dividing the room", span10, fixed(Begin, 3), 1, {0.5, 3.5, 6.5, 9.5}, 0},
+        {"fixed 2.5, width 1, from the begin", span10, fixed(Begin, 2.5), 1, {0.5, 3, 5.5, 8, 9.5}, 0},
+        {"fixed 2.5, width 1, from the end", span10, fixed(End, 2.5), 1, {0.5, 2, 4.5, 7, 9.5}, 4},
+        {"fixed 2.5, width 1, about the middle", span10, fixed(Center, 2.5), 1, {0.5, 2.5, 5, 7.5, 9.5}, 2},
+        {"fixed 2.5, width 1: a beam half a width from the edge beam is left out",
+         span9,
+         fixed(Begin, 2.5),
+         1,
+         {0.5, 3, 5.5, 8.5},
+         0},
+        // The direction line is the reference, or the first multiple inside, moved off the edge it falls on.
+        {"fixed 3 from the direction line",
+         span10,
+         fixed(DirectionCurve, 3),
+         0,
+         {-4, -3, 0, 3, 6},
+         2,
+         {},
+         {},
+         {4, 0, 0}},
+        {"fixed 3 beyond the direction line", beyond, fixed(DirectionCurve, 3), 0, {3, 6, 9, 10}, 1},
+        {"fixed 2, width 1, on too narrow a bay", box(0, 0, 1.5, 6), fixed(Begin, 2), 1, {0.75}, 0},
+        // A clear gap of 1.5 between beams 0.5 wide: the pitch is 2.
+        {"clear from the begin", span10, clear(Begin, 1.5), 0.5, {0.25, 2.25, 4.25, 6.25, 8.25, 9.75}, 0, 0.0},
+        {"clear from the end", span10, clear(End, 1.5), 0.5, {0.25, 1.75, 3.75, 5.75, 7.75, 9.75}, 5, 1.0},
+        {"clear about the middle", span10, clear(Center, 1.5), 0.5, {0.25, 1, 3, 5, 7, 9, 9.75}, 3, 0.5},
+        {"clear, dividing the room, from the begin",
+         span8half,
+         clear(Begin, 1.5),
+         0.5,
+         {0.25, 2.25, 4.25, 6.25, 8.25},
+         0,
+         0.0},
+        {"clear, dividing the room, about the middle",
+         span8half,
+         clear(Center, 1.5),
+         0.5,
+         {0.25, 2.25, 4.25, 6.25, 8.25},
+         2,
+         0.5},
+        {"clear from the direction line",
+         span10,
+         clear(DirectionCurve, 1.5),
+         0.5,
+         {-3.75, -2, 0, 2, 4, 5.75},
+         2,
+         0.4,
+         {},
+         {4, 0, 0}},
+        {"clear with no width from the begin", span9, clear(Begin, 2), 0, {0, 2, 4, 6, 8, 9}, 0, 0.0},
+        {"clear with no width from the end", span9, clear(End, 2), 0, {0, 1, 3, 5, 7, 9}, 5, 1.0},
+        {"clear with no width about the middle", span9, clear(Center, 2), 0, {0, 0.5, 2.5, 4.5, 6.5, 8.5, 9}, 3, 0.5},
+        {"clear on too narrow a bay", box(0, 0, 0.8, 6), clear(Begin, 1), 0.5, {0.4}, 0, 0.0},
+        {"clear: two edge beams face to face", box(0, 0, 1, 6), clear(Begin, 1), 0.5, {0.25, 0.75}, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        OwnerArr<GCurve> lines;
+        LineSystemLayout info;
+        ASSERT_EQ(makeLineSystem(c.loops, c.origin, kYAxis, kXAxis, c.rule, c.width, lines, &info, nullptr, c.legacy),
+                  Err::Ok)
+            << c.name;
+        ASSERT_EQ(lines.size(), c.positions.size()) << c.name;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NEAR(lines[i]->evaluate(0).x - c.origin.x, c.positions[i], 1e-9) << c.name << " line " << i;
+            EXPECT_EQ(lines[i]->getTag(), static_cast<int>(i)) << c.name;
+            EXPECT_EQ(lines[i]->evaluate(1).y < lines[i]->evaluate(0).y, c.legacy.reversedLines) << c.name;
+        }
+        EXPECT_EQ(info.refIndex, c.refIndex) << c.name;
+        EXPECT_EQ(info.shift.has_value(), c.shift.has_value()) << c.name;
+        if (c.shift && info.shift) {
+            EXPECT_NEAR(*info.shift, *c.shift, 1e-12) << c.name;
+        }
+        EXPECT_DOUBLE_EQ(info.spacing,
+                         c.rule.m_ruleType == ClearSpacing ? c.rule.m_spacing + c.width : c.rule.m_spacing)
+            << c.name;
+        EXPECT_TRUE(info.minEdgeTight && info.maxEdgeTight) << c.name;
+        EXPECT_EQ(info.lineCount, static_cast<double>(c.positions.size())) << c.name;
+    }
+    EXPECT_TRUE(log.texts().empty());
+}
+
+TEST(LineSystemLayout, WithTheEndsIncludedWhatLaysNothingOrFailsStillDoes) {
+    const OwnerArr<CurveLoop> loops = box(0, 0, 10, 6);
+    EXPECT_TRUE(lay(loops, rule(FixedDistance, Begin, 0, 0, true)).positions.empty());
+    EXPECT_EQ(lay(loops, rule(ClearSpacing, Begin, 0, 0, true)).error, Err::Failed);
+    // A spacing that is no number, or one too fine for positions that large to tell apart, fails and returns.
+    EXPECT_EQ(lay(loops, rule(FixedDistance, Begin, std::nan(""), 0, true)).error, Err::Failed);
+    EXPECT_EQ(lay(box(0, 0, 1e17, 6), rule(FixedDistance, End, 1, 0, true), 0, {true}).error, Err::Failed);
+    WarningLog log;
+    EXPECT_EQ(lay(loops, rule(FixedDistance, static_cast<LineSystem::JustifyType>(5), 2, 0, true)).error, Err::Failed);
+    EXPECT_EQ(lay(loops, rule(ClearSpacing, static_cast<LineSystem::JustifyType>(0), 1, 0, true), 0.5).error,
+              Err::Failed);
+    EXPECT_EQ(log.texts(), (Arr<AString>{"Illegal param", "Illegal param"}));
 }
 
 TEST(LineSystemLayout, LinesAreCountedBeforeAnyIsMade) {
@@ -170,6 +302,14 @@ TEST(LineSystemLayout, LinesAreCountedBeforeAnyIsMade) {
               Err::Ok);
     EXPECT_TRUE(lines.empty());
     EXPECT_GT(counted.lineCount, 4.9e9);
+    LineSystemLayout countedWithEnds;
+    countedWithEnds.countOnly = true;
+    ASSERT_EQ(makeLineSystem(loops, kOrigin, kYAxis, kXAxis, rule(FixedDistance, Center, 2e-9, 0, true), 0, lines,
+                             &countedWithEnds),
+              Err::Ok);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_GT(countedWithEnds.lineCount, 4.9e9);
+    EXPECT_EQ(lay(loops, rule(FixedDistance, Center, 2e-9, 0, true)).error, Err::Failed);
     // Made, that many lines would not even fit the count of a line's index.
     EXPECT_EQ(lay(loops, rule(FixedDistance, Center, 2e-9)).error, Err::Failed);
     // A spacing of next to nothing lays nothing at all.
