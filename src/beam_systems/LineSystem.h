@@ -76,11 +76,12 @@ struct LineSystemLayout {
     double spacing = 0.0;
     /// Clear spacing only: where the reference line stands, as a fraction of the span.
     std::optional<double> shift;
-    /// The index of the line from which the others are laid: under a clear gap, or with lines on the edges (the edge
-    /// line on the justified side, or the line nearest the middle or the direction line); otherwise 0.
+    /// The index of the line from which the others are laid, under a clear gap and, with lines on the edges, under a
+    /// fixed distance too (there the edge line on the justified side, or the line nearest the middle or the direction
+    /// line); 0 under the other rules.
     int refIndex = 0;
-    /// Whether the outermost line on that side lies within one beam width of the edge; always so with lines on the
-    /// edges.
+    /// Fixed distance and clear gap: whether the outermost line on that side lies within one beam width of the edge,
+    /// always so with lines on the edges.
     bool maxEdgeTight = false;
     bool minEdgeTight = false;
     /// The number of lines that the rule gives, counted before any is made, and so in a type that holds any count.
