@@ -516,6 +516,31 @@ TEST_F(ConnectivityEdit, RefusesAStartOnAColumnOrABadEnd) {
     EXPECT_EQ(doc().getUndoMgr().getUndoTexts().size(), steps);
 }
 
+// The start opens the mode's group before it looks at the end that it is given. Refused, it takes that group back
+// itself, whoever asked, and the mode's own record is left at the end of the edit before, so that the next start goes
+// through.
+TEST_F(ConnectivityEdit, ARefusedStartTakesBackTheGroupThatItOpened) {
+    const ElementId column =
+        placeColumn(project, addRectangularType(project, MemberKind::Column, 1, 1), {0, 40, 0}, 10);
+    startConnectivityEdit(project, joist, 1);
+    finishConnectivityEdit(project);
+    const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
+    const std::pair<ElementId, int> refused[]{{girder, 2}, {girder, -1}, {column, 0}};
+    for (const auto& [id, end] : refused) {
+        EXPECT_EQ(StructConnectivityEditModeMgr::startEditing(doc(), id, end), Err::Failed);
+        EXPECT_FALSE(isInConnectivityEdit(project));
+        EXPECT_FALSE(mode().isPersistentTransactionGroupOpen()) << "a start on " << id.value() << " at end " << end;
+        EXPECT_EQ(mode().getActiveElementId(), joist);
+        EXPECT_EQ(mode().getActiveEnd(), 1);
+        EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoTexts);
+    }
+    expectDebugWarning("Invalid end index.");
+    expectDebugWarning("Beam or brace expected.");
+    EXPECT_EQ(StructConnectivityEditModeMgr::startEditing(doc(), joist, 0), Err::Ok);
+    EXPECT_EQ(mode().getActiveEnd(), 0);
+    cancelConnectivityEdit(project);
+}
+
 // Undo and redo inside the mode take its frame of reference back and forth; the cardinal lines, drawn in the plan,
 // show the frame that the document then holds: the girder's while the joist's end refers to the girder, none otherwise.
 TEST_F(ConnectivityEdit, UndoAndRedoInsideTheModeShowTheLinesOfTheFrameThatTheyRestore) {
