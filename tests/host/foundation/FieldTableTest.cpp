@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <new>
 
 #include "foundation/Exceptions.h"
 #include "foundation/InlineObjectArr.h"
@@ -8,6 +9,7 @@
 #include "foundation/SharedMap.h"
 #include "foundation/SharedOwnerArr.h"
 #include "foundation/SharedSet.h"
+#include "host/foundation/ArchivedValue.h"
 
 namespace brelm {
 namespace {
@@ -21,6 +23,20 @@ struct Bearing {
 };
 const PersistentClass<Bearing> kBearingClass{"Bearing",
                                              {field("support", &Bearing::support), field("length", &Bearing::length)}};
+
+/// Starts with a bearing of its own, which may be shared apart from it.
+struct Haunch {
+    Bearing seat;
+    int count = 0;
+};
+const PersistentClass<Haunch> kHaunchClass{"Haunch", {field("seat", &Haunch::seat), field("count", &Haunch::count)}};
+
+struct Seating {
+    std::shared_ptr<const Bearing> seat;
+    std::shared_ptr<const Haunch> haunch;
+};
+const PersistentClass<Seating> kSeatingClass{"Seating",
+                                             {field("seat", &Seating::seat), field("haunch", &Seating::haunch)}};
 
 struct Girder;
 
@@ -416,6 +432,31 @@ TEST(FieldTable, TheOneObjectOfAClassWithoutStateIsSharedAndFiledAsAnObjectOfIts
         follower.rule = rule;
         EXPECT_THROW(saveObject(follower), InternalException);
     }
+}
+
+// A shared object is known by its address and its class together: an object of another class at the same address,
+// whether it holds the first at its start or took the room of one freed since, is another object.
+TEST(FieldTable, AnObjectOfAnotherClassAtTheAddressOfASharedOneIsAnotherObject) {
+    const auto haunch = std::make_shared<const Haunch>(Haunch{{ElementId(3), 1.5}, 4});
+    const Seating held{std::shared_ptr<const Bearing>(haunch, &haunch->seat), haunch};
+    ASSERT_EQ(static_cast<const void*>(held.seat.get()), static_cast<const void*>(held.haunch.get()));
+    const Seating read = readBack<Seating>(archived(held));
+    EXPECT_EQ(*read.seat, (Bearing{ElementId(3), 1.5}));
+    EXPECT_EQ(read.haunch->seat, (Bearing{ElementId(3), 1.5}));
+    EXPECT_EQ(read.haunch->count, 4);
+
+    // A digester outlives the objects that it met, as it goes from one element to the next.
+    alignas(Haunch) unsigned char room[sizeof(Haunch)];
+    ObjectDigester digester;
+    {
+        const Seating first{std::shared_ptr<const Bearing>(new (room) Bearing{ElementId(5), 2},
+                                                           [](const Bearing* gone) { gone->~Bearing(); }),
+                            nullptr};
+        digester.digest(ErasedObject::embedded(first));
+    }
+    const Seating second{nullptr, std::shared_ptr<const Haunch>(new (room) Haunch{{ElementId(5), 2}, 1},
+                                                                [](const Haunch* gone) { gone->~Haunch(); })};
+    EXPECT_EQ(digester.digest(ErasedObject::embedded(second)), ObjectDigester().digest(ErasedObject::embedded(second)));
 }
 
 TEST(RuntimeClass, IsFoundByTypeAndByEitherName) {
