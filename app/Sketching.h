@@ -16,9 +16,10 @@ Arr<ElementId> sketchCurves(const Project& project, ElementId id);
 /// with blocks the command with `CommandFailed`. Throws ArgumentException for an element with no sketch, and
 /// InvalidOperationException while another sketch is being edited.
 void editSketch(Project& project, ElementId id, const std::function<void(SketchEditor&)>& changes);
-/// Moves a sketched element to a parallel sketch plane or level. `keepInPlace` asks it to stay where it stands.
-/// Throws ArgumentException for an element with no work plane, or a plane that is not parallel or that it cannot lie
-/// on.
+/// Moves a sketched element to a parallel sketch plane or level. `keepInPlace` asks it to stay where it stands: a
+/// beam system then keeps its beams where they are, its elevation taking up the distance between the planes. Throws
+/// ArgumentException for an element with no work plane, a plane that is not parallel or that it cannot lie on, and
+/// for a beam system asked to stay in place that cannot, such as one on a sloped plane.
 void setWorkPlane(Project& project, ElementId id, ElementId planeOrLevelId, bool keepInPlace = false);
 
 }  // namespace trabeon

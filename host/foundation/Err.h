@@ -43,6 +43,8 @@ enum class Err : int {
     NoDirection = 82,
     UnboundedCurve = 87,
     ManyDirections = 103,
+    /// Asked to stay where it stands as its work plane changes, the element cannot.
+    CannotKeepInPlace = 44,
 
     // Layouts that follow a family.
     DegenerateGeometry = 22,

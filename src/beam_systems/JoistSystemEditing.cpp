@@ -8,6 +8,7 @@
 #include "beam_systems/JoistSystemGridLinesGStep.h"
 #include "beam_systems/LineSystem.h"
 #include "beam_systems/SketchLoopFailures.h"
+#include "beam_systems/SlopeSupports.h"
 #include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ADocument.h"
 #include "database/Setter.h"
@@ -81,34 +82,71 @@ public:
         return sketch ? sketch->getSketchPlaneId() : ElementId{};
     }
 
-    /// The beams of a system that lies flat go onto the new plane with it, and leave what they were joined to. A
-    /// system cannot stay in place when its plane changes: asked to, it says so in a diagnostic and goes with it.
+    /// The beams of a system that lies flat go onto the new plane with it, and leave what they were joined to. Asked
+    /// to keep in place, the system stays where it stands: the sketch goes onto the new plane, which only takes it
+    /// across to the parallel plane, and the elevation takes up the distance, so that the beams stay where they are
+    /// and keep their joins. A system that cannot stay so refuses and changes nothing.
     Err setWorkPlaneParam(const SketchPlane& plane, bool keepInPlace) override {
-        if (keepInPlace) {
-            dbgWarn("keepInPlace not implemented");
-        }
         JoistSystem& system = getJoistSystem();
         Sketch* sketch = getSketch();
         if (!sketch) {
             return Err::Failed;
         }
+        std::optional<double> keptElevation;
+        if (keepInPlace && !(keptElevation = elevationKeepingPlace(system, *sketch, plane))) {
+            return Err::CannotKeepInPlace;
+        }
+        const std::optional<Trf> across = getTrfBetweenParallelSketchPlanes(sketch->getSketchPlane(), plane);
         ADocument& doc = system.getDocument();
         SketchPlane& clone = cloneSketchPlane(doc, plane);
         if (const Err result = sketch->setSketchPlaneExternal(clone); failed(result)) {
             return result;
+        }
+        if (keptElevation) {
+            system.setElevation(*keptElevation);
         }
         if (system.get3D()) {
             return Err::Ok;
         }
         for (int i = 0; i < system.numHeldBeams(); ++i) {
             if (FamilyInstance* beam = heldBeamInstance(doc, system.getHeldBeam(i))) {
+                // The beam's line goes across with the sketch now, where its piece will lie: a member keeps only a
+                // plane that it lies on.
                 if (StructCurveDriverBase* driver = beam->getStructCurveDriverBaseForWrite()) {
-                    driver->detachFromJoinedElems();
+                    if (!keepInPlace) {
+                        driver->detachFromJoinedElems();
+                    }
+                    driver->transform(*across);
                 }
                 beam->setAssocSketchPlaneId(clone.getId());
             }
         }
         return Err::Ok;
+    }
+
+private:
+    /// The elevation at which the beams stay where they stand once the sketch lies on the plane; nothing when no
+    /// elevation keeps them there.
+    static std::optional<double> elevationKeepingPlace(const JoistSystem& system, const Sketch& sketch,
+                                                       const SketchPlane& plane) {
+        const std::optional<Trf> across = getTrfBetweenParallelSketchPlanes(sketch.getSketchPlane(), plane);
+        if (!across) {
+            return std::nullopt;
+        }
+        if (vecAlmostEqual(across->origin, kOrigin)) {
+            return system.getElevation();
+        }
+        // The elevation lifts the beams upright, and only a level sketch is taken across upright. On a sloped plane
+        // the sketch would move sideways, and the system has no height to change.
+        if (!system.canChangeJoistSystemHeight()) {
+            return std::nullopt;
+        }
+        // The beams of a 3D system that rests on supports take their heights from the supports, wherever the sketch
+        // lies; those of any other take the sketch's height and the elevation.
+        if (system.get3D() && !collectSlopeSupportIds(system).empty()) {
+            return system.getElevation();
+        }
+        return system.getElevation() - across->origin.z;
     }
 };
 

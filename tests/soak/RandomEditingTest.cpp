@@ -156,8 +156,6 @@ const IntendedWarning kIntendedWarnings[] = {
     // Columns of a link nested in another are offered for copying, but their types are not mapped through such a
     // link; each is left out, as the copy says.
     {"No copy symbol"},
-    // A beam system moved to another work plane does not stay where it stands; it says so and moves.
-    {"keepInPlace not implemented"},
     // A column copied from a link into a project whose levels have all been deleted has no level to stand on; the
     // copy says so and is refused.
     {"Can't find level"},

@@ -149,9 +149,14 @@ void setWorkPlane(Element& element, const SketchPlane& plane, bool keepInPlace) 
     if (!getTrfBetweenParallelPlanes(*present, plane.getPlane())) {
         throw ArgumentException("planeId", "The new work plane must be parallel to the present one.");
     }
-    if (!acceptsPlane(helper->allowSketchPlane(SketchPlaneUse::WorkPlane, helper->getSketch()), plane.getPlane()) ||
-        failed(helper->setWorkPlaneParam(plane, keepInPlace)) || failed(helper->updateForNewSketchPlane())) {
-        throw ArgumentException("planeId", "The " + helper->getSketchBasedElementName() + " cannot lie on that plane.");
+    const AString name = helper->getSketchBasedElementName();
+    if (!acceptsPlane(helper->allowSketchPlane(SketchPlaneUse::WorkPlane, helper->getSketch()), plane.getPlane())) {
+        throw ArgumentException("planeId", "The " + name + " cannot lie on that plane.");
+    }
+    if (const Err result = helper->setWorkPlaneParam(plane, keepInPlace); result == Err::CannotKeepInPlace) {
+        throw ArgumentException("keepInPlace", "The " + name + " cannot stay where it stands on that plane.");
+    } else if (failed(result) || failed(helper->updateForNewSketchPlane())) {
+        throw ArgumentException("planeId", "The " + name + " cannot lie on that plane.");
     }
 }
 

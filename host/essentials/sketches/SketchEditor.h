@@ -63,7 +63,8 @@ void selectSubelement(ADocument& doc, const Pick& pick);
 
 /// Moves an element that has a `SketchHelper` to another work plane. Throws ArgumentException when it has no work
 /// plane, or the new one is not parallel to it or of a kind that it refuses. `keepInPlace` asks the element to stay
-/// where it stands rather than go with the plane; an element that cannot goes with it.
+/// where it stands rather than go with the plane; one that cannot either goes with it or refuses, which also throws
+/// ArgumentException.
 void setWorkPlane(Element& element, const SketchPlane& plane, bool keepInPlace = false);
 
 }  // namespace brelm

@@ -71,7 +71,8 @@ public:
     virtual std::optional<ElementId> getWorkPlaneParam() const { return std::nullopt; }
     /// The plane to which another work plane must be parallel. The base gives that of the parameter.
     virtual std::optional<Plane> hasOrCanHaveWorkPlaneParam() const;
-    /// `keepInPlace`: stay where it stands, if it can, rather than go with the plane.
+    /// `keepInPlace`: stay where it stands, if it can, rather than go with the plane. An element that cannot, and
+    /// must not go, answers `Err::CannotKeepInPlace` and changes nothing.
     virtual Err setWorkPlaneParam(const SketchPlane&, bool /*keepInPlace*/) { return Err::NotMine; }
     virtual Err updateForNewSketchPlane() { return Err::Ok; }
 };

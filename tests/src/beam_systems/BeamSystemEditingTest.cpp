@@ -1,9 +1,11 @@
 // A beam system that is mirrored, moved, copied, dropped and deleted, and beams that are taken out of its control.
 #include "app/BeamSystems.h"
+#include "app/Members.h"
 #include "app/Selecting.h"
 #include "app/Sketching.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/SketchPlane.h"
+#include "families/drivers/StructCurveDriverBase.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/positioning/GeomPositioningCell.h"
 #include "graphics/GRep.h"
@@ -99,15 +101,126 @@ TEST_F(BeamSystemEditing, OnAnotherWorkPlaneTheBeamsGoAlong) {
     }
 }
 
-TEST_F(BeamSystemEditing, AskedToStayInPlaceItStillGoesWithItsNewWorkPlane) {
-    const ElementId system = baseSystem();
-    const ElementId upper = addLevel(project, "Level 2", 20);
-    expectDebugWarning("keepInPlace not implemented");
-    setWorkPlane(project, system, upper, true);
-    EXPECT_DOUBLE_EQ(sketchHeightOf(system), 20);
-    for (const ElementId beam : beamsOf(system)) {
-        EXPECT_NEAR(endOf(beam, 0).z, 20, 1e-9);
+// Level 1 is at 10, Level 2 4.0 higher. Kept in place, the system raised 0.3 above Level 1 lies 0.3 - 4.0 = -3.7
+// below Level 2, and its beams stand where they stood; going with the plane, they rise by 4.0 and leave the girders
+// under its sides. Either way their lines lie on the new plane, which they take as theirs.
+TEST_F(BeamSystemEditing, OnAnotherLevelItStaysInPlaceWhenAskedAndElseGoesAlong) {
+    const ElementId upper = addLevel(project, "Level 2", 14);
+    for (const bool keepInPlace : {true, false}) {
+        SCOPED_TRACE(keepInPlace);
+        const ElementId system = baseSystem();
+        project.set(system, ParamId::beamSystemElevation, 0.3);
+        const Arr<ElementId> girders{placeBeam(project, beamType, {-1, 0, 10}, {21, 0, 10}),
+                                     placeBeam(project, beamType, {-1, 12, 10}, {21, 12, 10})};
+        const Arr<ElementId> beams = beamsOf(system);
+        ASSERT_EQ(beams.size(), 3u);
+        const ElementId lowerPlane = systemOf(system).getSketch()->getSketchPlaneId();
+        const auto supportsOf = [&](ElementId beam) {
+            const auto* driver = project.get<FamilyInstance>(beam).getStructCurveDriverBase();
+            return Arr<ElementId>{driver->getStructRef(0), driver->getStructRef(1)};
+        };
+        Arr<Outline> boxes;
+        for (const ElementId beam : beams) {
+            ASSERT_EQ(supportsOf(beam), girders);
+            boxes.push_back(solidBoxOf(beam));
+        }
+        const double rise = keepInPlace ? 0 : 4;
+
+        setWorkPlane(project, system, upper, keepInPlace);
+        const ElementId newPlane = systemOf(system).getSketch()->getSketchPlaneId();
+        EXPECT_EQ(systemOf(system).getLevelOfSketch(), upper);
+        EXPECT_DOUBLE_EQ(sketchHeightOf(system), 14);
+        EXPECT_NEAR(systemOf(system).getElevation(), keepInPlace ? -3.7 : 0.3, 1e-9);
+        EXPECT_EQ(beamsOf(system), beams);
+        for (size_t i = 0; i < beams.size(); ++i) {
+            const Outline box = solidBoxOf(beams[i]);
+            EXPECT_TRUE(box.isAlmostEqual({boxes[i].min + XYZ{0, 0, rise}, boxes[i].max + XYZ{0, 0, rise}}, 1e-9))
+                << box;
+            EXPECT_NEAR(endOf(beams[i], 0).z, 14, 1e-9);
+            EXPECT_NEAR(zOffsetOf(beams[i]), keepInPlace ? -3.7 : 0.3, 1e-9);
+            EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getAssocSketchPlaneId(), newPlane);
+            if (!keepInPlace) {
+                EXPECT_EQ(supportsOf(beams[i]), (Arr<ElementId>{kInvalidId, kInvalidId}));
+            }
+        }
+
+        project.undo();
+        EXPECT_EQ(systemOf(system).getSketch()->getSketchPlaneId(), lowerPlane);
+        EXPECT_NEAR(systemOf(system).getElevation(), 0.3, 1e-9);
+        for (size_t i = 0; i < beams.size(); ++i) {
+            EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-9));
+            EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getAssocSketchPlaneId(), lowerPlane);
+            EXPECT_EQ(supportsOf(beams[i]), girders);
+        }
+        project.redo();
+        EXPECT_NEAR(systemOf(system).getElevation(), keepInPlace ? -3.7 : 0.3, 1e-9);
+        for (size_t i = 0; i < beams.size(); ++i) {
+            EXPECT_NEAR(solidBoxOf(beams[i]).max.z, boxes[i].max.z + rise, 1e-9);
+            EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getAssocSketchPlaneId(), newPlane);
+        }
+        project.remove(system);
+        for (const ElementId girder : girders) {
+            project.remove(girder);
+        }
     }
+}
+
+// From a plain work plane at 14 to Level 1 at 10, the system kept in place rises 14 - 10 = 4 above its level.
+TEST_F(BeamSystemEditing, FromAPlainWorkPlaneItStaysInPlaceOnALevel) {
+    const ElementId planeId = addSketchPlane(project, {0, 0, 14}, {0, 0, 1});
+    const OwnerArr<GCurve> sides = rectangle(0, 0, 20, 12, 14);
+    const Arr<const GCurve*> profile{sides[0].get(), sides[1].get(), sides[2].get(), sides[3].get()};
+    const ElementId system = createBeamSystemOnPlane(project, planeId, profile, XYZ{0, 1, 0});
+    const Arr<ElementId> beams = beamsOf(system);
+    ASSERT_EQ(beams.size(), 3u);
+    Arr<Outline> boxes;
+    for (const ElementId beam : beams) {
+        boxes.push_back(solidBoxOf(beam));
+        ASSERT_NEAR(boxes.back().max.z, 14, 1e-9);
+    }
+    setWorkPlane(project, system, level, true);
+    EXPECT_DOUBLE_EQ(sketchHeightOf(system), 10);
+    EXPECT_NEAR(systemOf(system).getElevation(), 4, 1e-9);
+    EXPECT_EQ(systemOf(system).getLevelOfSketch(), level);
+    EXPECT_EQ(beamsOf(system), beams);
+    for (size_t i = 0; i < beams.size(); ++i) {
+        EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-9)) << solidBoxOf(beams[i]) << boxes[i];
+        EXPECT_NEAR(endOf(beams[i], 0).z, 10, 1e-9);
+    }
+}
+
+// On a sloped plane the sketch can only be taken across the slope, and the system has no height to take that up:
+// asked to stay in place, it refuses and nothing changes; asked to go along, it goes.
+TEST_F(BeamSystemEditing, OnASlopedPlaneItCannotStayInPlaceAndSaysSo) {
+    const XYZ normal = XYZ{-1, 0, 4}.unit();
+    const auto onPlane = [](double x, double y) { return XYZ{x, y, 10 + x / 4}; };
+    OwnerArr<GCurve> sides;
+    const XYZ corners[] = {onPlane(0, 0), onPlane(20, 0), onPlane(20, 12), onPlane(0, 12)};
+    for (int i = 0; i < 4; ++i) {
+        sides.push_back(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4]));
+    }
+    const Arr<const GCurve*> profile{sides[0].get(), sides[1].get(), sides[2].get(), sides[3].get()};
+    const ElementId system =
+        createBeamSystemOnPlane(project, addSketchPlane(project, onPlane(0, 0), normal), profile, XYZ{0, 1, 0});
+    const ElementId planeId = systemOf(system).getSketch()->getSketchPlaneId();
+    const Arr<ElementId> beams = beamsOf(system);
+    const XYZ firstEnd = endOf(beams.front(), 0);
+    const ElementId parallel = addSketchPlane(project, onPlane(0, 0) + normal * 2, normal);
+
+    EXPECT_TRUE(refuses<ArgumentException>([&] { setWorkPlane(project, system, parallel, true); },
+                                           "cannot stay where it stands on that plane"));
+    EXPECT_EQ(systemOf(system).getSketch()->getSketchPlaneId(), planeId);
+    EXPECT_DOUBLE_EQ(systemOf(system).getElevation(), 0);
+    EXPECT_EQ(beamsOf(system), beams);
+    EXPECT_TRUE(vecAlmostEqual(endOf(beams.front(), 0), firstEnd));
+
+    // The same plane again leaves everything where it stands, kept in place or not.
+    setWorkPlane(project, system, planeId, true);
+    EXPECT_TRUE(vecAlmostEqual(endOf(beams.front(), 0), firstEnd));
+
+    setWorkPlane(project, system, parallel);
+    EXPECT_EQ(beamsOf(system), beams);
+    EXPECT_TRUE(vecAlmostEqual(endOf(beams.front(), 0), firstEnd + normal * 2)) << endOf(beams.front(), 0);
 }
 
 TEST_F(BeamSystemEditing, ABeamNamesTheWorkPlaneOfItsSystem) {

@@ -58,6 +58,11 @@ protected:
     XYZ endOf(ElementId beamId, int end) const {
         return project.get<FamilyInstance>(beamId).getCurveDriver()->getEnds()[end];
     }
+    /// Where the beam's solid stands in the model.
+    Outline solidBoxOf(ElementId beamId) const {
+        const auto& beam = project.get<FamilyInstance>(beamId);
+        return beam.getLocalBox().transformed(beam.getTrf());
+    }
     Arr<double> positionsOf(ElementId systemId) const {
         Arr<double> xs;
         for (const ElementId beamId : beamsOf(systemId)) {

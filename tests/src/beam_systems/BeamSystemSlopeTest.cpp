@@ -149,5 +149,43 @@ TEST_F(BeamSystemSlope, OnAWallTheUserChoosesWhetherASideSetsTheSlope) {
     EXPECT_EQ(project.parameter(front, ParamId::definesSlope), ParameterValue(0));
 }
 
+// Moved from Level 1 at 10 to Level 2 at 14 and kept in place: the beams of a system whose sides rest on supports
+// take their heights from those, wherever the sketch lies, and the elevation stays; a 3D system that rests on nothing
+// stands at its sketch's height, like a flat one, and its elevation takes up the 4.
+TEST_F(BeamSystemSlope, KeptInPlaceOnAnotherLevelTheBeamsStayOnTheirSupports) {
+    const ElementId supported = baseSystem();
+    const ElementId low = placeBeam(project, beamType, {0, 0, 13}, {20, 0, 13});
+    const ElementId high = placeBeam(project, beamType, {0, 12, 17}, {20, 12, 17});
+    project.edit("Slope", [&] {
+        project.set(supported, ParamId::beamSystemIs3D, 1);
+        editSketch(project, supported, [&](SketchEditor& editor) {
+            editor.setSupport(sideOf(supported, {0, 0, 10}, {20, 0, 10}), low);
+            editor.setSupport(sideOf(supported, {20, 12, 10}, {0, 12, 10}), high);
+        });
+    });
+    const ElementId resting = createSystem(rectangle(30, 0, 50, 12), {0, 1, 0}, true);
+    const ElementId upper = addLevel(project, "Level 2", 14);
+    for (const auto& [system, elevation] : {std::pair{supported, 0.0}, std::pair{resting, -4.0}}) {
+        const Arr<ElementId> beams = beamsOf(system);
+        ASSERT_EQ(beams.size(), 3u);
+        Arr<Outline> boxes;
+        for (const ElementId beam : beams) {
+            boxes.push_back(solidBoxOf(beam));
+        }
+        setWorkPlane(project, system, upper, true);
+        EXPECT_NEAR(systemOf(system).getSketch()->getSketchPlane().getOrigin().z, 14, 1e-9);
+        EXPECT_NEAR(systemOf(system).getElevation(), elevation, 1e-9);
+        EXPECT_EQ(beamsOf(system), beams);
+        for (size_t i = 0; i < beams.size(); ++i) {
+            EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-6))
+                << solidBoxOf(beams[i]) << boxes[i] << system;
+        }
+    }
+    for (const ElementId beam : beamsOf(supported)) {
+        EXPECT_NEAR(endOf(beam, 0).z, 13, 1e-6);
+        EXPECT_NEAR(endOf(beam, 1).z, 17, 1e-6);
+    }
+}
+
 }  // namespace
 }  // namespace trabeon
