@@ -73,6 +73,10 @@ void dropTaken(Arr<T>& log, std::size_t& taken) {
 
 }  // namespace
 
+/// A list of changed atoms grows by doubling up to this room. A regeneration whose lists grew beyond it notes how far,
+/// and a list of a later one that grows beyond it goes there at once.
+constexpr std::size_t kSmallChanges = 1024;
+
 struct Regenerator::PassRoom {
     StepGraph graph;
     Arr<RegenRequest> requests;
@@ -267,6 +271,13 @@ Err Regenerator::regenerate() {
     const Checkpoint start = checkpoint();
     const ScopedValue regenerating{m_isRegenerating, true};
     const ScopeGuard forgetRun{[this] {
+        std::size_t grown = m_run.lastChanges.capacity();
+        for (const Owner<PassRoom>& room : m_passRoom) {
+            grown = std::max(grown, room->changes.capacity());
+        }
+        if (grown > kSmallChanges) {
+            m_changesGrown = grown;
+        }
         m_run = {};
         m_announced.clear();
         for (const Owner<PassRoom>& room : m_passRoom) {
@@ -325,10 +336,15 @@ void Regenerator::prepare() {
         return;
     }
     Arr<Atom> atoms = std::exchange(m_run.lastChanges, {});
-    for (const RegenRequest& waiting : std::span{m_requests}.subspan(m_takenRequests)) {
-        if (waiting.kind == RequestKind::touch || waiting.kind == RequestKind::added ||
-            waiting.kind == RequestKind::changedElsewhere) {
-            atoms.push_back(waiting.atom());
+    const auto changes = [](const RegenRequest& waiting) {
+        return waiting.kind == RequestKind::touch || waiting.kind == RequestKind::added ||
+               waiting.kind == RequestKind::changedElsewhere;
+    };
+    const std::span<const RegenRequest> waiting = std::span{m_requests}.subspan(m_takenRequests);
+    makeRoomForChanges(atoms, static_cast<std::size_t>(std::ranges::count_if(waiting, changes)));
+    for (const RegenRequest& request : waiting) {
+        if (changes(request)) {
+            atoms.push_back(request.atom());
         }
     }
     if (!atoms.empty()) {
@@ -382,8 +398,18 @@ void Regenerator::runPass() {
     if (m_run.lastChanges.empty()) {
         std::swap(m_run.lastChanges, room.changes);
     } else {
+        makeRoomForChanges(m_run.lastChanges, room.changes.size());
         m_run.lastChanges.insert(m_run.lastChanges.end(), room.changes.begin(), room.changes.end());
     }
+}
+
+void Regenerator::makeRoomForChanges(Arr<Atom>& changes, std::size_t more) const {
+    const std::size_t needed = changes.size() + more;
+    if (needed <= changes.capacity()) {
+        return;
+    }
+    const std::size_t room = std::max(needed, 2 * changes.capacity());
+    changes.reserve(room > kSmallChanges ? std::max(room, m_changesGrown) : room);
 }
 
 // The pass takes the requests kind by kind. A large pass's requests leave the processor's cache between two walks

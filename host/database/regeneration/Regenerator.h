@@ -123,6 +123,9 @@ private:
     };
 
     void request(RegenRequest::Kind kind, const Atom& atom);
+    /// Room in a list of changed atoms for so many more. A list that outgrows a small one's room takes at once the room
+    /// that such lists last grew to, rather than doubling its way there, each time a copy of all its atoms.
+    void makeRoomForChanges(Arr<Atom>& changes, std::size_t more) const;
     /// Drops waiting requests, given by their ascending places in the log, which were made after every checkpoint.
     void withdrawRequests(const Arr<std::size_t>& positions);
     bool hasRequests() const { return m_takenRequests < m_requests.size() || !m_carriedSteps.empty(); }
@@ -167,6 +170,9 @@ private:
     struct PassRoom;
     OwnerArr<PassRoom> m_passRoom;
     std::size_t m_passDepth = 0;
+    /// The room of the largest list of changed atoms as the last regeneration whose lists outgrew a small one's room
+    /// ended.
+    std::size_t m_changesGrown = 0;
 
     /// Set while loaded elements are not indexed: the atoms of the steps that each had before an upgrader changed it.
     std::optional<Map<ElementId, Set<Atom>>> m_stepsBeforeUpgrade;

@@ -241,6 +241,9 @@ void RegenPass::passChangeOn(NodeId id, bool ownElement) {
 void RegenPass::markChanged(NodeId id) {
     if (Node& node = m_graph[id]; !node.changed) {
         node.changed = true;
+        if (m_changes.size() == m_changes.capacity()) {
+            m_regenerator.makeRoomForChanges(m_changes, 1);
+        }
         m_changes.push_back(m_graph.atomOf(id));
     }
 }
