@@ -1,13 +1,16 @@
-// The free ends of a truss: they follow the walls and beams that they are joined to, and a wall that bears nothing is
-// warned of.
+// The free ends of a truss: they follow the walls and beams that they are joined to, also as those are turned round,
+// and a wall that bears nothing is warned of.
 
 #include "app/Building.h"
+#include "app/Selecting.h"
 #include "app/Sketching.h"
+#include "app/Views.h"
 #include "building/walls/VWall.h"
 #include "database/failures/PostedWarnings.h"
 #include "database/modules/DLLAccess_Trabeon.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
+#include "framing/controls/StructFramingFlipControl.h"
 #include "src/trusses/TrussTest.h"
 #include "trusses/TrussCurveDriver.h"
 #include "trusses/TrussEndJoins.h"
@@ -174,6 +177,51 @@ TEST_F(TrussOnSlopedBeam, AnEndThatFollowsTheBeamOffTheSketchPlaneTakesTheTrussO
     ASSERT_EQ(detached.size(), 1);
     EXPECT_EQ(detached[0]->createBasicFailureMessage(project.document())->getFailingElements(),
               (IdSet{truss, sketchPlane}));
+}
+
+}  // namespace
+}  // namespace trabeon
+
+namespace trabeon {
+namespace {
+
+/// T off its sketch plane, its far end joined to the far end of a beam that comes to it along y. The truss's end is
+/// kept by its own steps on what it is joined to, so that no regeneration joins it afresh: what is done to the beam's
+/// ends must keep the truss's join true.
+class TrussOnBeamEnd : public TrussTest {
+protected:
+    TrussOnBeamEnd() {
+        detachTrussFromWorkPlane(project, truss);
+        beam = placeBeam(project, chordType, {20, 10, 0}, {20, 0, 0});
+    }
+
+    XYZ end(int index) const { return theTruss().getTrussCurveDriver()->getControlPnt(index); }
+    /// What meets the end of the truss or of a member there, itself included: the truss's end meets the ends of its
+    /// chords too.
+    Map<ElementId, int> joinOf(ElementId id, int index) const {
+        Map<ElementId, int> ends;
+        for (const EndInfo& met : project.get(id).getCurveDriver()->getElemsAtControlJoin(index)) {
+            ends.emplace(met.id, met.end);
+        }
+        return ends;
+    }
+
+    ElementId beam;
+};
+
+// Turned round, the beam lets go of what its ends were joined to, and joins it again at the same places, the truss's
+// end at its new start.
+TEST_F(TrussOnBeamEnd, ABeamTurnedRoundIsJoinedToTheTrussAtItsOtherEnd) {
+    activateView(project, addPlan(project, ground));
+    select(project, beam);
+    const Arr<const StructFramingFlipControl*> flips = controlsOfClass<StructFramingFlipControl>(project);
+    ASSERT_EQ(flips.size(), 1u);
+    click(project, flips[0]->getId(), CoreId::FlipEnds);
+    EXPECT_EQ(joinOf(truss, 1), (Map<ElementId, int>{{truss, 1}, {beam, 0}}));
+    EXPECT_EQ(joinOf(beam, 0).at(truss), 1);
+    EXPECT_TRUE(joinOf(beam, 1).empty());
+    project.move(beam, {-2, 0, 1});
+    EXPECT_TRUE(vecAlmostEqual(end(1), {18, 0, 1}, kPlaced));
 }
 
 }  // namespace

@@ -233,6 +233,27 @@ TEST_F(TrussOnColumn, ASplitLeavesTheColumnToThePartThatRunsOnToIt) {
     EXPECT_TRUE(isNear(end(1), {8, 0, 10}));
 }
 
+// A beam that ends where the truss does, on the column, is split: the part beyond the cut takes the beam's end, and the
+// truss's end is joined to that part. The truss's end is kept on the column by its own steps, so that no regeneration
+// joins it afresh: the split itself must hand it over.
+TEST_F(TrussOnColumn, ABeamEndingAtTheTrussesEndHandsItToThePartBeyondItsCut) {
+    const ElementId beam = placeBeam(project, chordType, {20, 10, 10}, {20, 0, 10});
+    const auto joinOf = [&](ElementId id, int index) {
+        Map<ElementId, int> ends;
+        for (const EndInfo& met : project.get(id).getCurveDriver()->getElemsAtControlJoin(index)) {
+            ends.emplace(met.id, met.end);
+        }
+        return ends;
+    };
+    ASSERT_EQ(joinOf(truss, 1), (Map<ElementId, int>{{truss, 1}, {beam, 1}}));
+    const ElementId piece = splitMember(project, beam, {20, 5, 10});
+    EXPECT_EQ(joinOf(truss, 1), (Map<ElementId, int>{{truss, 1}, {piece, 1}}));
+    EXPECT_EQ(joinOf(piece, 1).at(truss), 1);
+    EXPECT_EQ(joinOf(beam, 1), (Map<ElementId, int>{{beam, 1}, {piece, 0}}));
+    EXPECT_EQ(driver().getStructRef(1), column);
+    EXPECT_TRUE(isNear(end(1), {20, 0, 10}));
+}
+
 }  // namespace
 
 }  // namespace trabeon
