@@ -230,6 +230,28 @@ TEST_F(Autofix, AColumnNearACornerStandsInIt) {
     }
 }
 
+// The tracker is told of every deletion, not only of those of the members, leaders and followers that it names: of a
+// deletion that takes none of them it takes no note, and none of its steps runs.
+TEST_F(Autofix, TheTrackerTakesNoNoteOfADeletionOfWhatItDoesNotName) {
+    allowChainStatusWarnings();
+    slab({0, 0, 10.3}, {10, 10, 10.3});
+    beam({5, 5, 10}, {25, 5, 10});
+    column(25, 5);
+    column(0, 20);
+    column(0.3, 20, 10, 20);
+    const ElementId grid = addGrid(project, "A", {40, -10, 0}, {40, 30, 0});
+    ASSERT_FALSE(tracker().getAutofixMap().empty());
+    ASSERT_FALSE(tracker().getChainIdMap().empty());
+    const ElementId trackerId = tracker().getId();
+    const int lastChange = doc().getUndoMgr().getElemLastTransactionNumber(trackerId);
+    const AString before = trackerDump();
+    const StepTrace trace(doc());
+    project.remove(grid);
+    EXPECT_EQ(doc().getUndoMgr().getElemLastTransactionNumber(trackerId), lastChange);
+    EXPECT_FALSE(trace.ranStepOf(trackerId));
+    EXPECT_EQ(trackerDump(), before);
+}
+
 TEST_F(Autofix, AFollowerOfAFollowerFollowsInTheSameCommit) {
     const ElementId deck = slab({0, 0, 10.3}, {10, 10, 10.3});
     const ElementId girder = beam({5, 5, 10}, {25, 5, 10});
