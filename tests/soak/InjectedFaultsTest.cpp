@@ -638,6 +638,43 @@ TEST_F(InjectedFaults, AConnectivityEditThatFailsToFinishOrCancelAtAnAllocationS
     }
 }
 
+// A start that fails at any allocation leaves the mode off, with no group open, and leaves its record, which no file
+// holds, as the edit before left it: on the joist's other end, in its first frame of reference. The mode then starts.
+TEST_F(InjectedFaults, AConnectivityEditThatFailsToStartAtAnAllocationLeavesItsRecordAsTheEditBefore) {
+    allowDebugWarning("");
+    const EditMode edit = connectivityEdit();
+    edit.prepare();
+    startConnectivityEdit(project, m_joist, 1);
+    finishConnectivityEdit(project);
+    const StructConnectivityEditModeMgr& mode = *StructConnectivityEditModeMgr::get(doc());
+    const auto record = [&] {
+        const std::optional<ActiveState> state = mode.getActiveState();
+        return std::tuple{mode.getActiveElementId(), mode.getActiveEnd(), mode.isSingleEndEditMode(),
+                          state ? state->refId : kInvalidId, mode.getCardinalLineIds(doc())};
+    };
+    const auto before = record();
+    ASSERT_EQ(std::get<0>(before), m_joist);
+    const Arr<AString> undoTexts = doc().getUndoMgr().getUndoTexts();
+    const std::size_t failures =
+        allocation_faults::failEachInTurn<std::bad_alloc>(edit.start, [&](std::size_t allocation, bool threw) {
+            if (!threw) {
+                // The failure was met and dealt with on the way: the mode is on, and is cancelled for the next try.
+                ASSERT_TRUE(edit.on()) << "allocation " << allocation;
+                edit.cancel();
+            }
+            EXPECT_FALSE(edit.on()) << "allocation " << allocation;
+            EXPECT_FALSE(mode.isPersistentTransactionGroupOpen()) << "allocation " << allocation;
+            EXPECT_EQ(record(), before) << "allocation " << allocation;
+            EXPECT_EQ(doc().getUndoMgr().getUndoTexts(), undoTexts) << "allocation " << allocation;
+        });
+    EXPECT_GT(failures, 0u);
+    ASSERT_TRUE(edit.on());
+    EXPECT_EQ(mode.getActiveEnd(), 0);
+    edit.cancel();
+    project.undo();
+    edit.tidy();
+}
+
 /// The cardinal lines that a connectivity edit shows over the fixture's beam, which the joist frames into.
 class InjectedFaultsInConnectivityEdit : public InjectedFaults {
 protected:
