@@ -42,9 +42,9 @@ struct LineSystemLayoutRule {
     std::int32_t m_numberOfLines = 0;
     /// A beam also stands on each edge of the extent, its face flush with the edge. Under a fixed number or a maximum
     /// spacing the rule's lines then share the extent between the edge lines; under a fixed distance or a clear gap
-    /// they keep their spacing from the justified edge line, the middle or the direction line, and one whose beam would
-    /// reach into an edge beam is left out, so the uneven bay is never narrower than a beam. An extent too narrow for
-    /// two edge beams gets one line in its middle.
+    /// they keep their spacing from the justified edge line, the middle or the direction line (from the edge line when
+    /// the direction line runs along that edge), and one whose beam would reach into an edge beam is left out, so the
+    /// uneven bay is never narrower than a beam. An extent too narrow for two edge beams gets one line in its middle.
     bool m_includeEnds = false;
 };
 

@@ -117,12 +117,21 @@ struct LinePlan {
 };
 
 /// The reference line of direction-curve justification: the direction line itself, or the first multiple of the pitch
-/// at or beyond the near edge when the whole extent lies on one side of it.
-double directionCurveReference(double min, double max, double pitch, double edgeStep, std::optional<double>* shift) {
+/// at or beyond the near edge when the whole extent lies on one side of it. A multiple on the edge is moved in by
+/// `edgeStep`, as the justification from that edge would have it; `offEdge` learns which edge that was: -1 the
+/// minimum, 1 the maximum, 0 none.
+double directionCurveReference(double min, double max, double pitch, double edgeStep, std::optional<double>* shift,
+                               int* offEdge = nullptr) {
+    if (offEdge) {
+        *offEdge = 0;
+    }
     if (min + kLayoutTol > 0) {
         double r = std::ceil(std::abs(min) / pitch) * pitch;
         if (scalarAlmostEqual(r, min)) {
             r += edgeStep;
+            if (offEdge) {
+                *offEdge = -1;
+            }
         }
         if (shift) {
             *shift = 0.0;
@@ -133,6 +142,9 @@ double directionCurveReference(double min, double max, double pitch, double edge
         double r = -std::ceil(std::abs(max) / pitch) * pitch;
         if (scalarAlmostEqual(r, max)) {
             r -= edgeStep;
+            if (offEdge) {
+                *offEdge = 1;
+            }
         }
         if (shift) {
             *shift = 1.0;
@@ -221,23 +233,26 @@ Err planFixedDistance(const LineSystemLayoutRule& rule, const LineSystemSpacing&
     const double min = extent.minExtent;
     const double max = extent.maxExtent;
     double r = 0;
+    int offEdge = 0;
     switch (rule.m_justifyType) {
         case LineSystem::Center: r = (min + max) / 2; break;
         case LineSystem::End: r = legacy.endJustification ? s - max : max - s; break;
         case LineSystem::Begin: r = min + s; break;
-        case LineSystem::DirectionCurve: r = directionCurveReference(min, max, s, s, nullptr); break;
+        case LineSystem::DirectionCurve: r = directionCurveReference(min, max, s, s, nullptr, &offEdge); break;
         default: dbgWarn("Illegal param"); return Err::Failed;
     }
     if (s <= kLayoutTol) {
         return Err::Ok;
     }
     if (rule.getIncludeEnds()) {
-        // Begin and end justification measure from the edge line on their side; older systems took the end's with its
-        // sign turned.
-        if (rule.m_justifyType == LineSystem::Begin) {
+        // Begin and end justification, and the direction line on an edge, measure from the edge line on their side;
+        // older systems took the end's with its sign turned.
+        if (rule.m_justifyType == LineSystem::Begin || offEdge < 0) {
             r = min + w / 2;
         } else if (rule.m_justifyType == LineSystem::End) {
             r = legacy.endJustification ? -(max - w / 2) : max - w / 2;
+        } else if (offEdge > 0) {
+            r = max - w / 2;
         }
         return planEdgeLines(r, s, min, max, w, rule.m_justifyType, plan, out);
     }
@@ -279,23 +294,24 @@ Err planClearSpacing(const LineSystemLayoutRule& rule, const LineSystemSpacing& 
     }
     double r = 0;
     double shift = 0;
+    int offEdge = 0;
     switch (rule.m_justifyType) {
         case LineSystem::Center: r = (min + max) / 2, shift = 0.5; break;
         case LineSystem::End: r = max - w / 2 - c, shift = 1; break;
         case LineSystem::Begin: r = min + w / 2 + c, shift = 0; break;
         case LineSystem::DirectionCurve: {
             std::optional<double> found;
-            r = directionCurveReference(min, max, c + w, w / 2 + c, &found);
+            r = directionCurveReference(min, max, c + w, w / 2 + c, &found, &offEdge);
             shift = *found;
             break;
         }
         default: dbgWarn("Illegal param"); return Err::Failed;
     }
     if (rule.getIncludeEnds()) {
-        // Begin and end justification measure from the edge line on their side.
-        if (rule.m_justifyType == LineSystem::Begin) {
+        // Begin and end justification, and the direction line on an edge, measure from the edge line on their side.
+        if (rule.m_justifyType == LineSystem::Begin || offEdge < 0) {
             r = min + w / 2;
-        } else if (rule.m_justifyType == LineSystem::End) {
+        } else if (rule.m_justifyType == LineSystem::End || offEdge > 0) {
             r = max - w / 2;
         }
         out.shift = shift;
