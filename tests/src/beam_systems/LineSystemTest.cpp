@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 
 #include "beam_systems/LineSystem.h"
 #include "foundation/Diagnostics.h"
@@ -189,6 +190,15 @@ TEST(LineSystemLayout, FixedAndClearRulesPutBeamsOnBothEdges) {
         {"fixed 3 from the end: the short bay at the begin", span10, fixed(End, 3), 0, {0, 1, 4, 7, 10}, 4},
         {"fixed 3 about the middle", span10, fixed(Center, 3), 0, {0, 2, 5, 8, 10}, 2},
         {"fixed 3 from the end, as older systems", span10, fixed(End, 3), 0, {0, 2, 5, 8, 10}, 4, {}, {true}},
+        {"fixed 3, width 0.8, from the end, as older systems",
+         span10,
+         fixed(End, 3),
+         0.8,
+         {0.4, 2.4, 5.4, 8.4, 9.6},
+         4,
+         {},
+         {true}},
+        {"fixed 3, width 0.8, from the end", span10, fixed(End, 3), 0.8, {0.4, 3.6, 6.6, 9.6}, 3},
         {"fixed 2 from the begin, lines reversed",
          span10,
          fixed(Begin, 2),
@@ -304,6 +314,66 @@ TEST(LineSystemLayout, FixedAndClearRulesPutBeamsOnBothEdges) {
         EXPECT_EQ(info.lineCount, static_cast<double>(c.positions.size())) << c.name;
     }
     EXPECT_TRUE(log.texts().empty());
+}
+
+// Over many extents, spacings and widths, the lines with the ends included hold what the mode promises: a beam flush
+// with each edge, the lines between on one grid of the spacing through the justified edge line or the middle, none
+// overlapping another or left out while it would have kept clear of both edge beams.
+TEST(LineSystemLayout, LinesOnTheEdgesHoldForAnyExtent) {
+    std::mt19937 random(23);
+    const auto between = [&](double low, double high) { return std::uniform_real_distribution(low, high)(random); };
+    for (int run = 0; run < 2000; ++run) {
+        const double min = between(-20, 20);
+        const double max = min + between(0.1, 30);
+        const double width = run % 3 == 0 ? 0 : between(0.05, 2);
+        const bool clearGap = run % 2 == 1;
+        const double spacing = clearGap ? between(0, 4) : between(0.2, 5);
+        const double pitch = clearGap ? spacing + width : spacing;
+        const auto justify = static_cast<LineSystem::JustifyType>(1 + run / 2 % 3);
+        const Layout laid =
+            lay(box(min, 0, max, 6), rule(clearGap ? ClearSpacing : FixedDistance, justify, spacing, 0, true), width);
+        const AString name =
+            formatString("run %d: %s, extent %.9g to %.9g, spacing %.9g, width %.9g, justified %d", run,
+                         clearGap ? "clear" : "fixed", min, max, spacing, width, static_cast<int>(justify));
+        ASSERT_EQ(laid.error, Err::Ok) << name;
+        const Arr<double>& at = laid.positions;
+        const double low = min + width / 2;
+        const double high = max - width / 2;
+        if (high - low + 1e-6 < std::max(width, 1e-6)) {
+            ASSERT_EQ(at.size(), 1u) << name;
+            EXPECT_NEAR(at[0], (min + max) / 2, 1e-6) << name;
+            continue;
+        }
+        ASSERT_GE(at.size(), 2u) << name;
+        EXPECT_NEAR(at.front(), low, 1e-6) << name;
+        EXPECT_NEAR(at.back(), high, 1e-6) << name;
+        // An edge beam keeps clear of its neighbour; the lines between keep the pitch, which a fixed distance
+        // below the width makes overlap as it would without the ends.
+        for (std::size_t i = 1; i < at.size(); ++i) {
+            if (i == 1 || i + 1 == at.size()) {
+                EXPECT_GE(at[i] - at[i - 1], width - 1e-5) << name << " line " << i;
+                EXPECT_GT(at[i] - at[i - 1], 0) << name << " line " << i;
+            } else {
+                EXPECT_NEAR(at[i] - at[i - 1], pitch, 1e-5) << name << " line " << i;
+            }
+        }
+        const double reference = justify == Begin ? low : justify == End ? high : (min + max) / 2;
+        const auto keepsClear = [&](double x) {
+            return x - low > 1e-5 && x - low >= width + 1e-5 && high - x > 1e-5 && high - x >= width + 1e-5;
+        };
+        if (at.size() == 2) {
+            // No line of the grid keeps clear of both edge beams.
+            const double first = reference + std::ceil((low - reference) / pitch) * pitch;
+            for (double x = first; x <= high; x += pitch) {
+                EXPECT_FALSE(keepsClear(x)) << name << " at " << x;
+            }
+            continue;
+        }
+        const double steps = (at[1] - reference) / pitch;
+        EXPECT_NEAR(steps, std::round(steps), 1e-4) << name;
+        EXPECT_FALSE(keepsClear(at[1] - pitch)) << name;
+        EXPECT_FALSE(keepsClear(at[at.size() - 2] + pitch)) << name;
+    }
 }
 
 TEST(LineSystemLayout, WithTheEndsIncludedWhatLaysNothingOrFailsStillDoes) {
