@@ -17,9 +17,10 @@ Arr<ElementId> sketchCurves(const Project& project, ElementId id);
 /// InvalidOperationException while another sketch is being edited.
 void editSketch(Project& project, ElementId id, const std::function<void(SketchEditor&)>& changes);
 /// Moves a sketched element to a parallel sketch plane or level. `keepInPlace` asks it to stay where it stands: a
-/// beam system then keeps its beams where they are, its elevation taking up the distance between the planes. Throws
-/// ArgumentException for an element with no work plane, a plane that is not parallel or that it cannot lie on, and
-/// for a beam system asked to stay in place that cannot, such as one on a sloped plane.
+/// beam system then takes the plane only when its beams, their joins and their analytical model need not move, on a
+/// plane through its sketch or, 3D and resting on supports, on another level. Throws ArgumentException for an element
+/// with no work plane, a plane that is not parallel or that it cannot lie on, and for a beam system asked to stay in
+/// place that cannot.
 void setWorkPlane(Project& project, ElementId id, ElementId planeOrLevelId, bool keepInPlace = false);
 
 }  // namespace trabeon

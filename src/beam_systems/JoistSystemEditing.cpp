@@ -83,17 +83,15 @@ public:
     }
 
     /// The beams of a system that lies flat go onto the new plane with it, and leave what they were joined to. Asked
-    /// to keep in place, the system stays where it stands: the sketch goes onto the new plane, which only takes it
-    /// across to the parallel plane, and the elevation takes up the distance, so that the beams stay where they are
-    /// and keep their joins. A system that cannot stay so refuses and changes nothing.
+    /// to keep in place, the system goes onto the new plane only where its beams need not move, and keeps their joins;
+    /// elsewhere it refuses and changes nothing.
     Err setWorkPlaneParam(const SketchPlane& plane, bool keepInPlace) override {
         JoistSystem& system = getJoistSystem();
         Sketch* sketch = getSketch();
         if (!sketch) {
             return Err::Failed;
         }
-        std::optional<double> keptElevation;
-        if (keepInPlace && !(keptElevation = elevationKeepingPlace(system, *sketch, plane))) {
+        if (keepInPlace && !beamsStayOn(system, *sketch, plane)) {
             return Err::CannotKeepInPlace;
         }
         const std::optional<Trf> across = getTrfBetweenParallelSketchPlanes(sketch->getSketchPlane(), plane);
@@ -101,9 +99,6 @@ public:
         SketchPlane& clone = cloneSketchPlane(doc, plane);
         if (const Err result = sketch->setSketchPlaneExternal(clone); failed(result)) {
             return result;
-        }
-        if (keptElevation) {
-            system.setElevation(*keptElevation);
         }
         if (system.get3D()) {
             return Err::Ok;
@@ -125,28 +120,19 @@ public:
     }
 
 private:
-    /// The elevation at which the beams stay where they stand once the sketch lies on the plane; nothing when no
-    /// elevation keeps them there.
-    static std::optional<double> elevationKeepingPlace(const JoistSystem& system, const Sketch& sketch,
-                                                       const SketchPlane& plane) {
+    /// Whether the beams stand where they stood, lines and all, once the sketch lies on the plane. A beam's line lies
+    /// on the sketch, and the elevation lifts only its solid: a sketch taken to another height takes the lines along,
+    /// and with them the beams' joins and analytical model. Only the beams of a 3D system that rests on supports take
+    /// their heights from the supports wherever a level sketch lies; on a sloped plane the sketch moves sideways too.
+    static bool beamsStayOn(const JoistSystem& system, const Sketch& sketch, const SketchPlane& plane) {
         const std::optional<Trf> across = getTrfBetweenParallelSketchPlanes(sketch.getSketchPlane(), plane);
         if (!across) {
-            return std::nullopt;
+            return false;
         }
         if (vecAlmostEqual(across->origin, kOrigin)) {
-            return system.getElevation();
+            return true;
         }
-        // The elevation lifts the beams upright, and only a level sketch is taken across upright. On a sloped plane
-        // the sketch would move sideways, and the system has no height to change.
-        if (!system.canChangeJoistSystemHeight()) {
-            return std::nullopt;
-        }
-        // The beams of a 3D system that rests on supports take their heights from the supports, wherever the sketch
-        // lies; those of any other take the sketch's height and the elevation.
-        if (system.get3D() && !collectSlopeSupportIds(system).empty()) {
-            return system.getElevation();
-        }
-        return system.getElevation() - across->origin.z;
+        return system.canChangeJoistSystemHeight() && system.get3D() && !collectSlopeSupportIds(system).empty();
     }
 };
 

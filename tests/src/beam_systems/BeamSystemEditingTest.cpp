@@ -101,10 +101,11 @@ TEST_F(BeamSystemEditing, OnAnotherWorkPlaneTheBeamsGoAlong) {
     }
 }
 
-// Level 1 is at 10, Level 2 4.0 higher. Kept in place, the system raised 0.3 above Level 1 lies 0.3 - 4.0 = -3.7
-// below Level 2, and its beams stand where they stood; going with the plane, they rise by 4.0 and leave the girders
-// under its sides. Either way their lines lie on the new plane, which they take as theirs.
-TEST_F(BeamSystemEditing, OnAnotherLevelItStaysInPlaceWhenAskedAndElseGoesAlong) {
+// Level 1 is at 10, Level 2 4.0 higher. The beams' lines lie on the sketch, so a system taken to Level 2 takes them
+// along: going with the plane, its beams rise by 4.0 and leave the girders under its sides, their lines on the new
+// plane, which they take as theirs. Asked to stay in place it cannot, since its beams would leave the girders all the
+// same: it refuses, and the beams, their joins and their plane stay as they were.
+TEST_F(BeamSystemEditing, OnAnotherLevelItGoesAlongAndCannotStayInPlace) {
     const ElementId upper = addLevel(project, "Level 2", 14);
     for (const bool keepInPlace : {true, false}) {
         SCOPED_TRACE(keepInPlace);
@@ -122,41 +123,52 @@ TEST_F(BeamSystemEditing, OnAnotherLevelItStaysInPlaceWhenAskedAndElseGoesAlong)
         Arr<Outline> boxes;
         for (const ElementId beam : beams) {
             ASSERT_EQ(supportsOf(beam), girders);
+            ASSERT_NEAR(endOf(beam, 0).z, 10, 1e-9);
             boxes.push_back(solidBoxOf(beam));
         }
-        const double rise = keepInPlace ? 0 : 4;
+        const auto standAsBefore = [&] {
+            EXPECT_EQ(systemOf(system).getSketch()->getSketchPlaneId(), lowerPlane);
+            EXPECT_EQ(systemOf(system).getLevelOfSketch(), level);
+            EXPECT_NEAR(systemOf(system).getElevation(), 0.3, 1e-9);
+            EXPECT_EQ(beamsOf(system), beams);
+            for (size_t i = 0; i < beams.size(); ++i) {
+                EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-9));
+                EXPECT_NEAR(endOf(beams[i], 0).z, 10, 1e-9);
+                EXPECT_NEAR(endOf(beams[i], 1).z, 10, 1e-9);
+                EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getAssocSketchPlaneId(), lowerPlane);
+                EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getHostId(), system);
+                EXPECT_EQ(supportsOf(beams[i]), girders);
+            }
+        };
 
-        setWorkPlane(project, system, upper, keepInPlace);
-        const ElementId newPlane = systemOf(system).getSketch()->getSketchPlaneId();
-        EXPECT_EQ(systemOf(system).getLevelOfSketch(), upper);
-        EXPECT_DOUBLE_EQ(sketchHeightOf(system), 14);
-        EXPECT_NEAR(systemOf(system).getElevation(), keepInPlace ? -3.7 : 0.3, 1e-9);
-        EXPECT_EQ(beamsOf(system), beams);
-        for (size_t i = 0; i < beams.size(); ++i) {
-            const Outline box = solidBoxOf(beams[i]);
-            EXPECT_TRUE(box.isAlmostEqual({boxes[i].min + XYZ{0, 0, rise}, boxes[i].max + XYZ{0, 0, rise}}, 1e-9))
-                << box;
-            EXPECT_NEAR(endOf(beams[i], 0).z, 14, 1e-9);
-            EXPECT_NEAR(zOffsetOf(beams[i]), keepInPlace ? -3.7 : 0.3, 1e-9);
-            EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getAssocSketchPlaneId(), newPlane);
-            if (!keepInPlace) {
+        if (keepInPlace) {
+            EXPECT_TRUE(refuses<ArgumentException>([&] { setWorkPlane(project, system, upper, true); },
+                                                   "cannot stay where it stands on that plane"));
+            standAsBefore();
+        } else {
+            setWorkPlane(project, system, upper);
+            const ElementId newPlane = systemOf(system).getSketch()->getSketchPlaneId();
+            EXPECT_EQ(systemOf(system).getLevelOfSketch(), upper);
+            EXPECT_DOUBLE_EQ(sketchHeightOf(system), 14);
+            EXPECT_NEAR(systemOf(system).getElevation(), 0.3, 1e-9);
+            EXPECT_EQ(beamsOf(system), beams);
+            for (size_t i = 0; i < beams.size(); ++i) {
+                const Outline box = solidBoxOf(beams[i]);
+                EXPECT_TRUE(box.isAlmostEqual({boxes[i].min + XYZ{0, 0, 4}, boxes[i].max + XYZ{0, 0, 4}}, 1e-9)) << box;
+                EXPECT_NEAR(endOf(beams[i], 0).z, 14, 1e-9);
+                EXPECT_NEAR(zOffsetOf(beams[i]), 0.3, 1e-9);
+                EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getAssocSketchPlaneId(), newPlane);
                 EXPECT_EQ(supportsOf(beams[i]), (Arr<ElementId>{kInvalidId, kInvalidId}));
             }
-        }
-
-        project.undo();
-        EXPECT_EQ(systemOf(system).getSketch()->getSketchPlaneId(), lowerPlane);
-        EXPECT_NEAR(systemOf(system).getElevation(), 0.3, 1e-9);
-        for (size_t i = 0; i < beams.size(); ++i) {
-            EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-9));
-            EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getAssocSketchPlaneId(), lowerPlane);
-            EXPECT_EQ(supportsOf(beams[i]), girders);
-        }
-        project.redo();
-        EXPECT_NEAR(systemOf(system).getElevation(), keepInPlace ? -3.7 : 0.3, 1e-9);
-        for (size_t i = 0; i < beams.size(); ++i) {
-            EXPECT_NEAR(solidBoxOf(beams[i]).max.z, boxes[i].max.z + rise, 1e-9);
-            EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getAssocSketchPlaneId(), newPlane);
+            project.undo();
+            standAsBefore();
+            project.redo();
+            EXPECT_NEAR(sketchHeightOf(system), 14, 1e-9);
+            for (size_t i = 0; i < beams.size(); ++i) {
+                EXPECT_NEAR(solidBoxOf(beams[i]).max.z, boxes[i].max.z + 4, 1e-9);
+                EXPECT_NEAR(endOf(beams[i], 0).z, 14, 1e-9);
+                EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getAssocSketchPlaneId(), newPlane);
+            }
         }
         project.remove(system);
         for (const ElementId girder : girders) {
@@ -165,27 +177,55 @@ TEST_F(BeamSystemEditing, OnAnotherLevelItStaysInPlaceWhenAskedAndElseGoesAlong)
     }
 }
 
-// From a plain work plane at 14 to Level 1 at 10, the system kept in place rises 14 - 10 = 4 above its level.
-TEST_F(BeamSystemEditing, FromAPlainWorkPlaneItStaysInPlaceOnALevel) {
-    const ElementId planeId = addSketchPlane(project, {0, 0, 14}, {0, 0, 1});
-    const OwnerArr<GCurve> sides = rectangle(0, 0, 20, 12, 14);
-    const Arr<const GCurve*> profile{sides[0].get(), sides[1].get(), sides[2].get(), sides[3].get()};
-    const ElementId system = createBeamSystemOnPlane(project, planeId, profile, XYZ{0, 1, 0});
-    const Arr<ElementId> beams = beamsOf(system);
-    ASSERT_EQ(beams.size(), 3u);
-    Arr<Outline> boxes;
-    for (const ElementId beam : beams) {
-        boxes.push_back(solidBoxOf(beam));
-        ASSERT_NEAR(boxes.back().max.z, 14, 1e-9);
-    }
-    setWorkPlane(project, system, level, true);
-    EXPECT_DOUBLE_EQ(sketchHeightOf(system), 10);
-    EXPECT_NEAR(systemOf(system).getElevation(), 4, 1e-9);
-    EXPECT_EQ(systemOf(system).getLevelOfSketch(), level);
-    EXPECT_EQ(beamsOf(system), beams);
-    for (size_t i = 0; i < beams.size(); ++i) {
-        EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-9)) << solidBoxOf(beams[i]) << boxes[i];
-        EXPECT_NEAR(endOf(beams[i], 0).z, 10, 1e-9);
+// From a plain work plane at Level 1's height onto Level 1, the system kept in place needs not move: it takes the level
+// as its plane and keeps its beams, their lines and their joins, and undo gives it its plane back. From a plane at 14
+// it would have to take its beams' lines down with it, so it refuses.
+TEST_F(BeamSystemEditing, OnAPlaneAtTheSameHeightItStaysInPlace) {
+    const Arr<ElementId> girders{placeBeam(project, beamType, {-1, 0, 10}, {21, 0, 10}),
+                                 placeBeam(project, beamType, {-1, 12, 10}, {21, 12, 10})};
+    for (const double height : {10.0, 14.0}) {
+        SCOPED_TRACE(height);
+        const ElementId planeId = addSketchPlane(project, {0, 0, height}, {0, 0, 1});
+        const OwnerArr<GCurve> sides = rectangle(0, 0, 20, 12, height);
+        const Arr<const GCurve*> profile{sides[0].get(), sides[1].get(), sides[2].get(), sides[3].get()};
+        const ElementId system = createBeamSystemOnPlane(project, planeId, profile, XYZ{0, 1, 0});
+        const ElementId ownPlane = systemOf(system).getSketch()->getSketchPlaneId();
+        const Arr<ElementId> beams = beamsOf(system);
+        ASSERT_EQ(beams.size(), 3u);
+        Arr<Outline> boxes;
+        Arr<Arr<ElementId>> joined;
+        for (const ElementId beam : beams) {
+            boxes.push_back(solidBoxOf(beam));
+            const auto* driver = project.get<FamilyInstance>(beam).getStructCurveDriverBase();
+            joined.push_back({driver->getStructRef(0), driver->getStructRef(1)});
+        }
+        if (height == 10) {
+            ASSERT_EQ(joined.front(), girders);
+            setWorkPlane(project, system, level, true);
+            EXPECT_EQ(systemOf(system).getLevelOfSketch(), level);
+        } else {
+            EXPECT_TRUE(refuses<ArgumentException>([&] { setWorkPlane(project, system, level, true); },
+                                                   "cannot stay where it stands on that plane"));
+            EXPECT_EQ(systemOf(system).getSketch()->getSketchPlaneId(), ownPlane);
+        }
+        EXPECT_DOUBLE_EQ(sketchHeightOf(system), height);
+        EXPECT_NEAR(systemOf(system).getElevation(), 0, 1e-9);
+        EXPECT_EQ(beamsOf(system), beams);
+        const ElementId planeNow = systemOf(system).getSketch()->getSketchPlaneId();
+        for (size_t i = 0; i < beams.size(); ++i) {
+            const auto& beam = project.get<FamilyInstance>(beams[i]);
+            EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-9)) << solidBoxOf(beams[i]) << boxes[i];
+            EXPECT_NEAR(endOf(beams[i], 0).z, height, 1e-9);
+            EXPECT_EQ(beam.getAssocSketchPlaneId(), planeNow);
+            const auto* driver = beam.getStructCurveDriverBase();
+            EXPECT_EQ((Arr<ElementId>{driver->getStructRef(0), driver->getStructRef(1)}), joined[i]);
+        }
+        if (height == 10) {
+            project.undo();
+            EXPECT_EQ(systemOf(system).getSketch()->getSketchPlaneId(), ownPlane);
+            EXPECT_EQ(project.get<FamilyInstance>(beams.front()).getAssocSketchPlaneId(), ownPlane);
+        }
+        project.remove(system);
     }
 }
 

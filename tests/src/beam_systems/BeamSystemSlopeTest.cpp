@@ -150,8 +150,8 @@ TEST_F(BeamSystemSlope, OnAWallTheUserChoosesWhetherASideSetsTheSlope) {
 }
 
 // Moved from Level 1 at 10 to Level 2 at 14 and kept in place: the beams of a system whose sides rest on supports
-// take their heights from those, wherever the sketch lies, and the elevation stays; a 3D system that rests on nothing
-// stands at its sketch's height, like a flat one, and its elevation takes up the 4.
+// take their heights from those, wherever the sketch lies, so they stay and the elevation with them. A 3D system that
+// rests on nothing stands at its sketch's height, like a flat one: it would go up with it, so it refuses.
 TEST_F(BeamSystemSlope, KeptInPlaceOnAnotherLevelTheBeamsStayOnTheirSupports) {
     const ElementId supported = baseSystem();
     const ElementId low = placeBeam(project, beamType, {0, 0, 13}, {20, 0, 13});
@@ -165,20 +165,31 @@ TEST_F(BeamSystemSlope, KeptInPlaceOnAnotherLevelTheBeamsStayOnTheirSupports) {
     });
     const ElementId resting = createSystem(rectangle(30, 0, 50, 12), {0, 1, 0}, true);
     const ElementId upper = addLevel(project, "Level 2", 14);
-    for (const auto& [system, elevation] : {std::pair{supported, 0.0}, std::pair{resting, -4.0}}) {
+    for (const ElementId system : {supported, resting}) {
         const Arr<ElementId> beams = beamsOf(system);
         ASSERT_EQ(beams.size(), 3u);
         Arr<Outline> boxes;
+        Arr<std::array<XYZ, 2>> ends;
         for (const ElementId beam : beams) {
             boxes.push_back(solidBoxOf(beam));
+            ends.push_back({endOf(beam, 0), endOf(beam, 1)});
         }
-        setWorkPlane(project, system, upper, true);
-        EXPECT_NEAR(systemOf(system).getSketch()->getSketchPlane().getOrigin().z, 14, 1e-9);
-        EXPECT_NEAR(systemOf(system).getElevation(), elevation, 1e-9);
+        if (system == supported) {
+            setWorkPlane(project, system, upper, true);
+            EXPECT_NEAR(systemOf(system).getSketch()->getSketchPlane().getOrigin().z, 14, 1e-9);
+        } else {
+            EXPECT_TRUE(refuses<ArgumentException>([&] { setWorkPlane(project, system, upper, true); },
+                                                   "cannot stay where it stands on that plane"));
+            EXPECT_NEAR(systemOf(system).getSketch()->getSketchPlane().getOrigin().z, 10, 1e-9);
+        }
+        EXPECT_NEAR(systemOf(system).getElevation(), 0, 1e-9);
         EXPECT_EQ(beamsOf(system), beams);
         for (size_t i = 0; i < beams.size(); ++i) {
             EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-6))
                 << solidBoxOf(beams[i]) << boxes[i] << system;
+            EXPECT_TRUE(vecAlmostEqual(endOf(beams[i], 0), ends[i][0]) &&
+                        vecAlmostEqual(endOf(beams[i], 1), ends[i][1]))
+                << endOf(beams[i], 0) << endOf(beams[i], 1);
         }
     }
     for (const ElementId beam : beamsOf(supported)) {
