@@ -5,6 +5,7 @@
 #include "app/Sketching.h"
 #include "beam_systems/JoistSystemCurveData.h"
 #include "database/modules/DLLAccess_Trabeon.h"
+#include "families/drivers/StructCurveDriverBase.h"
 #include "graphics/GBitmap.h"
 #include "graphics/GGroup.h"
 #include "src/beam_systems/BeamSystemScenario.h"
@@ -150,8 +151,9 @@ TEST_F(BeamSystemSlope, OnAWallTheUserChoosesWhetherASideSetsTheSlope) {
 }
 
 // Moved from Level 1 at 10 to Level 2 at 14 and kept in place: the beams of a system whose sides rest on supports
-// take their heights from those, wherever the sketch lies, so they stay and the elevation with them. A 3D system that
-// rests on nothing stands at its sketch's height, like a flat one: it would go up with it, so it refuses.
+// take their heights from those, wherever the sketch lies, so they stay with their joins to the supports, through undo
+// and redo, and the elevation with them. A 3D system that rests on nothing stands at its sketch's height, like a flat
+// one: it would go up with it, so it refuses.
 TEST_F(BeamSystemSlope, KeptInPlaceOnAnotherLevelTheBeamsStayOnTheirSupports) {
     const ElementId supported = baseSystem();
     const ElementId low = placeBeam(project, beamType, {0, 0, 13}, {20, 0, 13});
@@ -168,28 +170,45 @@ TEST_F(BeamSystemSlope, KeptInPlaceOnAnotherLevelTheBeamsStayOnTheirSupports) {
     for (const ElementId system : {supported, resting}) {
         const Arr<ElementId> beams = beamsOf(system);
         ASSERT_EQ(beams.size(), 3u);
+        const auto joinsOf = [&](ElementId beam) {
+            const auto* driver = project.get<FamilyInstance>(beam).getStructCurveDriverBase();
+            return Arr<ElementId>{driver->getStructRef(0), driver->getStructRef(1)};
+        };
         Arr<Outline> boxes;
         Arr<std::array<XYZ, 2>> ends;
+        Arr<Arr<ElementId>> joins;
         for (const ElementId beam : beams) {
             boxes.push_back(solidBoxOf(beam));
             ends.push_back({endOf(beam, 0), endOf(beam, 1)});
+            joins.push_back(joinsOf(beam));
         }
+        const auto standAsBefore = [&](double sketchHeight) {
+            EXPECT_NEAR(systemOf(system).getSketch()->getSketchPlane().getOrigin().z, sketchHeight, 1e-9);
+            EXPECT_NEAR(systemOf(system).getElevation(), 0, 1e-9);
+            EXPECT_EQ(beamsOf(system), beams);
+            for (size_t i = 0; i < beams.size(); ++i) {
+                EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-6))
+                    << solidBoxOf(beams[i]) << boxes[i] << system;
+                EXPECT_TRUE(vecAlmostEqual(endOf(beams[i], 0), ends[i][0]) &&
+                            vecAlmostEqual(endOf(beams[i], 1), ends[i][1]))
+                    << endOf(beams[i], 0) << endOf(beams[i], 1);
+                EXPECT_EQ(joinsOf(beams[i]), joins[i]);
+                EXPECT_EQ(project.get<FamilyInstance>(beams[i]).getHostId(), system);
+            }
+        };
         if (system == supported) {
             setWorkPlane(project, system, upper, true);
-            EXPECT_NEAR(systemOf(system).getSketch()->getSketchPlane().getOrigin().z, 14, 1e-9);
+            EXPECT_EQ(systemOf(system).getLevelOfSketch(), upper);
+            standAsBefore(14);
+            project.undo();
+            EXPECT_EQ(systemOf(system).getLevelOfSketch(), level);
+            standAsBefore(10);
+            project.redo();
+            standAsBefore(14);
         } else {
             EXPECT_TRUE(refuses<ArgumentException>([&] { setWorkPlane(project, system, upper, true); },
                                                    "cannot stay where it stands on that plane"));
-            EXPECT_NEAR(systemOf(system).getSketch()->getSketchPlane().getOrigin().z, 10, 1e-9);
-        }
-        EXPECT_NEAR(systemOf(system).getElevation(), 0, 1e-9);
-        EXPECT_EQ(beamsOf(system), beams);
-        for (size_t i = 0; i < beams.size(); ++i) {
-            EXPECT_TRUE(solidBoxOf(beams[i]).isAlmostEqual(boxes[i], 1e-6))
-                << solidBoxOf(beams[i]) << boxes[i] << system;
-            EXPECT_TRUE(vecAlmostEqual(endOf(beams[i], 0), ends[i][0]) &&
-                        vecAlmostEqual(endOf(beams[i], 1), ends[i][1]))
-                << endOf(beams[i], 0) << endOf(beams[i], 1);
+            standAsBefore(10);
         }
     }
     for (const ElementId beam : beamsOf(supported)) {
