@@ -15,6 +15,7 @@
 #include "database/upgrades/Upgrading.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FunctionRef.h"
 #include "foundation/Resources.h"
 #include "foundation/persistence/FieldType.h"
 
@@ -140,8 +141,9 @@ void saveDocument(const ADocument& doc, const std::filesystem::path& path) {
 
 namespace {
 
-/// Reads the records and elements, and brings them up to date.
-void loadDocument(ArchiveReader& in, const DocumentHeader& header, ADocument& doc) {
+/// Reads the records and elements, and brings them up to date. `checkWhole` is told when the last byte has been read,
+/// before anything is made of what was read.
+void loadDocument(ArchiveReader& in, const DocumentHeader& header, ADocument& doc, FunctionRef<void()> checkWhole) {
     doc.beginLoading();
     raiseEvent(DocumentOpening{doc});
 
@@ -150,6 +152,7 @@ void loadDocument(ArchiveReader& in, const DocumentHeader& header, ADocument& do
     readRecords(in, doc);
     readElements(in, doc, header.nextElementId);
     in.finish();
+    checkWhole();
 
     const bool upgraded = upgradeOpenedDocument(upgrade, header.upgrades);
     for (const ElementId id : doc.getAllElementIds()) {
@@ -167,25 +170,40 @@ void loadDocument(ArchiveReader& in, const DocumentHeader& header, ADocument& do
     }
 }
 
+/// Reads the file as it comes, so that it need not be held whole.
+Owner<ADocument> openStream(ByteStream& file, const GUIDvalue& newGuid) {
+    CheckedArchive archive(file);
+    try {
+        ArchiveReader in(archive);
+        const DocumentHeader header = readHeader(in);
+        auto doc = std::make_unique<ADocument>(header.kind, newGuid.isNull() ? header.guid : newGuid);
+        try {
+            loadDocument(in, header, *doc, [&] { archive.checkWhole(); });
+        } catch (const ArgumentException& refusal) {
+            // An element that its neighbours refuse, such as one that another names as its type while it is of
+            // another class, can only come from a damaged file.
+            throw CorruptDataException("The file is damaged. " + refusal.getMessage());
+        }
+        raiseEvent(DocumentOpened{*doc});
+        return doc;
+    } catch (...) {
+        // What went wrong may come of damage that the checksum tells of, which is then the reason given. The
+        // document has gone with all that was read into it.
+        archive.checkWhole();
+        throw;
+    }
+}
+
 }  // namespace
 
 Owner<ADocument> openDocumentFromBytes(std::string_view bytes, const GUIDvalue& newGuid) {
-    ArchiveReader in(unpackFile(bytes));
-    const DocumentHeader header = readHeader(in);
-    auto doc = std::make_unique<ADocument>(header.kind, newGuid.isNull() ? header.guid : newGuid);
-    try {
-        loadDocument(in, header, *doc);
-    } catch (const ArgumentException& refusal) {
-        // An element that its neighbours refuse, such as one that another names as its type while it is of another
-        // class, can only come from a damaged file.
-        throw CorruptDataException("The file is damaged. " + refusal.getMessage());
-    }
-    raiseEvent(DocumentOpened{*doc});
-    return doc;
+    BytesInMemory stream(bytes);
+    return openStream(stream, newGuid);
 }
 
-Owner<ADocument> openDocument(const std::filesystem::path& path) {
-    return openDocumentFromBytes(readFileBytes(path).view());
+Owner<ADocument> openDocument(const std::filesystem::path& path, const GUIDvalue& newGuid) {
+    FileReader file(path);
+    return openStream(file, newGuid);
 }
 
 }  // namespace brelm

@@ -17,8 +17,9 @@ class ADocument;
 void saveDocument(const ADocument& doc, const std::filesystem::path& path);
 
 /// Throws FileException, or the CorruptDataException or NewerDataException derived from it. The document's
-/// `FailureLog` then holds the warnings of its upgrade.
-Owner<ADocument> openDocument(const std::filesystem::path& path);
+/// `FailureLog` then holds the warnings of its upgrade. The file is read a piece at a time, and never held whole. The
+/// document takes the GUID that the file names, unless it is given another.
+Owner<ADocument> openDocument(const std::filesystem::path& path, const GUIDvalue& newGuid = {});
 
 /// What the file would hold. The same state gives the same bytes. Unlike `saveDocument` it also answers inside a
 /// transaction or an edit mode, with the state as it stands.

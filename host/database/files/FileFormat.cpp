@@ -92,21 +92,66 @@ AString packFile(std::string_view archive, std::uint32_t formatVersion) {
     return bytes;
 }
 
-std::string_view unpackFile(std::string_view bytes) {
+namespace {
+
+/// Checks the words before the archive, which `bytes` starts with, followed by `archiveSize` bytes.
+void checkHead(std::string_view bytes, std::uint64_t archiveSize) {
     if (!kFileSignature.starts_with(bytes.substr(0, kFileSignature.size()))) {
         throw CorruptDataException("The file is not a Brelm document.");
     }
-    if (bytes.size() < kArchiveAt || bytes.size() - kArchiveAt < wordAt<std::uint64_t>(bytes, kLengthAt)) {
+    if (bytes.size() < kArchiveAt || archiveSize < wordAt<std::uint64_t>(bytes, kLengthAt)) {
         ArchiveReader::raiseCorruptDataException("it is cut short");
     }
-    if (wordAt<std::uint32_t>(bytes, kChecksumAt) != crc32(bytes.substr(kFormatVersionAt))) {
-        ArchiveReader::raiseCorruptDataException("its checksum is wrong");
-    }
+}
+
+[[noreturn]] void refuseChecksum() {
+    ArchiveReader::raiseCorruptDataException("its checksum is wrong");
+}
+
+void checkFormatVersion(std::string_view bytes) {
     if (const auto version = wordAt<std::uint32_t>(bytes, kFormatVersionAt); version > kFileFormatVersion) {
         throw NewerDataException(
             formatString("The file is from a later version: its format is %d, not %d.", version, kFileFormatVersion));
     }
+}
+
+}  // namespace
+
+std::string_view unpackFile(std::string_view bytes) {
+    checkHead(bytes, bytes.size() < kArchiveAt ? 0 : bytes.size() - kArchiveAt);
+    if (wordAt<std::uint32_t>(bytes, kChecksumAt) != crc32(bytes.substr(kFormatVersionAt))) {
+        refuseChecksum();
+    }
+    checkFormatVersion(bytes);
     return bytes.substr(kArchiveAt);
+}
+
+CheckedArchive::CheckedArchive(ByteStream& file) : m_file(file) {
+    std::array<char, kArchiveAt> head;
+    const std::string_view bytes(head.data(), m_file.read(head.data(), head.size()));
+    checkHead(bytes, m_file.left());
+    m_stored = wordAt<std::uint32_t>(bytes, kChecksumAt);
+    m_checksum = continueCrc32(~0u, bytes.substr(kFormatVersionAt));
+    if (wordAt<std::uint32_t>(bytes, kFormatVersionAt) > kFileFormatVersion) {
+        // A later format is refused only once the file is known not to be damaged.
+        checkWhole();
+        checkFormatVersion(bytes);
+    }
+}
+
+std::size_t CheckedArchive::read(char* into, std::size_t size) {
+    const std::size_t count = m_file.read(into, size);
+    m_checksum = continueCrc32(m_checksum, std::string_view(into, count));
+    return count;
+}
+
+void CheckedArchive::checkWhole() {
+    std::array<char, 16384> rest;
+    while (left() > 0 && read(rest.data(), rest.size()) > 0) {
+    }
+    if (~m_checksum != m_stored) {
+        refuseChecksum();
+    }
 }
 
 }  // namespace brelm

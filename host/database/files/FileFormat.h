@@ -14,6 +14,7 @@
 #include "database/upgrades/Upgrading.h"
 #include "foundation/Containers.h"
 #include "foundation/GUIDvalue.h"
+#include "foundation/persistence/ByteStream.h"
 
 namespace brelm {
 
@@ -38,5 +39,26 @@ AString packFile(std::string_view archive, std::uint32_t formatVersion = kFileFo
 
 /// The archive in a file's bytes. Throws CorruptDataException or NewerDataException.
 std::string_view unpackFile(std::string_view bytes);
+
+/// The archive of a file whose bytes come a piece at a time, each taken into the checksum as it comes. What is read of
+/// it is not to be trusted until `checkWhole` has passed: a file whose checksum is wrong is refused for that alone,
+/// whatever else reading it ran into.
+class CheckedArchive final : public ByteStream {
+public:
+    /// Reads the words before the archive, and refuses as `unpackFile` does what they tell. Throws
+    /// CorruptDataException or NewerDataException.
+    explicit CheckedArchive(ByteStream& file);
+
+    std::size_t read(char* into, std::size_t size) override;
+    std::uint64_t left() const override { return m_file.left(); }
+
+    /// Reads what is left and throws CorruptDataException if the checksum is wrong.
+    void checkWhole();
+
+private:
+    ByteStream& m_file;
+    std::uint32_t m_stored = 0;
+    std::uint32_t m_checksum = 0;
+};
 
 }  // namespace brelm

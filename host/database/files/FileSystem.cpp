@@ -6,6 +6,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -107,25 +108,50 @@ void syncDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
-FileBytes readFileBytes(const std::filesystem::path& path) {
-    const FileAccess reading{"read", path};
+FileReader::FileReader(const std::filesystem::path& path) : m_path(path) {
+    const FileAccess reading{"read", m_path};
     // Opening a pipe would otherwise wait for a writer.
-    const FileDescriptor file(path, O_RDONLY | O_NONBLOCK);
+    m_descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ScopeGuard closeOnFailure([&] {
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);
+        }
+    });
     struct stat status {};
-    reading.check(file.isOpen() && ::fstat(file.number(), &status) == 0);
+    reading.check(m_descriptor >= 0 && ::fstat(m_descriptor, &status) == 0);
     reading.checkIsRegular(status);
+    m_left = static_cast<std::uint64_t>(status.st_size);
+    closeOnFailure.dismiss();
+}
 
-    std::size_t capacity = static_cast<std::size_t>(status.st_size);
-    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    for (std::size_t size = 0; size < capacity;) {
-        const ssize_t count = ::read(file.number(), bytes.get() + size, capacity - size);
+FileReader::~FileReader() {
+    ::close(m_descriptor);
+}
+
+std::size_t FileReader::read(char* into, std::size_t size) {
+    const FileAccess reading{"read", m_path};
+    size = static_cast<std::size_t>(std::min<std::uint64_t>(size, m_left));
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::read(m_descriptor, into + done, size - done);
         reading.check(count >= 0 || errno == EINTR);
         if (count == 0) {
-            capacity = size;
+            // The file has become shorter since it was opened.
+            m_left = 0;
+            return done;
         }
-        size += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
+        done += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
     }
-    return {std::move(bytes), capacity};
+    m_left -= done;
+    return done;
+}
+
+FileBytes readFileBytes(const std::filesystem::path& path) {
+    FileReader file(path);
+    const auto capacity = static_cast<std::size_t>(file.left());
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    const std::size_t size = file.read(bytes.get(), capacity);
+    return {std::move(bytes), size};
 }
 
 AString readFile(const std::filesystem::path& path) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/Containers.h"
+#include "foundation/persistence/ByteStream.h"
 
 namespace brelm {
 
@@ -25,6 +26,24 @@ private:
 FileBytes readFileBytes(const std::filesystem::path& path);
 /// The same, as a string.
 AString readFile(const std::filesystem::path& path);
+
+/// A regular file read from its start, a piece at a time, to the size that it had when it was opened. Throws
+/// FileException.
+class FileReader final : public ByteStream {
+public:
+    explicit FileReader(const std::filesystem::path& path);
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader();
+
+    std::size_t read(char* into, std::size_t size) override;
+    std::uint64_t left() const override { return m_left; }
+
+private:
+    const std::filesystem::path m_path;
+    int m_descriptor = -1;
+    std::uint64_t m_left = 0;
+};
 
 /// Writes a new file beside the old one, syncs it and renames it over the old, whose permissions it keeps. Through a
 /// symbolic link it replaces the link's target. Throws FileException.

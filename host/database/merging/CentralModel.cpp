@@ -214,7 +214,7 @@ FileLock lockCentral(const ModelPath& centralPath) {
 }
 
 Owner<ADocument> openCentral(const ModelPath& centralPath) {
-    Owner<ADocument> central = openDocumentFromBytes(readFileBytes(centralPath.getPath()).view());
+    Owner<ADocument> central = openDocument(centralPath.getPath());
     if (const CentralModelInfo* info = findInfo(*central); !info || info->isLocalCopy()) {
         throw InvalidOperationException("The file " + centralPath.getPath().string() + " is no central model.");
     }
@@ -311,7 +311,7 @@ void makeCentralModel(ADocument& doc, const ModelPath& centralPath) {
 }
 
 Owner<ADocument> openLocalCopy(const ModelPath& centralPath) {
-    Owner<ADocument> copy = openDocumentFromBytes(readFileBytes(centralPath.getPath()).view(), GUIDvalue::generate());
+    Owner<ADocument> copy = openDocument(centralPath.getPath(), GUIDvalue::generate());
     const CentralModelInfo* central = findInfo(*copy);
     if (!central || central->isLocalCopy()) {
         throw InvalidOperationException("The file " + centralPath.getPath().string() + " is no central model.");

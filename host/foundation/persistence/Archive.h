@@ -16,6 +16,7 @@
 
 namespace brelm {
 
+class ByteStream;
 class DocumentUpgradeContext;
 template <class Key, class Less>
 class SharedSet;
@@ -120,6 +121,9 @@ public:
 
     /// The bytes must outlive the reader.
     explicit ArchiveReader(std::string_view bytes);
+    /// Reads the stream through a window that it fills again as it goes, and keeps only what it reads later: the
+    /// shared objects. The stream must outlive the reader.
+    explicit ArchiveReader(ByteStream& bytes);
     ~ArchiveReader();
 
     /// Sets what document pointers are bound to and what upgrade handlers are told.

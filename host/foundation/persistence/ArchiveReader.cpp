@@ -2,6 +2,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "foundation/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/SharedSet.h"
 #include "foundation/persistence/Archive.h"
+#include "foundation/persistence/ByteStream.h"
 #include "foundation/persistence/ClassLayout.h"
 
 namespace brelm {
@@ -20,14 +22,24 @@ void checkStored(bool holds, const char* reason) {
     }
 }
 
-/// The bytes that are left to read. The encodings are those of the writer's `ByteSink`.
+class Window;
+
+/// The bytes that are left to read, in memory or in a window onto a stream. The encodings are those of the writer's
+/// `ByteSink`.
 class ByteSource {
 public:
-    explicit ByteSource(std::string_view bytes) : m_next(bytes.data()), m_end(m_next + bytes.size()) {}
+    explicit ByteSource(std::string_view bytes)
+        : m_start(bytes.data()), m_next(m_start), m_end(m_start + bytes.size()) {}
+    explicit ByteSource(Window& window, std::uint64_t size) : m_beyond(size), m_window(&window) {}
 
-    std::size_t left() const { return static_cast<std::size_t>(m_end - m_next); }
+    std::size_t left() const { return static_cast<std::size_t>(m_end - m_next) + m_beyond; }
 
-    ValueTag peekTag() const { return ByteSource(*this).tag(); }
+    ValueTag peekTag() {
+        if (m_next == m_end) {
+            fetch(1);
+        }
+        return static_cast<ValueTag>(*m_next);
+    }
     ValueTag tag() { return static_cast<ValueTag>(*take(1)); }
     void expect(ValueTag expected) { checkStored(tag() == expected, "a value is of the wrong type"); }
 
@@ -38,6 +50,91 @@ public:
     }
 
     std::uint64_t number() {
+        if (m_end - m_next < kLongestNumber) [[unlikely]] {
+            return numberNearTheEnd();
+        }
+        return numberAtHand();
+    }
+
+    std::int64_t signedNumber() { return signedOf(number()); }
+
+    /// A number of things that each take at least a byte.
+    std::size_t count() { return checkedCount(number()); }
+
+    /// Valid until the next read from a window.
+    std::string_view text() {
+        const std::size_t size = count();
+        return {take(size), size};
+    }
+
+    /// Whether a tag and the longest number that may follow it lie at hand, to be read by `AtHand`.
+    bool holdsAValueHead() const { return m_end - m_next > kLongestNumber; }
+
+    /// The same reads, of bytes that lie at hand, which need not look for more.
+    class AtHand {
+    public:
+        explicit AtHand(ByteSource& source) : m_source(source) {}
+
+        ValueTag peekTag() const { return static_cast<ValueTag>(*m_source.m_next); }
+        ValueTag tag() { return static_cast<ValueTag>(*m_source.m_next++); }
+        void expect(ValueTag expected) { checkStored(tag() == expected, "a value is of the wrong type"); }
+        std::uint64_t word() {
+            std::uint64_t value;
+            std::memcpy(&value, m_source.m_next, sizeof value);
+            m_source.m_next += sizeof value;
+            return value;
+        }
+        std::uint64_t number() { return m_source.numberAtHand(); }
+        std::int64_t signedNumber() { return signedOf(number()); }
+        std::size_t count() { return m_source.checkedCount(number()); }
+
+    private:
+        ByteSource& m_source;
+    };
+
+    /// Where the next byte lies among all of the source's bytes, to come back to with `moveTo`.
+    std::uint64_t position() const { return m_startPosition + static_cast<std::uint64_t>(m_next - m_start); }
+    /// Back to a position that was read since it was pinned, or forward to one read before.
+    void moveTo(std::uint64_t position) { m_next = m_start + (position - m_startPosition); }
+    Window* window() const { return m_window; }
+
+private:
+    friend class Window;
+
+    static std::int64_t signedOf(std::uint64_t bits) { return static_cast<std::int64_t>(bits >> 1 ^ (0 - (bits & 1))); }
+
+    std::size_t checkedCount(std::uint64_t value) const {
+        checkStored(value <= left(), "a count is too large");
+        return value;
+    }
+
+    /// The number lies in what is at hand, whatever its length.
+    std::uint64_t numberAtHand() {
+        const char* at = m_next;
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const auto byte = static_cast<unsigned char>(*at++);
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if (byte < 0x80) {
+                m_next = at;
+                return value;
+            }
+        }
+        ArchiveReader::raiseCorruptDataException("a number is too long");
+    }
+
+    const char* take(std::size_t size) {
+        if (size > static_cast<std::size_t>(m_end - m_next)) [[unlikely]] {
+            fetch(size);
+        }
+        m_next += size;
+        return m_next - size;
+    }
+
+    [[gnu::noinline]] void fetch(std::size_t size);
+
+    /// Byte by byte, where the bytes at hand may end first.
+    [[gnu::noinline]] std::uint64_t numberNearTheEnd() {
         std::uint64_t value = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             const auto byte = static_cast<unsigned char>(*take(1));
@@ -49,32 +146,113 @@ public:
         ArchiveReader::raiseCorruptDataException("a number is too long");
     }
 
-    std::int64_t signedNumber() {
-        const std::uint64_t bits = number();
-        return static_cast<std::int64_t>(bits >> 1 ^ (0 - (bits & 1)));
+    /// Of seven bits in each byte.
+    static constexpr std::ptrdiff_t kLongestNumber = 10;
+
+    const char* m_start = nullptr;
+    const char* m_next = nullptr;
+    const char* m_end = nullptr;
+    /// The position of `m_start`.
+    std::uint64_t m_startPosition = 0;
+    /// The bytes of the stream that follow `m_end`.
+    std::uint64_t m_beyond = 0;
+    Window* m_window = nullptr;
+};
+
+/// A block that a stream's bytes are read into, a piece at a time, and that the next piece takes again. A source's next
+/// bytes lie there, and any that were pinned before them.
+class Window {
+public:
+    explicit Window(ByteStream& stream)
+        : m_stream(stream), m_block(std::make_unique_for_overwrite<char[]>(kBlockSize)), m_size(kBlockSize) {}
+
+    /// Reads on until `size` bytes follow the source's next one, which the stream holds.
+    void fill(ByteSource& source, std::size_t size) {
+        const std::uint64_t next = source.position();
+        const std::uint64_t keptFrom = m_pins > 0 ? std::min(m_pinnedFrom, next) : next;
+        const std::size_t ahead = static_cast<std::size_t>(next - keptFrom);
+        const std::size_t kept = static_cast<std::size_t>(source.m_end - source.m_start) -
+                                 static_cast<std::size_t>(keptFrom - source.m_startPosition);
+        if (m_isBlockHeld || ahead + size > m_size) {
+            // Only a block that is held, a value larger than the block, or one that is read again comes here.
+            const std::size_t larger = std::max(ahead + size, m_isBlockHeld ? kBlockSize : 2 * m_size);
+            auto block = std::make_unique_for_overwrite<char[]>(larger);
+            if (kept > 0) {
+                std::memcpy(block.get(), source.m_end - kept, kept);
+            }
+            if (m_isBlockHeld) {
+                m_held->push_back(std::move(m_block));
+            }
+            m_block = std::move(block);
+            m_size = larger;
+            m_isBlockHeld = m_isHolding;
+        } else if (kept > 0) {
+            std::memmove(m_block.get(), source.m_end - kept, kept);
+        }
+        std::size_t filled = kept;
+        while (filled < ahead + size) {
+            const std::size_t count = m_stream.read(m_block.get() + filled, m_size - filled);
+            checkStored(count > 0, "it ends too early");
+            filled += count;
+        }
+        source.m_start = m_block.get();
+        source.m_startPosition = keptFrom;
+        source.m_next = source.m_start + ahead;
+        source.m_end = source.m_start + filled;
+        source.m_beyond = m_stream.left();
     }
 
-    /// A number of things that each take at least a byte.
-    std::size_t count() {
-        const std::uint64_t value = number();
-        checkStored(value <= left(), "a count is too large");
-        return value;
+    /// While `held` is given, the block is not filled again but kept there, a new one taking its place, so that the
+    /// bytes read from it stay where they lie; so is the last block so read.
+    void holdBlocks(Arr<Owner<char[]>>* held) {
+        m_isHolding = held != nullptr;
+        if (held) {
+            m_held = held;
+            m_isBlockHeld = true;
+        }
     }
 
-    std::string_view text() {
-        const std::size_t size = count();
-        return {take(size), size};
+    /// Keeps the bytes from `position` on in the block until as many calls of `unpin`.
+    void pin(std::uint64_t position) { m_pinnedFrom = m_pins++ > 0 ? std::min(m_pinnedFrom, position) : position; }
+    void unpin() { --m_pins; }
+
+private:
+    /// Small enough to stay near the processor as it is read.
+    static constexpr std::size_t kBlockSize = std::size_t{256} << 10;
+
+    ByteStream& m_stream;
+    Owner<char[]> m_block;
+    std::size_t m_size;
+    std::size_t m_pins = 0;
+    std::uint64_t m_pinnedFrom = 0;
+    Arr<Owner<char[]>>* m_held = nullptr;
+    bool m_isHolding = false;
+    bool m_isBlockHeld = false;
+};
+
+void ByteSource::fetch(std::size_t size) {
+    checkStored(size <= left(), "it ends too early");
+    m_window->fill(*this, size);
+}
+
+/// Keeps the bytes of a source from its next one on, while it lives, where they lie in a window.
+class PinnedBytes {
+public:
+    explicit PinnedBytes(const ByteSource& source) : m_window(source.window()) {
+        if (m_window) {
+            m_window->pin(source.position());
+        }
+    }
+    PinnedBytes(const PinnedBytes&) = delete;
+    PinnedBytes& operator=(const PinnedBytes&) = delete;
+    ~PinnedBytes() {
+        if (m_window) {
+            m_window->unpin();
+        }
     }
 
 private:
-    const char* take(std::size_t size) {
-        checkStored(size <= left(), "it ends too early");
-        m_next += size;
-        return m_next - size;
-    }
-
-    const char* m_next;
-    const char* m_end;
+    Window* m_window;
 };
 
 /// How the objects of one stored schema are read into the class as it is today.
@@ -208,22 +386,32 @@ struct ArchiveReader::State {
     }
 
     void readFields(ArchiveReader& in, const ReadingPlan& plan, void* object) {
-        // Handlers wait for the other fields, which would otherwise overwrite what they set.
-        Arr<std::pair<const ReadingPlan::Handler*, ByteSource>> waiting;
+        // Handlers wait for the other fields, which would otherwise overwrite what they set, and read their values
+        // again.
+        Arr<std::pair<const ReadingPlan::Handler*, std::uint64_t>> waiting;
+        std::optional<PinnedBytes> pinned;
         for (const ReadingPlan::Step& step : plan.steps) {
             if (step.slot) {
                 step.slot->type.read(in, step.slot->in(object));
                 continue;
             }
             if (step.detached.entry->run) {
-                waiting.emplace_back(&step.detached, source);
+                if (!pinned) {
+                    pinned.emplace(source);
+                }
+                waiting.emplace_back(&step.detached, source.position());
             }
             in.skipValue();
         }
+        if (waiting.empty()) {
+            return;
+        }
+        const std::uint64_t end = source.position();
         for (const auto& [handler, place] : waiting) {
-            const ScopedValue rewound(source, place);
+            source.moveTo(place);
             run(in, *handler, object);
         }
+        source.moveTo(end);
     }
 
     void fill(ArchiveReader& in, const ReadingPlan& plan, void* object) {
@@ -243,6 +431,8 @@ struct ArchiveReader::State {
         layout.rebind(object, Rebind::Loaded);
     }
 
+    /// The stream's window, when the bytes are not all in memory.
+    Owner<Window> window;
     ByteSource source;
     Arr<KnownSchema> schemas;
     Arr<SharedEntry> shared;
@@ -252,21 +442,40 @@ struct ArchiveReader::State {
     int depth = 0;
     /// The sets of ids read so far, under a hash of their ids.
     std::unordered_multimap<std::uint64_t, SharedIdSet> idSets;
+    /// The blocks of a window that the shared objects were read into.
+    Arr<Owner<char[]>> heldBlocks;
+
+    void readSections();
 };
 
-ArchiveReader::ArchiveReader(std::string_view bytes) : m_state(new State{ByteSource(bytes)}) {
-    ByteSource& source = m_state->source;
+void ArchiveReader::State::readSections() {
     const std::size_t schemaCount = source.count();
-    m_state->sharedInReach = source.count();
-    while (m_state->schemas.size() < schemaCount) {
-        State::KnownSchema& known = m_state->schemas.emplace_back(State::KnownSchema{readSchema(source)});
+    sharedInReach = source.count();
+    while (schemas.size() < schemaCount) {
+        KnownSchema& known = schemas.emplace_back(KnownSchema{readSchema(source)});
         for (const StoredClass& stored : known.schema) {
             known.fieldCount += stored.fieldNames.size();
         }
     }
-    while (m_state->shared.size() < m_state->sharedInReach) {
-        m_state->shared.push_back({source.text()});
+    // A shared object is read when the first value that holds it is, so its bytes stay where they were read.
+    if (window) {
+        window->holdBlocks(&heldBlocks);
     }
+    while (shared.size() < sharedInReach) {
+        shared.push_back({source.text()});
+    }
+    if (window) {
+        window->holdBlocks(nullptr);
+    }
+}
+
+ArchiveReader::ArchiveReader(std::string_view bytes) : m_state(new State{nullptr, ByteSource(bytes)}) {
+    m_state->readSections();
+}
+
+ArchiveReader::ArchiveReader(ByteStream& bytes) : m_state(new State{std::make_unique<Window>(bytes), ByteSource({})}) {
+    m_state->source = ByteSource(*m_state->window, bytes.left());
+    m_state->readSections();
 }
 
 ArchiveReader::~ArchiveReader() = default;
@@ -304,31 +513,56 @@ ValueTag ArchiveReader::peekTag() const {
     return m_state->source.peekTag();
 }
 
+namespace {
+
+template <class Read>
+[[gnu::noinline]] auto readNearTheEnd(ByteSource& source, Read read) {
+    return read(source);
+}
+
+/// Reads a value's head, a tag and what follows it, from what lies at hand where it may, and otherwise from the
+/// source, which looks for more: so that the usual case calls nothing. `read` takes either.
+template <class Read>
+[[gnu::always_inline]] inline auto readHead(ByteSource& source, Read read) {
+    if (source.holdsAValueHead()) [[likely]] {
+        return read(ByteSource::AtHand(source));
+    }
+    return readNearTheEnd(source, read);
+}
+
+}  // namespace
+
 bool ArchiveReader::readNull() {
-    return peekTag() == ValueTag::Null && m_state->source.tag() == ValueTag::Null;
+    return readHead(m_state->source,
+                    [](auto&& bytes) { return bytes.peekTag() == ValueTag::Null && bytes.tag() == ValueTag::Null; });
 }
 
 bool ArchiveReader::readBool() {
-    const ValueTag tag = m_state->source.tag();
-    checkStored(tag == ValueTag::False || tag == ValueTag::True, "a value is of the wrong type");
-    return tag == ValueTag::True;
+    return readHead(m_state->source, [](auto&& bytes) {
+        const ValueTag tag = bytes.tag();
+        checkStored(tag == ValueTag::False || tag == ValueTag::True, "a value is of the wrong type");
+        return tag == ValueTag::True;
+    });
 }
 
 std::int64_t ArchiveReader::readInteger(std::int64_t min, std::int64_t max) {
-    m_state->source.expect(ValueTag::Integer);
-    const std::int64_t value = m_state->source.signedNumber();
-    checkStored(value >= min && value <= max, "a number is out of range");
-    return value;
+    return readHead(m_state->source, [min, max](auto&& bytes) {
+        bytes.expect(ValueTag::Integer);
+        const std::int64_t value = bytes.signedNumber();
+        checkStored(value >= min && value <= max, "a number is out of range");
+        return value;
+    });
 }
 
 double ArchiveReader::readReal() {
-    ByteSource& source = m_state->source;
-    switch (source.tag()) {
-        case ValueTag::Zero: return 0;
-        case ValueTag::Real: return std::bit_cast<double>(source.word());
-        case ValueTag::Integer: return static_cast<double>(source.signedNumber());
-        default: raiseCorruptDataException("a value is of the wrong type");
-    }
+    return readHead(m_state->source, [](auto&& bytes) {
+        switch (bytes.tag()) {
+            case ValueTag::Zero: return 0.0;
+            case ValueTag::Real: return std::bit_cast<double>(bytes.word());
+            case ValueTag::Integer: return static_cast<double>(bytes.signedNumber());
+            default: raiseCorruptDataException("a value is of the wrong type");
+        }
+    });
 }
 
 std::string_view ArchiveReader::readText() {
@@ -337,8 +571,10 @@ std::string_view ArchiveReader::readText() {
 }
 
 ElementId ArchiveReader::readId() {
-    m_state->source.expect(ValueTag::Id);
-    return ElementId(m_state->source.signedNumber());
+    return readHead(m_state->source, [](auto&& bytes) {
+        bytes.expect(ValueTag::Id);
+        return ElementId(bytes.signedNumber());
+    });
 }
 
 GUIDvalue ArchiveReader::readGuid() {
@@ -348,8 +584,10 @@ GUIDvalue ArchiveReader::readGuid() {
 }
 
 std::size_t ArchiveReader::beginList() {
-    m_state->source.expect(ValueTag::List);
-    return m_state->source.count();
+    return readHead(m_state->source, [](auto&& bytes) {
+        bytes.expect(ValueTag::List);
+        return bytes.count();
+    });
 }
 
 void ArchiveReader::beginListOf(std::size_t count) {
@@ -439,6 +677,15 @@ void ArchiveReader::finish() const {
 
 void ArchiveReader::raiseCorruptDataException(std::string_view reason) {
     throw CorruptDataException(formatString("The file is damaged: %s.", reason));
+}
+
+std::size_t BytesInMemory::read(char* into, std::size_t size) {
+    const std::string_view piece = m_bytes.substr(0, size);
+    if (!piece.empty()) {
+        std::memcpy(into, piece.data(), piece.size());
+    }
+    m_bytes.remove_prefix(piece.size());
+    return piece.size();
 }
 
 Owner<AObject> loadObject(std::string_view bytes) {

@@ -1,6 +1,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <numeric>
 
 #include "Posts.h"
 #include "database/files/FileSystem.h"
@@ -20,6 +21,20 @@ protected:
     ~DocumentFileTest() override { fs::remove_all(folder); }
 
     std::ptrdiff_t fileCount() const { return std::distance(fs::directory_iterator(folder), {}); }
+
+    /// Gives both posts a long grade and one long profile, so that the file is larger than what opening reads it in.
+    void enlarge(const Arr<double>& profile, const AString& grade) {
+        Transaction enlarge(doc, "Enlarge");
+        for (const ElementId id : {first, second}) {
+            Post& post = doc.require<Post>(id);
+            post.preTouchElement();
+            post.grade = grade;
+        }
+        const auto shared = std::make_shared<const Arr<double>>(profile);
+        doc.require<Post>(first).profile = shared;
+        doc.require<Post>(second).profile = shared;
+        enlarge.commit();
+    }
 
     const fs::path folder = fs::temp_directory_path() / GUIDvalue::generate().asAString();
     const fs::path path = folder / "frame.brelm";
@@ -53,18 +68,7 @@ TEST_F(DocumentFileTest, AFileLargerThanItsBlocksIsWrittenWholeAndOpensAsItWasSa
         profile.push_back(0.25 * i + 1);
     }
     const AString grade = AString(3'000'000, 'x') + "end";
-    {
-        Transaction enlarge(doc, "Enlarge");
-        for (const ElementId id : {first, second}) {
-            Post& post = doc.require<Post>(id);
-            post.preTouchElement();
-            post.grade = grade;
-        }
-        const auto shared = std::make_shared<const Arr<double>>(profile);
-        doc.require<Post>(first).profile = shared;
-        doc.require<Post>(second).profile = shared;
-        enlarge.commit();
-    }
+    enlarge(profile, grade);
 
     saveDocument(doc, path);
     const AString bytes = readFile(path);
@@ -125,6 +129,47 @@ TEST_F(DocumentFileTest, AMissingTruncatedOrDamagedFileIsRefused) {
     }
     EXPECT_THROW(openDocumentFromBytes(bytes + '\0'), CorruptDataException);
     EXPECT_EQ(ADocument::getOpenDocuments().size(), 1u);
+}
+
+// A file is read as it comes, and its checksum is known only at its end: damage that reading meets before, or that
+// makes the file look newer, is still refused for the checksum, and nothing read of it stays.
+TEST_F(DocumentFileTest, AFileWhoseChecksumIsWrongIsRefusedForThatWhateverElseItHolds) {
+    Arr<double> profile(100'000);
+    std::iota(profile.begin(), profile.end(), 0.5);
+    enlarge(profile, AString(700'000, 'x'));
+    const AString bytes = saveDocumentToBytes(doc);
+    const auto real = [](double value) {
+        AString stored(1, static_cast<char>(ValueTag::Real));
+        stored.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return stored;
+    };
+    const auto withStoredChecksum = [&](AString changed) { return changed.replace(8, 4, bytes.substr(8, 4)); };
+    StoredDocument newerClass(doc);
+    newerClass.element(mast).setVersion(Post::kClass, 4);
+    const std::size_t schemaName = bytes.find("Survey");
+    const std::size_t sharedValue = bytes.find(real(50'000.5));
+    ASSERT_LT(schemaName, bytes.size() / 100);
+    ASSERT_LT(sharedValue, bytes.size());
+    const std::pair<const char*, AString> damages[] = {
+        {"a schema's class", AString(bytes).replace(schemaName, 1, "T")},
+        {"a value of a shared object", AString(bytes).replace(sharedValue, 1, "\x7F")},
+        {"the last byte", AString(bytes).replace(bytes.size() - 1, 1, "\x7F")},
+        {"a later version of a class", withStoredChecksum(newerClass.toBytes())},
+        {"a later format", AString(bytes).replace(12, 1, "\x02")},
+    };
+    for (const auto& [name, damaged] : damages) {
+        ASSERT_NE(damaged, bytes) << name;
+        replaceFile(path, damaged);
+        try {
+            openDocument(path);
+            ADD_FAILURE() << name << " opened";
+        } catch (const CorruptDataException& refusal) {
+            EXPECT_STREQ(refusal.what(), "The file is damaged: its checksum is wrong.") << name;
+        }
+        EXPECT_EQ(ADocument::getOpenDocuments().size(), 1u) << name;
+    }
+    replaceFile(path, bytes);
+    EXPECT_EQ(*openDocument(path)->require<Post>(second).profile, profile);
 }
 
 TEST_F(DocumentFileTest, AGoodChecksumDoesNotMakeNonsenseTrusted) {

@@ -49,6 +49,18 @@ TEST_F(UpgradeTest, OlderObjectsGetDefaultsThenDetachedFieldsThenClassUpgrades) 
     EXPECT_TRUE(history.empty());
 }
 
+// A handler reads its field again once the object's other fields are read, even when they are longer than what the
+// file is read in at a time.
+TEST_F(UpgradeTest, ADetachedFieldIsHandledAfterFieldsLongerThanAPieceOfTheFile) {
+    StoredDocument file(doc);
+    file.element(second).setVersion(2).set("isOak", true).remove("grade").set("grade", AString(600'000, 'g'));
+    file.element(first).set("grade", AString(900'000, 'f'));
+    const Owner<ADocument> opened = file.open();
+
+    EXPECT_EQ(opened->require<Post>(second).grade, "D30");
+    EXPECT_EQ(opened->require<Post>(first).grade, AString(900'000, 'f'));
+}
+
 TEST_F(UpgradeTest, OneUpgraderCollectsDetachedFieldsAndRunsItsPassForOneFile) {
     const NumberedUpgrade upgrade{1500, stage<MoveDepthsToFootings, Post>()};
     StoredDocument file(doc);
