@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "foundation/Exceptions.h"
@@ -386,11 +387,22 @@ struct ArchiveReader::State {
     }
 
     void readFields(ArchiveReader& in, const ReadingPlan& plan, void* object) {
-        // Handlers wait for the other fields, which would otherwise overwrite what they set, and read their values
-        // again.
+        for (auto step = plan.steps.begin(); step != plan.steps.end(); ++step) {
+            if (!step->slot) [[unlikely]] {
+                readFieldsFromDetached(in, std::span(step, plan.steps.end()), object);
+                return;
+            }
+            step->slot->type.read(in, step->slot->in(object));
+        }
+    }
+
+    /// The same from the first detached field on. Handlers wait for the other fields, which would otherwise overwrite
+    /// what they set, and then read their values again.
+    [[gnu::noinline]] void readFieldsFromDetached(ArchiveReader& in, std::span<const ReadingPlan::Step> steps,
+                                                  void* object) {
         Arr<std::pair<const ReadingPlan::Handler*, std::uint64_t>> waiting;
         std::optional<PinnedBytes> pinned;
-        for (const ReadingPlan::Step& step : plan.steps) {
+        for (const ReadingPlan::Step& step : steps) {
             if (step.slot) {
                 step.slot->type.read(in, step.slot->in(object));
                 continue;
