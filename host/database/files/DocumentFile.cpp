@@ -132,11 +132,14 @@ void saveDocument(const ADocument& doc, const std::filesystem::path& path) {
             "A document cannot be saved while a record or an observer of it that failed to follow a rollback has yet "
             "to catch up: it does so as the document next changes.");
     }
-    // Written in the pieces that the archive was made in, which would otherwise be joined into one.
-    ArchiveWriter out;
+    // Past the first blocks, the archive's blocks are set aside beside the new file as they fill, so that a large
+    // document's save does not hold the whole file.
+    FileReplacement file(path);
+    ArchiveSpools spools(file);
+    ArchiveWriter out(spools, ArchiveSpools::kKeptBytes);
     writeDocument(out, doc);
-    AString head;
-    replaceFile(path, packFileInPieces(out, head));
+    writeFile(file, out, spools);
+    file.commit();
 }
 
 namespace {

@@ -73,16 +73,34 @@ AString packFile(const ArchiveWriter& archive, std::uint32_t formatVersion) {
     return bytes;
 }
 
-Arr<std::string_view> packFileInPieces(const ArchiveWriter& archive, AString& head, std::uint32_t formatVersion) {
-    head = emptyFile();
-    Arr<std::string_view> pieces = archive.pieces();
-    std::uint64_t size = 0;
-    for (const std::string_view piece : pieces) {
-        size += piece.size();
+void ArchiveSpools::spill(Section section, std::string_view block) {
+    std::optional<FileSpool>& spool = section == Section::shared ? m_shared : m_values;
+    if (!spool) {
+        spool.emplace(m_file);
     }
-    stampFile(head, archive, size, formatVersion);
-    pieces.insert(pieces.begin(), head);
-    return pieces;
+    spool->write(block);
+}
+
+const FileSpool& ArchiveSpools::of(Section section) const {
+    const std::optional<FileSpool>& spool = section == Section::shared ? m_shared : m_values;
+    if (!spool) {
+        throw InternalException("An archive names a section that it did not spill.");
+    }
+    return *spool;
+}
+
+void writeFile(FileReplacement& file, const ArchiveWriter& archive, const ArchiveSpools& spools,
+               std::uint32_t formatVersion) {
+    AString head = emptyFile();
+    stampFile(head, archive, archive.size(), formatVersion);
+    Arr<std::string_view> pieces{head};
+    archive.forEachPiece([&](std::string_view piece) { pieces.push_back(piece); },
+                         [&](ArchiveSpill::Section section) {
+                             file.write(pieces);
+                             pieces.clear();
+                             file.append(spools.of(section));
+                         });
+    file.write(pieces);
 }
 
 AString packFile(std::string_view archive, std::uint32_t formatVersion) {

@@ -8,17 +8,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "database/ADocument.h"
+#include "database/files/FileSystem.h"
 #include "database/upgrades/Upgrading.h"
 #include "foundation/Containers.h"
 #include "foundation/GUIDvalue.h"
+#include "foundation/persistence/Archive.h"
 #include "foundation/persistence/ByteStream.h"
 
 namespace brelm {
-
-class ArchiveWriter;
 
 inline constexpr std::uint32_t kFileFormatVersion = 1;
 
@@ -30,10 +31,30 @@ struct DocumentHeader {
 };
 
 AString packFile(const ArchiveWriter& archive, std::uint32_t formatVersion = kFileFormatVersion);
-/// The same file in pieces to be written one after the other: `head`, which it fills, and then the archive's own, which
-/// stay valid until the writer writes again or goes.
-Arr<std::string_view> packFileInPieces(const ArchiveWriter& archive, AString& head,
-                                       std::uint32_t formatVersion = kFileFormatVersion);
+
+/// Where the archive of a file being saved sets its full blocks aside, beside the file, once it holds `kKeptBytes` of
+/// them, so that what a save holds does not grow with the document. A spool for each section, made when the section
+/// first sets a block aside.
+class ArchiveSpools final : public ArchiveSpill {
+public:
+    /// Set aside, a block costs the system a second copy of its bytes, which pays only for memory that the heap would
+    /// otherwise take anew for each save: it keeps this much free room for the next.
+    static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
+
+    explicit ArchiveSpools(const FileReplacement& file) : m_file(file) {}
+
+    void spill(Section section, std::string_view block) override;
+    const FileSpool& of(Section section) const;
+
+private:
+    const FileReplacement& m_file;
+    std::optional<FileSpool> m_shared;
+    std::optional<FileSpool> m_values;
+};
+
+/// Writes the file of an archive, whose writer spilled to `spools`, into `file`, which is then to be committed.
+void writeFile(FileReplacement& file, const ArchiveWriter& archive, const ArchiveSpools& spools,
+               std::uint32_t formatVersion = kFileFormatVersion);
 /// The file of an archive that has been written already.
 AString packFile(std::string_view archive, std::uint32_t formatVersion = kFileFormatVersion);
 

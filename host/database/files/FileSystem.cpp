@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "foundation/Exceptions.h"
 #include "foundation/FaultInjection.h"
@@ -67,7 +68,7 @@ bool failsByInjection() {
 }
 
 /// As many pieces at a time as the system takes in one call.
-bool writeAll(const FileDescriptor& file, std::span<const std::string_view> pieces) {
+bool writeAll(int file, std::span<const std::string_view> pieces) {
     constexpr std::size_t kMostPieces = IOV_MAX;
     std::size_t first = 0;
     std::size_t skipped = 0;
@@ -85,7 +86,7 @@ bool writeAll(const FileDescriptor& file, std::span<const std::string_view> piec
             const std::string_view piece = pieces[at].substr(at == first ? skipped : 0);
             vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
         }
-        const ssize_t written = ::writev(file.number(), vectors.data(), static_cast<int>(count));
+        const ssize_t written = ::writev(file, vectors.data(), static_cast<int>(count));
         if (written < 0 && errno != EINTR) {
             return false;
         }
@@ -95,6 +96,53 @@ bool writeAll(const FileDescriptor& file, std::span<const std::string_view> piec
             skipped -= pieces[first].size();
             ++first;
         }
+    }
+    return true;
+}
+
+/// Appends `size` bytes of `from`, from its start, to `to`: within the system where the file system lets it, otherwise
+/// through a block at a time.
+bool copyAll(int from, int to, std::uint64_t size) {
+    loff_t at = 0;
+    bool within = true;
+    Owner<char[]> block;
+    constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
+    while (static_cast<std::uint64_t>(at) < size) {
+        if (failsByInjection()) {
+            return false;
+        }
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size - at, kBlockBytes * 64));
+        if (within) {
+            const ssize_t copied = ::copy_file_range(from, &at, to, nullptr, wanted, 0);
+            if (copied > 0) {
+                continue;
+            }
+            if (copied == 0) {
+                errno = EIO;
+                return false;
+            }
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+                return false;
+            }
+            within = false;
+            block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+        }
+        const ssize_t count = ::pread(from, block.get(), std::min(wanted, kBlockBytes), at);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            errno = count == 0 ? EIO : errno;
+            return false;
+        }
+        const std::string_view piece(block.get(), static_cast<std::size_t>(count));
+        if (!writeAll(to, std::span(&piece, 1))) {
+            return false;
+        }
+        at += count;
     }
     return true;
 }
@@ -163,34 +211,106 @@ void replaceFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 void replaceFile(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
-    const FileAccess writing{"write", path};
+    FileReplacement file(path);
+    file.write(pieces);
+    file.commit();
+}
+
+struct FileReplacement::Draft {
+    explicit Draft(const std::filesystem::path& path) : path(path) {}
+    Draft(const Draft&) = delete;
+    Draft& operator=(const Draft&) = delete;
+    ~Draft() {
+        if (!name.empty()) {
+            ::unlink(name.c_str());
+        }
+    }
+
+    FileAccess writing() const { return {"write", path}; }
+
+    /// The user's, for messages.
+    const std::filesystem::path path;
+    /// Where a link leads.
+    std::filesystem::path target;
+    /// Of the new file until it is in place.
+    std::filesystem::path name;
+    std::optional<FileDescriptor> file;
+};
+
+FileReplacement::FileReplacement(const std::filesystem::path& path) : m_draft(std::make_unique<Draft>(path)) {
+    Draft& draft = *m_draft;
+    const FileAccess writing = draft.writing();
     std::error_code unresolved;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, unresolved);
+    draft.target = std::filesystem::weakly_canonical(path, unresolved);
     if (unresolved) {
         writing.fail(unresolved.message().c_str());
     }
     struct stat old {};
-    const bool replaces = ::stat(target.c_str(), &old) == 0;
+    const bool replaces = ::stat(draft.target.c_str(), &old) == 0;
     if (replaces) {
         writing.checkIsRegular(old);
         // A rename would succeed even over a file that its owner has protected.
-        writing.check(::access(target.c_str(), W_OK) == 0);
+        writing.check(::access(draft.target.c_str(), W_OK) == 0);
     }
 
-    const std::filesystem::path draft = target.parent_path() / ("." + GUIDvalue::generate().asAString() + ".tmp");
+    const std::filesystem::path name = draft.target.parent_path() / ("." + GUIDvalue::generate().asAString() + ".tmp");
     writing.check(!failsByInjection());
-    FileDescriptor file(draft, O_WRONLY | O_CREAT | O_EXCL);
-    writing.check(file.isOpen());
-    ScopeGuard removeDraft([&] { ::unlink(draft.c_str()); });
-    writing.check(!replaces || (!failsByInjection() && ::fchmod(file.number(), old.st_mode & 0777) == 0));
-    writing.check(writeAll(file, pieces));
-    writing.check(!failsByInjection() && ::fsync(file.number()) == 0);
-    writing.check(!failsByInjection() && file.close());
-    writing.check(!failsByInjection() && ::rename(draft.c_str(), target.c_str()) == 0);
-    removeDraft.dismiss();
+    draft.file.emplace(name, O_WRONLY | O_CREAT | O_EXCL);
+    writing.check(draft.file->isOpen());
+    draft.name = name;
+    writing.check(!replaces || (!failsByInjection() && ::fchmod(draft.file->number(), old.st_mode & 0777) == 0));
+}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::write(std::span<const std::string_view> pieces) {
+    m_draft->writing().check(writeAll(m_draft->file->number(), pieces));
+}
+
+void FileReplacement::append(const FileSpool& spool) {
+    m_draft->writing().check(copyAll(spool.m_descriptor, m_draft->file->number(), spool.m_size));
+}
+
+void FileReplacement::commit() {
+    Draft& draft = *m_draft;
+    const FileAccess writing = draft.writing();
+    writing.check(!failsByInjection() && ::fsync(draft.file->number()) == 0);
+    writing.check(!failsByInjection() && draft.file->close());
+    writing.check(!failsByInjection() && ::rename(draft.name.c_str(), draft.target.c_str()) == 0);
+    draft.name.clear();
     if (!failsByInjection()) {
-        syncDirectory(target.parent_path());
+        syncDirectory(draft.target.parent_path());
     }
+}
+
+FileSpool::FileSpool(const FileReplacement& beside) : m_draft(*beside.m_draft) {
+    const FileAccess writing = m_draft.writing();
+    const std::filesystem::path folder = m_draft.target.parent_path();
+    writing.check(!failsByInjection());
+    m_descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without files that have no name: one that loses its name at once, which a program killed in
+        // between leaves hidden, as it leaves a draft.
+        const std::filesystem::path name = folder / ("." + GUIDvalue::generate().asAString() + ".tmp");
+        m_descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_descriptor >= 0 && ::unlink(name.c_str()) != 0) {
+            const int reason = errno;
+            ::close(std::exchange(m_descriptor, -1));
+            errno = reason;
+        }
+    }
+    writing.check(m_descriptor >= 0);
+}
+
+FileSpool::~FileSpool() {
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+    }
+}
+
+void FileSpool::write(std::string_view bytes) {
+    m_draft.writing().check(writeAll(m_descriptor, std::span(&bytes, 1)));
+    m_size += bytes.size();
 }
 
 FileLock::FileLock(const std::filesystem::path& path, const AString& whenHeld) {

@@ -49,10 +49,26 @@ using Schema = Arr<StoredClass>;
 /// How deep objects may lie within one another.
 inline constexpr int kMaxArchiveDepth = 400;
 
+/// Takes the blocks of an archive's two large sections as each fills, so that the writer keeps only the last block of
+/// each, however large the archive grows.
+class ArchiveSpill {
+public:
+    enum class Section : unsigned char { shared, values };
+
+    /// May throw, which leaves the writer unfinished.
+    virtual void spill(Section section, std::string_view block) = 0;
+
+protected:
+    ~ArchiveSpill() = default;
+};
+
 /// Writes values and objects into an archive, which `ArchiveReader` reads back.
 class ArchiveWriter {
 public:
     ArchiveWriter();
+    /// Keeps up to `keptBytes` of the full blocks of the shared objects and of the values, and hands the rest to
+    /// `spill`, which must outlive the writer.
+    ArchiveWriter(ArchiveSpill& spill, std::size_t keptBytes);
     ~ArchiveWriter();
 
     void writeNull();
@@ -73,10 +89,13 @@ public:
     /// `writeBody` writes one value, and is called only the first time that this object is met.
     void writeShared(ErasedObject identity, FunctionRef<void()> writeBody);
 
-    /// Appends the archive to `bytes`.
+    /// Appends the archive to `bytes`. Throws `InternalException` for a writer that spilled.
     void finish(AString& bytes) const;
-    /// The archive in pieces that follow one another, valid until the writer writes again or goes.
-    Arr<std::string_view> pieces() const;
+    /// Calls `held` with each piece of the archive that the writer holds and `spilled` where the blocks that it spilled
+    /// of a section lie, in the archive's order. The pieces stay valid until the writer writes again or goes.
+    void forEachPiece(FunctionRef<void(std::string_view)> held, FunctionRef<void(ArchiveSpill::Section)> spilled) const;
+    /// Of the whole archive, spilled blocks and all.
+    std::uint64_t size() const;
     /// Carries a CRC-32 register on over the archive's bytes, most of which it took into account as it wrote them.
     std::uint32_t continueChecksum(std::uint32_t crc) const;
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -15,10 +16,17 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "Words are written as they lie in memory.");
 
+/// Where the sinks of a writer that spills send their full blocks, and how much more of them they may keep first.
+struct Spilling {
+    ArchiveSpill& spill;
+    std::size_t keptBytesLeft;
+};
+
 /// Bytes in blocks: one that doubles as it fills, by copying, up to `kBlockBytes`, and then a new block for each
 /// further `kBlockBytes`, so that a large archive is neither copied as it grows nor joined into one piece to be
 /// written. A sink that is checked works out the checksum of each block as the block fills, while its bytes are still
-/// at hand.
+/// at hand. A sink that spills keeps its full blocks while its writer may keep more, and then hands each to the spill
+/// and fills the same block again.
 class ByteSink {
 public:
     static constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
@@ -26,6 +34,9 @@ public:
     ByteSink() = default;
     struct Checked {};
     explicit ByteSink(Checked) : m_checks(true) {}
+    /// Checked, as the spilled bytes are not at hand to be checked later.
+    ByteSink(Spilling& spilling, ArchiveSpill::Section section)
+        : m_checks(true), m_section(section), m_spilling(&spilling) {}
 
     void tag(ValueTag tag) { *claim(1) = static_cast<char>(tag); }
     void word(std::uint64_t value) { std::memcpy(claim(sizeof value), &value, sizeof value); }
@@ -52,7 +63,7 @@ public:
         other.forEachPiece([&](std::string_view piece) { append(piece); });
     }
 
-    std::size_t size() const { return m_filledBytes + m_size; }
+    std::size_t size() const { return m_spilledBytes + m_filledBytes + m_size; }
 
     /// In one piece: bytes that lie in several blocks are gathered into one first.
     std::string_view bytes() {
@@ -62,11 +73,21 @@ public:
         return {m_buffer.get(), m_size};
     }
 
-    /// Calls `visit` with each block's bytes in turn.
+    /// Calls `visit` with each held block's bytes in turn.
     template <class Visit>
     void forEachPiece(Visit visit) const {
+        forEachPiece(visit, [] {});
+    }
+
+    /// The same, with `spilled` called where the bytes that went to the spill lie: after the blocks kept, before the
+    /// last block.
+    template <class Visit, class Spilled>
+    void forEachPiece(Visit visit, Spilled spilled) const {
         for (const Filled& block : m_filled) {
             visit(std::string_view(block.bytes.get(), block.size));
+        }
+        if (m_spilledBytes > 0) {
+            spilled();
         }
         if (m_size > 0) {
             visit(std::string_view(m_buffer.get(), m_size));
@@ -75,6 +96,7 @@ public:
 
     void clear() {
         m_filled.clear();
+        m_spilledBytes = 0;
         m_filledBytes = 0;
         m_size = 0;
         m_checksum = 0;
@@ -84,7 +106,8 @@ public:
     /// The checksum register of all the bytes, from zero.
     std::uint32_t checksum() const {
         std::uint32_t crc = m_checksum;
-        std::size_t checked = m_checkedBytes;
+        // The spilled bytes, which come after the blocks kept, were all checked before they went.
+        std::size_t checked = m_checkedBytes - m_spilledBytes;
         forEachPiece([&](std::string_view piece) {
             const std::size_t skipped = std::min(checked, piece.size());
             checked -= skipped;
@@ -99,7 +122,20 @@ private:
         std::size_t size;
     };
 
+    /// A full block at a time, so that long bytes spill as they come rather than taking a block of their size.
     void append(std::string_view bytes) {
+        if (m_capacity < kBlockBytes && m_size + bytes.size() > kBlockBytes) {
+            grow(kBlockBytes);
+        }
+        while (m_capacity >= kBlockBytes && bytes.size() > m_capacity - m_size) {
+            const std::size_t part = m_capacity - m_size;
+            if (part > 0) {
+                std::memcpy(m_buffer.get() + m_size, bytes.data(), part);
+                m_size += part;
+                bytes.remove_prefix(part);
+            }
+            makeRoom(std::min(bytes.size(), kBlockBytes));
+        }
         if (!bytes.empty()) {
             std::memcpy(claim(bytes.size()), bytes.data(), bytes.size());
         }
@@ -121,6 +157,19 @@ private:
         if (m_checks) {
             m_checksum = checksum();
             m_checkedBytes = size();
+        }
+        // Once a block has gone, the rest go too, so that the blocks kept come first.
+        if (m_spilling && (m_spilledBytes > 0 || m_spilling->keptBytesLeft < m_size)) {
+            m_spilling->spill.spill(m_section, std::string_view(m_buffer.get(), m_size));
+            m_spilledBytes += m_size;
+            m_size = 0;
+            if (count > m_capacity) {
+                grow(count);
+            }
+            return;
+        }
+        if (m_spilling) {
+            m_spilling->keptBytesLeft -= m_size;
         }
         m_filledBytes += m_size;
         m_filled.push_back({std::move(m_buffer), m_size});
@@ -154,14 +203,40 @@ private:
     }
 
     Arr<Filled> m_filled;
+    std::size_t m_spilledBytes = 0;
     std::size_t m_filledBytes = 0;
     Owner<char[]> m_buffer;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
     bool m_checks = false;
+    ArchiveSpill::Section m_section = ArchiveSpill::Section::values;
+    Spilling* m_spilling = nullptr;
     /// The register of the first `m_checkedBytes`.
     std::uint32_t m_checksum = 0;
     std::size_t m_checkedBytes = 0;
+};
+
+/// The most bytes that `ByteSink::number` writes for a number.
+constexpr std::size_t kMostNumberBytes = 10;
+
+/// The numbers of schemas and of shared objects with which an archive begins, as `ByteSink::number` writes them.
+struct ArchiveCounts {
+    ArchiveCounts(std::uint64_t schemas, std::uint64_t shared) {
+        put(schemas);
+        put(shared);
+    }
+
+    std::string_view view() const { return {bytes.data(), size}; }
+
+    void put(std::uint64_t value) {
+        for (; value >= 0x80; value >>= 7) {
+            bytes[size++] = static_cast<char>(value | 0x80);
+        }
+        bytes[size++] = static_cast<char>(value);
+    }
+
+    std::array<char, 2 * kMostNumberBytes> bytes{};
+    std::size_t size = 0;
 };
 
 // A digest need not resist an adversary: it only tells whether something changed. Eight bytes at a time, and the
@@ -281,12 +356,14 @@ struct ArchiveWriter::State {
 
     static constexpr std::size_t kFirstSharedSlots = 64;
 
+    ArchiveCounts counts() const { return {schemaNumbers.size(), sharedNumbers.size()}; }
+
     ByteSink schemas{ByteSink::Checked{}};
     ByteSink shared{ByteSink::Checked{}};
     ByteSink values{ByteSink::Checked{}};
-    /// Of schemas and of shared objects, made when the archive is finished.
-    ByteSink counts;
-    void writeCounts();
+    std::optional<Spilling> spilling;
+    /// The counts as the pieces last handed them out, which stay where they are for as long as those pieces are valid.
+    std::optional<ArchiveCounts> countsHandedOut;
     Map<Schema, std::size_t> schemaNumbers;
     Arr<std::optional<std::size_t>> schemaOfClass;
     /// In one array rather than a node for each, as a large model shares hundreds of thousands of objects, each
@@ -298,6 +375,12 @@ struct ArchiveWriter::State {
 };
 
 ArchiveWriter::ArchiveWriter() : m_state(std::make_unique<State>()) {}
+
+ArchiveWriter::ArchiveWriter(ArchiveSpill& spill, std::size_t keptBytes) : ArchiveWriter() {
+    Spilling& spilling = m_state->spilling.emplace(Spilling{spill, keptBytes});
+    m_state->shared = ByteSink(spilling, ArchiveSpill::Section::shared);
+    m_state->values = ByteSink(spilling, ArchiveSpill::Section::values);
+}
 
 ArchiveWriter::ArchiveWriter(Digesting) : ArchiveWriter() {
     m_state->digesting = true;
@@ -406,42 +489,36 @@ void ArchiveWriter::writeShared(ErasedObject identity, FunctionRef<void()> write
     }
 }
 
-void ArchiveWriter::State::writeCounts() {
-    counts.clear();
-    counts.number(schemaNumbers.size());
-    counts.number(sharedNumbers.size());
+void ArchiveWriter::forEachPiece(FunctionRef<void(std::string_view)> held,
+                                 FunctionRef<void(ArchiveSpill::Section)> spilled) const {
+    State& state = *m_state;
+    held(state.countsHandedOut.emplace(state.counts()).view());
+    state.schemas.forEachPiece(held);
+    state.shared.forEachPiece(held, [&] { spilled(ArchiveSpill::Section::shared); });
+    state.values.forEachPiece(held, [&] { spilled(ArchiveSpill::Section::values); });
 }
 
-Arr<std::string_view> ArchiveWriter::pieces() const {
-    State& state = *m_state;
-    state.writeCounts();
-    Arr<std::string_view> pieces;
-    const auto add = [&](std::string_view piece) { pieces.push_back(piece); };
-    for (const ByteSink* section : {&state.counts, &state.schemas, &state.shared, &state.values}) {
-        section->forEachPiece(add);
-    }
-    return pieces;
+std::uint64_t ArchiveWriter::size() const {
+    const State& state = *m_state;
+    return state.counts().size + state.schemas.size() + state.shared.size() + state.values.size();
 }
 
 std::uint32_t ArchiveWriter::continueChecksum(std::uint32_t crc) const {
-    State& state = *m_state;
-    state.writeCounts();
-    for (const ByteSink* section : {&state.counts, &state.schemas, &state.shared, &state.values}) {
+    const State& state = *m_state;
+    crc = continueCrc32(crc, state.counts().view());
+    for (const ByteSink* section : {&state.schemas, &state.shared, &state.values}) {
         crc = shiftCrc32(crc, section->size()) ^ section->checksum();
     }
     return crc;
 }
 
 void ArchiveWriter::finish(AString& bytes) const {
-    const Arr<std::string_view> archive = pieces();
-    std::size_t size = bytes.size();
-    for (const std::string_view piece : archive) {
-        size += piece.size();
-    }
+    const std::size_t size = bytes.size() + this->size();
     bytes.reserve(size);
-    for (const std::string_view piece : archive) {
-        bytes += piece;
-    }
+    forEachPiece([&](std::string_view piece) { bytes += piece; },
+                 [](ArchiveSpill::Section) {
+                     throw InternalException("An archive that went to its spill as it was written cannot be joined.");
+                 });
 }
 
 ObjectDigester::ObjectDigester() : m_writer(ArchiveWriter::Digesting{}) {}

@@ -4,10 +4,12 @@
 #include <numeric>
 
 #include "Posts.h"
+#include "database/files/FileFormat.h"
 #include "database/files/FileSystem.h"
 #include "database/files/StoredDocument.h"
 #include "database/regeneration/AtomKind.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FaultInjection.h"
 #include "foundation/persistence/Archive.h"
 
 namespace brelm::posts {
@@ -226,6 +228,68 @@ TEST_F(DocumentFileTest, AFailedSaveLeavesTheOldFileAndNothingElse) {
     EXPECT_THROW(saveDocument(doc, path), FileException);
     setrlimit(RLIMIT_FSIZE, &before);
 
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(fileCount(), 1);
+}
+
+/// Texts and shared objects that hold them, so that both the values and the shared objects take several blocks.
+void writeLongTexts(ArchiveWriter& out) {
+    static const int objects[4] = {};
+    const AString text(700'000, 'x');
+    out.beginList(16);
+    for (int i = 0; i < 8; ++i) {
+        out.writeText(text + std::to_string(i));
+        out.writeShared({nullptr, const_cast<int*>(&objects[i % 4])}, [&] { out.writeText(std::to_string(i) + text); });
+    }
+}
+
+/// Keeps one block and sets the others aside.
+void saveLongTexts(const fs::path& path) {
+    FileReplacement file(path);
+    ArchiveSpools spools(file);
+    ArchiveWriter out(spools, 256 << 10);
+    writeLongTexts(out);
+    writeFile(file, out, spools);
+    file.commit();
+}
+
+// A large archive keeps its first blocks and sets the rest aside beside the new file as they fill; the file is put
+// together from both at the end. A failure at any system call on the way loses the old file no more than a small save
+// does.
+TEST_F(DocumentFileTest, AFileOfBlocksSetAsideIsWrittenWholeAndAFailureOnTheWayLeavesTheOldFile) {
+    ArchiveWriter whole;
+    writeLongTexts(whole);
+    std::size_t calls = 0;
+    setFaultHandler([&](FaultSite site) {
+        calls += site == FaultSite::fileSystemCall;
+        return false;
+    });
+    saveLongTexts(path);
+    setFaultHandler({});
+    EXPECT_EQ(readFile(path), packFile(whole));
+    EXPECT_EQ(fileCount(), 1);
+    // Each block set aside is a call of its own: twelve texts, of which one block is kept.
+    ASSERT_GT(calls, 12 * 700'000 / (256 << 10));
+
+    replaceFile(path, "old");
+    // Syncing the folder is the last call; a failure there leaves the new file in place.
+    for (std::size_t call = 1; call < calls; ++call) {
+        std::size_t met = 0;
+        setFaultHandler([&](FaultSite site) { return site == FaultSite::fileSystemCall && ++met == call; });
+        EXPECT_THROW(saveLongTexts(path), FileException) << "failing at call " << call;
+        setFaultHandler({});
+        EXPECT_EQ(readFile(path), "old") << "failing at call " << call;
+        EXPECT_EQ(fileCount(), 1) << "failing at call " << call;
+    }
+
+    // The disk fills up as the file is put together, once the blocks set aside are written.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tight{8'000'000, before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tight);
+    EXPECT_THROW(saveLongTexts(path), FileException);
+    setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(fileCount(), 1);
 }
