@@ -205,11 +205,19 @@ void AnalyticalSupportTracker::indexMentions() {
     }
 }
 
+/// A record names most of its supporters and the members that it carries among its neighbours too, so each id that it
+/// mentions is looked up once, not once for each list that names it.
 void AnalyticalSupportTracker::indexAllMentions() {
     m_mentions = {};
     m_unindexedIds.clear();
+    Arr<ElementId> mentioned;
     for (const auto& [id, data] : m_supportMap) {
-        forEachMentionedId(data, [&](ElementId mentioned) { indexMention(id, mentioned); });
+        mentioned.clear();
+        forEachMentionedId(data, [&](ElementId other) { mentioned.push_back(other); });
+        makeAscending(mentioned);
+        for (const ElementId other : mentioned) {
+            indexMention(id, other);
+        }
     }
 }
 
