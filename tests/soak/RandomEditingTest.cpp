@@ -117,18 +117,26 @@ bool anOffsetMemberFollowsOutOfReachInHeight(const ADocument& doc, const Arr<Ato
            std::ranges::all_of(steps, ofTheLoop);
 }
 
-/// Whether an end of the slanted column is driven by a beam that runs along the column's axis. Every face along the
-/// beam then runs along the axis too, so neither its top nor its bottom crosses it and the end has no plane to be cut
-/// by.
+/// Whether an end of the slanted column is driven by a beam whose top and bottom run along the column's axis. The end
+/// is cut where the axis crosses the beam's top, centre or bottom, all of them square to the beam's depth, so an axis
+/// square to that depth crosses none of them and the end has no plane to be cut by. A beam that runs along the axis
+/// is one such; a beam stood on end is another when the column leans in the plane of its faces. The depth of a beam
+/// is measured along whichever of its section's up and across lies nearer to upright, up when neither does.
 bool theColumnRunsAlongABeamThatDrivesIt(const ADocument& doc, ElementId columnId) {
     const auto* column = doc.get<FamilyInstance>(columnId);
     const StructColumnCurveDriver* driver = column ? column->getStructColumnCurveDriver() : nullptr;
-    return driver && std::ranges::any_of(std::array{kBaseEnd, kTopEnd}, [&](int end) {
+    const std::optional<XYZ> axis = driver ? vecUnit(driver->getEnd() - driver->getStart()) : std::nullopt;
+    return axis && std::ranges::any_of(std::array{kBaseEnd, kTopEnd}, [&](int end) {
                ElementId beamId;
                const auto* beam = driver->isDrivenByBeam(end, &beamId) ? doc.get<FamilyInstance>(beamId) : nullptr;
                const StructCurveDriverBase* beamDriver = beam ? beam->getStructCurveDriverBase() : nullptr;
-               return beamDriver && vecsAreParallelApprox(driver->getEnd() - driver->getStart(),
-                                                          beamDriver->getSection(0).frame.basis[0]) != 0;
+               if (!beamDriver) {
+                   return false;
+               }
+               const XYZ& up = beamDriver->getSection(0).frame.basis[2];
+               const XYZ& across = beamDriver->getSection(0).frame.basis[1];
+               const XYZ& depth = std::abs(across.z) > std::abs(up.z) + kEpsilon ? across : up;
+               return std::abs(axis->dot(depth)) < kEpsilon;
            });
 }
 
@@ -167,8 +175,9 @@ const IntendedWarning kIntendedWarnings[] = {
     // A steel dialog that no server carried out, because none is registered, it refused or it failed, says so; the
     // command answers that it did nothing.
     {"Service failed to execute!"},
-    // A beam stood on end along the axis of a slanted column whose end it drives gives that end no plane: the end is
-    // left uncut and the user is told so. Any other cut without a plane is a fault.
+    // A beam whose top and bottom run along the axis of a slanted column whose end it drives, such as one stood on end
+    // along that axis, gives that end no plane: the end is left uncut and the user is told so. Any other cut without a
+    // plane is a fault.
     {"Undefined Cutter's Plane", "columns/slanted/CutSlantedColumnEndHpr.cpp", "",
      &theColumnRunsAlongABeamThatDrivesIt},
     // The end of a transaction queues members again eleven times at most, and then says so and queues no more. A
@@ -388,7 +397,7 @@ TEST_F(RandomEditing, CountsTheOscillationOfAutofixAsMeantOnlyWhereAMemberOffset
     EXPECT_EQ(meant, (Arr<bool>{true, false, false}));
 }
 
-TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhereABeamRunsAlongTheColumnEndThatItDrives) {
+TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhereTheColumnRunsAlongTheTopAndBottomOfTheBeamThatDrivesIt) {
     Arr<ElementId> raisers;
     RegenWatch watch(doc());
     const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
@@ -423,6 +432,27 @@ TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhereABeamRunsAlongTheCol
     // It excuses no other column's cut.
     const ElementId other = placeSlantedColumn(project, columnType, {30, 0, 0}, {30, 0, 4});
     EXPECT_FALSE(theColumnRunsAlongABeamThatDrivesIt(doc(), other));
+    // A beam stood on end, whose section's up now lies level and across the way the beam first ran, drives the top of
+    // a column copied so that its top lies on the beam's axis. Leaning along the beam's top and bottom, the column's
+    // axis crosses neither.
+    const ElementId standing = placeBeam(project, beamType, {0, 40, 24}, {32, 40, 24});
+    moveEnd(project, standing, 1, {0, 40, 0});
+    const ElementId leaning = placeSlantedColumn(project, columnType, {16, 32, 0}, {8, 32, 12});
+    raisers.clear();
+    const ElementId copied = project.copy(leaning, {-8, 8, 0});
+    ElementId driving;
+    ASSERT_TRUE(project.get<FamilyInstance>(copied).getStructColumnCurveDriver()->isDrivenByBeam(kTopEnd, &driving));
+    ASSERT_EQ(driving, standing);
+    EXPECT_EQ(raisers, Arr<ElementId>{copied});
+    EXPECT_TRUE(theColumnRunsAlongABeamThatDrivesIt(doc(), copied));
+    // Leaning across them instead, a column whose top lies on the same axis crosses them and is cut.
+    raisers.clear();
+    const ElementId crossing =
+        project.copy(placeSlantedColumn(project, columnType, {24, 48, 0}, {24, 40, 12}), {-24, 0, 0});
+    ASSERT_TRUE(project.get<FamilyInstance>(crossing).getStructColumnCurveDriver()->isDrivenByBeam(kTopEnd, &driving));
+    ASSERT_EQ(driving, standing);
+    EXPECT_EQ(raisers, Arr<ElementId>{});
+    EXPECT_FALSE(theColumnRunsAlongABeamThatDrivesIt(doc(), crossing));
 }
 
 }  // namespace
