@@ -50,15 +50,19 @@ TEST_F(UpgradeTest, OlderObjectsGetDefaultsThenDetachedFieldsThenClassUpgrades) 
 }
 
 // A handler reads its field again once the object's other fields are read, even when they are longer than what the
-// file is read in at a time.
+// file is read in at a time, and longer than the longest value before them, so that reading them takes a new block.
 TEST_F(UpgradeTest, ADetachedFieldIsHandledAfterFieldsLongerThanAPieceOfTheFile) {
-    StoredDocument file(doc);
-    file.element(second).setVersion(2).set("isOak", true).remove("grade").set("grade", AString(600'000, 'g'));
-    file.element(first).set("grade", AString(900'000, 'f'));
-    const Owner<ADocument> opened = file.open();
+    for (const std::size_t before : {std::size_t{0}, std::size_t{900'000}}) {
+        StoredDocument file(doc);
+        file.element(second).setVersion(2).set("isOak", true).remove("grade").set("grade", AString(1'200'000, 'g'));
+        if (before > 0) {
+            file.element(first).set("grade", AString(before, 'f'));
+        }
+        const Owner<ADocument> opened = file.open();
 
-    EXPECT_EQ(opened->require<Post>(second).grade, "D30");
-    EXPECT_EQ(opened->require<Post>(first).grade, AString(900'000, 'f'));
+        EXPECT_EQ(opened->require<Post>(second).grade, "D30") << before;
+        EXPECT_EQ(opened->require<Post>(first).grade, before > 0 ? AString(before, 'f') : "C24") << before;
+    }
 }
 
 TEST_F(UpgradeTest, OneUpgraderCollectsDetachedFieldsAndRunsItsPassForOneFile) {
