@@ -154,6 +154,7 @@ public:
     bool readBool();
     std::int64_t readInteger(std::int64_t min = INT64_MIN, std::int64_t max = INT64_MAX);
     double readReal();
+    /// Valid only until the next read: a reader of a stream fills the same block again as it goes.
     std::string_view readText();
     ElementId readId();
     GUIDvalue readGuid();
