@@ -197,35 +197,50 @@ TEST_F(SupportRules, AMemberThatGoesIsNamedByNoneOfTheRecordsThatLearntOfIt) {
 }
 
 // A record written from outside may stop listing a neighbour whose own record still names the member; when the member
-// goes, that neighbour forgets it all the same.
+// goes, that neighbour forgets it all the same, also in the project saved and opened again.
 TEST_F(SupportRules, AMemberThatGoesIsForgottenByANeighbourThatItsRecordNoLongerLists) {
-    const ElementId column = post({0, 0, 0});
-    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
-    const ElementId columnModel = modelId(column);
-    ASSERT_TRUE(recordOf(girder)->hasNeighbor(columnModel));
-    ASSERT_TRUE(recordOf(girder)->getSupportingElements().contains(columnModel));
-    project.edit("Forget", [&] {
-        AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())
-            ->getAnalyticalSupportDataFW(columnModel)
-            ->setNeighbors({});
-    });
-    project.remove(column);
-    EXPECT_FALSE(recordOf(girder)->hasNeighbor(columnModel));
-    EXPECT_FALSE(recordOf(girder)->getSupportingElements().contains(columnModel));
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened);
+        const double y = reopened ? 100 : 0;
+        const ElementId column = post({0, y, 0});
+        const ElementId girder = pinnedBeam({0, y, 10}, {20, y, 10});
+        const ElementId columnModel = modelId(column);
+        ASSERT_TRUE(recordOf(girder)->hasNeighbor(columnModel));
+        ASSERT_TRUE(recordOf(girder)->getSupportingElements().contains(columnModel));
+        project.edit("Forget", [&] {
+            AnalyticalTrackUtil::getAnalyticalSupportTracker(doc())
+                ->getAnalyticalSupportDataFW(columnModel)
+                ->setNeighbors({});
+        });
+        if (reopened) {
+            reopen();
+        }
+        project.remove(column);
+        EXPECT_FALSE(recordOf(girder)->hasNeighbor(columnModel));
+        EXPECT_FALSE(recordOf(girder)->getSupportingElements().contains(columnModel));
+    }
 }
 
 // A column that moves away from the girder that it carried is no longer its neighbour, and the girder's record forgets
-// it; the column's record may still name the girder among what it carries. When the girder goes, the column forgets it.
+// it; the column's record may still name the girder among what it carries. When the girder goes, the column forgets it,
+// also in the project saved and opened again.
 TEST_F(SupportRules, AGirderThatGoesIsForgottenByAColumnThatMovedAwayFromIt) {
-    const ElementId column = post({0, 0, 0});
-    const ElementId girder = pinnedBeam({0, 0, 10}, {20, 0, 10});
-    const ElementId girderModel = modelId(girder);
-    ASSERT_TRUE(recordOf(column)->isSupporting(girderModel));
-    project.move(column, {0, 50, 0});
-    ASSERT_FALSE(recordOf(girder)->hasNeighbor(modelId(column)));
-    project.remove(girder);
-    EXPECT_FALSE(recordOf(column)->hasNeighbor(girderModel));
-    EXPECT_FALSE(recordOf(column)->isSupporting(girderModel));
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened);
+        const double y = reopened ? 200 : 0;
+        const ElementId column = post({0, y, 0});
+        const ElementId girder = pinnedBeam({0, y, 10}, {20, y, 10});
+        const ElementId girderModel = modelId(girder);
+        ASSERT_TRUE(recordOf(column)->isSupporting(girderModel));
+        project.move(column, {0, 50, 0});
+        ASSERT_FALSE(recordOf(girder)->hasNeighbor(modelId(column)));
+        if (reopened) {
+            reopen();
+        }
+        project.remove(girder);
+        EXPECT_FALSE(recordOf(column)->hasNeighbor(girderModel));
+        EXPECT_FALSE(recordOf(column)->isSupporting(girderModel));
+    }
 }
 
 TEST_F(SupportRules, AFrameBuiltWhileTheCheckWasOffIsFoundWhenItIsOn) {
