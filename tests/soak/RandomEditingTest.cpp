@@ -133,8 +133,9 @@ bool theColumnRunsAlongABeamThatDrivesIt(const ADocument& doc, ElementId columnI
                if (!beamDriver) {
                    return false;
                }
-               const XYZ& up = beamDriver->getSection(0).frame.basis[2];
-               const XYZ& across = beamDriver->getSection(0).frame.basis[1];
+               const auto section = beamDriver->getSection(0);
+               const XYZ& up = section.frame.basis[2];
+               const XYZ& across = section.frame.basis[1];
                const XYZ& depth = std::abs(across.z) > std::abs(up.z) + kEpsilon ? across : up;
                return std::abs(axis->dot(depth)) < kEpsilon;
            });
