@@ -40,6 +40,8 @@ bool isSmallerThanPixels(const FamilyInstance& famInst, double viewScale, double
 
 }  // namespace
 
+// Only the view's scale decides, which the caller passes: the views that draw every member whole, such as a column
+// schedule, are refused by the members' own data before they ask.
 bool canElementGRepBeSimplified(const FamilyInstance& famInst, const DBView& /*dbView*/, double viewScale,
                                 double& threshold) {
     return isSmallerThanPixels(famInst, viewScale, kLeastPixels, true, threshold);
