@@ -58,4 +58,17 @@ ElementId addProjectParameter(Project& project, const ParamDescription& descript
     });
 }
 
+Arr<DebugSwitch> debugSwitches() {
+    Arr<DebugSwitch> switches;
+    for (const DebugModes::DebugMode* mode : DebugModes::all()) {
+        switches.push_back({AString(mode->name()), mode->category(), AString(mode->description()), mode->isEnabled()});
+    }
+    return switches;
+}
+
+void setDebugSwitch(std::string_view name, bool enabled) {
+    // Views draw their elements afresh each time, so the next drawing follows the switch.
+    DebugModes::require(name).setEnabled(enabled);
+}
+
 }  // namespace trabeon

@@ -1,9 +1,11 @@
-// Commands on what holds for a whole project: its structural settings, units, materials and parameters.
+// Commands on what holds for a whole project: its structural settings, units, materials and parameters; and on the
+// debug switches, which hold for the whole process.
 #pragma once
 
 #include "app/Project.h"
 #include "database/parameters/ParamElem.h"
 #include "database/units/AUnits.h"
+#include "foundation/DebugModes.h"
 #include "settings/StructuralSettings.h"
 
 namespace trabeon {
@@ -22,5 +24,24 @@ ElementId addMaterial(Project& project, const AString& name, std::optional<doubl
 /// Gives every element of the categories a further parameter, and answers its id. Throws ArgumentException for a
 /// name in use or a category that the document lacks.
 ElementId addProjectParameter(Project& project, const ParamDescription& description, const IdSet& categoryIds);
+
+// The debug switches of the host and its modules. A switch is no part of any project: setting one is no undo step,
+// is not saved, and holds for every project of the process until it is set again.
+
+/// A switch as it stands when listed.
+struct DebugSwitch {
+    AString name;
+    DebugModeCategory category = DebugModeCategory::General;
+    AString description;
+    bool enabled = false;
+};
+
+/// Every switch of the host and its modules, by name.
+Arr<DebugSwitch> debugSwitches();
+/// Turns the named switch on or off. What it changes in drawing shows the next time a view is drawn; among them,
+/// `EnableCabaggeForBeamsAndColumns` has a beam, brace or column that appears small drawn as its box, and
+/// `EnableCabaggeForSteelElements` a fabricated one. Throws ArgumentException, changing nothing, if no switch has the
+/// name.
+void setDebugSwitch(std::string_view name, bool enabled);
 
 }  // namespace trabeon

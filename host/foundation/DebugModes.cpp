@@ -11,14 +11,6 @@ Map<std::string_view, DebugModes::DebugMode*>& debugModesByName() {
     return modes;
 }
 
-DebugModes::DebugMode& debugModeNamed(std::string_view name) {
-    DebugModes::DebugMode* mode = DebugModes::find(name);
-    if (!mode) {
-        throw ArgumentException("name", formatString("There is no debug switch \"%s\".", name));
-    }
-    return *mode;
-}
-
 }  // namespace
 
 namespace DebugModes {
@@ -39,6 +31,14 @@ DebugMode::~DebugMode() {
 DebugMode* find(std::string_view name) {
     const auto found = debugModesByName().find(name);
     return found == debugModesByName().end() ? nullptr : found->second;
+}
+
+DebugMode& require(std::string_view name) {
+    DebugMode* mode = find(name);
+    if (!mode) {
+        throw ArgumentException("name", formatString("There is no debug switch \"%s\".", name));
+    }
+    return *mode;
 }
 
 Arr<DebugMode*> all() {
@@ -81,6 +81,6 @@ ScopedDebugMode::ScopedDebugMode(DebugModes::DebugMode& mode, bool enabled)
 }
 
 ScopedDebugMode::ScopedDebugMode(std::string_view name, bool enabled)
-    : ScopedDebugMode(debugModeNamed(name), enabled) {}
+    : ScopedDebugMode(DebugModes::require(name), enabled) {}
 
 }  // namespace brelm

@@ -36,6 +36,8 @@ private:
 
 /// Null when no switch has the name.
 DebugMode* find(std::string_view name);
+/// Throws ArgumentException if no switch has the name.
+DebugMode& require(std::string_view name);
 /// Every switch of the host and its modules, by name.
 Arr<DebugMode*> all();
 

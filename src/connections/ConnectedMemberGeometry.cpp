@@ -56,7 +56,8 @@ CurveWarningSilencer::CurveWarningSilencer() {
     ++s_curveWarningsSilenced;
 }
 CurveWarningSilencer::~CurveWarningSilencer() {
-    --s_curveWarningsSilenced;
+    // Each silencer takes back only what it added: below nought, one was left twice.
+    dbgAssert(--s_curveWarningsSilenced >= 0);
 }
 
 }  // namespace StructuralConnectionUtil

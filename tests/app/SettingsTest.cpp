@@ -27,5 +27,51 @@ TEST_F(ProjectSettings, BadMaterialsAndParametersAreRefused) {
     EXPECT_TRUE(refuses<ArgumentException>([&] { addProjectParameter(project, {"Span"}, {kInvalidId}); }, "category"));
 }
 
+TEST_F(ProjectSettings, TheDebugSwitchesOfTheHostAndTheModulesAreListedAndSetByName) {
+    const auto listed = [](std::string_view name) -> std::optional<DebugSwitch> {
+        for (const DebugSwitch& found : debugSwitches()) {
+            if (found.name == name) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<DebugSwitch> members = listed("EnableCabaggeForBeamsAndColumns");
+    ASSERT_TRUE(members);
+    EXPECT_EQ(members->category, DebugModeCategory::Graphics);
+    EXPECT_FALSE(members->enabled);
+    EXPECT_TRUE(listed("EnableOldAnalyticalModel")->enabled);
+    // One of the connections' own.
+    const std::optional<DebugSwitch> distance = listed("StructConnDoNotVerifyDistance");
+    ASSERT_TRUE(distance);
+    EXPECT_EQ(distance->category, DebugModeCategory::General);
+    EXPECT_EQ(distance->description, "Allow create connections even on input elements which are far away.");
+    const Arr<DebugSwitch> all = debugSwitches();
+    EXPECT_TRUE(std::ranges::is_sorted(all, {}, &DebugSwitch::name));
+
+    // A switch is none of the project's: setting it is no undo step, and a project opened again does not undo it.
+    const DocumentSnapshot before(doc());
+    setDebugSwitch("EnableCabaggeForBeamsAndColumns", true);
+    EXPECT_TRUE(DebugModes::EnableCabaggeForBeamsAndColumns);
+    EXPECT_TRUE(listed("EnableCabaggeForBeamsAndColumns")->enabled);
+    EXPECT_TRUE(before.matches(doc()));
+    reopen();
+    EXPECT_TRUE(DebugModes::EnableCabaggeForBeamsAndColumns);
+    setDebugSwitch("EnableCabaggeForBeamsAndColumns", false);
+    EXPECT_FALSE(DebugModes::EnableCabaggeForBeamsAndColumns);
+}
+
+TEST_F(ProjectSettings, AnUnknownDebugSwitchIsRefusedAndNothingChanges) {
+    const Arr<DebugSwitch> before = debugSwitches();
+    EXPECT_TRUE(refuses<ArgumentException>([] { setDebugSwitch("EnableCabbage", true); },
+                                           "There is no debug switch \"EnableCabbage\"."));
+    const Arr<DebugSwitch> after = debugSwitches();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].name, before[i].name);
+        EXPECT_EQ(after[i].enabled, before[i].enabled) << before[i].name;
+    }
+}
+
 }  // namespace
 }  // namespace trabeon

@@ -2,11 +2,12 @@
 // 50 pixels, for its bolts and holes need the room, and any other member, under its switch, fewer than the option.
 
 #include "addins/steel_model/SteelModel.h"
+#include "app/ColumnSchedules.h"
+#include "app/Settings.h"
 #include "app/Views.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
-#include "foundation/DebugModes.h"
 #include "geometry/solids/Geometry.h"
 #include "graphics/GRep.h"
 #include "graphics/GVisitor.h"
@@ -27,12 +28,20 @@ protected:
     }
     ~MemberSimplification() override {
         SimplifiedGRepThresholdOptions::setSimplifiedGRepThreshold(SimplifiedGRepThresholdOptions::kDefaultPixels);
+        setDebugSwitch(kMembers, false);
+        setDebugSwitch(kSteel, false);
     }
 
+    static constexpr const char* kMembers = "EnableCabaggeForBeamsAndColumns";
+    static constexpr const char* kSteel = "EnableCabaggeForSteelElements";
+
     bool simplified(ElementId id, double viewScale, double* threshold = nullptr) {
+        return simplifiedIn(view(), id, viewScale, threshold);
+    }
+    bool simplifiedIn(const DBView& in, ElementId id, double viewScale, double* threshold = nullptr) {
         double found = -1;
         const auto& instance = project.get<FamilyInstance>(id);
-        const bool answer = instance.getFamInstUserData()->canGRepBeSimplified(view(), viewScale, found);
+        const bool answer = instance.getFamInstUserData()->canGRepBeSimplified(in, viewScale, found);
         if (threshold) {
             *threshold = found;
         }
@@ -61,13 +70,15 @@ protected:
 
 TEST_F(MemberSimplification, AFabricatedMemberTakesAtLeastFiftyPixelsWhateverTheOption) {
     project.edit("Fabricate", [&] { model.addFabricationData(doc(), {beam}, false); });
-    const ScopedDebugMode steel(DebugModes::EnableCabaggeForSteelElements, true);
-    // The beam's section is 1 deep: at 50 pixels its box stands for it below a scale of 50 / 1152.
+    setDebugSwitch(kSteel, true);
+    // The beam's section is 1 deep: at 50 pixels its box stands for it below a scale of 50 / 1152, about 1/23.
     double threshold = 0;
     EXPECT_TRUE(simplified(beam, 1.0 / 24, &threshold));
     EXPECT_DOUBLE_EQ(threshold, 50 / kPixelsPerFoot);
-    EXPECT_FALSE(simplified(beam, 1.0 / 20));
-    // An element that is not fabricated keeps its graphics.
+    EXPECT_FALSE(simplified(beam, 1.0 / 22));
+    // An element that is not fabricated keeps its graphics, also where the switch for any member is on too.
+    EXPECT_FALSE(simplified(column, 1.0 / 1000));
+    setDebugSwitch(kMembers, true);
     EXPECT_FALSE(simplified(column, 1.0 / 1000));
 
     SimplifiedGRepThresholdOptions::setSimplifiedGRepThreshold(60);
@@ -77,26 +88,53 @@ TEST_F(MemberSimplification, AFabricatedMemberTakesAtLeastFiftyPixelsWhateverThe
 
 TEST_F(MemberSimplification, AnyMemberFollowsTheOptionUnderItsOwnSwitch) {
     EXPECT_FALSE(simplified(beam, 1.0 / 1000));
-    const ScopedDebugMode members(DebugModes::EnableCabaggeForBeamsAndColumns, true);
+    setDebugSwitch(kMembers, true);
+    // The beam is 1 deep and the column 1 by 1: at 10 pixels either's box stands for it below a scale of 10 / 1152,
+    // about 1/115.
     double threshold = 0;
-    EXPECT_TRUE(simplified(beam, 1.0 / 200, &threshold));
+    EXPECT_TRUE(simplified(beam, 1.0 / 120, &threshold));
     EXPECT_DOUBLE_EQ(threshold, 10 / kPixelsPerFoot);
-    EXPECT_FALSE(simplified(beam, 1.0 / 100));
-    // The column is 1 by 1.
-    EXPECT_TRUE(simplified(column, 1.0 / 200));
-    EXPECT_FALSE(simplified(column, 1.0 / 100));
+    EXPECT_FALSE(simplified(beam, 1.0 / 110));
+    EXPECT_TRUE(simplified(column, 1.0 / 120));
+    EXPECT_FALSE(simplified(column, 1.0 / 110));
+    // Under the least of 2 pixels the option is not heeded.
+    SimplifiedGRepThresholdOptions::setSimplifiedGRepThreshold(1);
+    EXPECT_TRUE(simplified(beam, 1.0 / 600, &threshold));
+    EXPECT_DOUBLE_EQ(threshold, 2 / kPixelsPerFoot);
+    EXPECT_FALSE(simplified(beam, 1.0 / 560));
 }
 
-TEST_F(MemberSimplification, APlanDrawsTheBoxOfAMemberThatAppearsSmall) {
-    const ScopedDebugMode members(DebugModes::EnableCabaggeForBeamsAndColumns, true);
-    // A plan whose cut passes through the beam at 10.
+TEST_F(MemberSimplification, AColumnScheduleDrawsEveryColumnAsItIs) {
+    setDebugSwitch(kMembers, true);
+    const ElementId schedule = addColumnSchedule(project);
+    EXPECT_TRUE(simplified(column, 1.0 / 500));
+    EXPECT_FALSE(simplifiedIn(project.get<DBView>(schedule), column, 1.0 / 500));
+}
+
+TEST_F(MemberSimplification, APlanDrawsTheBoxesOfMembersThatAppearSmallWhileTheSwitchIsOn) {
+    // A plan whose cut passes through the beam at 10, and through the column.
     plan = addPlan(project, addLevel(project, "Beam", 7));
-    // At 1/100 the beam's section spans more than 10 pixels: its I-shaped solid is drawn.
-    setViewScale(project, plan, 1.0 / 100);
+    setViewScale(project, plan, 1.0 / 110);
+    const AString wholeAtFine = drawSvg(project, plan);
+    setViewScale(project, plan, 1.0 / 500);
+    const AString whole = drawSvg(project, plan);
     EXPECT_GT(drawnFaces(beam), 6u);
-    // At 1/200 it spans fewer, and its box of six faces stands for it.
-    setViewScale(project, plan, 1.0 / 200);
+    EXPECT_GT(drawnFaces(column), 6u);
+
+    setDebugSwitch(kMembers, true);
+    // At 1/500 both sections span fewer than 10 pixels: the box of six faces stands for each.
     EXPECT_EQ(drawnFaces(beam), 6u);
+    EXPECT_EQ(drawnFaces(column), 6u);
+    EXPECT_NE(drawSvg(project, plan), whole);
+    // Just above the threshold of about 1/115 they are drawn whole again.
+    setViewScale(project, plan, 1.0 / 110);
+    EXPECT_GT(drawnFaces(beam), 6u);
+    EXPECT_EQ(drawSvg(project, plan), wholeAtFine);
+
+    setViewScale(project, plan, 1.0 / 500);
+    setDebugSwitch(kMembers, false);
+    EXPECT_GT(drawnFaces(beam), 6u);
+    EXPECT_EQ(drawSvg(project, plan), whole);
 }
 
 }  // namespace
