@@ -24,6 +24,7 @@
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Sections.h"
+#include "app/Settings.h"
 #include "app/Sheets.h"
 #include "app/Sketching.h"
 #include "app/SpanSymbols.h"
@@ -97,6 +98,9 @@ RandomEditor::RandomEditor(const Application& app, Project& project, std::uint64
 
 RandomEditor::~RandomEditor() {
     setTagColumnsOnPlacement(m_tagsColumnsBefore);
+    for (const auto& [name, enabled] : m_switchesBefore) {
+        setDebugSwitch(name, enabled);
+    }
     for (const ExternalServiceId& service : kSteelDialogServices) {
         ExternalServiceRegistry::removeServers(service);
     }
@@ -215,6 +219,7 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"place a snapped beam", 1, &RandomEditor::snapCommand},
         {"view", 2, &RandomEditor::viewCommand},
         {"structural settings", 1, &RandomEditor::settingsCommand},
+        {"debug switch", 1, &RandomEditor::debugSwitchCommand},
         {"connection members", 2, &RandomEditor::connectionMembersCommand},
         {"custom connection", 2, &RandomEditor::customConnectionCommand},
         {"steel part", 2, &RandomEditor::steelPartCommand},

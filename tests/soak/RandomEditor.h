@@ -197,6 +197,7 @@ private:
     void snapCommand();
     void viewCommand();
     void settingsCommand();
+    void debugSwitchCommand();
     void connectionMembersCommand();
     void customConnectionCommand();
     void steelPartCommand();
@@ -280,6 +281,8 @@ private:
     } m_types;
     /// Whether placing a column tagged it, when the editor began.
     bool m_tagsColumnsBefore;
+    /// The switches that the commands turn on and off, and whether each was on when the editor began.
+    Arr<std::pair<AString, bool>> m_switchesBefore;
     /// Where the project is shared once it is, and another user's local copy of it.
     std::filesystem::path m_central;
     Owner<Project> m_otherUser;

@@ -1,4 +1,5 @@
 // The random editor's commands of the edit modes, of selecting and its controls, of sketches, views and settings.
+#include <array>
 #include <optional>
 
 #include "addins/steel_model/SteelModel.h"
@@ -409,6 +410,35 @@ void RandomEditor::settingsCommand() {
             default: settings.setBoundarySetbackDisabledForSteelElements(on);
         }
     });
+}
+
+void RandomEditor::debugSwitchCommand() {
+    // While one of these is on, a member that appears small is drawn as its box. The sections of the types span 10
+    // pixels at about 1/115 (1 deep) and 1/173 (1.5 deep), and 50 pixels at about 1/23 and 1/35: the scales lie on
+    // either side.
+    static constexpr std::array<const char*, 2> kSwitches{"EnableCabaggeForBeamsAndColumns",
+                                                          "EnableCabaggeForSteelElements"};
+    static constexpr std::array<double, 6> kScales{20, 30, 50, 100, 150, 500};
+    const AString name = kSwitches[number(0, 1)];
+    const bool on = chance(0.6);
+    const double scale = kScales[number(0, 5)];
+    const bool in3d = chance(0.5);
+    log(formatString("setDebugSwitch(%s, %d), then draw a %s at 1/%g", name, on, in3d ? "3D view" : "plan", scale));
+    if (std::ranges::none_of(m_switchesBefore, [&](const auto& kept) { return kept.first == name; })) {
+        const Arr<DebugSwitch> switches = debugSwitches();
+        m_switchesBefore.emplace_back(name, std::ranges::find(switches, name, &DebugSwitch::name)->enabled);
+    }
+    setDebugSwitch(name, on);
+    ElementId view;
+    if (in3d) {
+        Arr<ElementId> views = m_project.document().getIdsOfClass(DBView3d::kClass);
+        std::erase_if(views, [&](ElementId id) { return m_project.get<DBView>(id).isTemplate(); });
+        view = views.empty() ? add3dView(m_project, "3D " + std::to_string(++m_serial)) : anyOf(views);
+    } else {
+        view = activePlan();
+    }
+    setViewScale(m_project, view, 1 / scale);
+    drawSvg(m_project, view);
 }
 
 void RandomEditor::scheduleCommand() {
