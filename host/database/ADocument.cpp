@@ -255,12 +255,12 @@ void ADocument::preTouchElement(ElementId id) {
     }
 }
 
-void ADocument::preTouch(Element& element) {
+void ADocument::preTouch(Element& element, bool geometryOnly) {
     if (!element.isTemporary()) {
         requireModifiable();
     }
     m_undoMgr->keep(element);
-    noteChanged(element.getId());
+    noteChanged(element.getId(), geometryOnly);
     m_regenerator->onElementPreTouched(element);
 }
 
@@ -307,8 +307,12 @@ void ADocument::takeOverElement(const Element& version) {
     markAtomTouched({AtomKind::element, existing->getId()});
 }
 
-void ADocument::noteChanged(ElementId id) {
-    m_index->markStale(id);
+void ADocument::noteChanged(ElementId id, bool geometryOnly) {
+    if (geometryOnly) {
+        m_index->markBoxStale(id);
+    } else {
+        m_index->markStale(id);
+    }
     for (const auto& [type, state] : m_states) {
         state->onElementChanged(id);
     }

@@ -310,9 +310,10 @@ private:
     /// Takes a deleted element out into the open transaction's undo step.
     void parkDeletedElement(ElementId id);
     void announceAddition(ElementId id);
-    void preTouch(Element& element);
+    /// `geometryOnly` where only the element's geometry or graphics is to change.
+    void preTouch(Element& element, bool geometryOnly = false);
     void preTouch(AppInfo& record);
-    void noteChanged(ElementId id);
+    void noteChanged(ElementId id, bool geometryOnly = false);
     /// Moves a saved element to a new id, which every part of it that named the old one names too.
     ElementId renumberElement(ElementId id);
     /// Makes the element as `version`, an element of another document, has it; adds it under its id when it is

@@ -112,6 +112,12 @@ void Element::preTouchElement() {
     }
 }
 
+void Element::preTouchGeometry() {
+    if (m_inDocument) {
+        m_document->preTouch(*this, true);
+    }
+}
+
 void Element::bindParts() {
     for (const Owner<Cell>& cell : m_cells) {
         if (!cell) {
@@ -277,7 +283,10 @@ Owner<Cell> Element::relinquishCell(const Cell& cell) {
 }
 
 void Element::addGRep(std::shared_ptr<const GRep> gRep) {
-    setField(*this, m_gRep, std::move(gRep));
+    if (m_gRep != gRep) {
+        preTouchGeometry();
+        m_gRep = std::move(gRep);
+    }
 }
 
 void Element::addGRep(Owner<GRep> gRep) {

@@ -120,6 +120,10 @@ public:
     /// Call before any change. Keeps the element as it is for undo, and throws InvalidOperationException outside a
     /// transaction. Does nothing for an element that is not in a document. See also "database/Setter.h".
     void preTouchElement();
+    /// As `preTouchElement`, before a change of the element's geometry or graphics alone: what its geometry steps
+    /// compute and what it keeps of that. Whatever else changes until the next pre-touch must not change what the
+    /// element names as its parents or its category, and a change of anything else pre-touches by itself.
+    void preTouchGeometry();
     /// Points what the element owns back at it. Runs whenever the fields were filled wholesale: after adding, opening,
     /// copying and undo. Override it to bind further `ElementPart`s, and call the base.
     virtual void bindParts();

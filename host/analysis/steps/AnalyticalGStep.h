@@ -23,6 +23,8 @@ public:
 
     void rebind(Rebind cause) override;
     GStepType getGStepType() const override { return GStepType::curves; }
+    /// Its shape, and the model's outline of what changed.
+    bool changesOnlyItsGeometry() const override { return true; }
     void getNonBRepGeomPtrs(Arr<const GNode*>& nodes) const override;
 
 protected:

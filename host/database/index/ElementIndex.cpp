@@ -115,13 +115,21 @@ ElementIndex::Entry& ElementIndex::entryOf(ElementId id) {
 }
 
 void ElementIndex::markStale(ElementId id) {
+    mark(id, kAllStale);
+}
+
+void ElementIndex::markBoxStale(ElementId id) {
+    mark(id, staleMark(box));
+}
+
+void ElementIndex::mark(ElementId id, std::uint8_t stale) {
     std::uint8_t* marks = m_marks.find(id);
-    if (!marks || !(*marks & kFiled) || (*marks & kAllStale) == kAllStale) {
+    if (!marks || !(*marks & kFiled) || (*marks & stale) == stale) {
         return;
     }
     // Listed first, so that a failure leaves it as it was.
     m_staleIds.push_back(id);
-    *marks |= kAllStale;
+    *marks |= stale;
 }
 
 void ElementIndex::markAllStale() {

@@ -32,6 +32,9 @@ public:
     void add(const Element& element);
     void remove(const Element& element);
     void markStale(ElementId id);
+    /// Only the element's geometry or graphics is to change, which leaves its category and its deletion parents as
+    /// they were: its box alone is read again.
+    void markBoxStale(ElementId id);
     /// Every element is read again when next asked, as after a change of the whole document that no pre-touch told
     /// of: an element may be filed by what it reads of others. Marks all or none.
     void markAllStale();
@@ -87,6 +90,7 @@ private:
 
     struct Reading;
 
+    void mark(ElementId id, std::uint8_t stale);
     /// Throws `std::out_of_range` for an element that is not filed.
     Entry& entryOf(ElementId id);
     /// As filed.
@@ -112,8 +116,8 @@ private:
     /// By id, as the entries are, a byte each: marking an element, and passing one that is listed again once read, read
     /// a line of the marks of many rather than an entry.
     IdSlots<std::uint8_t> m_marks;
-    /// The ids marked stale, in the order in which they were marked. An id is listed again only when marked once it
-    /// has been read for some aspect.
+    /// The ids marked stale, in the order in which they were marked. An id is listed again only when marked for an
+    /// aspect that it is not stale for, as once it has been read for that aspect.
     Arr<ElementId> m_staleIds;
     /// For each aspect, where the ids that may be stale for it begin among them: each element that is stale for it is
     /// listed there or after.

@@ -49,6 +49,10 @@ public:
     virtual void getOrderOnlyParents(Arr<Atom>& /*parents*/) const {}
     /// The element is pre-touched. A solid step works on `element.getGeomStepsForWrite().getSolidsForWrite()`.
     virtual Err regen(Element& element) = 0;
+    /// True where `regen` changes nothing of the element without pre-touching it again but the step's own result and
+    /// what the element keeps of that, none of which the element names among its parents: the element is then
+    /// pre-touched for its geometry alone (`Element::preTouchGeometry`).
+    virtual bool changesOnlyItsGeometry() const { return false; }
     /// From `regen` of a step that makes no solid: its children stay asleep.
     void setStepDidNothing(bool didNothing = true) { m_didNothing = didNothing; }
 

@@ -63,12 +63,17 @@ public:
             return Err::Ok;
         }
         Element& element = *doc.getElement(getElementId());
-        GeomStepList& list = element.getGeomStepsForWrite();
         const int id = getAtom().getOtherData();
         if (m_builtThrough) {
-            return list.buildSolids(std::exchange(*m_builtThrough, id), id);
+            return element.getGeomStepsForWrite().buildSolids(std::exchange(*m_builtThrough, id), id);
         }
-        GeomStep& step = *list.findGStepForWrite(id);
+        const GeomStep& found = stepIn(doc);
+        if (found.changesOnlyItsGeometry()) {
+            element.preTouchGeometry();
+        } else {
+            element.preTouchElement();
+        }
+        auto& step = const_cast<GeomStep&>(found);
         step.m_didNothing = false;
         const Err result = step.regen(element);
         setStepDidNothing(step.m_didNothing);

@@ -86,6 +86,7 @@ void Block::preMoveUpdateIfNeeded(const IdSet& movedIds) {
 }
 
 void Block::addDeletionParents(DeletionParents& parents) const {
+    ++timesAskedForParents;
     parents.addEssential(hostId);
     parents.essential.insert(supportIds.begin(), supportIds.end());
     parents.watched.insert(neighbourIds.begin(), neighbourIds.end());

@@ -57,6 +57,7 @@ public:
 
     /// The deleted ids of each `updateForDeletion`, unless the block goes with its host or type.
     Arr<IdSet> updates;
+    mutable int timesAskedForParents = 0;
 
 protected:
     Err changeTypeIdImpl(ElementId newTypeId) override;

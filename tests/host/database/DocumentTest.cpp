@@ -136,6 +136,51 @@ TEST_F(Documents, TheIndexReadsAtTheEndOfAnEditWhatAQuestionLeft) {
     expectFiled(true);
 }
 
+// A block pre-touched for its geometry alone has its box read again and not its parents, until anything else of it
+// changes, before the question or after it.
+TEST_F(Documents, TheIndexReadsTheBoxAloneOfABlockWhoseGeometryAloneChanged) {
+    Block& host = add({0, 0, 0});
+    Block& other = add({40, 0, 0});
+    Block& block = addHostedBy(host, {10, 0, 0});
+    const auto column = CategoryId::structuralColumns;
+    const auto moveTo = [&](double x) {
+        block.preTouchGeometry();
+        block.position = {x, 0, 0};
+    };
+    edit([&] {
+        block.setPosition({11, 0, 0});
+        EXPECT_EQ(doc.getIdsIntersecting(near(11)), Ids{block.getId()});
+        EXPECT_EQ(doc.getChildren(host.getId()), Ids{block.getId()});
+        const int asked = block.timesAskedForParents;
+        moveTo(13);
+        EXPECT_EQ(doc.getIdsIntersecting(near(13)), Ids{block.getId()});
+        EXPECT_EQ(doc.getIdsIntersecting(near(11)), Ids{});
+        EXPECT_EQ(doc.getChildren(host.getId()), Ids{block.getId()});
+        EXPECT_EQ(block.timesAskedForParents, asked);
+        // Its geometry first and its host after, before the question.
+        moveTo(15);
+        setField(block, block.hostId, other.getId());
+        EXPECT_EQ(doc.getChildren(host.getId()), Ids{});
+        EXPECT_EQ(doc.getChildren(other.getId()), Ids{block.getId()});
+        // Its category first and its geometry after: it stays stale for both.
+        setField(block, block.categoryId, column);
+        moveTo(17);
+        EXPECT_EQ(doc.getIdsIntersecting(near(17)), Ids{block.getId()});
+        EXPECT_EQ(doc.getIdsOfCategory(column), Ids{block.getId()});
+    });
+    const auto expectFiled = [&](bool changed) {
+        EXPECT_EQ(doc.getIdsIntersecting(near(changed ? 17 : 10)), Ids{block.getId()});
+        EXPECT_EQ(doc.getIdsOfCategory(column), changed ? Ids{block.getId()} : Ids{});
+        EXPECT_EQ(doc.getChildren(host.getId()), changed ? Ids{} : Ids{block.getId()});
+        EXPECT_EQ(doc.getChildren(other.getId()), changed ? Ids{block.getId()} : Ids{});
+    };
+    expectFiled(true);
+    undoMgr().undo();
+    expectFiled(false);
+    undoMgr().redo();
+    expectFiled(true);
+}
+
 TEST_F(Documents, LoadedElementsAreIndexedAndMissingUniqueOnesRecovered) {
     const Block& host = add({4, 0, 0});
     const Block& hosted = addHostedBy(host, {8, 0, 0});
