@@ -13,18 +13,12 @@ namespace {
 
 /// Room for the nodes of an edit's usual pass: moving a beam, a column or a node makes passes of up to about 1,100.
 constexpr std::size_t kKeptNodes = 1536;
-/// Room for their links, at some ten for each node.
-constexpr std::size_t kKeptLinks = 16384;
 /// A node's first run of links, which doubles as it fills.
 constexpr std::uint32_t kFirstLinks = 2;
 /// A power of two: the elements' runs that a table half full holds, a few times the elements of an edit's usual
 /// pass.
 constexpr std::size_t kKeptRuns = 1024;
 static_assert((kKeptRuns & (kKeptRuns - 1)) == 0);
-/// Lines for the runs of the kept nodes: a run is half to three quarters full, and the lines that runs left behind
-/// as they grew take about as many again.
-constexpr std::size_t kKeptLines = 1024;
-static_assert(kKeptLines * StepGraph::kSlotsInLine >= 4 * kKeptNodes);
 /// A new element's run takes a line.
 constexpr std::uint32_t kSlotShift = std::countr_zero(StepGraph::kSlotsInLine);
 
@@ -77,8 +71,7 @@ std::size_t StepGraph::runOf(std::int64_t element) {
 }
 
 // A run always has an empty slot, where a search that does not find its atom ends.
-std::size_t StepGraph::slotOf(const Atom& atom, std::uint32_t hash, const ElementRun& run) const {
-    const Slot* slots = slotsAt(run.begin);
+std::size_t StepGraph::slotOf(const Atom& atom, std::uint32_t hash, const ElementRun& run, const Slot* slots) const {
     const std::size_t mask = run.mask();
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         if (slots[at].node == kEmptySlot.node || (slots[at].hash == hash && holds(slots[at].node, atom))) {
@@ -92,11 +85,13 @@ inline StepGraph::NodeId StepGraph::findOrMakeNode(const Atom& atom) {
     if (element != m_lastElement || m_lastRun == kNoRun) {
         m_lastRun = runOf(element);
         m_lastElement = element;
+        m_lastSlots = slotsAt(m_runs[m_lastRun].begin);
     }
     ElementRun& run = m_runs[m_lastRun];
     const std::uint32_t hash = atomHashOf(atom);
-    std::size_t at = slotOf(atom, hash, run);
-    if (const Slot& slot = slotsAt(run.begin)[at]; slot.node != kEmptySlot.node) {
+    Slot* slots = m_lastSlots;
+    std::size_t at = slotOf(atom, hash, run, slots);
+    if (const Slot& slot = slots[at]; slot.node != kEmptySlot.node) {
         return slot.node;
     }
     if (run.count == kMaxRunAtoms) {
@@ -105,10 +100,11 @@ inline StepGraph::NodeId StepGraph::findOrMakeNode(const Atom& atom) {
     const bool grows = run.isFull();
     if (grows) {
         growRun(run);
-        at = slotOf(atom, hash, run);
+        slots = m_lastSlots = slotsAt(run.begin);
+        at = slotOf(atom, hash, run, slots);
     }
     const NodeId id = makeNode(atom);
-    slotsAt(run.begin)[at] = {id, hash};
+    slots[at] = {id, hash};
     if (!grows) {
         ++run.count;
     }
@@ -177,20 +173,24 @@ std::uint32_t StepGraph::takeLines(std::uint32_t lines) {
         begin = vacated.back();
         vacated.pop_back();
     } else {
-        if (room.used + lines > room.capacity) {
-            if (room.used + lines >= kNoLine) {
-                throw std::length_error("A regeneration pass has too many atoms of one element.");
-            }
-            const std::size_t capacity = std::max({room.used + lines, 2 * room.capacity, kKeptLines, room.lastGrown});
-            auto grown = std::make_unique_for_overwrite<Line[]>(capacity);
-            std::copy_n(room.lines.get(), room.used, grown.get());
-            room.lines = std::move(grown);
-            room.capacity = capacity;
+        const std::size_t fitted = room.lines.fit(room.used, lines);
+        if (fitted + lines >= kNoLine) {
+            throw std::length_error("A regeneration pass has too many atoms of one element.");
         }
-        begin = static_cast<std::uint32_t>(room.used);
-        room.used += lines;
+        room.lines.reserve(fitted + lines);
+        // What the segments that the run passed by leave over goes to later runs, in pieces of their sizes.
+        const std::size_t left = std::exchange(room.used, fitted + lines);
+        room.lines.forEachPart(left, fitted, [&](std::size_t from, std::size_t size) {
+            for (std::size_t piece = std::bit_floor(size); size != 0; piece = std::bit_floor(size)) {
+                room.vacated[static_cast<unsigned>(std::countr_zero(piece))].push_back(
+                    static_cast<std::uint32_t>(from));
+                from += piece;
+                size -= piece;
+            }
+        });
+        begin = static_cast<std::uint32_t>(fitted);
     }
-    std::fill_n(&room.lines[begin], lines, kEmptyLine);
+    std::fill_n(room.lines.at(begin), lines, kEmptyLine);
     return begin;
 }
 
@@ -207,18 +207,37 @@ void StepGraph::Steps::set(NodeId id, Owner<RegenStep>&& step) {
     const std::uint64_t sizeInWords = plainSize / sizeof(std::uint64_t);
     const bool marked = plainSize != 0 && plainSize % sizeof(std::uint64_t) == 0 &&
                         sizeInWords < (std::uint64_t{1} << (64 - kSizeShift)) && (address & ~kPlainAddressMask) == 0;
-    m_words[id] = marked ? address | sizeInWords << kSizeShift | kPlainMark : address;
+    wordAt(id) = marked ? address | sizeInWords << kSizeShift | kPlainMark : address;
+}
+
+void StepGraph::Steps::release(std::uint64_t word) {
+    if (word & kPlainMark) {
+        RegenStep::releasePlain(addressIn(word), (word >> kSizeShift) * sizeof(std::uint64_t));
+    } else {
+        delete addressIn(word);
+    }
+}
+
+void StepGraph::Steps::resize(std::size_t nodes) {
+    while (capacity() < nodes) {
+        m_pages.push_back(std::make_unique_for_overwrite<Page>());
+    }
+    while (m_size < nodes) {
+        const std::size_t end = std::min(nodes, (m_size | (kPageSize - 1)) + 1);
+        std::fill(&wordAt(static_cast<NodeId>(m_size)), &wordAt(static_cast<NodeId>(end - 1)) + 1, 0);
+        m_size = end;
+    }
 }
 
 void StepGraph::Steps::clear() {
-    for (const std::uint64_t word : m_words) {
-        if (word & kPlainMark) {
-            RegenStep::releasePlain(addressIn(word), (word >> kSizeShift) * sizeof(std::uint64_t));
-        } else {
-            delete addressIn(word);
+    for (std::size_t begin = 0; begin < m_size; begin += kPageSize) {
+        const Page& page = *m_pages[begin >> kPageBits];
+        const std::size_t end = std::min(kPageSize, m_size - begin);
+        for (std::size_t i = 0; i < end; ++i) {
+            release(page[i]);
         }
     }
-    m_words.clear();
+    m_size = 0;
 }
 
 std::optional<StepGraph::NodeId> StepGraph::find(const Atom& atom) const {
@@ -228,7 +247,8 @@ std::optional<StepGraph::NodeId> StepGraph::find(const Atom& atom) const {
     if (run == nullptr) {
         return std::nullopt;
     }
-    const Slot& slot = slotsAt(run->begin)[slotOf(atom, atomHashOf(atom), *run)];
+    const Slot* slots = slotsAt(run->begin);
+    const Slot& slot = slots[slotOf(atom, atomHashOf(atom), *run, slots)];
     return slot.node == kEmptySlot.node ? std::nullopt : std::optional{slot.node};
 }
 
@@ -243,26 +263,12 @@ void StepGraph::emptyRuns(std::size_t keptRuns, std::size_t keptLines) {
     for (Arr<std::uint32_t>& vacated : room.vacated) {
         vacated.clear();
     }
-    if (room.capacity > keptLines) {
-        room.lastGrown = room.capacity;
-        room.lines = std::make_unique_for_overwrite<Line[]>(keptLines);
-        room.capacity = keptLines;
+    if (room.lines.capacity() > keptLines) {
+        room.lines.trim(keptLines);
         for (Arr<std::uint32_t>& vacated : room.vacated) {
             vacated.shrink_to_fit();
         }
     }
-}
-
-void StepGraph::growRoom(std::size_t capacity) {
-    Room& room = m_edges;
-    if (capacity <= room.capacity) {
-        return;
-    }
-    capacity = std::max({capacity, 2 * room.capacity, room.lastGrown});
-    auto items = std::make_unique_for_overwrite<Edge[]>(capacity);
-    std::copy_n(room.items.get(), room.used, items.get());
-    room.items = std::move(items);
-    room.capacity = capacity;
 }
 
 void StepGraph::emptyRoom(std::size_t kept) {
@@ -272,10 +278,8 @@ void StepGraph::emptyRoom(std::size_t kept) {
     for (Arr<Room::Place>& places : room.vacated) {
         places.clear();
     }
-    if (room.capacity > kept) {
-        room.lastGrown = room.capacity;
-        room.items = std::make_unique_for_overwrite<Edge[]>(kept);
-        room.capacity = kept;
+    if (room.items.capacity() > kept) {
+        room.items.trim(kept);
         for (Arr<Room::Place>& places : room.vacated) {
             places.shrink_to_fit();
         }
@@ -295,9 +299,9 @@ void StepGraph::grow(Links& links) {
         throw std::length_error("A node of a regeneration pass has too many links.");
     }
     const std::uint32_t capacity = had == 0 ? kFirstLinks : 2 * had;
-    // The last run grows where it is; any other moves to a place that a run left, or to the end.
-    if (had != 0 && links.begin + had == room.used) {
-        growRoom(links.begin + capacity);
+    // The last run grows where it is while its segment has room; any other moves to a place that a run left, or to
+    // the end.
+    if (had != 0 && links.begin + had == room.used && links.begin + capacity <= room.items.segmentEndOf(links.begin)) {
         room.used = links.begin + capacity;
         return;
     }
@@ -305,15 +309,16 @@ void StepGraph::grow(Links& links) {
     // and what the run leaves of it serves later runs.
     const auto own = static_cast<unsigned>(std::bit_width(capacity - 1));
     const std::uint32_t fitting = own < 32 ? room.vacatedLists >> own << own : 0;
+    std::uint32_t moved = 0;
     if (fitting == 0) {
-        growRoom(room.used + capacity);
-    }
-    if (had != 0) {
-        vacate(links.begin, had);
-    }
-    std::uint32_t moved = static_cast<std::uint32_t>(room.used);
-    if (fitting == 0) {
-        room.used += capacity;
+        const std::size_t fitted = room.items.fit(room.used, capacity);
+        room.items.reserve(fitted + capacity);
+        // What the segments that the run passed by leave over serves later runs.
+        const std::size_t left = std::exchange(room.used, fitted + capacity);
+        room.items.forEachPart(left, fitted, [this](std::size_t from, std::size_t size) {
+            vacate(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(size));
+        });
+        moved = static_cast<std::uint32_t>(fitted);
     } else {
         const auto list = static_cast<unsigned>(std::countr_zero(fitting));
         Arr<Room::Place>& places = room.vacated[list];
@@ -323,20 +328,24 @@ void StepGraph::grow(Links& links) {
             room.vacatedLists &= ~(std::uint32_t{1} << list);
         }
         moved = place.begin;
-        // Rooms are powers of two, so what is left is none or room for a run.
+        // What is left is none or room for a run.
         if (place.capacity > capacity) {
             vacate(place.begin + capacity, place.capacity - capacity);
         }
     }
-    std::copy_n(room.items.get() + links.begin, links.size, room.items.get() + moved);
+    if (had != 0) {
+        vacate(links.begin, had);
+        std::copy_n(edgesAt(links), links.size, room.items.at(moved));
+    }
     links.begin = moved;
 }
 
-inline void StepGraph::append(Links& links, Edge item) {
+inline void StepGraph::append(Links& links, Edge* items, Edge item) {
     if (links.isFull()) {
         grow(links);
+        items = m_edges.items.at(links.begin);
     }
-    m_edges.items[links.begin + links.size++] = item;
+    items[links.size++] = item;
 }
 
 // The log takes a page more whenever it has filled those it has.
@@ -360,8 +369,9 @@ inline void StepGraph::noteParent(NodeId child, NodeId parent) {
 inline void StepGraph::linkFound(NodeId parent, Node& child, Edge edge) {
     Node& parentNode = nodeAt(parent);
     Links& children = parentNode.children;
-    if (children.size == 0 || m_edges.items[children.begin + children.size - 1] != edge) {
-        append(children, edge);
+    Edge* const edges = edgesAt(children);
+    if (children.size == 0 || edges[children.size - 1] != edge) {
+        append(children, edges, edge);
         if (parentNode.open) {
             ++child.openParents;
         }
@@ -398,12 +408,13 @@ const StepGraph::ParentsRead& StepGraph::readParents() const {
             }
         }
     };
-    read.begins.assign(m_size + 1, 0);
-    forEachLink([&](NodeId child, NodeId) { ++read.begins[child + 1]; });
+    // Each child's parents are counted two places on, so that the sums leave where they begin one place on. That place
+    // moves on as they are put in, and ends where they end, which is where the next child's begin.
+    read.begins.assign(m_size + 2, 0);
+    forEachLink([&](NodeId child, NodeId) { ++read.begins[child + 2]; });
     std::partial_sum(read.begins.begin(), read.begins.end(), read.begins.begin());
     read.parents.resize(read.begins.back());
-    Arr<std::uint32_t> ends(read.begins.begin(), read.begins.end() - 1);
-    forEachLink([&](NodeId child, NodeId parent) { read.parents[ends[child]++] = parent; });
+    forEachLink([&](NodeId child, NodeId parent) { read.parents[read.begins[child + 1]++] = parent; });
     read.logged = m_logged;
     read.nodes = m_size;
     read.made = true;
@@ -422,7 +433,7 @@ bool StepGraph::isLinked(NodeId parent, NodeId child, Link link) const {
 
 void StepGraph::unlink(NodeId parent, NodeId child) {
     Links& children = nodeAt(parent).children;
-    const auto begin = m_edges.items.get() + children.begin;
+    Edge* const begin = edgesAt(children);
     const auto end =
         std::remove_if(begin, begin + children.size, [&](const Edge& edge) { return edge.child == child; });
     const auto count = static_cast<std::uint32_t>(begin + children.size - end);
@@ -525,11 +536,11 @@ void StepGraph::clear() {
     m_steps.clear();
     m_wildcardClasses.clear();
     m_size = 0;
-    emptyRoom(m_edges.capacity);
+    emptyRoom(m_edges.items.capacity());
     m_logged = 0;
     m_loggedChild = ~NodeId{0};
     m_parentsRead.made = false;
-    emptyRuns(m_runs.getRoom(), m_runRoom.capacity);
+    emptyRuns(m_runs.getRoom(), m_runRoom.lines.capacity());
     for (std::deque<NodeId>& queue : m_ready) {
         queue.clear();
     }
@@ -547,9 +558,8 @@ void StepGraph::trimRoom() {
     if (m_pages.size() > kKeptNodes / kPageSize) {
         m_pages.resize(kKeptNodes / kPageSize);
     }
-    if (m_steps.capacity() > kKeptNodes) {
-        m_steps.trim();
-    }
+    m_steps.trim(kKeptNodes);
+    static_assert(kKeptLines * kSlotsInLine >= 4 * kKeptNodes);
     emptyRuns(kKeptRuns, kKeptLines);
     emptyRoom(kKeptLinks);
     static_assert(kKeptLinks % kParentPageSize == 0);

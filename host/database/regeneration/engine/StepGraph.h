@@ -118,7 +118,7 @@ public:
 
     /// Valid until the next link is made. A walk that may make links goes by place, with `childAt`.
     std::span<const Edge> childrenOf(NodeId id) const { return view(nodeAt(id).children); }
-    Edge childAt(NodeId id, std::size_t i) const { return m_edges.items[nodeAt(id).children.begin + i]; }
+    Edge childAt(NodeId id, std::size_t i) const { return edgesAt(nodeAt(id).children)[i]; }
     /// In the order linked. Valid until the next link is made or taken away.
     std::span<const NodeId> parentsOf(NodeId id) const;
 
@@ -152,6 +152,7 @@ public:
 
 private:
     struct ElementRun;
+    struct Slot;
 
     bool isReady(NodeId id) const { return nodeAt(id).open && nodeAt(id).openParents == 0; }
     void enqueueIfReady(NodeId id);
@@ -159,7 +160,7 @@ private:
     /// The place of the element's run in `m_runs`, made empty where the element has none.
     std::size_t runOf(std::int64_t element);
     /// The slot of the run that holds the atom's node, or the empty one where it would go.
-    std::size_t slotOf(const Atom& atom, std::uint32_t hash, const ElementRun& run) const;
+    std::size_t slotOf(const Atom& atom, std::uint32_t hash, const ElementRun& run, const Slot* slots) const;
     /// `nodeOf` where a run of atoms is looked up: the atom's node is most often there already.
     [[gnu::always_inline]] NodeId findOrMakeNode(const Atom& atom);
     /// A node for the atom, the last made.
@@ -182,13 +183,83 @@ private:
     const ARuntimeClass* wildcardClassOf(NodeId id) const;
     Atom wildcardAtomOf(NodeId id) const;
 
+    /// Room in segments that stay where they are: the first holds `kFirst` items, and each later one as many as all
+    /// before it, so that the room doubles as it takes a segment, and an item's segment follows from the highest bit
+    /// of its number. So growing copies nothing, where a pass larger than any before would otherwise copy all it has
+    /// each time its room doubles. A run of items lies in one segment, from the first place that `fit` answers.
+    template <class T, std::size_t kFirst>
+    class SegmentedRoom {
+        static_assert(std::has_single_bit(kFirst) && kFirst >= 2);
+
+    public:
+        /// The item of the number, which must lie in the room.
+        T* at(std::size_t i) const { return reinterpret_cast<T*>(m_bases[logOf(i)] + i * sizeof(T)); }
+        std::size_t capacity() const { return m_capacity; }
+        /// Makes the room hold at least so many items.
+        void reserve(std::size_t items) {
+            if (items > m_capacity) {
+                grow(items);
+            }
+        }
+        /// Gives back the segments beyond so many items.
+        void trim(std::size_t kept) {
+            while (!m_segments.empty() && m_capacity - lastSize() >= kept) {
+                m_capacity -= lastSize();
+                m_segments.pop_back();
+            }
+        }
+        /// Where from `begin` on a run of so many items first lies in one segment.
+        static std::size_t fit(std::size_t begin, std::size_t items) {
+            while (begin + items > segmentEndOf(begin)) {
+                begin = segmentEndOf(begin);
+            }
+            return begin;
+        }
+        /// Hands what lies between the two numbers to `visit` segment by segment, each part's first number and size.
+        template <class Visit>
+        static void forEachPart(std::size_t begin, std::size_t end, Visit&& visit) {
+            while (begin < end) {
+                const std::size_t stop = std::min(end, segmentEndOf(begin));
+                visit(begin, stop - begin);
+                begin = stop;
+            }
+        }
+        /// The end of the segment that holds the item of the number.
+        static std::size_t segmentEndOf(std::size_t i) { return std::size_t{2} << logOf(i); }
+
+    private:
+        /// The highest bit of the number, or for one in the first segment that of half the segment: a segment beyond
+        /// the first holds the numbers of one highest bit.
+        static int logOf(std::size_t i) { return 63 - std::countl_zero(i | kFirst / 2); }
+        std::size_t lastSize() const { return m_segments.size() == 1 ? kFirst : m_capacity / 2; }
+        void grow(std::size_t items) {
+            while (m_capacity < items) {
+                const std::size_t size = m_capacity == 0 ? kFirst : m_capacity;
+                Owner<T[]> segment = std::make_unique_for_overwrite<T[]>(size);
+                // Where the segment's first number would put it: its address less the room before it.
+                m_bases[static_cast<std::size_t>(logOf(m_capacity))] =
+                    reinterpret_cast<std::uintptr_t>(segment.get()) - m_capacity * sizeof(T);
+                m_segments.push_back(std::move(segment));
+                m_capacity += size;
+            }
+        }
+
+        Arr<Owner<T[]>> m_segments;
+        std::size_t m_capacity = 0;
+        /// By the highest bit of the numbers that it holds, each segment's address less the room before it, so that an
+        /// item's address is that and its number's share of the room.
+        std::array<std::uintptr_t, 64> m_bases{};
+    };
+
+    /// Room for the links of an edit's usual pass, at some ten for each node, which is also the first segment of the
+    /// room for links.
+    static constexpr std::size_t kKeptLinks = 16384;
     /// The room for links, and how much of it the runs take. A run that moves leaves its old place to a later run
     /// that fits in it, so that a pass allocates only when this room doubles, and the links of a pass lie close
     /// together; emptying keeps the room as it is, so that a later pass writes its links over those of the pass
-    /// before. Nothing in the room is read before it is written, so growing it copies only what the runs take.
+    /// before. Nothing in the room is read before it is written.
     struct Room {
-        std::unique_ptr<Edge[]> items;
-        std::size_t capacity = 0;
+        SegmentedRoom<Edge, kKeptLinks> items;
         std::size_t used = 0;
         /// A place that a run moved away from, or that a run left of a larger one.
         struct Place {
@@ -199,17 +270,14 @@ private:
         std::array<Arr<Place>, 32> vacated;
         /// Those of the lists that hold places, a bit for each.
         std::uint32_t vacatedLists = 0;
-        /// What the room had grown to when a regeneration last gave back a larger room than it keeps. Growing beyond
-        /// what it keeps goes there at once, rather than through every doubling, each a copy of all the links.
-        std::size_t lastGrown = 0;
     };
-    std::span<const Edge> view(Links links) const { return {m_edges.items.get() + links.begin, links.size}; }
-    /// Makes the room hold at least this many links.
-    void growRoom(std::size_t capacity);
+    /// A node without links may have no room for them.
+    Edge* edgesAt(Links links) const { return links.size == 0 ? nullptr : m_edges.items.at(links.begin); }
+    std::span<const Edge> view(Links links) const { return {edgesAt(links), links.size}; }
     /// Empties the room, and gives it back beyond so many links.
     void emptyRoom(std::size_t kept);
-    /// Appends to the links, moving them when they have no space left where they are.
-    [[gnu::always_inline]] void append(Links& links, Edge item);
+    /// Appends to the links, which lie at `items`, moving them when they have no space left where they are.
+    [[gnu::always_inline]] void append(Links& links, Edge* items, Edge item);
     /// Moves full links to where they have room for one more.
     void grow(Links& links);
     void vacate(std::uint32_t begin, std::uint32_t capacity);
@@ -255,19 +323,21 @@ private:
         Steps& operator=(const Steps&) = delete;
         ~Steps() { clear(); }
 
-        RegenStep* operator[](NodeId id) const { return addressIn(m_words[id]); }
+        RegenStep* operator[](NodeId id) const { return addressIn(wordAt(id)); }
         /// Into a place without a step.
         void set(NodeId id, Owner<RegenStep>&& step);
-        Owner<RegenStep> take(NodeId id) { return Owner<RegenStep>(addressIn(std::exchange(m_words[id], 0))); }
-        /// Room for so many nodes, those beyond the last without a step.
-        void resize(std::size_t nodes) { m_words.resize(nodes); }
-        std::size_t capacity() const { return m_words.capacity(); }
+        Owner<RegenStep> take(NodeId id) { return Owner<RegenStep>(addressIn(std::exchange(wordAt(id), 0))); }
+        /// Room for more nodes, those beyond the last without a step.
+        void resize(std::size_t nodes);
+        std::size_t capacity() const { return m_pages.size() * kPageSize; }
         /// Lets the steps go, in the order of their nodes.
         void clear();
-        /// The same, and gives back the room.
-        void trim() {
+        /// The same, and gives back the room beyond so many nodes.
+        void trim(std::size_t keptNodes) {
             clear();
-            m_words = {};
+            if (capacity() > keptNodes) {
+                m_pages.resize(keptNodes / kPageSize);
+            }
         }
 
     private:
@@ -278,8 +348,17 @@ private:
             const std::uint64_t address = word & kPlainMark ? word & kPlainAddressMask : word;
             return reinterpret_cast<RegenStep*>(static_cast<std::uintptr_t>(address));
         }
+        static void release(std::uint64_t word);
 
-        Arr<std::uint64_t> m_words;
+        /// The words of a page of nodes.
+        using Page = std::array<std::uint64_t, kPageSize>;
+        std::uint64_t& wordAt(NodeId id) { return (*m_pages[id >> kPageBits])[id & (kPageSize - 1)]; }
+        std::uint64_t wordAt(NodeId id) const { return (*m_pages[id >> kPageBits])[id & (kPageSize - 1)]; }
+
+        /// The words lie in pages that stay where they are, so that taking room for more nodes never copies those
+        /// there are; those from `m_size` on are kept for a later pass, which empties each as it takes it.
+        Arr<Owner<Page>> m_pages;
+        std::size_t m_size = 0;
     };
 
     /// Those from `m_size` on are kept for the nodes of a later pass, which sets each up anew.
@@ -338,24 +417,26 @@ private:
     /// What the table of runs had grown to when a regeneration last gave back a larger one than it keeps, where
     /// growing beyond what it keeps goes at once.
     std::size_t m_runsGrown = 0;
+    /// Lines for the runs of an edit's usual pass, which are also the first segment of the room of the runs: a run is
+    /// half to three quarters full, and the lines that runs left behind as they grew take about as many again.
+    static constexpr std::size_t kKeptLines = 1024;
     /// The room of the runs, and how many of its lines they have taken. A run that moves leaves its lines to a later
     /// one of their size; emptying keeps the room, and a run's lines are emptied as it takes them.
     struct RunRoom {
-        std::unique_ptr<Line[]> lines;
-        std::size_t capacity = 0;
+        SegmentedRoom<Line, kKeptLines> lines;
         std::size_t used = 0;
-        /// The lines that runs moved away from, where each begins, by the power of two of their number.
+        /// The lines that runs moved away from or that a segment left over, where each begins, by the power of two
+        /// of their number.
         std::array<Arr<std::uint32_t>, 32> vacated;
-        /// What the room had grown to when a regeneration last gave back a larger room than it keeps, where growing
-        /// beyond what it keeps goes at once.
-        std::size_t lastGrown = 0;
     };
     RunRoom m_runRoom;
-    Slot* slotsAt(std::uint32_t line) const { return m_runRoom.lines[line].slots.data(); }
-    /// The element looked up last and the place of its run, as the next atom looked up is most often of it too.
+    Slot* slotsAt(std::uint32_t line) const { return m_runRoom.lines.at(line)->slots.data(); }
+    /// The element looked up last, the place of its run and its slots, as the next atom looked up is most often of it
+    /// too.
     static constexpr std::size_t kNoRun = ~std::size_t{0};
     std::int64_t m_lastElement = 0;
     std::size_t m_lastRun = kNoRun;
+    Slot* m_lastSlots = nullptr;
     // A queued node may have stopped being ready; it is queued again when it is.
     std::array<std::deque<NodeId>, 4> m_ready;
     std::deque<NodeId> m_preferredReady;

@@ -140,9 +140,9 @@ TEST(StepGraph, RunsThatMoveIntoPlacesLeftByOthersKeepTheirLinks) {
     runs.expectHeld();
 }
 
-// Regenerations whose passes outgrow the room kept between them: the next one that outgrows it grows at once to what
-// the last one took, which must keep every run as growing by doubling would, whether it then takes more or less.
-TEST(StepGraph, ARegenerationThatOutgrowsTheKeptRoomKeepsItsLinksWhenTheLastOneGrewMore) {
+// Regenerations whose passes outgrow the room kept between them, each more or less than the one before: the room takes
+// segments as the links come, and a run that reaches the end of its segment, the last one made too, moves on whole.
+TEST(StepGraph, ARegenerationThatOutgrowsTheKeptRoomKeepsItsLinksAcrossTheSegmentsOfItsRoom) {
     StepGraph graph;
     for (const int links : {40000, 20000, 90000, 3000}) {
         HubLinks runs{graph, links, 40};
@@ -154,6 +154,29 @@ TEST(StepGraph, ARegenerationThatOutgrowsTheKeptRoomKeepsItsLinksWhenTheLastOneG
         ASSERT_NO_FATAL_FAILURE(runs.expectHeld());
         graph.trimRoom();
     }
+}
+
+// One element with more atoms than the room kept for the runs of all elements holds, and one node with more children
+// than the room kept for all links: each one's run grows on as the last one made until it passes the end of the room's
+// segment, and moves on whole, past a segment too small for it, with the runs of a few others made among them.
+TEST(StepGraph, AnElementAndANodeLargerThanTheKeptRoomsKeepTheirAtomsAndLinks) {
+    StepGraph graph;
+    const NodeId hub = graph.nodeOf(slot(1, 0));
+    Arr<NodeId> children;
+    for (int i = 0; i < 40000; ++i) {
+        children.push_back(graph.nodeOf(slot(2, i)));
+        graph.link(hub, children.back(), Link::trigger);
+        if (i % 5000 == 0) {
+            graph.link(graph.nodeOf(slot(3 + i, 0)), children.back(), Link::orderOnly);
+        }
+    }
+    ASSERT_EQ(childrenOf(graph, hub), children);
+    for (int i = 0; i < 40000; ++i) {
+        ASSERT_EQ(graph.find(slot(2, i)), children[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(graph.find(slot(2, 40000)), std::nullopt);
+    EXPECT_EQ(parentsOf(graph, children[5000]), (Arr<NodeId>{hub, *graph.find(slot(5003, 0))}));
+    EXPECT_EQ(childrenOf(graph, *graph.find(slot(5003, 0))), Arr<NodeId>{children[5000]});
 }
 
 TEST(StepGraph, AChildIsReadyOnceItsOpenParentsClose) {
