@@ -20,9 +20,13 @@
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Trusses.h"
+#include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/regeneration/RegenObserver.h"
 #include "database/regeneration/RegenStep.h"
+#include "essentials/datums/Level.h"
+#include "families/definition/StockFamilies.h"
 #include "families/drivers/StructColumnCurveDriver.h"
 #include "families/instances/FamilyInstance.h"
 #include "foundation/ScopeGuard.h"
@@ -32,6 +36,9 @@
 #include "soak/SoundnessChecks.h"
 #include "support/DetailedConnections.h"
 #include "support/ModelTest.h"
+#include "trusses/TrussAttachment.h"
+#include "trusses/TrussElement.h"
+#include "trusses/TrussFailures.h"
 
 namespace trabeon {
 namespace {
@@ -51,6 +58,8 @@ struct IntendedWarning {
     bool (*holdsOfRaiser)(const ADocument&, ElementId raiser) = nullptr;
     /// What must hold of the autofix steps that ran in the latest pass of regeneration, or null for nothing.
     bool (*holdsOfAutofix)(const ADocument&, const Arr<Atom>& steps) = nullptr;
+    /// What must hold of the document as it is raised, or null for nothing.
+    bool (*holdsOfDocument)(const ADocument&) = nullptr;
 };
 
 /// What regeneration did lately: the autofix steps that ran in its latest pass, and the step that raised a warning.
@@ -141,6 +150,18 @@ bool theColumnRunsAlongABeamThatDrivesIt(const ADocument& doc, ElementId columnI
            });
 }
 
+/// Whether a truss keeps a chord attached after the roof or floor that it followed was deleted. The chord is then
+/// attached to no element until the failure that the truss posts is resolved by detaching it, or the deletion is
+/// taken back.
+bool aTrussChordHasLostItsHost(const ADocument& doc) {
+    return std::ranges::any_of(doc.getIdsOfCategory(CategoryId::trusses), [&](ElementId id) {
+        const auto* truss = doc.get<TrussElement>(id);
+        return truss && std::ranges::any_of(truss->getAllAttachToGSteps(), [](const TrussAttachToGStep* step) {
+                   return !step->getAttachToId().isValid();
+               });
+    });
+}
+
 const IntendedWarning kIntendedWarnings[] = {
     // A column schedule that shows no level says so while it lays out its band of levels.
     {"getLevelElevation of non-existent level"},
@@ -186,6 +207,13 @@ const IntendedWarning kIntendedWarnings[] = {
     // and come back within reach when it is let go, without end. Any other oscillation is a fault.
     {"Analytical Autofix Callback is oscillating between sets of elements", "analytical/autofix/LeaderSteps.cpp", "",
      nullptr, &anOffsetMemberFollowsOutOfReachInHeight},
+    // A roof or floor deleted from under a truss's chord, on its own or with its level, leaves the chord attached to
+    // no element until the truss's failure is resolved or the deletion refused: each question of whether the truss is
+    // attached, of either chord, says so, and so does the chord's step, which finds no host. Either text while no
+    // chord is left so is a fault.
+    {"Attached to an invalid element id", "trusses/TrussAttachment.cpp", "", nullptr, nullptr,
+     &aTrussChordHasLostItsHost},
+    {"No AttachTo Element exist", "trusses/TrussAttachment.cpp", "", nullptr, nullptr, &aTrussChordHasLostItsHost},
 };
 
 /// With the steel detailing add-in installed, as the program installs it, so that connections get their parts.
@@ -211,7 +239,8 @@ protected:
                            std::string_view(raised.file).ends_with(allowed.file) &&
                            command.starts_with(allowed.command) &&
                            (!allowed.holdsOfAutofix ||
-                            (m_watch && allowed.holdsOfAutofix(doc(), m_watch->autofixSteps())));
+                            (m_watch && allowed.holdsOfAutofix(doc(), m_watch->autofixSteps()))) &&
+                           (!allowed.holdsOfDocument || allowed.holdsOfDocument(doc()));
                 });
             const auto fault = [&, message = AString(raised.message)] {
                 warning = warning.empty() ? message : warning;
@@ -454,6 +483,42 @@ TEST_F(RandomEditing, CountsAMissingCutPlaneAsMeantOnlyWhereTheColumnRunsAlongTh
     ASSERT_EQ(driving, standing);
     EXPECT_EQ(raisers, Arr<ElementId>{});
     EXPECT_FALSE(theColumnRunsAlongABeamThatDrivesIt(doc(), crossing));
+}
+
+TEST_F(RandomEditing, CountsATrussChordThatFindsNoHostAsMeantOnlyWhileItsFloorIsDeletedFromUnderIt) {
+    Arr<bool> meant;
+    const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
+        if (std::string_view(raised.file).ends_with("trusses/TrussAttachment.cpp")) {
+            meant.push_back(aTrussChordHasLostItsHost(doc()));
+        }
+        fixtureSink(raised);
+    });
+    const ScopeGuard restoreSink([&] { setDebugWarningSink(fixtureSink); });
+    // A truss on one level whose top chord follows the underside of a floor on another level of the same type, at 8.
+    const ElementId ground = addLevel(project, "Ground", 0);
+    const ElementId upper = addLevel(project, "Upper", 9);
+    const ElementId levelType = project.get<Level>(ground).getTypeId();
+    ASSERT_EQ(project.get<Level>(upper).getTypeId(), levelType);
+    const ElementId chordType = addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    const ElementId trussType = addType(project, postTrussFamily(), "Standard",
+                                        {{"Top Chord Framing Type", chordType},
+                                         {"Bottom Chord Framing Type", chordType},
+                                         {"Vertical Web Framing Type", chordType},
+                                         {"Diagonal Web Framing Type", chordType}});
+    const ElementId truss = placeTruss(project, trussType, ground, {0, 0, 0}, {20, 0, 0});
+    const ElementId floor = placeFloor(project, addFloorType(project, "Slab", 1), {-5, -5, 9}, {25, 5, 9});
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    ASSERT_TRUE(meant.empty());
+    // Deleting the type deletes both levels, and with the upper one the floor; the truss outlives its level, and its
+    // chord is left attached to no element, which the truss reports and the deletion is refused for.
+    EXPECT_TRUE(failsWith(TrussFailures::TrussIsAttachedTo, [&] { project.remove(levelType); }));
+    EXPECT_FALSE(meant.empty());
+    EXPECT_TRUE(std::ranges::all_of(meant, std::identity()));
+    // Refused, the deletion leaves the chord attached to the floor again, and the same texts would be faults.
+    ElementId host;
+    EXPECT_TRUE(project.get<TrussElement>(truss).isTopAttached(&host));
+    EXPECT_EQ(host, floor);
+    EXPECT_FALSE(aTrussChordHasLostItsHost(doc()));
 }
 
 }  // namespace
