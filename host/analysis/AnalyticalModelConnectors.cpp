@@ -45,7 +45,8 @@ bool AnalyticalModelStick::placeConnectors() {
     for (const int end : {0, 1}) {
         const Connector* connector = m_oConnectorManager->getConnector(end);
         if (connector && vecDist(connector->getOrigin(getDocument()), line->getEnd(end)) > kEpsilon) {
-            preTouchElement();
+            // Only where the connector lies; letting go of partners below pre-touches by itself.
+            preTouchGeometry();
             m_oConnectorManager->getConnectorForWrite(end)->setOrigin(line->getEnd(end));
             moved = true;
         }

@@ -268,7 +268,7 @@ bool ConnectorManager::notePlacedOrigins(ADocument& doc) {
         }
         if (const XYZ place = connector.m_position->getOrigin_(*owner); place != connector.m_origin) {
             if (!moved) {
-                owner->preTouchElement();
+                owner->preTouchGeometry();
             }
             connector.m_origin = place;
             moved = true;
