@@ -22,14 +22,9 @@ bool isSmallerThanPixels(const FamilyInstance& famInst, double viewScale, double
     const ConnectedMemberGeometry member(famInst, InputMemberId::kWholeElement);
     double width = 0;
     double height = 0;
-    bool sized = false;
-    if (silenceCurves) {
-        // A member without a curve is no fault here: only its section is measured.
-        const CurveWarningSilencer silencer;
-        sized = member.getSectionSize(&width, &height);
-    } else {
-        sized = member.getSectionSize(&width, &height);
-    }
+    const auto measure = [&] { return member.getSectionSize(&width, &height); };
+    // A member without a curve is no fault here: only its section is measured.
+    const bool sized = silenceCurves ? whileCurveWarningsSilenced(measure) : measure();
     if (!sized) {
         return false;
     }

@@ -52,12 +52,18 @@ Owner<GCurve> lineBetween(const XYZ& start, const XYZ& end) {
 
 namespace StructuralConnectionUtil {
 
-CurveWarningSilencer::CurveWarningSilencer() {
+bool whileCurveWarningsSilenced(const std::function<bool()>& measure) {
     ++s_curveWarningsSilenced;
-}
-CurveWarningSilencer::~CurveWarningSilencer() {
-    // Each silencer takes back only what it added: below nought, one was left twice.
-    dbgAssert(--s_curveWarningsSilenced >= 0);
+    bool answer = false;
+    try {
+        answer = measure();
+    } catch (...) {
+        --s_curveWarningsSilenced;
+        throw;
+    }
+    // Each run takes back only what it added: below nought, the count is broken.
+    requireInvariant(--s_curveWarningsSilenced >= 0);
+    return answer;
 }
 
 }  // namespace StructuralConnectionUtil

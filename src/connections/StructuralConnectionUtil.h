@@ -161,15 +161,10 @@ void determineConnectionSymbolVisibility(const FamilyInstance& famInst, const DB
 /// Tells the user when the active view shows nothing of the connection.
 void checkConnectionSymbolVisibility(ADocument& doc, ElementId connectionId);
 
-/// While one lives, members without curves go by without a warning: their graphics are being tested for
-/// simplification, which does not need curves.
-class CurveWarningSilencer {
-public:
-    CurveWarningSilencer();
-    ~CurveWarningSilencer();
-    CurveWarningSilencer(const CurveWarningSilencer&) = delete;
-    CurveWarningSilencer& operator=(const CurveWarningSilencer&) = delete;
-};
+/// Answers what `measure` answers, run while members without curves go by without a warning: their graphics are
+/// being tested for simplification, which does not need curves. Such runs may nest. Throws InternalException, once
+/// `measure` has returned, if the count of runs has fallen below nought.
+bool whileCurveWarningsSilenced(const std::function<bool()>& measure);
 
 // Pasting.
 
