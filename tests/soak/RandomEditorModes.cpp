@@ -363,10 +363,11 @@ void RandomEditor::viewCommand() {
         }
         case 4: {
             const ElementId plan = activePlan();
-            const double scale = 48.0 * number(1, 4);
+            // 1:48 to 1:192, paper over model.
+            const double denominator = 48.0 * number(1, 4);
             const auto detail = static_cast<DetailLevel>(number(1, 3));
-            log(formatString("setViewScale(%s, %g), setDetailLevel(%d)", text(plan), scale, int(detail)));
-            setViewScale(m_project, plan, scale);
+            log(formatString("setViewScale(%s, 1/%g), setDetailLevel(%d)", text(plan), denominator, int(detail)));
+            setViewScale(m_project, plan, 1 / denominator);
             setDetailLevel(m_project, plan, detail);
             break;
         }
