@@ -14,6 +14,8 @@ ModelTest::ModelTest()
       m_firstState(doc()) {}
 
 ModelTest::~ModelTest() {
+    // Here rather than in TearDown, as a fixture may give its switches back in its destructor.
+    checkDebugSwitches();
     setDebugWarningSink(m_formerWarningSink);
     setJournalSink(m_formerJournalSink);
 }
@@ -82,6 +84,18 @@ void ModelTest::checkDebugWarnings() const {
     }
     for (const AString& text : missing) {
         ADD_FAILURE() << "Expected a debug warning: " << text;
+    }
+}
+
+void ModelTest::checkDebugSwitches() {
+    const Arr<DebugSwitch> now = debugSwitches();
+    for (const DebugSwitch& first : m_firstSwitches) {
+        const auto found = std::ranges::find(now, first.name, &DebugSwitch::name);
+        if (found != now.end() && found->enabled != first.enabled) {
+            ADD_FAILURE() << "The debug switch " << first.name << " was left " << (found->enabled ? "on" : "off");
+            // So that the tests after are not changed by it.
+            setDebugSwitch(first.name, first.enabled);
+        }
     }
 }
 

@@ -2,12 +2,14 @@
 //
 // 1. no debug warning was raised that the test did not expect;
 // 2. saving, opening and saving again gives the same bytes;
-// 3. undoing every command gives the first state back, and redoing them the last.
+// 3. undoing every command gives the first state back, and redoing them the last;
+// 4. every debug switch stands as it did when the test began, for a switch holds for the whole process.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "app/Application.h"
+#include "app/Settings.h"
 #include "database/failures/FailureMessage.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
@@ -70,8 +72,10 @@ private:
     void checkDebugWarnings() const;
     void checkSaveAndOpen();
     void checkUndoAndRedo();
+    void checkDebugSwitches();
 
     DocumentSnapshot m_firstState;
+    Arr<DebugSwitch> m_firstSwitches = debugSwitches();
     Set<Check> m_waived;
     Set<AString> m_expectedWarnings;
     Set<AString> m_allowedWarnings;
