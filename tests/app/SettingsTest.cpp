@@ -49,12 +49,18 @@ TEST_F(ProjectSettings, TheDebugSwitchesOfTheHostAndTheModulesAreListedAndSetByN
     const Arr<DebugSwitch> all = debugSwitches();
     EXPECT_TRUE(std::ranges::is_sorted(all, {}, &DebugSwitch::name));
 
-    // A switch is none of the project's: setting it is no undo step, and a project opened again does not undo it.
+    // A switch is none of the project's: setting it is no undo step, and neither undoing the command before nor
+    // opening the project again turns it back.
+    const ElementId level = addLevel(project, "Mezzanine", 7);
     const DocumentSnapshot before(doc());
     setDebugSwitch("EnableCabaggeForBeamsAndColumns", true);
     EXPECT_TRUE(DebugModes::EnableCabaggeForBeamsAndColumns);
     EXPECT_TRUE(listed("EnableCabaggeForBeamsAndColumns")->enabled);
     EXPECT_TRUE(before.matches(doc()));
+    project.undo();
+    EXPECT_FALSE(doc().getElement(level));
+    EXPECT_TRUE(DebugModes::EnableCabaggeForBeamsAndColumns);
+    project.redo();
     reopen();
     EXPECT_TRUE(DebugModes::EnableCabaggeForBeamsAndColumns);
     setDebugSwitch("EnableCabaggeForBeamsAndColumns", false);

@@ -1,6 +1,8 @@
 // Where a member appears small, a view may draw its box: a fabricated member only once its section spans fewer than
 // 50 pixels, for its bolts and holes need the room, and any other member, under its switch, fewer than the option.
 
+#include <optional>
+
 #include "addins/steel_model/SteelModel.h"
 #include "app/ColumnSchedules.h"
 #include "app/Settings.h"
@@ -48,10 +50,10 @@ protected:
         return answer;
     }
     const DBView& view() { return project.get<DBView>(plan); }
-    /// The faces of the solids that the plan draws of an element.
-    std::size_t drawnFaces(ElementId id) {
+    /// The faces of the solids that the view, by default the plan, draws of an element.
+    std::size_t drawnFaces(ElementId id, std::optional<ElementId> in = std::nullopt) {
         std::size_t faces = 0;
-        const std::shared_ptr<const GRep> drawn = view().getGRep(id);
+        const std::shared_ptr<const GRep> drawn = project.get<DBView>(in.value_or(plan)).getGRep(id);
         if (drawn) {
             walkGNodes(*drawn, [&](const GNode& node, const GVisitor&) {
                 if (const auto* solid = dynamic_cast<const Geometry*>(&node)) {
@@ -111,21 +113,28 @@ TEST_F(MemberSimplification, AColumnScheduleDrawsEveryColumnAsItIs) {
     EXPECT_FALSE(simplifiedIn(project.get<DBView>(schedule), column, 1.0 / 500));
 }
 
-TEST_F(MemberSimplification, APlanDrawsTheBoxesOfMembersThatAppearSmallWhileTheSwitchIsOn) {
-    // A plan whose cut passes through the beam at 10, and through the column.
+TEST_F(MemberSimplification, EveryViewDrawsTheBoxesOfMembersThatAppearSmallWhileTheSwitchIsOn) {
+    // A plan whose cut passes through the beam at 10, and through the column; and a 3D view, drawn before too.
     plan = addPlan(project, addLevel(project, "Beam", 7));
+    const ElementId threeD = add3dView(project, "3D");
+    setViewScale(project, threeD, 1.0 / 500);
+    const AString whole3d = drawSvg(project, threeD);
     setViewScale(project, plan, 1.0 / 110);
     const AString wholeAtFine = drawSvg(project, plan);
     setViewScale(project, plan, 1.0 / 500);
     const AString whole = drawSvg(project, plan);
     EXPECT_GT(drawnFaces(beam), 6u);
     EXPECT_GT(drawnFaces(column), 6u);
+    EXPECT_GT(drawnFaces(beam, threeD), 6u);
 
     setDebugSwitch(kMembers, true);
-    // At 1/500 both sections span fewer than 10 pixels: the box of six faces stands for each.
+    // At 1/500 both sections span fewer than 10 pixels: the box of six faces stands for each, in either view.
     EXPECT_EQ(drawnFaces(beam), 6u);
     EXPECT_EQ(drawnFaces(column), 6u);
     EXPECT_NE(drawSvg(project, plan), whole);
+    EXPECT_EQ(drawnFaces(beam, threeD), 6u);
+    EXPECT_EQ(drawnFaces(column, threeD), 6u);
+    EXPECT_NE(drawSvg(project, threeD), whole3d);
     // Just above the threshold of about 1/115 they are drawn whole again.
     setViewScale(project, plan, 1.0 / 110);
     EXPECT_GT(drawnFaces(beam), 6u);
@@ -135,6 +144,7 @@ TEST_F(MemberSimplification, APlanDrawsTheBoxesOfMembersThatAppearSmallWhileTheS
     setDebugSwitch(kMembers, false);
     EXPECT_GT(drawnFaces(beam), 6u);
     EXPECT_EQ(drawSvg(project, plan), whole);
+    EXPECT_EQ(drawSvg(project, threeD), whole3d);
 }
 
 }  // namespace
