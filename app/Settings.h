@@ -38,10 +38,13 @@ struct DebugSwitch {
 
 /// Every switch of the host and its modules, by name.
 Arr<DebugSwitch> debugSwitches();
-/// Turns the named switch on or off. What it changes in drawing shows the next time a view is drawn; among them,
-/// `EnableCabaggeForBeamsAndColumns` has a beam, brace or column that appears small drawn as its box, and
-/// `EnableCabaggeForSteelElements` a fabricated one. Throws ArgumentException, changing nothing, if no switch has the
-/// name.
+/// Turns the named switch on or off. A switch is read where it is used, so it changes what follows from the next time
+/// that code runs; one that drawing reads, from the next drawing of every view. Two such switches draw a member as its
+/// box in plans, sections and 3D views at a scale where its section spans fewer pixels than
+/// `SimplifiedGRepThresholdOptions` allows (at least 2): `EnableCabaggeForBeamsAndColumns` any beam, brace or column,
+/// and `EnableCabaggeForSteelElements` a fabricated one, at least 50 pixels, and while it is on no other member. A
+/// member that a miter or a cut has given a solid of its own is drawn whole.
+/// Throws ArgumentException, changing nothing, if no switch has the name.
 void setDebugSwitch(std::string_view name, bool enabled);
 
 }  // namespace trabeon
