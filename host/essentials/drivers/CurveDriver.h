@@ -125,8 +125,11 @@ public:
     void forgetJoins();
     /// Stores the join of one end, and keeps the side joins of those in the old and the new list true.
     void setJoinAtEnd(int end, std::span<const EndInfo> elems);
-    /// Finds what carries the end among the elements around it, once its join is known.
+    /// Finds what carries the end among the elements around it, once its join is known. It is given those that may
+    /// join it and those that `mayRestOn` accepts.
     virtual void updateSupportsAtEnd(int /*end*/, const Arr<const Element*>& /*nearby*/) {}
+    /// Whether an end of this member may rest on the element, which need not join it. None by default.
+    virtual bool mayRestOn(const Element& /*other*/) const { return false; }
     /// Whether the end rests on an element that is in no join, such as a vertical column.
     virtual bool isEndSupportedBy(int /*end*/, ElementId /*supportId*/) const { return false; }
     /// Hears that the members at an end have changed.

@@ -74,18 +74,22 @@ private:
     Map<Key, Arr<ElementId>> m_ids;
 };
 
-void addElementsAround(const Element& element, const XYZ& point, IdsAround& around, Arr<const Element*>& nearby) {
+/// The elements around the end that may join it or carry it. Grids, analytical models and nodes lie at most ends, and
+/// are passed over before what `mayJoin` reads of them is read.
+void addElementsAround(const Element& element, const CurveDriver& driver, const XYZ& point, IdsAround& around,
+                       Arr<const Element*>& nearby) {
     const ADocument& doc = element.getDocument();
     for (const ElementId id : around.of(point)) {
         const Element* other = doc.getElement(id);
-        if (other != &element && DocumentJoinHandler::mayJoin(element, *other)) {
+        if (other != &element && (driver.mayRestOn(*other) || joinableDriver(other)) &&
+            DocumentJoinHandler::mayJoin(element, *other)) {
             nearby.push_back(other);
         }
     }
 }
 
-/// Room for what one end is weighed with, which the caller keeps from one end to the next: the elements near it and
-/// the ends that it would join, which are most often those that it joins already.
+/// Room for what one end is weighed with, which the caller keeps from one end to the next: the elements near it that
+/// may join or carry it, and the ends that it would join, which are most often those that it joins already.
 struct EndRoom {
     Arr<const Element*> nearby;
     Arr<EndInfo> joins;
@@ -100,7 +104,7 @@ void joinEndAmong(ADocument& doc, const EndInfo& end, IdsAround& around, EndRoom
     Arr<const Element*>& nearby = room.nearby;
     nearby.clear();
     if (!driver->doNotJoinAtEnd(end.end)) {
-        addElementsAround(*element, driver->getControlPnt(end.end), around, nearby);
+        addElementsAround(*element, *driver, driver->getControlPnt(end.end), around, nearby);
     }
     Arr<EndInfo>& elems = room.joins;
     elems.clear();
@@ -129,8 +133,7 @@ public:
                 addEndsThatMayMeet(*element);
             }
         }
-        std::ranges::sort(m_ends);
-        m_ends.erase(std::ranges::unique(m_ends).begin(), m_ends.end());
+        putInOrder();
     }
 
     const Arr<EndInfo>& get() const { return m_ends; }
@@ -140,7 +143,7 @@ private:
         const CurveDriver* driver = joinableDriver(&element);
         if (driver) {
             for (const int end : {0, 1}) {
-                m_ends.push_back({element.getId(), end});
+                add({element.getId(), end});
                 addNeighbours(driver->getElemsAtControlJoin(end));
             }
             addNeighbours(driver->getSideJoins());
@@ -173,9 +176,27 @@ private:
         for (const int end : {0, 1}) {
             const bool follows = driver && driver->followsJoinedElements() && driver->isJoinedAtEnd(end);
             if (driver && !follows && isAffected(*driver, end)) {
-                m_ends.push_back({id, end});
+                add({id, end});
             }
         }
+    }
+
+    /// An end is found from several sides, as often as six times: the list is put in order and rid of repeats whenever
+    /// it fills, and grows only when that leaves it more than half full, so that it is not written far beyond the
+    /// ends that it keeps.
+    void add(const EndInfo& end) {
+        if (m_ends.size() == m_ends.capacity() && !m_ends.empty()) {
+            putInOrder();
+            if (m_ends.size() > m_ends.capacity() / 2) {
+                m_ends.reserve(m_ends.capacity() * 2);
+            }
+        }
+        m_ends.push_back(end);
+    }
+
+    void putInOrder() {
+        std::ranges::sort(m_ends);
+        m_ends.erase(std::ranges::unique(m_ends).begin(), m_ends.end());
     }
 
     const ADocument& m_doc;

@@ -384,6 +384,10 @@ bool StructCurveDriverBase::structDetachEnd(int end) {
     return hadSupport;
 }
 
+bool StructCurveDriverBase::mayRestOn(const Element& other) const {
+    return classCast<const FamilyInstance*>(&other) != nullptr || isWallMember(&other);
+}
+
 bool StructCurveDriverBase::isEndSupportedBy(int end, ElementId supportId) const {
     return isEndIndex(end) && (m_structRefs[end] == supportId || m_structRefs[end + 2] == supportId);
 }

@@ -108,6 +108,8 @@ public:
     bool structDetachEnd(int end) override;
     JoinRole getJoinRole() const override { return JoinRole::Framing; }
     void updateSupportsAtEnd(int end, const Arr<const Element*>& nearby) override;
+    /// On a family instance, such as a column, or on a wall.
+    bool mayRestOn(const Element& other) const override;
     bool isEndSupportedBy(int end, ElementId supportId) const override;
     void getAllAtoms(Arr<Atom>& atoms) const override;
     void addDeletionParents(DeletionParents& parents) const override;
