@@ -1,4 +1,5 @@
 #include "app/Building.h"
+#include "app/CommandFailed.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
@@ -9,6 +10,7 @@
 #include "families/positioning/GeomPosUtil.h"
 #include "geometry/curves/GLine.h"
 #include "src/trusses/TrussTest.h"
+#include "support/DocumentSnapshot.h"
 #include "trusses/TrussAttachment.h"
 #include "trusses/TrussElement.h"
 #include "trusses/TrussFailures.h"
@@ -84,6 +86,97 @@ TEST_F(TrussAttachment, APastedTrussFollowsTheFloorAtItsNewPlace) {
     const ElementId pasted = other.paste(project, {truss}).at(truss);
     EXPECT_TRUE(other.get<TrussElement>(pasted).isTopAttached(&host));
     EXPECT_EQ(host, itsFloor);
+}
+
+// Pasted with its floor, further along in the project, into another project or into a family document, the truss
+// follows the copy of the floor at its new place, and the original goes on following the original.
+TEST_F(TrussAttachment, ATrussPastedWithItsFloorFollowsTheCopyOfTheFloor) {
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    Project other = app.newProject();
+    addLevel(other, "Ground", 0);
+    Project family = app.newFamilyDocument();
+    const struct {
+        const char* where;
+        Project& target;
+        XYZ delta;
+    } cases[] = {
+        {"further along in the project", project, {0, 30, 0}},
+        {"in another project", other, {}},
+        {"in a family document", family, {}},
+    };
+    for (const auto& [where, target, delta] : cases) {
+        SCOPED_TRACE(where);
+        const Map<ElementId, ElementId> copies = target.paste(project, {truss, floor}, delta);
+        const auto& pasted = target.get<TrussElement>(copies.at(truss));
+        ElementId host;
+        EXPECT_TRUE(pasted.isTopAttached(&host));
+        EXPECT_EQ(host, copies.at(floor));
+        // The chord runs under the copy, 8 high along the pasted truss's line.
+        const TrussAttachToGStep* step = pasted.getAttachToGStep(TrussAttachmentType::Top);
+        ASSERT_TRUE(step);
+        ASSERT_FALSE(step->getCurves().empty());
+        double from = 1e30;
+        double to = -1e30;
+        for (const Owner<GCurve>& curve : step->getCurves()) {
+            for (const XYZ& end : curve->getEnds()) {
+                EXPECT_NEAR(end.y, delta.y, 1e-9);
+                EXPECT_NEAR(end.z, 8, 1e-9);
+                from = std::min(from, end.x);
+                to = std::max(to, end.x);
+            }
+        }
+        EXPECT_NEAR(from, 0, 1e-9);
+        EXPECT_NEAR(to, 20, 1e-9);
+    }
+    ElementId host;
+    EXPECT_TRUE(theTruss().isTopAttached(&host));
+    EXPECT_EQ(host, floor);
+}
+
+// Pasted without its floor where no floor holds its chord (further along in the project, into another project with no
+// floor or one whose floor lies lower, or into a family document), the truss can no longer follow what its chord is
+// attached to: the paste is refused, with the failure that offers to detach the chord, and nothing is pasted. Taking
+// that offer pastes a truss whose chord is attached to nothing.
+TEST_F(TrussAttachment, ATrussPastedWhereNoFloorHoldsItsChordOffersToDetachIt) {
+    attachTrussChord(project, truss, floor, TrussChordLocation::Top);
+    allowDebugWarning("No AttachTo Element exist");
+    allowDebugWarning("Attached to an invalid element id");
+    Project other = app.newProject();
+    addLevel(other, "Ground", 0);
+    // Its underside at 6.5 lies within the pasted truss's box, but below the chord at 8.
+    Project lower = app.newProject();
+    addLevel(lower, "Ground", 0);
+    placeFloor(lower, addFloorType(lower, "Slab", 1), XYZ(-5, -5, 7.5), XYZ(25, 5, 7.5));
+    Project family = app.newFamilyDocument();
+    const struct {
+        const char* where;
+        Project& target;
+        XYZ delta;
+    } cases[] = {
+        {"further along in the project", project, {0, 30, 0}},
+        {"in another project", other, {}},
+        {"over a lower floor", lower, {}},
+        {"in a family document", family, {}},
+    };
+    for (const auto& [where, target, delta] : cases) {
+        SCOPED_TRACE(where);
+        const DocumentSnapshot before(target.document());
+        try {
+            target.paste(project, {truss}, delta);
+            ADD_FAILURE() << "the paste was not refused";
+        } catch (const CommandFailed& failed) {
+            EXPECT_TRUE(std::ranges::any_of(failed.getMessages(), [](const FailureMessage& message) {
+                return &message.getDefinition() == &TrussFailures::TrussIsAttachedTo;
+            }));
+        }
+        EXPECT_TRUE(before.matches(target.document()));
+
+        Map<ElementId, ElementId> copies;
+        target.editResolving("Paste", [&] { copies = target.paste(project, {truss}, delta); });
+        const auto& pasted = target.get<TrussElement>(copies.at(truss));
+        EXPECT_FALSE(pasted.isAttached());
+        EXPECT_TRUE(pasted.getAllAttachToGSteps().empty());
+    }
 }
 
 /// A gable roof 1 thick over x from -2 to 22, whose underside rises by a half for each foot from 3 at the eaves: 4 over
