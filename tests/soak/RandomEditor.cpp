@@ -35,6 +35,7 @@
 #include "app/Trusses.h"
 #include "app/Views.h"
 #include "beam_systems/JoistSystem.h"
+#include "building/floors/Floor.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/ElementType.h"
 #include "database/ids/CategoryId.h"
@@ -58,6 +59,7 @@
 #include "foundation/FaultInjection.h"
 #include "foundation/Format.h"
 #include "foundation/ScopeGuard.h"
+#include "geometry/Outline.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
 #include "soak/CommandText.h"
@@ -773,14 +775,44 @@ void RandomEditor::copyCommand() {
 }
 
 void RandomEditor::pasteCommand() {
-    // From a project of its own, as from another open model.
+    // From a project of its own, as from another open model: a beam, or a truss with a chord attached to a floor there.
     Project source = m_app.newProject();
-    addLevel(source, "Ground", 0);
+    const ElementId ground = addLevel(source, "Ground", 0);
     const ElementId type = addIShapedType(source, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
     const XYZ start = pointAt(12);
-    const ElementId beam = placeBeam(source, type, start, start + XYZ{kLattice, 0, 0});
-    log(formatString("paste(beam from %s)", text(start)));
-    m_project.paste(source, {beam});
+    if (chance(0.7)) {
+        const ElementId beam = placeBeam(source, type, start, start + XYZ{kLattice, 0, 0});
+        log(formatString("paste(beam from %s)", text(start)));
+        m_project.paste(source, {beam});
+        return;
+    }
+    // The top chord under a floor, or the bottom chord on one: mostly at a place of its own, now and then where this
+    // project has a floor. Pasted with its floor, the truss follows the copy; alone, a floor of this project that holds
+    // the chord at the same place, and where none does the paste is refused with the offer to detach the chord.
+    const auto chord = static_cast<TrussChordLocation>(number(0, 1));
+    const auto* here = chance(0.5) ? m_project.document().get<Floor>(someOfCategory(CategoryId::floors)) : nullptr;
+    XYZ corner{start.x, start.y, chord == TrussChordLocation::Top ? 24.0 : 12.0};
+    XYZ opposite = corner + XYZ{2 * kLattice, kLattice, 0};
+    if (const Outline box = here ? here->getBoundingBox() : Outline{}; !box.isEmpty()) {
+        corner = {box.min.x, box.min.y, box.max.z};
+        opposite = {box.max.x, box.max.y, box.max.z};
+    }
+    const double elevation = chord == TrussChordLocation::Top ? corner.z - 12 : corner.z;
+    const double y = (corner.y + opposite.y) / 2;
+    const XYZ trussStart{corner.x + 1, y, elevation};
+    const bool withFloor = chance(0.5);
+    log(formatString("paste(truss from %s, its %s chord on a floor from %s to %s%s)", text(trussStart),
+                     chord == TrussChordLocation::Top ? "top" : "bottom", text(corner), text(opposite),
+                     withFloor ? ", with it" : ""));
+    const ElementId level =
+        elevation == 0 ? ground : addLevel(source, elevation == 12 ? AString("Floor") : "Truss", elevation);
+    const ElementId trussType = addType(
+        source, kingPostTrussFamily(), "Truss",
+        {{"Top Chord Framing Type", type}, {"Bottom Chord Framing Type", type}, {"Vertical Web Framing Type", type}});
+    const ElementId truss = placeTruss(source, trussType, level, trussStart, {opposite.x - 1, y, elevation});
+    const ElementId floor = placeFloor(source, addFloorType(source, "Slab", 0.5), corner, opposite);
+    attachTrussChord(source, truss, floor, chord);
+    m_project.paste(source, withFloor ? IdSet{truss, floor} : IdSet{truss});
 }
 
 void RandomEditor::removeCommand() {
