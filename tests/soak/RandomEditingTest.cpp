@@ -65,7 +65,7 @@ struct IntendedWarning {
 /// What regeneration did lately: the autofix steps that ran in its latest pass, and the step that raised a warning.
 class RegenWatch final : public RegenObserver {
 public:
-    using RegenObserver::RegenObserver;
+    explicit RegenWatch(const ADocument& doc) : RegenObserver(doc), m_doc(doc) {}
 
     const Arr<Atom>& autofixSteps() const { return m_autofixSteps; }
     /// Tells `then` the element of the next step to finish. A step raises its warnings while it runs, so after a
@@ -74,9 +74,26 @@ public:
     /// Tells those that still wait that no step finished, with the invalid id.
     void tellNoStepFinished() { tell(kInvalidId); }
 
+    /// The first place, since last asked, where the element index filed an element otherwise than the element answers,
+    /// after a step or at the end of a pass. The end of the transaction reads every changed element again, which would
+    /// hide it from the checks after the commit.
+    AString takeFilingFault() { return std::exchange(m_filingFault, {}); }
+
     void onPassBegun() override { m_autofixSteps.clear(); }
+    void onPassEnded() override {
+        if (const Arr<AString> found = elementFilingDifferences(m_doc); !found.empty() && m_filingFault.empty()) {
+            m_filingFault = "after a pass of regeneration, " + found.front();
+        }
+    }
     void onStepExecuted(const RegenStep& step, bool /*changed*/) override {
         tell(step.getAtom().getElementId());
+        // The index answers what a step changed of its own element from then on, also before the element's later steps.
+        if (m_filingFault.empty()) {
+            if (const Arr<AString> found = elementFilingDifferences(m_doc, step.getAtom().getElementId());
+                !found.empty()) {
+                m_filingFault = "after a step of regeneration, " + found.front();
+            }
+        }
         if (step.getAtom().getKind() == AtomKind::autofix) {
             m_autofixSteps.push_back(step.getAtom());
         }
@@ -89,8 +106,10 @@ private:
         }
     }
 
+    const ADocument& m_doc;
     Arr<Atom> m_autofixSteps;
     Arr<std::function<void(ElementId)>> m_waiting;
+    AString m_filingFault;
 };
 
 /// Whether the autofix steps that ran in the latest pass are those of a member with autofix on in height and an end
@@ -292,8 +311,9 @@ protected:
                 const RandomEditor::Outcome outcome = editor.step();
                 if (m_watch) {
                     m_watch->tellNoStepFinished();
+                    fault = m_watch->takeFilingFault();
                 }
-                if (outcome == RandomEditor::Outcome::committed) {
+                if (fault.empty() && outcome == RandomEditor::Outcome::committed) {
                     fault = firstFault();
                 }
                 fault = fault.empty() ? editor.fault() : fault;

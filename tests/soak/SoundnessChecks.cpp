@@ -232,6 +232,74 @@ Arr<AString> octreeDifferences(const ADocument& doc) {
     return found;
 }
 
+namespace {
+
+/// What the index should file of the elements, as they answer now.
+struct Filing {
+    Map<const ARuntimeClass*, Arr<ElementId>> byClass;
+    Map<ElementId, IdSet> byCategory;
+    Map<ElementId, Outline> boxes;
+    Map<ElementId, IdSet> children;
+};
+
+Filing filingOf(const ADocument& doc, const Arr<ElementId>& ids) {
+    Filing filing;
+    for (const ElementId id : ids) {
+        const Element& element = doc.require(id);
+        filing.byClass[&element.getRuntimeClass()].push_back(id);
+        if (element.getCategoryId().isValid()) {
+            filing.byCategory[element.getCategoryId()].insert(id);
+        }
+        if (!element.isViewSpecific() && !element.isTemporary()) {
+            if (const Outline box = element.getBoundingBox(); !box.isEmpty()) {
+                filing.boxes[id] = box;
+            }
+        }
+        filing.children.try_emplace(id);
+        if (element.isToldOfEveryDeletion()) {
+            continue;
+        }
+        DeletionParents parents;
+        element.addDeletionParents(parents);
+        for (const ElementId parent : parents.essential) {
+            filing.children[parent].insert(id);
+        }
+        for (const ElementId parent : parents.getAllWatched()) {
+            filing.children[parent].insert(id);
+        }
+    }
+    return filing;
+}
+
+/// The categories, the model's outline and the children.
+void addFilingDifferences(const ADocument& doc, Filing& filing, Arr<AString>& found) {
+    for (const auto& [categoryId, expected] : filing.byCategory) {
+        const Arr<ElementId> filed = doc.getIdsOfCategory(categoryId);
+        if (IdSet(filed.begin(), filed.end()) != expected) {
+            found.push_back(formatString("the index files %s under the category %d, not %s",
+                                         idsText({filed.begin(), filed.end()}), categoryId, idsText(expected)));
+        }
+    }
+    Outline all;
+    for (const auto& [id, box] : filing.boxes) {
+        all.add(box);
+    }
+    if (!(doc.getModelOutline() == all)) {
+        std::ostringstream outlines;
+        outlines << doc.getModelOutline() << ", not " << all;
+        found.push_back("the index has the model's outline " + outlines.str());
+    }
+    for (auto& [parent, expected] : filing.children) {
+        expected.erase(parent);
+        if (const Arr<ElementId> filed = doc.getChildren(parent); IdSet(filed.begin(), filed.end()) != expected) {
+            found.push_back(formatString("the index files %s as the children of %d, not %s",
+                                         idsText({filed.begin(), filed.end()}), parent, idsText(expected)));
+        }
+    }
+}
+
+}  // namespace
+
 Arr<AString> elementIndexDifferences(const ADocument& doc) {
     Arr<AString> found;
     const Arr<ElementId> ids = doc.getAllElementIds();
@@ -239,34 +307,8 @@ Arr<AString> elementIndexDifferences(const ADocument& doc) {
         found.push_back(formatString("the index files the elements %s, the document holds %s",
                                      idsText({filed.begin(), filed.end()}), idsText({ids.begin(), ids.end()})));
     }
-    Map<const ARuntimeClass*, Arr<ElementId>> byClass;
-    Map<ElementId, IdSet> byCategory;
-    Map<ElementId, Outline> boxes;
-    Map<ElementId, IdSet> children;
-    for (const ElementId id : ids) {
-        const Element& element = doc.require(id);
-        byClass[&element.getRuntimeClass()].push_back(id);
-        if (element.getCategoryId().isValid()) {
-            byCategory[element.getCategoryId()].insert(id);
-        }
-        if (!element.isViewSpecific() && !element.isTemporary()) {
-            if (const Outline box = element.getBoundingBox(); !box.isEmpty()) {
-                boxes[id] = box;
-            }
-        }
-        if (element.isToldOfEveryDeletion()) {
-            continue;
-        }
-        DeletionParents parents;
-        element.addDeletionParents(parents);
-        for (const ElementId parent : parents.essential) {
-            children[parent].insert(id);
-        }
-        for (const ElementId parent : parents.getAllWatched()) {
-            children[parent].insert(id);
-        }
-    }
-    for (const auto& [runtimeClass, expected] : byClass) {
+    Filing filing = filingOf(doc, ids);
+    for (const auto& [runtimeClass, expected] : filing.byClass) {
         const Arr<ElementId> filed = doc.getIdsOfClass(*runtimeClass);
         for (const ElementId id : expected) {
             if (!std::ranges::binary_search(filed, id)) {
@@ -275,18 +317,9 @@ Arr<AString> elementIndexDifferences(const ADocument& doc) {
             }
         }
     }
-    for (const auto& [categoryId, expected] : byCategory) {
-        const Arr<ElementId> filed = doc.getIdsOfCategory(categoryId);
-        if (IdSet(filed.begin(), filed.end()) != expected) {
-            found.push_back(formatString("the index files %s under the category %d, not %s",
-                                         idsText({filed.begin(), filed.end()}), categoryId, idsText(expected)));
-        }
-    }
-    Outline all;
-    for (const auto& [id, box] : boxes) {
-        all.add(box);
+    for (const auto& [id, box] : filing.boxes) {
         Arr<ElementId> expected;
-        for (const auto& [otherId, otherBox] : boxes) {
+        for (const auto& [otherId, otherBox] : filing.boxes) {
             if (otherBox.intersects(box, kEpsilon)) {
                 expected.push_back(otherId);
             }
@@ -297,21 +330,54 @@ Arr<AString> elementIndexDifferences(const ADocument& doc) {
                                          idsText({expected.begin(), expected.end()})));
         }
     }
-    if (!(doc.getModelOutline() == all)) {
-        std::ostringstream outlines;
-        outlines << doc.getModelOutline() << ", not " << all;
-        found.push_back("the index has the model's outline " + outlines.str());
+    addFilingDifferences(doc, filing, found);
+    return found;
+}
+
+Arr<AString> elementFilingDifferences(const ADocument& doc, ElementId id) {
+    Arr<AString> found;
+    const Element* element = doc.getElement(id);
+    if (!element) {
+        return found;
     }
-    for (const ElementId id : ids) {
-        children.try_emplace(id);
-    }
-    for (auto& [parent, expected] : children) {
-        expected.erase(parent);
-        if (const Arr<ElementId> filed = doc.getChildren(parent); IdSet(filed.begin(), filed.end()) != expected) {
-            found.push_back(formatString("the index files %s as the children of %d, not %s",
-                                         idsText({filed.begin(), filed.end()}), parent, idsText(expected)));
+    if (const ElementId categoryId = element->getCategoryId(); categoryId.isValid()) {
+        if (const Arr<ElementId> filed = doc.getIdsOfCategory(categoryId); !std::ranges::binary_search(filed, id)) {
+            found.push_back(formatString("the index does not file %d under its category %d", id, categoryId));
         }
     }
+    if (!element->isViewSpecific() && !element->isTemporary()) {
+        if (const Outline box = element->getBoundingBox();
+            !box.isEmpty() && !std::ranges::binary_search(doc.getIdsIntersecting(box), id)) {
+            found.push_back(formatString("a search by the box of %d does not find it", id));
+        }
+    }
+    if (element->isToldOfEveryDeletion()) {
+        return found;
+    }
+    DeletionParents parents;
+    element->addDeletionParents(parents);
+    IdSet all(parents.essential.begin(), parents.essential.end());
+    for (const ElementId parent : parents.getAllWatched()) {
+        all.insert(parent);
+    }
+    all.erase(id);
+    for (const ElementId parent : all) {
+        if (!doc.viewChildren(parent).contains(id)) {
+            found.push_back(formatString("the index does not file %d among the children of %d", id, parent));
+        }
+    }
+    return found;
+}
+
+Arr<AString> elementFilingDifferences(const ADocument& doc) {
+    Arr<AString> found;
+    Filing filing = filingOf(doc, doc.getAllElementIds());
+    for (const auto& [id, box] : filing.boxes) {
+        if (const Arr<ElementId> met = doc.getIdsIntersecting(box); !std::ranges::binary_search(met, id)) {
+            found.push_back(formatString("a search by the box of %d does not find it", id));
+        }
+    }
+    addFilingDifferences(doc, filing, found);
     return found;
 }
 

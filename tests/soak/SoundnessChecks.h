@@ -46,6 +46,13 @@ Arr<AString> gridIntersectionDifferences(const ADocument& doc);
 /// Where the document's index of its elements, by class, category, box and deletion parent, differs from what the
 /// elements say of themselves, and where a search by box finds other elements than a scan of all boxes.
 Arr<AString> elementIndexDifferences(const ADocument& doc);
+/// Where the index files an element under another category, box or deletion parents than the element now answers, in
+/// less time than `elementIndexDifferences`, for a check inside a transaction: there the index knows of a change only
+/// from the pre-touches before it. A box is looked for, not compared with all others.
+Arr<AString> elementFilingDifferences(const ADocument& doc);
+/// The same of one element, whose deletion parents must each name it among their children; nothing for an id that
+/// names none.
+Arr<AString> elementFilingDifferences(const ADocument& doc, ElementId id);
 /// Where a connector, such as a port of an analytical node, is joined to a connector that is not there, that is not
 /// joined to it in turn, or that stands apart from it.
 Arr<AString> connectorDifferences(const ADocument& doc);

@@ -17,6 +17,8 @@ public:
     virtual ~RegenObserver();
 
     virtual void onPassBegun() {}
+    /// After the last step of a pass that ran to its end, while the transaction that regenerates is still open.
+    virtual void onPassEnded() {}
     /// Not called for a step that is skipped.
     virtual void onStepExecuted(const RegenStep& /*step*/, bool /*changed*/) {}
     /// An atom was touched that its element does not declare, or that a member of a group does not allow to be touched.

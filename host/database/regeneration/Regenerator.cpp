@@ -401,6 +401,7 @@ void Regenerator::runPass() {
         makeRoomForChanges(m_run.lastChanges, room.changes.size());
         m_run.lastChanges.insert(m_run.lastChanges.end(), room.changes.begin(), room.changes.end());
     }
+    std::ranges::for_each(m_observers, &RegenObserver::onPassEnded);
 }
 
 void Regenerator::makeRoomForChanges(Arr<Atom>& changes, std::size_t more) const {
