@@ -23,7 +23,8 @@ public:
 
     void rebind(Rebind cause) override;
     GStepType getGStepType() const override { return GStepType::curves; }
-    /// Its shape, and the model's outline of what changed.
+    /// Its regeneration changes its shape, the model's outline of what changed and which steps the model keeps found;
+    /// the member's copy of the shape and the table of tags pre-touch their elements as they change.
     bool changesOnlyItsGeometry() const override { return true; }
     void getNonBRepGeomPtrs(Arr<const GNode*>& nodes) const override;
 
