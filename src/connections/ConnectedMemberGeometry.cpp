@@ -36,8 +36,8 @@ constexpr double kLeastInfluence = 2.0;
 constexpr double kInfluenceFactor = 5.0;
 constexpr double kMarkerHeight = 0.0625;
 
-/// Raised while connected elements are tested for simplified graphics: such an element may have no curve, and that
-/// is no fault then.
+/// Raised while a member's section is measured to see whether its box may stand for it in a view: such a member may
+/// have no curve, and that is no fault then.
 std::atomic<int> s_curveWarningsSilenced{0};
 
 bool isFamilyInstance(const Element& element) {
