@@ -218,11 +218,11 @@ bool StructColumnUserData::canGRepBeSimplified(const DBView& view, double viewSc
     const FamilyInstance& instance = getInstance();
     if (StructuralConnectionBaseUtil::enableCabaggeForSteelElements()) {
         return SteelElementCell::getSteelElementProperties(instance) &&
-               StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(instance, view, viewScale, threshold);
+               StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(instance, viewScale, threshold);
     }
     // A column schedule draws every column as it is.
     return DebugModes::EnableCabaggeForBeamsAndColumns && view.getViewType() != ViewType::ColumnSchedule &&
-           StructuralConnectionUtil::canElementGRepBeSimplified(instance, view, viewScale, threshold);
+           StructuralConnectionUtil::canElementGRepBeSimplified(instance, viewScale, threshold);
 }
 
 }  // namespace trabeon

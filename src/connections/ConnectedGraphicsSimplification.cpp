@@ -19,10 +19,16 @@ constexpr double kLeastPixelsOfConnectedMember = 50;
 bool isSmallerThanPixels(const FamilyInstance& famInst, double viewScale, double leastPixels, bool silenceCurves,
                          double& threshold) {
     threshold = 0;
-    const ConnectedMemberGeometry member(famInst, InputMemberId::kWholeElement);
+    // The instance is asked as the one member of a connection would be: an instance that its document does not
+    // hold gives no record, and is drawn whole.
+    const Arr<ConnectedMemberGeometry> records = ConnectedMemberGeometry::recordsOf(
+        famInst.getDocument(), {InputMemberId(famInst.getId(), InputMemberId::kWholeElement)});
+    if (records.size() != 1) {
+        return false;
+    }
     double width = 0;
     double height = 0;
-    const auto measure = [&] { return member.getSectionSize(&width, &height); };
+    const auto measure = [&] { return records.front().getSectionSize(&width, &height); };
     // A member without a curve is no fault here: only its section is measured.
     const bool sized = silenceCurves ? whileCurveWarningsSilenced(measure) : measure();
     if (!sized) {
@@ -35,15 +41,11 @@ bool isSmallerThanPixels(const FamilyInstance& famInst, double viewScale, double
 
 }  // namespace
 
-// Only the view's scale decides, which the caller passes: the views that draw every member whole, such as a column
-// schedule, are refused by the members' own data before they ask.
-bool canElementGRepBeSimplified(const FamilyInstance& famInst, const DBView& /*dbView*/, double viewScale,
-                                double& threshold) {
+bool canElementGRepBeSimplified(const FamilyInstance& famInst, double viewScale, double& threshold) {
     return isSmallerThanPixels(famInst, viewScale, kLeastPixels, true, threshold);
 }
 
-bool canGRepOfConnectedElementBeSimplified(const FamilyInstance& famInst, const DBView& /*dbView*/, double viewScale,
-                                           double& threshold) {
+bool canGRepOfConnectedElementBeSimplified(const FamilyInstance& famInst, double viewScale, double& threshold) {
     return isSmallerThanPixels(famInst, viewScale, kLeastPixelsOfConnectedMember, false, threshold);
 }
 

@@ -13,6 +13,7 @@
 #include "connections/StructuralConnectionHandler.h"
 #include "connections/StructuralConnectionRepresentorData.h"
 #include "connections/StructuralConnectionUtil.h"
+#include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/steel/SteelElementCellBase.h"
 #include "families/instances/FamilyInstance.h"
@@ -70,6 +71,17 @@ bool whileCurveWarningsSilenced(const std::function<bool()>& measure) {
 
 ConnectedMemberGeometry::ConnectedMemberGeometry(const Element& element, int subelementKey)
     : m_element(&element), m_subelementKey(subelementKey) {}
+
+Arr<ConnectedMemberGeometry> ConnectedMemberGeometry::recordsOf(const ADocument& doc,
+                                                                const Arr<InputMemberId>& members) {
+    Arr<ConnectedMemberGeometry> records;
+    for (const InputMemberId& member : members) {
+        if (const Element* element = doc.getElement(member.getElementId())) {
+            records.emplace_back(*element, member.getSubelementKey());
+        }
+    }
+    return records;
+}
 
 ConnectedMemberGeometry::ConnectedMemberGeometry(const ConnectedMemberGeometry& other)
     : m_element(other.m_element),

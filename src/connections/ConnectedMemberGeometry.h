@@ -11,6 +11,7 @@
 #include "steel/InputMemberId.h"
 
 namespace brelm {
+class ADocument;
 class Atom;
 class Element;
 class GCurve;
@@ -27,6 +28,9 @@ public:
     ConnectedMemberGeometry(ConnectedMemberGeometry&&) noexcept = default;
     ConnectedMemberGeometry& operator=(ConnectedMemberGeometry&&) noexcept = default;
     ~ConnectedMemberGeometry();
+
+    /// A record for each member whose element the document holds, in the members' order; the others are left out.
+    static Arr<ConnectedMemberGeometry> recordsOf(const ADocument& doc, const Arr<InputMemberId>& members);
 
     const Element& getElement() const { return *m_element; }
     int getSubelementKey() const { return m_subelementKey; }

@@ -392,19 +392,12 @@ ComputeStructuralConnectionRepresentorData::ComputeStructuralConnectionRepresent
 ComputeStructuralConnectionRepresentorData::~ComputeStructuralConnectionRepresentorData() = default;
 
 Arr<ConnectedMemberGeometry> ComputeStructuralConnectionRepresentorData::populateMemberGeometries() const {
-    Records records;
     const auto* connection = m_doc.get<StructuralConnectionHandler>(m_connectionId);
     if (!connection) {
         dbgWarn("Cannot open steel connection !");
-        return records;
+        return {};
     }
-    const Arr<InputMemberId> members = connection->getInputMemberIds();
-    for (const InputMemberId& member : members) {
-        if (const Element* element = m_doc.getElement(member.getElementId())) {
-            records.emplace_back(*element, member.getSubelementKey());
-        }
-    }
-    return records;
+    return ConnectedMemberGeometry::recordsOf(m_doc, connection->getInputMemberIds());
 }
 
 bool ComputeStructuralConnectionRepresentorData::compute(Arr<Atom>* parents) {

@@ -130,12 +130,11 @@ ElementId getMaterialIdForCategory(const ADocument& doc, ElementId categoryId, G
 
 /// Whether the instance's graphics may be replaced by simpler ones at the view scale (paper over model): true while
 /// its section spans fewer pixels than the option allows, at least 2. `threshold` receives the scale below which
-/// that holds, or 0.
-bool canElementGRepBeSimplified(const FamilyInstance& famInst, const DBView& dbView, double viewScale,
-                                double& threshold);
+/// that holds, or 0. Only the scale decides: the views that draw every member whole, such as a column schedule, are
+/// refused by the members before they ask.
+bool canElementGRepBeSimplified(const FamilyInstance& famInst, double viewScale, double& threshold);
 /// The same for a member of a steel connection, whose details need at least 50 pixels.
-bool canGRepOfConnectedElementBeSimplified(const FamilyInstance& famInst, const DBView& dbView, double viewScale,
-                                           double& threshold);
+bool canGRepOfConnectedElementBeSimplified(const FamilyInstance& famInst, double viewScale, double& threshold);
 
 // What a connection and the elements that follow it depend on.
 

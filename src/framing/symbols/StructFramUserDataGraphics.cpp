@@ -72,14 +72,14 @@ void StructFramUserData::setGStyleIdForStructUsage(GNode& node) const {
     node.setGStyleId(getDocument().getCategoryTable().getGStyleId(subCategoryId));
 }
 
-bool StructFramUserData::canGRepBeSimplified(const DBView& view, double viewScale, double& threshold) const {
+bool StructFramUserData::canGRepBeSimplified(const DBView& /*view*/, double viewScale, double& threshold) const {
     const FamilyInstance& instance = getInstance();
     if (StructuralConnectionBaseUtil::enableCabaggeForSteelElements()) {
         return SteelElementCell::getSteelElementProperties(instance) &&
-               StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(instance, view, viewScale, threshold);
+               StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(instance, viewScale, threshold);
     }
     return DebugModes::EnableCabaggeForBeamsAndColumns &&
-           StructuralConnectionUtil::canElementGRepBeSimplified(instance, view, viewScale, threshold);
+           StructuralConnectionUtil::canElementGRepBeSimplified(instance, viewScale, threshold);
 }
 
 void StructFramUserData::generateSpecialGraphics(GGroup& group) const {

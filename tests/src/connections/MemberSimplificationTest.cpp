@@ -7,6 +7,7 @@
 #include "app/ColumnSchedules.h"
 #include "app/Settings.h"
 #include "app/Views.h"
+#include "connections/StructuralConnectionUtil.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamInstUserData.h"
 #include "families/instances/FamilyInstance.h"
@@ -104,6 +105,24 @@ TEST_F(MemberSimplification, AnyMemberFollowsTheOptionUnderItsOwnSwitch) {
     EXPECT_TRUE(simplified(beam, 1.0 / 600, &threshold));
     EXPECT_DOUBLE_EQ(threshold, 2 / kPixelsPerFoot);
     EXPECT_FALSE(simplified(beam, 1.0 / 560));
+}
+
+TEST_F(MemberSimplification, AnInstanceThatItsDocumentDoesNotHoldIsDrawnWhole) {
+    const ElementId columnType = project.get<FamilyInstance>(column).getTypeId();
+    project.edit("Loose column", [&] {
+        const Owner<FamilyInstance> loose = FamilyInstance::create(doc(), XYZ(30, 0, 0), columnType);
+        ASSERT_TRUE(loose);
+        ASSERT_FALSE(loose->isInDocument());
+        double threshold = -1;
+        EXPECT_FALSE(StructuralConnectionUtil::canElementGRepBeSimplified(*loose, 1.0 / 500, threshold));
+        EXPECT_EQ(threshold, 0);
+        EXPECT_FALSE(StructuralConnectionUtil::canGRepOfConnectedElementBeSimplified(*loose, 1.0 / 500, threshold));
+    });
+    // The column that the document holds, of the same type, appears small enough at that scale.
+    double threshold = -1;
+    EXPECT_TRUE(StructuralConnectionUtil::canElementGRepBeSimplified(project.get<FamilyInstance>(column), 1.0 / 500,
+                                                                     threshold));
+    EXPECT_DOUBLE_EQ(threshold, 10 / kPixelsPerFoot);
 }
 
 TEST_F(MemberSimplification, AColumnScheduleDrawsEveryColumnAsItIs) {
