@@ -3,6 +3,7 @@
 #include <span>
 
 #include "analysis/AnalyticalModel.h"
+#include "building/floors/Floor.h"
 #include "database/ids/SpecialIds.h"
 
 namespace brelm {
@@ -25,7 +26,7 @@ std::span<const ProjectionValue> findProjectionValues(ProjectedMemberKind kind, 
         {top, Top}, {bottom, Bottom}, {defaultHorizontal, Default}, {ElementId{-8}, Default}};
     static constexpr ProjectionValue columnPlan[] = {{defaultHorizontal, Default}};
     static constexpr ProjectionValue floorHeight[] = {
-        {top, Top}, {center, Center}, {bottom, Bottom}, {ElementId{-10}, Default}};
+        {top, Top}, {center, Center}, {bottom, Bottom}, {Floor::kDefaultAnalyticalPlane, Default}};
     static constexpr ProjectionValue wallHeight[] = {
         {top, Top}, {bottom, Bottom}, {ElementId{-5}, Default}, {ElementId{-6}, Default}};
     static constexpr ProjectionValue wallPlan[] = {{ElementId{-2}, SideOne},

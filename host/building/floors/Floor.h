@@ -77,6 +77,8 @@ public:
 
     /// Waits for the analytical cell to take it over: a datum or one of `AnalyticalPlaneId`, and -1 at first.
     ElementId getAnalyticalPlane() const { return m_analyticalPlane; }
+    /// In the place of the analytical plane, the default projection of a floor's analytical model.
+    static constexpr ElementId kDefaultAnalyticalPlane{-10};
     void setAnalyticalPlane(ElementId id);
     void setAnalyticalProjectionsMigrated();
 

@@ -117,7 +117,7 @@ void AnalyticalFloorCell::initializeProjectionMap(Element* element) {
     auto* floor = const_cast<Floor*>(floorOf(element));
     const ElementId plane = floor ? floor->getAnalyticalPlane() : AnalyticalPlaneId::autodetect;
     if (plane != AnalyticalPlaneId::keptInCell) {
-        const AnalyticalProjection projection = plane == ElementId{-10}
+        const AnalyticalProjection projection = plane == Floor::kDefaultAnalyticalPlane
                                                     ? AnalyticalProjection{AnalyticalProjectionType::Default}
                                                     : translateAnalyticalProjection(kHeight, plane);
         insertToProjectionMap(kHeight, projection,
