@@ -103,10 +103,7 @@ void HeldBeam::setBeamDeleted(bool deleted) {
 }
 
 void HeldBeam::setIdx1(int line) {
-    if (!m_idx.empty() && m_idx.front() != line) {
-        preTouchElement();
-        m_idx.front() = line;
-        markAtomTouched(kRecords);
+    if (!m_idx.empty() && setField(*this, m_idx.front(), line, kRecords)) {
         keysChanged();
     }
 }

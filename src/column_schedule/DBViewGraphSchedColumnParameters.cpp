@@ -223,11 +223,7 @@ void DBViewGraphSchedColumn::setColumnsPerRow(int count) {
 }
 
 void DBViewGraphSchedColumn::setDimension(double& field, double value) {
-    if (field != value) {
-        preTouchElement();
-        field = value;
-        markParameterTouched(scheduleDimensions);
-    }
+    setParameterField(*this, field, value, scheduleDimensions);
 }
 
 void DBViewGraphSchedColumn::listParamsForTemplateApplication(IdSet& paramIds) const {

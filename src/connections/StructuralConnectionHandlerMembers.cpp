@@ -4,6 +4,7 @@
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionUtil.h"
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/helpers/SubelementHelper.h"
 #include "database/ids/CategoryId.h"
 #include "database/regeneration/AtomKind.h"
@@ -267,12 +268,7 @@ bool StructuralConnectionHandler::replaceElementIds(const Arr<ElementId>& newEle
     }
     bool changed = false;
     for (std::size_t i = 0; i < newElemIds.size(); ++i) {
-        const InputMemberId member{newElemIds[i], InputMemberId::kWholeElement};
-        if (m_inputMemberIds[i] != member) {
-            preTouchElement();
-            m_inputMemberIds[i] = member;
-            changed = true;
-        }
+        changed |= setField(*this, m_inputMemberIds[i], InputMemberId{newElemIds[i], InputMemberId::kWholeElement});
     }
     if (!changed) {
         return false;

@@ -1,6 +1,7 @@
 #include "framing/BeamAnnotationsInfo.h"
 
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/upgrades/Upgrades.h"
 
 namespace trabeon {
@@ -33,15 +34,6 @@ const PersistentClass<BeamAnnotationsInfo, AppInfo> BeamAnnotationsInfo::kClass{
 
 namespace {
 
-/// Pre-touches before the first change only.
-template <class Value>
-void setOne(BeamAnnotationsInfo& info, Value& field, const Value& value) {
-    if (!(field == value)) {
-        info.preTouchAppInfo();
-        field = value;
-    }
-}
-
 const NumberedUpgrade kAddBeamAnnotationsInfo{2071, onDocument(BeamAnnotationsInfo::createIfMissing)};
 
 }  // namespace
@@ -58,11 +50,11 @@ PlacementData BeamAnnotationsInfo::getPlacementData() const {
 }
 
 void BeamAnnotationsInfo::setPlacementData(const PlacementData& data) {
-    setOne(*this, m_removeExistingAnnotations, data.removeExisting);
-    setOne(*this, m_annotateLinks, data.annotateLinks);
-    setOne(*this, m_useCustomVertOffset, data.useCustomVertOffset);
-    setOne(*this, m_vertPlacementOffset, data.vertOffset);
-    setOne(*this, m_horzPlacementOffset, data.horzOffset);
+    setField(*this, m_removeExistingAnnotations, data.removeExisting);
+    setField(*this, m_annotateLinks, data.annotateLinks);
+    setField(*this, m_useCustomVertOffset, data.useCustomVertOffset);
+    setField(*this, m_vertPlacementOffset, data.vertOffset);
+    setField(*this, m_horzPlacementOffset, data.horzOffset);
 }
 
 SpotElevData BeamAnnotationsInfo::getSpotElevData() const {
@@ -70,11 +62,11 @@ SpotElevData BeamAnnotationsInfo::getSpotElevData() const {
 }
 
 void BeamAnnotationsInfo::setSpotElevData(const SpotElevData& data) {
-    setOne(*this, m_spotElevFamId, data.spotElevFamilyId);
-    setOne(*this, m_elevBase, data.elevBaseId);
-    setOne(*this, m_doNotPlaceForSpecificValue, data.doNotPlaceForSpecificValue);
-    setOne(*this, m_doNotPlaceValue, data.doNotPlaceValue);
-    setOne(*this, m_displayElevation, data.displayElevation);
+    setField(*this, m_spotElevFamId, data.spotElevFamilyId);
+    setField(*this, m_elevBase, data.elevBaseId);
+    setField(*this, m_doNotPlaceForSpecificValue, data.doNotPlaceForSpecificValue);
+    setField(*this, m_doNotPlaceValue, data.doNotPlaceValue);
+    setField(*this, m_displayElevation, data.displayElevation);
 }
 
 void BeamAnnotationsInfo::setAnnotationPlacementArrs(const Arr<AnnotationPlacementData>& level,
@@ -87,7 +79,7 @@ void BeamAnnotationsInfo::setAnnotationPlacementArrs(const Arr<AnnotationPlaceme
 void BeamAnnotationsInfo::dropReferences(const IdPredicate& isGone) {
     for (ElementId* id : {&m_spotElevFamId, &m_elevBase}) {
         if (id->isValid() && isGone(*id)) {
-            setOne(*this, *id, kInvalidId);
+            setField(*this, *id, kInvalidId);
         }
     }
     for (Arr<AnnotationPlacementData>* entries : {&m_levelBeamData, &m_slopedBeamData}) {

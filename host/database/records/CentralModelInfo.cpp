@@ -1,6 +1,7 @@
 #include "database/records/CentralModelInfo.h"
 
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "foundation/persistence/Archive.h"
 
 namespace brelm {
@@ -28,17 +29,11 @@ void CentralModelInfo::setCentralStates(ElementStates states) {
 }
 
 void CentralModelInfo::setModelGuid(const GUIDvalue& guid) {
-    if (guid != m_modelGuid) {
-        preTouchAppInfo();
-        m_modelGuid = guid;
-    }
+    setField(*this, m_modelGuid, guid);
 }
 
 void CentralModelInfo::setCheckouts(Map<ElementId, GUIDvalue> checkouts) {
-    if (checkouts != m_checkouts) {
-        preTouchAppInfo();
-        m_checkouts = std::move(checkouts);
-    }
+    setField(*this, m_checkouts, std::move(checkouts));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "database/records/SteelModelInfo.h"
 
+#include "database/Setter.h"
+
 namespace brelm {
 
 const PersistentClass<SteelModelInfo, AppInfo> SteelModelInfo::kClass{
@@ -8,17 +10,11 @@ const PersistentClass<SteelModelInfo, AppInfo> SteelModelInfo::kClass{
      field("m_objectData", &SteelModelInfo::m_objectData)}};
 
 void SteelModelInfo::setExtModelId(const AString& id) {
-    if (id != m_extModelId) {
-        preTouchAppInfo();
-        m_extModelId = id;
-    }
+    setField(*this, m_extModelId, id);
 }
 
 void SteelModelInfo::setModelData(SteelModelBytes bytes) {
-    if (bytes != m_modelData) {
-        preTouchAppInfo();
-        m_modelData = std::move(bytes);
-    }
+    setField(*this, m_modelData, std::move(bytes));
 }
 
 const SteelModelBytes* SteelModelInfo::getObjectData(const GUIDvalue& guid) const {

@@ -118,10 +118,7 @@ void Worksharing::setCheckoutStatus(ElementId id, CheckoutStatus status) {
 
 void Worksharing::setCheckoutStatuses(Map<ElementId, CheckoutStatus> statuses) {
     std::erase_if(statuses, [](const auto& entry) { return entry.second == CheckoutStatus::notOwned; });
-    if (statuses != m_statuses) {
-        preTouchAppInfo();
-        m_statuses = std::move(statuses);
-    }
+    setField(*this, m_statuses, std::move(statuses));
 }
 
 namespace WorksharingUtils {

@@ -1,6 +1,7 @@
 #include "database/regeneration/GeomStep.h"
 
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/regeneration/GeomStepList.h"
 #include "foundation/Diagnostics.h"
 #include "geometry/solids/Geometry.h"
@@ -17,10 +18,7 @@ const PersistentClass<GeomStep, ElementPart> GeomStep::kClass{
     "GeomStep", {field("m_id", &GeomStep::m_id), field("m_version", &GeomStep::m_version)}};
 
 void GeomStep::setVersion(int version) {
-    if (m_version != version) {
-        preTouchElement();
-        m_version = version;
-    }
+    setField(*this, m_version, version);
 }
 
 const Element* GeomStep::getOtherElement(ElementId id) const {

@@ -4,6 +4,7 @@
 
 #include "database/ADocument.h"
 #include "database/Element.h"
+#include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/index/ElementTable.h"
 #include "database/merging/VersionMerge.h"
@@ -55,9 +56,8 @@ void Connector::setOrigin(ADocument& doc, const XYZ& origin) {
         m_position->setOrigin_(*owner, origin);
     } else if (auto* draggable = classCast<DraggableConnectors*>(owner)) {
         draggable->dragConnector(m_index, origin - getOrigin(doc));
-    } else if (origin != m_origin) {
-        owner->preTouchElement();
-        m_origin = origin;
+    } else {
+        setField(*owner, m_origin, origin);
     }
 }
 

@@ -257,12 +257,7 @@ Err PointElement::transform(const Trf& trf, Arr<Atom>* atoms) {
         return Err::Ok;
     }
     const XYZ before = getPosition();
-    Trf moved = trf * m_trf;
-    if (moved != m_trf) {
-        preTouchElement();
-        m_trf = moved;
-        markAtomTouched(AtomKind::referencePointPlace);
-    }
+    setField(*this, m_trf, trf * m_trf, AtomKind::referencePointPlace);
     dragOwnersPartners(getPosition() - before);
     return Err::Ok;
 }
@@ -271,11 +266,7 @@ void PointElement::setPosition(const XYZ& position) {
     if (!position.isFinite()) {
         throw ArgumentException("position", "A point must lie at a finite place.");
     }
-    if (position != m_trf.origin) {
-        preTouchElement();
-        m_trf.origin = position;
-        markAtomTouched(AtomKind::referencePointPlace);
-    }
+    setField(*this, m_trf.origin, position, AtomKind::referencePointPlace);
 }
 
 /// The elements connected to the point's owner move their ends with it.

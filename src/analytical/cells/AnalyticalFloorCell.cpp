@@ -16,6 +16,7 @@
 #include "building/floors/Floor.h"
 #include "building/floors/SlopeOffsetCurveData.h"
 #include "database/ADocument.h"
+#include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/failures/FailureMessage.h"
 #include "database/failures/HostFailures.h"
@@ -82,10 +83,8 @@ const Floor* AnalyticalFloorCell::getFloor() const {
 }
 
 void AnalyticalFloorCell::setAnalyzesAs(AnalyzesAsType value) {
-    if (value != m_analyzesAs && getElement()) {
-        preTouchElement();
-        m_analyzesAs = value;
-        markParameterTouched(ParamId::floorAnalyzeAs);
+    if (getElement()) {
+        setParameterField(*this, m_analyzesAs, value, ParamId::floorAnalyzeAs);
     }
 }
 
