@@ -108,6 +108,67 @@ double offsetAlong(const XYZ& direction, const XYZ& centerStart, const XYZ& defi
     return side < -1e-9 ? apart.length() : 0;
 }
 
+/// A certified section turns over with an instance that is mirrored or flipped across, but not with one that is both;
+/// a column whose section is an angle, bent or rolled, turns over once more, and where it then stands the right way
+/// round its up direction `z` turns with it.
+bool mirroredOnMember(const FamilyInstance& instance, const SourcedSection& found, XYZ& z) {
+    bool mirrored = found.transform.isMirrored();
+    if (!found.certified) {
+        return mirrored;
+    }
+    if (instance.isMirrored() != instance.flippedY()) {
+        mirrored = !mirrored;
+    }
+    const StructuralSectionGeneralShape general = found.section->getStructuralSectionGeneralShape();
+    if (instance.getCategoryId() == CategoryId::structuralColumns &&
+        (general == StructuralSectionGeneralShape::GeneralLA || general == StructuralSectionGeneralShape::GeneralW)) {
+        mirrored = !mirrored;
+        if (!mirrored) {
+            z = -z;
+        }
+    }
+    return mirrored;
+}
+
+/// Moves the centre curve onto the section's origin in the family, and a certified section's also by where the
+/// family's origin lies from the member's: the symbol's origin for a column, the curve driver's offset for a beam.
+void moveToSectionOrigin(GCurve& center, const FamilyInstance& instance, const SourcedSection& found, bool mirrored,
+                         const XYZ& y, const XYZ& z) {
+    const UV origin = found.transform.getOrigin();
+    const XYZ across = found.certified && mirrored ? -y : y;
+    center.move(across * origin.u + z * origin.v);
+    if (!found.certified) {
+        return;
+    }
+    UV originOffset;
+    if (instance.getCategoryId() == CategoryId::structuralColumns) {
+        const XYZ& symbolOrigin = instance.getComputedSymbol().getOrigin();
+        originOffset = {symbolOrigin.x, symbolOrigin.y};
+    } else if (instance.getStructCurveDriverBase()) {
+        originOffset = GeomPosUtil::computeOriginOffset(instance);
+    }
+    if (std::abs(originOffset.u) > 1e-9 || std::abs(originOffset.v) > 1e-9) {
+        center.move((mirrored ? -y : y) * originOffset.u + z * originOffset.v);
+    }
+}
+
+struct DefinitionOffsets {
+    double y = 0;
+    double z = 0;
+};
+
+/// How far the definition curve lies from the centre curve across the member at its start, where the tangent `x` was
+/// taken: along the section's normal and along the direction across it.
+DefinitionOffsets definitionOffsets(const XYZ& normal, const XYZ& x, const GCurve& center, const GCurve& definition) {
+    if (std::abs(normal.x) < 1e-9 && std::abs(normal.y) < 1e-9 && std::abs(normal.z) < 1e-9) {
+        return {};
+    }
+    const XYZ centerStart = center.getEnd(0);
+    const XYZ definitionStart = definition.getEnd(0);
+    return {offsetAlong(x.cross(normal), centerStart, definitionStart),
+            offsetAlong(normal, centerStart, definitionStart)};
+}
+
 }  // namespace
 
 Owner<StructuralSection> StructuralSectionUtils::getStructuralSection_(const ADocument* document, ElementId elementId) {
@@ -156,8 +217,8 @@ StructuralSectionErrorCode StructuralSectionUtils::getStructuralElementDefinitio
     if (found.code != StructuralSectionErrorCode::Success) {
         return found.code;
     }
-    const bool certified = found.certified;
-    const bool tee = certified && found.section->getStructuralSectionShape() == StructuralSectionShape::StructuralTees;
+    const bool tee =
+        found.certified && found.section->getStructuralSectionShape() == StructuralSectionShape::StructuralTees;
 
     Owner<GCurve> definition = GeomPosUtil::getDefinitionCurve(*instance);
     Owner<GCurve> center = GeomPosUtil::computeExtendedInsertionCurve(*instance);
@@ -175,53 +236,16 @@ StructuralSectionErrorCode StructuralSectionUtils::getStructuralElementDefinitio
         return StructuralSectionErrorCode::ElementHasIndependentJustification;
     }
 
-    bool mirrored = found.transform.isMirrored();
-    if (certified) {
-        if (instance->isMirrored() != instance->flippedY()) {
-            mirrored = !mirrored;
-        }
-        const StructuralSectionGeneralShape general = found.section->getStructuralSectionGeneralShape();
-        if (instance->getCategoryId() == CategoryId::structuralColumns &&
-            (general == StructuralSectionGeneralShape::GeneralLA ||
-             general == StructuralSectionGeneralShape::GeneralW)) {
-            mirrored = !mirrored;
-            if (!mirrored) {
-                z = -z;
-            }
-        }
-    }
+    const bool mirrored = mirroredOnMember(*instance, found, z);
     const XYZ x = center->getEndTangent(0);
     const XYZ y = x.cross(z);
-
-    const UV origin = found.transform.getOrigin();
-    const XYZ across = certified && mirrored ? -y : y;
-    center->move(across * origin.u + z * origin.v);
-    if (certified) {
-        UV originOffset;
-        if (instance->getCategoryId() == CategoryId::structuralColumns) {
-            const XYZ& symbolOrigin = instance->getComputedSymbol().getOrigin();
-            originOffset = {symbolOrigin.x, symbolOrigin.y};
-        } else if (instance->getStructCurveDriverBase()) {
-            originOffset = GeomPosUtil::computeOriginOffset(*instance);
-        }
-        if (std::abs(originOffset.u) > 1e-9 || std::abs(originOffset.v) > 1e-9) {
-            center->move((mirrored ? -y : y) * originOffset.u + z * originOffset.v);
-        }
-    }
+    moveToSectionOrigin(*center, *instance, found, mirrored, y, z);
 
     XYZ normal = Trf::rotation(x, -found.transform.getRotationAngle()).transformVector(z);
     if (tee) {
         normal = -normal;
     }
-    double yOffset = 0;
-    double zOffset = 0;
-    if (std::abs(normal.x) >= 1e-9 || std::abs(normal.y) >= 1e-9 || std::abs(normal.z) >= 1e-9) {
-        // Measured across the member at its start, which is where the tangent x was taken.
-        const XYZ centerStart = center->getEnd(0);
-        const XYZ definitionStart = definition->getEnd(0);
-        zOffset = offsetAlong(normal, centerStart, definitionStart);
-        yOffset = offsetAlong(x.cross(normal), centerStart, definitionStart);
-    }
+    const DefinitionOffsets offsets = definitionOffsets(normal, x, *center, *definition);
 
     data->acquireCurve(&definition);
     data->acquireCenterCurve(&center);
@@ -230,8 +254,8 @@ StructuralSectionErrorCode StructuralSectionUtils::getStructuralElementDefinitio
     data->setIsMirrored(mirrored);
     data->setYJust(YJustification::Center);
     data->setZJust(ZJustification::Center);
-    data->setYOffset(yOffset);
-    data->setZOffset(zOffset);
+    data->setYOffset(offsets.y);
+    data->setZOffset(offsets.z);
     data->setStartShortening(shortenings->start);
     data->setEndShortening(shortenings->end);
     return StructuralSectionErrorCode::Success;
