@@ -22,6 +22,36 @@ bool accepts(const AnalyticalCell& cell, const AnalyticalChainHelper& helper, co
     return cell.testForChainMembership(*helper.tracker, chain, helper.tolerance, &box, isMember) == Err::Ok && isMember;
 }
 
+/// The seed's neighbours that belong to no chain yet, found around its box as it stands now and of every priority:
+/// only those of its own kind can join, and its cell tells them apart.
+IdSet chainlessNeighbors(const AnalyticalChainHelper& helper, const AnalyticalOctreeTracker& octree, ElementId seed) {
+    AnalyticalOctreeNeighborOptions options;
+    options.m_tolerance = helper.tolerance + kEpsilon;
+    options.setUseOutlines(true).setDoFilter(true).filterStacked(true);
+    const AnalyticalOctreeNeighborHelper search(&octree, options, seed);
+    const auto found = search.getNeighborMap().find(seed);
+    IdSet candidates;
+    if (found != search.getNeighborMap().end()) {
+        std::ranges::copy_if(found->second, std::inserter(candidates, candidates.end()),
+                             [&](ElementId id) { return helper.tracker->getChainId(id) < 0; });
+    }
+    return candidates;
+}
+
+/// Those of the candidates that the seed's cell would have follow it in a chain, one after another until it names none.
+IdSet chosenForChain(const AnalyticalCell& seedCell, IdSet candidates) {
+    IdSet picks;
+    while (!candidates.empty()) {
+        const ElementId pick = seedCell.determineOtherElementInChain(candidates);
+        if (!pick.isElement()) {
+            break;
+        }
+        candidates.erase(pick);
+        picks.insert(pick);
+    }
+    return picks;
+}
+
 }  // namespace
 
 const AnalyticalCell* AnalyticalChain::getMemberCell(const AnalyticalChainHelper& helper, ElementId id) {
@@ -220,19 +250,7 @@ Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementI
     if (!tracker || !octree) {
         return Err::NothingToDo;
     }
-    AnalyticalOctreeNeighborOptions options;
-    options.m_tolerance = helper.tolerance + kEpsilon;
-    // The seed's box as it stands now, and neighbours of every priority: only those of its own kind can join.
-    options.setUseOutlines(true).setDoFilter(true).filterStacked(true);
-    const AnalyticalOctreeNeighborHelper search(octree, options, seed);
-    const auto found = search.getNeighborMap().find(seed);
-    if (found == search.getNeighborMap().end()) {
-        return Err::NothingToDo;
-    }
-
-    IdSet candidates;
-    std::ranges::copy_if(found->second, std::inserter(candidates, candidates.end()),
-                         [&](ElementId id) { return tracker->getChainId(id) == -1; });
+    const IdSet candidates = chainlessNeighbors(helper, *octree, seed);
     if (candidates.empty()) {
         return Err::NothingToDo;
     }
@@ -245,15 +263,7 @@ Err AnalyticalChain::addNeighborsToChain(AnalyticalChainHelper& helper, ElementI
     if (failed(seedCell->filterCurrentElements(candidates, filtered, true))) {
         return Err::Failed;
     }
-    IdSet picks;
-    while (!filtered.empty()) {
-        const ElementId pick = seedCell->determineOtherElementInChain(filtered);
-        if (!pick.isElement()) {
-            break;
-        }
-        filtered.erase(pick);
-        picks.insert(pick);
-    }
+    const IdSet picks = chosenForChain(*seedCell, std::move(filtered));
     if (picks.empty()) {
         return Err::NothingToDo;
     }
