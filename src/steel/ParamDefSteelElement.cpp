@@ -1,5 +1,7 @@
 #include "steel/ParamDefSteelElement.h"
 
+#include <algorithm>
+
 #include "database/ADocument.h"
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamTable.h"
@@ -32,6 +34,9 @@ const ParamTableInit kSteelElementParams{[](ParamTable& table) {
     }
 }};
 
+/// The model's catalogues whose keys are integers, such as bolt diameters; the keys of all others are texts.
+constexpr int kIntegerKeyedTypes[] = {15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 30};
+
 ISteelModelLibrary* library() {
     return SteelModelManager::getInstance().getExtModelLibrary();
 }
@@ -63,8 +68,7 @@ std::optional<GUIDvalue> objectOfPick(const ADocument& doc, const Pick& pick) {
 }  // namespace
 
 StorageType ParamDefSteelElement::getStorageType() const {
-    const int type = static_cast<int>(m_type);
-    const bool integerKeys = (type >= 15 && type <= 23) || type == 25 || type == 26 || type == 27 || type == 30;
+    const bool integerKeys = std::ranges::count(kIntegerKeyedTypes, static_cast<int>(m_type)) > 0;
     return integerKeys ? StorageType::Integer : StorageType::String;
 }
 
