@@ -7,6 +7,7 @@ namespace brelm {
 void HostObjGRepUtil::finishCutGeometry(Face& cutFace, ElementId material) {
     cutFace.setRenderStyleId(material);
     cutFace.setFaceFlag(FaceFlag::Section);
+    cutFace.setFaceFlag(FaceFlag::Whole);
 }
 
 }  // namespace brelm

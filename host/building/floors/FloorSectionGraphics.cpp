@@ -90,8 +90,8 @@ private:
     }
 
     /// Copies of the face, one for each layer from the top down, each as wide as the module says. A layer that
-    /// comes out without width has no face.
-    Arr<Face*> divideIntoLayers(Geometry& geometry, const Face& face) {
+    /// comes out without width has no face. The face itself keeps the outline, and is no longer filled.
+    Arr<Face*> divideIntoLayers(Geometry& geometry, Face& face) {
         const int count = m_layers.getNumLayers();
         Arr<Face*> layerFaces(count, nullptr);
         const Plane top = m_floor.getPlane(FloorSide::Top);
@@ -111,6 +111,7 @@ private:
             }
             layerFaces[i] = layer;
         }
+        face.setFaceFlag(FaceFlag::Whole, false);
         return layerFaces;
     }
 

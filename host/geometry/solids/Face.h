@@ -13,7 +13,7 @@ class Plane;
 enum class FaceFlag : std::uint32_t {
     Whole = 1u << 0,     ///< not yet divided into the layers of its element; a drawing that divides it clears this
     Reversed = 1u << 1,  ///< its outward normal is opposite to its surface's
-    Section = 1u << 2,   ///< a view's cut made it, so it is drawn filled and with the cut pen
+    Section = 1u << 2,   ///< a view's cut made it, so it is drawn with the cut pen, and filled while it is whole
     SurfacePattern = 1u << 3,  ///< the surface pattern of its material is drawn on it
 };
 

@@ -42,6 +42,7 @@ Face* cutInPlace(Geometry& geometry, const Plane& plane, const CutWithPlaneOptio
         cap->setTag(options.faceTag);
         cap->setHistory(options.faceHistory);
         cap->setFaceFlag(FaceFlag::Section, options.section);
+        cap->setFaceFlag(FaceFlag::Whole, options.section);
     }
     geometry.tagUntagged();
     return cap;

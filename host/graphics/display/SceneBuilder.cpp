@@ -142,7 +142,8 @@ void SceneBuilder::drawFace(const Face& face, bool isSolid) {
 
     const bool facesViewer =
         !isSolid || getTrf().transformVector(face.evaluateAtCenterOfEnvelope().normal).z > kEpsilon;
-    if (face.isCutFace() && facesViewer) {
+    // A cut face that the drawing divided into the layers of its element is filled by those, material by material.
+    if (face.isCutFace() && face.hasFaceFlag(FaceFlag::Whole) && facesViewer) {
         const auto& sectionFill = m_scene.styles.sectionFill;
         m_scene.areas.push_back({boundaryInView(face, getTrf()),
                                  sectionFill ? sectionFill(face.getRenderStyleId(), styleOf(face)) : Brush{}});

@@ -128,6 +128,22 @@ TEST_F(DeckSections, AcrossTheSpanTheConcreteFollowsTheRibsWhereTheDeckRuns) {
     EXPECT_FALSE(slab().getSlabDeckRunTimeData_()) << "the drawing leaves nothing behind";
 }
 
+TEST_F(DeckSections, TheCutIsFilledLayerByLayerSoThatTheRibsStayOpen) {
+    // The cut face keeps the outline, and its layers fill it: here the concrete alone, which follows the ribs and
+    // takes in the deck's layer. Were the cut face filled as well, the ribs would show full of concrete.
+    const auto fills = [&] {
+        const AString svg = drawSvg(project, across);
+        int count = 0;
+        for (std::size_t at = svg.find("<path fill="); at != AString::npos; at = svg.find("<path fill=", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(fills(), 1);
+    project.changeType(floor, addFloorType(project, "Plain concrete", {{0.5, LayerFunction::Structure, concrete}}));
+    EXPECT_EQ(fills(), 1);
+}
+
 TEST_F(DeckSections, AlongTheSpanTheDeckIsDrawnAsLinesWithinItsRun) {
     project.set(floor, ParamId::floorSpanDirection, 0.0);
     const Arr<const Face*> faces = facesInCut(drawn(across));
