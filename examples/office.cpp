@@ -86,6 +86,8 @@ struct Office {
     ElementId deck;
     /// The beam systems under it, one in each bay.
     Arr<ElementId> deckSystems;
+    /// The type of the beams that the systems lay.
+    ElementId joistType;
 };
 
 /// Catalogues give sections in inches.
@@ -228,6 +230,7 @@ void placeDeckFloor(Office& office) {
     Project& project = office.project;
     const ElementId joist = addWideFlange(project, MemberKind::Framing, "W14x22", {5, 13.7, 0.335, 0.23});
     setDefaultType(project, joist);
+    office.joistType = joist;
     for (std::size_t i = 1; i < std::size(kGridX); ++i) {
         for (std::size_t j = 1; j < std::size(kGridY); ++j) {
             const OwnerArr<GCurve> sides = bay(kGridX[i - 1], kGridY[j - 1], kGridX[i], kGridY[j], kFloorHeight);
@@ -249,8 +252,8 @@ void placeDeckFloor(Office& office) {
                      {{kSlabThickness, LayerFunction::Structure, concrete},
                       CompoundStructureLayer::deck(deck, StructDeckEmbeddingType::InLayerAbove, 0)});
     office.deck = placeFloor(project, composite, {0, 0, kFloorHeight + kSlabThickness}, {kEast, kNorth, 0});
-    std::cout << "Laid " << plural(office.deckSystems.size(), "beam system", "beam systems") << " at "
-              << feet(kDeckBeamSpacing) << " ft under the deck of Floor 2.\n";
+    std::cout << "Laid " << plural(office.deckSystems.size(), "beam system", "beam systems") << " of W14x22 joists at "
+              << feet(kDeckBeamSpacing) << " ft centres under the deck of Floor 2.\n";
 }
 
 /// Each girder to the columns at its ends: clip angles on Floor 2, and generic connections at the roof, whose
@@ -377,7 +380,8 @@ Map<ElementId, Outline> placesOf(const Project& project) {
 }
 
 AString kindOf(const Project& project, ElementId id) {
-    const ElementId category = project.get(id).getCategoryId();
+    const Element& element = project.get(id);
+    const ElementId category = element.getCategoryId();
     if (category == CategoryId::structuralColumns) {
         return "column";
     }
@@ -385,7 +389,11 @@ AString kindOf(const Project& project, ElementId id) {
         return "footing";
     }
     if (category == CategoryId::structuralFraming) {
-        return "beam";
+        const auto* member = dynamic_cast<const FamilyInstance*>(&element);
+        return member && member->getStructType() == StructType::Brace ? "brace" : "beam";
+    }
+    if (category == CategoryId::analyticalColumns) {
+        return "analytical column";
     }
     return "other";
 }
@@ -419,17 +427,12 @@ Map<AString, double> gridPlaces(const Office& office) {
 
 /// How far the nearest joists of the deck stand west and east of the place: they run north, so their x tells.
 std::pair<double, double> joistGapsBeside(const Office& office, double x) {
-    const Project& project = office.project;
     std::pair gaps{HUGE_VAL, HUGE_VAL};
-    for (const ElementId id : office.deckSystems) {
-        const auto& system = project.get<JoistSystem>(id);
-        for (int k = 0; k < system.numHeldBeams(); ++k) {
-            const ElementId joist = system.getHeldBeam(k).getBeamId();
-            if (joist.isValid() && project.contains(joist)) {
-                const double offset = project.get<FamilyInstance>(joist).getEnds()[0].x - x;
-                gaps.first = offset < 0 ? std::min(gaps.first, -offset) : gaps.first;
-                gaps.second = offset > 0 ? std::min(gaps.second, offset) : gaps.second;
-            }
+    for (const FamilyInstance* joist : office.project.document().getAll<FamilyInstance>()) {
+        if (joist->getTypeId() == office.joistType) {
+            const double offset = joist->getEnds()[0].x - x;
+            gaps.first = offset < 0 ? std::min(gaps.first, -offset) : gaps.first;
+            gaps.second = offset > 0 ? std::min(gaps.second, offset) : gaps.second;
         }
     }
     return gaps;
@@ -481,8 +484,8 @@ void moveGrid(Office& office) {
     constexpr double kShift = 2;
     project.move(office.grids.at(name), {kShift, 0, 0});
     const Map<AString, double> gridsAfter = gridPlaces(office);
-    std::cout << "Moved grid " << name << " " << feet(kShift)
-              << " ft east; the frame followed: " << movedSince(project, before) << " moved.\n";
+    std::cout << "Moved grid " << name << " east by " << feet(kShift)
+              << " ft; the frame followed: " << movedSince(project, before) << " moved.\n";
 
     const auto [west, east] = joistGapsBeside(office, gridsAfter.at(name));
     std::cout << "The beam systems keep the sides they were sketched with, so their joists stood " << feet(west)
@@ -520,13 +523,27 @@ AString describeMember(const Project& project, ElementId id) {
            ", " + feet(start.y) + ") to (" + feet(end.x) + ", " + feet(end.y) + ") at " + feet(start.z) + " ft";
 }
 
+/// "its analytical column", or "2 footings and its analytical column".
+AString whatWentWith(const Project& project, const IdSet& ids) {
+    Map<AString, std::size_t> kinds;
+    for (const ElementId id : ids) {
+        ++kinds[kindOf(project, id)];
+    }
+    Arr<AString> parts;
+    for (const auto& [kind, count] : kinds) {
+        parts.push_back(count == 1 ? "its " + kind : plural(count, kind, kind == "other" ? "others" : kind + "s"));
+    }
+    return listed(parts);
+}
+
 void deleteColumnAndUndo(Office& office) {
     Project& project = office.project;
     const AString name = "the canopy's west post";
     const ElementId column = office.canopyPosts.front();
     checkMemberSupports(project);
     const IdSet hangingBefore = unsupportedMembers(project);
-    const IdSet deleted = project.remove(column);
+    IdSet alongWith = project.remove(column);
+    alongWith.erase(column);
     checkMemberSupports(project);
     Arr<AString> hanging;
     for (const ElementId id : unsupportedMembers(project)) {
@@ -537,18 +554,18 @@ void deleteColumnAndUndo(Office& office) {
     if (hanging.empty()) {
         throw std::runtime_error("The support check found nothing left hanging by the deleted column.");
     }
-    std::cout << "Deleted " << name << " (and " << plural(deleted.size() - 1, "element", "elements")
-              << " that belonged to it); the support check names " << plural(hanging.size(), "member", "members")
-              << " left hanging:\n";
-    for (const AString& member : hanging) {
-        std::cout << "  " << member << "\n";
-    }
 
     // The check is a command of its own: the first undo takes back its warnings, the second the deletion.
     project.undo();
     project.undo();
     if (!project.contains(column)) {
         throw std::runtime_error("Undo did not bring the column back.");
+    }
+    // What went with the post is back too, and can tell what it is.
+    std::cout << "Deleted " << name << (alongWith.empty() ? "" : ", and with it " + whatWentWith(project, alongWith))
+              << "; the support check names " << plural(hanging.size(), "member", "members") << " left hanging:\n";
+    for (const AString& member : hanging) {
+        std::cout << "  " << member << "\n";
     }
     checkMemberSupports(project);
     if (!hangingBefore.empty() || !unsupportedMembers(project).empty()) {
@@ -563,10 +580,11 @@ void draw(Office& office, const std::filesystem::path& folder) {
     Project& project = office.project;
     const ElementId elevation = addSection(project, "South", {0, -10, 0}, kYAxis, 14);
     setDetailLevel(project, elevation, DetailLevel::Medium);
-    // Across the ribs of the deck, over girder B, with a joist of the bay 2-3 beyond.
+    // Across the ribs of the deck, over girder B, with a joist of the bay 2-3 beyond, at 1" = 1'-0".
     const ElementId deckSection = addSection(project, "Deck", {44, 24, 0}, kXAxis, 2);
     setDetailLevel(project, deckSection, DetailLevel::Fine);
-    cropView(project, deckSection, {44, 12, 11}, {44, 36, 15.5});
+    setViewScale(project, deckSection, 1.0 / 12);
+    cropView(project, deckSection, {44, 20, 11.75}, {44, 28, 15});
 
     const ElementId floorPlan = office.floorPlan;
     // Between two beams of the bay 1-2/B-C, where neither its lines nor its arrow lie on a beam.
