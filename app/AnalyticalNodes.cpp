@@ -239,7 +239,7 @@ public:
 
 private:
     /// The node goes where its ends have gone.
-    static constexpr int kFollow = 0;
+    static constexpr int kFollow = ModificationKind::first;
 
     using ConnectorRefs = Arr<ConnectorRef>;
 

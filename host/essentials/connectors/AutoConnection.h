@@ -17,6 +17,17 @@ class AutoConnectionFactoryBase;
 class Connector;
 class Element;
 
+/// When a cluster's modification of an element runs among those of one run: those of the first kind before all others,
+/// those of the last after those of the second. The elements that the last kind modifies are remembered for the rest
+/// of the transaction.
+namespace ModificationKind {
+
+inline constexpr int first = 0;
+inline constexpr int second = 1;
+inline constexpr int last = 2;
+
+}  // namespace ModificationKind
+
 /// What a factory has gathered for one connection to be made.
 class AutoConnectionClusterBase : public AObject {
 public:

@@ -292,7 +292,7 @@ void AutoConnectionHubHostingCluster::addCandidate(const Pick& pick) {
 void AutoConnectionHubHostingCluster::getElementsToModify(ADocument& doc, Modifications& out) const {
     const Hub* hub = doc.get<Hub>(m_hubId);
     if (hub && hub->isValidHost(&m_chosen)) {
-        out.push_back({m_hubId, 0});
+        out.push_back({m_hubId, ModificationKind::first});
     } else {
         dbgWarn(" Wrong arguments of AutoConnectionHubHostingCluster::getElementsToModify", DebugSeverity::Low);
     }
@@ -309,7 +309,7 @@ void AutoConnectionHubHostingCluster::getElementModificationAtoms(ADocument& doc
 }
 
 Err AutoConnectionHubHostingCluster::modifyOneElement(ADocument& doc, ElementId /*id*/, int kind) {
-    if (kind == 0) {
+    if (kind == ModificationKind::first) {
         doc.postAfterExecutionCallback(std::make_unique<RehostHubCB>(m_hubId, m_chosen));
     } else {
         dbgWarn(" Wrong arguments of AutoConnectionHubHostingCluster::modifyOneElement", DebugSeverity::Low);

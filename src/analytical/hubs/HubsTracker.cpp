@@ -13,6 +13,7 @@
 #include "database/regeneration/AfterExecutionCallback.h"
 #include "database/regeneration/DoNothingStep.h"
 #include "database/regeneration/RegenStepRepository.h"
+#include "essentials/connectors/AutoConnection.h"
 #include "essentials/matching/UpdateElementsRelations.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
@@ -166,13 +167,13 @@ public:
     AutoConnectModifyOneElementStep(const Atom& atom, AutoConnectionClusterBase& cluster, ElementId elementId, int kind)
         : RegenStep(atom), m_cluster(cluster), m_elementId(elementId), m_kind(kind) {}
 
-    /// Modifications of kind 2 wait for those of kind 1, and all others for those of kind 0.
+    /// Modifications of the last kind wait for those of the second, and all others for those of the first.
     void getOrderOnlyParents(const ADocument& doc, Arr<Atom>& parents) const override {
         auto* tracker = HubsTracker::getHubsTracker(doc);
-        if (m_kind == 0 || !tracker) {
+        if (m_kind == ModificationKind::first || !tracker) {
             return;
         }
-        const int before = m_kind == 2 ? 1 : 0;
+        const int before = m_kind == ModificationKind::last ? ModificationKind::second : ModificationKind::first;
         ADocument& writable = const_cast<ADocument&>(doc);
         for (const Owner<AutoConnectionClusterBase>& cluster : tracker->getClusters()) {
             AutoConnectionClusterBase::Modifications modifications;
@@ -192,7 +193,7 @@ public:
             }
             return Err::Ok;
         }
-        if (HubsTracker* tracker = HubsTracker::getHubsTracker(doc); tracker && m_kind == 2) {
+        if (HubsTracker* tracker = HubsTracker::getHubsTracker(doc); tracker && m_kind == ModificationKind::last) {
             tracker->getModifiedInTransaction().insert(m_elementId);
         }
         return m_cluster.modifyOneElement(doc, m_elementId, m_kind);
