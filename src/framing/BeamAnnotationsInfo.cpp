@@ -2,7 +2,6 @@
 
 #include "database/ADocument.h"
 #include "database/Setter.h"
-#include "database/upgrades/Upgrades.h"
 
 namespace trabeon {
 
@@ -31,12 +30,6 @@ const PersistentClass<BeamAnnotationsInfo, AppInfo> BeamAnnotationsInfo::kClass{
         field("m_levelBeamData", &BeamAnnotationsInfo::m_levelBeamData),
         field("m_slopedBeamData", &BeamAnnotationsInfo::m_slopedBeamData),
     }};
-
-namespace {
-
-const NumberedUpgrade kAddBeamAnnotationsInfo{2071, onDocument(BeamAnnotationsInfo::createIfMissing)};
-
-}  // namespace
 
 void BeamAnnotationsInfo::createIfMissing(ADocument& doc) {
     if (!doc.isFamilyOwned() && !doc.getAppInfo<BeamAnnotationsInfo>()) {

@@ -7,7 +7,6 @@
 #include "database/events/FrameworkEvents.h"
 #include "database/ids/CategoryId.h"
 #include "database/records/Worksharing.h"
-#include "database/upgrades/Upgrades.h"
 #include "essentials/views/DBView.h"
 #include "essentials/views/GView.h"
 #include "families/drivers/FamInstCurveDriver.h"
@@ -69,12 +68,6 @@ Arr<DBView*> allViews(ADocument& doc) {
     return views;
 }
 
-void addEditModeMgr(ADocument& doc) {
-    if (!doc.getAppInfo<StructConnectivityEditModeMgr>()) {
-        doc.getOrAddAppInfo<StructConnectivityEditModeMgr>();
-    }
-}
-
 const CategoryVisibilityMode kShowsFraming{StructConnectivityEditModeMgr::kInfoType};
 
 // The lines go in the transaction that finishes or cancels the mode, with all else that it undoes or keeps.
@@ -82,10 +75,6 @@ const EditModeCleanup kDeleteCardinalLines{
     StructConnectivityEditModeMgr::kInfoType, [](EditModeMgr& mode) {
         static_cast<StructConnectivityEditModeMgr&>(mode).deleteCardinalLines(mode.getDocument());
     }};
-
-const NamedUpgrade kAddEditModeMgr{
-    {"StructConnectivityEditModeMgr", ReleaseVersion{8}, "AAE2F0AA-4439-4792-86DE-A29206E02EFF"},
-    onDocument(addEditModeMgr)};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "analysis/steps/AnalyticalGStep.h"
 #include "analytical/upgrades/AnalyticalModelUpgradeUtil.h"
 #include "columns/StructColumnUserData.h"
+#include "database/ADocument.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/modules/DLLAccess_Trabeon.h"
@@ -14,8 +15,10 @@
 #include "families/types/FamilySymbol.h"
 #include "foundation/Diagnostics.h"
 #include "foundations/StructFootingUserData.h"
+#include "framing/BeamAnnotationsInfo.h"
 #include "framing/FramingSwitches.h"
 #include "framing/StructFramUserData.h"
+#include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "framing/miters/BeamMiterGStep.h"
 
 namespace trabeon {
@@ -149,6 +152,12 @@ void copyAllDetailLevelsIfMitered(FamilyInstance& instance) {
     }
 }
 
+void addEditModeMgr(ADocument& doc) {
+    if (!doc.getAppInfo<StructConnectivityEditModeMgr>()) {
+        doc.getOrAddAppInfo<StructConnectivityEditModeMgr>();
+    }
+}
+
 const NumberedUpgrade kFramingUpgrades[] = {
     {1000, forEachElement<FamilyInstance>(upgradeStructFramUserData)},
     {1062, forEachElement<FamilySymbol>(upgradeStructuralMaterialType)},
@@ -159,6 +168,7 @@ const NumberedUpgrade kFramingUpgrades[] = {
     {1420, forEachElement<FamilyInstance>(upgradeBraceBeam3dSnappingLine)},
     {1498, forEachElement<FamilyInstance>(upgradeBeamBraceUserData)},
     {1652, forEachElement<FamilyInstance>(fixIncorrectFamInstUserData)},
+    {2071, onDocument(BeamAnnotationsInfo::createIfMissing)},
 };
 
 const NamedUpgrade kCopyAllDetailLevels{
@@ -170,6 +180,9 @@ const NamedUpgrade kAddShapeHandleTags{
 const NamedUpgrade kAddLocationLineTag{
     {"AddStructuralFramingLocationLineTag", ReleaseVersion{7}, "DF9F2F6C-CBFC-4819-8977-76B9FCF02848"},
     forEachElement<FamilyInstance>(addLocationLineTag)};
+const NamedUpgrade kAddEditModeMgr{
+    {"StructConnectivityEditModeMgr", ReleaseVersion{8}, "AAE2F0AA-4439-4792-86DE-A29206E02EFF"},
+    onDocument(addEditModeMgr)};
 
 const ObsoleteUpgrade kRetiredFramingUpgrades[] = {ObsoleteUpgrade{"E1249452-D91F-4AD7-8B8B-864354DC1325"},
                                                    ObsoleteUpgrade{"A2B708DC-B7F9-4794-B7F8-4B3630D30B3F"}};
