@@ -7,7 +7,6 @@
 #include "database/ids/ParamId.h"
 #include "database/parameters/ParamDefCombo.h"
 #include "database/parameters/ParamTable.h"
-#include "database/upgrades/Upgrades.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Resources.h"
@@ -23,18 +22,6 @@ const PersistentClass<StructuralConnectionApprovalTypeTracking, ElemSetTracking>
     StructuralConnectionApprovalTypeTracking::kClass{"StructuralConnectionApprovalTypeTracking", Version{1}, {}};
 
 namespace {
-
-void addApprovalTypeTracking(ADocument& doc) {
-    if (!doc.isFamilyOwned() && !doc.getAppInfo<StructuralConnectionApprovalTypeTracking>()) {
-        if (auto* tracking = doc.getOrAddAppInfo<StructuralConnectionApprovalTypeTracking>()) {
-            tracking->rebuild();
-        }
-    }
-}
-
-const NamedUpgrade kAddApprovalTypeTracking{{"addStructuralConnectionApprovalTypeTracker", ReleaseVersion{9},
-                                             "A6A32426-A169-4D46-837F-1E86FA1A69AE", RunOn::allDocuments},
-                                            onDocument(addApprovalTypeTracking)};
 
 /// Offers no approval, and then the document's approval types by name.
 class ParamDefStructuralConnectionApprovalType : public ParamDefCombo {

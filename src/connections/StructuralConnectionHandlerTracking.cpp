@@ -7,7 +7,6 @@
 #include "database/events/DocumentEvents.h"
 #include "database/helpers/AsyncModelHelper.h"
 #include "database/steel/SteelElementCellBase.h"
-#include "database/upgrades/Upgrades.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
 
@@ -17,17 +16,6 @@ const PersistentClass<StructuralConnectionHandlerTracking, AppInfo> StructuralCo
     "StructuralConnectionHandlerTracking", Version{1}, {}};
 
 namespace {
-
-// A family holds no connections, so only projects keep track of them.
-void addConnectionTracking(ADocument& doc) {
-    if (!doc.isFamilyOwned()) {
-        doc.getOrAddAppInfo<StructuralConnectionHandlerTracking>();
-    }
-}
-
-const NamedUpgrade kAddConnectionTracking{{"addStructuralConnectionHandlerTrackingUpgrader", ReleaseVersion{9},
-                                           "1A763080-C7FE-45DF-9628-55FC2B784D5A", RunOn::allDocuments},
-                                          onDocument(addConnectionTracking)};
 
 // The record is written by queries too: it keeps nothing that the document would be told of.
 StructuralConnectionHandlerTracking* trackingOf(const ADocument& doc) {

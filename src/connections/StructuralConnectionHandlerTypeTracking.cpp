@@ -3,7 +3,6 @@
 #include "connections/StructuralConnectionHandlerType.h"
 #include "connections/StructuralConnectionsProvider.h"
 #include "database/ADocument.h"
-#include "database/upgrades/Upgrades.h"
 #include "foundation/Diagnostics.h"
 
 namespace trabeon {
@@ -30,18 +29,6 @@ const PersistentClass<StructuralConnectionHandlerTypeTracking, ElemSetTracking>
         }};
 
 namespace {
-
-void addTypeTracking(ADocument& doc) {
-    if (!doc.isFamilyOwned() && !doc.getAppInfo<StructuralConnectionHandlerTypeTracking>()) {
-        if (auto* tracking = doc.getOrAddAppInfo<StructuralConnectionHandlerTypeTracking>()) {
-            tracking->rebuild();
-        }
-    }
-}
-
-const NamedUpgrade kAddTypeTracking{{"addStructuralConnectionHandlerTypeTrackingUpgrader", ReleaseVersion{9},
-                                     "D664F7CF-FFB0-4F00-A543-A2E67A0875C2", RunOn::allDocuments},
-                                    onDocument(addTypeTracking)};
 
 /// What the process keeps beside the documents: the code-checking answers (an empty one where the provider could
 /// not answer) and the description of the last lookup of a GUID that its document does not keep.

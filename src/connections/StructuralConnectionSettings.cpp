@@ -5,7 +5,6 @@
 #include "database/copying/TransferProjectStandardsOptions.h"
 #include "database/records/UniqueElementHelper.h"
 #include "database/regeneration/Atom.h"
-#include "database/upgrades/Upgrades.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Exceptions.h"
 
@@ -25,26 +24,6 @@ void requireProjectDocument(const ADocument& doc) {
         throw ArgumentException("document", "document is not a project document.");
     }
 }
-
-/// The settings come only from their upgrade, which new projects run as well.
-class StructuralConnectionSettingsUpgrader : public DocumentUpgrader {
-public:
-    DocumentUpgradeControl documentUpgrade(const DocumentUpgradeContext& context) override {
-        ADocument& doc = context.getDocument();
-        // A file written before the settings existed cannot hold them; one that was written with them keeps its own.
-        if (doc.isFamilyOwned() || StructuralConnectionSettings::getStructuralConnectionSettings(doc)) {
-            return DocumentUpgradeControl::done;
-        }
-        if (!StructuralConnectionSettings::createStructuralConnectionSettings(doc)) {
-            dbgWarn("StructuralConnectionSettings not created");
-        }
-        return DocumentUpgradeControl::done;
-    }
-};
-
-const NamedUpgrade kStructuralConnectionSettingsUpgrade{
-    {"StructuralConnectionSettings", ReleaseVersion{9}, "CA66040C-04BD-4055-B5A6-2434329C9ADD", RunOn::allDocuments},
-    stage<StructuralConnectionSettingsUpgrader>()};
 
 }  // namespace
 
