@@ -12,7 +12,6 @@
 #include "database/records/SteelModelInfo.h"
 #include "database/regeneration/Atom.h"
 #include "database/regeneration/AtomKind.h"
-#include "database/upgrades/Upgrades.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
@@ -57,23 +56,6 @@ bool isConnection(const Element& element) {
 char foldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
-
-/// Made by an upgrade, which new projects get too.
-class AddSteelElementsTrackingUpgrader : public DocumentUpgrader {
-public:
-    DocumentUpgradeControl documentUpgrade(const DocumentUpgradeContext& context) override {
-        ADocument& doc = context.getDocument();
-        if (!doc.isFamilyOwned() && AppInfo::isAppInfoTypeAccessible(doc, SteelElementsLinksTracker::kInfoType) &&
-            !doc.getAppInfo<SteelElementsLinksTracker>()) {
-            doc.addAppInfo(std::make_unique<SteelElementsLinksTracker>());
-        }
-        return DocumentUpgradeControl::done;
-    }
-};
-
-const NamedUpgrade kAddSteelElementsTracking{
-    {"AddSteelElementsTracking", ReleaseVersion{10}, "8EC82617-D655-47D5-9708-4E52CCDBFD3F", RunOn::allDocuments},
-    stage<AddSteelElementsTrackingUpgrader>()};
 
 /// The steel model keeps its own changes for undo as each commit ends.
 const EventObserver<EndOfTransactionEnterLeave> kEndOfTransactionObserver{

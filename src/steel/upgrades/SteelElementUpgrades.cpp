@@ -1,7 +1,7 @@
-// The upgrades of documents for the link to the steel fabrication model. One takes out the data that older releases
-// kept apart from steel connections and from the fabrication shapes of beams and columns, and posts again the
-// warnings that were kept with the connections' data. The others tell the model that a document with an older state
-// of its data is opening; what the model does then is its own affair.
+// The upgrades of documents for the link to the steel fabrication model. One gives a project its links tracker. One
+// takes out the data that older releases kept apart from steel connections and from the fabrication shapes of beams
+// and columns, and posts again the warnings that were kept with the connections' data. The others tell the model that
+// a document with an older state of its data is opening; what the model does then is its own affair.
 
 #include "connections/StructuralConnectionHandler.h"
 #include "database/ADocument.h"
@@ -13,6 +13,7 @@
 #include "families/instances/FamilyInstance.h"
 #include "foundation/Diagnostics.h"
 #include "foundation/Resources.h"
+#include "steel/SteelElementsLinksTracker.h"
 #include "steel/SteelModelAccess.h"
 #include "steel/SteelSecondaryData.h"
 
@@ -112,6 +113,19 @@ constexpr char kHoleBodiesGuid[] = "02EB4DCA-B394-4286-A993-49EA41587136";
 constexpr char kPlateCenterlineReferencesGuid[] = "84D4BD40-9958-4BEB-B9AF-DA8AA9340820";
 constexpr char kConnectionsWithUserDefinedPointsGuid[] = "2EE875A7-0527-45B4-823F-E9E986EA289D";
 
+/// The links tracker is made by an upgrade, which new projects get too.
+class AddSteelElementsTrackingUpgrader : public DocumentUpgrader {
+public:
+    DocumentUpgradeControl documentUpgrade(const DocumentUpgradeContext& context) override {
+        ADocument& doc = context.getDocument();
+        if (!doc.isFamilyOwned() && AppInfo::isAppInfoTypeAccessible(doc, SteelElementsLinksTracker::kInfoType) &&
+            !doc.getAppInfo<SteelElementsLinksTracker>()) {
+            doc.addAppInfo(std::make_unique<SteelElementsLinksTracker>());
+        }
+        return DocumentUpgradeControl::done;
+    }
+};
+
 using HoleBodiesGeometryGenerationHistoryUpgrader = SteelModelUpdateUpgrader<kHoleBodiesGuid>;
 using PlateCenterlineReferencesGeometryGenerationHistoryUpgrader =
     SteelModelUpdateUpgrader<kPlateCenterlineReferencesGuid>;
@@ -130,6 +144,9 @@ const NamedUpgrade kPlateCenterlineReferencesGeometryGenerationHistory{
 const NamedUpgrade kStructuralConnectionsWithUserDefinedPoints{
     {"StructuralConnectionsWithUserDefinedPoints", ReleaseVersion{15}, kConnectionsWithUserDefinedPointsGuid},
     stage<StructuralConnectionsWithUserDefinedPointsUpgrader>()};
+const NamedUpgrade kAddSteelElementsTracking{
+    {"AddSteelElementsTracking", ReleaseVersion{10}, "8EC82617-D655-47D5-9708-4E52CCDBFD3F", RunOn::allDocuments},
+    stage<AddSteelElementsTrackingUpgrader>()};
 
 }  // namespace
 }  // namespace trabeon
