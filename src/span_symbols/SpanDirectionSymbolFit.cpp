@@ -1,5 +1,5 @@
 // How a span direction symbol lives in the document: its hidden instance, the fit of its extents to the floor's
-// outline, the steps that keep both in step, and the upgrades of older documents.
+// outline and the steps that keep both in step.
 #include <cmath>
 
 #include "building/floors/Floor.h"
@@ -7,7 +7,6 @@
 #include "database/Setter.h"
 #include "database/deletion/DeletionArgs.h"
 #include "database/ids/ParamId.h"
-#include "database/upgrades/Upgrades.h"
 #include "essentials/views/DBView.h"
 #include "families/instances/FamilyInstance.h"
 #include "families/types/FamilySymbol.h"
@@ -294,27 +293,6 @@ void SpanDirectionSymbol::getAllAtoms(Arr<Atom>& atoms) const {
     }
     IndependentTag::getAllAtoms(atoms);
 }
-
-// Older documents
-
-namespace {
-
-void setRefPointTrfOfSymbols(ADocument& doc) {
-    for (const ElementId id : doc.getIdsOfClass(SpanDirectionSymbol::kClass)) {
-        auto& symbol = doc.require<SpanDirectionSymbol>(id);
-        if (Trf placed; symbol.getRefPointTrf(placed)) {
-            symbol.setRefPointTrf(placed);
-        }
-    }
-}
-
-const NamedUpgrade kSpanDirectionSymbolSetRefPointTrfUpgrader{
-    {"SpanDirectionSymbolSetRefPointTrfUpgrader", ReleaseVersion{7}, "8F623767-C81A-43F8-ACF1-DEC8DDC84558"},
-    onDocument(setRefPointTrfOfSymbols)};
-const NumberedUpgrade kUpgradeToSetIsFootingInSpanDirectionSymbol{
-    1827, forEachElement<SpanDirectionSymbol>(&SpanDirectionSymbol::setIsFooting)};
-
-}  // namespace
 
 void SpanDirectionSymbol::setRefPointTrf(const Trf& trf) {
     setField(*this, m_refPointTrf, trf);
