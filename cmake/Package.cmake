@@ -5,7 +5,8 @@
 #     target_link_libraries(program PRIVATE Trabeon::app)
 #
 # Trabeon::app holds the commands and brings all below it; Trabeon::module is Trabeon itself and Trabeon::brelm_<layer>
-# the layers of the host.
+# the layers of the host. Trabeon::addins adds the outside parties that the example installs: a steel fabrication model
+# and a provider of detailed connection types.
 
 include(CMakePackageConfigHelpers)
 
@@ -34,7 +35,7 @@ install(EXPORT TrabeonTargets NAMESPACE Trabeon:: DESTINATION ${package_dir})
 
 set(headers ${CMAKE_INSTALL_INCLUDEDIR}/trabeon)
 install(DIRECTORY host/ src/ DESTINATION ${headers} FILES_MATCHING PATTERN "*.h")
-install(DIRECTORY app DESTINATION ${headers} FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY app addins DESTINATION ${headers} FILES_MATCHING PATTERN "*.h")
 
 configure_package_config_file(cmake/TrabeonConfig.cmake.in ${PROJECT_BINARY_DIR}/TrabeonConfig.cmake
                               INSTALL_DESTINATION ${package_dir})
