@@ -48,7 +48,7 @@ private:
 };
 
 /// A node at the point, in feet, that the user can move; answers the hub. A node that lies on a beam is hosted on it
-/// once the command is done.
+/// once the command is done. Throws ArgumentException for a point that is not finite.
 ElementId addFreeNode(Project& project, const XYZ& point);
 
 /// Hosts the node on the picked member; an empty pick frees it. Throws ArgumentException for a pick of a member on

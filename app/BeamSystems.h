@@ -35,6 +35,7 @@ void resetBeamSystem(Project& project, ElementId systemId);
 // Tags, dropping and locking
 
 /// Adds a family of beam system tags whose line reaches as far as its left and right extents say, and answers its type.
+/// Throws ArgumentException for an empty name or one that another family of beam system tags has.
 ElementId addBeamSystemTagType(Project& project, const AString& familyName = "Beam System Tag");
 /// Has a beam follow its beam system again, or no longer: an unlocked beam keeps its place and elevation.
 void lockBeamToSystem(Project& project, ElementId beamId, bool locked);

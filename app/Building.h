@@ -66,7 +66,8 @@ ElementId placeFloor(Project& project, ElementId typeId, const Arr<CurveLoop>& l
 /// InvalidOperationException for a project with no level.
 ElementId placeFloor(Project& project, ElementId typeId, const Arr<CurveLoop>& loops, Use use = Use::structural);
 /// The rectangle between two opposite corners, with its top at the height of the first. Its sketch runs
-/// counter-clockwise: the south, east, north and west edge.
+/// counter-clockwise: the south, east, north and west edge. Throws ArgumentException for corners that span no
+/// rectangle in plan.
 ElementId placeFloor(Project& project, ElementId typeId, const XYZ& corner, const XYZ& opposite,
                      Use use = Use::structural);
 /// Replaces the curves of the floor's sketch. Throws `CommandFailed` when the floor finds fault with the new sketch.
@@ -75,7 +76,7 @@ void reshapeFloor(Project& project, ElementId floorId, const Arr<CurveLoop>& loo
 /// length is the rise for each foot. Throws ArgumentException unless both are finite.
 void slopeFloor(Project& project, ElementId floorId, const XYZ& pivot, const XYZ& gradient);
 /// How far the concrete and the steel deck reach past one curve of a floor's sketch. A positive value lies to the
-/// right of the curve, seen from above.
+/// right of the curve, seen from above. Throws as `Project::set` does.
 void setCantilevers(Project& project, ElementId curveElemId, double concrete, double steel);
 
 // Roofs

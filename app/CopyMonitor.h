@@ -17,7 +17,8 @@ namespace trabeon {
 /// Answers the link instance. The placement's translation is in feet. A link in a design option gets no copy settings
 /// of its own.
 ElementId linkModel(Project& project, const Project& linked, const Trf& placement, ElementId designOptionId = {});
-/// A link seen through the outer one: `placement` is relative to that.
+/// A link seen through the outer one: `placement` is relative to that. Throws ArgumentException for an outer id that is
+/// no link.
 ElementId linkNestedModel(Project& project, ElementId outerLinkId, const Project& linked, const Trf& placement);
 /// Unloads or reloads the link's type, and with it every link of that project. Both throw ArgumentException for
 /// what is no link.

@@ -56,10 +56,11 @@ void setFamilyTraits(Project& project, ElementId familyId, const FamilyTraits& t
 void setFamilyGeometry(Project& project, ElementId familyId, FamilyGeometry geometry);
 
 /// Makes the type the one that new elements of its category take when nobody chooses one, such as the beams of a new
-/// beam system.
+/// beam system. Throws ArgumentException for what is no type of a category.
 void setDefaultType(Project& project, ElementId typeId);
 /// Readies the placing of another element like this one, or of an instance of this type: the type becomes the one that
-/// the next placing takes. Answers the command that places it, `CoreId::None` when there is none.
+/// the next placing takes. Answers the command that places it, `CoreId::None` when there is none. Throws
+/// ArgumentException for a missing element.
 CoreId createSimilar(Project& project, ElementId id);
 
 }  // namespace trabeon

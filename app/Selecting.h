@@ -38,6 +38,7 @@ void click(Project& project, ElementId controlId, CoreId command = CoreId::None,
 void drag(Project& project, ElementId controlId, const XYZ& to);
 /// Drags an element with the cursor from one point of the view's plane to another. It moves in the plane that it
 /// prefers, such as that of its sketch, so as to stay under the cursor; any other element moves parallel to the view.
+/// Throws ArgumentException for a missing view or element.
 void dragInView(Project& project, ElementId viewId, ElementId elementId, const XYZ& from, const XYZ& to);
 /// Types the text into the control, such as the offset shown at a beam's end, as if the user did; lengths are read in
 /// the document's units. Throws as `click` does.

@@ -8,6 +8,7 @@
 namespace trabeon {
 
 /// Adds a family of span direction symbols whose lines reach as far as the four extents say, and answers its type.
+/// Throws ArgumentException for an empty name or one that another family of span direction symbols has.
 ElementId addSpanSymbolType(Project& project, const AString& familyName = "Span Direction");
 
 /// Without a head the symbol stands at the middle of the floor's top. The floor may lie in a linked model. Throws
