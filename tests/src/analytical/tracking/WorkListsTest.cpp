@@ -4,7 +4,10 @@
 #include "analytical/cells/AnalyticalFramingCell.h"
 #include "analytical/supports/AnalyticalSupportTracker.h"
 #include "app/AnalyticalChecks.h"
+#include "database/modules/DLLAccess_Trabeon.h"
+#include "foundation/FaultInjection.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "src/analytical/TrackerTest.h"
 
 namespace trabeon {
@@ -82,6 +85,33 @@ TEST_F(WorkLists, AParameterQueuesOnlyTheStagesThatReadIt) {
     EXPECT_EQ(listsAfter([&] { project.set(id, ParamId::startReleaseType, ReleaseType::Fixed); }),
               (Set<int>{4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(listsAfter([&] { project.move(memberOf(id), {0, 5, 0}); }), (Set<int>{4, 5, 6, 7, 8, 9, 10}));
+}
+
+// Other parts of the program ask, while an edit regenerates, whether either of two members is being dealt with in
+// this transaction: the octree update names those that it took, until the transaction ends.
+TEST_F(WorkLists, TheUpdateCycleNamesWhatTheOctreeTookUntilTheTransactionEnds) {
+    const ElementId moved = column(10, 10);
+    const ElementId still = column(50, 50);
+    DLLAccess_Trabeon& module = DLLAccess_Trabeon::getInstance();
+    bool movedSeen = false;
+    bool eitherSeen = false;
+    bool stillSeen = false;
+    {
+        const FaultHandler previous = setFaultHandler([&](FaultSite site) {
+            if (site == FaultSite::regenerationStep) {
+                movedSeen |= module.isInAnalyticalUpdateCycle(doc(), moved, moved);
+                eitherSeen |= module.isInAnalyticalUpdateCycle(doc(), still, moved);
+                stillSeen |= module.isInAnalyticalUpdateCycle(doc(), still, still);
+            }
+            return false;
+        });
+        const ScopeGuard restore([&] { setFaultHandler(previous); });
+        project.move(memberOf(moved), {5, 0, 0});
+    }
+    EXPECT_TRUE(movedSeen);
+    EXPECT_TRUE(eitherSeen);
+    EXPECT_FALSE(stillSeen);
+    EXPECT_FALSE(module.isInAnalyticalUpdateCycle(doc(), moved, moved));
 }
 
 TEST_F(WorkLists, CatchUpAfterUpdatingWasOff) {
