@@ -543,6 +543,17 @@ TEST_F(Hubs, AFreeNodeOnABeamIsHostedAndFollowsIt) {
     EXPECT_FALSE(doc().isElementValid(hubId));
 }
 
+// A node that is dragged where nodes are shown takes its point along.
+TEST_F(Hubs, ADraggedFreeNodeTakesItsPointAlong) {
+    switchOn(&StructuralSettings::setShowAnalyticalNodes);
+    const ElementId hubId = addFreeNode(project, {5, 5, 10});
+    const ElementId pointId = project.get<Hub>(hubId).getPointId();
+    const ElementId plan = addPlan(project, ground);
+    dragInView(project, plan, hubId, {5, 5, 10}, {7, 8, 10});
+    EXPECT_TRUE(isNear(project.get<PointElement>(pointId).getPosition(), {7, 8, 10}));
+    EXPECT_TRUE(isNear(project.get<Hub>(hubId).getOrigin(), {7, 8, 10}));
+}
+
 TEST_F(Hubs, ANodeThatIsDeletedTakesItsPointWithIt) {
     const ElementId girder = beam({0, 0, 10}, {10, 0, 10});
     const ElementId freeHub = addFreeNode(project, {5, 0, 10});
