@@ -1,5 +1,6 @@
 #include "app/Datums.h"
 
+#include "beam_systems/JoistSystem.h"
 #include "database/failures/FailureMessage.h"
 #include "database/helpers/NamingHelper.h"
 #include "database/helpers/PartitionHelper.h"
@@ -11,6 +12,7 @@
 #include "essentials/options/DesignOptions.h"
 #include "essentials/options/ElementGroup.h"
 #include "essentials/options/GroupEditModeMgr.h"
+#include "families/instances/FamilyInstance.h"
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
@@ -27,6 +29,28 @@ T& requireTheOne(ADocument& doc) {
         throw InvalidOperationException("This can only be done in a project.");
     }
     return *all.front();
+}
+
+/// A beam of a beam system that gives its beams its phases has none of its own to be given.
+void refuseBeamWithPhasesOfItsSystem(const Element& element) {
+    bool fromSystem = false;
+    if (const auto* beam = dynamic_cast<const FamilyInstance*>(&element);
+        beam && beam->isJoistSystemBeam(&fromSystem) && fromSystem) {
+        throw ArgumentException("id", "A beam of a beam system has the phases of its system.");
+    }
+}
+
+/// What takes the phases given to the element: such a beam system takes its beams along.
+Arr<Element*> elementsTakingPhases(ADocument& doc, Element& element) {
+    Arr<Element*> elements{&element};
+    if (const auto* system = dynamic_cast<const JoistSystemBase*>(&element); system && system->enforcesPhases()) {
+        for (int index = 0; index < system->numHeldBeams(); ++index) {
+            if (Element* beam = doc.getElement(system->getHeldBeam(index).getBeamId())) {
+                elements.push_back(beam);
+            }
+        }
+    }
+    return elements;
 }
 
 ElementId addGridOver(Project& project, const AString& name, const GCurve& curve, const Interval& heights) {
@@ -120,10 +144,13 @@ void setPhases(Project& project, ElementId id, ElementId createdPhaseId, Element
         demolishedPhaseId.isValid() && indexOf(demolishedPhaseId) < created) {
         throw ArgumentException("demolishedPhaseId", "An element cannot be demolished before it is built.");
     }
+    refuseBeamWithPhasesOfItsSystem(project.document().require(id));
     project.edit("Set phases", [&] {
-        Element& element = project.document().require(id);
-        element.setCreatedPhaseId(createdPhaseId);
-        element.setDemolishedPhaseId(demolishedPhaseId);
+        ADocument& doc = project.document();
+        for (Element* element : elementsTakingPhases(doc, doc.require(id))) {
+            element->setCreatedPhaseId(createdPhaseId);
+            element->setDemolishedPhaseId(demolishedPhaseId);
+        }
     });
 }
 

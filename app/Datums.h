@@ -50,8 +50,9 @@ Arr<ElementId> phases(const Project& project);
 /// A phase after the last. Throws ArgumentException for a name that is empty or taken, and InvalidOperationException
 /// in a family document.
 ElementId addPhase(Project& project, const AString& name);
-/// The phases in which an element is built and demolished; -1 for one that is never demolished. Throws
-/// ArgumentException for an id that is no phase, or one that demolishes it before it is built.
+/// The phases in which an element is built and demolished; -1 for one that is never demolished. The beams of a beam
+/// system that gives them its phases take them with it. Throws ArgumentException for an id that is no phase, for one
+/// that demolishes it before it is built, and for such a beam on its own.
 void setPhases(Project& project, ElementId id, ElementId createdPhaseId, ElementId demolishedPhaseId = {});
 
 /// Throws ArgumentException for an empty name.

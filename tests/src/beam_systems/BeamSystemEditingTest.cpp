@@ -25,6 +25,22 @@ protected:
     }
 };
 
+// The beams of a system share its phases: they change with the system's, and not on their own.
+TEST_F(BeamSystemEditing, ItsBeamsTakeItsPhasesAndHaveNoneOfTheirOwn) {
+    const ElementId systemId = baseSystem();
+    const Arr<ElementId> beams = beamsOf(systemId);
+    ASSERT_FALSE(beams.empty());
+    const ElementId existing = phases(project)[0];
+    const ElementId later = addPhase(project, "Later");
+    setPhases(project, systemId, existing, later);
+    for (const ElementId beamId : beams) {
+        EXPECT_EQ(project.get(beamId).getCreatedPhaseId(), existing);
+        EXPECT_EQ(project.get(beamId).getDemolishedPhaseId(), later);
+    }
+    EXPECT_THROW(setPhases(project, beams[0], later), ArgumentException);
+    EXPECT_EQ(project.get(beams[0]).getCreatedPhaseId(), existing);
+}
+
 TEST_F(BeamSystemEditing, DrawsItsBoundaryAndThePiecesOfItsGridLines) {
     const ElementId system = baseSystem();
     const GRep* drawn = project.get(system).getGRep();
