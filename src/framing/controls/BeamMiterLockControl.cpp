@@ -51,6 +51,66 @@ Owner<GLine> makeLine(const XYZ& start, const XYZ& end, ElementId style) {
     return line;
 }
 
+struct LockLine {
+    XYZ start;
+    XYZ end;
+};
+
+/// Along the miter, run on past it at either end; across the end of `a` where the beams run in one line.
+std::optional<LockLine> lineOfMiter(const FamilyInstance& a, int endA, const FamilyInstance& b, int endB,
+                                    const FamInstCurveDriver& driver, const GCurve& centre, const XYZ& planeNormal) {
+    MiterLine miter;
+    const Err err = getBeamMiterLine(a, endA, b, endB, miter);
+    if (err == Err::Ok) {
+        return LockLine{miter[0] * (1 + kLineOverrun) - miter[1] * kLineOverrun,
+                        miter[1] * (1 + kLineOverrun) - miter[0] * kLineOverrun};
+    }
+    if (err != Err::Parallel) {
+        return std::nullopt;
+    }
+    const std::optional<XYZ> across = vecUnit(planeNormal.cross(centre.getEndTangent(endA)));
+    if (!across) {
+        return std::nullopt;
+    }
+    const XYZ endPoint = centre.getEnd(endA);
+    const XYZ reach = *across * (kHalfLineAcrossWidth * driver.getWidth());
+    return LockLine{endPoint + reach, endPoint - reach};
+}
+
+/// In 3D the line stands across the beams' plane, through the middle of the end.
+std::optional<LockLine> lineAcrossPlane(const FamilyInstance& a, int endA, const FamInstCurveDriver& driver,
+                                        const XYZ& planeNormal) {
+    const std::optional<SectionSize> size = GeomPosUtil::getStructFramSectionSize(a);
+    if (!size) {
+        dbgWarn("can not get symbol from beam inst");
+        return std::nullopt;
+    }
+    const OwnerArr<GCurve> edges = driver.getBoundingCurves();
+    if (edges.size() != 4) {
+        dbgWarn("can not get boundary curves");
+        return std::nullopt;
+    }
+    const XYZ middle = midpoint(edges[0]->getEnd(endA), edges[2]->getEnd(endA));
+    const XYZ onAxis = projectOnLine(middle, a.getEnds()[endA], planeNormal);
+    const XYZ reach = planeNormal * (kHalfLineAcrossHeight * size->height);
+    return LockLine{onAxis + reach, onAxis - reach};
+}
+
+/// A line that the view would see end-on is turned across the beam, about its middle.
+std::optional<LockLine> turnedIfEndOn(const LockLine& line, const XYZ& tangent, const Plane& projection) {
+    const XYZ along = line.end - line.start;
+    const std::optional<XYZ> normal = vecUnit(tangent.cross(along));
+    if (!normal) {
+        return std::nullopt;
+    }
+    if (std::abs(projection.getNorm().dot(*normal)) > kEpsilon) {
+        return line;
+    }
+    const XYZ mid = midpoint(line.start, line.end);
+    const XYZ half = *normal * (0.5 * along.length());
+    return LockLine{mid - half, mid + half};
+}
+
 }  // namespace
 
 BeamMiterLockControl::BeamMiterLockControl(ADocument& doc, ElementId viewId, ElementId beamId, int end, bool inWindow,
@@ -146,61 +206,21 @@ std::optional<BeamMiterLockControl::LockGeometry> BeamMiterLockControl::computeM
         return std::nullopt;
     }
     const XYZ planeNormal = driver->getComputedSketchPlaneParams().getNorm();
-    MiterLine miter;
-    const Err err = getBeamMiterLine(a, endA, b, endB, miter);
-    if (err != Err::Ok && err != Err::Parallel) {
+    std::optional<LockLine> line = lineOfMiter(a, endA, b, endB, *driver, *centre, planeNormal);
+    if (line && view.getViewType() == ViewType::ThreeD && inCommonPlaneNoOffset(a, b)) {
+        line = lineAcrossPlane(a, endA, *driver, planeNormal);
+    }
+    if (!line) {
         return std::nullopt;
     }
-    XYZ p1;
-    XYZ p2;
-    const XYZ endPoint = centre->getEnd(endA);
-    const XYZ tangent = centre->getEndTangent(endA);
-    if (err == Err::Ok) {
-        p1 = miter[0] * (1 + kLineOverrun) - miter[1] * kLineOverrun;
-        p2 = miter[1] * (1 + kLineOverrun) - miter[0] * kLineOverrun;
-    } else {
-        const std::optional<XYZ> across = vecUnit(planeNormal.cross(tangent));
-        if (!across) {
-            return std::nullopt;
-        }
-        p1 = endPoint + *across * (kHalfLineAcrossWidth * driver->getWidth());
-        p2 = endPoint - *across * (kHalfLineAcrossWidth * driver->getWidth());
-    }
-    if (view.getViewType() == ViewType::ThreeD && inCommonPlaneNoOffset(a, b)) {
-        // In 3D the line stands across the beams' plane, through the middle of the end.
-        const std::optional<SectionSize> size = GeomPosUtil::getStructFramSectionSize(a);
-        if (!size) {
-            dbgWarn("can not get symbol from beam inst");
-            return std::nullopt;
-        }
-        const OwnerArr<GCurve> edges = driver->getBoundingCurves();
-        if (edges.size() != 4) {
-            dbgWarn("can not get boundary curves");
-            return std::nullopt;
-        }
-        const XYZ middle = midpoint(edges[0]->getEnd(endA), edges[2]->getEnd(endA));
-        const XYZ onAxis = projectOnLine(middle, a.getEnds()[endA], planeNormal);
-        p1 = onAxis + planeNormal * (kHalfLineAcrossHeight * size->height);
-        p2 = onAxis - planeNormal * (kHalfLineAcrossHeight * size->height);
+    const Plane projection = view.getProjectionPlane();
+    const std::optional<LockLine> drawn =
+        view.getViewType() == ViewType::ThreeD ? line : turnedIfEndOn(*line, centre->getEndTangent(endA), projection);
+    if (!drawn) {
+        return std::nullopt;
     }
     const ElementId style = getDocument().getCategoryTable().getGStyleId(CategoryId::lockControls);
-    XYZ q1 = p1;
-    XYZ q2 = p2;
-    const Plane projection = view.getProjectionPlane();
-    if (view.getViewType() != ViewType::ThreeD) {
-        // A line that the view would see end-on is turned across the beam.
-        const XYZ along = q2 - q1;
-        const std::optional<XYZ> normal = vecUnit(tangent.cross(along));
-        if (!normal) {
-            return std::nullopt;
-        }
-        if (std::abs(projection.getNorm().dot(*normal)) <= kEpsilon) {
-            const XYZ mid = midpoint(q1, q2);
-            q2 = mid + *normal * (0.5 * along.length());
-            q1 = mid - *normal * (0.5 * along.length());
-        }
-    }
-    const XYZ mid = midpoint(p1, p2);
+    const XYZ mid = midpoint(line->start, line->end);
     // Twice the offset of a dimension line, in each of the view's two directions.
     const double reach =
         computeZoomFactor(view) * 2 * annotationSetting(AnnotationSetting::DimensionOffset, getDocument().getAUnits());
@@ -214,7 +234,8 @@ std::optional<BeamMiterLockControl::LockGeometry> BeamMiterLockControl::computeM
             candidates, [&](const XYZ& candidate) { return window.isModelPointInsideDisplay(mid + candidate); });
         offset = inside == candidates.end() ? candidates[0] : *inside;
     }
-    return LockGeometry{mid + offset, makeLine(q1, q2, style), makeLine(mid, mid + offset, kInvalidId)};
+    return LockGeometry{mid + offset, makeLine(drawn->start, drawn->end, style),
+                        makeLine(mid, mid + offset, kInvalidId)};
 }
 
 Owner<GRep> BeamMiterLockControl::generateGRep(const DBView& view, bool& useModelGRep) const {
