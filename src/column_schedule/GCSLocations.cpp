@@ -83,11 +83,8 @@ GridIntPnt* getOrAppendGridIntPnt(const ADocument& doc, GridIntPntList& list, co
     Arr<OrderedGridId> grids;
     for (int i = 0; i < attachment.getNumRefs(); ++i) {
         const ElementId id = attachment.getRefOwnerId(i);
-        const auto* grid = doc.get<Grid>(id);
-        if (!grid) {
-            throw ArgumentNullException("pGrid");
-        }
-        grids.push_back({id, grid->getText()});
+        const Grid& grid = requireNonNull(doc.get<Grid>(id), "pGrid");
+        grids.push_back({id, grid.getText()});
     }
     std::ranges::stable_sort(grids, [](const OrderedGridId& a, const OrderedGridId& b) {
         return GridNetUtils::compareGridText(a.text, b.text) < 0;

@@ -146,12 +146,8 @@ const HelperFactory<PasteHelper, Hub, HubPasteHelper> kHubPasteHelper;
 }  // namespace
 
 Hub& Hub::create(ADocument* doc, Owner<HubIdentityCell> identity) {
-    if (!doc) {
-        throw ArgumentNullException("ADoc");
-    }
-    if (!identity) {
-        throw ArgumentNullException("pHubIdentityCell");
-    }
+    requireNonNull(doc, "ADoc");
+    requireNonNull(identity.get(), "pHubIdentityCell");
     auto hub = std::make_unique<Hub>(*doc);
     hub->addCell(std::move(identity));
     Hub& added = doc->addElement(std::move(hub));
@@ -225,18 +221,14 @@ bool Hub::isVisible(ElementId viewId) const {
 }
 
 void Hub::getAppearanceParents(Arr<Atom>* atoms) const {
-    if (!atoms) {
-        throw ArgumentNullException("atoms");
-    }
+    requireNonNull(atoms, "atoms");
     if (const HubIdentityCell* identity = identityOrWarn(*this)) {
         identity->getAppearanceParents(atoms);
     }
 }
 
 void Hub::filterListedParams(Arr<ElementId>* paramIds) const {
-    if (!paramIds) {
-        throw ArgumentNullException("paramIds");
-    }
+    requireNonNull(paramIds, "paramIds");
     if (const HubIdentityCell* identity = identityOrWarn(*this)) {
         identity->filterListedParams(paramIds);
     }
@@ -278,20 +270,14 @@ bool Hub::canHubPointBeGrouped() const {
 }
 
 bool Hub::isValidHost(const Element* candidate) const {
-    if (!candidate) {
-        throw ArgumentNullException("candidate");
-    }
+    requireNonNull(candidate, "candidate");
     const HubIdentityCell* identity = identityOrWarn(*this);
     return identity && identity->isValidHost(candidate);
 }
 
 bool Hub::isBetterHostCandidate(const Pick* current, const Pick* alternative) const {
-    if (!current) {
-        throw ArgumentNullException("current");
-    }
-    if (!alternative) {
-        throw ArgumentNullException("alternative");
-    }
+    requireNonNull(current, "current");
+    requireNonNull(alternative, "alternative");
     if (!isValidHost(current)) {
         throw ArgumentException("current", "current is not a valid host for this Hub");
     }
@@ -324,9 +310,7 @@ Owner<Trf> Hub::getTrf() const {
 }
 
 void Hub::getPositionAtoms(Arr<Atom>* atoms) const {
-    if (!atoms) {
-        throw ArgumentNullException("Atoms");
-    }
+    requireNonNull(atoms, "Atoms");
     if (const HubHostingCell* hosting = hostingOrWarn(*this)) {
         hosting->getPositionAtoms_(*atoms);
     }
@@ -344,9 +328,7 @@ bool Hub::isHostedExplicitly() const {
 }
 
 void Hub::setHost(ADocument* doc, const Pick* host, Arr<Atom>* atoms) {
-    if (!doc) {
-        throw ArgumentNullException("pADoc");
-    }
+    requireNonNull(doc, "pADoc");
     if (!isValidHost(host)) {
         throw ArgumentException("host", "host is not a valid host for this Hub");
     }
@@ -387,9 +369,7 @@ ElementId Hub::getPointId() const {
 
 bool Hub::canHubDeletePick(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
                            const ADocument* doc, AString* message, bool* flag) const {
-    if (!doc) {
-        throw ArgumentNullException("doc");
-    }
+    requireNonNull(doc, "doc");
     if (m_oConnectorManager &&
         std::ranges::all_of(connectedIds(*this), [&](ElementId id) { return goesAlong(Pick(id)); })) {
         return true;
@@ -544,9 +524,7 @@ Owner<Pick> Hub::pickOfDatumPlane(const Element& candidate) const {
 }
 
 Owner<Pick> Hub::getPickToHostOn(const Element* candidate) const {
-    if (!candidate) {
-        throw ArgumentNullException("candidate");
-    }
+    requireNonNull(candidate, "candidate");
     const GRep* graphics = candidate->getGRep();
     if (!graphics) {
         return pickOfDatumPlane(*candidate);

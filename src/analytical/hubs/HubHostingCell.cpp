@@ -8,36 +8,26 @@ const PersistentClass<HubHostingCell, Cell> HubHostingCell::kClass{"HubHostingCe
                                                                    {field("m_pADoc", &HubHostingCell::m_pADoc)}};
 
 HubHostingCell::HubHostingCell(ADocument* doc) : m_pADoc(doc) {
-    if (!doc) {
-        throw ArgumentNullException("pADoc");
-    }
+    requireNonNull(doc, "pADoc");
 }
 
 void HubHostingCell::updateGRep(GRep* grep) const {
-    if (!grep) {
-        throw ArgumentNullException("grep");
-    }
+    requireNonNull(grep, "grep");
     updateGRep_(*grep);
 }
 
 bool HubHostingCell::isValidHost(const Pick* host) const {
-    if (!host) {
-        throw ArgumentNullException("host");
-    }
+    requireNonNull(host, "host");
     return isValidHost_(host);
 }
 
 void HubHostingCell::getPositionAtoms(Arr<Atom>* atoms) const {
-    if (!atoms) {
-        throw ArgumentNullException("Atoms");
-    }
+    requireNonNull(atoms, "Atoms");
     getPositionAtoms_(*atoms);
 }
 
 void HubHostingCell::getHostingAtoms(Arr<Atom>* atoms) const {
-    if (!atoms) {
-        throw ArgumentNullException("Atoms");
-    }
+    requireNonNull(atoms, "Atoms");
     getHostingAtoms_(*atoms);
 }
 

@@ -7,26 +7,18 @@ namespace trabeon {
 const PersistentClass<HubIdentityCell, Cell> HubIdentityCell::kClass{"HubIdentityCell"};
 
 bool HubIdentityCell::isValidHost(const Pick* candidate) const {
-    if (!candidate) {
-        throw ArgumentNullException("candidate");
-    }
+    requireNonNull(candidate, "candidate");
     return isValidHost_(candidate);
 }
 
 bool HubIdentityCell::isValidHost(const Element* candidate) const {
-    if (!candidate) {
-        throw ArgumentNullException("candidate");
-    }
+    requireNonNull(candidate, "candidate");
     return isValidHost_(candidate);
 }
 
 bool HubIdentityCell::isBetterHostCandidate(const Pick* current, const Pick* alternative) const {
-    if (!current) {
-        throw ArgumentNullException("current");
-    }
-    if (!alternative) {
-        throw ArgumentNullException("alternative");
-    }
+    requireNonNull(current, "current");
+    requireNonNull(alternative, "alternative");
     if (!isValidHost_(current)) {
         throw ArgumentException("current", "current is not a valid host for this HubIdentityCell");
     }
@@ -37,35 +29,25 @@ bool HubIdentityCell::isBetterHostCandidate(const Pick* current, const Pick* alt
 }
 
 void HubIdentityCell::getAppearanceParents(Arr<Atom>* atoms) const {
-    if (!atoms) {
-        throw ArgumentNullException("atoms");
-    }
+    requireNonNull(atoms, "atoms");
     getAppearanceParents_(atoms);
 }
 
 void HubIdentityCell::filterListedParams(Arr<ElementId>* paramIds) const {
-    if (!paramIds) {
-        throw ArgumentNullException("paramIds");
-    }
+    requireNonNull(paramIds, "paramIds");
     filterListedParams_(paramIds);
 }
 
 bool HubIdentityCell::canDeletePick(const Pick& pick, const PickPredicate& picked, const PickPredicate& goesAlong,
                                     const ADocument* doc, AString* message, bool* flag) const {
-    if (!doc) {
-        throw ArgumentNullException("doc");
-    }
+    requireNonNull(doc, "doc");
     return canDeletePick_(pick, picked, goesAlong, doc, message, flag);
 }
 
 void HubIdentityCell::createMoveControlsForPoint(ADocument* doc, ElementId pointId, bool flag,
                                                  Arr<ElementId>* controlIds) {
-    if (!doc) {
-        throw ArgumentNullException("doc");
-    }
-    if (!controlIds) {
-        throw ArgumentNullException("controlIds");
-    }
+    requireNonNull(doc, "doc");
+    requireNonNull(controlIds, "controlIds");
     createMoveControlsForPoint_(doc, pointId, flag, controlIds);
 }
 

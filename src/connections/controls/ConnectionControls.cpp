@@ -187,17 +187,13 @@ StructConnOrderTablet::StructConnOrderTablet(ADocument& doc, ElementId connectio
     : ViewControl(doc, connectionId, dbView ? dbView->getId() : kInvalidId),
       m_connectionId(connectionId),
       m_orderPos(orderPos) {
-    if (!dbView) {
-        throw ArgumentNullException("dbView");
-    }
+    requireNonNull(dbView, "dbView");
     calculateTabletOrigin(doc, dbView, connectionId, orderPos);
 }
 
 bool StructConnOrderTablet::calculateTabletOrigin(ADocument& doc, const DBView* dbView, ElementId connectionId,
                                                   int orderPos) {
-    if (!dbView) {
-        throw ArgumentNullException("dbView");
-    }
+    requireNonNull(dbView, "dbView");
     const StructuralConnectionHandler* connection = connectionWithMember(doc, connectionId, orderPos);
     if (!connection) {
         return false;

@@ -31,18 +31,12 @@ ReferencePointGridNetTrackerCell::ReferencePointGridNetTrackerCell() : m_oAttDat
 ReferencePointGridNetTrackerCell::~ReferencePointGridNetTrackerCell() = default;
 
 Element& ReferencePointGridNetTrackerCell::getPoint() const {
-    if (!getElement()) {
-        throw ArgumentNullException("pElement");
-    }
-    return *getElement();
+    return requireNonNull(getElement(), "pElement");
 }
 
 bool ReferencePointGridNetTrackerCell::isHostDriven() const {
     const auto* point = dynamic_cast<const ReferencePoint*>(getElement());
-    if (!point) {
-        throw ArgumentNullException("pReferencePoint");
-    }
-    return point->isHostDriven();
+    return requireNonNull(point, "pReferencePoint").isHostDriven();
 }
 
 void ReferencePointGridNetTrackerCell::bindTo(Element& element) {

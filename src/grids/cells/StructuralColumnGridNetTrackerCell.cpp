@@ -23,10 +23,7 @@ void StructuralColumnGridNetTrackerCell::addIfMissing(FamilyInstance& column) {
 
 FamilyInstance& StructuralColumnGridNetTrackerCell::getColumn() const {
     auto* column = classCast<FamilyInstance*>(getElement());
-    if (!column) {
-        throw ArgumentNullException("pFamilyInstance");
-    }
-    return *column;
+    return requireNonNull(column, "pFamilyInstance");
 }
 
 AString StructuralColumnGridNetTrackerCell::getLocationMark() const {
