@@ -17,6 +17,7 @@
 #include "analytical/hubs/Hub.h"
 #include "app/AnalyticalChecks.h"
 #include "app/AnalyticalNodes.h"
+#include "app/Annotations.h"
 #include "app/Application.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
@@ -82,6 +83,8 @@ struct Office {
     Arr<std::tuple<ElementId, AString, AString>> girders;
     /// The west one first.
     Arr<ElementId> canopyPosts;
+    /// The girders and beams of Floor 2, the canopy's too, which its framing plan names.
+    Arr<ElementId> floorFraming;
     /// The composite deck of Floor 2.
     ElementId deck;
     /// The beam systems under it, one in each bay.
@@ -194,11 +197,18 @@ void placeGirders(Office& office) {
                 const ElementId placed =
                     placeFlushBeam(project, girder, {kGridX[i - 1], kGridY[j], height}, {kGridX[i], kGridY[j], height});
                 office.girders.emplace_back(placed, columnName(j, i - 1), columnName(j, i));
+                if (height == kFloorHeight) {
+                    office.floorFraming.push_back(placed);
+                }
             }
         }
         for (const double x : kGridX) {
             for (std::size_t j = 1; j < std::size(kGridY); ++j) {
-                placeFlushBeam(project, beam, {x, kGridY[j - 1], height}, {x, kGridY[j], height});
+                const ElementId placed =
+                    placeFlushBeam(project, beam, {x, kGridY[j - 1], height}, {x, kGridY[j], height});
+                if (height == kFloorHeight) {
+                    office.floorFraming.push_back(placed);
+                }
             }
         }
     }
@@ -345,7 +355,8 @@ void placeCanopy(Office& office) {
     for (const double x : {kCanopyWest, kCanopyEast}) {
         placeFooting(project, pad, {x, -kCanopyDepth, 0});
         office.canopyPosts.push_back(placeColumn(project, post, {x, -kCanopyDepth, 0}, kFloorHeight));
-        placeFlushBeam(project, beam, {x, 0, kFloorHeight}, {x, -kCanopyDepth, kFloorHeight});
+        office.floorFraming.push_back(
+            placeFlushBeam(project, beam, {x, 0, kFloorHeight}, {x, -kCanopyDepth, kFloorHeight}));
     }
 }
 
@@ -576,6 +587,42 @@ void deleteColumnAndUndo(Office& office) {
 
 // Drawings
 
+/// Where the framing plan names a member, beside it: clear of the joists, the walls and the span symbol's line.
+XYZ tagPlace(const Office& office, ElementId member) {
+    // Feet from the member's line to the middle of its name.
+    constexpr double kBeside = 1;
+    const auto [start, end] = office.project.get<FamilyInstance>(member).getEnds();
+    const XYZ middle = (start + end) * 0.5;
+    if (std::abs(start.y - end.y) < 1e-6) {
+        // A girder, named on its north side: a joist frames in at its middle, so half a spacing east of that.
+        return {middle.x + kDeckBeamSpacing / 2, middle.y + kBeside, middle.z};
+    }
+    // A beam or joist, named on its west side, and an edge beam outside, clear of the gable wall that stands on it.
+    // Across bay B-C the span symbol's line runs through the middle, so the name stands nearer grid B.
+    const double y = middle.y < kGridY[1] ? middle.y : kGridY[1] + (kGridY[2] - kGridY[1]) / 4;
+    const double clearOfWall = 2;
+    const double x = start.x < 1e-6           ? start.x - clearOfWall
+                     : start.x > kEast - 1e-6 ? start.x + clearOfWall
+                                              : start.x - kBeside;
+    return {x, y, middle.z};
+}
+
+/// Each girder and beam of Floor 2 by its section, and the joists by one in each bay.
+void nameFloorFraming(Office& office) {
+    Project& project = office.project;
+    const ElementId framingTag = addTagType(project, CategoryId::structuralFraming, "Framing Tag");
+    Arr<ElementId> named = office.floorFraming;
+    for (const FamilyInstance* joist : project.document().getAll<FamilyInstance>()) {
+        if (joist->getTypeId() == office.joistType) {
+            named.push_back(joist->getId());
+        }
+    }
+    for (const ElementId member : named) {
+        addTag(project, office.floorPlan, member, tagPlace(office, member), framingTag);
+    }
+    std::cout << "Named the " << named.size() << " girders, beams and joists of Floor 2 in its framing plan.\n";
+}
+
 void draw(Office& office, const std::filesystem::path& folder) {
     Project& project = office.project;
     const ElementId elevation = addSection(project, "South", {0, -10, 0}, kYAxis, 14);
@@ -591,6 +638,7 @@ void draw(Office& office, const std::filesystem::path& folder) {
     placeSpanSymbol(project, floorPlan, office.deck, addSpanSymbolType(project),
                     XYZ{kGridX[0] + kDeckBeamSpacing, (kGridY[1] + kGridY[2]) / 2, kFloorHeight + kSlabThickness});
     std::cout << "Marked the span of the deck of Floor 2.\n";
+    nameFloorFraming(office);
 
     const ElementId analytical = add3dView(project, "Analytical model");
     setCategoryClassHidden(project, analytical, CategoryClass::Model, true);
