@@ -119,21 +119,6 @@ std::optional<XYZ> PointOnCurveReference::evaluate(const ADocument& doc) const {
     return curve->evaluateNormalized(m_normalizedParam);
 }
 
-void PointOnCurveReference::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
-    steps.push_back(std::make_unique<PointFollowsReferenceStep<PointOnCurveReference>>(
-        getElementId(), Arr<Atom>{Atom::element(m_hostId)}));
-}
-
-void PointOnCurveReference::addDeletionParents(DeletionParents& parents) const {
-    parents.addWatched(m_hostId);
-}
-
-void PointOnCurveReference::updateForDeletion(UpdateForDeletionArgs& args) {
-    if (args.isDeleted(m_hostId)) {
-        static_cast<PointElement*>(getElement())->setPointElementReference(nullptr);
-    }
-}
-
 std::optional<XYZ> PointOnFaceReference::evaluate(const ADocument& doc) const {
     const std::optional<PlacedNode<Face>> face = findReferencedFace(doc, m_hostId, m_faceTag);
     if (!face) {
@@ -142,19 +127,25 @@ std::optional<XYZ> PointOnFaceReference::evaluate(const ADocument& doc) const {
     return face->trf.transformPoint(face->node->evaluate({m_u, m_v}));
 }
 
-void PointOnFaceReference::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
-    steps.push_back(std::make_unique<PointFollowsReferenceStep<PointOnFaceReference>>(
-        getElementId(), Arr<Atom>{Atom::element(m_hostId)}));
+template <class Reference>
+void PointOnHostReference<Reference>::getDetermRegenSteps(OwnerArr<RegenStep>& steps) const {
+    steps.push_back(
+        std::make_unique<PointFollowsReferenceStep<Reference>>(getElementId(), Arr<Atom>{Atom::element(hostId())}));
 }
 
-void PointOnFaceReference::addDeletionParents(DeletionParents& parents) const {
-    parents.addWatched(m_hostId);
+template <class Reference>
+void PointOnHostReference<Reference>::addDeletionParents(DeletionParents& parents) const {
+    parents.addWatched(hostId());
 }
 
-void PointOnFaceReference::updateForDeletion(UpdateForDeletionArgs& args) {
-    if (args.isDeleted(m_hostId)) {
+template <class Reference>
+void PointOnHostReference<Reference>::updateForDeletion(UpdateForDeletionArgs& args) {
+    if (args.isDeleted(hostId())) {
         static_cast<PointElement*>(getElement())->setPointElementReference(nullptr);
     }
 }
+
+template class PointOnHostReference<PointOnCurveReference>;
+template class PointOnHostReference<PointOnFaceReference>;
 
 }  // namespace brelm

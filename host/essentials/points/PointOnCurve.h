@@ -36,8 +36,23 @@ struct FaceSnap {
 /// Nothing when the pick names no face of an element, or the point does not lie within the face.
 std::optional<FaceSnap> snapToPickedFace(const ADocument& doc, const XYZ& point, const Pick& pick);
 
+/// The cell of a point that stands on one element, its host, and follows it. A point whose host is deleted stays where
+/// it is, free.
+template <class Reference>
+class PointOnHostReference : public PointElementReference {
+public:
+    bool isHostDriven() const override { return true; }
+    void getHosts(Arr<ElementId>& ids) const override { ids.push_back(hostId()); }
+    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
+    void addDeletionParents(DeletionParents& parents) const override;
+    void updateForDeletion(UpdateForDeletionArgs& args) override;
+
+private:
+    ElementId hostId() const { return static_cast<const Reference&>(*this).getHostId(); }
+};
+
 /// The cell of a point that stands on a curve.
-class PointOnCurveReference final : public PointElementReference {
+class PointOnCurveReference final : public PointOnHostReference<PointOnCurveReference> {
 public:
     static const PersistentClass<PointOnCurveReference, PointElementReference> kClass;
 
@@ -53,13 +68,6 @@ public:
     /// Where the point belongs now; nothing when the host or its curve is gone.
     std::optional<XYZ> evaluate(const ADocument& doc) const;
 
-    bool isHostDriven() const override { return true; }
-    void getHosts(Arr<ElementId>& ids) const override { ids.push_back(m_hostId); }
-    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
-    void addDeletionParents(DeletionParents& parents) const override;
-    /// A point whose host is deleted stays where it is, free.
-    void updateForDeletion(UpdateForDeletionArgs& args) override;
-
 private:
     ElementId m_hostId;
     int m_curveTag = kNoTag;
@@ -67,7 +75,7 @@ private:
 };
 
 /// The cell of a point that stands on a face.
-class PointOnFaceReference final : public PointElementReference {
+class PointOnFaceReference final : public PointOnHostReference<PointOnFaceReference> {
 public:
     static const PersistentClass<PointOnFaceReference, PointElementReference> kClass;
 
@@ -78,13 +86,6 @@ public:
     ElementId getHostId() const { return m_hostId; }
     /// Where the point belongs now; nothing when the host or its face is gone.
     std::optional<XYZ> evaluate(const ADocument& doc) const;
-
-    bool isHostDriven() const override { return true; }
-    void getHosts(Arr<ElementId>& ids) const override { ids.push_back(m_hostId); }
-    void getDetermRegenSteps(OwnerArr<RegenStep>& steps) const override;
-    void addDeletionParents(DeletionParents& parents) const override;
-    /// A point whose host is deleted stays where it is, free.
-    void updateForDeletion(UpdateForDeletionArgs& args) override;
 
 private:
     ElementId m_hostId;
