@@ -181,6 +181,43 @@ TEST_F(Cells, AProjectionValueThatIsNoIdIsRefusedAndChangesNothing) {
     EXPECT_TRUE(runs(post, {0, 0, 0}, {0, 0, 10}));
 }
 
+// A floor's cell of an older table: before version 7 cells kept no projections, and one from then starts afresh as
+// one without a floor, at the projection that -1 gives a floor's height; before version 10 an autodetected height was
+// a projection of its own kind, and any other projection was kept without saying how it aligns.
+TEST_F(Cells, AFloorsCellOfAnOlderTableHasItsHeightProjectionBroughtForward) {
+    using Method = AnalyticalAlignmentMethod;
+    using Height = std::pair<Type, Method>;
+    const Type fromMinusOne = projectionOfValue(ProjectedMemberKind::Floor, Direction::Vertical, ElementId{-1}).type;
+    const struct {
+        int version;
+        Height stored;
+        Height opened;
+    } rows[] = {
+        {11, {Type::Autodetect, Method::Autodetect}, {Type::Autodetect, Method::Autodetect}},
+        {9, {Type::Autodetect, Method::Autodetect}, {Type::Default, Method::Autodetect}},
+        {9, {Type::Bottom, Method::Autodetect}, {Type::Bottom, Method::Projection}},
+        {6, {Type::Bottom, Method::Autodetect}, {fromMinusOne, Method::Projection}},
+    };
+    const ElementId deck = slab({0, 0, 10}, {20, 10, 10});
+    const auto heightOf = [&] {
+        const AnalyticalCell& cell = *AnalyticalCell::getCell(doc(), deck);
+        return Height{cell.getAnalyticalProjectionType(Direction::Vertical),
+                      cell.getAlignmentMethod(Direction::Vertical)};
+    };
+    for (const auto& row : rows) {
+        project.edit("Project", [&] {
+            AnalyticalCell& cell = *AnalyticalCell::getCellFW(&doc().require(deck));
+            cell.setAnalyticalProjection(Direction::Vertical, AnalyticalProjection{row.stored.first});
+            cell.setAlignmentMethod(Direction::Vertical, row.stored.second);
+        });
+        ASSERT_EQ(heightOf(), row.stored);
+        StoredDocument file(doc());
+        file.objectIn<AnalyticalFloorCell>(modelId(deck)).setVersion(ARuntimeClass::of<AnalyticalCell>(), row.version);
+        continueWith(file.open());
+        EXPECT_EQ(heightOf(), row.opened) << &row - rows;
+    }
+}
+
 TEST_F(Cells, AStoredColumnKeepsWhetherItAutodetectedInPlan) {
     const ElementId autodetecting = column(0, 0);
     const ElementId fixed = column(10, 0);
