@@ -265,6 +265,8 @@ private:
     Err generatePlanGRep(GGroup& group, const DBView& view, ConnectionDrawingData& data) const;
     Err generate3dGRep(GGroup& group, const DBView& view, bool pointOnly, ConnectionDrawingData& data) const;
     Err generateWarningMarkGRep(GRep& grep, const DBView& view, ConnectionDrawingData& data) const;
+    /// The symbol, in plans and in 3D only; null in other views and where it cannot be drawn.
+    Owner<GRep> generateSymbolGRep(const DBView& view, ConnectionDrawingData& data) const;
     void generateNonGeometryConnectionBox(GGroup& group, ConnectionDrawingData& data) const;
     Err makeGenericConnectionShape(GGroup& group) const;
     Err addSymbolsAtConnElemsEnds(GGroup& group, const DBView& view, bool& symbolsAdded,

@@ -198,34 +198,10 @@ Owner<GRep> StructuralConnectionHandler::generateGRep(const DBView& view, bool& 
     }
 
     if (!rep) {
-        auto group = std::make_unique<GGroup>();
-        const ViewType type = view.getViewType();
-        Err built = Err::Failed;
-        if (isPlanLike(type)) {
-            built = generatePlanGRep(*group, view, data);
-        } else if (type == ViewType::ThreeD) {
-            built = generate3dGRep(*group, view, false, data);
-        } else {
-            // A view of another kind gets nothing of a connection.
+        rep = generateSymbolGRep(view, data);
+        if (!rep) {
             return nullptr;
         }
-        if (built != Err::Ok) {
-            return nullptr;
-        }
-        rep = std::make_unique<GRep>(getId(), GObjectType::ViewSpecificModel);
-        rep->setFlag(NodeFlag::OnTop);
-        const CategoryTable& styles = getDocument().getCategoryTable();
-        ElementId style = m_gStyleId;
-        if (getFailed()) {
-            if (const ElementId failed = styles.getGStyleId(CategoryId::failedConnections); failed.isValid()) {
-                style = failed;
-            }
-        }
-        if (!style.isValid()) {
-            style = styles.getGStyleId(CategoryId::connectionSymbols);
-        }
-        rep->setGStyleId(style);
-        rep->attachSubNode(std::move(group));
     }
     generateWarningMarkGRep(*rep, view, data);
     rep->setBBox();
@@ -241,6 +217,39 @@ Owner<GRep> StructuralConnectionHandler::generateGRep(const DBView& view, bool& 
         };
         rep = GRepCutVisitor::cutGRep(*cutter, *rep, finisher);
     }
+    return rep;
+}
+
+Owner<GRep> StructuralConnectionHandler::generateSymbolGRep(const DBView& view, ConnectionDrawingData& data) const {
+    auto group = std::make_unique<GGroup>();
+    const ViewType type = view.getViewType();
+    Err built = Err::Failed;
+    if (isPlanLike(type)) {
+        built = generatePlanGRep(*group, view, data);
+    } else if (type == ViewType::ThreeD) {
+        built = generate3dGRep(*group, view, false, data);
+    } else {
+        // A view of another kind gets nothing of a connection.
+        return nullptr;
+    }
+    if (built != Err::Ok) {
+        return nullptr;
+    }
+    auto rep = std::make_unique<GRep>(getId(), GObjectType::ViewSpecificModel);
+    rep->setFlag(NodeFlag::OnTop);
+    // The failed connections' style while it has failed, else its own; where neither is set, the symbols' style.
+    const CategoryTable& styles = getDocument().getCategoryTable();
+    ElementId style = m_gStyleId;
+    if (getFailed()) {
+        if (const ElementId failed = styles.getGStyleId(CategoryId::failedConnections); failed.isValid()) {
+            style = failed;
+        }
+    }
+    if (!style.isValid()) {
+        style = styles.getGStyleId(CategoryId::connectionSymbols);
+    }
+    rep->setGStyleId(style);
+    rep->attachSubNode(std::move(group));
     return rep;
 }
 
