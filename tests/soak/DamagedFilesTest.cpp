@@ -1,6 +1,7 @@
 // Damaged files: the example's model cut short, and with bytes changed, both with the checksum left as it was and with
-// one that fits the changed bytes. Each opens, or is refused with a FileException that says why, without a crash, a
-// hang or a huge allocation.
+// one that fits the changed bytes, in each part of the file in turn: the words before the archive, its tables of
+// classes and fields, its shared objects and its values. Each opens, or is refused with a FileException that says why,
+// without a crash, a hang or a huge allocation.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,18 +21,30 @@
 #include "database/files/FileSystem.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
+#include "foundation/persistence/Checksum.h"
 #include "soak/AllocationFaults.h"
 #include "soak/SoakRound.h"
 
 namespace trabeon {
 namespace {
 
-/// Where the archive and its length start in a file; see the layout of a document file.
+/// Where the words of a file start, and its archive; see the layout of a document file.
+constexpr std::size_t kChecksumAt = 8;
+constexpr std::size_t kFormatVersionAt = 12;
 constexpr std::size_t kLengthAt = 16;
 constexpr std::size_t kArchiveAt = 24;
 /// A damaged file of a few hundred kilobytes has no business asking for more.
 constexpr std::size_t kAllocationLimit = std::size_t{1} << 30;
 constexpr double kSecondsPerFile = 10;
+
+/// The parts of a file, each as the place of its first byte and of the byte after it.
+struct FileRegions {
+    std::pair<std::size_t, std::size_t> words;
+    std::pair<std::size_t, std::size_t> tables;
+    std::pair<std::size_t, std::size_t> shared;
+    std::pair<std::size_t, std::size_t> values;
+};
+FileRegions regionsOf(const AString& file);
 
 class DamagedFiles : public testing::Test {
 protected:
@@ -45,9 +58,11 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         s_example = readFile(folder / "office.brelm");
         std::filesystem::remove_all(folder);
+        s_regions = regionsOf(s_example);
     }
 
     static inline AString s_example;
+    static inline FileRegions s_regions;
     Application app;
 };
 
@@ -61,9 +76,10 @@ const char* nameOf(Damage damage) {
     }
 }
 
-/// Changes a few bytes, or a run of them, to what a flipped bit, a zero, a large count or chance would give.
-void changeBytes(AString& bytes, std::size_t from, std::mt19937_64& random) {
-    const auto at = [&] { return std::uniform_int_distribution<std::size_t>(from, bytes.size() - 1)(random); };
+/// Changes a few bytes of those from `region.first` up to `region.second` to what a flipped bit, a zero, a large count
+/// or chance would give.
+void changeBytes(AString& bytes, std::pair<std::size_t, std::size_t> region, std::mt19937_64& random) {
+    const auto at = [&] { return std::uniform_int_distribution<std::size_t>(region.first, region.second - 1)(random); };
     const int changes = std::uniform_int_distribution<int>(1, 4)(random);
     for (int i = 0; i < changes; ++i) {
         char& byte = bytes[at()];
@@ -76,17 +92,31 @@ void changeBytes(AString& bytes, std::size_t from, std::mt19937_64& random) {
     }
 }
 
-AString damaged(const AString& original, Damage damage, std::mt19937_64& random) {
+/// One of the parts, each as often as the others whatever its size: the words before the archive are a few dozen bytes
+/// of a file of hundreds of thousands.
+std::pair<std::size_t, std::size_t> someRegion(const FileRegions& regions, std::mt19937_64& random) {
+    switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0: return regions.words;
+        case 1: return regions.tables;
+        case 2: return regions.shared;
+        default: return regions.values;
+    }
+}
+
+AString damaged(const AString& original, const FileRegions& regions, Damage damage, std::mt19937_64& random) {
     AString bytes = original;
     switch (damage) {
         case Damage::cutShort:
             bytes.resize(std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random));
             break;
-        case Damage::changedBytes: changeBytes(bytes, 0, random); break;
+        case Damage::changedBytes: changeBytes(bytes, someRegion(regions, random), random); break;
         case Damage::changedBytesWithChecksum: {
-            AString archive = bytes.substr(kArchiveAt);
-            changeBytes(archive, 0, random);
-            bytes = packFile(archive);
+            std::pair<std::size_t, std::size_t> region = someRegion(regions, random);
+            // The checksum covers the words after it.
+            region.first = std::max(region.first, kFormatVersionAt);
+            changeBytes(bytes, region, random);
+            const std::uint32_t checksum = crc32(std::string_view(bytes).substr(kFormatVersionAt));
+            std::memcpy(bytes.data() + kChecksumAt, &checksum, sizeof checksum);
         }
     }
     return bytes;
@@ -172,6 +202,10 @@ struct NumbersOfAnArchive {
     /// Every value had a known tag, and they filled the archive.
     bool understood = true;
 
+    /// Where the tables of classes and fields end, and the shared objects.
+    std::size_t tablesEnd = 0;
+    std::size_t sharedEnd = 0;
+
     explicit NumbersOfAnArchive(std::string_view archive) : m_bytes(archive) {
         std::size_t at = 0;
         const std::size_t schemas = count(at);
@@ -185,12 +219,14 @@ struct NumbersOfAnArchive {
                 }
             }
         }
+        tablesEnd = at;
         Arr<std::pair<std::size_t, std::size_t>> bodies;
         for (std::size_t i = 0; i < shared; ++i) {
             const std::size_t size = count(at);
             bodies.emplace_back(at, at + size);
             at += size;
         }
+        sharedEnd = at;
         for (const auto& [from, to] : bodies) {
             values(from, to);
         }
@@ -243,6 +279,14 @@ private:
     std::string_view m_bytes;
 };
 
+FileRegions regionsOf(const AString& file) {
+    const NumbersOfAnArchive numbers(std::string_view(file).substr(kArchiveAt));
+    return {{0, kArchiveAt},
+            {kArchiveAt, kArchiveAt + numbers.tablesEnd},
+            {kArchiveAt + numbers.tablesEnd, kArchiveAt + numbers.sharedEnd},
+            {kArchiveAt + numbers.sharedEnd, file.size()}};
+}
+
 AString encoded(std::uint64_t value) {
     AString bytes;
     for (; value >= 0x80; value >>= 7) {
@@ -282,6 +326,10 @@ TEST_F(DamagedFiles, ACountOrANumberOfTwoToThe31stOr63rdIsOpenedOrRefusedWithinL
 
 TEST_F(DamagedFiles, OpenOrAreRefusedWithAReason) {
     ASSERT_NO_THROW(Project(openDocumentFromBytes(s_example)));
+    // Every part is there to be damaged.
+    for (const auto& [from, to] : {s_regions.words, s_regions.tables, s_regions.shared, s_regions.values}) {
+        ASSERT_LT(from, to);
+    }
     const std::uint64_t seed = soakSeed();
     const std::size_t total = soakCount("TRABEON_SOAK_FILES", 300);
     std::mt19937_64 random(seed);
@@ -292,7 +340,7 @@ TEST_F(DamagedFiles, OpenOrAreRefusedWithAReason) {
     });
     for (; i < total; ++i) {
         const auto damage = static_cast<Damage>(i % 3);
-        const AString bytes = damaged(s_example, damage, random);
+        const AString bytes = damaged(s_example, s_regions, damage, random);
         const AString why = faultOpeningWithinLimits(
             app, bytes, formatString("the example's file %s (number %d of seed %d)", nameOf(damage), i, seed));
         if (!why.empty()) {
