@@ -255,6 +255,7 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"define a hole", 1, &RandomEditor::defineHoleCommand},
         {"modify the ranges of a connection", 1, &RandomEditor::connectionRangesCommand},
         {"modify the parameters of a connection", 1, &RandomEditor::connectionParametersCommand},
+        {"change the profile of a family", 1, &RandomEditor::familyProfileCommand},
         {"move a missing element", 1, &RandomEditor::moveMissingCommand, true},
         {"place a beam of no length", 1, &RandomEditor::zeroLengthBeamCommand, true},
         {"place a column nowhere", 1, &RandomEditor::nanColumnCommand, true},
@@ -273,6 +274,7 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
         {"modify the ranges of a connection in no window", 1, &RandomEditor::connectionRangesWithoutWindowCommand,
          true},
         {"modify the parameters of a deleted connection", 1, &RandomEditor::parametersOfDeletedConnectionCommand, true},
+        {"give a family a profile of a parameter that it lacks", 1, &RandomEditor::profileOfNoParameterCommand, true},
     };
     static const Arr<Command> table = reweighed(listed);
     return table;

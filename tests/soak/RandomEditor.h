@@ -231,6 +231,7 @@ private:
     void defineHoleCommand();
     void connectionRangesCommand();
     void connectionParametersCommand();
+    void familyProfileCommand();
     // Bad input
     void moveMissingCommand();
     void zeroLengthBeamCommand();
@@ -249,6 +250,7 @@ private:
     void defineNoHoleCommand();
     void connectionRangesWithoutWindowCommand();
     void parametersOfDeletedConnectionCommand();
+    void profileOfNoParameterCommand();
 
     const Application& m_app;
     Project& m_project;

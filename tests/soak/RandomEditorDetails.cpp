@@ -1,7 +1,10 @@
 // The random editor's commands on the details of what stands: attaching to grids afresh, beam systems on work planes,
 // wall profiles and layers, analytical projections and nodes, the reference height and project parameters, the symbols
-// of end connections, placing another like an element, annotation symbols, arcs dimensioned along their length, and
-// whether placing a column tags it.
+// of end connections, placing another like an element, annotation symbols, arcs dimensioned along their length,
+// whether placing a column tags it, and the profiles of families.
+#include <iterator>
+#include <limits>
+
 #include "analytical/hubs/Hub.h"
 #include "app/Analysis.h"
 #include "app/AnalyticalNodes.h"
@@ -23,7 +26,9 @@
 #include "essentials/datums/GeoLocation.h"
 #include "essentials/datums/Grid.h"
 #include "essentials/views/DBViewPlan.h"
+#include "families/definition/StockFamilies.h"
 #include "families/instances/FamilyInstance.h"
+#include "families/types/Family.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/intersection/CurveIntersection.h"
 #include "geometry/loops/CurveLoop.h"
@@ -253,6 +258,48 @@ void RandomEditor::symbolInNoViewCommand() {
     }
     log(formatString("placeSymbol(a beam type, %s)", text(plan)));
     placeSymbol(m_project, m_types.beam, plan, pointAt(0));
+}
+
+void RandomEditor::familyProfileCommand() {
+    // The family of the beams, whose types also make the chords of trusses, or of the columns: every member of it
+    // takes the new profile, whose section is then recognised anew, or found to be none that is known.
+    const bool ofBeams = chance(0.5);
+    const MemberKind kind = ofBeams ? MemberKind::Framing : MemberKind::Column;
+    const ElementId family = familyOf(m_project, ofBeams ? m_types.beam : m_types.column);
+    const Formula b = Formula::parameter("b");
+    const Formula h = Formula::parameter("h");
+    const Formula tf = Formula::parameter("tf");
+    const Formula tw = Formula::parameter("tw");
+    const auto ring = [](double diameter, double shift) {
+        return ProfileLoop{{diameter / 2 + shift, 0, 0, kPi}, {-diameter / 2 + shift, 0, 0, kPi}};
+    };
+    const struct {
+        const char* name;
+        Profile profile;
+    } profiles[] = {
+        {"a rectangle", {rectangleLoop(b, h)}},
+        {"a box", {rectangleLoop(b, h), rectangleLoop(b - 2 * tw, h - 2 * tf)}},
+        {"a tube", {circleLoop(h), circleLoop(h - 2 * tw)}},
+        {"a ring off centre", {ring(0.5, 0), ring(0.46, 0.005)}},
+    };
+    const int which = number(0, static_cast<int>(std::size(profiles)));
+    if (which == static_cast<int>(std::size(profiles))) {
+        log(formatString("setFamilyGeometry(%s, the wide flange's)", text(family)));
+        setFamilyGeometry(m_project, family, iShapedFamily(kind).geometry);
+        return;
+    }
+    log(formatString("setFamilyGeometry(%s, %s)", text(family), profiles[which].name));
+    setFamilyGeometry(m_project, family, profileFamily(kind, "Profile", profiles[which].profile).geometry);
+}
+
+void RandomEditor::profileOfNoParameterCommand() {
+    const ElementId family = familyOf(m_project, m_types.beam);
+    const bool named = chance(0.5);
+    log(formatString("setFamilyGeometry(%s, a rectangle %s)", text(family),
+                     named ? "of a parameter that it lacks" : "of no finite width"));
+    const Formula width = named ? Formula::parameter("Flange Width") : Formula(std::numeric_limits<double>::infinity());
+    setFamilyGeometry(m_project, family,
+                      profileFamily(MemberKind::Framing, "Profile", {rectangleLoop(width, 1)}).geometry);
 }
 
 }  // namespace trabeon
