@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -12,11 +14,27 @@ namespace trabeon {
 namespace {
 
 std::function<std::string()> g_lastWords;
+std::terminate_handler g_terminateBefore = nullptr;
 
 [[maybe_unused]] void sayLastWords() {
     if (g_lastWords) {
         std::fprintf(stderr, "%s\n", g_lastWords().c_str());
     }
+}
+
+/// An exception that escapes a destructor or a function that must not throw ends the program too.
+[[noreturn]] void sayLastWordsAndTerminate() {
+    // What is said may need memory that the program has just run out of; it is said once.
+    const std::function<std::string()> describe = std::exchange(g_lastWords, {});
+    if (describe) {
+        try {
+            std::fprintf(stderr, "%s\n", describe().c_str());
+        } catch (...) {
+            std::fprintf(stderr, "The program ended before it could say what led there.\n");
+        }
+    }
+    (g_terminateBefore ? g_terminateBefore : std::abort)();
+    std::abort();
 }
 
 std::uint64_t numberFromEnvironment(const char* variable, std::uint64_t otherwise) {
@@ -36,6 +54,7 @@ std::size_t soakCount(const char* variable, std::size_t shortRound) {
 
 LastWords::LastWords(std::function<std::string()> describe) {
     g_lastWords = std::move(describe);
+    g_terminateBefore = std::set_terminate(sayLastWordsAndTerminate);
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(sayLastWords);
 #endif
@@ -43,6 +62,7 @@ LastWords::LastWords(std::function<std::string()> describe) {
 
 LastWords::~LastWords() {
     g_lastWords = {};
+    std::set_terminate(g_terminateBefore);
 }
 
 }  // namespace trabeon

@@ -14,8 +14,8 @@ std::uint64_t soakSeed();
 /// The number in the environment variable, or the short round's.
 std::size_t soakCount(const char* variable, std::size_t shortRound);
 
-/// While it lives, a sanitizer that stops the program prints what it describes first, such as the seed and the
-/// commands that led there.
+/// While it lives, a sanitizer that stops the program, or an exception that ends it, prints what it describes first,
+/// such as the seed and the commands that led there.
 class LastWords {
 public:
     explicit LastWords(std::function<std::string()> describe);
