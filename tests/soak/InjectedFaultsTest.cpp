@@ -15,15 +15,18 @@
 #include <thread>
 
 #include "addins/steel_model/SteelModel.h"
+#include "app/Analysis.h"
 #include "app/Annotations.h"
 #include "app/BeamSystems.h"
 #include "app/Building.h"
+#include "app/ColumnSchedules.h"
 #include "app/ConnectivityEditing.h"
 #include "app/CopyMonitor.h"
 #include "app/CustomConnections.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
+#include "app/Splitting.h"
 #include "app/SteelConnections.h"
 #include "app/Trusses.h"
 #include "app/Views.h"
@@ -94,12 +97,18 @@ protected:
         m_arc = addArcGrid(project, "R", {10, -20, 0}, 22, 0, kPi);
         const ElementId familyBeamType = addIShapedType(m_family, MemberKind::Framing, "B1", {0.5, 1, 0.05, 0.05});
         m_familyBeam = placeBeam(m_family, familyBeamType, {0, 0, 12}, {20, 0, 12});
+        m_heavyBeamType = addIShapedType(project, MemberKind::Framing, "B2", {0.75, 1.5, 0.08, 0.06});
+        m_wallType = addWallType(project, "Concrete", 1);
+        m_wallFoundationType = addWallFoundationType(project, "Strip", 3, 1.5);
     }
     ElementId m_trussType;
     ElementId m_floorType;
     ElementId m_plan;
     ElementId m_symbolType;
     ElementId m_arc;
+    ElementId m_heavyBeamType;
+    ElementId m_wallType;
+    ElementId m_wallFoundationType;
     /// A beam built in a family document.
     Project m_family = app.newFamilyDocument();
     ElementId m_familyBeam;
@@ -204,6 +213,48 @@ protected:
              {},
              {},
              kFewer},
+            // The beam's new section changes its joins, its analytical model and its supports.
+            {"change a beam's type", [&] { project.changeType(beam, m_heavyBeamType); }, {}, {}, {}, {}, kFewer},
+            {"split a beam",
+             [&] {
+                 splitMember(project, beam, {10, 0, 12});
+             },
+             {},
+             {},
+             {},
+             {},
+             kFewer},
+            {"place a connection",
+             [&] {
+                 placeConnection(project, Arr<ElementId>{column1, beam});
+             },
+             {},
+             {},
+             {},
+             {},
+             kFewer},
+            {"offset a beam's analytical model",
+             [&] {
+                 setAnalyticalOffset(project, beam, {0, 0, 0.5});
+             },
+             {},
+             {},
+             {},
+             {},
+             kFewer},
+            {"place a wall on its foundation",
+             [&] {
+                 project.edit("Wall", [&] {
+                     const ElementId wall = placeWall(project, m_wallType, {0, 20, 0}, {20, 20, 0}, 12);
+                     placeWallFoundation(project, m_wallFoundationType, wall);
+                 });
+             },
+             {},
+             {},
+             {},
+             {},
+             kFewer},
+            {"add a column schedule", [&] { addColumnSchedule(project); }, {}, {}, {}, {}, kFewer},
         };
     }
 
