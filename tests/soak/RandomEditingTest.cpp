@@ -251,6 +251,11 @@ protected:
         AString warning;
         const RandomEditor* raising = nullptr;
         const DebugWarningSink fixtureSink = setDebugWarningSink([&](const DebugWarning& raised) {
+            // The host tells of a fault that the editor injected, such as an observer that failed to hear of a
+            // document closing, as it should.
+            if (raising && raising->injectedFault()) {
+                return;
+            }
             const AString command = raising && !raising->commands().empty() ? raising->commands().back() : "";
             const IntendedWarning* intended =
                 std::ranges::find_if(kIntendedWarnings, [&](const IntendedWarning& allowed) {

@@ -38,6 +38,7 @@
 #include "building/floors/Floor.h"
 #include "column_schedule/DBViewGraphSchedColumn.h"
 #include "database/ElementType.h"
+#include "database/failures/FailureLog.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
 #include "database/records/EditModeMgr.h"
@@ -328,15 +329,36 @@ RandomEditor::Outcome RandomEditor::step() {
         const bool stepCommitted = m_project.document().getUndoMgr().getUndoTexts().size() != undoSteps;
         return refused(sampled && stepCommitted ? std::nullopt : before);
     };
-    // Now and then a regeneration step of the command throws, which must leave the document as it was.
+    // Now and then the user takes the resolution that an error offers, such as deleting what the error names, rather
+    // than having the command refused. The command may replace the document, which then resolves nothing.
+    const bool resolving = !chosen->invalid && std::bernoulli_distribution(kResolutionsTaken)(m_random);
+    const ADocument* resolvingIn = nullptr;
+    FailureResolver resolverBefore;
+    if (resolving) {
+        log("(in the next command, an error that offers a resolution is resolved)");
+        resolvingIn = &m_project.document();
+        resolverBefore = m_project.document().getFailureLog().setResolver([](const FailureMessage&) { return true; });
+    }
+    const ScopeGuard resolvedNoMore([&] {
+        if (resolving && &m_project.document() == resolvingIn) {
+            m_project.document().getFailureLog().setResolver(resolverBefore);
+        }
+    });
+    // Now and then a regeneration step of the command throws, a callback that a step posted or an observer of an
+    // event, which must leave the document as it was.
     m_injected = false;
-    std::size_t stepsMet = 0;
-    const std::size_t failingStep = std::uniform_int_distribution<std::size_t>(1, kStepsToFailAt)(m_sampling);
+    std::size_t placesMet = 0;
+    static constexpr std::pair<FaultSite, const char*> kSites[] = {{FaultSite::regenerationStep, "regeneration step"},
+                                                                   {FaultSite::postedCallback, "posted callback"},
+                                                                   {FaultSite::eventObserver, "event observer"}};
+    const auto& [failingSite, siteName] =
+        kSites[std::uniform_int_distribution<std::size_t>(0, std::size(kSites) - 1)(m_sampling)];
+    const std::size_t failingPlace = std::uniform_int_distribution<std::size_t>(1, kPlacesToFailAt)(m_sampling);
     const bool injecting = sampled && std::bernoulli_distribution(kFaultsInjected)(m_sampling);
     if (injecting) {
-        log(formatString("(in the next command, regeneration step %d throws)", failingStep));
-        setFaultHandler([&](FaultSite site) {
-            const bool fails = site == FaultSite::regenerationStep && ++stepsMet == failingStep;
+        log(formatString("(in the next command, %s %d throws)", siteName, failingPlace));
+        setFaultHandler([&, failingSite = failingSite](FaultSite site) {
+            const bool fails = site == failingSite && ++placesMet == failingPlace;
             m_injected = m_injected || fails;
             return fails;
         });

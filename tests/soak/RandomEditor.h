@@ -258,9 +258,12 @@ private:
     /// Chooses what to compare, apart from the commands, so that comparing more or less leaves them as they are.
     std::mt19937_64 m_sampling;
     static constexpr double kRefusalsCompared = 0.2;
-    /// Of the commands that are compared, those in which a regeneration step throws, and the steps at which it may.
+    /// Of the commands that are compared, those in which a regeneration step, a posted callback or an event observer
+    /// throws, and the places of the site at which it may.
     static constexpr double kFaultsInjected = 0.5;
-    static constexpr std::size_t kStepsToFailAt = 20;
+    static constexpr std::size_t kPlacesToFailAt = 20;
+    /// Of the commands, those in which an error that offers a resolution is resolved.
+    static constexpr double kResolutionsTaken = 0.2;
     bool m_injected = false;
     Holder m_holder;
     Arr<AString> m_commands;
