@@ -43,6 +43,7 @@
 #include "database/ids/ParamId.h"
 #include "database/records/EditModeMgr.h"
 #include "database/transactions/UndoMgr.h"
+#include "database/units/AUnits.h"
 #include "essentials/annotation/AnnotationAlignment.h"
 #include "essentials/annotation/IndependentTag.h"
 #include "essentials/annotation/TextNote.h"
@@ -1065,7 +1066,7 @@ void RandomEditor::scheduleSettingsCommand() {
     if (!schedule.isValid()) {
         return;
     }
-    switch (number(0, 2)) {
+    switch (number(0, 3)) {
         case 0:
             log(formatString("duplicateColumnSchedule(%s)", text(schedule)));
             duplicateColumnSchedule(m_project, schedule);
@@ -1074,6 +1075,15 @@ void RandomEditor::scheduleSettingsCommand() {
             const ElementId level = someLevel();
             log(formatString("setScheduleHiddenLevels(%s, {%s})", text(schedule), text(level)));
             setScheduleHiddenLevels(m_project, schedule, {level});
+            break;
+        }
+        case 2: {
+            // The offsets of the columns' locations are written in it.
+            const bool millimetres = chance(0.5);
+            log(formatString("setFormat(%s, scheduleFormatOptions, %s)", text(schedule),
+                             millimetres ? "millimetres" : "the project's"));
+            m_project.setFormat(schedule, ParamId::scheduleFormatOptions,
+                                millimetres ? FormatOptions(UnitTypeId::Millimeters, 1) : FormatOptions());
             break;
         }
         default:
