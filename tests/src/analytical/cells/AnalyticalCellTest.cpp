@@ -218,6 +218,29 @@ TEST_F(Cells, AFloorsCellOfAnOlderTableHasItsHeightProjectionBroughtForward) {
     }
 }
 
+// Before version 10 of the table, a wall that autodetected its top, bottom or place in plan kept that as a projection
+// of its own kind; it becomes the projection of that side, autodetected.
+TEST_F(Cells, AWallsCellFromBeforeAutodetectionHadItsOwnMethodTakesTheProjectionOfEachSide) {
+    const ElementId bearing = wall({0, 0, 0}, {20, 0, 0});
+    const std::array<std::pair<Direction, Type>, 3> sides{
+        {{Direction::Top, Type::Top}, {Direction::Bottom, Type::Bottom}, {Direction::Horizontal, Type::Center}}};
+    project.edit("Autodetect", [&] {
+        AnalyticalCell& cell = *AnalyticalCell::getCellFW(&doc().require(bearing));
+        for (const auto& [direction, type] : sides) {
+            cell.setAnalyticalProjection(direction, AnalyticalProjection{Type::Autodetect});
+            ASSERT_EQ(cell.getAnalyticalProjectionType(direction), Type::Autodetect);
+        }
+    });
+    StoredDocument file(doc());
+    file.objectIn<AnalyticalWallCell>(modelId(bearing)).setVersion(ARuntimeClass::of<AnalyticalCell>(), 9);
+    continueWith(file.open());
+    const AnalyticalCell& opened = *AnalyticalCell::getCell(doc(), bearing);
+    for (const auto& [direction, type] : sides) {
+        EXPECT_EQ(opened.getAnalyticalProjectionType(direction), type);
+        EXPECT_EQ(opened.getAlignmentMethod(direction), AnalyticalAlignmentMethod::Autodetect);
+    }
+}
+
 TEST_F(Cells, AStoredColumnKeepsWhetherItAutodetectedInPlan) {
     const ElementId autodetecting = column(0, 0);
     const ElementId fixed = column(10, 0);
