@@ -1,13 +1,19 @@
 #include "app/BeamSystems.h"
 
+#include <functional>
+
+#include "app/Annotations.h"
 #include "app/Families.h"
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ids/CategoryId.h"
 #include "database/ids/ParamId.h"
+#include "essentials/annotation/IndependentTag.h"
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
+#include "essentials/views/DBView.h"
 #include "foundation/Exceptions.h"
+#include "settings/TagOnPlacementMap.h"
 
 namespace trabeon {
 
@@ -17,37 +23,70 @@ constexpr char kTagLeftName[] = "Left";
 constexpr char kTagRightName[] = "Right";
 constexpr double kTagDefaultExtent = 1.0 / 12;
 
+/// A system placed in a plan is tagged where the user has asked for that: the system itself, or each of its beams,
+/// as the choice for beam systems says, when a tag for it is loaded. Its beams come with its first regeneration.
+void tagOnPlacement(Project& project, ElementId systemId) {
+    const TagOnPlacementMap& choices = TagOnPlacementMap::instance();
+    ADocument& doc = project.document();
+    const auto* view = doc.get<DBView>(doc.getActiveViewId());
+    if (!view || view->getViewType() == ViewType::ThreeD) {
+        return;
+    }
+    if (const ElementId typeId = getFamTagId(doc, CategoryId::beamSystems);
+        typeId.isValid() && choices.isTagOnSystem(TagOnPlacementKey::BeamSystems)) {
+        tagBeamSystem(project, view->getId(), systemId, typeId, std::nullopt);
+    } else if (getFamTagId(doc, CategoryId::structuralFraming).isValid() &&
+               choices.isTagOnFraming(TagOnPlacementKey::BeamSystems)) {
+        doc.regenerate();
+        const JoistSystem& system = doc.require<JoistSystem>(systemId);
+        for (int index = 0; index < system.numHeldBeams(); ++index) {
+            if (const ElementId beamId = system.getHeldBeam(index).getBeamId(); doc.isElementValid(beamId)) {
+                addTag(project, view->getId(), beamId);
+            }
+        }
+    }
+}
+
+/// What every creating ends with.
+ElementId placeSystem(Project& project, const std::function<JoistSystem&()>& create) {
+    return project.edit("Create beam system", [&] {
+        const ElementId systemId = create().getId();
+        tagOnPlacement(project, systemId);
+        return systemId;
+    });
+}
+
 }  // namespace
 
 ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const GCurve*>& profile,
                            int directionCurveIndex, bool is3D) {
     const Level& level = project.get<Level>(levelId);
-    return project.edit("Create beam system", [&] {
-        return JoistSystem::create(project.document(), profile, level, directionCurveIndex, is3D).getId();
+    return placeSystem(project, [&]() -> JoistSystem& {
+        return JoistSystem::create(project.document(), profile, level, directionCurveIndex, is3D);
     });
 }
 
 ElementId createBeamSystem(Project& project, ElementId levelId, const Arr<const GCurve*>& profile, const XYZ& direction,
                            bool is3D) {
     const Level& level = project.get<Level>(levelId);
-    return project.edit("Create beam system", [&] {
-        return JoistSystem::create(project.document(), profile, level, direction, is3D).getId();
+    return placeSystem(project, [&]() -> JoistSystem& {
+        return JoistSystem::create(project.document(), profile, level, direction, is3D);
     });
 }
 
 ElementId createBeamSystemOnPlane(Project& project, ElementId sketchPlaneId, const Arr<const GCurve*>& profile,
                                   int directionCurveIndex) {
     const SketchPlane& plane = project.get<SketchPlane>(sketchPlaneId);
-    return project.edit("Create beam system", [&] {
-        return JoistSystem::create(project.document(), profile, plane, directionCurveIndex).getId();
+    return placeSystem(project, [&]() -> JoistSystem& {
+        return JoistSystem::create(project.document(), profile, plane, directionCurveIndex);
     });
 }
 
 ElementId createBeamSystemOnPlane(Project& project, ElementId sketchPlaneId, const Arr<const GCurve*>& profile,
                                   const XYZ& direction, bool is3D) {
     const SketchPlane& plane = project.get<SketchPlane>(sketchPlaneId);
-    return project.edit("Create beam system", [&] {
-        return JoistSystem::create(project.document(), profile, plane, direction, is3D).getId();
+    return placeSystem(project, [&]() -> JoistSystem& {
+        return JoistSystem::create(project.document(), profile, plane, direction, is3D);
     });
 }
 

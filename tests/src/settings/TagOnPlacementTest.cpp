@@ -1,9 +1,14 @@
+#include "app/Annotations.h"
+#include "app/BeamSystems.h"
 #include "app/Datums.h"
 #include "app/Families.h"
 #include "app/Members.h"
 #include "app/Views.h"
+#include "beam_systems/JoistSystem.h"
+#include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ids/CategoryId.h"
 #include "essentials/annotation/IndependentTag.h"
+#include "geometry/curves/GLine.h"
 #include "settings/TagOnPlacementMap.h"
 #include "support/ModelTest.h"
 
@@ -26,6 +31,54 @@ TEST_F(TagOnPlacement, ABeamSystemTagsItselfOrItsBeams) {
 
     choices.setTagOnPlacementType(kSystems, TagOnPlacementType::Framing);
     EXPECT_TRUE(!choices.isTagOnSystem(kSystems) && choices.isTagOnFraming(kSystems));
+}
+
+TEST_F(TagOnPlacement, APlacedBeamSystemIsTaggedItselfOrInItsBeamsAsChosen) {
+    constexpr TagOnPlacementKey kSystems = TagOnPlacementKey::BeamSystems;
+    const ElementId level = addLevel(project, "Deck", 10);
+    addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    addBeamSystemTagType(project);
+    addType(project, {"Framing tag", CategoryId::framingTags});
+    activateView(project, addPlan(project, level));
+    const struct {
+        bool on;
+        TagOnPlacementType type;
+        bool systemTagged;
+        bool beamsTagged;
+    } rows[] = {
+        {false, TagOnPlacementType::System, false, false},
+        {true, TagOnPlacementType::System, true, false},
+        {true, TagOnPlacementType::Framing, false, true},
+    };
+    double x = 0;
+    for (const auto& row : rows) {
+        choices.setTagOnPlacement(kSystems, row.on);
+        choices.setTagOnPlacementType(kSystems, row.type);
+        const GLine sides[] = {{{x, 0, 10}, {x + 20, 0, 10}},
+                               {{x + 20, 0, 10}, {x + 20, 12, 10}},
+                               {{x + 20, 12, 10}, {x, 12, 10}},
+                               {{x, 12, 10}, {x, 0, 10}}};
+        x += 40;
+        const ElementId systemId =
+            createBeamSystem(project, level, {&sides[0], &sides[1], &sides[2], &sides[3]}, XYZ{0, 1, 0});
+        const JoistSystem& system = project.get<JoistSystem>(systemId);
+        ASSERT_GT(system.numHeldBeams(), 0);
+        IdSet beams;
+        for (int index = 0; index < system.numHeldBeams(); ++index) {
+            beams.insert(system.getHeldBeam(index).getBeamId());
+        }
+        IdSet tagged;
+        for (const IndependentTag* tag : doc().getAll<IndependentTag>()) {
+            tagged.insert(tag->getFirstTaggedLocalElementId());
+        }
+        const auto systemTags = std::ranges::count_if(doc().getAll<BeamSystemTag>(), [&](const BeamSystemTag* tag) {
+            return tag->getFirstTaggedLocalElementId() == systemId;
+        });
+        EXPECT_EQ(systemTags, row.systemTagged ? 1 : 0) << &row - rows;
+        EXPECT_EQ(std::ranges::includes(tagged, beams), row.beamsTagged) << &row - rows;
+        EXPECT_EQ(std::ranges::any_of(beams, [&](ElementId id) { return tagged.contains(id); }), row.beamsTagged)
+            << &row - rows;
+    }
 }
 
 TEST_F(TagOnPlacement, OnlyTheKindsThatAreSwitchedOnAreTagged) {
