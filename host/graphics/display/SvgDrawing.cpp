@@ -37,6 +37,30 @@ Arr<Interval> visibleFractions(const EdgeCurve& curve, const Occluders& occluder
     return parts;
 }
 
+/// Whether anything within the box shows on a sheet cut to the crop, given how far its ink reaches past the box.
+bool showsIn(const Outline& crop, const Outline& box, double reach) {
+    return crop.isEmpty() || (box.min.x - reach <= crop.max.x && crop.min.x <= box.max.x + reach &&
+                              box.min.y - reach <= crop.max.y && crop.min.y <= box.max.y + reach);
+}
+
+Outline boxOf(const Arr<Arr<EdgeCurve>>& loops) {
+    Outline box;
+    for (const Arr<EdgeCurve>& loop : loops) {
+        for (const EdgeCurve& curve : loop) {
+            box.add(curve.box());
+        }
+    }
+    return box;
+}
+
+Outline boxOf(const Lettering& text) {
+    Outline box = Outline::around(text.start, text.start + text.along);
+    box.addPoint(text.start + text.up);
+    box.addPoint(text.start + text.along + text.up);
+    // Descenders and slanted letters reach out by less than a letter's height.
+    return box.withMargin(text.up.length());
+}
+
 }  // namespace
 
 SvgDrawing::SvgDrawing(const Camera& camera, DrawingStyles styles)
@@ -55,24 +79,33 @@ void SvgDrawing::setCrop(const Outline& box) {
 
 AString SvgDrawing::toSvg(const AString& title) {
     m_scene->occluders.index();
+    // What lies wholly outside the crop would only make the file larger.
+    const Outline& crop = m_scene->crop;
     SvgCanvas canvas;
-    for (const FilledArea& area : m_scene->surfacePatterns) {
-        canvas.fill(area.loops, area.brush);
-    }
-    for (const FilledArea& area : m_scene->areas) {
-        canvas.fill(area.loops, area.brush);
+    for (const Arr<FilledArea>* areas : {&m_scene->surfacePatterns, &m_scene->areas}) {
+        for (const FilledArea& area : *areas) {
+            if (showsIn(crop, boxOf(area.loops), 0)) {
+                canvas.fill(area.loops, area.brush);
+            }
+        }
     }
     for (const SceneItem& item : m_scene->items) {
         canvas.beginGroup(item.name);
         for (const Stroke& stroke : item.strokes) {
             const EdgeCurve curve = m_scene->curveOf(stroke);
+            const Pen& pen = m_scene->pens[stroke.pen];
+            if (!showsIn(crop, curve.box(), pen.width / 2)) {
+                continue;
+            }
             for (const Interval& part :
                  stroke.canBeHidden ? visibleFractions(curve, m_scene->occluders) : Arr<Interval>{{0, 1}}) {
-                canvas.stroke(curve.part(part.low, part.high), m_scene->pens[stroke.pen]);
+                canvas.stroke(curve.part(part.low, part.high), pen);
             }
         }
         for (const Lettering& text : item.texts) {
-            canvas.write(text);
+            if (showsIn(crop, boxOf(text), 0)) {
+                canvas.write(text);
+            }
         }
     }
     return canvas.toSvg(title, m_scene->crop);

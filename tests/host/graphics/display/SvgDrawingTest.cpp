@@ -149,6 +149,27 @@ TEST(SvgDrawing, DrawsToScaleWithTheStylesPens) {
     EXPECT_THROW(SvgDrawing({.scale = 0}), ArgumentException);
 }
 
+// A crop 16 by 8 mm: what lies wholly outside it is not written, what reaches into it is, a pen's half width too.
+TEST(SvgDrawing, LeavesOutWhatItsCropHides) {
+    const Owner<GGroup> inside = together(std::make_unique<GLine>(XYZ{2, 2, 0}, XYZ{6, 2, 0}),
+                                          std::make_unique<GLine>(XYZ{10, 4, 0}, XYZ{30, 4, 0}),
+                                          std::make_unique<GLine>(XYZ{16.05, 0, 0}, XYZ{16.05, 8, 0}));
+    const Owner<GGroup> outside =
+        together(std::make_unique<GLine>(XYZ{20, 20, 0}, XYZ{30, 20, 0}), std::make_unique<GPoint>(XYZ{40, 40, 0}),
+                 std::make_unique<GText>("Far", XYZ{40, -40, 0}, TextFormat{}, 1.0 / 96));
+    SvgDrawing drawing(kPlan);
+    drawing.add(*inside, {.name = "Inside"});
+    drawing.add(*outside, {.name = "Outside"});
+    const AString whole = drawing.toSvg();
+    EXPECT_TRUE(holds(whole, R"(data-name="Outside")") && holds(whole, "<path fill=") && holds(whole, ">Far<"));
+
+    drawing.setCrop({{0, 0, 0}, {16, 8, 0}});
+    const AString cropped = drawing.toSvg();
+    EXPECT_NEAR(inkOf(cropped).straight, 4 + 20 + 8, 0.01) << cropped;
+    EXPECT_FALSE(holds(cropped, R"(data-name="Outside")")) << cropped;
+    EXPECT_FALSE(holds(cropped, "<path fill=") || holds(cropped, ">Far<")) << cropped;
+}
+
 TEST(SvgDrawing, FillsSectionsAndDrawsThemHeavy) {
     const PlaneCut cut = tube()->cutWithPlane(Plane(-kZAxis, {0, 0, 4}), {.section = true});
     const AString svg = draw(kPlan, *cut.piece);
