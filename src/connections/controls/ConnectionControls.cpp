@@ -429,8 +429,11 @@ const ControlProvider kConnectionControls{
         ADocument& doc = selected.getDocument();
         const DBView& view = window.getDBView();
         const int count = static_cast<int>(connection->getInputMemberIds().size());
+        // Each member is numbered by a tablet beside the connection and drawn along its axis, so that the user sees
+        // which member a number stands for.
         for (int position = 0; position < count; ++position) {
             controls.push_back(std::make_unique<StructConnOrderTablet>(doc, connection->getId(), position, &view));
+            controls.push_back(std::make_unique<StructConnectedElementAxis>(doc, connection->getId(), position));
         }
         // Where the type allows its members in more than one order, a marker at the member that each order puts
         // first offers that order.

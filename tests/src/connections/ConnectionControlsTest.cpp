@@ -75,6 +75,33 @@ TEST_F(ConnectionControls, ATabletNumbersEachMemberAlongItAndAClickPutsItFirst) 
     }
 }
 
+TEST_F(ConnectionControls, EachMemberIsDrawnAlongItsAxisBesideItsTablet) {
+    activateView(project, plan);
+    select(project, id);
+    const Arr<const StructConnectedElementAxis*> axes = controlsOfClass<StructConnectedElementAxis>(project);
+    ASSERT_EQ(axes.size(), 2u);
+    // The column stands from 0 to 20 at the origin; the beam runs across it at 10.
+    const std::pair<XYZ, XYZ> columnAxis{{0, 0, 0}, {0, 0, 20}};
+    for (const StructConnectedElementAxis* axis : axes) {
+        ASSERT_TRUE(axis->getCurve());
+        const XYZ start = axis->getCurve()->getEnd(0);
+        const XYZ end = axis->getCurve()->getEnd(1);
+        if (axis->getOrderPos() == 0) {
+            EXPECT_EQ(std::make_pair(start, end), columnAxis);
+        } else {
+            EXPECT_EQ(axis->getOrderPos(), 1);
+            EXPECT_DOUBLE_EQ(start.z, 10);
+            EXPECT_DOUBLE_EQ(end.z, 10);
+        }
+        bool useModel = true;
+        const Owner<GRep> drawn = axis->generateGRep(project.get<DBView>(plan), useModel);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(nodesOf<GCurve>(*drawn).size(), 1u);
+    }
+    clearSelection(project);
+    EXPECT_TRUE(controlsOfClass<StructConnectedElementAxis>(project).empty());
+}
+
 TEST_F(ConnectionControls, InA3dViewTheTabletStandsFurtherOut) {
     const ElementId view = add3dView(project);
     activateView(project, view);
