@@ -277,6 +277,9 @@ const Arr<RandomEditor::Command>& RandomEditor::commandTable() {
          true},
         {"modify the parameters of a deleted connection", 1, &RandomEditor::parametersOfDeletedConnectionCommand, true},
         {"give a family a profile of a parameter that it lacks", 1, &RandomEditor::profileOfNoParameterCommand, true},
+        {"lay out a beam system along a side that its sketch lacks", 1, &RandomEditor::beamSystemAlongNoSideCommand,
+         true},
+        {"give a grid no height", 1, &RandomEditor::gridOfNoHeightCommand, true},
     };
     static const Arr<Command> table = reweighed(listed);
     return table;
@@ -1532,6 +1535,25 @@ void RandomEditor::wrongTypeCommand() {
         throw ArgumentException("id", "There is no member.");
     }
     m_project.changeType(member, type);
+}
+
+void RandomEditor::beamSystemAlongNoSideCommand() {
+    const ElementId level = someLevel();
+    const double z = m_project.contains(level) ? m_project.get<Level>(level).getElevation() : 0;
+    const Rectangle rectangle = rectangleAt(z);
+    // The sketch has four sides, from 0.
+    const int side = chance(0.5) ? -1 : static_cast<int>(rectangle.profile.size());
+    log(formatString("createBeamSystem(%s, %s, %s, side %d)", text(level), text(rectangle.corner), text(rectangle.size),
+                     side));
+    createBeamSystem(m_project, level, rectangle.profile, side);
+}
+
+void RandomEditor::gridOfNoHeightCommand() {
+    const ElementId grid = someOfCategory(CategoryId::grids);
+    const double bottom = levelElevation();
+    const double top = bottom - kLattice * number(0, 1);
+    log(formatString("setGridHeights(%s, %g, %g)", text(grid), bottom, top));
+    setGridHeights(m_project, grid, {bottom, top});
 }
 
 void RandomEditor::splitAtEndCommand() {

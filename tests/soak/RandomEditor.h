@@ -251,6 +251,8 @@ private:
     void connectionRangesWithoutWindowCommand();
     void parametersOfDeletedConnectionCommand();
     void profileOfNoParameterCommand();
+    void beamSystemAlongNoSideCommand();
+    void gridOfNoHeightCommand();
 
     const Application& m_app;
     Project& m_project;
