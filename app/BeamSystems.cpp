@@ -12,6 +12,7 @@
 #include "essentials/datums/Level.h"
 #include "essentials/datums/SketchPlane.h"
 #include "essentials/views/DBView.h"
+#include "families/instances/FamilyInstance.h"
 #include "foundation/Exceptions.h"
 #include "settings/TagOnPlacementMap.h"
 
@@ -113,6 +114,10 @@ ElementId addBeamSystemTagType(Project& project, const AString& familyName) {
 }
 
 void lockBeamToSystem(Project& project, ElementId beamId, bool locked) {
+    const auto* beam = project.document().get<FamilyInstance>(beamId);
+    if (!beam || !beam->isJoistSystemBeam()) {
+        throw ArgumentException("beamId", "The element is no beam of a beam system.");
+    }
     project.setPinned(beamId, locked);
 }
 

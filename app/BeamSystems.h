@@ -38,7 +38,8 @@ void resetBeamSystem(Project& project, ElementId systemId);
 /// Adds a family of beam system tags whose line reaches as far as its left and right extents say, and answers its type.
 /// Throws ArgumentException for an empty name or one that another family of beam system tags has.
 ElementId addBeamSystemTagType(Project& project, const AString& familyName = "Beam System Tag");
-/// Has a beam follow its beam system again, or no longer: an unlocked beam keeps its place and elevation.
+/// Has a beam follow its beam system again, or no longer: an unlocked beam keeps its place and elevation. Throws
+/// ArgumentException for an element that is no beam of a beam system.
 void lockBeamToSystem(Project& project, ElementId beamId, bool locked);
 /// Without a head the tag stands at the middle of the system. Throws ArgumentException for a view that is not
 /// valid, an element that is no beam system and a type that is no beam system tag.

@@ -5,6 +5,7 @@
 #include "database/ids/ParamId.h"
 #include "essentials/copywatch/CopyWatchProperties.h"
 #include "essentials/links/BlmLink.h"
+#include "essentials/options/DesignOptions.h"
 #include "foundation/Exceptions.h"
 
 namespace trabeon {
@@ -54,6 +55,9 @@ void checkBatch(Err err) {
 }  // namespace
 
 ElementId linkModel(Project& project, const Project& linked, const Trf& placement, ElementId designOptionId) {
+    if (isOptionNotMainModel(designOptionId)) {
+        project.get<DesignOption>(designOptionId);
+    }
     return project.edit("Link model", [&] {
         const BlmLinkSymbol& symbol = linkTypeFor(project, linked);
         return BlmLinkInstance::create(project.document(), symbol.getId(), placement, {}, designOptionId).getId();

@@ -15,7 +15,7 @@ namespace trabeon {
 // Links
 
 /// Answers the link instance. The placement's translation is in feet. A link in a design option gets no copy settings
-/// of its own.
+/// of its own; -1 is the main model. Throws ArgumentException for an id that is no design option.
 ElementId linkModel(Project& project, const Project& linked, const Trf& placement, ElementId designOptionId = {});
 /// A link seen through the outer one: `placement` is relative to that. Throws ArgumentException for an outer id that is
 /// no link.

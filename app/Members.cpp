@@ -348,6 +348,9 @@ void attachColumn(Project& project, ElementId columnId, int end, ElementId targe
 
 void detachColumn(Project& project, ElementId columnId, int end) {
     requireEndIndex(end);
+    if (project.get<FamilyInstance>(columnId).getStructType() != StructType::Column) {
+        throw ArgumentException("columnId", "This is no column.");
+    }
     project.edit("Detach column", [&] {
         ColumnAttachment::removeColumnAttachment(project.document().require<FamilyInstance>(columnId), end);
     });

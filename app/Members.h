@@ -71,7 +71,8 @@ void setJoinAllowed(Project& project, ElementId memberId, int end, bool allowed)
 /// Throws ArgumentException when that end does not meet the target, or for an offset that is not finite.
 void attachColumn(Project& project, ElementId columnId, int end, ElementId targetId,
                   const ColumnAttachmentOptions& options = {});
-/// Undoes `attachColumn` at that end; an end that is not attached stays as it is.
+/// Undoes `attachColumn` at that end; an end that is not attached stays as it is. Throws ArgumentException for what is
+/// no column.
 void detachColumn(Project& project, ElementId columnId, int end);
 /// Cuts the member with a level, grid or reference plane, and keeps the side that holds its middle. Throws
 /// ArgumentException for a member with no length or a datum that is not flat.

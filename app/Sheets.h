@@ -6,7 +6,8 @@
 
 namespace trabeon {
 
-/// A new sheet is open. A name that another sheet has gets a number.
+/// A new sheet is open. A name that another sheet has gets a number, and an empty one is that of the sheets' type, as
+/// for views.
 ElementId addSheet(Project& project, const AString& name);
 /// Both throw ArgumentException for what is no sheet.
 void openSheet(const Project& project, ElementId sheetId);

@@ -102,6 +102,9 @@ void mirrorTruss(Project& project, ElementId trussId, const XYZ& pointOnPlane, c
 }
 
 void explodeTruss(Project& project, ElementId trussId) {
+    if (!project.document().get<TrussElement>(trussId)) {
+        throw ArgumentException("trussId", "The element is no truss.");
+    }
     project.edit("Explode Truss", [&] {
         if (!TrussElement::dropTruss(&project.document(), trussId)) {
             throw ArgumentException("trussId", "The element is no truss.");

@@ -53,9 +53,9 @@ std::optional<ConnectionInput> readConnection(const ADocument& doc, ElementId co
 /// Tells a detailed connection that it has fewer members than its type needs, and has it become generic.
 void reportTooFewMembers(ADocument& doc, ElementId connectionId);
 
-/// The plate thickness that a new connection gets.
+/// The plate thickness that a new connection gets, in feet (3/4 inch).
 inline constexpr double kDefaultPlateThickness = 0.0625;
-/// A plate thinner than this fails the code check.
+/// A plate thinner than this, in feet, fails the code check.
 inline constexpr double kMinimumPlateThickness = 0.04;
 
 class SteelModel : public ISteelModelCallback, public ISteelModelLibrary, public IdleWatcher {
@@ -68,7 +68,9 @@ public:
 
     /// The one that `SteelModelManager` answers, or null.
     static SteelModel* getInstalled() { return s_installed; }
+    /// Becomes the model that `SteelModelManager` answers, and is told when the program is idle.
     void install();
+    /// Leaves the program with no steel model, if this one is installed. The data kept in documents stays.
     void uninstall();
 
     // Modes
