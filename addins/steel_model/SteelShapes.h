@@ -1,5 +1,6 @@
 // The shapes of the steel model's objects: members from their host elements, connection parts from the positions of
-// their members, loose objects from their outlines, and the graphics of a shape at each level of detail.
+// their members, loose objects from their outlines, and the graphics of a shape at each level of detail. Lengths and
+// thicknesses are in feet.
 #pragma once
 
 #include "SteelObject.h"

@@ -1,5 +1,5 @@
 // The bytes that the steel model hands out and takes back: a connection's detailed parameters, and the template from
-// which a connection of a user's own type is built again on other members.
+// which a connection of a user's own type is built again on other members. Plate thicknesses are in feet.
 #pragma once
 
 #include "SteelShapes.h"
