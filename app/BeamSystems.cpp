@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "app/Annotations.h"
 #include "app/Families.h"
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/tags/BeamSystemTag.h"
@@ -25,8 +24,9 @@ constexpr char kTagRightName[] = "Right";
 constexpr double kTagDefaultExtent = 1.0 / 12;
 
 /// A system placed in a plan is tagged where the user has asked for that: the system itself, or each of its beams,
-/// as the choice for beam systems says, when a tag for it is loaded. Its beams come with its first regeneration.
-void tagOnPlacement(Project& project, ElementId systemId) {
+/// as the choice for beam systems says, when a tag for it is loaded. Its beams are tagged by the system as it makes
+/// them, in the view it is given for that, which also tags the beams that a later layout adds.
+void tagOnPlacement(Project& project, JoistSystem& system) {
     const TagOnPlacementMap& choices = TagOnPlacementMap::instance();
     ADocument& doc = project.document();
     const auto* view = doc.get<DBView>(doc.getActiveViewId());
@@ -35,25 +35,19 @@ void tagOnPlacement(Project& project, ElementId systemId) {
     }
     if (const ElementId typeId = getFamTagId(doc, CategoryId::beamSystems);
         typeId.isValid() && choices.isTagOnSystem(TagOnPlacementKey::BeamSystems)) {
-        tagBeamSystem(project, view->getId(), systemId, typeId, std::nullopt);
+        tagBeamSystem(project, view->getId(), system.getId(), typeId, std::nullopt);
     } else if (getFamTagId(doc, CategoryId::structuralFraming).isValid() &&
                choices.isTagOnFraming(TagOnPlacementKey::BeamSystems)) {
-        doc.regenerate();
-        const JoistSystem& system = doc.require<JoistSystem>(systemId);
-        for (int index = 0; index < system.numHeldBeams(); ++index) {
-            if (const ElementId beamId = system.getHeldBeam(index).getBeamId(); doc.isElementValid(beamId)) {
-                addTag(project, view->getId(), beamId);
-            }
-        }
+        system.setTaggingViewId(view->getId());
     }
 }
 
 /// What every creating ends with.
 ElementId placeSystem(Project& project, const std::function<JoistSystem&()>& create) {
     return project.edit("Create beam system", [&] {
-        const ElementId systemId = create().getId();
-        tagOnPlacement(project, systemId);
-        return systemId;
+        JoistSystem& system = create();
+        tagOnPlacement(project, system);
+        return system.getId();
     });
 }
 

@@ -1,7 +1,8 @@
 // Commands on beam systems: bays filled with parallel beams, laid out by a spacing rule inside a sketched boundary.
 // Profiles and points are feet. Creating one throws ArgumentException for a level with no plan, a null curve or a
 // direction that cannot be set, and InvalidOperationException for a profile that makes no closed boundary. A system
-// created while a plan is active is tagged there, itself or in each of its beams, as `TagOnPlacementMap` chooses.
+// created while a plan is active is tagged there, itself or in each of its beams, as `TagOnPlacementMap` chooses; its
+// beams, then also those that a later layout adds, are tagged in the plan that it keeps as its tagging view.
 #pragma once
 
 #include <optional>

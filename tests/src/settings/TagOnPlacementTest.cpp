@@ -7,7 +7,11 @@
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/tags/BeamSystemTag.h"
 #include "database/ids/CategoryId.h"
+#include "database/ids/ParamId.h"
 #include "essentials/annotation/IndependentTag.h"
+#include "essentials/drivers/CurveDriver.h"
+#include "essentials/views/DBView.h"
+#include "families/instances/FamilyInstance.h"
 #include "geometry/curves/GLine.h"
 #include "settings/TagOnPlacementMap.h"
 #include "support/ModelTest.h"
@@ -79,6 +83,46 @@ TEST_F(TagOnPlacement, APlacedBeamSystemIsTaggedItselfOrInItsBeamsAsChosen) {
         EXPECT_EQ(std::ranges::any_of(beams, [&](ElementId id) { return tagged.contains(id); }), row.beamsTagged)
             << &row - rows;
     }
+}
+
+// Beams tagged on placement are tagged by the system in the plan it keeps for that, at the framing tag's own head, so
+// that the beams a later layout adds are tagged there too, each once.
+TEST_F(TagOnPlacement, ABeamSystemTaggingItsBeamsTagsTheBeamsItMakesLater) {
+    constexpr TagOnPlacementKey kSystems = TagOnPlacementKey::BeamSystems;
+    const ElementId level = addLevel(project, "Deck", 10);
+    addRectangularType(project, MemberKind::Framing, 0.5, 1);
+    addType(project, {"Framing tag", CategoryId::framingTags});
+    const ElementId plan = addPlan(project, level);
+    activateView(project, plan);
+    choices.setTagOnPlacement(kSystems, true);
+    choices.setTagOnPlacementType(kSystems, TagOnPlacementType::Framing);
+    const GLine sides[] = {
+        {{0, 0, 10}, {20, 0, 10}}, {{20, 0, 10}, {20, 12, 10}}, {{20, 12, 10}, {0, 12, 10}}, {{0, 12, 10}, {0, 0, 10}}};
+    const ElementId systemId =
+        createBeamSystem(project, level, {&sides[0], &sides[1], &sides[2], &sides[3]}, XYZ{0, 1, 0});
+    EXPECT_EQ(project.get<JoistSystem>(systemId).getTaggingViewId(), plan);
+
+    const auto expectEachBeamTaggedOnceAtItsHead = [&](int beams) {
+        const JoistSystem& system = project.get<JoistSystem>(systemId);
+        ASSERT_EQ(system.numHeldBeams(), beams);
+        for (int index = 0; index < beams; ++index) {
+            const auto& beam = project.get<FamilyInstance>(system.getHeldBeam(index).getBeamId());
+            Arr<const IndependentTag*> tags;
+            for (const IndependentTag* tag : doc().getAll<IndependentTag>()) {
+                if (tag->getFirstTaggedLocalElementId() == beam.getId()) {
+                    tags.push_back(tag);
+                }
+            }
+            ASSERT_EQ(tags.size(), 1u) << index;
+            const XYZ head =
+                getDefHeadPosForStructuralFramingTag(project.get<DBView>(plan), *beam.getCurveDriver()->getGeomCurve());
+            EXPECT_EQ(tags.front()->getHeadPos(), head) << index;
+        }
+    };
+    expectEachBeamTaggedOnceAtItsHead(project.get<JoistSystem>(systemId).numHeldBeams());
+    project.set(systemId, ParamId::beamSystemLayoutRule, JoistSystem::FixedNumber);
+    project.set(systemId, ParamId::beamSystemNumberOfLines, 7);
+    expectEachBeamTaggedOnceAtItsHead(7);
 }
 
 TEST_F(TagOnPlacement, OnlyTheKindsThatAreSwitchedOnAreTagged) {
