@@ -16,6 +16,7 @@
 #include "foundation/Exceptions.h"
 #include "geometry/curves/GArc.h"
 #include "geometry/curves/GLine.h"
+#include "trusses/ElementSystemBase.h"
 
 namespace trabeon {
 
@@ -31,22 +32,41 @@ T& requireTheOne(ADocument& doc) {
     return *all.front();
 }
 
-/// A beam of a beam system that gives its beams its phases has none of its own to be given.
-void refuseBeamWithPhasesOfItsSystem(const Element& element) {
-    bool fromSystem = false;
-    if (const auto* beam = dynamic_cast<const FamilyInstance*>(&element);
-        beam && beam->isJoistSystemBeam(&fromSystem) && fromSystem) {
+/// The system that lays the member out and gives it its phases; null for a member that has phases of its own.
+const ElementSystemBase* systemGivingPhasesTo(const FamilyInstance& member) {
+    const auto* system = member.getDocument().get<ElementSystemBase>(member.getHostId());
+    return system && system->enforcesPhases() && system->elemBelongsToSystem(member.getId()) ? system : nullptr;
+}
+
+/// A beam of a beam system or a member of a truss that gives it its phases has none of its own to be given.
+void refuseMemberWithPhasesOfItsSystem(const Element& element) {
+    const auto* member = dynamic_cast<const FamilyInstance*>(&element);
+    if (!member) {
+        return;
+    }
+    if (bool fromSystem = false; member->isJoistSystemBeam(&fromSystem) && fromSystem) {
         throw ArgumentException("id", "A beam of a beam system has the phases of its system.");
+    }
+    if (systemGivingPhasesTo(*member)) {
+        throw ArgumentException("id", "A member of a truss has the phases of its truss.");
     }
 }
 
-/// What takes the phases given to the element: such a beam system takes its beams along.
+/// What takes the phases given to the element: a beam system or a truss that gives its members its phases takes
+/// them along.
 Arr<Element*> elementsTakingPhases(ADocument& doc, Element& element) {
     Arr<Element*> elements{&element};
     if (const auto* system = dynamic_cast<const JoistSystemBase*>(&element); system && system->enforcesPhases()) {
         for (int index = 0; index < system->numHeldBeams(); ++index) {
             if (Element* beam = doc.getElement(system->getHeldBeam(index).getBeamId())) {
                 elements.push_back(beam);
+            }
+        }
+    }
+    if (const auto* system = dynamic_cast<const ElementSystemBase*>(&element); system && system->enforcesPhases()) {
+        for (const HeldElement& record : system->getHeldElems()) {
+            if (Element* member = doc.getElement(record.getElemId())) {
+                elements.push_back(member);
             }
         }
     }
@@ -144,7 +164,7 @@ void setPhases(Project& project, ElementId id, ElementId createdPhaseId, Element
         demolishedPhaseId.isValid() && indexOf(demolishedPhaseId) < created) {
         throw ArgumentException("demolishedPhaseId", "An element cannot be demolished before it is built.");
     }
-    refuseBeamWithPhasesOfItsSystem(project.document().require(id));
+    refuseMemberWithPhasesOfItsSystem(project.document().require(id));
     project.edit("Set phases", [&] {
         ADocument& doc = project.document();
         for (Element* element : elementsTakingPhases(doc, doc.require(id))) {

@@ -51,8 +51,8 @@ Arr<ElementId> phases(const Project& project);
 /// in a family document.
 ElementId addPhase(Project& project, const AString& name);
 /// The phases in which an element is built and demolished; -1 for one that is never demolished. The beams of a beam
-/// system that gives them its phases take them with it. Throws ArgumentException for an id that is no phase, for one
-/// that demolishes it before it is built, and for such a beam on its own.
+/// system that gives them its phases, and the members of a truss, take them with it. Throws ArgumentException for an
+/// id that is no phase, for one that demolishes it before it is built, and for such a beam or member on its own.
 void setPhases(Project& project, ElementId id, ElementId createdPhaseId, ElementId demolishedPhaseId = {});
 
 /// Throws ArgumentException for an empty name.

@@ -193,6 +193,21 @@ TEST_F(TrussEditing, AMemberKeepsTheKindThatTheTrussGivesIt) {
     EXPECT_TRUE(refuses<ArgumentException>([&] { setFramingKind(project, bottom, StructType::Brace); }));
 }
 
+// The members of a truss exist when it does: they take the phases given to it, an unpinned one too, and none alone.
+TEST_F(TrussEditing, ItsMembersTakeItsPhasesAndHaveNoneOfTheirOwn) {
+    const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
+    setTrussMemberPinned(project, post, false);
+    const ElementId existing = phases(project)[0];
+    const ElementId later = addPhase(project, "Later");
+    setPhases(project, truss, later);
+    for (const FamilyInstance* member : members()) {
+        EXPECT_EQ(member->getCreatedPhaseId(), later);
+        EXPECT_FALSE(member->getDemolishedPhaseId().isValid());
+    }
+    EXPECT_TRUE(refuses<ArgumentException>([&] { setPhases(project, post, existing); }));
+    EXPECT_EQ(project.get(post).getCreatedPhaseId(), later);
+}
+
 TEST_F(TrussEditing, APinnedMemberCannotBeMovedOnItsOwn) {
     const ElementId post = memberAt({10, 0, 0}, {10, 0, 6});
     EXPECT_TRUE(project.get<FamilyInstance>(post).isLocked());
