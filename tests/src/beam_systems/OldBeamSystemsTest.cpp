@@ -1,4 +1,5 @@
 // Beam systems of older files keep the layout they were made with.
+#include "app/Datums.h"
 #include "app/Views.h"
 #include "beam_systems/JoistSystem.h"
 #include "beam_systems/JoistSystemCurveData.h"
@@ -162,6 +163,24 @@ TEST_F(OldBeamSystems, ASystemOfTheFirstTableStartsAtNoElevationAtAFixedDistance
     EXPECT_EQ(opened.getElevation(), 0.0);
     EXPECT_EQ(opened.getLayoutRule(), 1);
     EXPECT_EQ(opened.getNewBeamType(), kInvalidId);
+}
+
+// Before version 4 a system's beams had phases of their own, which the system's phases do not change.
+TEST_F(OldBeamSystems, BeforeVersionFourTheBeamsHavePhasesOfTheirOwn) {
+    const ElementId system = baseSystem();
+    StoredDocument file(doc());
+    file.element(system).set("m_version", 3);
+    continueWith(file.open());
+    ASSERT_EQ(systemOf(system).getVersion(), 3);
+    const Arr<ElementId> beams = beamsOf(system);
+    ASSERT_FALSE(beams.empty());
+    const ElementId own = project.get(beams[0]).getCreatedPhaseId();
+    const ElementId later = addPhase(project, "Later");
+    setPhases(project, system, later);
+    EXPECT_EQ(project.get(beams[0]).getCreatedPhaseId(), own);
+    setPhases(project, beams[0], later);
+    EXPECT_EQ(project.get(beams[0]).getCreatedPhaseId(), later);
+    EXPECT_EQ(project.get(beams[1]).getCreatedPhaseId(), own);
 }
 
 TEST_F(OldBeamSystems, BeamsAreNotTaggedInA3dView) {
