@@ -1,7 +1,10 @@
 #include "soak/AllocationFaults.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
+
+#include "foundation/memory/RollbackReserve.h"
 
 namespace trabeon::allocation_faults {
 namespace {
@@ -13,11 +16,25 @@ bool g_failOn = false;
 bool g_failed = false;
 std::size_t g_sizeLimit = 0;
 std::size_t g_largestRefused = 0;
+/// While memory stays out, what the new handler gave back, less what has been taken of it since; freeing the rest
+/// gives nothing back, as a full memory that others take up again at once would.
+std::size_t g_givenBack = 0;
+std::size_t g_takenOfGivenBack = 0;
 
-void* allocate(std::size_t size, std::size_t alignment) {
-    ++g_counted;
-    if (g_failAt != 0 && (g_counted == g_failAt || (g_failOn && g_counted > g_failAt))) {
-        g_failAt = g_failOn ? g_failAt : 0;
+/// Once the counted attempt has failed, operator new asks the new handler and tries again, uncounted.
+void* allocate(std::size_t size, std::size_t alignment, bool again = false) {
+    if (!again) {
+        ++g_counted;
+    }
+    if (g_failAt != 0 && g_failOn && g_counted >= g_failAt) {
+        if (g_givenBack < size) {
+            g_failed = true;
+            return nullptr;
+        }
+        g_givenBack -= size;
+        g_takenOfGivenBack += size;
+    } else if (!again && g_failAt != 0 && g_counted == g_failAt) {
+        g_failAt = 0;
         g_failed = true;
         return nullptr;
     }
@@ -32,11 +49,30 @@ void* allocate(std::size_t size, std::size_t alignment) {
     return posix_memalign(&memory, alignment, size ? size : 1) == 0 ? memory : nullptr;
 }
 
+/// As the standard operator new does: each refusal asks the new handler, which throws where nothing can be freed.
 void* allocateOrThrow(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
-    if (void* memory = allocate(size, alignment)) {
-        return memory;
+    for (bool again = false;; again = true) {
+        if (void* memory = allocate(size, alignment, again)) {
+            return memory;
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (!handler) {
+            throw std::bad_alloc();
+        }
+        handler();
+        // The host's handler returns only once it has given its reserve back to the system.
+        if (g_failOn) {
+            g_givenBack += brelm::kRollbackReserveBytes;
+        }
     }
-    throw std::bad_alloc();
+}
+
+void* allocateOrNull(std::size_t size, std::size_t alignment) noexcept {
+    try {
+        return allocateOrThrow(size, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -52,6 +88,8 @@ std::size_t counted() {
 void failAt(std::size_t allocation) {
     g_failed = false;
     g_failOn = false;
+    g_givenBack = 0;
+    g_takenOfGivenBack = 0;
     g_failAt = allocation == 0 ? 0 : g_counted + allocation;
 }
 
@@ -62,6 +100,10 @@ void failFrom(std::size_t allocation) {
 
 bool hasFailed() {
     return g_failed;
+}
+
+std::size_t takenOfGivenBack() {
+    return g_takenOfGivenBack;
 }
 
 void limitSize(std::size_t bytes) {
@@ -90,10 +132,10 @@ void* operator new[](std::size_t size, std::align_val_t alignment) {
     return allocateOrThrow(size, static_cast<std::size_t>(alignment));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return trabeon::allocation_faults::allocate(size, alignof(std::max_align_t));
+    return trabeon::allocation_faults::allocateOrNull(size, alignof(std::max_align_t));
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return trabeon::allocation_faults::allocate(size, alignof(std::max_align_t));
+    return trabeon::allocation_faults::allocateOrNull(size, alignof(std::max_align_t));
 }
 void operator delete(void* memory) noexcept {
     std::free(memory);

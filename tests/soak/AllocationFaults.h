@@ -1,5 +1,6 @@
 // Failing the allocations of this program on purpose: the nth one from now, or any that is larger than a limit. Each
-// failure throws std::bad_alloc, as a full memory would.
+// failure asks the new handler and tries again, as a full memory would have operator new do, and throws std::bad_alloc
+// once the handler has nothing to give.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +13,11 @@ void startCounting();
 std::size_t counted();
 /// The allocation that many from now fails; 0 fails none.
 void failAt(std::size_t allocation);
-/// That allocation fails and every one after it, until `failAt` is called again.
+/// That allocation fails and every one after it, until `failAt` is called again; only what the new handler gives back
+/// meanwhile can be had, once.
 void failFrom(std::size_t allocation);
+/// How much of what the new handler gave back has been taken since memory went out.
+std::size_t takenOfGivenBack();
 /// Whether the one asked for has failed.
 bool hasFailed();
 /// Refuses any larger allocation, and remembers the largest that was asked for; 0 refuses none.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -661,6 +662,63 @@ TEST_F(InjectedFaults, AFailedAllocationLeavesTheDocumentAsItWas) {
         }
         EXPECT_TRUE(stillWorks(command)) << command.name;
         tidy(command);
+    }
+}
+
+// A command refused for its own reason rolls back as the refusal leaves it, in a destructor, with nobody to take a
+// failure of the rollback's own: each allocation of the command fails in turn, those of its rollback too, once or with
+// the memory staying out from there on, and the document must be as it was, and usable.
+TEST_F(InjectedFaults, ARefusedCommandWhoseRollbackRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+    allowDebugWarning("");
+    // The command moves a column and the beam on it, and regenerates, before the offset that it then gives the
+    // beam's model is refused.
+    bool refusedItself = false;
+    const Command refused{"move a column and offset a beam's model by no number", [&] {
+                              refusedItself = false;
+                              try {
+                                  project.edit("Move and offset", [&] {
+                                      project.move(column1, {0, 2, 0});
+                                      setAnalyticalOffset(project, beam, {std::nan(""), 0, 0});
+                                  });
+                              } catch (const ArgumentException&) {
+                                  refusedItself = true;
+                                  throw;
+                              }
+                          }};
+    ASSERT_THROW(refused.run(), ArgumentException);
+    allocation_faults::startCounting();
+    EXPECT_THROW(refused.run(), ArgumentException);
+    const std::size_t allocations = allocation_faults::counted();
+    const Command move{"move the beam", [&] { project.move(beam, {0, 2, 0}); }};
+    for (const bool memoryStaysOut : {false, true}) {
+        std::size_t rolledBackShort = 0;
+        StateBefore series;
+        bool reached = true;
+        for (std::size_t allocation = 1; reached; ++allocation) {
+            const auto arm = [&] {
+                memoryStaysOut ? allocation_faults::failFrom(allocation) : allocation_faults::failAt(allocation);
+            };
+            const auto disarm = [&] {
+                reached = allocation_faults::hasFailed();
+                allocation_faults::failAt(0);
+            };
+            EXPECT_TRUE(failsWithoutTrace(refused, arm, disarm, &series))
+                << (memoryStaysOut ? "memory out from allocation " : "failing at allocation ") << allocation << " of "
+                << allocations;
+            // Still refused for its own reason: the allocation failed on the way back.
+            rolledBackShort += reached && refusedItself;
+        }
+        EXPECT_GT(rolledBackShort, 0u) << memoryStaysOut;
+        // A following command, its undo and its redo.
+        EXPECT_TRUE(stillWorks(move));
+        const DocumentSnapshot before(doc());
+        move.run();
+        const DocumentSnapshot moved(doc());
+        project.undo();
+        project.redo();
+        EXPECT_TRUE(moved.matches(doc()));
+        project.undo();
+        EXPECT_TRUE(before.matches(doc()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "database/transactions/UndoItem.h"
 #include "foundation/Cloning.h"
 #include "foundation/OpenTable.h"
+#include "foundation/memory/RollbackReserve.h"
 
 namespace brelm {
 
@@ -331,6 +332,7 @@ ChangeSet::Outcome ChangeSet::exchange(ADocument& doc) {
             exchangeRecord(doc, record->first, record->second);
         }
     } catch (...) {
+        const RollbackRunning running;
         for (auto done = std::make_reverse_iterator(record); done != m_records.rend(); ++done) {
             exchangeRecord(doc, done->first, done->second);
         }

@@ -16,6 +16,7 @@
 #include "foundation/Events.h"
 #include "foundation/Exceptions.h"
 #include "foundation/memory/BlockCache.h"
+#include "foundation/memory/RollbackReserve.h"
 
 namespace brelm {
 
@@ -214,6 +215,8 @@ void UndoMgr::noteDeleted(Owner<Element> element) {
 }
 
 void UndoMgr::beginLevel() {
+    // A rollback that spent the reserve while memory was short takes it again here, should the memory be back.
+    keepRollbackReserve();
     if (m_levels.empty() && !m_doc.isLoading()) {
         m_discardedObjects.clear();
         m_discardedChanges.clear();
@@ -251,6 +254,7 @@ void UndoMgr::commitSubTransaction() {
 }
 
 void UndoMgr::rollBackSubTransaction() {
+    const RollbackRunning running;
     forgetGroupsBegunInside(m_levels.size());
     Level level = popLevel();
     m_doc.getRegenerator().rollBackTo(level.pendingWork);
@@ -306,6 +310,7 @@ void UndoMgr::commitTransaction(const AString& undoText) {
 }
 
 void UndoMgr::rollBackTransaction() {
+    const RollbackRunning running;
     forgetGroupsBegunInside(m_levels.size());
     Level level = popLevel();
     m_doc.getRegenerator().rollBackTo(level.pendingWork);
@@ -483,6 +488,7 @@ void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
         changes.replayItems(m_doc, direction);
     } catch (...) {
         // The items are as they were, and nothing has heard of the exchange yet.
+        const RollbackRunning running;
         changes.exchange(m_doc);
         throw;
     }
@@ -492,6 +498,7 @@ void UndoMgr::restoreStep(ChangeSet& changes, Direction direction) {
     } catch (...) {
         // The elements and records go back as they were, and all that follows them is brought in line again. This is
         // a rollback, which is taken to succeed as every other does.
+        const RollbackRunning running;
         const ChangeSet::Outcome back = changes.exchange(m_doc);
         follow(changes, direction == Direction::undo ? Direction::redo : Direction::undo, back);
         settle(back);

@@ -1,0 +1,33 @@
+// Memory kept back for rollbacks. A rollback is taken to succeed: it runs in a destructor, or after a failure that is
+// already on its way to the caller, and has nobody to hand a failure of its own to, so an allocation that fails
+// half-way through would leave the document neither as it was nor as the command left it. The host therefore keeps a
+// block in reserve, and while a rollback runs on a thread, an allocation that the system refuses is answered by giving
+// the block back and asking again. Outside a rollback, or once the block is spent, a refused allocation fails as it
+// always does, through any handler that was installed before this one. The block is taken again, where the system has
+// the room, when the rollback ends and when a transaction begins.
+#pragma once
+
+#include <cstddef>
+
+namespace brelm {
+
+/// What a rollback of a large edit asks of the heap at most while it runs, with room to spare: the sets of the ids
+/// that it restores and removes, the element index's refresh and the temporary elements that it brings in line. The
+/// pages are never touched, so that the reserve holds room of the system's and no memory of the program's.
+constexpr std::size_t kRollbackReserveBytes = std::size_t{32} << 20;
+
+/// While it lives, this thread runs a rollback, which may spend the reserve. May be nested; never fails.
+class RollbackRunning {
+public:
+    RollbackRunning() noexcept;
+    ~RollbackRunning();
+    RollbackRunning(const RollbackRunning&) = delete;
+    RollbackRunning& operator=(const RollbackRunning&) = delete;
+};
+
+/// Takes the reserve again if a rollback has spent it and the system now has the room; never fails.
+void keepRollbackReserve() noexcept;
+/// Whether the reserve is there to be spent.
+bool hasRollbackReserve() noexcept;
+
+}  // namespace brelm
