@@ -11,9 +11,12 @@
 
 namespace brelm {
 
-/// What a rollback of a large edit asks of the heap at most while it runs, with room to spare: the sets of the ids
-/// that it restores and removes, the element index's refresh and the temporary elements that it brings in line. The
-/// pages are never touched, so that the reserve holds room of the system's and no memory of the program's.
+/// Room for what a rollback of a large edit takes from the heap while it runs: the sets of the ids that it restores
+/// and removes, what the records and observers that hear of it build, the element index's refresh, the temporary
+/// elements and the dependency record. Rolling back a grid's move with no memory left takes 0.12 MB of it in a frame of
+/// 6 bays and 8 storeys and 0.62 MB in one of 12 bays and 21 storeys, about in step with the members, so the largest
+/// frame, ten times the members of the middle one, needs some 6 MB. The pages are never touched: the reserve holds
+/// room of the system's and no memory of the program's.
 constexpr std::size_t kRollbackReserveBytes = std::size_t{32} << 20;
 
 /// While it lives, this thread runs a rollback, which may spend the reserve. May be nested; never fails.
