@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 #include "foundation/Containers.h"
@@ -125,12 +126,19 @@ public:
         m_count = 0;
     }
 
-    /// Empties the table and gives back its room beyond `room` slots, a power of two.
-    void trimRoom(std::size_t room) {
+    /// Empties the table and gives back its room beyond `room` slots, a power of two. Never fails: without the memory
+    /// for the smaller room, the table is emptied in the room that it has.
+    void trimRoom(std::size_t room) noexcept {
         if (m_slots.size() > room) {
-            m_slots = Arr<Slot>(room, emptySlot);
-            m_count = 0;
-        } else if (m_count != 0) {
+            try {
+                m_slots = Arr<Slot>(room, emptySlot);
+                m_count = 0;
+                return;
+            } catch (const std::bad_alloc&) {
+                // Kept as it is, and emptied below.
+            }
+        }
+        if (m_count != 0) {
             clear();
         }
     }

@@ -46,7 +46,9 @@
 #include "foundation/DebugModes.h"
 #include "foundation/Events.h"
 #include "foundation/FaultInjection.h"
+#include "foundation/OpenTable.h"
 #include "foundation/ScopeGuard.h"
+#include "foundation/memory/RollbackReserve.h"
 #include "framing/connectivity/StructCardinalLine.h"
 #include "framing/connectivity/StructConnectivityEditModeMgr.h"
 #include "geometry/curves/GLine.h"
@@ -709,6 +711,8 @@ TEST_F(InjectedFaults, ARefusedCommandWhoseRollbackRunsOutOfMemoryLeavesTheDocum
             rolledBackShort += reached && refusedItself;
         }
         EXPECT_GT(rolledBackShort, 0u) << memoryStaysOut;
+        // The rollback that spent the reserve took it again as it ended.
+        EXPECT_TRUE(hasRollbackReserve());
         // A following command, its undo and its redo.
         EXPECT_TRUE(stillWorks(move));
         const DocumentSnapshot before(doc());
@@ -1277,6 +1281,30 @@ TEST(EventsWithoutMemory, AnEventThatCannotBeStoppedReachesEveryObserver) {
     raiseEventToAll(closing);
     allocation_faults::failAt(0);
     EXPECT_EQ(closing.heard, 2);
+}
+
+/// A table that gives back its room as a regeneration ends, which cannot fail, empties itself in the room that it has
+/// when no memory is left for a smaller one.
+TEST(TablesWithoutMemory, ATableThatCannotShrinkIsEmptiedInItsRoom) {
+    OpenTable<std::uint64_t, std::uint64_t{0}> table;
+    const auto hashOf = [](std::uint64_t key) { return key; };
+    table.makeRoomFor(1000, 16, hashOf);
+    for (std::uint64_t key = 1; key <= 1000; ++key) {
+        table.fill(table.probe(key, [&](std::uint64_t slot) { return slot == key; }), key);
+    }
+    const std::size_t room = table.getRoom();
+    allocation_faults::failFrom(1);
+    table.trimRoom(16);
+    const bool failed = allocation_faults::hasFailed();
+    allocation_faults::failAt(0);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(table.getRoom(), room);
+    for (std::size_t at = 0; at < room; ++at) {
+        EXPECT_TRUE(table.isEmpty(table[at])) << at;
+    }
+    table.trimRoom(16);
+    EXPECT_EQ(table.getRoom(), 16u);
 }
 
 class FailedSaves : public InjectedFaults {

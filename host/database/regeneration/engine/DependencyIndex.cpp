@@ -8,6 +8,7 @@
 #include "database/index/ElementTable.h"
 #include "database/regeneration/engine/DeclaredStep.h"
 #include "database/transactions/ChangeSet.h"
+#include "foundation/memory/RollbackReserve.h"
 
 namespace brelm {
 
@@ -323,6 +324,8 @@ void DependencyIndex::change(ElementId id, DependencyRecord record) {
 }
 
 void DependencyIndex::rollBackTo(std::size_t journalSize) {
+    // It runs as a regeneration that failed unwinds, and as a transaction rolls back: neither can take a failure.
+    const RollbackRunning running;
     for (; m_journal.size() > journalSize; m_journal.pop_back()) {
         exchange({&m_journal.back(), 1});
     }
