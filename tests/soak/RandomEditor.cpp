@@ -64,6 +64,7 @@
 #include "geometry/Outline.h"
 #include "geometry/curves/GLine.h"
 #include "geometry/loops/CurveLoop.h"
+#include "soak/AllocationFaults.h"
 #include "soak/CommandText.h"
 #include "soak/SoundnessChecks.h"
 #include "steel/SteelProxyElement.h"
@@ -329,10 +330,6 @@ RandomEditor::Outcome RandomEditor::step() {
             ? std::optional(Kept{DocumentSnapshot(m_project.document()), dependencyRecordOf(m_project.document())})
             : std::nullopt;
     const std::size_t undoSteps = m_project.document().getUndoMgr().getUndoTexts().size();
-    const auto refusal = [&] {
-        const bool stepCommitted = m_project.document().getUndoMgr().getUndoTexts().size() != undoSteps;
-        return refused(sampled && stepCommitted ? std::nullopt : before);
-    };
     // Now and then the user takes the resolution that an error offers, such as deleting what the error names, rather
     // than having the command refused. The command may replace the document, which then resolves nothing.
     const bool resolving = !chosen->invalid && std::bernoulli_distribution(kResolutionsTaken)(m_random);
@@ -349,29 +346,49 @@ RandomEditor::Outcome RandomEditor::step() {
         }
     });
     // Now and then a regeneration step of the command throws, a callback that a step posted or an observer of an
-    // event, which must leave the document as it was.
+    // event, or an allocation fails, which must leave the document as it was.
     m_injected = false;
     std::size_t placesMet = 0;
     static constexpr std::pair<FaultSite, const char*> kSites[] = {{FaultSite::regenerationStep, "regeneration step"},
                                                                    {FaultSite::postedCallback, "posted callback"},
                                                                    {FaultSite::eventObserver, "event observer"}};
-    const auto& [failingSite, siteName] =
-        kSites[std::uniform_int_distribution<std::size_t>(0, std::size(kSites) - 1)(m_sampling)];
-    const std::size_t failingPlace = std::uniform_int_distribution<std::size_t>(1, kPlacesToFailAt)(m_sampling);
+    const std::size_t site = std::uniform_int_distribution<std::size_t>(0, std::size(kSites))(m_sampling);
+    const bool failsAnAllocation = site == std::size(kSites);
+    // A command makes from a few allocations to a few hundred thousand: each order of size is as likely as another.
+    const std::size_t failingPlace = failsAnAllocation
+                                         ? static_cast<std::size_t>(std::exp2(std::uniform_real_distribution<double>(
+                                               0, kAllocationsToFailAtLog2)(m_sampling)))
+                                         : std::uniform_int_distribution<std::size_t>(1, kPlacesToFailAt)(m_sampling);
     const bool injecting = sampled && std::bernoulli_distribution(kFaultsInjected)(m_sampling);
-    if (injecting) {
+    if (injecting && failsAnAllocation) {
+        log(formatString("(in the next command, allocation %d fails)", failingPlace));
+        allocation_faults::failAt(failingPlace);
+    } else if (injecting) {
+        const auto& [failingSite, siteName] = kSites[site];
         log(formatString("(in the next command, %s %d throws)", siteName, failingPlace));
-        setFaultHandler([&, failingSite = failingSite](FaultSite site) {
-            const bool fails = site == failingSite && ++placesMet == failingPlace;
+        setFaultHandler([&, failingSite = failingSite](FaultSite reached) {
+            const bool fails = reached == failingSite && ++placesMet == failingPlace;
             m_injected = m_injected || fails;
             return fails;
         });
     }
-    const ScopeGuard disarm([&] {
-        if (injecting) {
+    // What the command left is looked at with nothing failing.
+    bool armed = injecting;
+    const auto disarm = [&] {
+        if (armed && failsAnAllocation) {
+            m_injected = allocation_faults::hasFailed();
+            allocation_faults::failAt(0);
+        } else if (armed) {
             setFaultHandler({});
         }
-    });
+        armed = false;
+    };
+    const ScopeGuard disarmed(disarm);
+    const auto refusal = [&] {
+        disarm();
+        const bool stepCommitted = m_project.document().getUndoMgr().getUndoTexts().size() != undoSteps;
+        return refused(sampled && stepCommitted ? std::nullopt : before);
+    };
     // Every command leaves the edit mode that it started, and a transaction group lives no longer than its mode.
     const ScopeGuard groupLeftOpen([&] {
         const ADocument& doc = m_project.document();
@@ -390,11 +407,19 @@ RandomEditor::Outcome RandomEditor::step() {
     } catch (const InvalidOperationException&) {
         return refusal();
     } catch (const InternalException&) {
+        disarm();
         if (!m_injected) {
             throw;
         }
         return refusal();
+    } catch (const std::bad_alloc&) {
+        disarm();
+        if (!m_injected || !failsAnAllocation) {
+            throw;
+        }
+        return refusal();
     }
+    disarm();
     if (m_commands.size() == logged) {
         log(chosen->name);
     }

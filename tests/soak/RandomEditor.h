@@ -261,9 +261,10 @@ private:
     std::mt19937_64 m_sampling;
     static constexpr double kRefusalsCompared = 0.2;
     /// Of the commands that are compared, those in which a regeneration step, a posted callback or an event observer
-    /// throws, and the places of the site at which it may.
+    /// throws, or an allocation fails, and the places of each at which it may.
     static constexpr double kFaultsInjected = 0.5;
     static constexpr std::size_t kPlacesToFailAt = 20;
+    static constexpr double kAllocationsToFailAtLog2 = 17;
     /// Of the commands, those in which an error that offers a resolution is resolved.
     static constexpr double kResolutionsTaken = 0.2;
     bool m_injected = false;
